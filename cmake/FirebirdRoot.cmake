@@ -1,0 +1,19 @@
+# A private Firebird root in the build folder: links to the system's Firebird
+# files and our own firebird.conf, so the engine loads our function library
+# without touching the system configuration. Programs and tests name it in
+# the FIREBIRD environment variable before the client library loads.
+set(ORVANO_FIREBIRD_SYSTEM_ROOT /usr/lib/x86_64-linux-gnu/firebird/3.0 CACHE PATH "Firebird's installed root")
+set(ORVANO_FIREBIRD_ROOT ${PROJECT_BINARY_DIR}/firebird-root)
+set(ORVANO_UDF_DIR ${PROJECT_BINARY_DIR}/udf)
+
+file(MAKE_DIRECTORY ${ORVANO_FIREBIRD_ROOT} ${ORVANO_UDF_DIR})
+foreach(entry firebird.msg intl plugins lib include plugins.conf fbtrace.conf databases.conf)
+  if(EXISTS ${ORVANO_FIREBIRD_SYSTEM_ROOT}/${entry} AND NOT EXISTS ${ORVANO_FIREBIRD_ROOT}/${entry})
+    file(CREATE_LINK ${ORVANO_FIREBIRD_SYSTEM_ROOT}/${entry} ${ORVANO_FIREBIRD_ROOT}/${entry} SYMBOLIC)
+  endif()
+endforeach()
+file(WRITE ${ORVANO_FIREBIRD_ROOT}/firebird.conf
+"# Written by the build. Only our own function library may be loaded.
+UdfAccess = Restrict ${ORVANO_UDF_DIR}
+RemoteBindAddress = 127.0.0.1
+")
