@@ -1,0 +1,39 @@
+#pragma once
+// Test helper: records every message box and answers it without a user.
+//
+//   TMessageBoxRecorder boxes;          // installed until it goes out of scope
+//   boxes.Answer(IDYES);                // answers for the next boxes, in order
+//   ...code that calls MessageBox...
+//   EXPECT_EQ(boxes.Count(), 1u);
+//   EXPECT_EQ(boxes.Last().Caption, "Fehler");
+//
+// A box without a queued answer gets its default button (MB_DEFBUTTONn).
+
+#include <deque>
+#include <vector>
+
+#include "platform/ui/MessageBox.h"
+
+class TMessageBoxRecorder {
+ public:
+  TMessageBoxRecorder();
+  ~TMessageBoxRecorder();
+  TMessageBoxRecorder(const TMessageBoxRecorder&) = delete;
+  TMessageBoxRecorder& operator=(const TMessageBoxRecorder&) = delete;
+
+  // Queues the answer for the next unanswered box.
+  TMessageBoxRecorder& Answer(int buttonCode);
+
+  const std::vector<TMessageBoxRequest>& Boxes() const { return boxes_; }
+  std::size_t Count() const { return boxes_.size(); }
+  // The last box shown; throws when none was shown.
+  const TMessageBoxRequest& Last() const;
+  void Clear();
+
+ private:
+  int Handle(const TMessageBoxRequest& request);
+
+  std::vector<TMessageBoxRequest> boxes_;
+  std::deque<int> answers_;
+  TMessageBoxHandler previous_;
+};
