@@ -1,0 +1,49 @@
+#include <QApplication>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "platform/ui/Application.h"
+#include "platform/ui/Cursor.h"
+#include "platform/ui/Timer.h"
+
+TEST(MessagePump, ProcessMessagesRunsPendingEvents) {
+  bool ran = false;
+  QTimer::singleShot(0, [&] { ran = true; });
+  ProcessMessages();
+  YieldToMessageLoop();
+  EXPECT_TRUE(ran);
+}
+
+TEST(Cursor, GuardsNestAndRestoreOnException) {
+  ASSERT_EQ(Screen->Cursor(), crDefault);
+  try {
+    TCursorGuard sql(crSQLWait);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
+    {
+      TCursorGuard hour(crHourGlass);
+      EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    }
+    EXPECT_EQ(Screen->Cursor(), crSQLWait);
+    throw std::runtime_error("x");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_EQ(Screen->Cursor(), crDefault);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST(Timer, RunsOnlyWhenEnabledWithHandlerAndInterval) {
+  TTimer timer;
+  EXPECT_FALSE(timer.Running());  // no handler yet
+  int ticks = 0;
+  timer.SetInterval(1);
+  timer.SetOnTimer([&] { ++ticks; });
+  EXPECT_TRUE(timer.Running());
+  timer.SetInterval(0);
+  EXPECT_FALSE(timer.Running());
+  timer.SetInterval(1);
+  timer.SetEnabled(false);
+  EXPECT_FALSE(timer.Running());
+}
