@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <jpeglib.h>
+
+#include "platform/ui/Jpeg.h"
+
+namespace {
+
+// Encodes width x height pixels (components per pixel: 1 grey, 3 RGB) as JPEG.
+std::string Encode(const std::vector<unsigned char>& pixels, int width, int height, int components) {
+  jpeg_compress_struct c{};
+  jpeg_error_mgr errors{};
+  c.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&c);
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&c, &out, &size);
+  c.image_width = width;
+  c.image_height = height;
+  c.input_components = components;
+  c.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+  jpeg_set_defaults(&c);
+  jpeg_set_quality(&c, 95, TRUE);
+  jpeg_start_compress(&c, TRUE);
+  for (int y = 0; y < height; ++y) {
+    JSAMPROW row = const_cast<unsigned char*>(&pixels[y * width * components]);
+    jpeg_write_scanlines(&c, &row, 1);
+  }
+  jpeg_finish_compress(&c);
+  jpeg_destroy_compress(&c);
+  std::string bytes(reinterpret_cast<char*>(out), size);
+  std::free(out);
+  return bytes;
+}
+
+// 16 x 8: red left half, blue right half.
+std::string RedBlue() {
+  std::vector<unsigned char> px;
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 16; ++x) {
+      px.push_back(x < 8 ? 255 : 0);
+      px.push_back(0);
+      px.push_back(x < 8 ? 0 : 255);
+    }
+  return Encode(px, 16, 8, 3);
+}
+
+void ExpectNear(QRgb pixel, int r, int g, int b) {
+  EXPECT_NEAR(qRed(pixel), r, 24);
+  EXPECT_NEAR(qGreen(pixel), g, 24);
+  EXPECT_NEAR(qBlue(pixel), b, 24);
+}
+
+}  // namespace
+
+TEST(Jpeg, DecodesColourAndGreyPictures) {
+  const QImage colour = JpegToImage(RedBlue());
+  ASSERT_EQ(colour.size(), QSize(16, 8));
+  EXPECT_EQ(colour.format(), QImage::Format_RGB32);
+  ExpectNear(colour.pixel(2, 4), 255, 0, 0);
+  ExpectNear(colour.pixel(13, 4), 0, 0, 255);
+
+  const QImage grey = JpegToImage(Encode(std::vector<unsigned char>(8 * 8, 200), 8, 8, 1));
+  EXPECT_EQ(grey.format(), QImage::Format_Grayscale8);
+  EXPECT_NEAR(qGray(grey.pixel(3, 3)), 200, 3);
+}
+
+TEST(Jpeg, BadDataRaisesClearError) {
+  const std::string good = RedBlue();
+  const std::string cases[] = {
+      "",
+      "not a picture at all",
+      good.substr(0, good.size() / 2),  // truncated
+      good.substr(0, 2),                // only the start marker
+  };
+  for (const std::string& bytes : cases) {
+    try {
+      JpegToImage(bytes);
+      ADD_FAILURE() << "no error for " << bytes.size() << " bytes";
+    } catch (const EJpegError& e) {
+      EXPECT_NE(std::string(e.what()).find("JPEG"), std::string::npos);
+    }
+  }
+}
