@@ -1,0 +1,85 @@
+#include "analysis/HRVNNArrayList.h"
+
+#include "analysis/HRVMessages.h"
+#include "analysis/HRVStreamIO.h"
+#include "platform/rtl/Stream.h"
+
+TNNArrayList::TNNArrayList(int version, bool silent) : bSilent(silent), nVersion(version), items_(true) {}
+
+TNNArrayList::~TNNArrayList() = default;
+
+void TNNArrayList::FreeItems()
+{
+    items_.FreeItems();
+}
+
+void TNNArrayList::AddNNArray(TNNArray* array)
+{
+    items_.Add(array);
+}
+
+void TNNArrayList::AssignNNArray01EndeIdx(const int* endIndices, int sectionSeconds, int sectionCount)
+{
+    const int n = endIndices && sectionCount > 0 ? sectionCount : 0;
+    endIdx_.assign(endIndices, endIndices + n);
+    sectionSeconds_ = sectionSeconds;
+    sectionCount_ = n;
+}
+
+TNNArray* TNNArrayList::GetNNArrays(int i)
+{
+    return items_.Get(i);
+}
+
+int TNNArrayList::GetNNArray01EndeIdx(int p)
+{
+    return p >= 0 && p < sectionCount_ ? endIdx_[p] : -1;
+}
+
+bool TNNArrayList::Build(const TNNArray* source)
+{
+    return hrv::HRVGuarded(bSilent, hrv::HRVBox::Error, [&] {
+        FreeItems();
+        if (!source)
+            return false;
+        int first = 0;
+        for (int p = 0; p < sectionCount_; ++p) {
+            const double begin = source->Begin() + static_cast<double>(p) * sectionSeconds_ / 86400.0;
+            const double end = source->Begin() + static_cast<double>(p + 1) * sectionSeconds_ / 86400.0;
+            const int last = GetNNArray01EndeIdx(p);
+            auto section = std::make_unique<TNNArray>(0, 0, 0, hrv::kHRVFormatVersion, false);
+            section->AssignNNArray(source, first, last - first + 1, begin, end);
+            items_.Add(std::move(section));
+            first = last + 1;
+        }
+        return sectionCount_ > 0;
+    });
+}
+
+void TNNArrayList::WriteBlock(TStream& stream) const
+{
+    stream.WriteInt32(nVersion);
+    stream.WriteInt32(sectionSeconds_);
+    stream.WriteInt32(sectionCount_);
+    hrv::WriteInts(stream, endIdx_.data(), sectionCount_);
+}
+
+void TNNArrayList::ReadBlock(TStream& stream)
+{
+    hrv::ReadBlockVersion(stream, nVersion);
+    const int seconds = stream.ReadInt32();
+    const int m = hrv::ReadCount(stream, 4);
+    std::vector<int> endIdx(static_cast<size_t>(m));
+    hrv::ReadInts(stream, endIdx.data(), m);
+    AssignNNArray01EndeIdx(endIdx.data(), seconds, m);
+}
+
+bool TNNArrayList::Write(TStream* stream)
+{
+    return hrv::WriteGuarded(*this, stream, true);
+}
+
+bool TNNArrayList::Read(TStream* stream)
+{
+    return hrv::ReadGuarded(*this, stream, true);
+}

@@ -1,0 +1,51 @@
+#pragma once
+// An interval array cut into sections of fixed length (one hour in use).
+
+#include <memory>
+#include <vector>
+
+#include "analysis/HRVItemList.h"
+#include "analysis/HRVNNArray.h"
+
+class TStream;
+
+class TNNArrayList : public TObject {
+public:
+    TNNArrayList(int nVersion, bool bSilent);
+    ~TNNArrayList() override;
+
+    int Count() const { return items_.Count(); }
+    bool bOwnsItems() const { return items_.bOwnsItems; }
+    void SetOwnsItems(bool owns) { items_.bOwnsItems = owns; }
+
+    virtual void FreeItems();
+    // Appends array when not null.
+    virtual void AddNNArray(TNNArray* array);
+    // Takes a copy of sectionCount end indices (index of each section's last
+    // entry in the source array) and the section length.
+    virtual void AssignNNArray01EndeIdx(const int* endIndices, int sectionSeconds, int sectionCount);
+    virtual bool Write(TStream* stream);
+    virtual bool Read(TStream* stream);
+    // Null when i is out of range.
+    virtual TNNArray* GetNNArrays(int i);
+    // -1 when p is out of range.
+    virtual int GetNNArray01EndeIdx(int p);
+
+    // Cuts source into the sections; false when there is no section.
+    bool Build(const TNNArray* source);
+
+    int SectionSeconds() const { return sectionSeconds_; }
+    int SectionCount() const { return sectionCount_; }
+
+    void WriteBlock(TStream& stream) const;
+    void ReadBlock(TStream& stream);
+
+    bool bSilent;
+    int nVersion;
+
+private:
+    hrv::HRVItemList<TNNArray> items_;
+    std::vector<int> endIdx_;
+    int sectionSeconds_ = 0;
+    int sectionCount_ = 0;
+};
