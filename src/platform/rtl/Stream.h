@@ -1,0 +1,121 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/rtl/Exception.h"
+
+enum TSeekOrigin { soBeginning, soCurrent, soEnd };
+
+// Byte stream with little-endian helpers. Every length or count read from a
+// stream is checked against the bytes that remain before anything is
+// allocated; a bad one raises EReadError.
+class TStream {
+public:
+    virtual ~TStream() = default;
+
+    // Reads up to count bytes; returns the number read.
+    virtual std::size_t Read(void* buffer, std::size_t count) = 0;
+    virtual std::size_t Write(const void* buffer, std::size_t count) = 0;
+    virtual int64_t Seek(int64_t offset, TSeekOrigin origin) = 0;
+    virtual void SetSize(int64_t size) = 0;
+
+    int64_t Position() { return Seek(0, soCurrent); }
+    void SetPosition(int64_t pos) { Seek(pos, soBeginning); }
+    int64_t Size();
+    int64_t Remaining();
+
+    // Exactly count bytes or EReadError / EWriteError.
+    void ReadBuffer(void* buffer, std::size_t count);
+    void WriteBuffer(const void* buffer, std::size_t count);
+    // Copies count bytes from source (count 0: all of source from its start).
+    int64_t CopyFrom(TStream& source, int64_t count);
+
+    uint8_t ReadByte();
+    int16_t ReadInt16();
+    uint16_t ReadUInt16();
+    int32_t ReadInt32();
+    uint32_t ReadUInt32();
+    int64_t ReadInt64();
+    float ReadSingle();
+    double ReadDouble();
+    void WriteByte(uint8_t v);
+    void WriteInt16(int16_t v);
+    void WriteUInt16(uint16_t v);
+    void WriteInt32(int32_t v);
+    void WriteUInt32(uint32_t v);
+    void WriteInt64(int64_t v);
+    void WriteSingle(float v);
+    void WriteDouble(double v);
+
+    // Counted string: int32 length, then that many CP1252 bytes.
+    // Returned and taken as UTF-8.
+    std::string ReadString();
+    void WriteString(std::string_view utf8);
+    // count raw bytes, checked against what remains.
+    std::string ReadBytes(int64_t count);
+    // Raises EReadError unless 0 <= count and count * elementSize bytes remain.
+    void CheckCount(int64_t count, std::size_t elementSize = 1);
+};
+
+// Growable stream in memory.
+class TMemoryStream : public TStream {
+public:
+    TMemoryStream() = default;
+    explicit TMemoryStream(std::string_view bytes);
+
+    std::size_t Read(void* buffer, std::size_t count) override;
+    std::size_t Write(const void* buffer, std::size_t count) override;
+    int64_t Seek(int64_t offset, TSeekOrigin origin) override;
+    void SetSize(int64_t size) override;
+
+    uint8_t* Memory() { return data_.data(); }
+    const uint8_t* Memory() const { return data_.data(); }
+    std::string Bytes() const { return std::string(data_.begin(), data_.end()); }
+    void Clear();
+    void LoadFromStream(TStream& source);
+    void SaveToStream(TStream& dest) const;
+    void LoadFromFile(const std::string& path);
+    void SaveToFile(const std::string& path) const;
+
+private:
+    std::vector<uint8_t> data_;
+    int64_t pos_ = 0;
+};
+
+// Open modes; combine an open mode with one share mode.
+enum : unsigned {
+    fmOpenRead = 0x0000,
+    fmOpenWrite = 0x0001,
+    fmOpenReadWrite = 0x0002,
+    fmShareExclusive = 0x0010,
+    fmShareDenyWrite = 0x0020,
+    fmShareDenyNone = 0x0040,
+    fmCreate = 0xFF00,
+};
+
+// A file. Share modes are advisory locks: exclusive and fmCreate take an
+// exclusive lock, fmShareDenyWrite a shared one, fmShareDenyNone none.
+// EFOpenError / EFCreateError when the file cannot be opened or locked.
+class TFileStream : public TStream {
+public:
+    TFileStream(const std::string& path, unsigned mode);
+    ~TFileStream() override;
+    TFileStream(const TFileStream&) = delete;
+    TFileStream& operator=(const TFileStream&) = delete;
+
+    std::size_t Read(void* buffer, std::size_t count) override;
+    std::size_t Write(const void* buffer, std::size_t count) override;
+    int64_t Seek(int64_t offset, TSeekOrigin origin) override;
+    void SetSize(int64_t size) override;
+
+    const std::string& FileName() const { return path_; }
+    int Handle() const { return fd_; }
+
+private:
+    std::string path_;
+    int fd_ = -1;
+};

@@ -1,0 +1,398 @@
+#include "platform/rtl/Strings.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cctype>
+#include <cstdint>
+
+#include "platform/rtl/Exception.h"
+
+namespace {
+
+// CP1252 0x80..0x9F; 0 marks the five undefined codes.
+constexpr char32_t kCp1252High[32] = {
+    0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
+
+constexpr char32_t kInvalid = 0xFFFFFFFF;
+
+// Decodes one UTF-8 sequence at s[i]; advances i. kInvalid on a bad sequence
+// (i then moves past one byte).
+char32_t DecodeUtf8(std::string_view s, std::size_t& i)
+{
+    unsigned char c = s[i];
+    if (c < 0x80) {
+        ++i;
+        return c;
+    }
+    int len = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+    if (len == 0 || i + len > s.size()) {
+        ++i;
+        return kInvalid;
+    }
+    char32_t cp = c & (0x7F >> len);
+    for (int k = 1; k < len; ++k) {
+        unsigned char cc = s[i + k];
+        if ((cc & 0xC0) != 0x80) {
+            ++i;
+            return kInvalid;
+        }
+        cp = (cp << 6) | (cc & 0x3F);
+    }
+    static constexpr char32_t kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        ++i;
+        return kInvalid;
+    }
+    i += len;
+    return cp;
+}
+
+void AppendUtf8(std::string& out, char32_t cp)
+{
+    if (cp < 0x80) {
+        out += char(cp);
+    } else if (cp < 0x800) {
+        out += char(0xC0 | (cp >> 6));
+        out += char(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += char(0xE0 | (cp >> 12));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    } else {
+        out += char(0xF0 | (cp >> 18));
+        out += char(0x80 | ((cp >> 12) & 0x3F));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    }
+}
+
+// Simple case mapping for Latin-1, Latin Extended-A and Greek/Cyrillic basics.
+char32_t ToLower(char32_t c)
+{
+    if (c < 0x80)
+        return (c >= 'A' && c <= 'Z') ? c + 32 : c;
+    if ((c >= 0xC0 && c <= 0xDE && c != 0xD7))
+        return c + 32;
+    if (c >= 0x100 && c <= 0x17F) {
+        if (c == 0x130 || c == 0x131 || c == 0x138 || c == 0x149 || c == 0x17F)
+            return c == 0x130 ? U'i' : c;
+        if (c == 0x178)
+            return 0xFF;
+        bool oddLower = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
+        return oddLower ? ((c & 1) ? c + 1 : c) : ((c & 1) ? c : c + 1);
+    }
+    if ((c >= 0x391 && c <= 0x3AB && c != 0x3A2) || (c >= 0x410 && c <= 0x42F))
+        return c + 32;
+    if (c >= 0x400 && c <= 0x40F)
+        return c + 80;
+    return c;
+}
+
+char32_t ToUpper(char32_t c)
+{
+    if (c < 0x80)
+        return (c >= 'a' && c <= 'z') ? c - 32 : c;
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7)
+        return c - 32;
+    if (c == 0xFF)
+        return 0x178;
+    if (c >= 0x100 && c <= 0x17F) {
+        if (c == 0x131)
+            return U'I';
+        if (c == 0x130 || c == 0x138 || c == 0x149 || c == 0x17F || c == 0x178)
+            return c;
+        bool oddLower = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
+        return oddLower ? ((c & 1) ? c : c - 1) : ((c & 1) ? c - 1 : c);
+    }
+    if ((c >= 0x3B1 && c <= 0x3CB && c != 0x3C2) || (c >= 0x430 && c <= 0x44F))
+        return c - 32;
+    if (c >= 0x450 && c <= 0x45F)
+        return c - 80;
+    return c;
+}
+
+template <class Map>
+std::string MapCase(std::string_view s, Map map)
+{
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size();) {
+        std::size_t start = i;
+        char32_t cp = DecodeUtf8(s, i);
+        if (cp == kInvalid)
+            out.append(s.substr(start, i - start));
+        else
+            AppendUtf8(out, map(cp));
+    }
+    return out;
+}
+
+bool IsBlank(char c)
+{
+    return static_cast<unsigned char>(c) <= ' ';
+}
+
+std::string_view Stripped(std::string_view s)
+{
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
+        s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
+        s.remove_suffix(1);
+    return s;
+}
+
+} // namespace
+
+std::string Cp1252FromUtf8(std::string_view utf8)
+{
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        char32_t cp = DecodeUtf8(utf8, i);
+        if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
+            out += char(cp);
+            continue;
+        }
+        char mapped = '?';
+        for (int k = 0; k < 32; ++k)
+            if (kCp1252High[k] != 0 && kCp1252High[k] == cp)
+                mapped = char(0x80 + k);
+        out += mapped;
+    }
+    return out;
+}
+
+std::string Utf8FromCp1252(std::string_view cp1252)
+{
+    std::string out;
+    out.reserve(cp1252.size() + cp1252.size() / 8);
+    for (unsigned char c : cp1252) {
+        char32_t cp = c;
+        if (c >= 0x80 && c < 0xA0)
+            cp = kCp1252High[c - 0x80] ? kCp1252High[c - 0x80] : 0xFFFD;
+        AppendUtf8(out, cp);
+    }
+    return out;
+}
+
+bool IsValidUtf8(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size();)
+        if (DecodeUtf8(text, i) == kInvalid)
+            return false;
+    return true;
+}
+
+int CompareText(std::string_view a, std::string_view b)
+{
+    std::size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        std::size_t si = i, sj = j;
+        char32_t ca = DecodeUtf8(a, i), cb = DecodeUtf8(b, j);
+        ca = ca == kInvalid ? 0x110000 + static_cast<unsigned char>(a[si]) : ToLower(ca);
+        cb = cb == kInvalid ? 0x110000 + static_cast<unsigned char>(b[sj]) : ToLower(cb);
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    if (i < a.size())
+        return 1;
+    if (j < b.size())
+        return -1;
+    return 0;
+}
+
+bool SameText(std::string_view a, std::string_view b)
+{
+    return CompareText(a, b) == 0;
+}
+
+int CompareStr(std::string_view a, std::string_view b)
+{
+    int c = a.compare(b);
+    return c < 0 ? -1 : c > 0 ? 1 : 0;
+}
+
+std::string UpperCase(std::string_view s)
+{
+    return MapCase(s, ToUpper);
+}
+
+std::string LowerCase(std::string_view s)
+{
+    return MapCase(s, ToLower);
+}
+
+std::string Trim(std::string_view s)
+{
+    return TrimRight(TrimLeft(s));
+}
+
+std::string TrimLeft(std::string_view s)
+{
+    std::size_t i = 0;
+    while (i < s.size() && IsBlank(s[i]))
+        ++i;
+    return std::string(s.substr(i));
+}
+
+std::string TrimRight(std::string_view s)
+{
+    std::size_t n = s.size();
+    while (n > 0 && IsBlank(s[n - 1]))
+        --n;
+    return std::string(s.substr(0, n));
+}
+
+std::size_t Utf8Length(std::string_view s)
+{
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < s.size(); ++n)
+        DecodeUtf8(s, i);
+    return n;
+}
+
+std::string IntToStr(int64_t value)
+{
+    return std::to_string(value);
+}
+
+bool TryStrToInt64(std::string_view s, int64_t& value)
+{
+    std::string t(Stripped(s));
+    if (t.empty())
+        return false;
+    bool neg = false;
+    std::size_t pos = 0;
+    if (t[0] == '-' || t[0] == '+') {
+        neg = t[0] == '-';
+        pos = 1;
+    }
+    int base = 10;
+    if (pos < t.size() && t[pos] == '$') {
+        base = 16;
+        ++pos;
+    } else if (t.size() > pos + 1 && t[pos] == '0' && (t[pos + 1] == 'x' || t[pos + 1] == 'X')) {
+        base = 16;
+        pos += 2;
+    }
+    if (pos >= t.size() || !std::isxdigit(static_cast<unsigned char>(t[pos])))
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    unsigned long long u = std::strtoull(t.c_str() + pos, &end, base);
+    if (errno == ERANGE || *end != '\0')
+        return false;
+    if (neg) {
+        if (u > 0x8000000000000000ULL)
+            return false;
+        value = u == 0x8000000000000000ULL ? INT64_MIN : -int64_t(u);
+    } else {
+        if (u > uint64_t(INT64_MAX))
+            return false;
+        value = int64_t(u);
+    }
+    return true;
+}
+
+bool TryStrToInt(std::string_view s, int& value)
+{
+    int64_t v = 0;
+    if (!TryStrToInt64(s, v) || v < INT32_MIN || v > INT32_MAX)
+        return false;
+    value = int(v);
+    return true;
+}
+
+int64_t StrToInt64(std::string_view s)
+{
+    int64_t v = 0;
+    if (!TryStrToInt64(s, v))
+        throw EConvertError("'" + std::string(s) + "' ist kein gültiger Integerwert");
+    return v;
+}
+
+int StrToInt(std::string_view s)
+{
+    int v = 0;
+    if (!TryStrToInt(s, v))
+        throw EConvertError("'" + std::string(s) + "' ist kein gültiger Integerwert");
+    return v;
+}
+
+int StrToIntDef(std::string_view s, int def)
+{
+    int v = 0;
+    return TryStrToInt(s, v) ? v : def;
+}
+
+bool TryStrToFloat(std::string_view s, double& value)
+{
+    std::string t(Stripped(s));
+    if (t.empty())
+        return false;
+    for (char& c : t) {
+        if (c == ',')
+            c = '.';
+        else if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+' ||
+                   c == 'e' || c == 'E'))
+            return false;
+    }
+    char* end = nullptr;
+    errno = 0;
+    double v = std::strtod(t.c_str(), &end);
+    if (*end != '\0' || end == t.c_str() || errno == ERANGE || !std::isfinite(v))
+        return false;
+    value = v;
+    return true;
+}
+
+double StrToFloat(std::string_view s)
+{
+    double v = 0;
+    if (!TryStrToFloat(s, v))
+        throw EConvertError("'" + std::string(s) + "' ist kein gültiger Gleitkommawert");
+    return v;
+}
+
+double StrToFloatDef(std::string_view s, double def)
+{
+    double v = 0;
+    return TryStrToFloat(s, v) ? v : def;
+}
+
+std::string FloatToStr(double value)
+{
+    if (std::isnan(value))
+        return "NAN";
+    if (std::isinf(value))
+        return value > 0 ? "INF" : "-INF";
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.15g", value);
+    std::string s(buf);
+    for (char& c : s)
+        if (c == '.')
+            c = ',';
+    return s;
+}
+
+std::string FormatPrintf(const char* fmt, ...)
+{
+    va_list ap;
+    va_start(ap, fmt);
+    va_list ap2;
+    va_copy(ap2, ap);
+    int n = std::vsnprintf(nullptr, 0, fmt, ap);
+    va_end(ap);
+    std::string out;
+    if (n > 0) {
+        out.resize(std::size_t(n));
+        std::vsnprintf(out.data(), out.size() + 1, fmt, ap2);
+    }
+    va_end(ap2);
+    return out;
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+// Text is UTF-8 in memory; the 8-bit Windows-1252 form is only used where
+// bytes enter or leave the program in that form.
+using AnsiString = std::string;
+
+// UTF-8 -> CP1252 bytes; a character without a CP1252 code becomes '?'.
+// Invalid UTF-8 sequences also become '?'.
+std::string Cp1252FromUtf8(std::string_view utf8);
+// CP1252 bytes -> UTF-8; the five undefined codes map to U+FFFD.
+std::string Utf8FromCp1252(std::string_view cp1252);
+// True when the bytes are well-formed UTF-8.
+bool IsValidUtf8(std::string_view text);
+
+// Case-insensitive compare on Unicode letters (umlauts included): <0, 0, >0.
+int CompareText(std::string_view a, std::string_view b);
+bool SameText(std::string_view a, std::string_view b);
+// Case-sensitive byte compare: <0, 0, >0.
+int CompareStr(std::string_view a, std::string_view b);
+std::string UpperCase(std::string_view s);
+std::string LowerCase(std::string_view s);
+std::string Trim(std::string_view s);
+std::string TrimLeft(std::string_view s);
+std::string TrimRight(std::string_view s);
+// Number of Unicode characters in a UTF-8 string.
+std::size_t Utf8Length(std::string_view s);
+
+std::string IntToStr(int64_t value);
+// Decimal or $hex integer; EConvertError when the text is not one.
+int StrToInt(std::string_view s);
+int64_t StrToInt64(std::string_view s);
+int StrToIntDef(std::string_view s, int def);
+bool TryStrToInt(std::string_view s, int& value);
+bool TryStrToInt64(std::string_view s, int64_t& value);
+// Floats with ',' (German) or '.' as decimal separator.
+double StrToFloat(std::string_view s);
+double StrToFloatDef(std::string_view s, double def);
+bool TryStrToFloat(std::string_view s, double& value);
+// Shortest form with ',' as decimal separator, e.g. "1,5", "12".
+std::string FloatToStr(double value);
+
+std::string FormatPrintf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+
+namespace orvano_detail {
+template <class T>
+decltype(auto) FormatArg(const T& v)
+{
+    if constexpr (std::is_same_v<T, std::string>)
+        return v.c_str();
+    else
+        return v;
+}
+} // namespace orvano_detail
+
+// printf-style formatting; std::string arguments may be passed for %s.
+template <class... Args>
+std::string Format(const char* fmt, const Args&... args)
+{
+    if constexpr (sizeof...(Args) == 0)
+        return FormatPrintf("%s", fmt);
+    else
+        return FormatPrintf(fmt, orvano_detail::FormatArg(args)...);
+}

@@ -1,0 +1,148 @@
+#include "platform/sys/Files.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/Stream.h"
+#include "platform/rtl/Strings.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+bool IsDelimiter(char c)
+{
+    return c == '/' || c == '\\';
+}
+
+std::size_t NameStart(std::string_view path)
+{
+    std::size_t i = path.find_last_of("/\\");
+    return i == std::string_view::npos ? 0 : i + 1;
+}
+} // namespace
+
+bool FileExists(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool DirectoryExists(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool ForceDirectories(const std::string& path)
+{
+    std::error_code ec;
+    fs::create_directories(ExcludeTrailingPathDelimiter(path), ec);
+    return DirectoryExists(path);
+}
+
+bool DeleteFile(const std::string& path)
+{
+    return ::unlink(path.c_str()) == 0;
+}
+
+bool RenameFile(const std::string& from, const std::string& to)
+{
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool CopyFile(const std::string& from, const std::string& to, bool failIfExists)
+{
+    std::error_code ec;
+    auto opt = failIfExists ? fs::copy_options::none : fs::copy_options::overwrite_existing;
+    return fs::copy_file(from, to, opt, ec) && !ec;
+}
+
+int64_t FileSize(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? int64_t(st.st_size) : -1;
+}
+
+std::string ExtractFilePath(std::string_view path)
+{
+    return std::string(path.substr(0, NameStart(path)));
+}
+
+std::string ExtractFileDir(std::string_view path)
+{
+    std::size_t start = NameStart(path);
+    if (start > 1)
+        --start;
+    return std::string(path.substr(0, start));
+}
+
+std::string ExtractFileName(std::string_view path)
+{
+    return std::string(path.substr(NameStart(path)));
+}
+
+std::string ExtractFileExt(std::string_view path)
+{
+    std::size_t start = NameStart(path);
+    std::size_t dot = path.rfind('.');
+    return dot == std::string_view::npos || dot < start ? std::string() : std::string(path.substr(dot));
+}
+
+std::string ChangeFileExt(std::string_view path, std::string_view ext)
+{
+    std::size_t start = NameStart(path);
+    std::size_t dot = path.rfind('.');
+    std::string_view stem = dot == std::string_view::npos || dot < start ? path : path.substr(0, dot);
+    return std::string(stem) + std::string(ext);
+}
+
+std::string IncludeTrailingPathDelimiter(std::string_view path)
+{
+    if (!path.empty() && IsDelimiter(path.back()))
+        return std::string(path);
+    return std::string(path) + "/";
+}
+
+std::string ExcludeTrailingPathDelimiter(std::string_view path)
+{
+    while (path.size() > 1 && IsDelimiter(path.back()))
+        path.remove_suffix(1);
+    return std::string(path);
+}
+
+std::string ReadFileBytes(const std::string& path)
+{
+    TFileStream f(path, fmOpenRead | fmShareDenyNone);
+    return f.ReadBytes(f.Size());
+}
+
+void WriteFileAtomic(const std::string& path, std::string_view bytes)
+{
+    std::string tmp = path + Format(".tmp%d", int(::getpid()));
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        throw EFCreateError(Format("Datei %s kann nicht erstellt werden: %s", tmp.c_str(), std::strerror(errno)));
+    std::size_t done = 0;
+    bool ok = true;
+    while (ok && done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        if (ok)
+            done += std::size_t(n);
+    }
+    ok = ok && ::fsync(fd) == 0;
+    int err = errno;
+    ok = (::close(fd) == 0) && ok;
+    if (!ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
+        err = ok ? errno : err;
+        ::unlink(tmp.c_str());
+        throw EWriteError(Format("Datei %s kann nicht geschrieben werden: %s", path.c_str(), std::strerror(err)));
+    }
+}

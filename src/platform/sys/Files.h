@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+bool FileExists(const std::string& path);
+bool DirectoryExists(const std::string& path);
+// Creates the folder and its parents; false on failure.
+bool ForceDirectories(const std::string& path);
+bool DeleteFile(const std::string& path);
+bool RenameFile(const std::string& from, const std::string& to);
+// Copies a file; false when it fails or to exists and failIfExists.
+bool CopyFile(const std::string& from, const std::string& to, bool failIfExists);
+int64_t FileSize(const std::string& path);  // -1 when missing
+
+// Path parts; both '/' and '\' count as delimiters.
+std::string ExtractFilePath(std::string_view path);  // with trailing delimiter
+std::string ExtractFileDir(std::string_view path);   // without
+std::string ExtractFileName(std::string_view path);
+std::string ExtractFileExt(std::string_view path);   // with dot
+std::string ChangeFileExt(std::string_view path, std::string_view ext);
+std::string IncludeTrailingPathDelimiter(std::string_view path);
+std::string ExcludeTrailingPathDelimiter(std::string_view path);
+
+// Reads or writes a whole file; EFOpenError / EFCreateError on failure.
+std::string ReadFileBytes(const std::string& path);
+// Writes to a temporary file beside path and renames it over path.
+void WriteFileAtomic(const std::string& path, std::string_view bytes);

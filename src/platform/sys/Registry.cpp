@@ -1,0 +1,302 @@
+#include "platform/sys/Registry.h"
+
+#include <cstring>
+
+#include "platform/rtl/StringList.h"
+#include "platform/rtl/Strings.h"
+#include "platform/sys/Paths.h"
+#include "platform/sys/RegFile.h"
+#include "platform/sys/SettingsFile.h"
+
+namespace {
+
+const char* RootName(HKEY root)
+{
+    return root == HKEY_LOCAL_MACHINE ? "HKEY_LOCAL_MACHINE" : "HKEY_CURRENT_USER";
+}
+
+TRegFile Load(HKEY root)
+{
+    std::string path = TRegistry::RootFileName(root);
+    return TRegFile::Parse(ReadSettingsFile(path), RootName(root), path);
+}
+
+template <class Change>
+void Update(HKEY root, Change change)
+{
+    std::string path = TRegistry::RootFileName(root);
+    UpdateSettingsFile(path, [&](std::string& text) {
+        TRegFile f = TRegFile::Parse(text, RootName(root), path);
+        if (change(f))
+            text = f.Serialize(RootName(root));
+    });
+}
+
+std::string Join(const std::string& base, std::string_view rel)
+{
+    while (!rel.empty() && rel.back() == '\\')
+        rel.remove_suffix(1);
+    if (base.empty())
+        return std::string(rel);
+    if (rel.empty())
+        return base;
+    return base + "\\" + std::string(rel);
+}
+
+[[noreturn]] void BadType(std::string_view name)
+{
+    throw ERegistryException("Ungültiger Datentyp für '" + std::string(name) + "'");
+}
+
+} // namespace
+
+TRegistry::TRegistry() = default;
+
+TRegistry::TRegistry(HKEY root) : root_(root) {}
+
+TRegistry::~TRegistry() = default;
+
+std::string TRegistry::RootFileName(HKEY root)
+{
+    return SettingsFolder() + "/" + RootName(root) + ".reg";
+}
+
+void TRegistry::SetRootKey(HKEY root)
+{
+    CloseKey();
+    root_ = root;
+}
+
+std::string TRegistry::Resolve(std::string_view key) const
+{
+    if (!key.empty() && key.front() == '\\') {
+        while (!key.empty() && key.front() == '\\')
+            key.remove_prefix(1);
+        return Join({}, key);
+    }
+    return Join(open_ ? path_ : std::string(), key);
+}
+
+void TRegistry::RequireWritable() const
+{
+    if (readOnly_)
+        throw ERegistryException("Der Schlüssel " + path_ + " ist nur zum Lesen geöffnet");
+}
+
+bool TRegistry::OpenKey(std::string_view key, bool create)
+{
+    std::string path = Resolve(key);
+    bool exists = Load(root_).FindKey(path) != nullptr;
+    if (!exists && !create)
+        return false;
+    if (!exists)
+        Update(root_, [&](TRegFile& f) {
+            f.CreateKey(path);
+            return true;
+        });
+    path_ = path;
+    open_ = true;
+    readOnly_ = false;
+    return true;
+}
+
+bool TRegistry::OpenKeyReadOnly(std::string_view key)
+{
+    std::string path = Resolve(key);
+    if (!Load(root_).FindKey(path))
+        return false;
+    path_ = path;
+    open_ = true;
+    readOnly_ = true;
+    return true;
+}
+
+void TRegistry::CloseKey()
+{
+    path_.clear();
+    open_ = false;
+    readOnly_ = false;
+}
+
+bool TRegistry::CreateKey(std::string_view key)
+{
+    std::string path = Resolve(key);
+    Update(root_, [&](TRegFile& f) {
+        if (f.FindKey(path))
+            return false;
+        f.CreateKey(path);
+        return true;
+    });
+    return true;
+}
+
+bool TRegistry::DeleteKey(std::string_view key)
+{
+    std::string path = Resolve(key);
+    bool deleted = false;
+    Update(root_, [&](TRegFile& f) { return deleted = f.DeleteKey(path); });
+    return deleted;
+}
+
+bool TRegistry::KeyExists(std::string_view key)
+{
+    return Load(root_).FindKey(Resolve(key)) != nullptr;
+}
+
+bool TRegistry::ValueExists(std::string_view name)
+{
+    TRegFile f = Load(root_);
+    TRegFile::Key* k = f.FindKey(path_);
+    return k && TRegFile::FindValue(*k, name);
+}
+
+bool TRegistry::DeleteValue(std::string_view name)
+{
+    RequireWritable();
+    bool deleted = false;
+    Update(root_, [&](TRegFile& f) {
+        TRegFile::Key* k = f.FindKey(path_);
+        return deleted = k && TRegFile::DeleteValue(*k, name);
+    });
+    return deleted;
+}
+
+void TRegistry::GetKeyNames(TStringList& list)
+{
+    list.Clear();
+    for (std::string& n : Load(root_).SubKeyNames(path_))
+        list.Add(std::move(n));
+}
+
+void TRegistry::GetValueNames(TStringList& list)
+{
+    list.Clear();
+    TRegFile f = Load(root_);
+    if (TRegFile::Key* k = f.FindKey(path_))
+        for (const auto& v : k->values)
+            list.Add(v.name);
+}
+
+TRegDataType TRegistry::GetDataType(std::string_view name)
+{
+    TRegFile f = Load(root_);
+    TRegFile::Key* k = f.FindKey(path_);
+    TRegFile::Value* v = k ? TRegFile::FindValue(*k, name) : nullptr;
+    return v ? v->type : rdUnknown;
+}
+
+int TRegistry::GetDataSize(std::string_view name)
+{
+    TRegFile f = Load(root_);
+    TRegFile::Key* k = f.FindKey(path_);
+    TRegFile::Value* v = k ? TRegFile::FindValue(*k, name) : nullptr;
+    if (!v)
+        return -1;
+    return int(v->data.size()) + (v->type == rdString ? 1 : 0);
+}
+
+namespace {
+// The value's bytes when it has the expected type; ERegistryException otherwise.
+std::string ReadTyped(HKEY root, const std::string& keyPath, std::string_view name, TRegDataType type,
+                      bool missingOk)
+{
+    TRegFile f = Load(root);
+    TRegFile::Key* k = f.FindKey(keyPath);
+    TRegFile::Value* v = k ? TRegFile::FindValue(*k, name) : nullptr;
+    if (!v && missingOk)
+        return {};
+    if (!v || v->type != type)
+        BadType(name);
+    return v->data;
+}
+} // namespace
+
+std::string TRegistry::ReadString(std::string_view name)
+{
+    return ReadTyped(root_, path_, name, rdString, true);
+}
+
+int TRegistry::ReadInteger(std::string_view name)
+{
+    std::string d = ReadTyped(root_, path_, name, rdInteger, false);
+    uint32_t v = 0;
+    std::memcpy(&v, d.data(), 4);
+    return int(v);
+}
+
+bool TRegistry::ReadBool(std::string_view name)
+{
+    return ReadInteger(name) != 0;
+}
+
+double TRegistry::ReadFloat(std::string_view name)
+{
+    std::string d = ReadTyped(root_, path_, name, rdBinary, false);
+    if (d.size() != sizeof(double))
+        BadType(name);
+    double v;
+    std::memcpy(&v, d.data(), sizeof v);
+    return v;
+}
+
+std::string TRegistry::ReadBinary(std::string_view name)
+{
+    return ReadTyped(root_, path_, name, rdBinary, false);
+}
+
+int TRegistry::ReadBinaryData(std::string_view name, void* buffer, int bufSize)
+{
+    std::string d = ReadBinary(name);
+    if (bufSize < 0 || d.size() > std::size_t(bufSize))
+        throw ERegistryException("Puffer zu klein für '" + std::string(name) + "'");
+    std::memcpy(buffer, d.data(), d.size());
+    return int(d.size());
+}
+
+namespace {
+void WriteTyped(HKEY root, const std::string& keyPath, std::string_view name, TRegDataType type,
+                std::string data)
+{
+    Update(root, [&](TRegFile& f) {
+        TRegFile::Key& k = f.CreateKey(keyPath);
+        TRegFile::Value* v = TRegFile::FindValue(k, name);
+        if (v && v->type == type && v->data == data)
+            return false;
+        TRegFile::SetValue(k, name, type, std::move(data));
+        return true;
+    });
+}
+} // namespace
+
+void TRegistry::WriteString(std::string_view name, std::string_view value)
+{
+    RequireWritable();
+    WriteTyped(root_, path_, name, rdString, std::string(value));
+}
+
+void TRegistry::WriteInteger(std::string_view name, int value)
+{
+    RequireWritable();
+    std::string d(4, '\0');
+    uint32_t u = uint32_t(value);
+    std::memcpy(d.data(), &u, 4);
+    WriteTyped(root_, path_, name, rdInteger, std::move(d));
+}
+
+void TRegistry::WriteBool(std::string_view name, bool value)
+{
+    WriteInteger(name, value ? 1 : 0);
+}
+
+void TRegistry::WriteFloat(std::string_view name, double value)
+{
+    WriteBinaryData(name, &value, sizeof value);
+}
+
+void TRegistry::WriteBinaryData(std::string_view name, const void* buffer, int bufSize)
+{
+    RequireWritable();
+    if (bufSize < 0)
+        throw ERegistryException("Ungültige Datengröße für '" + std::string(name) + "'");
+    WriteTyped(root_, path_, name, rdBinary, std::string(static_cast<const char*>(buffer), std::size_t(bufSize)));
+}

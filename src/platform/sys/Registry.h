@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/rtl/Exception.h"
+
+class TStringList;
+
+ORVANO_DECLARE_EXCEPTION(ERegistryException, Exception);
+
+// Roots of the settings store; each is one .reg file in the settings folder.
+enum HKEY { HKEY_CURRENT_USER = 1, HKEY_LOCAL_MACHINE = 2 };
+
+enum TRegDataType { rdUnknown, rdString, rdExpandString, rdInteger, rdBinary };
+
+// Settings store in place of the registry. Key and value names compare
+// case-insensitively; a path with a leading backslash starts at the root,
+// otherwise at the open key. Each call reads the file anew; each write
+// rewrites it atomically under a lock, so other processes see it at once.
+// A damaged file raises ERegistryException and is never overwritten.
+class TRegistry {
+public:
+    TRegistry();
+    explicit TRegistry(HKEY root);
+    ~TRegistry();
+
+    HKEY RootKey() const { return root_; }
+    void SetRootKey(HKEY root);
+    // Path of the open key without leading backslash; "" for the root.
+    const std::string& CurrentPath() const { return path_; }
+    bool HasOpenKey() const { return open_; }
+
+    // False when the key does not exist and create is false.
+    bool OpenKey(std::string_view key, bool create);
+    bool OpenKeyReadOnly(std::string_view key);
+    void CloseKey();
+    bool CreateKey(std::string_view key);
+    bool DeleteKey(std::string_view key);
+    bool KeyExists(std::string_view key);
+    bool ValueExists(std::string_view name);
+    bool DeleteValue(std::string_view name);
+    void GetKeyNames(TStringList& list);
+    void GetValueNames(TStringList& list);
+    TRegDataType GetDataType(std::string_view name);
+    int GetDataSize(std::string_view name);  // -1 when missing
+
+    // ReadString gives "" for a missing value; the other reads raise
+    // ERegistryException for a missing value or one of another type.
+    std::string ReadString(std::string_view name);
+    int ReadInteger(std::string_view name);
+    bool ReadBool(std::string_view name);
+    double ReadFloat(std::string_view name);  // 8-byte binary
+    std::string ReadBinary(std::string_view name);
+    int ReadBinaryData(std::string_view name, void* buffer, int bufSize);
+    void WriteString(std::string_view name, std::string_view value);
+    void WriteInteger(std::string_view name, int value);
+    void WriteBool(std::string_view name, bool value);
+    void WriteFloat(std::string_view name, double value);
+    void WriteBinaryData(std::string_view name, const void* buffer, int bufSize);
+
+    // The file behind a root.
+    static std::string RootFileName(HKEY root);
+
+private:
+    std::string Resolve(std::string_view key) const;
+    void RequireWritable() const;
+
+    HKEY root_ = HKEY_CURRENT_USER;
+    std::string path_;
+    bool open_ = false;
+    bool readOnly_ = false;
+};

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+// Reads a settings file under a shared lock; "" when it does not exist.
+std::string ReadSettingsFile(const std::string& path);
+// Under an exclusive lock: reads the file as it is now, lets change edit the
+// text, and replaces the file atomically when the text changed. An exception
+// from change leaves the file as it was.
+void UpdateSettingsFile(const std::string& path, const std::function<void(std::string&)>& change);

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/rtl/DateTime.h"
+
+// The temporary folder ($TMPDIR, else /tmp), with trailing slash.
+std::string TempDirectory();
+// "yyyymmddhhnnsszzz" of dt.
+std::string TimeStampDigits(TDateTime dt);
+// Temporary folder + prefix + the first 14 digits of timeStamp (now when
+// empty) + the first 8 hex digits of a new GUID (lower case) + ext.
+// The file is not created.
+std::string MakeTempFileName(std::string_view prefix, std::string_view ext = ".TMP",
+                             std::string_view timeStamp = {});
