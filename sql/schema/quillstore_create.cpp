@@ -1,0 +1,42 @@
+// Command-line tool: creates a new Quillstore database from the base schema.
+//   orvano-create-db [--user NAME] DATABASE
+// The password comes from ISC_PASSWORD (never from the command line); the
+// embedded engine needs none. FIREBIRD must name a root that allows our
+// server-side function library when the database is to use it.
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#include "schema/CreateQuillstoreDatabase.h"
+
+namespace {
+
+int Usage() {
+    std::cerr << "usage: orvano-create-db [--user NAME] DATABASE\n";
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QuillstoreCreateOptions options;
+    std::string path;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--user") == 0 && i + 1 < argc) {
+            options.userName = argv[++i];
+        } else if (argv[i][0] == '-' || !path.empty()) {
+            return Usage();
+        } else {
+            path = argv[i];
+        }
+    }
+    if (path.empty()) return Usage();
+    try {
+        CreateQuillstoreDatabase(path, options);
+    } catch (const std::exception& e) {
+        std::cerr << "orvano-create-db: " << e.what() << '\n';
+        return 1;
+    }
+    std::cout << "created " << path << '\n';
+    return 0;
+}
