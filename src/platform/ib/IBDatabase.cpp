@@ -1,0 +1,218 @@
+#include "platform/ib/IBDatabase.h"
+
+#include <algorithm>
+
+#include "platform/ib/IBError.h"
+#include "platform/ib/IBStatus.h"
+#include "platform/ib/IBTransaction.h"
+#include "platform/rtl/Strings.h"
+
+namespace {
+
+void AddDpbString(std::string& dpb, char tag, const std::string& value)
+{
+    if (value.size() > 255)
+        throw EIBClientError("Connection parameter too long");
+    dpb += tag;
+    dpb += static_cast<char>(value.size());
+    dpb += value;
+}
+
+template <class T>
+void Erase(std::vector<T*>& list, T* item)
+{
+    list.erase(std::remove(list.begin(), list.end(), item), list.end());
+}
+
+} // namespace
+
+TIBDatabase::TIBDatabase(TComponent* owner) : TComponent(owner) {}
+
+TIBDatabase::~TIBDatabase()
+{
+    try {
+        Close();
+    } catch (...) {
+    }
+    for (TIBTransaction* tr : std::vector<TIBTransaction*>(transactions_))
+        tr->DatabaseGone();
+}
+
+void TIBDatabase::SetDatabaseName(std::string name)
+{
+    if (Connected())
+        throw EIBClientError("Cannot change the database name while connected");
+    name_ = std::move(name);
+}
+
+void TIBDatabase::SetSQLDialect(int dialect)
+{
+    if (dialect != 3)
+        throw EIBClientError("Only SQL dialect 3 is supported");
+}
+
+std::string TIBDatabase::BuildDpb() const
+{
+    std::string dpb(1, static_cast<char>(isc_dpb_version1));
+    for (int i = 0; i < params_.Count(); ++i) {
+        const std::string name = LowerCase(Trim(params_.Names(i)));
+        const std::string value = params_.ValueFromIndex(i);
+        if (name.empty() && Trim(params_[i]).empty())
+            continue;
+        if (name == "user_name")
+            AddDpbString(dpb, isc_dpb_user_name, value);
+        else if (name == "password")
+            AddDpbString(dpb, isc_dpb_password, value);
+        else if (name == "sql_role_name")
+            AddDpbString(dpb, isc_dpb_sql_role_name, value);
+        else if (name != "lc_ctype")
+            throw EIBClientError("Unknown connection parameter: " + params_[i]);
+    }
+    AddDpbString(dpb, isc_dpb_lc_ctype, "UTF8");
+    dpb += static_cast<char>(isc_dpb_sql_dialect);
+    dpb += '\1';
+    dpb += '\3';
+    return dpb;
+}
+
+void TIBDatabase::DoConnect()
+{
+    const std::string dpb = BuildDpb();
+    IBStatus st;
+    isc_attach_database(&st, 0, name_.c_str(), &handle_, static_cast<short>(dpb.size()), dpb.data());
+    if (st.Failed())
+        handle_ = 0;
+    st.CheckAttach();
+}
+
+void TIBDatabase::Open()
+{
+    if (Connected())
+        return;
+    if (name_.empty())
+        throw EIBClientError("Database name is missing");
+    DoConnect();
+}
+
+void TIBDatabase::EndTransactions()
+{
+    for (TIBTransaction* tr : std::vector<TIBTransaction*>(transactions_)) {
+        if (!tr->InTransaction())
+            continue;
+        try {
+            tr->EndTransaction(tr->DefaultAction());
+        } catch (const EIBError&) {
+            try {
+                tr->Rollback();
+            } catch (const EIBError&) {
+                tr->DatabaseGone();  // the connection is gone: forget the handle
+            }
+        }
+    }
+}
+
+void TIBDatabase::Close()
+{
+    if (!Connected())
+        return;
+    for (IBClient* c : std::vector<IBClient*>(clients_))
+        c->DatabaseClosing();
+    EndTransactions();
+    IBStatus st;
+    isc_detach_database(&st, &handle_);
+    if (!st.Failed())
+        return;
+    // A lost connection cannot be detached cleanly; drop the handle.
+    handle_ = 0;
+    const ISC_STATUS code = st.Code();
+    if (code != isc_network_error && code != isc_net_read_err && code != isc_net_write_err
+        && code != isc_conn_lost && code != isc_att_shutdown && code != isc_shutdown
+        && code != isc_lost_db_connection)
+        st.Check();
+}
+
+bool TIBDatabase::TestConnected()
+{
+    if (!Connected())
+        return false;
+    IBStatus st;
+    fb_ping(&st, &handle_);
+    return !st.Failed();
+}
+
+void TIBDatabase::CheckActive() const
+{
+    if (!Connected())
+        throw EIBClientError("Database not connected: " + name_);
+}
+
+void TIBDatabase::SetDefaultTransaction(TIBTransaction* tr)
+{
+    if (defaultTransaction_)
+        RemoveFreeNotification(defaultTransaction_);
+    defaultTransaction_ = tr;
+    if (tr) {
+        tr->FreeNotification(this);
+        if (!tr->DefaultDatabase())
+            tr->SetDefaultDatabase(this);
+    }
+}
+
+void TIBDatabase::Notification(TComponent* component, TOperation operation)
+{
+    TComponent::Notification(component, operation);
+    if (operation == opRemove && component == defaultTransaction_)
+        defaultTransaction_ = nullptr;
+}
+
+void TIBDatabase::CreateDatabase(int pageSize)
+{
+    if (Connected())
+        throw EIBClientError("Already connected");
+    if (name_.empty())
+        throw EIBClientError("Database name is missing");
+    std::string dpb = BuildDpb();
+    AddDpbString(dpb, isc_dpb_set_db_charset, "UTF8");
+    dpb += static_cast<char>(isc_dpb_page_size);
+    dpb += '\4';
+    for (int shift = 0; shift < 32; shift += 8)
+        dpb += static_cast<char>((pageSize >> shift) & 0xFF);
+    IBStatus st;
+    isc_create_database(&st, 0, name_.c_str(), &handle_, static_cast<short>(dpb.size()), dpb.data(), 0);
+    if (st.Failed())
+        handle_ = 0;
+    st.CheckAttach();
+}
+
+void TIBDatabase::DropDatabase()
+{
+    CheckActive();
+    for (IBClient* c : std::vector<IBClient*>(clients_))
+        c->DatabaseClosing();
+    EndTransactions();
+    IBStatus st;
+    isc_drop_database(&st, &handle_);
+    st.Check();
+}
+
+void TIBDatabase::AddClient(IBClient* client)
+{
+    if (std::find(clients_.begin(), clients_.end(), client) == clients_.end())
+        clients_.push_back(client);
+}
+
+void TIBDatabase::RemoveClient(IBClient* client)
+{
+    Erase(clients_, client);
+}
+
+void TIBDatabase::AddTransaction(TIBTransaction* tr)
+{
+    if (std::find(transactions_.begin(), transactions_.end(), tr) == transactions_.end())
+        transactions_.push_back(tr);
+}
+
+void TIBDatabase::RemoveTransaction(TIBTransaction* tr)
+{
+    Erase(transactions_, tr);
+}

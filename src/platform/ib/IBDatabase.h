@@ -1,0 +1,75 @@
+#pragma once
+
+#include <ibase.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/ib/IBClient.h"
+#include "platform/rtl/Component.h"
+#include "platform/rtl/StringList.h"
+
+class TIBTransaction;
+
+// A connection. DatabaseName is a plain path (embedded engine) or
+// "server:path" / "server/port:path" (a server over TCP). Params lines:
+// "user_name=", "password=", "sql_role_name=", "lc_ctype=" (the connection
+// always uses UTF8, whatever lc_ctype says).
+class TIBDatabase : public TComponent {
+public:
+    explicit TIBDatabase(TComponent* owner);
+    ~TIBDatabase() override;
+
+    const std::string& DatabaseName() const { return name_; }
+    // EIBClientError while connected.
+    void SetDatabaseName(std::string name);
+    TStringList& Params() { return params_; }
+    const TStringList& Params() const { return params_; }
+    bool LoginPrompt() const { return loginPrompt_; }
+    void SetLoginPrompt(bool on) { loginPrompt_ = on; }  // there is no login dialog
+    int SQLDialect() const { return 3; }
+    void SetSQLDialect(int dialect);
+
+    bool Connected() const { return handle_ != 0; }
+    void SetConnected(bool on) { on ? Open() : Close(); }
+    void Open();
+    // Ends active transactions with their default action, releases every
+    // statement and detaches. A lost connection is dropped without error.
+    void Close();
+    // Whether the connection still answers (false when it was lost).
+    bool TestConnected();
+    void CheckActive() const;
+
+    TIBTransaction* DefaultTransaction() const { return defaultTransaction_; }
+    void SetDefaultTransaction(TIBTransaction* tr);
+
+    // Creates the file named by DatabaseName (default character set UTF8)
+    // and stays connected to it.
+    void CreateDatabase(int pageSize = 8192);
+    // Drops the connected database: the file is deleted.
+    void DropDatabase();
+
+    isc_db_handle* Handle() { return &handle_; }
+
+    void AddClient(IBClient* client);
+    void RemoveClient(IBClient* client);
+    void AddTransaction(TIBTransaction* tr);
+    void RemoveTransaction(TIBTransaction* tr);
+
+protected:
+    // The attach itself; a subclass may retry (local server start).
+    virtual void DoConnect();
+    void Notification(TComponent* component, TOperation operation) override;
+
+private:
+    std::string BuildDpb() const;
+    void EndTransactions();
+
+    std::string name_;
+    TStringList params_;
+    bool loginPrompt_ = false;
+    isc_db_handle handle_ = 0;
+    TIBTransaction* defaultTransaction_ = nullptr;
+    std::vector<IBClient*> clients_;
+    std::vector<TIBTransaction*> transactions_;
+};

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/rtl/Exception.h"
+
+// Lock conflict on a "nowait" transaction: callers retry on this SQL code.
+constexpr int kSqlCodeLockConflict = -901;
+// Error code of "server unavailable"; also given for a refused TCP connection.
+constexpr intptr_t kErrUnavailable = 335544375;
+
+// Any error of the database client layer.
+class EIBError : public Exception {
+public:
+    explicit EIBError(std::string msg, int sqlCode = 0, intptr_t errorCode = 0)
+        : Exception(std::move(msg)), sqlCode_(sqlCode), errorCode_(errorCode) {}
+
+    int SQLCode() const noexcept { return sqlCode_; }
+    // The first Firebird error code of the status, after mapping.
+    intptr_t IBErrorCode() const noexcept { return errorCode_; }
+
+private:
+    int sqlCode_;
+    intptr_t errorCode_;
+};
+
+// An error reported by the database server or engine.
+class EIBInterBaseError : public EIBError {
+public:
+    EIBInterBaseError(std::string msg, int sqlCode, intptr_t errorCode, std::vector<intptr_t> codes)
+        : EIBError(std::move(msg), sqlCode, errorCode), codes_(std::move(codes)) {}
+
+    // Every error code the status carried, unmapped, in order.
+    const std::vector<intptr_t>& ErrorCodes() const noexcept { return codes_; }
+    bool HasCode(intptr_t code) const;
+
+private:
+    std::vector<intptr_t> codes_;
+};
+
+// A misuse of the layer itself (not connected, unknown field, ...).
+class EIBClientError : public EIBError {
+public:
+    explicit EIBClientError(std::string msg) : EIBError(std::move(msg)) {}
+};

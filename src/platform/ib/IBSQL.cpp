@@ -1,0 +1,340 @@
+#include "platform/ib/IBSQL.h"
+
+#include "platform/ib/IBBlob.h"
+#include "platform/ib/IBDatabase.h"
+#include "platform/ib/IBError.h"
+#include "platform/ib/IBParamParser.h"
+#include "platform/ib/IBStatus.h"
+#include "platform/ib/IBTransaction.h"
+#include "platform/rtl/Strings.h"
+
+TIBSQL::TIBSQL(TComponent* owner) : TComponent(owner) {}
+
+TIBSQL::~TIBSQL()
+{
+    try {
+        Unprepare();
+    } catch (...) {
+    }
+    SetTransaction(nullptr);
+    SetDatabase(nullptr);
+}
+
+void TIBSQL::SetDatabase(TIBDatabase* db)
+{
+    if (db == database_)
+        return;
+    Unprepare();
+    if (database_) {
+        database_->RemoveClient(this);
+        database_->RemoveFreeNotification(this);
+    }
+    database_ = db;
+    if (db) {
+        db->AddClient(this);
+        db->FreeNotification(this);
+        if (!transaction_ && db->DefaultTransaction())
+            SetTransaction(db->DefaultTransaction());
+    }
+}
+
+void TIBSQL::SetTransaction(TIBTransaction* tr)
+{
+    if (tr == transaction_)
+        return;
+    Close();
+    if (transaction_) {
+        transaction_->RemoveClient(this);
+        transaction_->RemoveFreeNotification(this);
+    }
+    transaction_ = tr;
+    if (tr) {
+        tr->AddClient(this);
+        tr->FreeNotification(this);
+    }
+}
+
+void TIBSQL::Notification(TComponent* component, TOperation operation)
+{
+    TComponent::Notification(component, operation);
+    if (operation != opRemove)
+        return;
+    if (component == transaction_) {
+        open_ = false;
+        eof_ = true;
+        transaction_ = nullptr;
+    }
+    if (component == database_) {
+        DatabaseClosing();
+        database_ = nullptr;
+    }
+}
+
+void TIBSQL::DatabaseClosing()
+{
+    try {
+        Unprepare();
+    } catch (const EIBError&) {
+        stmt_ = 0;  // the connection is gone; its statements with it
+    }
+    open_ = false;
+    eof_ = true;
+}
+
+void TIBSQL::TransactionEnding()
+{
+    try {
+        Close();
+    } catch (const EIBError&) {
+        open_ = false;
+    }
+}
+
+isc_db_handle* TIBSQL::DbHandle() const
+{
+    if (!database_)
+        throw EIBClientError("Statement has no database");
+    database_->CheckActive();
+    return database_->Handle();
+}
+
+isc_tr_handle* TIBSQL::TrHandle() const
+{
+    if (!transaction_)
+        throw EIBClientError("Statement has no transaction");
+    transaction_->CheckInTransaction();
+    return transaction_->Handle();
+}
+
+void TIBSQL::CheckReady() const
+{
+    DbHandle();
+    TrHandle();
+}
+
+void TIBSQL::ParseIfChanged()
+{
+    std::string text = sql_.Text();
+    if (parsed_ && text == parsedText_ && parsedCheck_ == paramCheck_)
+        return;
+    Unprepare();
+    ParsedSql parsed = paramCheck_ ? ParseNamedParams(text) : ParsedSql{text, {}};
+    if (Trim(parsed.sql).empty())
+        throw EIBClientError("Empty SQL statement");
+    params_.Reset(parsed.names);
+    paramSlots_.clear();
+    for (const std::string& n : parsed.names)
+        paramSlots_.push_back(params_.IndexOf(n));
+    paramNames_ = std::move(parsed.names);
+    serverSql_ = std::move(parsed.sql);
+    parsedText_ = std::move(text);
+    parsedCheck_ = paramCheck_;
+    parsed_ = true;
+}
+
+TIBXSQLParams& TIBSQL::Params()
+{
+    ParseIfChanged();
+    return params_;
+}
+
+void TIBSQL::Prepare()
+{
+    ParseIfChanged();
+    if (Prepared())
+        return;
+    CheckReady();
+    IBStatus st;
+    isc_dsql_allocate_statement(&st, DbHandle(), &stmt_);
+    st.Check();
+    isc_dsql_prepare(&st, TrHandle(), &stmt_, 0, serverSql_.c_str(), 3, nullptr);
+    if (st.Failed()) {
+        IBStatus ignored;
+        isc_dsql_free_statement(&ignored, &stmt_, DSQL_drop);
+        stmt_ = 0;
+        st.Check();
+    }
+    try {
+        ReadStatementType();
+        Describe();
+    } catch (...) {
+        Unprepare();
+        throw;
+    }
+}
+
+void TIBSQL::ReadStatementType()
+{
+    const char items[] = {isc_info_sql_stmt_type};
+    char result[16] = {};
+    IBStatus st;
+    isc_dsql_sql_info(&st, &stmt_, sizeof items, items, sizeof result, result);
+    st.Check();
+    type_ = SQLUnknown;
+    if (result[0] == isc_info_sql_stmt_type) {
+        const short len = static_cast<short>(isc_vax_integer(result + 1, 2));
+        const long t = isc_vax_integer(result + 3, len);
+        if (t >= SQLSelect && t <= SQLSetGenerator)
+            type_ = static_cast<TIBSQLTypes>(t);
+    }
+}
+
+void TIBSQL::Describe()
+{
+    IBStatus st;
+    do {
+        isc_dsql_describe(&st, &stmt_, 3, out_.Get());
+        st.Check();
+    } while (out_.FitDescribed());
+    out_.AllocateBuffers();
+    fields_.clear();
+    for (int i = 0; i < out_.Count(); ++i) {
+        fields_.emplace_back(*this, i);
+        fields_.back().name_ = SqlVarName(out_.Var(i));
+    }
+    in_ = IBSqlda(static_cast<int>(paramNames_.size()));
+    do {
+        isc_dsql_describe_bind(&st, &stmt_, 3, in_.Get());
+        st.Check();
+    } while (in_.FitDescribed());
+    if (in_.Count() != static_cast<int>(paramNames_.size()))
+        throw EIBClientError("Positional parameters need names (:NAME)");
+    described_.assign(in_.Get()->sqlvar, in_.Get()->sqlvar + in_.Count());
+    buffers_.assign(in_.Count(), IBParamBuffer());
+}
+
+void TIBSQL::Unprepare()
+{
+    open_ = false;
+    eof_ = true;
+    fields_.clear();
+    if (!stmt_)
+        return;
+    IBStatus st;
+    isc_dsql_free_statement(&st, &stmt_, DSQL_drop);
+    stmt_ = 0;
+    st.Check();
+}
+
+void TIBSQL::BindParams()
+{
+    for (int i = 0; i < in_.Count(); ++i) {
+        XSQLVAR& v = in_.Var(i);
+        v = described_[i];
+        IBParamBuffer& b = buffers_[i];
+        b.Bind(v, params_.Items(paramSlots_[i])->AsVariant());
+        if (b.NeedsBlob())
+            b.SetBlobId(v, WriteBlob(DbHandle(), TrHandle(), b.BlobBytes()));
+    }
+}
+
+void TIBSQL::ExecQuery()
+{
+    Prepare();
+    Close();
+    CheckReady();
+    BindParams();
+    XSQLDA* in = in_.Count() ? in_.Get() : nullptr;
+    IBStatus st;
+    if (type_ == SQLExecProcedure) {
+        isc_dsql_execute2(&st, TrHandle(), &stmt_, 3, in, out_.Count() ? out_.Get() : nullptr);
+        st.Check();
+        bof_ = true;
+        eof_ = out_.Count() == 0;
+        return;
+    }
+    isc_dsql_execute(&st, TrHandle(), &stmt_, 3, in);
+    st.Check();
+    bof_ = true;
+    eof_ = true;
+    if (type_ == SQLSelect || type_ == SQLSelectForUpdate) {
+        open_ = true;
+        eof_ = false;
+        Next();
+    }
+}
+
+void TIBSQL::Next()
+{
+    if (!open_) {
+        if (!eof_)
+            bof_ = false;
+        eof_ = true;  // the one row of a procedure has been read
+        return;
+    }
+    if (eof_)
+        return;
+    IBStatus st;
+    const ISC_STATUS rc = isc_dsql_fetch(&st, &stmt_, 3, out_.Get());
+    if (rc == 100) {
+        eof_ = true;
+        return;
+    }
+    st.Check();
+}
+
+void TIBSQL::Close()
+{
+    if (!open_) {
+        eof_ = true;
+        return;
+    }
+    open_ = false;
+    eof_ = true;
+    IBStatus st;
+    isc_dsql_free_statement(&st, &stmt_, DSQL_close);
+    st.Check();
+}
+
+int64_t TIBSQL::RowsAffected()
+{
+    if (!Prepared())
+        return 0;
+    const char items[] = {isc_info_sql_records};
+    char result[64] = {};
+    IBStatus st;
+    isc_dsql_sql_info(&st, &stmt_, sizeof items, items, sizeof result, result);
+    st.Check();
+    if (result[0] != isc_info_sql_records)
+        return 0;
+    int64_t count = 0;
+    const char* p = result + 3;
+    while (*p != isc_info_end && p < result + sizeof result - 3) {
+        const char item = *p++;
+        const short len = static_cast<short>(isc_vax_integer(p, 2));
+        p += 2;
+        const long n = isc_vax_integer(p, len);
+        p += len;
+        const bool selecting = type_ == SQLSelect || type_ == SQLSelectForUpdate;
+        if (item == isc_info_req_insert_count || item == isc_info_req_update_count
+            || item == isc_info_req_delete_count || (selecting && item == isc_info_req_select_count))
+            count += n;
+    }
+    return count;
+}
+
+TIBXSQLVAR* TIBSQL::Fields(int index)
+{
+    if (index < 0 || index >= FieldCount())
+        throw EIBClientError("Field index out of range");
+    return &fields_[index];
+}
+
+int TIBSQL::FieldIndex(std::string_view name) const
+{
+    for (int i = 0; i < FieldCount(); ++i)
+        if (fields_[i].Name() == name)
+            return i;
+    for (int i = 0; i < FieldCount(); ++i)
+        if (SameText(fields_[i].Name(), name))
+            return i;
+    return -1;
+}
+
+TIBXSQLVAR* TIBSQL::FieldByName(std::string_view name)
+{
+    const int i = FieldIndex(name);
+    if (i < 0)
+        throw EIBClientError("Field not found: " + std::string(name));
+    return &fields_[i];
+}

@@ -1,0 +1,200 @@
+#include "platform/ib/IBSqlda.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "platform/ib/IBError.h"
+#include "platform/rtl/Strings.h"
+
+IBSqlda::IBSqlda(int n)
+{
+    Resize(n);
+}
+
+void IBSqlda::Resize(int n)
+{
+    n = n < 1 ? 1 : n;
+    mem_ = std::make_unique<char[]>(XSQLDA_LENGTH(n));
+    std::memset(mem_.get(), 0, XSQLDA_LENGTH(n));
+    da_ = reinterpret_cast<XSQLDA*>(mem_.get());
+    da_->version = SQLDA_VERSION1;
+    da_->sqln = static_cast<ISC_SHORT>(n);
+}
+
+bool IBSqlda::FitDescribed()
+{
+    if (da_->sqld <= da_->sqln)
+        return false;
+    Resize(da_->sqld);
+    return true;
+}
+
+void IBSqlda::AllocateBuffers()
+{
+    const int n = Count();
+    std::vector<std::size_t> offsets(n);
+    std::size_t size = 0;
+    for (int i = 0; i < n; ++i) {
+        XSQLVAR& v = Var(i);
+        std::size_t len = v.sqllen;
+        if ((v.sqltype & ~1) == SQL_VARYING)
+            len += sizeof(short);
+        size = (size + 7) & ~std::size_t(7);
+        offsets[i] = size;
+        size += len;
+    }
+    data_.assign(size + 8, 0);
+    ind_.assign(n, 0);
+    for (int i = 0; i < n; ++i) {
+        Var(i).sqldata = data_.data() + offsets[i];
+        Var(i).sqlind = &ind_[i];
+        Var(i).sqltype |= 1;  // every output may be null
+    }
+}
+
+bool SqlVarIsNull(const XSQLVAR& v)
+{
+    return (v.sqltype & 1) && v.sqlind && *v.sqlind < 0;
+}
+
+bool SqlVarIsBlob(const XSQLVAR& v)
+{
+    return (v.sqltype & ~1) == SQL_BLOB;
+}
+
+std::string SqlVarName(const XSQLVAR& v)
+{
+    return std::string(v.aliasname, v.aliasname_length);
+}
+
+namespace {
+
+Variant Scaled(ISC_INT64 value, int scale, TVarType narrow)
+{
+    if (scale == 0) {
+        if (narrow == varSmallint)
+            return Variant(static_cast<int16_t>(value));
+        if (narrow == varInteger)
+            return Variant(static_cast<int32_t>(value));
+        return Variant(static_cast<long long>(value));
+    }
+    return Variant(static_cast<double>(value) / std::pow(10.0, -scale));
+}
+
+template <class T>
+T Load(const char* p)
+{
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+} // namespace
+
+Variant SqlVarValue(const XSQLVAR& v)
+{
+    if (SqlVarIsNull(v))
+        return Variant::Null();
+    const char* p = v.sqldata;
+    switch (v.sqltype & ~1) {
+    case SQL_TEXT:
+        // CHAR columns come padded with blanks.
+        return Variant(TrimRight(std::string(p, v.sqllen)));
+    case SQL_VARYING:
+        return Variant(std::string(p + sizeof(short), Load<unsigned short>(p)));
+    case SQL_SHORT:
+        return Scaled(Load<short>(p), v.sqlscale, varSmallint);
+    case SQL_LONG:
+        return Scaled(Load<ISC_LONG>(p), v.sqlscale, varInteger);
+    case SQL_INT64:
+        return Scaled(Load<ISC_INT64>(p), v.sqlscale, varInt64);
+    case SQL_FLOAT:
+        return Variant(static_cast<double>(Load<float>(p)));
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+        return Variant(Load<double>(p));
+    case SQL_BOOLEAN:
+        return Variant(Load<FB_BOOLEAN>(p) != 0);
+    case SQL_TYPE_DATE:
+        return Variant(DateTimeFromFbDate(Load<ISC_DATE>(p)));
+    case SQL_TYPE_TIME:
+        return Variant(DateTimeFromFbTime(Load<ISC_TIME>(p)));
+    case SQL_TIMESTAMP: {
+        const auto ts = Load<ISC_TIMESTAMP>(p);
+        return Variant(DateTimeFromFbTimestamp({ts.timestamp_date, ts.timestamp_time}));
+    }
+    default:
+        throw EIBClientError("Unsupported column type of " + SqlVarName(v));
+    }
+}
+
+void IBParamBuffer::Bind(XSQLVAR& v, const Variant& value)
+{
+    needsBlob_ = false;
+    v.sqlind = &ind_;
+    const short described = v.sqltype & ~1;
+    v.sqltype = described | 1;
+    if (value.IsEmptyOrNull()) {
+        ind_ = -1;
+        return;
+    }
+    ind_ = 0;
+    if (described == SQL_BLOB) {
+        text_ = value.AsString();
+        needsBlob_ = true;
+        return;
+    }
+    switch (value.VarType()) {
+    case varBoolean:
+        if (described == SQL_BOOLEAN) {
+            num_.boolean = value.AsBool() ? FB_TRUE : FB_FALSE;
+            v.sqltype = SQL_BOOLEAN | 1;
+            v.sqllen = sizeof(FB_BOOLEAN);
+            v.sqldata = reinterpret_cast<char*>(&num_.boolean);
+            return;
+        }
+        [[fallthrough]];
+    case varSmallint:
+    case varInteger:
+    case varInt64:
+        num_.i64 = value.AsInt64();
+        v.sqltype = SQL_INT64 | 1;
+        v.sqlscale = 0;
+        v.sqllen = sizeof(ISC_INT64);
+        v.sqldata = reinterpret_cast<char*>(&num_.i64);
+        return;
+    case varSingle:
+    case varDouble:
+        num_.dbl = value.AsDouble();
+        v.sqltype = SQL_DOUBLE | 1;
+        v.sqlscale = 0;
+        v.sqllen = sizeof(double);
+        v.sqldata = reinterpret_cast<char*>(&num_.dbl);
+        return;
+    case varDate: {
+        const FbTimestamp ts = FbTimestampFromDateTime(value.AsDateTime());
+        num_.ts.timestamp_date = ts.date;
+        num_.ts.timestamp_time = ts.time;
+        v.sqltype = SQL_TIMESTAMP | 1;
+        v.sqllen = sizeof(ISC_TIMESTAMP);
+        v.sqldata = reinterpret_cast<char*>(&num_.ts);
+        return;
+    }
+    default:
+        break;
+    }
+    text_ = value.AsString();
+    if (text_.size() > 32765)
+        throw EIBClientError("Parameter value too long for " + SqlVarName(v));
+    if (described != SQL_TEXT && described != SQL_VARYING)
+        v.sqlsubtype = 0;
+    v.sqltype = SQL_TEXT | 1;
+    v.sqllen = static_cast<ISC_SHORT>(text_.size());
+    v.sqldata = text_.data();
+}
+
+void IBParamBuffer::SetBlobId(XSQLVAR& v, ISC_QUAD id)
+{
+    num_.blob = id;
+    v.sqldata = reinterpret_cast<char*>(&num_.blob);
+}

@@ -1,0 +1,78 @@
+#include "platform/ib/IBStatus.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/ib/IBError.h"
+
+bool EIBInterBaseError::HasCode(intptr_t code) const
+{
+    return std::find(codes_.begin(), codes_.end(), code) != codes_.end();
+}
+
+namespace {
+
+std::string InterpretMessage(const ISC_STATUS* status)
+{
+    std::string msg;
+    char buffer[1024];
+    const ISC_STATUS* p = status;
+    while (fb_interpret(buffer, sizeof buffer, &p) > 0) {
+        if (!msg.empty())
+            msg += '\n';
+        msg += buffer;
+    }
+    return msg.empty() ? std::string("unknown database error") : msg;
+}
+
+// The error codes of a status vector, in order (arguments skipped).
+std::vector<intptr_t> ErrorCodes(const ISC_STATUS* s)
+{
+    std::vector<intptr_t> codes;
+    while (*s != isc_arg_end) {
+        const ISC_STATUS kind = *s++;
+        if (kind == isc_arg_cstring) {
+            s += 2;
+            continue;
+        }
+        if (kind == isc_arg_gds)
+            codes.push_back(*s);
+        ++s;
+    }
+    return codes;
+}
+
+bool Contains(const std::vector<intptr_t>& codes, intptr_t code)
+{
+    return std::find(codes.begin(), codes.end(), code) != codes.end();
+}
+
+} // namespace
+
+void IBStatus::Check() const
+{
+    if (Failed())
+        Raise(false);
+}
+
+void IBStatus::CheckAttach() const
+{
+    if (Failed())
+        Raise(true);
+}
+
+void IBStatus::Raise(bool attaching) const
+{
+    std::vector<intptr_t> codes = ErrorCodes(vec_);
+    int sqlCode = static_cast<int>(isc_sqlcode(vec_));
+    intptr_t code = codes.empty() ? 0 : codes.front();
+    // Firebird 3 reports a lock met by a "nowait" transaction as an update
+    // conflict (-913); callers expect the classic -901 for it.
+    if (Contains(codes, isc_lock_conflict) || Contains(codes, isc_update_conflict))
+        sqlCode = kSqlCodeLockConflict;
+    // A server that cannot be reached at connect time is "unavailable".
+    if (attaching && (Contains(codes, isc_network_error) || Contains(codes, isc_net_read_err)
+                      || Contains(codes, isc_net_write_err)))
+        code = kErrUnavailable;
+    throw EIBInterBaseError(InterpretMessage(vec_), sqlCode, code, std::move(codes));
+}

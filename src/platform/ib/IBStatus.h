@@ -1,0 +1,23 @@
+#pragma once
+
+#include <ibase.h>
+
+#include <string_view>
+
+// Status vector of one client-library call; Check raises EIBInterBaseError.
+class IBStatus {
+public:
+    ISC_STATUS* operator&() { return vec_; }
+    ISC_STATUS* Vec() { return vec_; }
+    bool Failed() const { return vec_[0] == 1 && vec_[1] != 0; }
+    // The first error code, 0 on success.
+    ISC_STATUS Code() const { return Failed() ? vec_[1] : 0; }
+    // Raises EIBInterBaseError when the call failed.
+    void Check() const;
+    // As Check, but maps a refused or failed network connection to "unavailable".
+    void CheckAttach() const;
+
+private:
+    [[noreturn]] void Raise(bool attaching) const;
+    ISC_STATUS_ARRAY vec_{};
+};

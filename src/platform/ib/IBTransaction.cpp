@@ -1,0 +1,201 @@
+#include "platform/ib/IBTransaction.h"
+
+#include <algorithm>
+
+#include "platform/ib/IBDatabase.h"
+#include "platform/ib/IBError.h"
+#include "platform/ib/IBStatus.h"
+#include "platform/rtl/Strings.h"
+
+namespace {
+
+char TpbCode(const std::string& line)
+{
+    std::string name = LowerCase(Trim(line));
+    if (name.rfind("isc_tpb_", 0) == 0)
+        name.erase(0, 8);
+    static const struct {
+        const char* name;
+        char code;
+    } codes[] = {
+        {"read_committed", isc_tpb_read_committed}, {"rec_version", isc_tpb_rec_version},
+        {"no_rec_version", isc_tpb_no_rec_version}, {"nowait", isc_tpb_nowait},
+        {"wait", isc_tpb_wait},                     {"concurrency", isc_tpb_concurrency},
+        {"consistency", isc_tpb_consistency},       {"read", isc_tpb_read},
+        {"write", isc_tpb_write},
+    };
+    for (const auto& c : codes)
+        if (name == c.name)
+            return c.code;
+    throw EIBClientError("Unknown transaction parameter: " + line);
+}
+
+} // namespace
+
+TIBTransaction::TIBTransaction(TComponent* owner) : TComponent(owner) {}
+
+TIBTransaction::~TIBTransaction()
+{
+    if (InTransaction()) {
+        try {
+            EndTransaction(defaultAction_ == TACommit || defaultAction_ == TACommitRetaining ? TACommit
+                                                                                               : TARollback);
+        } catch (...) {
+        }
+    }
+    if (database_)
+        database_->RemoveTransaction(this);
+}
+
+void TIBTransaction::SetDefaultDatabase(TIBDatabase* db)
+{
+    if (db == database_)
+        return;
+    if (InTransaction())
+        throw EIBClientError("Cannot change the database of an active transaction");
+    if (database_) {
+        database_->RemoveTransaction(this);
+        database_->RemoveFreeNotification(this);
+    }
+    database_ = db;
+    if (db) {
+        db->AddTransaction(this);
+        db->FreeNotification(this);
+    }
+}
+
+void TIBTransaction::Notification(TComponent* component, TOperation operation)
+{
+    TComponent::Notification(component, operation);
+    if (operation == opRemove && component == database_)
+        DatabaseGone();
+}
+
+void TIBTransaction::DatabaseGone()
+{
+    handle_ = 0;
+    database_ = nullptr;
+}
+
+std::string TIBTransaction::BuildTpb() const
+{
+    std::string tpb(1, static_cast<char>(isc_tpb_version3));
+    for (int i = 0; i < params_.Count(); ++i)
+        if (!Trim(params_[i]).empty())
+            tpb += TpbCode(params_[i]);
+    return tpb;
+}
+
+void TIBTransaction::SetActive(bool on)
+{
+    if (on && !InTransaction())
+        StartTransaction();
+    else if (!on && InTransaction())
+        EndTransaction(defaultAction_);
+}
+
+void TIBTransaction::StartTransaction()
+{
+    if (!database_)
+        throw EIBClientError("Transaction has no database");
+    if (InTransaction())
+        throw EIBClientError("Transaction is already active");
+    database_->CheckActive();
+    const std::string tpb = BuildTpb();
+    IBStatus st;
+    isc_start_transaction(&st, &handle_, 1, database_->Handle(), static_cast<unsigned short>(tpb.size()),
+                          tpb.data());
+    if (st.Failed())
+        handle_ = 0;
+    st.Check();
+}
+
+void TIBTransaction::CheckInTransaction() const
+{
+    if (!InTransaction())
+        throw EIBClientError("Transaction is not active");
+}
+
+void TIBTransaction::NotifyEnding()
+{
+    for (IBClient* c : std::vector<IBClient*>(clients_))
+        c->TransactionEnding();
+}
+
+void TIBTransaction::EndTransaction(TTransactionAction action)
+{
+    CheckInTransaction();
+    IBStatus st;
+    switch (action) {
+    case TACommit:
+        NotifyEnding();
+        isc_commit_transaction(&st, &handle_);
+        break;
+    case TARollback:
+        NotifyEnding();
+        isc_rollback_transaction(&st, &handle_);
+        break;
+    case TACommitRetaining:
+        isc_commit_retaining(&st, &handle_);
+        break;
+    case TARollbackRetaining:
+        isc_rollback_retaining(&st, &handle_);
+        break;
+    }
+    st.Check();
+}
+
+void TIBTransaction::Commit()
+{
+    EndTransaction(TACommit);
+}
+
+void TIBTransaction::CommitRetaining()
+{
+    EndTransaction(TACommitRetaining);
+}
+
+void TIBTransaction::Rollback()
+{
+    EndTransaction(TARollback);
+}
+
+void TIBTransaction::RollbackRetaining()
+{
+    EndTransaction(TARollbackRetaining);
+}
+
+void TIBTransaction::AddClient(IBClient* client)
+{
+    if (std::find(clients_.begin(), clients_.end(), client) == clients_.end())
+        clients_.push_back(client);
+}
+
+void TIBTransaction::RemoveClient(IBClient* client)
+{
+    clients_.erase(std::remove(clients_.begin(), clients_.end(), client), clients_.end());
+}
+
+TIBTransactionGuard::TIBTransactionGuard(TIBTransaction& tr) : tr_(tr)
+{
+    if (!tr_.InTransaction()) {
+        tr_.StartTransaction();
+        started_ = true;
+    }
+}
+
+TIBTransactionGuard::~TIBTransactionGuard()
+{
+    if (started_ && tr_.InTransaction()) {
+        try {
+            tr_.Rollback();
+        } catch (...) {
+        }
+    }
+}
+
+void TIBTransactionGuard::Commit()
+{
+    if (started_ && tr_.InTransaction())
+        tr_.Commit();
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <ibase.h>
+
+#include <vector>
+
+#include "platform/ib/IBClient.h"
+#include "platform/rtl/Component.h"
+#include "platform/rtl/StringList.h"
+
+class TIBDatabase;
+
+enum TTransactionAction { TARollback, TACommit, TARollbackRetaining, TACommitRetaining };
+
+// A transaction on one database. Params lines: "read_committed",
+// "rec_version", "no_rec_version", "nowait", "wait", "concurrency",
+// "consistency", "read", "write" (an "isc_tpb_" prefix is allowed). Without
+// params: concurrency, wait, write.
+class TIBTransaction : public TComponent {
+public:
+    explicit TIBTransaction(TComponent* owner);
+    // An active transaction ends with its DefaultAction; errors are dropped.
+    ~TIBTransaction() override;
+
+    TIBDatabase* DefaultDatabase() const { return database_; }
+    void SetDefaultDatabase(TIBDatabase* db);
+    TStringList& Params() { return params_; }
+    TTransactionAction DefaultAction() const { return defaultAction_; }
+    void SetDefaultAction(TTransactionAction a) { defaultAction_ = a; }
+
+    bool InTransaction() const { return handle_ != 0; }
+    bool Active() const { return InTransaction(); }
+    void SetActive(bool on);
+    void StartTransaction();
+    void Commit();
+    void CommitRetaining();
+    void Rollback();
+    void RollbackRetaining();
+    // Ends the transaction with the given action (used on close).
+    void EndTransaction(TTransactionAction action);
+    void CheckInTransaction() const;
+
+    isc_tr_handle* Handle() { return &handle_; }
+
+    void AddClient(IBClient* client);
+    void RemoveClient(IBClient* client);
+    // Called by the database when it goes away or closes.
+    void DatabaseGone();
+
+protected:
+    void Notification(TComponent* component, TOperation operation) override;
+
+private:
+    std::string BuildTpb() const;
+    void NotifyEnding();
+
+    TIBDatabase* database_ = nullptr;
+    TStringList params_;
+    TTransactionAction defaultAction_ = TACommit;
+    isc_tr_handle handle_ = 0;
+    std::vector<IBClient*> clients_;
+};
+
+// Starts the transaction unless it is active. What it started and was not
+// committed through it (an exception passed) is rolled back on destruction.
+class TIBTransactionGuard {
+public:
+    explicit TIBTransactionGuard(TIBTransaction& tr);
+    ~TIBTransactionGuard();
+    TIBTransactionGuard(const TIBTransactionGuard&) = delete;
+    TIBTransactionGuard& operator=(const TIBTransactionGuard&) = delete;
+
+    // Commits when this guard started the transaction.
+    void Commit();
+    bool Started() const { return started_; }
+
+private:
+    TIBTransaction& tr_;
+    bool started_ = false;
+};

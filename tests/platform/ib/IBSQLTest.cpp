@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+#include "support/db/TempDatabase.h"
+#include "platform/ib/IBError.h"
+#include "platform/ib/IBSQL.h"
+#include "platform/rtl/Stream.h"
+
+namespace {
+
+const char* const kSchema =
+    "create table T (ID integer not null primary key, S smallint, I integer, B bigint,"
+    " N numeric(15,2), F float, D double precision, DT date, TM time, TS timestamp,"
+    " VC varchar(50), CH char(5), BO boolean, BL blob sub_type 0, TX blob sub_type 1);";
+
+class IBSQLTest : public ::testing::Test {
+protected:
+    testdb::TempDatabase tdb{kSchema};
+    std::unique_ptr<TComponent> owner = MakeComponent<TComponent>();
+
+    TIBSQL* Sql(const std::string& text)
+    {
+        auto* q = NewComponent<TIBSQL>(owner.get());
+        q->SetDatabase(&tdb.Database());
+        q->SQL().SetText(text);
+        if (!tdb.Transaction().InTransaction())
+            tdb.Transaction().StartTransaction();
+        return q;
+    }
+};
+
+std::string RandomBytes(std::size_t n)
+{
+    std::mt19937 gen(static_cast<unsigned>(n));
+    std::string s(n, '\0');
+    for (char& c : s)
+        c = static_cast<char>(gen());
+    return s;
+}
+
+TEST_F(IBSQLTest, EveryTypeRoundTripsAndNullStaysNull)
+{
+    const TDateTime when = EncodeDate(2026, 2, 28) + EncodeTime(13, 45, 30, 250);
+    TIBSQL* ins = Sql("insert into T (ID, S, I, B, N, F, D, DT, TM, TS, VC, CH, BO, TX)"
+                      " values (:ID, :S, :I, :B, :N, :F, :D, :DT, :TM, :TS, :VC, :CH, :BO, :TX)");
+    ins->ParamByName("ID")->SetAsInteger(1);
+    ins->ParamByName("S")->SetAsInteger(-32768);
+    ins->ParamByName("I")->SetAsInteger(2147483647);
+    ins->ParamByName("B")->SetAsInt64(9007199254740993LL);
+    ins->ParamByName("N")->SetAsDouble(12345.67);
+    ins->ParamByName("F")->SetAsDouble(1.5);
+    ins->ParamByName("D")->SetAsDouble(-2.25e-300);
+    ins->ParamByName("DT")->SetAsDateTime(when);
+    ins->ParamByName("TM")->SetAsDateTime(when);
+    ins->ParamByName("TS")->SetAsDateTime(when);
+    ins->ParamByName("VC")->SetAsString("Müller ÄÖÜß €");
+    ins->ParamByName("CH")->SetAsString("ab");
+    ins->ParamByName("BO")->SetAsBoolean(true);
+    ins->ParamByName("TX")->SetAsString("Befund: o.B.");
+    ins->ExecQuery();
+    EXPECT_EQ(ins->RowsAffected(), 1);
+
+    ins->ParamByName("ID")->SetAsInteger(2);
+    for (const char* p : {"S", "I", "B", "N", "F", "D", "DT", "TM", "TS", "VC", "CH", "BO", "TX"})
+        ins->ParamByName(p)->Clear();
+    ins->ExecQuery();
+
+    TIBSQL* sel = Sql("select * from T order by ID");
+    sel->ExecQuery();
+    ASSERT_FALSE(sel->Eof());
+    EXPECT_EQ(sel->FieldByName("S")->AsInteger(), -32768);
+    EXPECT_EQ(sel->FieldByName("I")->AsInteger(), 2147483647);
+    EXPECT_EQ(sel->FieldByName("B")->AsInt64(), 9007199254740993LL);
+    EXPECT_DOUBLE_EQ(sel->FieldByName("N")->AsDouble(), 12345.67);
+    EXPECT_DOUBLE_EQ(sel->FieldByName("F")->AsDouble(), 1.5);
+    EXPECT_DOUBLE_EQ(sel->FieldByName("D")->AsDouble(), -2.25e-300);
+    EXPECT_DOUBLE_EQ(sel->FieldByName("DT")->AsDateTime(), EncodeDate(2026, 2, 28));
+    EXPECT_NEAR(sel->FieldByName("TM")->AsDateTime(), when - EncodeDate(2026, 2, 28), 1e-9);
+    EXPECT_NEAR(sel->FieldByName("TS")->AsDateTime(), when, 1e-9);
+    EXPECT_EQ(sel->FieldByName("vc")->AsString(), "Müller ÄÖÜß €");
+    EXPECT_EQ(sel->FieldByName("CH")->AsString(), "ab");
+    EXPECT_TRUE(sel->FieldByName("BO")->AsBoolean());
+    EXPECT_EQ(sel->FieldByName("TX")->AsString(), "Befund: o.B.");
+    EXPECT_TRUE(sel->FieldByName("BL")->IsNull());
+
+    sel->Next();
+    ASSERT_FALSE(sel->Eof());
+    for (int i = 1; i < sel->FieldCount(); ++i) {
+        EXPECT_TRUE(sel->Fields(i)->IsNull()) << sel->Fields(i)->Name();
+        EXPECT_TRUE(sel->Fields(i)->AsVariant().IsNull()) << sel->Fields(i)->Name();
+        EXPECT_EQ(sel->Fields(i)->AsString(), "");
+    }
+    sel->Next();
+    EXPECT_TRUE(sel->Eof());
+}
+
+TEST_F(IBSQLTest, TextTooLongForColumnIsAnErrorNotTruncated)
+{
+    TIBSQL* ins = Sql("insert into T (ID, VC) values (1, :VC)");
+    ins->ParamByName("VC")->SetAsString(std::string(51, 'x'));
+    EXPECT_THROW(ins->ExecQuery(), EIBInterBaseError);
+}
+
+TEST_F(IBSQLTest, BlobsOfAnySizeRoundTripThroughStreams)
+{
+    const std::size_t sizes[] = {0, 1, 600 * 1024, 20 * 1024 * 1024};
+    TIBSQL* ins = Sql("insert into T (ID, BL) values (:ID, :BL)");
+    for (std::size_t n : sizes) {
+        TMemoryStream in(RandomBytes(n));
+        in.SetPosition(in.Size());  // the whole stream counts, wherever it stands
+        ins->ParamByName("ID")->SetAsInteger(static_cast<int>(n));
+        ins->ParamByName("BL")->LoadFromStream(in);
+        ins->ExecQuery();
+    }
+    TIBSQL* sel = Sql("select ID, BL from T order by ID");
+    std::size_t row = 0;
+    for (sel->ExecQuery(); !sel->Eof(); sel->Next(), ++row) {
+        const std::size_t n = sizes[row];
+        TIBXSQLVAR* bl = sel->FieldByName("BL");
+        EXPECT_FALSE(bl->IsNull()) << n;
+        EXPECT_EQ(bl->BlobSize(), static_cast<int64_t>(n));
+        TMemoryStream out;
+        bl->SaveToStream(out);
+        EXPECT_TRUE(out.Bytes() == RandomBytes(n)) << n;
+    }
+    EXPECT_EQ(row, std::size(sizes));
+}
+
+TEST_F(IBSQLTest, NamedParametersRepeatInAnyCase)
+{
+    TIBSQL* ins = Sql("insert into T (ID, I, B, VC) values (:id, :Val, :VAL, :vAl)");
+    ins->ParamByName("ID")->SetAsInteger(7);
+    ins->ParamByName("val")->SetAsInteger(42);
+    EXPECT_EQ(ins->Params().Count(), 2);
+    ins->ExecQuery();
+
+    TIBSQL* sel = Sql("select count(*) from T where I = :X and B = :x and VC = :X");
+    sel->ParamByName("x")->SetAsString("42");
+    sel->ExecQuery();
+    EXPECT_EQ(sel->Fields(0)->AsInteger(), 1);
+    EXPECT_THROW(sel->ParamByName("missing"), EIBClientError);
+}
+
+TEST_F(IBSQLTest, ChangedTextIsPreparedAgain)
+{
+    TIBSQL* q = Sql("select 1 from rdb$database");
+    q->ExecQuery();
+    EXPECT_EQ(q->Fields(0)->AsInteger(), 1);
+    q->SQL().SetText("select 2, 3 from rdb$database");
+    q->ExecQuery();
+    EXPECT_EQ(q->FieldCount(), 2);
+    EXPECT_EQ(q->Fields(0)->AsInteger(), 2);
+}
+
+TEST_F(IBSQLTest, ErrorsCarryMessageAndCodes)
+{
+    TIBSQL* q = Sql("select * from NO_SUCH_TABLE");
+    try {
+        q->ExecQuery();
+        FAIL() << "no error";
+    } catch (const EIBInterBaseError& e) {
+        EXPECT_EQ(e.SQLCode(), -204);
+        EXPECT_EQ(e.IBErrorCode(), isc_dsql_error);
+        EXPECT_NE(e.Message().find("NO_SUCH_TABLE"), std::string::npos);
+    }
+    EXPECT_FALSE(q->Prepared());
+
+    TIBSQL* notx = NewComponent<TIBSQL>(owner.get());
+    notx->SetDatabase(&tdb.Database());
+    notx->SQL().SetText("select 1 from rdb$database");
+    tdb.Transaction().Commit();
+    EXPECT_THROW(notx->ExecQuery(), EIBClientError);
+}
+
+TEST_F(IBSQLTest, ExecuteProcedureGivesOneRow)
+{
+    tdb.RunScript("set term ^ ;\n"
+                  "create procedure ADDER (A integer, B integer) returns (S integer, T varchar(10)) as\n"
+                  "begin\n  S = :A + :B;\n  T = 'ok';\nend^\nset term ; ^\n");
+    TIBSQL* q = Sql("execute procedure ADDER(:A, :B)");
+    q->ParamByName("A")->SetAsInteger(2);
+    q->ParamByName("B")->SetAsInteger(40);
+    q->ExecQuery();
+    ASSERT_FALSE(q->Eof());
+    EXPECT_EQ(q->FieldByName("S")->AsInteger(), 42);
+    EXPECT_EQ(q->FieldByName("T")->AsString(), "ok");
+    q->Next();
+    EXPECT_TRUE(q->Eof());
+}
+
+} // namespace

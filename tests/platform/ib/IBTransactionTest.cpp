@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "platform/ib/IBError.h"
+#include "platform/ib/IBSQL.h"
+#include "support/db/TempDatabase.h"
+
+namespace {
+
+class IBTransactionTest : public ::testing::Test {
+protected:
+    testdb::TempDatabase tdb{"create table T (ID integer not null primary key, V integer);"
+                             "insert into T values (1, 10);"};
+    std::unique_ptr<TComponent> owner = MakeComponent<TComponent>();
+
+    TIBSQL* Sql(TIBDatabase& db, const std::string& text)
+    {
+        auto* q = NewComponent<TIBSQL>(owner.get());
+        q->SetDatabase(&db);
+        q->SQL().SetText(text);
+        return q;
+    }
+
+    int Value(TIBDatabase& db)
+    {
+        TIBTransactionGuard g(*db.DefaultTransaction());
+        TIBSQL* q = Sql(db, "select V from T where ID = 1");
+        q->ExecQuery();
+        return q->Fields(0)->AsInteger();
+    }
+};
+
+TEST_F(IBTransactionTest, LockConflictOnNowaitGivesSqlCode901)
+{
+    TIBDatabase* other = tdb.NewConnection(owner.get());
+    other->Open();
+    tdb.Transaction().StartTransaction();
+    Sql(tdb.Database(), "update T set V = 11 where ID = 1")->ExecQuery();
+
+    other->DefaultTransaction()->StartTransaction();
+    TIBSQL* q = Sql(*other, "update T set V = 12 where ID = 1");
+    try {
+        q->ExecQuery();
+        FAIL() << "no lock conflict";
+    } catch (const EIBError& e) {
+        EXPECT_EQ(e.SQLCode(), kSqlCodeLockConflict);
+        EXPECT_NE(e.Message().find("update conflicts"), std::string::npos) << e.Message();
+    }
+    // Once the lock is gone the same statement goes through.
+    tdb.Transaction().Rollback();
+    other->DefaultTransaction()->Rollback();
+    other->DefaultTransaction()->StartTransaction();
+    q->ExecQuery();
+    other->DefaultTransaction()->Commit();
+    EXPECT_EQ(Value(tdb.Database()), 12);
+}
+
+TEST_F(IBTransactionTest, GuardRollsBackWhatItStartedWhenAnExceptionPasses)
+{
+    TIBTransaction& tr = tdb.Transaction();
+    try {
+        TIBTransactionGuard guard(tr);
+        Sql(tdb.Database(), "update T set V = 99")->ExecQuery();
+        throw std::runtime_error("failure after the update");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_FALSE(tr.InTransaction());
+    EXPECT_EQ(Value(tdb.Database()), 10);
+
+    {
+        TIBTransactionGuard guard(tr);
+        Sql(tdb.Database(), "update T set V = 20")->ExecQuery();
+        guard.Commit();
+    }
+    EXPECT_EQ(Value(tdb.Database()), 20);
+
+    // A caller's active transaction is left alone.
+    tr.StartTransaction();
+    { TIBTransactionGuard guard(tr); }
+    EXPECT_TRUE(tr.InTransaction());
+    tr.Rollback();
+}
+
+TEST_F(IBTransactionTest, CloseEndsTransactionsWithTheirDefaultAction)
+{
+    TIBDatabase& db = tdb.Database();
+    tdb.Transaction().SetDefaultAction(TACommit);
+    tdb.Transaction().StartTransaction();
+    TIBSQL* open = Sql(db, "select ID from T");
+    open->ExecQuery();
+    Sql(db, "update T set V = 30")->ExecQuery();
+    db.Close();
+    EXPECT_FALSE(tdb.Transaction().InTransaction());
+    EXPECT_FALSE(open->Prepared());
+    db.Open();
+    EXPECT_EQ(Value(db), 30);
+
+    tdb.Transaction().SetDefaultAction(TARollback);
+    tdb.Transaction().StartTransaction();
+    Sql(db, "update T set V = 40")->ExecQuery();
+    db.Close();
+    db.Open();
+    EXPECT_EQ(Value(db), 30);
+}
+
+TEST_F(IBTransactionTest, CommitClosesOpenCursorsAndStatementsStayUsable)
+{
+    tdb.Transaction().StartTransaction();
+    TIBSQL* q = Sql(tdb.Database(), "select ID from T");
+    q->ExecQuery();
+    tdb.Transaction().Commit();
+    EXPECT_TRUE(q->Eof());
+    EXPECT_NO_THROW(q->Close());
+    tdb.Transaction().StartTransaction();
+    q->ExecQuery();
+    EXPECT_EQ(q->Fields(0)->AsInteger(), 1);
+    tdb.Transaction().Commit();
+}
+
+TEST_F(IBTransactionTest, BadParametersAreRejected)
+{
+    auto* tr = NewComponent<TIBTransaction>(owner.get());
+    tr->SetDefaultDatabase(&tdb.Database());
+    tr->Params().Add("read_comitted");
+    EXPECT_THROW(tr->StartTransaction(), EIBClientError);
+
+    auto* db = NewComponent<TIBDatabase>(owner.get());
+    EXPECT_THROW(db->Open(), EIBClientError);
+    db->SetDatabaseName(tdb.Path());
+    db->Params().Add("user_nam=SYSDBA");
+    EXPECT_THROW(db->Open(), EIBClientError);
+}
+
+} // namespace
