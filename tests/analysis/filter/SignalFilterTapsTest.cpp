@@ -87,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(Modes, BaselineSet,
                                          BaselineCase{1, 1.70, -19.9, -38.1, 0.0001032080589},
                                          BaselineCase{2, 1.67, -21.5, -39.2, 0.0001093916282},
                                          BaselineCase{3, 1.62, -25.6, -41.7, 0.0001195425901},
-                                         BaselineCase{4, 1.57, -40.6, -47.5, 0.0001261729112}));
+                                         BaselineCase{4, 1.57, -40.6, -47.5, 0.0001261729112}),
+                         [](const auto& info) { return "Mode" + std::to_string(info.param.mode); });
 
 TEST(SignalFilterTaps, BaselineModesNarrowAsTheyRise)
 {

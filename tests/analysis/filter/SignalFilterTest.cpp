@@ -189,7 +189,10 @@ TEST_P(SignalFilterLowPass, UnityAtZeroHalfPowerAtCutOffPeakBelow)
 
 INSTANTIATE_TEST_SUITE_P(CutOffs, SignalFilterLowPass,
                          testing::Values(LowPassCase{25.0f, 200.0f, 12.7f}, LowPassCase{40.0f, 1000.0f, 19.6f},
-                                         LowPassCase{2.0f, 600.0f, 0.98f}));
+                                         LowPassCase{2.0f, 600.0f, 0.98f}),
+                         [](const auto& info) {
+                             return "Fc" + std::to_string(int(info.param.fc)) + "At" + std::to_string(int(info.param.fs));
+                         });
 
 TEST_F(SignalFilterTest, ZeroCutOffBecomesATenthOfAHertz)
 {
@@ -253,7 +256,8 @@ INSTANTIATE_TEST_SUITE_P(Variants, SignalFilterFixedSet,
                          testing::Values(FixedSetCase{fa600Bessel, 198.0 / 191.0},
                                          FixedSetCase{fa600Bessel50, 7128.0 / 6685.0},
                                          FixedSetCase{fa600Bessel35, 1.0000171},
-                                         FixedSetCase{fa600Bessel100TP, 198.0 / 191.0}));
+                                         FixedSetCase{fa600Bessel100TP, 198.0 / 191.0}),
+                         [](const auto& info) { return "Variant" + std::to_string(int(info.param.variant)); });
 
 // Each channel's output is its own plain convolution, summed tap by tap.
 TEST_F(SignalFilterTest, LongFiltersMatchAPlainConvolution)
