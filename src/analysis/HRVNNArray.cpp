@@ -52,7 +52,12 @@ bool TNNArray::Assign(int count, TDateTime begin, TDateTime end, Copy&& copy)
     return hrv::HRVGuarded(bSilent, hrv::HRVBox::Error, [&] {
         if (!CreateArray(count))
             return false;
-        copy();
+        try {
+            copy();
+        } catch (...) {
+            FreeArray();
+            throw;
+        }
         begin_ = begin;
         end_ = end;
         return true;
