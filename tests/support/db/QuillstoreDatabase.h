@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "support/db/DbTempFolder.h"
+#include "platform/ib/IBDatabase.h"
+#include "platform/ib/IBTransaction.h"
+
+namespace testdb {
+
+// A temporary database created from the base schema, opened through the
+// embedded engine (FIREBIRD must name the build's private root). The schema
+// is created once per test process and copied for each fixture, so a fixture
+// costs a file copy. The file goes with the object.
+class QuillstoreDatabase {
+public:
+    QuillstoreDatabase();
+    ~QuillstoreDatabase();
+    QuillstoreDatabase(const QuillstoreDatabase&) = delete;
+    QuillstoreDatabase& operator=(const QuillstoreDatabase&) = delete;
+
+    const std::string& Path() const { return path_; }
+    const DbTempFolder& Folder() const { return folder_; }
+    // The fixture's connection (user "SYSDBA"), connected, with a
+    // read-committed, record-version, nowait default transaction.
+    TIBDatabase& Database() { return *db_; }
+    TIBTransaction& Transaction() { return *db_->DefaultTransaction(); }
+    // A further connection to the same file (not connected yet) with the
+    // same kind of default transaction, owned by owner.
+    TIBDatabase* NewConnection(TComponent* owner, const std::string& user = "SYSDBA") const;
+
+private:
+    DbTempFolder folder_;
+    std::string path_;
+    std::unique_ptr<TComponent> owner_;
+    TIBDatabase* db_ = nullptr;
+};
+
+} // namespace testdb
