@@ -13,17 +13,14 @@
 
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Variant.h"
+#include "platform/ui/GridSource.h"
 #include "platform/ui/MemoryField.h"
 
 ORVANO_DECLARE_EXCEPTION(EMemoryTableError, Exception);
 
 enum class TMemTableState { Inactive, Browse, Edit, Insert };
 
-// What changed, for grids that show the table.
-struct TMemTableChange {
-  enum Kind { Reset, RowChanged, Scrolled } What;
-  int Row;  // 0-based visible row for RowChanged and Scrolled
-};
+using TMemTableChange = TGridChange;
 
 class TMemoryTable {
  public:

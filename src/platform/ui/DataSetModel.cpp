@@ -1,0 +1,177 @@
+#include "platform/ui/DataSetModel.h"
+
+#include <QItemSelectionModel>
+#include <QTableView>
+
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/Strings.h"
+
+namespace {
+
+QVariant ToQVariant(const Variant& v) {
+  switch (v.VarType()) {
+    case varEmpty:
+    case varNull: return {};
+    case varBoolean: return v.AsBool();
+    case varSmallint:
+    case varInteger: return v.AsInteger();
+    case varInt64: return static_cast<qlonglong>(v.AsInt64());
+    case varSingle:
+    case varDouble: return v.AsDouble();
+    default: return QString::fromStdString(VarToStr(v));
+  }
+}
+
+Variant FromQVariant(const QVariant& v) {
+  switch (v.typeId()) {
+    case QMetaType::UnknownType: return Variant::Null();
+    case QMetaType::Bool: return Variant(v.toBool());
+    case QMetaType::Int: return Variant(static_cast<int32_t>(v.toInt()));
+    case QMetaType::LongLong: return Variant(static_cast<long long>(v.toLongLong()));
+    case QMetaType::Double: return Variant(v.toDouble());
+    default: return Variant(v.toString().toStdString());
+  }
+}
+
+}  // namespace
+
+TDataSetModel::TDataSetModel(std::unique_ptr<TGridSource> source, QObject* parent)
+    : QAbstractTableModel(parent), source_(std::move(source)) {
+  for (int field = 0; field < source_->FieldCount(); ++field)
+    columns_.push_back({field, source_->DefaultTitle(field), source_->DefaultWidth(field), source_->DefaultVisible(field)});
+  RebuildVisible();
+  source_->SetListener([this](const TGridChange& change) { OnSourceChanged(change); });
+}
+
+TDataSetModel::~TDataSetModel() { source_->SetListener(nullptr); }
+
+TGridColumn& TDataSetModel::Column(const std::string& fieldName) {
+  for (TGridColumn& column : columns_)
+    if (SameText(source_->FieldName(column.Field), fieldName)) return column;
+  throw Exception(Format("Feld '%s' nicht gefunden", fieldName));
+}
+
+void TDataSetModel::ChangeColumns(const std::string& fieldName, const std::function<void(TGridColumn&)>& change) {
+  TGridColumn& column = Column(fieldName);
+  beginResetModel();
+  change(column);
+  RebuildVisible();
+  endResetModel();
+  ApplyWidths();
+}
+
+void TDataSetModel::SetColumnTitle(const std::string& fieldName, const std::string& title) {
+  Column(fieldName).Title = title;
+  const int col = ColumnOfField(Column(fieldName).Field);
+  if (col >= 0) emit headerDataChanged(Qt::Horizontal, col, col);
+}
+
+void TDataSetModel::SetColumnWidth(const std::string& fieldName, int width) {
+  Column(fieldName).Width = width;
+  ApplyWidths();
+}
+
+void TDataSetModel::SetColumnVisible(const std::string& fieldName, bool visible) {
+  ChangeColumns(fieldName, [visible](TGridColumn& c) { c.Visible = visible; });
+}
+
+int TDataSetModel::FieldOfColumn(int column) const {
+  return column >= 0 && column < static_cast<int>(visible_.size()) ? visible_[column] : -1;
+}
+
+int TDataSetModel::ColumnOfField(int field) const {
+  for (std::size_t i = 0; i < visible_.size(); ++i)
+    if (visible_[i] == field) return static_cast<int>(i);
+  return -1;
+}
+
+void TDataSetModel::RebuildVisible() {
+  visible_.clear();
+  for (const TGridColumn& column : columns_)
+    if (column.Visible) visible_.push_back(column.Field);
+}
+
+void TDataSetModel::AttachView(QTableView* view) {
+  view_ = view;
+  view->setModel(this);
+  ApplyWidths();
+  connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& current) {
+            if (!syncing_ && current.isValid()) source_->SetCurrentRow(current.row());
+          });
+  SelectSourceRow();
+}
+
+void TDataSetModel::ApplyWidths() {
+  if (view_.isNull()) return;
+  for (int col = 0; col < columnCount(); ++col) {
+    const int width = columns_[visible_[col]].Width;
+    if (width > 0) view_->setColumnWidth(col, width);
+  }
+}
+
+void TDataSetModel::SelectSourceRow() {
+  if (view_.isNull() || view_->selectionModel() == nullptr) return;
+  const int row = source_->CurrentRow();
+  if (row < 0 || row >= rowCount() || columnCount() == 0) return;
+  const int col = std::max(view_->currentIndex().column(), 0);
+  syncing_ = true;
+  view_->selectionModel()->setCurrentIndex(index(row, col), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  syncing_ = false;
+}
+
+void TDataSetModel::OnSourceChanged(const TGridChange& change) {
+  switch (change.What) {
+    case TGridChange::Reset:
+      beginResetModel();
+      endResetModel();
+      ApplyWidths();
+      break;
+    case TGridChange::RowChanged:
+      if (change.Row >= 0 && change.Row < rowCount() && columnCount() > 0)
+        emit dataChanged(index(change.Row, 0), index(change.Row, columnCount() - 1));
+      break;
+    case TGridChange::Scrolled:
+      break;
+  }
+  SelectSourceRow();
+}
+
+int TDataSetModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : source_->RowCount(); }
+
+int TDataSetModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(visible_.size());
+}
+
+QVariant TDataSetModel::data(const QModelIndex& index, int role) const {
+  const int field = FieldOfColumn(index.column());
+  if (!index.isValid() || field < 0 || index.row() >= rowCount()) return {};
+  if (role == Qt::DisplayRole) return QString::fromStdString(source_->DisplayText(index.row(), field));
+  if (role == Qt::EditRole) return ToQVariant(source_->Value(index.row(), field));
+  return {};
+}
+
+QVariant TDataSetModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation == Qt::Vertical) return QAbstractTableModel::headerData(section, orientation, role);
+  const int field = FieldOfColumn(section);
+  if (field < 0) return {};
+  if (role == Qt::DisplayRole) {
+    const std::string& title = columns_[field].Title;
+    return QString::fromStdString(title.empty() ? source_->FieldName(field) : title);
+  }
+  return {};
+}
+
+Qt::ItemFlags TDataSetModel::flags(const QModelIndex& index) const {
+  Qt::ItemFlags f = QAbstractTableModel::flags(index);
+  const int field = FieldOfColumn(index.column());
+  if (field >= 0 && source_->CanEdit(field)) f |= Qt::ItemIsEditable;
+  return f;
+}
+
+bool TDataSetModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  const int field = FieldOfColumn(index.column());
+  if (role != Qt::EditRole || field < 0 || !source_->CanEdit(field)) return false;
+  source_->SetValue(index.row(), field, FromQVariant(value));
+  return true;
+}

@@ -1,0 +1,71 @@
+#pragma once
+// Table model that shows a grid source (an in-memory table, a database
+// query) in a QTableView, with a title, width and visibility per column.
+// Hidden columns are not part of the model.
+//
+//   TDataSetModel model(std::make_unique<TMemoryTableSource>(table));
+//   model.SetColumnTitle("MatchCode", "Matchcode");
+//   model.SetColumnVisible("Surrogat", false);
+//   model.AttachView(dbgZuweiser);   // widths, and the current row in step
+
+#include <QAbstractTableModel>
+#include <QPointer>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/GridSource.h"
+
+class QTableView;
+
+struct TGridColumn {
+  int Field = 0;
+  std::string Title;
+  int Width = 0;  // pixels; 0 leaves the view's width
+  bool Visible = true;
+};
+
+class TDataSetModel : public QAbstractTableModel {
+  Q_OBJECT
+
+ public:
+  explicit TDataSetModel(std::unique_ptr<TGridSource> source, QObject* parent = nullptr);
+  ~TDataSetModel() override;
+
+  TGridSource& Source() const { return *source_; }
+
+  // Columns in field order; throws when the field is unknown.
+  TGridColumn& Column(const std::string& fieldName);
+  void SetColumnTitle(const std::string& fieldName, const std::string& title);
+  void SetColumnWidth(const std::string& fieldName, int width);
+  void SetColumnVisible(const std::string& fieldName, bool visible);
+  // Field index shown in a view column, -1 when none.
+  int FieldOfColumn(int column) const;
+  // View column of a field, -1 when hidden.
+  int ColumnOfField(int field) const;
+
+  // Shows the model in the view, applies the widths and keeps the view's
+  // current row and the source's cursor in step.
+  void AttachView(QTableView* view);
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+ private:
+  void OnSourceChanged(const TGridChange& change);
+  void ChangeColumns(const std::string& fieldName, const std::function<void(TGridColumn&)>& change);
+  void RebuildVisible();
+  void ApplyWidths();
+  void SelectSourceRow();
+
+  std::unique_ptr<TGridSource> source_;
+  std::vector<TGridColumn> columns_;  // one per field
+  std::vector<int> visible_;          // field indices of the view's columns
+  QPointer<QTableView> view_;
+  bool syncing_ = false;
+};

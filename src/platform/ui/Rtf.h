@@ -1,0 +1,33 @@
+#pragma once
+// Rich text of the findings editors, stored as RTF documents.
+//
+// The reader maps the subset a rich-text editor produces (paragraphs and
+// alignment, line breaks, tabs, bold, italic, underline, font name and size,
+// colour, CP1252 text with \'xx escapes and \uN characters) into a
+// QTextDocument and skips what it does not show (pictures, style sheets,
+// document information), keeping all body text. Unbalanced braces are
+// tolerated. Text without an RTF header is read as plain text (UTF-8 when it
+// is valid UTF-8, else CP1252).
+//
+// The writer produces RTF that the reader reads back to the same text and
+// formatting; characters outside CP1252 are written as \uN.
+
+#include <QString>
+
+#include <string>
+#include <string_view>
+
+#include "platform/rtl/Exception.h"
+
+class QTextDocument;
+
+ORVANO_DECLARE_EXCEPTION(ERtfError, Exception);
+
+// True when the bytes start (after blanks) with an RTF header "{\rtf".
+bool IsRtf(std::string_view bytes);
+// Replaces the document's content with the text. Raises ERtfError for a
+// document nested too deeply to be a real one.
+void RtfToDocument(std::string_view bytes, QTextDocument& document);
+std::string DocumentToRtf(const QTextDocument& document);
+// The text of an RTF document (or plain text) without formatting.
+QString RtfToPlainText(std::string_view bytes);

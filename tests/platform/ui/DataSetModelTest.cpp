@@ -1,0 +1,97 @@
+#include <QHeaderView>
+#include <QTableView>
+
+#include <gtest/gtest.h>
+
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/MemoryTable.h"
+#include "platform/ui/MemoryTableSource.h"
+
+namespace {
+
+struct ModelOverTable : ::testing::Test {
+  TMemoryTable table;
+  void SetUp() override {
+    table.AddField("Surrogat", TMemFieldType::String, 30);
+    table.AddField("Aktiv", TMemFieldType::Boolean).SetDisplayValues("X;");
+    table.AddField("MatchCode", TMemFieldType::String, 60).SetDisplayLabel("Matchcode");
+    table.AddField("Nr", TMemFieldType::Integer).SetReadOnly(true);
+    table.Open();
+    const char* rows[][2] = {{"s1", "Becker"}, {"s2", "Adler"}, {"s3", "Zander"}};
+    int nr = 1;
+    for (auto& r : rows) {
+      table.Append();
+      table.FieldByName("Surrogat").SetAsString(r[0]);
+      table.FieldByName("Aktiv").SetAsBoolean(nr != 2);
+      table.FieldByName("MatchCode").SetAsString(r[1]);
+      table.FieldByName("Nr").SetAsInteger(nr++);
+      table.Post();
+    }
+  }
+  QString Text(const TDataSetModel& m, int row, int col) {
+    return m.data(m.index(row, col)).toString();
+  }
+};
+
+}  // namespace
+
+TEST_F(ModelOverTable, ColumnsTitlesWidthsAndVisibility) {
+  TDataSetModel model(std::make_unique<TMemoryTableSource>(table));
+  QTableView view;
+  model.SetColumnVisible("surrogat", false);
+  model.SetColumnWidth("Aktiv", 50);
+  model.AttachView(&view);
+  model.SetColumnWidth("MatchCode", 100);  // also after attaching
+
+  ASSERT_EQ(model.columnCount(), 3);
+  ASSERT_EQ(model.rowCount(), 3);
+  EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), "Aktiv");  // no label: field name
+  EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), "Matchcode");
+  EXPECT_EQ(view.columnWidth(0), 50);
+  EXPECT_EQ(view.columnWidth(1), 100);
+  EXPECT_EQ(Text(model, 0, 0), "X");
+  EXPECT_EQ(Text(model, 1, 0), "");
+  EXPECT_EQ(Text(model, 1, 1), "Adler");
+  EXPECT_EQ(model.data(model.index(2, 2), Qt::EditRole).toInt(), 3);
+  EXPECT_THROW(model.SetColumnTitle("Fehlt", "x"), Exception);
+
+  model.SetColumnVisible("Surrogat", true);
+  EXPECT_EQ(model.columnCount(), 4);
+  EXPECT_EQ(Text(model, 2, 0), "s3");
+}
+
+TEST_F(ModelOverTable, FollowsTableChangesAndCursor) {
+  TDataSetModel model(std::make_unique<TMemoryTableSource>(table));
+  QTableView view;
+  model.AttachView(&view);
+
+  table.SortOnFields("MatchCode");
+  EXPECT_EQ(Text(model, 0, 2), "Adler");
+  table.Locate("MatchCode", Variant("Zander"));
+  EXPECT_EQ(view.currentIndex().row(), 2);
+
+  view.setCurrentIndex(model.index(1, 2));  // user picks a row
+  EXPECT_EQ(table.FieldByName("MatchCode").AsString(), "Becker");
+
+  table.OnFilterRecord = [](TMemoryTable& t, bool& accept) { accept = t.FieldByName("Aktiv").AsBoolean(); };
+  table.SetFiltered(true);
+  EXPECT_EQ(model.rowCount(), 2);
+  table.Append();
+  table.FieldByName("Aktiv").SetAsBoolean(true);
+  table.FieldByName("MatchCode").SetAsString("Neu");
+  table.Post();
+  EXPECT_EQ(model.rowCount(), 3);
+}
+
+TEST_F(ModelOverTable, GridEditsPostToTable) {
+  TDataSetModel model(std::make_unique<TMemoryTableSource>(table));
+  EXPECT_TRUE(model.flags(model.index(0, 2)) & Qt::ItemIsEditable);
+  EXPECT_FALSE(model.flags(model.index(0, 3)) & Qt::ItemIsEditable);  // read-only field
+  EXPECT_FALSE(model.setData(model.index(0, 3), 9));
+
+  EXPECT_TRUE(model.setData(model.index(2, 2), QString("Zeller")));
+  EXPECT_EQ(table.State(), TMemTableState::Browse);
+  EXPECT_EQ(table.RecNo(), 3);
+  EXPECT_EQ(table.FieldByName("MatchCode").AsString(), "Zeller");
+  EXPECT_EQ(Text(model, 2, 2), "Zeller");
+}
