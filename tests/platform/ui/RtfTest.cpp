@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "platform/rtl/Stream.h"
+#include "platform/ui/RichEdit.h"
 #include "platform/ui/Rtf.h"
 
 namespace {
@@ -147,4 +149,22 @@ TEST(Rtf, DamagedDocumentsKeepTheirTextOrFailClearly) {
   }
   QTextDocument doc;
   EXPECT_THROW(RtfToDocument("{\\rtf1 " + std::string(100000, '{') + "x", doc), ERtfError);
+}
+
+TEST(Rtf, RichEditLoadsAndSavesThroughStreams) {
+  TMemoryStream blob;
+  const std::string stored = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Kein \\b pathologischer\\b0  Befund\\par}";
+  blob.WriteBuffer(stored.data(), stored.size());
+  blob.SetPosition(0);
+  TRichEdit edit;
+  edit.LoadFromStream(blob);
+  EXPECT_EQ(edit.Text(), "Kein pathologischer Befund");
+
+  TMemoryStream out;
+  edit.SaveToStream(out);
+  out.SetPosition(0);
+  TRichEdit again;
+  again.LoadFromStream(out);
+  EXPECT_EQ(again.Rtf(), edit.Rtf());
+  EXPECT_EQ(again.Text(), "Kein pathologischer Befund");
 }
