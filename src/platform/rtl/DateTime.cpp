@@ -10,8 +10,8 @@
 namespace {
 
 constexpr int64_t kMsPerDay = 86400000;
-// Days from 0001-01-01 (proleptic Gregorian, day 1) to 1899-12-30.
-constexpr int64_t kDateDelta = 693594;
+// TDateTime day of 1970-01-01, the origin of the civil-date arithmetic below.
+constexpr int64_t kDateDelta = 25569;
 // Days from 1858-11-17 (Firebird's day 0) to 1899-12-30.
 constexpr int32_t kFbDateDelta = 15018;
 
@@ -50,11 +50,10 @@ TDateTime Combine(int64_t day, int64_t ms)
     return day >= 0 ? double(day) + frac : double(day) - frac;
 }
 
-// Days since 0001-01-01 -> y/m/d (proleptic Gregorian).
+// Days since 1970-01-01 -> y/m/d, proleptic Gregorian (H. Hinnant's algorithm).
 void CivilFromDays(int64_t z, int& y, int& m, int& d)
 {
-    // Shift to days since 0000-03-01 (algorithm of H. Hinnant).
-    z += 719468 - 719162;
+    z += 719468;
     int64_t era = (z >= 0 ? z : z - 146096) / 146097;
     int64_t doe = z - era * 146097;
     int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
@@ -73,7 +72,7 @@ int64_t DaysFromCivil(int y, int m, int d)
     int64_t yoe = y - era * 400;
     int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
     int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468 + 719162;
+    return era * 146097 + doe - 719468;
 }
 
 int Count(std::string_view p, std::size_t i, char c)
@@ -131,7 +130,7 @@ bool TryEncodeDate(int year, int month, int day, TDateTime& result)
 {
     if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month))
         return false;
-    result = double(DaysFromCivil(year, month, day) - kDateDelta);
+    result = double(DaysFromCivil(year, month, day) + kDateDelta);
     return true;
 }
 
@@ -161,7 +160,7 @@ TDateTime EncodeTime(int hour, int min, int sec, int msec)
 
 void DecodeDate(TDateTime dt, int& year, int& month, int& day)
 {
-    CivilFromDays(SplitDateTime(dt).day + kDateDelta, year, month, day);
+    CivilFromDays(SplitDateTime(dt).day - kDateDelta, year, month, day);
 }
 
 void DecodeDate(TDateTime dt, Word& year, Word& month, Word& day)
@@ -196,7 +195,7 @@ int DayOfWeek(TDateTime dt)
 {
     // 1899-12-30 was a Saturday (7).
     int64_t d = SplitDateTime(dt).day;
-    return int(((d + 5) % 7 + 7) % 7) + 1;
+    return int(((d + 6) % 7 + 7) % 7) + 1;
 }
 
 TDateTime IncMonth(TDateTime dt, int months)
@@ -208,7 +207,7 @@ TDateTime IncMonth(TDateTime dt, int months)
     m = total % 12 + 1;
     d = std::min(d, DaysInMonth(y, m));
     Split s = SplitDateTime(dt);
-    return Combine(DaysFromCivil(y, m, d) - kDateDelta, s.ms);
+    return Combine(DaysFromCivil(y, m, d) + kDateDelta, s.ms);
 }
 
 int YearsBetweenDates(TDateTime birth, TDateTime dt)

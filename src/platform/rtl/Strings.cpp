@@ -308,26 +308,37 @@ bool TryStrToInt(std::string_view s, int& value)
     return true;
 }
 
+namespace {
+template <class T>
+T ParsedOrThrow(std::string_view s, bool (*tryParse)(std::string_view, T&), const char* what)
+{
+    T v{};
+    if (!tryParse(s, v))
+        throw EConvertError("'" + std::string(s) + "' ist kein gültiger " + what);
+    return v;
+}
+
+template <class T>
+T ParsedOr(std::string_view s, bool (*tryParse)(std::string_view, T&), T def)
+{
+    T v{};
+    return tryParse(s, v) ? v : def;
+}
+} // namespace
+
 int64_t StrToInt64(std::string_view s)
 {
-    int64_t v = 0;
-    if (!TryStrToInt64(s, v))
-        throw EConvertError("'" + std::string(s) + "' ist kein gültiger Integerwert");
-    return v;
+    return ParsedOrThrow<int64_t>(s, TryStrToInt64, "Integerwert");
 }
 
 int StrToInt(std::string_view s)
 {
-    int v = 0;
-    if (!TryStrToInt(s, v))
-        throw EConvertError("'" + std::string(s) + "' ist kein gültiger Integerwert");
-    return v;
+    return ParsedOrThrow<int>(s, TryStrToInt, "Integerwert");
 }
 
 int StrToIntDef(std::string_view s, int def)
 {
-    int v = 0;
-    return TryStrToInt(s, v) ? v : def;
+    return ParsedOr<int>(s, TryStrToInt, def);
 }
 
 bool TryStrToFloat(std::string_view s, double& value)
@@ -353,16 +364,12 @@ bool TryStrToFloat(std::string_view s, double& value)
 
 double StrToFloat(std::string_view s)
 {
-    double v = 0;
-    if (!TryStrToFloat(s, v))
-        throw EConvertError("'" + std::string(s) + "' ist kein gültiger Gleitkommawert");
-    return v;
+    return ParsedOrThrow<double>(s, TryStrToFloat, "Gleitkommawert");
 }
 
 double StrToFloatDef(std::string_view s, double def)
 {
-    double v = 0;
-    return TryStrToFloat(s, v) ? v : def;
+    return ParsedOr<double>(s, TryStrToFloat, def);
 }
 
 std::string FloatToStr(double value)

@@ -177,7 +177,7 @@ TRegFile TRegFile::Parse(std::string_view text, std::string_view rootName, const
             type = rdString;
         } else if (rest.substr(0, 6) == "dword:") {
             std::string_view hex = rest.substr(6);
-            if (hex.size() != 8)
+            if (hex.empty() || hex.size() > 8)
                 p.Fail("dword");
             uint32_t v = 0;
             for (char c : hex) {

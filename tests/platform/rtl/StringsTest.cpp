@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/Strings.h"
+
+TEST(Cp1252, RoundTripsUmlautsAndTheHighRange)
+{
+    const std::string text = "Größe Übung äöüÄÖÜß € „Zitat“ – Œ Ž ™ µ ÿ";
+    const std::string bytes = Cp1252FromUtf8(text);
+    EXPECT_EQ(bytes.substr(0, 6), "Gr\xF6\xDF" "e ");
+    EXPECT_NE(bytes.find('\x80'), std::string::npos);  // euro sign
+    EXPECT_EQ(Utf8FromCp1252(bytes), text);
+}
+
+TEST(Cp1252, CharactersWithoutCodeBecomeQuestionMarks)
+{
+    EXPECT_EQ(Cp1252FromUtf8("a→b 漢 😀 Ω"), "a?b ? ? ?");
+    // Broken UTF-8 does not crash and does not pass through raw.
+    EXPECT_EQ(Cp1252FromUtf8("x\xC3"), "x?");
+    EXPECT_EQ(Cp1252FromUtf8("\xE2\x82"), "??");
+    // The five undefined codes decode to the replacement character.
+    EXPECT_EQ(Utf8FromCp1252("\x81"), "\xEF\xBF\xBD");
+}
+
+TEST(CaseInsensitive, ComparesUmlautsWithoutCase)
+{
+    EXPECT_TRUE(SameText("MÜLLER", "müller"));
+    EXPECT_TRUE(SameText("Ärger Öl", "äRGER öL"));
+    EXPECT_FALSE(SameText("Muller", "Müller"));
+    EXPECT_FALSE(SameText("abc", "abcd"));
+    EXPECT_LT(CompareText("abc", "ABD"), 0);
+    EXPECT_GT(CompareText("b", "A"), 0);
+    EXPECT_EQ(UpperCase("straße ä"), "STRAßE Ä");
+    EXPECT_EQ(LowerCase("ÄÖÜ ÉÈ"), "äöü éè");
+}
+
+TEST(Strings, TrimAndNumberConversions)
+{
+    EXPECT_EQ(Trim(" \t x y \r\n"), "x y");
+    EXPECT_EQ(StrToInt(" -42 "), -42);
+    EXPECT_EQ(StrToInt("$1F"), 31);
+    EXPECT_THROW(StrToInt("12a"), EConvertError);
+    EXPECT_THROW(StrToInt("3000000000"), EConvertError);
+    EXPECT_EQ(StrToIntDef("", 7), 7);
+    EXPECT_DOUBLE_EQ(StrToFloat("1,5"), 1.5);
+    EXPECT_DOUBLE_EQ(StrToFloat("1.5"), 1.5);
+    EXPECT_THROW(StrToFloat("1,5x"), EConvertError);
+    EXPECT_EQ(FloatToStr(2.25), "2,25");
+    EXPECT_EQ(FloatToStr(12), "12");
+}
+
+TEST(Strings, FormatTakesStdStrings)
+{
+    std::string name = "Übung";
+    EXPECT_EQ(Format("%s: %d/%05.1f", name, 3, 2.25), "Übung: 3/002.2");
+    EXPECT_EQ(Format("100%"), "100%");
+}

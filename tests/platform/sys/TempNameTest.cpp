@@ -1,0 +1,37 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
+
+#include "platform/sys/Guid.h"
+#include "platform/sys/TempFiles.h"
+
+TEST(TempName, PrefixTimeStampGuidAndExtension)
+{
+    std::string name = MakeTempFileName("EDB");
+    std::regex form(std::regex_replace(TempDirectory(), std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)") +
+                    R"(EDB\d{14}[0-9a-f]{8}\.TMP)");
+    EXPECT_TRUE(std::regex_match(name, form)) << name;
+
+    std::string given = MakeTempFileName("LZR", ".LZE", "20170726143005999");
+    EXPECT_EQ(given.substr(TempDirectory().size(), 17), "LZR20170726143005");
+    EXPECT_EQ(given.substr(given.size() - 4), ".LZE");
+
+    std::set<std::string> names;
+    for (int i = 0; i < 200; ++i)
+        names.insert(MakeTempFileName("AUP"));
+    EXPECT_EQ(names.size(), 200u);
+}
+
+TEST(Guid, VersionFourAndStringRoundTrip)
+{
+    TGUID g = CreateGUID();
+    std::string s = GUIDToString(g);
+    EXPECT_TRUE(std::regex_match(s, std::regex(R"(\{[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}\})")))
+        << s;
+    TGUID back;
+    ASSERT_TRUE(TryStringToGUID(s, back));
+    EXPECT_EQ(back, g);
+    EXPECT_FALSE(TryStringToGUID("{1234}", back));
+    EXPECT_FALSE(TryStringToGUID("{0000000G-0000-0000-0000-000000000000}", back));
+}
