@@ -99,10 +99,16 @@ TIBXSQLParam* TIBXSQLParams::ByName(std::string_view name)
     return p;
 }
 
+TIBXSQLParam* TIBXSQLParams::Add(std::string_view name)
+{
+    if (TIBXSQLParam* p = Find(name))
+        return p;
+    return &params_.emplace_back(std::string(name));
+}
+
 void TIBXSQLParams::Reset(const std::vector<std::string>& names)
 {
     params_.clear();
     for (const std::string& n : names)
-        if (IndexOf(n) < 0)
-            params_.emplace_back(n);
+        Add(n);
 }

@@ -3,6 +3,7 @@
 #include <ibase.h>
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -60,9 +61,11 @@ public:
     // EIBClientError when there is no such parameter.
     TIBXSQLParam* ByName(std::string_view name);
     int IndexOf(std::string_view name) const;
+    // The parameter of that name, added when missing.
+    TIBXSQLParam* Add(std::string_view name);
     // Rebuilds the list for new names, keeping nothing.
     void Reset(const std::vector<std::string>& names);
 
 private:
-    std::vector<TIBXSQLParam> params_;
+    std::deque<TIBXSQLParam> params_;  // addresses stay valid while adding
 };

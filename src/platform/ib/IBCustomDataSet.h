@@ -1,0 +1,137 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/ib/IBClient.h"
+#include "platform/ib/IBField.h"
+#include "platform/ib/IBXSQLVar.h"
+#include "platform/rtl/Component.h"
+#include "platform/rtl/StringList.h"
+#include "platform/rtl/Variant.h"
+
+class TIBDatabase;
+class TIBSQL;
+class TIBTransaction;
+
+enum TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert, dsCalcFields };
+
+enum TLocateOption { loCaseInsensitive = 1, loPartialKey = 2 };
+using TLocateOptions = unsigned;
+
+// An open result set held in memory: every row is read at Open, so it can
+// be walked both ways, counted and shown in a grid. A grid model reads
+// FieldCount, Fields(i)->FieldName() and Value(row, column) and listens
+// through AddDataChangeHandler. Committing or rolling back the transaction
+// closes the dataset.
+class TIBCustomDataSet : public TComponent, private IBClient {
+public:
+    using Event = std::function<void(TIBCustomDataSet*)>;
+
+    explicit TIBCustomDataSet(TComponent* owner);
+    ~TIBCustomDataSet() override;
+
+    TIBDatabase* Database() const;
+    void SetDatabase(TIBDatabase* db);
+    TIBTransaction* Transaction() const;
+    void SetTransaction(TIBTransaction* tr);
+    TIBXSQLParams& Params();
+    TIBXSQLParam* ParamByName(std::string_view name) { return Params().ByName(name); }
+
+    void Prepare();
+    void UnPrepare();
+    bool Prepared() const;
+
+    void Open();
+    void Close();
+    bool Active() const { return state_ != dsInactive; }
+    void SetActive(bool on) { on ? Open() : Close(); }
+    TDataSetState State() const { return state_; }
+
+    void First();
+    void Last();
+    void Next();
+    void Prior();
+    void MoveBy(int distance);
+    bool Eof() const { return eof_; }
+    bool Bof() const { return bof_; }
+    bool IsEmpty() const { return rows_.empty(); }
+    int RecordCount() const { return static_cast<int>(rows_.size()); }
+    // 1-based number of the current row, 0 when empty.
+    int RecNo() const { return rows_.empty() ? 0 : current_ + 1; }
+    void SetRecNo(int recNo);
+    // Fields separated by ";"; one value per field. Moves to the first match.
+    bool Locate(std::string_view keyFields, const std::vector<Variant>& values, TLocateOptions options = 0);
+    bool Locate(std::string_view keyField, const Variant& value, TLocateOptions options = 0)
+    {
+        return Locate(keyField, std::vector<Variant>{value}, options);
+    }
+
+    int FieldCount() const { return static_cast<int>(fields_.size()); }
+    TField* Fields(int index);
+    TField* FindField(std::string_view name);
+    // EIBClientError when there is no such field.
+    TField* FieldByName(std::string_view name);
+    // A calculated field, filled by OnCalcFields for every row; add it
+    // while the dataset is closed.
+    void AddCalculatedField(std::string name, TFieldType type);
+
+    // The value at a row and column, for grids (the current row as edited).
+    Variant Value(int row, int column) const;
+
+    Event AfterOpen, AfterClose, AfterScroll, OnCalcFields, BeforePost, AfterPost, AfterInsert, AfterEdit,
+        AfterCancel, BeforeDelete, AfterDelete, AfterRefresh;
+
+    int AddDataChangeHandler(Event handler);
+    void RemoveDataChangeHandler(int id);
+
+    // Editing; a TIBQuery is read-only and raises EIBClientError.
+    // Insert places the new row before the current one, Append at the end.
+    void Insert();
+    void Append();
+    void Edit();
+    void Post();
+    void Cancel();
+    void Delete();
+    // Reads the result again and stays on the same row number.
+    void Refresh();
+
+    // For fields.
+    Variant CurrentValue(int column) const;
+    void SetCurrentValue(int column, const Variant& value);
+
+protected:
+    TStringList& SelectText();
+    virtual bool CanModify() const { return false; }
+    // Writes the edited row; returns the row as stored (refreshed) when known.
+    virtual void ApplyInsert(std::vector<Variant>& row);
+    virtual void ApplyModify(const std::vector<Variant>& old, std::vector<Variant>& row);
+    virtual void ApplyDelete(const std::vector<Variant>& old);
+    void Fire(const Event& e);
+    void NotifyChange();
+
+private:
+    void DatabaseClosing() override;
+    void TransactionEnding() override;
+    void BuildFields();
+    std::vector<Variant> ReadRow();
+    void Calculate(std::vector<Variant>& row);
+    void CheckBrowse() const;
+    void Scrolled();
+
+    std::unique_ptr<TIBSQL> select_;
+    std::vector<std::unique_ptr<TField>> fields_;
+    std::vector<std::pair<std::string, TFieldType>> calcDefs_;
+    std::vector<std::vector<Variant>> rows_;
+    std::vector<Variant> buffer_;  // the row being edited, inserted or calculated
+    int current_ = 0;
+    bool appending_ = false;
+    bool eof_ = true;
+    bool bof_ = true;
+    TDataSetState state_ = dsInactive;
+    std::vector<std::pair<int, Event>> changeHandlers_;
+    int nextHandlerId_ = 1;
+};

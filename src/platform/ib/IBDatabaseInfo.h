@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+
+#include "platform/rtl/Component.h"
+#include "platform/rtl/StringList.h"
+
+class TIBDatabase;
+
+// Facts about the connected database, read fresh on every call.
+class TIBDatabaseInfo : public TComponent {
+public:
+    explicit TIBDatabaseInfo(TComponent* owner);
+
+    TIBDatabase* Database() const { return database_; }
+    void SetDatabase(TIBDatabase* db);
+
+    // The user name of every attachment to the database (one line each).
+    // The list belongs to the component and is refilled by each call.
+    TStringList& UserNames();
+    int PageSize();
+    // Pages allocated to the database.
+    int Allocation();
+    // The database's file name as the engine sees it.
+    std::string DBFileName();
+
+protected:
+    void Notification(TComponent* component, TOperation operation) override;
+
+private:
+    std::string Query(char item);
+    int QueryInt(char item);
+
+    TIBDatabase* database_ = nullptr;
+    TStringList userNames_;
+};
