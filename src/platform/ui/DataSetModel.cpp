@@ -37,9 +37,7 @@ Variant FromQVariant(const QVariant& v) {
 
 TDataSetModel::TDataSetModel(std::unique_ptr<TGridSource> source, QObject* parent)
     : QAbstractTableModel(parent), source_(std::move(source)) {
-  for (int field = 0; field < source_->FieldCount(); ++field)
-    columns_.push_back({field, source_->DefaultTitle(field), source_->DefaultWidth(field), source_->DefaultVisible(field)});
-  RebuildVisible();
+  SyncColumns();
   source_->SetListener([this](const TGridChange& change) { OnSourceChanged(change); });
 }
 
@@ -85,6 +83,15 @@ int TDataSetModel::ColumnOfField(int field) const {
   return -1;
 }
 
+void TDataSetModel::SyncColumns() {
+  if (static_cast<int>(columns_.size()) != source_->FieldCount()) {
+    columns_.clear();
+    for (int field = 0; field < source_->FieldCount(); ++field)
+      columns_.push_back({field, source_->DefaultTitle(field), source_->DefaultWidth(field), source_->DefaultVisible(field)});
+  }
+  RebuildVisible();
+}
+
 void TDataSetModel::RebuildVisible() {
   visible_.clear();
   for (const TGridColumn& column : columns_)
@@ -124,8 +131,13 @@ void TDataSetModel::OnSourceChanged(const TGridChange& change) {
   switch (change.What) {
     case TGridChange::Reset:
       beginResetModel();
+      SyncColumns();
       endResetModel();
       ApplyWidths();
+      break;
+    case TGridChange::DataChanged:
+      if (rowCount() > 0 && columnCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
       break;
     case TGridChange::RowChanged:
       if (change.Row >= 0 && change.Row < rowCount() && columnCount() > 0)

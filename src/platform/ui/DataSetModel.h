@@ -59,6 +59,8 @@ class TDataSetModel : public QAbstractTableModel {
  private:
   void OnSourceChanged(const TGridChange& change);
   void ChangeColumns(const std::string& fieldName, const std::function<void(TGridColumn&)>& change);
+  // Columns for the source's fields, built anew when the fields changed.
+  void SyncColumns();
   void RebuildVisible();
   void ApplyWidths();
   void SelectSourceRow();

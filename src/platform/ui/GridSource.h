@@ -9,7 +9,8 @@
 
 // What changed in a source, for the grids that show it.
 struct TGridChange {
-  enum Kind { Reset, RowChanged, Scrolled } What;
+  // Reset: rows came or went; DataChanged: any value of any row, same rows.
+  enum Kind { Reset, DataChanged, RowChanged, Scrolled } What;
   int Row;  // 0-based row for RowChanged and Scrolled
 };
 

@@ -1,0 +1,28 @@
+#pragma once
+// Grid source over a database dataset (a TIBQuery, TIBDataSet, ...): its
+// rows as read at Open, its fields as columns. Read-only in the grid.
+// The dataset must outlive the source.
+
+#include "platform/ib/IBCustomDataSet.h"
+#include "platform/ui/GridSource.h"
+
+class TIBDataSetSource : public TGridSource {
+ public:
+  explicit TIBDataSetSource(TIBCustomDataSet& dataSet);
+  ~TIBDataSetSource() override;
+
+  int RowCount() const override { return dataSet_.Active() ? dataSet_.RecordCount() : 0; }
+  int FieldCount() const override { return dataSet_.FieldCount(); }
+  std::string FieldName(int field) const override { return dataSet_.Fields(field)->FieldName(); }
+  Variant Value(int row, int field) const override { return dataSet_.Value(row, field); }
+  int CurrentRow() const override { return dataSet_.RecNo() - 1; }
+  void SetCurrentRow(int row) override;
+
+ private:
+  void OnDataSetChange();
+
+  TIBCustomDataSet& dataSet_;
+  int handler_;
+  int lastRowCount_;
+  int lastFieldCount_;
+};
