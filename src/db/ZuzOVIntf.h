@@ -1,0 +1,82 @@
+#pragma once
+// What the layers below the facade may ask of it. The facade TZuzOV implements
+// this interface; records, data module and dialogs hold it through edbAkt or
+// their owner and never include the facade itself.
+
+#include <string>
+
+class TMemoryStream;
+class TIBDatabase;
+class TDBMultiFile;
+class TZuweiserAdressen;
+
+// Kind of host program.
+enum TAnwendung { awKeine, awEKG, awReha, awVetEKG, awEKGHL7 };
+
+class IZuzOV {
+public:
+    virtual ~IZuzOV() = default;
+
+    // Progress report of a long database step; fires the host's event when set.
+    virtual void DBProgress(const std::string& action, const std::string& object,
+                            const std::string& detail, int percent) = 0;
+
+    // System parameters keyed by five strings; errors are shown and give the default.
+    virtual int GetSysParInt(const std::string& k1, const std::string& k2, const std::string& k3,
+                             const std::string& k4, const std::string& k5, int def) = 0;
+    virtual std::string GetSysParString(const std::string& k1, const std::string& k2,
+                                        const std::string& k3, const std::string& k4,
+                                        const std::string& k5, const std::string& def) = 0;
+    virtual double GetSysParDouble(const std::string& k1, const std::string& k2,
+                                   const std::string& k3, const std::string& k4,
+                                   const std::string& k5, double def) = 0;
+    virtual void GetSysParBlob(const std::string& k1, const std::string& k2, const std::string& k3,
+                               const std::string& k4, const std::string& k5,
+                               TMemoryStream* target) = 0;
+    virtual void SetSysParInt(const std::string& k1, const std::string& k2, const std::string& k3,
+                              const std::string& k4, const std::string& k5, int value) = 0;
+    virtual void SetSysParString(const std::string& k1, const std::string& k2,
+                                 const std::string& k3, const std::string& k4,
+                                 const std::string& k5, const std::string& value) = 0;
+    virtual void SetSysParDouble(const std::string& k1, const std::string& k2,
+                                 const std::string& k3, const std::string& k4,
+                                 const std::string& k5, double value) = 0;
+    virtual void SetSysParBlob(const std::string& k1, const std::string& k2, const std::string& k3,
+                               const std::string& k4, const std::string& k5,
+                               TMemoryStream* source) = 0;
+
+    // Record-changed notifications towards the host program.
+    virtual void PatRecordInserted(const std::string& key) = 0;
+    virtual void PatRecordUpdated(const std::string& key) = 0;
+    virtual void PatRecordDeleted(const std::string& key) = 0;
+    virtual void PatTrKDatRecordInserted(const std::string& key) = 0;
+    virtual void PatTrKDatRecordUpdated(const std::string& key) = 0;
+    virtual void PatTrKDatRecordDeleted(const std::string& key) = 0;
+
+    // Referrer address book kept as a system-parameter blob; the caller owns the book.
+    virtual TZuweiserAdressen* LoadZuweiserAdressen() = 0;
+    virtual void SaveZuweiserAdressen(TZuweiserAdressen* book, bool flag) = 0;
+
+    // Key of the emergency patient; a null db means the main database; empty on error.
+    virtual std::string GetPKNotfall(TIBDatabase* db) = 0;
+
+    virtual void UntersuchungAuswaehlen(const std::string& patientKey,
+                                        const std::string& patientName,
+                                        const std::string& targetPatientKey,
+                                        bool emergency) = 0;
+
+    // Settings of the facade that the layers below read.
+    virtual bool GetbDovrane() const = 0;
+    virtual bool GetbTrevik() const = 0;
+    virtual bool GetbMiniMerge() const = 0;
+    virtual std::string GetasTxtSprache() const = 0;
+    virtual std::string GetasSoftwareName() const = 0;
+    virtual bool GetbUseAltDB() const = 0;
+    virtual std::string GetasAltRawFilePath() const = 0;
+    virtual std::string GetasRawFilePath() const = 0;
+    virtual int GetnSleepTime() const = 0;
+    virtual TAnwendung GetawTyp() const = 0;
+    virtual bool GetbGenExtId() const = 0;
+    virtual TDBMultiFile* GetdbmfZuzOV() const = 0;
+    virtual bool GetbCheckAndCreateFiles() const = 0;
+};

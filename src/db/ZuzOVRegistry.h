@@ -1,0 +1,16 @@
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+class TRegistry;
+
+// Key of the record layer's settings under HKEY_LOCAL_MACHINE.
+inline constexpr const char* kZuzOVKey = "\\SOFTWARE\\Kestrel\\ZuzOV";
+
+// Reads integer settings under kZuzOVKey (created when missing). A missing
+// value is written with its default. Registry errors are ignored: a value
+// that could not be read stays 0, all of them when the key cannot be opened.
+std::vector<int> ReadZuzOVIntegers(std::initializer_list<std::pair<const char*, int>> values);

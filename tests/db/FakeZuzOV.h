@@ -1,0 +1,68 @@
+#pragma once
+// A facade stand-in that records progress reports and serves raw-data paths.
+
+#include <string>
+#include <vector>
+
+#include "db/ZuzOVIntf.h"
+
+class FakeZuzOV : public IZuzOV {
+public:
+    struct Progress {
+        std::string action, object, detail;
+        int percent;
+    };
+    std::vector<Progress> progress;
+    std::string rawPath, altRawPath;
+    bool useAltDB = false;
+
+    void DBProgress(const std::string& a, const std::string& o, const std::string& d,
+                    int p) override
+    {
+        progress.push_back({a, o, d, p});
+    }
+    int GetSysParInt(const std::string&, const std::string&, const std::string&,
+                     const std::string&, const std::string&, int def) override { return def; }
+    std::string GetSysParString(const std::string&, const std::string&, const std::string&,
+                                const std::string&, const std::string&,
+                                const std::string& def) override { return def; }
+    double GetSysParDouble(const std::string&, const std::string&, const std::string&,
+                           const std::string&, const std::string&, double def) override
+    {
+        return def;
+    }
+    void GetSysParBlob(const std::string&, const std::string&, const std::string&,
+                       const std::string&, const std::string&, TMemoryStream*) override {}
+    void SetSysParInt(const std::string&, const std::string&, const std::string&,
+                      const std::string&, const std::string&, int) override {}
+    void SetSysParString(const std::string&, const std::string&, const std::string&,
+                         const std::string&, const std::string&, const std::string&) override {}
+    void SetSysParDouble(const std::string&, const std::string&, const std::string&,
+                         const std::string&, const std::string&, double) override {}
+    void SetSysParBlob(const std::string&, const std::string&, const std::string&,
+                       const std::string&, const std::string&, TMemoryStream*) override {}
+    void PatRecordInserted(const std::string&) override {}
+    void PatRecordUpdated(const std::string&) override {}
+    void PatRecordDeleted(const std::string&) override {}
+    void PatTrKDatRecordInserted(const std::string&) override {}
+    void PatTrKDatRecordUpdated(const std::string&) override {}
+    void PatTrKDatRecordDeleted(const std::string&) override {}
+    TZuweiserAdressen* LoadZuweiserAdressen() override { return nullptr; }
+    void SaveZuweiserAdressen(TZuweiserAdressen*, bool) override {}
+    std::string GetPKNotfall(TIBDatabase*) override { return ""; }
+    void UntersuchungAuswaehlen(const std::string&, const std::string&, const std::string&,
+                                bool) override {}
+    bool GetbDovrane() const override { return false; }
+    bool GetbTrevik() const override { return false; }
+    bool GetbMiniMerge() const override { return false; }
+    std::string GetasTxtSprache() const override { return "D"; }
+    std::string GetasSoftwareName() const override { return "Test"; }
+    bool GetbUseAltDB() const override { return useAltDB; }
+    std::string GetasAltRawFilePath() const override { return altRawPath; }
+    std::string GetasRawFilePath() const override { return rawPath; }
+    int GetnSleepTime() const override { return 0; }
+    TAnwendung GetawTyp() const override { return awEKG; }
+    bool GetbGenExtId() const override { return false; }
+    TDBMultiFile* GetdbmfZuzOV() const override { return nullptr; }
+    bool GetbCheckAndCreateFiles() const override { return false; }
+};
