@@ -74,30 +74,17 @@ int RecordingFFTSize(int seconds)
 
 }  // namespace
 
-struct THRVCalculator::Owned {
-    std::unique_ptr<THRVResultList> results;
-    std::unique_ptr<TPoincareDaten> poincare;
-    std::unique_ptr<TPowerSpektrum> powerSpektrum;
-    std::unique_ptr<TNNArray> nnArray;
-    std::unique_ptr<TNNArray> rrArray;
-    std::unique_ptr<TNNArrayList> sections;
-    std::unique_ptr<TPoincareList> sectionPoincare;
-};
-
-THRVCalculator::THRVCalculator(TComponent* Owner) : TComponent(Owner)
-{
-    Adopt(NewOwned());
-}
+THRVCalculator::THRVCalculator(TComponent* Owner) : TComponent(Owner), o_(NewOwned()) {}
 
 THRVCalculator::~THRVCalculator()
 {
-    results_.reset();
-    poincare_.reset();
-    powerSpektrum_.reset();
-    nnArray_.reset();
-    rrArray_.reset();
-    sections_.reset();
-    sectionPoincare_.reset();
+    o_.results.reset();
+    o_.poincare.reset();
+    o_.powerSpektrum.reset();
+    o_.nnArray.reset();
+    o_.rrArray.reset();
+    o_.sections.reset();
+    o_.sectionPoincare.reset();
 }
 
 THRVCalculator::Owned THRVCalculator::NewOwned() const
@@ -113,33 +100,22 @@ THRVCalculator::Owned THRVCalculator::NewOwned() const
     return o;
 }
 
-void THRVCalculator::Adopt(Owned&& o)
-{
-    results_ = std::move(o.results);
-    poincare_ = std::move(o.poincare);
-    powerSpektrum_ = std::move(o.powerSpektrum);
-    nnArray_ = std::move(o.nnArray);
-    rrArray_ = std::move(o.rrArray);
-    sections_ = std::move(o.sections);
-    sectionPoincare_ = std::move(o.sectionPoincare);
-}
-
 bool THRVCalculator::AssignNNArray(int** rows, int count, TDateTime begin, TDateTime end)
 {
-    return nnArray_->AssignNNArray(rows, count, begin, end);
+    return o_.nnArray->AssignNNArray(rows, count, begin, end);
 }
 
 bool THRVCalculator::AssignRRArray(int** rows, int count, int sectionSeconds, int sectionCount,
                                    TDateTime begin, TDateTime end)
 {
-    rrArray_->AssignNNArray(rows, count, begin, end);
+    o_.rrArray->AssignNNArray(rows, count, begin, end);
     return BuildNNArrayList(rows ? rows[2] : nullptr, sectionSeconds, sectionCount);
 }
 
 bool THRVCalculator::BuildNNArrayList(const int* endIndices, int sectionSeconds, int sectionCount)
 {
-    sections_->AssignNNArray01EndeIdx(endIndices, sectionSeconds, sectionCount);
-    return sections_->Build(rrArray_.get());
+    o_.sections->AssignNNArray01EndeIdx(endIndices, sectionSeconds, sectionCount);
+    return o_.sections->Build(o_.rrArray.get());
 }
 
 void THRVCalculator::HRVProgress(const std::string& asString1, const std::string& asString2,
@@ -166,7 +142,7 @@ void THRVCalculator::four(float* data, int nn, int isign)
 
 float THRVCalculator::InterpolateNN(int k, int start, int& next)
 {
-    const TNNArray& nn = *nnArray_;
+    const TNNArray& nn = *o_.nnArray;
     const int count = nn.Count();
     const long long t = static_cast<long long>(kRecordingGridMs) * k;
     const int first = count > 0 ? nn.Position(0) : 0;
@@ -201,28 +177,28 @@ bool THRVCalculator::CalcHRV(int intervalMs, int windowKind)
         if (!bSilent)
             hrv::ShowHRVBox(e.what(), hrv::HRVBox::Plain);
     }
-    if (results_)
-        results_->FreeItems();
+    if (o_.results)
+        o_.results->FreeItems();
     return false;
 }
 
 void THRVCalculator::RunAnalysis(int intervalMs, int windowKind)
 {
-    if (!nnArray_)
+    if (!o_.nnArray)
         throw EHRVCalcMissingNNArray(LoadStr(hrv::kStrNNFehlt));
-    if (nnArray_->Count() < kMinNNCount)
+    if (o_.nnArray->Count() < kMinNNCount)
         throw EHRVCalcNotEnoughNNIntervals(LoadStr(hrv::kStrZuWenigNN));
-    if (results_)
-        results_->ClearAll();
+    if (o_.results)
+        o_.results->ClearAll();
     else
-        results_ = std::make_unique<THRVResultList>(nVersion, false, true);
+        o_.results = std::make_unique<THRVResultList>(nVersion, false, true);
     if (intervalMs < 1 || intervalMs > kMaxIntervalMs)
         throw Exception(LoadStr(hrv::kStrFehlerAnalyse));
 
     intervalMs_ = intervalMs;
     windowKind_ = windowKind;
     AnalyseIntervals();
-    results_->CalcGlobalValues();
+    o_.results->CalcGlobalValues();
     AnalyseRecording();
     HRVProgress(LoadStr(hrv::kStrHRVAnalyse), "", "", 70);
     BuildPoincare();
@@ -233,7 +209,7 @@ void THRVCalculator::RunAnalysis(int intervalMs, int windowKind)
 
 void THRVCalculator::AnalyseIntervals()
 {
-    const TNNArray& nn = *nnArray_;
+    const TNNArray& nn = *o_.nnArray;
     const int count = nn.Count();
     const long long lastPosition = nn.Position(count - 1);
     const long long intervalsPerHour = kMaxIntervalMs / intervalMs_;
@@ -278,7 +254,7 @@ void THRVCalculator::AnalyseIntervals()
             r->fVarianz = v.fVariance;
             r->fSDNNIntervall = v.fSDNN;
             StoreBands(*r, IntervalSpectrum(positions, values, windowKind_));
-            results_->Add(std::move(r));
+            o_.results->Add(std::move(r));
         }
         ++i;
     } while ((i + 1) * intervalMs_ <= lastPosition);
@@ -286,11 +262,11 @@ void THRVCalculator::AnalyseIntervals()
 
 void THRVCalculator::AnalyseRecording()
 {
-    const int count = nnArray_->Count();
+    const int count = o_.nnArray->Count();
     if (count <= 1)
         return;
-    const hrv::HRVRecordingValues v = hrv::CalcRecordingValues(nnArray_->Row(1), count);
-    THRVResult& g = *results_->GetGlobalResult();
+    const hrv::HRVRecordingValues v = hrv::CalcRecordingValues(o_.nnArray->Row(1), count);
+    THRVResult& g = *o_.results->GetGlobalResult();
     g.fRMSSD = v.fRMSSD;
     g.fSDSD = v.fSDSD;
     g.nNN50 = v.nNN50;
@@ -305,22 +281,22 @@ void THRVCalculator::AnalyseRecording()
 
 void THRVCalculator::BuildPoincare()
 {
-    if (!poincare_)
-        poincare_ = std::make_unique<TPoincareDaten>(0, hrv::kHRVFormatVersion, false);
-    poincare_->CreateArrays(TPoincareDaten::kAnalysisSize, TPoincareDaten::kAnalysisClasses);
-    if (rrArray_)
-        poincare_->CountPairs(rrArray_->Row(1), rrArray_->Count());
-    poincare_->Calc(false, nullptr, 0);
+    if (!o_.poincare)
+        o_.poincare = std::make_unique<TPoincareDaten>(0, hrv::kHRVFormatVersion, false);
+    o_.poincare->CreateArrays(TPoincareDaten::kAnalysisSize, TPoincareDaten::kAnalysisClasses);
+    if (o_.rrArray)
+        o_.poincare->CountPairs(o_.rrArray->Row(1), o_.rrArray->Count());
+    o_.poincare->Calc(false, nullptr, 0);
 
-    if (!sectionPoincare_)
-        sectionPoincare_ = std::make_unique<TPoincareList>(nVersion, bSilent);
-    if (sections_)
-        sectionPoincare_->Build(sections_.get(), poincare_.get());
+    if (!o_.sectionPoincare)
+        o_.sectionPoincare = std::make_unique<TPoincareList>(nVersion, bSilent);
+    if (o_.sections)
+        o_.sectionPoincare->Build(o_.sections.get(), o_.poincare.get());
 }
 
 void THRVCalculator::RecordingSpectrum()
 {
-    const TNNArray& nn = *nnArray_;
+    const TNNArray& nn = *o_.nnArray;
     const int seconds = (nn.Position(nn.Count() - 1) - nn.Position(0)) / 1000;
     const int n = RecordingFFTSize(seconds);
 
@@ -334,13 +310,13 @@ void THRVCalculator::RecordingSpectrum()
     hrv::realft(buffer.data(), n, 1);
     HRVProgress(LoadStr(hrv::kStrHRVAnalyse), "", "", 95);
     hrv::ApplyTaper(buffer.data(), n, windowKind_);
-    StoreBands(*results_->GetGlobalResult(), hrv::SumBands(buffer.data(), n, kRecordingGridSeconds, true));
+    StoreBands(*o_.results->GetGlobalResult(), hrv::SumBands(buffer.data(), n, kRecordingGridSeconds, true));
 
     // Entry i holds bin i + 1 (packed position 2i + 3) at frequency (i + 1) * df.
     const hrv::HRVBandIndices bands(n, kRecordingGridSeconds);
-    powerSpektrum_ = std::make_unique<TPowerSpektrum>(bands.kTop / 2, hrv::kHRVFormatVersion, false);
+    o_.powerSpektrum = std::make_unique<TPowerSpektrum>(bands.kTop / 2, hrv::kHRVFormatVersion, false);
     for (int p = 3; p <= bands.kTop; p += 2) {
-        TPowerSpektrumEintrag& e = (*powerSpektrum_)[(p - 3) / 2];
+        TPowerSpektrumEintrag& e = (*o_.powerSpektrum)[(p - 3) / 2];
         e.dFrequenz = static_cast<double>((p - 1) / 2) * bands.fDeltaF;
         e.dPower = hrv::BinPower(buffer.data(), p, n);
     }
@@ -385,12 +361,12 @@ bool THRVCalculator::Write(TStream* stream)
             hrv::ShowHRVBox(e.what(), hrv::HRVBox::Plain);
         return false;
     }
-    bool ok = results_->Write(stream);
-    ok = poincare_->Write(stream) && ok;
-    ok = powerSpektrum_->Write(stream) && ok;
-    ok = nnArray_->Write(stream) && ok;
-    ok = rrArray_->Write(stream) && ok;
-    ok = sections_->Write(stream) && ok;
+    bool ok = o_.results->Write(stream);
+    ok = o_.poincare->Write(stream) && ok;
+    ok = o_.powerSpektrum->Write(stream) && ok;
+    ok = o_.nnArray->Write(stream) && ok;
+    ok = o_.rrArray->Write(stream) && ok;
+    ok = o_.sections->Write(stream) && ok;
     return ok;
 }
 
@@ -406,21 +382,21 @@ bool THRVCalculator::Read(TStream* stream)
         if (tag != expected)
             throw EHRVDatVersionError(LoadStr(hrv::kStrFalscheVersion));
 
-        Owned o = NewOwned();
+        Owned read = NewOwned();
         int intervalMs = 0, windowKind = 0;
         try {
             intervalMs = s.ReadInt32();
             windowKind = s.ReadInt32();
-            o.results->ReadBlock(s);
-            o.poincare->ReadBlock(s);
-            o.powerSpektrum->ReadBlock(s);
-            o.nnArray->ReadBlock(s);
-            o.rrArray->ReadBlock(s);
-            o.sections->ReadBlock(s);
+            read.results->ReadBlock(s);
+            read.poincare->ReadBlock(s);
+            read.powerSpektrum->ReadBlock(s);
+            read.nnArray->ReadBlock(s);
+            read.rrArray->ReadBlock(s);
+            read.sections->ReadBlock(s);
         } catch (const EReadError&) {
             throw EHRVDatStreamError(LoadStr(hrv::kStrStreamBeschaedigt));
         }
-        Adopt(std::move(o));
+        o_ = std::move(read);
         intervalMs_ = intervalMs;
         windowKind_ = windowKind;
     } catch (const std::exception& e) {
@@ -428,7 +404,7 @@ bool THRVCalculator::Read(TStream* stream)
             hrv::ShowHRVBox(e.what(), hrv::HRVBox::Error);
         return false;
     }
-    bool ok = sections_->Build(rrArray_.get());
-    ok = sectionPoincare_->Build(sections_.get(), poincare_.get()) && ok;
+    bool ok = o_.sections->Build(o_.rrArray.get());
+    ok = o_.sectionPoincare->Build(o_.sections.get(), o_.poincare.get()) && ok;
     return ok;
 }

@@ -64,13 +64,13 @@ public:
     virtual void SetasVersionString(const std::string&) {}
     void EVI(TStringList* list, int level);
 
-    THRVResultList* GetHRVResultList() const { return results_.get(); }
-    TNNArray* GetNNArray() const { return nnArray_.get(); }
-    TNNArray* GetRRArray() const { return rrArray_.get(); }
-    TNNArrayList* GetNNArrayList() const { return sections_.get(); }
-    TPoincareDaten* GetPoincareDaten() const { return poincare_.get(); }
-    TPoincareList* GetPoincareList() const { return sectionPoincare_.get(); }
-    TPowerSpektrum* GetPowerSpektrum() const { return powerSpektrum_.get(); }
+    THRVResultList* GetHRVResultList() const { return o_.results.get(); }
+    TNNArray* GetNNArray() const { return o_.nnArray.get(); }
+    TNNArray* GetRRArray() const { return o_.rrArray.get(); }
+    TNNArrayList* GetNNArrayList() const { return o_.sections.get(); }
+    TPoincareDaten* GetPoincareDaten() const { return o_.poincare.get(); }
+    TPoincareList* GetPoincareList() const { return o_.sectionPoincare.get(); }
+    TPowerSpektrum* GetPowerSpektrum() const { return o_.powerSpektrum.get(); }
     int GetIntervallLaenge() const { return intervalMs_; }
     int GetFensterArt() const { return windowKind_; }
 
@@ -79,22 +79,24 @@ public:
     THRVProgressEvent OnHRVProgress;
 
 private:
-    struct Owned;
+    // The owned objects, in the order of construction and deletion.
+    struct Owned {
+        std::unique_ptr<THRVResultList> results;
+        std::unique_ptr<TPoincareDaten> poincare;
+        std::unique_ptr<TPowerSpektrum> powerSpektrum;
+        std::unique_ptr<TNNArray> nnArray;
+        std::unique_ptr<TNNArray> rrArray;
+        std::unique_ptr<TNNArrayList> sections;
+        std::unique_ptr<TPoincareList> sectionPoincare;
+    };
     Owned NewOwned() const;
-    void Adopt(Owned&& owned);
     void RunAnalysis(int intervalMs, int windowKind);
     void AnalyseIntervals();
     void AnalyseRecording();
     void BuildPoincare();
     void RecordingSpectrum();
 
-    std::unique_ptr<THRVResultList> results_;
-    std::unique_ptr<TPoincareDaten> poincare_;
-    std::unique_ptr<TPowerSpektrum> powerSpektrum_;
-    std::unique_ptr<TNNArray> nnArray_;
-    std::unique_ptr<TNNArray> rrArray_;
-    std::unique_ptr<TNNArrayList> sections_;
-    std::unique_ptr<TPoincareList> sectionPoincare_;
+    Owned o_;
     int intervalMs_ = 0;
     int windowKind_ = 0;
 };

@@ -1,17 +1,19 @@
 #pragma once
-// Ordered list of HRV objects. When it owns its items it deletes them with
-// itself; FreeItems always deletes them, last first.
+// Base of the HRV lists: an ordered list of objects. When it owns its items
+// it deletes them with itself; FreeItems always deletes them, last first.
 
 #include <memory>
 #include <vector>
 
+#include "platform/rtl/Object.h"
+
 namespace hrv {
 
 template <class T>
-class HRVItemList {
+class HRVItemList : public TObject {
 public:
     explicit HRVItemList(bool ownsItems) : bOwnsItems(ownsItems) {}
-    ~HRVItemList()
+    ~HRVItemList() override
     {
         if (!bOwnsItems)
             for (auto& item : items_)
@@ -30,7 +32,7 @@ public:
             items_.emplace_back(item);
     }
     void Add(std::unique_ptr<T> item) { Add(item.release()); }
-    void FreeItems()
+    virtual void FreeItems()
     {
         while (!items_.empty())
             items_.pop_back();

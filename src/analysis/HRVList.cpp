@@ -63,17 +63,12 @@ bool THRVResult::Read(TStream* stream)
 }
 
 THRVResultList::THRVResultList(int version, bool silent, bool ownsItems)
-    : bSilent(silent), nVersion(version), items_(ownsItems), global_(std::make_unique<THRVResult>())
+    : hrv::HRVItemList<THRVResult>(ownsItems), bSilent(silent), nVersion(version), global_(std::make_unique<THRVResult>())
 {
     global_->Art = hrvGesamt;
 }
 
 THRVResultList::~THRVResultList() = default;
-
-void THRVResultList::FreeItems()
-{
-    items_.FreeItems();
-}
 
 void THRVResultList::ClearAll()
 {
@@ -89,7 +84,7 @@ double THRVResultList::Runde(double x, int digits)
 
 THRVResult* THRVResultList::GetHRVResults(int i)
 {
-    return items_.Get(i);
+    return Get(i);
 }
 
 void THRVResultList::CalcGlobalValues()
@@ -97,7 +92,7 @@ void THRVResultList::CalcGlobalValues()
     double sumMean = 0, sumSD = 0;
     int m = 0;
     for (int i = 0; i < Count(); ++i) {
-        const THRVResult* r = items_.Get(i);
+        const THRVResult* r = Get(i);
         if (r->Art != hrvIntervall)
             continue;
         sumMean += r->nMeanNN;
@@ -109,7 +104,7 @@ void THRVResultList::CalcGlobalValues()
 
     double s = 0;
     for (int i = 0; i < Count(); ++i) {
-        const THRVResult* r = items_.Get(i);
+        const THRVResult* r = Get(i);
         if (r->Art == hrvIntervall)
             s += (meanOfMeans - r->nMeanNN) * (meanOfMeans - r->nMeanNN);
     }
@@ -123,9 +118,9 @@ void THRVResultList::CalcGlobalValues()
 void THRVResultList::WriteBlock(TStream& stream) const
 {
     stream.WriteInt32(nVersion);
-    stream.WriteInt32(items_.Count());
-    for (int i = 0; i < items_.Count(); ++i)
-        items_.Get(i)->WriteBlock(stream);
+    stream.WriteInt32(Count());
+    for (int i = 0; i < Count(); ++i)
+        Get(i)->WriteBlock(stream);
     global_->WriteBlock(stream);
 }
 
@@ -137,7 +132,7 @@ void THRVResultList::ReadBlock(TStream& stream)
     for (int i = 0; i < n; ++i) {
         auto r = std::make_unique<THRVResult>();
         r->ReadBlock(stream);
-        items_.Add(std::move(r));
+        Add(std::move(r));
     }
     global_->ReadBlock(stream);
 }

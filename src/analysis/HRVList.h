@@ -71,16 +71,13 @@ private:
 };
 
 // The interval results in interval order and the global result apart.
-class THRVResultList : public TObject {
+class THRVResultList : public hrv::HRVItemList<THRVResult> {
 public:
     THRVResultList(int nVersion, bool bSilent, bool bOwnsItems);
     ~THRVResultList() override;
 
-    int Count() const { return items_.Count(); }
-    void Add(std::unique_ptr<THRVResult> result) { items_.Add(std::move(result)); }
     THRVResult* GetGlobalResult() const { return global_.get(); }
 
-    virtual void FreeItems();
     virtual bool Write(TStream* stream);
     virtual bool Read(TStream* stream);
     virtual void CalcGlobalValues();
@@ -96,6 +93,5 @@ public:
     int nVersion;
 
 private:
-    hrv::HRVItemList<THRVResult> items_;
     std::unique_ptr<THRVResult> global_;
 };

@@ -4,18 +4,16 @@
 #include "analysis/HRVStreamIO.h"
 #include "platform/rtl/Stream.h"
 
-TNNArrayList::TNNArrayList(int version, bool silent) : bSilent(silent), nVersion(version), items_(true) {}
+TNNArrayList::TNNArrayList(int version, bool silent)
+    : hrv::HRVItemList<TNNArray>(true), bSilent(silent), nVersion(version)
+{
+}
 
 TNNArrayList::~TNNArrayList() = default;
 
-void TNNArrayList::FreeItems()
-{
-    items_.FreeItems();
-}
-
 void TNNArrayList::AddNNArray(TNNArray* array)
 {
-    items_.Add(array);
+    Add(array);
 }
 
 void TNNArrayList::AssignNNArray01EndeIdx(const int* endIndices, int sectionSeconds, int sectionCount)
@@ -28,7 +26,7 @@ void TNNArrayList::AssignNNArray01EndeIdx(const int* endIndices, int sectionSeco
 
 TNNArray* TNNArrayList::GetNNArrays(int i)
 {
-    return items_.Get(i);
+    return Get(i);
 }
 
 int TNNArrayList::GetNNArray01EndeIdx(int p)
@@ -49,7 +47,7 @@ bool TNNArrayList::Build(const TNNArray* source)
             const int last = GetNNArray01EndeIdx(p);
             auto section = std::make_unique<TNNArray>(0, 0, 0, hrv::kHRVFormatVersion, false);
             section->AssignNNArray(source, first, last - first + 1, begin, end);
-            items_.Add(std::move(section));
+            Add(std::move(section));
             first = last + 1;
         }
         return sectionCount_ > 0;

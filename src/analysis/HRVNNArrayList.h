@@ -9,16 +9,11 @@
 
 class TStream;
 
-class TNNArrayList : public TObject {
+class TNNArrayList : public hrv::HRVItemList<TNNArray> {
 public:
     TNNArrayList(int nVersion, bool bSilent);
     ~TNNArrayList() override;
 
-    int Count() const { return items_.Count(); }
-    bool bOwnsItems() const { return items_.bOwnsItems; }
-    void SetOwnsItems(bool owns) { items_.bOwnsItems = owns; }
-
-    virtual void FreeItems();
     // Appends array when not null.
     virtual void AddNNArray(TNNArray* array);
     // Takes a copy of sectionCount end indices (index of each section's last
@@ -44,7 +39,6 @@ public:
     int nVersion;
 
 private:
-    hrv::HRVItemList<TNNArray> items_;
     std::vector<int> endIdx_;
     int sectionSeconds_ = 0;
     int sectionCount_ = 0;

@@ -7,23 +7,21 @@
 #include "analysis/HRVStreamIO.h"
 #include "platform/rtl/Stream.h"
 
-TPoincareList::TPoincareList(int version, bool silent) : bSilent(silent), nVersion(version), items_(true) {}
+TPoincareList::TPoincareList(int version, bool silent)
+    : hrv::HRVItemList<TPoincareDaten>(true), bSilent(silent), nVersion(version)
+{
+}
 
 TPoincareList::~TPoincareList() = default;
 
-void TPoincareList::FreeItems()
-{
-    items_.FreeItems();
-}
-
 TPoincareDaten* TPoincareList::GetPoincareDaten(int i)
 {
-    return items_.Get(i);
+    return Get(i);
 }
 
 void TPoincareList::AddPoincareDaten(TPoincareDaten* data)
 {
-    items_.Add(data);
+    Add(data);
 }
 
 bool TPoincareList::Build(TNNArrayList* sections, TPoincareDaten* global)
@@ -39,7 +37,7 @@ bool TPoincareList::Build(TNNArrayList* sections, TPoincareDaten* global)
                 data->CountPairs(section->Row(1), section->Count());
                 data->Calc(true, global, sections->SectionCount());
             }
-            items_.Add(std::move(data));
+            Add(std::move(data));
         }
         return true;
     });
@@ -48,9 +46,9 @@ bool TPoincareList::Build(TNNArrayList* sections, TPoincareDaten* global)
 void TPoincareList::WriteBlock(TStream& stream) const
 {
     stream.WriteInt32(nVersion);
-    stream.WriteInt32(items_.Count());
-    for (int i = 0; i < items_.Count(); ++i)
-        items_.Get(i)->WriteBlock(stream);
+    stream.WriteInt32(Count());
+    for (int i = 0; i < Count(); ++i)
+        Get(i)->WriteBlock(stream);
 }
 
 void TPoincareList::ReadBlock(TStream& stream)
@@ -61,7 +59,7 @@ void TPoincareList::ReadBlock(TStream& stream)
     for (int i = 0; i < n; ++i) {
         auto data = std::make_unique<TPoincareDaten>(0, hrv::kHRVFormatVersion, bSilent);
         data->ReadBlock(stream);
-        items_.Add(std::move(data));
+        Add(std::move(data));
     }
 }
 

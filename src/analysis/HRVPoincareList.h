@@ -7,16 +7,11 @@
 class TNNArrayList;
 class TStream;
 
-class TPoincareList : public TObject {
+class TPoincareList : public hrv::HRVItemList<TPoincareDaten> {
 public:
     TPoincareList(int nVersion, bool bSilent);
     ~TPoincareList() override;
 
-    int Count() const { return items_.Count(); }
-    bool bOwnsItems() const { return items_.bOwnsItems; }
-    void SetOwnsItems(bool owns) { items_.bOwnsItems = owns; }
-
-    virtual void FreeItems();
     virtual bool Write(TStream* stream);
     virtual bool Read(TStream* stream);
     // Null when i is out of range.
@@ -33,7 +28,4 @@ public:
 
     bool bSilent;
     int nVersion;
-
-private:
-    hrv::HRVItemList<TPoincareDaten> items_;
 };

@@ -131,23 +131,19 @@ TEST(HRVCalculator, TooFewIntervalsFailWithBoxUnlessSilent)
     EXPECT_TRUE(calc.CalcHRV(300000, 0));
 }
 
-TEST(HRVCalculator, IntervalLengthOutOfRangeFails)
-{
-    THRVCalculator calc(nullptr);
-    calc.bSilent = true;
-    AssignBeats(calc, Constant(200, 800, 800));
-    EXPECT_FALSE(calc.CalcHRV(0, 0));
-    EXPECT_FALSE(calc.CalcHRV(3600001, 0));
-    EXPECT_TRUE(calc.CalcHRV(3600000, 0));
-}
-
-TEST(HRVCalculator, FailureDeletesIntervalResults)
+TEST(HRVCalculator, FailuresDeleteIntervalResults)
 {
     THRVCalculator calc(nullptr);
     calc.bSilent = true;
     AssignBeats(calc, Constant(200, 800, 800));
     ASSERT_TRUE(calc.CalcHRV(10000, 0));
     ASSERT_GT(calc.GetHRVResultList()->Count(), 0);
+    EXPECT_FALSE(calc.CalcHRV(0, 0));  // interval length outside 1 ... 3,600,000 ms
+    EXPECT_EQ(calc.GetHRVResultList()->Count(), 0);
+    EXPECT_FALSE(calc.CalcHRV(3600001, 0));
+    EXPECT_TRUE(calc.CalcHRV(3600000, 0));
+    EXPECT_EQ(calc.GetHRVResultList()->Count(), 1);
+
     AssignBeats(calc, Constant(50, 800, 800));
     EXPECT_FALSE(calc.CalcHRV(10000, 0));
     EXPECT_EQ(calc.GetHRVResultList()->Count(), 0);

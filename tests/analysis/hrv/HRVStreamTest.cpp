@@ -167,9 +167,10 @@ TEST_F(HRVStream, OtherTagIsRefusedBeforeAnythingElseIsRead)
         EXPECT_FALSE(calc.Read(&in));
         EXPECT_EQ(in.Position(), 6);
         ASSERT_EQ(boxes.Count(), silent ? 0u : 1u);
-        if (!silent)
+        if (!silent) {
             EXPECT_EQ(boxes.Last().Text,
                       "Die gespeicherten HRV-Daten wurden mit einer anderen Softwareversion erzeugt.");
+        }
     }
 }
 
