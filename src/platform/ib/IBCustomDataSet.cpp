@@ -77,7 +77,9 @@ TIBCustomDataSet::TIBCustomDataSet(TComponent* owner) : TComponent(owner), selec
 
 TIBCustomDataSet::~TIBCustomDataSet()
 {
-    SetTransaction(nullptr);
+    select_->SetTransaction(nullptr);
+    select_->SetDatabase(nullptr);
+    SyncClients();
 }
 
 TIBDatabase* TIBCustomDataSet::Database() const
@@ -90,11 +92,8 @@ void TIBCustomDataSet::SetDatabase(TIBDatabase* db)
     if (db == Database())
         return;
     Close();
-    if (Database())
-        Database()->RemoveClient(this);
     select_->SetDatabase(db);
-    if (db)
-        db->AddClient(this);
+    SyncClients();
 }
 
 TIBTransaction* TIBCustomDataSet::Transaction() const
@@ -107,11 +106,50 @@ void TIBCustomDataSet::SetTransaction(TIBTransaction* tr)
     if (tr == Transaction())
         return;
     Close();
-    if (Transaction())
-        Transaction()->RemoveClient(this);
     select_->SetTransaction(tr);
-    if (tr)
-        tr->AddClient(this);
+    SyncClients();
+}
+
+// Registers with the connection and transaction the select statement uses.
+void TIBCustomDataSet::SyncClients()
+{
+    if (registeredDb_ != Database()) {
+        if (registeredDb_) {
+            registeredDb_->RemoveClient(this);
+            RemoveFreeNotification(registeredDb_);
+        }
+        registeredDb_ = Database();
+        if (registeredDb_) {
+            registeredDb_->AddClient(this);
+            registeredDb_->FreeNotification(this);
+        }
+    }
+    if (registeredTr_ != Transaction()) {
+        if (registeredTr_) {
+            registeredTr_->RemoveClient(this);
+            RemoveFreeNotification(registeredTr_);
+        }
+        registeredTr_ = Transaction();
+        if (registeredTr_) {
+            registeredTr_->AddClient(this);
+            registeredTr_->FreeNotification(this);
+        }
+    }
+}
+
+void TIBCustomDataSet::Notification(TComponent* component, TOperation operation)
+{
+    TComponent::Notification(component, operation);
+    if (operation != opRemove)
+        return;
+    if (component == registeredDb_) {
+        Close();
+        registeredDb_ = nullptr;
+    }
+    if (component == registeredTr_) {
+        Close();
+        registeredTr_ = nullptr;
+    }
 }
 
 void TIBCustomDataSet::DatabaseClosing()

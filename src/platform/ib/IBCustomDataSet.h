@@ -112,10 +112,12 @@ protected:
     virtual void ApplyDelete(const std::vector<Variant>& old);
     void Fire(const Event& e);
     void NotifyChange();
+    void Notification(TComponent* component, TOperation operation) override;
 
 private:
     void DatabaseClosing() override;
     void TransactionEnding() override;
+    void SyncClients();
     void BuildFields();
     std::vector<Variant> ReadRow();
     void Calculate(std::vector<Variant>& row);
@@ -123,6 +125,8 @@ private:
     void Scrolled();
 
     std::unique_ptr<TIBSQL> select_;
+    TIBDatabase* registeredDb_ = nullptr;
+    TIBTransaction* registeredTr_ = nullptr;
     std::vector<std::unique_ptr<TField>> fields_;
     std::vector<std::pair<std::string, TFieldType>> calcDefs_;
     std::vector<std::vector<Variant>> rows_;
