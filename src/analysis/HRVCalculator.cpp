@@ -1,5 +1,6 @@
 #include "analysis/HRVCalculator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -145,10 +146,11 @@ float THRVCalculator::InterpolateNN(int k, int start, int& next)
     const TNNArray& nn = *o_.nnArray;
     const int count = nn.Count();
     const long long t = static_cast<long long>(kRecordingGridMs) * k;
-    const int first = count > 0 ? nn.Position(0) : 0;
+    const long long first = count > 0 ? nn.Position(0) : 0;
+    auto relative = [&](int j) { return nn.Position(j) - first; };
     int idx = 0;
     for (int j = std::max(start, 0); j < count; ++j) {
-        if (nn.Position(j) - first > t) {
+        if (relative(j) > t) {
             idx = j;
             break;
         }
@@ -157,8 +159,8 @@ float THRVCalculator::InterpolateNN(int k, int start, int& next)
     const int prev = idx - 1;
     if (prev < 0)
         return 0.0f;  // no entry after t: the grid runs past the recording
-    const int tb = nn.Position(idx) - first;
-    const int ta = nn.Position(prev) - first;
+    const long long tb = relative(idx);
+    const long long ta = relative(prev);
     if (tb == ta)
         return 0.0f;
     const float slope = static_cast<float>(nn.Interval(idx) - nn.Interval(prev)) / static_cast<float>(tb - ta);
@@ -297,7 +299,8 @@ void THRVCalculator::BuildPoincare()
 void THRVCalculator::RecordingSpectrum()
 {
     const TNNArray& nn = *o_.nnArray;
-    const int seconds = (nn.Position(nn.Count() - 1) - nn.Position(0)) / 1000;
+    const long long span = static_cast<long long>(nn.Position(nn.Count() - 1)) - nn.Position(0);
+    const int seconds = static_cast<int>(span / 1000);
     const int n = RecordingFFTSize(seconds);
 
     std::vector<float> buffer(static_cast<size_t>(n) + kFFTReserve, 0.0f);
@@ -393,7 +396,7 @@ bool THRVCalculator::Read(TStream* stream)
             read.nnArray->ReadBlock(s);
             read.rrArray->ReadBlock(s);
             read.sections->ReadBlock(s);
-        } catch (const EReadError&) {
+        } catch (const EStreamError&) {
             throw EHRVDatStreamError(LoadStr(hrv::kStrStreamBeschaedigt));
         }
         o_ = std::move(read);
