@@ -1,0 +1,70 @@
+#include <QTableView>
+
+#include <gtest/gtest.h>
+
+#include "platform/ib/IBQuery.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/IBDataSetSource.h"
+#include "support/db/TempDatabase.h"
+
+namespace {
+
+const char* const kSchema =
+    "create table ZW (ID integer not null primary key, MATCHCODE varchar(60), AKTIV smallint, SEIT date);";
+
+struct ModelOverQuery : ::testing::Test {
+  testdb::TempDatabase tdb{kSchema};
+  std::unique_ptr<TComponent> owner = MakeComponent<TComponent>();
+  TIBQuery* query = nullptr;
+
+  void SetUp() override {
+    tdb.RunScript(
+        "insert into ZW values (1, 'Adler', 1, '2024-01-31');"
+        "insert into ZW values (2, 'Bäcker', 0, null);"
+        "insert into ZW values (3, 'Zander', 1, '2025-12-01');");
+    query = NewComponent<TIBQuery>(owner.get());
+    query->SetDatabase(&tdb.Database());
+    query->SQL().SetText("select ID, MATCHCODE, AKTIV, SEIT from ZW where AKTIV >= :MINAKTIV order by ID");
+    tdb.Transaction().StartTransaction();
+  }
+  void OpenWith(int minAktiv) {
+    query->Close();
+    query->ParamByName("MINAKTIV")->SetAsInteger(minAktiv);
+    query->Open();
+  }
+  static QString Text(const TDataSetModel& m, int row, int col) { return m.data(m.index(row, col)).toString(); }
+};
+
+}  // namespace
+
+TEST_F(ModelOverQuery, ShowsRowsColumnsAndFollowsReopen) {
+  TDataSetModel model(std::make_unique<TIBDataSetSource>(*query));  // made before the query opens
+  EXPECT_EQ(model.rowCount(), 0);
+  OpenWith(0);
+  ASSERT_EQ(model.rowCount(), 3);
+  ASSERT_EQ(model.columnCount(), 4);
+  model.SetColumnVisible("id", false);
+  model.SetColumnTitle("MATCHCODE", "Matchcode");
+  EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), "Matchcode");
+  EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), "AKTIV");
+  EXPECT_EQ(Text(model, 1, 0), "Bäcker");
+  EXPECT_EQ(Text(model, 1, 2), "");  // null date
+  EXPECT_EQ(model.data(model.index(2, 1), Qt::EditRole).toInt(), 1);
+  EXPECT_FALSE(model.flags(model.index(0, 0)) & Qt::ItemIsEditable);
+
+  OpenWith(1);  // fewer rows: the grid is reset, the column settings stay
+  EXPECT_EQ(model.rowCount(), 2);
+  EXPECT_EQ(model.columnCount(), 3);
+  EXPECT_EQ(Text(model, 1, 0), "Zander");
+}
+
+TEST_F(ModelOverQuery, ViewAndQueryCursorMoveTogether) {
+  OpenWith(0);
+  TDataSetModel model(std::make_unique<TIBDataSetSource>(*query));
+  QTableView view;
+  model.AttachView(&view);
+  query->Locate("MATCHCODE", Variant("Zander"));
+  EXPECT_EQ(view.currentIndex().row(), 2);
+  view.setCurrentIndex(model.index(1, 1));
+  EXPECT_EQ(query->FieldByName("ID")->AsVariant().AsInteger(), 2);
+}
