@@ -1,21 +1,40 @@
 #include "support/db/QuillstoreDatabase.h"
 
 #include <filesystem>
+#include <functional>
+#include <system_error>
 
 #include "schema/CreateQuillstoreDatabase.h"
+#include "schema/QuillstoreBaseScripts.h"
 
 namespace testdb {
 
 namespace {
 
-// The base schema, created on first use; removed when the process ends.
+// A name that changes whenever the built-in scripts change.
+std::string TemplateName()
+{
+    std::string all;
+    for (const SchemaScript& script : QuillstoreBaseScripts())
+        all.append(script.text);
+    return "orvano-quillstore-" + std::to_string(std::hash<std::string>{}(all)) + ".fdb";
+}
+
+// The base schema, created once and shared by the test processes of this
+// machine: made under a private name, then renamed, so a reader only ever
+// sees a complete file. Fixtures copy it and never open it.
 const std::string& TemplateFile()
 {
-    static DbTempFolder folder("orvano-quillstore");
     static const std::string path = [] {
-        std::string file = folder.File("template.fdb");
-        CreateQuillstoreDatabase(file);
-        return file;
+        const auto file = std::filesystem::temp_directory_path() / TemplateName();
+        if (!std::filesystem::exists(file)) {
+            DbTempFolder scratch("orvano-quillstore");
+            const std::string made = scratch.File("template.fdb");
+            CreateQuillstoreDatabase(made);
+            std::error_code ec;  // another process may have won: its file is as good
+            std::filesystem::rename(made, file, ec);
+        }
+        return file.string();
     }();
     return path;
 }

@@ -11,8 +11,9 @@ namespace testdb {
 
 // A temporary database created from the base schema, opened through the
 // embedded engine (FIREBIRD must name the build's private root). The schema
-// is created once per test process and copied for each fixture, so a fixture
-// costs a file copy. The file goes with the object.
+// is created once (a template file in the temp folder, named after the
+// scripts' content) and copied for each fixture, so a fixture costs a file
+// copy. The file goes with the object.
 class QuillstoreDatabase {
 public:
     QuillstoreDatabase();
