@@ -1,7 +1,7 @@
 #include "platform/ib/IBBlob.h"
 
 #include <functional>
-#include <vector>
+#include <memory>
 
 #include "platform/ib/IBStatus.h"
 #include "platform/rtl/Stream.h"
@@ -42,15 +42,15 @@ void ForEachSegment(isc_db_handle* db, isc_tr_handle* tr, ISC_QUAD id,
     IBStatus st;
     isc_open_blob2(&st, db, tr, &blob, &id, 0, nullptr);
     st.Check();
-    std::vector<char> buffer(kSegment);
+    thread_local std::unique_ptr<char[]> buffer(new char[kSegment]);  // no clearing per read
     for (;;) {
         unsigned short got = 0;
-        const ISC_STATUS rc = isc_get_segment(&st, &blob, &got, kSegment, buffer.data());
+        const ISC_STATUS rc = isc_get_segment(&st, &blob, &got, kSegment, buffer.get());
         if (rc == isc_segstr_eof)
             break;
         if (rc != 0 && rc != isc_segment)
             st.Check();
-        sink(buffer.data(), got);
+        sink(buffer.get(), got);
     }
     blob.Close();
 }
