@@ -4,20 +4,26 @@
 
 #include <thread>
 
+#include "platform/rtl/Exception.h"
 #include "platform/ui/MessageBox.h"
 
-TApplication* Application = nullptr;
-
-TApplication::TApplication(int& argc, char** argv)
-    : app_(std::make_unique<QApplication>(argc, argv)) {
-  Application = this;
+namespace {
+TApplication applicationInstance;
 }
 
-TApplication::~TApplication() {
-  if (Application == this) Application = nullptr;
+TApplication* const Application = &applicationInstance;
+
+TApplicationHost::TApplicationHost(int& argc, char** argv) {
+  if (QCoreApplication::instance() != nullptr) throw Exception("Die Anwendung läuft bereits");
+  app_ = std::make_unique<QApplication>(argc, argv);
 }
 
-int TApplication::Run() { return QApplication::exec(); }
+TApplicationHost::~TApplicationHost() = default;
+
+int TApplication::Run() {
+  if (QCoreApplication::instance() == nullptr) throw Exception("Keine Anwendung zum Ausführen");
+  return QCoreApplication::exec();
+}
 
 void TApplication::ProcessMessages() { ::ProcessMessages(); }
 
@@ -25,10 +31,10 @@ int TApplication::MessageBox(const std::string& text, const std::string& caption
   return ::MessageBox(text, caption, flags);
 }
 
-std::string TApplication::Title() const { return QApplication::applicationName().toStdString(); }
+std::string TApplication::Title() const { return QCoreApplication::applicationName().toStdString(); }
 
 void TApplication::SetTitle(const std::string& title) {
-  QApplication::setApplicationName(QString::fromStdString(title));
+  QCoreApplication::setApplicationName(QString::fromStdString(title));
 }
 
 void ProcessMessages() {

@@ -1,32 +1,42 @@
 #pragma once
 // Program bootstrap and the message pump.
+//
+//   int main(int argc, char** argv) {
+//     TApplicationHost host(argc, argv);   // the program's QApplication
+//     ...
+//     return Application->Run();
+//   }
 
 #include <memory>
 #include <string>
 
 class QApplication;
 
-// Owns the program's QApplication. One per program; the global Application
-// points to it while it lives.
+// Owns the program's QApplication for its lifetime (one per program).
+class TApplicationHost {
+ public:
+  TApplicationHost(int& argc, char** argv);
+  ~TApplicationHost();
+  TApplicationHost(const TApplicationHost&) = delete;
+  TApplicationHost& operator=(const TApplicationHost&) = delete;
+
+ private:
+  std::unique_ptr<QApplication> app_;
+};
+
+// The application as the program's code calls it; always available, also
+// without a QApplication (then the pump does nothing).
 class TApplication {
  public:
-  TApplication(int& argc, char** argv);
-  ~TApplication();
-  TApplication(const TApplication&) = delete;
-  TApplication& operator=(const TApplication&) = delete;
-
   // Runs the event loop until the last window closes; returns its exit code.
   int Run();
   void ProcessMessages();
   int MessageBox(const std::string& text, const std::string& caption, unsigned flags);
   std::string Title() const;
   void SetTitle(const std::string& title);
-
- private:
-  std::unique_ptr<QApplication> app_;
 };
 
-extern TApplication* Application;
+extern TApplication* const Application;
 
 // Runs pending events once; a no-op without an application.
 void ProcessMessages();

@@ -12,9 +12,13 @@
 TEST(MessagePump, ProcessMessagesRunsPendingEvents) {
   bool ran = false;
   QTimer::singleShot(0, [&] { ran = true; });
-  ProcessMessages();
+  Application->ProcessMessages();
+  EXPECT_TRUE(ran);
+  ran = false;
+  QTimer::singleShot(0, [&] { ran = true; });
   YieldToMessageLoop();
   EXPECT_TRUE(ran);
+  EXPECT_TRUE(EnsureQApplication());  // the running one
 }
 
 TEST(Cursor, GuardsNestAndRestoreOnException) {
