@@ -8,7 +8,6 @@
 #include "platform/ib/IBError.h"
 #include "platform/ib/IBScript.h"
 #include "platform/ib/IBTransaction.h"
-#include "schema/QuillstoreBaseScripts.h"
 
 namespace {
 
@@ -44,6 +43,11 @@ void RunScript(TIBDatabase& db, const SchemaScript& script) {
 }  // namespace
 
 void CreateQuillstoreDatabase(const std::string& path, const QuillstoreCreateOptions& options) {
+    CreateDatabaseFromScripts(path, options, QuillstoreBaseScripts());
+}
+
+void CreateDatabaseFromScripts(const std::string& path, const QuillstoreCreateOptions& options,
+                               const std::vector<SchemaScript>& scripts) {
     if (path.empty()) throw ESchemaError("No database file given");
     auto owned = MakeComponent<TIBDatabase>();
     TIBDatabase& db = *owned;
@@ -57,7 +61,7 @@ void CreateQuillstoreDatabase(const std::string& path, const QuillstoreCreateOpt
         throw ESchemaError("Cannot create the database " + path + ": " + e.Message());
     }
     try {
-        for (const SchemaScript& script : QuillstoreBaseScripts()) RunScript(db, script);
+        for (const SchemaScript& script : scripts) RunScript(db, script);
     } catch (...) {
         try {
             db.DropDatabase();

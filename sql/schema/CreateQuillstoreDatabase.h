@@ -1,8 +1,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/rtl/Exception.h"
+#include "schema/QuillstoreBaseScripts.h"
 
 // A new database could not be created; the message says why.
 ORVANO_DECLARE_EXCEPTION(ESchemaError, Exception);
@@ -23,3 +25,8 @@ struct QuillstoreCreateOptions {
 // script fails, the half-made database is dropped and ESchemaError names the
 // script, its line and the server's message.
 void CreateQuillstoreDatabase(const std::string& path, const QuillstoreCreateOptions& options = {});
+
+// The same with the given scripts in place of the base schema (each runs
+// with AutoDDL on, in order; a failing statement ends the creation).
+void CreateDatabaseFromScripts(const std::string& path, const QuillstoreCreateOptions& options,
+                               const std::vector<SchemaScript>& scripts);

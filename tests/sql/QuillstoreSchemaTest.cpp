@@ -107,6 +107,24 @@ TEST(QuillstoreCreate, NeverOverwritesAnExistingFile)
     in >> content;
     EXPECT_EQ(content, "precious");
     EXPECT_THROW(CreateQuillstoreDatabase(""), ESchemaError);
+    EXPECT_THROW(CreateQuillstoreDatabase(folder.File("no/such/folder/x.fdb")), ESchemaError);
+}
+
+TEST(QuillstoreCreate, AFailingScriptLeavesNoHalfMadeDatabase)
+{
+    testdb::DbTempFolder folder;
+    const std::string path = folder.File("broken.fdb");
+    const std::vector<SchemaScript> scripts = {
+        {"01_ok.sql", "create table T (A integer);\n"},
+        {"02_broken.sql", "create table U (A integer);\n\ncreate table T (B integer);\n"},
+    };
+    try {
+        CreateDatabaseFromScripts(path, {}, scripts);
+        FAIL() << "no error";
+    } catch (const ESchemaError& e) {
+        EXPECT_NE(e.Message().find("02_broken.sql, line 3"), std::string::npos) << e.Message();
+    }
+    EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 TEST_F(QuillstoreSchemaTest, KeyProceduresIssueFreshDistinctKeys)
