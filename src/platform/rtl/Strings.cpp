@@ -188,22 +188,56 @@ bool IsValidUtf8(std::string_view text)
     return true;
 }
 
+namespace {
+
+// Case-folded code points; bytes of broken sequences kept apart above Unicode.
+std::u32string Folded(std::string_view s)
+{
+    std::u32string out;
+    for (std::size_t i = 0; i < s.size();) {
+        std::size_t start = i;
+        char32_t cp = DecodeUtf8(s, i);
+        out += cp == kInvalid ? 0x110000 + static_cast<unsigned char>(s[start]) : ToLower(cp);
+    }
+    return out;
+}
+
+// Base letters of the accented Latin-1 lower-case letters 0xE0..0xFF.
+constexpr char kLatin1Base[] = "aaaaaaaceeeeiiiidnooooo/ouuuuyty";
+
+// Primary sort key: folded text with accents dropped and ß, æ, œ expanded.
+std::u32string SortKey(const std::u32string& folded)
+{
+    std::u32string out;
+    for (char32_t c : folded) {
+        if (c == 0xDF)
+            out += U"ss";
+        else if (c == 0xE6)
+            out += U"ae";
+        else if (c == 0x153)
+            out += U"oe";
+        else if (c >= 0xE0 && c <= 0xFF && c != 0xF7)
+            out += char32_t(kLatin1Base[c - 0xE0]);
+        else
+            out += c;
+    }
+    return out;
+}
+
+int Sign(int c)
+{
+    return c < 0 ? -1 : c > 0 ? 1 : 0;
+}
+
+} // namespace
+
 int CompareText(std::string_view a, std::string_view b)
 {
-    std::size_t i = 0, j = 0;
-    while (i < a.size() && j < b.size()) {
-        std::size_t si = i, sj = j;
-        char32_t ca = DecodeUtf8(a, i), cb = DecodeUtf8(b, j);
-        ca = ca == kInvalid ? 0x110000 + static_cast<unsigned char>(a[si]) : ToLower(ca);
-        cb = cb == kInvalid ? 0x110000 + static_cast<unsigned char>(b[sj]) : ToLower(cb);
-        if (ca != cb)
-            return ca < cb ? -1 : 1;
-    }
-    if (i < a.size())
-        return 1;
-    if (j < b.size())
-        return -1;
-    return 0;
+    std::u32string fa = Folded(a), fb = Folded(b);
+    if (fa == fb)
+        return 0;
+    int primary = SortKey(fa).compare(SortKey(fb));
+    return Sign(primary != 0 ? primary : fa.compare(fb));
 }
 
 bool SameText(std::string_view a, std::string_view b)
@@ -213,8 +247,7 @@ bool SameText(std::string_view a, std::string_view b)
 
 int CompareStr(std::string_view a, std::string_view b)
 {
-    int c = a.compare(b);
-    return c < 0 ? -1 : c > 0 ? 1 : 0;
+    return Sign(a.compare(b));
 }
 
 std::string UpperCase(std::string_view s)
@@ -225,6 +258,24 @@ std::string UpperCase(std::string_view s)
 std::string LowerCase(std::string_view s)
 {
     return MapCase(s, ToLower);
+}
+
+std::string AsciiUpperCase(std::string_view s)
+{
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 32);
+    return out;
+}
+
+std::string AsciiLowerCase(std::string_view s)
+{
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c + 32);
+    return out;
 }
 
 std::string Trim(std::string_view s)

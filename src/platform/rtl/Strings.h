@@ -18,12 +18,18 @@ std::string Utf8FromCp1252(std::string_view cp1252);
 bool IsValidUtf8(std::string_view text);
 
 // Case-insensitive compare on Unicode letters (umlauts included): <0, 0, >0.
+// Orders as German lists do: accented letters sort with their base letter
+// ("Ärzte" before "Bauer"), ß as ss; only texts equal but for case compare 0.
 int CompareText(std::string_view a, std::string_view b);
 bool SameText(std::string_view a, std::string_view b);
 // Case-sensitive byte compare: <0, 0, >0.
 int CompareStr(std::string_view a, std::string_view b);
+// Case mapping of Unicode letters (umlauts included; ß stays ß).
 std::string UpperCase(std::string_view s);
 std::string LowerCase(std::string_view s);
+// Only the letters a to z change; umlauts and all else keep their case.
+std::string AsciiUpperCase(std::string_view s);
+std::string AsciiLowerCase(std::string_view s);
 std::string Trim(std::string_view s);
 std::string TrimLeft(std::string_view s);
 std::string TrimRight(std::string_view s);

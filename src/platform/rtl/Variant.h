@@ -30,6 +30,7 @@ public:
     Variant(bool v) : v_(v) {}
     Variant(int16_t v) : v_(v) {}
     Variant(int32_t v) : v_(v) {}
+    Variant(uint32_t v) : v_(int64_t(v)) {}
     Variant(long v) : v_(int64_t(v)) {}
     Variant(long long v) : v_(int64_t(v)) {}
     Variant(float v) : v_(v) {}

@@ -121,14 +121,15 @@ std::string ReadFileBytes(const std::string& path)
     return f.ReadBytes(f.Size());
 }
 
-void WriteFileAtomic(const std::string& path, std::string_view bytes)
+void WriteFileAtomic(const std::string& path, std::string_view bytes, unsigned mode)
 {
-    std::string tmp = path + Format(".tmp%d", int(::getpid()));
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    std::string tmp = path + ".XXXXXX";
+    int fd = ::mkstemp(tmp.data());
     if (fd < 0)
         throw EFCreateError(Format("Datei %s kann nicht erstellt werden: %s", tmp.c_str(), std::strerror(errno)));
+    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
     std::size_t done = 0;
-    bool ok = true;
+    bool ok = ::fchmod(fd, mode_t(mode)) == 0;
     while (ok && done < bytes.size()) {
         ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR)

@@ -25,5 +25,6 @@ std::string ExcludeTrailingPathDelimiter(std::string_view path);
 
 // Reads or writes a whole file; EFOpenError / EFCreateError on failure.
 std::string ReadFileBytes(const std::string& path);
-// Writes to a temporary file beside path and renames it over path.
-void WriteFileAtomic(const std::string& path, std::string_view bytes);
+// Writes to a temporary file beside path, flushes it to disk and renames it
+// over path; the new file gets the given permission bits.
+void WriteFileAtomic(const std::string& path, std::string_view bytes, unsigned mode = 0644);

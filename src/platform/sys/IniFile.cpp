@@ -11,6 +11,14 @@
 
 namespace {
 
+// A value in matching quotes loses them, as the system's INI reader does.
+std::string Unquoted(std::string v)
+{
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        return v.substr(1, v.size() - 2);
+    return v;
+}
+
 // The file's lines, edited in place so that comments and order survive.
 class IniLines {
 public:
@@ -75,7 +83,7 @@ public:
             std::size_t eq = l.find('=');
             if (eq == std::string::npos)
                 continue;
-            if (!fn(i, Trim(std::string_view(l).substr(0, eq)), Trim(std::string_view(l).substr(eq + 1))))
+            if (!fn(i, Trim(std::string_view(l).substr(0, eq)), Unquoted(Trim(std::string_view(l).substr(eq + 1)))))
                 return;
         }
     }

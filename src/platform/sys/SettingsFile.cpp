@@ -23,5 +23,5 @@ void UpdateSettingsFile(const std::string& path, const std::function<void(std::s
     std::string text = before;
     change(text);
     if (text != before || !FileExists(path))
-        WriteFileAtomic(path, text);
+        WriteFileAtomic(path, text, 0600);  // settings may hold passwords
 }

@@ -32,6 +32,19 @@ TEST(CaseInsensitive, ComparesUmlautsWithoutCase)
     EXPECT_GT(CompareText("b", "A"), 0);
     EXPECT_EQ(UpperCase("straße ä"), "STRAßE Ä");
     EXPECT_EQ(LowerCase("ÄÖÜ ÉÈ"), "äöü éè");
+    EXPECT_EQ(AsciiUpperCase("müller"), "MüLLER");
+}
+
+TEST(CaseInsensitive, SortsUmlautsWithTheirBaseLetter)
+{
+    EXPECT_LT(CompareText("Ärzte", "Bauer"), 0);
+    EXPECT_GT(CompareText("Zoe", "Özil"), 0);
+    EXPECT_GT(CompareText("Özil", "Ober"), 0);
+    EXPECT_LT(CompareText("Masse", "Maße"), 0);  // same letters: tie broken, never equal
+    EXPECT_GT(CompareText("Maße", "Masse"), 0);
+    EXPECT_LT(CompareText("Muller", "Müller"), 0);
+    EXPECT_LT(CompareText("Müller", "Mulzer"), 0);
+    EXPECT_EQ(CompareText("ÄRZTE", "ärzte"), 0);
 }
 
 TEST(Strings, TrimAndNumberConversions)

@@ -44,6 +44,8 @@ TEST_F(IniFile, ReadsAndWritesInTheSettingsFolderKeepingComments)
 
 TEST_F(IniFile, ReadsCp1252Files)
 {
-    { std::ofstream(SettingsDir() + "/alt.ini", std::ios::binary) << "[A]\r\nName=Gr\xF6\xDF" "e\r\n"; }
-    EXPECT_EQ(TIniFile("alt.ini").ReadString("A", "Name", ""), "Größe");
+    { std::ofstream(SettingsDir() + "/alt.ini", std::ios::binary) << "[A]\r\nName=Gr\xF6\xDF" "e\r\nPfad = \" C:\\x \"\r\n"; }
+    TIniFile ini("alt.ini");
+    EXPECT_EQ(ini.ReadString("A", "Name", ""), "Größe");
+    EXPECT_EQ(ini.ReadString("A", "Pfad", ""), " C:\\x ");
 }

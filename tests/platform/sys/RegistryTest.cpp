@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <sys/stat.h>
 
 #include "ChildProcess.h"
 #include "platform/rtl/StringList.h"
@@ -48,6 +49,9 @@ TEST_F(Registry, TypedValuesRoundTripThroughTheFile)
     EXPECT_NE(text.find("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Kestrel\\ZuzOV]"), std::string::npos);
     EXPECT_NE(text.find("\"Retries\"=dword:fffffffd"), std::string::npos);
     EXPECT_NE(text.find("\"Blob\"=hex:00,01,ff"), std::string::npos);
+    struct stat st {};
+    ASSERT_EQ(::stat(TRegistry::RootFileName(HKEY_LOCAL_MACHINE).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);  // settings may hold passwords
     // The other root is a file of its own.
     TRegistry user(HKEY_CURRENT_USER);
     EXPECT_FALSE(user.KeyExists("\\SOFTWARE\\Kestrel"));
