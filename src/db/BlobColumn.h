@@ -1,0 +1,18 @@
+#pragma once
+// The order in which a record reads a blob column into a property and picks
+// what to bind when it writes one.
+
+#include <cstdint>
+
+class TEigenschaft;
+class TStream;
+
+// Reads size bytes of column (from its position) into e: into a temporary
+// file when larger than nMaxMemoryStreamSize or forced, else into memory;
+// then resolves a raw-file reference or unpacks an archive.
+void LoadBlobColumn(TEigenschaft& e, TStream& column, int64_t size);
+
+// The stream to bind for writing e, at position 0: the raw-file reference,
+// the archive (compressed blobs) or the content. After binding, call
+// e.DeleteZipFile().
+TStream* BlobColumnSource(TEigenschaft& e);
