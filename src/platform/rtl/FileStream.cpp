@@ -20,7 +20,7 @@ TFileStream::TFileStream(const std::string& path, unsigned mode) : path_(path)
     bool create = (mode & 0xFF00) == fmCreate;
     int flags = O_CLOEXEC;
     if (create)
-        flags |= O_RDWR | O_CREAT | O_TRUNC;
+        flags |= O_RDWR | O_CREAT;  // truncated once the lock is held
     else if ((mode & 3) == fmOpenWrite)
         flags |= O_WRONLY;
     else if ((mode & 3) == fmOpenReadWrite)
@@ -35,11 +35,7 @@ TFileStream::TFileStream(const std::string& path, unsigned mode) : path_(path)
             throw EFCreateError(msg);
         throw EFOpenError(msg);
     }
-    unsigned share = mode & 0xF0;
-    int lock = create || share == fmShareExclusive ? LOCK_EX
-               : share == fmShareDenyWrite          ? LOCK_SH
-                                                    : 0;
-    if (lock != 0 && ::flock(fd_, lock | LOCK_NB) != 0) {
+    if (!Lock(create, mode) || (create && ::ftruncate(fd_, 0) != 0)) {
         ::close(fd_);
         fd_ = -1;
         std::string msg = Format("Datei %s ist von einem anderen Prozess gesperrt", path.c_str());
@@ -47,6 +43,19 @@ TFileStream::TFileStream(const std::string& path, unsigned mode) : path_(path)
             throw EFCreateError(msg);
         throw EFOpenError(msg);
     }
+}
+
+bool TFileStream::Lock(bool create, unsigned mode)
+{
+    // Without a share mode the file is kept from writers; a writer keeps it
+    // to itself.
+    unsigned share = mode & 0xF0;
+    bool writing = create || (mode & 3) != fmOpenRead;
+    int lock = share == fmShareDenyNone                              ? 0
+               : create || share == fmShareExclusive                 ? LOCK_EX
+               : share == fmShareDenyWrite || !writing               ? LOCK_SH
+                                                                     : LOCK_EX;
+    return lock == 0 || ::flock(fd_, lock | LOCK_NB) == 0;
 }
 
 TFileStream::~TFileStream()

@@ -97,8 +97,10 @@ enum : unsigned {
     fmCreate = 0xFF00,
 };
 
-// A file. Share modes are advisory locks: exclusive and fmCreate take an
-// exclusive lock, fmShareDenyWrite a shared one, fmShareDenyNone none.
+// A file. Share modes are advisory locks: fmCreate, fmShareExclusive and a
+// write mode without share mode take an exclusive lock; fmShareDenyWrite and
+// a read without share mode a shared one; fmShareDenyNone none. fmCreate
+// truncates an existing file only once it holds the lock.
 // EFOpenError / EFCreateError when the file cannot be opened or locked.
 class TFileStream : public TStream {
 public:
@@ -116,6 +118,8 @@ public:
     int Handle() const { return fd_; }
 
 private:
+    bool Lock(bool create, unsigned mode);
+
     std::string path_;
     int fd_ = -1;
 };

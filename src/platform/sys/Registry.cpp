@@ -69,6 +69,8 @@ void TRegistry::SetRootKey(HKEY root)
 
 std::string TRegistry::Resolve(std::string_view key) const
 {
+    if (key.find_first_of("\r\n") != std::string_view::npos)
+        throw ERegistryException("Ungültiger Schlüsselname: " + std::string(key));
     if (!key.empty() && key.front() == '\\') {
         while (!key.empty() && key.front() == '\\')
             key.remove_prefix(1);

@@ -64,6 +64,8 @@ TEST(Stream, FileStreamModes)
         // A second shared reader is fine, an exclusive open is not.
         TFileStream second(path, fmOpenRead | fmShareDenyWrite);
         EXPECT_THROW(TFileStream(path, fmOpenReadWrite | fmShareExclusive), EFOpenError);
+        // Creating over a file in use fails without truncating it.
+        EXPECT_THROW(TFileStream(path, fmCreate), EFCreateError);
         EXPECT_EQ(reader.Size(), 9);
         EXPECT_EQ(reader.ReadInt32(), 7);
         EXPECT_EQ(reader.ReadString(), "Ä");
