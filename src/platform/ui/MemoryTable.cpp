@@ -180,6 +180,7 @@ void TMemoryTable::BeginInsert(int viewPos) {
   state_ = TMemTableState::Insert;
   modified_ = false;
   bof_ = eof_ = false;
+  Notify({TMemTableChange::Reset, -1});
   if (AfterInsert) AfterInsert(*this);
 }
 
@@ -236,10 +237,14 @@ void TMemoryTable::Post() {
 
 void TMemoryTable::Cancel() {
   if (!Editing(state_)) return;
+  const bool inserting = state_ == TMemTableState::Insert;
   state_ = TMemTableState::Browse;
   buffer_.clear();
   modified_ = false;
-  if (cur_ >= 0) Notify({TMemTableChange::RowChanged, cur_});
+  if (inserting)
+    Notify({TMemTableChange::Reset, -1});
+  else if (cur_ >= 0)
+    Notify({TMemTableChange::RowChanged, cur_});
 }
 
 void TMemoryTable::Delete() {
@@ -374,12 +379,13 @@ void TMemoryTable::Write(int field, Variant value) {
   if (!Editing(state_)) throw EMemoryTableError("Die Datenmenge ist nicht im Bearbeitungs- oder Einfügemodus");
   buffer_[field] = std::move(value);
   modified_ = true;
-  if (state_ == TMemTableState::Edit) Notify({TMemTableChange::RowChanged, cur_});
+  Notify({TMemTableChange::RowChanged, RecNo() - 1});
 }
 
 Variant TMemoryTable::Cell(int row, int field) const {
-  if (row < 0 || row >= RecordCount() || field < 0 || field >= FieldCount()) return Variant::Null();
-  if (state_ == TMemTableState::Edit && row == cur_) return buffer_[field];
+  if (row < 0 || row >= GridRowCount() || field < 0 || field >= FieldCount()) return Variant::Null();
+  if (Editing(state_) && row == RecNo() - 1) return buffer_[field];
+  if (state_ == TMemTableState::Insert && row > insertPos_) --row;
   return rows_[view_[row]].Values[field];
 }
 

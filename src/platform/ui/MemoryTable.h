@@ -88,8 +88,10 @@ class TMemoryTable {
   TEvent BeforeDelete, AfterDelete, AfterScroll;
   TFilterEvent OnFilterRecord;
 
-  // Grid access without moving the cursor: value of a visible row (0-based);
-  // the current row shows its pending edit.
+  // Grid access without moving the cursor. Grid rows are the visible rows
+  // plus a row being inserted (at RecNo() - 1); a row being edited or
+  // inserted shows its pending values.
+  int GridRowCount() const { return RecordCount() + (state_ == TMemTableState::Insert ? 1 : 0); }
   Variant Cell(int row, int field) const;
   // Change listeners for grids; the id unsubscribes.
   int Subscribe(std::function<void(const TMemTableChange&)> listener);

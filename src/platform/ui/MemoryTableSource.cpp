@@ -12,15 +12,12 @@ std::string TMemoryTableSource::DisplayText(int row, int field) const {
 void TMemoryTableSource::SetValue(int row, int field, const Variant& value) {
   SetCurrentRow(row);
   table_.Edit();
-  try {
-    table_.Fields(field).SetValue(value);
-    table_.Post();
-  } catch (...) {
-    table_.Cancel();
-    throw;
-  }
+  table_.Fields(field).SetValue(value);
 }
 
 void TMemoryTableSource::SetCurrentRow(int row) {
-  if (row != CurrentRow() && table_.Active()) table_.SetRecNo(row + 1);
+  if (row == CurrentRow() || !table_.Active()) return;
+  // An untouched new row goes away on leaving it: the rows below move up.
+  if (table_.State() == TMemTableState::Insert && !table_.Modified() && row > CurrentRow()) --row;
+  table_.SetRecNo(row + 1);
 }

@@ -10,7 +10,7 @@ class TMemoryTableSource : public TGridSource {
   explicit TMemoryTableSource(TMemoryTable& table);
   ~TMemoryTableSource() override;
 
-  int RowCount() const override { return table_.RecordCount(); }
+  int RowCount() const override { return table_.GridRowCount(); }
   int FieldCount() const override { return table_.FieldCount(); }
   std::string FieldName(int field) const override { return table_.Fields(field).FieldName(); }
   Variant Value(int row, int field) const override { return table_.Cell(row, field); }
@@ -19,7 +19,8 @@ class TMemoryTableSource : public TGridSource {
   bool DefaultVisible(int field) const override { return table_.Fields(field).Visible(); }
   int DefaultWidth(int field) const override { return table_.Fields(field).DisplayWidth(); }
   bool CanEdit(int field) const override { return !table_.Fields(field).ReadOnly(); }
-  // Moves to the row, edits the field and posts the row.
+  // Moves to the row and edits the field; the row is posted when the grid
+  // moves to another row (or by whoever posts the table).
   void SetValue(int row, int field, const Variant& value) override;
   int CurrentRow() const override { return table_.RecNo() - 1; }
   void SetCurrentRow(int row) override;

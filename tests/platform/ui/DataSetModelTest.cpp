@@ -90,8 +90,35 @@ TEST_F(ModelOverTable, GridEditsPostToTable) {
   EXPECT_FALSE(model.setData(model.index(0, 3), 9));
 
   EXPECT_TRUE(model.setData(model.index(2, 2), QString("Zeller")));
-  EXPECT_EQ(table.State(), TMemTableState::Browse);
+  EXPECT_EQ(table.State(), TMemTableState::Edit);  // posted on leaving the row
   EXPECT_EQ(table.RecNo(), 3);
-  EXPECT_EQ(table.FieldByName("MatchCode").AsString(), "Zeller");
   EXPECT_EQ(Text(model, 2, 2), "Zeller");
+  table.First();
+  EXPECT_EQ(table.State(), TMemTableState::Browse);
+  table.Last();
+  EXPECT_EQ(table.FieldByName("MatchCode").AsString(), "Zeller");
+}
+
+TEST_F(ModelOverTable, RowBeingInsertedIsShownAndPostedOnLeaving) {
+  TDataSetModel model(std::make_unique<TMemoryTableSource>(table));
+  QTableView view;
+  model.AttachView(&view);
+  view.setCurrentIndex(model.index(1, 2));
+  table.Insert();  // before row 2, as the navigator does
+  EXPECT_EQ(model.rowCount(), 4);
+  EXPECT_EQ(view.currentIndex().row(), 1);
+  EXPECT_EQ(Text(model, 1, 2), "");
+  EXPECT_EQ(Text(model, 2, 2), "Adler");
+
+  view.setCurrentIndex(model.index(3, 2));  // untouched: dropped, "Zander" becomes current
+  EXPECT_EQ(model.rowCount(), 3);
+  EXPECT_EQ(table.FieldByName("MatchCode").AsString(), "Zander");
+
+  table.Insert();
+  EXPECT_TRUE(model.setData(model.index(2, 2), QString("Neu")));
+  view.setCurrentIndex(model.index(0, 2));  // typed: posted
+  EXPECT_EQ(table.State(), TMemTableState::Browse);
+  EXPECT_EQ(model.rowCount(), 4);
+  EXPECT_EQ(Text(model, 2, 2), "Neu");
+  EXPECT_EQ(table.FieldByName("MatchCode").AsString(), "Becker");
 }
