@@ -15,20 +15,37 @@ const char* RootName(HKEY root)
     return root == HKEY_LOCAL_MACHINE ? "HKEY_LOCAL_MACHINE" : "HKEY_CURRENT_USER";
 }
 
+// File and folder errors reach callers as registry errors.
+template <class Fn>
+auto AsRegistryError(Fn fn)
+{
+    try {
+        return fn();
+    } catch (const ERegistryException&) {
+        throw;
+    } catch (const Exception& e) {
+        throw ERegistryException(e.Message());
+    }
+}
+
 TRegFile Load(HKEY root)
 {
-    std::string path = TRegistry::RootFileName(root);
-    return TRegFile::Parse(ReadSettingsFile(path), RootName(root), path);
+    return AsRegistryError([&] {
+        std::string path = TRegistry::RootFileName(root);
+        return TRegFile::Parse(ReadSettingsFile(path), RootName(root), path);
+    });
 }
 
 template <class Change>
 void Update(HKEY root, Change change)
 {
-    std::string path = TRegistry::RootFileName(root);
-    UpdateSettingsFile(path, [&](std::string& text) {
-        TRegFile f = TRegFile::Parse(text, RootName(root), path);
-        if (change(f))
-            text = f.Serialize(RootName(root));
+    AsRegistryError([&] {
+        std::string path = TRegistry::RootFileName(root);
+        UpdateSettingsFile(path, [&](std::string& text) {
+            TRegFile f = TRegFile::Parse(text, RootName(root), path);
+            if (change(f))
+                text = f.Serialize(RootName(root));
+        });
     });
 }
 

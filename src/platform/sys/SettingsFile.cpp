@@ -1,12 +1,22 @@
 #include "platform/sys/SettingsFile.h"
 
+#include <cerrno>
+#include <sys/stat.h>
+
+#include "platform/rtl/Exception.h"
+
 #include "platform/sys/FileLock.h"
 #include "platform/sys/Files.h"
 
 namespace {
 std::string ReadIfExists(const std::string& path)
 {
-    return FileExists(path) ? ReadFileBytes(path) : std::string();
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 && errno == ENOENT)
+        return {};
+    if (!S_ISREG(st.st_mode))
+        throw EFOpenError("Die Einstellungsdatei " + path + " ist keine Datei");
+    return ReadFileBytes(path);
 }
 } // namespace
 

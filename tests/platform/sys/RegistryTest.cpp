@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
 
@@ -149,4 +150,9 @@ TEST_F(Registry, DamagedFileGivesAnErrorAndIsKept)
         }
         EXPECT_EQ(ReadFileBytes(path), bytes);
     }
+    // An unreadable store is a registry error as well.
+    std::filesystem::remove(path);
+    std::filesystem::create_directory(path);
+    TRegistry reg;
+    EXPECT_THROW(reg.KeyExists("\\A"), ERegistryException);
 }
