@@ -9,67 +9,10 @@
 #include <cstdint>
 
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Utf8.h"
 
 namespace {
-
-// CP1252 0x80..0x9F; 0 marks the five undefined codes.
-constexpr char32_t kCp1252High[32] = {
-    0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
-
-constexpr char32_t kInvalid = 0xFFFFFFFF;
-
-// Decodes one UTF-8 sequence at s[i]; advances i. kInvalid on a bad sequence
-// (i then moves past one byte).
-char32_t DecodeUtf8(std::string_view s, std::size_t& i)
-{
-    unsigned char c = s[i];
-    if (c < 0x80) {
-        ++i;
-        return c;
-    }
-    int len = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
-    if (len == 0 || i + len > s.size()) {
-        ++i;
-        return kInvalid;
-    }
-    char32_t cp = c & (0x7F >> len);
-    for (int k = 1; k < len; ++k) {
-        unsigned char cc = s[i + k];
-        if ((cc & 0xC0) != 0x80) {
-            ++i;
-            return kInvalid;
-        }
-        cp = (cp << 6) | (cc & 0x3F);
-    }
-    static constexpr char32_t kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        ++i;
-        return kInvalid;
-    }
-    i += len;
-    return cp;
-}
-
-void AppendUtf8(std::string& out, char32_t cp)
-{
-    if (cp < 0x80) {
-        out += char(cp);
-    } else if (cp < 0x800) {
-        out += char(0xC0 | (cp >> 6));
-        out += char(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += char(0xE0 | (cp >> 12));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    } else {
-        out += char(0xF0 | (cp >> 18));
-        out += char(0x80 | ((cp >> 12) & 0x3F));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    }
-}
+using namespace orvano_utf8;
 
 // Simple case mapping for Latin-1, Latin Extended-A and Greek/Cyrillic basics.
 char32_t ToLower(char32_t c)
@@ -124,7 +67,7 @@ std::string MapCase(std::string_view s, Map map)
     for (std::size_t i = 0; i < s.size();) {
         std::size_t start = i;
         char32_t cp = DecodeUtf8(s, i);
-        if (cp == kInvalid)
+        if (cp == kInvalidUtf8)
             out.append(s.substr(start, i - start));
         else
             AppendUtf8(out, map(cp));
@@ -148,47 +91,16 @@ std::string_view Stripped(std::string_view s)
 
 } // namespace
 
-std::string Cp1252FromUtf8(std::string_view utf8)
-{
-    std::string out;
-    out.reserve(utf8.size());
-    for (std::size_t i = 0; i < utf8.size();) {
-        char32_t cp = DecodeUtf8(utf8, i);
-        if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
-            out += char(cp);
-            continue;
-        }
-        char mapped = '?';
-        for (int k = 0; k < 32; ++k)
-            if (kCp1252High[k] != 0 && kCp1252High[k] == cp)
-                mapped = char(0x80 + k);
-        out += mapped;
-    }
-    return out;
-}
-
-std::string Utf8FromCp1252(std::string_view cp1252)
-{
-    std::string out;
-    out.reserve(cp1252.size() + cp1252.size() / 8);
-    for (unsigned char c : cp1252) {
-        char32_t cp = c;
-        if (c >= 0x80 && c < 0xA0)
-            cp = kCp1252High[c - 0x80] ? kCp1252High[c - 0x80] : 0xFFFD;
-        AppendUtf8(out, cp);
-    }
-    return out;
-}
-
 bool IsValidUtf8(std::string_view text)
 {
     for (std::size_t i = 0; i < text.size();)
-        if (DecodeUtf8(text, i) == kInvalid)
+        if (DecodeUtf8(text, i) == kInvalidUtf8)
             return false;
     return true;
 }
 
 namespace {
+using namespace orvano_utf8;
 
 // Case-folded code points; bytes of broken sequences kept apart above Unicode.
 std::u32string Folded(std::string_view s)
@@ -197,7 +109,7 @@ std::u32string Folded(std::string_view s)
     for (std::size_t i = 0; i < s.size();) {
         std::size_t start = i;
         char32_t cp = DecodeUtf8(s, i);
-        out += cp == kInvalid ? 0x110000 + static_cast<unsigned char>(s[start]) : ToLower(cp);
+        out += cp == kInvalidUtf8 ? 0x110000 + static_cast<unsigned char>(s[start]) : ToLower(cp);
     }
     return out;
 }
@@ -360,6 +272,7 @@ bool TryStrToInt(std::string_view s, int& value)
 }
 
 namespace {
+using namespace orvano_utf8;
 template <class T>
 T ParsedOrThrow(std::string_view s, bool (*tryParse)(std::string_view, T&), const char* what)
 {

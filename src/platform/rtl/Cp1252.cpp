@@ -1,0 +1,70 @@
+#include <cerrno>
+#include <iconv.h>
+
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/Strings.h"
+#include "platform/rtl/Utf8.h"
+
+namespace {
+
+// One conversion descriptor per direction and thread.
+class Converter {
+public:
+    Converter(const char* to, const char* from) : cd_(::iconv_open(to, from))
+    {
+        if (cd_ == reinterpret_cast<iconv_t>(-1))
+            throw EConvertError(std::string("Zeichensatzumwandlung ") + from + " -> " + to + " nicht verfügbar");
+    }
+    ~Converter() { ::iconv_close(cd_); }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+
+    // Converts in; a sequence iconv refuses is handed to skip, which appends
+    // its replacement and returns how many input bytes it stands for.
+    template <class Skip>
+    std::string Convert(std::string_view in, Skip skip)
+    {
+        ::iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        std::string out;
+        char buf[4096];
+        char* src = const_cast<char*>(in.data());
+        std::size_t left = in.size();
+        while (left > 0) {
+            char* dst = buf;
+            std::size_t room = sizeof buf;
+            std::size_t rc = ::iconv(cd_, &src, &left, &dst, &room);
+            out.append(buf, std::size_t(dst - buf));
+            if (rc == std::size_t(-1) && errno != E2BIG) {
+                std::size_t n = skip(std::string_view(src, left), out);
+                src += n;
+                left -= n;
+            }
+        }
+        return out;
+    }
+
+private:
+    iconv_t cd_;
+};
+
+} // namespace
+
+std::string Cp1252FromUtf8(std::string_view utf8)
+{
+    thread_local Converter conv("WINDOWS-1252", "UTF-8");
+    return conv.Convert(utf8, [](std::string_view rest, std::string& out) {
+        std::size_t i = 0;
+        orvano_utf8::DecodeUtf8(rest, i);
+        out += '?';
+        return i;
+    });
+}
+
+std::string Utf8FromCp1252(std::string_view cp1252)
+{
+    thread_local Converter conv("UTF-8", "WINDOWS-1252");
+    return conv.Convert(cp1252, [](std::string_view, std::string& out) {
+        orvano_utf8::AppendUtf8(out, 0xFFFD);
+        return std::size_t(1);
+    });
+}
