@@ -240,6 +240,13 @@ TEST_F(QuillstoreSchemaTest, RecordingParametersSetThePatientsLastExamination)
     Run("insert into TBUPARAUFN_ (VCSURROGAT_, VCUEREIGNISSUR_, VCPATEREIGNISSUR_, VCPATSUR_, VCEREIGNIS_, "
         "DTUNTERSUCHUNGSBEGINN_) values ('NEWSUR', 'S1', 'E1', 'P1', 'UREKGPARAUFN', '2026-03-04 10:00')");
     EXPECT_EQ(Count("select count(*) from TBPATIENT_ where DTLETZTEUNTERSUCHUNG_ = '2026-03-04 10:00'"), 1);
+
+    // A later begin moves it on, an earlier one or none leaves it.
+    Run("update TBUPARAUFN_ set DTUNTERSUCHUNGSBEGINN_ = '2026-03-05 08:00'");
+    EXPECT_EQ(Count("select count(*) from TBPATIENT_ where DTLETZTEUNTERSUCHUNG_ = '2026-03-05 08:00'"), 1);
+    Run("update TBUPARAUFN_ set DTUNTERSUCHUNGSBEGINN_ = '2025-01-01'");
+    InsertChild("TBUPARAUFN_", "'NEWSUR'", "S2", "UREKGPARAUFN");
+    EXPECT_EQ(Count("select count(*) from TBPATIENT_ where DTLETZTEUNTERSUCHUNG_ = '2026-03-05 08:00'"), 1);
 }
 
 TEST_F(QuillstoreSchemaTest, DeletingAnEventOrPatientRemovesEverythingBelow)
