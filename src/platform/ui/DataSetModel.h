@@ -1,9 +1,10 @@
 #pragma once
-// Table model that shows a grid source (an in-memory table, a database
+// Table model that shows a data source (an in-memory table, a database
 // query) in a QTableView, with a title, width and visibility per column.
-// Hidden columns are not part of the model.
+// Hidden columns are not part of the model. The source must outlive it.
 //
-//   TDataSetModel model(std::make_unique<TMemoryTableSource>(table));
+//   TDataSource ds(table);
+//   TDataSetModel model(ds);
 //   model.SetColumnTitle("MatchCode", "Matchcode");
 //   model.SetColumnVisible("Surrogat", false);
 //   model.AttachView(dbgZuweiser);   // widths, and the current row in step
@@ -11,7 +12,7 @@
 #include <QAbstractTableModel>
 #include <QPointer>
 
-#include <memory>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,10 +31,10 @@ class TDataSetModel : public QAbstractTableModel {
   Q_OBJECT
 
  public:
-  explicit TDataSetModel(std::unique_ptr<TGridSource> source, QObject* parent = nullptr);
+  explicit TDataSetModel(TGridSource& source, QObject* parent = nullptr);
   ~TDataSetModel() override;
 
-  TGridSource& Source() const { return *source_; }
+  TGridSource& Source() const { return source_; }
 
   // Columns in field order; throws when the field is unknown.
   TGridColumn& Column(const std::string& fieldName);
@@ -65,8 +66,10 @@ class TDataSetModel : public QAbstractTableModel {
   void ApplyWidths();
   void SelectSourceRow();
 
-  std::unique_ptr<TGridSource> source_;
+  TGridSource& source_;
+  int listener_;
   std::vector<TGridColumn> columns_;  // one per field
+  std::vector<std::string> fieldNames_;
   std::vector<int> visible_;          // field indices of the view's columns
   QPointer<QTableView> view_;
   bool syncing_ = false;

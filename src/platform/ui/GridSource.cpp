@@ -1,7 +1,32 @@
 #include "platform/ui/GridSource.h"
 
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Strings.h"
+
+int TGridSource::FieldIndex(std::string_view name) const {
+  for (int field = 0; field < FieldCount(); ++field)
+    if (SameText(FieldName(field), name)) return field;
+  return -1;
+}
 
 void TGridSource::SetValue(int /*row*/, int /*field*/, const Variant& /*value*/) {
   throw Exception("Diese Datenmenge kann nicht bearbeitet werden");
+}
+
+void TGridSource::Navigate(TNavigateBtn /*button*/) {
+  throw Exception("Diese Datenmenge kann nicht bearbeitet werden");
+}
+
+int TGridSource::AddListener(std::function<void(const TGridChange&)> listener) {
+  listeners_.emplace_back(nextListener_, std::move(listener));
+  return nextListener_++;
+}
+
+void TGridSource::RemoveListener(int id) {
+  std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
+}
+
+void TGridSource::Changed(const TGridChange& change) const {
+  const auto listeners = listeners_;
+  for (const auto& entry : listeners) entry.second(change);
 }

@@ -1,50 +1,69 @@
 #pragma once
-// Rows and fields a data-aware grid shows: an in-memory table or a database
-// query, seen through one small interface.
+// A dataset as grids and data-aware controls see it: an in-memory table or a
+// database query behind one small interface.
 
 #include <functional>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/rtl/Variant.h"
 
-// What changed in a source, for the grids that show it.
+// What changed in a source, for the controls that show it.
 struct TGridChange {
-  // Reset: rows came or went; DataChanged: any value of any row, same rows.
+  // Reset: rows or fields came or went; DataChanged: any value of any row.
   enum Kind { Reset, DataChanged, RowChanged, Scrolled } What;
   int Row;  // 0-based row for RowChanged and Scrolled
 };
 
+// The navigator's buttons and what they do to the dataset.
+enum class TNavigateBtn { First, Prior, Next, Last, Insert, Delete, Edit, Post, Cancel, Refresh };
+
 class TGridSource {
  public:
+  TGridSource() = default;
+  TGridSource(const TGridSource&) = delete;
+  TGridSource& operator=(const TGridSource&) = delete;
   virtual ~TGridSource() = default;
 
+  virtual bool Active() const { return true; }
   virtual int RowCount() const = 0;
   virtual int FieldCount() const = 0;
   virtual std::string FieldName(int field) const = 0;
   virtual Variant Value(int row, int field) const = 0;
   virtual std::string DisplayText(int row, int field) const { return VarToStr(Value(row, field)); }
+  // Index of a field by name (letter case ignored), -1 when none.
+  int FieldIndex(std::string_view name) const;
 
   // Column defaults a grid starts with.
   virtual std::string DefaultTitle(int field) const { return FieldName(field); }
   virtual bool DefaultVisible(int /*field*/) const { return true; }
   virtual int DefaultWidth(int /*field*/) const { return 0; }
 
-  virtual bool CanEdit(int /*field*/) const { return false; }
-  // Stores a value typed into the grid; sources that cannot edit raise.
+  // Whether rows can be inserted, edited and deleted, and a field edited.
+  virtual bool CanModify() const { return false; }
+  virtual bool CanEdit(int /*field*/) const { return CanModify(); }
+  // A row is being edited or inserted.
+  virtual bool Editing() const { return false; }
+  // Stores a value typed into a control (the row goes into edit mode);
+  // sources that cannot edit raise.
   virtual void SetValue(int row, int field, const Variant& value);
+  // Runs a navigator button; sources raise for what they cannot do.
+  virtual void Navigate(TNavigateBtn button);
 
   // The source's cursor, kept in step with the grid's current row.
   virtual int CurrentRow() const { return -1; }
   virtual void SetCurrentRow(int /*row*/) {}
 
-  // One listener: the model that shows the source.
-  void SetListener(std::function<void(const TGridChange&)> listener) { listener_ = std::move(listener); }
+  // Listeners (grids, data-aware controls); the id removes one.
+  int AddListener(std::function<void(const TGridChange&)> listener);
+  void RemoveListener(int id);
 
  protected:
-  void Changed(const TGridChange& change) const {
-    if (listener_) listener_(change);
-  }
+  void Changed(const TGridChange& change) const;
 
  private:
-  std::function<void(const TGridChange&)> listener_;
+  std::vector<std::pair<int, std::function<void(const TGridChange&)>>> listeners_;
+  int nextListener_ = 1;
 };

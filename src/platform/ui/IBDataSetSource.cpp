@@ -1,5 +1,7 @@
 #include "platform/ui/IBDataSetSource.h"
 
+#include "platform/ui/DataSource.h"
+
 TIBDataSetSource::TIBDataSetSource(TIBCustomDataSet& dataSet)
     : dataSet_(dataSet),
       handler_(dataSet.AddDataChangeHandler([this](TIBCustomDataSet*) { OnDataSetChange(); })),
@@ -20,3 +22,20 @@ void TIBDataSetSource::OnDataSetChange() {
   lastFieldCount_ = FieldCount();
   Changed({sameShape ? TGridChange::DataChanged : TGridChange::Reset, -1});
 }
+
+void TIBDataSetSource::Navigate(TNavigateBtn button) {
+  switch (button) {
+    case TNavigateBtn::First: dataSet_.First(); break;
+    case TNavigateBtn::Prior: dataSet_.Prior(); break;
+    case TNavigateBtn::Next: dataSet_.Next(); break;
+    case TNavigateBtn::Last: dataSet_.Last(); break;
+    case TNavigateBtn::Insert: dataSet_.Insert(); break;
+    case TNavigateBtn::Delete: dataSet_.Delete(); break;
+    case TNavigateBtn::Edit: dataSet_.Edit(); break;
+    case TNavigateBtn::Post: dataSet_.Post(); break;
+    case TNavigateBtn::Cancel: dataSet_.Cancel(); break;
+    case TNavigateBtn::Refresh: dataSet_.Refresh(); break;
+  }
+}
+
+void TDataSource::SetDataSet(TIBCustomDataSet& dataSet) { SetSource(std::make_unique<TIBDataSetSource>(dataSet)); }

@@ -10,6 +10,7 @@ class TMemoryTableSource : public TGridSource {
   explicit TMemoryTableSource(TMemoryTable& table);
   ~TMemoryTableSource() override;
 
+  bool Active() const override { return table_.Active(); }
   int RowCount() const override { return table_.GridRowCount(); }
   int FieldCount() const override { return table_.FieldCount(); }
   std::string FieldName(int field) const override { return table_.Fields(field).FieldName(); }
@@ -18,7 +19,10 @@ class TMemoryTableSource : public TGridSource {
   std::string DefaultTitle(int field) const override { return table_.Fields(field).DisplayLabel(); }
   bool DefaultVisible(int field) const override { return table_.Fields(field).Visible(); }
   int DefaultWidth(int field) const override { return table_.Fields(field).DisplayWidth(); }
-  bool CanEdit(int field) const override { return !table_.Fields(field).ReadOnly(); }
+  bool CanModify() const override { return table_.Active(); }
+  bool CanEdit(int field) const override { return CanModify() && !table_.Fields(field).ReadOnly(); }
+  bool Editing() const override;
+  void Navigate(TNavigateBtn button) override;
   // Moves to the row and edits the field; the row is posted when the grid
   // moves to another row (or by whoever posts the table).
   void SetValue(int row, int field, const Variant& value) override;

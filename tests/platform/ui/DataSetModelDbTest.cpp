@@ -4,7 +4,7 @@
 
 #include "platform/ib/IBQuery.h"
 #include "platform/ui/DataSetModel.h"
-#include "platform/ui/IBDataSetSource.h"
+#include "platform/ui/DataSource.h"
 #include "support/db/TempDatabase.h"
 
 namespace {
@@ -38,7 +38,9 @@ struct ModelOverQuery : ::testing::Test {
 }  // namespace
 
 TEST_F(ModelOverQuery, ShowsRowsColumnsAndFollowsReopen) {
-  TDataSetModel model(std::make_unique<TIBDataSetSource>(*query));  // made before the query opens
+  TDataSource ds;
+  ds.SetDataSet(*query);
+  TDataSetModel model(ds);  // made before the query opens
   EXPECT_EQ(model.rowCount(), 0);
   OpenWith(0);
   ASSERT_EQ(model.rowCount(), 3);
@@ -60,7 +62,9 @@ TEST_F(ModelOverQuery, ShowsRowsColumnsAndFollowsReopen) {
 
 TEST_F(ModelOverQuery, ViewAndQueryCursorMoveTogether) {
   OpenWith(0);
-  TDataSetModel model(std::make_unique<TIBDataSetSource>(*query));
+  TDataSource ds;
+  ds.SetDataSet(*query);
+  TDataSetModel model(ds);
   QTableView view;
   model.AttachView(&view);
   query->Locate("MATCHCODE", Variant("Zander"));

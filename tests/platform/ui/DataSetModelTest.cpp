@@ -5,7 +5,7 @@
 
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/MemoryTable.h"
-#include "platform/ui/MemoryTableSource.h"
+#include "platform/ui/DataSource.h"
 
 namespace {
 
@@ -36,7 +36,8 @@ struct ModelOverTable : ::testing::Test {
 }  // namespace
 
 TEST_F(ModelOverTable, ColumnsTitlesWidthsAndVisibility) {
-  TDataSetModel model(std::make_unique<TMemoryTableSource>(table));
+  TDataSource ds(table);
+  TDataSetModel model(ds);
   QTableView view;
   model.SetColumnVisible("surrogat", false);
   model.SetColumnWidth("Aktiv", 50);
@@ -61,7 +62,8 @@ TEST_F(ModelOverTable, ColumnsTitlesWidthsAndVisibility) {
 }
 
 TEST_F(ModelOverTable, FollowsTableChangesAndCursor) {
-  TDataSetModel model(std::make_unique<TMemoryTableSource>(table));
+  TDataSource ds(table);
+  TDataSetModel model(ds);
   QTableView view;
   model.AttachView(&view);
 
@@ -84,7 +86,8 @@ TEST_F(ModelOverTable, FollowsTableChangesAndCursor) {
 }
 
 TEST_F(ModelOverTable, GridEditsPostToTable) {
-  TDataSetModel model(std::make_unique<TMemoryTableSource>(table));
+  TDataSource ds(table);
+  TDataSetModel model(ds);
   EXPECT_TRUE(model.flags(model.index(0, 2)) & Qt::ItemIsEditable);
   EXPECT_FALSE(model.flags(model.index(0, 3)) & Qt::ItemIsEditable);  // read-only field
   EXPECT_FALSE(model.setData(model.index(0, 3), 9));
@@ -100,7 +103,8 @@ TEST_F(ModelOverTable, GridEditsPostToTable) {
 }
 
 TEST_F(ModelOverTable, RowBeingInsertedIsShownAndPostedOnLeaving) {
-  TDataSetModel model(std::make_unique<TMemoryTableSource>(table));
+  TDataSource ds(table);
+  TDataSetModel model(ds);
   QTableView view;
   model.AttachView(&view);
   view.setCurrentIndex(model.index(1, 2));

@@ -1,0 +1,52 @@
+#pragma once
+// The link between a dataset and the controls that show it (a grid, a
+// navigator, data-aware edits). The dataset can be set and changed while
+// controls are attached; without one the controls show nothing.
+//
+//   TDataSource dsZwAdr;
+//   dsZwAdr.SetDataSet(rxmdZwAdr);
+//   dbgZuweiser->SetDataSource(&dsZwAdr);
+
+#include <memory>
+
+#include "platform/ui/GridSource.h"
+
+class TMemoryTable;
+class TIBCustomDataSet;
+
+class TDataSource : public TGridSource {
+ public:
+  TDataSource() = default;
+  explicit TDataSource(TMemoryTable& table) { SetDataSet(table); }
+  ~TDataSource() override;
+
+  void SetDataSet(TMemoryTable& table);
+  // Needs the database client layer (orvano_ib).
+  void SetDataSet(TIBCustomDataSet& dataSet);
+  // Shows any other source; null shows nothing.
+  void SetSource(std::unique_ptr<TGridSource> source);
+  TGridSource* Source() const { return source_.get(); }
+
+  bool Active() const override { return source_ && source_->Active(); }
+  int RowCount() const override { return source_ ? source_->RowCount() : 0; }
+  int FieldCount() const override { return source_ ? source_->FieldCount() : 0; }
+  std::string FieldName(int field) const override { return source_->FieldName(field); }
+  Variant Value(int row, int field) const override { return source_ ? source_->Value(row, field) : Variant::Null(); }
+  std::string DisplayText(int row, int field) const override { return source_ ? source_->DisplayText(row, field) : ""; }
+  std::string DefaultTitle(int field) const override { return source_->DefaultTitle(field); }
+  bool DefaultVisible(int field) const override { return source_->DefaultVisible(field); }
+  int DefaultWidth(int field) const override { return source_->DefaultWidth(field); }
+  bool CanModify() const override { return source_ && source_->CanModify(); }
+  bool CanEdit(int field) const override { return source_ && source_->CanEdit(field); }
+  bool Editing() const override { return source_ && source_->Editing(); }
+  void SetValue(int row, int field, const Variant& value) override;
+  void Navigate(TNavigateBtn button) override;
+  int CurrentRow() const override { return source_ ? source_->CurrentRow() : -1; }
+  void SetCurrentRow(int row) override {
+    if (source_) source_->SetCurrentRow(row);
+  }
+
+ private:
+  std::unique_ptr<TGridSource> source_;
+  int listener_ = 0;
+};
