@@ -12,6 +12,7 @@ struct BeatView {
     int at(int i) const { return b[i < 0 ? 0 : (i >= kBeatLength ? kBeatLength - 1 : i)]; }
     int slope(int i) const { return at(i) - at(i - 1); }
     int back(int i) const { return at(i - 1) - at(i); }
+    // The n values from start, cut to the beat, span less than the limit.
     bool iso(int start, int n) const
     {
         int end = start + n;
@@ -19,35 +20,15 @@ struct BeatView {
             start = 0;
         if (end > kBeatLength)
             end = kBeatLength;
-        if (start >= end)
-            return true;
-        int max = b[start], min = b[start];
-        for (int i = start + 1; i < end; ++i) {
-            if (b[i] > max)
-                max = b[i];
-            else if (b[i] < min)
-                min = b[i];
-        }
-        return max - min < kIsoLimit;
+        return start >= end || ExtremesOf(b, start, end).Range() < kIsoLimit;
+    }
+    // Extremes of [from, to), cut to the beat.
+    TExtremes range(int from, int to) const
+    {
+        from = from < 0 ? 0 : (from >= kBeatLength ? kBeatLength - 1 : from);
+        return ExtremesOf(b, from, to > kBeatLength ? kBeatLength : to);
     }
 };
-
-struct Extremes {
-    int max, min;
-};
-
-Extremes Range(const BeatView& v, int from, int to)
-{
-    Extremes e{v.at(from), v.at(from)};
-    for (int i = from; i < to; ++i) {
-        const int x = v.at(i);
-        if (x > e.max)
-            e.max = x;
-        else if (x < e.min)
-            e.min = x;
-    }
-    return e;
-}
 
 // QRS onset and offset from the steepest slopes. up is the slope sign of
 // the first flank (+1 upstroke first, -1 downstroke first), s its size.
@@ -168,8 +149,8 @@ void TEKGAnalyse::AnalyzeBeat(short* beat, short* onsetOut, short* offsetOut, sh
     *isoLevel = short(v.at(isoStart));
 
     // A QRS that ends far below its start: follow the next upstroke.
-    Extremes e = Range(v, onset, offset);
-    const int range = e.max - e.min;
+    TExtremes e = v.range(onset, offset);
+    const int range = e.Range();
     if ((range >> 2) + (range >> 3) < v.at(onset) - v.at(offset)) {
         int best = v.slope(offset), bestI = offset;
         for (i = offset; i < offset + 10 && i < kBeatLength; ++i) {
@@ -209,8 +190,7 @@ void TEKGAnalyse::AnalyzeBeat(short* beat, short* onsetOut, short* offsetOut, sh
     *beatEnd = short(i);
     *beatBegin = short(begin);
 
-    e = Range(v, onset, offset);
-    *amp = short(e.max - e.min);
+    *amp = short(v.range(onset, offset).Range());
     *onsetOut = short(onset);
     *offsetOut = short(offset);
 }

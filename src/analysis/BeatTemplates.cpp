@@ -12,14 +12,7 @@ constexpr int kMaxShift = 4;
 
 int SpanRange(const short* b)
 {
-    int max = b[kMatchFrom], min = b[kMatchFrom];
-    for (int i = kMatchFrom + 1; i < kMatchTo; ++i) {
-        if (b[i] > max)
-            max = b[i];
-        else if (b[i] < min)
-            min = b[i];
-    }
-    return max - min;
+    return ExtremesOf(b, kMatchFrom, kMatchTo).Range();
 }
 
 // Smallest sum of absolute differences over the shifts, after removing the

@@ -88,38 +88,31 @@ short TEKGAnalyse::DomMonitor(short morphType, short rhythmClass, short beatWidt
 }
 
 namespace {
-void MoveDomEntries(TDomState& d, short oldType, short newType)
+// Relabels the window entries of oldType as newType and hands its counts
+// over: replacing newType's counts, or adding to them.
+void MoveDomData(TDomState& d, short oldType, short newType, bool add)
 {
+    if (oldType < 0 || oldType >= kMaxTypes)
+        return;
     for (short& t : d.types)
         if (t == oldType)
             t = newType;
+    if (newType >= 0 && newType < kMaxTypes) {
+        d.normCounts[newType] = short((add ? d.normCounts[newType] : 0) + d.normCounts[oldType]);
+        d.beatCounts[newType] = short((add ? d.beatCounts[newType] : 0) + d.beatCounts[oldType]);
+    }
+    d.normCounts[oldType] = d.beatCounts[oldType] = 0;
 }
 } // namespace
 
 void TEKGAnalyse::AdjustDomData(short oldType, short newType)
 {
-    auto& d = st_.dom;
-    if (oldType < 0 || oldType >= kMaxTypes)
-        return;
-    MoveDomEntries(d, oldType, newType);
-    if (newType >= 0 && newType < kMaxTypes) {
-        d.normCounts[newType] = d.normCounts[oldType];
-        d.beatCounts[newType] = d.beatCounts[oldType];
-    }
-    d.normCounts[oldType] = d.beatCounts[oldType] = 0;
+    MoveDomData(st_.dom, oldType, newType, false);
 }
 
 void TEKGAnalyse::CombineDomData(short oldType, short newType)
 {
-    auto& d = st_.dom;
-    if (oldType < 0 || oldType >= kMaxTypes)
-        return;
-    MoveDomEntries(d, oldType, newType);
-    if (newType >= 0 && newType < kMaxTypes) {
-        d.normCounts[newType] = short(d.normCounts[newType] + d.normCounts[oldType]);
-        d.beatCounts[newType] = short(d.beatCounts[newType] + d.beatCounts[oldType]);
-    }
-    d.normCounts[oldType] = d.beatCounts[oldType] = 0;
+    MoveDomData(st_.dom, oldType, newType, true);
 }
 
 short TEKGAnalyse::GetDomRhythm()

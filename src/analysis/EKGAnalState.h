@@ -131,6 +131,24 @@ struct TEKGAnalState {
     TPostClassState post;
 };
 
+// Largest and smallest of v[from .. to-1], both starting from v[from].
+struct TExtremes {
+    int max, min;
+    int Range() const { return max - min; }
+};
+
+inline TExtremes ExtremesOf(const short* v, int from, int to)
+{
+    TExtremes e{v[from], v[from]};
+    for (int i = from + 1; i < to; ++i) {
+        if (v[i] > e.max)
+            e.max = v[i];
+        else if (v[i] < e.min)
+            e.min = v[i];
+    }
+    return e;
+}
+
 // 16-bit counters that stop at the top instead of wrapping negative.
 inline short SatAdd(short a, int b)
 {

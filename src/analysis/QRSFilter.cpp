@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdlib>
 
 #include "analysis/EKGAnal.h"
@@ -5,64 +6,76 @@
 // Band-pass, derivative and moving-window stages of the QRS detector.
 // Each stage keeps its own delay line; init zeroes it and returns 0.
 
+namespace {
+template <int N>
+void Clear(short (&data)[N], int& ptr)
+{
+    std::fill(data, data + N, short(0));
+    ptr = 0;
+}
+
+// Clears a delay line with a running sum.
+template <int N>
+short ClearSum(int32_t& sum, short (&data)[N], int& ptr)
+{
+    sum = 0;
+    Clear(data, ptr);
+    return 0;
+}
+
+// Stores x in the delay line; returns x[n - N], the value it replaces.
+template <int N>
+short Shift(short (&data)[N], int& ptr, short x)
+{
+    const short old = data[ptr];
+    data[ptr] = x;
+    if (++ptr == N)
+        ptr = 0;
+    return old;
+}
+
+// x[n - k] of a delay line of N whose next write goes to ptr (before the write).
+template <int N>
+short Delayed(const short (&data)[N], int ptr, int k)
+{
+    return data[ptr - k < 0 ? ptr - k + N : ptr - k];
+}
+
+short Derivative(short x0, short init, short (&data)[3], int& ptr)
+{
+    if (init) {
+        Clear(data, ptr);
+        return 0;
+    }
+    return short(x0 - Shift(data, ptr, x0));
+}
+} // namespace
+
 short TEKGAnalyse::lpfilt(short datum, short init)
 {
     auto& f = st_.det.filter;
     if (init) {
         f.lpY1 = f.lpY2 = 0;
-        for (short& v : f.lpData)
-            v = 0;
-        f.lpPtr = 0;
+        Clear(f.lpData, f.lpPtr);
         return 0;
     }
-    int half = f.lpPtr - 6;
-    if (half < 0)
-        half += 12;
-    const int32_t y0 = 2 * f.lpY1 - f.lpY2 + datum - 2 * f.lpData[half] + f.lpData[f.lpPtr];
+    const short half = Delayed(f.lpData, f.lpPtr, 6);
+    const short oldest = Shift(f.lpData, f.lpPtr, datum);
+    const int32_t y0 = 2 * f.lpY1 - f.lpY2 + datum - 2 * half + oldest;
     f.lpY2 = f.lpY1;
     f.lpY1 = y0;
-    f.lpData[f.lpPtr] = datum;
-    if (++f.lpPtr == 12)
-        f.lpPtr = 0;
     return short(y0 / 36);
 }
 
 short TEKGAnalyse::hpfilt(short datum, short init)
 {
     auto& f = st_.det.filter;
-    if (init) {
-        f.hpSum = 0;
-        for (short& v : f.hpData)
-            v = 0;
-        f.hpPtr = 0;
-        return 0;
-    }
-    f.hpSum += datum - f.hpData[f.hpPtr];
-    int half = f.hpPtr - 13;
-    if (half < 0)
-        half += 26;
-    const int32_t z = f.hpData[half] - f.hpSum / 26;
-    f.hpData[f.hpPtr] = datum;
-    if (++f.hpPtr == 26)
-        f.hpPtr = 0;
-    return short(z);
+    if (init)
+        return ClearSum(f.hpSum, f.hpData, f.hpPtr);
+    const short mid = Delayed(f.hpData, f.hpPtr, 13);
+    f.hpSum += datum - Shift(f.hpData, f.hpPtr, datum);
+    return short(mid - f.hpSum / 26);
 }
-
-namespace {
-short Derivative(short x0, short init, short (&data)[3], int& ptr)
-{
-    if (init) {
-        data[0] = data[1] = data[2] = 0;
-        ptr = 0;
-        return 0;
-    }
-    const short y = short(x0 - data[ptr]);
-    data[ptr] = x0;
-    if (++ptr == 3)
-        ptr = 0;
-    return y;
-}
-} // namespace
 
 short TEKGAnalyse::deriv1(short x0, short init)
 {
@@ -77,19 +90,11 @@ short TEKGAnalyse::deriv2(short x0, short init)
 short TEKGAnalyse::mvwint(short datum, short init)
 {
     auto& f = st_.det.filter;
-    if (init) {
-        f.mvSum = 0;
-        for (short& v : f.mvData)
-            v = 0;
-        f.mvPtr = 0;
-        return 0;
-    }
-    f.mvSum += datum - f.mvData[f.mvPtr];
-    f.mvData[f.mvPtr] = datum;
-    if (++f.mvPtr == 17)
-        f.mvPtr = 0;
+    if (init)
+        return ClearSum(f.mvSum, f.mvData, f.mvPtr);
+    f.mvSum += datum - Shift(f.mvData, f.mvPtr, datum);
     const int32_t out = f.mvSum / 17;
-    return short(out > 32000 ? 32000 : out);
+    return short(std::min<int32_t>(out, 32000));
 }
 
 short TEKGAnalyse::QRSFilter(short datum, short init)
