@@ -54,12 +54,21 @@ std::string FormatPrintf(const char* fmt, ...) __attribute__((format(printf, 1, 
 
 namespace orvano_detail {
 template <class T>
-decltype(auto) FormatArg(const T& v)
+auto FormatArg(const T& v)
 {
     if constexpr (std::is_same_v<T, std::string>)
         return v.c_str();
-    else
-        return v;
+    else if constexpr (std::is_class_v<T> && std::is_convertible_v<T, double>)
+        return static_cast<double>(v);  // TDateTime
+    else {
+        static_assert(std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_pointer_v<T> ||
+                          std::is_array_v<T> || std::is_null_pointer_v<T>,
+                      "Format takes numbers, pointers, C strings and std::string");
+        if constexpr (std::is_array_v<T>)
+            return static_cast<const std::remove_extent_t<T>*>(v);
+        else
+            return v;
+    }
 }
 } // namespace orvano_detail
 
