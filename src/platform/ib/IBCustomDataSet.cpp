@@ -110,31 +110,10 @@ void TIBCustomDataSet::SetTransaction(TIBTransaction* tr)
     SyncClients();
 }
 
-// Registers with the connection and transaction the select statement uses.
 void TIBCustomDataSet::SyncClients()
 {
-    if (registeredDb_ != Database()) {
-        if (registeredDb_) {
-            registeredDb_->RemoveClient(this);
-            RemoveFreeNotification(registeredDb_);
-        }
-        registeredDb_ = Database();
-        if (registeredDb_) {
-            registeredDb_->AddClient(this);
-            registeredDb_->FreeNotification(this);
-        }
-    }
-    if (registeredTr_ != Transaction()) {
-        if (registeredTr_) {
-            registeredTr_->RemoveClient(this);
-            RemoveFreeNotification(registeredTr_);
-        }
-        registeredTr_ = Transaction();
-        if (registeredTr_) {
-            registeredTr_->AddClient(this);
-            registeredTr_->FreeNotification(this);
-        }
-    }
+    database_.Set(Database());
+    transaction_.Set(Transaction());
 }
 
 void TIBCustomDataSet::Notification(TComponent* component, TOperation operation)
@@ -142,14 +121,8 @@ void TIBCustomDataSet::Notification(TComponent* component, TOperation operation)
     TComponent::Notification(component, operation);
     if (operation != opRemove)
         return;
-    if (component == registeredDb_) {
+    if (database_.Forget(component) || transaction_.Forget(component))
         Close();
-        registeredDb_ = nullptr;
-    }
-    if (component == registeredTr_) {
-        Close();
-        registeredTr_ = nullptr;
-    }
 }
 
 void TIBCustomDataSet::DatabaseClosing()

@@ -8,6 +8,7 @@
 
 #include "platform/ib/IBClient.h"
 #include "platform/ib/IBField.h"
+#include "platform/ib/IBLink.h"
 #include "platform/ib/IBXSQLVar.h"
 #include "platform/rtl/Component.h"
 #include "platform/rtl/StringList.h"
@@ -125,8 +126,9 @@ private:
     void Scrolled();
 
     std::unique_ptr<TIBSQL> select_;
-    TIBDatabase* registeredDb_ = nullptr;
-    TIBTransaction* registeredTr_ = nullptr;
+    // The select statement's connection and transaction, to hear of closing.
+    IBLink<TIBDatabase> database_{*this, this};
+    IBLink<TIBTransaction> transaction_{*this, this};
     std::vector<std::unique_ptr<TField>> fields_;
     std::vector<std::pair<std::string, TFieldType>> calcDefs_;
     std::vector<std::vector<Variant>> rows_;

@@ -34,8 +34,7 @@ TIBDatabase::~TIBDatabase()
         Close();
     } catch (...) {
     }
-    for (TIBTransaction* tr : std::vector<TIBTransaction*>(transactions_))
-        tr->DatabaseGone();
+    // Transactions hear of the destruction through their free notification.
 }
 
 void TIBDatabase::SetDatabaseName(std::string name)
@@ -105,7 +104,7 @@ void TIBDatabase::EndTransactions()
             try {
                 tr->Rollback();
             } catch (const EIBError&) {
-                tr->DatabaseGone();  // the connection is gone: forget the handle
+                tr->ForgetHandle();  // the connection is gone, and the transaction with it
             }
         }
     }

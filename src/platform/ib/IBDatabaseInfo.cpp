@@ -12,30 +12,27 @@ TIBDatabaseInfo::TIBDatabaseInfo(TComponent* owner) : TComponent(owner) {}
 
 void TIBDatabaseInfo::SetDatabase(TIBDatabase* db)
 {
-    if (database_)
-        RemoveFreeNotification(database_);
-    database_ = db;
-    if (db)
-        db->FreeNotification(this);
+    database_.Set(db);
 }
 
 void TIBDatabaseInfo::Notification(TComponent* component, TOperation operation)
 {
     TComponent::Notification(component, operation);
-    if (operation == opRemove && component == database_)
-        database_ = nullptr;
+    if (operation == opRemove)
+        database_.Forget(component);
 }
 
 // The raw answer to one information item, grown until it fits.
 std::string TIBDatabaseInfo::Query(char item)
 {
-    if (!database_)
+    TIBDatabase* db = Database();
+    if (!db)
         throw EIBClientError("Database information without database");
-    database_->CheckActive();
+    db->CheckActive();
     for (std::size_t size = 1024;; size *= 4) {
         std::vector<char> buffer(size);
         IBStatus st;
-        isc_database_info(&st, database_->Handle(), 1, &item, static_cast<short>(std::min<std::size_t>(size, 32767)),
+        isc_database_info(&st, db->Handle(), 1, &item, static_cast<short>(std::min<std::size_t>(size, 32767)),
                           buffer.data());
         st.Check();
         // A truncated answer ends with isc_info_truncated somewhere before the end.

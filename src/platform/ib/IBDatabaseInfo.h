@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/ib/IBLink.h"
 #include "platform/rtl/Component.h"
 #include "platform/rtl/StringList.h"
 
@@ -12,7 +13,7 @@ class TIBDatabaseInfo : public TComponent {
 public:
     explicit TIBDatabaseInfo(TComponent* owner);
 
-    TIBDatabase* Database() const { return database_; }
+    TIBDatabase* Database() const { return database_.Get(); }
     void SetDatabase(TIBDatabase* db);
 
     // The user name of every attachment to the database (one line each).
@@ -31,6 +32,6 @@ private:
     std::string Query(char item);
     int QueryInt(char item);
 
-    TIBDatabase* database_ = nullptr;
+    IBLink<TIBDatabase> database_{*this};
     TStringList userNames_;
 };

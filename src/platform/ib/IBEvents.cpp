@@ -77,26 +77,18 @@ TIBEvents::~TIBEvents()
 
 void TIBEvents::SetDatabase(TIBDatabase* db)
 {
-    if (db == database_)
+    if (db == Database())
         return;
     UnRegisterEvents();
-    if (database_) {
-        database_->RemoveClient(this);
-        RemoveFreeNotification(database_);
-    }
-    database_ = db;
-    if (db) {
-        db->AddClient(this);
-        db->FreeNotification(this);
-    }
+    database_.Set(db);
 }
 
 void TIBEvents::Notification(TComponent* component, TOperation operation)
 {
     TComponent::Notification(component, operation);
-    if (operation == opRemove && component == database_) {
+    if (operation == opRemove && Database() == component) {
         DatabaseClosing();
-        database_ = nullptr;
+        database_.Forget(component);
     }
 }
 
@@ -113,20 +105,20 @@ void TIBEvents::RegisterEvents()
 {
     if (Registered())
         return;
-    if (!database_)
+    if (!Database())
         throw EIBClientError("Events without database");
-    database_->CheckActive();
+    Database()->CheckActive();
     if (events_.Count() == 0)
         throw EIBClientError("No events to register");
     try {
         for (int start = 0; start < events_.Count(); start += kNamesPerBlock) {
             auto g = std::make_unique<Group>();
             g->owner = this;
-            std::array<const char*, kNamesPerBlock> n{};
-            for (int i = start; i < events_.Count() && i < start + kNamesPerBlock; ++i) {
+            for (int i = start; i < events_.Count() && i < start + kNamesPerBlock; ++i)
                 g->names.push_back(events_[i]);
-                n[i - start] = g->names.back().c_str();
-            }
+            std::array<const char*, kNamesPerBlock> n{};
+            for (std::size_t i = 0; i < g->names.size(); ++i)
+                n[i] = g->names[i].c_str();
             g->length = static_cast<short>(isc_event_block(
                 &g->eventBuf, &g->resultBuf, static_cast<ISC_USHORT>(g->names.size()), n[0], n[1], n[2], n[3], n[4],
                 n[5], n[6], n[7], n[8], n[9], n[10], n[11], n[12], n[13], n[14]));
@@ -142,7 +134,7 @@ void TIBEvents::RegisterEvents()
 void TIBEvents::Queue(Group& g)
 {
     IBStatus st;
-    isc_que_events(&st, database_->Handle(), &g.id, g.length, g.eventBuf, &TIBEvents::Callback, &g);
+    isc_que_events(&st, Database()->Handle(), &g.id, g.length, g.eventBuf, &TIBEvents::Callback, &g);
     st.Check();
     g.queued = true;
 }
@@ -155,9 +147,9 @@ void TIBEvents::UnRegisterEvents()
     groups.swap(groups_);
     IBStatus st;
     for (auto& g : groups) {
-        if (g->queued && database_ && database_->Connected()) {
+        if (g->queued && Database() && Database()->Connected()) {
             IBStatus one;
-            isc_cancel_events(&one, database_->Handle(), &g->id);
+            isc_cancel_events(&one, Database()->Handle(), &g->id);
             if (one.Failed())
                 st = one;
         }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/ib/IBClient.h"
+#include "platform/ib/IBLink.h"
 #include "platform/rtl/Component.h"
 #include "platform/rtl/StringList.h"
 
@@ -25,7 +26,7 @@ public:
     explicit TIBEvents(TComponent* owner);
     ~TIBEvents() override;
 
-    TIBDatabase* Database() const { return database_; }
+    TIBDatabase* Database() const { return database_.Get(); }
     void SetDatabase(TIBDatabase* db);
     // Names compared exactly; changes apply at the next RegisterEvents.
     TStringList& Events() { return events_; }
@@ -51,7 +52,7 @@ private:
     void Deliver();
     bool AnyPending();
 
-    TIBDatabase* database_ = nullptr;
+    IBLink<TIBDatabase> database_{*this, this};
     TStringList events_;
     std::vector<std::unique_ptr<Group>> groups_;
     std::condition_variable arrived_;  // used with the live-group lock

@@ -22,36 +22,20 @@ TIBSQL::~TIBSQL()
 
 void TIBSQL::SetDatabase(TIBDatabase* db)
 {
-    if (db == database_)
+    if (db == Database())
         return;
     Unprepare();
-    if (database_) {
-        database_->RemoveClient(this);
-        database_->RemoveFreeNotification(this);
-    }
-    database_ = db;
-    if (db) {
-        db->AddClient(this);
-        db->FreeNotification(this);
-        if (!transaction_ && db->DefaultTransaction())
-            SetTransaction(db->DefaultTransaction());
-    }
+    database_.Set(db);
+    if (db && !Transaction() && db->DefaultTransaction())
+        SetTransaction(db->DefaultTransaction());
 }
 
 void TIBSQL::SetTransaction(TIBTransaction* tr)
 {
-    if (tr == transaction_)
+    if (tr == Transaction())
         return;
     Close();
-    if (transaction_) {
-        transaction_->RemoveClient(this);
-        transaction_->RemoveFreeNotification(this);
-    }
-    transaction_ = tr;
-    if (tr) {
-        tr->AddClient(this);
-        tr->FreeNotification(this);
-    }
+    transaction_.Set(tr);
 }
 
 void TIBSQL::Notification(TComponent* component, TOperation operation)
@@ -59,14 +43,13 @@ void TIBSQL::Notification(TComponent* component, TOperation operation)
     TComponent::Notification(component, operation);
     if (operation != opRemove)
         return;
-    if (component == transaction_) {
+    if (transaction_.Forget(component)) {
         open_ = false;
         eof_ = true;
-        transaction_ = nullptr;
     }
-    if (component == database_) {
+    if (database_.Get() == component) {
         DatabaseClosing();
-        database_ = nullptr;
+        database_.Forget(component);
     }
 }
 
@@ -92,18 +75,20 @@ void TIBSQL::TransactionEnding()
 
 isc_db_handle* TIBSQL::DbHandle() const
 {
-    if (!database_)
+    TIBDatabase* db = Database();
+    if (!db)
         throw EIBClientError("Statement has no database");
-    database_->CheckActive();
-    return database_->Handle();
+    db->CheckActive();
+    return db->Handle();
 }
 
 isc_tr_handle* TIBSQL::TrHandle() const
 {
-    if (!transaction_)
+    TIBTransaction* tr = Transaction();
+    if (!tr)
         throw EIBClientError("Statement has no transaction");
-    transaction_->CheckInTransaction();
-    return transaction_->Handle();
+    tr->CheckInTransaction();
+    return tr->Handle();
 }
 
 void TIBSQL::CheckReady() const

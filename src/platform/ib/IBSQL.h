@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/ib/IBClient.h"
+#include "platform/ib/IBLink.h"
 #include "platform/ib/IBSqlda.h"
 #include "platform/ib/IBXSQLVar.h"
 #include "platform/rtl/Component.h"
@@ -29,9 +30,9 @@ public:
     explicit TIBSQL(TComponent* owner);
     ~TIBSQL() override;
 
-    TIBDatabase* Database() const { return database_; }
+    TIBDatabase* Database() const { return database_.Get(); }
     void SetDatabase(TIBDatabase* db);
-    TIBTransaction* Transaction() const { return transaction_; }
+    TIBTransaction* Transaction() const { return transaction_.Get(); }
     void SetTransaction(TIBTransaction* tr);
     // The text; a change is noticed at the next Prepare, ExecQuery or Params.
     TStringList& SQL() { return sql_; }
@@ -80,8 +81,8 @@ private:
     void Describe();
     void ReadStatementType();
 
-    TIBDatabase* database_ = nullptr;
-    TIBTransaction* transaction_ = nullptr;
+    IBLink<TIBDatabase> database_{*this, this};
+    IBLink<TIBTransaction> transaction_{*this, this};
     TStringList sql_;
     bool paramCheck_ = true;
     std::string parsedText_;

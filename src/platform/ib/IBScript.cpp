@@ -20,22 +20,14 @@ TIBScript::~TIBScript() = default;
 
 void TIBScript::SetDatabase(TIBDatabase* db)
 {
-    if (database_)
-        RemoveFreeNotification(database_);
-    database_ = db;
-    if (db)
-        db->FreeNotification(this);
+    database_.Set(db);
     if (sql_)
         sql_->SetDatabase(db);
 }
 
 void TIBScript::SetTransaction(TIBTransaction* tr)
 {
-    if (transaction_)
-        RemoveFreeNotification(transaction_);
-    transaction_ = tr;
-    if (tr)
-        tr->FreeNotification(this);
+    transaction_.Set(tr);
     if (sql_)
         sql_->SetTransaction(tr);
 }
@@ -45,10 +37,8 @@ void TIBScript::Notification(TComponent* component, TOperation operation)
     TComponent::Notification(component, operation);
     if (operation != opRemove)
         return;
-    if (component == database_)
-        SetDatabase(nullptr);
-    if (component == transaction_)
-        SetTransaction(nullptr);
+    database_.Forget(component);  // the statement hears of it itself
+    transaction_.Forget(component);
 }
 
 TIBSQL& TIBScript::Statement()
@@ -57,8 +47,8 @@ TIBSQL& TIBScript::Statement()
         sql_ = MakeComponent<TIBSQL>();
         sql_->SetParamCheck(false);
     }
-    sql_->SetDatabase(database_);
-    TIBTransaction* tr = transaction_ ? transaction_ : (database_ ? database_->DefaultTransaction() : nullptr);
+    sql_->SetDatabase(Database());
+    TIBTransaction* tr = Transaction() ? Transaction() : (Database() ? Database()->DefaultTransaction() : nullptr);
     if (!tr)
         throw EIBClientError("Script has no transaction");
     sql_->SetTransaction(tr);

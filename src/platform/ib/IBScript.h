@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/ib/IBLink.h"
 #include "platform/rtl/Component.h"
 #include "platform/rtl/StringList.h"
 
@@ -29,9 +30,9 @@ public:
     explicit TIBScript(TComponent* owner);
     ~TIBScript() override;
 
-    TIBDatabase* Database() const { return database_; }
+    TIBDatabase* Database() const { return database_.Get(); }
     void SetDatabase(TIBDatabase* db);
-    TIBTransaction* Transaction() const { return transaction_; }
+    TIBTransaction* Transaction() const { return transaction_.Get(); }
     void SetTransaction(TIBTransaction* tr);
     TStringList& Script() { return script_; }
     bool AutoDDL() const { return autoDDL_; }
@@ -59,8 +60,8 @@ private:
     void Restart();
     TIBSQL& Statement();
 
-    TIBDatabase* database_ = nullptr;
-    TIBTransaction* transaction_ = nullptr;
+    IBLink<TIBDatabase> database_{*this};
+    IBLink<TIBTransaction> transaction_{*this};
     TStringList script_;
     bool autoDDL_ = true;
     std::unique_ptr<TIBSQL> sql_;

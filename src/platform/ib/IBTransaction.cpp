@@ -67,14 +67,10 @@ void TIBTransaction::SetDefaultDatabase(TIBDatabase* db)
 void TIBTransaction::Notification(TComponent* component, TOperation operation)
 {
     TComponent::Notification(component, operation);
-    if (operation == opRemove && component == database_)
-        DatabaseGone();
-}
-
-void TIBTransaction::DatabaseGone()
-{
-    handle_ = 0;
-    database_ = nullptr;
+    if (operation == opRemove && component == database_) {
+        handle_ = 0;
+        database_ = nullptr;
+    }
 }
 
 std::string TIBTransaction::BuildTpb() const

@@ -44,8 +44,8 @@ public:
 
     void AddClient(IBClient* client);
     void RemoveClient(IBClient* client);
-    // Called by the database when it goes away or closes.
-    void DatabaseGone();
+    // Drops the handle of a transaction whose connection was lost.
+    void ForgetHandle() { handle_ = 0; }
 
 protected:
     void Notification(TComponent* component, TOperation operation) override;

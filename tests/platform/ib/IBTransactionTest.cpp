@@ -2,8 +2,13 @@
 
 #include <stdexcept>
 
+#include "platform/ib/IBDatabaseInfo.h"
 #include "platform/ib/IBError.h"
+#include "platform/ib/IBEvents.h"
+#include "platform/ib/IBQuery.h"
 #include "platform/ib/IBSQL.h"
+#include "platform/ib/IBScript.h"
+#include "platform/ib/IBStoredProc.h"
 #include "support/db/TempDatabase.h"
 
 namespace {
@@ -130,6 +135,52 @@ TEST_F(IBTransactionTest, BadParametersAreRejected)
     db->SetDatabaseName(tdb.Path());
     db->Params().Add("user_nam=SYSDBA");
     EXPECT_THROW(db->Open(), EIBClientError);
+}
+
+} // namespace
+
+namespace {
+
+TEST(IBLifetime, ComponentsOutliveTheirConnectionWithoutHarm)
+{
+    testdb::TempDatabase tdb("create table T (ID integer);");
+    auto users = MakeComponent<TComponent>();
+    auto connection = MakeComponent<TComponent>();
+    TIBDatabase* db = tdb.NewConnection(connection.get());
+    db->Open();
+    TIBTransaction* tr = db->DefaultTransaction();
+    tr->StartTransaction();
+
+    auto* sql = NewComponent<TIBSQL>(users.get());
+    sql->SetDatabase(db);
+    sql->SQL().SetText("select ID from T");
+    sql->ExecQuery();
+    auto* query = NewComponent<TIBQuery>(users.get());
+    query->SetDatabase(db);
+    query->SQL().SetText("select ID from T");
+    query->Open();
+    auto* events = NewComponent<TIBEvents>(users.get());
+    events->SetDatabase(db);
+    events->Events().Add("E");
+    events->RegisterEvents();
+    auto* info = NewComponent<TIBDatabaseInfo>(users.get());
+    info->SetDatabase(db);
+    auto* script = NewComponent<TIBScript>(users.get());
+    script->SetDatabase(db);
+    auto* proc = NewComponent<TIBStoredProc>(users.get());
+    proc->SetDatabase(db);
+
+    connection.reset();  // the connection and its transaction go first
+
+    EXPECT_EQ(sql->Database(), nullptr);
+    EXPECT_EQ(sql->Transaction(), nullptr);
+    EXPECT_THROW(sql->ExecQuery(), EIBClientError);
+    EXPECT_FALSE(query->Active());
+    EXPECT_EQ(query->Database(), nullptr);
+    EXPECT_FALSE(events->Registered());
+    EXPECT_THROW(info->PageSize(), EIBClientError);
+    EXPECT_THROW(script->ExecuteScript(), EIBClientError);
+    EXPECT_EQ(proc->Database(), nullptr);
 }
 
 } // namespace

@@ -4,9 +4,7 @@
 
 namespace testdb {
 
-namespace {
-
-TIBDatabase* MakeConnection(TComponent* owner, const std::string& path, const std::string& user)
+TIBDatabase* NewEmbeddedConnection(TComponent* owner, const std::string& path, const std::string& user)
 {
     auto* db = NewComponent<TIBDatabase>(owner);
     db->SetDatabaseName(path);
@@ -20,11 +18,9 @@ TIBDatabase* MakeConnection(TComponent* owner, const std::string& path, const st
     return db;
 }
 
-} // namespace
-
 TempDatabase::TempDatabase() : path_(folder_.File("test.fdb")), owner_(MakeComponent<TComponent>())
 {
-    db_ = MakeConnection(owner_.get(), path_, "SYSDBA");
+    db_ = NewEmbeddedConnection(owner_.get(), path_, "SYSDBA");
     tr_ = db_->DefaultTransaction();
     db_->CreateDatabase();
 }
@@ -52,7 +48,7 @@ void TempDatabase::RunScript(std::string_view script)
 
 TIBDatabase* TempDatabase::NewConnection(TComponent* owner, const std::string& user) const
 {
-    return MakeConnection(owner, path_, user);
+    return NewEmbeddedConnection(owner, path_, user);
 }
 
 } // namespace testdb

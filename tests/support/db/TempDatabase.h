@@ -10,6 +10,11 @@
 
 namespace testdb {
 
+// A connection (not connected yet) to a database file through the embedded
+// engine, with a "read_committed", "rec_version", "nowait" default
+// transaction; both owned by owner.
+TIBDatabase* NewEmbeddedConnection(TComponent* owner, const std::string& path, const std::string& user = "SYSDBA");
+
 // A new database file in a temporary folder, opened through the embedded
 // engine (FIREBIRD must name the private root). Created empty, or from a
 // script that runs with AutoDDL on. The file goes with the object.
