@@ -37,16 +37,18 @@ Variant FromQVariant(const QVariant& v) {
 
 TDataSetModel::TDataSetModel(TGridSource& source, QObject* parent)
     : QAbstractTableModel(parent),
-      source_(source),
+      source_(&source),
       listener_(source.AddListener([this](const TGridChange& change) { OnSourceChanged(change); })) {
   SyncColumns();
 }
 
-TDataSetModel::~TDataSetModel() { source_.RemoveListener(listener_); }
+TDataSetModel::~TDataSetModel() {
+  if (source_ != nullptr) source_->RemoveListener(listener_);
+}
 
 TGridColumn& TDataSetModel::Column(const std::string& fieldName) {
   for (TGridColumn& column : columns_)
-    if (SameText(source_.FieldName(column.Field), fieldName)) return column;
+    if (SameText(Source().FieldName(column.Field), fieldName)) return column;
   throw Exception(Format("Feld '%s' nicht gefunden", fieldName));
 }
 
@@ -85,15 +87,15 @@ int TDataSetModel::ColumnOfField(int field) const {
 }
 
 void TDataSetModel::SyncColumns() {
-  bool same = static_cast<int>(columns_.size()) == source_.FieldCount();
+  bool same = static_cast<int>(columns_.size()) == Source().FieldCount();
   for (std::size_t i = 0; same && i < columns_.size(); ++i)
-    same = source_.FieldName(static_cast<int>(i)) == fieldNames_[i];
+    same = Source().FieldName(static_cast<int>(i)) == fieldNames_[i];
   if (!same) {
     fieldNames_.clear();
     columns_.clear();
-    for (int field = 0; field < source_.FieldCount(); ++field) {
-      fieldNames_.push_back(source_.FieldName(field));
-      columns_.push_back({field, source_.DefaultTitle(field), source_.DefaultWidth(field), source_.DefaultVisible(field)});
+    for (int field = 0; field < Source().FieldCount(); ++field) {
+      fieldNames_.push_back(Source().FieldName(field));
+      columns_.push_back({field, Source().DefaultTitle(field), Source().DefaultWidth(field), Source().DefaultVisible(field)});
     }
   }
   RebuildVisible();
@@ -111,7 +113,7 @@ void TDataSetModel::AttachView(QTableView* view) {
   ApplyWidths();
   connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& current) {
-            if (!syncing_ && current.isValid()) source_.SetCurrentRow(current.row());
+            if (!syncing_ && current.isValid()) Source().SetCurrentRow(current.row());
           });
   SelectSourceRow();
 }
@@ -126,7 +128,7 @@ void TDataSetModel::ApplyWidths() {
 
 void TDataSetModel::SelectSourceRow() {
   if (view_.isNull() || view_->selectionModel() == nullptr) return;
-  const int row = source_.CurrentRow();
+  const int row = Source().CurrentRow();
   if (row < 0 || row >= rowCount() || columnCount() == 0) return;
   const int col = std::max(view_->currentIndex().column(), 0);
   syncing_ = true;
@@ -136,6 +138,12 @@ void TDataSetModel::SelectSourceRow() {
 
 void TDataSetModel::OnSourceChanged(const TGridChange& change) {
   switch (change.What) {
+    case TGridChange::Destroyed:
+      beginResetModel();
+      source_ = nullptr;
+      SyncColumns();
+      endResetModel();
+      return;
     case TGridChange::Reset:
       beginResetModel();
       SyncColumns();
@@ -156,7 +164,7 @@ void TDataSetModel::OnSourceChanged(const TGridChange& change) {
   SelectSourceRow();
 }
 
-int TDataSetModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : source_.RowCount(); }
+int TDataSetModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : Source().RowCount(); }
 
 int TDataSetModel::columnCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(visible_.size());
@@ -165,8 +173,8 @@ int TDataSetModel::columnCount(const QModelIndex& parent) const {
 QVariant TDataSetModel::data(const QModelIndex& index, int role) const {
   const int field = FieldOfColumn(index.column());
   if (!index.isValid() || field < 0 || index.row() >= rowCount()) return {};
-  if (role == Qt::DisplayRole) return QString::fromStdString(source_.DisplayText(index.row(), field));
-  if (role == Qt::EditRole) return ToQVariant(source_.Value(index.row(), field));
+  if (role == Qt::DisplayRole) return QString::fromStdString(Source().DisplayText(index.row(), field));
+  if (role == Qt::EditRole) return ToQVariant(Source().Value(index.row(), field));
   return {};
 }
 
@@ -176,7 +184,7 @@ QVariant TDataSetModel::headerData(int section, Qt::Orientation orientation, int
   if (field < 0) return {};
   if (role == Qt::DisplayRole) {
     const std::string& title = columns_[field].Title;
-    return QString::fromStdString(title.empty() ? source_.FieldName(field) : title);
+    return QString::fromStdString(title.empty() ? Source().FieldName(field) : title);
   }
   return {};
 }
@@ -184,13 +192,13 @@ QVariant TDataSetModel::headerData(int section, Qt::Orientation orientation, int
 Qt::ItemFlags TDataSetModel::flags(const QModelIndex& index) const {
   Qt::ItemFlags f = QAbstractTableModel::flags(index);
   const int field = FieldOfColumn(index.column());
-  if (field >= 0 && source_.CanEdit(field)) f |= Qt::ItemIsEditable;
+  if (field >= 0 && Source().CanEdit(field)) f |= Qt::ItemIsEditable;
   return f;
 }
 
 bool TDataSetModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   const int field = FieldOfColumn(index.column());
-  if (role != Qt::EditRole || field < 0 || !source_.CanEdit(field)) return false;
-  source_.SetValue(index.row(), field, FromQVariant(value));
+  if (role != Qt::EditRole || field < 0 || !Source().CanEdit(field)) return false;
+  Source().SetValue(index.row(), field, FromQVariant(value));
   return true;
 }

@@ -34,7 +34,8 @@ class TDataSetModel : public QAbstractTableModel {
   explicit TDataSetModel(TGridSource& source, QObject* parent = nullptr);
   ~TDataSetModel() override;
 
-  TGridSource& Source() const { return source_; }
+  // The source shown; an empty one after the source went away.
+  TGridSource& Source() const { return source_ != nullptr ? *source_ : EmptyGridSource(); }
 
   // Columns in field order; throws when the field is unknown.
   TGridColumn& Column(const std::string& fieldName);
@@ -66,7 +67,7 @@ class TDataSetModel : public QAbstractTableModel {
   void ApplyWidths();
   void SelectSourceRow();
 
-  TGridSource& source_;
+  TGridSource* source_;
   int listener_;
   std::vector<TGridColumn> columns_;  // one per field
   std::vector<std::string> fieldNames_;

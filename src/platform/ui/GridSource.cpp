@@ -3,6 +3,26 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Strings.h"
 
+namespace {
+
+class TEmptySource : public TGridSource {
+ public:
+  bool Active() const override { return false; }
+  int RowCount() const override { return 0; }
+  int FieldCount() const override { return 0; }
+  std::string FieldName(int) const override { return {}; }
+  Variant Value(int, int) const override { return Variant::Null(); }
+};
+
+}  // namespace
+
+TGridSource& EmptyGridSource() {
+  static TEmptySource empty;
+  return empty;
+}
+
+TGridSource::~TGridSource() { Changed({TGridChange::Destroyed, -1}); }
+
 int TGridSource::FieldIndex(std::string_view name) const {
   for (int field = 0; field < FieldCount(); ++field)
     if (SameText(FieldName(field), name)) return field;

@@ -12,10 +12,15 @@
 
 // What changed in a source, for the controls that show it.
 struct TGridChange {
-  // Reset: rows or fields came or went; DataChanged: any value of any row.
-  enum Kind { Reset, DataChanged, RowChanged, Scrolled } What;
+  // Reset: rows or fields came or went; DataChanged: any value of any row;
+  // Destroyed: the source goes away (listeners forget it and must not call it).
+  enum Kind { Reset, DataChanged, RowChanged, Scrolled, Destroyed } What;
   int Row;  // 0-based row for RowChanged and Scrolled
 };
+
+class TGridSource;
+// A source with no rows and no fields, for controls without one.
+TGridSource& EmptyGridSource();
 
 // The navigator's buttons and what they do to the dataset.
 enum class TNavigateBtn { First, Prior, Next, Last, Insert, Delete, Edit, Post, Cancel, Refresh };
@@ -25,7 +30,7 @@ class TGridSource {
   TGridSource() = default;
   TGridSource(const TGridSource&) = delete;
   TGridSource& operator=(const TGridSource&) = delete;
-  virtual ~TGridSource() = default;
+  virtual ~TGridSource();
 
   virtual bool Active() const { return true; }
   virtual int RowCount() const = 0;
@@ -56,7 +61,8 @@ class TGridSource {
   virtual int CurrentRow() const { return -1; }
   virtual void SetCurrentRow(int /*row*/) {}
 
-  // Listeners (grids, data-aware controls); the id removes one.
+  // Listeners (grids, data-aware controls); the id removes one. Listeners
+  // hear Destroyed when the source goes first.
   int AddListener(std::function<void(const TGridChange&)> listener);
   void RemoveListener(int id);
 

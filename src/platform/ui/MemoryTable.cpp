@@ -42,7 +42,10 @@ bool TextMatches(const std::string& value, const std::string& key, unsigned opti
 }  // namespace
 
 TMemoryTable::TMemoryTable() = default;
-TMemoryTable::~TMemoryTable() = default;
+TMemoryTable::~TMemoryTable() {
+  disabled_ = 0;
+  Notify({TMemTableChange::Destroyed, -1});
+}
 
 TMemoryField& TMemoryTable::AddField(const std::string& name, TMemFieldType type, int size) {
   if (Active()) throw EMemoryTableError("Felder können nur bei geschlossener Datenmenge angelegt werden");

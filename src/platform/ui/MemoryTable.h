@@ -93,7 +93,8 @@ class TMemoryTable {
   // inserted shows its pending values.
   int GridRowCount() const { return RecordCount() + (state_ == TMemTableState::Insert ? 1 : 0); }
   Variant Cell(int row, int field) const;
-  // Change listeners for grids; the id unsubscribes.
+  // Change listeners for grids; the id unsubscribes. Listeners hear
+  // Destroyed when the table goes first.
   int Subscribe(std::function<void(const TMemTableChange&)> listener);
   void Unsubscribe(int id);
   // Collects changes into one Reset while disabled (nesting counts).

@@ -126,3 +126,30 @@ TEST_F(ModelOverTable, RowBeingInsertedIsShownAndPostedOnLeaving) {
   EXPECT_EQ(Text(model, 2, 2), "Neu");
   EXPECT_EQ(table.FieldByName("MatchCode").AsString(), "Becker");
 }
+
+TEST(DataSetModelLifetime, SourcesGoingFirstLeaveAnEmptyGrid) {
+  auto table = std::make_unique<TMemoryTable>();
+  table->AddField("A", TMemFieldType::Integer);
+  table->Open();
+  table->Append();
+  table->Fields(0).SetAsInteger(1);
+  table->Post();
+
+  TDataSource ds(*table);
+  TDataSetModel model(ds);
+  ASSERT_EQ(model.rowCount(), 1);
+  table.reset();  // the table goes before the data source and the model
+  EXPECT_EQ(model.rowCount(), 0);
+  EXPECT_EQ(model.columnCount(), 0);
+  EXPECT_FALSE(ds.Active());
+
+  auto other = std::make_unique<TDataSource>();
+  TMemoryTable t2;
+  t2.AddField("B", TMemFieldType::String, 5);
+  t2.Open();
+  other->SetDataSet(t2);
+  TDataSetModel model2(*other);
+  EXPECT_EQ(model2.columnCount(), 1);
+  other.reset();  // the data source goes before its model
+  EXPECT_EQ(model2.columnCount(), 0);
+}
