@@ -84,7 +84,7 @@ bool UnzipFirstMember(const std::string& archivePath, const std::string& outPath
 
     std::unique_ptr<std::FILE, FileCloser> out(std::fopen(outPath.c_str(), "wb"));
     if (!out) throw Exception("Datei kann nicht angelegt werden: " + outPath);
-    std::vector<char> buf(1 << 16);
+    std::vector<char> buf(1 << 20);
     std::string failure;
     for (;;) {
         zip_int64_t n = zip_fread(zf.get(), buf.data(), buf.size());
