@@ -7,11 +7,21 @@ set(ORVANO_FIREBIRD_ROOT ${PROJECT_BINARY_DIR}/firebird-root)
 set(ORVANO_UDF_DIR ${PROJECT_BINARY_DIR}/udf)
 
 file(MAKE_DIRECTORY ${ORVANO_FIREBIRD_ROOT} ${ORVANO_UDF_DIR})
-foreach(entry firebird.msg intl plugins lib include plugins.conf fbtrace.conf databases.conf)
+foreach(entry firebird.msg plugins lib include plugins.conf fbtrace.conf databases.conf)
   if(EXISTS ${ORVANO_FIREBIRD_SYSTEM_ROOT}/${entry} AND NOT EXISTS ${ORVANO_FIREBIRD_ROOT}/${entry})
     file(CREATE_LINK ${ORVANO_FIREBIRD_SYSTEM_ROOT}/${entry} ${ORVANO_FIREBIRD_ROOT}/${entry} SYMBOLIC)
   endif()
 endforeach()
+# The character-set module must be a real file under the root: linked, it
+# finds itself under the system root and the engine refuses its sets.
+if(IS_SYMLINK ${ORVANO_FIREBIRD_ROOT}/intl)
+  file(REMOVE ${ORVANO_FIREBIRD_ROOT}/intl)
+endif()
+file(MAKE_DIRECTORY ${ORVANO_FIREBIRD_ROOT}/intl)
+foreach(entry libfbintl.so fbintl.conf)
+  configure_file(${ORVANO_FIREBIRD_SYSTEM_ROOT}/intl/${entry} ${ORVANO_FIREBIRD_ROOT}/intl/${entry} COPYONLY)
+endforeach()
+
 file(WRITE ${ORVANO_FIREBIRD_ROOT}/firebird.conf
 "# Written by the build. Only our own function library may be loaded.
 UdfAccess = Restrict ${ORVANO_UDF_DIR}
