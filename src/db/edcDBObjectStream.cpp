@@ -6,11 +6,15 @@
 #include "db/edcDBObject.h"
 #include "platform/rtl/Resources.h"
 
-bool TEigenschaftsListe::WriteToStream(TStream* stream, bool bMitName)
+namespace {
+
+// Runs f on each property in list order until one answers false.
+template <class F>
+bool EachProperty(const TEigenschaftsListe& list, F f)
 {
     try {
-        for (int i = 0; i < Count(); ++i)
-            if (!EigenschaftAt(i)->WriteToStream(stream, bMitName))
+        for (int i = 0; i < list.Count(); ++i)
+            if (!f(*list.EigenschaftAt(i)))
                 return false;
         return true;
     } catch (const std::exception& e) {
@@ -19,17 +23,18 @@ bool TEigenschaftsListe::WriteToStream(TStream* stream, bool bMitName)
     }
 }
 
+}  // namespace
+
+bool TEigenschaftsListe::WriteToStream(TStream* stream, bool bMitName)
+{
+    return EachProperty(*this, [&](TEigenschaft& e) { return e.WriteToStream(stream, bMitName); });
+}
+
 bool TEigenschaftsListe::LoadFromStream(TStream* stream, bool bMitName, bool bNameCheck)
 {
-    try {
-        for (int i = 0; i < Count(); ++i)
-            if (!EigenschaftAt(i)->LoadFromStream(stream, bMitName, bNameCheck))
-                return false;
-        return true;
-    } catch (const std::exception& e) {
-        ShowErrorBox(e);
-        return false;
-    }
+    return EachProperty(*this, [&](TEigenschaft& e) {
+        return e.LoadFromStream(stream, bMitName, bNameCheck);
+    });
 }
 
 bool TDBObject::WriteToStream(TStream* stream, bool bMitName, bool bPK, bool bFK, bool bVF,

@@ -44,10 +44,7 @@ TEigenschaft::TEigenschaft(const AnsiString& Name, const AnsiString& Feldname,
 
 TEigenschaft::~TEigenschaft()
 {
-    stmAktuell = nullptr;
-    stmFile.reset();
-    if (bTempFile && !asFileName.empty())
-        DeleteFile(asFileName);
+    ReleaseFile();
     // Not virtual here: the archive belongs to this object alone.
     TEigenschaft::DeleteZipFile();
 }

@@ -104,6 +104,10 @@ public:
     AnsiString NewRawFileName(AnsiString prefix, AnsiString extension);
 
 private:
+    // Closes stmFile and deletes the file when the property owns it.
+    void ReleaseFile();
+    // Moves a memory blob into a temporary file; false (with the error box) when none can be had.
+    bool EnsureInFile(const char* failureText);
     void OpenFileStream();
     void FallBackToMemory();
     void MoveArchiveBack(bool wasCompressed);

@@ -15,6 +15,24 @@ void CreateEmptyFile(const std::string& name)
 
 }  // namespace
 
+void TEigenschaft::ReleaseFile()
+{
+    stmAktuell = stmMemory.get();
+    stmFile.reset();
+    if (bTempFile && !asFileName.empty())
+        DeleteFile(asFileName);
+}
+
+bool TEigenschaft::EnsureInFile(const char* failureText)
+{
+    if (nSpeicherort == 0)
+        MemToFileStream();
+    if (stmAktuell == stmFile.get())
+        return true;
+    ShowErrorBox(failureText);
+    return false;
+}
+
 void TEigenschaft::FallBackToMemory()
 {
     stmAktuell = stmMemory.get();
@@ -40,12 +58,8 @@ void TEigenschaft::OpenFileStream()
 void TEigenschaft::SetasFileName(AnsiString name)
 {
     try {
-        if (stmFile) {
-            stmAktuell = stmMemory.get();
-            stmFile.reset();
-            if (bTempFile && !asFileName.empty())
-                DeleteFile(asFileName);
-        }
+        if (stmFile)
+            ReleaseFile();
         stmMemory->Clear();
         asFileName = name;
         nSpeicherort = 1;
@@ -158,10 +172,7 @@ void TEigenschaft::ClearFile()
 
 void TEigenschaft::ResetStream()
 {
-    stmAktuell = stmMemory.get();
-    stmFile.reset();
-    if (bTempFile && !asFileName.empty())
-        DeleteFile(asFileName);
+    ReleaseFile();
     DeleteZipFile();
     asFileName.clear();
     asZipFileName.clear();
@@ -207,12 +218,8 @@ void TEigenschaft::Zip()
 {
     if (!bKomprimiert)
         return;
-    if (nSpeicherort == 0)
-        MemToFileStream();
-    if (stmAktuell != stmFile.get()) {
-        ShowErrorBox("Der Blob kann nicht komprimiert werden: keine temporäre Datei");
+    if (!EnsureInFile("Der Blob kann nicht komprimiert werden: keine temporäre Datei"))
         return;
-    }
     DeleteZipFile();
     const bool owned = bTempFile;
     stmAktuell = stmMemory.get();
@@ -254,12 +261,8 @@ void TEigenschaft::Unzip()
     stmAktuell->SetPosition(0);
     if (!blobzip::LooksLikeArchive(head, got))
         return;
-    if (nSpeicherort == 0)
-        MemToFileStream();
-    if (stmAktuell != stmFile.get()) {
-        ShowErrorBox("Der Blob kann nicht entpackt werden: keine temporäre Datei");
+    if (!EnsureInFile("Der Blob kann nicht entpackt werden: keine temporäre Datei"))
         return;
-    }
     const bool owned = bTempFile;
     stmAktuell = stmMemory.get();
     stmFile.reset();

@@ -95,10 +95,7 @@ bool TEigenschaft::UnpackRawFileName()
     }
 
     // The content read from the column is no longer needed.
-    stmAktuell = stmMemory.get();
-    stmFile.reset();
-    if (bTempFile && !asFileName.empty())
-        DeleteFile(asFileName);
+    ReleaseFile();
     stmMemory->Clear();
     asRawFileName = shownName;
     bKomprimiert = false;
