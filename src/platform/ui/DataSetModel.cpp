@@ -5,6 +5,7 @@
 
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Strings.h"
+#include "platform/ui/MessageBox.h"
 
 namespace {
 
@@ -113,7 +114,7 @@ void TDataSetModel::AttachView(QTableView* view) {
   ApplyWidths();
   connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& current) {
-            if (!syncing_ && current.isValid()) Source().SetCurrentRow(current.row());
+            if (!syncing_ && current.isValid()) RunShowingErrors([&] { Source().SetCurrentRow(current.row()); });
           });
   SelectSourceRow();
 }
@@ -199,6 +200,10 @@ Qt::ItemFlags TDataSetModel::flags(const QModelIndex& index) const {
 bool TDataSetModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   const int field = FieldOfColumn(index.column());
   if (role != Qt::EditRole || field < 0 || !Source().CanEdit(field)) return false;
-  Source().SetValue(index.row(), field, FromQVariant(value));
-  return true;
+  bool stored = false;
+  RunShowingErrors([&] {
+    Source().SetValue(index.row(), field, FromQVariant(value));
+    stored = true;
+  });
+  return stored;
 }

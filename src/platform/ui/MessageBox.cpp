@@ -144,3 +144,11 @@ TMessageBoxHandlerScope::TMessageBoxHandlerScope(TMessageBoxHandler handler)
     : previous_(SetMessageBoxHandler(std::move(handler))) {}
 
 TMessageBoxHandlerScope::~TMessageBoxHandlerScope() { SetMessageBoxHandler(std::move(previous_)); }
+
+void RunShowingErrors(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const std::exception& e) {
+    MessageBox(e.what(), "Fehler", MB_OK | MB_ICONERROR);
+  }
+}

@@ -78,6 +78,10 @@ TMessageBoxHandler SetMessageBoxHandler(TMessageBoxHandler handler);
 // one, the box is written to stderr and answered with SafeButton().
 int DefaultMessageBoxHandler(const TMessageBoxRequest& request);
 
+// Runs an action of a control; an error is shown in an error box ("Fehler")
+// instead of leaving the Qt event handler.
+void RunShowingErrors(const std::function<void()>& action);
+
 // Installs a handler for its lifetime and restores the previous one.
 class TMessageBoxHandlerScope {
  public:

@@ -62,3 +62,5 @@ class TModalRunner {
 
 // Sends a key press and release to a widget at once (no event loop needed).
 void PressKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// Types text into a widget key by key, as a user does (edits see textEdited).
+void TypeText(QWidget* widget, const QString& text);

@@ -1,0 +1,43 @@
+#pragma once
+// Link of a data-aware control to one field of a data source: reads the
+// current row's value, writes typed values back (the row goes into edit
+// mode) and calls the control back when the row or the value changes.
+
+#include <functional>
+#include <string>
+
+#include "platform/ui/GridSource.h"
+#include "platform/ui/MessageBox.h"
+
+class TFieldDataLink {
+ public:
+  explicit TFieldDataLink(std::function<void()> onDataChange);
+  ~TFieldDataLink();
+  TFieldDataLink(const TFieldDataLink&) = delete;
+  TFieldDataLink& operator=(const TFieldDataLink&) = delete;
+
+  void SetDataSource(TGridSource* source);
+  TGridSource* DataSource() const { return source_; }
+  void SetDataField(std::string fieldName);
+  const std::string& DataField() const { return fieldName_; }
+
+  // Index of the field in the source, -1 when there is none.
+  int Field() const;
+  // There is a field and a current row to show.
+  bool OnRow() const;
+  Variant Value() const;
+  std::string DisplayText() const;
+  bool CanEdit() const;
+  // Stores a value typed into the control; conversion errors raise.
+  void Write(const Variant& value);
+
+ private:
+  void Attach(TGridSource* source);
+  void Detach();
+
+  TGridSource* source_ = nullptr;
+  int listener_ = 0;
+  std::string fieldName_;
+  std::function<void()> onDataChange_;
+  bool writing_ = false;
+};
