@@ -88,6 +88,8 @@ void TEigenschaft::CreateFileA()
     SetasFileName(name);
     if (stmAktuell == stmFile.get())
         bTempFile = true;
+    else
+        DeleteFile(name);
 }
 
 void TEigenschaft::MemToFileStream()

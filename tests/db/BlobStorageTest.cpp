@@ -1,5 +1,7 @@
 #include <regex>
 
+#include <zlib.h>
+
 #include "BlobTestSupport.h"
 #include "platform/sys/Registry.h"
 #include "platform/ui/MessageBoxRecorder.h"
@@ -87,6 +89,41 @@ TEST_F(BlobTest, ZipLookingPlainBlobIsUnpackedButNotRewrittenCompressed)
     EXPECT_EQ(Content(*plain), "member content");
     EXPECT_FALSE(plain->bKomprimiert);
     EXPECT_EQ(Stored(*plain), "member content");
+}
+
+std::string Le(uint32_t v, int n)
+{
+    std::string s;
+    for (int i = 0; i < n; ++i)
+        s += char((v >> (8 * i)) & 0xFF);
+    return s;
+}
+
+// A one-member archive with a stored (uncompressed) member, version 1.0 needed,
+// as another ZIP writer makes it.
+std::string StoredArchive(const std::string& name, const std::string& data)
+{
+    const uint32_t crc = crc32(0, reinterpret_cast<const Bytef*>(data.data()), uInt(data.size()));
+    const std::string common = Le(10, 2) + Le(0, 2) + Le(0, 2) + Le(0x5A00, 2) + Le(0x5A21, 2) +
+                               Le(crc, 4) + Le(uint32_t(data.size()), 4) +
+                               Le(uint32_t(data.size()), 4) + Le(uint32_t(name.size()), 2) +
+                               Le(0, 2);
+    const std::string local = "PK\x03\x04" + common + name + data;
+    const std::string central = "PK\x01\x02" + Le(20, 2) + common + Le(0, 2) + Le(0, 2) +
+                                Le(0, 2) + Le(0, 4) + Le(0, 4) + name;
+    return local + central + "PK\x05\x06" + Le(0, 2) + Le(0, 2) + Le(1, 2) + Le(1, 2) +
+           Le(uint32_t(central.size()), 4) + Le(uint32_t(local.size()), 4) + Le(0, 2);
+}
+
+TEST_F(BlobTest, ArchivesOfOtherWritersAreRead)
+{
+    const std::string archive = StoredArchive("dir/EDB20170726143005a1b2c3d4.TMP", "Befundtext");
+    ASSERT_EQ(archive.substr(4, 2), std::string("\x0A\x00", 2));
+    auto e = Blob();
+    e->bKomprimiert = true;
+    Load(*e, archive);
+    EXPECT_EQ(Content(*e), "Befundtext");
+    EXPECT_FALSE(FileExists(tmp_.File("dir/EDB20170726143005a1b2c3d4.TMP")));
 }
 
 TEST_F(BlobTest, DamagedArchiveKeepsTheStoredBytes)
