@@ -30,7 +30,8 @@ const TButtonLook kButtons[] = {
 
 }  // namespace
 
-TDBNavigator::TDBNavigator(QWidget* parent) : QWidget(parent) {
+TDBNavigator::TDBNavigator(QWidget* parent)
+    : QWidget(parent), link_([this](const TGridChange&) { UpdateButtons(); }) {
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
@@ -46,25 +47,8 @@ TDBNavigator::TDBNavigator(QWidget* parent) : QWidget(parent) {
   UpdateButtons();
 }
 
-TDBNavigator::~TDBNavigator() { Detach(); }
-
-void TDBNavigator::Attach(TGridSource* source) {
-  source_ = source;
-  if (source_ == nullptr) return;
-  listener_ = source_->AddListener([this](const TGridChange& change) {
-    if (change.What == TGridChange::Destroyed) source_ = nullptr;
-    UpdateButtons();
-  });
-}
-
-void TDBNavigator::Detach() {
-  if (source_ != nullptr) source_->RemoveListener(listener_);
-  source_ = nullptr;
-}
-
 void TDBNavigator::SetDataSource(TGridSource* source) {
-  Detach();
-  Attach(source);
+  link_.SetSource(source);
   UpdateButtons();
 }
 
@@ -74,11 +58,12 @@ void TDBNavigator::SetVisibleButtons(const std::vector<TNavigateBtn>& visible) {
 }
 
 void TDBNavigator::UpdateButtons() {
-  const bool active = source_ != nullptr && source_->Active();
-  const bool editing = active && source_->Editing();
-  const bool modify = active && source_->CanModify();
-  const int row = active ? source_->CurrentRow() : -1;
-  const int rows = active ? source_->RowCount() : 0;
+  TGridSource* source = link_.Source();
+  const bool active = source != nullptr && source->Active();
+  const bool editing = active && source->Editing();
+  const bool modify = active && source->CanModify();
+  const int row = active ? source->CurrentRow() : -1;
+  const int rows = active ? source->RowCount() : 0;
   buttons_[TNavigateBtn::First]->setEnabled(active && row > 0);
   buttons_[TNavigateBtn::Prior]->setEnabled(active && row > 0);
   buttons_[TNavigateBtn::Next]->setEnabled(active && row + 1 < rows);
@@ -92,11 +77,12 @@ void TDBNavigator::UpdateButtons() {
 }
 
 void TDBNavigator::BtnClick(TNavigateBtn button) {
-  if (source_ == nullptr) return;
+  TGridSource* source = link_.Source();
+  if (source == nullptr) return;
   if (button == TNavigateBtn::Delete && ConfirmDelete &&
       MessageBox("Datensatz löschen?", "Bestätigung", MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
     return;
-  RunShowingErrors([&] { source_->Navigate(button); });
+  RunShowingErrors([&] { source->Navigate(button); });
   UpdateButtons();
   if (OnClick) OnClick(button);
 }

@@ -18,10 +18,9 @@ class TDBNavigator : public QWidget {
 
  public:
   explicit TDBNavigator(QWidget* parent = nullptr);
-  ~TDBNavigator() override;
 
   void SetDataSource(TGridSource* source);
-  TGridSource* DataSource() const { return source_; }
+  TGridSource* DataSource() const { return link_.Source(); }
   void SetVisibleButtons(const std::vector<TNavigateBtn>& buttons);
   bool ConfirmDelete = true;
   // The button of a kind (objectName "nbFirst", "nbPrior", ...).
@@ -32,11 +31,8 @@ class TDBNavigator : public QWidget {
   std::function<void(TNavigateBtn)> OnClick;
 
  private:
-  void Attach(TGridSource* source);
-  void Detach();
   void UpdateButtons();
 
   std::map<TNavigateBtn, QToolButton*> buttons_;
-  TGridSource* source_ = nullptr;
-  int listener_ = 0;
+  TGridSourceLink link_;
 };

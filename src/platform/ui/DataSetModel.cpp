@@ -38,13 +38,9 @@ Variant FromQVariant(const QVariant& v) {
 
 TDataSetModel::TDataSetModel(TGridSource& source, QObject* parent)
     : QAbstractTableModel(parent),
-      source_(&source),
-      listener_(source.AddListener([this](const TGridChange& change) { OnSourceChanged(change); })) {
+      link_([this](const TGridChange& change) { OnSourceChanged(change); }) {
+  link_.SetSource(&source);
   SyncColumns();
-}
-
-TDataSetModel::~TDataSetModel() {
-  if (source_ != nullptr) source_->RemoveListener(listener_);
 }
 
 TGridColumn& TDataSetModel::Column(const std::string& fieldName) {
@@ -139,9 +135,8 @@ void TDataSetModel::SelectSourceRow() {
 
 void TDataSetModel::OnSourceChanged(const TGridChange& change) {
   switch (change.What) {
-    case TGridChange::Destroyed:
+    case TGridChange::Destroyed:  // the link has forgotten the source
       beginResetModel();
-      source_ = nullptr;
       SyncColumns();
       endResetModel();
       return;

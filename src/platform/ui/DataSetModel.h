@@ -32,10 +32,9 @@ class TDataSetModel : public QAbstractTableModel {
 
  public:
   explicit TDataSetModel(TGridSource& source, QObject* parent = nullptr);
-  ~TDataSetModel() override;
 
   // The source shown; an empty one after the source went away.
-  TGridSource& Source() const { return source_ != nullptr ? *source_ : EmptyGridSource(); }
+  TGridSource& Source() const { return link_.Source() != nullptr ? *link_.Source() : EmptyGridSource(); }
 
   // Columns in field order; throws when the field is unknown.
   TGridColumn& Column(const std::string& fieldName);
@@ -67,8 +66,7 @@ class TDataSetModel : public QAbstractTableModel {
   void ApplyWidths();
   void SelectSourceRow();
 
-  TGridSource* source_;
-  int listener_;
+  TGridSourceLink link_;
   std::vector<TGridColumn> columns_;  // one per field
   std::vector<std::string> fieldNames_;
   std::vector<int> visible_;          // field indices of the view's columns

@@ -3,16 +3,16 @@
 #include "platform/rtl/Exception.h"
 #include "platform/ui/MemoryTableSource.h"
 
-TDataSource::~TDataSource() {
-  if (source_) source_->RemoveListener(listener_);
-}
+TDataSource::TDataSource() : link_([this](const TGridChange& change) { Changed(change); }) {}
+
+TDataSource::TDataSource(TMemoryTable& table) : TDataSource() { SetDataSet(table); }
 
 void TDataSource::SetDataSet(TMemoryTable& table) { SetSource(std::make_unique<TMemoryTableSource>(table)); }
 
 void TDataSource::SetSource(std::unique_ptr<TGridSource> source) {
-  if (source_) source_->RemoveListener(listener_);
+  link_.SetSource(nullptr);
   source_ = std::move(source);
-  if (source_) listener_ = source_->AddListener([this](const TGridChange& change) { Changed(change); });
+  link_.SetSource(source_.get());
   Changed({TGridChange::Reset, -1});
 }
 

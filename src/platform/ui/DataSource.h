@@ -16,9 +16,8 @@ class TIBCustomDataSet;
 
 class TDataSource : public TGridSource {
  public:
-  TDataSource() = default;
-  explicit TDataSource(TMemoryTable& table) { SetDataSet(table); }
-  ~TDataSource() override;
+  TDataSource();
+  explicit TDataSource(TMemoryTable& table);
 
   void SetDataSet(TMemoryTable& table);
   // Needs the database client layer (orvano_ib).
@@ -48,5 +47,5 @@ class TDataSource : public TGridSource {
 
  private:
   std::unique_ptr<TGridSource> source_;
-  int listener_ = 0;
+  TGridSourceLink link_;  // declared after source_: stops listening before it goes
 };

@@ -3,27 +3,13 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Strings.h"
 
-TFieldDataLink::TFieldDataLink(std::function<void()> onDataChange) : onDataChange_(std::move(onDataChange)) {}
-
-TFieldDataLink::~TFieldDataLink() { Detach(); }
-
-void TFieldDataLink::Attach(TGridSource* source) {
-  source_ = source;
-  if (source_ == nullptr) return;
-  listener_ = source_->AddListener([this](const TGridChange& change) {
-    if (change.What == TGridChange::Destroyed) source_ = nullptr;
-    if (!writing_ && onDataChange_) onDataChange_();
-  });
-}
-
-void TFieldDataLink::Detach() {
-  if (source_ != nullptr) source_->RemoveListener(listener_);
-  source_ = nullptr;
-}
+TFieldDataLink::TFieldDataLink(std::function<void()> onDataChange)
+    : onDataChange_(std::move(onDataChange)), link_([this](const TGridChange&) {
+        if (!writing_ && onDataChange_) onDataChange_();
+      }) {}
 
 void TFieldDataLink::SetDataSource(TGridSource* source) {
-  Detach();
-  Attach(source);
+  link_.SetSource(source);
   if (onDataChange_) onDataChange_();
 }
 
@@ -32,19 +18,19 @@ void TFieldDataLink::SetDataField(std::string fieldName) {
   if (onDataChange_) onDataChange_();
 }
 
-int TFieldDataLink::Field() const { return source_ != nullptr ? source_->FieldIndex(fieldName_) : -1; }
+int TFieldDataLink::Field() const { return DataSource() != nullptr ? DataSource()->FieldIndex(fieldName_) : -1; }
 
-bool TFieldDataLink::OnRow() const { return Field() >= 0 && source_->Active() && source_->CurrentRow() >= 0; }
+bool TFieldDataLink::OnRow() const { return Field() >= 0 && DataSource()->Active() && DataSource()->CurrentRow() >= 0; }
 
 Variant TFieldDataLink::Value() const {
-  return OnRow() ? source_->Value(source_->CurrentRow(), Field()) : Variant::Null();
+  return OnRow() ? DataSource()->Value(DataSource()->CurrentRow(), Field()) : Variant::Null();
 }
 
 std::string TFieldDataLink::DisplayText() const {
-  return OnRow() ? source_->DisplayText(source_->CurrentRow(), Field()) : std::string();
+  return OnRow() ? DataSource()->DisplayText(DataSource()->CurrentRow(), Field()) : std::string();
 }
 
-bool TFieldDataLink::CanEdit() const { return Field() >= 0 && source_->CanEdit(Field()); }
+bool TFieldDataLink::CanEdit() const { return Field() >= 0 && DataSource()->CanEdit(Field()); }
 
 void TFieldDataLink::Write(const Variant& value) {
   if (!CanEdit()) throw Exception(Format("Das Feld '%s' kann nicht bearbeitet werden", fieldName_));
@@ -53,6 +39,6 @@ void TFieldDataLink::Write(const Variant& value) {
     ~Guard() { flag = false; }
   } guard{writing_};
   writing_ = true;
-  if (!source_->Editing()) source_->Navigate(source_->RowCount() == 0 ? TNavigateBtn::Insert : TNavigateBtn::Edit);
-  source_->SetValue(source_->CurrentRow(), Field(), value);
+  if (!DataSource()->Editing()) DataSource()->Navigate(DataSource()->RowCount() == 0 ? TNavigateBtn::Insert : TNavigateBtn::Edit);
+  DataSource()->SetValue(DataSource()->CurrentRow(), Field(), value);
 }

@@ -12,12 +12,11 @@
 class TFieldDataLink {
  public:
   explicit TFieldDataLink(std::function<void()> onDataChange);
-  ~TFieldDataLink();
   TFieldDataLink(const TFieldDataLink&) = delete;
   TFieldDataLink& operator=(const TFieldDataLink&) = delete;
 
   void SetDataSource(TGridSource* source);
-  TGridSource* DataSource() const { return source_; }
+  TGridSource* DataSource() const { return link_.Source(); }
   void SetDataField(std::string fieldName);
   const std::string& DataField() const { return fieldName_; }
 
@@ -32,12 +31,8 @@ class TFieldDataLink {
   void Write(const Variant& value);
 
  private:
-  void Attach(TGridSource* source);
-  void Detach();
-
-  TGridSource* source_ = nullptr;
-  int listener_ = 0;
   std::string fieldName_;
   std::function<void()> onDataChange_;
   bool writing_ = false;
+  TGridSourceLink link_;
 };

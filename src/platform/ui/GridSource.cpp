@@ -50,3 +50,13 @@ void TGridSource::Changed(const TGridChange& change) const {
   const auto listeners = listeners_;
   for (const auto& entry : listeners) entry.second(change);
 }
+
+void TGridSourceLink::SetSource(TGridSource* source) {
+  if (source_ != nullptr) source_->RemoveListener(listener_);
+  source_ = source;
+  if (source_ == nullptr) return;
+  listener_ = source_->AddListener([this](const TGridChange& change) {
+    if (change.What == TGridChange::Destroyed) source_ = nullptr;
+    if (onChange_) onChange_(change);
+  });
+}

@@ -73,3 +73,22 @@ class TGridSource {
   std::vector<std::pair<int, std::function<void(const TGridChange&)>>> listeners_;
   int nextListener_ = 1;
 };
+
+// A control's listening link to a source: follows it, forgets it when it
+// goes away, and stops listening when the link goes.
+class TGridSourceLink {
+ public:
+  explicit TGridSourceLink(std::function<void(const TGridChange&)> onChange) : onChange_(std::move(onChange)) {}
+  ~TGridSourceLink() { SetSource(nullptr); }
+  TGridSourceLink(const TGridSourceLink&) = delete;
+  TGridSourceLink& operator=(const TGridSourceLink&) = delete;
+
+  // Listens to the source (null: none); the old one is left.
+  void SetSource(TGridSource* source);
+  TGridSource* Source() const { return source_; }
+
+ private:
+  TGridSource* source_ = nullptr;
+  int listener_ = 0;
+  std::function<void(const TGridChange&)> onChange_;
+};
