@@ -235,10 +235,7 @@ void TIBCustomDataSet::Close()
     buffer_.clear();
     current_ = 0;
     eof_ = bof_ = true;
-    try {
-        select_->Close();
-    } catch (const EIBError&) {
-    }
+    select_->Close();
     Fire(AfterClose);
     NotifyChange();
 }

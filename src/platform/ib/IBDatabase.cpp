@@ -104,7 +104,7 @@ void TIBDatabase::EndTransactions()
             try {
                 tr->Rollback();
             } catch (const EIBError&) {
-                tr->ForgetHandle();  // the connection is gone, and the transaction with it
+                tr->ForgetHandle();
             }
         }
     }
@@ -123,10 +123,7 @@ void TIBDatabase::Close()
         return;
     // A lost connection cannot be detached cleanly; drop the handle.
     handle_ = 0;
-    const ISC_STATUS code = st.Code();
-    if (code != isc_network_error && code != isc_net_read_err && code != isc_net_write_err
-        && code != isc_conn_lost && code != isc_att_shutdown && code != isc_shutdown
-        && code != isc_lost_db_connection)
+    if (!st.ConnectionLost())
         st.Check();
 }
 

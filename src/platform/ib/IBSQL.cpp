@@ -12,10 +12,7 @@ TIBSQL::TIBSQL(TComponent* owner) : TComponent(owner) {}
 
 TIBSQL::~TIBSQL()
 {
-    try {
-        Unprepare();
-    } catch (...) {
-    }
+    Unprepare();
     SetTransaction(nullptr);
     SetDatabase(nullptr);
 }
@@ -55,22 +52,12 @@ void TIBSQL::Notification(TComponent* component, TOperation operation)
 
 void TIBSQL::DatabaseClosing()
 {
-    try {
-        Unprepare();
-    } catch (const EIBError&) {
-        stmt_ = 0;  // the connection is gone; its statements with it
-    }
-    open_ = false;
-    eof_ = true;
+    Unprepare();
 }
 
 void TIBSQL::TransactionEnding()
 {
-    try {
-        Close();
-    } catch (const EIBError&) {
-        open_ = false;
-    }
+    Close();
 }
 
 isc_db_handle* TIBSQL::DbHandle() const
@@ -198,7 +185,6 @@ void TIBSQL::Unprepare()
     IBStatus st;
     isc_dsql_free_statement(&st, &stmt_, DSQL_drop);
     stmt_ = 0;
-    st.Check();
 }
 
 void TIBSQL::BindParams()
@@ -268,7 +254,6 @@ void TIBSQL::Close()
     eof_ = true;
     IBStatus st;
     isc_dsql_free_statement(&st, &stmt_, DSQL_close);
-    st.Check();
 }
 
 int64_t TIBSQL::RowsAffected()

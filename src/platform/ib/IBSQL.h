@@ -42,12 +42,14 @@ public:
 
     void Prepare();
     bool Prepared() const { return stmt_ != 0; }
+    // Releases the statement; never raises (a lost connection took it along).
     void Unprepare();
     void FreeHandle() { Unprepare(); }
     TIBSQLTypes SQLType() const { return type_; }
 
     void ExecQuery();
     void Next();
+    // Closes the cursor; never raises.
     void Close();
     bool Open() const { return open_; }
     bool Eof() const { return eof_; }

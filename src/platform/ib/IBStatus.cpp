@@ -61,6 +61,13 @@ void IBStatus::CheckAttach() const
         Raise(true);
 }
 
+bool IBStatus::ConnectionLost() const
+{
+    static const ISC_STATUS lost[] = {isc_network_error, isc_net_read_err, isc_net_write_err, isc_conn_lost,
+                                      isc_att_shutdown,  isc_shutdown,     isc_lost_db_connection};
+    return Failed() && std::find(std::begin(lost), std::end(lost), Code()) != std::end(lost);
+}
+
 void IBStatus::Raise(bool attaching) const
 {
     std::vector<intptr_t> codes = ErrorCodes(vec_);

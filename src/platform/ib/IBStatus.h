@@ -16,6 +16,8 @@ public:
     void Check() const;
     // As Check, but maps a refused or failed network connection to "unavailable".
     void CheckAttach() const;
+    // The call failed because the connection to the server is gone.
+    bool ConnectionLost() const;
 
 private:
     [[noreturn]] void Raise(bool attaching) const;

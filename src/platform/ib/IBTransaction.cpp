@@ -130,6 +130,11 @@ void TIBTransaction::EndTransaction(TTransactionAction action)
     case TARollback:
         NotifyEnding();
         isc_rollback_transaction(&st, &handle_);
+        // With the connection the server has dropped the transaction too.
+        if (st.ConnectionLost()) {
+            handle_ = 0;
+            return;
+        }
         break;
     case TACommitRetaining:
         isc_commit_retaining(&st, &handle_);

@@ -94,6 +94,10 @@ TEST_F(IBServerTest, LostServerGivesClearErrorsAndClosesCleanly)
     } catch (const EIBInterBaseError& e) {
         EXPECT_FALSE(e.Message().empty());
     }
+    EXPECT_NO_THROW(q->Close());
+    EXPECT_THROW(tr->Commit(), EIBInterBaseError);  // never reported as done
+    EXPECT_NO_THROW(tr->Rollback());                 // nothing left to roll back
+    EXPECT_FALSE(tr->InTransaction());
     EXPECT_NO_THROW(db->Close());
     EXPECT_FALSE(db->Connected());
     EXPECT_FALSE(tr->InTransaction());
