@@ -8,14 +8,30 @@
 #include "platform/ui/MessageBox.h"
 
 namespace {
+
 TApplication applicationInstance;
-}
+
+class TQtApplication : public QApplication {
+ public:
+  using QApplication::QApplication;
+
+  bool notify(QObject* receiver, QEvent* event) override {
+    try {
+      return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+      Application->ShowException(error);
+    }
+    return false;
+  }
+};
+
+}  // namespace
 
 TApplication* const Application = &applicationInstance;
 
 TApplicationHost::TApplicationHost(int& argc, char** argv) {
   if (QCoreApplication::instance() != nullptr) throw Exception("Die Anwendung läuft bereits");
-  app_ = std::make_unique<QApplication>(argc, argv);
+  app_ = std::make_unique<TQtApplication>(argc, argv);
 }
 
 TApplicationHost::~TApplicationHost() = default;
@@ -35,6 +51,10 @@ std::string TApplication::Title() const { return QCoreApplication::applicationNa
 
 void TApplication::SetTitle(const std::string& title) {
   QCoreApplication::setApplicationName(QString::fromStdString(title));
+}
+
+void TApplication::ShowException(const std::exception& error) {
+  ::MessageBox(error.what(), Title(), MB_OK | MB_ICONERROR);
 }
 
 void ProcessMessages() {

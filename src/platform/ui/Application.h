@@ -7,12 +7,15 @@
 //     return Application->Run();
 //   }
 
+#include <exception>
 #include <memory>
 #include <string>
 
 class QApplication;
 
-// Owns the program's QApplication for its lifetime (one per program).
+// Owns the program's QApplication for its lifetime (one per program). An
+// exception that leaves an event handler is shown by ShowException (the
+// default exception display) instead of ending the program.
 class TApplicationHost {
  public:
   TApplicationHost(int& argc, char** argv);
@@ -34,6 +37,9 @@ class TApplication {
   int MessageBox(const std::string& text, const std::string& caption, unsigned flags);
   std::string Title() const;
   void SetTitle(const std::string& title);
+  // The default exception display: an error box with the message, captioned
+  // with the application's title.
+  void ShowException(const std::exception& error);
 };
 
 extern TApplication* const Application;

@@ -87,6 +87,9 @@ void TForm::closeEvent(QCloseEvent* event) {
       event->ignore();
       return;
     }
+  } else if (!inModal_ && !CloseQuery()) {
+    event->ignore();
+    return;
   }
   event->accept();
 }

@@ -6,7 +6,9 @@
 #include <stdexcept>
 
 #include "platform/ui/Application.h"
+#include "platform/rtl/Exception.h"
 #include "platform/ui/Cursor.h"
+#include "platform/ui/MessageBoxRecorder.h"
 #include "platform/ui/Timer.h"
 
 TEST(MessagePump, ProcessMessagesRunsPendingEvents) {
@@ -50,4 +52,14 @@ TEST(Timer, RunsOnlyWhenEnabledWithHandlerAndInterval) {
   timer.SetInterval(1);
   timer.SetEnabled(false);
   EXPECT_FALSE(timer.Running());
+}
+
+// An exception leaving an event handler is shown, not fatal.
+TEST(MessagePump, ExceptionFromEventHandlerIsShown) {
+  TMessageBoxRecorder boxes;
+  QTimer::singleShot(0, [] { throw Exception("Datei nicht lesbar"); });
+  ProcessMessages();
+  ASSERT_EQ(boxes.Count(), 1u);
+  EXPECT_EQ(boxes.Last().Text, "Datei nicht lesbar");
+  EXPECT_EQ(boxes.Last().Icon(), TMsgIcon::Error);
 }
