@@ -1,6 +1,7 @@
 #include "platform/rtl/Strings.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -317,10 +318,14 @@ bool TryStrToFloat(std::string_view s, double& value)
                    c == 'e' || c == 'E'))
             return false;
     }
-    char* end = nullptr;
-    errno = 0;
-    double v = std::strtod(t.c_str(), &end);
-    if (*end != '\0' || end == t.c_str() || errno == ERANGE || !std::isfinite(v))
+    // from_chars ignores the C locale, so a German locale cannot break parsing.
+    const char* first = t.c_str();
+    const char* last = first + t.size();
+    if (*first == '+')
+        ++first;
+    double v = 0;
+    auto [end, ec] = std::from_chars(first, last, v);
+    if (ec != std::errc() || end != last || !std::isfinite(v))
         return false;
     value = v;
     return true;
@@ -343,8 +348,8 @@ std::string FloatToStr(double value)
     if (std::isinf(value))
         return value > 0 ? "INF" : "-INF";
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", value);
-    std::string s(buf);
+    auto result = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
+    std::string s(buf, result.ptr);
     for (char& c : s)
         if (c == '.')
             c = ',';
