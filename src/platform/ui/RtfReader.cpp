@@ -58,6 +58,7 @@ class TRtfReader {
  private:
   void Step() {
     const char c = in_[pos_++];
+    if (state_.Dest == TDest::Skip && c != '{' && c != '}' && c != '\\') return;  // e.g. picture data
     switch (c) {
       case '{': OpenGroup(); break;
       case '}': CloseGroup(); break;
@@ -85,6 +86,11 @@ class TRtfReader {
   void TextByte(unsigned char byte) {
     if (byte < 0x20 && byte != '\t') return;
     if (SkipForUnicode()) return;
+    if (byte < 0x80 && state_.Dest == TDest::Text) {
+      pending_ += QLatin1Char(static_cast<char>(byte));
+      trailingPar_ = false;
+      return;
+    }
     AddText(byte < 0x80 ? QString(QChar(byte)) : Cp1252ToQString(byte));
   }
 
