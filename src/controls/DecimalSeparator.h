@@ -1,0 +1,19 @@
+#pragma once
+// The user's decimal separator and number text in that form. The separator
+// starts as the system locale's ("," for German settings) and may be set
+// by the host program or a test.
+
+#include <string>
+#include <string_view>
+
+char DecimalSeparator();
+void SetDecimalSeparator(char separator);
+
+// Parses a decimal number that uses separator as its only decimal mark:
+// optional blanks around it, sign, digits, one separator, exponent. Grouping
+// marks, the other mark, NaN and infinities fail. Independent of the C locale.
+bool TryTextToFloat(std::string_view text, char separator, double& value);
+
+// Shortest general form with up to 15 significant digits, e.g. "1,5", "12",
+// "1E-20" (the exponent written as the Windows runtime does).
+std::string FloatToText(double value, char separator);

@@ -1,0 +1,87 @@
+#include "controls/myspin.h"
+
+#include <QApplication>
+#include <QLineEdit>
+
+#include "controls/DecimalSeparator.h"
+
+TFloatSpinEdit::TFloatSpinEdit(QWidget* parent)
+    : QAbstractSpinBox(parent), version_("MyFloatSpinEdit", "1.08.050", "15.06.2007")
+{
+    SetText("0.0");
+}
+
+std::string TFloatSpinEdit::Text() const { return lineEdit()->text().toStdString(); }
+
+void TFloatSpinEdit::SetText(const std::string& text) { lineEdit()->setText(QString::fromStdString(text)); }
+
+double TFloatSpinEdit::GetFloatValue() const
+{
+    double v = 0;
+    return TryTextToFloat(Text(), DecimalSeparator(), v) ? v : MinFloatValue;
+}
+
+void TFloatSpinEdit::SetFloatValue(double value)
+{
+    SetText(FloatToText(CheckFloatValue(value), DecimalSeparator()));
+}
+
+double TFloatSpinEdit::CheckFloatValue(double value) const
+{
+    if (MaxFloatValue == MinFloatValue)
+        return value;
+    if (value < MinFloatValue)
+        return MinFloatValue;
+    if (value > MaxFloatValue)
+        return MaxFloatValue;
+    return value;
+}
+
+void TFloatSpinEdit::Step(double delta)
+{
+    if (ReadOnly()) {
+        QApplication::beep();
+        return;
+    }
+    SetFloatValue(GetFloatValue() + delta);
+}
+
+void TFloatSpinEdit::UpClick(QObject*) { Step(FloatIncrement); }
+
+void TFloatSpinEdit::DownClick(QObject*) { Step(-FloatIncrement); }
+
+void TFloatSpinEdit::CMExit()
+{
+    const double v = GetFloatValue();
+    if (v != CheckFloatValue(v))
+        SetFloatValue(v);
+}
+
+void TFloatSpinEdit::stepBy(int steps)
+{
+    for (; steps > 0; --steps)
+        UpClick(this);
+    for (; steps < 0; ++steps)
+        DownClick(this);
+}
+
+QAbstractSpinBox::StepEnabled TFloatSpinEdit::stepEnabled() const
+{
+    // Read-only controls still take the steps: they beep.
+    return StepUpEnabled | StepDownEnabled;
+}
+
+QValidator::State TFloatSpinEdit::validate(QString& input, int&) const
+{
+    const QChar separator = QLatin1Char(DecimalSeparator());
+    for (const QChar c : input)
+        if (!(c.isDigit() || c == '+' || c == '-' || c == separator))
+            return QValidator::Invalid;
+    return QValidator::Intermediate;
+}
+
+void TFloatSpinEdit::focusOutEvent(QFocusEvent* event)
+{
+    QAbstractSpinBox::focusOutEvent(event);
+    CMExit();
+}

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include "DecimalSeparatorGuard.h"
+#include "controls/myspin.h"
+
+namespace {
+
+class FloatSpinEditTest : public ::testing::Test {
+protected:
+    DecimalSeparatorGuard comma_{','};
+    TFloatSpinEdit edit_;
+
+    void Leave()
+    {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(&edit_, &out);
+    }
+    void Key(int key, const QString& text = {})
+    {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(&edit_, &press);
+    }
+    void Type(const QString& text)
+    {
+        for (const QChar c : text)
+            Key(c.toUpper().unicode(), QString(c));
+    }
+};
+
+} // namespace
+
+TEST_F(FloatSpinEditTest, StartsAtZeroWithoutLimits)
+{
+    EXPECT_EQ(edit_.Text(), "0.0");
+    EXPECT_EQ(edit_.FloatIncrement, 1.0);
+    edit_.SetFloatValue(1234.5);
+    Leave();
+    EXPECT_EQ(edit_.Text(), "1234,5");
+    EXPECT_EQ(edit_.GetFloatValue(), 1234.5);
+}
+
+TEST_F(FloatSpinEditTest, LeavingLimitsTheTypedValue)
+{
+    edit_.MinFloatValue = 0;
+    edit_.MaxFloatValue = 10;
+    const struct {
+        const char* typed;
+        const char* shown;
+    } cases[] = {{"12,5", "10"}, {"-3", "0"}, {"7,25", "7,25"}, {"abc", "abc"}, {"", ""}};
+    for (const auto& c : cases) {
+        edit_.SetText(c.typed);
+        Leave();
+        EXPECT_EQ(edit_.Text(), c.shown) << c.typed;
+    }
+}
+
+TEST_F(FloatSpinEditTest, StepsStopAtTheLimits)
+{
+    edit_.MinFloatValue = 2;
+    edit_.MaxFloatValue = 10;
+    edit_.FloatIncrement = 0.5;
+    edit_.SetText("9,8");
+    edit_.UpClick(&edit_);
+    EXPECT_EQ(edit_.Text(), "10");
+    edit_.SetText("2,3");
+    Key(Qt::Key_Down);
+    EXPECT_EQ(edit_.Text(), "2");
+    Key(Qt::Key_Up);
+    EXPECT_EQ(edit_.Text(), "2,5");
+    // A text that is no number reads as the lower limit.
+    edit_.SetText("x");
+    edit_.UpClick(&edit_);
+    EXPECT_EQ(edit_.Text(), "2,5");
+}
+
+TEST_F(FloatSpinEditTest, StepsKeepDoublePrecision)
+{
+    edit_.FloatIncrement = 0.1;
+    for (int i = 0; i < 3; ++i)
+        edit_.UpClick(&edit_);
+    EXPECT_EQ(edit_.Text(), "0,3");
+    DecimalSeparatorGuard dot('.');
+    edit_.SetText("0.25");
+    edit_.DownClick(&edit_);
+    EXPECT_EQ(edit_.Text(), "0.15");
+}
+
+TEST_F(FloatSpinEditTest, ReadOnlyControlOnlyBeeps)
+{
+    edit_.SetText("5");
+    edit_.SetReadOnly(true);
+    edit_.UpClick(&edit_);
+    Key(Qt::Key_Up);
+    Key(Qt::Key_Down);
+    EXPECT_EQ(edit_.Text(), "5");
+}
+
+TEST_F(FloatSpinEditTest, InputFilterTakesOnlyNumberCharacters)
+{
+    edit_.SetText("");
+    Type("1a,5e.-");
+    EXPECT_EQ(edit_.Text(), "1,5-");
+}
