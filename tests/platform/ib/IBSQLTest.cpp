@@ -96,6 +96,19 @@ TEST_F(IBSQLTest, EveryTypeRoundTripsAndNullStaysNull)
     EXPECT_TRUE(sel->Eof());
 }
 
+TEST_F(IBSQLTest, EmptyTextStaysEmptyAndDiffersFromNull)
+{
+    TIBSQL* ins = Sql("insert into T (ID, VC, CH, TX) values (1, :V, :V, :V)");
+    ins->ParamByName("V")->SetAsString("");
+    ins->ExecQuery();
+    TIBSQL* sel = Sql("select VC, CH, TX from T");
+    sel->ExecQuery();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(sel->Fields(i)->IsNull()) << sel->Fields(i)->Name();
+        EXPECT_EQ(sel->Fields(i)->AsVariant().AsString(), "") << sel->Fields(i)->Name();
+    }
+}
+
 TEST_F(IBSQLTest, TextTooLongForColumnIsAnErrorNotTruncated)
 {
     TIBSQL* ins = Sql("insert into T (ID, VC) values (1, :VC)");
