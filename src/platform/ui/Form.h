@@ -5,7 +5,7 @@
 // CloseQuery() and closes the form when it agrees (otherwise the result goes
 // back to mrNone). A TButton with a modal result sets it on its form when
 // clicked. Escape clicks the visible, enabled cancel button; closing the
-// window gives mrCancel.
+// window gives mrCancel. Enter clicks the visible, enabled default button.
 //
 // ShowModal() goes through the modal handler (ModalRunner.h) so that tests
 // answer dialogs without an event loop.
