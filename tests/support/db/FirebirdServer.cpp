@@ -28,6 +28,8 @@ namespace fs = std::filesystem;
 
 const char* const kSystemRoot = "/usr/lib/x86_64-linux-gnu/firebird/3.0";
 const char* const kSystemSecurityDb = "/var/lib/firebird/3.0/system/security3.fdb";
+// Where the installed one is missing, the security database is made from this.
+const char* const kSecuritySchema = "/usr/share/firebird/3.0/security.sql";
 const char* const kServer = "/usr/sbin/firebird";
 
 int FreeLoopbackPort()
@@ -122,7 +124,6 @@ void FirebirdServer::PrepareRoot()
     for (const char* entry : {"firebird.msg", "intl", "plugins", "lib", "include", "plugins.conf", "fbtrace.conf"})
         if (fs::exists(fs::path(kSystemRoot) / entry))
             fs::create_symlink(fs::path(kSystemRoot) / entry, fs::path(r) / entry);
-    fs::copy_file(kSystemSecurityDb, r + "/security3.fdb");
     port_ = FreeLoopbackPort();
     // Keep the settings of the build's root (function library access).
     const char* buildRoot = std::getenv("FIREBIRD");
@@ -139,11 +140,19 @@ void FirebirdServer::CreateUser()
 {
     // Through the embedded engine, before the server runs.
     const std::string r = root_.Path();
-    std::ofstream(r + "/user.sql") << "create user " << user_ << " password '" << password_
-                                   << "' using plugin Srp;\n"
-                                   << "grant create database to user " << user_ << ";\ncommit;\n";
-    const pid_t pid = Spawn({"/usr/bin/isql-fb", "-q", "-user", "SYSDBA", "-i", r + "/user.sql", r + "/security3.fdb"},
-                            r, r + "/isql.log");
+    const std::string securityDb = r + "/security3.fdb";
+    std::ofstream script(r + "/user.sql");
+    std::vector<std::string> args = {"/usr/bin/isql-fb", "-q", "-user", "SYSDBA", "-i", r + "/user.sql"};
+    if (fs::exists(kSystemSecurityDb)) {
+        fs::copy_file(kSystemSecurityDb, securityDb);
+        args.push_back(securityDb);
+    } else {
+        script << "create database '" << securityDb << "';\ninput " << kSecuritySchema << ";\ncommit;\n";
+    }
+    script << "create user " << user_ << " password '" << password_ << "' using plugin Srp;\n"
+           << "grant create database to user " << user_ << ";\ncommit;\n";
+    script.close();
+    const pid_t pid = Spawn(args, r, r + "/isql.log");
     int status = 0;
     waitpid(pid, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
