@@ -203,6 +203,7 @@ void TIBCustomDataSet::Open()
 {
     if (Active())
         return;
+    StartTransactionIfIdle(Transaction());
     select_->ExecQuery();
     try {
         BuildFields();

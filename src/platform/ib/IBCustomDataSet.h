@@ -26,8 +26,8 @@ using TLocateOptions = unsigned;
 // An open result set held in memory: every row is read at Open, so it can
 // be walked both ways, counted and shown in a grid. A grid model reads
 // FieldCount, Fields(i)->FieldName() and Value(row, column) and listens
-// through AddDataChangeHandler. Committing or rolling back the transaction
-// closes the dataset.
+// through AddDataChangeHandler. Open starts the transaction when it is idle;
+// committing or rolling back the transaction closes the dataset.
 class TIBCustomDataSet : public TComponent, private IBClient {
 public:
     using Event = std::function<void(TIBCustomDataSet*)>;

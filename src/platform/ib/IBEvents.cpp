@@ -167,7 +167,7 @@ void TIBEvents::Callback(void* arg, unsigned short length, const unsigned char* 
     std::memcpy(g->resultBuf, updated, std::min<std::size_t>(length, g->length));
     g->pending = true;
     if (QCoreApplication::instance())
-        QMetaObject::invokeMethod(self->context_.get(), [self] { self->Deliver(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(self->context_.get(), [self] { self->DeliverFromLoop(); }, Qt::QueuedConnection);
     self->arrived_.notify_all();
 }
 
@@ -189,6 +189,16 @@ bool TIBEvents::ProcessAlerts(int timeoutMs)
     if (any)
         Deliver();
     return any;
+}
+
+// An error must not cross the Qt event loop: it is reported there instead.
+void TIBEvents::DeliverFromLoop()
+{
+    try {
+        Deliver();
+    } catch (const std::exception& e) {
+        qWarning("Database event handling failed: %s", e.what());
+    }
 }
 
 void TIBEvents::Deliver()

@@ -50,6 +50,7 @@ private:
     void DatabaseClosing() override;
     void Queue(Group& g);
     void Deliver();
+    void DeliverFromLoop();
     bool AnyPending();
 
     IBLink<TIBDatabase> database_{*this, this};

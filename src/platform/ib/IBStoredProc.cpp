@@ -68,6 +68,7 @@ void TIBStoredProc::LoadParameters()
 {
     if (name_.empty())
         throw EIBClientError("Stored procedure name is missing");
+    StartTransactionIfIdle(Transaction());
     if (loadedFor_ == name_)
         return;
     TIBSQL& q = Sql();

@@ -14,7 +14,8 @@ class TIBTransaction;
 // A stored procedure called by name. Input parameters are set by name
 // before the call (unset ones are null); after ExecProc the outputs are read
 // by name as well. Database and transaction may change from call to call.
-// A selectable procedure is read row by row with Open, Eof, Next.
+// A selectable procedure is read row by row with Open, Eof, Next. A call
+// starts the transaction when it is idle (ending it is the caller's task).
 class TIBStoredProc : public TComponent {
 public:
     explicit TIBStoredProc(TComponent* owner);

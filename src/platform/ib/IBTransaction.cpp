@@ -177,6 +177,12 @@ void TIBTransaction::RemoveClient(IBClient* client)
     clients_.erase(std::remove(clients_.begin(), clients_.end(), client), clients_.end());
 }
 
+void StartTransactionIfIdle(TIBTransaction* tr)
+{
+    if (tr && !tr->InTransaction())
+        tr->StartTransaction();
+}
+
 TIBTransactionGuard::TIBTransactionGuard(TIBTransaction& tr) : tr_(tr)
 {
     if (!tr_.InTransaction()) {

@@ -61,6 +61,9 @@ private:
     std::vector<IBClient*> clients_;
 };
 
+// Starts tr unless it is null or active (datasets and procedures do so).
+void StartTransactionIfIdle(TIBTransaction* tr);
+
 // Starts the transaction unless it is active. What it started and was not
 // committed through it (an exception passed) is rolled back on destruction.
 class TIBTransactionGuard {

@@ -77,6 +77,16 @@ TEST_F(IBDataSetTest, QueryWalksBothWaysAndLocates)
     EXPECT_FALSE(q->Active());
 }
 
+TEST_F(IBDataSetTest, OpenStartsAnIdleTransaction)
+{
+    auto* q = DataSet<TIBQuery>();
+    tdb.Transaction().Commit();
+    q->SQL().SetText("select count(*) from S");
+    q->Open();
+    EXPECT_TRUE(tdb.Transaction().InTransaction());
+    EXPECT_EQ(q->FieldByName("COUNT")->AsInteger(), 3);
+}
+
 TEST_F(IBDataSetTest, CalculatedFieldsAreFilledForEveryRow)
 {
     auto* q = DataSet<TIBQuery>();

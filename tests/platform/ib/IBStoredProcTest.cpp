@@ -52,7 +52,9 @@ TEST_F(IBStoredProcTest, DatabaseAndTransactionCanBeSwitchedPerCall)
 {
     sp->SetStoredProcName("NEWKEYS");
     sp->ParamByName("NANZAHL_")->SetAsInteger(1);
-    sp->ExecProc();
+    tdb.Transaction().Rollback();
+    sp->ExecProc();  // starts the idle transaction
+    EXPECT_TRUE(tdb.Transaction().InTransaction());
     tdb.Transaction().Rollback();  // a rolled-back call still used its key
 
     TIBDatabase* other = tdb.NewConnection(owner.get());
