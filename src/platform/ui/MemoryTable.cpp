@@ -51,12 +51,15 @@ TMemoryField& TMemoryTable::AddField(const std::string& name, TMemFieldType type
   if (Active()) throw EMemoryTableError("Felder können nur bei geschlossener Datenmenge angelegt werden");
   if (FindField(name) != nullptr) throw EMemoryTableError(Format("Feld '%s' ist bereits vorhanden", name));
   fields_.push_back(std::make_unique<TMemoryField>(*this, FieldCount(), name, type, size));
+  sortState_ = TSortState::Unsorted;
   return *fields_.back();
 }
 
 void TMemoryTable::ClearFields() {
   if (Active()) throw EMemoryTableError("Felder können nur bei geschlossener Datenmenge entfernt werden");
   fields_.clear();
+  sortOrder_ = {};
+  sortState_ = TSortState::Unsorted;
 }
 
 TMemoryField& TMemoryTable::Fields(int index) const {
@@ -227,6 +230,7 @@ void TMemoryTable::Post() {
     row.Values = std::move(buffer_);
   }
   const int before = cur_;
+  RowPosted(id);
   state_ = TMemTableState::Browse;
   buffer_.clear();
   modified_ = false;
@@ -321,18 +325,49 @@ bool TMemoryTable::Locate(std::string_view fieldName, const Variant& value, unsi
   return Locate(fieldName, std::vector<Variant>{value}, options);
 }
 
+bool TMemoryTable::Before(const TRow& a, const TRow& b, const TSortOrder& order) const {
+  for (int index : order.Fields) {
+    int c = CompareValues(a.Values[index], b.Values[index], fields_[index]->DataType(), order.CaseInsensitive);
+    if (order.Descending) c = -c;
+    if (c != 0) return c < 0;
+  }
+  return false;
+}
+
+void TMemoryTable::RowPosted(uint64_t id) {
+  if (sortState_ == TSortState::Sorted) {
+    sortState_ = TSortState::OneRowMoved;
+    movedRow_ = id;
+  } else if (sortState_ == TSortState::OneRowMoved && movedRow_ != id) {
+    sortState_ = TSortState::Unsorted;
+  }
+}
+
+// Puts the one row out of order where a stable sort would put it: among the
+// rows of equal key it keeps its place relative to them.
+void TMemoryTable::MoveIntoOrder(uint64_t id) {
+  const auto it = std::find_if(rows_.begin(), rows_.end(), [id](const TRow& r) { return r.Id == id; });
+  if (it == rows_.end()) return;
+  const auto oldIndex = it - rows_.begin();
+  TRow row = std::move(*it);
+  rows_.erase(it);
+  const auto less = [&](const TRow& a, const TRow& b) { return Before(a, b, sortOrder_); };
+  const auto first = std::lower_bound(rows_.begin(), rows_.end(), row, less) - rows_.begin();
+  const auto last = std::upper_bound(rows_.begin(), rows_.end(), row, less) - rows_.begin();
+  rows_.insert(rows_.begin() + std::clamp(oldIndex, first, last), std::move(row));
+}
+
 void TMemoryTable::SortOnFields(std::string_view fieldNames, bool caseInsensitive, bool descending) {
   CheckBrowse();
-  const std::vector<int> indices = ResolveFields(fieldNames);
+  const TSortOrder order{ResolveFields(fieldNames), caseInsensitive, descending};
   const uint64_t keep = CurrentId();
-  std::stable_sort(rows_.begin(), rows_.end(), [&](const TRow& a, const TRow& b) {
-    for (int index : indices) {
-      int c = CompareValues(a.Values[index], b.Values[index], fields_[index]->DataType(), caseInsensitive);
-      if (descending) c = -c;
-      if (c != 0) return c < 0;
-    }
-    return false;
-  });
+  if (order == sortOrder_ && sortState_ == TSortState::Sorted) return;
+  if (order == sortOrder_ && sortState_ == TSortState::OneRowMoved)
+    MoveIntoOrder(movedRow_);
+  else
+    std::stable_sort(rows_.begin(), rows_.end(), [&](const TRow& a, const TRow& b) { return Before(a, b, order); });
+  sortOrder_ = order;
+  sortState_ = TSortState::Sorted;
   RebuildView(keep);
   Notify({TMemTableChange::Reset, -1});
 }

@@ -120,7 +120,23 @@ class TMemoryTable {
   std::vector<int> ResolveFields(std::string_view fieldNames) const;
   void Notify(TMemTableChange change);
 
+  // The order the rows were last sorted in, so that sorting again after one
+  // row was posted only moves that row.
+  struct TSortOrder {
+    std::vector<int> Fields;
+    bool CaseInsensitive = true;
+    bool Descending = false;
+    bool operator==(const TSortOrder&) const = default;
+  };
+  enum class TSortState { Unsorted, Sorted, OneRowMoved };
+  bool Before(const TRow& a, const TRow& b, const TSortOrder& order) const;
+  void RowPosted(uint64_t id);
+  void MoveIntoOrder(uint64_t id);
+
   std::vector<std::unique_ptr<TMemoryField>> fields_;
+  TSortOrder sortOrder_;
+  TSortState sortState_ = TSortState::Unsorted;
+  uint64_t movedRow_ = 0;
   std::vector<TRow> rows_;
   std::vector<int> view_;  // indices into rows_ of the rows passing the filter
   int cur_ = -1;           // index into view_

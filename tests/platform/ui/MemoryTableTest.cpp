@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "platform/rtl/Strings.h"
 #include "platform/ui/MemoryTable.h"
 
 namespace {
@@ -199,4 +201,46 @@ TEST_F(RefTable, EventsGiveKeysAndResort) {
   t.FieldByName("MatchCode").SetAsString("Q");
   EXPECT_THROW(t.Post(), EMemoryTableError);
   EXPECT_EQ(t.State(), TMemTableState::Edit);  // the edit stays open
+}
+
+// Sorting again after each post moves only the posted row; the order must be
+// exactly that of a full stable sort.
+TEST(MemoryTableSort, ResortAfterPostEqualsFullStableSort) {
+  TMemoryTable t;
+  t.AddField("Id", TMemFieldType::Integer);
+  t.AddField("Key", TMemFieldType::String, 10);
+  t.Open();
+  t.AfterPost = [](TMemoryTable& table) { table.SortOnFields("Key"); };
+  std::vector<std::pair<int, std::string>> model;  // the expected order
+  auto byKey = [](const auto& a, const auto& b) { return CompareText(a.second, b.second) < 0; };
+  unsigned seed = 7;
+  auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+  for (int step = 0; step < 300; ++step) {
+    const std::string key = std::string(1, static_cast<char>('a' + next() % 5)) + (next() % 2 ? "X" : "x");
+    if (model.empty() || next() % 3 != 0) {
+      t.Append();
+      t.Fields(0).SetAsInteger(step);
+      model.emplace_back(step, key);
+    } else {
+      const int row = static_cast<int>(next() % model.size());
+      t.SetRecNo(row + 1);
+      t.Edit();
+      model[row].second = key;
+    }
+    t.Fields(1).SetAsString(key);
+    t.Post();
+    std::stable_sort(model.begin(), model.end(), byKey);
+    if (step % 50 == 0) t.SortOnFields("Key", false);  // another order in between
+    if (step % 50 == 0) {
+      t.SortOnFields("Key");
+      std::vector<std::pair<int, std::string>> fresh;
+      for (t.First(); !t.Eof(); t.Next()) fresh.emplace_back(t.Fields(0).AsInteger(), t.Fields(1).AsString());
+      model = fresh;  // a full re-sort of what was there
+    }
+    std::vector<int> got;
+    for (int r = 0; r < t.RecordCount(); ++r) got.push_back(t.Cell(r, 0).AsInteger());
+    std::vector<int> want;
+    for (const auto& m : model) want.push_back(m.first);
+    ASSERT_EQ(got, want) << "step " << step;
+  }
 }
