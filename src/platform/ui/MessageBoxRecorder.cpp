@@ -3,9 +3,7 @@
 #include <stdexcept>
 
 TMessageBoxRecorder::TMessageBoxRecorder()
-    : previous_(SetMessageBoxHandler([this](const TMessageBoxRequest& r) { return Handle(r); })) {}
-
-TMessageBoxRecorder::~TMessageBoxRecorder() { SetMessageBoxHandler(std::move(previous_)); }
+    : scope_([this](const TMessageBoxRequest& request) { return Handle(request); }) {}
 
 TMessageBoxRecorder& TMessageBoxRecorder::Answer(int buttonCode) {
   answers_.push_back(buttonCode);

@@ -17,7 +17,6 @@
 class TMessageBoxRecorder {
  public:
   TMessageBoxRecorder();
-  ~TMessageBoxRecorder();
   TMessageBoxRecorder(const TMessageBoxRecorder&) = delete;
   TMessageBoxRecorder& operator=(const TMessageBoxRecorder&) = delete;
 
@@ -35,5 +34,5 @@ class TMessageBoxRecorder {
 
   std::vector<TMessageBoxRequest> boxes_;
   std::deque<int> answers_;
-  TMessageBoxHandler previous_;
+  TMessageBoxHandlerScope scope_;  // last: installed after, removed before the rest
 };
