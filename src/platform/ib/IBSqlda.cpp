@@ -128,6 +128,20 @@ Variant SqlVarValue(const XSQLVAR& v)
     }
 }
 
+namespace {
+
+// Points v at a value of the given type; the server converts it to the column's.
+template <class T>
+void PointAt(XSQLVAR& v, short type, T& data)
+{
+    v.sqltype = static_cast<short>(type | 1);
+    v.sqlscale = 0;
+    v.sqllen = sizeof(T);
+    v.sqldata = reinterpret_cast<char*>(&data);
+}
+
+} // namespace
+
 void IBParamBuffer::Bind(XSQLVAR& v, const Variant& value)
 {
     needsBlob_ = false;
@@ -148,9 +162,7 @@ void IBParamBuffer::Bind(XSQLVAR& v, const Variant& value)
     case varBoolean:
         if (described == SQL_BOOLEAN) {
             num_.boolean = value.AsBool() ? FB_TRUE : FB_FALSE;
-            v.sqltype = SQL_BOOLEAN | 1;
-            v.sqllen = sizeof(FB_BOOLEAN);
-            v.sqldata = reinterpret_cast<char*>(&num_.boolean);
+            PointAt(v, SQL_BOOLEAN, num_.boolean);
             return;
         }
         [[fallthrough]];
@@ -158,26 +170,18 @@ void IBParamBuffer::Bind(XSQLVAR& v, const Variant& value)
     case varInteger:
     case varInt64:
         num_.i64 = value.AsInt64();
-        v.sqltype = SQL_INT64 | 1;
-        v.sqlscale = 0;
-        v.sqllen = sizeof(ISC_INT64);
-        v.sqldata = reinterpret_cast<char*>(&num_.i64);
+        PointAt(v, SQL_INT64, num_.i64);
         return;
     case varSingle:
     case varDouble:
         num_.dbl = value.AsDouble();
-        v.sqltype = SQL_DOUBLE | 1;
-        v.sqlscale = 0;
-        v.sqllen = sizeof(double);
-        v.sqldata = reinterpret_cast<char*>(&num_.dbl);
+        PointAt(v, SQL_DOUBLE, num_.dbl);
         return;
     case varDate: {
         const FbTimestamp ts = FbTimestampFromDateTime(value.AsDateTime());
         num_.ts.timestamp_date = ts.date;
         num_.ts.timestamp_time = ts.time;
-        v.sqltype = SQL_TIMESTAMP | 1;
-        v.sqllen = sizeof(ISC_TIMESTAMP);
-        v.sqldata = reinterpret_cast<char*>(&num_.ts);
+        PointAt(v, SQL_TIMESTAMP, num_.ts);
         return;
     }
     default:
