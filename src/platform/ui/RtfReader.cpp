@@ -330,10 +330,13 @@ class TRtfReader {
   bool trailingPar_ = false;
 };
 
+// Windows line ends (CR LF, or a lone CR) become paragraph ends.
 QString PlainTextOf(std::string_view bytes) {
-  if (IsValidUtf8(bytes)) return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
-  const std::string utf8 = Utf8FromCp1252(bytes);
-  return QString::fromStdString(utf8);
+  QString text = IsValidUtf8(bytes) ? QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()))
+                                    : QString::fromStdString(Utf8FromCp1252(bytes));
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  text.replace(QChar('\r'), QChar('\n'));
+  return text;
 }
 
 }  // namespace

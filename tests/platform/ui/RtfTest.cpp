@@ -79,7 +79,7 @@ TEST(Rtf, RoundTripKeepsTextAndFormatting) {
 
 TEST(Rtf, PlainTextWithoutHeader) {
   EXPECT_EQ(RtfToPlainText("Erste Zeile\nZweite Zeile mit ä"), "Erste Zeile\nZweite Zeile mit ä");
-  EXPECT_EQ(RtfToPlainText("Gr\xfc\xdf" "e"), "Grüße");  // CP1252 bytes
+  EXPECT_EQ(RtfToPlainText("Gr\xfc\xdf" "e\r\nZeile\rEnde"), "Grüße\nZeile\nEnde");  // CP1252, CR LF
   EXPECT_EQ(RtfToPlainText(""), "");
   EXPECT_FALSE(IsRtf("{rtf1 kein RTF}"));
   EXPECT_TRUE(IsRtf("\r\n {\\rtf1 x}"));
