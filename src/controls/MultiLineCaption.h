@@ -1,0 +1,98 @@
+#pragma once
+// Button-like control whose caption wraps over several lines while
+// MultiLine is set (the default): the base draws its frame, indicator or
+// bevel without text, the caption is drawn word-wrapped into the contents
+// area, and layouts get a height for the given width.
+
+#include <QFontMetrics>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+#include <algorithm>
+#include <string>
+
+#include "platform/rtl/Version.h"
+
+class TStringList;
+
+// Style elements of one kind of button.
+struct TMultiLineStyle {
+    QStyle::ControlElement Control;
+    QStyle::SubElement Contents;
+    QStyle::ContentsType Size;
+    Qt::Alignment Align;
+};
+
+template <class Base>
+class TMultiLineCaption : public Base {
+public:
+    TMultiLineCaption(const TMultiLineStyle& style, TVersionInfo version, const QString& caption, QWidget* parent)
+        : Base(caption, parent), style_(style), version_(std::move(version))
+    {
+        ApplyPolicy();
+    }
+
+    bool MultiLine() const { return multiLine_; }
+    void SetMultiLine(bool multiLine)
+    {
+        if (multiLine == multiLine_)
+            return;
+        multiLine_ = multiLine;
+        ApplyPolicy();
+        this->updateGeometry();
+        this->update();
+    }
+
+    std::string asVersion() const { return version_.asVersion(); }
+    std::string asVersionDate() const { return version_.asVersionDate(); }
+    std::string asVersionName() const { return version_.asVersionName(); }
+    std::string asVersionString() const { return version_.asVersionString(); }
+    void EVI(TStringList* list, int level) const { version_.EVI(list, level); }
+
+    bool hasHeightForWidth() const override { return multiLine_; }
+
+    int heightForWidth(int width) const override
+    {
+        if (!multiLine_)
+            return -1;
+        QStyleOptionButton opt;
+        this->initStyleOption(&opt);
+        const QFontMetrics fm = this->fontMetrics();
+        const QSize chrome = this->style()->sizeFromContents(style_.Size, &opt, QSize(0, 0), this);
+        const QRect text = fm.boundingRect(QRect(0, 0, std::max(1, width - chrome.width()), 1 << 20),
+                                           Flags(), opt.text);
+        return this->style()->sizeFromContents(style_.Size, &opt, text.size(), this).height();
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        if (!multiLine_) {
+            Base::paintEvent(event);
+            return;
+        }
+        QStylePainter painter(this);
+        QStyleOptionButton opt;
+        this->initStyleOption(&opt);
+        const QString caption = opt.text;
+        opt.text.clear();
+        painter.drawControl(style_.Control, opt);
+        opt.text = caption;
+        const QRect contents = this->style()->subElementRect(style_.Contents, &opt, this);
+        painter.drawItemText(contents, Flags(), opt.palette, this->isEnabled(), caption, QPalette::ButtonText);
+    }
+
+private:
+    int Flags() const { return int(style_.Align | Qt::AlignVCenter) | Qt::TextWordWrap | Qt::TextShowMnemonic; }
+
+    void ApplyPolicy()
+    {
+        QSizePolicy policy = this->sizePolicy();
+        policy.setHeightForWidth(multiLine_);
+        this->setSizePolicy(policy);
+    }
+
+    TMultiLineStyle style_;
+    TVersionInfo version_;
+    bool multiLine_ = true;
+};

@@ -1,0 +1,159 @@
+#include "controls/extdbgrid.h"
+
+#include <QHeaderView>
+#include <QPainter>
+#include <QPolygon>
+
+#include <cmath>
+#include <cstdlib>
+
+
+// Title row that lets the grid draw over each title cell.
+class TZuzOVGridTitles : public QHeaderView {
+public:
+    explicit TZuzOVGridTitles(TZuzOVGrid* grid) : QHeaderView(Qt::Horizontal, grid), grid_(grid)
+    {
+        setSectionsClickable(true);
+        setSortIndicatorShown(false);
+    }
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override
+    {
+        painter->save();
+        QHeaderView::paintSection(painter, rect, logicalIndex);
+        painter->restore();
+        painter->save();
+        grid_->PaintTitleExtras(*painter, rect, logicalIndex);
+        painter->restore();
+    }
+
+private:
+    TZuzOVGrid* grid_;
+};
+
+TZuzOVGrid::TZuzOVGrid(QWidget* parent)
+    : TDBGrid(parent), version_("ZuzOVGrid", "1.08.050", "15.06.2007")
+{
+    // The new title row replaces the base's, and with it the base's click handling.
+    setHorizontalHeader(new TZuzOVGridTitles(this));
+    setSortingEnabled(false);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int viewColumn) {
+        const int field = FieldOfViewColumn(viewColumn);
+        if (field >= 0)
+            TitleClick(field);
+    });
+}
+
+int TZuzOVGrid::FieldOfViewColumn(int viewColumn) const
+{
+    return DataSource() ? Columns().FieldOfColumn(viewColumn) : -1;
+}
+
+std::string TZuzOVGrid::ColumnFieldName(int column) const
+{
+    const TGridSource* source = DataSource();
+    if (!source || column < 0 || column >= source->FieldCount())
+        return {};
+    return source->FieldName(column);
+}
+
+void TZuzOVGrid::TitleClick(int column)
+{
+    if (bSortOnTitleClick) {
+        if (column == sortColumn_) {
+            sortDesc_ = !sortDesc_;
+        } else {
+            sortColumn_ = column;
+            sortDesc_ = false;
+        }
+        sortFieldName_ = ColumnFieldName(sortColumn_);
+        ColumnSort(sortColumn_, sortDesc_);
+    }
+    if (OnTitleClick)
+        OnTitleClick(column);
+}
+
+void TZuzOVGrid::ColumnSort(int column, bool desc)
+{
+    if (OnColumnSort)
+        OnColumnSort(this, column, desc);
+}
+
+void TZuzOVGrid::FindSortColumn()
+{
+    const int columns = DataSource() ? Columns().columnCount() : 0;
+    for (int c = 0; c < columns; ++c) {
+        const int field = FieldOfViewColumn(c);
+        if (ColumnFieldName(field) == sortFieldName_) {
+            sortColumn_ = field;
+            ColumnSort(field, sortDesc_);
+            return;
+        }
+    }
+}
+
+void TZuzOVGrid::SetstrSortFieldName(const std::string& name)
+{
+    if (name == sortFieldName_)
+        return;
+    sortFieldName_ = name;
+    FindSortColumn();
+}
+
+void TZuzOVGrid::SetbSortDesc(bool desc)
+{
+    if (desc == sortDesc_)
+        return;
+    sortDesc_ = desc;
+    FindSortColumn();
+}
+
+int TZuzOVGrid::TitleFontHeight() const
+{
+    const QFont font = horizontalHeader()->font();
+    if (font.pixelSize() > 0)
+        return -font.pixelSize();
+    return -int(std::lround(font.pointSizeF() * horizontalHeader()->logicalDpiY() / 72.0));
+}
+
+QPolygon TZuzOVGrid::SortArrow(const QRect& rect, int fontHeight, bool desc)
+{
+    const int right = rect.x() + rect.width();
+    const int bottom = rect.y() + rect.height();
+    const int x = right - 5;
+    const int q = std::abs(fontHeight) - 2;
+    const int h = int(std::ceil(q / std::sqrt(2.0)));
+    const int m = int(std::ceil(q / 2.0));
+    QPolygon arrow;
+    if (desc) {
+        const int y = bottom - 5;
+        arrow << QPoint(x - q, y) << QPoint(x, y) << QPoint(x - m, y - h);
+    } else {
+        const int y = rect.y() + 5;
+        arrow << QPoint(x - q, y) << QPoint(x, y) << QPoint(x - m, y + h);
+    }
+    return arrow;
+}
+
+void TZuzOVGrid::DrawSortArrow(QPainter& painter, const QRect& rect, int, bool desc)
+{
+    const QColor colour = horizontalHeader()->palette().color(QPalette::ButtonText);
+    painter.setPen(colour);
+    painter.setBrush(colour);
+    painter.drawPolygon(SortArrow(rect, TitleFontHeight(), desc));
+}
+
+void TZuzOVGrid::DrawTitleCell(QPainter& painter, const QRect& rect, int dataCol, int column)
+{
+    if (OnDrawTitleCell)
+        OnDrawTitleCell(this, painter, rect, dataCol, column);
+}
+
+void TZuzOVGrid::PaintTitleExtras(QPainter& painter, const QRect& rect, int viewColumn)
+{
+    const int field = FieldOfViewColumn(viewColumn);
+    if (bSortOnTitleClick && bDrawSortArrow && field >= 0 && field == sortColumn_)
+        DrawSortArrow(painter, rect, field, sortDesc_);
+    DrawTitleCell(painter, rect, viewColumn, field);
+}

@@ -1,0 +1,79 @@
+#pragma once
+// Data-aware grid that sorts on a click on a column title: the clicked
+// column becomes the sort column (a second click reverses the direction)
+// and the host is asked to sort through OnColumnSort; the grid never
+// reorders data itself. Optionally draws a sort arrow in that title.
+//
+//   TZuzOVGrid grid;
+//   grid.SetDataSource(&dsZwAdr);
+//   grid.bSortOnTitleClick = grid.bDrawSortArrow = true;
+//   grid.OnColumnSort = [&](TZuzOVGrid*, int column, bool desc) {
+//       table.SortOnFields(grid.ColumnFieldName(column), true, desc); };
+//
+// A column is named by the index of its field in the data source, as the
+// grid's OnTitleClick names it; the event fires after the sort handling.
+
+#include "platform/ui/DBGrid.h"
+
+#include <functional>
+#include <string>
+
+#include "platform/rtl/Version.h"
+
+class QPainter;
+class QPolygon;
+class TStringList;
+
+class TZuzOVGrid : public TDBGrid {
+    Q_OBJECT
+
+public:
+    using TColumnSortEvent = std::function<void(TZuzOVGrid* sender, int column, bool desc)>;
+    using TDrawTitleCellEvent =
+        std::function<void(TZuzOVGrid* sender, QPainter& painter, const QRect& rect, int dataCol, int column)>;
+
+    explicit TZuzOVGrid(QWidget* parent = nullptr);
+
+    bool bSortOnTitleClick = false;
+    bool bDrawSortArrow = false;
+    TColumnSortEvent OnColumnSort;
+    TDrawTitleCellEvent OnDrawTitleCell;
+
+    const std::string& strSortFieldName() const { return sortFieldName_; }
+    void SetstrSortFieldName(const std::string& name);
+    bool bSortDesc() const { return sortDesc_; }
+    void SetbSortDesc(bool desc);
+    // The sort column, -1 before any.
+    int SortColumn() const { return sortColumn_; }
+    // Field name of a column; empty when there is none.
+    std::string ColumnFieldName(int column) const;
+
+    virtual void TitleClick(int column);
+    void ColumnSort(int column, bool desc);
+    virtual void DrawSortArrow(QPainter& painter, const QRect& rect, int column, bool desc);
+    virtual void DrawTitleCell(QPainter& painter, const QRect& rect, int dataCol, int column);
+    // The arrow in a title cell for a title font of the given height
+    // (negative: pixel size of the characters).
+    static QPolygon SortArrow(const QRect& rect, int fontHeight, bool desc);
+    // Height of the title font as a negative pixel size.
+    int TitleFontHeight() const;
+
+    std::string asVersion() const { return version_.asVersion(); }
+    std::string asVersionDate() const { return version_.asVersionDate(); }
+    std::string asVersionName() const { return version_.asVersionName(); }
+    std::string asVersionString() const { return version_.asVersionString(); }
+    void EVI(TStringList* list, int level) const { version_.EVI(list, level); }
+
+private:
+    friend class TZuzOVGridTitles;
+    // After a title cell's own drawing: arrow and title event.
+    void PaintTitleExtras(QPainter& painter, const QRect& rect, int viewColumn);
+    int FieldOfViewColumn(int viewColumn) const;
+    // Makes the first column showing the sort field name the sort column.
+    void FindSortColumn();
+
+    std::string sortFieldName_;
+    bool sortDesc_ = false;
+    int sortColumn_ = -1;
+    TVersionInfo version_;
+};

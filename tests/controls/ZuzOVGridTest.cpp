@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPolygon>
+
+#include <utility>
+#include <vector>
+
+#include "controls/extdbgrid.h"
+#include "platform/ui/DataSource.h"
+#include "platform/ui/MemoryTable.h"
+
+namespace {
+
+class ZuzOVGridTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        table_.AddField("Name", TMemFieldType::String, 30);
+        table_.AddField("Ort", TMemFieldType::String, 30);
+        table_.Open();
+        const char* rows[][2] = {{"Becker", "Ulm"}, {"adler", "Bonn"}, {"Zander", "Aachen"}};
+        for (const auto& r : rows) {
+            table_.Append();
+            table_.FieldByName("Name").SetAsString(r[0]);
+            table_.FieldByName("Ort").SetAsString(r[1]);
+            table_.Post();
+        }
+        source_.SetDataSet(table_);
+        grid_.SetDataSource(&source_);
+        grid_.resize(500, 200);
+        for (int c = 0; c < 2; ++c)
+            grid_.horizontalHeader()->resizeSection(c, 200);
+        grid_.show();
+        QApplication::processEvents();
+        grid_.OnColumnSort = [this](TZuzOVGrid* sender, int column, bool desc) {
+            EXPECT_EQ(sender, &grid_);
+            sorts_.emplace_back(column, desc);
+            table_.SortOnFields(grid_.ColumnFieldName(column), true, desc);
+        };
+        grid_.OnTitleClick = [this](int column) { titleClicks_.push_back(column); };
+    }
+
+    void ClickTitle(int column)
+    {
+        QHeaderView* header = grid_.horizontalHeader();
+        const QPointF pos(header->sectionViewportPosition(column) + 10, header->height() / 2);
+        QMouseEvent press(QEvent::MouseButtonPress, pos, header->viewport()->mapToGlobal(pos), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, pos, header->viewport()->mapToGlobal(pos), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(header->viewport(), &press);
+        QApplication::sendEvent(header->viewport(), &release);
+    }
+
+    QStringList Column(int column) const
+    {
+        QStringList values;
+        const QAbstractItemModel* model = grid_.model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            values << model->data(model->index(row, column)).toString();
+        return values;
+    }
+
+    // Pixels of the title text colour near the right edge of a title.
+    int ArrowPixels(int column)
+    {
+        grid_.viewport()->update();
+        QHeaderView* header = grid_.horizontalHeader();
+        const QImage image = header->grab().toImage();
+        const QColor ink = header->palette().color(QPalette::ButtonText);
+        const int right = header->sectionViewportPosition(column) + header->sectionSize(column);
+        int count = 0;
+        for (int x = right - 20; x < right - 3; ++x)
+            for (int y = 3; y < header->height() - 3; ++y)
+                count += image.pixelColor(x, y) == ink;
+        return count;
+    }
+
+    TMemoryTable table_;
+    TDataSource source_;
+    TZuzOVGrid grid_;
+    std::vector<std::pair<int, bool>> sorts_;
+    std::vector<int> titleClicks_;
+};
+
+using Sort = std::pair<int, bool>;
+
+} // namespace
+
+TEST_F(ZuzOVGridTest, TitleClicksToggleTheDirectionAndSortTheTable)
+{
+    grid_.bSortOnTitleClick = true;
+    ClickTitle(0);
+    EXPECT_EQ(Column(0), QStringList({"adler", "Becker", "Zander"}));
+    ClickTitle(0);
+    EXPECT_EQ(Column(0), QStringList({"Zander", "Becker", "adler"}));
+    EXPECT_TRUE(grid_.bSortDesc());
+    ClickTitle(0);
+    ClickTitle(1);
+    EXPECT_EQ(Column(1), QStringList({"Aachen", "Bonn", "Ulm"}));
+    EXPECT_EQ(sorts_, (std::vector<Sort>{{0, false}, {0, true}, {0, false}, {1, false}}));
+    EXPECT_EQ(titleClicks_, (std::vector<int>{0, 0, 0, 1}));
+    EXPECT_EQ(grid_.strSortFieldName(), "Ort");
+    EXPECT_EQ(grid_.SortColumn(), 1);
+}
+
+TEST_F(ZuzOVGridTest, TitleClickWithoutSortingOnlyReportsTheClick)
+{
+    ClickTitle(1);
+    EXPECT_TRUE(sorts_.empty());
+    EXPECT_EQ(titleClicks_, std::vector<int>{1});
+    EXPECT_EQ(grid_.strSortFieldName(), "");
+    EXPECT_EQ(grid_.SortColumn(), -1);
+    EXPECT_EQ(Column(0), QStringList({"Becker", "adler", "Zander"}));
+}
+
+TEST_F(ZuzOVGridTest, SettersSortOnlyOnAChangeAndAKnownField)
+{
+    grid_.SetstrSortFieldName("Ort");
+    grid_.SetstrSortFieldName("Ort");
+    EXPECT_EQ(sorts_, (std::vector<Sort>{{1, false}}));
+    grid_.SetbSortDesc(false);
+    grid_.SetbSortDesc(true);
+    EXPECT_EQ(sorts_, (std::vector<Sort>{{1, false}, {1, true}}));
+    // Names compare exactly; an unknown one keeps the sort column.
+    grid_.SetstrSortFieldName("ort");
+    grid_.SetstrSortFieldName("Fehlt");
+    EXPECT_EQ(sorts_.size(), 2u);
+    EXPECT_EQ(grid_.SortColumn(), 1);
+    EXPECT_EQ(grid_.strSortFieldName(), "Fehlt");
+}
+
+TEST(ZuzOVGridArrow, TriangleFollowsTheTitleFont)
+{
+    const QRect title(100, 0, 80, 20);  // right edge at 180, bottom at 20
+    EXPECT_EQ(TZuzOVGrid::SortArrow(title, -11, false), QPolygon({QPoint(166, 5), QPoint(175, 5), QPoint(170, 12)}));
+    EXPECT_EQ(TZuzOVGrid::SortArrow(title, -11, true), QPolygon({QPoint(166, 15), QPoint(175, 15), QPoint(170, 8)}));
+    EXPECT_EQ(TZuzOVGrid::SortArrow(title, -16, false)[2], QPoint(168, 15));
+}
+
+TEST_F(ZuzOVGridTest, ArrowIsDrawnOnlyWithBothSwitches)
+{
+    grid_.bSortOnTitleClick = true;
+    ClickTitle(1);
+    const int plain = ArrowPixels(1);
+    grid_.bDrawSortArrow = true;
+    EXPECT_GT(ArrowPixels(1), plain + 10);
+    EXPECT_LE(ArrowPixels(0), plain);
+    grid_.bSortOnTitleClick = false;
+    EXPECT_EQ(ArrowPixels(1), plain);
+}
