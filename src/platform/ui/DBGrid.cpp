@@ -1,10 +1,53 @@
 #include "platform/ui/DBGrid.h"
 
+#include <QComboBox>
 #include <QHeaderView>
+#include <QStyledItemDelegate>
 
 #include "platform/rtl/Exception.h"
 
+namespace {
+
+// Cells of a column with a pick list are edited in a combo box offering it.
+class TPickListDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const std::vector<std::string>* list = PickList(index);
+    if (list == nullptr) return QStyledItemDelegate::createEditor(parent, option, index);
+    auto* combo = new QComboBox(parent);
+    combo->setEditable(true);
+    for (const std::string& value : *list) combo->addItem(QString::fromStdString(value));
+    return combo;
+  }
+
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+    if (auto* combo = qobject_cast<QComboBox*>(editor); combo != nullptr && PickList(index) != nullptr)
+      combo->setCurrentText(index.data(Qt::DisplayRole).toString());
+    else
+      QStyledItemDelegate::setEditorData(editor, index);
+  }
+
+  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+    if (auto* combo = qobject_cast<QComboBox*>(editor); combo != nullptr && PickList(index) != nullptr)
+      model->setData(index, combo->currentText());
+    else
+      QStyledItemDelegate::setModelData(editor, model, index);
+  }
+
+ private:
+  static const std::vector<std::string>* PickList(const QModelIndex& index) {
+    const auto* model = qobject_cast<const TDataSetModel*>(index.model());
+    if (model == nullptr || model->PickList(index.column()).empty()) return nullptr;
+    return &model->PickList(index.column());
+  }
+};
+
+}  // namespace
+
 TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent) {
+  setItemDelegate(new TPickListDelegate(this));
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setSelectionMode(QAbstractItemView::SingleSelection);
   connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {

@@ -1,7 +1,7 @@
 #pragma once
 // Data-aware grid: a QTableView over a data source, one row per record,
-// with per-column titles, widths and visibility (Columns()), a title click
-// event and bold titles on request.
+// with per-column titles, widths, visibility and pick lists (Columns()), a
+// title click event and bold titles on request.
 //
 //   dbgZuweiser->SetDataSource(&dsZwAdr);
 //   dbgZuweiser->Columns().SetColumnTitle("MatchCode", "Matchcode");

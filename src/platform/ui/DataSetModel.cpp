@@ -73,6 +73,16 @@ void TDataSetModel::SetColumnVisible(const std::string& fieldName, bool visible)
   ChangeColumns(fieldName, [visible](TGridColumn& c) { c.Visible = visible; });
 }
 
+void TDataSetModel::SetColumnPickList(const std::string& fieldName, std::vector<std::string> values) {
+  Column(fieldName).PickList = std::move(values);
+}
+
+const std::vector<std::string>& TDataSetModel::PickList(int column) const {
+  static const std::vector<std::string> none;
+  const int field = FieldOfColumn(column);
+  return field >= 0 ? columns_[field].PickList : none;
+}
+
 int TDataSetModel::FieldOfColumn(int column) const {
   return column >= 0 && column < static_cast<int>(visible_.size()) ? visible_[column] : -1;
 }

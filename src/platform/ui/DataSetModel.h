@@ -25,6 +25,7 @@ struct TGridColumn {
   std::string Title;
   int Width = 0;  // pixels; 0 leaves the view's width
   bool Visible = true;
+  std::vector<std::string> PickList;  // values offered when editing a cell
 };
 
 class TDataSetModel : public QAbstractTableModel {
@@ -41,6 +42,9 @@ class TDataSetModel : public QAbstractTableModel {
   void SetColumnTitle(const std::string& fieldName, const std::string& title);
   void SetColumnWidth(const std::string& fieldName, int width);
   void SetColumnVisible(const std::string& fieldName, bool visible);
+  void SetColumnPickList(const std::string& fieldName, std::vector<std::string> values);
+  // Pick list of a view column (empty when it has none).
+  const std::vector<std::string>& PickList(int column) const;
   // Field index shown in a view column, -1 when none.
   int FieldOfColumn(int column) const;
   // View column of a field, -1 when hidden.

@@ -1,4 +1,6 @@
+#include <QComboBox>
 #include <QHeaderView>
+#include <QStyleOptionViewItem>
 
 #include <gtest/gtest.h>
 
@@ -105,4 +107,24 @@ TEST_F(AddressPage, DeleteAsksFirstAndTitleClickNamesTheField) {
   table.Close();  // errors of the dataset come as error boxes, not exceptions
   nav.BtnClick(TNavigateBtn::Insert);
   EXPECT_FALSE(nav.Button(TNavigateBtn::Insert)->isEnabled());
+}
+
+TEST_F(AddressPage, PickListColumnEditsThroughComboBox) {
+  grid.Columns().SetColumnPickList("Nr", {"0", "1", "2"});
+  const QModelIndex cell = grid.model()->index(1, 2);
+  QStyleOptionViewItem option;
+  std::unique_ptr<QWidget> editor(grid.itemDelegate()->createEditor(grid.viewport(), option, cell));
+  auto* combo = qobject_cast<QComboBox*>(editor.get());
+  ASSERT_NE(combo, nullptr);
+  EXPECT_EQ(combo->count(), 3);
+  grid.itemDelegate()->setEditorData(combo, cell);
+  EXPECT_EQ(combo->currentText(), "2");
+  combo->setCurrentIndex(0);
+  grid.itemDelegate()->setModelData(combo, grid.model(), cell);
+  EXPECT_EQ(table.FieldByName("Nr").AsInteger(), 0);
+  EXPECT_EQ(table.RecNo(), 2);
+
+  // other columns keep the plain editor
+  std::unique_ptr<QWidget> plain(grid.itemDelegate()->createEditor(grid.viewport(), option, grid.model()->index(0, 0)));
+  EXPECT_EQ(qobject_cast<QComboBox*>(plain.get()), nullptr);
 }
