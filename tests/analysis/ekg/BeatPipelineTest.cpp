@@ -54,6 +54,19 @@ TEST(BeatPipeline, DetectionsWaitInTheQueue)
     EXPECT_NEAR(beats.back().pos, 1040 - 75, 17);
 }
 
+TEST(BeatPipeline, FirstBeatCreatesNoTemplate)
+{
+    TScriptedDetector det(nullptr);
+    det.script = {{1000, 75}};
+    TSyntheticEcg ecg(2000);
+    ecg.AddTrain(100, 1900, 60);
+    const auto beats = RunDetector(det, ecg.Samples());
+    ASSERT_EQ(beats.size(), 1u);
+    EXPECT_EQ(beats[0].beatClass, 13);
+    EXPECT_EQ(det.GetTypesCount(), 0);
+    EXPECT_EQ(det.IsBigeminy(), 0);
+}
+
 TEST(BeatPipeline, ReportsBeatBoundsForTheHost)
 {
     TEKGAnalyse det(nullptr);

@@ -97,6 +97,39 @@ TEST(RhythmChk, IntervalMatching)
     EXPECT_EQ(det.RRShort(150, 200), 0);
 }
 
+TEST(DomMonitor, DominantTypeAndIrregularRhythm)
+{
+    TEKGAnalyse det(nullptr);
+    det.ResBDAC();
+    // Regular narrow beats of template 0 carry normal marks once a run has
+    // begun; it is dominant when at least half of its beats are marked.
+    std::vector<short> dom;
+    for (int i = 0; i < 5; ++i)
+        dom.push_back(det.DomMonitor(0, 1, 8, 200, 0));
+    EXPECT_EQ(dom, (std::vector<short>{-1, -1, 0, 0, 0}));
+    EXPECT_EQ(det.GetNewDominantType(), 0);
+    EXPECT_EQ(det.GetDomRhythm(), 1);
+
+    // A class-1 template with more than 10 beats and no normal mark loses its class.
+    det.SetBeatClass(1, 1);
+    for (int i = 0; i < 8; ++i)
+        det.DomMonitor(1, 13, 14, 200, 0);
+    EXPECT_EQ(det.GetBeatClass(1), 1);
+    for (int i = 0; i < 3; ++i)
+        det.DomMonitor(1, 13, 14, 200, 0);
+    EXPECT_EQ(det.GetBeatClass(1), 13);
+
+    // More than 60 irregular beats in the window: the rhythm is not regular.
+    for (int i = 0; i < 50; ++i)
+        det.DomMonitor(0, 13, 8, 200, 0);
+    EXPECT_EQ(det.GetDomRhythm(), 0);
+    // The window holds 180 beats: regular beats push the irregular ones out.
+    for (int i = 0; i < 180; ++i)
+        det.DomMonitor(0, 1, 8, 200, 0);
+    EXPECT_EQ(det.GetDomRhythm(), 1);
+    EXPECT_EQ(det.GetNewDominantType(), 0);
+}
+
 TEST(TempClass, Rules)
 {
     struct Case {
