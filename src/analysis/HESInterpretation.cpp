@@ -148,12 +148,7 @@ std::string THESInterpretation::AbsWorkingDir() const
 
 void THESInterpretation::BuildFileNamesAndFillStructs()
 {
-    LTESteuerung = {};
-    LTEDateien = {};
-    LTEErgebnisse = {};
-    STASteuerung = {};
-    STADateien = {};
-    STAErgebnisse = {};
+    static_cast<THESCallBlocks&>(*this) = THESCallBlocks{};
     LTESteuerung.nPar1 = nLTEPar1;
     LTESteuerung.nPar2 = nLTEPar2;
     LTESteuerung.nPar3 = nLTEPar3;
@@ -211,13 +206,8 @@ void THESInterpretation::BuildFileNamesInStruct()
 
 void THESInterpretation::CopyStructures()
 {
-    THESThread& w = *worker_;
-    w.LTESteuerung = LTESteuerung;
-    w.LTEDateien = LTEDateien;
-    w.LTEErgebnisse = LTEErgebnisse;
-    w.STASteuerung = STASteuerung;
-    w.STADateien = STADateien;
-    w.STAErgebnisse = STAErgebnisse;
+    if (worker_)
+        static_cast<THESCallBlocks&>(*worker_) = *this;
 }
 
 THESInterpretation::Library& THESInterpretation::LibraryFor(bool lte)
@@ -292,9 +282,15 @@ bool THESInterpretation::CheckResults(bool lte, bool sta, int64_t since)
 void THESInterpretation::RunWorker()
 {
     worker_->Start();
-    while (!worker_->Done()) {
-        HESProgress(LoadStr(11101), "", "", worker_->Progress());
-        worker_->WaitDone(kPollMs);
+    try {
+        while (!worker_->Done()) {
+            HESProgress(LoadStr(11101), "", "", worker_->Progress());
+            worker_->WaitDone(kPollMs);
+        }
+    } catch (...) {
+        // A failing progress handler must not free the lock under a running library.
+        worker_->WaitFor();
+        throw;
     }
     worker_->WaitFor();
 }

@@ -74,6 +74,16 @@ static_assert(sizeof(_THESSTASteuerung) == 20);
 static_assert(sizeof(_THESSTADateien) == 1316 && offsetof(_THESSTADateien, anOptionen) == 1280);
 static_assert(sizeof(_THESSTAErgebnisse) == 2044 && offsetof(_THESSTAErgebnisse, nReserve) == 2040);
 
+// The six call blocks of one run; the driver and its worker each hold a set.
+struct THESCallBlocks {
+    _THESLTESteuerung LTESteuerung{};
+    _THESLTEDateien LTEDateien{};
+    _THESLTEErgebnisse LTEErgebnisse{};
+    _THESSTASteuerung STASteuerung{};
+    _THESSTADateien STADateien{};
+    _THESSTAErgebnisse STAErgebnisse{};
+};
+
 // The 1024-byte recording header put in front of the raw data of an LTE run.
 inline constexpr std::size_t kHESHeaderSize = 1024;
 
@@ -92,7 +102,7 @@ using THESProgressEvent = std::function<void(TObject* Sender, const std::string&
 // thread under the system-wide lock "HESMUTEX", reporting progress meanwhile.
 // All paths handed to the libraries are absolute; the current directory of
 // the process is never changed.
-class THESInterpretation : public TComponent {
+class THESInterpretation : public TComponent, public THESCallBlocks {
 public:
     explicit THESInterpretation(TComponent* owner);
     ~THESInterpretation() override;
@@ -110,13 +120,6 @@ public:
     int32_t nLTEPar1 = 0, nLTEPar2 = 0, nLTEPar3 = 0;
     int32_t nAufnahmedauer = 0;
     int32_t nLTEErgebnis = 0, nSTAErgebnis = 0;
-
-    _THESLTESteuerung LTESteuerung{};
-    _THESLTEDateien LTEDateien{};
-    _THESLTEErgebnisse LTEErgebnisse{};
-    _THESSTASteuerung STASteuerung{};
-    _THESSTADateien STADateien{};
-    _THESSTAErgebnisse STAErgebnisse{};
 
     // Folder of libHESLTE.so and libHESSTA.so; from the settings value
     // "Bibliotheksordner" of kSettingsKey, else the program's own folder.

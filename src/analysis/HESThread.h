@@ -11,7 +11,7 @@
 // Runs the library calls of one Execute of the driver on its own thread,
 // with its own copies of the six call blocks. The done flag is raised under
 // the lock whatever happened in the calls.
-class THESThread {
+class THESThread : public THESCallBlocks {
 public:
     // Created suspended: Start runs the thread body.
     explicit THESThread(THESInterpretation* owner);
@@ -20,12 +20,6 @@ public:
     THESThread& operator=(const THESThread&) = delete;
 
     THESInterpretation* const Owner;
-    _THESLTESteuerung LTESteuerung{};
-    _THESLTEDateien LTEDateien{};
-    _THESLTEErgebnisse LTEErgebnisse{};
-    _THESSTASteuerung STASteuerung{};
-    _THESSTADateien STADateien{};
-    _THESSTAErgebnisse STAErgebnisse{};
     int32_t nLTEErgebnis = 0;
     int32_t nSTAErgebnis = 0;
     bool bRunLTE = false;
