@@ -304,7 +304,7 @@ bool THESInterpretation::Execute(bool bRunLTE, bool bRunSTA)
         if (!mutex->Wait(kMutexWaitMs))
             return Fail("HES-Analyse: Die HES-Bibliotheken werden gerade von einem anderen "
                         "Programm verwendet (Sperre HESMUTEX nicht frei)");
-    } catch (const EMutexError& e) {
+    } catch (const Exception& e) {
         return Fail(e.Message());
     }
 
