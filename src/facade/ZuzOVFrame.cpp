@@ -1,0 +1,78 @@
+#include "facade/ZuzOVFrame.h"
+
+#include "db/ErrorBox.h"
+#include "facade/zuzov.h"
+#include "platform/ib/IBTransaction.h"
+#include "platform/rtl/Resources.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/MessageBox.h"
+
+TAktivBracket::TAktivBracket(TZuzOV& facade) : facade_(facade), wasAktiv_(facade.bAktiv())
+{
+    if (!wasAktiv_)
+        facade_.SetbAktiv(true);
+}
+
+TAktivBracket::~TAktivBracket()
+{
+    if (facade_.bAktiv() != wasAktiv_)
+        facade_.SetbAktiv(wasAktiv_);
+}
+
+bool TAktivBracket::Ok() const { return facade_.bAktiv(); }
+
+TDefaultTransactionBracket::TDefaultTransactionBracket(TIBTransaction* transaction, bool restart)
+    : transaction_(transaction), restart_(restart)
+{
+    if (!transaction_)
+        throw EZuzOVError("Keine Standardtransaktion vorhanden");
+    wasActive_ = transaction_->Active();
+    if (wasActive_)
+        transaction_->Commit();
+    transaction_->StartTransaction();
+}
+
+TDefaultTransactionBracket::~TDefaultTransactionBracket()
+{
+    try {
+        if (transaction_->Active())
+            transaction_->Rollback();
+        if (restart_ && wasActive_ && !transaction_->Active())
+            transaction_->StartTransaction();
+    } catch (const std::exception& e) {
+        // A destructor must not throw; the failure still reaches the user.
+        ShowErrorBox(e);
+    }
+}
+
+void TDefaultTransactionBracket::Finish(bool succeeded)
+{
+    if (!transaction_->Active())
+        return;
+    if (succeeded)
+        transaction_->Commit();
+    else
+        transaction_->Rollback();
+}
+
+void FacadeYield(bool giveUpTimeSlice)
+{
+    if (giveUpTimeSlice)
+        YieldToMessageLoop();
+    else
+        ProcessMessages();
+}
+
+void ShowFacadeError(const std::string& message) { ShowErrorBox(message); }
+
+void ShowFacadeNotice(const std::string& message)
+{
+    MessageBox(message, LoadStr(15102), MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+}
+
+void RollbackDefaultTransaction(TZuzOV& facade)
+{
+    TIBTransaction* transaction = facade.DefaultTransaction();
+    if (transaction && transaction->Active())
+        transaction->Rollback();
+}

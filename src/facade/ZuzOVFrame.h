@@ -1,0 +1,94 @@
+#pragma once
+// The operation frame of the facade's database operations, as scoped
+// helpers. Nest them in this order, innermost last, inside RunGuarded:
+//   RunGuarded(facade, neutral, [&] {
+//       TAktivBracket aktiv(facade);          // 1: connect around the call
+//       if (!aktiv.Ok()) return neutral;
+//       TCursorGuard wait(crSQLWait);          // 2: wait cursor
+//       TDefaultTransactionBracket ta(tr);     // 3: default transaction
+//       ...; FacadeYield(); ...               // 4: let the window run
+//       ta.Finish(ok);
+//   });                                        // 5: error box
+
+#include <string>
+#include <utility>
+
+#include "platform/rtl/Exception.h"
+#include "platform/ui/Cursor.h"
+
+class TZuzOV;
+class TIBTransaction;
+
+ORVANO_DECLARE_EXCEPTION(EZuzOVError, Exception);
+
+// Activates the facade when inactive; restores the former state on leaving,
+// which disconnects again when the facade was inactive before.
+class TAktivBracket {
+public:
+    explicit TAktivBracket(TZuzOV& facade);
+    ~TAktivBracket();
+    TAktivBracket(const TAktivBracket&) = delete;
+    TAktivBracket& operator=(const TAktivBracket&) = delete;
+
+    // The facade is active: the operation may touch the database.
+    bool Ok() const;
+
+private:
+    TZuzOV& facade_;
+    bool wasAktiv_;
+};
+
+// Commits what the transaction holds and starts it afresh. Finish ends it
+// with commit or rollback (a failing commit throws); leaving without Finish
+// rolls back. With restart, a transaction that was running before is
+// running again afterwards.
+class TDefaultTransactionBracket {
+public:
+    explicit TDefaultTransactionBracket(TIBTransaction* transaction, bool restart = false);
+    ~TDefaultTransactionBracket();
+    TDefaultTransactionBracket(const TDefaultTransactionBracket&) = delete;
+    TDefaultTransactionBracket& operator=(const TDefaultTransactionBracket&) = delete;
+
+    TIBTransaction* Transaction() const { return transaction_; }
+    void Finish(bool succeeded);
+
+private:
+    TIBTransaction* transaction_;
+    bool restart_;
+    bool wasActive_ = false;
+};
+
+// Lets the window's message loop run; the store families also give up the
+// rest of their time slice.
+void FacadeYield(bool giveUpTimeSlice = false);
+
+// The facade's error box: task-modal, error icon, caption "Fehler".
+void ShowFacadeError(const std::string& message);
+// A notice in the same box with caption "Hinweis" and the warning icon.
+void ShowFacadeNotice(const std::string& message);
+
+// Runs an operation; an Exception is answered with a rollback of the
+// facade's default transaction when it is still running, the error box and
+// the neutral result. Other exceptions pass.
+void RollbackDefaultTransaction(TZuzOV& facade);
+template <class R, class Fn>
+R RunGuarded(TZuzOV& facade, R neutral, Fn&& operation)
+{
+    try {
+        return std::forward<Fn>(operation)();
+    } catch (const Exception& e) {
+        RollbackDefaultTransaction(facade);
+        ShowFacadeError(e.Message());
+        return neutral;
+    }
+}
+template <class Fn>
+void RunGuarded(TZuzOV& facade, Fn&& operation)
+{
+    try {
+        std::forward<Fn>(operation)();
+    } catch (const Exception& e) {
+        RollbackDefaultTransaction(facade);
+        ShowFacadeError(e.Message());
+    }
+}

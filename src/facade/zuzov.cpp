@@ -1,0 +1,190 @@
+#include "facade/zuzov.h"
+
+#include <zip.h>
+
+#include <memory>
+
+#include "analysis/HRVCalculator.h"
+#include "controls/EDTools.h"
+#include "controls/VEviveer.h"
+#include "controls/myspin.h"
+#include "facade/ZuzOVFrame.h"
+#include "platform/ib/IBDatabase.h"
+#include "platform/rtl/StringList.h"
+#include "platform/rtl/Version.h"
+
+#if __has_include("db/eddmPatient.h")
+#include "db/MLRIBDatabaseStartUnit.h"
+#include "db/eddmPatient.h"
+#define ORVANO_FACADE_HAS_DMPAT 1
+#endif
+
+namespace {
+
+const TVersionInfo kVersion("ZuzOV", VersionNumber(3, 10, 46), "2017-07-05");
+
+// Our ZIP component has no component object; its line names the library.
+std::string ZipVersionLine()
+{
+    return VersionLine("BlobZip (libzip)", zip_libzip_version(), "");
+}
+
+template <class Event, class... Args>
+void Fire(const Event& event, TObject* sender, Args&&... args)
+{
+    if (event)
+        event(sender, std::forward<Args>(args)...);
+}
+
+} // namespace
+
+TZuzOV::TZuzOV(TComponent* owner) : TComponent(owner)
+{
+    CreateDataModule();
+    bNetzwerkFaehig_ = true;
+    lastProfile_ = nullptr;
+    LadeRegistry();
+}
+
+TZuzOV::~TZuzOV()
+{
+#ifdef ORVANO_FACADE_HAS_DMPAT
+    delete dmPat_;
+#endif
+    dmPat_ = nullptr;
+    lastProfile_ = nullptr;
+}
+
+void TZuzOV::Loaded()
+{
+    TComponent::Loaded();
+    loading_ = false;
+    LadeRegistry();
+    UpdateAndSaveProperties();
+    CreateDataModule();
+#ifdef ORVANO_FACADE_HAS_DMPAT
+    dmPat_->awTyp = awTyp;
+    dmPat_->colUAusw = colUAusw;
+#endif
+}
+
+void TZuzOV::CreateDataModule()
+{
+#ifdef ORVANO_FACADE_HAS_DMPAT
+    if (!dmPat_)
+        dmPat_ = new TdmPat(this);
+#endif
+}
+
+TIBTransaction* TZuzOV::DefaultTransaction() const
+{
+#ifdef ORVANO_FACADE_HAS_DMPAT
+    if (dmPat_ && dmPat_->ibdbQuillstore)
+        return dmPat_->ibdbQuillstore->DefaultTransaction();
+#endif
+    return nullptr;
+}
+
+void TZuzOV::SetbAktiv(bool value)
+{
+    if (loading_ || value == aktiv_)
+        return;
+    RunGuarded(*this, [&] {
+        if (!value) {
+#ifdef ORVANO_FACADE_HAS_DMPAT
+            if (dmPat_)
+                dmPat_->Disconnect();
+#endif
+            aktiv_ = false;
+            return;
+        }
+        throw EZuzOVError("Die Verbindung zur Datenbank ist in diesem Programm nicht verfügbar.");
+    });
+}
+
+// --- version line ----------------------------------------------------------
+
+std::string TZuzOV::GetasVersion() const { return kVersion.asVersion(); }
+std::string TZuzOV::GetasVersionDate() const { return kVersion.asVersionDate(); }
+std::string TZuzOV::GetasVersionName() const { return kVersion.asVersionName(); }
+std::string TZuzOV::GetasVersionString() const
+{
+    return VersionLine(GetasVersionName(), GetasVersion(), GetasVersionDate());
+}
+
+void TZuzOV::EVI(TStringList* slInfo, int nLevel)
+{
+    if (!slInfo)
+        return;
+    AddVersionLine(slInfo, nLevel, GetasVersionString());
+    const int sub = nLevel + 1;
+    std::unique_ptr<TEDTools>(new TEDTools(this))->EVI(slInfo, sub);
+    std::unique_ptr<TVEvive>(new TVEvive(this))->EVI(slInfo, sub);
+    AddVersionLine(slInfo, sub, ZipVersionLine());
+    TFloatSpinEdit().EVI(slInfo, sub);
+    std::unique_ptr<THRVCalculator>(new THRVCalculator(this))->EVI(slInfo, sub);
+}
+
+// --- event forwarders --------------------------------------------------------
+
+void TZuzOV::DBUntersuchungLaden(const std::string& asPK, bool& bCanLoad)
+{
+    Fire(OnDBUntersuchungLaden, this, asPK, bCanLoad);
+}
+
+void TZuzOV::DBProgress(const std::string& asString1, const std::string& asString2,
+                        const std::string& asString3, int nProzent)
+{
+    Fire(OnDBProgress, this, asString1, asString2, asString3, nProzent);
+}
+
+void TZuzOV::DiagnostikDatenChanged(std::string asPatSur) { Fire(OnDiagnostikDatenChanged, this, asPatSur); }
+void TZuzOV::TrainingsDatenExport(std::string asPatSur) { Fire(OnTrainingsDatenExport, this, asPatSur); }
+
+void TZuzOV::TrainingsDatenChanged(std::string asPatSur, TPatTrKDat* ptkdAkt)
+{
+    Fire(OnTrainingsDatenChanged, this, asPatSur, ptkdAkt);
+}
+
+void TZuzOV::REStatusRequest(int nPlatznummer, _TRehaEinheitTyp& retGeraet,
+                             _TRehaEinheitStatus& resZustand, std::string& asPatientenKey,
+                             std::string& asPatientenName)
+{
+    Fire(OnREStatusRequest, this, nPlatznummer, retGeraet, resZustand, asPatientenKey, asPatientenName);
+}
+
+void TZuzOV::REStatusChanged(int nPlatznummer, _TRehaEinheitTyp& retGeraet,
+                             _TRehaEinheitStatus& resZustand, std::string& asPatientenKey,
+                             std::string& asPatientenName)
+{
+    Fire(OnREStatusChanged, this, nPlatznummer, retGeraet, resZustand, asPatientenKey, asPatientenName);
+}
+
+void TZuzOV::REGeraetRequest(int nPlatznummer, _TRehaEinheitTyp& retGeraet)
+{
+    Fire(OnREGeraetRequest, this, nPlatznummer, retGeraet);
+}
+
+void TZuzOV::GruppeChanged(int nLaufZeit, std::string asGruppenName)
+{
+    Fire(OnGruppeChanged, this, nLaufZeit, asGruppenName);
+}
+
+void TZuzOV::ChipKarteSchreiben(std::string asPatName, std::string asPatSur, unsigned int unCCID,
+                                int nFormLeft, int nFormTop)
+{
+    Fire(OnChipKarteSchreiben, this, asPatName, asPatSur, unCCID, nFormLeft, nFormTop);
+}
+
+void TZuzOV::EKGZuordnen(std::string asPatName, std::string asPatSur, unsigned int unCCID,
+                         int nFormLeft, int nFormTop)
+{
+    Fire(OnEKGZuordnen, this, asPatName, asPatSur, unCCID, nFormLeft, nFormTop);
+}
+
+void TZuzOV::PatRecordInserted(const std::string& key) { Fire(OnPatRecordInserted, this, key); }
+void TZuzOV::PatRecordUpdated(const std::string& key) { Fire(OnPatRecordUpdated, this, key); }
+void TZuzOV::PatRecordDeleted(const std::string& key) { Fire(OnPatRecordDeleted, this, key); }
+void TZuzOV::PatTrKDatRecordInserted(const std::string& key) { Fire(OnPatTrKDatRecordInserted, this, key); }
+void TZuzOV::PatTrKDatRecordUpdated(const std::string& key) { Fire(OnPatTrKDatRecordUpdated, this, key); }
+void TZuzOV::PatTrKDatRecordDeleted(const std::string& key) { Fire(OnPatTrKDatRecordDeleted, this, key); }

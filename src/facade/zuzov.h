@@ -1,0 +1,227 @@
+#pragma once
+// The database facade: the one road by which a host program reaches the
+// central database. It owns the patient data module, keeps the connection
+// settings in the settings store, tells the host of changes through its
+// events and reports its version with those of the components it uses.
+
+#include <QColor>
+
+#include <string>
+
+#include "facade/zuzovTypes.h"
+#include "platform/rtl/Component.h"
+#include "platform/sys/Registry.h"
+
+class TStringList;
+class TIBTransaction;
+class TdmPat;
+class TLastProfile;
+class TEKGAnalyse;
+class TSignalFilter;
+class THESInterpretation;
+
+class TZuzOV : public TComponent, public IZuzOV {
+public:
+    explicit TZuzOV(TComponent* owner);
+    ~TZuzOV() override;
+
+    // The owner is about to set the stored property values; setters that
+    // would write the settings ignore their values until Loaded().
+    void BeginLoading() { loading_ = true; }
+    bool Loading() const { return loading_; }
+    void Loaded() override;
+
+    // --- version line -------------------------------------------------
+    virtual std::string GetasVersion() const;
+    virtual std::string GetasVersionDate() const;
+    virtual std::string GetasVersionName() const;
+    virtual std::string GetasVersionString() const;
+    virtual void SetasVersion(const std::string&) {}
+    virtual void SetasVersionDate(const std::string&) {}
+    virtual void SetasVersionName(const std::string&) {}
+    virtual void SetasVersionString(const std::string&) {}
+    // Own line at level, then those of the components used at level + 1.
+    void EVI(TStringList* slInfo, int nLevel);
+
+    // --- published properties without side effects ---------------------
+    TAnwendung awTyp = awKeine;
+    std::string asUserName, asPassWord;
+    std::string asSoftwareName;
+    int nMajorVersion = 0, nMinorVersion = 0, nBuild = 0;
+    QColor colPatVerw, colUAusw, colTrAusw, colTrGrAusw;
+    std::string asTxtSprache;
+    bool bShowConnectProgress = false;
+    bool bStartLocalIB = false;
+    TUADlgButtons uadbSchaltflaechen;
+    int nSleepTime = 0;
+    bool bLPBeimStartLaden = false;
+    bool bCheckAndCreateFiles = false;
+    TDBMultiFile* dbmfZuzOV = nullptr;
+    bool bBelegungsFormBeimStartErzeugen = false;
+    bool bRehaBelegungEinzelReserviert = false, bRehaBelegungGruppeReserviert = false,
+         bRehaBelegungGruppen = false;
+    bool bLZEKGStatOrgSave = false, bLZEKGEStatOrgSave = false;
+    TEKGAnalyse *ekgaEKGAnalyse = nullptr, *ekgaEKGAnalyseReferenz = nullptr,
+                *ekgaPlaus1 = nullptr, *ekgaPlaus2 = nullptr, *ekgaPlaus3 = nullptr;
+    TSignalFilter *sfLZEKGK = nullptr, *sfLZEKGTP = nullptr;
+    THESInterpretation* hlsAnalyse = nullptr;
+    bool bGenExtId = false;
+    bool bDovrane = false, bTrevik = false;
+    bool bUseAltDB = false, bAskAltDB = false;
+
+    // --- destination database (read only while MiniMerge is set) --------
+    bool bMiniMerge = false;
+    std::string asDestDBFile, asUNCDestDBFileName, asDestServerName, asDestRawFilePath;
+    TProtocol ibpDestProtocol = TCP;
+
+    // --- connection settings with setters ------------------------------
+    const std::string& asServerName() const { return asServerName_; }
+    const std::string& asDBFile() const { return asDBFile_; }
+    const std::string& asUNCFileName() const { return asUNCFileName_; }
+    const std::string& asLocalName() const { return asLocalName_; }
+    const std::string& asRawFilePath() const { return asRawFilePath_; }
+    TProtocol ibpProtocol() const { return ibpProtocol_; }
+    bool bNetzwerkFaehig() const { return bNetzwerkFaehig_; }
+    int nMaxMemoryStreamSize() const { return nMaxMemoryStreamSize_; }
+    int nCompLevel() const { return nCompLevel_; }
+    bool bDoNotCheckCreateFiles() const { return bDoNotCheckCreateFiles_; }
+    const std::string& asAltDBDefaultName() const { return altDBName_; }
+    const std::string& asAltDBDefaultBeschreibung() const { return altDBBeschreibung_; }
+    const std::string& asAltDBDefaultRAWPath() const { return altDBRawPath_; }
+    void SetasServerName(const std::string& value);
+    void SetasDBFile(const std::string& value);
+    void SetasUNCFileName(const std::string& value);
+    void SetasRawFilePath(const std::string& value);
+    void SetibpProtocol(TProtocol value);
+    void SetbNetzwerkFaehig(bool value);
+    void SetnMaxMemoryStreamSize(int value);
+    void SetnCompLevel(int value);
+    void SetasDBName(const std::string&) {}
+    void SetasLocalName(const std::string&) {}
+
+    // --- settings store ------------------------------------------------
+    virtual void SpeichereRegistry_Intern(HKEY root, const std::string& path);
+    virtual void LadeRegistry_Intern(HKEY root, const std::string& path);
+    virtual void SpeichereRegistry();
+    virtual void CopyExistingRegOnVistaFromUser();
+    virtual void CopyExistingRegOnVistaFromMachine();
+    virtual void UpdateAndSaveProperties();
+    virtual void LadeRegistry();
+    // The database file used when none or an unusable one is configured.
+    static std::string DefaultDBFile();
+    static std::string DefaultDestDBFile();
+
+    // --- activation ------------------------------------------------------
+    bool bAktiv() const { return aktiv_; }
+    void SetbAktiv(bool value);
+    // Default transaction of the main database; null without data module.
+    TIBTransaction* DefaultTransaction() const;
+    TdmPat* dmPat() const { return dmPat_; }
+
+    // --- events ------------------------------------------------------------
+    TDBObjectChangedEvent OnDBObjectChanged;
+    TDBProgressEvent OnDBProgress;
+    TDBUntersuchungLadenEvent OnDBUntersuchungLaden;
+    TUntersuchungRequestEvent OnUntersuchungDrucken, OnUntersuchungXDTExportieren;
+    TBefundDruckenEvent OnBefundDrucken;
+    TREStatusEvent OnREStatusRequest, OnREStatusChanged;
+    TREGeraetRequestEvent OnREGeraetRequest;
+    TGruppeChangedEvent OnGruppeChanged;
+    TTrainingsDatenChangedEvent OnTrainingsDatenChanged;
+    TPatSurEvent OnTrainingsDatenExport, OnDiagnostikDatenChanged;
+    TChipKarteEvent OnChipKarteSchreiben, OnEKGZuordnen;
+    TPatMergedEvent OnPatMerged;
+    TPatSurEvent OnPatRecordUpdated, OnPatRecordInserted, OnPatRecordDeleted;
+    TPatSurEvent OnPatTrKDatRecordUpdated, OnPatTrKDatRecordInserted, OnPatTrKDatRecordDeleted;
+
+    // --- event forwarders ---------------------------------------------------
+    virtual void DBUntersuchungLaden(const std::string& asPK, bool& bCanLoad);
+    virtual void DiagnostikDatenChanged(std::string asPatSur);
+    virtual void TrainingsDatenChanged(std::string asPatSur, TPatTrKDat* ptkdAkt);
+    virtual void TrainingsDatenExport(std::string asPatSur);
+    virtual void REStatusRequest(int nPlatznummer, _TRehaEinheitTyp& retGeraet,
+                                 _TRehaEinheitStatus& resZustand, std::string& asPatientenKey,
+                                 std::string& asPatientenName);
+    virtual void REStatusChanged(int nPlatznummer, _TRehaEinheitTyp& retGeraet,
+                                 _TRehaEinheitStatus& resZustand, std::string& asPatientenKey,
+                                 std::string& asPatientenName);
+    virtual void REGeraetRequest(int nPlatznummer, _TRehaEinheitTyp& retGeraet);
+    virtual void GruppeChanged(int nLaufZeit, std::string asGruppenName);
+    virtual void ChipKarteSchreiben(std::string asPatName, std::string asPatSur,
+                                    unsigned int unCCID, int nFormLeft, int nFormTop);
+    virtual void EKGZuordnen(std::string asPatName, std::string asPatSur, unsigned int unCCID,
+                             int nFormLeft, int nFormTop);
+
+    // --- IZuzOV ----------------------------------------------------------------
+    void DBProgress(const std::string& asString1, const std::string& asString2,
+                    const std::string& asString3, int nProzent) override;
+    void PatRecordInserted(const std::string& key) override;
+    void PatRecordUpdated(const std::string& key) override;
+    void PatRecordDeleted(const std::string& key) override;
+    void PatTrKDatRecordInserted(const std::string& key) override;
+    void PatTrKDatRecordUpdated(const std::string& key) override;
+    void PatTrKDatRecordDeleted(const std::string& key) override;
+
+    int GetSysParInt(const std::string& k1, const std::string& k2, const std::string& k3,
+                     const std::string& k4, const std::string& k5, int def) override;
+    std::string GetSysParString(const std::string& k1, const std::string& k2,
+                                const std::string& k3, const std::string& k4,
+                                const std::string& k5, const std::string& def) override;
+    double GetSysParDouble(const std::string& k1, const std::string& k2, const std::string& k3,
+                           const std::string& k4, const std::string& k5, double def) override;
+    void GetSysParBlob(const std::string& k1, const std::string& k2, const std::string& k3,
+                       const std::string& k4, const std::string& k5,
+                       TMemoryStream* target) override;
+    void SetSysParInt(const std::string& k1, const std::string& k2, const std::string& k3,
+                      const std::string& k4, const std::string& k5, int value) override;
+    void SetSysParString(const std::string& k1, const std::string& k2, const std::string& k3,
+                         const std::string& k4, const std::string& k5,
+                         const std::string& value) override;
+    void SetSysParDouble(const std::string& k1, const std::string& k2, const std::string& k3,
+                         const std::string& k4, const std::string& k5, double value) override;
+    void SetSysParBlob(const std::string& k1, const std::string& k2, const std::string& k3,
+                       const std::string& k4, const std::string& k5,
+                       TMemoryStream* source) override;
+    TZuweiserAdressen* LoadZuweiserAdressen() override;
+    void SaveZuweiserAdressen(TZuweiserAdressen* book, bool flag) override;
+    std::string GetPKNotfall(TIBDatabase* db) override;
+    void UntersuchungAuswaehlen(const std::string& patientKey, const std::string& patientName,
+                                const std::string& targetPatientKey, bool emergency) override;
+
+    bool GetbDovrane() const override { return bDovrane; }
+    bool GetbTrevik() const override { return bTrevik; }
+    bool GetbMiniMerge() const override { return bMiniMerge; }
+    std::string GetasTxtSprache() const override { return asTxtSprache; }
+    std::string GetasSoftwareName() const override { return asSoftwareName; }
+    bool GetbUseAltDB() const override { return bUseAltDB; }
+    std::string GetasAltRawFilePath() const override { return altDBRawPath_; }
+    std::string GetasRawFilePath() const override { return asRawFilePath_; }
+    int GetnSleepTime() const override { return nSleepTime; }
+    TAnwendung GetawTyp() const override { return awTyp; }
+    bool GetbGenExtId() const override { return bGenExtId; }
+    TDBMultiFile* GetdbmfZuzOV() const override { return dbmfZuzOV; }
+    bool GetbCheckAndCreateFiles() const override { return bCheckAndCreateFiles; }
+
+private:
+    void CreateDataModule();
+    void ReadComputerName();
+    void ReadMainValues(TRegistry& reg);
+    void ReadDestValues(TRegistry& reg);
+    void ReadAltDBValues(TRegistry& reg);
+    // Stores a setter's value unless loading, then normalises and saves.
+    template <class T>
+    void SetAndSave(T& member, const T& value);
+
+    bool loading_ = false;
+    bool aktiv_ = false;
+    TdmPat* dmPat_ = nullptr;  // owned through the component tree
+    TLastProfile* lastProfile_ = nullptr;
+
+    std::string asServerName_, asDBFile_, asUNCFileName_, asLocalName_, asRawFilePath_;
+    TProtocol ibpProtocol_ = TCP;
+    bool bNetzwerkFaehig_ = false;
+    int nMaxMemoryStreamSize_ = 0;
+    int nCompLevel_ = 0;
+    bool bDoNotCheckCreateFiles_ = false;
+    std::string altDBName_, altDBBeschreibung_, altDBRawPath_;
+};

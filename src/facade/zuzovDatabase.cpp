@@ -1,0 +1,82 @@
+// Facade operations that need the database connection. Until the
+// connection is built into the facade, activation fails with its error box
+// and each of them gives its neutral result.
+#include "facade/ZuzOVFrame.h"
+#include "facade/zuzov.h"
+
+namespace {
+
+template <class R>
+R WithConnection(TZuzOV& facade, R neutral)
+{
+    return RunGuarded(facade, neutral, [&]() -> R {
+        TAktivBracket aktiv(facade);
+        if (!aktiv.Ok())
+            return neutral;
+        throw EZuzOVError("Diese Datenbankfunktion ist in diesem Programm nicht verfügbar.");
+    });
+}
+
+} // namespace
+
+int TZuzOV::GetSysParInt(const std::string&, const std::string&, const std::string&,
+                         const std::string&, const std::string&, int def)
+{
+    return WithConnection(*this, def);
+}
+
+std::string TZuzOV::GetSysParString(const std::string&, const std::string&, const std::string&,
+                                    const std::string&, const std::string&, const std::string& def)
+{
+    return WithConnection(*this, def);
+}
+
+double TZuzOV::GetSysParDouble(const std::string&, const std::string&, const std::string&,
+                               const std::string&, const std::string&, double def)
+{
+    return WithConnection(*this, def);
+}
+
+void TZuzOV::GetSysParBlob(const std::string&, const std::string&, const std::string&,
+                           const std::string&, const std::string&, TMemoryStream*)
+{
+    WithConnection(*this, false);
+}
+
+void TZuzOV::SetSysParInt(const std::string&, const std::string&, const std::string&,
+                          const std::string&, const std::string&, int)
+{
+    WithConnection(*this, false);
+}
+
+void TZuzOV::SetSysParString(const std::string&, const std::string&, const std::string&,
+                             const std::string&, const std::string&, const std::string&)
+{
+    WithConnection(*this, false);
+}
+
+void TZuzOV::SetSysParDouble(const std::string&, const std::string&, const std::string&,
+                             const std::string&, const std::string&, double)
+{
+    WithConnection(*this, false);
+}
+
+void TZuzOV::SetSysParBlob(const std::string&, const std::string&, const std::string&,
+                           const std::string&, const std::string&, TMemoryStream*)
+{
+    WithConnection(*this, false);
+}
+
+TZuweiserAdressen* TZuzOV::LoadZuweiserAdressen()
+{
+    return WithConnection<TZuweiserAdressen*>(*this, nullptr);
+}
+
+void TZuzOV::SaveZuweiserAdressen(TZuweiserAdressen*, bool) { WithConnection(*this, false); }
+
+std::string TZuzOV::GetPKNotfall(TIBDatabase*) { return WithConnection(*this, std::string()); }
+
+void TZuzOV::UntersuchungAuswaehlen(const std::string&, const std::string&, const std::string&, bool)
+{
+    WithConnection(*this, false);
+}

@@ -1,0 +1,306 @@
+// The facade's connection settings in the settings store.
+#include <unistd.h>
+
+#include <climits>
+
+#include "db/ZuzOVRegistry.h"
+#include "facade/ZuzOVFrame.h"
+#include "facade/zuzov.h"
+#include "platform/rtl/Strings.h"
+#include "platform/sys/Files.h"
+#include "platform/sys/System.h"
+
+namespace {
+
+constexpr const char* kAltDBSubKey = "\\AltDB";
+constexpr const char* kComputerNameKey = "\\System\\CurrentControlSet\\Control\\ComputerName\\ComputerName";
+constexpr const char* kLocalServer = "localhost";
+constexpr int kDefaultMaxMemoryStreamSize = 524288;
+constexpr int kDefaultCompLevel = 3;
+
+// Values the two copy operations carry, by type.
+const char* const kCopyStrings[] = {"ServerName", "DBFile", "UNCDBFile", "asRawFilePath"};
+const char* const kCopyIntegers[] = {"Protocol", "nMaxMemoryStreamSize", "nCompLevel",
+                                     "nLockConflictRetries", "nLockConflictRetrySleep"};
+const char* const kCopyFlags[] = {"bDoNotCheckCreateFiles", "StartLocalIB"};
+
+// Reads a string value; when it is missing, writes def and answers it.
+std::string ReadOrWrite(TRegistry& reg, const char* name, const std::string& def, bool& missing)
+{
+    missing = !reg.ValueExists(name);
+    if (!missing)
+        return reg.ReadString(name);
+    reg.WriteString(name, def);
+    return def;
+}
+
+// A raw-data folder ends in a delimiter; it is written back and created.
+std::string StoreRawFolder(TRegistry& reg, const char* name, std::string folder)
+{
+    folder = IncludeTrailingPathDelimiter(folder);
+    reg.WriteString(name, folder);
+    ForceDirectories(folder);
+    return folder;
+}
+
+// A database file with a server part or a UNC path cannot be used.
+bool HasServerPart(const std::string& file)
+{
+    const auto colon = file.find(':', 2);
+    return file.find("\\\\") != std::string::npos || file.find('@') != std::string::npos ||
+           colon != std::string::npos;
+}
+
+void CopyValues(TRegistry& from, TRegistry& to, bool overwrite)
+{
+    auto wanted = [&](const char* name) {
+        return from.ValueExists(name) && (overwrite || !to.ValueExists(name));
+    };
+    for (const char* name : kCopyStrings)
+        if (wanted(name))
+            to.WriteString(name, from.ReadString(name));
+    for (const char* name : kCopyIntegers)
+        if (wanted(name))
+            to.WriteInteger(name, from.ReadInteger(name));
+    for (const char* name : kCopyFlags)
+        if (wanted(name))
+            to.WriteBool(name, from.ReadBool(name));
+}
+
+} // namespace
+
+std::string TZuzOV::DefaultDBFile() { return ProgramDir() + "DB/quillstore.cdb"; }
+std::string TZuzOV::DefaultDestDBFile() { return ProgramDir() + "DBDest/quillstore.cdb"; }
+
+// The per-user copies of the machine key belong to a system with registry
+// virtualisation; this one has none, so only the machine key is read.
+void TZuzOV::LadeRegistry() { LadeRegistry_Intern(HKEY_LOCAL_MACHINE, kZuzOVKey); }
+
+void TZuzOV::ReadComputerName()
+{
+    try {
+        TRegistry reg(HKEY_LOCAL_MACHINE);
+        if (reg.OpenKeyReadOnly(kComputerNameKey) && reg.ValueExists("ComputerName")) {
+            asLocalName_ = reg.ReadString("ComputerName");
+            return;
+        }
+    } catch (const Exception&) {
+        // the host name below serves as well
+    }
+    char host[HOST_NAME_MAX + 1] = {};
+    if (gethostname(host, sizeof host - 1) == 0 && host[0])
+        asLocalName_ = host;
+}
+
+void TZuzOV::LadeRegistry_Intern(HKEY root, const std::string& path)
+{
+    ReadComputerName();
+    try {
+        TRegistry reg(root);
+        if (reg.OpenKey(path, true)) {
+            ReadMainValues(reg);
+            UpdateAndSaveProperties();
+            reg.CloseKey();
+        }
+        if (reg.OpenKey(path + kAltDBSubKey, false)) {
+            ReadAltDBValues(reg);
+            reg.CloseKey();
+        }
+    } catch (const Exception& e) {
+        ShowFacadeError(e.Message());
+    }
+}
+
+void TZuzOV::ReadMainValues(TRegistry& reg)
+{
+    bool missing = false;
+    bMiniMerge = reg.ValueExists("MiniMerge") && reg.ReadBool("MiniMerge");
+    if (bMiniMerge)
+        ReadDestValues(reg);
+
+    auto useLocalServer = [&] {
+        asServerName_ = kLocalServer;
+        reg.WriteString("ServerName", asServerName_);
+        ibpProtocol_ = TCP;
+        reg.WriteInteger("Protocol", TCP);
+    };
+    asServerName_ = ReadOrWrite(reg, "ServerName", kLocalServer, missing);
+    if (missing || SameText(asServerName_, asLocalName_))
+        useLocalServer();
+    if (!reg.ValueExists("Protocol"))
+        useLocalServer();
+    else
+        reg.ReadInteger("Protocol");
+    ibpProtocol_ = TCP;
+    reg.WriteInteger("Protocol", TCP);
+
+    asDBFile_ = ReadOrWrite(reg, "DBFile", DefaultDBFile(), missing);
+    if (missing)
+        useLocalServer();
+    asUNCFileName_ = ReadOrWrite(reg, "UNCDBFile", DefaultDBFile(), missing);
+
+    if (reg.ValueExists("StartLocalIB")) {
+        bStartLocalIB = reg.ReadBool("StartLocalIB");
+    } else {
+        bStartLocalIB = ibpProtocol_ == Local;
+        reg.WriteBool("StartLocalIB", bStartLocalIB);
+    }
+    if (reg.ValueExists("nMaxMemoryStreamSize")) {
+        nMaxMemoryStreamSize_ = reg.ReadInteger("nMaxMemoryStreamSize");
+    } else {
+        nMaxMemoryStreamSize_ = kDefaultMaxMemoryStreamSize;
+        reg.WriteInteger("nMaxMemoryStreamSize", nMaxMemoryStreamSize_);
+    }
+    if (reg.ValueExists("nCompLevel")) {
+        nCompLevel_ = reg.ReadInteger("nCompLevel");
+        if (nCompLevel_ < 0 || nCompLevel_ > 9)
+            nCompLevel_ = kDefaultCompLevel;
+    } else {
+        nCompLevel_ = kDefaultCompLevel;
+        reg.WriteInteger("nCompLevel", nCompLevel_);
+    }
+    bDoNotCheckCreateFiles_ = reg.ValueExists("bDoNotCheckCreateFiles") && reg.ReadBool("bDoNotCheckCreateFiles");
+
+    if (reg.ValueExists("asRawFilePath")) {
+        asRawFilePath_ = reg.ReadString("asRawFilePath");
+        if (!asRawFilePath_.empty())
+            asRawFilePath_ = StoreRawFolder(reg, "asRawFilePath", asRawFilePath_);
+    } else {
+        asRawFilePath_ = StoreRawFolder(reg, "asRawFilePath", ExtractFilePath(asUNCFileName_) + "RAW");
+    }
+}
+
+void TZuzOV::ReadDestValues(TRegistry& reg)
+{
+    bool missing = false;
+    auto useLocalServer = [&] {
+        asDestServerName = kLocalServer;
+        reg.WriteString("DestServerName", asDestServerName);
+        ibpDestProtocol = TCP;
+        reg.WriteInteger("DestProtocol", TCP);
+    };
+    // Unlike the main server, the destination's is compared with case.
+    asDestServerName = ReadOrWrite(reg, "DestServerName", kLocalServer, missing);
+    if (missing || asDestServerName == asLocalName_)
+        useLocalServer();
+    if (!reg.ValueExists("DestProtocol")) {
+        useLocalServer();
+    } else {
+        ibpDestProtocol = TProtocol(reg.ReadInteger("DestProtocol"));
+        if (ibpDestProtocol != TCP) {
+            ibpDestProtocol = TCP;
+            reg.WriteInteger("DestProtocol", TCP);
+        }
+    }
+    asDestDBFile = ReadOrWrite(reg, "DestDBFile", DefaultDestDBFile(), missing);
+    if (missing)
+        useLocalServer();
+    asUNCDestDBFileName = ReadOrWrite(reg, "UNCDestDBFile", DefaultDestDBFile(), missing);
+    if (reg.ValueExists("asDestRawFilePath")) {
+        asDestRawFilePath = reg.ReadString("asDestRawFilePath");
+        if (!asDestRawFilePath.empty())
+            asDestRawFilePath = StoreRawFolder(reg, "asDestRawFilePath", asDestRawFilePath);
+    } else {
+        asDestRawFilePath =
+            StoreRawFolder(reg, "asDestRawFilePath", ExtractFilePath(asUNCDestDBFileName) + "RAW");
+    }
+}
+
+void TZuzOV::ReadAltDBValues(TRegistry& reg)
+{
+    bool missing = false;
+    if (reg.ValueExists("bAskAltDB")) {
+        bAskAltDB = reg.ReadBool("bAskAltDB");
+    } else {
+        bAskAltDB = false;
+        reg.WriteBool("bAskAltDB", false);
+    }
+    altDBName_ = ReadOrWrite(reg, "asAltDBDefaultName", "", missing);
+    altDBBeschreibung_ = ReadOrWrite(reg, "asAltDBDefaultBeschreibung", "", missing);
+    altDBRawPath_ = ReadOrWrite(reg, "asAltDBDefaultRAWPath", "", missing);
+}
+
+void TZuzOV::SpeichereRegistry() { SpeichereRegistry_Intern(HKEY_LOCAL_MACHINE, kZuzOVKey); }
+
+void TZuzOV::SpeichereRegistry_Intern(HKEY root, const std::string& path)
+{
+    try {
+        TRegistry reg(root);
+        if (!reg.OpenKey(path, true))
+            return;
+        reg.WriteInteger("nMaxMemoryStreamSize", nMaxMemoryStreamSize_);
+        reg.WriteInteger("nCompLevel", nCompLevel_);
+        reg.WriteString("DBFile", asDBFile_);
+        reg.WriteString("UNCDBFile", asUNCFileName_);
+        reg.WriteString("ServerName", asServerName_);
+        reg.WriteInteger("Protocol", ibpProtocol_);
+        reg.WriteBool("StartLocalIB", bStartLocalIB);
+        reg.WriteString("asRawFilePath", asRawFilePath_);
+    } catch (const std::exception&) {
+        // A workstation without the right to write keeps working settings.
+    }
+}
+
+// Both copies run only where per-user copies exist; see LadeRegistry.
+void TZuzOV::CopyExistingRegOnVistaFromMachine()
+{
+    try {
+        TRegistry machine(HKEY_LOCAL_MACHINE), user(HKEY_CURRENT_USER);
+        if (machine.OpenKeyReadOnly(kZuzOVKey) && user.OpenKey(kZuzOVKey, true))
+            CopyValues(machine, user, false);
+    } catch (const std::exception&) {
+        // copying is best effort
+    }
+}
+
+void TZuzOV::CopyExistingRegOnVistaFromUser()
+{
+    try {
+        TRegistry machine(HKEY_LOCAL_MACHINE), user(HKEY_CURRENT_USER);
+        if (user.OpenKeyReadOnly(kZuzOVKey) && machine.OpenKey(kZuzOVKey, true))
+            CopyValues(user, machine, true);
+    } catch (const std::exception&) {
+        // copying is best effort
+    }
+}
+
+void TZuzOV::UpdateAndSaveProperties()
+{
+    if (loading_)
+        return;
+    if (HasServerPart(asDBFile_))
+        asDBFile_ = DefaultDBFile();
+    if (!bNetzwerkFaehig_ || ibpProtocol_ == Local) {
+        ibpProtocol_ = TCP;
+        asServerName_ = kLocalServer;
+    }
+    bStartLocalIB = false;
+    SpeichereRegistry();
+}
+
+template <class T>
+void TZuzOV::SetAndSave(T& member, const T& value)
+{
+    if (loading_)
+        return;
+    member = value;
+    UpdateAndSaveProperties();
+}
+
+void TZuzOV::SetasServerName(const std::string& value) { SetAndSave(asServerName_, value); }
+void TZuzOV::SetasDBFile(const std::string& value) { SetAndSave(asDBFile_, value); }
+void TZuzOV::SetasUNCFileName(const std::string& value) { SetAndSave(asUNCFileName_, value); }
+void TZuzOV::SetasRawFilePath(const std::string& value) { SetAndSave(asRawFilePath_, value); }
+void TZuzOV::SetibpProtocol(TProtocol value) { SetAndSave(ibpProtocol_, value); }
+void TZuzOV::SetnMaxMemoryStreamSize(int value) { SetAndSave(nMaxMemoryStreamSize_, value); }
+
+void TZuzOV::SetnCompLevel(int value)
+{
+    SetAndSave(nCompLevel_, value > 9 ? 9 : value < 0 ? kDefaultCompLevel : value);
+}
+
+void TZuzOV::SetbNetzwerkFaehig(bool value)
+{
+    bNetzwerkFaehig_ = value;
+    UpdateAndSaveProperties();
+}

@@ -1,0 +1,61 @@
+#pragma once
+// Types of the facade's published interface.
+
+#include <cstdint>
+#include <functional>
+#include <set>
+#include <string>
+
+#include "db/ZuzOVIntf.h"
+
+class TObject;
+class TDBObject;
+class TPatient;
+class TUntersuchung;
+class TPatTrKDat;
+
+// Network protocol of a database connection; stored as an integer.
+enum TProtocol { TCP = 0, SPX = 1, NamedPipe = 2, Local = 3 };
+
+// Buttons of the examination selection dialog.
+enum _TUADlgButton : uint8_t {
+    uadbSchliessen,
+    uadbAuswaehlen,
+    uadbHilfe,
+    uadbLoeschen,
+    uadbEditieren,
+    uadbAnzeigen,
+    uadbDrucken,
+    uadbXDTExp
+};
+using TUADlgButtons = std::set<_TUADlgButton>;
+
+// Device type (0..6) and state (0..9) of a training place; passed through.
+using _TRehaEinheitTyp = uint8_t;
+using _TRehaEinheitStatus = uint8_t;
+
+using TDBObjectChangedEvent = std::function<void(TObject* Sender, TDBObject* dboObject)>;
+using TDBProgressEvent =
+    std::function<void(TObject* Sender, const std::string& asString1, const std::string& asString2,
+                       const std::string& asString3, int nProzent)>;
+using TDBUntersuchungLadenEvent =
+    std::function<void(TObject* Sender, const std::string& asPK, bool& bCanLoad)>;
+using TUntersuchungRequestEvent =
+    std::function<void(TObject* Sender, TUntersuchung* usRequest, bool& bHandled)>;
+using TBefundDruckenEvent =
+    std::function<void(TObject* Sender, TPatient* patPrint, TUntersuchung* usPrint)>;
+using TREStatusEvent = std::function<void(
+    TObject* Sender, int nPlatznummer, _TRehaEinheitTyp& retGeraet,
+    _TRehaEinheitStatus& resZustand, std::string& asPatientenKey, std::string& asPatientenName)>;
+using TREGeraetRequestEvent =
+    std::function<void(TObject* Sender, int nPlatznummer, _TRehaEinheitTyp& retGeraet)>;
+using TGruppeChangedEvent =
+    std::function<void(TObject* Sender, int nLaufZeit, std::string asGruppenName)>;
+using TTrainingsDatenChangedEvent =
+    std::function<void(TObject* Sender, std::string asPatSur, TPatTrKDat* ptkdAkt)>;
+using TPatSurEvent = std::function<void(TObject* Sender, std::string asPatSur)>;
+using TChipKarteEvent =
+    std::function<void(TObject* Sender, std::string asPatName, std::string asPatSur,
+                       unsigned int unCCID, int nFormLeft, int nFormTop)>;
+using TPatMergedEvent =
+    std::function<void(TObject* Sender, std::string asSurrogat, std::string asPatAnzeigeName)>;

@@ -1,0 +1,142 @@
+#include "shell/EVIKomp.h"
+
+#include <cstdlib>
+
+#include "controls/VEviveer.h"
+#include "platform/rtl/StringList.h"
+#include "platform/rtl/Strings.h"
+#include "platform/sys/Files.h"
+#include "platform/sys/System.h"
+#include "platform/ui/MessageBox.h"
+#include "shell/fEVI.h"
+
+namespace {
+
+const TVersionInfo kVersion("EVI", VersionNumber(1, 1, 0), "16.11.2001");
+const std::string kRule(70, '-');
+
+} // namespace
+
+std::string EVIReportFilePath(const std::string& programFilePath)
+{
+    return ExtractFilePath(programFilePath) + ChangeFileExt(ExtractFileName(programFilePath), ".EVI");
+}
+
+TEVI::TEVI(TComponent* owner) : TEVI(owner, ProgramFilePath()) {}
+
+TEVI::TEVI(TComponent* owner, const std::string& programFilePath)
+    : TComponent(owner),
+      lines_(std::make_unique<TStringList>()),
+      printer_(new TVEvive(this)),
+      programDir_(ExtractFilePath(programFilePath)),
+      programFileName_(ExtractFileName(programFilePath)),
+      reportFilePath_(EVIReportFilePath(programFilePath))
+{
+}
+
+TEVI::~TEVI()
+{
+    delete printer_;
+}
+
+std::string TEVI::GetasVersion() const { return kVersion.asVersion(); }
+std::string TEVI::GetasVersionDate() const { return kVersion.asVersionDate(); }
+std::string TEVI::GetasVersionName() const { return kVersion.asVersionName(); }
+std::string TEVI::GetasVersionString() const
+{
+    return VersionLine(GetasVersionName(), GetasVersion(), GetasVersionDate());
+}
+
+void TEVI::EVI(TStringList* list, int level) const
+{
+    AddVersionLine(list, level, GetasVersionString());
+    printer_->EVI(list, level + 1);
+}
+
+void TEVI::Header()
+{
+    lines_->Add("Datei:       " + programFileName_);
+    lines_->Add("Version:     " + asModuleVersion);
+    lines_->Add("Datum:       " + asModuleVersionDate);
+    lines_->Add("Verzeichnis: " + programDir_);
+    lines_->Add(kRule);
+    lines_->Add("");
+    lines_->Add("Verwendete Komponenten:");
+    lines_->Add(kRule);
+    EVI(lines_.get(), 1);
+}
+
+void TEVI::DatenSammeln()
+{
+    lines_->Clear();
+    Header();
+    if (OnDatenSammeln)
+        OnDatenSammeln(this, lines_.get());
+}
+
+void TEVI::Info(TExVersionInfoTyp kind)
+{
+    DatenSammeln();
+    switch (kind) {
+    case eviFile:
+        VersionInfoFile();
+        break;
+    case eviPrinter:
+        VersionInfoPrinter();
+        break;
+    default:
+        VersionInfoScreen();
+        break;
+    }
+}
+
+// Written beside and renamed over the old report, so that a reader never
+// sees half a report.
+void TEVI::VersionInfoFile()
+{
+    WriteFileAtomic(reportFilePath_, Cp1252FromUtf8(lines_->Text()));
+}
+
+void TEVI::VersionInfoScreen()
+{
+    try {
+        TfmEVI dialog(this);
+        dialog.ShowLines(*lines_);
+        dialog.ShowModal();
+    } catch (const std::exception& e) {
+        MessageBox(e.what(), "", MB_OK | MB_TASKMODAL);
+    }
+}
+
+// One line after the other at the left edge; a line that no longer fits
+// on the page starts the next one.
+void TEVI::VersionInfoPrinter()
+{
+    if (printer_->GetPrinting())
+        return;
+    if (!printer_->GetPrinterAvailable())
+        throw EPrinter("Leinwand/Bild erlaubt kein Zeichnen");
+    printer_->SetTitle(programFileName_ + " - EVI");
+    TCanvas* canvas = printer_->Canvas();
+    canvas->Font().Name = "Courier New";
+    canvas->Font().SetSize(12);
+    printer_->BeginDoc();
+    try {
+        const int lineHeight = std::abs(canvas->Font().Height());
+        const int pageHeight =
+            printer_->PageHeight() - printer_->GetMinMarginTop() - printer_->GetMinMarginBottom();
+        int y = 0;
+        for (int i = 0; i < lines_->Count(); ++i) {
+            if (y > 0 && y + lineHeight > pageHeight) {
+                printer_->NewPage();
+                y = 0;
+            }
+            canvas->TextOut(0, y, (*lines_)[i]);
+            y += lineHeight;
+        }
+    } catch (...) {
+        printer_->Abort();
+        throw;
+    }
+    printer_->EndDoc();
+}
