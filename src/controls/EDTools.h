@@ -4,11 +4,11 @@
 #include <string>
 
 #include "platform/rtl/Component.h"
-#include "platform/rtl/Version.h"
+#include "controls/VersionMembers.h"
 
 class TStringList;
 
-class TEDTools : public TComponent {
+class TEDTools : public TComponent, public TVersionMembers {
 public:
     explicit TEDTools(TComponent* owner);
 
@@ -19,16 +19,5 @@ public:
     // the value is kept at double precision.
     double StrToFloatEx(const std::string& text) const;
 
-    virtual std::string GetasVersion() const { return version_.asVersion(); }
-    virtual std::string GetasVersionDate() const { return version_.asVersionDate(); }
-    virtual std::string GetasVersionName() const { return version_.asVersionName(); }
-    virtual std::string GetasVersionString() const { return version_.asVersionString(); }
-    virtual void SetasVersion(const std::string&) {}
-    virtual void SetasVersionDate(const std::string&) {}
-    virtual void SetasVersionName(const std::string&) {}
-    virtual void SetasVersionString(const std::string&) {}
-    void EVI(TStringList* list, int level) const { version_.EVI(list, level); }
-
 private:
-    TVersionInfo version_;
 };

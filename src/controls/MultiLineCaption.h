@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/rtl/Version.h"
+#include "controls/VersionMembers.h"
 
 class TStringList;
 
@@ -24,10 +24,10 @@ struct TMultiLineStyle {
 };
 
 template <class Base>
-class TMultiLineCaption : public Base {
+class TMultiLineCaption : public Base, public TVersionMembers {
 public:
     TMultiLineCaption(const TMultiLineStyle& style, TVersionInfo version, const QString& caption, QWidget* parent)
-        : Base(caption, parent), style_(style), version_(std::move(version))
+        : Base(caption, parent), TVersionMembers(std::move(version)), style_(style)
     {
         ApplyPolicy();
     }
@@ -42,12 +42,6 @@ public:
         this->updateGeometry();
         this->update();
     }
-
-    std::string asVersion() const { return version_.asVersion(); }
-    std::string asVersionDate() const { return version_.asVersionDate(); }
-    std::string asVersionName() const { return version_.asVersionName(); }
-    std::string asVersionString() const { return version_.asVersionString(); }
-    void EVI(TStringList* list, int level) const { version_.EVI(list, level); }
 
     bool hasHeightForWidth() const override { return multiLine_; }
 
@@ -93,6 +87,5 @@ private:
     }
 
     TMultiLineStyle style_;
-    TVersionInfo version_;
     bool multiLine_ = true;
 };

@@ -45,7 +45,7 @@ std::unique_ptr<TStringList> ToStringList(const QStringList& names)
 } // namespace
 
 TVEvive::TVEvive(TComponent* owner)
-    : TComponent(owner), pdfFile_(ConfiguredPdfFile()), version_("VEvive", "1.08.050", "15.06.2007")
+    : TComponent(owner), TVersionMembers(TVersionInfo("VEvive", "1.08.050", "15.06.2007")), pdfFile_(ConfiguredPdfFile())
 {
     printerCount_ = PrintersInstalled();
     if (printerCount_ > 0) {

@@ -17,7 +17,7 @@
 #include "controls/Canvas.h"
 #include "platform/rtl/Component.h"
 #include "platform/rtl/Exception.h"
-#include "platform/rtl/Version.h"
+#include "controls/VersionMembers.h"
 
 class QPainter;
 class QPrinter;
@@ -40,7 +40,7 @@ struct TMapExtents {
     int Viewport;
 };
 
-class TVEvive : public TComponent {
+class TVEvive : public TComponent, public TVersionMembers {
 public:
     explicit TVEvive(TComponent* owner);
     ~TVEvive() override;
@@ -101,12 +101,6 @@ public:
     void SetupPrinter();
     void ClosePrinting();
 
-    std::string asVersion() const { return version_.asVersion(); }
-    std::string asVersionDate() const { return version_.asVersionDate(); }
-    std::string asVersionName() const { return version_.asVersionName(); }
-    std::string asVersionString() const { return version_.asVersionString(); }
-    void EVI(TStringList* list, int level) const { version_.EVI(list, level); }
-
 private:
     QStringList PrinterNames() const;
     void SelectPrinter(int index);
@@ -132,5 +126,4 @@ private:
     std::unique_ptr<TCanvas> ownCanvas_;
     TCanvas* canvas_ = nullptr;
     std::unique_ptr<TStringList> fonts_, printers_;
-    TVersionInfo version_;
 };

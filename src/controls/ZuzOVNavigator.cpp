@@ -37,7 +37,7 @@ QIcon GlyphIcon(const QImage& glyph)
 } // namespace
 
 TZuzOVNavigator::TZuzOVNavigator(QWidget* parent)
-    : TDBNavigator(parent), version_("ZuzOVNavigator", VersionNumber(1, 0, 0), "09.01.2006")
+    : TDBNavigator(parent), TVersionMembers(TVersionInfo("ZuzOVNavigator", VersionNumber(1, 0, 0), "09.01.2006"))
 {
 }
 

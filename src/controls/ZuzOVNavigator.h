@@ -6,14 +6,14 @@
 #include <map>
 #include <string>
 
-#include "platform/rtl/Version.h"
+#include "controls/VersionMembers.h"
 #include "platform/ui/DBNavigator.h"
 
 class TStringList;
 
 enum _TExtNavButtonColor { nbcBlack, nbcBlue, nbcRed };
 
-class TZuzOVNavigator : public TDBNavigator {
+class TZuzOVNavigator : public TDBNavigator, public TVersionMembers {
     Q_OBJECT
 
 public:
@@ -24,17 +24,7 @@ public:
     // Name of the picture a button shows; empty for the standard one.
     std::string GlyphName(TNavigateBtn button) const;
 
-    virtual std::string GetasVersion() const { return version_.asVersion(); }
-    virtual std::string GetasVersionDate() const { return version_.asVersionDate(); }
-    virtual std::string GetasVersionName() const { return version_.asVersionName(); }
-    virtual std::string GetasVersionString() const { return version_.asVersionString(); }
-    virtual void SetasVersion(const std::string&) {}
-    virtual void SetasVersionDate(const std::string&) {}
-    virtual void SetasVersionName(const std::string&) {}
-    virtual void SetasVersionString(const std::string&) {}
-
 private:
     _TExtNavButtonColor colour_ = nbcBlack;
     std::map<TNavigateBtn, std::string> glyphNames_;
-    TVersionInfo version_;
 };

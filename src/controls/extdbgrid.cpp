@@ -2,10 +2,15 @@
 
 #include <QHeaderView>
 #include <QPainter>
+#include <QPixmap>
 #include <QPolygon>
+#include <QStyleOptionHeader>
 
 #include <cmath>
 #include <cstdlib>
+#include <vector>
+
+#include "controls/GridIndicators.h"
 
 
 // Title row that lets the grid draw over each title cell.
@@ -32,17 +37,65 @@ private:
     TZuzOVGrid* grid_;
 };
 
+// Indicator column: the picture of the current row, right-aligned and
+// centred vertically on the fixed colour, in place of row numbers.
+class TZuzOVGridIndicator : public QHeaderView {
+public:
+    explicit TZuzOVGridIndicator(TZuzOVGrid* grid) : QHeaderView(Qt::Vertical, grid), grid_(grid)
+    {
+        for (const char* name : kGridIndicatorNames) {
+            QImage picture = LoadGridIndicator(name).convertToFormat(QImage::Format_ARGB32);
+            // white is transparent
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x)
+                    if (picture.pixel(x, y) == qRgb(255, 255, 255))
+                        picture.setPixel(x, y, qRgba(0, 0, 0, 0));
+            images_.push_back(QPixmap::fromImage(picture));
+        }
+        setSectionsClickable(false);
+    }
+
+    QSize sizeHint() const override { return QSize(images_[0].width() + 6, QHeaderView::sizeHint().height()); }
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override
+    {
+        QStyleOptionHeader opt;
+        initStyleOption(&opt);
+        opt.rect = rect;
+        opt.section = logicalIndex;
+        style()->drawControl(QStyle::CE_HeaderSection, &opt, painter, this);
+        const TGridSource* source = grid_->DataSource();
+        if (!source || logicalIndex != source->CurrentRow())
+            return;
+        const QPixmap& image = images_[source->Editing() ? 1 : 0];
+        painter->drawPixmap(rect.right() - image.width() - 1, rect.top() + (rect.height() - image.height()) / 2,
+                            image);
+    }
+
+private:
+    TZuzOVGrid* grid_;
+    std::vector<QPixmap> images_;
+};
+
 TZuzOVGrid::TZuzOVGrid(QWidget* parent)
-    : TDBGrid(parent), version_("ZuzOVGrid", "1.08.050", "15.06.2007")
+    : TDBGrid(parent), TVersionMembers(TVersionInfo("ZuzOVGrid", "1.08.050", "15.06.2007"))
 {
     // The new title row replaces the base's, and with it the base's click handling.
     setHorizontalHeader(new TZuzOVGridTitles(this));
+    setVerticalHeader(new TZuzOVGridIndicator(this));
     setSortingEnabled(false);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int viewColumn) {
         const int field = FieldOfViewColumn(viewColumn);
         if (field >= 0)
             TitleClick(field);
     });
+}
+
+void TZuzOVGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    TDBGrid::currentChanged(current, previous);
+    verticalHeader()->viewport()->update();  // the indicator moves along
 }
 
 int TZuzOVGrid::FieldOfViewColumn(int viewColumn) const

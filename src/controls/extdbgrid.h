@@ -18,13 +18,13 @@
 #include <functional>
 #include <string>
 
-#include "platform/rtl/Version.h"
+#include "controls/VersionMembers.h"
 
 class QPainter;
 class QPolygon;
 class TStringList;
 
-class TZuzOVGrid : public TDBGrid {
+class TZuzOVGrid : public TDBGrid, public TVersionMembers {
     Q_OBJECT
 
 public:
@@ -58,11 +58,8 @@ public:
     // Height of the title font as a negative pixel size.
     int TitleFontHeight() const;
 
-    std::string asVersion() const { return version_.asVersion(); }
-    std::string asVersionDate() const { return version_.asVersionDate(); }
-    std::string asVersionName() const { return version_.asVersionName(); }
-    std::string asVersionString() const { return version_.asVersionString(); }
-    void EVI(TStringList* list, int level) const { version_.EVI(list, level); }
+protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
     friend class TZuzOVGridTitles;
@@ -75,5 +72,4 @@ private:
     std::string sortFieldName_;
     bool sortDesc_ = false;
     int sortColumn_ = -1;
-    TVersionInfo version_;
 };

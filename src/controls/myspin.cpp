@@ -6,7 +6,7 @@
 #include "controls/DecimalSeparator.h"
 
 TFloatSpinEdit::TFloatSpinEdit(QWidget* parent)
-    : QAbstractSpinBox(parent), version_("MyFloatSpinEdit", "1.08.050", "15.06.2007")
+    : QAbstractSpinBox(parent), TVersionMembers(TVersionInfo("MyFloatSpinEdit", "1.08.050", "15.06.2007"))
 {
     SetText("0.0");
 }

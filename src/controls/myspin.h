@@ -7,11 +7,11 @@
 
 #include <string>
 
-#include "platform/rtl/Version.h"
+#include "controls/VersionMembers.h"
 
 class TStringList;
 
-class TFloatSpinEdit : public QAbstractSpinBox {
+class TFloatSpinEdit : public QAbstractSpinBox, public TVersionMembers {
     Q_OBJECT
 
 public:
@@ -38,12 +38,6 @@ public:
     // Limits the value when the control loses the focus.
     void CMExit();
 
-    std::string asVersion() const { return version_.asVersion(); }
-    std::string asVersionDate() const { return version_.asVersionDate(); }
-    std::string asVersionName() const { return version_.asVersionName(); }
-    std::string asVersionString() const { return version_.asVersionString(); }
-    void EVI(TStringList* list, int level) const { version_.EVI(list, level); }
-
     void stepBy(int steps) override;
     QValidator::State validate(QString& input, int& pos) const override;
 
@@ -54,5 +48,4 @@ protected:
 private:
     void Step(double delta);
 
-    TVersionInfo version_;
 };

@@ -153,3 +153,31 @@ TEST_F(ZuzOVGridTest, ArrowIsDrawnOnlyWithBothSwitches)
     grid_.bSortOnTitleClick = false;
     EXPECT_EQ(ArrowPixels(1), plain);
 }
+
+TEST_F(ZuzOVGridTest, IndicatorMarksTheCurrentRowAndItsEditing)
+{
+    // Rows of the indicator column that hold black pixels.
+    const auto marked = [this] {
+        QHeaderView* indicator = grid_.verticalHeader();
+        const QImage image = indicator->grab().toImage();
+        std::vector<int> rows;
+        for (int row = 0; row < 3; ++row) {
+            const int top = indicator->sectionViewportPosition(row);
+            int black = 0;
+            for (int y = top; y < top + indicator->sectionSize(row); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    black += image.pixelColor(x, y) == Qt::black;
+            if (black > 0)
+                rows.push_back(row);
+        }
+        return std::pair(rows, image);
+    };
+    table_.SetRecNo(2);
+    const auto [browse, browseImage] = marked();
+    EXPECT_EQ(browse, std::vector<int>{1});
+    table_.Edit();
+    const auto [editing, editImage] = marked();
+    EXPECT_EQ(editing, std::vector<int>{1});
+    EXPECT_NE(browseImage, editImage);
+    table_.Cancel();
+}

@@ -1,0 +1,75 @@
+// What users wait for: a printed listing of many pages, and the parsing of
+// numbers typed into edits when a record reads back a form.
+
+#include <benchmark/benchmark.h>
+
+#include <QByteArray>
+#include <QtGlobal>
+
+#include <string>
+#include <vector>
+
+#include "controls/EDTools.h"
+#include "controls/VEviveer.h"
+#include "platform/sys/Registry.h"
+#include "platform/ui/Application.h"
+#include "support/SettingsFixture.h"
+#include "support/TempDir.h"
+
+namespace {
+
+// Lines of a listing as the record layer prints it, 20 mm margins, 12 pt.
+void PrintListing(benchmark::State& state)
+{
+    ScopedSettingsFolder settings;
+    TempDir out;
+    {
+        TRegistry reg(HKEY_CURRENT_USER);
+        reg.OpenKey(kVEviveKey, true);
+        reg.WriteString(kVEvivePdfFile, out.File("liste.pdf"));
+    }
+    const int lines = int(state.range(0));
+    for (auto _ : state) {
+        auto printer = MakeComponent<TVEvive>();
+        printer->Font().Name = "Courier New";
+        printer->Font().SetSize(12);
+        printer->SetScaling(pscMetric100);
+        printer->MarginLeft = printer->MarginTop = printer->MarginRight = printer->MarginBottom = 2000;
+        printer->BeginDoc();
+        int y = 0;
+        for (int i = 0; i < lines; ++i) {
+            printer->Canvas()->TextOut(0, y, "Eigenschaft " + std::to_string(i) + " ........ VCNAME_ VARCHAR(60)");
+            y += std::abs(printer->Canvas()->Font().Height());
+            if (y >= printer->PageHeight()) {
+                y = 0;
+                printer->NewPage();
+            }
+        }
+        printer->EndDoc();
+    }
+    state.SetItemsProcessed(state.iterations() * lines);
+}
+BENCHMARK(PrintListing)->Arg(620)->Unit(benchmark::kMillisecond);
+
+void ParseTypedNumbers(benchmark::State& state)
+{
+    auto tools = MakeComponent<TEDTools>();
+    const std::vector<std::string> texts{"72,5", "1.82", "120", "", "abc", "-3,25", "98.6", "1.234,5"};
+    for (auto _ : state)
+        for (const std::string& t : texts)
+            benchmark::DoNotOptimize(tools->StrToFloatEx(t));
+    state.SetItemsProcessed(state.iterations() * int64_t(texts.size()));
+}
+BENCHMARK(ParseTypedNumbers);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
+    TApplicationHost host(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
