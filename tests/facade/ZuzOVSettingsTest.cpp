@@ -1,0 +1,244 @@
+// Connection settings of the facade: defaults written back, unusable values
+// repaired, the raw-data folder created.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "db/ZuzOVRegistry.h"
+#include "facade/zuzov.h"
+#include "platform/rtl/Component.h"
+#include "platform/sys/Files.h"
+#include "platform/sys/Registry.h"
+#include "platform/sys/System.h"
+#include "platform/ui/MessageBoxRecorder.h"
+#include "support/SettingsFixture.h"
+#include "support/TempDir.h"
+
+namespace {
+
+constexpr const char* kComputerNameKey = "\\System\\CurrentControlSet\\Control\\ComputerName\\ComputerName";
+
+class ZuzOVSettings : public SettingsFixture {
+protected:
+    static TRegistry MachineKey()
+    {
+        TRegistry reg(HKEY_LOCAL_MACHINE);
+        reg.OpenKey(kZuzOVKey, true);
+        return reg;
+    }
+    static void SetComputerName(const std::string& name)
+    {
+        TRegistry reg(HKEY_LOCAL_MACHINE);
+        reg.OpenKey(kComputerNameKey, true);
+        reg.WriteString("ComputerName", name);
+    }
+    static std::unique_ptr<TZuzOV> NewFacade() { return MakeComponent<TZuzOV>(); }
+};
+
+TEST_F(ZuzOVSettings, EmptyStoreGetsDefaultsAndRawFolder)
+{
+    auto facade = NewFacade();
+    const std::string dbFile = ProgramDir() + "DB/quillstore.cdb";
+    TRegistry reg = MachineKey();
+    EXPECT_EQ(reg.ReadString("ServerName"), "localhost");
+    EXPECT_EQ(reg.ReadInteger("Protocol"), 0);
+    EXPECT_EQ(reg.ReadString("DBFile"), dbFile);
+    EXPECT_EQ(reg.ReadString("UNCDBFile"), dbFile);
+    EXPECT_FALSE(reg.ReadBool("StartLocalIB"));
+    EXPECT_EQ(reg.ReadInteger("nMaxMemoryStreamSize"), 524288);
+    EXPECT_EQ(reg.ReadInteger("nCompLevel"), 3);
+    EXPECT_EQ(reg.ReadString("asRawFilePath"), ProgramDir() + "DB/RAW/");
+    for (const char* absent : {"MiniMerge", "bDoNotCheckCreateFiles", "DestServerName", "DestProtocol",
+                               "DestDBFile", "UNCDestDBFile", "asDestRawFilePath"})
+        EXPECT_FALSE(reg.ValueExists(absent)) << absent;
+    EXPECT_TRUE(DirectoryExists(ProgramDir() + "DB/RAW"));
+    EXPECT_EQ(facade->asRawFilePath(), ProgramDir() + "DB/RAW/");
+    EXPECT_TRUE(facade->bNetzwerkFaehig());
+    EXPECT_FALSE(facade->bAktiv());
+    // the alternative database's subkey is read only when it exists
+    EXPECT_FALSE(reg.KeyExists("AltDB"));
+}
+
+TEST_F(ZuzOVSettings, ServerEqualToThisComputerBecomesLocalhost)
+{
+    SetComputerName("PraxisPC");
+    {
+        TRegistry reg = MachineKey();
+        reg.WriteString("ServerName", "PRAXISPC");
+        reg.WriteBool("MiniMerge", true);
+        reg.WriteString("DestServerName", "PRAXISPC");
+        reg.WriteInteger("DestProtocol", 0);
+        reg.WriteString("DestDBFile", "/daten/ziel.cdb");
+    }
+    auto facade = NewFacade();
+    EXPECT_EQ(facade->asLocalName(), "PraxisPC");
+    EXPECT_EQ(facade->asServerName(), "localhost");
+    EXPECT_EQ(MachineKey().ReadString("ServerName"), "localhost");
+    // the destination server is compared with its letter case
+    EXPECT_EQ(facade->asDestServerName, "PRAXISPC");
+    EXPECT_EQ(MachineKey().ReadString("DestServerName"), "PRAXISPC");
+}
+
+TEST_F(ZuzOVSettings, DestinationValuesWithMiniMerge)
+{
+    SetComputerName("PraxisPC");
+    TempDir dest;
+    {
+        TRegistry reg = MachineKey();
+        reg.WriteBool("MiniMerge", true);
+        reg.WriteString("DestServerName", "PraxisPC");
+        reg.WriteInteger("DestProtocol", 2);
+        reg.WriteString("UNCDestDBFile", dest.File("quillstore.cdb"));
+    }
+    auto facade = NewFacade();
+    EXPECT_TRUE(facade->bMiniMerge);
+    EXPECT_EQ(facade->asDestServerName, "localhost");
+    EXPECT_EQ(facade->ibpDestProtocol, TCP);
+    EXPECT_EQ(facade->asDestDBFile, ProgramDir() + "DBDest/quillstore.cdb");
+    EXPECT_EQ(facade->asDestRawFilePath, dest.Path() + "/RAW/");
+    EXPECT_TRUE(DirectoryExists(dest.Path() + "/RAW"));
+    TRegistry reg = MachineKey();
+    EXPECT_EQ(reg.ReadInteger("DestProtocol"), 0);
+    EXPECT_EQ(reg.ReadString("DestDBFile"), ProgramDir() + "DBDest/quillstore.cdb");
+}
+
+TEST_F(ZuzOVSettings, StoredValuesAreRepaired)
+{
+    TempDir raw;
+    {
+        TRegistry reg = MachineKey();
+        reg.WriteInteger("Protocol", 2);
+        reg.WriteInteger("nCompLevel", 12);
+        reg.WriteString("asRawFilePath", raw.Path());
+        reg.WriteBool("StartLocalIB", true);
+    }
+    auto facade = NewFacade();
+    EXPECT_EQ(facade->ibpProtocol(), TCP);
+    EXPECT_EQ(facade->nCompLevel(), 3);
+    EXPECT_EQ(facade->asRawFilePath(), raw.Path() + "/");
+    EXPECT_FALSE(facade->bStartLocalIB);
+    TRegistry reg = MachineKey();
+    EXPECT_EQ(reg.ReadInteger("Protocol"), 0);
+    EXPECT_EQ(reg.ReadInteger("nCompLevel"), 3);
+    EXPECT_EQ(reg.ReadString("asRawFilePath"), raw.Path() + "/");
+    EXPECT_FALSE(reg.ReadBool("StartLocalIB"));
+}
+
+TEST_F(ZuzOVSettings, DatabaseFileWithServerPartBecomesDefault)
+{
+    const std::string byDefault = ProgramDir() + "DB/quillstore.cdb";
+    const struct {
+        const char* stored;
+        bool replaced;
+    } cases[] = {
+        {"server:/data/quillstore.cdb", true},
+        {"\\\\server\\share\\quillstore.cdb", true},
+        {"sysdba@server/quillstore.cdb", true},
+        {"C:\\Daten\\quillstore.cdb", false},
+        {"/srv/daten/quillstore.cdb", false},
+    };
+    for (const auto& c : cases) {
+        MachineKey().WriteString("DBFile", c.stored);
+        auto facade = NewFacade();
+        EXPECT_EQ(facade->asDBFile(), c.replaced ? byDefault : std::string(c.stored)) << c.stored;
+        EXPECT_EQ(MachineKey().ReadString("DBFile"), facade->asDBFile()) << c.stored;
+    }
+}
+
+TEST_F(ZuzOVSettings, SettersNormaliseAndWrite)
+{
+    auto facade = NewFacade();
+    facade->SetnCompLevel(12);
+    EXPECT_EQ(facade->nCompLevel(), 9);
+    facade->SetnCompLevel(-1);
+    EXPECT_EQ(facade->nCompLevel(), 3);
+    EXPECT_EQ(MachineKey().ReadInteger("nCompLevel"), 3);
+
+    facade->SetasServerName("dbserver");
+    EXPECT_EQ(MachineKey().ReadString("ServerName"), "dbserver");
+    facade->SetbNetzwerkFaehig(false);
+    EXPECT_EQ(facade->asServerName(), "localhost");
+    facade->SetasServerName("dbserver");
+    EXPECT_EQ(facade->asServerName(), "localhost");
+    EXPECT_EQ(MachineKey().ReadString("ServerName"), "localhost");
+
+    facade->SetibpProtocol(Local);
+    EXPECT_EQ(facade->ibpProtocol(), TCP);
+
+    const std::string local = facade->asLocalName();
+    facade->SetasDBName("other:/x.cdb");
+    facade->SetasLocalName("other");
+    EXPECT_EQ(facade->asLocalName(), local);
+}
+
+TEST_F(ZuzOVSettings, StoreWinsOverTheFormAfterLoading)
+{
+    MachineKey().WriteInteger("nMaxMemoryStreamSize", 1000);
+    MachineKey().WriteString("ServerName", "dbserver");
+    auto owner = std::make_unique<TComponent>(nullptr);
+    auto* facade = new TZuzOV(owner.get());
+    facade->BeginLoading();
+    facade->SetnMaxMemoryStreamSize(524288);
+    facade->SetasServerName("fromtheform");
+    facade->SetbNetzwerkFaehig(false);
+    EXPECT_EQ(facade->nMaxMemoryStreamSize(), 1000);
+    EXPECT_FALSE(facade->bNetzwerkFaehig());
+    facade->Loaded();
+    EXPECT_EQ(facade->nMaxMemoryStreamSize(), 1000);
+    EXPECT_EQ(facade->asServerName(), "localhost");
+    EXPECT_EQ(MachineKey().ReadInteger("nMaxMemoryStreamSize"), 1000);
+    // after loading the setters write again
+    facade->SetnMaxMemoryStreamSize(2000);
+    EXPECT_EQ(MachineKey().ReadInteger("nMaxMemoryStreamSize"), 2000);
+}
+
+TEST_F(ZuzOVSettings, AlternativeDatabaseDefaultsWhenTheSubkeyExists)
+{
+    {
+        TRegistry reg(HKEY_LOCAL_MACHINE);
+        reg.OpenKey(std::string(kZuzOVKey) + "\\AltDB", true);
+        reg.WriteString("asAltDBDefaultName", "archiv:/daten/alt.cdb");
+    }
+    auto facade = NewFacade();
+    EXPECT_EQ(facade->asAltDBDefaultName(), "archiv:/daten/alt.cdb");
+    EXPECT_FALSE(facade->bAskAltDB);
+    TRegistry reg(HKEY_LOCAL_MACHINE);
+    ASSERT_TRUE(reg.OpenKey(std::string(kZuzOVKey) + "\\AltDB", false));
+    EXPECT_TRUE(reg.ValueExists("bAskAltDB"));
+    EXPECT_EQ(reg.ReadString("asAltDBDefaultRAWPath"), "");
+}
+
+TEST_F(ZuzOVSettings, UnreadableValueShowsTheErrorBoxAndStopsReading)
+{
+    MachineKey().WriteString("nCompLevel", "drei");
+    TMessageBoxRecorder boxes;
+    auto facade = NewFacade();
+    ASSERT_GE(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].Caption, "Fehler");
+    EXPECT_TRUE(boxes.Boxes()[0].TaskModal());
+    // values before the broken one were read, the one after was not
+    EXPECT_EQ(facade->nMaxMemoryStreamSize(), 524288);
+    EXPECT_EQ(facade->asRawFilePath(), "");
+}
+
+TEST_F(ZuzOVSettings, CopiesBetweenMachineAndUserKeys)
+{
+    auto facade = NewFacade();
+    {
+        TRegistry user(HKEY_CURRENT_USER);
+        user.OpenKey(kZuzOVKey, true);
+        user.WriteString("ServerName", "userserver");
+    }
+    facade->CopyExistingRegOnVistaFromMachine();
+    TRegistry user(HKEY_CURRENT_USER);
+    ASSERT_TRUE(user.OpenKey(kZuzOVKey, false));
+    EXPECT_EQ(user.ReadString("ServerName"), "userserver");  // kept
+    EXPECT_EQ(user.ReadInteger("nCompLevel"), 3);             // copied
+    EXPECT_FALSE(user.ValueExists("nLockConflictRetries"));   // machine lacks it
+
+    facade->CopyExistingRegOnVistaFromUser();
+    EXPECT_EQ(MachineKey().ReadString("ServerName"), "userserver");
+}
+
+} // namespace
