@@ -6,7 +6,6 @@
 #include "platform/rtl/Component.h"
 #include "controls/VersionMembers.h"
 
-class TStringList;
 
 class TEDTools : public TComponent, public TVersionMembers {
 public:

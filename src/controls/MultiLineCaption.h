@@ -13,7 +13,6 @@
 
 #include "controls/VersionMembers.h"
 
-class TStringList;
 
 // Style elements of one kind of button.
 struct TMultiLineStyle {

@@ -9,7 +9,6 @@
 #include "controls/VersionMembers.h"
 #include "platform/ui/DBNavigator.h"
 
-class TStringList;
 
 enum _TExtNavButtonColor { nbcBlack, nbcBlue, nbcRed };
 

@@ -22,7 +22,6 @@
 
 class QPainter;
 class QPolygon;
-class TStringList;
 
 class TZuzOVGrid : public TDBGrid, public TVersionMembers {
     Q_OBJECT

@@ -9,7 +9,6 @@
 
 #include "controls/VersionMembers.h"
 
-class TStringList;
 
 class TFloatSpinEdit : public QAbstractSpinBox, public TVersionMembers {
     Q_OBJECT
