@@ -1,0 +1,190 @@
+// The version report: its lines, the report file, the dialog and the print.
+#include <gtest/gtest.h>
+
+#include <QPlainTextEdit>
+
+#include <memory>
+#include <regex>
+#include <string>
+
+#include "ShellFixture.h"
+#include "controls/VEviveer.h"
+#include "platform/rtl/StringList.h"
+#include "platform/sys/Files.h"
+#include "platform/ui/MessageBoxRecorder.h"
+#include "platform/ui/ModalRunner.h"
+#include "shell/EVIKomp.h"
+#include "shell/fEVI.h"
+
+#ifdef ORVANO_HAVE_POPPLER
+#include <poppler-document.h>
+#include <poppler-page.h>
+#endif
+
+namespace {
+
+class EVITest : public ShellFixture {
+protected:
+    std::unique_ptr<TComponent> owner = std::make_unique<TComponent>(nullptr);
+
+    TEVI* NewEVI(const std::string& programPath)
+    {
+        auto* evi = new TEVI(owner.get(), programPath);
+        evi->asModuleVersion = " 1.11.003";
+        evi->asModuleVersionDate = "2017-06-27";
+        return evi;
+    }
+};
+
+TEST_F(EVITest, ReportWithoutHandlerHoldsHeaderAndOwnLines)
+{
+    TEVI* evi = NewEVI("/opt/praxis/orvano");
+    evi->DatenSammeln();
+    const std::string rule(70, '-');
+    const std::vector<std::string> expected = {
+        "Datei:       orvano",
+        "Version:      1.11.003",
+        "Datum:       2017-06-27",
+        "Verzeichnis: /opt/praxis/",
+        rule,
+        "",
+        "Verwendete Komponenten:",
+        rule,
+        "EVI                                  1.01.000     16.11.2001",
+        "-VEvive                               1.08.050     15.06.2007",
+    };
+    EXPECT_EQ(evi->Lines().ToVector(), expected);
+    EXPECT_EQ(evi->GetasVersionString().size(), 60u);
+}
+
+TEST_F(EVITest, EachCollectionStartsAfreshAndTheHandlerAppends)
+{
+    TEVI* evi = NewEVI(ProgramPath());
+    int calls = 0;
+    evi->OnDatenSammeln = [&](TObject* sender, TStringList* list) {
+        EXPECT_EQ(sender, evi);
+        ++calls;
+        list->Add("Komponente");
+    };
+    evi->DatenSammeln();
+    const auto first = evi->Lines().ToVector();
+    evi->DatenSammeln();
+    EXPECT_EQ(evi->Lines().ToVector(), first);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(first.back(), "Komponente");
+    EXPECT_EQ(first.size(), 11u);
+}
+
+TEST(EVIReportFile, SitsBesideTheProgramWithExtensionEVI)
+{
+    EXPECT_EQ(EVIReportFilePath("/opt/praxis/orvano"), "/opt/praxis/orvano.EVI");
+    EXPECT_EQ(EVIReportFilePath("/opt/praxis/ORVANO.EXE"), "/opt/praxis/ORVANO.EVI");
+    EXPECT_EQ(EVIReportFilePath("/opt/v1.2/orvano"), "/opt/v1.2/orvano.EVI");
+}
+
+TEST_F(EVITest, FileHasCrLfLinesAndReplacesTheOldReport)
+{
+    TEVI* evi = NewEVI(ProgramPath());
+    WriteFileAtomic(ReportPath(), std::string(5000, 'x'));
+    evi->Info(eviFile);
+    const std::string text = ReadFileBytes(ReportPath());
+    evi->DatenSammeln();
+    EXPECT_EQ(text, evi->Lines().Text());
+    EXPECT_EQ(text.rfind("Datei:       orvano\r\nVersion:      1.11.003\r\n", 0), 0u);
+    EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
+    EXPECT_EQ(std::regex_search(text, std::regex("[^\r]\n")), false);
+}
+
+TEST_F(EVITest, FileThatCannotBeWrittenRaisesToTheCaller)
+{
+    TEVI* evi = NewEVI(ProgramFolder().File("fehlt/orvano"));
+    EXPECT_THROW(evi->Info(eviFile), Exception);
+}
+
+TEST_F(EVITest, ScreenShowsTheReportInTheDialog)
+{
+    TEVI* evi = NewEVI(ProgramPath());
+    TModalRunner dialogs;
+    std::string shown;
+    dialogs.On<TfmEVI>([&](TfmEVI& form) {
+        shown = form.memInfo->toPlainText().toStdString();
+        form.bbtnClose->click();
+    });
+    evi->Info(7);  // any kind beyond the printer shows the dialog
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_EQ(dialogs.Shown()[0].Caption, "Version Info");
+    EXPECT_EQ(shown.rfind("Datei:       orvano\nVersion:      1.11.003\n", 0), 0u);
+    EXPECT_NE(shown.find("-VEvive"), std::string::npos);
+}
+
+TEST_F(EVITest, DialogFileButtonCollectsAfresh)
+{
+    TEVI* evi = NewEVI(ProgramPath());
+    TModalRunner dialogs;
+    dialogs.On<TfmEVI>([&](TfmEVI& form) {
+        evi->OnDatenSammeln = [](TObject*, TStringList* list) { list->Add("nachher"); };
+        form.bbtnFile->click();
+    });
+    evi->Info(eviScreen);
+    EXPECT_NE(ReadFileBytes(ReportPath()).find("nachher\r\n"), std::string::npos);
+}
+
+TEST_F(EVITest, PrinterSetUpWithoutPrinterSaysSo)
+{
+    TEVI* evi = NewEVI(ProgramPath());
+    if (evi->Printer()->GetPrinterAvailable())
+        GTEST_SKIP() << "this machine has a printer";
+    TMessageBoxRecorder boxes;
+    TfmEVI form(evi);
+    form.bbtnDruckerEinrichtenClick();
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().Text, "Keine Drucker installiert!");
+    EXPECT_EQ(boxes.Last().Caption, "Hinweis");
+    EXPECT_EQ(boxes.Last().Icon(), TMsgIcon::Error);
+    // and printing fails instead of reporting nothing
+    EXPECT_THROW(evi->Info(eviPrinter), Exception);
+}
+
+int CountPages(const std::string& pdf)
+{
+    const std::string bytes = ReadFileBytes(pdf);
+    const std::regex page("/Type\\s*/Page[^s]");
+    return int(std::distance(std::sregex_iterator(bytes.begin(), bytes.end(), page), std::sregex_iterator()));
+}
+
+TEST_F(EVITest, LongReportContinuesOnFurtherPages)
+{
+    const std::string pdf = PrintToPdf();
+    TEVI* evi = NewEVI(ProgramPath());
+    evi->OnDatenSammeln = [](TObject*, TStringList* list) {
+        for (int i = 1; i <= 150; ++i)
+            list->Add("Zeile " + std::to_string(i));
+    };
+    evi->Info(eviPrinter);
+    ASSERT_TRUE(FileExists(pdf));
+    const int pages = CountPages(pdf);
+    EXPECT_GE(pages, 3);  // 160 lines of 12 points
+#ifdef ORVANO_HAVE_POPPLER
+    std::unique_ptr<poppler::document> doc(poppler::document::load_from_file(pdf));
+    ASSERT_TRUE(doc);
+    std::string all;
+    for (int i = 0; i < doc->pages(); ++i) {
+        std::unique_ptr<poppler::page> page(doc->create_page(i));
+        const auto text = page->text().to_utf8();
+        all.append(text.begin(), text.end());
+        all += '\n';
+    }
+    EXPECT_NE(all.find("Zeile 150"), std::string::npos);
+    EXPECT_NE(all.find("Datei:"), std::string::npos);
+#endif
+}
+
+TEST_F(EVITest, ShortReportIsOnePage)
+{
+    const std::string pdf = PrintToPdf();
+    TEVI* evi = NewEVI(ProgramPath());
+    evi->Info(eviPrinter);
+    EXPECT_EQ(CountPages(pdf), 1);
+}
+
+} // namespace

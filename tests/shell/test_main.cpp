@@ -1,0 +1,10 @@
+#include <gtest/gtest.h>
+
+#include "platform/ui/Application.h"
+
+int main(int argc, char** argv)
+{
+    TApplicationHost host(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
