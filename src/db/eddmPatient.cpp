@@ -1,4 +1,5 @@
 #include "db/eddmPatient.h"
+#include "db/eddmPatientNamed.h"
 
 #include "db/DBAccountSettings.h"
 #include "db/ErrorBox.h"
@@ -14,14 +15,6 @@
 #include <QProgressBar>
 
 namespace {
-
-template <class T>
-T* Named(TComponent* owner, const char* name)
-{
-    T* c = NewComponent<T>(owner);
-    c->SetName(name);
-    return c;
-}
 
 void SetAccount(TIBDatabase& db, const std::string& user, const std::string& password)
 {
@@ -57,6 +50,7 @@ TdmPat::TdmPat(TComponent* owner) : TComponent(owner)
     SetName("dmPat");
     CreateConnections();
     CreateTransactions();
+    CreateProcedures();
     CreateLists();
     dmPatCreate();
 }
@@ -101,28 +95,6 @@ void TdmPat::CreateTransactions()
     ibtaUntersuchungSchonDrin = make("ibtaUntersuchungSchonDrin", ibdbDestQuillstore, true);
     ibdbQuillstore->SetDefaultTransaction(ibtaDefault);
     ibdbDestQuillstore->SetDefaultTransaction(ibtaDestDefault);
-}
-
-void TdmPat::CreateLists()
-{
-    const auto make = [this](const char* name) {
-        auto* q = Named<TIBQuery>(this, name);
-        q->SetDatabase(ibdbQuillstore);
-        q->SetTransaction(ibtaDefault);
-        return q;
-    };
-    ibquPatList = make("ibquPatList");
-    ibquPatList->SQL().SetText(
-        "SELECT vcSurrogat_, vcName_, vcVorname_, vcName_ || vcVorname_ as vcHalterName_, vcGebName_ as vcTierName_, \n"
-        "      vcGeburtsOrt_ as vcTierArt_, dtGebDatum_, nAktAlter_,  VCEXTID_, VCINTID_, VCGESCHLECHT_, dtLetzteUntersuchung_  \n"
-        "from tbPatient_\n"
-        "order by vcName_, vcVorname_");
-    ibquUList = make("ibquUList");
-    ibquUList->SQL().SetText(
-        "SELECT VCSURROGAT_, VCPATSUR_, VCEREIGNIS_, VCSTATUS_, DTCREATEDATUM_, BBEFUNDET_, BXDTEXP_, BPATHOLOGISCH_, \n"
-        " BLBEFUND_, BLDIAGNOSE_, BLMEDIKATION_, BLKOMMENTAR_, VCTEXTKURZ_, VCTEXTLANG_ \n"
-        "FROM spgetutrlist_(:vcSelPatSur_, :vcSprache_)\n"
-        "order by vcTextKurz_,dtCreateDatum_");
 }
 
 void TdmPat::dmPatCreate()

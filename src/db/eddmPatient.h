@@ -8,16 +8,22 @@
 
 #include <QColor>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
+#include "db/ListStatements.h"
 #include "db/ZuzOVIntf.h"
 #include "platform/rtl/Component.h"
+#include "platform/ui/DataSource.h"
 
+class TIBCustomDataSet;
 class TIBDatabaseInfo;
 class TIBDatabaseStart;
 class TIBQuery;
+class TIBStoredProc;
 class TIBTransaction;
+class TStringList;
 class TUserList;
 
 class TdmPat : public TComponent {
@@ -45,15 +51,67 @@ public:
     TIBTransaction* ibtaGetPatPKFallNrDest;
     TIBTransaction* ibtaUntersuchungSchonDrin;
 
-    // --- Lists
+    // --- Key procedures (main database)
+    TIBStoredProc* ibspGetSur;             // ibtaSys: VCNEWSUR_
+    TIBStoredProc* ibspGetSurMul;          // ibtaSys: NANZAHL_ -> VCNEWSUR0_ ... VCNEWSUR9_
+    TIBStoredProc* ibspGetPatTrKDatSur;
+    TIBStoredProc* ibspGetPatADatSur;
+    TIBStoredProc* ibspGetUREKGSur;
+    TIBStoredProc* ibspGetUREKGNKSur;
+    TIBStoredProc* ibspGetUBEKGSur;
+    TIBStoredProc* ibspGetURYEKGSur;
+    TIBStoredProc* ibspGetLBDMSur;
+    TIBStoredProc* ibspGetLZEKGSur;
+    TIBStoredProc* ibspGetIPNSur;
+    TIBStoredProc* ibspGetLaktatSur;
+    TIBStoredProc* ibspGetArchivSur;
+    TIBStoredProc* ibspGetURTrainSur;
+    TIBStoredProc* ibspGetURTAuswSur;
+    TIBStoredProc* ibspGetSysParSur;       // ibtaSys
+    TIBStoredProc* ibspGetText;            // ibtaSys
+    TIBStoredProc* ibspGetDBVersion;       // ibtaSys
+    TIBStoredProc* ibspGetCreateEmergency; // ibtaGetCreateEmergency
+    TIBStoredProc* ibspChangeREKGPatient;
+
+    // --- Selection lists (ibtaDefault) and their data sources
     TIBQuery* ibquPatList;
-    TIBQuery* ibquUList;
+    TDataSource dsPatList;
+    TIBQuery* ibquUList;                   // params vcSelPatSur_, vcSprache_
+    TDataSource dsUList;
+    TIBQuery* ibquTrList;                  // params vcSelPatSur_, vcSprache_
+    TDataSource dsTrList;
+    TIBQuery* ibquTrGrList;
+    TDataSource dsTrGrList;
+
+    // --- Counts and procedure probes
+    TIBQuery* ibquUCount;                  // param vcSelPatSur_
+    TIBQuery* ibquTrCount;                 // param vcSelPatSur_
+    TIBQuery* ibquTrGrCount;
+    TIBQuery* ibquFindSPUTRList;           // ibtaSys
+    TIBQuery* ibquFindParSpracheSPUTrList; // ibtaSys
 
     // --- Own members
     TAnwendung awTyp = awKeine;     // host kind, written by the facade
     QColor colUAusw;                // colour of the examination selection dialog
     std::unique_ptr<TUserList> ulUser;  // users attached to the main database
     int nTrainingsBereicheAnzahl = 0;
+
+    // --- List statements
+    // Whether the list procedure SPGETUTRLIST_ exists / has VCSPRACHE_.
+    virtual bool SPUTrListVorhanden();
+    virtual bool SPUTrListSpracheVorhanden();
+    // Rebuild a list's statement from sort keys sort[0..last] and reopen it
+    // when it was open. The patient list raises; the examination and
+    // training lists show their errors and stay closed.
+    virtual void SetzePatListSQL(const TPatListSort* sort, int last, bool bFilter, uint8_t searchColumn,
+                                 std::string searchText);
+    virtual void SetzeUListSQL(const TUListSort* sort, int last);
+    virtual void SetzeTrListSQL(const TTrListSort* sort, int last);
+    virtual void SetzeTrGrListSQL(const TTrGrListSort* sort, int last);
+    std::unique_ptr<TStringList> UmlautVarianten(const std::string& searchText) const;
+    // Calculated fields ASCALCLETZTEUNTERSUCHUNG and VCWOCHENTAG_.
+    void ibquPatListCalcFields(TIBCustomDataSet* dataSet);
+    void ibquTrGrListCalcFields(TIBCustomDataSet* dataSet);
 
     // --- Connecting
     // Connects the main database; with progress through the connect form,
@@ -79,7 +137,11 @@ protected:
 private:
     void CreateConnections();
     void CreateTransactions();
+    void CreateProcedures();
     void CreateLists();
+    // The facade's text language, "D" when empty.
+    std::string Language() const;
+    bool ProbeCount(TIBQuery& probe);
     bool ConnectWithProgress(const std::string& DBName, const std::string& User,
                              const std::string& Password, bool bStartLocalIB, bool bMultiFile,
                              TDBMultiFile* MultiFile);

@@ -65,6 +65,7 @@ void Run(TIBDatabase& db, const std::string& sql, Read read)
         TIBSQL q(nullptr);
         q.SetDatabase(&db);
         q.SetTransaction(&tr);
+        q.SetParamCheck(false);  // procedure bodies name their variables with ":"
         q.SQL().SetText(sql);
         q.ExecQuery();
         read(q);

@@ -50,7 +50,8 @@ protected:
 // Whether any connect form is still alive.
 bool ConnectFormAlive();
 
-// Runs one statement on the connection in its default transaction and commits.
+// Runs one statement without parameters on the connection in its default
+// transaction and commits.
 void Exec(TIBDatabase& db, const std::string& sql);
 // The first column of the first row of a select.
 std::string Scalar(TIBDatabase& db, const std::string& sql);
