@@ -2,16 +2,24 @@
 
 #include "db/edcEigenschaft.h"
 
-void LoadBlobColumn(TEigenschaft& e, TStream& column, int64_t size)
+void LoadBlobColumn(TEigenschaft& e, int64_t size, const std::function<void(TStream&)>& fill)
 {
     e.ResetStream();
     if (size > e.nMaxMemoryStreamSize || e.bForceFileStream)
         e.CreateFileA();
-    if (size > 0)
-        e.stmAktuell->CopyFrom(column, size);
+    e.stmAktuell->SetPosition(0);
+    fill(*e.stmAktuell);
     if (!e.UnpackRawFileName())
         e.Unzip();
     e.stmAktuell->SetPosition(0);
+}
+
+void LoadBlobColumn(TEigenschaft& e, TStream& column, int64_t size)
+{
+    LoadBlobColumn(e, size, [&](TStream& target) {
+        if (size > 0)
+            target.CopyFrom(column, size);
+    });
 }
 
 TStream* BlobColumnSource(TEigenschaft& e)

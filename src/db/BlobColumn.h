@@ -3,13 +3,17 @@
 // what to bind when it writes one.
 
 #include <cstdint>
+#include <functional>
 
 class TEigenschaft;
 class TStream;
 
-// Reads size bytes of column (from its position) into e: into a temporary
-// file when larger than nMaxMemoryStreamSize or forced, else into memory;
-// then resolves a raw-file reference or unpacks an archive.
+// Reads a column of size bytes into e: into a temporary file when larger
+// than nMaxMemoryStreamSize or forced, else into memory; then resolves a
+// raw-file reference or unpacks an archive. fill writes the column's bytes
+// into the stream it is given (called for an empty column as well).
+void LoadBlobColumn(TEigenschaft& e, int64_t size, const std::function<void(TStream&)>& fill);
+// The same from a stream holding the column at its position.
 void LoadBlobColumn(TEigenschaft& e, TStream& column, int64_t size);
 
 // The stream to bind for writing e, at position 0: the raw-file reference,

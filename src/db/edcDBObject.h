@@ -3,6 +3,7 @@
 // properties and administration fields, the generated statements, child
 // records, the facade link and the stream form.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -17,6 +18,14 @@
 
 class TdmPat;
 class IZuzOV;
+class TIBCustomDataSet;
+class TIBDatabase;
+class TIBSQL;
+class TIBStoredProc;
+class TIBTransaction;
+
+// Datasets a write refreshes afterwards (grids showing the table).
+using TDataSetList = std::vector<TIBCustomDataSet*>;
 
 class TDBObject : public TObject {
 public:
@@ -68,8 +77,54 @@ public:
     // Sets the facade on this record and, recursively, its children.
     virtual void SetedbAkt(IZuzOV* facade);
 
+    // Reading and writing the row. db null: false (or "") at once. tr null:
+    // a private read-committed, nowait transaction for the call; a caller's
+    // transaction is used as it is (never started, committed or rolled back).
+    // Errors are shown in the error box and give false (or "").
+    virtual TIBTransaction* CheckCreateIBTransaction(TIBDatabase* db, TIBTransaction* tr,
+                                                     bool& bCreated);
+    virtual bool ReadFromDB(TIBDatabase* db, TIBTransaction* tr);
+    virtual bool SaveToDB(TIBDatabase* db, TDataSetList* datasets, TIBTransaction* tr);
+    virtual bool SaveToDB(TIBDatabase* db, TIBCustomDataSet* dataset, TIBTransaction* tr);
+    bool SaveToDB(TIBDatabase* db, std::nullptr_t, TIBTransaction* tr);
+    virtual bool InsertIntoDB(TIBDatabase* db, TDataSetList* datasets, TIBTransaction* tr);
+    // The key the row was stored under, "" on failure.
+    virtual AnsiString InsertIntoDBSur(TIBDatabase* db, TDataSetList* datasets,
+                                       TIBTransaction* tr);
+    // False as well when no row has the record's key.
+    virtual bool UpdateInDB(TIBDatabase* db, TDataSetList* datasets, TIBTransaction* tr);
+    virtual bool DeleteFromDB(TIBDatabase* db, TDataSetList* datasets, TIBTransaction* tr);
+    virtual bool DeleteFromDB(TIBDatabase* db, TIBCustomDataSet* dataset, TIBTransaction* tr);
+    bool DeleteFromDB(TIBDatabase* db, std::nullptr_t, TIBTransaction* tr);
+    // Writes the administration fields flagged bMussfeld into the row.
+    virtual bool ChangeCreateUserDate(TIBDatabase* db, TIBTransaction* tr);
+    // Closes and reopens each dataset of the list.
+    virtual bool UpdateOther(TDataSetList* datasets);
+    // Hooks around reading and writing; their results are ignored, an
+    // exception stops the operation.
+    virtual bool BeforeWrite(TIBDatabase* db, TIBTransaction* tr);
+    virtual bool AfterWrite(TIBDatabase* db, TIBTransaction* tr);
+    virtual bool BeforeRead(TIBDatabase* db, TIBTransaction* tr);
+    virtual bool AfterRead(TIBDatabase* db, TIBTransaction* tr);
+    // The procedure "SPGETSURMUL_" new keys come from: the data module's, or
+    // null (the insert trigger makes the key).
+    virtual TIBStoredProc* GetibspGetSurMul();
+
+    // Whether no row of the table has this key.
+    virtual bool PKEinzig(TIBDatabase* db, AnsiString key, TIBTransaction* tr);
+    // Makes a free key of 26 characters (stem, time stamp, ten random digits)
+    // and puts it into the key property.
+    bool CreatePK(TIBDatabase* db, AnsiString prefix, TIBTransaction* tr);
+
     void DBProgress(const AnsiString& s1, const AnsiString& s2, const AnsiString& s3,
                     int nProzent);
     // The record's class name, e.g. "TPatient".
     AnsiString ClassName() const;
+
+private:
+    // DBProgress while bDBProgress is set.
+    void ReadProgress(const AnsiString& s1, const AnsiString& s2, const AnsiString& s3,
+                      int nProzent);
+    void FillFromRow(TIBSQL& q);
+    void BindWriteParams(TIBSQL& q, bool bInsert);
 };

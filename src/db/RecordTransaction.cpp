@@ -1,0 +1,54 @@
+#include "db/RecordTransaction.h"
+
+#include "db/edcDBObject.h"
+#include "platform/ib/IBDatabase.h"
+#include "platform/ib/IBTransaction.h"
+
+std::unique_ptr<TIBTransaction> NewRecordTransaction(TIBDatabase& db)
+{
+    auto tr = MakeComponent<TIBTransaction>();
+    tr->SetDefaultDatabase(&db);
+    tr->SetDefaultAction(TACommit);
+    tr->Params().Clear();
+    tr->Params().Add("read_committed");
+    tr->Params().Add("rec_version");
+    tr->Params().Add("nowait");
+    return tr;
+}
+
+TRecordTransaction::TRecordTransaction(TDBObject& record, TIBDatabase* db, TIBTransaction* tr)
+{
+    bool created = false;
+    tr_ = record.CheckCreateIBTransaction(db, tr, created);
+    if (created)
+        owned_.reset(tr_);
+}
+
+TRecordTransaction::~TRecordTransaction()
+{
+    Rollback();
+}
+
+void TRecordTransaction::Start()
+{
+    if (owned_ && !owned_->InTransaction())
+        owned_->StartTransaction();
+}
+
+void TRecordTransaction::Commit()
+{
+    if (owned_ && owned_->InTransaction())
+        owned_->Commit();
+}
+
+void TRecordTransaction::Rollback() noexcept
+{
+    if (!owned_ || !owned_->InTransaction())
+        return;
+    try {
+        owned_->Rollback();
+    } catch (...) {
+        // A lost connection takes the transaction along.
+        owned_->ForgetHandle();
+    }
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The transaction of one record operation: the caller's, used as it is, or a
+// private one that this object starts, ends and deletes.
+
+#include <memory>
+
+class TDBObject;
+class TIBDatabase;
+class TIBTransaction;
+
+// A new "read_committed", "rec_version", "nowait" transaction on db whose
+// default action is commit; not started.
+std::unique_ptr<TIBTransaction> NewRecordTransaction(TIBDatabase& db);
+
+class TRecordTransaction {
+public:
+    // Takes the transaction from the record's CheckCreateIBTransaction.
+    TRecordTransaction(TDBObject& record, TIBDatabase* db, TIBTransaction* tr);
+    // A private transaction still active is rolled back.
+    ~TRecordTransaction();
+    TRecordTransaction(const TRecordTransaction&) = delete;
+    TRecordTransaction& operator=(const TRecordTransaction&) = delete;
+
+    TIBTransaction* Get() const { return tr_; }
+    bool Private() const { return owned_ != nullptr; }
+    // These act on a private transaction only.
+    void Start();
+    void Commit();
+    // Never raises.
+    void Rollback() noexcept;
+
+private:
+    TIBTransaction* tr_ = nullptr;
+    std::unique_ptr<TIBTransaction> owned_;
+};

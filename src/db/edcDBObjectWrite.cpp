@@ -1,0 +1,291 @@
+// Inserting, updating and deleting a record's row, the administration
+// update and the refresh of the datasets that show the table.
+
+#include "db/BlobColumn.h"
+#include "db/ErrorBox.h"
+#include "db/LockConflictRetry.h"
+#include "db/RecordStatement.h"
+#include "db/RecordTransaction.h"
+#include "db/SurrogateKeys.h"
+#include "db/edcDBObject.h"
+#include "db/eddmPatient.h"
+#include "platform/ib/IBCustomDataSet.h"
+#include "platform/ib/IBDatabase.h"
+#include "platform/ib/IBSQL.h"
+#include "platform/ib/IBTransaction.h"
+
+namespace {
+
+void BindValue(TIBSQL& q, const TEigenschaft& e)
+{
+    q.ParamByName(e.asParametername)->SetValue(e.vWert);
+}
+
+// Binds the blob's column form: reference, archive or content.
+void BindBlob(TIBSQL& q, TEigenschaft& e)
+{
+    struct ArchiveGone {
+        TEigenschaft& e;
+        ~ArchiveGone() { e.DeleteZipFile(); }
+    } archiveGone{e};
+    q.ParamByName(e.asParametername)->LoadFromStream(*BlobColumnSource(e));
+}
+
+// An update or delete that met no row has not done its work.
+void CheckRowHit(TIBSQL& q, const TDBObject& r)
+{
+    if (q.RowsAffected() == 0)
+        throw Exception("Der Datensatz " + VarToStr(r.ePK->vWert) + " ist in der Tabelle " +
+                        r.asTabellenname + " nicht vorhanden.");
+}
+
+}  // namespace
+
+void TDBObject::BindWriteParams(TIBSQL& q, bool bInsert)
+{
+    BindValue(q, *ePK);
+    for (int i = 0; i < elEigenschaften->Count(); ++i) {
+        TEigenschaft& e = *elEigenschaften->EigenschaftAt(i);
+        if (!bInsert && e.bNoUpdate)
+            continue;
+        if (e.bBlob)
+            BindBlob(q, e);
+        else
+            BindValue(q, e);
+    }
+    if (bInsert)
+        for (int i = 0; i < elForeignKeys->Count(); ++i)
+            BindValue(q, *elForeignKeys->EigenschaftAt(i));
+}
+
+TIBTransaction* TDBObject::CheckCreateIBTransaction(TIBDatabase* db, TIBTransaction* tr,
+                                                    bool& bCreated)
+{
+    bCreated = false;
+    if (!db)
+        return nullptr;
+    if (tr)
+        return tr;
+    try {
+        TIBTransaction* created = NewRecordTransaction(*db).release();
+        bCreated = true;
+        return created;
+    } catch (const std::exception&) {
+        return db->DefaultTransaction();
+    }
+}
+
+TIBStoredProc* TDBObject::GetibspGetSurMul()
+{
+    return dmPat ? dmPat->ibspGetSurMul : nullptr;
+}
+
+AnsiString TDBObject::InsertIntoDBSur(TIBDatabase* db, TDataSetList* datasets,
+                                      TIBTransaction* tr)
+{
+    if (!db)
+        return "";
+    AnsiString result;
+    {
+        TRecordTransaction t(*this, db, tr);
+        const Variant keyBefore = ePK->vWert;
+        TIBStoredProc* keySource = GetibspGetSurMul();
+        std::unique_ptr<TIBSQL> q;
+        try {
+            q = NewRecordStatement(db, t.Get(),
+                                   StatementText(*slInsertSQL) + "\nreturning " + ePK->asFeldname);
+            t.Start();
+            BeforeWrite(db, t.Get());
+            // Drawn inside the write transaction: a rolled-back insert uses no key.
+            if (keySource)
+                ePK->vWert = Variant(DrawSurrogateKeys(*keySource, db, t.Get(), 1).front());
+            BindWriteParams(*q, true);
+            q->Prepare();
+            RunWithLockConflictRetry(nLockConflictRetrySleep, nLockConflictRetries,
+                                     [&] { q->ExecQuery(); });
+            // The insert trigger replaces "NEWSUR" by a key of its own.
+            ePK->vWert = Variant(q->Fields(0)->AsString());
+            AfterWrite(db, t.Get());
+            t.Commit();
+            ReleaseStatement(*q);
+            bNeu = false;
+            result = VarToStr(ePK->vWert);
+        } catch (const std::exception& e) {
+            if (q)
+                ReleaseStatement(*q);
+            t.Rollback();
+            // A drawn key stays; a key from the trigger went with the rollback.
+            if (!keySource)
+                ePK->vWert = keyBefore;
+            result = "";
+            ShowErrorBox(e);
+        }
+    }
+    UpdateOther(datasets);
+    return result;
+}
+
+bool TDBObject::InsertIntoDB(TIBDatabase* db, TDataSetList* datasets, TIBTransaction* tr)
+{
+    return !InsertIntoDBSur(db, datasets, tr).empty();
+}
+
+bool TDBObject::UpdateInDB(TIBDatabase* db, TDataSetList* datasets, TIBTransaction* tr)
+{
+    if (!db)
+        return false;
+    bool ok = false;
+    {
+        TRecordTransaction t(*this, db, tr);
+        std::unique_ptr<TIBSQL> q;
+        try {
+            q = NewRecordStatement(db, t.Get(), StatementText(*slUpdateSQL));
+            t.Start();
+            RunWithLockConflictRetry(
+                nLockConflictRetrySleep, nLockConflictRetries,
+                [&] {
+                    BeforeWrite(db, t.Get());
+                    BindWriteParams(*q, false);
+                    q->Prepare();
+                    q->ExecQuery();
+                    CheckRowHit(*q, *this);
+                },
+                [&] { q->Unprepare(); });
+            AfterWrite(db, t.Get());
+            t.Commit();
+            bNeu = false;
+            ok = true;
+            ReleaseStatement(*q);
+        } catch (const std::exception& e) {
+            if (q)
+                ReleaseStatement(*q);
+            t.Rollback();
+            ShowErrorBox(e);
+        }
+    }
+    UpdateOther(datasets);
+    return ok;
+}
+
+bool TDBObject::SaveToDB(TIBDatabase* db, TDataSetList* datasets, TIBTransaction* tr)
+{
+    return bNeu ? InsertIntoDB(db, datasets, tr) : UpdateInDB(db, datasets, tr);
+}
+
+bool TDBObject::SaveToDB(TIBDatabase* db, TIBCustomDataSet* dataset, TIBTransaction* tr)
+{
+    if (!dataset)
+        return SaveToDB(db, nullptr, tr);
+    TDataSetList one{dataset};
+    return SaveToDB(db, &one, tr);
+}
+
+bool TDBObject::SaveToDB(TIBDatabase* db, std::nullptr_t, TIBTransaction* tr)
+{
+    return SaveToDB(db, static_cast<TDataSetList*>(nullptr), tr);
+}
+
+bool TDBObject::DeleteFromDB(TIBDatabase* db, TDataSetList* datasets, TIBTransaction* tr)
+{
+    if (!db)
+        return false;
+    bool ok = false;
+    TRecordTransaction t(*this, db, tr);
+    {
+        std::unique_ptr<TIBSQL> q;
+        try {
+            q = NewRecordStatement(db, t.Get(), StatementText(*slDeleteSQL));
+            t.Start();
+            BindValue(*q, *ePK);
+            q->Prepare();
+            q->ExecQuery();
+            CheckRowHit(*q, *this);
+            t.Commit();
+            ReleaseStatement(*q);
+            ok = true;
+        } catch (const std::exception& e) {
+            // Only what this call started is rolled back; a caller's
+            // transaction is the caller's to end.
+            t.Rollback();
+            if (q)
+                ReleaseStatement(*q);
+            ShowErrorBox(e);
+        }
+    }
+    UpdateOther(datasets);
+    return ok;
+}
+
+bool TDBObject::DeleteFromDB(TIBDatabase* db, TIBCustomDataSet* dataset, TIBTransaction* tr)
+{
+    if (!dataset)
+        return DeleteFromDB(db, nullptr, tr);
+    TDataSetList one{dataset};
+    return DeleteFromDB(db, &one, tr);
+}
+
+bool TDBObject::DeleteFromDB(TIBDatabase* db, std::nullptr_t, TIBTransaction* tr)
+{
+    return DeleteFromDB(db, static_cast<TDataSetList*>(nullptr), tr);
+}
+
+bool TDBObject::ChangeCreateUserDate(TIBDatabase* db, TIBTransaction* tr)
+{
+    if (!db)
+        return false;
+    TRecordTransaction t(*this, db, tr);
+    std::unique_ptr<TIBSQL> q;
+    try {
+        q = NewRecordStatement(db, t.Get(), StatementText(*slVFUpdateSQL));
+        t.Start();
+        RunWithLockConflictRetry(
+            nLockConflictRetrySleep, nLockConflictRetries,
+            [&] {
+                BindValue(*q, *ePK);
+                for (int i = 0; i < elVerwaltungsfelder->Count(); ++i) {
+                    TEigenschaft& e = *elVerwaltungsfelder->EigenschaftAt(i);
+                    if (!e.bMussfeld)
+                        continue;
+                    if (e.bBlob) {
+                        e.stmAktuell->SetPosition(0);
+                        q->ParamByName(e.asParametername)->LoadFromStream(*e.stmAktuell);
+                    } else {
+                        BindValue(*q, e);
+                    }
+                }
+                q->Prepare();
+                q->ExecQuery();
+                CheckRowHit(*q, *this);
+            },
+            [&] { q->Unprepare(); });
+        t.Commit();
+        ReleaseStatement(*q);
+        return true;
+    } catch (const std::exception& e) {
+        if (q)
+            ReleaseStatement(*q);
+        t.Rollback();
+        ShowErrorBox(e);
+        return false;
+    }
+}
+
+bool TDBObject::UpdateOther(TDataSetList* datasets)
+{
+    if (!datasets)
+        return true;
+    try {
+        for (TIBCustomDataSet* ds : *datasets)
+            if (ds) {
+                ds->Close();
+                ds->Open();
+            }
+        return true;
+    } catch (const std::exception& e) {
+        ShowErrorBox(e);
+        return false;
+    }
+}
+
+bool TDBObject::BeforeWrite(TIBDatabase*, TIBTransaction*) { return true; }
+bool TDBObject::AfterWrite(TIBDatabase*, TIBTransaction*) { return true; }

@@ -1,0 +1,148 @@
+#include "RecordDBSupport.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+const char* const kSchema[] = {
+    R"(create table tbRwTest_ (
+         vcSurrogat_ varchar(30) not null primary key,
+         vcPatSur_ varchar(30),
+         vcName_ varchar(40),
+         nZahl_ integer,
+         nKlein_ smallint,
+         nGross_ bigint,
+         fWert_ float,
+         dpWert_ double precision,
+         dtZeit_ timestamp,
+         dDatum_ date,
+         tUhr_ time,
+         bFlag_ smallint,
+         vcFest_ varchar(20),
+         blInhalt_ blob sub_type 0,
+         blBild_ blob sub_type 0,
+         blRoh_ blob sub_type 0,
+         vcStatus_ varchar(1),
+         vcArchiv_ varchar(255),
+         vcCreateUser_ varchar(31),
+         vcUpdateUser_ varchar(31),
+         dtCreateDatum_ timestamp,
+         dtUpdateDatum_ timestamp))",
+    R"(create trigger trbiRwTest_ for tbRwTest_ active before insert position 0 as
+       begin
+         if (new.vcSurrogat_ is null or new.vcSurrogat_ = 'NEWSUR') then
+           new.vcSurrogat_ = UDFNEWSUR_(current_user);
+         new.vcStatus_ = 'I';
+         new.vcCreateUser_ = current_user;
+         new.vcUpdateUser_ = current_user;
+         new.dtCreateDatum_ = 'NOW';
+         new.dtUpdateDatum_ = 'NOW';
+       end)",
+    "create table tbRwKeyLog_ (vcKey_ varchar(30))",
+    // SPGETSURMUL_ that also notes each key in the transaction it runs in.
+    R"(create procedure spRwSurMul_ (nAnzahl_ integer) returns (vcNewSur0_ varchar(30)) as
+       begin
+         vcNewSur0_ = UDFNEWSUR_(current_user);
+         insert into tbRwKeyLog_ (vcKey_) values (:vcNewSur0_);
+       end)",
+};
+
+}  // namespace
+
+ScopedTmpDir::ScopedTmpDir(const std::string& path)
+{
+    if (const char* old = std::getenv("TMPDIR"))
+        old_ = old;
+    setenv("TMPDIR", path.c_str(), 1);
+}
+
+ScopedTmpDir::~ScopedTmpDir()
+{
+    if (old_)
+        setenv("TMPDIR", old_->c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+}
+
+void RecordDBTest::Fill(TEigenschaft& e, const std::string& bytes)
+{
+    e.stmAktuell->SetPosition(0);
+    e.stmAktuell->WriteBuffer(bytes.data(), bytes.size());
+    e.stmAktuell->SetSize(int64_t(bytes.size()));
+    e.stmAktuell->SetPosition(0);
+}
+
+std::string RecordDBTest::Content(TEigenschaft& e)
+{
+    e.stmAktuell->SetPosition(0);
+    std::string s = e.stmAktuell->ReadBytes(e.stmAktuell->Size());
+    e.stmAktuell->SetPosition(0);
+    return s;
+}
+
+std::size_t RecordDBTest::TempFileCount() const
+{
+    std::size_t n = 0;
+    for (const auto& f : std::filesystem::directory_iterator(tmp_.Path()))
+        n += f.is_regular_file();
+    return n;
+}
+
+RecordDBTest::RecordDBTest()
+{
+    facade_.rawPath = raw_.Path() + "/";
+    for (const char* statement : kSchema)
+        Exec(statement);
+}
+
+void RecordDBTest::Exec(const std::string& sql)
+{
+    auto tr = MakeComponent<TIBTransaction>();
+    tr->SetDefaultDatabase(&Db());
+    tr->StartTransaction();
+    auto q = MakeComponent<TIBSQL>();
+    q->SetDatabase(&Db());
+    q->SetTransaction(tr.get());
+    q->SetParamCheck(false);
+    q->SQL().SetText(sql);
+    q->ExecQuery();
+    q.reset();
+    tr->Commit();
+}
+
+TIBDatabase& RecordDBTest::OtherConnection()
+{
+    TIBDatabase* db = qs_.NewConnection(owner_.get());
+    db->Open();
+    return *db;
+}
+
+std::string RecordDBTest::Seen(const std::string& sql)
+{
+    if (!observer_)
+        observer_ = &OtherConnection();
+    auto tr = MakeComponent<TIBTransaction>();
+    tr->SetDefaultDatabase(observer_);
+    tr->StartTransaction();
+    auto q = MakeComponent<TIBSQL>();
+    q->SetDatabase(observer_);
+    q->SetTransaction(tr.get());
+    q->SQL().SetText(sql);
+    q->ExecQuery();
+    std::string value = q->Eof() ? "" : q->Fields(0)->AsString();
+    q.reset();
+    tr->Commit();
+    return value;
+}
+
+TIBStoredProc& RecordDBTest::KeySource()
+{
+    if (!keySource_) {
+        keySource_ = NewComponent<TIBStoredProc>(owner_.get());
+        keySource_->SetStoredProcName("spRwSurMul_");
+        keySource_->SetDatabase(&Db());
+        keySource_->SetTransaction(&qs_.Transaction());
+    }
+    return *keySource_;
+}
