@@ -1,0 +1,81 @@
+#pragma once
+// Standard controls with the accessors the record edit binding and the forms
+// use. Each is its own class, so that code can tell them apart by type (a
+// TMaskEdit is not a TEdit).
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+
+#include <string>
+
+class TEdit : public QLineEdit {
+  Q_OBJECT
+
+ public:
+  explicit TEdit(QWidget* parent = nullptr) : QLineEdit(parent) {}
+  std::string Text() const { return text().toStdString(); }
+  void SetText(const std::string& text) { setText(QString::fromStdString(text)); }
+};
+
+class TMaskEdit : public QLineEdit {
+  Q_OBJECT
+
+ public:
+  explicit TMaskEdit(QWidget* parent = nullptr) : QLineEdit(parent) {}
+  std::string Text() const { return text().toStdString(); }
+  void SetText(const std::string& text) { setText(QString::fromStdString(text)); }
+  // Input mask in Qt's notation (e.g. "99.99.9999").
+  void SetEditMask(const std::string& mask) { setInputMask(QString::fromStdString(mask)); }
+};
+
+class TLabel : public QLabel {
+  Q_OBJECT
+
+ public:
+  explicit TLabel(const QString& caption = {}, QWidget* parent = nullptr) : QLabel(caption, parent) {}
+  std::string Caption() const { return text().toStdString(); }
+  void SetCaption(const std::string& caption) { setText(QString::fromStdString(caption)); }
+};
+
+// Multi-line plain text; lines are separated by "\n".
+class TMemo : public QPlainTextEdit {
+  Q_OBJECT
+
+ public:
+  explicit TMemo(QWidget* parent = nullptr) : QPlainTextEdit(parent) {}
+  std::string Text() const { return toPlainText().toStdString(); }
+  void SetText(const std::string& text) { setPlainText(QString::fromStdString(text)); }
+};
+
+class TCheckBox : public QCheckBox {
+  Q_OBJECT
+
+ public:
+  explicit TCheckBox(const QString& caption = {}, QWidget* parent = nullptr) : QCheckBox(caption, parent) {}
+  bool Checked() const { return isChecked(); }
+  void SetChecked(bool checked) { setChecked(checked); }
+};
+
+class TRadioButton : public QRadioButton {
+  Q_OBJECT
+
+ public:
+  explicit TRadioButton(const QString& caption = {}, QWidget* parent = nullptr) : QRadioButton(caption, parent) {}
+  bool Checked() const { return isChecked(); }
+  void SetChecked(bool checked) { setChecked(checked); }
+};
+
+class TComboBox : public QComboBox {
+  Q_OBJECT
+
+ public:
+  explicit TComboBox(QWidget* parent = nullptr) : QComboBox(parent) {}
+  // Selected entry, -1 when none.
+  int ItemIndex() const { return currentIndex(); }
+  void SetItemIndex(int index) { setCurrentIndex(index < count() ? index : -1); }
+  std::string Text() const { return currentText().toStdString(); }
+};
