@@ -56,7 +56,8 @@ class TRtfWriter {
     for (QTextBlock block = document_.begin(); block.isValid(); block = block.next()) body += Block(block);
     std::string out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1031{\\fonttbl";
     for (std::size_t i = 0; i < fonts_.size(); ++i)
-      out += Format("{\\f%d\\fnil\\fcharset0 %s;}", static_cast<int>(i), EscapeText(fonts_[i]));
+      out += Format("{\\f%d\\fnil\\fcharset0 %s;}", static_cast<int>(i),
+                    EscapeText(QString(fonts_[i]).replace(';', ',')));  // ';' ends a font name
     out += "}";
     if (!colors_.empty()) {
       out += "{\\colortbl ;";
