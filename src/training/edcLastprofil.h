@@ -1,0 +1,46 @@
+#pragma once
+// One load profile: ergometer, load form, start and end, recovery phases,
+// treadmill protocol, alarm limits, blood-pressure and lactate plans. One row
+// of tbLastprofil_; built without a data module.
+
+#include "db/edcDBObject.h"
+#include "training/LBProtokolle.h"
+#include "training/LastProfilStruct.h"
+
+class TfrLastprofil;
+class TIBDatabase;
+class TIBTransaction;
+
+class TLastProfil : public TDBObject {
+public:
+    using TLastProfilStruct = ::TLastProfilStruct;
+
+    TLastProfil();
+
+    TfrLastprofil* frLastprofil = nullptr;  // bound editor frame, not owned
+    TLBProtokolle LBProtokolle;             // Bruce .. Balke
+    bool bErgospirometrie = false;
+
+    // Sets the flag and maps "BFRAMPE"/"BFSTUFE" to or from their "_SPIRO" form.
+    void SetbErgospirometrie(bool on);
+
+    // Ergospirometry from the load form, value normalisation, recovery stages
+    // from Divers1. Always true.
+    virtual bool AfterRead(TIBDatabase* db, TIBTransaction* tr);
+    // Writes the five recovery stages in use into Divers1. Always true.
+    virtual bool BeforeWrite(TIBDatabase* db, TIBTransaction* tr);
+    // The base copy, then ergospirometry and recovery stages from the copy.
+    bool CopyFrom(TDBObject* src, bool bFK, bool bAnyClass) override;
+
+    // Writes the profile into the image; normalises some of the profile's own
+    // values on the way. Replaces the image's arrays.
+    virtual void FillStruct(TLastProfilStruct* image);
+    // Takes the values, the recovery stages and the free lists from the image.
+    virtual void SetFromStruct(TLastProfilStruct* image);
+
+    void BuildLBProfile();
+
+private:
+    // Stage 10 of each protocol from pairs of doubles; missing pairs take stage 9.
+    void ErholungLesen(TStream* divers1);
+};
