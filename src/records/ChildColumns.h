@@ -1,0 +1,18 @@
+#pragma once
+// Column declarations shared by the child records of an examination.
+
+#include "platform/rtl/Strings.h"
+#include "platform/rtl/Variant.h"
+
+class TDBObject;
+class TEigenschaft;
+
+// A column without caption resource, decimals, controls or forced file;
+// its parameter name is the column name.
+TEigenschaft* NeueSpalte(const AnsiString& name, const AnsiString& column, bool required,
+                         const Variant& value);
+TEigenschaft* NeueBlobSpalte(const AnsiString& name, const AnsiString& column);
+
+// The foreign keys every child carries, in this order, each "":
+// FKUEreignis (sub-event key), FKPatEreignis (event key), FKPatient.
+void DeclareChildKeys(TDBObject& child);

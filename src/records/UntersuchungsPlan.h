@@ -1,0 +1,64 @@
+#pragma once
+// What an examination kind tells the composite operations of its base: the
+// children in their order and the progress percentages between the steps.
+// A percentage of kKeinSchritt means that no report is made at that point.
+
+#include <vector>
+
+#include "platform/rtl/Strings.h"
+
+class TDBObject;
+class TIBStoredProc;
+
+inline constexpr int kKeinSchritt = -1;
+
+// Insert: reports before the database check, after it, after the key call,
+// after starting a transaction of its own, before the event row, after the
+// event row and after each child (nNachZeile: one more than children), after
+// committing a transaction of its own; then 100.
+struct TUEinfuegePlan {
+    int nErster = kKeinSchritt;
+    int nMitDB = kKeinSchritt;
+    int nNachSchluesseln = kKeinSchritt;
+    int nNachEigenemStart = kKeinSchritt;
+    int nVorEreignis = kKeinSchritt;
+    std::vector<int> nNachZeile;
+    int nNachEigenemCommit = kKeinSchritt;
+};
+
+// One child of a read: the output of the key-lookup procedure that holds its
+// key, whether a findings-only read skips it, and the report after it (the
+// second value when reading findings only).
+struct TULeseSchritt {
+    TDBObject* child = nullptr;
+    AnsiString asAusgabe;
+    bool bMasse = false;
+    int nProzent = kKeinSchritt;
+    int nProzentNurBefund = kKeinSchritt;
+    bool bNachrichtenDanach = false;  // let the window messages run once more
+};
+
+// Read: reports before the database check, after it, after the start, before
+// and after the event row, then per child; then 100.
+struct TULesePlan {
+    TIBStoredProc* spSchluessel = nullptr;  // the kind's key-lookup procedure
+    int nErster = kKeinSchritt;
+    int nMitDB = kKeinSchritt;
+    int nNachStart = kKeinSchritt;
+    int nVorEreignis = kKeinSchritt;
+    int nNachEreignis = kKeinSchritt;
+    std::vector<TULeseSchritt> schritte;
+};
+
+// One step of an update: a record that rewrites its row, or (record null) a
+// progress report.
+struct TUAenderSchritt {
+    TDBObject* record = nullptr;
+    int nProzent = kKeinSchritt;
+};
+
+struct TUAenderPlan {
+    int nErster = kKeinSchritt;
+    int nMitDB = kKeinSchritt;
+    std::vector<TUAenderSchritt> schritte;
+};

@@ -1,0 +1,55 @@
+#pragma once
+// Base record of every examination: one row of tbPatEreignis_ and the
+// composite operations that store, read, update, delete and copy an
+// examination together with its child records.
+
+#include <vector>
+
+#include "db/edcDBObject.h"
+#include "records/UntersuchungsPlan.h"
+
+class TdmPat;
+
+class TUntersuchung : public TDBObject {
+public:
+    TUntersuchung(const AnsiString& patientKey, TdmPat* dm);
+    ~TUntersuchung() override;
+
+    TdmPat* dmUntersuchung = nullptr;  // key procedures; not owned
+    bool bNurBefund = false;           // a read skips the bulk children
+    IZuzOV* edbProgress = nullptr;     // receives the progress; not owned
+    int nSleepTime = 0;                // ms after each progress report
+
+    // Writes the status of the event row alone; retries lock conflicts.
+    virtual bool UpdateStatus(TIBDatabase* db, TIBTransaction* tr);
+    // One progress report to the facade, then the window messages run and
+    // the record sleeps nSleepTime milliseconds.
+    virtual void DBProgress(const AnsiString& action, const AnsiString& object,
+                            const AnsiString& detail, int percent);
+    // The event row and every child get the key "NEWSUR" and become new.
+    virtual void MakeNew();
+
+protected:
+    // The composite operations a kind's overrides call with its own plan.
+    // Any failing child fails the whole examination: a transaction made here
+    // is rolled back, the insert answers "" and restores keys and flags.
+    AnsiString CompositeInsert(TIBDatabase* db, TDataSetList* datasets, TIBTransaction* tr,
+                               const AnsiString& name, const TUEinfuegePlan& plan);
+    bool CompositeRead(TIBDatabase* db, TIBTransaction* tr, const AnsiString& name,
+                       const TULesePlan& plan);
+    bool CompositeUpdate(TIBDatabase* db, TDataSetList* datasets, TIBTransaction* tr,
+                         const AnsiString& name, const TUAenderPlan& plan);
+    // Deletes the event row; the database deletes the children.
+    bool CompositeDelete(TIBDatabase* db, TDataSetList* datasets, TIBTransaction* tr,
+                         const AnsiString& name);
+    // The event row, then the records in order; stops at the first failure.
+    bool CompositeChangeCreateUserDate(TIBDatabase* db, TIBTransaction* tr,
+                                       const std::vector<TDBObject*>& order);
+    // Appends a child to the child list and names it; sets FKPatient and
+    // Ereignis. The kind keeps and deletes the child.
+    void AddChild(TDBObject* child, const AnsiString& code);
+
+private:
+    void Report(const AnsiString& action, const AnsiString& name, int percent);
+    void InsertEventRow(TIBDatabase* db, TIBTransaction* tr, const AnsiString& key);
+};

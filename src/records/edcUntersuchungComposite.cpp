@@ -1,0 +1,249 @@
+// Insert, read and update of a whole examination: the event row and its
+// child records in one transaction.
+
+#include <memory>
+#include <vector>
+
+#include "db/ErrorBox.h"
+#include "db/RecordStatement.h"
+#include "db/RecordTransaction.h"
+#include "db/SurrogateKeys.h"
+#include "db/eddmPatient.h"
+#include "platform/ib/IBSQL.h"
+#include "platform/ib/IBStoredProc.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/Resources.h"
+#include "platform/ui/Application.h"
+#include "records/ProcBinding.h"
+#include "records/edcUntersuchung.h"
+
+namespace {
+
+// A child that failed and has shown its own error box.
+class EKindFehler : public Exception {
+public:
+    EKindFehler(const TDBObject& child, const char* what)
+        : Exception("Ein Datensatz der Tabelle " + child.asTabellenname + " " + what)
+    {
+    }
+};
+
+// Brings keys and new-record flags back after a failed insert, so that the
+// next save inserts the whole examination again.
+class KeyState {
+public:
+    explicit KeyState(const std::vector<TDBObject*>& records)
+    {
+        for (TDBObject* r : records)
+            saved_.push_back({r, r->ePK->vWert, r->bNeu});
+    }
+    void Restore() const
+    {
+        for (const Entry& s : saved_) {
+            s.record->ePK->vWert = s.key;
+            s.record->bNeu = s.neu;
+        }
+    }
+
+private:
+    struct Entry {
+        TDBObject* record;
+        Variant key;
+        bool neu;
+    };
+    std::vector<Entry> saved_;
+};
+
+int StepAt(const std::vector<int>& steps, std::size_t i)
+{
+    return i < steps.size() ? steps[i] : kKeinSchritt;
+}
+
+// Reads one row; a failed read, or a key that finds no row, is an error.
+template <class Read>
+void ReadRow(TDBObject& r, Read read)
+{
+    r.bNeu = true;
+    if (!read())
+        throw EKindFehler(r, "konnte nicht gelesen werden.");
+    if (r.bNeu)
+        throw Exception("Der Datensatz " + VarToStr(r.ePK->vWert) + " ist in der Tabelle " +
+                        r.asTabellenname + " nicht vorhanden.");
+}
+
+void CheckDataModule(const TdmPat* dm)
+{
+    if (!dm)
+        throw Exception("Die Untersuchung hat kein Datenmodul für ihre Schlüsselprozeduren.");
+}
+
+}  // namespace
+
+void TUntersuchung::InsertEventRow(TIBDatabase* db, TIBTransaction* tr, const AnsiString& key)
+{
+    auto q = NewRecordStatement(db, tr, StatementText(*slInsertSQL));
+    q->ParamByName(ePK->asParametername)->SetAsString(key);
+    for (int i = 0; i < elEigenschaften->Count(); ++i) {
+        TEigenschaft& e = *elEigenschaften->EigenschaftAt(i);
+        if (e.bBlob)
+            q->ParamByName(e.asParametername)->LoadFromStream(*e.stmMemory);
+        else
+            q->ParamByName(e.asParametername)->SetValue(e.vWert);
+    }
+    for (int i = 0; i < elForeignKeys->Count(); ++i) {
+        TEigenschaft& e = *elForeignKeys->EigenschaftAt(i);
+        q->ParamByName(e.asParametername)->SetValue(e.vWert);
+    }
+    q->Prepare();
+    q->ExecQuery();
+    ReleaseStatement(*q);
+}
+
+AnsiString TUntersuchung::CompositeInsert(TIBDatabase* db, TDataSetList* datasets,
+                                          TIBTransaction* tr, const AnsiString& name,
+                                          const TUEinfuegePlan& plan)
+{
+    const AnsiString action = LoadStr(15137);
+    Report(action, name, plan.nErster);
+    AnsiString key;
+    if (db) {
+        Report(action, name, plan.nMitDB);
+        std::vector<TDBObject*> all{this};
+        all.insert(all.end(), lDBObjects.begin(), lDBObjects.end());
+        const KeyState before(all);
+        TRecordTransaction t(*this, db, tr);
+        try {
+            CheckDataModule(dmUntersuchung);
+            const std::vector<std::string> keys =
+                DrawSurrogateKeys(*dmUntersuchung->ibspGetSurMul, db, t.Get(),
+                                  static_cast<int>(lDBObjects.size()) + 1);
+            key = keys[0];
+            ePK->vWert = Variant(key);
+            Report(action, name, plan.nNachSchluesseln);
+            if (t.Private()) {
+                t.Start();
+                Report(action, name, plan.nNachEigenemStart);
+            }
+            Report(action, name, plan.nVorEreignis);
+            InsertEventRow(db, t.Get(), key);
+            Report(action, name, StepAt(plan.nNachZeile, 0));
+            for (std::size_t i = 0; i < lDBObjects.size(); ++i) {
+                TDBObject& child = *lDBObjects[i];
+                child.FKName("FKPatEreignis")->vWert = Variant(key);
+                child.FKName("FKUEreignis")->vWert = Variant(keys[i + 1]);
+                child.FKName("FKPatient")->vWert = FKName("FKPatient")->vWert;
+                if (!child.InsertIntoDB(db, nullptr, t.Get()))
+                    throw EKindFehler(child, "konnte nicht gespeichert werden.");
+                Report(action, name, StepAt(plan.nNachZeile, i + 1));
+            }
+            if (t.Private()) {
+                t.Commit();
+                Report(action, name, plan.nNachEigenemCommit);
+            }
+            bNeu = false;
+        } catch (const std::exception& e) {
+            t.Rollback();
+            before.Restore();
+            key.clear();
+            if (!dynamic_cast<const EKindFehler*>(&e))
+                ShowErrorBox(e);
+        }
+        UpdateOther(datasets);
+    }
+    Report(action, name, 100);
+    return key;
+}
+
+bool TUntersuchung::CompositeRead(TIBDatabase* db, TIBTransaction* tr, const AnsiString& name,
+                                  const TULesePlan& plan)
+{
+    const AnsiString action = LoadStr(15136);
+    Report(action, name, plan.nErster);
+    bool ok = false;
+    if (db) {
+        Report(action, name, plan.nMitDB);
+        TRecordTransaction t(*this, db, tr);
+        try {
+            t.Start();
+            Report(action, name, plan.nNachStart);
+            if (!plan.spSchluessel)
+                throw Exception("Keine Schlüsselprozedur für " + name + ".");
+            std::vector<std::string> childKeys;
+            {
+                TProcBinding binding(*plan.spSchluessel, db, t.Get());
+                plan.spSchluessel->ParamByName("VCPATEREIGNISSUR_")
+                    ->SetAsString(VarToStr(ePK->vWert));
+                plan.spSchluessel->ExecProc();
+                for (const TULeseSchritt& s : plan.schritte)
+                    childKeys.push_back(plan.spSchluessel->ParamByName(s.asAusgabe)->AsString());
+            }
+            Report(action, name, plan.nVorEreignis);
+            ReadRow(*this, [&] { return TDBObject::ReadFromDB(db, t.Get()); });
+            Report(action, name, plan.nNachEreignis);
+            for (std::size_t i = 0; i < plan.schritte.size(); ++i) {
+                const TULeseSchritt& s = plan.schritte[i];
+                if (s.bMasse && bNurBefund)
+                    continue;
+                // "*": the child was never stored and stays a new record.
+                if (childKeys[i] == "*") {
+                    s.child->ePK->vWert = Variant("NEWSUR");
+                    s.child->bNeu = true;
+                } else {
+                    s.child->ePK->vWert = Variant(childKeys[i]);
+                    ReadRow(*s.child, [&] { return s.child->ReadFromDB(db, t.Get()); });
+                }
+                Report(action, name, bNurBefund ? s.nProzentNurBefund : s.nProzent);
+                if (s.bNachrichtenDanach)
+                    ProcessMessages();
+            }
+            t.Commit();
+            bNeu = false;
+            ok = true;
+        } catch (const std::exception& e) {
+            t.Rollback();
+            if (!dynamic_cast<const EKindFehler*>(&e))
+                ShowErrorBox(e);
+        }
+    }
+    Report(action, name, 100);
+    return ok;
+}
+
+bool TUntersuchung::CompositeUpdate(TIBDatabase* db, TDataSetList* datasets, TIBTransaction* tr,
+                                    const AnsiString& name, const TUAenderPlan& plan)
+{
+    const AnsiString action = LoadStr(15137);
+    Report(action, name, plan.nErster);
+    bool ok = false;
+    if (db) {
+        Report(action, name, plan.nMitDB);
+        {
+            TRecordTransaction t(*this, db, tr);
+            try {
+                t.Start();
+                for (const TUAenderSchritt& s : plan.schritte) {
+                    if (!s.record) {
+                        Report(action, name, s.nProzent);
+                        continue;
+                    }
+                    // The event row rewrites itself as a plain record.
+                    const bool done = s.record == this
+                                          ? TDBObject::UpdateInDB(db, nullptr, t.Get())
+                                          : s.record->UpdateInDB(db, nullptr, t.Get());
+                    if (!done)
+                        throw EKindFehler(*s.record, "konnte nicht geändert werden.");
+                }
+                t.Commit();
+                bNeu = false;
+                ok = true;
+            } catch (const std::exception& e) {
+                t.Rollback();
+                if (!dynamic_cast<const EKindFehler*>(&e))
+                    ShowErrorBox(e);
+            }
+        }
+        UpdateOther(datasets);
+    }
+    Report(action, name, 100);
+    return ok;
+}
