@@ -40,6 +40,20 @@ const char* const kSchema[] = {
          new.dtUpdateDatum_ = 'NOW';
        end)",
     "create table tbRwKeyLog_ (vcKey_ varchar(30))",
+    // An insert named "sperre" counts its executions and updates a row that
+    // another transaction may hold.
+    "create table tbRwSperre_ (n integer)",
+    "insert into tbRwSperre_ (n) values (0)",
+    "create generator genRwVersuche_",
+    R"(create trigger traiRwTest_ for tbRwTest_ active after insert position 1 as
+       declare variable versuch bigint;
+       begin
+         if (new.vcName_ = 'sperre') then
+         begin
+           versuch = gen_id(genRwVersuche_, 1);
+           update tbRwSperre_ set n = n + 1;
+         end
+       end)",
     // SPGETSURMUL_ that also notes each key in the transaction it runs in.
     R"(create procedure spRwSurMul_ (nAnzahl_ integer) returns (vcNewSur0_ varchar(30)) as
        begin
