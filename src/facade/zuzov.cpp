@@ -21,8 +21,6 @@
 
 namespace {
 
-const TVersionInfo kVersion("ZuzOV", VersionNumber(3, 10, 46), "2017-07-05");
-
 // Our ZIP component has no component object; its line names the library.
 std::string ZipVersionLine()
 {
@@ -38,7 +36,8 @@ void Fire(const Event& event, TObject* sender, Args&&... args)
 
 } // namespace
 
-TZuzOV::TZuzOV(TComponent* owner) : TComponent(owner)
+TZuzOV::TZuzOV(TComponent* owner)
+    : TComponent(owner), TVersionMembers({"ZuzOV", VersionNumber(3, 10, 46), "2017-07-05"})
 {
     CreateDataModule();
     bNetzwerkFaehig_ = true;
@@ -85,6 +84,16 @@ TIBTransaction* TZuzOV::DefaultTransaction() const
     return nullptr;
 }
 
+TIBDatabase* TZuzOV::GetAktibdbQuillstore()
+{
+    CreateDataModule();
+#ifdef ORVANO_FACADE_HAS_DMPAT
+    return dmPat_->ibdbQuillstore;
+#else
+    return nullptr;
+#endif
+}
+
 void TZuzOV::SetbAktiv(bool value)
 {
     if (loading_ || value == aktiv_)
@@ -102,15 +111,7 @@ void TZuzOV::SetbAktiv(bool value)
     });
 }
 
-// --- version line ----------------------------------------------------------
-
-std::string TZuzOV::GetasVersion() const { return kVersion.asVersion(); }
-std::string TZuzOV::GetasVersionDate() const { return kVersion.asVersionDate(); }
-std::string TZuzOV::GetasVersionName() const { return kVersion.asVersionName(); }
-std::string TZuzOV::GetasVersionString() const
-{
-    return VersionLine(GetasVersionName(), GetasVersion(), GetasVersionDate());
-}
+// --- version line ------------------------------------------------------------
 
 void TZuzOV::EVI(TStringList* slInfo, int nLevel)
 {

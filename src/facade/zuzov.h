@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "controls/VersionMembers.h"
 #include "facade/zuzovTypes.h"
 #include "platform/rtl/Component.h"
 #include "platform/sys/Registry.h"
@@ -20,7 +21,11 @@ class TEKGAnalyse;
 class TSignalFilter;
 class THESInterpretation;
 
-class TZuzOV : public TComponent, public IZuzOV {
+// The per-user copy of the machine settings under HKEY_CURRENT_USER.
+inline constexpr const char* kZuzOVUserCopyKey =
+    "\\Software\\Classes\\VirtualStore\\MACHINE\\SOFTWARE\\Kestrel\\ZuzOV";
+
+class TZuzOV : public TComponent, public IZuzOV, public TVersionMembers {
 public:
     explicit TZuzOV(TComponent* owner);
     ~TZuzOV() override;
@@ -31,16 +36,7 @@ public:
     bool Loading() const { return loading_; }
     void Loaded() override;
 
-    // --- version line -------------------------------------------------
-    virtual std::string GetasVersion() const;
-    virtual std::string GetasVersionDate() const;
-    virtual std::string GetasVersionName() const;
-    virtual std::string GetasVersionString() const;
-    virtual void SetasVersion(const std::string&) {}
-    virtual void SetasVersionDate(const std::string&) {}
-    virtual void SetasVersionName(const std::string&) {}
-    virtual void SetasVersionString(const std::string&) {}
-    // Own line at level, then those of the components used at level + 1.
+    // Own version line at level, then those of the components used at level + 1.
     void EVI(TStringList* slInfo, int nLevel);
 
     // --- published properties without side effects ---------------------
@@ -117,6 +113,8 @@ public:
     // Default transaction of the main database; null without data module.
     TIBTransaction* DefaultTransaction() const;
     TdmPat* dmPat() const { return dmPat_; }
+    // The data module's main database; creates the data module when missing.
+    TIBDatabase* GetAktibdbQuillstore();
 
     // --- events ------------------------------------------------------------
     TDBObjectChangedEvent OnDBObjectChanged;

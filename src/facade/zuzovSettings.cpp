@@ -51,8 +51,13 @@ bool HasServerPart(const std::string& file)
            colon != std::string::npos;
 }
 
-void CopyValues(TRegistry& from, TRegistry& to, bool overwrite)
-{
+// Copies the values of the copy list from one root's key to the other's;
+// the source key is not created. Copying is best effort.
+void CopyKey(HKEY fromRoot, const char* fromKey, HKEY toRoot, const char* toKey, bool overwrite)
+try {
+    TRegistry from(fromRoot), to(toRoot);
+    if (!from.OpenKeyReadOnly(fromKey) || !to.OpenKey(toKey, true))
+        return;
     auto wanted = [&](const char* name) {
         return from.ValueExists(name) && (overwrite || !to.ValueExists(name));
     };
@@ -65,6 +70,8 @@ void CopyValues(TRegistry& from, TRegistry& to, bool overwrite)
     for (const char* name : kCopyFlags)
         if (wanted(name))
             to.WriteBool(name, from.ReadBool(name));
+} catch (const std::exception&) {
+    // a key that may not be written keeps its values
 }
 
 } // namespace
@@ -244,24 +251,12 @@ void TZuzOV::SpeichereRegistry_Intern(HKEY root, const std::string& path)
 // Both copies run only where per-user copies exist; see LadeRegistry.
 void TZuzOV::CopyExistingRegOnVistaFromMachine()
 {
-    try {
-        TRegistry machine(HKEY_LOCAL_MACHINE), user(HKEY_CURRENT_USER);
-        if (machine.OpenKeyReadOnly(kZuzOVKey) && user.OpenKey(kZuzOVKey, true))
-            CopyValues(machine, user, false);
-    } catch (const std::exception&) {
-        // copying is best effort
-    }
+    CopyKey(HKEY_LOCAL_MACHINE, kZuzOVKey, HKEY_CURRENT_USER, kZuzOVUserCopyKey, false);
 }
 
 void TZuzOV::CopyExistingRegOnVistaFromUser()
 {
-    try {
-        TRegistry machine(HKEY_LOCAL_MACHINE), user(HKEY_CURRENT_USER);
-        if (user.OpenKeyReadOnly(kZuzOVKey) && machine.OpenKey(kZuzOVKey, true))
-            CopyValues(user, machine, true);
-    } catch (const std::exception&) {
-        // copying is best effort
-    }
+    CopyKey(HKEY_CURRENT_USER, kZuzOVUserCopyKey, HKEY_LOCAL_MACHINE, kZuzOVKey, true);
 }
 
 void TZuzOV::UpdateAndSaveProperties()

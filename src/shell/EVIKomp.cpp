@@ -12,7 +12,6 @@
 
 namespace {
 
-const TVersionInfo kVersion("EVI", VersionNumber(1, 1, 0), "16.11.2001");
 const std::string kRule(70, '-');
 
 } // namespace
@@ -26,6 +25,7 @@ TEVI::TEVI(TComponent* owner) : TEVI(owner, ProgramFilePath()) {}
 
 TEVI::TEVI(TComponent* owner, const std::string& programFilePath)
     : TComponent(owner),
+      TVersionMembers({"EVI", VersionNumber(1, 1, 0), "16.11.2001"}),
       lines_(std::make_unique<TStringList>()),
       printer_(new TVEvive(this)),
       programDir_(ExtractFilePath(programFilePath)),
@@ -37,14 +37,6 @@ TEVI::TEVI(TComponent* owner, const std::string& programFilePath)
 TEVI::~TEVI()
 {
     delete printer_;
-}
-
-std::string TEVI::GetasVersion() const { return kVersion.asVersion(); }
-std::string TEVI::GetasVersionDate() const { return kVersion.asVersionDate(); }
-std::string TEVI::GetasVersionName() const { return kVersion.asVersionName(); }
-std::string TEVI::GetasVersionString() const
-{
-    return VersionLine(GetasVersionName(), GetasVersion(), GetasVersionDate());
 }
 
 void TEVI::EVI(TStringList* list, int level) const

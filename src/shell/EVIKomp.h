@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "controls/VersionMembers.h"
 #include "platform/rtl/Component.h"
-#include "platform/rtl/Version.h"
 
 class TStringList;
 class TVEvive;
@@ -19,27 +19,19 @@ constexpr TExVersionInfoTyp eviScreen = 0, eviFile = 1, eviPrinter = 2;
 
 using TDatenSammelnEvent = std::function<void(TObject* Sender, TStringList* slInfo)>;
 
-class TEVI : public TComponent {
+class TEVI : public TComponent, public TVersionMembers {
 public:
     explicit TEVI(TComponent* owner);
     // For a program whose file is elsewhere than the running one.
     TEVI(TComponent* owner, const std::string& programFilePath);
     ~TEVI() override;
 
-    virtual std::string GetasVersion() const;
-    virtual std::string GetasVersionDate() const;
-    virtual std::string GetasVersionName() const;
-    virtual std::string GetasVersionString() const;
-    virtual void SetasVersion(const std::string&) {}
-    virtual void SetasVersionDate(const std::string&) {}
-    virtual void SetasVersionName(const std::string&) {}
-    virtual void SetasVersionString(const std::string&) {}
-
     std::string asModuleVersion;
     std::string asModuleVersionDate;
     TDatenSammelnEvent OnDatenSammeln;
 
     void Header();
+    // Own version line at level, the printer component's at level + 1.
     void EVI(TStringList* list, int level) const;
     void DatenSammeln();
     void Info(TExVersionInfoTyp kind);

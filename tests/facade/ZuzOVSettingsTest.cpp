@@ -227,12 +227,12 @@ TEST_F(ZuzOVSettings, CopiesBetweenMachineAndUserKeys)
     auto facade = NewFacade();
     {
         TRegistry user(HKEY_CURRENT_USER);
-        user.OpenKey(kZuzOVKey, true);
+        user.OpenKey(kZuzOVUserCopyKey, true);
         user.WriteString("ServerName", "userserver");
     }
     facade->CopyExistingRegOnVistaFromMachine();
     TRegistry user(HKEY_CURRENT_USER);
-    ASSERT_TRUE(user.OpenKey(kZuzOVKey, false));
+    ASSERT_TRUE(user.OpenKey(kZuzOVUserCopyKey, false));
     EXPECT_EQ(user.ReadString("ServerName"), "userserver");  // kept
     EXPECT_EQ(user.ReadInteger("nCompLevel"), 3);             // copied
     EXPECT_FALSE(user.ValueExists("nLockConflictRetries"));   // machine lacks it

@@ -6,6 +6,7 @@
 
 #include "facade/ZuzOVFrame.h"
 #include "facade/zuzov.h"
+#include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBSQL.h"
 #include "platform/rtl/StringList.h"
 #include "platform/ui/MessageBoxRecorder.h"
@@ -29,6 +30,15 @@ TEST_F(ZuzOVTest, VersionIsTheComponentsOwn)
     EXPECT_EQ(facade->GetasVersionName(), "ZuzOV");
     EXPECT_EQ(facade->GetasVersionString(),
               "ZuzOV                         " "       3.10.046" "     2017-07-05");
+}
+
+TEST_F(ZuzOVTest, ConstructedFacadeHoldsADisconnectedDataModule)
+{
+    ASSERT_NE(facade->dmPat(), nullptr);
+    TIBDatabase* db = facade->GetAktibdbQuillstore();
+    ASSERT_NE(db, nullptr);
+    EXPECT_FALSE(db->Connected());
+    EXPECT_FALSE(facade->bAktiv());
 }
 
 TEST_F(ZuzOVTest, EVIAddsItsLineThenTheComponentsItUsesOneLevelDeeper)
