@@ -1,17 +1,49 @@
 #include "platform/ui/IBDataSetSource.h"
 
+#include "platform/rtl/Exception.h"
 #include "platform/ui/DataSource.h"
 
+// A component of its own that the dataset tells when it is destroyed.
+class TIBDataSetSource::TWatch : public TComponent {
+ public:
+  explicit TWatch(TIBDataSetSource& source) : TComponent(nullptr), source_(source) {}
+  void Notification(TComponent* component, TOperation operation) override {
+    TComponent::Notification(component, operation);
+    if (operation == opRemove) source_.DataSetGone();
+  }
+
+ private:
+  TIBDataSetSource& source_;
+};
+
 TIBDataSetSource::TIBDataSetSource(TIBCustomDataSet& dataSet)
-    : dataSet_(dataSet),
+    : dataSet_(&dataSet),
+      watch_(std::make_unique<TWatch>(*this)),
       handler_(dataSet.AddDataChangeHandler([this](TIBCustomDataSet*) { OnDataSetChange(); })),
       lastRowCount_(RowCount()),
-      lastFieldCount_(FieldCount()) {}
+      lastFieldCount_(FieldCount()) {
+  watch_->FreeNotification(&dataSet);
+}
 
-TIBDataSetSource::~TIBDataSetSource() { dataSet_.RemoveDataChangeHandler(handler_); }
+TIBDataSetSource::~TIBDataSetSource() {
+  if (dataSet_ != nullptr) {
+    dataSet_->RemoveDataChangeHandler(handler_);
+    watch_->RemoveFreeNotification(dataSet_);
+  }
+}
+
+void TIBDataSetSource::DataSetGone() {
+  dataSet_ = nullptr;
+  lastRowCount_ = lastFieldCount_ = 0;
+  Changed({TGridChange::Reset, -1});
+}
+
+bool TIBDataSetSource::Editing() const {
+  return dataSet_ != nullptr && (dataSet_->State() == dsEdit || dataSet_->State() == dsInsert);
+}
 
 void TIBDataSetSource::SetCurrentRow(int row) {
-  if (row != CurrentRow() && dataSet_.Active() && dataSet_.State() == dsBrowse) dataSet_.SetRecNo(row + 1);
+  if (row != CurrentRow() && Active() && dataSet_->State() == dsBrowse) dataSet_->SetRecNo(row + 1);
 }
 
 // The dataset reports every change and every move alike: rows or fields that
@@ -24,17 +56,18 @@ void TIBDataSetSource::OnDataSetChange() {
 }
 
 void TIBDataSetSource::Navigate(TNavigateBtn button) {
+  if (dataSet_ == nullptr) throw Exception("Die Datenmenge ist nicht mehr vorhanden");
   switch (button) {
-    case TNavigateBtn::First: dataSet_.First(); break;
-    case TNavigateBtn::Prior: dataSet_.Prior(); break;
-    case TNavigateBtn::Next: dataSet_.Next(); break;
-    case TNavigateBtn::Last: dataSet_.Last(); break;
-    case TNavigateBtn::Insert: dataSet_.Insert(); break;
-    case TNavigateBtn::Delete: dataSet_.Delete(); break;
-    case TNavigateBtn::Edit: dataSet_.Edit(); break;
-    case TNavigateBtn::Post: dataSet_.Post(); break;
-    case TNavigateBtn::Cancel: dataSet_.Cancel(); break;
-    case TNavigateBtn::Refresh: dataSet_.Refresh(); break;
+    case TNavigateBtn::First: dataSet_->First(); break;
+    case TNavigateBtn::Prior: dataSet_->Prior(); break;
+    case TNavigateBtn::Next: dataSet_->Next(); break;
+    case TNavigateBtn::Last: dataSet_->Last(); break;
+    case TNavigateBtn::Insert: dataSet_->Insert(); break;
+    case TNavigateBtn::Delete: dataSet_->Delete(); break;
+    case TNavigateBtn::Edit: dataSet_->Edit(); break;
+    case TNavigateBtn::Post: dataSet_->Post(); break;
+    case TNavigateBtn::Cancel: dataSet_->Cancel(); break;
+    case TNavigateBtn::Refresh: dataSet_->Refresh(); break;
   }
 }
 

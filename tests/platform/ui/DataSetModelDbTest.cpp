@@ -72,3 +72,18 @@ TEST_F(ModelOverQuery, ViewAndQueryCursorMoveTogether) {
   view.setCurrentIndex(model.index(1, 1));
   EXPECT_EQ(query->FieldByName("ID")->AsVariant().AsInteger(), 2);
 }
+
+TEST_F(ModelOverQuery, QueryDestroyedFirstLeavesAnEmptyGrid) {
+  auto own = MakeComponent<TIBQuery>();
+  own->SetDatabase(&tdb.Database());
+  own->SQL().SetText("select ID, MATCHCODE from ZW");
+  own->Open();
+  TDataSource ds;
+  ds.SetDataSet(*own);
+  TDataSetModel model(ds);
+  ASSERT_EQ(model.rowCount(), 3);
+  own.reset();
+  EXPECT_EQ(model.rowCount(), 0);
+  EXPECT_EQ(model.columnCount(), 0);
+  EXPECT_FALSE(ds.Active());
+}
