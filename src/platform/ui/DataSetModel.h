@@ -1,7 +1,8 @@
 #pragma once
 // Table model that shows a data source (an in-memory table, a database
 // query) in a QTableView, with a title, width and visibility per column.
-// Hidden columns are not part of the model. The source must outlive it.
+// Hidden columns are not part of the model. When the source goes first, the
+// model shows nothing.
 //
 //   TDataSource ds(table);
 //   TDataSetModel model(ds);
