@@ -191,12 +191,13 @@ void TSysParOperations::SetDouble(const TSysParKeys& keys, double value)
 
 void TSysParOperations::SetBlob(const TSysParKeys& keys, TMemoryStream* source)
 {
+    if (!source)
+        return;
     WriteParameter(keys, [source](TSysPar& row) {
         // A blob read from a large row lives in a file: back to memory first.
         TEigenschaft& blob = Content(row, "BlobInhalt");
         blob.ResetStream();
-        if (source)
-            blob.stmMemory->LoadFromStream(*source);
+        blob.stmMemory->LoadFromStream(*source);
         blob.stmMemory->SetPosition(0);
     });
 }

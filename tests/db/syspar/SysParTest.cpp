@@ -95,6 +95,8 @@ TEST_F(SysPar, MissingRowGivesTheDefaults)
     ops.GetBlob(kKeys, &target);
     EXPECT_EQ(target.Position(), 0);
     EXPECT_EQ(target.Bytes(), "alt");
+    ops.GetBlob(kKeys, nullptr);
+    ops.SetBlob(kKeys, nullptr);
     EXPECT_EQ(Count("1 = 1"), 0);
     EXPECT_EQ(boxes.Count(), 0u);
 }
