@@ -16,15 +16,20 @@
 
 namespace {
 
-class Program : public ShellFixture {};
+class Program : public ShellFixture {
+protected:
+    // A copy of the built program of its own, so that the report lands in
+    // the test's folder.
+    void SetUp() override
+    {
+        const std::string built = std::string(std::getenv("ORVANO_BINARY_DIR")) + "/src/shell/orvano";
+        ASSERT_TRUE(CopyFile(built, ProgramPath(), false));
+        ASSERT_EQ(chmod(ProgramPath().c_str(), 0755), 0);
+    }
+};
 
 TEST_F(Program, WritesTheReportFileOnRequest)
 {
-    // A copy of its own, so that the report lands in the test's folder.
-    const std::string built = std::string(std::getenv("ORVANO_BINARY_DIR")) + "/src/shell/orvano";
-    ASSERT_TRUE(CopyFile(built, ProgramPath(), false));
-    ASSERT_EQ(chmod(ProgramPath().c_str(), 0755), 0);
-
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -47,6 +52,18 @@ TEST_F(Program, WritesTheReportFileOnRequest)
                          "Verzeichnis: " + ProgramFolder().Path() + "/\r\n", 0), 0u);
     EXPECT_NE(text.find("\r\nZuzOV                                3.10.046     2017-07-05\r\n"), std::string::npos);
     EXPECT_NE(text.find("\r\nSignalFilter "), std::string::npos);
+}
+
+TEST_F(Program, HeadlessRunPrintsTheReport)
+{
+    const std::string script = std::string(std::getenv("ORVANO_SOURCE_DIR")) + "/src/shell/report-headless";
+    QProcess process;
+    process.start(QString::fromStdString(script), {QString::fromStdString(ProgramPath())});
+    ASSERT_TRUE(process.waitForFinished(40000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    const std::string out = process.readAllStandardOutput().toStdString();
+    EXPECT_EQ(out, ReadFileBytes(ReportPath()));
+    EXPECT_EQ(out.rfind("Datei:       orvano\r\n", 0), 0u);
 }
 
 } // namespace
