@@ -35,7 +35,7 @@ struct TULeseSchritt {
     bool bMasse = false;
     int nProzent = kKeinSchritt;
     int nProzentNurBefund = kKeinSchritt;
-    bool bNachrichtenDanach = false;  // let the window messages run once more
+    bool bNachrichten = false;  // let the window messages run once more before the report
 };
 
 // Read: reports before the database check, after it, after the start, before

@@ -192,9 +192,9 @@ bool TUntersuchung::CompositeRead(TIBDatabase* db, TIBTransaction* tr, const Ans
                     s.child->ePK->vWert = Variant(childKeys[i]);
                     ReadRow(*s.child, [&] { return s.child->ReadFromDB(db, t.Get()); });
                 }
-                Report(action, name, bNurBefund ? s.nProzentNurBefund : s.nProzent);
-                if (s.bNachrichtenDanach)
+                if (s.bNachrichten)
                     ProcessMessages();
+                Report(action, name, bNurBefund ? s.nProzentNurBefund : s.nProzent);
             }
             t.Commit();
             bNeu = false;
