@@ -117,6 +117,19 @@ TEST_F(EVITest, ScreenShowsTheReportInTheDialog)
     EXPECT_NE(shown.find("-VEvive"), std::string::npos);
 }
 
+TEST_F(EVITest, ScreenErrorIsShownInABoxWithoutCaption)
+{
+    TEVI* evi = NewEVI(ProgramPath());
+    TModalRunner dialogs;
+    dialogs.Then([](TForm&) { throw Exception("Anzeige gestört"); });
+    TMessageBoxRecorder boxes;
+    evi->Info(eviScreen);
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().Text, "Anzeige gestört");
+    EXPECT_EQ(boxes.Last().Caption, "");
+    EXPECT_TRUE(boxes.Last().TaskModal());
+}
+
 TEST_F(EVITest, DialogFileButtonCollectsAfresh)
 {
     TEVI* evi = NewEVI(ProgramPath());
