@@ -138,31 +138,20 @@ static_assert(S::ofsBDEFreiAnzahl == S::ofsBDLFreiZeiger + 4);
 static_assert(S::ofsBDEFreiZeiger == S::ofsBDEFreiAnzahl + 4);
 static_assert(S::ofsBDEFreiZeiger + 4 == S::Groesse);
 
-void PutU32(uint8_t* p, uint32_t v)
+// Little-endian, whatever the host's byte order.
+template <class U>
+void PutLE(uint8_t* p, U v)
 {
-    for (int i = 0; i < 4; ++i)
+    for (std::size_t i = 0; i < sizeof(U); ++i)
         p[i] = uint8_t(v >> (8 * i));
 }
 
-uint32_t GetU32(const uint8_t* p)
+template <class U>
+U GetLE(const uint8_t* p)
 {
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i)
-        v |= uint32_t(p[i]) << (8 * i);
-    return v;
-}
-
-void PutU64(uint8_t* p, uint64_t v)
-{
-    for (int i = 0; i < 8; ++i)
-        p[i] = uint8_t(v >> (8 * i));
-}
-
-uint64_t GetU64(const uint8_t* p)
-{
-    uint64_t v = 0;
-    for (int i = 0; i < 8; ++i)
-        v |= uint64_t(p[i]) << (8 * i);
+    U v = 0;
+    for (std::size_t i = 0; i < sizeof(U); ++i)
+        v |= U(p[i]) << (8 * i);
     return v;
 }
 
@@ -236,9 +225,9 @@ const uint8_t* TLastProfilStruct::Slot(std::size_t ofs, std::size_t breite) cons
     return const_cast<TLastProfilStruct*>(this)->Slot(ofs, breite);
 }
 
-int32_t TLastProfilStruct::GetInt32(std::size_t ofs) const { return int32_t(GetU32(Slot(ofs, 4))); }
+int32_t TLastProfilStruct::GetInt32(std::size_t ofs) const { return int32_t(GetLE<uint32_t>(Slot(ofs, 4))); }
 
-void TLastProfilStruct::SetInt32(std::size_t ofs, int32_t v) { PutU32(Slot(ofs, 4), uint32_t(v)); }
+void TLastProfilStruct::SetInt32(std::size_t ofs, int32_t v) { PutLE<uint32_t>(Slot(ofs, 4), uint32_t(v)); }
 
 bool TLastProfilStruct::GetFlag(std::size_t ofs) const { return *Slot(ofs, 1) != 0; }
 
@@ -246,12 +235,12 @@ void TLastProfilStruct::SetFlag(std::size_t ofs, bool v) { *Slot(ofs, 1) = v ? 1
 
 double TLastProfilStruct::GetDouble(std::size_t ofs) const
 {
-    return std::bit_cast<double>(GetU64(Slot(ofs, 8)));
+    return std::bit_cast<double>(GetLE<uint64_t>(Slot(ofs, 8)));
 }
 
 void TLastProfilStruct::SetDouble(std::size_t ofs, double v)
 {
-    PutU64(Slot(ofs, 8), std::bit_cast<uint64_t>(v));
+    PutLE<uint64_t>(Slot(ofs, 8), std::bit_cast<uint64_t>(v));
 }
 
 void TLastProfilStruct::SetProtokoll(int p, const TLBProtokollStruct& s)

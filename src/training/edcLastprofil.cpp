@@ -9,11 +9,6 @@ namespace {
 
 using S = TLastProfilStruct;
 
-TStream& BlobStream(TDBObject& r, const char* name)
-{
-    return *r.EsName(name)->stmAktuell;
-}
-
 void Leeren(TStream& s)
 {
     s.SetSize(0);
@@ -39,9 +34,9 @@ int32_t BelastungsformCode(const AnsiString& form)
     return S::bfSonstige;
 }
 
-void SlotSchreiben(TDBObject& r, const TImageSlot& slot, S& image)
+void SlotSchreiben(const TEigenschaft& e, const TImageSlot& slot, S& image)
 {
-    const Variant& v = r.EsName(slot.Eigenschaft)->vWert;
+    const Variant& v = e.vWert;
     switch (slot.Art) {
     case TSlotArt::Int32: image.SetInt32(slot.Offset, v.AsInteger()); break;
     case TSlotArt::Flag: image.SetFlag(slot.Offset, v.AsBool()); break;
@@ -49,30 +44,14 @@ void SlotSchreiben(TDBObject& r, const TImageSlot& slot, S& image)
     }
 }
 
-void SlotLesen(TDBObject& r, const TImageSlot& slot, const S& image)
+void SlotLesen(TEigenschaft& e, const TImageSlot& slot, const S& image)
 {
-    Variant& v = r.EsName(slot.Eigenschaft)->vWert;
+    Variant& v = e.vWert;
     switch (slot.Art) {
     case TSlotArt::Int32: v = Variant(image.GetInt32(slot.Offset)); break;
     case TSlotArt::Flag: v = Variant(image.GetFlag(slot.Offset)); break;
     case TSlotArt::Double: v = Variant(image.GetDouble(slot.Offset)); break;
     }
-}
-
-void GruppeSchreiben(TDBObject& r, TSlotGruppe gruppe, S& image, bool normalisieren)
-{
-    if (normalisieren)
-        for (const TImageSlot& slot : LastProfilSlots)
-            if (slot.Gruppe == gruppe) {
-                const bool istInt = slot.Art == TSlotArt::Int32;
-                const Variant ersatz = slot.Art == TSlotArt::Double ? Variant(0.0)
-                                       : istInt                    ? Variant(int32_t(0))
-                                                                   : Variant(false);
-                ZahlNormalisieren(*r.EsName(slot.Eigenschaft), !istInt, ersatz);
-            }
-    for (const TImageSlot& slot : LastProfilSlots)
-        if (slot.Gruppe == gruppe)
-            SlotSchreiben(r, slot, image);
 }
 
 // The count from the blob's first four bytes and that many records; a count
@@ -116,7 +95,35 @@ TLastProfil::TLastProfil() : TDBObject(nullptr)
     asTabellenname = "tbLastprofil_";
     DeclareLastProfilSpalten(*this);
     BuildQuerySQL();
+    for (std::size_t i = 0; i < LastProfilSlots.size(); ++i)
+        slotWerte_[i] = EsName(LastProfilSlots[i].Eigenschaft);
+    eBelastungsform_ = EsName("Belastungsform");
+    eFRLastFrei_ = EsName("FRLastFrei");
+    eBDLFrei_ = EsName("BDLFrei");
+    eBDEFrei_ = EsName("BDEFrei");
+    eDivers1_ = EsName("Divers1");
     BuildLBProfile();
+}
+
+AnsiString TLastProfil::Belastungsform() const { return VarToStr(eBelastungsform_->vWert); }
+
+void TLastProfil::GruppeSchreiben(TSlotGruppe gruppe, TLastProfilStruct& image, bool normalisieren)
+{
+    for (std::size_t i = 0; i < LastProfilSlots.size(); ++i) {
+        const TImageSlot& slot = LastProfilSlots[i];
+        if (slot.Gruppe != gruppe)
+            continue;
+        if (normalisieren) {
+            const bool istInt = slot.Art == TSlotArt::Int32;
+            const Variant ersatz = slot.Art == TSlotArt::Double ? Variant(0.0)
+                                   : istInt                    ? Variant(int32_t(0))
+                                                               : Variant(false);
+            ZahlNormalisieren(*slotWerte_[i], !istInt, ersatz);
+        }
+    }
+    for (std::size_t i = 0; i < LastProfilSlots.size(); ++i)
+        if (LastProfilSlots[i].Gruppe == gruppe)
+            SlotSchreiben(*slotWerte_[i], LastProfilSlots[i], image);
 }
 
 void TLastProfil::BuildLBProfile() { BuildLBProtokolle(LBProtokolle); }
@@ -124,7 +131,7 @@ void TLastProfil::BuildLBProfile() { BuildLBProtokolle(LBProtokolle); }
 void TLastProfil::SetbErgospirometrie(bool on)
 {
     bErgospirometrie = on;
-    Variant& form = EsName("Belastungsform")->vWert;
+    Variant& form = eBelastungsform_->vWert;
     const AnsiString f = VarToStr(form);
     if (on && f == BFRAMPE)
         form = Variant(BFRAMPE_SPIRO);
@@ -155,15 +162,15 @@ void TLastProfil::ErholungLesen(TStream* divers1)
 
 bool TLastProfil::AfterRead(TIBDatabase*, TIBTransaction*)
 {
-    bErgospirometrie = IstSpiroForm(VarToStr(EsName("Belastungsform")->vWert));
+    bErgospirometrie = IstSpiroForm(Belastungsform());
     LastProfilNachLesen(*this);
-    ErholungLesen(&BlobStream(*this, "Divers1"));
+    ErholungLesen(&*eDivers1_->stmAktuell);
     return true;
 }
 
 bool TLastProfil::BeforeWrite(TIBDatabase*, TIBTransaction*)
 {
-    TStream& s = BlobStream(*this, "Divers1");
+    TStream& s = *eDivers1_->stmAktuell;
     Leeren(s);
     for (const TLBProtokollStruct& p : LBProtokolle) {
         const TLBStufe& stufe = p.Stufen[TLBProtokollStruct::StufeErholung];
@@ -177,7 +184,7 @@ bool TLastProfil::BeforeWrite(TIBDatabase*, TIBTransaction*)
 bool TLastProfil::CopyFrom(TDBObject* src, bool bFK, bool bAnyClass)
 {
     const bool r = TDBObject::CopyFrom(src, bFK, bAnyClass);
-    bErgospirometrie = IstSpiroForm(VarToStr(EsName("Belastungsform")->vWert));
+    bErgospirometrie = IstSpiroForm(Belastungsform());
     TStream* quelle = nullptr;
     if (src)
         for (int i = 0; i < src->elEigenschaften->Count(); ++i)
@@ -192,18 +199,18 @@ void TLastProfil::FillStruct(TLastProfilStruct* image)
     if (!image)
         throw Exception("FillStruct: kein Lastprofil-Abbild");
     image->SetInt32(S::ofsBelastungsform,
-                    BelastungsformCode(VarToStr(EsName("Belastungsform")->vWert)));
-    GruppeSchreiben(*this, TSlotGruppe::Direkt, *image, false);
+                    BelastungsformCode(Belastungsform()));
+    GruppeSchreiben(TSlotGruppe::Direkt, *image, false);
     image->SetFlag(S::ofsErgospirometrie, bErgospirometrie);
-    GruppeSchreiben(*this, TSlotGruppe::Laktat, *image, true);
-    GruppeSchreiben(*this, TSlotGruppe::Laufband, *image, true);
+    GruppeSchreiben(TSlotGruppe::Laktat, *image, true);
+    GruppeSchreiben(TSlotGruppe::Laufband, *image, true);
     for (int p = 0; p < LBProtokollAnzahl; ++p)
         image->SetProtokoll(p, LBProtokolle[p]);
-    ListeFuellen(BlobStream(*this, "FRLastFrei"), *image, S::ofsFRLastFreiAnzahl,
+    ListeFuellen(*eFRLastFrei_->stmAktuell, *image, S::ofsFRLastFreiAnzahl,
                  FreiLastStufeGroesse, image->FRLastFrei);
-    ListeFuellen(BlobStream(*this, "BDLFrei"), *image, S::ofsBDLFreiAnzahl,
+    ListeFuellen(*eBDLFrei_->stmAktuell, *image, S::ofsBDLFreiAnzahl,
                  FreiBDZeitpunktGroesse, image->BDLFrei);
-    ListeFuellen(BlobStream(*this, "BDEFrei"), *image, S::ofsBDEFreiAnzahl,
+    ListeFuellen(*eBDEFrei_->stmAktuell, *image, S::ofsBDEFreiAnzahl,
                  FreiBDZeitpunktGroesse, image->BDEFrei);
 }
 
@@ -213,20 +220,20 @@ void TLastProfil::SetFromStruct(TLastProfilStruct* image)
         throw Exception("SetFromStruct: kein Lastprofil-Abbild");
     const bool spiro = image->GetFlag(S::ofsErgospirometrie);
     SetbErgospirometrie(spiro);
-    Variant& form = EsName("Belastungsform")->vWert;
+    Variant& form = eBelastungsform_->vWert;
     switch (image->GetInt32(S::ofsBelastungsform)) {
     case S::bfStufe: form = Variant(spiro ? BFSTUFE_SPIRO : BFSTUFE); break;
     case S::bfRampe: form = Variant(spiro ? BFRAMPE_SPIRO : BFRAMPE); break;
     case S::bfFrei: form = Variant(BFFREI); break;
     default: break;
     }
-    for (const TImageSlot& slot : LastProfilSlots)
-        SlotLesen(*this, slot, *image);
+    for (std::size_t i = 0; i < LastProfilSlots.size(); ++i)
+        SlotLesen(*slotWerte_[i], LastProfilSlots[i], *image);
     for (int p = 0; p < LBProtokollAnzahl; ++p)
         LBProtokolle[p].Stufen[TLBProtokollStruct::StufeErholung] =
             image->GetStufe(p, TLBProtokollStruct::StufeErholung);
-    ListeSchreiben(BlobStream(*this, "FRLastFrei"), *image, S::ofsFRLastFreiAnzahl,
+    ListeSchreiben(*eFRLastFrei_->stmAktuell, *image, S::ofsFRLastFreiAnzahl,
                    image->FRLastFrei);
-    ListeSchreiben(BlobStream(*this, "BDLFrei"), *image, S::ofsBDLFreiAnzahl, image->BDLFrei);
-    ListeSchreiben(BlobStream(*this, "BDEFrei"), *image, S::ofsBDEFreiAnzahl, image->BDEFrei);
+    ListeSchreiben(*eBDLFrei_->stmAktuell, *image, S::ofsBDLFreiAnzahl, image->BDLFrei);
+    ListeSchreiben(*eBDEFrei_->stmAktuell, *image, S::ofsBDEFreiAnzahl, image->BDEFrei);
 }

@@ -3,13 +3,14 @@
 // treadmill protocol, alarm limits, blood-pressure and lactate plans. One row
 // of tbLastprofil_; built without a data module.
 
+#include <array>
+#include <tuple>
+
 #include "db/edcDBObject.h"
 #include "training/LBProtokolle.h"
 #include "training/LastProfilStruct.h"
 
 class TfrLastprofil;
-class TIBDatabase;
-class TIBTransaction;
 
 class TLastProfil : public TDBObject {
 public:
@@ -26,9 +27,9 @@ public:
 
     // Ergospirometry from the load form, value normalisation, recovery stages
     // from Divers1. Always true.
-    virtual bool AfterRead(TIBDatabase* db, TIBTransaction* tr);
+    bool AfterRead(TIBDatabase* db, TIBTransaction* tr) override;
     // Writes the five recovery stages in use into Divers1. Always true.
-    virtual bool BeforeWrite(TIBDatabase* db, TIBTransaction* tr);
+    bool BeforeWrite(TIBDatabase* db, TIBTransaction* tr) override;
     // The base copy, then ergospirometry and recovery stages from the copy.
     bool CopyFrom(TDBObject* src, bool bFK, bool bAnyClass) override;
 
@@ -41,6 +42,18 @@ public:
     void BuildLBProfile();
 
 private:
+    // The properties behind the image's slots, in LastProfilSlots order,
+    // resolved once: lookups by name are slow next to the copy itself.
+    std::array<TEigenschaft*, std::tuple_size_v<decltype(LastProfilSlots)>> slotWerte_{};
+    TEigenschaft* eBelastungsform_ = nullptr;
+    TEigenschaft* eFRLastFrei_ = nullptr;
+    TEigenschaft* eBDLFrei_ = nullptr;
+    TEigenschaft* eBDEFrei_ = nullptr;
+    TEigenschaft* eDivers1_ = nullptr;
+
+    AnsiString Belastungsform() const;
+    // Normalises the group's values when asked, then writes them.
+    void GruppeSchreiben(TSlotGruppe gruppe, TLastProfilStruct& image, bool normalisieren);
     // Stage 10 of each protocol from pairs of doubles; missing pairs take stage 9.
     void ErholungLesen(TStream* divers1);
 };

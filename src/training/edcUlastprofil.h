@@ -4,8 +4,6 @@
 
 #include "db/edcDBObject.h"
 
-class TIBDatabase;
-class TIBTransaction;
 
 class TULastProfil : public TDBObject {
 public:
@@ -13,5 +11,5 @@ public:
 
     // Normalises Typ, LBProtokoll and the lactate and treadmill-recovery
     // values after a read. Always true.
-    virtual bool AfterRead(TIBDatabase* db, TIBTransaction* tr);
+    bool AfterRead(TIBDatabase* db, TIBTransaction* tr) override;
 };
