@@ -6,6 +6,8 @@
 
 #include "analysis/HRVCalculator.h"
 #include "controls/EDTools.h"
+#include "db/MLRIBDatabaseStartUnit.h"
+#include "db/eddmPatient.h"
 #include "controls/VEviveer.h"
 #include "controls/myspin.h"
 #include "facade/ZuzOVFrame.h"
@@ -13,11 +15,6 @@
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Version.h"
 
-#if __has_include("db/eddmPatient.h")
-#include "db/MLRIBDatabaseStartUnit.h"
-#include "db/eddmPatient.h"
-#define ORVANO_FACADE_HAS_DMPAT 1
-#endif
 
 namespace {
 
@@ -47,9 +44,7 @@ TZuzOV::TZuzOV(TComponent* owner)
 
 TZuzOV::~TZuzOV()
 {
-#ifdef ORVANO_FACADE_HAS_DMPAT
     delete dmPat_;
-#endif
     dmPat_ = nullptr;
     lastProfile_ = nullptr;
 }
@@ -61,37 +56,27 @@ void TZuzOV::Loaded()
     LadeRegistry();
     UpdateAndSaveProperties();
     CreateDataModule();
-#ifdef ORVANO_FACADE_HAS_DMPAT
     dmPat_->awTyp = awTyp;
     dmPat_->colUAusw = colUAusw;
-#endif
 }
 
 void TZuzOV::CreateDataModule()
 {
-#ifdef ORVANO_FACADE_HAS_DMPAT
     if (!dmPat_)
         dmPat_ = new TdmPat(this);
-#endif
 }
 
 TIBTransaction* TZuzOV::DefaultTransaction() const
 {
-#ifdef ORVANO_FACADE_HAS_DMPAT
     if (dmPat_ && dmPat_->ibdbQuillstore)
         return dmPat_->ibdbQuillstore->DefaultTransaction();
-#endif
     return nullptr;
 }
 
 TIBDatabase* TZuzOV::GetAktibdbQuillstore()
 {
     CreateDataModule();
-#ifdef ORVANO_FACADE_HAS_DMPAT
     return dmPat_->ibdbQuillstore;
-#else
-    return nullptr;
-#endif
 }
 
 void TZuzOV::SetbAktiv(bool value)
@@ -100,10 +85,8 @@ void TZuzOV::SetbAktiv(bool value)
         return;
     RunGuarded(*this, [&] {
         if (!value) {
-#ifdef ORVANO_FACADE_HAS_DMPAT
             if (dmPat_)
                 dmPat_->Disconnect();
-#endif
             aktiv_ = false;
             return;
         }
