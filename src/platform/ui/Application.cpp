@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include <clocale>
 #include <thread>
 
 #include "platform/rtl/Exception.h"
@@ -11,9 +12,13 @@ namespace {
 
 TApplication applicationInstance;
 
+// QApplication takes the system locale on Linux; numbers in our texts and
+// files must not follow it, so the C library's numeric locale is reset.
+void KeepNumericLocale() { std::setlocale(LC_NUMERIC, "C"); }
+
 class TQtApplication : public QApplication {
  public:
-  using QApplication::QApplication;
+  TQtApplication(int& argc, char** argv) : QApplication(argc, argv) { KeepNumericLocale(); }
 
   bool notify(QObject* receiver, QEvent* event) override {
     try {
@@ -72,6 +77,7 @@ bool EnsureQApplication() {
     static char name[] = "orvano";
     static char* argv[] = {name, nullptr};
     static QApplication app(argc, argv);
+    KeepNumericLocale();
   }
   return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
 }
