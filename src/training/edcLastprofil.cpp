@@ -71,6 +71,7 @@ void ListeFuellen(TStream& blob, S& image, std::size_t ofsAnzahl, std::size_t gr
     liste.emplace(std::size_t(n));
     for (T& r : *liste)
         ReadFreiRecord(blob, r);
+    blob.SetPosition(0);
 }
 
 template <class T>
@@ -82,6 +83,8 @@ void ListeSchreiben(TStream& blob, const S& image, std::size_t ofsAnzahl,
     if (n <= 0 || !liste)
         return;
     const std::size_t m = std::min(std::size_t(n), liste->size());
+    if (m == 0)
+        return;
     blob.WriteInt32(int32_t(m));
     for (std::size_t i = 0; i < m; ++i)
         WriteFreiRecord(blob, (*liste)[i]);
@@ -164,7 +167,7 @@ bool TLastProfil::AfterRead(TIBDatabase*, TIBTransaction*)
 {
     bErgospirometrie = IstSpiroForm(Belastungsform());
     LastProfilNachLesen(*this);
-    ErholungLesen(&*eDivers1_->stmAktuell);
+    ErholungLesen(eDivers1_->stmAktuell);
     return true;
 }
 
