@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QMetaObject>
+
 #include <functional>
 
 #include "ExaminationFixture.h"
@@ -219,6 +222,24 @@ TEST_F(Composite, ProgressSequences)
     EXPECT_EQ(boxes_.Count(), 0u);
 }
 
+// Each report lets the window messages run: an event posted before the
+// insert is handled while it runs, not after it.
+TEST_F(Composite, ProgressRunsTheMessagePump)
+{
+    std::size_t reportsWhenRun = 0;
+    bool ran = false;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [&] {
+            ran = true;
+            reportsWhenRun = facade_.progress.size();
+        },
+        Qt::QueuedConnection);
+    ASSERT_FALSE(FilledEKG()->InsertIntoDBSur(&Db(), nullptr, nullptr).empty());
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(reportsWhenRun, 1u);
+}
+
 TEST_F(Composite, UpdateProgressAndNoDatabase)
 {
     const std::string key = FilledEKG()->InsertIntoDBSur(&Db(), nullptr, nullptr);
@@ -274,9 +295,9 @@ TEST_F(Composite, CopyIntoAnotherDatabaseDrawsKeysThereAndKeepsTheCreator)
     ASSERT_TRUE(u->ReadFromDB(&Db(), nullptr));
 
     testdb::QuillstoreDatabase dest;
-    AddUpdateColumns(dest.Database());
-    Exec(dest.Database(), "insert into tbPatient_ (vcSurrogat_) values ('QSPATIENT1')");
-    Exec(dest.Database(), "set generator GENSURROGAT_ to 5000");
+    AddChildUpdateColumns(dest.Database());
+    ExecSql(dest.Database(), "insert into tbPatient_ (vcSurrogat_) values ('QSPATIENT1')");
+    ExecSql(dest.Database(), "set generator GENSURROGAT_ to 5000");
     TIBDatabase* boundBefore = Dm().ibspGetSurMul->Database();
     u->MakeNew();
     EXPECT_EQ(VarToStr(u->uparAusw->ePK->vWert), "NEWSUR");
