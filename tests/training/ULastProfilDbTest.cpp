@@ -51,8 +51,11 @@ class ULastProfilDbTest : public SettingsFixture {
 protected:
     ULastProfilDbTest()
     {
-        Exec(AddColumns("TBULASTPROFIL_"));
-        Exec(AddColumns("TBLASTPROFIL_"));
+        // Until the fixture's schema carries the update's columns.
+        for (const char* table : {"TBULASTPROFIL_", "TBLASTPROFIL_"})
+            if (Query("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = '" +
+                      std::string(table) + "' AND RDB$FIELD_NAME = 'NTYP_'") == "0")
+                Exec(AddColumns(table));
         Exec("INSERT INTO TBPATIENT_ (VCSURROGAT_, VCNAME_) VALUES ('PAT-1', 'Muster')");
         Exec("INSERT INTO TBPATEREIGNIS_ (VCSURROGAT_, VCPATSUR_, VCEREIGNIS_) "
              "VALUES ('PE-1', 'PAT-1', 'UBEKG')");
