@@ -71,6 +71,32 @@ void ReadRow(TDBObject& r, Read read)
                         r.asTabellenname + " nicht vorhanden.");
 }
 
+// The children's keys from the kind's key-lookup procedure, in the order
+// of the plan's steps.
+std::vector<std::string> LookUpChildKeys(const TULesePlan& plan, const AnsiString& name,
+                                         const AnsiString& eventKey, TIBDatabase* db,
+                                         TIBTransaction* tr)
+{
+    if (!plan.spSchluessel)
+        throw Exception("Keine Schlüsselprozedur für " + name + ".");
+    TProcBinding binding(*plan.spSchluessel, db, tr);
+    plan.spSchluessel->ParamByName("VCPATEREIGNISSUR_")->SetAsString(eventKey);
+    plan.spSchluessel->ExecProc();
+    std::vector<std::string> keys;
+    for (const TULeseSchritt& s : plan.schritte)
+        keys.push_back(plan.spSchluessel->ParamByName(s.asAusgabe)->AsString());
+    return keys;
+}
+
+// Ends a failed composite operation: what it started is rolled back; the
+// error is shown unless a child has shown its own already.
+void Abandon(TRecordTransaction& t, const std::exception& e)
+{
+    t.Rollback();
+    if (!dynamic_cast<const EKindFehler*>(&e))
+        ShowErrorBox(e);
+}
+
 void CheckDataModule(const TdmPat* dm)
 {
     if (!dm)
@@ -142,11 +168,9 @@ AnsiString TUntersuchung::CompositeInsert(TIBDatabase* db, TDataSetList* dataset
             }
             bNeu = false;
         } catch (const std::exception& e) {
-            t.Rollback();
+            Abandon(t, e);
             before.Restore();
             key.clear();
-            if (!dynamic_cast<const EKindFehler*>(&e))
-                ShowErrorBox(e);
         }
         UpdateOther(datasets);
     }
@@ -166,17 +190,8 @@ bool TUntersuchung::CompositeRead(TIBDatabase* db, TIBTransaction* tr, const Ans
         try {
             t.Start();
             Report(action, name, plan.nNachStart);
-            if (!plan.spSchluessel)
-                throw Exception("Keine Schlüsselprozedur für " + name + ".");
-            std::vector<std::string> childKeys;
-            {
-                TProcBinding binding(*plan.spSchluessel, db, t.Get());
-                plan.spSchluessel->ParamByName("VCPATEREIGNISSUR_")
-                    ->SetAsString(VarToStr(ePK->vWert));
-                plan.spSchluessel->ExecProc();
-                for (const TULeseSchritt& s : plan.schritte)
-                    childKeys.push_back(plan.spSchluessel->ParamByName(s.asAusgabe)->AsString());
-            }
+            const std::vector<std::string> childKeys =
+                LookUpChildKeys(plan, name, VarToStr(ePK->vWert), db, t.Get());
             Report(action, name, plan.nVorEreignis);
             ReadRow(*this, [&] { return TDBObject::ReadFromDB(db, t.Get()); });
             Report(action, name, plan.nNachEreignis);
@@ -200,9 +215,7 @@ bool TUntersuchung::CompositeRead(TIBDatabase* db, TIBTransaction* tr, const Ans
             bNeu = false;
             ok = true;
         } catch (const std::exception& e) {
-            t.Rollback();
-            if (!dynamic_cast<const EKindFehler*>(&e))
-                ShowErrorBox(e);
+            Abandon(t, e);
         }
     }
     Report(action, name, 100);
@@ -237,9 +250,7 @@ bool TUntersuchung::CompositeUpdate(TIBDatabase* db, TDataSetList* datasets, TIB
                 bNeu = false;
                 ok = true;
             } catch (const std::exception& e) {
-                t.Rollback();
-                if (!dynamic_cast<const EKindFehler*>(&e))
-                    ShowErrorBox(e);
+                Abandon(t, e);
             }
         }
         UpdateOther(datasets);
