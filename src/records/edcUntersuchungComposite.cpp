@@ -111,8 +111,9 @@ void TUntersuchung::InsertEventRow(TIBDatabase* db, TIBTransaction* tr, const An
     q->ParamByName(ePK->asParametername)->SetAsString(key);
     for (int i = 0; i < elEigenschaften->Count(); ++i) {
         TEigenschaft& e = *elEigenschaften->EigenschaftAt(i);
+        // Raw content, from memory or from the file it was moved to.
         if (e.bBlob)
-            q->ParamByName(e.asParametername)->LoadFromStream(*e.stmMemory);
+            q->ParamByName(e.asParametername)->LoadFromStream(*e.stmAktuell);
         else
             q->ParamByName(e.asParametername)->SetValue(e.vWert);
     }

@@ -196,7 +196,11 @@ TEST_F(Composite, ProgressSequences)
              tr.Commit();
          },
          "Speichere", {0, 5, 15, 35, 55, 75, 100}},
-        {"insert without database", [](TTestEKG& u, TIBDatabase*) { u.InsertIntoDBSur(nullptr, nullptr, nullptr); },
+        {"insert without database",
+         [](TTestEKG& u, TIBDatabase*) {
+             EXPECT_EQ(u.InsertIntoDBSur(nullptr, nullptr, nullptr), "");
+             EXPECT_EQ(VarToStr(u.ePK->vWert), "NEWSUR");
+         },
          "Speichere", {100}},
         {"read", [&](TTestEKG& u, TIBDatabase* db) { u.ePK->vWert = Variant(stored); u.ReadFromDB(db, nullptr); },
          "Lade", {0, 5, 15, 35, 65, 95, 100}},
@@ -262,6 +266,10 @@ TEST_F(Composite, UpdateStatusWritesTheStatusAndGivesUpOnALastingLock)
 {
     auto u = FilledEKG();
     const std::string key = u->InsertIntoDBSur(&Db(), nullptr, nullptr);
+    // The status travels as a value: a quote in it is stored, not run.
+    u->VFName("Status")->vWert = Variant("I' x");
+    ASSERT_TRUE(u->UpdateStatus(&Db(), nullptr));
+    EXPECT_EQ(Seen("select vcStatus_ from tbPatEreignis_"), "I' x");
     u->VFName("Status")->vWert = Variant("A");
     ASSERT_TRUE(u->UpdateStatus(&Db(), nullptr));
     EXPECT_EQ(Seen("select vcStatus_ from tbPatEreignis_"), "A");
