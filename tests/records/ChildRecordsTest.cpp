@@ -63,10 +63,10 @@ TEST(ChildRecords, BlobRecordConstructors)
     EXPECT_EQ(d.Edit(), 0);
     TBlobDaten empty;
     EXPECT_EQ(empty.FKName("FKPatient")->vWert.AsString(), "");
-    EXPECT_EQ(Columns(empty), (std::vector<std::string>{"vcUEreignisSur_", "vcPatEreignisSur_",
-                                                         "vcPatSur_", "vcEreignis_",
-                                                         "vcSoftwareName_", "vcSoftwareVersion_",
-                                                         "blInhalt_"}));
+    EXPECT_EQ(Columns(empty),
+              (std::vector<std::string>{"vcUEreignisSur_", "vcPatEreignisSur_", "vcPatSur_",
+                                        "vcEreignis_", "vcSoftwareName_", "vcSoftwareVersion_",
+                                        "blInhalt_"}));
 }
 
 TEST(ChildRecords, TrendAfterConstruction)
@@ -86,7 +86,8 @@ TEST(ChildRecords, TrendAfterConstruction)
     for (int i = 0; i < t.elEigenschaften->Count(); ++i) {
         TEigenschaft& e = *t.elEigenschaften->EigenschaftAt(i);
         SCOPED_TRACE(e.asName);
-        const bool required = e.asName == "Ereignis" || e.asName == "SWName" || e.asName == "SWVersion";
+        const bool required =
+            e.asName == "Ereignis" || e.asName == "SWName" || e.asName == "SWVersion";
         EXPECT_EQ(e.bMussfeld, required);
         if (e.bBlob)
             EXPECT_EQ(e.stmAktuell->Size(), 0);

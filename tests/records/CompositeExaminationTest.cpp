@@ -119,7 +119,8 @@ TEST_F(Composite, FailingChildLeavesNothingBehind)
         EXPECT_EQ(RowCounts(), "0 0 0 0 0");
         EXPECT_EQ(boxes_.Count(), 1u);  // the child's own error box
         EXPECT_EQ(VarToStr(u->ePK->vWert), "NEWSUR");
-        for (TDBObject* r : {static_cast<TDBObject*>(u.get()), u->lDBObjects[0], u->lDBObjects[1]}) {
+        for (TDBObject* r :
+             {static_cast<TDBObject*>(u.get()), u->lDBObjects[0], u->lDBObjects[1]}) {
             EXPECT_TRUE(r->bNeu);
             EXPECT_EQ(VarToStr(r->ePK->vWert), "NEWSUR");
         }
@@ -187,23 +188,32 @@ TEST_F(Composite, ProgressSequences)
     const std::string stored = FilledEKG()->InsertIntoDBSur(&Db(), nullptr, nullptr);
     TIBTransaction& tr = *Db().DefaultTransaction();
     const std::vector<Case> cases = {
-        {"insert, own transaction", [](TTestEKG& u, TIBDatabase* db) { u.InsertIntoDBSur(db, nullptr, nullptr); },
-         "Speichere", {0, 5, 7, 15, 35, 55, 75, 95, 100}},
+        {"insert, own transaction",
+         [](TTestEKG& u, TIBDatabase* db) { u.InsertIntoDBSur(db, nullptr, nullptr); },
+         "Speichere",
+         {0, 5, 7, 15, 35, 55, 75, 95, 100}},
         {"insert, caller's transaction",
          [&](TTestEKG& u, TIBDatabase* db) {
              tr.StartTransaction();
              u.InsertIntoDBSur(db, nullptr, &tr);
              tr.Commit();
          },
-         "Speichere", {0, 5, 15, 35, 55, 75, 100}},
+         "Speichere",
+         {0, 5, 15, 35, 55, 75, 100}},
         {"insert without database",
          [](TTestEKG& u, TIBDatabase*) {
              EXPECT_EQ(u.InsertIntoDBSur(nullptr, nullptr, nullptr), "");
              EXPECT_EQ(VarToStr(u.ePK->vWert), "NEWSUR");
          },
-         "Speichere", {100}},
-        {"read", [&](TTestEKG& u, TIBDatabase* db) { u.ePK->vWert = Variant(stored); u.ReadFromDB(db, nullptr); },
-         "Lade", {0, 5, 15, 35, 65, 95, 100}},
+         "Speichere",
+         {100}},
+        {"read",
+         [&](TTestEKG& u, TIBDatabase* db) {
+             u.ePK->vWert = Variant(stored);
+             u.ReadFromDB(db, nullptr);
+         },
+         "Lade",
+         {0, 5, 15, 35, 65, 95, 100}},
         {"read findings only",
          [&](TTestEKG& u, TIBDatabase* db) {
              u.ePK->vWert = Variant(stored);
@@ -212,9 +222,15 @@ TEST_F(Composite, ProgressSequences)
              EXPECT_EQ(VarToStr(u.bdSignal->ePK->vWert), "NEWSUR");  // left untouched
              EXPECT_EQ(Content(*u.bdSignal->EsName("Inhalt")), "");
          },
-         "Lade", {0, 5, 15, 55, 95, 100}},
-        {"delete", [&](TTestEKG& u, TIBDatabase* db) { u.ePK->vWert = Variant(stored); u.DeleteFromDB(db, nullptr, nullptr); },
-         "Loesche", {30, 100}},
+         "Lade",
+         {0, 5, 15, 55, 95, 100}},
+        {"delete",
+         [&](TTestEKG& u, TIBDatabase* db) {
+             u.ePK->vWert = Variant(stored);
+             u.DeleteFromDB(db, nullptr, nullptr);
+         },
+         "Loesche",
+         {30, 100}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -310,8 +326,8 @@ TEST_F(Composite, CopyIntoAnotherDatabaseDrawsKeysThereAndKeepsTheCreator)
     u->MakeNew();
     EXPECT_EQ(VarToStr(u->uparAusw->ePK->vWert), "NEWSUR");
     EXPECT_TRUE(u->bdSignal->bNeu);
-    for (TDBObject* r : {static_cast<TDBObject*>(u.get()), u->lDBObjects[0], u->lDBObjects[1],
-                         u->lDBObjects[2]}) {
+    for (TDBObject* r :
+         {static_cast<TDBObject*>(u.get()), u->lDBObjects[0], u->lDBObjects[1], u->lDBObjects[2]}) {
         r->VFName("CreateUser")->vWert = Variant("QUELLE");
         r->VFName("CreateDatum")->vWert = Variant(TDateTime(EncodeDate(2010, 1, 2)));
     }
@@ -332,7 +348,8 @@ TEST_F(Composite, CopyIntoAnotherDatabaseDrawsKeysThereAndKeepsTheCreator)
         q->ExecQuery();
         ASSERT_FALSE(q->Eof());
         EXPECT_EQ(q->Fields(0)->AsString(), "QUELLE");
-        EXPECT_EQ(FormatDateTime("yyyy-mm-dd", q->Fields(1)->AsVariant().AsDateTime()), "2010-01-02");
+        EXPECT_EQ(FormatDateTime("yyyy-mm-dd", q->Fields(1)->AsVariant().AsDateTime()),
+                  "2010-01-02");
         q.reset();
         tr->Commit();
     }

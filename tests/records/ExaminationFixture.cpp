@@ -32,8 +32,10 @@ std::unique_ptr<TTestEKG> ExaminationTest::FilledEKG()
     auto u = NewEKG();
     Fill(*u->EsName("Divers"), std::string("\1\0\0\0\x50\0\0\0\xb4\0\0\0", 12));
     TUParAufn& a = *u->uparAufn;
-    a.EsName("UBeginn")->vWert = Variant(TDateTime(EncodeDate(2016, 3, 12) + EncodeTime(14, 0, 0, 0)));
-    a.EsName("UEnde")->vWert = Variant(TDateTime(EncodeDate(2016, 3, 12) + EncodeTime(14, 1, 0, 0)));
+    a.EsName("UBeginn")->vWert =
+        Variant(TDateTime(EncodeDate(2016, 3, 12) + EncodeTime(14, 0, 0, 0)));
+    a.EsName("UEnde")->vWert =
+        Variant(TDateTime(EncodeDate(2016, 3, 12) + EncodeTime(14, 1, 0, 0)));
     a.EsName("Abtastrate")->vWert = Variant(500.0);
     a.EsName("Intensität")->vWert = Variant(10.0);
     a.EsName("Flags")->vWert = Variant(int32_t(2));
@@ -79,7 +81,8 @@ std::string ExaminationTest::Seen(const std::string& sql)
 std::string ExaminationTest::RowCounts()
 {
     std::string out;
-    for (const char* t : {"tbPatEreignis_", "tbUEreignis_", "tbUParAufn_", "tbUParAusw_", "tbBlobs_"})
+    for (const char* t :
+         {"tbPatEreignis_", "tbUEreignis_", "tbUParAufn_", "tbUParAusw_", "tbBlobs_"})
         out += (out.empty() ? "" : " ") + Seen(std::string("select count(*) from ") + t);
     return out;
 }

@@ -65,7 +65,7 @@ bool TTestEKG::UpdateInDB(TIBDatabase* db, TDataSetList* ds, TIBTransaction* tr)
 {
     TUAenderPlan p;
     p.nMitDB = 0;
-    p.schritte = {{nullptr, 45}, {this, kKeinSchritt},       {uparAufn.get(), kKeinSchritt},
+    p.schritte = {{nullptr, 45}, {this, kKeinSchritt},           {uparAufn.get(), kKeinSchritt},
                   {nullptr, 70}, {uparAusw.get(), kKeinSchritt}, {nullptr, 95}};
     return CompositeUpdate(db, ds, tr, kName, p);
 }
@@ -97,13 +97,14 @@ void ExecSql(TIBDatabase& db, const std::string& sql)
 
 void AddChildUpdateColumns(TIBDatabase& db)
 {
-    ExecSql(db, "alter table tbUParAufn_ add vcGeraeteTyp_ DOSTRING255_, "
-             "add vcGeraeteKennung_ DOSTRING255_, add blDivers_ DOSTANDARDBLOB_");
+    ExecSql(db,
+            "alter table tbUParAufn_ add vcGeraeteTyp_ DOSTRING255_, "
+            "add vcGeraeteKennung_ DOSTRING255_, add blDivers_ DOSTANDARDBLOB_");
     std::string trend = "alter table tbUTrDat_ ";
     for (int i = 3; i <= 10; ++i) {
         const std::string n = std::to_string(i);
-        trend += (i > 3 ? ", " : "") + std::string("add nAnzahlFrei") + n + "_ DOINTEGER_, add blFrei" +
-                 n + "_ DOSTANDARDBLOB_";
+        trend += (i > 3 ? ", " : "") + std::string("add nAnzahlFrei") + n +
+                 "_ DOINTEGER_, add blFrei" + n + "_ DOSTANDARDBLOB_";
     }
     ExecSql(db, trend);
 }
