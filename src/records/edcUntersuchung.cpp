@@ -15,6 +15,7 @@
 #include "platform/sys/System.h"
 #include "platform/ui/Application.h"
 #include "records/ChildColumns.h"
+#include "records/RecordSql.h"
 
 TUntersuchung::TUntersuchung(const AnsiString& patientKey, TdmPat* dm)
     : TDBObject(nullptr), dmUntersuchung(dm)
@@ -54,7 +55,7 @@ bool TUntersuchung::UpdateStatus(TIBDatabase* db, TIBTransaction* tr)
     std::unique_ptr<TIBSQL> q;
     try {
         // The status is bound, not spliced into the text.
-        q = NewRecordStatement(db, t.Get(),
+        q = NewStatement(db, t.Get(),
                                "update " + asTabellenname + "\nset vcStatus_ = :Status \nwhere " +
                                    ePK->asFeldname + " =  :Sur");
         t.Start();

@@ -15,6 +15,7 @@
 #include "platform/rtl/Resources.h"
 #include "platform/ui/Application.h"
 #include "records/ProcBinding.h"
+#include "records/RecordSql.h"
 #include "records/edcUntersuchung.h"
 
 namespace {
@@ -107,7 +108,7 @@ void CheckDataModule(const TdmPat* dm)
 
 void TUntersuchung::InsertEventRow(TIBDatabase* db, TIBTransaction* tr, const AnsiString& key)
 {
-    auto q = NewRecordStatement(db, tr, StatementText(*slInsertSQL));
+    auto q = NewStatement(db, tr, StatementText(*slInsertSQL));
     q->ParamByName(ePK->asParametername)->SetAsString(key);
     for (int i = 0; i < elEigenschaften->Count(); ++i) {
         TEigenschaft& e = *elEigenschaften->EigenschaftAt(i);

@@ -95,16 +95,45 @@ void ExecSql(TIBDatabase& db, const std::string& sql)
     tr->Commit();
 }
 
+namespace {
+
+bool ColumnExists(TIBDatabase& db, const std::string& table, const std::string& column)
+{
+    auto tr = MakeComponent<TIBTransaction>();
+    tr->SetDefaultDatabase(&db);
+    tr->StartTransaction();
+    auto q = MakeComponent<TIBSQL>();
+    q->SetDatabase(&db);
+    q->SetTransaction(tr.get());
+    q->SQL().SetText(
+        "select count(*) from rdb$relation_fields "
+        "where rdb$relation_name = upper(:t) and rdb$field_name = upper(:c)");
+    q->ParamByName("t")->SetAsString(table);
+    q->ParamByName("c")->SetAsString(column);
+    q->ExecQuery();
+    const bool exists = q->Fields(0)->AsInteger() > 0;
+    q.reset();
+    tr->Commit();
+    return exists;
+}
+
+void AddColumn(TIBDatabase& db, const std::string& table, const std::string& column,
+               const std::string& domain)
+{
+    if (!ColumnExists(db, table, column))
+        ExecSql(db, "alter table " + table + " add " + column + " " + domain);
+}
+
+}  // namespace
+
 void AddChildUpdateColumns(TIBDatabase& db)
 {
-    ExecSql(db,
-            "alter table tbUParAufn_ add vcGeraeteTyp_ DOSTRING255_, "
-            "add vcGeraeteKennung_ DOSTRING255_, add blDivers_ DOSTANDARDBLOB_");
-    std::string trend = "alter table tbUTrDat_ ";
+    AddColumn(db, "tbUParAufn_", "vcGeraeteTyp_", "DOSTRING255_");
+    AddColumn(db, "tbUParAufn_", "vcGeraeteKennung_", "DOSTRING255_");
+    AddColumn(db, "tbUParAufn_", "blDivers_", "DOSTANDARDBLOB_");
     for (int i = 3; i <= 10; ++i) {
         const std::string n = std::to_string(i);
-        trend += (i > 3 ? ", " : "") + std::string("add nAnzahlFrei") + n +
-                 "_ DOINTEGER_, add blFrei" + n + "_ DOSTANDARDBLOB_";
+        AddColumn(db, "tbUTrDat_", "nAnzahlFrei" + n + "_", "DOINTEGER_");
+        AddColumn(db, "tbUTrDat_", "blFrei" + n + "_", "DOSTANDARDBLOB_");
     }
-    ExecSql(db, trend);
 }

@@ -31,5 +31,5 @@ public:
 
 // Runs one statement in a transaction of its own and commits.
 void ExecSql(TIBDatabase& db, const std::string& sql);
-// Adds what the schema update adds to the child tables of the base schema.
+// Adds the child-table columns of the schema update that the database lacks.
 void AddChildUpdateColumns(TIBDatabase& db);

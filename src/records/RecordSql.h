@@ -1,0 +1,12 @@
+#pragma once
+// Statements of the examination's own SQL (event row insert, status).
+
+#include <memory>
+#include <string>
+
+class TIBDatabase;
+class TIBSQL;
+class TIBTransaction;
+
+// A statement for one call on db and tr with the given text.
+std::unique_ptr<TIBSQL> NewStatement(TIBDatabase* db, TIBTransaction* tr, const std::string& text);
