@@ -1,35 +1,80 @@
 #include "db/RecordStatement.h"
 
+#include <strings.h>
+
+#include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBSQL.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Strings.h"
 
-std::string StatementText(const TStringList& sl)
+namespace {
+
+// Lines of a generated statement that belong to its text: all but a closing
+// ";" line and empty lines after it.
+int StatementLineCount(const TStringList& sl)
 {
     int n = sl.Count();
     while (n > 0 && (Trim(sl[n - 1]) == ";" || Trim(sl[n - 1]).empty()))
         --n;
-    std::string text;
-    for (int i = 0; i < n; ++i) {
-        if (i)
-            text += "\n";
-        text += sl[i];
-    }
-    return text;
+    return n;
 }
 
-std::unique_ptr<TIBSQL> NewRecordStatement(TIBDatabase* db, TIBTransaction* tr,
-                                           const std::string& text)
+bool SameLines(const TStringList& have, const TStringList& lines, int n, const std::string& extra)
 {
-    auto q = MakeComponent<TIBSQL>();
-    q->SetDatabase(db);
-    q->SetTransaction(tr);
-    q->SQL().SetText(text);
-    return q;
+    if (have.Count() != n + (extra.empty() ? 0 : 1))
+        return false;
+    for (int i = 0; i < n; ++i)
+        if (have[i] != lines[i])
+            return false;
+    return extra.empty() || have[n] == extra;
+}
+
+}  // namespace
+
+TIBSQL& RecordStatement(std::unique_ptr<TIBSQL>& slot, TIBDatabase* db, TIBTransaction* tr,
+                        const TStringList& lines, const std::string& extraLine)
+{
+    if (!slot)
+        slot = MakeComponent<TIBSQL>();
+    slot->Close();
+    slot->SetDatabase(db);
+    slot->SetTransaction(tr ? tr : db->DefaultTransaction());
+    const int n = StatementLineCount(lines);
+    TStringList& sql = slot->SQL();
+    if (!SameLines(sql, lines, n, extraLine)) {
+        sql.Clear();
+        for (int i = 0; i < n; ++i)
+            sql.Add(lines[i]);
+        if (!extraLine.empty())
+            sql.Add(extraLine);
+    }
+    return *slot;
 }
 
 void ReleaseStatement(TIBSQL& q) noexcept
 {
     q.Close();
     q.Unprepare();
+}
+
+TIBXSQLParam* RecordParam(TIBXSQLParams& params, const std::string& name)
+{
+    for (int i = 0; i < params.Count(); ++i)
+        if (params.Items(i)->Name() == name)
+            return params.Items(i);
+    return params.ByName(name);
+}
+
+TIBXSQLVAR* RecordColumn(TIBSQL& q, const std::string& name, int& hint)
+{
+    const int n = q.FieldCount();
+    for (int k = 1; k <= n; ++k) {
+        const int i = (hint + k) % n;
+        TIBXSQLVAR* col = q.Fields(i);
+        if (strcasecmp(col->Name().c_str(), name.c_str()) == 0) {
+            hint = i;
+            return col;
+        }
+    }
+    return nullptr;
 }

@@ -8,14 +8,27 @@ class TComponent;
 class TIBDatabase;
 class TIBSQL;
 class TIBTransaction;
+class TIBXSQLParam;
+class TIBXSQLParams;
+class TIBXSQLVAR;
 class TStringList;
 
-// The lines of a generated statement joined, without a closing ";" line.
-std::string StatementText(const TStringList& sl);
+// The statement a record keeps in slot, made when missing, pointed at db
+// and tr and given the lines of a generated statement without its closing
+// ";" line, followed by extraLine when given. It stays prepared from call to
+// call while database and text stay the same.
+TIBSQL& RecordStatement(std::unique_ptr<TIBSQL>& slot, TIBDatabase* db, TIBTransaction* tr,
+                        const TStringList& lines, const std::string& extraLine = "");
 
-// A statement for one call on db and tr with the given text.
-std::unique_ptr<TIBSQL> NewRecordStatement(TIBDatabase* db, TIBTransaction* tr,
-                                           const std::string& text);
-
-// Releases the statement's preparation; never raises.
+// Closes the statement and releases its preparation; never raises.
 void ReleaseStatement(TIBSQL& q) noexcept;
+
+// The parameter of that name: the spelling of the generated text first,
+// else in any case (EIBClientError when there is none).
+TIBXSQLParam* RecordParam(TIBXSQLParams& params, const std::string& name);
+
+// The column of that name in the result, letters compared without case;
+// null when the result has none. The search starts after column hint, which
+// is set to the column found: properties declared in table order are each
+// found at the first look.
+TIBXSQLVAR* RecordColumn(TIBSQL& q, const std::string& name, int& hint);

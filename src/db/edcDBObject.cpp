@@ -9,6 +9,7 @@
 #include "db/ErrorBox.h"
 #include "db/ZuzOVIntf.h"
 #include "db/ZuzOVRegistry.h"
+#include "platform/ib/IBSQL.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/ui/Application.h"
 

@@ -127,4 +127,7 @@ private:
                       int nProzent);
     void FillFromRow(TIBSQL& q);
     void BindWriteParams(TIBSQL& q, bool bInsert);
+
+    // Statements kept prepared between calls, one per kind.
+    std::unique_ptr<TIBSQL> qRead_, qInsert_, qUpdate_, qDelete_, qVFUpdate_, qPK_;
 };

@@ -56,18 +56,20 @@ bool TDBObject::PKEinzig(TIBDatabase* db, AnsiString key, TIBTransaction* tr)
     if (!db)
         return false;
     TRecordTransaction t(*this, db, tr);
+    TIBSQL* q = nullptr;
     try {
-        auto q = NewRecordStatement(db, t.Get(), StatementText(*slPKSQL));
+        q = &RecordStatement(qPK_, db, t.Get(), *slPKSQL);
         t.Start();
-        q->ParamByName(ePK->asParametername)->SetAsString(key);
+        RecordParam(q->Params(), ePK->asParametername)->SetAsString(key);
         q->Prepare();
         q->ExecQuery();
         const bool free = q->Eof();
         q->Close();
         t.Commit();
-        ReleaseStatement(*q);
         return free;
     } catch (const std::exception& e) {
+        if (q)
+            ReleaseStatement(*q);
         ShowErrorBox(e);
         t.Rollback();
         return false;

@@ -8,17 +8,6 @@
 #include "platform/ib/IBSQL.h"
 #include "platform/ib/IBTransaction.h"
 
-namespace {
-
-// The column of e in the row, or null when the table has none.
-TIBXSQLVAR* Column(TIBSQL& q, const TEigenschaft& e)
-{
-    const int i = q.FieldIndex(e.asFeldname);
-    return i < 0 ? nullptr : q.Fields(i);
-}
-
-}  // namespace
-
 void TDBObject::ReadProgress(const AnsiString& s1, const AnsiString& s2, const AnsiString& s3,
                              int nProzent)
 {
@@ -28,6 +17,10 @@ void TDBObject::ReadProgress(const AnsiString& s1, const AnsiString& s2, const A
 
 void TDBObject::FillFromRow(TIBSQL& q)
 {
+    int hint = -1;
+    const auto Column = [&](TIBSQL& q, const TEigenschaft& e) {
+        return RecordColumn(q, e.asFeldname, hint);
+    };
     for (int i = 0; i < elEigenschaften->Count(); ++i) {
         TEigenschaft& e = *elEigenschaften->EigenschaftAt(i);
         ReadProgress(e.asFeldname, "", "Eigenschaft", 0);
@@ -74,13 +67,14 @@ bool TDBObject::ReadFromDB(TIBDatabase* db, TIBTransaction* tr)
         return false;
     bool result = false;
     TRecordTransaction t(*this, db, tr);
+    TIBSQL* q = nullptr;
     try {
-        auto q = NewRecordStatement(db, t.Get(), StatementText(*slReadSQL));
+        q = &RecordStatement(qRead_, db, t.Get(), *slReadSQL);
         t.Start();
         ReadProgress("Vor Before Read", "", "", 0);
         BeforeRead(db, t.Get());
         ReadProgress("Nach Before Read", "", "", 100);
-        q->ParamByName(ePK->asParametername)->SetAsString(VarToStr(ePK->vWert));
+        RecordParam(q->Params(), ePK->asParametername)->SetAsString(VarToStr(ePK->vWert));
         ReadProgress("Vor Prepare", "", "", 0);
         q->Prepare();
         ReadProgress("Nach Prepare vor Open", "", "", 100);
@@ -88,9 +82,11 @@ bool TDBObject::ReadFromDB(TIBDatabase* db, TIBTransaction* tr)
         ReadProgress("Nach Open", "", "", 100);
         if (!q->Eof())
             FillFromRow(*q);
-        ReleaseStatement(*q);
+        q->Close();
         result = true;
     } catch (const std::exception& e) {
+        if (q)
+            ReleaseStatement(*q);
         ShowErrorBox(e);
     }
     AfterRead(db, t.Get());

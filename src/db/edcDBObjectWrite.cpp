@@ -16,19 +16,19 @@
 
 namespace {
 
-void BindValue(TIBSQL& q, const TEigenschaft& e)
+void BindValue(TIBXSQLParams& params, const TEigenschaft& e)
 {
-    q.ParamByName(e.asParametername)->SetValue(e.vWert);
+    RecordParam(params, e.asParametername)->SetValue(e.vWert);
 }
 
 // Binds the blob's column form: reference, archive or content.
-void BindBlob(TIBSQL& q, TEigenschaft& e)
+void BindBlob(TIBXSQLParams& params, TEigenschaft& e)
 {
     struct ArchiveGone {
         TEigenschaft& e;
         ~ArchiveGone() { e.DeleteZipFile(); }
     } archiveGone{e};
-    q.ParamByName(e.asParametername)->LoadFromStream(*BlobColumnSource(e));
+    RecordParam(params, e.asParametername)->LoadFromStream(*BlobColumnSource(e));
 }
 
 // An update or delete that met no row has not done its work.
@@ -43,19 +43,20 @@ void CheckRowHit(TIBSQL& q, const TDBObject& r)
 
 void TDBObject::BindWriteParams(TIBSQL& q, bool bInsert)
 {
-    BindValue(q, *ePK);
+    TIBXSQLParams& params = q.Params();
+    BindValue(params, *ePK);
     for (int i = 0; i < elEigenschaften->Count(); ++i) {
         TEigenschaft& e = *elEigenschaften->EigenschaftAt(i);
         if (!bInsert && e.bNoUpdate)
             continue;
         if (e.bBlob)
-            BindBlob(q, e);
+            BindBlob(params, e);
         else
-            BindValue(q, e);
+            BindValue(params, e);
     }
     if (bInsert)
         for (int i = 0; i < elForeignKeys->Count(); ++i)
-            BindValue(q, *elForeignKeys->EigenschaftAt(i));
+            BindValue(params, *elForeignKeys->EigenschaftAt(i));
 }
 
 TIBTransaction* TDBObject::CheckCreateIBTransaction(TIBDatabase* db, TIBTransaction* tr,
@@ -90,10 +91,10 @@ AnsiString TDBObject::InsertIntoDBSur(TIBDatabase* db, TDataSetList* datasets,
         TRecordTransaction t(*this, db, tr);
         const Variant keyBefore = ePK->vWert;
         TIBStoredProc* keySource = GetibspGetSurMul();
-        std::unique_ptr<TIBSQL> q;
+        TIBSQL* q = nullptr;
         try {
-            q = NewRecordStatement(db, t.Get(),
-                                   StatementText(*slInsertSQL) + "\nreturning " + ePK->asFeldname);
+            q = &RecordStatement(qInsert_, db, t.Get(), *slInsertSQL,
+                                 "returning " + ePK->asFeldname);
             t.Start();
             BeforeWrite(db, t.Get());
             // Drawn inside the write transaction: a rolled-back insert uses no key.
@@ -107,7 +108,6 @@ AnsiString TDBObject::InsertIntoDBSur(TIBDatabase* db, TDataSetList* datasets,
             ePK->vWert = Variant(q->Fields(0)->AsString());
             AfterWrite(db, t.Get());
             t.Commit();
-            ReleaseStatement(*q);
             bNeu = false;
             result = VarToStr(ePK->vWert);
         } catch (const std::exception& e) {
@@ -137,9 +137,9 @@ bool TDBObject::UpdateInDB(TIBDatabase* db, TDataSetList* datasets, TIBTransacti
     bool ok = false;
     {
         TRecordTransaction t(*this, db, tr);
-        std::unique_ptr<TIBSQL> q;
+        TIBSQL* q = nullptr;
         try {
-            q = NewRecordStatement(db, t.Get(), StatementText(*slUpdateSQL));
+            q = &RecordStatement(qUpdate_, db, t.Get(), *slUpdateSQL);
             t.Start();
             RunWithLockConflictRetry(
                 nLockConflictRetrySleep, nLockConflictRetries,
@@ -155,7 +155,6 @@ bool TDBObject::UpdateInDB(TIBDatabase* db, TDataSetList* datasets, TIBTransacti
             t.Commit();
             bNeu = false;
             ok = true;
-            ReleaseStatement(*q);
         } catch (const std::exception& e) {
             if (q)
                 ReleaseStatement(*q);
@@ -192,16 +191,15 @@ bool TDBObject::DeleteFromDB(TIBDatabase* db, TDataSetList* datasets, TIBTransac
     bool ok = false;
     TRecordTransaction t(*this, db, tr);
     {
-        std::unique_ptr<TIBSQL> q;
+        TIBSQL* q = nullptr;
         try {
-            q = NewRecordStatement(db, t.Get(), StatementText(*slDeleteSQL));
+            q = &RecordStatement(qDelete_, db, t.Get(), *slDeleteSQL);
             t.Start();
-            BindValue(*q, *ePK);
+            BindValue(q->Params(), *ePK);
             q->Prepare();
             q->ExecQuery();
             CheckRowHit(*q, *this);
             t.Commit();
-            ReleaseStatement(*q);
             ok = true;
         } catch (const std::exception& e) {
             // Only what this call started is rolled back; a caller's
@@ -234,23 +232,24 @@ bool TDBObject::ChangeCreateUserDate(TIBDatabase* db, TIBTransaction* tr)
     if (!db)
         return false;
     TRecordTransaction t(*this, db, tr);
-    std::unique_ptr<TIBSQL> q;
+    TIBSQL* q = nullptr;
     try {
-        q = NewRecordStatement(db, t.Get(), StatementText(*slVFUpdateSQL));
+        q = &RecordStatement(qVFUpdate_, db, t.Get(), *slVFUpdateSQL);
         t.Start();
         RunWithLockConflictRetry(
             nLockConflictRetrySleep, nLockConflictRetries,
             [&] {
-                BindValue(*q, *ePK);
+                TIBXSQLParams& params = q->Params();
+                BindValue(params, *ePK);
                 for (int i = 0; i < elVerwaltungsfelder->Count(); ++i) {
                     TEigenschaft& e = *elVerwaltungsfelder->EigenschaftAt(i);
                     if (!e.bMussfeld)
                         continue;
                     if (e.bBlob) {
                         e.stmAktuell->SetPosition(0);
-                        q->ParamByName(e.asParametername)->LoadFromStream(*e.stmAktuell);
+                        RecordParam(params, e.asParametername)->LoadFromStream(*e.stmAktuell);
                     } else {
-                        BindValue(*q, e);
+                        BindValue(params, e);
                     }
                 }
                 q->Prepare();
@@ -259,7 +258,6 @@ bool TDBObject::ChangeCreateUserDate(TIBDatabase* db, TIBTransaction* tr)
             },
             [&] { q->Unprepare(); });
         t.Commit();
-        ReleaseStatement(*q);
         return true;
     } catch (const std::exception& e) {
         if (q)

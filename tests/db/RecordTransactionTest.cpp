@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "RecordDBSupport.h"
+#include "db/eddmPatient.h"
 #include "platform/ib/IBQuery.h"
 
 namespace {
@@ -126,6 +127,26 @@ TEST_F(RecordTransactionTest, KeyIsDrawnOnceInsideTheWriteTransaction)
     ASSERT_TRUE(r.SaveToDB(&Db(), nullptr, nullptr));
     EXPECT_EQ(KeysKept(), 1);
     EXPECT_EQ(r.Key(), key);
+}
+
+// A record made on the patient data module takes its key from the module's
+// key procedure and gives the procedure its own database back.
+class TModuleRecord : public TSmallBlob {
+public:
+    explicit TModuleRecord(TdmPat* dm) { dmPat = dm; }
+};
+
+TEST_F(RecordTransactionTest, RecordOnTheDataModuleDrawsFromItsKeyProcedure)
+{
+    TdmPat dm(nullptr);
+    TIBDatabase* moduleDb = dm.ibspGetSurMul->Database();
+    TModuleRecord r(&dm);
+    const std::string key = r.InsertIntoDBSur(&Db(), nullptr, nullptr);
+    ASSERT_FALSE(key.empty()) << boxes_.Last().Text;
+    EXPECT_EQ(key.substr(0, 2), "QS");
+    EXPECT_EQ(Seen("select vcSurrogat_ from tbRwTest_"), key);
+    EXPECT_EQ(dm.ibspGetSurMul->Database(), moduleDb);
+    EXPECT_EQ(dm.ibspGetSurMul->Transaction(), dm.ibtaSys);
 }
 
 TEST_F(RecordTransactionTest, FailedInsertRollsBackItsKeyAndKeepsTheRecordNew)

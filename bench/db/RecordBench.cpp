@@ -1,0 +1,298 @@
+// Stores and reads 10 000 records of a 20-column table with a small blob
+// through the record layer and through hand-written statements of the ib
+// layer, on the same database in the same run: once in one transaction and
+// once with a transaction per record. Each record-layer run reports its time
+// relative to the matching bare run as "vs_bare".
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "db/edcDBObject.h"
+#include "platform/ib/IBSQL.h"
+#include "platform/ib/IBTransaction.h"
+#include "platform/rtl/DateTime.h"
+#include "support/TempDir.h"
+#include "support/db/QuillstoreDatabase.h"
+
+namespace {
+
+constexpr int kRecords = 10000;
+const std::string kBlob(200, 'b');
+
+// Column names of the 19 plain columns: a foreign key, then values.
+const std::vector<std::string>& Columns()
+{
+    static const std::vector<std::string> cols = [] {
+        std::vector<std::string> c{"vcPatSur_"};
+        for (int i = 1; i <= 6; ++i)
+            c.push_back("vcText" + std::to_string(i) + "_");
+        for (int i = 1; i <= 4; ++i)
+            c.push_back("nZahl" + std::to_string(i) + "_");
+        for (int i = 1; i <= 4; ++i)
+            c.push_back("dpWert" + std::to_string(i) + "_");
+        for (int i = 1; i <= 4; ++i)
+            c.push_back("dtZeit" + std::to_string(i) + "_");
+        return c;
+    }();
+    return cols;
+}
+
+Variant ValueOf(const std::string& column, int row)
+{
+    switch (column[0]) {
+    case 'n':
+        return Variant(int32_t(row * 7));
+    case 'd':
+        return column[1] == 'p' ? Variant(row * 0.25) : Variant(TDateTime(45000.5 + row));
+    default:
+        return Variant(column + std::to_string(row));
+    }
+}
+
+class TBenchRecord : public TDBObject {
+public:
+    TBenchRecord() : TDBObject(nullptr)
+    {
+        asTabellenname = "tbBench_";
+        for (const std::string& c : Columns()) {
+            auto* e = new TEigenschaft(c, c, "", false, false, -1, 0, nullptr, nullptr, false);
+            c == "vcPatSur_" ? AddForeignKey(e) : AddEigenschaft(e);
+        }
+        AddEigenschaft(new TEigenschaft("Inhalt", "blInhalt_", "", false, true, -1, 0, nullptr,
+                                        nullptr, false));
+        BuildQuerySQL();
+    }
+    void Fill(int row)
+    {
+        FKNummer(0)->vWert = ValueOf("vcPatSur_", row);
+        for (int i = 0; i < elEigenschaften->Count(); ++i) {
+            TEigenschaft* e = elEigenschaften->EigenschaftAt(i);
+            if (e->bBlob) {
+                e->stmAktuell->SetPosition(0);
+                e->stmAktuell->WriteBuffer(kBlob.data(), kBlob.size());
+                e->stmAktuell->SetSize(int64_t(kBlob.size()));
+            } else {
+                e->vWert = ValueOf(e->asFeldname, row);
+            }
+        }
+        ePK->vWert = Variant("NEWSUR");
+        bNeu = true;
+    }
+};
+
+struct Bench {
+    Bench()
+    {
+        std::string ddl = "create table tbBench_ (vcSurrogat_ varchar(30) not null primary key";
+        for (const std::string& c : Columns())
+            ddl += ", " + c +
+                   (c[0] == 'n' ? " integer"
+                    : c[0] == 'd' ? (c[1] == 'p' ? " double precision" : " timestamp")
+                                  : " varchar(40)");
+        ddl += ", blInhalt_ blob sub_type 0, vcStatus_ varchar(1), vcArchiv_ varchar(255),"
+               " vcCreateUser_ varchar(31), vcUpdateUser_ varchar(31), dtCreateDatum_ timestamp,"
+               " dtUpdateDatum_ timestamp)";
+        Exec(ddl);
+        Exec("create trigger trbiBench_ for tbBench_ active before insert position 0 as begin"
+             " if (new.vcSurrogat_ is null or new.vcSurrogat_ = 'NEWSUR') then"
+             " new.vcSurrogat_ = UDFNEWSUR_(current_user); new.vcStatus_ = 'I';"
+             " new.vcCreateUser_ = current_user; new.dtCreateDatum_ = 'NOW'; end");
+    }
+    void Exec(const std::string& sql)
+    {
+        TIBTransaction tr(nullptr);
+        tr.SetDefaultDatabase(&db.Database());
+        tr.StartTransaction();
+        TIBSQL q(nullptr);
+        q.SetDatabase(&db.Database());
+        q.SetTransaction(&tr);
+        q.SetParamCheck(false);
+        q.SQL().SetText(sql);
+        q.ExecQuery();
+        q.Unprepare();
+        tr.Commit();
+    }
+    std::unique_ptr<TIBTransaction> NewTransaction()
+    {
+        auto tr = MakeComponent<TIBTransaction>();
+        tr->SetDefaultDatabase(&db.Database());
+        for (const char* p : {"read_committed", "rec_version", "nowait"})
+            tr->Params().Add(p);
+        return tr;
+    }
+
+    TempDir settings;
+    testdb::QuillstoreDatabase db;
+};
+
+Bench& B()
+{
+    static Bench bench;
+    return bench;
+}
+
+// --- record layer ----------------------------------------------------------
+
+std::vector<std::string> RecordInsert(bool oneTransaction)
+{
+    auto tr = B().NewTransaction();
+    if (oneTransaction)
+        tr->StartTransaction();
+    TBenchRecord r;
+    std::vector<std::string> keys;
+    for (int row = 0; row < kRecords; ++row) {
+        r.Fill(row);
+        keys.push_back(r.InsertIntoDBSur(&B().db.Database(), nullptr, oneTransaction ? tr.get() : nullptr));
+        if (keys.back().empty())
+            throw std::runtime_error("insert failed");
+    }
+    if (oneTransaction)
+        tr->Commit();
+    return keys;
+}
+
+int64_t RecordRead(const std::vector<std::string>& keys, bool oneTransaction)
+{
+    auto tr = B().NewTransaction();
+    if (oneTransaction)
+        tr->StartTransaction();
+    TBenchRecord r;
+    TEigenschaft* zahl = r.EsName("nZahl1_");
+    TEigenschaft* inhalt = r.EsName("Inhalt");
+    int64_t checksum = 0;
+    for (const std::string& key : keys) {
+        r.ePK->vWert = Variant(key);
+        if (!r.ReadFromDB(&B().db.Database(), oneTransaction ? tr.get() : nullptr))
+            throw std::runtime_error("read failed");
+        checksum += zahl->vWert.AsInteger() + inhalt->stmAktuell->Size();
+    }
+    if (oneTransaction)
+        tr->Commit();
+    return checksum;
+}
+
+// --- bare ib layer ---------------------------------------------------------
+
+std::vector<std::string> BareInsert(bool oneTransaction)
+{
+    auto tr = B().NewTransaction();
+    tr->StartTransaction();
+    TIBSQL q(nullptr);
+    q.SetDatabase(&B().db.Database());
+    q.SetTransaction(tr.get());
+    std::string cols = "vcSurrogat_", params = ":vcSurrogat_";
+    for (const std::string& c : Columns())
+        cols += ", " + c, params += ", :" + c;
+    q.SQL().SetText("insert into tbBench_ (" + cols + ", blInhalt_) values (" + params +
+                    ", :blInhalt_) returning vcSurrogat_");
+    q.Prepare();
+    TIBXSQLParam* key = q.ParamByName("vcSurrogat_");
+    std::vector<TIBXSQLParam*> values;
+    for (const std::string& c : Columns())
+        values.push_back(q.ParamByName(c));
+    TIBXSQLParam* blob = q.ParamByName("blInhalt_");
+    std::vector<std::string> keys;
+    for (int row = 0; row < kRecords; ++row) {
+        if (!tr->InTransaction())
+            tr->StartTransaction();
+        key->SetAsString("NEWSUR");
+        for (std::size_t i = 0; i < values.size(); ++i)
+            values[i]->SetValue(ValueOf(Columns()[i], row));
+        blob->SetAsString(kBlob);
+        q.ExecQuery();
+        keys.push_back(q.Fields(0)->AsString());
+        if (!oneTransaction)
+            tr->Commit();
+    }
+    if (tr->InTransaction())
+        tr->Commit();
+    return keys;
+}
+
+int64_t BareRead(const std::vector<std::string>& keys, bool oneTransaction)
+{
+    auto tr = B().NewTransaction();
+    tr->StartTransaction();
+    TIBSQL q(nullptr);
+    q.SetDatabase(&B().db.Database());
+    q.SetTransaction(tr.get());
+    q.SQL().SetText("select * from tbBench_ where vcSurrogat_ = :vcSurrogat_");
+    q.Prepare();
+    TIBXSQLParam* param = q.ParamByName("vcSurrogat_");
+    const int zahl = q.FieldIndex("NZAHL1_");
+    const int inhalt = q.FieldIndex("BLINHALT_");
+    int64_t checksum = 0;
+    std::vector<Variant> row(std::size_t(q.FieldCount()));
+    for (const std::string& key : keys) {
+        if (!tr->InTransaction())
+            tr->StartTransaction();
+        param->SetAsString(key);
+        q.ExecQuery();
+        for (int i = 0; i < q.FieldCount(); ++i)
+            row[std::size_t(i)] = q.Fields(i)->AsVariant();
+        checksum += row[std::size_t(zahl)].AsInteger() + int64_t(row[std::size_t(inhalt)].AsString().size());
+        q.Close();
+        if (!oneTransaction)
+            tr->Commit();
+    }
+    if (tr->InTransaction())
+        tr->Commit();
+    return checksum;
+}
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point a, Clock::time_point b)
+{
+    return std::chrono::duration<double>(b - a).count();
+}
+
+// Alternates bare and record runs so that cache and disk effects fall on both.
+void BM_RecordOverBare(benchmark::State& state)
+{
+    const bool oneTransaction = state.range(0) != 0;
+    double bareInsert = 0, recInsert = 0, bareRead = 0, recRead = 0;
+    int64_t checksum = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        const auto bareKeys = BareInsert(oneTransaction);
+        auto t1 = Clock::now();
+        const auto recKeys = RecordInsert(oneTransaction);
+        auto t2 = Clock::now();
+        checksum += BareRead(bareKeys, oneTransaction);
+        auto t3 = Clock::now();
+        checksum += RecordRead(recKeys, oneTransaction);
+        auto t4 = Clock::now();
+        bareInsert += Seconds(t0, t1);
+        recInsert += Seconds(t1, t2);
+        bareRead += Seconds(t2, t3);
+        recRead += Seconds(t3, t4);
+    }
+    benchmark::DoNotOptimize(checksum);
+    state.counters["insert_vs_bare"] = recInsert / bareInsert;
+    state.counters["read_vs_bare"] = recRead / bareRead;
+    state.counters["vs_bare"] = (recInsert + recRead) / (bareInsert + bareRead);
+    state.counters["bare_s"] = bareInsert + bareRead;
+    state.counters["record_s"] = recInsert + recRead;
+}
+
+}  // namespace
+
+BENCHMARK(BM_RecordOverBare)->ArgName("one_transaction")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+int main(int argc, char** argv)
+{
+    // The embedded engine needs the build's private root before it loads,
+    // and records read their settings from a folder of their own.
+    setenv("FIREBIRD", ORVANO_FIREBIRD_ROOT, 0);
+    setenv("ORVANO_CONFIG_DIR", B().settings.Path().c_str(), 1);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
