@@ -2,6 +2,8 @@
 
 #include "platform/ib/IBSQL.h"
 #include "platform/rtl/Component.h"
+#include "platform/rtl/StringList.h"
+#include "platform/rtl/Strings.h"
 
 std::unique_ptr<TIBSQL> NewStatement(TIBDatabase* db, TIBTransaction* tr, const std::string& text)
 {
@@ -10,4 +12,25 @@ std::unique_ptr<TIBSQL> NewStatement(TIBDatabase* db, TIBTransaction* tr, const 
     q->SetTransaction(tr);
     q->SQL().SetText(text);
     return q;
+}
+
+std::string GeneratedText(const TStringList& lines)
+{
+    std::string text;
+    for (int i = 0; i < lines.Count(); ++i) {
+        if (Trim(lines[i]) == ";")
+            break;
+        text += (text.empty() ? "" : "\n") + lines[i];
+    }
+    return text;
+}
+
+void CloseStatement(TIBSQL& q) noexcept
+{
+    try {
+        q.Close();
+        q.Unprepare();
+    } catch (...) {
+        // A lost connection takes the statement along.
+    }
 }

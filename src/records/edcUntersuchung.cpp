@@ -7,7 +7,6 @@
 
 #include "db/ErrorBox.h"
 #include "db/LockConflictRetry.h"
-#include "db/RecordStatement.h"
 #include "db/RecordTransaction.h"
 #include "db/ZuzOVIntf.h"
 #include "platform/ib/IBSQL.h"
@@ -68,12 +67,12 @@ bool TUntersuchung::UpdateStatus(TIBDatabase* db, TIBTransaction* tr)
             },
             [&] { q->Unprepare(); });
         t.Commit();
-        ReleaseStatement(*q);
+        CloseStatement(*q);
         bNeu = false;
         return true;
     } catch (const std::exception& e) {
         if (q)
-            ReleaseStatement(*q);
+            CloseStatement(*q);
         t.Rollback();
         ShowErrorBox(e);
         return false;

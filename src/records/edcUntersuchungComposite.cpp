@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "db/ErrorBox.h"
-#include "db/RecordStatement.h"
 #include "db/RecordTransaction.h"
 #include "db/SurrogateKeys.h"
 #include "db/eddmPatient.h"
@@ -108,7 +107,7 @@ void CheckDataModule(const TdmPat* dm)
 
 void TUntersuchung::InsertEventRow(TIBDatabase* db, TIBTransaction* tr, const AnsiString& key)
 {
-    auto q = NewStatement(db, tr, StatementText(*slInsertSQL));
+    auto q = NewStatement(db, tr, GeneratedText(*slInsertSQL));
     q->ParamByName(ePK->asParametername)->SetAsString(key);
     for (int i = 0; i < elEigenschaften->Count(); ++i) {
         TEigenschaft& e = *elEigenschaften->EigenschaftAt(i);
@@ -124,7 +123,7 @@ void TUntersuchung::InsertEventRow(TIBDatabase* db, TIBTransaction* tr, const An
     }
     q->Prepare();
     q->ExecQuery();
-    ReleaseStatement(*q);
+    CloseStatement(*q);
 }
 
 AnsiString TUntersuchung::CompositeInsert(TIBDatabase* db, TDataSetList* datasets,

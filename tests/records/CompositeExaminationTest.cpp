@@ -357,4 +357,21 @@ TEST_F(Composite, CopyIntoAnotherDatabaseDrawsKeysThereAndKeepsTheCreator)
     EXPECT_EQ(boxes_.Count(), 0u);
 }
 
+TEST_F(Composite, CreatorChangeStopsAtTheFirstFailure)
+{
+    auto u = FilledEKG();
+    const std::string key = u->InsertIntoDBSur(&Db(), nullptr, nullptr);
+    auto r = NewEKG();
+    r->ePK->vWert = Variant(key);
+    ASSERT_TRUE(r->ReadFromDB(&Db(), nullptr));
+    Exec("delete from tbUParAusw_");
+    for (TDBObject* x : {static_cast<TDBObject*>(r.get()), r->lDBObjects[0], r->lDBObjects[1],
+                         r->lDBObjects[2]})
+        x->VFName("CreateUser")->vWert = Variant("QUELLE");
+    EXPECT_FALSE(r->ChangeCreateUserDate(&Db(), nullptr));
+    EXPECT_EQ(Seen("select vcCreateUser_ from tbPatEreignis_"), "QUELLE");
+    EXPECT_EQ(Seen("select vcCreateUser_ from tbUParAufn_"), "QUELLE");
+    EXPECT_EQ(Seen("select vcCreateUser_ from tbBlobs_"), "SYSDBA");  // after the failure
+}
+
 }  // namespace
