@@ -4,6 +4,7 @@
 #include "db/DBAccountSettings.h"
 #include "db/ErrorBox.h"
 #include "db/MLRIBDatabaseStartUnit.h"
+#include "db/dmPatTexte.h"
 #include "db/eddmPatientHooks.h"
 #include "db/edcuserlist.h"
 #include "db/edfConnect.h"
@@ -101,6 +102,7 @@ void TdmPat::dmPatCreate()
 {
     ibdbQuillstore->Close();
     ulUser = std::make_unique<TUserList>(ibdbiQuillstore);
+    dmTexte = Named<TdmPatTexte>(this, "dmTexte");
 }
 
 void TdmPat::dmPatDestroy()

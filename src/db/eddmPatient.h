@@ -25,6 +25,7 @@ class TIBStoredProc;
 class TIBTransaction;
 class TStringList;
 class TUserList;
+class TdmPatTexte;
 
 class TdmPat : public TComponent {
 public:
@@ -95,6 +96,7 @@ public:
     QColor colUAusw;                // colour of the examination selection dialog
     std::unique_ptr<TUserList> ulUser;  // users attached to the main database
     int nTrainingsBereicheAnzahl = 0;
+    TdmPatTexte* dmTexte = nullptr;     // text modules and training zones
 
     // --- List statements
     // Whether the list procedure SPGETUTRLIST_ exists / has VCSPRACHE_.
