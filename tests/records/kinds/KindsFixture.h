@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../ExaminationFixture.h"
+#include "records/ExaminationFixture.h"
 
 class KindsTest : public ExaminationTest {
 protected:
