@@ -1,5 +1,7 @@
 #include "TestEKG.h"
 
+#include <functional>
+
 #include "db/eddmPatient.h"
 #include "platform/ib/IBSQL.h"
 #include "platform/ib/IBTransaction.h"
@@ -80,7 +82,11 @@ bool TTestEKG::ChangeCreateUserDate(TIBDatabase* db, TIBTransaction* tr)
     return CompositeChangeCreateUserDate(db, tr, {uparAufn.get(), uparAusw.get(), bdSignal.get()});
 }
 
-void ExecSql(TIBDatabase& db, const std::string& sql)
+namespace {
+
+// Runs one statement in a transaction of its own, hands it to read while it
+// is open, and commits.
+void RunSql(TIBDatabase& db, const std::string& sql, const std::function<void(TIBSQL&)>& read)
 {
     auto tr = MakeComponent<TIBTransaction>();
     tr->SetDefaultDatabase(&db);
@@ -91,29 +97,19 @@ void ExecSql(TIBDatabase& db, const std::string& sql)
     q->SetParamCheck(false);
     q->SQL().SetText(sql);
     q->ExecQuery();
+    if (read)
+        read(*q);
     q.reset();
     tr->Commit();
 }
 
-namespace {
-
 bool ColumnExists(TIBDatabase& db, const std::string& table, const std::string& column)
 {
-    auto tr = MakeComponent<TIBTransaction>();
-    tr->SetDefaultDatabase(&db);
-    tr->StartTransaction();
-    auto q = MakeComponent<TIBSQL>();
-    q->SetDatabase(&db);
-    q->SetTransaction(tr.get());
-    q->SQL().SetText(
-        "select count(*) from rdb$relation_fields "
-        "where rdb$relation_name = upper(:t) and rdb$field_name = upper(:c)");
-    q->ParamByName("t")->SetAsString(table);
-    q->ParamByName("c")->SetAsString(column);
-    q->ExecQuery();
-    const bool exists = q->Fields(0)->AsInteger() > 0;
-    q.reset();
-    tr->Commit();
+    bool exists = false;
+    RunSql(db,
+           "select count(*) from rdb$relation_fields where rdb$relation_name = upper('" + table +
+               "') and rdb$field_name = upper('" + column + "')",
+           [&](TIBSQL& q) { exists = q.Fields(0)->AsInteger() > 0; });
     return exists;
 }
 
@@ -125,6 +121,8 @@ void AddColumn(TIBDatabase& db, const std::string& table, const std::string& col
 }
 
 }  // namespace
+
+void ExecSql(TIBDatabase& db, const std::string& sql) { RunSql(db, sql, {}); }
 
 void AddChildUpdateColumns(TIBDatabase& db)
 {
