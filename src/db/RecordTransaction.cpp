@@ -1,7 +1,10 @@
 #include "db/RecordTransaction.h"
 
+#include "db/ErrorBox.h"
+#include "db/RecordStatement.h"
 #include "db/edcDBObject.h"
 #include "platform/ib/IBDatabase.h"
+#include "platform/ib/IBSQL.h"
 #include "platform/ib/IBTransaction.h"
 
 std::unique_ptr<TIBTransaction> NewRecordTransaction(TIBDatabase& db)
@@ -50,5 +53,25 @@ void TRecordTransaction::Rollback() noexcept
     } catch (...) {
         // A lost connection takes the transaction along.
         owned_->ForgetHandle();
+    }
+}
+
+bool TRecordTransaction::Run(std::unique_ptr<TIBSQL>& slot, TIBDatabase* db,
+                             const TStringList& lines, const std::function<void(TIBSQL&)>& body,
+                             const std::string& extraLine)
+{
+    TIBSQL* q = nullptr;
+    try {
+        q = &RecordStatement(slot, db, tr_, lines, extraLine);
+        Start();
+        body(*q);
+        Commit();
+        return true;
+    } catch (const std::exception& e) {
+        if (q)
+            ReleaseStatement(*q);
+        Rollback();
+        ShowErrorBox(e);
+        return false;
     }
 }

@@ -2,11 +2,15 @@
 // The transaction of one record operation: the caller's, used as it is, or a
 // private one that this object starts, ends and deletes.
 
+#include <functional>
 #include <memory>
+#include <string>
 
 class TDBObject;
 class TIBDatabase;
+class TIBSQL;
 class TIBTransaction;
+class TStringList;
 
 // A new "read_committed", "rec_version", "nowait" transaction on db whose
 // default action is commit; not started.
@@ -28,6 +32,13 @@ public:
     void Commit();
     // Never raises.
     void Rollback() noexcept;
+
+    // Runs body on the record's statement in slot (see RecordStatement) in
+    // this transaction: a private one is started before and committed after.
+    // An error releases the statement, rolls back what this object started
+    // and is shown in the error box; the result is then false.
+    bool Run(std::unique_ptr<TIBSQL>& slot, TIBDatabase* db, const TStringList& lines,
+             const std::function<void(TIBSQL&)>& body, const std::string& extraLine = "");
 
 private:
     TIBTransaction* tr_ = nullptr;

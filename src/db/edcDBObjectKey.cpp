@@ -56,24 +56,14 @@ bool TDBObject::PKEinzig(TIBDatabase* db, AnsiString key, TIBTransaction* tr)
     if (!db)
         return false;
     TRecordTransaction t(*this, db, tr);
-    TIBSQL* q = nullptr;
-    try {
-        q = &RecordStatement(qPK_, db, t.Get(), *slPKSQL);
-        t.Start();
-        RecordParam(q->Params(), ePK->asParametername)->SetAsString(key);
-        q->Prepare();
-        q->ExecQuery();
-        const bool free = q->Eof();
-        q->Close();
-        t.Commit();
-        return free;
-    } catch (const std::exception& e) {
-        if (q)
-            ReleaseStatement(*q);
-        ShowErrorBox(e);
-        t.Rollback();
-        return false;
-    }
+    bool free = false;
+    return t.Run(qPK_, db, *slPKSQL, [&](TIBSQL& q) {
+        RecordParam(q.Params(), ePK->asParametername)->SetAsString(key);
+        q.Prepare();
+        q.ExecQuery();
+        free = q.Eof();
+        q.Close();
+    }) && free;
 }
 
 bool TDBObject::CreatePK(TIBDatabase* db, AnsiString prefix, TIBTransaction* tr)

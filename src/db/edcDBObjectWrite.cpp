@@ -39,6 +39,16 @@ void CheckRowHit(TIBSQL& q, const TDBObject& r)
                         r.asTabellenname + " nicht vorhanden.");
 }
 
+// Calls f with a one-entry list holding dataset, or with no list.
+template <class F>
+bool WithOneDataset(TIBCustomDataSet* dataset, F f)
+{
+    if (!dataset)
+        return f(nullptr);
+    TDataSetList one{dataset};
+    return f(&one);
+}
+
 }  // namespace
 
 void TDBObject::BindWriteParams(TIBSQL& q, bool bInsert)
@@ -91,34 +101,25 @@ AnsiString TDBObject::InsertIntoDBSur(TIBDatabase* db, TDataSetList* datasets,
         TRecordTransaction t(*this, db, tr);
         const Variant keyBefore = ePK->vWert;
         TIBStoredProc* keySource = GetibspGetSurMul();
-        TIBSQL* q = nullptr;
-        try {
-            q = &RecordStatement(qInsert_, db, t.Get(), *slInsertSQL,
-                                 "returning " + ePK->asFeldname);
-            t.Start();
+        const bool ok = t.Run(qInsert_, db, *slInsertSQL, [&](TIBSQL& q) {
             BeforeWrite(db, t.Get());
             // Drawn inside the write transaction: a rolled-back insert uses no key.
             if (keySource)
                 ePK->vWert = Variant(DrawSurrogateKeys(*keySource, db, t.Get(), 1).front());
-            BindWriteParams(*q, true);
-            q->Prepare();
+            BindWriteParams(q, true);
+            q.Prepare();
             RunWithLockConflictRetry(nLockConflictRetrySleep, nLockConflictRetries,
-                                     [&] { q->ExecQuery(); });
+                                     [&] { q.ExecQuery(); });
             // The insert trigger replaces "NEWSUR" by a key of its own.
-            ePK->vWert = Variant(q->Fields(0)->AsString());
+            ePK->vWert = Variant(q.Fields(0)->AsString());
             AfterWrite(db, t.Get());
-            t.Commit();
+        }, "returning " + ePK->asFeldname);
+        if (ok) {
             bNeu = false;
             result = VarToStr(ePK->vWert);
-        } catch (const std::exception& e) {
-            if (q)
-                ReleaseStatement(*q);
-            t.Rollback();
+        } else if (!keySource) {
             // A drawn key stays; a key from the trigger went with the rollback.
-            if (!keySource)
-                ePK->vWert = keyBefore;
-            result = "";
-            ShowErrorBox(e);
+            ePK->vWert = keyBefore;
         }
     }
     UpdateOther(datasets);
@@ -137,30 +138,21 @@ bool TDBObject::UpdateInDB(TIBDatabase* db, TDataSetList* datasets, TIBTransacti
     bool ok = false;
     {
         TRecordTransaction t(*this, db, tr);
-        TIBSQL* q = nullptr;
-        try {
-            q = &RecordStatement(qUpdate_, db, t.Get(), *slUpdateSQL);
-            t.Start();
+        ok = t.Run(qUpdate_, db, *slUpdateSQL, [&](TIBSQL& q) {
             RunWithLockConflictRetry(
                 nLockConflictRetrySleep, nLockConflictRetries,
                 [&] {
                     BeforeWrite(db, t.Get());
-                    BindWriteParams(*q, false);
-                    q->Prepare();
-                    q->ExecQuery();
-                    CheckRowHit(*q, *this);
+                    BindWriteParams(q, false);
+                    q.Prepare();
+                    q.ExecQuery();
+                    CheckRowHit(q, *this);
                 },
-                [&] { q->Unprepare(); });
+                [&] { q.Unprepare(); });
             AfterWrite(db, t.Get());
-            t.Commit();
+        });
+        if (ok)
             bNeu = false;
-            ok = true;
-        } catch (const std::exception& e) {
-            if (q)
-                ReleaseStatement(*q);
-            t.Rollback();
-            ShowErrorBox(e);
-        }
     }
     UpdateOther(datasets);
     return ok;
@@ -173,10 +165,7 @@ bool TDBObject::SaveToDB(TIBDatabase* db, TDataSetList* datasets, TIBTransaction
 
 bool TDBObject::SaveToDB(TIBDatabase* db, TIBCustomDataSet* dataset, TIBTransaction* tr)
 {
-    if (!dataset)
-        return SaveToDB(db, nullptr, tr);
-    TDataSetList one{dataset};
-    return SaveToDB(db, &one, tr);
+    return WithOneDataset(dataset, [&](TDataSetList* list) { return SaveToDB(db, list, tr); });
 }
 
 bool TDBObject::SaveToDB(TIBDatabase* db, std::nullptr_t, TIBTransaction* tr)
@@ -188,38 +177,22 @@ bool TDBObject::DeleteFromDB(TIBDatabase* db, TDataSetList* datasets, TIBTransac
 {
     if (!db)
         return false;
-    bool ok = false;
+    // A failure rolls back only what this call started; a caller's
+    // transaction is the caller's to end.
     TRecordTransaction t(*this, db, tr);
-    {
-        TIBSQL* q = nullptr;
-        try {
-            q = &RecordStatement(qDelete_, db, t.Get(), *slDeleteSQL);
-            t.Start();
-            BindValue(q->Params(), *ePK);
-            q->Prepare();
-            q->ExecQuery();
-            CheckRowHit(*q, *this);
-            t.Commit();
-            ok = true;
-        } catch (const std::exception& e) {
-            // Only what this call started is rolled back; a caller's
-            // transaction is the caller's to end.
-            t.Rollback();
-            if (q)
-                ReleaseStatement(*q);
-            ShowErrorBox(e);
-        }
-    }
+    const bool ok = t.Run(qDelete_, db, *slDeleteSQL, [&](TIBSQL& q) {
+        BindValue(q.Params(), *ePK);
+        q.Prepare();
+        q.ExecQuery();
+        CheckRowHit(q, *this);
+    });
     UpdateOther(datasets);
     return ok;
 }
 
 bool TDBObject::DeleteFromDB(TIBDatabase* db, TIBCustomDataSet* dataset, TIBTransaction* tr)
 {
-    if (!dataset)
-        return DeleteFromDB(db, nullptr, tr);
-    TDataSetList one{dataset};
-    return DeleteFromDB(db, &one, tr);
+    return WithOneDataset(dataset, [&](TDataSetList* list) { return DeleteFromDB(db, list, tr); });
 }
 
 bool TDBObject::DeleteFromDB(TIBDatabase* db, std::nullptr_t, TIBTransaction* tr)
@@ -232,14 +205,11 @@ bool TDBObject::ChangeCreateUserDate(TIBDatabase* db, TIBTransaction* tr)
     if (!db)
         return false;
     TRecordTransaction t(*this, db, tr);
-    TIBSQL* q = nullptr;
-    try {
-        q = &RecordStatement(qVFUpdate_, db, t.Get(), *slVFUpdateSQL);
-        t.Start();
+    return t.Run(qVFUpdate_, db, *slVFUpdateSQL, [&](TIBSQL& q) {
         RunWithLockConflictRetry(
             nLockConflictRetrySleep, nLockConflictRetries,
             [&] {
-                TIBXSQLParams& params = q->Params();
+                TIBXSQLParams& params = q.Params();
                 BindValue(params, *ePK);
                 for (int i = 0; i < elVerwaltungsfelder->Count(); ++i) {
                     TEigenschaft& e = *elVerwaltungsfelder->EigenschaftAt(i);
@@ -252,20 +222,12 @@ bool TDBObject::ChangeCreateUserDate(TIBDatabase* db, TIBTransaction* tr)
                         BindValue(params, e);
                     }
                 }
-                q->Prepare();
-                q->ExecQuery();
-                CheckRowHit(*q, *this);
+                q.Prepare();
+                q.ExecQuery();
+                CheckRowHit(q, *this);
             },
-            [&] { q->Unprepare(); });
-        t.Commit();
-        return true;
-    } catch (const std::exception& e) {
-        if (q)
-            ReleaseStatement(*q);
-        t.Rollback();
-        ShowErrorBox(e);
-        return false;
-    }
+            [&] { q.Unprepare(); });
+    });
 }
 
 bool TDBObject::UpdateOther(TDataSetList* datasets)

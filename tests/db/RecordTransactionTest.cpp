@@ -224,6 +224,39 @@ TEST_F(RecordTransactionTest, WritesRefreshTheDatasetsOfTheirList)
     EXPECT_EQ(list->RecordCount(), 0);
 }
 
+TEST_F(RecordTransactionTest, RecordOutlivesConnectionsItWasUsedOn)
+{
+    TSmallBlob r;
+    r.EsName("Name")->vWert = Variant("eins");
+    ASSERT_TRUE(r.InsertIntoDB(&Db(), nullptr, nullptr));
+    const std::string key = VarToStr(r.ePK->vWert);
+
+    Db().Close();  // statements prepared on the connection go with it
+    Db().Open();
+    ASSERT_TRUE(r.ReadFromDB(&Db(), nullptr));
+
+    auto owner = MakeComponent<TComponent>();
+    TIBDatabase* other = qs_.NewConnection(owner.get());
+    other->Open();
+    TSmallBlob copy;
+    copy.ePK->vWert = Variant(key);
+    ASSERT_TRUE(copy.ReadFromDB(other, nullptr));
+    copy.EsName("Name")->vWert = Variant("zwei");
+    ASSERT_TRUE(copy.UpdateInDB(other, nullptr, nullptr));
+    owner.reset();  // the connection is gone while the record lives on
+    copy.EsName("Name")->vWert = Variant("drei");
+    ASSERT_TRUE(copy.UpdateInDB(&Db(), nullptr, nullptr));
+    ASSERT_TRUE(r.ReadFromDB(&Db(), nullptr));
+    EXPECT_EQ(r.EsName("Name")->vWert.AsString(), "drei");
+
+    r.EsName("Name")->vWert = Variant(std::string(41, 'x'));  // a failed update ...
+    EXPECT_FALSE(r.UpdateInDB(&Db(), nullptr, nullptr));
+    r.EsName("Name")->vWert = Variant("vier");  // ... leaves the record usable
+    EXPECT_TRUE(r.UpdateInDB(&Db(), nullptr, nullptr));
+    EXPECT_EQ(NameSeen(key), "vier");
+    EXPECT_EQ(boxes_.Count(), 1u);
+}
+
 TEST_F(RecordTransactionTest, KeyCheckAndClientMadeKeys)
 {
     const std::string stored = Stored();
