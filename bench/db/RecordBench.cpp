@@ -1,8 +1,9 @@
 // Stores and reads 10 000 records of a 20-column table with a small blob
 // through the record layer and through hand-written statements of the ib
-// layer, on the same database in the same run: once in one transaction and
-// once with a transaction per record. Each record-layer run reports its time
-// relative to the matching bare run as "vs_bare".
+// layer (prepared once, parameters and columns looked up once), on the same
+// database in the same run: once in one transaction and once with a
+// transaction per record. The record layer's time relative to the bare
+// layer's is reported as "vs_bare" (and per step as insert_ and read_vs_bare).
 
 #include <benchmark/benchmark.h>
 
@@ -252,38 +253,67 @@ double Seconds(Clock::time_point a, Clock::time_point b)
     return std::chrono::duration<double>(b - a).count();
 }
 
-// Alternates bare and record runs so that cache and disk effects fall on both.
+struct Times {
+    double insert = 0, read = 0;
+};
+
+void BareRound(bool oneTransaction, Times& t, int64_t& checksum)
+{
+    auto t0 = Clock::now();
+    const auto keys = BareInsert(oneTransaction);
+    auto t1 = Clock::now();
+    checksum += BareRead(keys, oneTransaction);
+    t.insert += Seconds(t0, t1);
+    t.read += Seconds(t1, Clock::now());
+}
+
+void RecordRound(bool oneTransaction, Times& t, int64_t& checksum)
+{
+    auto t0 = Clock::now();
+    const auto keys = RecordInsert(oneTransaction);
+    auto t1 = Clock::now();
+    checksum += RecordRead(keys, oneTransaction);
+    t.insert += Seconds(t0, t1);
+    t.read += Seconds(t1, Clock::now());
+}
+
+// Runs bare and record rounds in turns, each going first every other time,
+// so that cache and disk effects fall on both alike.
 void BM_RecordOverBare(benchmark::State& state)
 {
     const bool oneTransaction = state.range(0) != 0;
-    double bareInsert = 0, recInsert = 0, bareRead = 0, recRead = 0;
+    const int rounds = static_cast<int>(state.range(1));
+    Times bare, record;
     int64_t checksum = 0;
     for (auto _ : state) {
-        auto t0 = Clock::now();
-        const auto bareKeys = BareInsert(oneTransaction);
-        auto t1 = Clock::now();
-        const auto recKeys = RecordInsert(oneTransaction);
-        auto t2 = Clock::now();
-        checksum += BareRead(bareKeys, oneTransaction);
-        auto t3 = Clock::now();
-        checksum += RecordRead(recKeys, oneTransaction);
-        auto t4 = Clock::now();
-        bareInsert += Seconds(t0, t1);
-        recInsert += Seconds(t1, t2);
-        bareRead += Seconds(t2, t3);
-        recRead += Seconds(t3, t4);
+        for (int round = 0; round < rounds; ++round) {
+            if (round % 2 == 0) {
+                BareRound(oneTransaction, bare, checksum);
+                RecordRound(oneTransaction, record, checksum);
+            } else {
+                RecordRound(oneTransaction, record, checksum);
+                BareRound(oneTransaction, bare, checksum);
+            }
+        }
     }
     benchmark::DoNotOptimize(checksum);
-    state.counters["insert_vs_bare"] = recInsert / bareInsert;
-    state.counters["read_vs_bare"] = recRead / bareRead;
-    state.counters["vs_bare"] = (recInsert + recRead) / (bareInsert + bareRead);
-    state.counters["bare_s"] = bareInsert + bareRead;
-    state.counters["record_s"] = recInsert + recRead;
+    state.counters["insert_vs_bare"] = record.insert / bare.insert;
+    state.counters["read_vs_bare"] = record.read / bare.read;
+    state.counters["vs_bare"] = (record.insert + record.read) / (bare.insert + bare.read);
+    state.counters["bare_s"] = bare.insert + bare.read;
+    state.counters["record_s"] = record.insert + record.read;
 }
 
 }  // namespace
 
-BENCHMARK(BM_RecordOverBare)->ArgName("one_transaction")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
+// One transaction for all records: four rounds; a transaction per record
+// (a disk flush at every commit): two rounds.
+BENCHMARK(BM_RecordOverBare)
+    ->ArgNames({"one_transaction", "rounds"})
+    ->Args({1, 4})
+    ->Args({0, 2})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 int main(int argc, char** argv)
 {
