@@ -1,19 +1,18 @@
 #pragma once
-// Small pieces the examination kinds share.
-
-#include <functional>
+// String numbers of the examination kinds' names in progress reports; the
+// texts are registered in UntersuchungsArt.cpp.
 
 #include "platform/rtl/Strings.h"
 
-class TDBObject;
-class TUntersuchung;
-
-// Reports 30 with "Loesche" and the kind's name, runs the delete of the
-// event row, reports 100; answers the delete's answer.
-bool DeleteMitFortschritt(TUntersuchung& u, const AnsiString& name,
-                          const std::function<bool()>& deleteRow);
-
-// String numbers of the kinds' names in progress reports.
 inline constexpr int kTextRuheEKG = 15138;
 inline constexpr int kTextBelastungsEKG = 15139;
 inline constexpr int kTextRhythmusEKG = 15140;
+inline constexpr int kTextSpirometrie = 15193;
+inline constexpr int kTextMVV = 15194;
+inline constexpr int kTextBGA = 15195;
+inline constexpr int kTextSmoker = 15196;
+inline constexpr int kTextLaktatTest = 15326;
+inline constexpr int kTextRuheEKGNK = 15398;
+
+// The text of one of these numbers.
+AnsiString ArtName(int id);

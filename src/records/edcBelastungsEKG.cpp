@@ -6,7 +6,7 @@
 
 namespace {
 
-AnsiString Name() { return LoadStr(kTextBelastungsEKG); }
+AnsiString Name() { return ArtName(kTextBelastungsEKG); }
 
 bool Enthaelt(const Variant& code, const char* teil)
 {
@@ -132,14 +132,7 @@ bool TBelastungsEKG::UpdateInDB(TIBDatabase* db, TDataSetList* datasets, TIBTran
 
 bool TBelastungsEKG::DeleteFromDB(TIBDatabase* db, TDataSetList* datasets, TIBTransaction* tr)
 {
-    return DeleteMitFortschritt(*this, Name(),
-                                [&] { return TDBObject::DeleteFromDB(db, datasets, tr); });
-}
-
-bool TBelastungsEKG::DeleteFromDB(TIBDatabase* db, TIBCustomDataSet* dataset, TIBTransaction* tr)
-{
-    return DeleteMitFortschritt(*this, Name(),
-                                [&] { return TDBObject::DeleteFromDB(db, dataset, tr); });
+    return CompositeDelete(db, datasets, tr, Name());
 }
 
 bool TBelastungsEKG::ChangeCreateUserDate(TIBDatabase* db, TIBTransaction* tr)

@@ -30,7 +30,7 @@ public:
     virtual void SetbErgospirometrie(bool value);
     virtual void SetbLaktatUntersuchung(bool value);
 
-    using TDBObject::DeleteFromDB;
+    using TDBObject::DeleteFromDB;  // the dataset form runs the list form
     // A load form containing "SPIRO" sets the ergospirometry flag first.
     AnsiString InsertIntoDBSur(TIBDatabase* db, TDataSetList* datasets,
                                TIBTransaction* tr) override;
@@ -39,7 +39,6 @@ public:
     // Findings, trend and VERM blob only.
     bool UpdateInDB(TIBDatabase* db, TDataSetList* datasets, TIBTransaction* tr) override;
     bool DeleteFromDB(TIBDatabase* db, TDataSetList* datasets, TIBTransaction* tr) override;
-    bool DeleteFromDB(TIBDatabase* db, TIBCustomDataSet* dataset, TIBTransaction* tr) override;
     bool ChangeCreateUserDate(TIBDatabase* db, TIBTransaction* tr) override;
     // Sets the flags from the stored code ("SPIRO", "LAKTAT" in any case);
     // the code stays as read.

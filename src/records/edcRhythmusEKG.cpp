@@ -6,7 +6,7 @@
 
 namespace {
 
-AnsiString Name() { return LoadStr(kTextRhythmusEKG); }
+AnsiString Name() { return ArtName(kTextRhythmusEKG); }
 
 }  // namespace
 
@@ -89,14 +89,7 @@ bool TRhythmusEKG::UpdateInDB(TIBDatabase* db, TDataSetList* datasets, TIBTransa
 
 bool TRhythmusEKG::DeleteFromDB(TIBDatabase* db, TDataSetList* datasets, TIBTransaction* tr)
 {
-    return DeleteMitFortschritt(*this, Name(),
-                                [&] { return TDBObject::DeleteFromDB(db, datasets, tr); });
-}
-
-bool TRhythmusEKG::DeleteFromDB(TIBDatabase* db, TIBCustomDataSet* dataset, TIBTransaction* tr)
-{
-    return DeleteMitFortschritt(*this, Name(),
-                                [&] { return TDBObject::DeleteFromDB(db, dataset, tr); });
+    return CompositeDelete(db, datasets, tr, Name());
 }
 
 bool TRhythmusEKG::ChangeCreateUserDate(TIBDatabase* db, TIBTransaction* tr)

@@ -22,7 +22,7 @@ public:
     std::unique_ptr<TUTrDat> utrTrend;        // "URYEKGTREND"
     std::unique_ptr<TBlobDaten> bdVerm;       // "URYEKGVERM"
 
-    using TDBObject::DeleteFromDB;
+    using TDBObject::DeleteFromDB;  // the dataset form runs the list form
     AnsiString InsertIntoDBSur(TIBDatabase* db, TDataSetList* datasets,
                                TIBTransaction* tr) override;
     bool InsertIntoDB(TIBDatabase* db, TDataSetList* datasets, TIBTransaction* tr) override;
@@ -30,6 +30,5 @@ public:
     // Findings, trend and VERM blob only.
     bool UpdateInDB(TIBDatabase* db, TDataSetList* datasets, TIBTransaction* tr) override;
     bool DeleteFromDB(TIBDatabase* db, TDataSetList* datasets, TIBTransaction* tr) override;
-    bool DeleteFromDB(TIBDatabase* db, TIBCustomDataSet* dataset, TIBTransaction* tr) override;
     bool ChangeCreateUserDate(TIBDatabase* db, TIBTransaction* tr) override;
 };

@@ -8,7 +8,7 @@
 
 namespace {
 
-AnsiString Name() { return LoadStr(kTextRuheEKG); }
+AnsiString Name() { return ArtName(kTextRuheEKG); }
 
 }  // namespace
 
@@ -74,14 +74,7 @@ bool TRuheEKG::UpdateInDB(TIBDatabase* db, TDataSetList* datasets, TIBTransactio
 
 bool TRuheEKG::DeleteFromDB(TIBDatabase* db, TDataSetList* datasets, TIBTransaction* tr)
 {
-    return DeleteMitFortschritt(*this, Name(),
-                                [&] { return TDBObject::DeleteFromDB(db, datasets, tr); });
-}
-
-bool TRuheEKG::DeleteFromDB(TIBDatabase* db, TIBCustomDataSet* dataset, TIBTransaction* tr)
-{
-    return DeleteMitFortschritt(*this, Name(),
-                                [&] { return TDBObject::DeleteFromDB(db, dataset, tr); });
+    return CompositeDelete(db, datasets, tr, Name());
 }
 
 bool TRuheEKG::ChangeCreateUserDate(TIBDatabase* db, TIBTransaction* tr)

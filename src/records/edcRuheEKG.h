@@ -18,7 +18,7 @@ public:
     std::unique_ptr<TUParAusw> uparAusw;   // "UREKGPARAUSW"
     std::unique_ptr<TBlobDaten> bdSignal;  // "UREKGSIGN"
 
-    using TDBObject::DeleteFromDB;
+    using TDBObject::DeleteFromDB;  // the dataset form runs the list form
     AnsiString InsertIntoDBSur(TIBDatabase* db, TDataSetList* datasets,
                                TIBTransaction* tr) override;
     bool InsertIntoDB(TIBDatabase* db, TDataSetList* datasets, TIBTransaction* tr) override;
@@ -26,7 +26,6 @@ public:
     // Event row, recording parameters and findings; never the signal.
     bool UpdateInDB(TIBDatabase* db, TDataSetList* datasets, TIBTransaction* tr) override;
     bool DeleteFromDB(TIBDatabase* db, TDataSetList* datasets, TIBTransaction* tr) override;
-    bool DeleteFromDB(TIBDatabase* db, TIBCustomDataSet* dataset, TIBTransaction* tr) override;
     bool ChangeCreateUserDate(TIBDatabase* db, TIBTransaction* tr) override;
 
     // Replaces the findings texts a host program hands over: each text that

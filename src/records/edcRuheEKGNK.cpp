@@ -9,7 +9,7 @@
 
 namespace {
 
-AnsiString Name() { return LoadStr(15398); }
+AnsiString Name() { return ArtName(kTextRuheEKGNK); }
 
 // A child that failed has shown its own error box.
 struct KindFehlgeschlagen {};
@@ -83,7 +83,7 @@ bool TRuheEKGNK::ReadFromDB(TIBDatabase* db, TIBTransaction* tr)
 bool TRuheEKGNK::UpdateInDB(TIBDatabase* db, TDataSetList* datasets, TIBTransaction* tr)
 {
     const AnsiString action = LoadStr(15137);
-    const AnsiString name = LoadStr(kTextRuheEKG);
+    const AnsiString name = ArtName(kTextRuheEKG);
     bool ok = false;
     if (db) {
         TRecordTransaction t(*this, db, tr);
@@ -112,14 +112,11 @@ bool TRuheEKGNK::UpdateInDB(TIBDatabase* db, TDataSetList* datasets, TIBTransact
 
 bool TRuheEKGNK::DeleteFromDB(TIBDatabase* db, TDataSetList* datasets, TIBTransaction* tr)
 {
-    return DeleteMitFortschritt(*this, Name(),
-                                [&] { return TRuheEKG::DeleteFromDB(db, datasets, tr); });
-}
-
-bool TRuheEKGNK::DeleteFromDB(TIBDatabase* db, TIBCustomDataSet* dataset, TIBTransaction* tr)
-{
-    return DeleteMitFortschritt(*this, Name(),
-                                [&] { return TRuheEKG::DeleteFromDB(db, dataset, tr); });
+    const AnsiString action = LoadStr(15135);
+    DBProgress(action, Name(), "", 30);
+    const bool ok = TRuheEKG::DeleteFromDB(db, datasets, tr);
+    DBProgress(action, Name(), "", 100);
+    return ok;
 }
 
 bool TRuheEKGNK::ChangeCreateUserDate(TIBDatabase* db, TIBTransaction* tr)

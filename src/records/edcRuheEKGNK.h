@@ -17,7 +17,7 @@ public:
     std::unique_ptr<TBlobDaten> bdVerm;    // "UREKGNKVERM"
     std::unique_ptr<TBlobDaten> bdBefund;  // "UREKGNKBEF"
 
-    using TRuheEKG::DeleteFromDB;
+    using TRuheEKG::DeleteFromDB;  // the dataset form runs the list form
     AnsiString InsertIntoDBSur(TIBDatabase* db, TDataSetList* datasets,
                                TIBTransaction* tr) override;
     bool InsertIntoDB(TIBDatabase* db, TDataSetList* datasets, TIBTransaction* tr) override;
@@ -26,7 +26,6 @@ public:
     // more; the blobs are never rewritten.
     bool UpdateInDB(TIBDatabase* db, TDataSetList* datasets, TIBTransaction* tr) override;
     bool DeleteFromDB(TIBDatabase* db, TDataSetList* datasets, TIBTransaction* tr) override;
-    bool DeleteFromDB(TIBDatabase* db, TIBCustomDataSet* dataset, TIBTransaction* tr) override;
     bool ChangeCreateUserDate(TIBDatabase* db, TIBTransaction* tr) override;
     void FuelleBefund(const AnsiString& Befund, const AnsiString& Kommentar,
                       const AnsiString& Medikation, const AnsiString& Diagnose) override;

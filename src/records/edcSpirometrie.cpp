@@ -14,10 +14,10 @@ struct TProgramm {
 };
 
 constexpr TProgramm kProgramme[] = {
-    {pcpSpirometrie, "USPIROMETRIE", "USPIROMETRIE", 15193},
-    {pcpMVV, "USPIROMVV", "UMVV", 15194},
-    {pcpBGA, "USPIROBGA", "UBGA", 15195},
-    {pcpSmoker, "USPIROSMOKER", "USMOKER", 15196},
+    {pcpSpirometrie, "USPIROMETRIE", "USPIROMETRIE", kTextSpirometrie},
+    {pcpMVV, "USPIROMVV", "UMVV", kTextMVV},
+    {pcpBGA, "USPIROBGA", "UBGA", kTextBGA},
+    {pcpSmoker, "USPIROSMOKER", "USMOKER", kTextSmoker},
 };
 
 }  // namespace
@@ -43,13 +43,13 @@ void TSpirometrie::SetpcpPowerCubeProgramm(_TPowerCubeProgramm programm)
         if (p.programm == programm) {
             pcpPowerCubeProgramm = p.programm;
             EsName("Ereignis")->vWert = Variant(p.code);
-            asProgrammName = LoadStr(p.name);
+            asProgrammName = ArtName(p.name);
             return;
         }
     }
     pcpPowerCubeProgramm = pcpSpirometrie;
     EsName("Ereignis")->vWert = Variant("USPIRO");
-    asProgrammName = LoadStr(15193);
+    asProgrammName = ArtName(kTextSpirometrie);
 }
 
 bool TSpirometrie::AfterRead(TIBDatabase*, TIBTransaction*)
@@ -102,14 +102,7 @@ bool TSpirometrie::UpdateInDB(TIBDatabase*, TDataSetList*, TIBTransaction*) { re
 
 bool TSpirometrie::DeleteFromDB(TIBDatabase* db, TDataSetList* datasets, TIBTransaction* tr)
 {
-    return DeleteMitFortschritt(*this, asProgrammName,
-                                [&] { return TDBObject::DeleteFromDB(db, datasets, tr); });
-}
-
-bool TSpirometrie::DeleteFromDB(TIBDatabase* db, TIBCustomDataSet* dataset, TIBTransaction* tr)
-{
-    return DeleteMitFortschritt(*this, asProgrammName,
-                                [&] { return TDBObject::DeleteFromDB(db, dataset, tr); });
+    return CompositeDelete(db, datasets, tr, asProgrammName);
 }
 
 bool TSpirometrie::ChangeCreateUserDate(TIBDatabase* db, TIBTransaction* tr)

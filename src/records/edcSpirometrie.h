@@ -22,7 +22,7 @@ public:
     // Programme, event code and display name.
     virtual void SetpcpPowerCubeProgramm(_TPowerCubeProgramm programm);
 
-    using TDBObject::DeleteFromDB;
+    using TDBObject::DeleteFromDB;  // the dataset form runs the list form
     AnsiString InsertIntoDBSur(TIBDatabase* db, TDataSetList* datasets,
                                TIBTransaction* tr) override;
     bool InsertIntoDB(TIBDatabase* db, TDataSetList* datasets, TIBTransaction* tr) override;
@@ -31,7 +31,6 @@ public:
     // A stored spirometry is never rewritten: answers true.
     bool UpdateInDB(TIBDatabase* db, TDataSetList* datasets, TIBTransaction* tr) override;
     bool DeleteFromDB(TIBDatabase* db, TDataSetList* datasets, TIBTransaction* tr) override;
-    bool DeleteFromDB(TIBDatabase* db, TIBCustomDataSet* dataset, TIBTransaction* tr) override;
     bool ChangeCreateUserDate(TIBDatabase* db, TIBTransaction* tr) override;
     // The programme from the stored code.
     bool AfterRead(TIBDatabase* db, TIBTransaction* tr) override;

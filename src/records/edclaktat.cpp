@@ -9,7 +9,7 @@ namespace {
 constexpr const char* kCode = "ULAKTAT";
 constexpr const char* kCodeOeBHLT = "ULAKTATOEBHLT";
 
-AnsiString Name() { return LoadStr(15326); }
+AnsiString Name() { return ArtName(kTextLaktatTest); }
 
 }  // namespace
 
@@ -106,14 +106,7 @@ bool TLaktatTest::UpdateInDB(TIBDatabase* db, TDataSetList* datasets, TIBTransac
 
 bool TLaktatTest::DeleteFromDB(TIBDatabase* db, TDataSetList* datasets, TIBTransaction* tr)
 {
-    return DeleteMitFortschritt(*this, Name(),
-                                [&] { return TDBObject::DeleteFromDB(db, datasets, tr); });
-}
-
-bool TLaktatTest::DeleteFromDB(TIBDatabase* db, TIBCustomDataSet* dataset, TIBTransaction* tr)
-{
-    return DeleteMitFortschritt(*this, Name(),
-                                [&] { return TDBObject::DeleteFromDB(db, dataset, tr); });
+    return CompositeDelete(db, datasets, tr, Name());
 }
 
 bool TLaktatTest::ChangeCreateUserDate(TIBDatabase* db, TIBTransaction* tr)

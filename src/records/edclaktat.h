@@ -27,7 +27,7 @@ public:
     // The flag and the event code "ULAKTATOEBHLT" or "ULAKTAT".
     void SetbOeBHLT(bool value);
 
-    using TDBObject::DeleteFromDB;
+    using TDBObject::DeleteFromDB;  // the dataset form runs the list form
     AnsiString InsertIntoDBSur(TIBDatabase* db, TDataSetList* datasets,
                                TIBTransaction* tr) override;
     bool InsertIntoDB(TIBDatabase* db, TDataSetList* datasets, TIBTransaction* tr) override;
@@ -35,7 +35,6 @@ public:
     // Evaluation, raw data and trend only.
     bool UpdateInDB(TIBDatabase* db, TDataSetList* datasets, TIBTransaction* tr) override;
     bool DeleteFromDB(TIBDatabase* db, TDataSetList* datasets, TIBTransaction* tr) override;
-    bool DeleteFromDB(TIBDatabase* db, TIBCustomDataSet* dataset, TIBTransaction* tr) override;
     bool ChangeCreateUserDate(TIBDatabase* db, TIBTransaction* tr) override;
     // bOeBHLT from the stored code, compared byte for byte.
     bool AfterRead(TIBDatabase* db, TIBTransaction* tr) override;

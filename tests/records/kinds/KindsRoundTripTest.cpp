@@ -34,6 +34,8 @@ struct KindCase {
     std::vector<int> insert, read, readFindings, update, remove;
 };
 
+void PrintTo(const KindCase& k, std::ostream* os) { *os << k.label; }
+
 const KindCase kKinds[] = {
     {"Ruhe", Make<TRuheEKG>, "Ruhe-EKG", "UREKG",
      {"UREKGPARAUFN", "UREKGPARAUSW", "UREKGSIGN"},
@@ -203,6 +205,21 @@ TEST_P(Kinds, FindingsOnlyReadLeavesTheBulkChildrenAlone)
         EXPECT_EQ(Marked(child), k.bulk[i] ? "" : "a" + std::to_string(i + 1)) << i;
         EXPECT_EQ(VarToStr(child.ePK->vWert) == "NEWSUR", k.bulk[i]) << i;
     }
+}
+
+TEST_P(Kinds, CreatorChangeReachesEveryRecord)
+{
+    const std::string key = Stored();
+    auto r = Read(key);
+    for (TDBObject* x : Records(*r))
+        x->VFName("CreateUser")->vWert = Variant("QUELLE");
+    ASSERT_TRUE(r->ChangeCreateUserDate(&Db(), nullptr));
+    EXPECT_EQ(Seen("select count(*) from tbPatEreignis_ where vcCreateUser_ = 'QUELLE'"), "1");
+    int changed = 0;
+    for (const char* t : {"tbUParAufn_", "tbUParAusw_", "tbBlobs_", "tbUTrDat_", "tbULastProfil_"})
+        changed += std::stoi(Seen(std::string("select count(*) from ") + t +
+                                  " where vcCreateUser_ = 'QUELLE'"));
+    EXPECT_EQ(changed, int(GetParam().childCodes.size()));
 }
 
 TEST_P(Kinds, WithoutDatabaseNothingIsStoredOrRead)
