@@ -60,6 +60,18 @@ public:
         ++afterRead;
         return true;
     }
+    bool AfterWrite(TIBDatabase*, TIBTransaction*) override
+    {
+        if (failAfterWrite)
+            throw Exception("AfterWrite abgebrochen");
+        return true;
+    }
+    bool BeforeRead(TIBDatabase*, TIBTransaction*) override
+    {
+        if (failBeforeRead)
+            throw Exception("BeforeRead abgebrochen");
+        return true;
+    }
 
     Variant& V(const char* name) { return EsName(name)->vWert; }
     TEigenschaft& B(const char* name) { return *EsName(name); }
@@ -67,6 +79,8 @@ public:
 
     int beforeWrite = 0;
     int afterRead = 0;
+    bool failAfterWrite = false;
+    bool failBeforeRead = false;
     std::function<void(int)> onBeforeWrite;
 
 private:

@@ -167,6 +167,27 @@ TEST_F(RecordTransactionTest, FailedInsertRollsBackItsKeyAndKeepsTheRecordNew)
     EXPECT_EQ(VarToStr(plain.ePK->vWert), "NEWSUR");
 }
 
+TEST_F(RecordTransactionTest, HookThatRaisesStopsTheOperation)
+{
+    TRwRecord w;
+    w.failAfterWrite = true;
+    EXPECT_EQ(w.InsertIntoDBSur(&Db(), nullptr, nullptr), "");
+    EXPECT_EQ(Seen("select count(*) from tbRwTest_"), "0");  // the row went with the rollback
+    EXPECT_TRUE(w.bNeu);
+    EXPECT_EQ(w.Key(), "NEWSUR");
+
+    const std::string key = Stored("da");
+    TRwRecord r;
+    r.ePK->vWert = Variant(key);
+    r.failBeforeRead = true;
+    EXPECT_FALSE(r.ReadFromDB(&Db(), nullptr));
+    EXPECT_EQ(r.afterRead, 1);
+    EXPECT_TRUE(r.bNeu);
+    ASSERT_EQ(boxes_.Count(), 2u);
+    EXPECT_EQ(boxes_.Boxes()[0].Text, "AfterWrite abgebrochen");
+    EXPECT_EQ(boxes_.Boxes()[1].Text, "BeforeRead abgebrochen");
+}
+
 TEST_F(RecordTransactionTest, FailedDeleteRollsBackOnlyWhatItStarted)
 {
     const std::string key = Stored("bleibt");
