@@ -8,6 +8,7 @@
 #include "platform/ib/IBError.h"
 #include "platform/ib/IBScript.h"
 #include "platform/ib/IBTransaction.h"
+#include "update/NewDatabaseUpdate.h"
 
 namespace {
 
@@ -17,13 +18,14 @@ std::string UserName(const QuillstoreCreateOptions& options) {
     return env && *env ? env : "SYSDBA";
 }
 
-void RunScript(TIBDatabase& db, const SchemaScript& script) {
+void RunScript(TIBDatabase& db, const SchemaScript& script, bool autoDDL = true) {
     auto tr = MakeComponent<TIBTransaction>();
     tr->SetDefaultDatabase(&db);
     tr->SetDefaultAction(TARollback);
     auto runner = MakeComponent<TIBScript>();
     runner->SetDatabase(&db);
     runner->SetTransaction(tr.get());
+    runner->SetAutoDDL(autoDDL);
     runner->Script().SetText(script.text);
     std::string failure;
     auto fail = [&](int line, const std::string& message) {
@@ -43,11 +45,20 @@ void RunScript(TIBDatabase& db, const SchemaScript& script) {
 }  // namespace
 
 void CreateQuillstoreDatabase(const std::string& path, const QuillstoreCreateOptions& options) {
-    CreateDatabaseFromScripts(path, options, QuillstoreBaseScripts());
+    if (!options.withUpdate) {
+        CreateDatabaseFromScripts(path, options, QuillstoreBaseScripts());
+        return;
+    }
+    CreateDatabaseFromScripts(path, options, QuillstoreBaseScripts(), [](TIBDatabase& db) {
+        ApplyUpdateToNewDatabase(db, [&db](const SchemaScript& script, bool autoDDL) {
+            RunScript(db, script, autoDDL);
+        });
+    });
 }
 
 void CreateDatabaseFromScripts(const std::string& path, const QuillstoreCreateOptions& options,
-                               const std::vector<SchemaScript>& scripts) {
+                               const std::vector<SchemaScript>& scripts,
+                               const std::function<void(TIBDatabase&)>& then) {
     if (path.empty()) throw ESchemaError("No database file given");
     auto owned = MakeComponent<TIBDatabase>();
     TIBDatabase& db = *owned;
@@ -62,6 +73,7 @@ void CreateDatabaseFromScripts(const std::string& path, const QuillstoreCreateOp
     }
     try {
         for (const SchemaScript& script : scripts) RunScript(db, script);
+        if (then) then(db);
     } catch (...) {
         try {
             db.DropDatabase();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,16 +18,24 @@ struct QuillstoreCreateOptions {
     // checks no password. Never logged.
     std::string password;
     int pageSize = 8192;
+    // Also run the schema update once, with all its done-marks set, so that
+    // the database is current. Off: the base schema alone, the state older
+    // programs left (what the test fixtures start from).
+    bool withUpdate = false;
 };
 
 // Creates the database file `path` (a file path for the embedded engine, or
 // "server:path" / "server/port:path") with default character set UTF8 and
-// runs the base schema in it. An existing file is never touched. When a
+// runs the base schema in it (and the schema update when options ask). An existing file is never touched. When a
 // script fails, the half-made database is dropped and ESchemaError names the
 // script, its line and the server's message.
 void CreateQuillstoreDatabase(const std::string& path, const QuillstoreCreateOptions& options = {});
 
+class TIBDatabase;
+
 // The same with the given scripts in place of the base schema (each runs
-// with AutoDDL on, in order; a failing statement ends the creation).
+// with AutoDDL on, in order; a failing statement ends the creation), and
+// then, when given, `then` on the open database.
 void CreateDatabaseFromScripts(const std::string& path, const QuillstoreCreateOptions& options,
-                               const std::vector<SchemaScript>& scripts);
+                               const std::vector<SchemaScript>& scripts,
+                               const std::function<void(TIBDatabase&)>& then = {});

@@ -1,0 +1,169 @@
+#include <algorithm>
+#include <string>
+
+#include "UpdateFixture.h"
+#include "UpdateObjects.h"
+#include "db/MLRIBDatabaseStartUnit.h"
+#include "platform/ib/IBDatabase.h"
+#include "platform/ui/ModalRunner.h"
+#include "support/db/TempDatabase.h"
+#include "update/QuillstoreUpdateSteps.h"
+
+namespace {
+
+class UpdateRunTest : public UpdateFixture {
+protected:
+    int Fields(const std::string& table)
+    {
+        return Count("select count(*) from RDB$RELATION_FIELDS where RDB$RELATION_NAME='" + table + "'");
+    }
+    // Every user object with its shape, one line each, for comparing databases.
+    std::string Structure()
+    {
+        return Scalar(
+            "select list(x, ' ') from (select trim(RDB$RELATION_NAME) || '.' || trim(RDB$FIELD_NAME) x from "
+            "RDB$RELATION_FIELDS where RDB$SYSTEM_FLAG = 0 union all select trim(RDB$TRIGGER_NAME) || ':' || "
+            "RDB$TRIGGER_TYPE || ':' || coalesce(RDB$TRIGGER_INACTIVE, 0) from RDB$TRIGGERS where "
+            "coalesce(RDB$SYSTEM_FLAG, 0) = 0 union all select trim(RDB$PROCEDURE_NAME) || '(' || "
+            "trim(RDB$PARAMETER_NAME) from RDB$PROCEDURE_PARAMETERS where coalesce(RDB$SYSTEM_FLAG, 0) = 0 "
+            "union all select trim(RDB$CONSTRAINT_NAME) from RDB$RELATION_CONSTRAINTS where RDB$CONSTRAINT_NAME "
+            "not starting with 'INTEG_' order by 1)");
+    }
+    void ExpectAllMarks()
+    {
+        for (const TUpdateStep& step : UpdateSteps()) EXPECT_TRUE(Marked(step.label)) << step.label;
+        EXPECT_EQ(Count("select count(*) from TBSYSTEM_ where VCKEY1_='Textupdate' and NINHALT_=1"), 1);
+    }
+};
+
+TEST_F(UpdateRunTest, BaseSchemaEndsWithEveryObjectOfTheUpdate)
+{
+    UseDatabase(TStart::BaseSchema);
+    auto update = NewUpdate();
+    ASSERT_TRUE(update->UpdateDurchfuehren(nullptr));
+    EXPECT_EQ(boxes.Count(), 0u) << (boxes.Count() ? boxes.Last().Text : "");
+
+    for (const auto& t : kTables) {
+        const auto added = std::count_if(kAddedColumns.begin(), kAddedColumns.end(),
+                                         [&](const auto& c) { return std::string(c.first) == t.name; });
+        EXPECT_EQ(Fields(t.name), t.columns + added) << t.name;
+    }
+    for (const auto& [table, column] : kAddedColumns)
+        EXPECT_EQ(Count(std::string("select count(*) from RDB$RELATION_FIELDS where RDB$RELATION_NAME='") + table +
+                        "' and RDB$FIELD_NAME='" + column + "'"),
+                  1)
+            << table << "." << column;
+    EXPECT_EQ(Count("select count(*) from RDB$RELATION_FIELDS where RDB$RELATION_NAME='TBUTREDAT_' and "
+                    "RDB$FIELD_NAME in ('NA1ENDE_','NA2ENDE_','NTENDE_','NE1ENDE_','NE2ENDE_')"),
+              0);
+    for (const auto& p : kProcedures) {
+        const std::string params =
+            std::string("select count(*) from RDB$PROCEDURE_PARAMETERS where RDB$PROCEDURE_NAME='") + p.name +
+            "' and RDB$PARAMETER_TYPE=";
+        EXPECT_EQ(Count(params + "0"), p.inputs) << p.name;
+        EXPECT_EQ(Count(params + "1"), p.outputs) << p.name;
+    }
+    for (const auto& t : kTriggers) {
+        const std::string where = std::string(" from RDB$TRIGGERS where RDB$TRIGGER_NAME='") + t.name + "'";
+        if (*t.table == 0) {
+            EXPECT_EQ(Count("select count(*)" + where), 0) << t.name;
+            continue;
+        }
+        EXPECT_EQ(Scalar("select trim(RDB$RELATION_NAME) || ' ' || RDB$TRIGGER_TYPE || ' ' || RDB$TRIGGER_SEQUENCE "
+                         "|| ' ' || coalesce(RDB$TRIGGER_INACTIVE, 0)" + where),
+                  std::string(t.table) + " " + std::to_string(t.type) + " " + std::to_string(t.position) + " " +
+                      (t.active ? "0" : "1"))
+            << t.name;
+    }
+    EXPECT_EQ(Count("select count(*) from RDB$GENERATORS where RDB$GENERATOR_NAME='GENCCID_'"), 1);
+    EXPECT_EQ(Count("select count(*) from RDB$INDICES where RDB$INDEX_NAME='IDXTBPATTRKDATCCID_'"), 1);
+    EXPECT_EQ(Count("select count(*) from RDB$FUNCTIONS where RDB$FUNCTION_NAME in "
+                    "('IB_DELRAWFILE','GETFREEDISKSPACEMB')"),
+              2);
+    ExpectAllMarks();
+    EXPECT_EQ(Count("select count(*) from TBSTRINGSINT_"), 560);
+    EXPECT_EQ(Count("select count(distinct VCKUERZEL_) from TBSTRINGSINT_"), 112);
+    EXPECT_EQ(Scalar("select VCTEXTLANG_ from TBSTRINGSINT_ where VCSPRACHE_='P' and VCKUERZEL_='NOTFALL'"),
+              "### WYPADEK ###");
+    EXPECT_EQ(Count("select count(*) from TBLASTPROFIL_"), kDefaultLoadProfiles);
+    EXPECT_EQ(Scalar("select VCKUERZEL_ from TBLASTPROFIL_ where NNUMMER_=20"), "Programm 20");
+
+    // A new database is the same base schema run through the update once.
+    const std::string updated = Structure();
+    UseDatabase(TStart::NewDatabase);
+    EXPECT_EQ(Structure(), updated);
+}
+
+TEST_F(UpdateRunTest, SecondRunOnlyReadsMarks)
+{
+    UseDatabase(TStart::NewDatabase);
+    // Another program attached: any step that ran would show the notice.
+    auto owner = std::make_unique<TComponent>(nullptr);
+    TIBDatabase* other = testdb::NewEmbeddedConnection(owner.get(), path);
+    other->Open();
+    TModalRunner dialogs;
+    EXPECT_TRUE(NewUpdate()->UpdateDurchfuehren(nullptr));
+    EXPECT_TRUE(dialogs.Shown().empty());
+    EXPECT_EQ(boxes.Count(), 0u);
+}
+
+TEST_F(UpdateRunTest, MissingTextMarkRunsOnlyTheTextStepAndKeepsOthersRows)
+{
+    UseDatabase(TStart::NewDatabase);
+    Exec("delete from TBSYSTEM_ where VCKEY1_='Textupdate'");
+    Exec("update TBSTRINGSINT_ set VCTEXTLANG_='verstellt' where VCSPRACHE_='D' and VCKUERZEL_='UREKG'");
+    Exec("insert into TBSTRINGSINT_ (VCSURROGAT_, VCSPRACHE_, VCKUERZEL_, VCTEXTKURZ_, VCTEXTLANG_) "
+         "values ('NEWSUR', 'D', 'EIGEN', 'eigen', 'eigener Text')");
+    auto owner = std::make_unique<TComponent>(nullptr);
+    TIBDatabase* other = testdb::NewEmbeddedConnection(owner.get(), path);
+    other->Open();
+    TModalRunner dialogs;
+
+    EXPECT_TRUE(NewUpdate()->UpdateDurchfuehren(nullptr));
+
+    EXPECT_TRUE(dialogs.Shown().empty());  // no attachment check for the texts
+    other->Close();
+    ExpectAllMarks();
+    EXPECT_EQ(Scalar("select VCTEXTLANG_ from TBSTRINGSINT_ where VCSPRACHE_='D' and VCKUERZEL_='UREKG'"),
+              "Ruhe-EKG-Untersuchung");
+    EXPECT_EQ(Count("select count(*) from TBSTRINGSINT_ where VCKUERZEL_='EIGEN'"), 1);
+    EXPECT_EQ(Count("select count(*) from TBSTRINGSINT_"), 561);
+}
+
+TEST_F(UpdateRunTest, FailingStatementLeavesItsStepUnmarkedUntilALaterRunCompletesIt)
+{
+    UseDatabase(TStart::NewDatabase);
+    const std::string step = "Version 1.11 TBUExported";
+    Unmark(step);
+    Exec("alter table TBUEXPORTED_ drop constraint FK_TBUEXPORTEDPATSUR");
+    // A row of a patient that does not exist keeps the link from being made.
+    Exec("insert into TBUEXPORTED_ (VCSURROGAT_, VCPATSUR_) values ('NEWSUR', 'NOPATIENT')");
+
+    EXPECT_TRUE(NewUpdate()->UpdateDurchfuehren(nullptr));
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_NE(boxes.Last().Text.find("ibsTBUExported2"), std::string::npos) << boxes.Last().Text;
+    EXPECT_NE(boxes.Last().Text.find("FK_TBUEXPORTEDPATSUR"), std::string::npos);
+    EXPECT_FALSE(Marked(step));
+
+    Exec("delete from TBUEXPORTED_ where VCPATSUR_='NOPATIENT'");
+    EXPECT_TRUE(NewUpdate()->UpdateDurchfuehren(nullptr));
+    EXPECT_EQ(boxes.Count(), 1u);
+    EXPECT_TRUE(Marked(step));
+    EXPECT_EQ(Count("select count(*) from RDB$RELATION_CONSTRAINTS where RDB$CONSTRAINT_NAME='FK_TBUEXPORTEDPATSUR'"),
+              1);
+}
+
+TEST_F(UpdateRunTest, LoadProfilesAreFilledUpToTwenty)
+{
+    UseDatabase(TStart::NewDatabase);
+    Unmark("Version 1.11 LPCount");
+    Exec("delete from TBLASTPROFIL_ where NNUMMER_ > 3");
+    EXPECT_TRUE(NewUpdate()->UpdateDurchfuehren(nullptr));
+    EXPECT_EQ(Count("select count(*) from TBLASTPROFIL_"), 20);
+    EXPECT_EQ(Scalar("select list(VCKUERZEL_, ',') from (select VCKUERZEL_ from TBLASTPROFIL_ where NNUMMER_ in (4, 20) "
+                     "order by NNUMMER_)"),
+              "Programm 4,Programm 20");
+    EXPECT_TRUE(Marked("Version 1.11 LPCount"));
+}
+
+}  // namespace
