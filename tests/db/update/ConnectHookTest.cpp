@@ -1,0 +1,40 @@
+#include "UpdateFixture.h"
+#include "db/eddmPatientHooks.h"
+#include "db/edfmDBAkt.h"
+#include "platform/ib/IBDatabase.h"
+#include "platform/ui/ModalRunner.h"
+#include "support/db/TempDatabase.h"
+
+namespace {
+
+class ConnectHookTest : public UpdateFixture {
+protected:
+    void SetUp() override { InstallSchemaUpdate(); }
+    void TearDown() override { ConnectSteps() = {}; }
+};
+
+TEST_F(ConnectHookTest, ConnectWithProgressBringsAnOldDatabaseCurrent)
+{
+    UseDatabase(TStart::BaseSchema);
+    ASSERT_TRUE(facade->dm.Connect(path, "EKG", "", true, false, false, nullptr));
+    facade->dm.Disconnect();
+    EXPECT_EQ(boxes.Count(), 0u);
+    EXPECT_TRUE(Marked("Version 1.11 TBUExported"));
+    EXPECT_EQ(Count("select count(*) from TBSYSTEM_ where VCKEY1_='Textupdate' and NINHALT_=1"), 1);
+}
+
+TEST_F(ConnectHookTest, EndingInTheNoticeFailsTheConnectWithoutTheStep)
+{
+    UseDatabase(TStart::NewDatabase);
+    Unmark("Version 1.8 Reha2");
+    auto owner = std::make_unique<TComponent>(nullptr);
+    TIBDatabase* other = testdb::NewEmbeddedConnection(owner.get(), path);
+    other->Open();
+    TModalRunner dialogs;  // the notice is closed by its frame: end the program
+    EXPECT_FALSE(facade->dm.Connect(path, "EKG", "", true, false, false, nullptr));
+    EXPECT_EQ(dialogs.Shown().size(), 1u);
+    other->Close();
+    EXPECT_FALSE(Marked("Version 1.8 Reha2"));
+}
+
+}  // namespace
