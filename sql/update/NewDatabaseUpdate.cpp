@@ -20,7 +20,8 @@ void RunSubStep(TIBDatabase& db, const TUpdateSubStep& subStep, const TScriptRun
 {
     bool needed = false;
     {
-        TIBTransaction probe(nullptr);
+        auto probeOwned = MakeComponent<TIBTransaction>();
+        TIBTransaction& probe = *probeOwned;
         probe.SetDefaultDatabase(&db);
         needed = SubStepNeeded(db, probe, subStep);
         if (probe.InTransaction()) probe.Commit();
@@ -34,7 +35,8 @@ void RunSubStep(TIBDatabase& db, const TUpdateSubStep& subStep, const TScriptRun
 
 void InsertLoadProfiles(TIBDatabase& db)
 {
-    TIBTransaction tr(nullptr);
+    auto trOwned = MakeComponent<TIBTransaction>();
+    TIBTransaction& tr = *trOwned;
     tr.SetDefaultDatabase(&db);
     for (int i = LoadProfileCount(db, tr) + 1; i <= kDefaultLoadProfiles; ++i)
         InsertDefaultLoadProfile(db, tr, i, "Programm " + std::to_string(i), "Beschreibung Programm " + std::to_string(i));
@@ -51,10 +53,12 @@ void InsertMark(TIBSQL& insert, const char* key1, const std::string& label, cons
 
 void InsertMarks(TIBDatabase& db)
 {
-    TIBTransaction tr(nullptr);
+    auto trOwned = MakeComponent<TIBTransaction>();
+    TIBTransaction& tr = *trOwned;
     tr.SetDefaultDatabase(&db);
     tr.StartTransaction();
-    TIBSQL insert(nullptr);
+    auto insertOwned = MakeComponent<TIBSQL>();
+    TIBSQL& insert = *insertOwned;
     insert.SetDatabase(&db);
     insert.SetTransaction(&tr);
     insert.SQL().SetText(

@@ -164,7 +164,8 @@ namespace {
 int Count(TIBDatabase& db, TIBTransaction& tr, const std::string& sql)
 {
     if (!tr.InTransaction()) tr.StartTransaction();
-    TIBSQL query(nullptr);
+    auto queryOwned = MakeComponent<TIBSQL>();
+    TIBSQL& query = *queryOwned;
     query.SetDatabase(&db);
     query.SetTransaction(&tr);
     query.SQL().SetText(sql);
@@ -198,7 +199,8 @@ void InsertDefaultLoadProfile(TIBDatabase& db, TIBTransaction& tr, int number, c
                               const std::string& beschreibung)
 {
     if (!tr.InTransaction()) tr.StartTransaction();
-    TIBSQL insert(nullptr);
+    auto insertOwned = MakeComponent<TIBSQL>();
+    TIBSQL& insert = *insertOwned;
     insert.SetDatabase(&db);
     insert.SetTransaction(&tr);
     insert.SQL().SetText(
