@@ -1,0 +1,8 @@
+#pragma once
+// What the examination kinds need of the schema update on a database that
+// holds the base schema: the load-profile columns of tbULastProfil_ and the
+// key-lookup procedures of the imported resting ECG and the lactate test.
+
+class TIBDatabase;
+
+void AddKindsUpdateObjects(TIBDatabase& db);
