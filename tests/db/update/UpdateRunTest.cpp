@@ -3,7 +3,11 @@
 
 #include "UpdateFixture.h"
 #include "UpdateObjects.h"
+#include <QLabel>
+#include <QProgressBar>
+
 #include "db/MLRIBDatabaseStartUnit.h"
+#include "db/edfConnect.h"
 #include "platform/ib/IBDatabase.h"
 #include "platform/ui/ModalRunner.h"
 #include "support/db/TempDatabase.h"
@@ -88,10 +92,14 @@ TEST_F(UpdateRunTest, BaseSchemaEndsWithEveryObjectOfTheUpdate)
     EXPECT_EQ(Count("select count(*) from TBLASTPROFIL_"), kDefaultLoadProfiles);
     EXPECT_EQ(Scalar("select VCKUERZEL_ from TBLASTPROFIL_ where NNUMMER_=20"), "Programm 20");
 
+    const std::string male = "select VCTEXTLANG_ from TBSTRINGSINT_ where VCSPRACHE_='D' and VCKUERZEL_='M'";
+    EXPECT_EQ(Scalar(male), "m\u00e4nnlich");
+
     // A new database is the same base schema run through the update once.
     const std::string updated = Structure();
     UseDatabase(TStart::NewDatabase);
     EXPECT_EQ(Structure(), updated);
+    EXPECT_EQ(Scalar(male), "m\u00e4nnlich");
 }
 
 TEST_F(UpdateRunTest, SecondRunOnlyReadsMarks)
@@ -102,9 +110,13 @@ TEST_F(UpdateRunTest, SecondRunOnlyReadsMarks)
     TIBDatabase* other = testdb::NewEmbeddedConnection(owner.get(), path);
     other->Open();
     TModalRunner dialogs;
-    EXPECT_TRUE(NewUpdate()->UpdateDurchfuehren(nullptr));
+    TfmConnect form(&facade->dm, false, false);
+    form.pbDBConnect->setValue(15);
+    EXPECT_TRUE(NewUpdate()->UpdateDurchfuehren(&form));
     EXPECT_TRUE(dialogs.Shown().empty());
     EXPECT_EQ(boxes.Count(), 0u);
+    EXPECT_EQ(form.pbDBConnect->value(), 99);
+    EXPECT_TRUE(form.lbUpdate->text().isEmpty());
 }
 
 TEST_F(UpdateRunTest, MissingTextMarkRunsOnlyTheTextStepAndKeepsOthersRows)
