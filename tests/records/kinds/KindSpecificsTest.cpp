@@ -140,6 +140,25 @@ TEST_F(RestingECG, ImportedKindRenamesTheInheritedChildren)
                                                    "Ruhe-EKG", "Ruhe-EKG (Nihon Kohden)"}));
 }
 
+TEST_F(RestingECG, ImportedKindUpdateIsAllOrNothing)
+{
+    auto w = Neu<TRuheEKGNK>();
+    Mark(*w, "alt");
+    const std::string key = w->InsertIntoDBSur(&Db(), nullptr, nullptr);
+    auto r = Neu<TRuheEKGNK>();
+    r->ePK->vWert = Variant(key);
+    ASSERT_TRUE(r->ReadFromDB(&Db(), nullptr));
+    Exec("delete from tbUParAusw_");
+    Mark(*r, "neu");
+    Mark(*r->uparAufn, "neu");
+    EXPECT_FALSE(r->UpdateInDB(&Db(), nullptr, nullptr));
+    EXPECT_EQ(boxes_.Count(), 1u);  // the findings' own box
+    // The event row and the recording parameters written before the failure went back.
+    EXPECT_EQ(Seen("select count(*) from tbPatEreignis_ where cast(blDivers_ as varchar(10)) = 'alt'"),
+              "1");
+    EXPECT_EQ(Seen("select count(*) from tbUParAufn_ where vcGeraeteTyp_ = 'neu'"), "0");
+}
+
 using Spirometry = KindsTest;
 
 TEST_F(Spirometry, ProgrammeGivesCodeAndName)
