@@ -28,7 +28,7 @@ void RequirePositive(int value, const char* what)
                         ": sie muss größer als 0 sein.");
 }
 
-double TimeMs(int index, int rate)
+double TimeMs(int64_t index, int rate)
 {
     return double(index) * 1000.0 / double(rate);
 }
@@ -43,23 +43,27 @@ void CheckRates(int sourceCount, int sourceRate, int destRate)
 
 }  // namespace
 
-int ResampledCount(int sourceCount, int sourceRate, int destRate)
+int64_t ResampledCount(int sourceCount, int sourceRate, int destRate)
 {
     CheckRates(sourceCount, sourceRate, destRate);
     if (sourceCount == 0)
         return 0;
+    // The last m with m * 1000 / destRate <= last, computed as the loop below
+    // computes its times.
     const double last = TimeMs(sourceCount - 1, sourceRate);
-    int m = 0;
-    while (TimeMs(m, destRate) <= last)
+    auto m = static_cast<int64_t>(std::floor(last * destRate / 1000.0));
+    while (m > 0 && TimeMs(m, destRate) > last)
+        --m;
+    while (TimeMs(m + 1, destRate) <= last)
         ++m;
-    return m;
+    return m + 1;
 }
 
 int ResampleEKG(int16_t* dest, int destCapacity, int destRate, const int16_t* source,
                 int sourceCount, int channels, int sourceRate)
 {
     RequirePositive(channels, "Kanalanzahl");
-    const int needed = ResampledCount(sourceCount, sourceRate, destRate);
+    const int64_t needed = ResampledCount(sourceCount, sourceRate, destRate);
     if (needed > destCapacity)
         throw Exception("Das Ziel fasst " + std::to_string(destCapacity) +
                         " Abtastwerte je Kanal, die Umrechnung ergibt " + std::to_string(needed) +
@@ -84,7 +88,7 @@ int ResampleEKG(int16_t* dest, int destCapacity, int destRate, const int16_t* so
                 dest[m * n + c] = Saturate(slope * tOut + intercept);
             }
             ++m;
-            tOut = TimeMs(int(m), destRate);
+            tOut = TimeMs(int64_t(m), destRate);
         }
     }
     return int(m);

@@ -16,7 +16,7 @@ int ResampleEKG(int16_t* dest, int destCapacity, int destRate, const int16_t* so
                 int sourceCount, int channels, int sourceRate);
 
 // The number of samples per channel that ResampleEKG writes.
-int ResampledCount(int sourceCount, int sourceRate, int destRate);
+int64_t ResampledCount(int sourceCount, int sourceRate, int destRate);
 
 // In place: y = targetRes * (targetOffset + (x / sourceRes - sourceOffset) * num / den).
 void RescaleEKG(int16_t* samples, int count, double num, double den, int sourceRes,

@@ -54,6 +54,7 @@ TEST_F(SampleOperations, ResamplingRejectsWhatWouldHangOrOverrun)
         {250, -2, 500, 4, 100},
         {250, 1, 500, -1, 100},
         {1000, 1, 250, 4, 12},    // needs 13 per channel
+        {2000000000, 1, 500, 4, 100},
     };
     for (const Case& c : cases) {
         std::vector<short> src(8, 5);
