@@ -1,4 +1,7 @@
 #include <algorithm>
+#include <iterator>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "UpdateFixture.h"
@@ -32,6 +35,21 @@ protected:
             "trim(RDB$PARAMETER_NAME) from RDB$PROCEDURE_PARAMETERS where coalesce(RDB$SYSTEM_FLAG, 0) = 0 "
             "union all select trim(RDB$CONSTRAINT_NAME) from RDB$RELATION_CONSTRAINTS where RDB$CONSTRAINT_NAME "
             "not starting with 'INTEG_' order by 1)");
+    }
+    // Objects of one structure missing in the other ("-" before, "+" after).
+    static std::string Difference(const std::string& before, const std::string& after)
+    {
+        auto words = [](const std::string& text) {
+            std::istringstream in(text);
+            return std::set<std::string>(std::istream_iterator<std::string>(in), {});
+        };
+        const auto a = words(before), b = words(after);
+        std::string diff;
+        for (const auto& w : a)
+            if (!b.count(w)) diff += " -" + w;
+        for (const auto& w : b)
+            if (!a.count(w)) diff += " +" + w;
+        return diff;
     }
     void ExpectAllMarks()
     {
@@ -98,7 +116,7 @@ TEST_F(UpdateRunTest, BaseSchemaEndsWithEveryObjectOfTheUpdate)
     // A new database is the same base schema run through the update once.
     const std::string updated = Structure();
     UseDatabase(TStart::NewDatabase);
-    EXPECT_EQ(Structure(), updated);
+    EXPECT_EQ(Difference(updated, Structure()), "");
     EXPECT_EQ(Scalar(male), "m\u00e4nnlich");
 }
 
@@ -117,6 +135,20 @@ TEST_F(UpdateRunTest, SecondRunOnlyReadsMarks)
     EXPECT_EQ(boxes.Count(), 0u);
     EXPECT_EQ(form.pbDBConnect->value(), 99);
     EXPECT_TRUE(form.lbUpdate->text().isEmpty());
+}
+
+TEST_F(UpdateRunTest, CurrentStructureWithoutMarksIsMarkedWithoutErrorsOrChangedData)
+{
+    UseDatabase(TStart::NewDatabase);
+    Exec("delete from TBSYSTEM_");
+    Exec("update TBLASTPROFIL_ set NTYP_ = 7 where NNUMMER_ = 1");
+    const std::string before = Structure();
+    EXPECT_TRUE(NewUpdate()->UpdateDurchfuehren(nullptr));
+    EXPECT_EQ(boxes.Count(), 0u) << (boxes.Count() ? boxes.Last().Text : "");
+    ExpectAllMarks();
+    EXPECT_EQ(Difference(before, Structure()), "");
+    EXPECT_EQ(Scalar("select NTYP_ from TBLASTPROFIL_ where NNUMMER_ = 1"), "7");
+    EXPECT_EQ(Count("select count(*) from TBLASTPROFIL_"), kDefaultLoadProfiles);
 }
 
 TEST_F(UpdateRunTest, MissingTextMarkRunsOnlyTheTextStepAndKeepsOthersRows)
