@@ -6,6 +6,7 @@
 
 #include "schema/CreateQuillstoreDatabase.h"
 #include "schema/QuillstoreBaseScripts.h"
+#include "support/db/TempDatabase.h"
 
 namespace testdb {
 
@@ -56,16 +57,7 @@ QuillstoreDatabase::~QuillstoreDatabase()
 
 TIBDatabase* QuillstoreDatabase::NewConnection(TComponent* owner, const std::string& user) const
 {
-    auto* db = NewComponent<TIBDatabase>(owner);
-    db->SetDatabaseName(path_);
-    db->Params().Add("user_name=" + user);
-    db->SetLoginPrompt(false);
-    auto* tr = NewComponent<TIBTransaction>(owner);
-    for (const char* p : {"read_committed", "rec_version", "nowait"})
-        tr->Params().Add(p);
-    tr->SetDefaultDatabase(db);
-    db->SetDefaultTransaction(tr);
-    return db;
+    return NewEmbeddedConnection(owner, path_, user);
 }
 
 } // namespace testdb
