@@ -51,9 +51,10 @@ public:
     // Line index of the section header, or -1.
     int FindSection(std::string_view section) const
     {
+        const std::string wanted = Trim(section);
         for (std::size_t i = 0; i < lines_.size(); ++i) {
             auto name = SectionName(lines_[i]);
-            if (name && SameText(*name, section))
+            if (name && SameText(*name, wanted))
                 return int(i);
         }
         return -1;
@@ -91,8 +92,9 @@ public:
     int FindEntry(std::string_view section, std::string_view ident, std::string* value) const
     {
         int found = -1;
+        const std::string wanted = Trim(ident);
         ForEachEntry(section, [&](int i, const std::string& id, const std::string& v) {
-            if (!SameText(id, ident))
+            if (!SameText(id, wanted))
                 return true;
             found = i;
             if (value)
@@ -197,10 +199,15 @@ double TIniFile::ReadFloat(std::string_view section, std::string_view ident, dou
 
 void TIniFile::WriteString(std::string_view section, std::string_view ident, std::string_view value)
 {
-    if (section.empty() || ident.empty() || value.find_first_of("\r\n") != std::string_view::npos ||
-        ident.find_first_of("=\r\n") != std::string_view::npos)
+    // Names are stored trimmed, as they are read; a name must not turn its
+    // line into a comment, a section header or more lines.
+    const std::string sec = Trim(section);
+    const std::string id = Trim(ident);
+    if (sec.empty() || id.empty() || id.front() == ';' || id.front() == '[' ||
+        value.find_first_of("\r\n") != std::string_view::npos ||
+        sec.find_first_of("\r\n") != std::string::npos || id.find_first_of("=\r\n") != std::string::npos)
         throw EIniFileException("Ungültiger Eintrag für " + path_);
-    Edit(path_, [&](IniLines& l) { l.Write(section, ident, value); });
+    Edit(path_, [&](IniLines& l) { l.Write(sec, id, value); });
 }
 
 void TIniFile::WriteInteger(std::string_view section, std::string_view ident, int value)

@@ -42,6 +42,23 @@ TEST_F(IniFile, ReadsAndWritesInTheSettingsFolderKeepingComments)
     EXPECT_THROW(ini.WriteString("A", "B", "zwei\nZeilen"), EIniFileException);
 }
 
+TEST_F(IniFile, RefusesNamesThatWouldChangeTheFilesLines)
+{
+    TIniFile ini("names.ini");
+    ini.WriteString("A", "B", "1");
+    const std::string before = ReadFileBytes(ini.FileName());
+    const struct {
+        const char* section;
+        const char* ident;
+    } bad[] = {{"A]\r\n[B", "X"}, {"A\nB", "X"}, {"A", ";B"}, {"A", "[B"}, {"A", "B\r\nC"}, {"", "B"}, {"A", ""}};
+    for (const auto& b : bad) {
+        EXPECT_THROW(ini.WriteString(b.section, b.ident, "v"), EIniFileException) << b.section << "/" << b.ident;
+        EXPECT_EQ(ReadFileBytes(ini.FileName()), before) << b.section << "/" << b.ident;
+    }
+    ini.WriteString("A", " B ", "2");  // blanks around the name are the same key
+    EXPECT_EQ(ini.ReadString("A", "B", ""), "2");
+}
+
 TEST_F(IniFile, ReadsCp1252Files)
 {
     { std::ofstream(SettingsDir() + "/alt.ini", std::ios::binary) << "[A]\r\nName=Gr\xF6\xDF" "e\r\nPfad = \" C:\\x \"\r\n"; }
