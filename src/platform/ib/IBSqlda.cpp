@@ -165,7 +165,10 @@ void IBParamBuffer::Bind(XSQLVAR& v, const Variant& value)
             PointAt(v, SQL_BOOLEAN, num_.boolean);
             return;
         }
-        [[fallthrough]];
+        // A flag in a number column is 1 or 0 (the variant's own -1 is not).
+        num_.i64 = value.AsBool() ? 1 : 0;
+        PointAt(v, SQL_INT64, num_.i64);
+        return;
     case varSmallint:
     case varInteger:
     case varInt64:

@@ -96,6 +96,25 @@ TEST_F(IBSQLTest, EveryTypeRoundTripsAndNullStaysNull)
     EXPECT_TRUE(sel->Eof());
 }
 
+// Flag columns of the schema are SMALLINT: true is stored as 1, as other
+// programs reading the same database expect.
+TEST_F(IBSQLTest, BooleanIntoNumberColumnsIsOneOrZero)
+{
+    TIBSQL* ins = Sql("insert into T (ID, S, I, B, N) values (:ID, :V, :V, :V, :V)");
+    for (bool flag : {true, false}) {
+        ins->ParamByName("ID")->SetAsInteger(flag ? 1 : 2);
+        ins->ParamByName("V")->SetAsBoolean(flag);
+        ins->ExecQuery();
+    }
+    TIBSQL* sel = Sql("select S, I, B, N from T order by ID");
+    sel->ExecQuery();
+    for (int i = 0; i < sel->FieldCount(); ++i)
+        EXPECT_EQ(sel->Fields(i)->AsInteger(), 1) << sel->Fields(i)->Name();
+    sel->Next();
+    for (int i = 0; i < sel->FieldCount(); ++i)
+        EXPECT_EQ(sel->Fields(i)->AsInteger(), 0) << sel->Fields(i)->Name();
+}
+
 TEST_F(IBSQLTest, EmptyTextStaysEmptyAndDiffersFromNull)
 {
     TIBSQL* ins = Sql("insert into T (ID, VC, CH, TX) values (1, :V, :V, :V)");
