@@ -9,8 +9,12 @@ void LoadBlobColumn(TEigenschaft& e, int64_t size, const std::function<void(TStr
         e.CreateFileA();
     e.stmAktuell->SetPosition(0);
     fill(*e.stmAktuell);
-    if (!e.UnpackRawFileName())
+    if (!e.UnpackRawFileName()) {
+        // The column holds the content itself: a raw-file reference from an
+        // earlier read no longer applies and must not be written back.
+        e.bRawFile = false;
         e.Unzip();
+    }
     e.stmAktuell->SetPosition(0);
 }
 

@@ -10,7 +10,8 @@ class TStream;
 
 // Reads a column of size bytes into e: into a temporary file when larger
 // than nMaxMemoryStreamSize or forced, else into memory; then resolves a
-// raw-file reference or unpacks an archive. fill writes the column's bytes
+// raw-file reference or unpacks an archive (any other content ends the
+// property's raw-file mode). fill writes the column's bytes
 // into the stream it is given (called for an empty column as well).
 void LoadBlobColumn(TEigenschaft& e, int64_t size, const std::function<void(TStream&)>& fill);
 // The same from a stream holding the column at its position.

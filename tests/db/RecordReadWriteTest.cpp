@@ -108,6 +108,31 @@ TEST_F(RecordReadWriteTest, EveryValueKindAndBlobFormRoundTrips)
     EXPECT_EQ(boxes_.Count(), 0u);
 }
 
+TEST_F(RecordReadWriteTest, APlainBlobReadAfterARawReferenceIsWrittenBackAsItsContent)
+{
+    TRwRecord withRaw;
+    FillAll(withRaw);
+    const std::string rawKey = withRaw.InsertIntoDBSur(&Db(), nullptr, nullptr);
+    TRwRecord plain;
+    Fill(plain.B("Roh"), "eigener Inhalt");
+    ASSERT_TRUE(plain.InsertIntoDB(&Db(), nullptr, nullptr));
+
+    // One record object reads both rows in turn, then saves the second.
+    TRwRecord r;
+    r.SetedbAkt(&facade_);
+    r.ePK->vWert = Variant(rawKey);
+    ASSERT_TRUE(r.ReadFromDB(&Db(), nullptr));
+    ASSERT_TRUE(r.B("Roh").bRawFile);
+    r.ePK->vWert = plain.ePK->vWert;
+    ASSERT_TRUE(r.ReadFromDB(&Db(), nullptr));
+    EXPECT_EQ(Content(r.B("Roh")), "eigener Inhalt");
+    ASSERT_TRUE(r.UpdateInDB(&Db(), nullptr, nullptr));
+    EXPECT_EQ(Seen("select substring(blRoh_ from 1 for 40) from tbRwTest_ where vcSurrogat_ = '" +
+                   plain.Key() + "'"),
+              "eigener Inhalt");
+    EXPECT_EQ(boxes_.Count(), 0u);
+}
+
 TEST_F(RecordReadWriteTest, BlobOfExactlyTheLimitStaysInMemoryAndForcedOnesGoToAFile)
 {
     TRwRecord w;
