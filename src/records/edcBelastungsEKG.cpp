@@ -27,18 +27,12 @@ TBelastungsEKG::TBelastungsEKG(const AnsiString& patientKey, TdmPat* dm)
 {
     EsName("Ereignis")->vWert = Variant("UBEKG");
     AddChild(uparAufn.get(), "UBEKGPARAUFN");
-    uparAufn->usUntersuchung = this;
     AddChild(uparAusw.get(), "UBEKGPARAUSW");
-    uparAusw->usUntersuchung = this;
     AddChild(bdSignal.get(), "UBEKGSIGN");
-    bdSignal->usUntersuchung = this;
     AddChild(bdIKGSignal.get(), "UBIKGSIGN");
-    bdIKGSignal->usUntersuchung = this;
     AddChild(utrTrend.get(), "UBEKGTREND");
-    utrTrend->usUntersuchung = this;
     AddChild(ulpLastProfil.get(), "UBEKGLPROF");
     AddChild(bdVerm.get(), "UBEKGVERM");
-    bdVerm->usUntersuchung = this;
 }
 
 TBelastungsEKG::~TBelastungsEKG()

@@ -21,17 +21,11 @@ TRhythmusEKG::TRhythmusEKG(const AnsiString& patientKey, TdmPat* dm)
 {
     EsName("Ereignis")->vWert = Variant("URYEKG");
     AddChild(uparAufn.get(), "URYEKGPARAUFN");
-    uparAufn->usUntersuchung = this;
     AddChild(uparAusw.get(), "URYEKGPARAUSW");
-    uparAusw->usUntersuchung = this;
     AddChild(bdSignal.get(), "URYEKGSIGN");
-    bdSignal->usUntersuchung = this;
     AddChild(bdIKGSignal.get(), "URYIKGSIGN");
-    bdIKGSignal->usUntersuchung = this;
     AddChild(utrTrend.get(), "URYEKGTREND");
-    utrTrend->usUntersuchung = this;
     AddChild(bdVerm.get(), "URYEKGVERM");
-    bdVerm->usUntersuchung = this;
 }
 
 TRhythmusEKG::~TRhythmusEKG()

@@ -20,11 +20,8 @@ TRuheEKG::TRuheEKG(const AnsiString& patientKey, TdmPat* dm)
 {
     EsName("Ereignis")->vWert = Variant("UREKG");
     AddChild(uparAufn.get(), "UREKGPARAUFN");
-    uparAufn->usUntersuchung = this;
     AddChild(uparAusw.get(), "UREKGPARAUSW");
-    uparAusw->usUntersuchung = this;
     AddChild(bdSignal.get(), "UREKGSIGN");
-    bdSignal->usUntersuchung = this;
 }
 
 TRuheEKG::~TRuheEKG()

@@ -33,11 +33,8 @@ TRuheEKGNK::TRuheEKGNK(const AnsiString& patientKey, TdmPat* dm)
     uparAusw->EsName("Ereignis")->vWert = Variant("UREKGNKPARAUSW");
     bdSignal->EsName("Ereignis")->vWert = Variant("UREKGNKSIGN");
     AddChild(bdXML.get(), "UREKGNKXML");
-    bdXML->usUntersuchung = this;
     AddChild(bdVerm.get(), "UREKGNKVERM");
-    bdVerm->usUntersuchung = this;
     AddChild(bdBefund.get(), "UREKGNKBEF");
-    bdBefund->usUntersuchung = this;
 }
 
 TRuheEKGNK::~TRuheEKGNK()

@@ -5,16 +5,15 @@
 
 #include <memory>
 
-#include "db/ErrorBox.h"
 #include "db/LockConflictRetry.h"
 #include "db/RecordTransaction.h"
 #include "db/ZuzOVIntf.h"
 #include "platform/ib/IBSQL.h"
 #include "platform/rtl/Resources.h"
+#include "platform/rtl/StringList.h"
 #include "platform/sys/System.h"
 #include "platform/ui/Application.h"
 #include "records/ChildColumns.h"
-#include "records/RecordSql.h"
 
 TUntersuchung::TUntersuchung(const AnsiString& patientKey, TdmPat* dm)
     : TDBObject(nullptr), dmUntersuchung(dm)
@@ -51,32 +50,25 @@ bool TUntersuchung::UpdateStatus(TIBDatabase* db, TIBTransaction* tr)
     if (!db)
         return false;
     TRecordTransaction t(*this, db, tr);
-    std::unique_ptr<TIBSQL> q;
-    try {
-        // The status is bound, not spliced into the text.
-        q = NewStatement(db, t.Get(),
-                               "update " + asTabellenname + "\nset vcStatus_ = :Status \nwhere " +
-                                   ePK->asFeldname + " =  :Sur");
-        t.Start();
+    std::unique_ptr<TIBSQL> statement;
+    // The status is bound, not spliced into the text.
+    TStringList lines;
+    lines.Add("update " + asTabellenname);
+    lines.Add("set vcStatus_ = :Status ");
+    lines.Add("where " + ePK->asFeldname + " =  :Sur");
+    const bool ok = t.Run(statement, db, lines, [&](TIBSQL& q) {
         RunWithLockConflictRetry(
             nLockConflictRetrySleep, nLockConflictRetries,
             [&] {
-                q->ParamByName("Status")->SetAsString(VarToStr(VFName("Status")->vWert));
-                q->ParamByName("Sur")->SetAsString(VarToStr(ePK->vWert));
-                q->ExecQuery();
+                q.ParamByName("Status")->SetAsString(VarToStr(VFName("Status")->vWert));
+                q.ParamByName("Sur")->SetAsString(VarToStr(ePK->vWert));
+                q.ExecQuery();
             },
-            [&] { q->Unprepare(); });
-        t.Commit();
-        CloseStatement(*q);
+            [&] { q.Unprepare(); });
+    });
+    if (ok)
         bNeu = false;
-        return true;
-    } catch (const std::exception& e) {
-        if (q)
-            CloseStatement(*q);
-        t.Rollback();
-        ShowErrorBox(e);
-        return false;
-    }
+    return ok;
 }
 
 void TUntersuchung::MakeNew()

@@ -3,6 +3,8 @@
 // composite operations that store, read, update, delete and copy an
 // examination together with its child records.
 
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "db/edcDBObject.h"
@@ -48,6 +50,15 @@ protected:
     // Appends a child to the child list and names it; sets FKPatient and
     // Ereignis. The kind keeps and deletes the child.
     void AddChild(TDBObject* child, const AnsiString& code);
+    // The same for a child with a back reference, which is pointed here.
+    template <class Child>
+        requires std::is_assignable_v<decltype((std::declval<Child&>().usUntersuchung)),
+                                      TUntersuchung*>
+    void AddChild(Child* child, const AnsiString& code)
+    {
+        AddChild(static_cast<TDBObject*>(child), code);
+        child->usUntersuchung = this;
+    }
 
 private:
     void Report(const AnsiString& action, const AnsiString& name, int percent);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "db/ErrorBox.h"
+#include "db/RecordStatement.h"
 #include "db/RecordTransaction.h"
 #include "db/SurrogateKeys.h"
 #include "db/eddmPatient.h"
@@ -13,8 +14,7 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Resources.h"
 #include "platform/ui/Application.h"
-#include "records/ProcBinding.h"
-#include "records/RecordSql.h"
+#include "db/ProcBinding.h"
 #include "records/edcUntersuchung.h"
 
 namespace {
@@ -107,7 +107,8 @@ void CheckDataModule(const TdmPat* dm)
 
 void TUntersuchung::InsertEventRow(TIBDatabase* db, TIBTransaction* tr, const AnsiString& key)
 {
-    auto q = NewStatement(db, tr, GeneratedText(*slInsertSQL));
+    std::unique_ptr<TIBSQL> statement;
+    TIBSQL* q = &RecordStatement(statement, db, tr, *slInsertSQL);
     q->ParamByName(ePK->asParametername)->SetAsString(key);
     for (int i = 0; i < elEigenschaften->Count(); ++i) {
         TEigenschaft& e = *elEigenschaften->EigenschaftAt(i);
@@ -123,7 +124,7 @@ void TUntersuchung::InsertEventRow(TIBDatabase* db, TIBTransaction* tr, const An
     }
     q->Prepare();
     q->ExecQuery();
-    CloseStatement(*q);
+    ReleaseStatement(*q);
 }
 
 AnsiString TUntersuchung::CompositeInsert(TIBDatabase* db, TDataSetList* datasets,

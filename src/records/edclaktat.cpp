@@ -23,13 +23,9 @@ TLaktatTest::TLaktatTest(const AnsiString& patientKey, TdmPat* dm)
 {
     EsName("Ereignis")->vWert = Variant(kCode);
     AddChild(uparAufn.get(), "ULAKTATPARAUFN");
-    uparAufn->usUntersuchung = this;
     AddChild(uparAusw.get(), "ULAKTATPARAUSW");
-    uparAusw->usUntersuchung = this;
     AddChild(bdRohdaten.get(), "ULAKTATROH");
-    bdRohdaten->usUntersuchung = this;
     AddChild(utrTrend.get(), "ULAKTATTREND");
-    utrTrend->usUntersuchung = this;
     AddChild(ulpLastProfil.get(), "ULAKTATLP");
 }
 

@@ -2,14 +2,13 @@
 // Fixture for blob tests: a settings folder, a private temporary folder
 // ($TMPDIR) and a raw-data folder, plus column round trips without a database.
 
-#include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "FakeZuzOV.h"
+#include "RecordProbes.h"
 #include "db/BlobColumn.h"
 #include "db/edcDBObject.h"
 #include "db/edcEigenschaft.h"
@@ -19,39 +18,12 @@
 
 class BlobTest : public SettingsFixture {
 protected:
-    BlobTest()
-    {
-        if (const char* old = std::getenv("TMPDIR"))
-            oldTmp_ = old;
-        setenv("TMPDIR", tmp_.Path().c_str(), 1);
-        std::filesystem::create_directories(raw_.Path());
-    }
-    ~BlobTest() override
-    {
-        if (oldTmp_)
-            setenv("TMPDIR", oldTmp_->c_str(), 1);
-        else
-            unsetenv("TMPDIR");
-    }
+    BlobTest() { std::filesystem::create_directories(raw_.Path()); }
 
     static std::unique_ptr<TEigenschaft> Blob()
     {
         return std::make_unique<TEigenschaft>("Inhalt", "blInhalt_", "", false, true, -1, 0,
                                               nullptr, nullptr, false);
-    }
-    static void Fill(TEigenschaft& e, const std::string& bytes)
-    {
-        e.stmAktuell->SetPosition(0);
-        e.stmAktuell->WriteBuffer(bytes.data(), bytes.size());
-        e.stmAktuell->SetSize(int64_t(bytes.size()));
-        e.stmAktuell->SetPosition(0);
-    }
-    static std::string Content(TEigenschaft& e)
-    {
-        e.stmAktuell->SetPosition(0);
-        std::string s = e.stmAktuell->ReadBytes(e.stmAktuell->Size());
-        e.stmAktuell->SetPosition(0);
-        return s;
     }
     // What the record would write into the column.
     static std::string Stored(TEigenschaft& e)
@@ -67,13 +39,7 @@ protected:
         TMemoryStream col(column);
         LoadBlobColumn(e, col, int64_t(column.size()));
     }
-    std::size_t TempFileCount() const
-    {
-        std::size_t n = 0;
-        for (const auto& f : std::filesystem::directory_iterator(tmp_.Path()))
-            n += f.is_regular_file();
-        return n;
-    }
+    std::size_t TempFileCount() const { return FileCount(tmp_.Path()); }
     std::string RawDir() const { return raw_.Path() + "/"; }
 
     TempDir tmp_;
@@ -81,7 +47,7 @@ protected:
     FakeZuzOV facade_;
 
 private:
-    std::optional<std::string> oldTmp_;
+    ScopedTmpDir tmpScope_{tmp_.Path()};
 };
 
 // A property inside a record list, so that it reaches the fake facade.

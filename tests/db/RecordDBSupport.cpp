@@ -1,8 +1,5 @@
 #include "RecordDBSupport.h"
 
-#include <cstdlib>
-#include <filesystem>
-
 namespace {
 
 const char* const kSchema[] = {
@@ -64,45 +61,6 @@ const char* const kSchema[] = {
 
 }  // namespace
 
-ScopedTmpDir::ScopedTmpDir(const std::string& path)
-{
-    if (const char* old = std::getenv("TMPDIR"))
-        old_ = old;
-    setenv("TMPDIR", path.c_str(), 1);
-}
-
-ScopedTmpDir::~ScopedTmpDir()
-{
-    if (old_)
-        setenv("TMPDIR", old_->c_str(), 1);
-    else
-        unsetenv("TMPDIR");
-}
-
-void RecordDBTest::Fill(TEigenschaft& e, const std::string& bytes)
-{
-    e.stmAktuell->SetPosition(0);
-    e.stmAktuell->WriteBuffer(bytes.data(), bytes.size());
-    e.stmAktuell->SetSize(int64_t(bytes.size()));
-    e.stmAktuell->SetPosition(0);
-}
-
-std::string RecordDBTest::Content(TEigenschaft& e)
-{
-    e.stmAktuell->SetPosition(0);
-    std::string s = e.stmAktuell->ReadBytes(e.stmAktuell->Size());
-    e.stmAktuell->SetPosition(0);
-    return s;
-}
-
-std::size_t RecordDBTest::TempFileCount() const
-{
-    std::size_t n = 0;
-    for (const auto& f : std::filesystem::directory_iterator(tmp_.Path()))
-        n += f.is_regular_file();
-    return n;
-}
-
 RecordDBTest::RecordDBTest()
 {
     facade_.rawPath = raw_.Path() + "/";
@@ -132,22 +90,11 @@ TIBDatabase& RecordDBTest::OtherConnection()
     return *db;
 }
 
-std::string RecordDBTest::Seen(const std::string& sql)
+TIBDatabase& RecordDBTest::Observer()
 {
     if (!observer_)
         observer_ = &OtherConnection();
-    auto tr = MakeComponent<TIBTransaction>();
-    tr->SetDefaultDatabase(observer_);
-    tr->StartTransaction();
-    auto q = MakeComponent<TIBSQL>();
-    q->SetDatabase(observer_);
-    q->SetTransaction(tr.get());
-    q->SQL().SetText(sql);
-    q->ExecQuery();
-    std::string value = q->Eof() ? "" : q->Fields(0)->AsString();
-    q.reset();
-    tr->Commit();
-    return value;
+    return *observer_;
 }
 
 TIBStoredProc& RecordDBTest::KeySource()

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "FakeZuzOV.h"
+#include "RecordProbes.h"
 #include "TestRecords.h"
 #include "support/SettingsFixture.h"
 #include "support/TempDir.h"
@@ -87,25 +88,11 @@ private:
     TIBStoredProc* keySource_;
 };
 
-// Points $TMPDIR at a folder while it lives.
-class ScopedTmpDir {
-public:
-    explicit ScopedTmpDir(const std::string& path);
-    ~ScopedTmpDir();
-    ScopedTmpDir(const ScopedTmpDir&) = delete;
-    ScopedTmpDir& operator=(const ScopedTmpDir&) = delete;
-
-private:
-    std::optional<std::string> old_;
-};
-
 class RecordDBTest : public SettingsFixture {
 protected:
     RecordDBTest();
 
-    static void Fill(TEigenschaft& e, const std::string& bytes);
-    static std::string Content(TEigenschaft& e);
-    std::size_t TempFileCount() const;
+    std::size_t TempFileCount() const { return FileCount(tmp_.Path()); }
 
     TIBDatabase& Db() { return qs_.Database(); }
     // Runs one statement in a transaction of its own on the fixture's
@@ -113,13 +100,15 @@ protected:
     void Exec(const std::string& sql);
     // The first column of the first row, as text ("" for no row), read on a
     // separate connection in a transaction of its own: what others see.
-    std::string Seen(const std::string& sql);
+    std::string Seen(const std::string& sql) { return FirstValue(Observer(), sql); }
     // The key procedure component a data module would hold.
     TIBStoredProc& KeySource();
     // Number of keys the key procedure has handed out and kept.
     int KeysKept() { return std::stoi(Seen("select count(*) from tbRwKeyLog_")); }
     // A new connection to the fixture's database, connected.
     TIBDatabase& OtherConnection();
+    // The separate connection Seen reads on, made at first use.
+    TIBDatabase& Observer();
 
     testdb::QuillstoreDatabase qs_;  // before $TMPDIR moves: its template stays shared
     TempDir tmp_;

@@ -60,22 +60,11 @@ TIBDatabase& ExaminationTest::OtherConnection()
     return *db;
 }
 
-std::string ExaminationTest::Seen(const std::string& sql)
+TIBDatabase& ExaminationTest::Observer()
 {
     if (!observer_)
         observer_ = &OtherConnection();
-    auto tr = MakeComponent<TIBTransaction>();
-    tr->SetDefaultDatabase(observer_);
-    tr->StartTransaction();
-    auto q = MakeComponent<TIBSQL>();
-    q->SetDatabase(observer_);
-    q->SetTransaction(tr.get());
-    q->SQL().SetText(sql);
-    q->ExecQuery();
-    std::string value = q->Eof() ? "" : q->Fields(0)->AsString();
-    q.reset();
-    tr->Commit();
-    return value;
+    return *observer_;
 }
 
 std::string ExaminationTest::RowCounts()
@@ -85,20 +74,4 @@ std::string ExaminationTest::RowCounts()
          {"tbPatEreignis_", "tbUEreignis_", "tbUParAufn_", "tbUParAusw_", "tbBlobs_"})
         out += (out.empty() ? "" : " ") + Seen(std::string("select count(*) from ") + t);
     return out;
-}
-
-void ExaminationTest::Fill(TEigenschaft& e, const std::string& bytes)
-{
-    e.stmAktuell->SetPosition(0);
-    e.stmAktuell->WriteBuffer(bytes.data(), bytes.size());
-    e.stmAktuell->SetSize(int64_t(bytes.size()));
-    e.stmAktuell->SetPosition(0);
-}
-
-std::string ExaminationTest::Content(TEigenschaft& e)
-{
-    e.stmAktuell->SetPosition(0);
-    std::string s = e.stmAktuell->ReadBytes(e.stmAktuell->Size());
-    e.stmAktuell->SetPosition(0);
-    return s;
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "db/FakeZuzOV.h"
+#include "db/RecordProbes.h"
 #include "db/eddmPatient.h"
 #include "platform/ui/MessageBoxRecorder.h"
 #include "records/TestEKG.h"
@@ -28,14 +29,14 @@ protected:
     void Exec(const std::string& sql) { ExecSql(Db(), sql); }
     // The first column of the first row ("" for none), seen by a separate
     // connection: what others see.
-    std::string Seen(const std::string& sql);
+    std::string Seen(const std::string& sql) { return FirstValue(Observer(), sql); }
     // Rows of the examination's tables, e.g. "1 3 1 1 1": events, sub-events,
     // recording parameters, findings, blobs.
     std::string RowCounts();
     // A further connection to the fixture's database, connected.
     TIBDatabase& OtherConnection();
-    static void Fill(TEigenschaft& e, const std::string& bytes);
-    static std::string Content(TEigenschaft& e);
+    // The separate connection Seen reads on, made at first use.
+    TIBDatabase& Observer();
 
     std::string patient_;
     FakeZuzOV facade_;

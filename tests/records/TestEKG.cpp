@@ -33,9 +33,6 @@ TTestEKG::TTestEKG(const AnsiString& patientKey, TdmPat* dm)
     AddChild(uparAufn.get(), "UREKGPARAUFN");
     AddChild(uparAusw.get(), "UREKGPARAUSW");
     AddChild(bdSignal.get(), "UREKGSIGN");
-    uparAufn->usUntersuchung = this;
-    uparAusw->usUntersuchung = this;
-    bdSignal->usUntersuchung = this;
 }
 
 TTestEKG::~TTestEKG() = default;

@@ -5,10 +5,15 @@
 
 #include "KindsFixture.h"
 #include "records/edcBelastungsEKG.h"
+#include "records/edcRhythmusEKG.h"
 #include "records/edcRuheEKG.h"
 #include "records/edcRuheEKGNK.h"
 #include "records/edcSpirometrie.h"
 #include "records/edclaktat.h"
+#include "records/edcUTrDat.h"
+#include "records/edcUParAusw.h"
+#include "records/edcblob.h"
+#include "records/edcuParAufn.h"
 
 namespace {
 
@@ -283,6 +288,38 @@ TEST_F(LactateTest, AChangedVariantReachesTheDatabaseOnlyWithAnInsert)
     EXPECT_EQ(Seen("select vcEreignis_ from tbUEreignis_ where vcPatEreignisSur_ = '" + copy +
                    "' and vcEreignis_ = 'ULAKTATLP'"),
               "ULAKTATLP");
+}
+
+// Per child: "u" when its back reference names u, "?" when it names another
+// examination, "-" for a child without one.
+template <class... Kinds>
+std::string BackReferences(TUntersuchung& u)
+{
+    std::string out;
+    for (TDBObject* c : u.lDBObjects) {
+        TUntersuchung* back = nullptr;
+        bool has = false;
+        (..., [&] {
+            if (auto* k = dynamic_cast<Kinds*>(c)) {
+                has = true;
+                back = k->usUntersuchung;
+            }
+        }());
+        out += !has ? '-' : back == &u ? 'u' : '?';
+    }
+    return out;
+}
+
+TEST_F(KindsTest, EveryChildWithABackReferenceNamesItsExamination)
+{
+    const auto Refs = [](TUntersuchung& u) {
+        return BackReferences<TUParAufn, TUParAusw, TBlobDaten, TUTrDat>(u);
+    };
+    EXPECT_EQ(Refs(*Neu<TRuheEKG>()), "uuu");
+    EXPECT_EQ(Refs(*Neu<TRuheEKGNK>()), "uuuuuu");
+    EXPECT_EQ(Refs(*Neu<TBelastungsEKG>()), "uuuuu-u");
+    EXPECT_EQ(Refs(*Neu<TRhythmusEKG>()), "uuuuuu");
+    EXPECT_EQ(Refs(*Neu<TLaktatTest>()), "uuuu-");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "records/ProcBinding.h"
+#include "db/ProcBinding.h"
 
 #include "platform/ib/IBStoredProc.h"
 

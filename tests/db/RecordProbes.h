@@ -1,0 +1,80 @@
+#pragma once
+// Small helpers the record tests share: blob content in and out, what
+// another connection sees, files in a folder and a scoped $TMPDIR.
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "db/edcEigenschaft.h"
+#include "platform/ib/IBDatabase.h"
+#include "platform/ib/IBSQL.h"
+#include "platform/ib/IBTransaction.h"
+#include "platform/rtl/Component.h"
+
+// Replaces the blob's content by bytes.
+inline void Fill(TEigenschaft& e, const std::string& bytes)
+{
+    e.stmAktuell->SetPosition(0);
+    e.stmAktuell->WriteBuffer(bytes.data(), bytes.size());
+    e.stmAktuell->SetSize(int64_t(bytes.size()));
+    e.stmAktuell->SetPosition(0);
+}
+
+inline std::string Content(TEigenschaft& e)
+{
+    e.stmAktuell->SetPosition(0);
+    std::string s = e.stmAktuell->ReadBytes(e.stmAktuell->Size());
+    e.stmAktuell->SetPosition(0);
+    return s;
+}
+
+// The first column of the first row as text ("" for no row), read on db in
+// a transaction of its own.
+inline std::string FirstValue(TIBDatabase& db, const std::string& sql)
+{
+    auto tr = MakeComponent<TIBTransaction>();
+    tr->SetDefaultDatabase(&db);
+    tr->StartTransaction();
+    auto q = MakeComponent<TIBSQL>();
+    q->SetDatabase(&db);
+    q->SetTransaction(tr.get());
+    q->SQL().SetText(sql);
+    q->ExecQuery();
+    std::string value = q->Eof() ? "" : q->Fields(0)->AsString();
+    q.reset();
+    tr->Commit();
+    return value;
+}
+
+inline std::size_t FileCount(const std::string& dir)
+{
+    std::size_t n = 0;
+    for (const auto& f : std::filesystem::directory_iterator(dir))
+        n += f.is_regular_file();
+    return n;
+}
+
+// Points $TMPDIR at a folder while it lives.
+class ScopedTmpDir {
+public:
+    explicit ScopedTmpDir(const std::string& path)
+    {
+        if (const char* old = std::getenv("TMPDIR"))
+            old_ = old;
+        setenv("TMPDIR", path.c_str(), 1);
+    }
+    ~ScopedTmpDir()
+    {
+        if (old_)
+            setenv("TMPDIR", old_->c_str(), 1);
+        else
+            unsetenv("TMPDIR");
+    }
+    ScopedTmpDir(const ScopedTmpDir&) = delete;
+    ScopedTmpDir& operator=(const ScopedTmpDir&) = delete;
+
+private:
+    std::optional<std::string> old_;
+};
