@@ -5,6 +5,7 @@
 #include "db/ErrorBox.h"
 #include "db/MLRIBDatabaseStartUnit.h"
 #include "db/dmPatTexte.h"
+#include "db/eddmUpdate.h"
 #include "db/eddmPatientHooks.h"
 #include "db/edcuserlist.h"
 #include "db/edfConnect.h"
@@ -42,7 +43,7 @@ std::unique_ptr<TfmConnect> ShowConnectForm(TdmPat& dm, bool kompakt, bool partn
 
 TConnectSteps& ConnectSteps()
 {
-    static TConnectSteps steps;
+    static TConnectSteps steps{{}, SchemaUpdateStep()};
     return steps;
 }
 
@@ -177,6 +178,11 @@ bool TdmPat::ConnectWithProgress(const std::string& DBName, const std::string& U
         Progress(*form, 100);
         form->hide();
         return true;
+    } catch (const EUpdateAbbruch&) {
+        // The user chose to end the program in the update notice: the host
+        // ends in order with the exception's exit code.
+        form.reset();
+        throw;
     } catch (const std::exception& e) {
         form.reset();
         ShowErrorBox(e);

@@ -118,7 +118,8 @@ public:
     // --- Connecting
     // Connects the main database; with progress through the connect form,
     // the multi-file step and the schema update. Errors are shown in the
-    // error box and give false.
+    // error box and give false; ending the program in the update notice
+    // raises EUpdateAbbruch with the exit code the host ends with.
     virtual bool Connect(std::string DBName, std::string User, std::string Password,
                          bool bShowConnectProgress, bool bStartLocalIB, bool bMultiFile,
                          TDBMultiFile* MultiFile);

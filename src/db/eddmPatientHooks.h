@@ -19,5 +19,6 @@ struct TConnectSteps {
         SchemaUpdate;
 };
 
-// The steps every data module's connect runs; set them once at start-up.
+// The steps every data module's connect runs. The schema update is the
+// default step; a program or test may replace either.
 TConnectSteps& ConnectSteps();

@@ -332,9 +332,9 @@ bool TdmUpdate::CleanUpLZEKG()
 
 // --- Connect hook
 
-void InstallSchemaUpdate()
+std::function<void(TdmPat&, TfmConnect&, const std::string&, bool)> SchemaUpdateStep()
 {
-    ConnectSteps().SchemaUpdate = [](TdmPat& dm, TfmConnect& form, const std::string& dbName, bool bStartLocalIB) {
+    return [](TdmPat& dm, TfmConnect& form, const std::string& dbName, bool bStartLocalIB) {
         auto* facade = dynamic_cast<TComponent*>(dm.Facade());
         if (!facade) return;  // the marks live behind the facade
         std::unique_ptr<TdmUpdate> update(NewComponent<TdmUpdate>(facade));
@@ -344,4 +344,9 @@ void InstallSchemaUpdate()
         update->LogEventsSchalten();
         if (update->Ergebnis() == TUpdateErgebnis::Abbruch) throw EUpdateAbbruch(update->ExitCode());
     };
+}
+
+void InstallSchemaUpdate()
+{
+    ConnectSteps().SchemaUpdate = SchemaUpdateStep();
 }

@@ -4,6 +4,7 @@
 // remembered as a done-mark in the system parameters; then switches the
 // change-log objects. It works on a privileged connection of its own.
 
+#include <functional>
 #include <string>
 
 #include "platform/rtl/Component.h"
@@ -120,5 +121,12 @@ private:
     int exitCode_;
 };
 
-// Puts the schema update into every data module's connect (the connect hook).
+class TdmPat;
+
+// The connect step that runs the schema update; every data module's connect
+// runs it unless a program or test replaces it.
+std::function<void(TdmPat& dm, TfmConnect& form, const std::string& dbName, bool bStartLocalIB)>
+SchemaUpdateStep();
+
+// Puts the schema update back into every data module's connect.
 void InstallSchemaUpdate();

@@ -24,6 +24,8 @@ namespace {
 
 class DataModuleConnect : public SettingsFixture {
 protected:
+    // These tests are about the connect itself: its steps are their own.
+    void SetUp() override { ConnectSteps() = {}; }
     void TearDown() override { ConnectSteps() = {}; }
 
     bool ConnectWithProgress(const std::string& name, bool multiFile = false, TDBMultiFile* mf = nullptr)
@@ -222,6 +224,9 @@ protected:
         file_ = server.DatabaseFolder() + "/datamodule.fdb";
         std::filesystem::copy_file(source.Path(), file_, std::filesystem::copy_options::overwrite_existing);
     }
+
+    void SetUp() override { ConnectSteps() = {}; }
+    void TearDown() override { ConnectSteps() = {}; }
 
     static std::string file_;
     testdb::FirebirdServer& server = testdb::FirebirdServer::Shared();

@@ -9,12 +9,12 @@ namespace {
 
 class ConnectHookTest : public UpdateFixture {
 protected:
-    void SetUp() override { InstallSchemaUpdate(); }
-    void TearDown() override { ConnectSteps() = {}; }
+    void TearDown() override { InstallSchemaUpdate(); }
 };
 
 TEST_F(ConnectHookTest, ConnectWithProgressBringsAnOldDatabaseCurrent)
 {
+    // The update is the connect's own step: nothing is installed here.
     UseDatabase(TStart::BaseSchema);
     ASSERT_TRUE(facade->dm.Connect(path, "EKG", "", true, false, false, nullptr));
     facade->dm.Disconnect();
@@ -31,8 +31,14 @@ TEST_F(ConnectHookTest, EndingInTheNoticeFailsTheConnectWithoutTheStep)
     TIBDatabase* other = testdb::NewEmbeddedConnection(owner.get(), path);
     other->Open();
     TModalRunner dialogs;  // the notice is closed by its frame: end the program
-    EXPECT_FALSE(facade->dm.Connect(path, "EKG", "", true, false, false, nullptr));
+    try {
+        facade->dm.Connect(path, "EKG", "", true, false, false, nullptr);
+        ADD_FAILURE() << "the connect must pass the end of the program to the host";
+    } catch (const EUpdateAbbruch& end) {
+        EXPECT_EQ(end.ExitCode(), 0);
+    }
     EXPECT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Count(), 0u);
     other->Close();
     EXPECT_FALSE(Marked("Version 1.8 Reha2"));
 }
