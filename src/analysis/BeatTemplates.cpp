@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <cstdlib>
 
 #include "analysis/EKGAnal.h"
@@ -17,18 +18,20 @@ int SpanRange(const short* b)
 
 // Smallest sum of absolute differences over the shifts, after removing the
 // mean difference. diff(i, shift, offset) is b1[i] - offset - b2'[i + shift].
+// Sums run on 64 bits: a large scale times a large sample leaves the int range.
 template <class Diff>
-int BestShiftSum(Diff diff, short* shiftAdj)
+int64_t BestShiftSum(Diff diff, short* shiftAdj)
 {
-    int minDiff = 0, minShift = -kMaxShift;
+    int64_t minDiff = 0;
+    int minShift = -kMaxShift;
     for (int shift = -kMaxShift; shift <= kMaxShift; ++shift) {
-        int meanDiff = 0;
+        int64_t meanDiff = 0;
         for (int i = kMatchFrom; i < kMatchTo; ++i)
-            meanDiff = int(diff(i, shift, -meanDiff));
+            meanDiff = int64_t(diff(i, shift, -meanDiff));
         meanDiff /= kMatchLength;
-        int diffSum = 0;
+        int64_t diffSum = 0;
         for (int i = kMatchFrom; i < kMatchTo; ++i)
-            diffSum += std::abs(int(diff(i, shift, meanDiff)));
+            diffSum += std::llabs(int64_t(diff(i, shift, meanDiff)));
         if (shift == -kMaxShift || diffSum < minDiff) {
             minDiff = diffSum;
             minShift = shift;
@@ -38,9 +41,9 @@ int BestShiftSum(Diff diff, short* shiftAdj)
     return minDiff;
 }
 
-double MatchIndex(int minDiff, int divisor)
+double MatchIndex(int64_t minDiff, int divisor)
 {
-    double metric = minDiff;
+    double metric = double(minDiff);
     if (divisor != 0)
         metric /= divisor;
     metric *= kMatchLength;
@@ -63,16 +66,17 @@ double TEKGAnalyse::CompareBeats(short* beat1, short* beat2, short* shiftAdj)
 {
     const int m1 = SpanRange(beat1), m2 = SpanRange(beat2);
     const double scale = m2 != 0 ? double(m1) / m2 : double(m1);
-    const int minDiff = BestShiftSum(
-        [&](int i, int shift, int offset) { return (beat1[i] - offset) - scale * beat2[i + shift]; }, shiftAdj);
+    const int64_t minDiff = BestShiftSum(
+        [&](int i, int shift, int64_t offset) { return double(beat1[i] - offset) - scale * beat2[i + shift]; },
+        shiftAdj);
     return MatchIndex(minDiff, 2 * m1);
 }
 
 double TEKGAnalyse::CompareBeats2(short* beat1, short* beat2, short* shiftAdj)
 {
     const int m1 = SpanRange(beat1), m2 = SpanRange(beat2);
-    const int minDiff = BestShiftSum(
-        [&](int i, int shift, int offset) { return beat1[i] - offset - beat2[i + shift]; }, shiftAdj);
+    const int64_t minDiff = BestShiftSum(
+        [&](int i, int shift, int64_t offset) { return beat1[i] - offset - beat2[i + shift]; }, shiftAdj);
     return MatchIndex(minDiff, m1 + m2);
 }
 

@@ -60,7 +60,9 @@ short TEKGAnalyse::NoiseCheck(short datum, short delay, short rr, short beatBegi
             if (++ptr == kNoiseRing)
                 ptr = 0;
         }
-        estimate = short(double(max - min) / double(start - stop) * 10.0);
+        // A rail-to-rail jump over a short stretch exceeds 16 bits: saturate.
+        const double rate = double(max - min) / double(start - stop) * 10.0;
+        estimate = rate >= 32767.0 ? short(32767) : short(rate);
     } else {
         estimate = 0;
         if (delay == 0)

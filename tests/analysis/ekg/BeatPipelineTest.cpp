@@ -162,6 +162,17 @@ TEST(NoiseCheck, RangeOfTheStretchBetweenBeats)
     }
 }
 
+TEST(NoiseCheck, RailToRailStretchSaturates)
+{
+    // Two samples from -30000 to 30000: 60000 / 2 * 10 is beyond 16 bits and
+    // must read as very noisy, not wrap to a negative "no stretch" code.
+    TEKGAnalyse det(nullptr);
+    det.ResBDAC();
+    for (int i = 0; i < 299; ++i)
+        det.NoiseCheck(short(i % 2 ? 30000 : -30000), 0, 0, 50, 60);
+    EXPECT_EQ(det.NoiseCheck(0, 1, 12, 0, 10), 32767);  // start 3, stop 1
+}
+
 TEST(HFNoiseCheck, RatesNoiseAgainstTheQrs)
 {
     TEKGAnalyse det(nullptr);

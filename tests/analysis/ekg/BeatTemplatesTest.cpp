@@ -67,6 +67,19 @@ TEST_F(TemplateStore, ShapesAreDistinct)
     EXPECT_GT(det.CompareBeats2(x.data(), y.data(), &shift), 0.3);  // unscaled: not
 }
 
+TEST_F(TemplateStore, ScaledCompareOfAFlatHighTemplateStaysExact)
+{
+    // Flat template at 30000 (range 0, scale = m1 = 30000): each scaled sample is
+    // 9e8 and the running mean reaches -2.7e10, far outside 32 bits.
+    Beat x{}, y{};
+    x[40] = 30000;
+    y.fill(30000);
+    short shift = 9;
+    // mean = (30000 - 30 * 9e8) / 30 = 1000 - 9e8; sum = 29 * 1000 + 29000.
+    EXPECT_NEAR(det.CompareBeats(x.data(), y.data(), &shift), 58000.0 / 60000.0, 1e-9);
+    EXPECT_EQ(shift, -4);
+}
+
 TEST_F(TemplateStore, NewTypesFillThenReplaceTheWeakest)
 {
     for (int k = 0; k < 8; ++k)
