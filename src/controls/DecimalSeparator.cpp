@@ -3,9 +3,8 @@
 #include <QLocale>
 
 #include <atomic>
-#include <charconv>
-#include <cmath>
-#include <cstdio>
+
+#include "platform/rtl/Strings.h"
 
 namespace {
 
@@ -21,8 +20,6 @@ std::atomic<char>& Separator()
     return separator;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
 } // namespace
 
 char DecimalSeparator() { return Separator().load(); }
@@ -31,11 +28,10 @@ void SetDecimalSeparator(char separator) { Separator().store(separator); }
 
 bool TryTextToFloat(std::string_view text, char separator, double& value)
 {
-    while (!text.empty() && IsBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back()))
-        text.remove_suffix(1);
-    std::string t(text);
+    // The shared parser takes either mark; here only the user's separator counts.
+    std::string t = Trim(text);
+    if (t.rfind("+-", 0) == 0)
+        return false;
     bool seenSeparator = false;
     for (char& c : t) {
         if (c == separator) {
@@ -43,32 +39,18 @@ bool TryTextToFloat(std::string_view text, char separator, double& value)
                 return false;
             seenSeparator = true;
             c = '.';
-        } else if (!((c >= '0' && c <= '9') || c == '+' || c == '-' || c == 'e' || c == 'E')) {
+        } else if (c == '.' || c == ',') {
             return false;
         }
     }
-    const char* first = t.data();
-    const char* last = t.data() + t.size();
-    if (first != last && *first == '+') {
-        ++first;  // from_chars takes no plus sign
-        if (first != last && *first == '-')
-            return false;
-    }
-    double v = 0;
-    const auto [end, ec] = std::from_chars(first, last, v, std::chars_format::general);
-    if (ec != std::errc() || end != last || !std::isfinite(v))
-        return false;
-    value = v;
-    return true;
+    return TryStrToFloat(t, value);
 }
 
 std::string FloatToText(double value, char separator)
 {
-    char buf[64];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
-    std::string s = ec == std::errc() ? std::string(buf, end) : std::string("0");
+    std::string s = FloatToStr(value);
     for (char& c : s) {
-        if (c == '.')
+        if (c == ',')
             c = separator;
         else if (c == 'e')
             c = 'E';

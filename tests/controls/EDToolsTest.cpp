@@ -26,6 +26,7 @@ TEST(EDTools, FloatsUnderCommaSeparator)
     const FloatCase cases[] = {
         {"2.75", 2.75}, {"2,75", 2.75}, {"1.5", 1.5}, {"-3,25", -3.25}, {" 4,5 ", 4.5}, {"1,5E2", 150},
         {"1.234,5", 0}, {"1.000.000", 0}, {"", 0}, {"abc", 0}, {"1,2,3", 0}, {"INF", 0}, {"1e999", 0},
+        {"+3,5", 3.5}, {"+-3", 0}, {"1,5e", 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(tools->StrToFloatEx(c.text), c.expected) << c.text;
