@@ -19,9 +19,9 @@ struct QuillstoreCreateOptions {
     std::string password;
     int pageSize = 8192;
     // Also run the schema update once, with all its done-marks set, so that
-    // the database is current. Off: the base schema alone, the state older
-    // programs left (what the test fixtures start from).
-    bool withUpdate = false;
+    // a new database is current. Off: the base schema alone, the state older
+    // programs left (what the base-schema test fixture starts from).
+    bool withUpdate = true;
 };
 
 // Creates the database file `path` (a file path for the embedded engine, or

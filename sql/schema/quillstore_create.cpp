@@ -21,7 +21,6 @@ int Usage() {
 
 int main(int argc, char** argv) {
     QuillstoreCreateOptions options;
-    options.withUpdate = true;
     std::string path;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--user") == 0 && i + 1 < argc) {

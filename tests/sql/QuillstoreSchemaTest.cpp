@@ -62,7 +62,9 @@ TEST(QuillstoreCreate, NewDatabaseHoldsTheBaseAndNothingTheUpdateAdds)
 {
     testdb::DbTempFolder folder;
     const std::string path = folder.File("new.fdb");
-    CreateQuillstoreDatabase(path);
+    QuillstoreCreateOptions baseOnly;
+    baseOnly.withUpdate = false;
+    CreateQuillstoreDatabase(path, baseOnly);
     ASSERT_TRUE(std::filesystem::exists(path));
 
     auto owner = MakeComponent<TComponent>();

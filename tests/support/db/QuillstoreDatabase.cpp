@@ -31,7 +31,9 @@ const std::string& TemplateFile()
         if (!std::filesystem::exists(file)) {
             DbTempFolder scratch("orvano-quillstore");
             const std::string made = scratch.File("template.fdb");
-            CreateQuillstoreDatabase(made);
+            QuillstoreCreateOptions baseOnly;
+            baseOnly.withUpdate = false;
+            CreateQuillstoreDatabase(made, baseOnly);
             std::error_code ec;  // another process may have won: its file is as good
             std::filesystem::rename(made, file, ec);
         }
