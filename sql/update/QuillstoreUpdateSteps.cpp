@@ -195,17 +195,53 @@ int LoadProfileCount(TIBDatabase& db, TIBTransaction& tr)
     return Count(db, tr, "select count(*) from tbLastProfil_");
 }
 
+namespace {
+
+// The columns of a new load profile that take the record's empty values
+// (0 for numbers and flags, "" for texts), as a load-profile record stores
+// them: a NULL there would make the profile unreadable as an image. The key,
+// the administration columns, the given columns and blobs stay out.
+std::string ZeroColumns(TIBDatabase& db, TIBTransaction& tr, std::string& values)
+{
+    auto queryOwned = MakeComponent<TIBSQL>();
+    TIBSQL& query = *queryOwned;
+    query.SetDatabase(&db);
+    query.SetTransaction(&tr);
+    query.SQL().SetText(
+        "select trim(rf.RDB$FIELD_NAME), f.RDB$FIELD_TYPE from RDB$RELATION_FIELDS rf "
+        "join RDB$FIELDS f on f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
+        "where rf.RDB$RELATION_NAME = 'TBLASTPROFIL_' and rf.RDB$FIELD_NAME not in "
+        "('VCSURROGAT_', 'NNUMMER_', 'VCKUERZEL_', 'VCBESCHREIBUNG_', 'NTYP_', 'VCBELASTUNGSFORM_', "
+        "'VCSTATUS_', 'VCARCHIV_', 'VCCREATEUSER_', 'VCUPDATEUSER_', 'DTCREATEDATUM_', 'DTUPDATEDATUM_') "
+        "order by rf.RDB$FIELD_POSITION");
+    std::string columns;
+    for (query.ExecQuery(); !query.Eof(); query.Next()) {
+        const int type = query.Fields(1)->AsInteger();
+        const bool number = type == 7 || type == 8 || type == 10 || type == 16 || type == 23 || type == 27;
+        const bool text = type == 14 || type == 37;
+        if (!number && !text) continue;
+        columns += ", \"" + query.Fields(0)->AsString() + "\"";
+        values += number ? ", 0" : ", ''";
+    }
+    query.Close();
+    return columns;
+}
+
+}  // namespace
+
 void InsertDefaultLoadProfile(TIBDatabase& db, TIBTransaction& tr, int number, const std::string& kuerzel,
                               const std::string& beschreibung)
 {
     if (!tr.InTransaction()) tr.StartTransaction();
+    std::string values;
+    const std::string columns = ZeroColumns(db, tr, values);
     auto insertOwned = MakeComponent<TIBSQL>();
     TIBSQL& insert = *insertOwned;
     insert.SetDatabase(&db);
     insert.SetTransaction(&tr);
     insert.SQL().SetText(
-        "insert into TBLASTPROFIL_ (VCSURROGAT_, NNUMMER_, VCKUERZEL_, VCBESCHREIBUNG_, NTYP_, VCBELASTUNGSFORM_) "
-        "values ('NEWSUR', :NNUMMER_, :VCKUERZEL_, :VCBESCHREIBUNG_, 1, 'BFSTUFE')");
+        "insert into TBLASTPROFIL_ (VCSURROGAT_, NNUMMER_, VCKUERZEL_, VCBESCHREIBUNG_, NTYP_, VCBELASTUNGSFORM_" +
+        columns + ") values ('NEWSUR', :NNUMMER_, :VCKUERZEL_, :VCBESCHREIBUNG_, 1, 'BFSTUFE'" + values + ")");
     insert.ParamByName("NNUMMER_")->SetAsInteger(number);
     insert.ParamByName("VCKUERZEL_")->SetAsString(kuerzel);
     insert.ParamByName("VCBESCHREIBUNG_")->SetAsString(beschreibung);
