@@ -321,7 +321,7 @@ bool TryStrToFloat(std::string_view s, double& value)
     // from_chars ignores the C locale, so a German locale cannot break parsing.
     const char* first = t.c_str();
     const char* last = first + t.size();
-    if (*first == '+')
+    if (*first == '+' && last - first > 1 && first[1] != '-')
         ++first;
     double v = 0;
     auto [end, ec] = std::from_chars(first, last, v);

@@ -58,6 +58,8 @@ TEST(Strings, TrimAndNumberConversions)
     EXPECT_DOUBLE_EQ(StrToFloat("1,5"), 1.5);
     EXPECT_DOUBLE_EQ(StrToFloat("1.5"), 1.5);
     EXPECT_THROW(StrToFloat("1,5x"), EConvertError);
+    EXPECT_DOUBLE_EQ(StrToFloat("+2,5"), 2.5);
+    EXPECT_THROW(StrToFloat("+-5"), EConvertError);
     EXPECT_EQ(FloatToStr(2.25), "2,25");
     EXPECT_EQ(FloatToStr(12), "12");
 }
