@@ -328,9 +328,14 @@ bool THESInterpretation::Execute(bool bRunLTE, bool bRunSTA)
         return Fail(e.Message());
     }
 
-    SchreibeCFGFile();
-    // Results must be newer than the configuration file written just now.
-    const int64_t since = ModifiedNs(AbsWorkingDir() + "/" + kConfigFileName);
+    int64_t since = 0;
+    try {
+        SchreibeCFGFile();
+        // Results must be newer than the configuration file written just now.
+        since = ModifiedNs(AbsWorkingDir() + "/" + kConfigFileName);
+    } catch (const Exception& e) {
+        return Fail(e.Message());
+    }
     RunWorker();
 
     const std::string error = worker_->Error();

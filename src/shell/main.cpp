@@ -19,6 +19,8 @@ int main(int argc, char** argv)
             Application->Run();
         } catch (const Exception& e) {
             ShowApplicationException(e.Message());
+        } catch (const std::exception& e) {
+            ShowApplicationException(e.what());
         } catch (...) {
             ShowApplicationException("");
         }

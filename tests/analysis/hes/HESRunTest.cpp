@@ -135,6 +135,11 @@ TEST_F(HESRunTest, FailuresGiveFalseAndSayWhy)
     EXPECT_FALSE(hes_->Execute(true, false));
     EXPECT_TRUE(Contains(hes_->GetasLastError(), "nicht erneuert")) << hes_->GetasLastError();
     EXPECT_EQ(ReadText(dir + "/LZH0001.btf"), "old\r\n");
+
+    // A configuration file that cannot be written is a failed run, not an exception.
+    hes_->SetasWorkingDir(dir + "/gone");
+    EXPECT_FALSE(hes_->Execute(true, false));
+    EXPECT_FALSE(hes_->GetasLastError().empty());
 }
 
 TEST_F(HESRunTest, DirectCallsRunOnTheCallersThread)
