@@ -15,8 +15,13 @@ TAktivBracket::TAktivBracket(TZuzOV& facade) : facade_(facade), wasAktiv_(facade
 
 TAktivBracket::~TAktivBracket()
 {
-    if (facade_.bAktiv() != wasAktiv_)
-        facade_.SetbAktiv(wasAktiv_);
+    try {
+        if (facade_.bAktiv() != wasAktiv_)
+            facade_.SetbAktiv(wasAktiv_);
+    } catch (const std::exception& e) {
+        // A destructor must not throw; the failure still reaches the user.
+        ShowErrorBox(e);
+    }
 }
 
 bool TAktivBracket::Ok() const { return facade_.bAktiv(); }
@@ -70,9 +75,13 @@ void ShowFacadeNotice(const std::string& message)
     MessageBox(message, LoadStr(15102), MB_OK | MB_ICONWARNING | MB_TASKMODAL);
 }
 
-void RollbackDefaultTransaction(TZuzOV& facade)
+void RollbackDefaultTransaction(TZuzOV& facade) noexcept
 {
-    TIBTransaction* transaction = facade.DefaultTransaction();
-    if (transaction && transaction->Active())
-        transaction->Rollback();
+    try {
+        TIBTransaction* transaction = facade.DefaultTransaction();
+        if (transaction && transaction->Active())
+            transaction->Rollback();
+    } catch (const std::exception&) {
+        // The operation's own error is the one the user is shown.
+    }
 }

@@ -70,7 +70,7 @@ void ShowFacadeNotice(const std::string& message);
 // Runs an operation; an Exception is answered with a rollback of the
 // facade's default transaction when it is still running, the error box and
 // the neutral result. Other exceptions pass.
-void RollbackDefaultTransaction(TZuzOV& facade);
+void RollbackDefaultTransaction(TZuzOV& facade) noexcept;
 template <class R, class Fn>
 R RunGuarded(TZuzOV& facade, R neutral, Fn&& operation)
 {
