@@ -64,13 +64,21 @@ bool TIBScript::ReportParseError(const std::string& error, const ScriptStatement
     return ignore;
 }
 
+void TIBScript::SetTerminator(const std::string& terminator)
+{
+    const bool blank = terminator.find_first_of(" \t\r\n") != std::string::npos;
+    if (terminator.empty() || blank)
+        throw EIBClientError("Invalid script terminator \"" + terminator + "\"");
+    terminator_ = terminator;
+}
+
 bool TIBScript::ValidateScript()
 {
     TIBSQL& sql = Statement();
     TIBTransaction& tr = *sql.Transaction();
     TIBTransactionGuard guard(tr);
     bool ok = true;
-    for (const ScriptStatement& st : ParseScript(script_.Text())) {
+    for (const ScriptStatement& st : ParseScript(script_.Text(), terminator_)) {
         std::string error = st.error;
         if (st.kind == Kind::Sql) {
             try {
@@ -148,7 +156,7 @@ bool TIBScript::ExecuteScript()
     TIBTransactionGuard guard(tr);
     bool autoDDL = autoDDL_;
     bool ok = true;
-    for (const ScriptStatement& st : ParseScript(script_.Text())) {
+    for (const ScriptStatement& st : ParseScript(script_.Text(), terminator_)) {
         if (!RunStatement(st, autoDDL)) {
             ok = false;
             break;

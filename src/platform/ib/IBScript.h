@@ -37,6 +37,10 @@ public:
     TStringList& Script() { return script_; }
     bool AutoDDL() const { return autoDDL_; }
     void SetAutoDDL(bool on) { autoDDL_ = on; }
+    // The terminator a script starts with (";"); "SET TERM" changes it
+    // within the script. Blank or empty terminators are refused.
+    const std::string& Terminator() const { return terminator_; }
+    void SetTerminator(const std::string& terminator);
 
     ExecuteErrorHandler OnExecuteError;
     ParseErrorHandler OnParseError;
@@ -64,5 +68,6 @@ private:
     IBLink<TIBTransaction> transaction_{*this};
     TStringList script_;
     bool autoDDL_ = true;
+    std::string terminator_ = ";";
     std::unique_ptr<TIBSQL> sql_;
 };

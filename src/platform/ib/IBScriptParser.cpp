@@ -83,10 +83,9 @@ std::size_t SkipBlank(std::string_view s, std::size_t pos)
 
 } // namespace
 
-std::vector<ScriptStatement> ParseScript(std::string_view s)
+std::vector<ScriptStatement> ParseScript(std::string_view s, std::string terminator)
 {
     std::vector<ScriptStatement> out;
-    std::string terminator = ";";
     std::size_t pos = 0;
     int line = 1;
     while (true) {

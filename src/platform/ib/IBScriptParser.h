@@ -21,8 +21,8 @@ struct ScriptStatement {
     std::string error;  // for ParseError
 };
 
-// Splits a script at its terminator (";" at the start, changed by
-// "SET TERM new old"). Literals, quoted identifiers and comments never end a
+// Splits a script at its terminator (`terminator` at the start, ";" unless
+// given, changed by "SET TERM new old"). Literals, quoted identifiers and comments never end a
 // statement. A non-blank remainder without terminator is a last statement.
 // An unterminated literal or comment ends the script with a ParseError.
-std::vector<ScriptStatement> ParseScript(std::string_view script);
+std::vector<ScriptStatement> ParseScript(std::string_view script, std::string terminator = ";");

@@ -59,6 +59,23 @@ TEST_F(IBScriptTest, FailingStatementReportsItsLineAndStopsTheScript)
     EXPECT_EQ(Count("select count(*) from A"), 1);  // what ran before stays
 }
 
+TEST_F(IBScriptTest, GivenTerminatorSeparatesTheStatements)
+{
+    script->SetTerminator("^");
+    script->Script().SetText("create table B (X integer)^\ninsert into B values (1); insert into B values (9)^\n");
+    EXPECT_FALSE(script->ExecuteScript());  // ";" is no terminator here
+    ASSERT_EQ(executeErrors.size(), 1u);
+    EXPECT_EQ(executeErrors[0].sql, "insert into B values (1); insert into B values (9)");
+
+    script->Script().SetText("insert into B values (2)^ insert into B values (3)^");
+    executeErrors.clear();
+    EXPECT_TRUE(script->ExecuteScript());
+    EXPECT_EQ(Count("select count(*) from B"), 2);
+    for (const char* bad : {"", " ", "a b"})
+        EXPECT_THROW(script->SetTerminator(bad), EIBClientError) << bad;
+    EXPECT_EQ(script->Terminator(), "^");
+}
+
 TEST_F(IBScriptTest, IgnoredErrorLetsTheScriptGoOn)
 {
     script->OnExecuteError = [](TIBScript*, const EIBError&, const std::string&, int, bool& ignore) { ignore = true; };
