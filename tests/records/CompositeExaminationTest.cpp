@@ -319,7 +319,6 @@ TEST_F(Composite, CopyIntoAnotherDatabaseDrawsKeysThereAndKeepsTheCreator)
     ASSERT_TRUE(u->ReadFromDB(&Db(), nullptr));
 
     testdb::QuillstoreDatabase dest;
-    AddChildUpdateColumns(dest.Database());
     ExecSql(dest.Database(), "insert into tbPatient_ (vcSurrogat_) values ('QSPATIENT1')");
     ExecSql(dest.Database(), "set generator GENSURROGAT_ to 5000");
     TIBDatabase* boundBefore = Dm().ibspGetSurMul->Database();

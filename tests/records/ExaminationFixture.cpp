@@ -7,7 +7,6 @@
 
 ExaminationTest::ExaminationTest() : owner_(MakeComponent<TComponent>())
 {
-    AddChildUpdateColumns(Db());
     Exec("insert into tbPatient_ (vcSurrogat_, vcName_) values ('QSPATIENT1', 'Muster')");
     patient_ = "QSPATIENT1";
     dm_ = NewComponent<TdmPat>(owner_.get());

@@ -1,7 +1,6 @@
 #pragma once
-// A temporary database from the base schema (with the columns the schema
-// update adds to the child tables), a data module for the key procedures
-// and a facade that records progress.
+// A temporary current database, a data module for the key procedures and a
+// facade that records progress.
 
 #include <memory>
 #include <string>

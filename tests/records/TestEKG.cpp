@@ -100,16 +100,6 @@ void RunSql(TIBDatabase& db, const std::string& sql, const std::function<void(TI
     tr->Commit();
 }
 
-bool ColumnExists(TIBDatabase& db, const std::string& table, const std::string& column)
-{
-    bool exists = false;
-    RunSql(db,
-           "select count(*) from rdb$relation_fields where rdb$relation_name = upper('" + table +
-               "') and rdb$field_name = upper('" + column + "')",
-           [&](TIBSQL& q) { exists = q.Fields(0)->AsInteger() > 0; });
-    return exists;
-}
-
 void AddColumn(TIBDatabase& db, const std::string& table, const std::string& column,
                const std::string& domain)
 {
@@ -120,6 +110,16 @@ void AddColumn(TIBDatabase& db, const std::string& table, const std::string& col
 }  // namespace
 
 void ExecSql(TIBDatabase& db, const std::string& sql) { RunSql(db, sql, {}); }
+
+bool ColumnExists(TIBDatabase& db, const std::string& table, const std::string& column)
+{
+    bool exists = false;
+    RunSql(db,
+           "select count(*) from rdb$relation_fields where rdb$relation_name = upper('" + table +
+               "') and rdb$field_name = upper('" + column + "')",
+           [&](TIBSQL& q) { exists = q.Fields(0)->AsInteger() > 0; });
+    return exists;
+}
 
 void AddChildUpdateColumns(TIBDatabase& db)
 {

@@ -20,7 +20,7 @@ namespace {
 // raw-data folder of the test's own.
 class IBToolsTest : public ::testing::Test {
 protected:
-    testdb::QuillstoreDatabase qdb;
+    testdb::QuillstoreDatabase qdb{testdb::Schema::BaseOnly};
     testdb::DbTempFolder raw{"orvano-raw"};
     testdb::DbTempFolder outside{"orvano-outside"};
     std::unique_ptr<TComponent> owner = MakeComponent<TComponent>();

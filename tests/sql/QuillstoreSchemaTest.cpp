@@ -20,7 +20,7 @@ namespace {
 
 class QuillstoreSchemaTest : public ::testing::Test {
 protected:
-    testdb::QuillstoreDatabase qdb;
+    testdb::QuillstoreDatabase qdb{testdb::Schema::BaseOnly};
     std::unique_ptr<TComponent> owner = MakeComponent<TComponent>();
 
     // Runs a statement in the default transaction of db (started on demand)

@@ -9,10 +9,8 @@
 #include "platform/ib/IBSQL.h"
 #include "platform/ib/IBTransaction.h"
 #include "platform/ui/MessageBoxRecorder.h"
-#include "schema/CreateQuillstoreDatabase.h"
 #include "support/SettingsFixture.h"
-#include "support/db/DbTempFolder.h"
-#include "support/db/TempDatabase.h"
+#include "support/db/QuillstoreDatabase.h"
 #include "training/LastProfilStruct.h"
 #include "training/edcLastprofil.h"
 
@@ -39,12 +37,8 @@ std::vector<std::string> ProfileKeys(TIBDatabase& db)
 
 TEST_F(DefaultLoadProfilesTest, EveryProfileOfANewDatabaseReadsAndFillsTheImage)
 {
-    testdb::DbTempFolder folder;
-    const std::string path = folder.File("new.fdb");
-    CreateQuillstoreDatabase(path);
-    auto owner = MakeComponent<TComponent>();
-    TIBDatabase* db = testdb::NewEmbeddedConnection(owner.get(), path);
-    db->Open();
+    testdb::QuillstoreDatabase qs;
+    TIBDatabase* db = &qs.Database();
     TMessageBoxRecorder boxes;
 
     const std::vector<std::string> keys = ProfileKeys(*db);

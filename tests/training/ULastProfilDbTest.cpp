@@ -14,48 +14,10 @@
 
 namespace {
 
-// The load-profile columns that the schema update adds to both tables.
-constexpr const char* kZusatzSpalten =
-    "BAGVESAKTIV_ DOBOOL_, BAGVTACHAKTIV_ DOBOOL_, NAGVESMINUTE_ DOINTEGER_, "
-    "BLAKTATLASTSTUFE_ DOBOOL_, BLAKTATLASTRAMPE_ DOBOOL_, NLAKTATRAMPEMINUTE_ DOINTEGER_, "
-    "BLAKTATERHOLUNG_ DOBOOL_, NLAKTATERHOLUNGMINUTE_ DOINTEGER_, BLAKTATAUTO_ DOBOOL_, "
-    "BLFRLASTFREI_ DOSTANDARDBLOB_, BLBDLFREI_ DOSTANDARDBLOB_, BLBDEFREI_ DOSTANDARDBLOB_, "
-    "BLDIVERS1_ DOSTANDARDBLOB_, BLDIVERS2_ DOSTANDARDBLOB_, "
-    "NTYP_ DOINTEGER_, NLBPROTOKOLL_ DOINTEGER_, DLBANFANGGESCHWINDIGKEIT_ DODOUBLEPRECISION_, "
-    "DLBANFANGSTEIGUNG_ DODOUBLEPRECISION_, NLBANFANGDAUER_ DOINTEGER_, "
-    "DLBSTUFEGESCHWINDIGKEIT_ DODOUBLEPRECISION_, DLBSTUFESTEIGUNG_ DODOUBLEPRECISION_, "
-    "NLBSTUFEDAUER_ DOINTEGER_, DLBMAXGESCHWINDIGKEIT_ DODOUBLEPRECISION_, "
-    "DLBMAXSTEIGUNG_ DODOUBLEPRECISION_, BLBE1TYP_ DOBOOL_, "
-    "DLBE1GESCHWINDIGKEITABSWERT_ DODOUBLEPRECISION_, DLBE1STEIGUNGABSWERT_ DODOUBLEPRECISION_, "
-    "NLBE1GESCHWINDIGKEITRELWERT_ DOINTEGER_, NLBE1STEIGUNGRELWERT_ DOINTEGER_, "
-    "NLBE1DAUER_ DOINTEGER_, BLBE2TYP_ DOBOOL_, DLBE2GESCHWINDIGKEITABSWERT_ DODOUBLEPRECISION_, "
-    "DLBE2STEIGUNGABSWERT_ DODOUBLEPRECISION_, NLBE2GESCHWINDIGKEITRELWERT_ DOINTEGER_, "
-    "NLBE2STEIGUNGRELWERT_ DOINTEGER_, NLBE2DAUER_ DOINTEGER_, BLAKTATLBAUTOSTOP_ DOBOOL_";
-
-std::string AddColumns(const char* table)
-{
-    std::string sql = "ALTER TABLE " + std::string(table) + " ";
-    std::string rest = kZusatzSpalten;
-    for (std::size_t pos = 0;;) {
-        const std::size_t komma = rest.find(", ", pos);
-        sql += "ADD " + rest.substr(pos, komma - pos);
-        if (komma == std::string::npos)
-            break;
-        sql += ", ";
-        pos = komma + 2;
-    }
-    return sql;
-}
-
 class ULastProfilDbTest : public SettingsFixture {
 protected:
     ULastProfilDbTest()
     {
-        // Until the fixture's schema carries the update's columns.
-        for (const char* table : {"TBULASTPROFIL_", "TBLASTPROFIL_"})
-            if (Query("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = '" +
-                      std::string(table) + "' AND RDB$FIELD_NAME = 'NTYP_'") == "0")
-                Exec(AddColumns(table));
         Exec("INSERT INTO TBPATIENT_ (VCSURROGAT_, VCNAME_) VALUES ('PAT-1', 'Muster')");
         Exec("INSERT INTO TBPATEREIGNIS_ (VCSURROGAT_, VCPATSUR_, VCEREIGNIS_) "
              "VALUES ('PE-1', 'PAT-1', 'UBEKG')");

@@ -90,7 +90,7 @@ TEST_F(DataModuleLists, KeyProcedures)
     dm().ibspGetPatTrKDatSur->ParamByName("VCPATSUR_")->SetAsString(PatientKey("mayer"));
     dm().ibspGetPatTrKDatSur->ExecProc();
     EXPECT_EQ(dm().ibspGetPatTrKDatSur->ParamByName("VCPATTRKDATSUR_")->AsString(), "*");
-    // Procedures the schema update brings are named already and fail only when run.
+    // Procedures of the schema update are bound as well.
     EXPECT_EQ(dm().ibspGetLaktatSur->StoredProcName(), "SPGETLAKTSTSUR_");
     EXPECT_EQ(dm().ibspGetCreateEmergency->Transaction(), dm().ibtaGetCreateEmergency);
     def.Commit();
@@ -151,12 +151,6 @@ protected:
     {
         DataModuleLists::SetUp();
         patient = PatientKey("mayer");
-        for (const char* text : {"D', 'UREKG', 'Ruhe-EKG', 'Ruhe-EKG lang",
-                                 "E', 'UREKG', 'Resting ECG', 'Resting ECG long",
-                                 "D', 'UBEKG', 'Belastungs-EKG', 'Belastung"})
-            Exec(db.Database(), std::string("insert into tbStringsInt_ (vcSurrogat_, vcSprache_, vcKuerzel_, "
-                                            "vcTextKurz_, vcTextLang_) values ('NEWSUR', '") +
-                                    text + "')");
         for (const char* kind : {"UREKG", "UBEKG", "UREKG"})
             Exec(db.Database(), "insert into tbPatEreignis_ (vcSurrogat_, vcPatSur_, vcEreignis_) values ('NEWSUR', '" +
                                     patient + "', '" + kind + "')");
@@ -176,6 +170,10 @@ protected:
 
 TEST_F(DataModuleExaminations, ListWithoutProcedureJoinsTexts)
 {
+    // An older database without the list procedure.
+    dm().Disconnect();
+    Exec(db.Database(), "drop procedure SPGETUTRLIST_");
+    ASSERT_TRUE(dm().Connect(db.Path(), "", "", false, false, false, nullptr));
     EXPECT_FALSE(dm().SPUTrListVorhanden());
     OpenUList({2, 1, 0, 0});
     EXPECT_EQ(dm().ibquUList->SQL()[4], "ORDER BY vcTextKurz_, e.dtCreateDatum_");
@@ -196,24 +194,15 @@ TEST_F(DataModuleExaminations, ListWithoutProcedureJoinsTexts)
 
 TEST_F(DataModuleExaminations, ListFromProcedureWithAndWithoutLanguage)
 {
-    Exec(db.Database(),
-         "create procedure SPGETUTRLIST_ (VCSELPATSUR_ varchar(30), VCSPRACHE_ varchar(1)) returns ("
-         "VCSURROGAT_ varchar(30), VCPATSUR_ varchar(30), VCEREIGNIS_ varchar(30), VCSTATUS_ varchar(1), "
-         "DTCREATEDATUM_ timestamp, BBEFUNDET_ smallint, BXDTEXP_ smallint, BPATHOLOGISCH_ smallint, "
-         "BLBEFUND_ blob sub_type 1, BLDIAGNOSE_ blob sub_type 1, BLMEDIKATION_ blob sub_type 1, "
-         "BLKOMMENTAR_ blob sub_type 1, VCTEXTKURZ_ varchar(50), VCTEXTLANG_ varchar(100)) as begin "
-         "for select e.vcSurrogat_, e.vcPatSur_, e.vcEreignis_, e.vcStatus_, e.dtCreateDatum_, s.vcTextKurz_ "
-         "from tbPatEreignis_ e join tbStringsInt_ s on s.vcKuerzel_ = e.vcEreignis_ and s.vcSprache_ = :VCSPRACHE_ "
-         "where e.vcPatSur_ = :VCSELPATSUR_ into :VCSURROGAT_, :VCPATSUR_, :VCEREIGNIS_, :VCSTATUS_, "
-         ":DTCREATEDATUM_, :VCTEXTKURZ_ do suspend; end");
-    Exec(db.Database(), "grant execute on procedure SPGETUTRLIST_ to user EKG");
+    // The database's own procedure takes the language; an older one did not.
+    Exec(db.Database(), "update tbPatEreignis_ set dtCreateDatum_ = '2024-01-01' where vcEreignis_ = 'UBEKG'");
     EXPECT_TRUE(dm().SPUTrListVorhanden());
     EXPECT_TRUE(dm().SPUTrListSpracheVorhanden());
     facade.sprache = "E";
     OpenUList({1, 2, 3, 0});
     EXPECT_EQ(dm().ibquUList->SQL()[1], "FROM spgetutrlist_(:vcSelPatSur_, :vcSprache_)");
     EXPECT_EQ(dm().ibquUList->SQL()[4], "ORDER BY dtCreateDatum_, vcTextKurz_, bBefundet_");
-    EXPECT_EQ(Column(*dm().ibquUList, "VCTEXTKURZ_"), (std::vector<std::string>{"Resting ECG", "Resting ECG"}));
+    EXPECT_EQ(Column(*dm().ibquUList, "VCTEXTKURZ_"), (std::vector<std::string>{"Stress ECG", "Resting ECG", "Resting ECG"}));
     dm().Disconnect();  // releases the procedure for the change
 
     Exec(db.Database(), "drop procedure SPGETUTRLIST_");
@@ -250,6 +239,7 @@ TEST_F(DataModuleExaminations, ListErrorsShowBoxWithEmptyCaption)
     dm().ibquTrList->ParamByName("vcSprache_")->SetAsString("D");
     dm().ibquTrList->Open();
     EXPECT_TRUE(dm().ibquTrList->IsEmpty());
+    Exec(db.Database(), "drop trigger TRBITBUTRKDATSURCRUPD_");  // inactive, but holds the column
     Exec(db.Database(), "alter table tbUTrKDat_ drop vcTrainingsArt_");
     dm().SetzeTrListSQL(std::vector<uint8_t>{1, 2}.data(), 1);
     EXPECT_EQ(boxes.Count(), 2u);
@@ -258,9 +248,6 @@ TEST_F(DataModuleExaminations, ListErrorsShowBoxWithEmptyCaption)
 
 TEST_F(DataModuleExaminations, TrainingGroupsWithWeekdays)
 {
-    Exec(db.Database(), "alter table tbRTrainGruppe_ add nWochentag_ integer, add tStartZeit_ time, "
-                        "add tEndeZeit_ time, add blPatientenKeys_ blob, add blPatientenNamen_ blob");
-    Exec(db.Database(), "grant all on tbRTrainGruppe_ to user EKG");
     int day = 0;
     for (const char* code : {"G0", "G1", "G7", "G8"})
         Exec(db.Database(), std::string("insert into tbRTrainGruppe_ (vcSurrogat_, vcKuerzel_, nWochentag_) "

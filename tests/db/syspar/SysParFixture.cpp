@@ -7,6 +7,7 @@
 void SysParFixture::SetUp()
 {
     ASSERT_TRUE(dm.Connect(db.Path(), "EKG", "x", false, false, false, nullptr));
+    existing = Count("1 = 1");
 }
 
 namespace {

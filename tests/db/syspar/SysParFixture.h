@@ -1,5 +1,5 @@
 #pragma once
-// A facade stand-in owning a data module connected to a fresh base-schema
+// A facade stand-in owning a data module connected to a fresh current
 // database, with its system parameters forwarded to the operations, and a
 // recorder that answers the error boxes.
 
@@ -30,9 +30,13 @@ protected:
     // The first column of the first row of a select, as text.
     std::string Scalar(const std::string& sql);
     int Count(const std::string& where);
+    // The rows the test wrote: all rows less those the new database holds
+    // (the schema update's done-marks).
+    int Written() { return Count("1 = 1") - existing; }
 
     testdb::QuillstoreDatabase db;
     std::unique_ptr<SysParFacade> facade = std::make_unique<SysParFacade>();
     TdmPat& dm = facade->dm;
     TMessageBoxRecorder boxes;
+    int existing = 0;
 };

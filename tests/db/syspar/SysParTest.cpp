@@ -97,7 +97,7 @@ TEST_F(SysPar, MissingRowGivesTheDefaults)
     EXPECT_EQ(target.Bytes(), "alt");
     ops.GetBlob(kKeys, nullptr);
     ops.SetBlob(kKeys, nullptr);
-    EXPECT_EQ(Count("1 = 1"), 0);
+    EXPECT_EQ(Written(), 0);
     EXPECT_EQ(boxes.Count(), 0u);
 }
 
@@ -128,7 +128,7 @@ TEST_F(SysPar, EachKeyPositionTellsRowsApart)
     EXPECT_EQ(ops.GetInt(stars, -1), 100);
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(ops.GetInt(variants[i], -1), i) << i;
-    EXPECT_EQ(Count("1 = 1"), 6);
+    EXPECT_EQ(Written(), 6);
     EXPECT_EQ(ops.GetInt({"ZUWEISER", "*", "*", "*", ""}, -1), -1);
 }
 
@@ -183,7 +183,7 @@ TEST_F(SysPar, FailedWriteIsRolledBack)
     ops.SetInt(tooLong, 1);
     EXPECT_GE(boxes.Count(), 1u);
     EXPECT_FALSE(dm.ibtaSys->InTransaction());
-    EXPECT_EQ(Count("1 = 1"), 0);
+    EXPECT_EQ(Written(), 0);
 }
 
 } // namespace

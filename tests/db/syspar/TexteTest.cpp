@@ -67,7 +67,7 @@ TEST_F(Texte, NewModuleGetsItsFixedKeysAndCanBeEditedAndDeletedInTheSameList)
     ASSERT_TRUE(texte->TextBausteineSchliessen());
     EXPECT_FALSE(dm.ibtaTextBausteine->InTransaction());
 
-    EXPECT_EQ(Count("1 = 1"), 1);
+    EXPECT_EQ(Written(), 1);
     EXPECT_EQ(Scalar("select VCKEY1_ || '|' || VCKEY2_ || '|' || VCKEY3_ || '|' || VCKEY4_ || '|' || VCKEY5_ "
                      "from TBSYSTEM_ where VCSURROGAT_ = '" + key + "'"),
               "TEXTBAUSTEIN|E|Gruss|*|*");
@@ -77,7 +77,7 @@ TEST_F(Texte, NewModuleGetsItsFixedKeysAndCanBeEditedAndDeletedInTheSameList)
     ASSERT_EQ(ds.RecordCount(), 1);
     ds.Delete();
     texte->TextBausteineSchliessen();
-    EXPECT_EQ(Count("1 = 1"), 0);
+    EXPECT_EQ(Written(), 0);
 }
 
 TEST_F(Texte, ModulesAreKeptPerLanguage)

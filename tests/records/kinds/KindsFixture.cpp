@@ -1,10 +1,7 @@
 #include "KindsFixture.h"
 
-#include "KindsSchema.h"
 #include "records/edcUTrDat.h"
 #include "training/edcUlastprofil.h"
-
-KindsTest::KindsTest() { AddKindsUpdateObjects(Db()); }
 
 void KindsTest::Link(TUntersuchung& u)
 {

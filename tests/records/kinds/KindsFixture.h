@@ -1,7 +1,6 @@
 #pragma once
-// The examination fixture with what the kinds need beyond the base schema:
-// the load-profile columns and the key-lookup procedures the schema update
-// adds, and helpers that fill, compare and list an examination's records.
+// The examination fixture with helpers that fill, compare and list an
+// examination's records of any kind.
 
 #include <memory>
 #include <string>
@@ -11,8 +10,6 @@
 
 class KindsTest : public ExaminationTest {
 protected:
-    KindsTest();
-
     // A new examination of kind T for the fixture's patient, linked to the
     // facade, its children carrying the storing program's name and version.
     template <class T, class... Args>

@@ -44,6 +44,8 @@ std::string Lookup(const std::string& name,
 
 void AddKindsUpdateObjects(TIBDatabase& db)
 {
+    if (ColumnExists(db, "TBULASTPROFIL_", "NTYP_"))
+        return;
     std::string alter = "ALTER TABLE TBULASTPROFIL_ ";
     for (const char* c : kLastProfilSpalten)
         alter += std::string(alter.back() == ' ' ? "" : ", ") + "ADD " + c;

@@ -9,14 +9,20 @@
 
 namespace testdb {
 
-// A temporary database created from the base schema, opened through the
+// Which structure a new test database holds.
+enum class Schema {
+    Current,   // the base schema and the schema update, all done-marks set (what a new database gets)
+    BaseOnly,  // the base schema alone, the state older programs left
+};
+
+// A temporary database created from the built-in schema, opened through the
 // embedded engine (FIREBIRD must name the build's private root). The schema
-// is created once (a template file in the temp folder, named after the
-// scripts' content) and copied for each fixture, so a fixture costs a file
-// copy. The file goes with the object.
+// is created once per kind (a template file in the temp folder, named after
+// the scripts' content and the kind) and copied for each fixture, so a
+// fixture costs a file copy. The file goes with the object.
 class QuillstoreDatabase {
 public:
-    QuillstoreDatabase();
+    explicit QuillstoreDatabase(Schema schema = Schema::Current);
     ~QuillstoreDatabase();
     QuillstoreDatabase(const QuillstoreDatabase&) = delete;
     QuillstoreDatabase& operator=(const QuillstoreDatabase&) = delete;
