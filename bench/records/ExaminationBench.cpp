@@ -26,7 +26,6 @@ struct Setup {
 
     Setup()
     {
-        AddChildUpdateColumns(qs.Database());
         ExecSql(qs.Database(), "insert into tbPatient_ (vcSurrogat_) values ('QSPATIENT1')");
     }
 

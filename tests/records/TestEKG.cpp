@@ -100,35 +100,6 @@ void RunSql(TIBDatabase& db, const std::string& sql, const std::function<void(TI
     tr->Commit();
 }
 
-void AddColumn(TIBDatabase& db, const std::string& table, const std::string& column,
-               const std::string& domain)
-{
-    if (!ColumnExists(db, table, column))
-        ExecSql(db, "alter table " + table + " add " + column + " " + domain);
-}
-
 }  // namespace
 
 void ExecSql(TIBDatabase& db, const std::string& sql) { RunSql(db, sql, {}); }
-
-bool ColumnExists(TIBDatabase& db, const std::string& table, const std::string& column)
-{
-    bool exists = false;
-    RunSql(db,
-           "select count(*) from rdb$relation_fields where rdb$relation_name = upper('" + table +
-               "') and rdb$field_name = upper('" + column + "')",
-           [&](TIBSQL& q) { exists = q.Fields(0)->AsInteger() > 0; });
-    return exists;
-}
-
-void AddChildUpdateColumns(TIBDatabase& db)
-{
-    AddColumn(db, "tbUParAufn_", "vcGeraeteTyp_", "DOSTRING255_");
-    AddColumn(db, "tbUParAufn_", "vcGeraeteKennung_", "DOSTRING255_");
-    AddColumn(db, "tbUParAufn_", "blDivers_", "DOSTANDARDBLOB_");
-    for (int i = 3; i <= 10; ++i) {
-        const std::string n = std::to_string(i);
-        AddColumn(db, "tbUTrDat_", "nAnzahlFrei" + n + "_", "DOINTEGER_");
-        AddColumn(db, "tbUTrDat_", "blFrei" + n + "_", "DOSTANDARDBLOB_");
-    }
-}

@@ -31,7 +31,3 @@ public:
 
 // Runs one statement in a transaction of its own and commits.
 void ExecSql(TIBDatabase& db, const std::string& sql);
-bool ColumnExists(TIBDatabase& db, const std::string& table, const std::string& column);
-// Adds the child-table columns of the schema update that the database lacks
-// (a base-schema database; a current one has them all).
-void AddChildUpdateColumns(TIBDatabase& db);

@@ -20,7 +20,6 @@
 #include "records/TestEKG.h"
 #include "records/edcBelastungsEKG.h"
 #include "records/edcRuheEKG.h"
-#include "records/kinds/KindsSchema.h"
 #include "support/SettingsFixture.h"
 #include "support/db/QuillstoreDatabase.h"
 
@@ -63,8 +62,6 @@ struct Setup {
 
     Setup()
     {
-        AddChildUpdateColumns(qs.Database());
-        AddKindsUpdateObjects(qs.Database());
         ExecSql(qs.Database(), "insert into tbPatient_ (vcSurrogat_) values ('QSPATIENT1')");
         ExecSql(qs.Database(), "create table tbPlainBlob_ (nId_ integer not null primary key, "
                                "blInhalt_ blob sub_type 0)");
