@@ -5,7 +5,7 @@
 using namespace ekganal;
 
 TEKGAnalyse::TEKGAnalyse(TComponent* owner)
-    : TComponent(owner), version_("EKGAnalyse", VersionNumber(1, 11, 1), "2017-04-11")
+    : TComponent(owner), TVersionMembers({"EKGAnalyse", VersionNumber(1, 11, 1), "2017-04-11"})
 {
     st_.cls.lastRhythm = 13;
 }
@@ -58,16 +58,3 @@ void TEKGAnalyse::ResetBDAC()
     st_.pipe.queueCount = 0;
 }
 
-std::string TEKGAnalyse::GetasVersion() { return version_.asVersion(); }
-std::string TEKGAnalyse::GetasVersionDate() { return version_.asVersionDate(); }
-std::string TEKGAnalyse::GetasVersionName() { return version_.asVersionName(); }
-std::string TEKGAnalyse::GetasVersionString() { return version_.asVersionString(); }
-void TEKGAnalyse::SetasVersion(const std::string&) {}
-void TEKGAnalyse::SetasVersionDate(const std::string&) {}
-void TEKGAnalyse::SetasVersionName(const std::string&) {}
-void TEKGAnalyse::SetasVersionString(const std::string&) {}
-
-void TEKGAnalyse::EVI(TStringList* list, int level)
-{
-    AddVersionLine(list, level, GetasVersionString());
-}

@@ -5,6 +5,7 @@
 
 #include "analysis/EKGAnalState.h"
 #include "platform/rtl/Component.h"
+#include "platform/rtl/VersionMembers.h"
 #include "platform/rtl/Version.h"
 
 class TStringList;
@@ -18,7 +19,7 @@ using TTemplEvent = std::function<void(TObject* Sender, int nDestTempl, int nSrc
 // Fed one sample per BDAC call; reports each beat about 0.6 s later with its
 // class (1 normal, 5 ventricular, 13 unknown) and its template (0..7, 8 none).
 // All state lives in the instance; separate instances share nothing.
-class TEKGAnalyse : public TComponent {
+class TEKGAnalyse : public TComponent, public TVersionMembers {
 public:
     explicit TEKGAnalyse(TComponent* owner);
 
@@ -120,19 +121,6 @@ public:
     virtual short RhythmChk(short rr);
     virtual short IsBigeminy();
 
-    // Version members; the setters accept a value and change nothing.
-    virtual std::string GetasVersion();
-    virtual std::string GetasVersionDate();
-    virtual std::string GetasVersionName();
-    virtual std::string GetasVersionString();
-    virtual void SetasVersion(const std::string& value);
-    virtual void SetasVersionDate(const std::string& value);
-    virtual void SetasVersionName(const std::string& value);
-    virtual void SetasVersionString(const std::string& value);
-
-    // Adds the version line, indented by level - 1 dashes, when list is given.
-    void EVI(TStringList* list, int level);
-
 private:
     bool ValidType(short type) const { return type >= 0 && type < ekganal::kMaxTypes; }
     // Merges two matching templates; best ends on the surviving index.
@@ -141,5 +129,4 @@ private:
     void SetTemplateShape(short type);
 
     ekganal::TEKGAnalState st_;
-    TVersionInfo version_;
 };

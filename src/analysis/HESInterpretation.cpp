@@ -114,8 +114,8 @@ private:
 };
 
 THESInterpretation::THESInterpretation(TComponent* owner)
-    : TComponent(owner), asLibraryDir(DefaultLibraryDir()),
-      version_("HESInterpretation", VersionNumber(1, 9, 0), "19.06.2007")
+    : TComponent(owner), TVersionMembers({"HESInterpretation", VersionNumber(1, 9, 0), "19.06.2007"}),
+      asLibraryDir(DefaultLibraryDir())
 {
 }
 
@@ -385,16 +385,3 @@ void THESInterpretation::FillHeader(void* header, const std::string& asPatientId
     h[1023] = '\n';
 }
 
-void THESInterpretation::EVI(TStringList* list, int level)
-{
-    AddVersionLine(list, level, GetasVersionString());
-}
-
-std::string THESInterpretation::GetasVersion() { return version_.asVersion(); }
-std::string THESInterpretation::GetasVersionDate() { return version_.asVersionDate(); }
-std::string THESInterpretation::GetasVersionName() { return version_.asVersionName(); }
-std::string THESInterpretation::GetasVersionString() { return version_.asVersionString(); }
-void THESInterpretation::SetasVersion(const std::string&) {}
-void THESInterpretation::SetasVersionDate(const std::string&) {}
-void THESInterpretation::SetasVersionName(const std::string&) {}
-void THESInterpretation::SetasVersionString(const std::string&) {}

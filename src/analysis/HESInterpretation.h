@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/rtl/Component.h"
+#include "platform/rtl/VersionMembers.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Version.h"
 
@@ -102,7 +103,7 @@ using THESProgressEvent = std::function<void(TObject* Sender, const std::string&
 // thread under the system-wide lock "HESMUTEX", reporting progress meanwhile.
 // All paths handed to the libraries are absolute; the current directory of
 // the process is never changed.
-class THESInterpretation : public TComponent, public THESCallBlocks {
+class THESInterpretation : public TComponent, public THESCallBlocks, public TVersionMembers {
 public:
     explicit THESInterpretation(TComponent* owner);
     ~THESInterpretation() override;
@@ -154,17 +155,6 @@ public:
                     char cPacemaker, short nA, short nB, short nC, short nD, unsigned int nE,
                     short nF, short nG, short nH, unsigned short nI);
 
-    void EVI(TStringList* list, int level);
-
-    virtual std::string GetasVersion();
-    virtual std::string GetasVersionDate();
-    virtual std::string GetasVersionName();
-    virtual std::string GetasVersionString();
-    virtual void SetasVersion(const std::string& value);
-    virtual void SetasVersionDate(const std::string& value);
-    virtual void SetasVersionName(const std::string& value);
-    virtual void SetasVersionString(const std::string& value);
-
     const std::string& GetasLastError() const { return asLastError_; }
     // The worker of the latest run (null before the first).
     THESThread* Worker() const { return worker_.get(); }
@@ -191,5 +181,4 @@ private:
     std::string asLastError_;
     std::unique_ptr<THESThread> worker_;
     std::unique_ptr<Library> lteLib_, staLib_;
-    TVersionInfo version_;
 };

@@ -75,7 +75,10 @@ int RecordingFFTSize(int seconds)
 
 }  // namespace
 
-THRVCalculator::THRVCalculator(TComponent* Owner) : TComponent(Owner), o_(NewOwned()) {}
+THRVCalculator::THRVCalculator(TComponent* Owner)
+    : TComponent(Owner), TVersionMembers({"HRVCalculator", VersionNumber(1, 11, 3), "2017-07-05"}), o_(NewOwned())
+{
+}
 
 THRVCalculator::~THRVCalculator()
 {
@@ -323,31 +326,6 @@ void THRVCalculator::RecordingSpectrum()
         e.dFrequenz = static_cast<double>((p - 1) / 2) * bands.fDeltaF;
         e.dPower = hrv::BinPower(buffer.data(), p, n);
     }
-}
-
-std::string THRVCalculator::GetasVersion()
-{
-    return VersionNumber(1, 11, 3);
-}
-
-std::string THRVCalculator::GetasVersionDate()
-{
-    return "2017-07-05";
-}
-
-std::string THRVCalculator::GetasVersionName()
-{
-    return "HRVCalculator";
-}
-
-std::string THRVCalculator::GetasVersionString()
-{
-    return VersionLine(GetasVersionName(), GetasVersion(), GetasVersionDate());
-}
-
-void THRVCalculator::EVI(TStringList* list, int level)
-{
-    AddVersionLine(list, level, GetasVersionString());
 }
 
 bool THRVCalculator::Write(TStream* stream)

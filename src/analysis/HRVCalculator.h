@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/rtl/Component.h"
+#include "platform/rtl/VersionMembers.h"
 #include "platform/rtl/DateTime.h"
 
 class TStream;
@@ -25,7 +26,7 @@ using THRVProgressEvent = std::function<void(TObject* Sender, const std::string&
                                              const std::string& asString2,
                                              const std::string& asString3, int nProzent)>;
 
-class THRVCalculator : public TComponent {
+class THRVCalculator : public TComponent, public TVersionMembers {
 public:
     explicit THRVCalculator(TComponent* Owner);
     ~THRVCalculator() override;
@@ -53,16 +54,6 @@ public:
     // NN tachogram of the whole recording at grid point k (125 ms steps),
     // searching from entry start; next receives the start of the next call.
     float InterpolateNN(int k, int start, int& next);
-
-    virtual std::string GetasVersion();
-    virtual std::string GetasVersionDate();
-    virtual std::string GetasVersionName();
-    virtual std::string GetasVersionString();
-    virtual void SetasVersion(const std::string&) {}
-    virtual void SetasVersionDate(const std::string&) {}
-    virtual void SetasVersionName(const std::string&) {}
-    virtual void SetasVersionString(const std::string&) {}
-    void EVI(TStringList* list, int level);
 
     THRVResultList* GetHRVResultList() const { return o_.results.get(); }
     TNNArray* GetNNArray() const { return o_.nnArray.get(); }

@@ -85,7 +85,7 @@ void TSignalFilter::FirBank<N>::Run(float* frame, int channels, double scale)
 // Construction
 
 TSignalFilter::TSignalFilter(TComponent* owner)
-    : TComponent(owner), version_("SignalFilter", VersionNumber(1, 4, 2), "03.11.2009")
+    : TComponent(owner), TVersionMembers({"SignalFilter", VersionNumber(1, 4, 2), "03.11.2009"})
 {
     ReadBLCMode();
     AllocateChannels();
@@ -470,15 +470,3 @@ void TSignalFilter::HPFiltNeuInit()
 // ---------------------------------------------------------------------------
 // Version
 
-std::string TSignalFilter::GetasVersion() const { return version_.asVersion(); }
-std::string TSignalFilter::GetasVersionDate() const { return version_.asVersionDate(); }
-std::string TSignalFilter::GetasVersionName() const { return version_.asVersionName(); }
-std::string TSignalFilter::GetasVersionString() const
-{
-    return VersionLine(GetasVersionName(), GetasVersion(), GetasVersionDate());
-}
-
-void TSignalFilter::EVI(TStringList* list, int level) const
-{
-    AddVersionLine(list, level, GetasVersionString());
-}

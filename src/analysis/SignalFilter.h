@@ -7,6 +7,7 @@
 
 #include "analysis/SignalFilterTaps.h"
 #include "platform/rtl/Component.h"
+#include "platform/rtl/VersionMembers.h"
 #include "platform/rtl/Version.h"
 
 class TStringList;
@@ -27,7 +28,7 @@ enum TFilterArt {
 
 // Filters multi-channel ECG frames in place, one frame (one float per channel)
 // per call, keeping each channel's history. One object serves one stream.
-class TSignalFilter : public TComponent {
+class TSignalFilter : public TComponent, public TVersionMembers {
 public:
     static constexpr int kMaxChannels = 16;
 
@@ -78,21 +79,6 @@ public:
     void HPFiltNeuKomplett(short* frame, short reset);
     void LPFiltNeuInit();
     void HPFiltNeuInit();
-
-    virtual std::string GetasVersion() const;
-    virtual std::string GetasVersionDate() const;
-    virtual std::string GetasVersionName() const;
-    virtual std::string GetasVersionString() const;
-    virtual void SetasVersion(const std::string&) {}
-    virtual void SetasVersionDate(const std::string&) {}
-    virtual void SetasVersionName(const std::string&) {}
-    virtual void SetasVersionString(const std::string&) {}
-    std::string asVersion() const { return GetasVersion(); }
-    std::string asVersionDate() const { return GetasVersionDate(); }
-    std::string asVersionName() const { return GetasVersionName(); }
-
-    // Adds level - 1 dashes and the version line to list (when not null).
-    void EVI(TStringList* list, int level) const;
 
     // Biquad coefficients b0, b1, b2, c1, c2 (y = b.x + c.y).
     const std::array<float, 5>& BiquadCoefficients() const { return biquad_; }
@@ -170,5 +156,4 @@ private:
     HighPassInt hpSingle_;
     std::vector<HolterChannel> holterState_;
 
-    TVersionInfo version_;
 };

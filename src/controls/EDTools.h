@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/rtl/Component.h"
-#include "controls/VersionMembers.h"
+#include "platform/rtl/VersionMembers.h"
 
 
 class TEDTools : public TComponent, public TVersionMembers {

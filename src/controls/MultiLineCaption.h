@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <string>
 
-#include "controls/VersionMembers.h"
+#include "platform/rtl/VersionMembers.h"
 
 
 // Style elements of one kind of button.

@@ -17,7 +17,7 @@
 #include "controls/Canvas.h"
 #include "platform/rtl/Component.h"
 #include "platform/rtl/Exception.h"
-#include "controls/VersionMembers.h"
+#include "platform/rtl/VersionMembers.h"
 
 class QPainter;
 class QPrinter;

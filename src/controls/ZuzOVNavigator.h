@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "controls/VersionMembers.h"
+#include "platform/rtl/VersionMembers.h"
 #include "platform/ui/DBNavigator.h"
 
 

@@ -18,7 +18,7 @@
 #include <functional>
 #include <string>
 
-#include "controls/VersionMembers.h"
+#include "platform/rtl/VersionMembers.h"
 
 class QPainter;
 class QPolygon;

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "controls/VersionMembers.h"
+#include "platform/rtl/VersionMembers.h"
 
 
 class TFloatSpinEdit : public QAbstractSpinBox, public TVersionMembers {

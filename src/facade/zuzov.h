@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "controls/VersionMembers.h"
+#include "platform/rtl/VersionMembers.h"
 #include "facade/zuzovTypes.h"
 #include "platform/rtl/Component.h"
 #include "platform/sys/Registry.h"

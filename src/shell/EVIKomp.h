@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "controls/VersionMembers.h"
+#include "platform/rtl/VersionMembers.h"
 #include "platform/rtl/Component.h"
 
 class TStringList;

@@ -109,7 +109,7 @@ TEST_F(TemplateStore, MergeKeepsTheLowerIndex)
         short bestAfter;   // template the beat ends on
     };
     // Templates 2 and 5 are nearly the same; the beat resembles 2 or 5 best.
-    for (const Case c : {Case{Shape(2), 2}, Case{Shape(2, 1.02), 2}}) {
+    for (const Case& c : {Case{Shape(2), 2}, Case{Shape(2, 1.02), 2}}) {
         SetUp();
         det.ResBDAC();
         events.clear();

@@ -1,5 +1,5 @@
 #pragma once
-// The version members every control publishes: constant values that
+// The version members every component publishes: constant values that
 // assignments leave alone, and the line for the version report.
 
 #include <string>
@@ -17,7 +17,10 @@ public:
     virtual std::string GetasVersion() const { return version_.asVersion(); }
     virtual std::string GetasVersionDate() const { return version_.asVersionDate(); }
     virtual std::string GetasVersionName() const { return version_.asVersionName(); }
-    virtual std::string GetasVersionString() const { return version_.asVersionString(); }
+    virtual std::string GetasVersionString() const
+    {
+        return VersionLine(GetasVersionName(), GetasVersion(), GetasVersionDate());
+    }
     virtual void SetasVersion(const std::string&) {}
     virtual void SetasVersionDate(const std::string&) {}
     virtual void SetasVersionName(const std::string&) {}
