@@ -11,6 +11,7 @@
 #include "db/ErrorBox.h"
 #include "db/MLRIBDatabaseStartUnit.h"
 #include "db/UpdateTexts.h"
+#include "db/UpdateTransaction.h"
 #include "db/ZuzOVIntf.h"
 #include "db/ZuzOVRegistry.h"
 #include "db/eddmPatient.h"
@@ -54,15 +55,6 @@ TIBSQL* NewStatement(TComponent* owner, TIBDatabase* db, TIBTransaction* tr, con
     st->SetTransaction(tr);
     st->SQL().SetText(sql);
     return st;
-}
-
-void RollbackWhenActive(TIBTransaction& tr)
-{
-    try {
-        if (tr.InTransaction()) tr.Rollback();
-    } catch (const std::exception&) {
-        // the original error is the one to show
-    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "db/ErrorBox.h"
 #include "db/MLRIBDatabaseStartUnit.h"
+#include "db/UpdateTransaction.h"
 #include "db/ZuzOVIntf.h"
 #include "db/eddmUpdate.h"
 #include "platform/ib/IBSQL.h"
@@ -69,7 +70,7 @@ bool TdmUpdate::LogObjekteAnlegen()
         bool ok = true;
         if (SubStepNeeded(*ibdbMDUpdate, *tr, probe)) ok = RunScript("ibsRehaHL7LogEvent", *tr, true);
         if (!ok) {
-            if (tr->InTransaction()) tr->Rollback();
+            RollbackWhenActive(*tr);
             UpdateDisconnect();
             return false;
         }
@@ -78,7 +79,7 @@ bool TdmUpdate::LogObjekteAnlegen()
         facade->SetSysParInt(kStructureMark, kLogObjectsLabel, kLogObjectsDate, "*", "*", 1);
         return true;
     } catch (const std::exception& e) {
-        if (tr->InTransaction()) tr->Rollback();
+        RollbackWhenActive(*tr);
         UpdateDisconnect();
         ShowErrorBox(e);
         return false;
@@ -90,17 +91,9 @@ bool TdmUpdate::RunSwitchScript(const std::string& name)
     if (!UpdateConnect()) return true;
     auto tr = MakeComponent<TIBTransaction>();
     tr->SetDefaultDatabase(ibdbMDUpdate);
-    try {
-        const bool ok = RunScript(name, *tr, false);
-        if (tr->InTransaction()) ok ? tr->Commit() : tr->Rollback();
-        UpdateDisconnect();
-        return ok;
-    } catch (const std::exception& e) {
-        if (tr->InTransaction()) tr->Rollback();
-        UpdateDisconnect();
-        ShowErrorBox(e);
-        return false;
-    }
+    const bool ok = RunUpdateTransaction(*tr, [&] { return RunScript(name, *tr, false); });
+    UpdateDisconnect();
+    return ok;
 }
 
 bool TdmUpdate::LogTriggerAktivieren() { return RunSwitchScript("ibsRehaHL7TrLogEventActive"); }

@@ -3,9 +3,9 @@
 
 #include <memory>
 
-#include "db/ErrorBox.h"
 #include "db/MLRIBDatabaseStartUnit.h"
 #include "db/UpdateTexts.h"
+#include "db/UpdateTransaction.h"
 #include "db/eddmUpdate.h"
 #include "platform/ib/IBSQL.h"
 #include "platform/ib/IBTransaction.h"
@@ -34,17 +34,12 @@ void SetTextParams(TIBSQL& st, const std::string& kuerzel, const std::string& sp
 template <class Fill>
 bool ExecuteTextWrite(TIBSQL& st, TIBTransaction& tr, Fill fill)
 {
-    try {
+    return RunUpdateTransaction(tr, [&] {
         if (!tr.InTransaction()) tr.StartTransaction();
         fill(st);
         st.ExecQuery();
-        if (tr.InTransaction()) tr.Commit();
         return true;
-    } catch (const std::exception& e) {
-        if (tr.InTransaction()) tr.Rollback();
-        ShowErrorBox(e);
-        return false;
-    }
+    });
 }
 
 }  // namespace
@@ -54,18 +49,7 @@ bool TdmUpdate::TexteAktualisieren()
     if (!ibdbMDUpdate->Connected()) return false;
     auto tr = MakeComponent<TIBTransaction>();
     tr->SetDefaultDatabase(ibdbMDUpdate);
-    try {
-        if (!RunScript("ibsStringsVers19NK", *tr, false)) {
-            if (tr->InTransaction()) tr->Rollback();
-            return false;
-        }
-        if (tr->InTransaction()) tr->Commit();
-        return true;
-    } catch (const std::exception& e) {
-        if (tr->InTransaction()) tr->Rollback();
-        ShowErrorBox(e);
-        return false;
-    }
+    return RunUpdateTransaction(*tr, [&] { return RunScript("ibsStringsVers19NK", *tr, false); });
 }
 
 bool TdmUpdate::LastprofileErgaenzen()
@@ -73,18 +57,13 @@ bool TdmUpdate::LastprofileErgaenzen()
     if (!ibdbMDUpdate->Connected()) return false;
     auto tr = MakeComponent<TIBTransaction>();
     tr->SetDefaultDatabase(ibdbMDUpdate);
-    try {
+    return RunUpdateTransaction(*tr, [&] {
         for (int i = LoadProfileCount(*ibdbMDUpdate, *tr) + 1; i <= kDefaultLoadProfiles; ++i) {
             const std::string number = " " + std::to_string(i);
             InsertDefaultLoadProfile(*ibdbMDUpdate, *tr, i, UpdateText(15421) + number, UpdateText(15422) + number);
         }
-        if (tr->InTransaction()) tr->Commit();
         return true;
-    } catch (const std::exception& e) {
-        if (tr->InTransaction()) tr->Rollback();
-        ShowErrorBox(e);
-        return false;
-    }
+    });
 }
 
 std::string TdmUpdate::TextSuchen(const std::string& kuerzel, const std::string& sprache, bool& bUnvollstaendig)

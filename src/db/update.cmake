@@ -2,6 +2,7 @@
 list(APPEND DB_EXTRA_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ChangeLogReader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UpdateTexts.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/UpdateTransaction.cpp
   ${CMAKE_CURRENT_LIST_DIR}/eddmUpdate.cpp
   ${CMAKE_CURRENT_LIST_DIR}/eddmUpdateLog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/eddmUpdateTexte.cpp
