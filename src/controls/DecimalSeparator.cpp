@@ -2,7 +2,9 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <atomic>
+#include <charconv>
 
 #include "platform/rtl/Strings.h"
 
@@ -55,5 +57,17 @@ std::string FloatToText(double value, char separator)
         else if (c == 'e')
             c = 'E';
     }
+    return s;
+}
+
+std::string FixedToText(double value, int decimals, char separator)
+{
+    char buf[400];  // the longest finite double with up to 17 decimals fits
+    decimals = std::clamp(decimals, 0, 17);
+    char* end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals).ptr;
+    std::string s(buf, std::size_t(end - buf));
+    for (char& c : s)
+        if (c == '.')
+            c = separator;
     return s;
 }

@@ -17,3 +17,6 @@ bool TryTextToFloat(std::string_view text, char separator, double& value);
 // Shortest general form with up to 15 significant digits, e.g. "1,5", "12",
 // "1E-20" (the exponent written as the Windows runtime does).
 std::string FloatToText(double value, char separator);
+
+// Fixed-point form with the given number of decimals (0 to 17), e.g. "1234,57".
+std::string FixedToText(double value, int decimals, char separator);
