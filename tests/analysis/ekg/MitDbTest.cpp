@@ -12,7 +12,10 @@ namespace {
 std::string RecordDir()
 {
     const char* src = std::getenv("ORVANO_SOURCE_DIR");
-    return std::string(src && *src ? src : EKG_SOURCE_DIR) + "/../shared/ecg/mitdb";
+    const std::string beside = std::string(src && *src ? src : EKG_SOURCE_DIR) + "/../shared/ecg/mitdb";
+    if (std::filesystem::exists(beside))
+        return beside;
+    return std::string(EKG_MAIN_CHECKOUT_DIR) + "/../shared/ecg/mitdb";
 }
 
 constexpr int kRate = 200;
