@@ -3,9 +3,7 @@
 #include <QDesktopServices>
 #include <QEvent>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QMouseEvent>
-#include <QScreen>
 #include <QStyle>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -63,8 +61,7 @@ TfmFSInfo::TfmFSInfo(QWidget* owner) : TForm(owner)
     setObjectName("fmFSInfo");
     SetCaption("Info");
     setFixedSize(334, 365);
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    CenterOnScreen();
 
     panel_ = new QFrame(this);
     panel_->setObjectName("Panel1");

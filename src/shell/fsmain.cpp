@@ -1,7 +1,6 @@
 #include "shell/fsmain.h"
 
 #include <QApplication>
-#include <QScreen>
 #include <QTimer>
 
 #include "analysis/SignalFilter.h"
@@ -48,8 +47,7 @@ TfmMain::TfmMain(std::vector<std::string> args, const std::string& programFilePa
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(560, 450);
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    CenterOnScreen();
 
     btnInfo = new TButton("&Info...", this);
     btnInfo->setObjectName("btnInfo");

@@ -2,9 +2,7 @@
 
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include "platform/rtl/StringList.h"
@@ -39,8 +37,7 @@ TfmSysInfo::TfmSysInfo(TMHSysInf* owner) : sysInf_(owner)
     SetCaption("Systeminfo");
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(499, 388);
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    CenterOnScreen();
 
     QFormLayout* rows = nullptr;
     gbDisk = AddGroup("gbDisk", "Festplatte(n)", rows);

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <sys/statvfs.h>
 
+#include "SysRoot.h"
 #include "controls/DecimalSeparator.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Strings.h"
@@ -15,39 +15,10 @@
 #include "platform/ui/ModalRunner.h"
 #include "shell/SysInfoKomp.h"
 #include "shell/fsysinfo.h"
-#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// A folder standing in for the system's root with the files a test gives it.
-class SysRoot : public TempDir {
-public:
-    void Write(const std::string& path, const std::string& text) const
-    {
-        fs::create_directories(fs::path(File(path)).parent_path());
-        std::ofstream(File(path)) << text;
-    }
-    void Dir(const std::string& path) const { fs::create_directories(File(path)); }
-    // A disk in sys/ with its partitions, found by name as the kernel lists them.
-    void Disk(const std::string& disk, bool removable, const std::vector<std::string>& partitions = {}) const
-    {
-        Write("sys/devices/block/" + disk + "/removable", removable ? "1\n" : "0\n");
-        Link(disk, disk);
-        for (const std::string& p : partitions) {
-            Write("sys/devices/block/" + disk + "/" + p + "/partition", "1\n");
-            Link(p, disk + "/" + p);
-        }
-    }
-
-private:
-    void Link(const std::string& name, const std::string& target) const
-    {
-        fs::create_directories(File("sys/class/block"));
-        fs::create_symlink("../../devices/block/" + target, File("sys/class/block/" + name));
-    }
-};
 
 class DecimalComma {
 public:
@@ -76,11 +47,6 @@ protected:
         return new TMHSysInf(owner.get(), root.Path(), std::move(printers));
     }
 
-    void WriteMemory(const std::string& meminfo, const std::string& vmSize)
-    {
-        root.Write("proc/meminfo", meminfo);
-        root.Write("proc/self/status", "Name:\ttest\nVmPeak:\t 9 kB\nVmSize:\t" + vmSize + " kB\n");
-    }
 };
 
 const char* const kMeminfo =
@@ -100,7 +66,7 @@ TEST(SysInfoNumbers, MegaBytesAreBytesOverTwiceTheKilo)
 
 TEST_F(SysInfoTest, MemoryAbove4GBAndItsLoad)
 {
-    WriteMemory(kMeminfo, "1048576");
+    root.Memory(kMeminfo, "1048576");
     TMHSysInf* info = NewSysInf();
     const TSysInfoTexts& t = info->Texts();
     EXPECT_EQ(t.TotalPhys, "16384,00 Mb");
@@ -119,7 +85,7 @@ TEST_F(SysInfoTest, MemoryThatCannotBeReadIsNotAvailable)
 {
     for (const char* meminfo : {"", "MemTotal: 1024 kB\nSwapTotal: 0 kB\nSwapFree: 0 kB\n"}) {
         SCOPED_TRACE(meminfo);
-        WriteMemory(meminfo, "100");
+        root.Memory(meminfo, "100");
         EXPECT_THROW(ReadMemoryStatus(root.Path()), EOSError);
         TMHSysInf* info = NewSysInf();
         EXPECT_EQ(info->Texts().TotalPhys, "Nicht verfügbar");
@@ -245,7 +211,7 @@ TEST_F(SysInfoTest, DialogShowsTheChosenDriveAndPrinter)
     root.Disk("sda", false, {"sda1", "sda2"});
     root.Disk("sdb", true, {"sdb1"});
     root.Dir("media/stick");
-    WriteMemory(kMeminfo, "1048576");
+    root.Memory(kMeminfo, "1048576");
     TMHSysInf* info = NewSysInf();
 
     TModalRunner dialogs;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QScreen>
 
 #include <mutex>
 
@@ -46,6 +47,11 @@ TModalResult TForm::ShowModal() { return ::ShowModal(*this); }
 std::string TForm::Caption() const { return windowTitle().toStdString(); }
 
 void TForm::SetCaption(const std::string& caption) { setWindowTitle(QString::fromStdString(caption)); }
+
+void TForm::CenterOnScreen() {
+  if (QScreen* screen = QGuiApplication::primaryScreen())
+    move(screen->availableGeometry().center() - rect().center());
+}
 
 TButton* TForm::FindButton(bool cancel) const {
   for (TButton* button : findChildren<TButton*>()) {

@@ -32,6 +32,8 @@ class TForm : public QDialog {
   bool InModal() const { return inModal_; }
   std::string Caption() const;
   void SetCaption(const std::string& caption);
+  // Moves the form to the middle of the primary screen.
+  void CenterOnScreen();
 
   // Whether the form may close now; forms override it (VCL's OnCloseQuery).
   virtual bool CloseQuery() { return true; }
