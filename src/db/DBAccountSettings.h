@@ -11,3 +11,7 @@ std::string PasswordSetting(const char* valueName, const char* builtIn);
 // Account of the data module's connections.
 inline constexpr const char* kDataModuleUser = "EKG";
 std::string DataModulePassword();
+
+// Account with which the database configuration form tests a connection.
+std::string DBTestUser();
+std::string DBTestPassword();

@@ -25,3 +25,14 @@ std::vector<int> ReadZuzOVIntegers(std::initializer_list<std::pair<const char*, 
     }
     return result;
 }
+
+std::string ReadZuzOVString(const char* name, const std::string& def)
+{
+    try {
+        TRegistry reg(HKEY_LOCAL_MACHINE);
+        if (reg.OpenKeyReadOnly(kZuzOVKey) && reg.ValueExists(name))
+            return reg.ReadString(name);
+    } catch (const ERegistryException&) {
+    }
+    return def;
+}

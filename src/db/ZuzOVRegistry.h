@@ -14,3 +14,7 @@ inline constexpr const char* kZuzOVKey = "\\SOFTWARE\\Kestrel\\ZuzOV";
 // value is written with its default. Registry errors are ignored: a value
 // that could not be read stays 0, all of them when the key cannot be opened.
 std::vector<int> ReadZuzOVIntegers(std::initializer_list<std::pair<const char*, int>> values);
+
+// A string setting under kZuzOVKey; def when it is missing or the settings
+// cannot be read. Nothing is written.
+std::string ReadZuzOVString(const char* name, const std::string& def);

@@ -2,6 +2,7 @@
 #include "db/eddmPatientNamed.h"
 
 #include "db/DBAccountSettings.h"
+#include "db/DBMultifile.h"
 #include "db/ErrorBox.h"
 #include "db/MLRIBDatabaseStartUnit.h"
 #include "db/dmPatTexte.h"
@@ -43,7 +44,7 @@ std::unique_ptr<TfmConnect> ShowConnectForm(TdmPat& dm, bool kompakt, bool partn
 
 TConnectSteps& ConnectSteps()
 {
-    static TConnectSteps steps{{}, SchemaUpdateStep()};
+    static TConnectSteps steps{MultiFileStep(), SchemaUpdateStep()};
     return steps;
 }
 

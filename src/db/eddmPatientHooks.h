@@ -19,6 +19,6 @@ struct TConnectSteps {
         SchemaUpdate;
 };
 
-// The steps every data module's connect runs. The schema update is the
-// default step; a program or test may replace either.
+// The steps every data module's connect runs: by default the multi-file
+// component's run and the schema update; a program or test may replace either.
 TConnectSteps& ConnectSteps();

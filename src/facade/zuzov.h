@@ -21,9 +21,12 @@ class TEKGAnalyse;
 class TSignalFilter;
 class THESInterpretation;
 
-// The per-user copy of the machine settings under HKEY_CURRENT_USER.
+// The per-user copy of the machine settings under HKEY_CURRENT_USER, and
+// that of a 32-bit process on a 64-bit system.
 inline constexpr const char* kZuzOVUserCopyKey =
     "\\Software\\Classes\\VirtualStore\\MACHINE\\SOFTWARE\\Kestrel\\ZuzOV";
+inline constexpr const char* kZuzOVUserCopyKeyWow64 =
+    "\\Software\\Classes\\VirtualStore\\MACHINE\\SOFTWARE\\Wow6432Node\\Kestrel\\ZuzOV";
 
 class TZuzOV : public TComponent, public IZuzOV, public TVersionMembers {
 public:

@@ -3,6 +3,8 @@
 
 #include <climits>
 
+#include "db/DBMultifile.h"
+#include "db/OSChecks.h"
 #include "db/ZuzOVRegistry.h"
 #include "facade/ZuzOVFrame.h"
 #include "facade/zuzov.h"
@@ -74,14 +76,32 @@ try {
     // a key that may not be written keeps its values
 }
 
+// Per-user copies of the machine key exist only where settings writes are
+// virtualised (never on this system).
+bool PerUserCopyInUse()
+{
+    return IsVistaOrLater() && IsNotVirtualized();
+}
+
+const char* PerUserCopyKey()
+{
+    return IsWow64() ? kZuzOVUserCopyKeyWow64 : kZuzOVUserCopyKey;
+}
+
 } // namespace
 
 std::string TZuzOV::DefaultDBFile() { return ProgramDir() + "DB/quillstore.cdb"; }
 std::string TZuzOV::DefaultDestDBFile() { return ProgramDir() + "DBDest/quillstore.cdb"; }
 
-// The per-user copies of the machine key belong to a system with registry
-// virtualisation; this one has none, so only the machine key is read.
-void TZuzOV::LadeRegistry() { LadeRegistry_Intern(HKEY_LOCAL_MACHINE, kZuzOVKey); }
+void TZuzOV::LadeRegistry()
+{
+    if (PerUserCopyInUse()) {
+        CopyExistingRegOnVistaFromMachine();
+        LadeRegistry_Intern(HKEY_CURRENT_USER, PerUserCopyKey());
+        CopyExistingRegOnVistaFromUser();
+    }
+    LadeRegistry_Intern(HKEY_LOCAL_MACHINE, kZuzOVKey);
+}
 
 void TZuzOV::ReadComputerName()
 {
@@ -227,7 +247,12 @@ void TZuzOV::ReadAltDBValues(TRegistry& reg)
     altDBRawPath_ = ReadOrWrite(reg, "asAltDBDefaultRAWPath", "", missing);
 }
 
-void TZuzOV::SpeichereRegistry() { SpeichereRegistry_Intern(HKEY_LOCAL_MACHINE, kZuzOVKey); }
+void TZuzOV::SpeichereRegistry()
+{
+    if (PerUserCopyInUse())
+        SpeichereRegistry_Intern(HKEY_CURRENT_USER, PerUserCopyKey());
+    SpeichereRegistry_Intern(HKEY_LOCAL_MACHINE, kZuzOVKey);
+}
 
 void TZuzOV::SpeichereRegistry_Intern(HKEY root, const std::string& path)
 {
@@ -251,12 +276,12 @@ void TZuzOV::SpeichereRegistry_Intern(HKEY root, const std::string& path)
 // Both copies run only where per-user copies exist; see LadeRegistry.
 void TZuzOV::CopyExistingRegOnVistaFromMachine()
 {
-    CopyKey(HKEY_LOCAL_MACHINE, kZuzOVKey, HKEY_CURRENT_USER, kZuzOVUserCopyKey, false);
+    CopyKey(HKEY_LOCAL_MACHINE, kZuzOVKey, HKEY_CURRENT_USER, PerUserCopyKey(), false);
 }
 
 void TZuzOV::CopyExistingRegOnVistaFromUser()
 {
-    CopyKey(HKEY_CURRENT_USER, kZuzOVUserCopyKey, HKEY_LOCAL_MACHINE, kZuzOVKey, true);
+    CopyKey(HKEY_CURRENT_USER, PerUserCopyKey(), HKEY_LOCAL_MACHINE, kZuzOVKey, true);
 }
 
 void TZuzOV::UpdateAndSaveProperties()
@@ -270,6 +295,10 @@ void TZuzOV::UpdateAndSaveProperties()
         asServerName_ = kLocalServer;
     }
     bStartLocalIB = false;
+    if (dbmfZuzOV) {
+        dbmfZuzOV->asDBFile = asDBFile_;
+        dbmfZuzOV->asUNCFileName = asUNCFileName_;
+    }
     SpeichereRegistry();
 }
 

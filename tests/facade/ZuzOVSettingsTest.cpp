@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "db/DBMultifile.h"
 #include "db/ZuzOVRegistry.h"
 #include "facade/zuzov.h"
 #include "platform/rtl/Component.h"
@@ -239,6 +240,29 @@ TEST_F(ZuzOVSettings, CopiesBetweenMachineAndUserKeys)
 
     facade->CopyExistingRegOnVistaFromUser();
     EXPECT_EQ(MachineKey().ReadString("ServerName"), "userserver");
+}
+
+TEST_F(ZuzOVSettings, OneSettingsPlaceAndMultiFileGetsTheFiles)
+{
+    {
+        TRegistry user(HKEY_CURRENT_USER);
+        user.OpenKey(kZuzOVUserCopyKey, true);
+        user.WriteString("ServerName", "userserver");
+    }
+    auto facade = NewFacade();
+    // No per-user copy is merged or written on this system.
+    EXPECT_EQ(facade->asServerName(), "localhost");
+    TRegistry user(HKEY_CURRENT_USER);
+    ASSERT_TRUE(user.OpenKey(kZuzOVUserCopyKey, false));
+    EXPECT_FALSE(user.ValueExists("DBFile"));
+
+    auto multi = MakeComponent<TDBMultiFile>();
+    facade->dbmfZuzOV = multi.get();
+    facade->SetasDBFile("/srv/db/quillstore.cdb");
+    facade->SetasUNCFileName("/mnt/srv/db/quillstore.cdb");
+    EXPECT_EQ(multi->asDBFile, "/srv/db/quillstore.cdb");
+    EXPECT_EQ(multi->asUNCFileName, "/mnt/srv/db/quillstore.cdb");
+    facade->dbmfZuzOV = nullptr;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "DataModuleFixtures.h"
+#include "db/DBMultifile.h"
 #include "db/MLRIBDatabaseStartUnit.h"
 #include "db/eddmPatientHooks.h"
 #include "db/edfConnect.h"
@@ -74,9 +75,8 @@ TEST_F(DataModuleConnect, MultiFileStepOnlyWithComponent)
     EXPECT_EQ(watcher.positions, (std::vector<int>{3, 7, 15, 99, 100}));
 
     watcher.positions.clear();
-    // The step only hands the pointer on; a stand-in address is enough here.
-    int standIn = 0;
-    ASSERT_TRUE(ConnectWithProgress(db.Path(), true, reinterpret_cast<TDBMultiFile*>(&standIn)));
+    auto multiFile = MakeComponent<TDBMultiFile>();
+    ASSERT_TRUE(ConnectWithProgress(db.Path(), true, multiFile.get()));
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(watcher.positions, (std::vector<int>{3, 7, 10, 15, 99, 100}));
 }
