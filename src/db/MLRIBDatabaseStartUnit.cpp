@@ -1,6 +1,7 @@
 #include "db/MLRIBDatabaseStartUnit.h"
 
 #include "db/ServerProcess.h"
+#include "db/ServicesFile.h"
 #include "platform/ib/IBError.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/Registry.h"
@@ -31,12 +32,17 @@ void TIBDatabaseStart::DoConnect()
         TIBDatabase::DoConnect();
         return;
     } catch (const EIBError& e) {
-        if (!bStartLocalIB || !ServerUnavailable(e) || !StartLocalIB(DatabaseName()))
+        if (!bStartLocalIB || !ServerUnavailable(e) || !StartLocalIB(ConnectName()))
             throw;
     }
     if (OnStartedIB)
         OnStartedIB(this);
     TIBDatabase::DoConnect();
+}
+
+std::string TIBDatabaseStart::ConnectName() const
+{
+    return ResolveServiceName(DatabaseName());
 }
 
 bool GetIBServer(std::string& path)

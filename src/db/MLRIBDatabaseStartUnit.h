@@ -1,6 +1,7 @@
 #pragma once
 // Database component that starts the local database server when connecting
-// finds it unavailable, then tries once more.
+// finds it unavailable, then tries once more. A service name in the database
+// name ("srv/kr_fb:file") is resolved through the services file first.
 
 #include <functional>
 #include <string>
@@ -26,6 +27,7 @@ public:
 
 protected:
     void DoConnect() override;
+    std::string ConnectName() const override;
 
 private:
     TVersionInfo version_;

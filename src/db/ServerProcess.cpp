@@ -105,7 +105,8 @@ void StartDetachedProgram(const std::string& path)
         RaiseOSError("Cannot start " + path, err);
 }
 
-bool ServerAddressOf(const std::string& databaseName, std::string& host, int& port, int defaultPort)
+bool SplitServerName(const std::string& databaseName, std::string& host, std::string& service,
+                     std::string& path)
 {
     const auto colon = databaseName.find(':');
     // No colon, or a drive letter ("C:\..."), or a leading slash: a local file.
@@ -113,16 +114,25 @@ bool ServerAddressOf(const std::string& databaseName, std::string& host, int& po
         return false;
     const std::string server = databaseName.substr(0, colon);
     const auto slash = server.find('/');
-    const std::string name = server.substr(0, slash);
-    int number = defaultPort;
-    if (slash != std::string::npos) {
-        const std::string p = server.substr(slash + 1);
-        if (p.empty() || p.find_first_not_of("0123456789") != std::string::npos || p.size() > 5)
-            return false;
-        number = std::stoi(p);
-    }
-    if (name.empty())
+    if (slash == 0)
         return false;
+    host = server.substr(0, slash);
+    service = slash == std::string::npos ? std::string() : server.substr(slash + 1);
+    path = databaseName.substr(colon + 1);
+    return true;
+}
+
+bool ServerAddressOf(const std::string& databaseName, std::string& host, int& port, int defaultPort)
+{
+    std::string name, service, path;
+    if (!SplitServerName(databaseName, name, service, path))
+        return false;
+    int number = defaultPort;
+    if (databaseName.find('/') < databaseName.find(':')) {
+        if (service.empty() || service.find_first_not_of("0123456789") != std::string::npos || service.size() > 5)
+            return false;
+        number = std::stoi(service);
+    }
     host = name;
     port = number;
     return true;

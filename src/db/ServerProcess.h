@@ -9,6 +9,11 @@
 // process. EOSError when it cannot be started.
 void StartDetachedProgram(const std::string& path);
 
+// Parts of a database name "host:path" or "host/service:path" (service a
+// port number or a service name); false for a local path.
+bool SplitServerName(const std::string& databaseName, std::string& host, std::string& service,
+                     std::string& path);
+
 // Host and TCP port of a database name "host:path" or "host/port:path";
 // false for a local path. A name without port uses defaultPort.
 bool ServerAddressOf(const std::string& databaseName, std::string& host, int& port,

@@ -7,15 +7,13 @@
 #include <string>
 
 #include "db/ZuzOVIntf.h"
+#include "platform/ib/IBProtocol.h"
 
 class TObject;
 class TDBObject;
 class TPatient;
 class TUntersuchung;
 class TPatTrKDat;
-
-// Network protocol of a database connection; stored as an integer.
-enum TProtocol { TCP = 0, SPX = 1, NamedPipe = 2, Local = 3 };
 
 // Buttons of the examination selection dialog.
 enum _TUADlgButton : uint8_t {

@@ -77,8 +77,9 @@ std::string TIBDatabase::BuildDpb() const
 void TIBDatabase::DoConnect()
 {
     const std::string dpb = BuildDpb();
+    const std::string name = ConnectName();
     IBStatus st;
-    isc_attach_database(&st, 0, name_.c_str(), &handle_, static_cast<short>(dpb.size()), dpb.data());
+    isc_attach_database(&st, 0, name.c_str(), &handle_, static_cast<short>(dpb.size()), dpb.data());
     if (st.Failed())
         handle_ = 0;
     st.CheckAttach();
@@ -173,8 +174,9 @@ void TIBDatabase::CreateDatabase(int pageSize)
     dpb += '\4';
     for (int shift = 0; shift < 32; shift += 8)
         dpb += static_cast<char>((pageSize >> shift) & 0xFF);
+    const std::string name = ConnectName();
     IBStatus st;
-    isc_create_database(&st, 0, name_.c_str(), &handle_, static_cast<short>(dpb.size()), dpb.data(), 0);
+    isc_create_database(&st, 0, name.c_str(), &handle_, static_cast<short>(dpb.size()), dpb.data(), 0);
     if (st.Failed())
         handle_ = 0;
     st.CheckAttach();

@@ -59,6 +59,9 @@ public:
 protected:
     // The attach itself; a subclass may retry (local server start).
     virtual void DoConnect();
+    // The name handed to the client library; a subclass may resolve parts
+    // of DatabaseName first.
+    virtual std::string ConnectName() const { return name_; }
     void Notification(TComponent* component, TOperation operation) override;
 
 private:

@@ -1,0 +1,149 @@
+// The services file's "kr_fb" line: reading, writing, and service names in
+// connection names resolved through it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "ServicesFileFixture.h"
+#include "db/ServicesFile.h"
+#include "platform/ui/MessageBoxRecorder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kLine3050 = "kr_fb            3050/tcp                           # Kestrel";
+const std::string kLine30500 = "kr_fb           30500/tcp                           # Kestrel";
+
+class ServicesFile : public ServicesFileFixture {
+protected:
+    void Write(const std::string& text) const { WriteServices(text); }
+    std::string Read() const { return ServicesText(); }
+
+    TMessageBoxRecorder boxes;
+};
+
+TEST_F(ServicesFile, LineIsPaddedToItsColumns)
+{
+    EXPECT_EQ(FbServicesLine(3050), kLine3050);
+    EXPECT_EQ(FbServicesLine(30500), kLine30500);
+    EXPECT_EQ(FbServicesLine(5), "kr_fb               5/tcp                           # Kestrel");
+    EXPECT_EQ(FbServicesLine(123456789).substr(0, 22), "kr_fb       123456789/");
+}
+
+TEST_F(ServicesFile, ReadAndWriteCases)
+{
+    struct Case {
+        const char* what;
+        std::string before;
+        int read;
+        int write;
+        std::string after;
+    };
+    const Case cases[] = {
+        {"no line: appended", "ftp\t\t21/tcp\n", -1, 3050, "ftp\t\t21/tcp\n" + kLine3050 + "\n"},
+        {"empty file", "", -1, 30500, kLine30500 + "\n"},
+        {"two lines: the last is read, both replaced", "kr_fb 3051/tcp\nssh 22/tcp\n  kr_fb\t30500/tcp # x\n", 30500,
+         3050, kLine3050 + "\nssh 22/tcp\n" + kLine3050 + "\n"},
+        {"no slash: ignored when read, replaced when written", "kr_fb 4000/tcp\nkr_fb 3051\n", 4000, 30500,
+         kLine30500 + "\n" + kLine30500 + "\n"},
+        {"CR LF in, LF out", "ssh 22/tcp\r\nkr_fb  4000/tcp\r\n", 4000, 30500, "ssh 22/tcp\n" + kLine30500 + "\n"},
+        {"no number", "kr_fb abc/tcp\n", -1, 3050, kLine3050 + "\n"},
+        {"other services keep their lines", "kr_fbx 5000/tcp\n#kr_fb 6000/tcp\n", -1, 3050,
+         "kr_fbx 5000/tcp\n#kr_fb 6000/tcp\n" + kLine3050 + "\n"},
+        {"last line without line end", "a 1/tcp\nkr_fb 7000/tcp", 7000, 7001,
+         "a 1/tcp\n" + FbServicesLine(7001) + "\n"},
+    };
+    for (const Case& c : cases) {
+        Write(c.before);
+        EXPECT_EQ(GetFbPortFromServices(), c.read) << c.what;
+        EXPECT_TRUE(SetFbPortToServices(c.write)) << c.what;
+        EXPECT_EQ(Read(), c.after) << c.what;
+    }
+    EXPECT_EQ(boxes.Count(), 0u);
+}
+
+TEST_F(ServicesFile, PortsOutsideTheRangeTouchNothing)
+{
+    Write("kr_fb 4000/tcp\n");
+    const ino_t inode = ServicesInode();
+    for (int port : {0, -1, 65536, 70000}) {
+        EXPECT_FALSE(SetFbPortToServices(port)) << port;
+        EXPECT_EQ(Read(), "kr_fb 4000/tcp\n") << port;
+    }
+    EXPECT_EQ(ServicesInode(), inode);
+    EXPECT_TRUE(SetFbPortToServices(65535));
+    EXPECT_TRUE(SetFbPortToServices(1));
+    EXPECT_EQ(boxes.Count(), 0u);
+}
+
+TEST_F(ServicesFile, PermissionsAndLinkAreKept)
+{
+    Write("kr_fb 4000/tcp\n");
+    chmod(dir.File("services").c_str(), 0640);
+    fs::create_symlink(dir.File("services"), dir.File("link"));
+    UseServicesFile(dir.File("link"));
+    ASSERT_TRUE(SetFbPortToServices(3050));
+    EXPECT_TRUE(fs::is_symlink(dir.File("link")));
+    EXPECT_EQ(Read(), kLine3050 + "\n");
+    EXPECT_EQ(fs::status(dir.File("services")).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    // No temporary file stays behind.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 2);
+}
+
+TEST_F(ServicesFile, MissingOrUnwritableFileIsReported)
+{
+    UseServicesFile(dir.File("missing"));
+    EXPECT_EQ(GetFbPortFromServices(), -1);
+    EXPECT_FALSE(SetFbPortToServices(3050));
+    ASSERT_EQ(boxes.Count(), 2u);
+    for (const auto& box : boxes.Boxes()) {
+        EXPECT_EQ(box.Caption, "Fehler");
+        EXPECT_EQ(box.Icon(), TMsgIcon::Error);
+        EXPECT_NE(box.Text.find("missing"), std::string::npos);
+    }
+    EXPECT_FALSE(fs::exists(dir.File("missing")));
+
+    // No temporary file can be made beside a file whose name is this long.
+    const std::string longName = dir.File(std::string(250, 's'));
+    std::ofstream(longName) << "kr_fb 4000/tcp\n";
+    UseServicesFile(longName);
+    boxes.Clear();
+    EXPECT_EQ(GetFbPortFromServices(), 4000);
+    EXPECT_FALSE(SetFbPortToServices(3050));
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().Caption, "Fehler");
+    EXPECT_EQ(FileText(longName), "kr_fb 4000/tcp\n");
+}
+
+TEST_F(ServicesFile, ServiceNamesInConnectionNames)
+{
+    Write("kr_fb 30500/tcp\nother 4711/tcp\n");
+    struct Case {
+        const char* name;
+        const char* resolved;
+    };
+    for (const Case& c : {Case{"srv/kr_fb:/srv/db/x.cdb", "srv/30500:/srv/db/x.cdb"},
+                          Case{"10.0.0.1/other:/x.cdb", "10.0.0.1/4711:/x.cdb"},
+                          Case{"srv/unknown:/x.cdb", "srv/unknown:/x.cdb"},
+                          Case{"srv/3051:/x.cdb", "srv/3051:/x.cdb"},
+                          Case{"srv:/x.cdb", "srv:/x.cdb"},
+                          Case{"/srv/db/x.cdb", "/srv/db/x.cdb"},
+                          Case{"/tmp/a/kr_fb:b/x.cdb", "/tmp/a/kr_fb:b/x.cdb"},
+                          Case{"C:\\db\\x.cdb", "C:\\db\\x.cdb"}})
+        EXPECT_EQ(ResolveServiceName(c.name), c.resolved) << c.name;
+
+    UseServicesFile(dir.File("missing"));
+    EXPECT_EQ(ResolveServiceName("srv/kr_fb:/x.cdb"), "srv/kr_fb:/x.cdb");
+    EXPECT_EQ(boxes.Count(), 0u);
+}
+
+TEST(ServicesFileSetting, DefaultIsTheSystemFile)
+{
+    ScopedSettingsFolder settings;
+    EXPECT_EQ(GetServicesFileName(), "/etc/services");
+}
+
+} // namespace
