@@ -1,11 +1,12 @@
-// Test main with an offscreen Qt application for the connect form.
+// Test main with an offscreen Qt application for the connect form and the
+// dialogs; the application ends before the program's static objects.
 #include <gtest/gtest.h>
 
 #include "platform/ui/Application.h"
 
 int main(int argc, char** argv)
 {
+    TApplicationHost host(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    EnsureQApplication();
     return RUN_ALL_TESTS();
 }
