@@ -412,19 +412,31 @@ void TIBCustomDataSet::NotifyChange()
 
 void TIBCustomDataSet::Insert()
 {
-    CheckBrowse();
-    if (!CanModify())
-        throw EIBClientError("Dataset " + Name() + " cannot be modified");
-    buffer_.assign(fields_.size(), Variant::Null());
-    appending_ = false;
-    state_ = dsInsert;
-    Fire(AfterInsert);
+    StartInsert(false);
 }
 
 void TIBCustomDataSet::Append()
 {
-    Insert();
-    appending_ = true;
+    StartInsert(true);
+}
+
+void TIBCustomDataSet::StartInsert(bool append)
+{
+    CheckBrowse();
+    if (!CanModify())
+        throw EIBClientError("Dataset " + Name() + " cannot be modified");
+    buffer_.assign(fields_.size(), Variant::Null());
+    appending_ = append;
+    state_ = dsInsert;
+    Fire(AfterInsert);
+    NotifyChange();
+}
+
+int TIBCustomDataSet::InsertRow() const
+{
+    if (state_ != dsInsert)
+        return -1;
+    return appending_ ? RecordCount() : std::min(current_, RecordCount());
 }
 
 void TIBCustomDataSet::Edit()

@@ -91,6 +91,9 @@ public:
 
     // Editing; a TIBQuery is read-only and raises EIBClientError.
     // Insert places the new row before the current one, Append at the end.
+    virtual bool CanModify() const { return false; }
+    // While inserting: the 0-based row the new row will take; else -1.
+    int InsertRow() const;
     void Insert();
     void Append();
     void Edit();
@@ -106,7 +109,6 @@ public:
 
 protected:
     TStringList& SelectText();
-    virtual bool CanModify() const { return false; }
     // Writes the edited row; returns the row as stored (refreshed) when known.
     virtual void ApplyInsert(std::vector<Variant>& row);
     virtual void ApplyModify(const std::vector<Variant>& old, std::vector<Variant>& row);
@@ -123,6 +125,7 @@ private:
     std::vector<Variant> ReadRow();
     void Calculate(std::vector<Variant>& row);
     void CheckBrowse() const;
+    void StartInsert(bool append);
     void Scrolled();
 
     std::unique_ptr<TIBSQL> select_;

@@ -19,8 +19,9 @@ public:
     TStringList& DeleteSQL();
     TStringList& RefreshSQL();
 
-protected:
     bool CanModify() const override { return true; }
+
+protected:
     void ApplyInsert(std::vector<Variant>& row) override;
     void ApplyModify(const std::vector<Variant>& old, std::vector<Variant>& row) override;
     void ApplyDelete(const std::vector<Variant>& old) override;

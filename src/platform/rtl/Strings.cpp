@@ -191,6 +191,30 @@ std::string AsciiLowerCase(std::string_view s)
     return out;
 }
 
+std::string LfLines(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r')
+            out += text[i];
+        else if (i + 1 >= text.size() || text[i + 1] != '\n')
+            out += '\n';
+    }
+    return out;
+}
+
+std::string CrLfLines(std::string_view text)
+{
+    std::string out;
+    for (char c : LfLines(text)) {
+        if (c == '\n')
+            out += '\r';
+        out += c;
+    }
+    return out;
+}
+
 std::string Trim(std::string_view s)
 {
     return TrimRight(TrimLeft(s));

@@ -33,6 +33,11 @@ std::string AsciiLowerCase(std::string_view s);
 std::string Trim(std::string_view s);
 std::string TrimLeft(std::string_view s);
 std::string TrimRight(std::string_view s);
+// Line breaks as stored for Windows programs (CR LF) and as edit controls
+// hold them (LF). Either form, and a lone CR, is accepted as input.
+std::string CrLfLines(std::string_view text);
+std::string LfLines(std::string_view text);
+
 // Number of Unicode characters in a UTF-8 string.
 std::size_t Utf8Length(std::string_view s);
 

@@ -10,7 +10,7 @@
 
 #include "platform/ui/FieldDataLink.h"
 
-class TDBEdit : public QLineEdit {
+class TDBEdit : public QLineEdit, public TDataAwareControl {
   Q_OBJECT
 
  public:
@@ -19,6 +19,7 @@ class TDBEdit : public QLineEdit {
   void SetDataSource(TGridSource* source) { link_.SetDataSource(source); }
   void SetDataField(const std::string& fieldName) { link_.SetDataField(fieldName); }
   const std::string& DataField() const { return link_.DataField(); }
+  std::string RowText(int row) const override { return link_.DisplayText(row); }
 
  private:
   void ShowField();

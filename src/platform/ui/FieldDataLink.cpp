@@ -30,6 +30,10 @@ std::string TFieldDataLink::DisplayText() const {
   return OnRow() ? DataSource()->DisplayText(DataSource()->CurrentRow(), Field()) : std::string();
 }
 
+std::string TFieldDataLink::DisplayText(int row) const {
+  return Field() >= 0 && DataSource()->Active() ? DataSource()->DisplayText(row, Field()) : std::string();
+}
+
 bool TFieldDataLink::CanEdit() const { return Field() >= 0 && DataSource()->CanEdit(Field()); }
 
 void TFieldDataLink::Write(const Variant& value) {

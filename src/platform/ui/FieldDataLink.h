@@ -9,6 +9,16 @@
 #include "platform/ui/GridSource.h"
 #include "platform/ui/MessageBox.h"
 
+// A control that shows one field of its data source's current row. A
+// control grid asks it for the text it would show for another row.
+class TDataAwareControl {
+ public:
+  virtual std::string RowText(int row) const = 0;
+
+ protected:
+  ~TDataAwareControl() = default;
+};
+
 class TFieldDataLink {
  public:
   explicit TFieldDataLink(std::function<void()> onDataChange);
@@ -26,6 +36,8 @@ class TFieldDataLink {
   bool OnRow() const;
   Variant Value() const;
   std::string DisplayText() const;
+  // The display text of the field in another row; "" without one.
+  std::string DisplayText(int row) const;
   bool CanEdit() const;
   // Stores a value typed into the control; conversion errors raise.
   void Write(const Variant& value);

@@ -38,6 +38,30 @@ void TIBDataSetSource::DataSetGone() {
   Changed({TGridChange::Reset, -1});
 }
 
+int TIBDataSetSource::RowCount() const {
+  if (!Active()) return 0;
+  return dataSet_->RecordCount() + (dataSet_->InsertRow() >= 0 ? 1 : 0);
+}
+
+int TIBDataSetSource::CurrentRow() const {
+  if (dataSet_ == nullptr) return -1;
+  const int inserting = dataSet_->InsertRow();
+  return inserting >= 0 ? inserting : dataSet_->RecNo() - 1;
+}
+
+Variant TIBDataSetSource::Value(int row, int field) const {
+  if (dataSet_ == nullptr) return Variant::Null();
+  const int inserting = dataSet_->InsertRow();
+  if (inserting >= 0 && row == inserting) return dataSet_->CurrentValue(field);
+  return dataSet_->Value(inserting >= 0 && row > inserting ? row - 1 : row, field);
+}
+
+void TIBDataSetSource::SetValue(int row, int field, const Variant& value) {
+  if (!Editing() || row != CurrentRow()) throw Exception("Nur der bearbeitete Datensatz kann geändert werden");
+  dataSet_->SetCurrentValue(field, value);
+  Changed({TGridChange::DataChanged, -1});
+}
+
 bool TIBDataSetSource::Editing() const {
   return dataSet_ != nullptr && (dataSet_->State() == dsEdit || dataSet_->State() == dsInsert);
 }

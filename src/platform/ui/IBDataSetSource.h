@@ -1,7 +1,9 @@
 #pragma once
 // Grid source over a database dataset (a TIBQuery, TIBDataSet, ...): its
-// rows as read at Open, its fields as columns. Read-only in grids. When the
-// dataset is destroyed first, the source shows nothing.
+// rows as read at Open, its fields as columns, and a row being inserted at
+// the place it will take. Data-aware controls edit the current row of a
+// dataset that can be modified (a TIBDataSet). When the dataset is destroyed
+// first, the source shows nothing.
 
 #include <memory>
 
@@ -14,15 +16,18 @@ class TIBDataSetSource : public TGridSource {
   ~TIBDataSetSource() override;
 
   bool Active() const override { return dataSet_ != nullptr && dataSet_->Active(); }
-  int RowCount() const override { return Active() ? dataSet_->RecordCount() : 0; }
+  int RowCount() const override;
   int FieldCount() const override { return dataSet_ ? dataSet_->FieldCount() : 0; }
   std::string FieldName(int field) const override { return dataSet_->Fields(field)->FieldName(); }
-  Variant Value(int row, int field) const override { return dataSet_ ? dataSet_->Value(row, field) : Variant::Null(); }
+  Variant Value(int row, int field) const override;
+  bool CanModify() const override { return Active() && dataSet_->CanModify(); }
   bool Editing() const override;
+  // Only the current row, while it is edited or inserted.
+  void SetValue(int row, int field, const Variant& value) override;
   // Moving and refreshing; editing buttons go to the dataset, which refuses
   // them when it is read-only.
   void Navigate(TNavigateBtn button) override;
-  int CurrentRow() const override { return dataSet_ ? dataSet_->RecNo() - 1 : -1; }
+  int CurrentRow() const override;
   void SetCurrentRow(int row) override;
 
  private:
