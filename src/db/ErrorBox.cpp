@@ -7,6 +7,7 @@
 static const StringTable kDBTexts{
     {15101, "Fehler"},
     {15110, "Eigenschaft nicht gefunden: "},
+    {15111, "Das Feld [%s] darf nicht leer sein!"},
     {15315, "Das Rohdatenfile %s ist nicht vorhanden!"},
     {15316, "Der Rohdatendateiname fehlt!"},
     {15368, "Stream-Lesefehler: Eigenschaftsname erwartet: %s, gefunden: %s"},
@@ -22,4 +23,15 @@ void ShowErrorBox(const std::string& text)
 void ShowErrorBox(const std::exception& e)
 {
     ShowErrorBox(std::string(e.what()));
+}
+
+bool ShownErrors(const std::function<void()>& step)
+{
+    try {
+        step();
+        return true;
+    } catch (const std::exception& e) {
+        ShowErrorBox(e);
+        return false;
+    }
 }

@@ -2,13 +2,15 @@
 
 #include "platform/sys/Registry.h"
 
-std::vector<int> ReadZuzOVIntegers(std::initializer_list<std::pair<const char*, int>> values)
+namespace {
+
+// Reads the values into result, which holds what a value gets that cannot be read.
+void ReadInto(std::vector<int>& result, std::initializer_list<std::pair<const char*, int>> values)
 {
-    std::vector<int> result(values.size(), 0);
     try {
         TRegistry reg(HKEY_LOCAL_MACHINE);
         if (!reg.OpenKey(kZuzOVKey, true))
-            return result;
+            return;
         std::size_t i = 0;
         for (const auto& [name, def] : values) {
             if (reg.ValueExists(name)) {
@@ -21,8 +23,25 @@ std::vector<int> ReadZuzOVIntegers(std::initializer_list<std::pair<const char*, 
         }
         reg.CloseKey();
     } catch (const std::exception&) {
-        // Settings problems never stop a record from being made.
+        // Settings problems never stop a record or a dialog from being made.
     }
+}
+
+} // namespace
+
+std::vector<int> ReadZuzOVIntegers(std::initializer_list<std::pair<const char*, int>> values)
+{
+    std::vector<int> result(values.size(), 0);
+    ReadInto(result, values);
+    return result;
+}
+
+std::vector<int> ReadZuzOVSettings(std::initializer_list<std::pair<const char*, int>> values)
+{
+    std::vector<int> result;
+    for (const auto& value : values)
+        result.push_back(value.second);
+    ReadInto(result, values);
     return result;
 }
 

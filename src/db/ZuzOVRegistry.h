@@ -14,6 +14,8 @@ inline constexpr const char* kZuzOVKey = "\\SOFTWARE\\Kestrel\\ZuzOV";
 // value is written with its default. Registry errors are ignored: a value
 // that could not be read stays 0, all of them when the key cannot be opened.
 std::vector<int> ReadZuzOVIntegers(std::initializer_list<std::pair<const char*, int>> values);
+// The same, but a value that could not be read keeps its default.
+std::vector<int> ReadZuzOVSettings(std::initializer_list<std::pair<const char*, int>> values);
 
 // A string setting under kZuzOVKey; def when it is missing or the settings
 // cannot be read. Nothing is written.

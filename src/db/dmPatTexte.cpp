@@ -94,19 +94,6 @@ const Lines kZoneColumns{"BLINHALT_", "DPINHALT_", "NINHALT_", "VCINHALT_", "VCK
 const Lines kByKey{"where", "  VCSURROGAT_ = :VCSURROGAT_"};
 const Lines kDeleteByOldKey{"delete from TBSYSTEM_", "where", "  VCSURROGAT_ = :OLD_VCSURROGAT_"};
 
-// Runs open or close of the zones: errors go to the error box and give false.
-template <class Fn>
-bool Shown(Fn&& step)
-{
-    try {
-        step();
-        return true;
-    } catch (const std::exception& e) {
-        ShowErrorBox(e);
-        return false;
-    }
-}
-
 void CommitIfActive(TIBTransaction* tr)
 {
     if (tr && tr->InTransaction())
@@ -240,12 +227,12 @@ void TdmPatTexte::ibdsTextBausteineBeforePost(TIBCustomDataSet* DataSet)
 
 bool TdmPatTexte::TrainingsBereicheOeffnen(const std::string& sprache)
 {
-    return Shown([&] { OpenInLanguage(*ibdsTrainingsBereiche, sprache); });
+    return ShownErrors([&] { OpenInLanguage(*ibdsTrainingsBereiche, sprache); });
 }
 
 bool TdmPatTexte::TrainingsBereicheSchliessen()
 {
-    return Shown([&] { CloseAndCommit(*ibdsTrainingsBereiche); });
+    return ShownErrors([&] { CloseAndCommit(*ibdsTrainingsBereiche); });
 }
 
 bool TdmPatTexte::TrainingsBereicheLoeschen()
@@ -265,7 +252,7 @@ bool TdmPatTexte::TrainingsBereicheLoeschen()
 
 void TdmPatTexte::TrainingsBereicheZaehlen()
 {
-    Shown([&] {
+    ShownErrors([&] {
         TIBQuery& q = *ibquCountTrB;
         q.ParamByName(kLanguageParam)->SetAsString(Sprache(*ibdsTrainingsBereiche));
         q.Open();

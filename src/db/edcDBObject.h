@@ -110,6 +110,25 @@ public:
     // null (the insert trigger makes the key).
     virtual TIBStoredProc* GetibspGetSurMul();
 
+    // Editing in a dialog. Edit shows the record's dialog and returns its
+    // modal result; the base has none and returns 0. The copying operations
+    // walk the ordinary properties that have a linked control (ctrlEdit);
+    // their errors are shown in the error box and give false.
+    virtual int Edit();
+    virtual void EditFelderFuellen();
+    virtual bool EditFelderLesen();
+    // Required properties linked to an edit, label or memo must not be empty.
+    virtual bool MussFelderChecken();
+    // Edits until the dialog is confirmed and the record saved (true), or
+    // cancelled (false, the record read again). A modal result of 6 (Yes)
+    // accepts the record without saving. bReadFirst reads before each edit.
+    virtual bool EditAndSaveToDB(TIBDatabase* db, TDataSetList* datasets, TIBTransaction* tr,
+                                 bool bReadFirst);
+    // One dataset to refresh, or none for null.
+    virtual bool EditAndSaveToDB(TIBDatabase* db, TIBCustomDataSet* dataset, TIBTransaction* tr,
+                                 bool bReadFirst);
+    bool EditAndSaveToDB(TIBDatabase* db, std::nullptr_t, TIBTransaction* tr, bool bReadFirst);
+
     // Whether no row of the table has this key.
     virtual bool PKEinzig(TIBDatabase* db, AnsiString key, TIBTransaction* tr);
     // Makes a free key of 26 characters (stem, time stamp, ten random digits)

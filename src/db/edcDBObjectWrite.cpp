@@ -173,6 +173,17 @@ bool TDBObject::SaveToDB(TIBDatabase* db, std::nullptr_t, TIBTransaction* tr)
     return SaveToDB(db, static_cast<TDataSetList*>(nullptr), tr);
 }
 
+bool TDBObject::EditAndSaveToDB(TIBDatabase* db, TIBCustomDataSet* dataset, TIBTransaction* tr,
+                                bool bReadFirst)
+{
+    return WithOneDataset(dataset, [&](TDataSetList* list) { return EditAndSaveToDB(db, list, tr, bReadFirst); });
+}
+
+bool TDBObject::EditAndSaveToDB(TIBDatabase* db, std::nullptr_t, TIBTransaction* tr, bool bReadFirst)
+{
+    return EditAndSaveToDB(db, static_cast<TDataSetList*>(nullptr), tr, bReadFirst);
+}
+
 bool TDBObject::DeleteFromDB(TIBDatabase* db, TDataSetList* datasets, TIBTransaction* tr)
 {
     if (!db)

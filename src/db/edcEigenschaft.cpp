@@ -1,5 +1,7 @@
 #include "db/edcEigenschaft.h"
 
+#include <QWidget>
+
 #include <cmath>
 
 #include "db/ZuzOVRegistry.h"
@@ -19,8 +21,8 @@ TEigenschaft::TEigenschaft()
 
 TEigenschaft::TEigenschaft(const AnsiString& Name, const AnsiString& Feldname,
                            const AnsiString& Parametername, bool Mussfeld, bool Blob, int ResID,
-                           int Nachkommastellen, TComponent* control,
-                           TComponent* captionControl, bool bForceFileStream)
+                           int Nachkommastellen, QWidget* control,
+                           QWidget* captionControl, bool bForceFileStream)
     : TEigenschaft()
 {
     asName = Name;

@@ -2,6 +2,8 @@
 // One column or property of a record: a value, or a blob held in memory, in a
 // file, compressed or as a raw file outside the database.
 
+#include <QPointer>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -11,7 +13,7 @@
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/Variant.h"
 
-class TComponent;
+class QWidget;
 class TEigenschaftsListe;
 class IZuzOV;
 
@@ -20,7 +22,7 @@ public:
     TEigenschaft();
     TEigenschaft(const AnsiString& Name, const AnsiString& Feldname,
                  const AnsiString& Parametername, bool Mussfeld, bool Blob, int ResID,
-                 int Nachkommastellen, TComponent* control, TComponent* captionControl,
+                 int Nachkommastellen, QWidget* control, QWidget* captionControl,
                  bool bForceFileStream);
     ~TEigenschaft() override;
     TEigenschaft(const TEigenschaft&) = delete;
@@ -54,8 +56,9 @@ public:
     AnsiString asParametername;
     bool bMussfeld = false;
     TEigenschaftsListe* elListe = nullptr;
-    TComponent* ctrlEdit = nullptr;
-    TComponent* ctrlBezeichner = nullptr;
+    // Linked edit and caption controls; a deleted control reads as null.
+    QPointer<QWidget> ctrlEdit;
+    QPointer<QWidget> ctrlBezeichner;
     AnsiString asFormat;           // "dd/mm/yyyy", "dd/mm/yyyy hh:nn", ...
     bool bForceFileStream = false;
 

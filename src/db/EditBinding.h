@@ -1,0 +1,26 @@
+#pragma once
+// Values between a record's properties and the controls linked to them
+// (TEigenschaft::ctrlEdit). The control's class, tested in a fixed order,
+// and the kind of value the property holds decide the conversion; controls
+// of other classes are left alone.
+
+#include <string>
+
+class QWidget;
+class TEDTools;
+class TEigenschaft;
+
+// Shows the property's value in the control. A property whose kind the
+// control cannot show is set to 0 where the control shows 0.
+void FillControl(TEigenschaft& e, QWidget& control);
+// Reads the control back into the property: the required-field check of
+// text and spin controls first (EMussFeldLeer), then the conversion by the
+// kind the property held. Numbers parse through tools; an unreadable date
+// raises.
+void ReadControl(TEigenschaft& e, QWidget& control, const TEDTools& tools);
+// The required-field check of the dialogs' close query: a required property
+// linked to an edit, label or memo with empty text raises EMussFeldLeer.
+void CheckRequiredText(const TEigenschaft& e, QWidget& control);
+// Empties a form's edits, TCSpinEdits and memos and takes the selection from
+// its combo boxes; other controls keep their state.
+void EditFelderLeeren(QWidget& form);

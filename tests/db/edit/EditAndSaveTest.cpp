@@ -1,0 +1,186 @@
+// The edit-and-save loop with a record in the generic record dialog, on a
+// real database, answered through the modal runner.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "../RecordDBSupport.h"
+#include "db/RecordDialogs.h"
+#include "db/edfDBObject.h"
+#include "platform/ui/ModalRunner.h"
+#include "platform/ui/ScrollBox.h"
+#include "platform/ui/StdCtrls.h"
+
+namespace {
+
+// A record on the test table with a required name and a number, edited in
+// a dialog on the generic pattern.
+class TEditRecord : public TDBObject {
+public:
+    TEditRecord() : TDBObject(nullptr)
+    {
+        asTabellenname = "tbRwTest_";
+        AddForeignKey(Plain("FKPatient", "vcPatSur_"));
+        TEigenschaft* name = Plain("Name", "vcName_");
+        name->bMussfeld = true;
+        name->vWert = Variant("");
+        AddEigenschaft(name);
+        TEigenschaft* zahl = Plain("Zahl", "nZahl_");
+        zahl->vWert = Variant(int32_t(0));
+        AddEigenschaft(zahl);
+        BuildQuerySQL();
+    }
+
+    int Edit() override
+    {
+        ++edits;
+        if (answer != mrNone)
+            return answer;
+        return EditInRecordDialog(*this, {"TfmEditTest", {{"Name", "edName"}, {"Zahl", "edZahl"}}}, dialog);
+    }
+
+    std::string Name() { return VarToStr(EsName("Name")->vWert); }
+
+    TForm* dialog = nullptr;
+    int answer = mrNone;
+    int edits = 0;
+};
+
+std::unique_ptr<TForm> MakeEditForm()
+{
+    auto form = std::make_unique<TfmDBOObject>();
+    for (const char* name : {"edName", "edZahl"})
+        (new TEdit(form->ScrollBox1->Content()))->setObjectName(name);
+    return form;
+}
+
+TEdit& Field(TForm& form, const char* name)
+{
+    return *form.findChild<TEdit*>(name);
+}
+
+class EditAndSave : public RecordDBTest {
+protected:
+    EditAndSave() { RegisterRecordDialog("TfmEditTest", MakeEditForm); }
+
+    // Queues a dialog answer: the name and number typed, then OK.
+    void AnswerOk(const std::string& name, const std::string& zahl = "0")
+    {
+        dialogs_.On<TfmDBOObject>([=](TfmDBOObject& f) {
+            Field(f, "edName").SetText(name);
+            Field(f, "edZahl").SetText(zahl);
+            f.bbtnOK->click();
+        });
+    }
+
+    bool Run(bool readFirst = false) { return record_.EditAndSaveToDB(&Db(), nullptr, nullptr, readFirst); }
+
+    std::string Stored(const char* column)
+    {
+        return Seen(std::string("select ") + column + " from tbRwTest_ where vcSurrogat_ = '" +
+                    VarToStr(record_.ePK->vWert) + "'");
+    }
+
+    TModalRunner dialogs_;
+    TEditRecord record_;
+};
+
+TEST_F(EditAndSave, OkStoresAndTheLinksGoWithTheDialog)
+{
+    AnswerOk("Muster", "42");
+    EXPECT_TRUE(Run());
+    EXPECT_FALSE(record_.bNeu);
+    EXPECT_EQ(Stored("vcName_"), "Muster");
+    EXPECT_EQ(Stored("nZahl_"), "42");
+    EXPECT_EQ(record_.dialog, nullptr);
+    EXPECT_EQ(record_.EsName("Name")->ctrlEdit, nullptr);
+    EXPECT_EQ(record_.EsName("Zahl")->ctrlEdit, nullptr);
+    EXPECT_EQ(boxes_.Count(), 0u);
+}
+
+TEST_F(EditAndSave, FailingSaveShowsTheDialogAgain)
+{
+    AnswerOk(std::string(41, 'x'));  // longer than the column
+    AnswerOk("Kurz");
+    EXPECT_TRUE(Run());
+    EXPECT_EQ(dialogs_.Shown().size(), 2u);
+    EXPECT_EQ(boxes_.Count(), 1u);
+    EXPECT_EQ(Stored("vcName_"), "Kurz");
+    EXPECT_EQ(Seen("select count(*) from tbRwTest_"), "1");
+}
+
+TEST_F(EditAndSave, CancelReadsTheStoredValuesBack)
+{
+    record_.EsName("Name")->vWert = Variant("Gespeichert");
+    ASSERT_TRUE(record_.SaveToDB(&Db(), nullptr, nullptr));
+    record_.EsName("Name")->vWert = Variant("Nur im Speicher");
+    dialogs_.On<TfmDBOObject>([](TfmDBOObject& f) {
+        Field(f, "edName").SetText("Getippt");
+        f.bbtnCancel->click();
+    });
+    EXPECT_FALSE(Run());
+    EXPECT_EQ(record_.Name(), "Gespeichert");
+    EXPECT_EQ(Stored("vcName_"), "Gespeichert");
+}
+
+TEST_F(EditAndSave, ReadFirstShowsWhatOthersStored)
+{
+    record_.EsName("Name")->vWert = Variant("Alt");
+    ASSERT_TRUE(record_.SaveToDB(&Db(), nullptr, nullptr));
+    Exec("update tbRwTest_ set vcName_ = 'Von anderen'");
+    std::string shown;
+    dialogs_.On<TfmDBOObject>([&](TfmDBOObject& f) {
+        shown = Field(f, "edName").Text();
+        f.bbtnOK->click();
+    });
+    EXPECT_TRUE(Run(true));
+    EXPECT_EQ(shown, "Von anderen");
+}
+
+TEST_F(EditAndSave, YesAcceptsWithoutWriting)
+{
+    record_.answer = mrYes;
+    EXPECT_TRUE(Run());
+    EXPECT_EQ(record_.edits, 1);
+    EXPECT_EQ(Seen("select count(*) from tbRwTest_"), "0");
+}
+
+TEST_F(EditAndSave, CloseCheckKeepsTheDialogOpenWhileTheRequiredNameIsEmpty)
+{
+    bool stayedOpen = false;
+    std::string message;
+    dialogs_.On<TfmDBOObject>([&](TfmDBOObject& f) {
+        f.bbtnOK->click();
+        stayedOpen = f.isVisible() && f.ModalResult() == mrNone;
+        message = boxes_.Count() ? boxes_.Last().Text : "";
+        Field(f, "edName").SetText("Jetzt");
+        f.bbtnOK->click();
+    });
+    EXPECT_TRUE(Run());
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(message, "Das Feld [Name] darf nicht leer sein!");
+    EXPECT_EQ(Stored("vcName_"), "Jetzt");
+}
+
+TEST_F(EditAndSave, UndoEmptiesANewRecordAndRefillsAStoredOne)
+{
+    // The name shown after typing and pressing Undo.
+    const auto afterUndo = [this] {
+        std::string shown;
+        dialogs_.On<TfmDBOObject>([&](TfmDBOObject& f) {
+            Field(f, "edName").SetText("Getippt");
+            f.bbtnUndo->click();
+            shown = Field(f, "edName").Text();
+            f.bbtnCancel->click();
+        });
+        EXPECT_EQ(record_.Edit(), mrCancel);
+        return shown;
+    };
+    EXPECT_EQ(afterUndo(), "");
+    record_.EsName("Name")->vWert = Variant("Gespeichert");
+    ASSERT_TRUE(record_.SaveToDB(&Db(), nullptr, nullptr));
+    EXPECT_EQ(afterUndo(), "Gespeichert");
+}
+
+} // namespace

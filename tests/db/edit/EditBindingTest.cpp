@@ -1,0 +1,361 @@
+// Values between properties and their linked controls, by control class
+// and value kind; offscreen widgets, no database.
+#include <gtest/gtest.h>
+
+#include <QTextCharFormat>
+#include <QTextCursor>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "../RecordProbes.h"
+#include "../TestRecords.h"
+#include "controls/DecimalSeparator.h"
+#include "controls/DecimalSeparatorGuard.h"
+#include "controls/EDTools.h"
+#include "controls/myspin.h"
+#include "db/EditBinding.h"
+#include "db/edcDBObject.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/ui/MessageBoxRecorder.h"
+#include "platform/ui/RichEdit.h"
+#include "platform/ui/Spin.h"
+#include "platform/ui/StdCtrls.h"
+
+namespace {
+
+// A record of plain properties whose kinds the tests set.
+class TBindRecord : public TDBObject {
+public:
+    TBindRecord() : TDBObject(nullptr)
+    {
+        asTabellenname = "tbBind_";
+        for (const char* name : {"A", "B", "C"})
+            AddEigenschaft(Plain(name, name));
+        AddEigenschaft(new TEigenschaft("Text", "blText_", "", false, true, -1, 0, nullptr, nullptr, false));
+        BuildQuerySQL();
+    }
+    TEigenschaft& P(const char* name) { return *EsName(name); }
+};
+
+std::string TextOf(QWidget& w)
+{
+    if (auto* e = dynamic_cast<TEdit*>(&w)) return e->Text();
+    if (auto* e = dynamic_cast<TMaskEdit*>(&w)) return e->Text();
+    if (auto* l = dynamic_cast<TLabel*>(&w)) return l->Caption();
+    if (auto* m = dynamic_cast<TMemo*>(&w)) return m->Text();
+    if (auto* s = dynamic_cast<TJvSpinEdit*>(&w)) return FloatToText(s->Value(), ',');
+    if (auto* s = dynamic_cast<QAbstractSpinBox*>(&w)) return s->text().toStdString();
+    if (auto* c = dynamic_cast<TCheckBox*>(&w)) return c->Checked() ? "checked" : "unchecked";
+    if (auto* c = dynamic_cast<TComboBox*>(&w)) return std::to_string(c->ItemIndex());
+    return "?";
+}
+
+std::string Kind(const Variant& v)
+{
+    return Variant::TypeName(v.VarType());
+}
+
+using Make = std::function<std::unique_ptr<QWidget>()>;
+
+template <class C>
+Make Of()
+{
+    return [] { return std::make_unique<C>(); };
+}
+
+Make JvSpin(TJvValueType type)
+{
+    return [type] {
+        auto s = std::make_unique<TJvSpinEdit>();
+        s->SetLimits(-1000, 1000);
+        s->SetValueType(type);
+        return s;
+    };
+}
+
+Make Combo()
+{
+    return [] {
+        auto c = std::make_unique<TComboBox>();
+        c->addItems({"null", "eins", "zwei"});
+        return c;
+    };
+}
+
+TDateTime March12() { return EncodeDate(2016, 3, 12) + EncodeTime(14, 5, 0, 0); }
+
+struct FillCase {
+    const char* name;
+    Make control;
+    Variant value;
+    const char* format;
+    std::string shown;     // the control's text after filling
+    std::string kindAfter; // the property's kind afterwards
+};
+
+class FillTable : public ::testing::TestWithParam<FillCase> {};
+
+TEST_P(FillTable, ShowsTheValueByControlClassAndKind)
+{
+    DecimalSeparatorGuard comma(',');
+    const FillCase& c = GetParam();
+    TBindRecord record;
+    std::unique_ptr<QWidget> control = c.control();
+    record.P("A").vWert = c.value;
+    record.P("A").asFormat = c.format;
+    FillControl(record.P("A"), *control);
+    EXPECT_EQ(TextOf(*control), c.shown);
+    EXPECT_EQ(Kind(record.P("A").vWert), c.kindAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Binding, FillTable,
+    ::testing::Values(
+        FillCase{"EditInteger", Of<TEdit>(), Variant(int32_t(12)), "", "12", "Integer"},
+        FillCase{"EditSmallint", Of<TEdit>(), Variant(int16_t(-7)), "", "-7", "Smallint"},
+        FillCase{"EditInt64", Of<TEdit>(), Variant(int64_t(40)), "", "40", "Int64"},
+        FillCase{"EditDouble", Of<TEdit>(), Variant(1.5), "", "1,5", "Double"},
+        FillCase{"EditSingle", Of<TEdit>(), Variant(0.1f), "", "0,100000001490116", "Single"},
+        FillCase{"EditDate", Of<TEdit>(), Variant(March12()), "dd/mm/yyyy", "12.03.2016", "Date"},
+        FillCase{"EditString", Of<TEdit>(), Variant("Größe"), "", "Größe", "String"},
+        FillCase{"EditNull", Of<TEdit>(), Variant::Null(), "", "", "Null"},
+        FillCase{"EditBoolean", Of<TEdit>(), Variant(true), "", "", "Boolean"},
+        FillCase{"MaskEditString", Of<TMaskEdit>(), Variant("12.03."), "", "12.03.", "String"},
+        FillCase{"LabelInteger", Of<TLabel>(), Variant(int32_t(7)), "", "7", "Integer"},
+        FillCase{"MemoLines", Of<TMemo>(), Variant("eins\r\nzwei"), "", "eins\nzwei", "String"},
+        FillCase{"MemoNull", Of<TMemo>(), Variant::Null(), "", "", "Null"},
+        FillCase{"FloatSpinDouble", Of<TFloatSpinEdit>(), Variant(2.5), "", "2,5", "Double"},
+        FillCase{"FloatSpinInteger", Of<TFloatSpinEdit>(), Variant(int32_t(3)), "", "3", "Integer"},
+        FillCase{"FloatSpinSingle", Of<TFloatSpinEdit>(), Variant(2.5f), "", "0", "Double"},
+        FillCase{"CSpinDouble", Of<TCSpinEdit>(), Variant(3.0), "", "3", "Double"},
+        FillCase{"CSpinBoolean", Of<TCSpinEdit>(), Variant(true), "", "-1", "Boolean"},
+        FillCase{"CSpinString", Of<TCSpinEdit>(), Variant("5"), "", "0", "Integer"},
+        FillCase{"SpinNull", Of<TSpinEdit>(), Variant::Null(), "", "0", "Integer"},
+        FillCase{"JvSpinFloat", JvSpin(vtFloat), Variant(2.25), "", "2,25", "Double"},
+        FillCase{"JvSpinInteger", JvSpin(vtInteger), Variant(int32_t(4)), "", "4", "Integer"},
+        FillCase{"JvSpinString", JvSpin(vtFloat), Variant("x"), "", "0", "Integer"},
+        FillCase{"CheckBoxNull", Of<TCheckBox>(), Variant::Null(), "", "unchecked", "Null"},
+        FillCase{"CheckBoxEmpty", Of<TCheckBox>(), Variant(), "", "unchecked", "Empty"},
+        FillCase{"CheckBoxTrue", Of<TCheckBox>(), Variant(true), "", "checked", "Boolean"},
+        FillCase{"CheckBoxInteger", Of<TCheckBox>(), Variant(int32_t(1)), "", "checked", "Integer"},
+        FillCase{"ComboIndex", Combo(), Variant(int32_t(2)), "", "2", "Integer"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct ReadCase {
+    const char* name;
+    Make control;
+    Variant before;
+    std::function<void(QWidget&)> input;
+    Variant after;
+};
+
+std::function<void(QWidget&)> Typed(const char* text)
+{
+    return [text](QWidget& w) {
+        if (auto* e = dynamic_cast<TEdit*>(&w)) e->SetText(text);
+        if (auto* m = dynamic_cast<TMemo*>(&w)) m->SetText(text);
+        if (auto* l = dynamic_cast<TLabel*>(&w)) l->SetCaption(text);
+        if (auto* s = dynamic_cast<TFloatSpinEdit*>(&w)) s->SetText(text);
+    };
+}
+
+template <class C, class F>
+std::function<void(QWidget&)> Set(F f)
+{
+    return [f](QWidget& w) { f(dynamic_cast<C&>(w)); };
+}
+
+class ReadTable : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(ReadTable, ReadsByTheKindThePropertyHeld)
+{
+    DecimalSeparatorGuard comma(',');
+    const ReadCase& c = GetParam();
+    TBindRecord record;
+    std::unique_ptr<QWidget> control = c.control();
+    record.P("A").vWert = c.before;
+    c.input(*control);
+    const TEDTools tools(nullptr);
+    ReadControl(record.P("A"), *control, tools);
+    EXPECT_EQ(Kind(record.P("A").vWert), Kind(c.after));
+    EXPECT_TRUE(record.P("A").vWert == c.after) << VarToStr(record.P("A").vWert);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Binding, ReadTable,
+    ::testing::Values(
+        ReadCase{"IntegerTruncated", Of<TEdit>(), Variant(int32_t(12)), Typed("12,7"), Variant(int32_t(12))},
+        ReadCase{"IntegerFromWord", Of<TEdit>(), Variant(int32_t(12)), Typed("Wort"), Variant(int32_t(0))},
+        ReadCase{"Int64CountsAs32", Of<TEdit>(), Variant(int64_t(1)), Typed("5"), Variant(int32_t(5))},
+        ReadCase{"DoubleKeepsPrecision", Of<TEdit>(), Variant(0.0), Typed("0,1"), Variant(0.1)},
+        ReadCase{"DoubleAcceptsPoint", Of<TEdit>(), Variant(0.0), Typed("1.5"), Variant(1.5)},
+        ReadCase{"SingleStaysSingle", Of<TEdit>(), Variant(0.0f), Typed("0,1"), Variant(0.1f)},
+        ReadCase{"NullBecomesText", Of<TEdit>(), Variant::Null(), Typed("neu"), Variant("neu")},
+        ReadCase{"DateParsed", Of<TEdit>(), Variant(TDateTime(0.0)), Typed("12.03.2016 14:05"),
+                 Variant(March12())},
+        ReadCase{"MemoJoinsWithCrLf", Of<TMemo>(), Variant(""), Typed("eins\nzwei"), Variant("eins\r\nzwei")},
+        ReadCase{"LabelCaption", Of<TLabel>(), Variant(""), Typed("Titel"), Variant("Titel")},
+        ReadCase{"FloatSpinDouble", Of<TFloatSpinEdit>(), Variant(int32_t(1)), Typed("2,5"), Variant(2.5)},
+        ReadCase{"FloatSpinLeavesString", Of<TFloatSpinEdit>(), Variant("x"), Typed("2,5"), Variant("x")},
+        ReadCase{"CSpinInteger", Of<TCSpinEdit>(), Variant(3.5),
+                 Set<TCSpinEdit>([](TCSpinEdit& s) { s.SetValue(9); }), Variant(int32_t(9))},
+        ReadCase{"SpinLeavesNull", Of<TSpinEdit>(), Variant::Null(),
+                 Set<TSpinEdit>([](TSpinEdit& s) { s.SetValue(9); }), Variant::Null()},
+        ReadCase{"JvSpinInteger", JvSpin(vtInteger), Variant(0.5),
+                 Set<TJvSpinEdit>([](TJvSpinEdit& s) { s.SetValue(7); }), Variant(int32_t(7))},
+        ReadCase{"JvSpinFloat", JvSpin(vtFloat), Variant(int32_t(0)),
+                 Set<TJvSpinEdit>([](TJvSpinEdit& s) { s.SetValue(7.25); }), Variant(7.25)},
+        ReadCase{"CheckBox", Of<TCheckBox>(), Variant::Null(),
+                 Set<TCheckBox>([](TCheckBox& c) { c.SetChecked(true); }), Variant(true)},
+        ReadCase{"ComboWithoutSelection", Combo(), Variant(int32_t(1)),
+                 Set<TComboBox>([](TComboBox& c) { c.SetItemIndex(-1); }), Variant(int32_t(-1))}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class EditBinding : public ::testing::Test {
+protected:
+    DecimalSeparatorGuard comma_{','};
+    TBindRecord record_;
+    TMessageBoxRecorder boxes_;
+};
+
+TEST_F(EditBinding, UnreadableDateStopsWithTheBoxAndKeepsWhatWasRead)
+{
+    TEdit a, b, c;
+    record_.P("A").vWert = Variant("alt");
+    record_.P("B").vWert = Variant(March12());
+    record_.P("C").vWert = Variant("alt");
+    record_.P("A").ctrlEdit = &a;
+    record_.P("B").ctrlEdit = &b;
+    record_.P("C").ctrlEdit = &c;
+    a.SetText("neu");
+    b.SetText("kein Datum");
+    c.SetText("neu");
+
+    EXPECT_FALSE(record_.EditFelderLesen());
+    ASSERT_EQ(boxes_.Count(), 1u);
+    EXPECT_EQ(boxes_.Last().Caption, "Fehler");
+    EXPECT_EQ(VarToStr(record_.P("A").vWert), "neu");
+    EXPECT_EQ(record_.P("B").vWert.AsDateTime(), March12());
+    EXPECT_EQ(VarToStr(record_.P("C").vWert), "alt");
+}
+
+TEST_F(EditBinding, RequiredFieldsByReadingAndByTheCloseCheck)
+{
+    TLabel label;
+    TMaskEdit masked;
+    TEigenschaft& a = record_.P("A");
+    TEigenschaft& b = record_.P("B");
+    a.bMussfeld = b.bMussfeld = true;
+    a.asBezeichner = "Name";
+    b.asBezeichner = "Datum";
+    a.ctrlEdit = &label;
+    b.ctrlEdit = &masked;
+
+    EXPECT_FALSE(record_.EditFelderLesen());
+    EXPECT_EQ(boxes_.Last().Text, "Das Feld [Name] darf nicht leer sein!");
+    label.SetCaption(" ");  // a blank counts as filled
+    EXPECT_FALSE(record_.EditFelderLesen());
+    EXPECT_EQ(boxes_.Last().Text, "Das Feld [Datum] darf nicht leer sein!");
+    // The close check looks at edits, labels and memos only.
+    boxes_.Clear();
+    EXPECT_TRUE(record_.MussFelderChecken());
+    EXPECT_EQ(boxes_.Count(), 0u);
+    label.SetCaption("");
+    EXPECT_FALSE(record_.MussFelderChecken());
+    EXPECT_EQ(boxes_.Last().Text, "Das Feld [Name] darf nicht leer sein!");
+}
+
+TEST_F(EditBinding, FirstFillErrorStopsTheRestAndIsShown)
+{
+    TComboBox combo;
+    combo.addItems({"a", "b"});
+    TEdit later;
+    record_.P("A").vWert = Variant("keine Zahl");
+    record_.P("A").ctrlEdit = &combo;
+    record_.P("B").vWert = Variant("gezeigt?");
+    record_.P("B").ctrlEdit = &later;
+
+    record_.EditFelderFuellen();
+    EXPECT_EQ(boxes_.Count(), 1u);
+    EXPECT_EQ(later.Text(), "");
+}
+
+TEST_F(EditBinding, RichTextRoundTripKeepsUmlautsAndBold)
+{
+    TRichEdit source;
+    QTextCursor cursor(source.document());
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    cursor.insertText("Größe ", bold);
+    cursor.insertText("normal", QTextCharFormat());
+    TEigenschaft& text = record_.P("Text");
+    text.ctrlEdit = &source;
+    ASSERT_TRUE(record_.EditFelderLesen());
+    EXPECT_NE(Content(text).find("\\'f6"), std::string::npos) << Content(text);  // CP1252 ö
+
+    TRichEdit shown;
+    text.ctrlEdit = &shown;
+    record_.EditFelderFuellen();
+    EXPECT_EQ(shown.Text(), "Größe normal");
+    QTextCursor at(shown.document());
+    at.setPosition(2);
+    EXPECT_EQ(at.charFormat().fontWeight(), QFont::Bold);
+    at.setPosition(10);
+    EXPECT_NE(at.charFormat().fontWeight(), QFont::Bold);
+    EXPECT_EQ(text.stmAktuell->Position(), 0);
+    // A rich edit leaves a property that is not a blob alone.
+    record_.P("A").vWert = Variant("bleibt");
+    record_.P("A").ctrlEdit = &shown;
+    EXPECT_TRUE(record_.EditFelderLesen());
+    EXPECT_EQ(VarToStr(record_.P("A").vWert), "bleibt");
+}
+
+TEST_F(EditBinding, LinkToADeletedControlReadsAsNullAndIsSkipped)
+{
+    auto edit = std::make_unique<TEdit>();
+    record_.P("A").vWert = Variant("Wert");
+    record_.P("A").ctrlEdit = edit.get();
+    edit.reset();
+    EXPECT_EQ(record_.P("A").ctrlEdit, nullptr);
+    record_.EditFelderFuellen();
+    EXPECT_TRUE(record_.EditFelderLesen());
+    EXPECT_TRUE(record_.MussFelderChecken());
+    EXPECT_EQ(VarToStr(record_.P("A").vWert), "Wert");
+    EXPECT_EQ(boxes_.Count(), 0u);
+}
+
+TEST_F(EditBinding, ClearingAFormEmptiesEditsCSpinsMemosAndCombos)
+{
+    QWidget form;
+    auto* edit = new TEdit(&form);
+    auto* masked = new TMaskEdit(&form);
+    auto* cspin = new TCSpinEdit(&form);
+    auto* spin = new TSpinEdit(&form);
+    auto* memo = new TMemo(&form);
+    auto* combo = new TComboBox(&form);
+    auto* check = new TCheckBox("x", &form);
+    auto* rich = new TRichEdit(&form);
+    edit->SetText("a");
+    masked->SetText("b");
+    cspin->SetValue(5);
+    spin->SetValue(6);
+    memo->SetText("c");
+    combo->addItems({"x", "y"});
+    combo->SetItemIndex(1);
+    check->SetChecked(true);
+    rich->setPlainText("d");
+
+    EditFelderLeeren(form);
+    EXPECT_EQ(edit->Text(), "");
+    EXPECT_EQ(masked->Text(), "b");
+    EXPECT_EQ(cspin->text().toStdString(), "");
+    EXPECT_EQ(spin->Value(), 6);
+    EXPECT_EQ(memo->Text(), "");
+    EXPECT_EQ(combo->ItemIndex(), -1);
+    EXPECT_TRUE(check->Checked());
+    EXPECT_EQ(rich->Text(), "d");
+}
+
+} // namespace
