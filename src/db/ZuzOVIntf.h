@@ -8,6 +8,7 @@
 class TMemoryStream;
 class TIBDatabase;
 class TDBMultiFile;
+class TUntersuchung;
 class TZuweiserAdressen;
 
 // Kind of host program.
@@ -59,6 +60,12 @@ public:
 
     // Key of the emergency patient; a null db means the main database; empty on error.
     virtual std::string GetPKNotfall(TIBDatabase* db) = 0;
+
+    // The text-module picker: starts with text; the picked text after OK,
+    // text unchanged otherwise. An empty language means the facade's.
+    virtual std::string GetTextBausteine(const std::string& text, const std::string& language) = 0;
+    // Hands the examination of the patient to the host's findings print.
+    virtual void BefundDrucken(const std::string& patientKey, TUntersuchung* examination) = 0;
 
     virtual void UntersuchungAuswaehlen(const std::string& patientKey,
                                         const std::string& patientName,

@@ -10,6 +10,7 @@
 #include "db/eddmPatient.h"
 #include "controls/VEviveer.h"
 #include "controls/myspin.h"
+#include "dialogs/DialogRegistry.h"
 #include "facade/ZuzOVFrame.h"
 #include "platform/ib/IBDatabase.h"
 #include "platform/rtl/StringList.h"
@@ -36,6 +37,7 @@ void Fire(const Event& event, TObject* sender, Args&&... args)
 TZuzOV::TZuzOV(TComponent* owner)
     : TComponent(owner), TVersionMembers({"ZuzOV", VersionNumber(3, 10, 46), "2017-07-05"})
 {
+    RegisterRecordDialogs();
     CreateDataModule();
     bNetzwerkFaehig_ = true;
     lastProfile_ = nullptr;

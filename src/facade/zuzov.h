@@ -188,6 +188,10 @@ public:
     std::string GetPKNotfall(TIBDatabase* db) override;
     void UntersuchungAuswaehlen(const std::string& patientKey, const std::string& patientName,
                                 const std::string& targetPatientKey, bool emergency) override;
+    // The text-module picker with the language given, else asTxtSprache,
+    // else "D"; errors reach the caller.
+    std::string GetTextBausteine(const std::string& text, const std::string& language) override;
+    void BefundDrucken(const std::string& patientKey, TUntersuchung* examination) override;
 
     bool GetbDovrane() const override { return bDovrane; }
     bool GetbTrevik() const override { return bTrevik; }

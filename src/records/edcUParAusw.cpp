@@ -1,6 +1,8 @@
 #include "records/edcUParAusw.h"
 
 #include "platform/rtl/DateTime.h"
+#include "platform/ui/Form.h"
+#include "records/BefundDialog.h"
 #include "records/ChildColumns.h"
 
 TUParAusw::TUParAusw() : TDBObject(nullptr)
@@ -32,3 +34,22 @@ TUParAusw::TUParAusw() : TDBObject(nullptr)
 }
 
 TUParAusw::~TUParAusw() = default;
+
+int TUParAusw::Edit()
+{
+    return EditInRecordDialog(*this, BefundDialogEdit(), fmParAusw);
+}
+
+void TUParAusw::EditFelderFuellen()
+{
+    TDBObject::EditFelderFuellen();
+    if (fmParAusw)
+        BefundetAmFuellen(*this, *fmParAusw);
+}
+
+bool TUParAusw::EditFelderLesen()
+{
+    if (fmParAusw && !BefundetAmLesen(*this, *fmParAusw))
+        return false;
+    return TDBObject::EditFelderLesen();
+}

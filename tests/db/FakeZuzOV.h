@@ -1,5 +1,6 @@
 #pragma once
-// A facade stand-in that records progress reports and serves raw-data paths.
+// A facade stand-in that records progress reports, findings prints and
+// text-module requests, and serves raw-data paths.
 
 #include <string>
 #include <vector>
@@ -15,6 +16,13 @@ public:
     std::vector<Progress> progress;
     std::string rawPath, altRawPath;
     bool useAltDB = false;
+    std::string textBausteine;                 // what the picker answers
+    int textBausteinRequests = 0;
+    struct Print {
+        std::string patientKey;
+        TUntersuchung* examination;
+    };
+    std::vector<Print> prints;
 
     void DBProgress(const std::string& a, const std::string& o, const std::string& d,
                     int p) override
@@ -52,6 +60,15 @@ public:
     std::string GetPKNotfall(TIBDatabase*) override { return ""; }
     void UntersuchungAuswaehlen(const std::string&, const std::string&, const std::string&,
                                 bool) override {}
+    std::string GetTextBausteine(const std::string&, const std::string&) override
+    {
+        ++textBausteinRequests;
+        return textBausteine;
+    }
+    void BefundDrucken(const std::string& patientKey, TUntersuchung* examination) override
+    {
+        prints.push_back({patientKey, examination});
+    }
     bool GetbDovrane() const override { return false; }
     bool GetbTrevik() const override { return false; }
     bool GetbMiniMerge() const override { return false; }

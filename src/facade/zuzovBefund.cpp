@@ -1,0 +1,23 @@
+// What the findings dialogs ask of the facade: text modules and the
+// findings print.
+
+#include "facade/zuzov.h"
+
+#include "dialogs/edfmTextBausteine.h"
+#include "platform/ui/StdCtrls.h"
+#include "platform/rtl/Strings.h"
+
+std::string TZuzOV::GetTextBausteine(const std::string& text, const std::string& language)
+{
+    const std::string sprache = !language.empty() ? language : !asTxtSprache.empty() ? asTxtSprache : "D";
+    TfmTextBausteine picker(sprache, dmPat_);
+    picker.memResult->SetText(LfLines(text));
+    if (picker.ShowModal() != mrOk)
+        return text;
+    return CrLfLines(picker.memResult->Text());
+}
+
+void TZuzOV::BefundDrucken(const std::string&, TUntersuchung*)
+{
+    // The host's findings print comes with the facade's report operations.
+}

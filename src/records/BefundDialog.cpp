@@ -1,0 +1,37 @@
+#include "records/BefundDialog.h"
+
+#include "db/ErrorBox.h"
+#include "db/edcDBObject.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Strings.h"
+#include "platform/ui/StdCtrls.h"
+
+TRecordDialogEdit BefundDialogEdit()
+{
+    return {"TfmParAusw",
+            {{"Befund", "redBefund"},
+             {"Diagnose", "redDiagnose"},
+             {"Medikation", "redMedikation"},
+             {"Kommentar", "redKommentar"},
+             {"Befundet", "cbxBefundet"},
+             {"BefundetDurch", "edBefundetDurch"},
+             {"Pathologisch", "cbxPathologisch"}}};
+}
+
+void BefundetAmFuellen(TDBObject& record, QWidget& dialog)
+{
+    ShownErrors([&] {
+        const TEigenschaft& am = *record.EsName("BefundetAm");
+        const TDateTime value = am.vWert.IsEmptyOrNull() ? TDateTime(0.0) : am.vWert.AsDateTime();
+        DialogControl<TEdit>(dialog, "edBefundetAm")
+            .SetText(value == 0.0 ? std::string() : FormatDateTime(am.asFormat, value));
+    });
+}
+
+bool BefundetAmLesen(TDBObject& record, QWidget& dialog)
+{
+    return ShownErrors([&] {
+        const std::string text = Trim(DialogControl<TEdit>(dialog, "edBefundetAm").Text());
+        record.EsName("BefundetAm")->vWert = Variant(text.empty() ? TDateTime(0.0) : StrToDateTime(text));
+    });
+}
