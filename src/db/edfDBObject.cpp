@@ -16,6 +16,7 @@ TfmDBOObject::TfmDBOObject(QWidget* parent)
     setObjectName("fmDBOObject");
     SetCaption("fmDBOObject");
     resize(690, 441);
+    CenterOnScreen();
     ScrollBox1->setObjectName("ScrollBox1");
     ScrollBox1->setGeometry(0, 0, 690, 393);
     bbtnCancel->SetCancel(true);

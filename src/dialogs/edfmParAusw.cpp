@@ -50,6 +50,7 @@ TfmParAusw::TfmParAusw(QWidget* parent) : TForm(parent)
     setObjectName("fmParAusw");
     SetCaption("Untersuchung");
     resize(kDesignWidth, 519);
+    CenterOnScreen();
     ScrollBox1 = Named(new TScrollBox(this), "ScrollBox1");
     QFont bold = ScrollBox1->font();
     bold.setBold(true);

@@ -49,6 +49,7 @@ TfmTextBausteine::TfmTextBausteine(std::string language, TdmPat* dm, QWidget* pa
     layout->addWidget(pcTextBausteine, 1);
     layout->addLayout(buttons);
     setFixedSize(size());
+    CenterOnScreen();
     pcTextBausteine->setCurrentWidget(tsBearbeiten);
 }
 
