@@ -10,6 +10,7 @@
 
 #include "platform/rtl/VersionMembers.h"
 #include "facade/zuzovTypes.h"
+#include "holter/LZEKGHost.h"
 #include "platform/rtl/Component.h"
 #include "platform/sys/Registry.h"
 
@@ -28,7 +29,7 @@ inline constexpr const char* kZuzOVUserCopyKey =
 inline constexpr const char* kZuzOVUserCopyKeyWow64 =
     "\\Software\\Classes\\VirtualStore\\MACHINE\\SOFTWARE\\Wow6432Node\\Kestrel\\ZuzOV";
 
-class TZuzOV : public TComponent, public IZuzOV, public TVersionMembers {
+class TZuzOV : public TComponent, public IZuzOV, public ILZEKGHost, public TVersionMembers {
 public:
     explicit TZuzOV(TComponent* owner);
     ~TZuzOV() override;
@@ -205,6 +206,18 @@ public:
     TAnwendung GetawTyp() const override { return awTyp; }
     bool GetbGenExtId() const override { return bGenExtId; }
     TDBMultiFile* GetdbmfZuzOV() const override { return dbmfZuzOV; }
+
+    // --- ILZEKGHost: what the host supplied for the Holter analysis -----------
+    TEKGAnalyse* GetekgaEKGAnalyse() const override { return ekgaEKGAnalyse; }
+    TEKGAnalyse* GetekgaEKGAnalyseReferenz() const override { return ekgaEKGAnalyseReferenz; }
+    TEKGAnalyse* GetekgaPlaus1() const override { return ekgaPlaus1; }
+    TEKGAnalyse* GetekgaPlaus2() const override { return ekgaPlaus2; }
+    TEKGAnalyse* GetekgaPlaus3() const override { return ekgaPlaus3; }
+    TSignalFilter* GetsfLZEKGK() const override { return sfLZEKGK; }
+    TSignalFilter* GetsfLZEKGTP() const override { return sfLZEKGTP; }
+    THESInterpretation* GethlsAnalyse() const override { return hlsAnalyse; }
+    bool GetbLZEKGStatOrgSave() const override { return bLZEKGStatOrgSave; }
+    bool GetbLZEKGEStatOrgSave() const override { return bLZEKGEStatOrgSave; }
     bool GetbCheckAndCreateFiles() const override { return bCheckAndCreateFiles; }
 
 private:

@@ -30,9 +30,10 @@ inline std::string Content(TEigenschaft& e)
     return s;
 }
 
-// The first column of the first row as text ("" for no row), read on db in
-// a transaction of its own.
-inline std::string FirstValue(TIBDatabase& db, const std::string& sql)
+// Runs one statement in a transaction of its own, hands it to read while it
+// is open, and commits. The text is taken as it is (no parameters).
+template <class Read>
+inline void RunStatement(TIBDatabase& db, const std::string& sql, Read read)
 {
     auto tr = MakeComponent<TIBTransaction>();
     tr->SetDefaultDatabase(&db);
@@ -40,12 +41,27 @@ inline std::string FirstValue(TIBDatabase& db, const std::string& sql)
     auto q = MakeComponent<TIBSQL>();
     q->SetDatabase(&db);
     q->SetTransaction(tr.get());
+    q->SetParamCheck(false);
     q->SQL().SetText(sql);
     q->ExecQuery();
-    std::string value = q->Eof() ? "" : q->Fields(0)->AsString();
+    read(*q);
     q.reset();
     tr->Commit();
+}
+
+// The first column of the first row as text ("" for no row), read on db in
+// a transaction of its own.
+inline std::string FirstValue(TIBDatabase& db, const std::string& sql)
+{
+    std::string value;
+    RunStatement(db, sql, [&](TIBSQL& q) { value = q.Eof() ? "" : q.Fields(0)->AsString(); });
     return value;
+}
+
+// Runs one statement in a transaction of its own and commits.
+inline void ExecSql(TIBDatabase& db, const std::string& sql)
+{
+    RunStatement(db, sql, [](TIBSQL&) {});
 }
 
 inline std::size_t FileCount(const std::string& dir)

@@ -6,6 +6,8 @@
 
 #include "facade/ZuzOVFrame.h"
 #include "facade/zuzov.h"
+#include "analysis/SignalFilter.h"
+#include "holter/edcLZEKG.h"
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBSQL.h"
 #include "platform/rtl/StringList.h"
@@ -39,6 +41,21 @@ TEST_F(ZuzOVTest, ConstructedFacadeHoldsADisconnectedDataModule)
     ASSERT_NE(db, nullptr);
     EXPECT_FALSE(db->Connected());
     EXPECT_FALSE(facade->bAktiv());
+}
+
+TEST_F(ZuzOVTest, HolterExaminationReachesTheHostsAnalysisPartsThroughTheFacade)
+{
+    auto filter = MakeComponent<TSignalFilter>();
+    facade->sfLZEKGTP = filter.get();
+    facade->bLZEKGEStatOrgSave = true;
+    TLangzeitEKG l("", facade->dmPat(), nullptr, false);
+    ILZEKGHost* host = l.GetedbOwner();
+    ASSERT_EQ(host, static_cast<ILZEKGHost*>(facade.get()));
+    EXPECT_EQ(host->GetsfLZEKGTP(), filter.get());
+    EXPECT_EQ(host->GetsfLZEKGK(), nullptr);
+    EXPECT_EQ(host->GetekgaEKGAnalyse(), nullptr);
+    EXPECT_TRUE(host->GetbLZEKGEStatOrgSave());
+    EXPECT_FALSE(host->GetbLZEKGStatOrgSave());
 }
 
 TEST_F(ZuzOVTest, EVIAddsItsLineThenTheComponentsItUsesOneLevelDeeper)

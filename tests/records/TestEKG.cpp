@@ -1,10 +1,6 @@
 #include "TestEKG.h"
 
-#include <functional>
-
 #include "db/eddmPatient.h"
-#include "platform/ib/IBSQL.h"
-#include "platform/ib/IBTransaction.h"
 
 namespace {
 
@@ -78,28 +74,3 @@ bool TTestEKG::ChangeCreateUserDate(TIBDatabase* db, TIBTransaction* tr)
 {
     return CompositeChangeCreateUserDate(db, tr, {uparAufn.get(), uparAusw.get(), bdSignal.get()});
 }
-
-namespace {
-
-// Runs one statement in a transaction of its own, hands it to read while it
-// is open, and commits.
-void RunSql(TIBDatabase& db, const std::string& sql, const std::function<void(TIBSQL&)>& read)
-{
-    auto tr = MakeComponent<TIBTransaction>();
-    tr->SetDefaultDatabase(&db);
-    tr->StartTransaction();
-    auto q = MakeComponent<TIBSQL>();
-    q->SetDatabase(&db);
-    q->SetTransaction(tr.get());
-    q->SetParamCheck(false);
-    q->SQL().SetText(sql);
-    q->ExecQuery();
-    if (read)
-        read(*q);
-    q.reset();
-    tr->Commit();
-}
-
-}  // namespace
-
-void ExecSql(TIBDatabase& db, const std::string& sql) { RunSql(db, sql, {}); }

@@ -28,6 +28,3 @@ public:
     bool DeleteFromDB(TIBDatabase* db, TDataSetList* datasets, TIBTransaction* tr) override;
     bool ChangeCreateUserDate(TIBDatabase* db, TIBTransaction* tr) override;
 };
-
-// Runs one statement in a transaction of its own and commits.
-void ExecSql(TIBDatabase& db, const std::string& sql);

@@ -10,6 +10,8 @@ bool DirectoryExists(const std::string& path);
 bool ForceDirectories(const std::string& path);
 bool DeleteFile(const std::string& path);
 bool RenameFile(const std::string& from, const std::string& to);
+// Moves a file; false when it fails or to exists already.
+bool MoveFileNoReplace(const std::string& from, const std::string& to);
 // Copies a file; false when it fails or to exists and failIfExists.
 bool CopyFile(const std::string& from, const std::string& to, bool failIfExists);
 int64_t FileSize(const std::string& path);  // -1 when missing

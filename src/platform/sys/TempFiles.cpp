@@ -1,6 +1,13 @@
 #include "platform/sys/TempFiles.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "platform/rtl/Exception.h"
 
 #include "platform/rtl/Strings.h"
 #include "platform/sys/Files.h"
@@ -26,4 +33,21 @@ std::string MakeTempFileName(std::string_view prefix, std::string_view ext, std:
             digits += c;
     std::string guid = LowerCase(GUIDToString(CreateGUID()).substr(1, 8));
     return TempDirectory() + std::string(prefix) + digits + guid + std::string(ext);
+}
+
+TPrivateTempFolder::TPrivateTempFolder(std::string_view prefix)
+{
+    std::string pattern = TempDirectory() + std::string(prefix) + "XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    if (!::mkdtemp(buffer.data()))
+        throw EFCreateError("Der Ordner " + pattern + " kann nicht angelegt werden: " +
+                            std::strerror(errno));
+    path_ = std::string(buffer.data()) + "/";
+}
+
+TPrivateTempFolder::~TPrivateTempFolder()
+{
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
 }

@@ -14,3 +14,19 @@ std::string TimeStampDigits(TDateTime dt);
 // The file is not created.
 std::string MakeTempFileName(std::string_view prefix, std::string_view ext = ".TMP",
                              std::string_view timeStamp = {});
+
+// A folder of its own under the temporary folder (mode 0700), removed with
+// its content when the object goes. EFCreateError when it cannot be made.
+class TPrivateTempFolder {
+public:
+    explicit TPrivateTempFolder(std::string_view prefix);
+    ~TPrivateTempFolder();
+    TPrivateTempFolder(const TPrivateTempFolder&) = delete;
+    TPrivateTempFolder& operator=(const TPrivateTempFolder&) = delete;
+
+    // With trailing slash.
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};

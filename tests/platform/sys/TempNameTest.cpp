@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <fstream>
 #include <regex>
 #include <set>
 
+#include "platform/sys/Files.h"
 #include "platform/sys/Guid.h"
 #include "platform/sys/TempFiles.h"
 
@@ -34,4 +38,39 @@ TEST(Guid, VersionFourAndStringRoundTrip)
     EXPECT_EQ(back, g);
     EXPECT_FALSE(TryStringToGUID("{1234}", back));
     EXPECT_FALSE(TryStringToGUID("{0000000G-0000-0000-0000-000000000000}", back));
+}
+
+TEST(PrivateTempFolder, OwnModeAndRemovedWithItsContent)
+{
+    std::string path;
+    {
+        TPrivateTempFolder a("ORV");
+        TPrivateTempFolder b("ORV");
+        path = a.Path();
+        EXPECT_NE(path, b.Path());
+        EXPECT_EQ(path.rfind(TempDirectory() + "ORV", 0), 0u);
+        EXPECT_EQ(path.back(), '/');
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+        ASSERT_TRUE(ForceDirectories(path + "sub"));
+        std::ofstream(path + "sub/f") << "x";
+    }
+    EXPECT_FALSE(DirectoryExists(path));
+}
+
+TEST(MoveFileNoReplace, NeverOverwrites)
+{
+    TPrivateTempFolder dir("ORV");
+    const std::string a = dir.Path() + "a", b = dir.Path() + "b";
+    std::ofstream(a) << "A";
+    std::ofstream(b) << "B";
+    EXPECT_FALSE(MoveFileNoReplace(a, b));
+    EXPECT_EQ(ReadFileBytes(b), "B");
+    EXPECT_EQ(ReadFileBytes(a), "A");
+    const std::string c = dir.Path() + "c";
+    EXPECT_TRUE(MoveFileNoReplace(a, c));
+    EXPECT_FALSE(FileExists(a));
+    EXPECT_EQ(ReadFileBytes(c), "A");
+    EXPECT_FALSE(MoveFileNoReplace(a, dir.Path() + "d"));
 }

@@ -1,0 +1,91 @@
+// The Holter examination: construction with its children, lists and
+// settings, and the facade behind it.
+
+#include "holter/edcLZEKG.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "analysis/HRVCalculator.h"
+#include "db/eddmPatient.h"
+#include "holter/LZEKGHost.h"
+#include "holter/edcEreignisListList.h"
+#include "holter/edcKomplexList.h"
+#include "holter/edcLZEKGHES.h"
+#include "holter/edcPacerSpike.h"
+#include "holter/edclzEKGParAufn.h"
+#include "holter/edclzekgParAusw.h"
+#include "platform/rtl/StringList.h"
+#include "records/edcblob.h"
+
+namespace {
+
+constexpr int kTemplateListen = 4 * TEKGKomplexListList::kTemplates;
+constexpr std::size_t kStatistikAnfang = 50;
+
+}  // namespace
+
+TLangzeitEKG::TLangzeitEKG(const AnsiString& patientKey, TdmPat* dm, TPatient* patient,
+                           bool bHES)
+    : TUntersuchung(patientKey, dm),
+      lzekgParAufn(std::make_unique<TLZEKGParAufn>()),
+      lzekgParAusw(std::make_unique<TLZEKGParAusw>()),
+      bdSignal(std::make_unique<TBlobDaten>()),
+      bdAnalyse(std::make_unique<TBlobDaten>()),
+      lzekgHES(std::make_unique<TLZEKGHES>()),
+      patLZEKGAkt(patient)
+{
+    EsName("Ereignis")->vWert = Variant("ULZEKG");
+    AddChild(lzekgParAufn.get(), "ULZEKGPARAUFN");
+    AddChild(lzekgParAusw.get(), "ULZEKGPARAUSW");
+    lzekgParAusw->EsName("HES")->vWert = Variant(bHES);
+    AddChild(bdSignal.get(), "ULZEKGSIGNAL");
+    AddChild(bdAnalyse.get(), "ULZEKGANAL");
+    AddChild(lzekgHES.get(), "ULZEKGHES");
+
+    ekgklKomplexe = std::make_unique<TEKGKomplexList>();
+    ekgklKomplexe->SetbFreeItems(true);
+    ekgkllTemplates = std::make_unique<TEKGKomplexListList>();
+    ekgkllTemplates->SetbFreeItems(true);
+    for (int i = 0; i < kTemplateListen; ++i)
+        ekgkllTemplates->Add(std::make_unique<TEKGKomplexList>().release());
+    for (auto* l : {&ekgklN, &ekgklV, &ekgklS, &ekgklU, &ekgklA, &ekgklP})
+        *l = std::make_unique<TEKGKomplexList>();
+    // The settings first: the event lists take their cap from them.
+    LZEKGEinstellungenLesen(Einstellungen);
+    ErzeugeEreignisListe();
+    ekgelSavedManualEvents = std::make_unique<TEKGEreignisList>();
+    ekgelSavedManualEvents->SetbFreeItems(true);
+    pslSpikes = std::make_unique<TPacerSpikeList>(lzekgParAufn->EsName("AbtastRate")->vWert.AsInteger());
+    lzsStatistik.resize(kStatistikAnfang);
+    hrvcBerechnung = MakeComponent<THRVCalculator>();
+    hrvcBerechnung->OnHRVProgress = [this](TObject* sender, const std::string& s1,
+                                           const std::string& s2, const std::string& s3,
+                                           int nProzent) { HRVProgress(sender, s1, s2, s3, nProzent); };
+}
+
+TLangzeitEKG::~TLangzeitEKG() = default;
+
+ILZEKGHost* TLangzeitEKG::GetedbOwner() const
+{
+    return dmUntersuchung ? dynamic_cast<ILZEKGHost*>(dmUntersuchung->Owner()) : nullptr;
+}
+
+double TLangzeitEKG::Runde(double x, int n)
+{
+    const double f = std::pow(10.0, n);
+    return std::floor(x * f + 0.5) / f;
+}
+
+void TLangzeitEKG::HRVProgress(TObject*, const std::string& s1, const std::string& s2,
+                               const std::string& s3, int nProzent)
+{
+    DBProgress(s1, s2, s3, nProzent);
+}
+
+double TLangzeitEKG::AufzeichnungsTage() const
+{
+    const double tage = lzekgParAufn->EsName("UEnde")->vWert.AsDateTime().Val() -
+                        lzekgParAufn->EsName("UBeginn")->vWert.AsDateTime().Val();
+    return std::clamp(tage, 0.0, 31.0);
+}
