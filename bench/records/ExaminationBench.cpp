@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "db/RecordProbes.h"
 #include "db/eddmPatient.h"
 #include "platform/rtl/Component.h"
 #include "records/TestEKG.h"

@@ -11,6 +11,7 @@
 #include "db/ZuzOVRegistry.h"
 #include "db/edcDBObject.h"
 #include "db/EditBinding.h"
+#include "holter/edclzekgParAusw.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/MessageBox.h"
@@ -273,6 +274,8 @@ TUntersuchung* TfmParAusw::GetUntersuchung() const
 {
     if (auto* ausw = dynamic_cast<TUParAusw*>(dboObjekt))
         return ausw->usUntersuchung;
+    if (auto* lzekg = dynamic_cast<TLZEKGParAusw*>(dboObjekt))
+        return lzekg->usUntersuchung;
     return nullptr;
 }
 

@@ -1,13 +1,49 @@
 #include "holter/edclzekgParAusw.h"
 
+#include <QAction>
+#include <QGroupBox>
+
+#include <exception>
+
+#include "db/ErrorBox.h"
+#include "db/RecordDialogs.h"
 #include "db/RecordStatement.h"
 #include "db/RecordTransaction.h"
+#include "holter/LZEKGSettings.h"
 #include "platform/ib/IBSQL.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Resources.h"
 #include "platform/rtl/StringList.h"
+#include "platform/sys/Registry.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/StdCtrls.h"
+#include "records/BefundDialog.h"
 #include "records/ChildColumns.h"
 
 namespace {
+
+const StringTable kTexte{{15303, "Indikation"}};
+
+// The findings states of cbxZustand: 0 "nicht begutachtet" .. 3 "ok".
+int Zustandsindex(int n)
+{
+    return n < 0 || n > 3 ? 0 : n;
+}
+
+// The setting, written as false when missing; false on any error.
+bool ZustandAnzeigenLesen()
+{
+    try {
+        TRegistry reg(HKEY_LOCAL_MACHINE);
+        if (!reg.OpenKey(kLindrelEinstellungenKey, true))
+            return false;
+        if (reg.ValueExists("bZustandAnzeigen"))
+            return reg.ReadBool("bZustandAnzeigen");
+        reg.WriteBool("bZustandAnzeigen", false);
+    } catch (const std::exception&) {
+    }
+    return false;
+}
 
 TEigenschaft* Zeitpunkt(const AnsiString& name, const AnsiString& column, TDateTime wert,
                         const char* format)
@@ -89,4 +125,56 @@ bool TLZEKGParAusw::ReadZustandFromDB(TIBDatabase* db, TIBTransaction* tr)
         }
         q.Close();
     });
+}
+
+int TLZEKGParAusw::Edit()
+{
+    TRecordDialogEdit edit = BefundDialogEdit();
+    edit.prepare = [this](TForm& dialog) {
+        DialogControl<QGroupBox>(dialog, "gbDiagnose").setTitle(QString::fromStdString(LoadStr(15303)));
+        auto* summary = dialog.findChild<QAction*>("miLZEKGZus");
+        if (!summary)
+            throw ERecordDialogError("Der Befunddialog hat keinen Eintrag miLZEKGZus");
+        summary->setVisible(true);
+        bZustandAnzeigen = ZustandAnzeigenLesen();
+        if (bZustandAnzeigen) {
+            DialogControl<TLabel>(dialog, "lbZustand").show();
+            DialogControl<TComboBox>(dialog, "cbxZustand").show();
+        }
+    };
+    try {
+        return EditInRecordDialog(*this, edit, fmParAusw);
+    } catch (const std::exception& e) {
+        ShowErrorBox(e);
+        return 0;
+    }
+}
+
+void TLZEKGParAusw::EditFelderFuellen()
+{
+    TDBObject::EditFelderFuellen();
+    if (!fmParAusw)
+        return;
+    BefundetAmFuellen(*this, *fmParAusw);
+    ShownErrors([&] {
+        int n = 0;
+        if (!TryStrToInt(Trim(VarToStr(EsName("Zustand")->vWert)), n))
+            n = 0;
+        DialogControl<TComboBox>(*fmParAusw, "cbxZustand").SetItemIndex(Zustandsindex(n));
+    });
+}
+
+bool TLZEKGParAusw::EditFelderLesen()
+{
+    if (fmParAusw) {
+        if (!BefundetAmLesen(*this, *fmParAusw))
+            return false;
+        const bool ok = ShownErrors([&] {
+            const int n = DialogControl<TComboBox>(*fmParAusw, "cbxZustand").ItemIndex();
+            EsName("Zustand")->vWert = Variant(std::to_string(Zustandsindex(n)));
+        });
+        if (!ok)
+            return false;
+    }
+    return TDBObject::EditFelderLesen();
 }

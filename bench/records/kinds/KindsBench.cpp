@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "db/RecordProbes.h"
 #include "db/eddmPatient.h"
 #include "platform/ib/IBSQL.h"
 #include "platform/ib/IBTransaction.h"
