@@ -6,6 +6,7 @@
 #include <string>
 
 class TMemoryStream;
+class TPatient;
 class TIBDatabase;
 class TDBMultiFile;
 class TUntersuchung;
@@ -66,6 +67,10 @@ public:
     virtual std::string GetTextBausteine(const std::string& text, const std::string& language) = 0;
     // Hands the examination of the patient to the host's findings print.
     virtual void BefundDrucken(const std::string& patientKey, TUntersuchung* examination) = 0;
+    // The patient of that key, of the facade's host kind, read with its
+    // owned records; null for an empty key or after a read error (shown).
+    // The caller owns the patient (the layers here cannot delete it).
+    virtual TPatient* LadePatient(const std::string& patientKey) = 0;
 
     virtual void UntersuchungAuswaehlen(const std::string& patientKey,
                                         const std::string& patientName,

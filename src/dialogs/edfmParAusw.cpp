@@ -7,6 +7,8 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
+#include <memory>
+
 #include "db/ZuzOVIntf.h"
 #include "db/ZuzOVRegistry.h"
 #include "db/edcDBObject.h"
@@ -19,6 +21,8 @@
 #include "platform/ui/RichEdit.h"
 #include "platform/ui/ScrollBox.h"
 #include "platform/ui/StdCtrls.h"
+#include "records/edcPatADat.h"
+#include "records/edcPatient.h"
 #include "records/edcUParAusw.h"
 #include "records/edcUntersuchung.h"
 
@@ -285,11 +289,20 @@ IZuzOV* TfmParAusw::GetedbAkt() const
     return examination ? examination->edbAkt : nullptr;
 }
 
-void TfmParAusw::FuegeAnamneseEin(int)
+void TfmParAusw::FuegeAnamneseEin(int n)
 {
-    if (!redAktiv || !GetUntersuchung() || !GetedbAkt())
+    TUntersuchung* examination = GetUntersuchung();
+    IZuzOV* facade = GetedbAkt();
+    if (!redAktiv || !examination || !facade)
         return;
-    // The patient's anamnesis texts come with the patient record.
+    const std::unique_ptr<TPatient> patient(
+        facade->LadePatient(VarToStr(examination->FKName("FKPatient")->vWert)));
+    if (!patient || !patient->padAkt)
+        return;
+    TPatADat& anamnese = *patient->padAkt;
+    InsertText(n == 1   ? anamnese.GetasDiagnosen()
+               : n == 2 ? anamnese.GetasMedikation()
+                        : anamnese.GetasUntersuchungen());
 }
 
 void TfmParAusw::FormShow()

@@ -193,6 +193,7 @@ public:
     // else "D"; errors reach the caller.
     std::string GetTextBausteine(const std::string& text, const std::string& language) override;
     void BefundDrucken(const std::string& patientKey, TUntersuchung* examination) override;
+    TPatient* LadePatient(const std::string& patientKey) override;
 
     bool GetbDovrane() const override { return bDovrane; }
     bool GetbTrevik() const override { return bTrevik; }

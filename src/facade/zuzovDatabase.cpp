@@ -76,6 +76,12 @@ void TZuzOV::SaveZuweiserAdressen(TZuweiserAdressen*, bool) { WithConnection(*th
 
 std::string TZuzOV::GetPKNotfall(TIBDatabase*) { return WithConnection(*this, std::string()); }
 
+TPatient* TZuzOV::LadePatient(const std::string&)
+{
+    WithConnection(*this, false);
+    return nullptr;
+}
+
 void TZuzOV::UntersuchungAuswaehlen(const std::string&, const std::string&, const std::string&, bool)
 {
     WithConnection(*this, false);

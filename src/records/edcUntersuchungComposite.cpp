@@ -15,60 +15,14 @@
 #include "platform/rtl/Resources.h"
 #include "platform/ui/Application.h"
 #include "db/ProcBinding.h"
+#include "records/CompositeSteps.h"
 #include "records/edcUntersuchung.h"
 
 namespace {
 
-// A child that failed and has shown its own error box.
-class EKindFehler : public Exception {
-public:
-    EKindFehler(const TDBObject& child, const char* what)
-        : Exception("Ein Datensatz der Tabelle " + child.asTabellenname + " " + what)
-    {
-    }
-};
-
-// Brings keys and new-record flags back after a failed insert, so that the
-// next save inserts the whole examination again.
-class KeyState {
-public:
-    explicit KeyState(const std::vector<TDBObject*>& records)
-    {
-        for (TDBObject* r : records)
-            saved_.push_back({r, r->ePK->vWert, r->bNeu});
-    }
-    void Restore() const
-    {
-        for (const Entry& s : saved_) {
-            s.record->ePK->vWert = s.key;
-            s.record->bNeu = s.neu;
-        }
-    }
-
-private:
-    struct Entry {
-        TDBObject* record;
-        Variant key;
-        bool neu;
-    };
-    std::vector<Entry> saved_;
-};
-
 int StepAt(const std::vector<int>& steps, std::size_t i)
 {
     return i < steps.size() ? steps[i] : kKeinSchritt;
-}
-
-// Reads one row; a failed read, or a key that finds no row, is an error.
-template <class Read>
-void ReadRow(TDBObject& r, Read read)
-{
-    r.bNeu = true;
-    if (!read())
-        throw EKindFehler(r, "konnte nicht gelesen werden.");
-    if (r.bNeu)
-        throw Exception("Der Datensatz " + VarToStr(r.ePK->vWert) + " ist in der Tabelle " +
-                        r.asTabellenname + " nicht vorhanden.");
 }
 
 // The children's keys from the kind's key-lookup procedure, in the order
@@ -86,15 +40,6 @@ std::vector<std::string> LookUpChildKeys(const TULesePlan& plan, const AnsiStrin
     for (const TULeseSchritt& s : plan.schritte)
         keys.push_back(plan.spSchluessel->ParamByName(s.asAusgabe)->AsString());
     return keys;
-}
-
-// Ends a failed composite operation: what it started is rolled back; the
-// error is shown unless a child has shown its own already.
-void Abandon(TRecordTransaction& t, const std::exception& e)
-{
-    t.Rollback();
-    if (!dynamic_cast<const EKindFehler*>(&e))
-        ShowErrorBox(e);
 }
 
 void CheckDataModule(const TdmPat* dm)
@@ -189,7 +134,7 @@ bool TUntersuchung::CompositeRead(TIBDatabase* db, TIBTransaction* tr, const Ans
     if (db) {
         Report(action, name, plan.nMitDB);
         TRecordTransaction t(*this, db, tr);
-        try {
+        ok = RunOrAbandon(t, [&] {
             t.Start();
             Report(action, name, plan.nNachStart);
             const std::vector<std::string> childKeys =
@@ -213,12 +158,9 @@ bool TUntersuchung::CompositeRead(TIBDatabase* db, TIBTransaction* tr, const Ans
                     ProcessMessages();
                 Report(action, name, bNurBefund ? s.nProzentNurBefund : s.nProzent);
             }
-            t.Commit();
+        });
+        if (ok)
             bNeu = false;
-            ok = true;
-        } catch (const std::exception& e) {
-            Abandon(t, e);
-        }
     }
     Report(action, name, 100);
     return ok;
@@ -234,7 +176,7 @@ bool TUntersuchung::CompositeUpdate(TIBDatabase* db, TDataSetList* datasets, TIB
         Report(action, name, plan.nMitDB);
         {
             TRecordTransaction t(*this, db, tr);
-            try {
+            ok = RunOrAbandon(t, [&] {
                 t.Start();
                 for (const TUAenderSchritt& s : plan.schritte) {
                     if (!s.record) {
@@ -248,12 +190,9 @@ bool TUntersuchung::CompositeUpdate(TIBDatabase* db, TDataSetList* datasets, TIB
                     if (!done)
                         throw EKindFehler(*s.record, "konnte nicht geändert werden.");
                 }
-                t.Commit();
+            });
+            if (ok)
                 bNeu = false;
-                ok = true;
-            } catch (const std::exception& e) {
-                Abandon(t, e);
-            }
         }
         UpdateOther(datasets);
     }

@@ -2,6 +2,7 @@
 // A facade stand-in that records progress reports, findings prints and
 // text-module requests, and serves raw-data paths.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@ public:
     };
     std::vector<Progress> progress;
     std::string rawPath, altRawPath;
+    std::string pkNotfall;                     // the emergency patient's key
     bool useAltDB = false;
     std::string textBausteine;                 // what the picker answers
     int textBausteinRequests = 0;
@@ -23,6 +25,9 @@ public:
         TUntersuchung* examination;
     };
     std::vector<Print> prints;
+    // What LadePatient answers; null without it. Keys asked for are kept.
+    std::function<TPatient*(const std::string&)> ladePatient;
+    std::vector<std::string> geladenePatienten;
 
     void DBProgress(const std::string& a, const std::string& o, const std::string& d,
                     int p) override
@@ -57,7 +62,7 @@ public:
     void PatTrKDatRecordDeleted(const std::string&) override {}
     TZuweiserAdressen* LoadZuweiserAdressen() override { return nullptr; }
     void SaveZuweiserAdressen(TZuweiserAdressen*, bool) override {}
-    std::string GetPKNotfall(TIBDatabase*) override { return ""; }
+    std::string GetPKNotfall(TIBDatabase*) override { return pkNotfall; }
     void UntersuchungAuswaehlen(const std::string&, const std::string&, const std::string&,
                                 bool) override {}
     std::string GetTextBausteine(const std::string&, const std::string&) override
@@ -68,6 +73,11 @@ public:
     void BefundDrucken(const std::string& patientKey, TUntersuchung* examination) override
     {
         prints.push_back({patientKey, examination});
+    }
+    TPatient* LadePatient(const std::string& patientKey) override
+    {
+        geladenePatienten.push_back(patientKey);
+        return ladePatient ? ladePatient(patientKey) : nullptr;
     }
     bool GetbDovrane() const override { return false; }
     bool GetbTrevik() const override { return false; }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "db/FakeZuzOV.h"
 #include "db/RecordProbes.h"
@@ -24,6 +25,8 @@
 #include "platform/ui/RichEdit.h"
 #include "platform/ui/ScrollBox.h"
 #include "platform/ui/StdCtrls.h"
+#include "records/edcPatADat.h"
+#include "records/edcPatient.h"
 #include "records/edcUParAusw.h"
 #include "records/edcUntersuchung.h"
 #include "support/SettingsFixture.h"
@@ -233,6 +236,32 @@ TEST_F(Findings, WithoutExaminationTextModulesAndPrintDoNothing)
     }});
     EXPECT_EQ(facade_.textBausteinRequests, 0);
     EXPECT_TRUE(facade_.prints.empty());
+}
+
+TEST_F(Findings, AnamnesisItemsInsertTheLoadedPatientsTexts)
+{
+    WriteSetting("DiagnostikButton", 1);
+    facade_.ladePatient = [](const std::string&) {
+        auto p = std::make_unique<TPatient>(awEKG, nullptr, false);
+        p->padAkt->padDiag.bAP = true;
+        p->padAkt->padMedik.bNitrate = true;
+        p->padAkt->padEcho = {1, true, 55, 0, 0, 1};
+        return p.release();
+    };
+    Edit({[&](TfmParAusw& f) {
+        EXPECT_TRUE(f.miAnamDiag->isVisible());
+        f.redContextPopup(f.redBefund);
+        f.miAnamDiag->trigger();
+        f.miAnamMedik->trigger();
+        f.miAnamBefund->trigger();
+        EXPECT_EQ(f.redBefund->Text(),
+                  "Diagnosen: \nKHK: Angina pectoris\n\nMedikamente: Nitrate\n"
+                  "Echokardiographie: EF 55 %, PE 0 mm, PLE 0 mm, LV1\n");
+        facade_.ladePatient = nullptr;  // no patient: nothing inserted
+        f.miAnamDiag->trigger();
+        f.bbtnCancel->click();
+    }});
+    EXPECT_EQ(facade_.geladenePatienten, std::vector<std::string>(4, "QSPATIENT1"));
 }
 
 TEST_F(Findings, PrintReadsTheControlsAndHandsTheFacadeThePatient)

@@ -1,0 +1,53 @@
+#include "records/CompositeSteps.h"
+
+#include "db/ErrorBox.h"
+#include "db/RecordTransaction.h"
+#include "db/edcDBObject.h"
+
+EKindFehler::EKindFehler(const TDBObject& child, const char* what)
+    : Exception("Ein Datensatz der Tabelle " + child.asTabellenname + " " + what)
+{
+}
+
+KeyState::KeyState(const std::vector<TDBObject*>& records)
+{
+    for (TDBObject* r : records)
+        saved_.push_back({r, r->ePK->vWert, r->bNeu});
+}
+
+void KeyState::Restore() const
+{
+    for (const Entry& s : saved_) {
+        s.record->ePK->vWert = s.key;
+        s.record->bNeu = s.neu;
+    }
+}
+
+void ReadRow(TDBObject& r, const std::function<bool()>& read)
+{
+    r.bNeu = true;
+    if (!read())
+        throw EKindFehler(r, "konnte nicht gelesen werden.");
+    if (r.bNeu)
+        throw Exception("Der Datensatz " + VarToStr(r.ePK->vWert) + " ist in der Tabelle " +
+                        r.asTabellenname + " nicht vorhanden.");
+}
+
+void Abandon(TRecordTransaction& t, const std::exception& e)
+{
+    t.Rollback();
+    if (!dynamic_cast<const EKindFehler*>(&e))
+        ShowErrorBox(e);
+}
+
+bool RunOrAbandon(TRecordTransaction& t, const std::function<void()>& steps)
+{
+    try {
+        steps();
+        t.Commit();
+        return true;
+    } catch (const std::exception& e) {
+        Abandon(t, e);
+        return false;
+    }
+}

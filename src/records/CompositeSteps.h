@@ -1,0 +1,47 @@
+#pragma once
+// Steps shared by records that store, read and update themselves together
+// with the records they own, in one transaction.
+
+#include <exception>
+#include <functional>
+#include <vector>
+
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/Variant.h"
+
+class TDBObject;
+class TRecordTransaction;
+
+// An owned record that failed and has shown its own error box.
+class EKindFehler : public Exception {
+public:
+    EKindFehler(const TDBObject& child, const char* what);
+};
+
+// Brings keys and new-record flags back after a failed insert, so that the
+// next save inserts the records again.
+class KeyState {
+public:
+    explicit KeyState(const std::vector<TDBObject*>& records);
+    void Restore() const;
+
+private:
+    struct Entry {
+        TDBObject* record;
+        Variant key;
+        bool neu;
+    };
+    std::vector<Entry> saved_;
+};
+
+// Reads one row by the record's key; a failed read, or a key that finds no
+// row, is an error.
+void ReadRow(TDBObject& r, const std::function<bool()>& read);
+
+// Ends a failed operation: what it started is rolled back; the error is
+// shown unless an owned record has shown its own already.
+void Abandon(TRecordTransaction& t, const std::exception& e);
+
+// Runs the steps and commits a transaction made for the operation; on an
+// error Abandon, and false.
+bool RunOrAbandon(TRecordTransaction& t, const std::function<void()>& steps);

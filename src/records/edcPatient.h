@@ -1,0 +1,78 @@
+#pragma once
+// The master record of one patient: one row of tbPatient_, owning the
+// patient's anamnesis record, stored, read and updated together with it.
+// For the veterinary host kind the row describes an animal and its owner.
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "db/ZuzOVIntf.h"
+#include "db/edcDBObject.h"
+#include "platform/rtl/DateTime.h"
+
+class TIBStoredProc;
+class TPatADat;
+class TPatTrKDat;
+class TdmPat;
+
+class TPatient : public TDBObject {
+public:
+    // The record keeps dmPat for its key procedures; its base has none.
+    TPatient(TAnwendung awTyp, TdmPat* dmPat, bool bGenExtId);
+    ~TPatient() override;
+
+    TdmPat* dmPatient = nullptr;          // not owned
+    TPatTrKDat* ptkdAkt = nullptr;        // the training prescription comes with its record
+    std::unique_ptr<TPatADat> padAkt;     // for host kinds 0 to 4, else null
+    TAnwendung awTyp = awKeine;
+    bool bNotfall = false;                // the emergency patient; set by ReadFromDB
+    bool bGenExtId = false;               // the dialogs generate an external ID
+    AnsiString asDiagnose;                // the "Diagnose" blob's text
+
+    // Insert with new keys for the patient and its owned records from one
+    // call of the key procedure (three keys), in one transaction: a failing
+    // row fails all and rolls back a transaction made here. The patient
+    // keeps the drawn key and stays new then. Errors are shown; "" on failure.
+    AnsiString InsertIntoDBSur(TIBDatabase* db, TDataSetList* datasets,
+                               TIBTransaction* tr) override;
+    // The patient row and the owned rows; any failing row fails all.
+    bool UpdateInDB(TIBDatabase* db, TDataSetList* datasets, TIBTransaction* tr) override;
+    // The patient row; then the owned records by their key procedures, a
+    // missing one inserted with a new key. A key without a patient row is
+    // success and leaves the record as it was, still new. Sets AktAlter
+    // (from today) and bNotfall.
+    bool ReadFromDB(TIBDatabase* db, TIBTransaction* tr) override;
+    // "Zuweiser" null reads as ""; the "Diagnose" blob into asDiagnose.
+    bool AfterRead(TIBDatabase* db, TIBTransaction* tr) override;
+    // asDiagnose into the "Diagnose" blob, exactly.
+    bool BeforeWrite(TIBDatabase* db, TIBTransaction* tr) override;
+
+    // "Name, Vorname"; veterinary: "Tiername (Name, Vorname)".
+    AnsiString GetasAnzeigeName();
+    // Whole years from birth to reference; 0 on the same day, negative for
+    // a birth after the reference.
+    static int CalculateAge(TDateTime birth, TDateTime reference);
+    // The rhythm code kept between "<Rhythmus>" and "</Rhythmus>" in
+    // asDiagnose; 0 without a complete tag pair or a number.
+    int GetnRhythmus() const;
+    // Replaces the code between the tags; a text without a complete tag
+    // pair keeps its text and gets the pair appended.
+    void SetnRhythmus(int n);
+    // The patient and its owned records become new, with the key "NEWSUR".
+    void MakeNew();
+
+private:
+    // An owned record: its place among the three keys of an insert and the
+    // procedure and output that find its key for a read.
+    struct TEigenerSatz {
+        TDBObject* record;
+        std::size_t keyIndex;
+        TIBStoredProc* keyLookup;
+        const char* output;
+    };
+    // The owned records that exist.
+    std::vector<TEigenerSatz> EigeneSaetze() const;
+    // Reads the owned records, inserting a missing one with a new key.
+    void LeseEigene(TIBDatabase* db, TIBTransaction* tr);
+};

@@ -1,0 +1,56 @@
+#pragma once
+// A current test database, a data module owned by a fake facade (so the
+// records and dialogs find it as TdmPat::Facade()) and connected to it, and
+// patients made for it.
+
+#include <memory>
+#include <string>
+
+#include "db/FakeZuzOV.h"
+#include "db/RecordProbes.h"
+#include "db/eddmPatient.h"
+#include "platform/rtl/Component.h"
+#include "platform/ui/MessageBoxRecorder.h"
+#include "records/TestEKG.h"
+#include "records/edcPatient.h"
+#include "support/SettingsFixture.h"
+#include "support/db/QuillstoreDatabase.h"
+
+class TIBDatabase;
+
+class PatientFacade : public TComponent, public FakeZuzOV {
+public:
+    PatientFacade() : TComponent(nullptr) {}
+};
+
+class PatientDBTest : public SettingsFixture {
+protected:
+    PatientDBTest();
+    ~PatientDBTest() override;
+
+    // The data module's connection.
+    TIBDatabase& Db();
+    TdmPat& Dm() { return *dm_; }
+    // A patient of that kind with its required fields filled.
+    std::unique_ptr<TPatient> NewPatient(TAnwendung kind = awEKG, const std::string& name = "Muster");
+    // A stored patient read back.
+    std::unique_ptr<TPatient> Read(const std::string& key, TAnwendung kind = awEKG);
+    // The last key the database issued.
+    long long LastKeyNumber();
+    static long long KeyNumber(const std::string& key);
+
+    void Exec(const std::string& sql) { ExecSql(Db(), sql); }
+    // What a separate connection sees.
+    std::string Seen(const std::string& sql) { return FirstValue(Observer(), sql); }
+    TIBDatabase& OtherConnection();
+    TIBDatabase& Observer();
+
+    testdb::QuillstoreDatabase qs_;
+    std::unique_ptr<PatientFacade> facade_ = std::make_unique<PatientFacade>();
+    TMessageBoxRecorder boxes_;
+
+private:
+    std::unique_ptr<TComponent> owner_ = MakeComponent<TComponent>();
+    TdmPat* dm_ = nullptr;
+    TIBDatabase* observer_ = nullptr;
+};
