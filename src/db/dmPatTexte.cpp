@@ -116,6 +116,22 @@ void OpenInLanguage(TIBDataSet& ds, const std::string& sprache)
 
 } // namespace
 
+bool ReopenAtLastRow(TIBDataSet& ds)
+{
+    return ShownErrors([&] {
+        ds.Close();
+        StartTransactionIfIdle(ds.Transaction());
+        ds.Open();
+        ds.Last();
+    });
+}
+
+void PostPendingRow(TIBDataSet& ds)
+{
+    if ((ds.State() == dsEdit || ds.State() == dsInsert) && !ShownErrors([&] { ds.Post(); }))
+        ds.Cancel();
+}
+
 TdmPatTexte::TdmPatTexte(TComponent* owner) : TComponent(owner), dm_(DataModule(owner))
 {
     CreateTextBausteine();

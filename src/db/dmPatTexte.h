@@ -23,6 +23,13 @@ struct TDataSetStatements {
     std::vector<std::string> select, columns, refresh;
 };
 
+// Reopens a dataset at its last row, starting its transaction when none is
+// active; an error is shown in the error box and gives false.
+bool ReopenAtLastRow(TIBDataSet& ds);
+// Posts a row still being edited or inserted, so that nothing typed is lost;
+// a failing post is shown in the error box and the row cancelled.
+void PostPendingRow(TIBDataSet& ds);
+
 class TdmPatTexte : public TComponent {
 public:
     // owner: the data module (a TdmPat) whose main connection and

@@ -164,23 +164,13 @@ void TfmTextBausteine::FormClose()
     if (!open_)
         return;
     open_ = false;
-    TIBDataSet& ds = *dmPat->dmTexte->ibdsTextBausteine;
-    if (ds.State() == dsEdit || ds.State() == dsInsert)
-        if (!ShownErrors([&] { ds.Post(); }))
-            ds.Cancel();
+    PostPendingRow(*dmPat->dmTexte->ibdsTextBausteine);
     ShownErrors([this] { dmPat->dmTexte->TextBausteineSchliessen(); });
 }
 
 bool TfmTextBausteine::Oeffnen()
 {
-    return ShownErrors([this] {
-        TIBDataSet& ds = *dmPat->dmTexte->ibdsTextBausteine;
-        ds.Close();
-        if (!ds.Transaction()->InTransaction())
-            ds.Transaction()->StartTransaction();
-        ds.Open();
-        ds.Last();
-    });
+    return ReopenAtLastRow(*dmPat->dmTexte->ibdsTextBausteine);
 }
 
 bool TfmTextBausteine::Schliessen()

@@ -10,6 +10,7 @@
 
 #include "platform/rtl/Resources.h"
 #include "platform/rtl/Strings.h"
+#include "platform/ui/Color.h"
 #include "shell/ProgramVersion.h"
 
 namespace {
@@ -138,7 +139,7 @@ void TfmFSInfo::lbURLDClick() { OpenURL(lbURLD); }
 void TfmFSInfo::SetColour(QLabel* label, unsigned bgr)
 {
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF));
+    palette.setColor(QPalette::WindowText, ColorToQColor(static_cast<TColor>(bgr)));
     label->setPalette(palette);
 }
 

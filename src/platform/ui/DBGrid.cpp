@@ -2,20 +2,30 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QPainter>
 #include <QStyledItemDelegate>
 
 #include "platform/rtl/Exception.h"
 
 namespace {
 
-// Cells of a column with a pick list are edited in a combo box offering it.
-class TPickListDelegate : public QStyledItemDelegate {
+// Cells of a column with a pick list are edited in a combo box offering it,
+// cells of a column with an edit mask in a line edit with that mask; the
+// grid's draw handler may colour a cell before it is drawn.
+class TGridCellDelegate : public QStyledItemDelegate {
  public:
-  using QStyledItemDelegate::QStyledItemDelegate;
+  explicit TGridCellDelegate(TDBGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
 
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     const std::vector<std::string>* list = PickList(index);
-    if (list == nullptr) return QStyledItemDelegate::createEditor(parent, option, index);
+    if (list == nullptr) {
+      QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+      const TGridColumn* column = Column(index);
+      if (auto* edit = qobject_cast<QLineEdit*>(editor); edit != nullptr && column != nullptr)
+        edit->setInputMask(QString::fromStdString(column->EditMask));
+      return editor;
+    }
     auto* combo = new QComboBox(parent);
     combo->setEditable(true);
     for (const std::string& value : *list) combo->addItem(QString::fromStdString(value));
@@ -32,22 +42,44 @@ class TPickListDelegate : public QStyledItemDelegate {
   void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
     if (auto* combo = qobject_cast<QComboBox*>(editor); combo != nullptr && PickList(index) != nullptr)
       model->setData(index, combo->currentText());
-    else
-      QStyledItemDelegate::setModelData(editor, model, index);
+    else if (auto* edit = qobject_cast<QLineEdit*>(editor); edit == nullptr || edit->hasAcceptableInput())
+      QStyledItemDelegate::setModelData(editor, model, index);  // input that misses its mask is dropped
+  }
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    if (!grid_->OnDrawColumnCell) return QStyledItemDelegate::paint(painter, option, index);
+    const TGridColumn* column = Column(index);
+    TGridCellStyle style;
+    grid_->OnDrawColumnCell(option.rect, index.column(), column ? column->Field : -1, index.row(), style);
+    QStyleOptionViewItem styled(option);
+    if (style.Brush.isValid()) {
+      painter->fillRect(option.rect, style.Brush);
+      styled.state &= ~QStyle::State_Selected;  // the chosen colour, not the selection's
+    }
+    if (style.Font.isValid()) {
+      styled.palette.setColor(QPalette::Text, style.Font);
+      styled.palette.setColor(QPalette::HighlightedText, style.Font);
+    }
+    QStyledItemDelegate::paint(painter, styled, index);
   }
 
  private:
-  static const std::vector<std::string>* PickList(const QModelIndex& index) {
+  static const TGridColumn* Column(const QModelIndex& index) {
     const auto* model = qobject_cast<const TDataSetModel*>(index.model());
-    if (model == nullptr || model->PickList(index.column()).empty()) return nullptr;
-    return &model->PickList(index.column());
+    return model != nullptr ? model->ViewColumn(index.column()) : nullptr;
   }
+  static const std::vector<std::string>* PickList(const QModelIndex& index) {
+    const TGridColumn* column = Column(index);
+    return column != nullptr && !column->PickList.empty() ? &column->PickList : nullptr;
+  }
+
+  TDBGrid* grid_;
 };
 
 }  // namespace
 
 TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent) {
-  setItemDelegate(new TPickListDelegate(this));
+  setItemDelegate(new TGridCellDelegate(this));
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setSelectionMode(QAbstractItemView::SingleSelection);
   connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {

@@ -7,12 +7,19 @@
 //   dbgZuweiser->Columns().SetColumnTitle("MatchCode", "Matchcode");
 //   dbgZuweiser->OnTitleClick = [&](int field) { ... };
 
+#include <QColor>
 #include <QTableView>
 
 #include <functional>
 #include <memory>
 
 #include "platform/ui/DataSetModel.h"
+
+// Colours of a data cell for its drawing; invalid ones keep the default.
+struct TGridCellStyle {
+  QColor Brush;  // background
+  QColor Font;   // text
+};
 
 class TDBGrid : public QTableView {
   Q_OBJECT
@@ -33,6 +40,9 @@ class TDBGrid : public QTableView {
   std::function<void(int field)> OnTitleClick;
   // Double click on a cell (the clicked row is current by then).
   std::function<void()> OnDblClick;
+  // Before a data cell is drawn: its rectangle, view column, field (-1 when
+  // none) and row; the handler may set its colours.
+  std::function<void(const QRect& rect, int column, int field, int row, TGridCellStyle& style)> OnDrawColumnCell;
 
  private:
   std::unique_ptr<TDataSetModel> model_;

@@ -3,6 +3,8 @@
 #include <QItemSelectionModel>
 #include <QTableView>
 
+#include <algorithm>
+
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/MessageBox.h"
@@ -77,10 +79,31 @@ void TDataSetModel::SetColumnPickList(const std::string& fieldName, std::vector<
   Column(fieldName).PickList = std::move(values);
 }
 
-const std::vector<std::string>& TDataSetModel::PickList(int column) const {
-  static const std::vector<std::string> none;
+void TDataSetModel::SetColumnReadOnly(const std::string& fieldName, bool readOnly) {
+  Column(fieldName).ReadOnly = readOnly;
+}
+
+void TDataSetModel::SetColumnEditMask(const std::string& fieldName, std::string mask) {
+  Column(fieldName).EditMask = std::move(mask);
+}
+
+void TDataSetModel::SetColumns(const std::vector<std::string>& fieldNames) {
+  std::vector<int> shown;
+  for (const std::string& name : fieldNames) shown.push_back(Column(name).Field);
+  beginResetModel();
+  for (TGridColumn& column : columns_)
+    column.Visible = std::find(shown.begin(), shown.end(), column.Field) != shown.end();
+  order_ = shown;
+  for (const TGridColumn& column : columns_)
+    if (!column.Visible) order_.push_back(column.Field);
+  RebuildVisible();
+  endResetModel();
+  ApplyWidths();
+}
+
+const TGridColumn* TDataSetModel::ViewColumn(int column) const {
   const int field = FieldOfColumn(column);
-  return field >= 0 ? columns_[field].PickList : none;
+  return field >= 0 ? &columns_[field] : nullptr;
 }
 
 int TDataSetModel::FieldOfColumn(int column) const {
@@ -100,9 +123,15 @@ void TDataSetModel::SyncColumns() {
   if (!same) {
     fieldNames_.clear();
     columns_.clear();
+    order_.clear();
     for (int field = 0; field < Source().FieldCount(); ++field) {
       fieldNames_.push_back(Source().FieldName(field));
-      columns_.push_back({field, Source().DefaultTitle(field), Source().DefaultWidth(field), Source().DefaultVisible(field)});
+      TGridColumn& column = columns_.emplace_back();
+      column.Field = field;
+      column.Title = Source().DefaultTitle(field);
+      column.Width = Source().DefaultWidth(field);
+      column.Visible = Source().DefaultVisible(field);
+      order_.push_back(field);
     }
   }
   RebuildVisible();
@@ -110,8 +139,8 @@ void TDataSetModel::SyncColumns() {
 
 void TDataSetModel::RebuildVisible() {
   visible_.clear();
-  for (const TGridColumn& column : columns_)
-    if (column.Visible) visible_.push_back(column.Field);
+  for (int field : order_)
+    if (columns_[field].Visible) visible_.push_back(field);
 }
 
 void TDataSetModel::AttachView(QTableView* view) {
@@ -197,14 +226,18 @@ QVariant TDataSetModel::headerData(int section, Qt::Orientation orientation, int
 
 Qt::ItemFlags TDataSetModel::flags(const QModelIndex& index) const {
   Qt::ItemFlags f = QAbstractTableModel::flags(index);
-  const int field = FieldOfColumn(index.column());
-  if (field >= 0 && Source().CanEdit(field)) f |= Qt::ItemIsEditable;
+  if (Editable(index.column())) f |= Qt::ItemIsEditable;
   return f;
+}
+
+bool TDataSetModel::Editable(int column) const {
+  const int field = FieldOfColumn(column);
+  return field >= 0 && !columns_[field].ReadOnly && Source().CanEdit(field);
 }
 
 bool TDataSetModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   const int field = FieldOfColumn(index.column());
-  if (role != Qt::EditRole || field < 0 || !Source().CanEdit(field)) return false;
+  if (role != Qt::EditRole || !Editable(index.column())) return false;
   bool stored = false;
   RunShowingErrors([&] {
     Source().SetValue(index.row(), field, FromQVariant(value));

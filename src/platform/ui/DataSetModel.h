@@ -26,7 +26,9 @@ struct TGridColumn {
   std::string Title;
   int Width = 0;  // pixels; 0 leaves the view's width
   bool Visible = true;
+  bool ReadOnly = false;              // never edited in the grid
   std::vector<std::string> PickList;  // values offered when editing a cell
+  std::string EditMask;               // input mask of the cell editor (Qt's notation)
 };
 
 class TDataSetModel : public QAbstractTableModel {
@@ -44,8 +46,12 @@ class TDataSetModel : public QAbstractTableModel {
   void SetColumnWidth(const std::string& fieldName, int width);
   void SetColumnVisible(const std::string& fieldName, bool visible);
   void SetColumnPickList(const std::string& fieldName, std::vector<std::string> values);
-  // Pick list of a view column (empty when it has none).
-  const std::vector<std::string>& PickList(int column) const;
+  void SetColumnReadOnly(const std::string& fieldName, bool readOnly);
+  void SetColumnEditMask(const std::string& fieldName, std::string mask);
+  // Shows exactly these fields, in this order; throws when one is unknown.
+  void SetColumns(const std::vector<std::string>& fieldNames);
+  // Settings of a view column, null when there is none.
+  const TGridColumn* ViewColumn(int column) const;
   // Field index shown in a view column, -1 when none.
   int FieldOfColumn(int column) const;
   // View column of a field, -1 when hidden.
@@ -70,9 +76,12 @@ class TDataSetModel : public QAbstractTableModel {
   void RebuildVisible();
   void ApplyWidths();
   void SelectSourceRow();
+  // Cells of the view column can be edited: its field and the source allow it.
+  bool Editable(int column) const;
 
   TGridSourceLink link_;
   std::vector<TGridColumn> columns_;  // one per field
+  std::vector<int> order_;            // field indices in display order
   std::vector<std::string> fieldNames_;
   std::vector<int> visible_;          // field indices of the view's columns
   QPointer<QTableView> view_;

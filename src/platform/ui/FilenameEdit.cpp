@@ -38,20 +38,9 @@ std::string DefaultFileChooser(const TFileDialogRequest& request)
   return dialog.selectedFiles().first().toStdString();
 }
 
-TFileChooser& Chooser()
-{
-  static TFileChooser chooser;
-  return chooser;
-}
-
 }  // namespace
 
-TFileChooser SetFileChooser(TFileChooser chooser)
-{
-  TFileChooser previous = std::move(Chooser());
-  Chooser() = std::move(chooser);
-  return previous;
-}
+TFileChooser SetFileChooser(TFileChooser chooser) { return ReplaceSlot(std::move(chooser)); }
 
 TFilenameEdit::TFilenameEdit(QWidget* parent) : QWidget(parent)
 {
@@ -92,7 +81,8 @@ void TFilenameEdit::SetButtonHint(const std::string& hint) { button_->setToolTip
 void TFilenameEdit::DoClick()
 {
   const TFileDialogRequest request{DialogTitle, Filter, DefaultExt, Text()};
-  const std::string chosen = Chooser() ? Chooser()(request) : DefaultFileChooser(request);
+  const TFileChooser chooser = ReplaceableSlot<TFileChooser>();  // a copy: the chooser may replace itself
+  const std::string chosen = chooser ? chooser(request) : DefaultFileChooser(request);
   if (!chosen.empty()) SetText(chosen);
 }
 

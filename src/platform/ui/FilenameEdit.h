@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/ui/Replaceable.h"
+
 class QLineEdit;
 class QToolButton;
 
@@ -23,16 +25,7 @@ using TFileChooser = std::function<std::string(const TFileDialogRequest&)>;
 TFileChooser SetFileChooser(TFileChooser chooser);
 
 // Installs a chooser for its lifetime.
-class TFileChooserScope {
- public:
-  explicit TFileChooserScope(TFileChooser chooser) : previous_(SetFileChooser(std::move(chooser))) {}
-  ~TFileChooserScope() { SetFileChooser(std::move(previous_)); }
-  TFileChooserScope(const TFileChooserScope&) = delete;
-  TFileChooserScope& operator=(const TFileChooserScope&) = delete;
-
- private:
-  TFileChooser previous_;
-};
+using TFileChooserScope = TReplaceScope<TFileChooser, SetFileChooser>;
 
 class TFilenameEdit : public QWidget {
   Q_OBJECT

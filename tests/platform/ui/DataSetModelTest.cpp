@@ -1,8 +1,12 @@
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QTableView>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
+#include "platform/ui/DBGrid.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/MemoryTable.h"
 #include "platform/ui/DataSource.h"
@@ -125,6 +129,38 @@ TEST_F(ModelOverTable, RowBeingInsertedIsShownAndPostedOnLeaving) {
   EXPECT_EQ(model.rowCount(), 4);
   EXPECT_EQ(Text(model, 2, 2), "Neu");
   EXPECT_EQ(table.FieldByName("MatchCode").AsString(), "Becker");
+}
+
+TEST_F(ModelOverTable, ChosenColumnsInTheirOrderReadOnlyAndMasked) {
+  TDataSource ds(table);
+  TDBGrid grid;
+  grid.SetDataSource(&ds);
+  TDataSetModel& model = grid.Columns();
+  model.SetColumns({"Nr", "MatchCode"});
+  ASSERT_EQ(model.columnCount(), 2);
+  EXPECT_EQ(model.FieldOfColumn(0), 3);
+  EXPECT_EQ(Text(model, 0, 1), "Becker");
+  EXPECT_THROW(model.SetColumns({"Fehlt"}), Exception);
+  model.SetColumnVisible("Surrogat", true);  // shown after the chosen ones
+  EXPECT_EQ(model.FieldOfColumn(2), 0);
+
+  const QModelIndex cell = model.index(0, 1);
+  model.SetColumnReadOnly("MatchCode", true);
+  EXPECT_FALSE(model.flags(cell) & Qt::ItemIsEditable);
+  EXPECT_FALSE(model.setData(cell, QString("x")));
+  model.SetColumnReadOnly("MatchCode", false);
+
+  model.SetColumnEditMask("MatchCode", "90");
+  std::unique_ptr<QWidget> editor(grid.itemDelegate()->createEditor(grid.viewport(), QStyleOptionViewItem(), cell));
+  auto* edit = qobject_cast<QLineEdit*>(editor.get());
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->inputMask(), "90");
+  edit->setText("");
+  grid.itemDelegate()->setModelData(edit, &model, cell);
+  EXPECT_EQ(Text(model, 0, 1), "Becker");  // misses the mask: kept
+  edit->setText("7");
+  grid.itemDelegate()->setModelData(edit, &model, cell);
+  EXPECT_EQ(Text(model, 0, 1), "7");
 }
 
 TEST(DataSetModelLifetime, SourcesGoingFirstLeaveAnEmptyGrid) {
