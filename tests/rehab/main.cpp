@@ -1,0 +1,11 @@
+// Test main with an offscreen Qt application for the dialogs and controls.
+#include <gtest/gtest.h>
+
+#include "platform/ui/Application.h"
+
+int main(int argc, char** argv)
+{
+    TApplicationHost host(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
