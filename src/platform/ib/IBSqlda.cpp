@@ -148,7 +148,11 @@ void IBParamBuffer::Bind(XSQLVAR& v, const Variant& value)
     v.sqlind = &ind_;
     const short described = v.sqltype & ~1;
     v.sqltype = described | 1;
-    if (value.IsEmptyOrNull()) {
+    // An empty text has no number, date or flag to give: such a column gets NULL.
+    const bool emptyForNonText = value.IsString() && value.AsString().empty() &&
+                                 described != SQL_TEXT && described != SQL_VARYING &&
+                                 described != SQL_BLOB;
+    if (value.IsEmptyOrNull() || emptyForNonText) {
         ind_ = -1;
         return;
     }

@@ -128,6 +128,19 @@ TEST_F(IBSQLTest, EmptyTextStaysEmptyAndDiffersFromNull)
     }
 }
 
+TEST_F(IBSQLTest, EmptyTextIntoNumberDateOrFlagColumnsIsNull)
+{
+    TIBSQL* ins = Sql("insert into T (ID, S, I, D, DT, TM, TS, BO, VC) values (1, :V, :V, :V, :V,"
+                      " :V, :V, :V, :V)");
+    ins->ParamByName("V")->SetAsString("");
+    ins->ExecQuery();
+    TIBSQL* sel = Sql("select S, I, D, DT, TM, TS, BO, VC from T");
+    sel->ExecQuery();
+    for (int i = 0; i < 7; ++i)
+        EXPECT_TRUE(sel->Fields(i)->IsNull()) << sel->Fields(i)->Name();
+    EXPECT_FALSE(sel->FieldByName("VC")->IsNull());
+}
+
 TEST_F(IBSQLTest, TextTooLongForColumnIsAnErrorNotTruncated)
 {
     TIBSQL* ins = Sql("insert into T (ID, VC) values (1, :VC)");
