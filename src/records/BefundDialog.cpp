@@ -4,6 +4,7 @@
 #include "db/edcDBObject.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Strings.h"
+#include "platform/ui/Form.h"
 #include "platform/ui/StdCtrls.h"
 
 TRecordDialogEdit BefundDialogEdit()
@@ -34,4 +35,23 @@ bool BefundetAmLesen(TDBObject& record, QWidget& dialog)
         const std::string text = Trim(DialogControl<TEdit>(dialog, "edBefundetAm").Text());
         record.EsName("BefundetAm")->vWert = Variant(text.empty() ? TDateTime(0.0) : StrToDateTime(text));
     });
+}
+
+int BefundEdit(TDBObject& record, TForm*& fmParAusw)
+{
+    return EditInRecordDialog(record, BefundDialogEdit(), fmParAusw);
+}
+
+void BefundFelderFuellen(TDBObject& record, TForm* fmParAusw)
+{
+    record.TDBObject::EditFelderFuellen();
+    if (fmParAusw)
+        BefundetAmFuellen(record, *fmParAusw);
+}
+
+bool BefundFelderLesen(TDBObject& record, TForm* fmParAusw)
+{
+    if (fmParAusw && !BefundetAmLesen(record, *fmParAusw))
+        return false;
+    return record.TDBObject::EditFelderLesen();
 }

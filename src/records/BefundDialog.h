@@ -8,6 +8,16 @@
 
 class QWidget;
 class TDBObject;
+class TForm;
+
+// The findings record's Edit, EditFelderFuellen and EditFelderLesen, shared
+// by every findings record; fmParAusw is the record's dialog while it runs.
+// Edit answers the last modal result; a dialog that cannot be created raises.
+int BefundEdit(TDBObject& record, TForm*& fmParAusw);
+// The linked controls, then "BefundetAm".
+void BefundFelderFuellen(TDBObject& record, TForm* fmParAusw);
+// "BefundetAm" first: unreadable, it is shown and nothing is read (false).
+bool BefundFelderLesen(TDBObject& record, TForm* fmParAusw);
 
 // The dialog and the bindings of Befund, Diagnose, Medikation, Kommentar,
 // Befundet, BefundetDurch and Pathologisch.

@@ -1,7 +1,6 @@
 #include "records/edcUParAusw.h"
 
 #include "platform/rtl/DateTime.h"
-#include "platform/ui/Form.h"
 #include "records/BefundDialog.h"
 #include "records/ChildColumns.h"
 
@@ -37,19 +36,15 @@ TUParAusw::~TUParAusw() = default;
 
 int TUParAusw::Edit()
 {
-    return EditInRecordDialog(*this, BefundDialogEdit(), fmParAusw);
+    return BefundEdit(*this, fmParAusw);
 }
 
 void TUParAusw::EditFelderFuellen()
 {
-    TDBObject::EditFelderFuellen();
-    if (fmParAusw)
-        BefundetAmFuellen(*this, *fmParAusw);
+    BefundFelderFuellen(*this, fmParAusw);
 }
 
 bool TUParAusw::EditFelderLesen()
 {
-    if (fmParAusw && !BefundetAmLesen(*this, *fmParAusw))
-        return false;
-    return TDBObject::EditFelderLesen();
+    return BefundFelderLesen(*this, fmParAusw);
 }
