@@ -9,6 +9,8 @@
 
 #include <memory>
 
+#include "abpm_fitness/edcLBDM.h"
+#include "abpm_fitness/edclbdmParAusw.h"
 #include "db/ZuzOVIntf.h"
 #include "db/ZuzOVRegistry.h"
 #include "db/edcDBObject.h"
@@ -280,6 +282,8 @@ TUntersuchung* TfmParAusw::GetUntersuchung() const
         return ausw->usUntersuchung;
     if (auto* lzekg = dynamic_cast<TLZEKGParAusw*>(dboObjekt))
         return lzekg->usUntersuchung;
+    if (auto* lbdm = dynamic_cast<TLBDMParAusw*>(dboObjekt))
+        return lbdm->lbdmMessung;
     return nullptr;
 }
 

@@ -7,10 +7,12 @@ namespace {
 const StringTable kTexts{{kTextRuheEKG, "Ruhe-EKG"},
                          {kTextBelastungsEKG, "Belastungs-EKG"},
                          {kTextRhythmusEKG, "Rhythmus-EKG"},
+                         {kTextLBDM, "Langzeit-Blutdruck-Messung"},
                          {kTextSpirometrie, "Spirometrie"},
                          {kTextMVV, "MVV-Untersuchung"},
                          {kTextBGA, "BGA-Untersuchung"},
                          {kTextSmoker, "SMOKER-Untersuchung"},
+                         {kTextIPNTest, "IPN-Test"},
                          {kTextLaktatTest, "Laktat-Test"},
                          {kTextRuheEKGNK, "Ruhe-EKG (Nihon Kohden)"}};
 

@@ -1,0 +1,167 @@
+// The measurement blob of the blood-pressure examination, the day/night
+// split by clock time, the first and last measurement time and clearing.
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "abpm_fitness/edcLBDM.h"
+#include "abpm_fitness/edclbdmParAufn.h"
+#include "platform/rtl/Stream.h"
+#include "records/edcblob.h"
+
+namespace {
+
+constexpr int32_t kBlobVersion = 1;
+
+// A little-endian int32 from the stream; missing bytes count as zero.
+int32_t LeseInt32(TStream& s)
+{
+    uint8_t b[4] = {};
+    s.Read(b, sizeof b);
+    return int32_t(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 |
+                   uint32_t(b[3]) << 24);
+}
+
+TDateTime Zeitpunkt(const Variant& v)
+{
+    return v.IsEmptyOrNull() ? TDateTime(0.0) : v.AsDateTime();
+}
+
+// Where a clock time "hh:nn" belongs: day start d, night start n. Texts of
+// this form sort by time of day.
+enum class Phase { Tag, Nacht, Keine };
+
+Phase PhaseVon(const std::string& t, const std::string& d, const std::string& n)
+{
+    const auto in = [&](const std::string& from, const std::string& to) {
+        return from <= t && t < to;
+    };
+    if (n > d) {
+        if (in("00:00", d) || in(n, "24:00"))
+            return Phase::Nacht;
+        return in(d, n) ? Phase::Tag : Phase::Keine;
+    }
+    if (in("00:00", n) || in(d, "24:00"))
+        return Phase::Tag;
+    return in(n, d) ? Phase::Nacht : Phase::Keine;
+}
+
+}  // namespace
+
+void TLangzeitBlutdruckMessung::MessdatenVomBlobInsArray()
+{
+    ArraysLoeschen(true, true, true);
+    TStream& s = *bdMessdaten->EsName("Inhalt")->stmAktuell;
+    s.SetPosition(0);
+    LeseInt32(s);  // the version is not looked at
+    const int32_t announced = std::clamp(LeseInt32(s), 0, kLBDMMaxMesswerte);
+    // Only complete entries count: a blob that ends early gives fewer.
+    AnzahlRoh = 0;
+    while (AnzahlRoh < announced) {
+        TLBDMMesswert& m = Messwerte[AnzahlRoh];
+        if (s.Read(&m, sizeof m) != sizeof m) {
+            m = TLBDMMesswert{};
+            break;
+        }
+        ++AnzahlRoh;
+    }
+    Phase1Start = Zeitpunkt(lbdmParAufn->EsName("Phase1Start")->vWert);
+    Phase2Start = Zeitpunkt(lbdmParAufn->EsName("Phase2Start")->vWert);
+    if (dtEdTagPhaseStart == 0.0)
+        dtEdTagPhaseStart = Phase1Start;
+    if (dtEdNachtPhaseStart == 0.0)
+        dtEdNachtPhaseStart = Phase2Start;
+    if (AnzahlRoh == 0) {
+        AnfangsZeitpunkt = EndeZeitpunkt = Now();
+    } else {
+        AnfangsZeitpunkt = Messwerte[0].dtZeitpunkt;
+        EndeZeitpunkt = Messwerte[AnzahlRoh - 1].dtZeitpunkt;
+    }
+}
+
+void TLangzeitBlutdruckMessung::MessDatenVomArrayInBlob()
+{
+    TStream& s = *bdMessdaten->EsName("Inhalt")->stmAktuell;
+    s.SetPosition(0);
+    s.WriteInt32(kBlobVersion);
+    s.WriteInt32(AnzahlRoh);
+    s.WriteBuffer(Messwerte.data(), std::size_t(AnzahlRoh) * sizeof(TLBDMMesswert));
+    s.SetPosition(0);
+}
+
+void TLangzeitBlutdruckMessung::MessdatenInTagNachtSplitten()
+{
+    ArraysLoeschen(false, true, true);
+    const std::string d = FormatDateTime("hh:nn", dtEdTagPhaseStart);
+    const std::string n = FormatDateTime("hh:nn", dtEdNachtPhaseStart);
+    struct Ziel {
+        std::vector<int32_t>&sys, &dias, &puls;
+        int anzahl = 0;
+        void Anhaengen(const TLBDMMesswert& m)
+        {
+            sys[anzahl] = m.nSys;
+            dias[anzahl] = m.nDias;
+            puls[anzahl] = m.nPuls;
+            ++anzahl;
+        }
+    } tag{anSysTag, anDiasTag, anPulsTag}, nacht{anSysNacht, anDiasNacht, anPulsNacht};
+    for (int i = 0; i < AnzahlRoh; ++i) {
+        const TLBDMMesswert& m = Messwerte[i];
+        if (m.bAusgeschlossen)
+            continue;
+        const Phase phase = PhaseVon(FormatDateTime("hh:nn", m.dtZeitpunkt), d, n);
+        if (phase != Phase::Keine)
+            (phase == Phase::Tag ? tag : nacht).Anhaengen(m);
+    }
+    AnzahlTag = tag.anzahl;
+    AnzahlNacht = nacht.anzahl;
+    AnzahlGesamt = AnzahlTag + AnzahlNacht;
+    // The day values, then the night values.
+    int k = 0;
+    for (const Ziel* z : {&tag, &nacht})
+        for (int i = 0; i < z->anzahl; ++i, ++k) {
+            adSys[k] = z->sys[i];
+            adDias[k] = z->dias[i];
+            adPuls[k] = z->puls[i];
+        }
+}
+
+void TLangzeitBlutdruckMessung::ArraysLoeschen(bool bMesswerte, bool bTagNacht,
+                                               bool bHistogramme)
+{
+    if (bMesswerte)
+        std::fill(Messwerte.begin(), Messwerte.end(), TLBDMMesswert{});
+    if (bTagNacht) {
+        for (auto* a : {&anSysTag, &anDiasTag, &anPulsTag, &anSysNacht, &anDiasNacht, &anPulsNacht})
+            std::fill(a->begin(), a->end(), 0);
+        for (auto* a : {&adSys, &adDias, &adPuls})
+            std::fill(a->begin(), a->end(), 0.0);
+    }
+    if (bHistogramme) {
+        std::fill(std::begin(anHistogramm), std::end(anHistogramm), 0);
+        std::fill(std::begin(adHistogramm), std::end(adHistogramm), 0.0);
+    }
+}
+
+void TLangzeitBlutdruckMessung::AnfangUndEndeBestimmen()
+{
+    AnfangsZeitpunkt = 0.0;
+    for (int i = 0; i < AnzahlRoh; ++i)
+        if (!Messwerte[i].bAusgeschlossen) {
+            AnfangsZeitpunkt = Messwerte[i].dtZeitpunkt;
+            break;
+        }
+    EndeZeitpunkt = 0.0;
+    for (int i = AnzahlRoh - 1; i >= 0; --i)
+        if (!Messwerte[i].bAusgeschlossen) {
+            EndeZeitpunkt = Messwerte[i].dtZeitpunkt;
+            break;
+        }
+    if (EndeZeitpunkt < AnfangsZeitpunkt)
+        EndeZeitpunkt = 0.0;
+    if (AnfangsZeitpunkt == 0.0)
+        AnfangsZeitpunkt = AnzahlRoh == 0 ? Now() : TDateTime(Messwerte[0].dtZeitpunkt);
+    if (EndeZeitpunkt == 0.0)
+        EndeZeitpunkt = AnzahlRoh == 0 ? Now() : TDateTime(Messwerte[AnzahlRoh - 1].dtZeitpunkt);
+}
