@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "holter/HolterBytes.h"
 #include "holter/HolterStream.h"
 #include "holter/edcKomplex.h"
 #include "platform/rtl/Stream.h"
@@ -32,20 +33,6 @@ constexpr std::size_t kExtended = 76;
 static_assert(ofsExtBlock + kBlock == ofsHESPos && ofsHESWerte + 7 * 2 == kExtended);
 
 constexpr int32_t kMarker = -1;
-
-template <class V>
-void Put(uint8_t* p, std::size_t ofs, V v)
-{
-    std::memcpy(p + ofs, &v, sizeof v);
-}
-
-template <class V>
-V Get(const uint8_t* p, std::size_t ofs)
-{
-    V v;
-    std::memcpy(&v, p + ofs, sizeof v);
-    return v;
-}
 
 void PutBlock(uint8_t* p, const TEKGKomplex& k)
 {

@@ -37,6 +37,7 @@ TLangzeitEKG::TLangzeitEKG(const AnsiString& patientKey, TdmPat* dm, TPatient* p
 {
     EsName("Ereignis")->vWert = Variant("ULZEKG");
     AddChild(lzekgParAufn.get(), "ULZEKGPARAUFN");
+    lzekgParAufn->OnGelesen = [this] { AufnahmeCacheLeeren(); };
     AddChild(lzekgParAusw.get(), "ULZEKGPARAUSW");
     lzekgParAusw->EsName("HES")->vWert = Variant(bHES);
     AddChild(bdSignal.get(), "ULZEKGSIGNAL");
@@ -56,7 +57,7 @@ TLangzeitEKG::TLangzeitEKG(const AnsiString& patientKey, TdmPat* dm, TPatient* p
     ErzeugeEreignisListe();
     ekgelSavedManualEvents = std::make_unique<TEKGEreignisList>();
     ekgelSavedManualEvents->SetbFreeItems(true);
-    pslSpikes = std::make_unique<TPacerSpikeList>(lzekgParAufn->EsName("AbtastRate")->vWert.AsInteger());
+    pslSpikes = std::make_unique<TPacerSpikeList>(GetnAbtastRate());
     lzsStatistik.resize(kStatistikAnfang);
     hrvcBerechnung = MakeComponent<THRVCalculator>();
     hrvcBerechnung->OnHRVProgress = [this](TObject* sender, const std::string& s1,
@@ -83,9 +84,12 @@ void TLangzeitEKG::HRVProgress(TObject*, const std::string& s1, const std::strin
     DBProgress(s1, s2, s3, nProzent);
 }
 
-double TLangzeitEKG::AufzeichnungsTage() const
+double TLangzeitEKG::AufzeichnungsTage()
 {
-    const double tage = lzekgParAufn->EsName("UEnde")->vWert.AsDateTime().Val() -
-                        lzekgParAufn->EsName("UBeginn")->vWert.AsDateTime().Val();
-    return std::clamp(tage, 0.0, 31.0);
+    return std::clamp(GetdtUntersuchungsEnde() - GetdtUntersuchungsBeginn(), 0.0, 31.0);
+}
+
+TDBObject* TLangzeitEKG::Patient() const
+{
+    return nullptr;
 }

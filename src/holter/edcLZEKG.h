@@ -10,8 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "holter/HolterSets.h"
+#include "holter/LZEKGAnalyseHeader.h"
+#include "holter/LZEKGDistArray.h"
+#include "holter/LZEKGRohdatenHeader.h"
 #include "holter/LZEKGSettings.h"
 #include "holter/LZEKGStatistik.h"
+#include "platform/rtl/DateTime.h"
 #include "records/edcUntersuchung.h"
 
 class ILZEKGHost;
@@ -46,6 +51,14 @@ public:
     bool bStatOrgSave = false;
     bool bEStatOrgSave = false;
     TLZEKGEinstellungen Einstellungen;
+
+    // --- headers -----------------------------------------------------------
+    _TLZEKGRohdatenHeader lzrhHeader;  // the raw header image
+    std::array<uint8_t, kLZEKGHESHeaderLaenge> abHESHeader{};  // interpretation-library header
+    bool bRohdatenHeaderGefunden = false;  // the signal starts with a raw header
+    // The analysis header: current (192 bytes), version-5 and version-6 images.
+    _TLZEKGAnalyseHeader lzahHeader, lzahHeaderV5, lzahHeaderV6;
+    TDateTime dtAnalyseBeginn, dtAnalyseEnde;  // analysis window
 
     // --- in memory ---------------------------------------------------------
     // Owners are declared before the lists that borrow from them, so the
@@ -94,11 +107,140 @@ public:
     void HRVProgress(TObject* sender, const std::string& s1, const std::string& s2,
                      const std::string& s3, int nProzent);
 
+    // --- recording parameters (edcLZEKGAufnahme.cpp) -------------------------
+    // Channel count, sampling rate and bytes per point keep the column's
+    // value from their first read (until set, or until the recording
+    // parameters are read again); KanalZahl always reads the column.
+    void SetnKanalAnzahl(int n);
+    int GetnKanalAnzahl();
+    void SetnKanalZahl(int n);
+    int GetnKanalZahl();
+    void SetnAbtastRate(int n);
+    int GetnAbtastRate();
+    void SetnBytesProPunkt(int n);
+    int GetnBytesProPunkt();
+    void SetdtUntersuchungsBeginn(TDateTime dt);
+    TDateTime GetdtUntersuchungsBeginn();
+    void SetdtUntersuchungsEnde(TDateTime dt);
+    TDateTime GetdtUntersuchungsEnde();
+    void SetasGeraet(const AnsiString& s);
+    AnsiString GetasGeraet();
+    // The evaluation's column and the analysis header; the getter gives the header's.
+    void SetnAnalyseKanal(int n);
+    int GetnAnalyseKanal() const { return lzahHeader.nAnalyseKanal; }
+    void SetnReferenzKanal(int n);
+    int GetnReferenzKanal() const { return lzahHeader.nReferenzKanal; }
+    // Both name the evaluation's "VorzeitigkeitProzent".
+    void SetdVorzeitProzent(double d);
+    double GetdVorzeitProzent();
+    void SetdFrueheVProzent(double d) { SetdVorzeitProzent(d); }
+    double GetdFrueheVProzent() { return GetdVorzeitProzent(); }
+    // A column value that is no number or flag becomes false first.
+    void SetbHES(bool b);
+    bool GetbHES();
+    void SetdMVPerDigit(double d) { dMVPerDigit_ = d; }
+    double GetdMVPerDigit() const { return dMVPerDigit_; }
+
+    virtual void SetzeAufnahmeParameter(const AnsiString& asGeraet, TDateTime dtBeginn,
+                                        TDateTime dtEnde, int nKanaele, int nBytesProPunkt,
+                                        int nAbtastRate, double dMVPerDigit);
+    virtual void SetzeAuswerteParameter(int nAnalyseKanal, int nReferenzKanal,
+                                        double dVorzeitProzent);
+    // Moves the recording to a new begin, keeping its length.
+    void SetzeAufzeichnungsBeginn(TDateTime dtBeginn);
+
+    // --- raw data (edcLZEKGRohdaten.cpp) -------------------------------------
+    // Recording parameters and the raw header from the recorder's data; an
+    // end of 0 follows from the data size. The two arrays count only.
+    virtual void SetzeHeaderSonderDatenAufnPar(const AnsiString& asGeraet, int nGeraeteTyp,
+                                               int nDatenGroesse, TDateTime dtBeginn,
+                                               TDateTime dtEnde, int nKanaele, int nBytesProPunkt,
+                                               int nAbtastRate, double dMVPerDigit,
+                                               const int* anPatEvents, int nPatEvents,
+                                               const int* anSpikes, int nSpikes, bool bHES);
+    // Takes the recorder's file into the signal blob (compressed when stored)
+    // or, with bRawFile, into a new raw file: the computed header, then the
+    // samples. The input is never changed or deleted. The size of the
+    // signal, or -1 after an error (shown).
+    virtual int LoadFromFile(const AnsiString& asDatei, int nUnbenutzt, bool bRawFile);
+    // The recorder's spikes into the raw header's pacemaker block, or into
+    // the archive's "Frei1" with the pacemaker file. Reports nothing.
+    void SetzePacerData(const int* anSpikes, int nAnzahl);
+    // Rebuilds the spike list from where SetzePacerData put the spikes.
+    bool PacerSpikesLesen();
+    // The raw header from the signal (or, for a recording of the
+    // interpretation library, from "RHeader"); begin and end then come from
+    // the recording parameters. False when none was found.
+    virtual bool RohdatenHeaderLesen();
+
+    // --- analysis header (edcLZEKGAnalyseHeader.cpp) --------------------------
+    // A window start below 0 becomes 0; an end of 0 or below, or beyond the
+    // data, becomes the last sample.
+    void SetzeAnalyseParameter(int nDatenGroesse, int nTachykardieSchlaege,
+                               int nBradykardieSchlaege, int nTachykardieHF, int nBradykardieHF,
+                               int nVTachHF, int nSTachHF, double dPause1, double dPause2,
+                               double dPause3, bool bKeineSAusw, int nKanalAnzahl,
+                               int nAnalyseKanal, int nReferenzKanal, double dSVorzeitProzent,
+                               double dVVorzeitProzent, TEKGEreignisArten eaArten, int nStrMax,
+                               int nStrMaxST, int nStrMaxProInt, int nStrMaxGlBezProInt,
+                               int nStrMaxGlBez, int nStrMinAbstGlBez, int nBytesProPunkt,
+                               int nErsterSample, int nLetzterSample);
+
+    // --- time (edcLZEKGZeit.cpp) ---------------------------------------------
+    TDateTime RPos2DateTime(int nPos);
+    int DateTime2RPos(TDateTime dt);
+    // Samples per channel in the signal blob behind the data offset.
+    virtual int GetnEndePos();
+    AnsiString GetasAufzeichnungsZeitraum();
+    AnsiString GetasAufzeichnungsDauer();
+    AnsiString GetasAufzeichnungsDatum();
+    AnsiString GetasAufzeichnungsUhrzeit();
+    AnsiString GetasAnalyseBeginn();
+    AnsiString GetasAnalyseEnde();
+    AnsiString GetasAnalyseZeitraum();
+    AnsiString GetasAnalyseDauer();
+    // "h:mm:ss" of b - a in whole seconds; the hours are not wrapped.
+    static AnsiString GetDauerAsString(TDateTime a, TDateTime b);
+    // Heart rate over the intervals ending at beats nVon..nBis, leaving out
+    // intervals at an artefact; 0 when none counts.
+    virtual int GetEreignisHF(int nVon, int nBis);
+    virtual void EreignisMarkerSetzen(int nVon, int nBis);
+
+    // --- beat arrays and strips (edcLZEKGKomplexArrays.cpp) -------------------
+    // Event lists, class and template lists, then the main list, with room
+    // for the recording's length.
+    virtual void ResetAlleKomplexEreignisListen();
+    virtual void ResetSonderKomplexListen();
+    virtual void ResetHauptKomplexListe();
+    // Class and template lists and the R arrays from the main list.
+    bool SonderKomplexListenAuffuellen();
+    // nIntervalle: intervals of nIntervallLaenge seconds in the analysis.
+    virtual std::unique_ptr<TRPosRRDistArray> GetRPosRRDistArray(int& nAnzahl,
+                                                                 int nIntervallLaenge,
+                                                                 int& nIntervalle);
+    virtual void FreeRPosRRDistArray(std::unique_ptr<TRPosRRDistArray>& a) { a.reset(); }
+    virtual std::unique_ptr<TRPosNNDistArray> GetRPosNNDistArray(int& nAnzahl);
+    virtual void FreeRPosNNDistArray(std::unique_ptr<TRPosNNDistArray>& a) { a.reset(); }
+    // Marks the first event of each kind list for a strip (and, with the
+    // setting, every patient event). False when a list is missing.
+    bool StreifenListeErzeugen();
+    // Refills the strip list with the marked events of the given strip kinds;
+    // the all-events list, or null.
+    virtual TEKGEreignisList* ErzeugeStreifenToPrint(TLZEKGStreifenArten arten);
+
 protected:
     // Recording length in days (end - begin of the recording), limited to
     // 0..31: the room reserved for lists.
-    double AufzeichnungsTage() const;
+    double AufzeichnungsTage();
+    // Forgets the cached recording values: the recording parameters were read.
+    void AufnahmeCacheLeeren();
+    // The patient's record, or null.
+    TDBObject* Patient() const;
 
 private:
     int nVTachHF_ = 0;
+    int nKanalAnzahl_ = -1;
+    int nBytesProPunkt_ = -1;
+    int nAbtastRate_ = 0;
+    double dMVPerDigit_ = 0.0;
 };

@@ -31,3 +31,10 @@ TLZEKGParAufn::TLZEKGParAufn() : TDBObject(nullptr)
 }
 
 TLZEKGParAufn::~TLZEKGParAufn() = default;
+
+bool TLZEKGParAufn::AfterRead(TIBDatabase* db, TIBTransaction* tr)
+{
+    if (OnGelesen)
+        OnGelesen();
+    return TDBObject::AfterRead(db, tr);
+}

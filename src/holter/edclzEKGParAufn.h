@@ -2,6 +2,8 @@
 // One row of tbLZEKGParAufn_: the recording parameters of a Holter
 // examination (recorder, period, channels, sample format, sampling rate).
 
+#include <functional>
+
 #include "db/edcDBObject.h"
 
 class TUntersuchung;
@@ -12,4 +14,8 @@ public:
     ~TLZEKGParAufn() override;
 
     TUntersuchung* usUntersuchung = nullptr;  // owning examination; not owned
+    // Told after every read of the row: values cached from it are stale.
+    std::function<void()> OnGelesen;
+
+    bool AfterRead(TIBDatabase* db, TIBTransaction* tr) override;
 };

@@ -1,11 +1,18 @@
 #pragma once
-// Items that count their living instances, to see that lists free exactly
-// what they own.
+// Shared by the Holter tests: items that count their living instances (to
+// see that lists free exactly what they own), a host for the analysis
+// parts, and one settings folder per suite.
 
+#include <memory>
 #include <string>
 
+#include <gtest/gtest.h>
+
+#include "holter/LZEKGHost.h"
 #include "holter/edcEreignis.h"
 #include "holter/edcPacerSpike.h"
+#include "platform/rtl/Component.h"
+#include "support/SettingsFixture.h"
 
 struct ZaehlEreignis : TEKGEreignis {
     ZaehlEreignis(_TEKGEreignisArt art, int nBeginn, int nEnde, int nHF, int nDauer)
@@ -21,4 +28,32 @@ struct ZaehlSpike : TPacerSpike {
     explicit ZaehlSpike(int nPosition) : TPacerSpike(40, nPosition) { ++lebend; }
     ~ZaehlSpike() override { --lebend; }
     static inline int lebend = 0;
+};
+
+// A component that owns a data module and supplies the analysis parts.
+struct TestHost : TComponent, ILZEKGHost {
+    TestHost() : TComponent(nullptr) {}
+    TEKGAnalyse* GetekgaEKGAnalyse() const override { return ekga; }
+    TEKGAnalyse* GetekgaEKGAnalyseReferenz() const override { return nullptr; }
+    TEKGAnalyse* GetekgaPlaus1() const override { return nullptr; }
+    TEKGAnalyse* GetekgaPlaus2() const override { return nullptr; }
+    TEKGAnalyse* GetekgaPlaus3() const override { return nullptr; }
+    TSignalFilter* GetsfLZEKGK() const override { return nullptr; }
+    TSignalFilter* GetsfLZEKGTP() const override { return nullptr; }
+    THESInterpretation* GethlsAnalyse() const override { return nullptr; }
+    bool GetbLZEKGStatOrgSave() const override { return true; }
+    bool GetbLZEKGEStatOrgSave() const override { return false; }
+    TEKGAnalyse* ekga = nullptr;
+};
+
+// One settings folder for a suite: the first examination writes the
+// defaults, the others only read them.
+class SuiteSettings : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { settings_ = std::make_unique<ScopedSettingsFolder>(); }
+    static void TearDownTestSuite() { settings_.reset(); }
+    static const std::string& SuiteSettingsDir() { return settings_->Path(); }
+
+private:
+    static inline std::unique_ptr<ScopedSettingsFolder> settings_;
 };

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "db/RecordProbes.h"
+#include "holter/edcLZEKG.h"
 #include "holter/edclzEKGParAufn.h"
 #include "holter/edclzekgParAusw.h"
 #include "platform/rtl/DateTime.h"
@@ -152,4 +153,28 @@ TEST_F(LZEKGPar, StateIsReadAgainWithoutNulls)
     EXPECT_EQ(fehlt.EsName("Zustand")->vWert.AsString(), "0");
     EXPECT_FALSE(fehlt.ReadZustandFromDB(nullptr, nullptr));
     EXPECT_EQ(boxes_.Count(), 0u);
+}
+
+// A record read again for another examination forgets what it cached.
+TEST_F(LZEKGPar, RecordingValuesFollowTheRowReadLast)
+{
+    std::string keys[2];
+    const int raten[] = {200, 128}, kanaele[] = {2, 3};
+    for (int i = 0; i < 2; ++i) {
+        TLZEKGParAufn a;
+        Verknuepfen(a, i == 0 ? "QSUE1" : "QSUE2", "ULZEKGPARAUFN");
+        a.EsName("KanalAnzahl")->vWert = Variant(int32_t(kanaele[i]));
+        a.EsName("BytesProPunkt")->vWert = Variant(int32_t(i + 1));
+        a.EsName("AbtastRate")->vWert = Variant(int32_t(raten[i]));
+        keys[i] = a.InsertIntoDBSur(&Db(), nullptr, nullptr);
+        ASSERT_FALSE(keys[i].empty());
+    }
+    TLangzeitEKG l("", nullptr, nullptr, false);
+    for (int i = 0; i < 2; ++i) {
+        l.lzekgParAufn->ePK->vWert = Variant(keys[i]);
+        ASSERT_TRUE(l.lzekgParAufn->ReadFromDB(&Db(), nullptr));
+        EXPECT_EQ(l.GetnAbtastRate(), raten[i]);
+        EXPECT_EQ(l.GetnKanalAnzahl(), kanaele[i]);
+        EXPECT_EQ(l.GetnBytesProPunkt(), i + 1);
+    }
 }

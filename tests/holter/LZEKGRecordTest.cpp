@@ -22,23 +22,6 @@
 
 namespace {
 
-// A component that owns the data module and supplies the analysis parts.
-struct TestHost : TComponent, ILZEKGHost {
-    TestHost() : TComponent(nullptr) {}
-    TEKGAnalyse* GetekgaEKGAnalyse() const override { return nullptr; }
-    TEKGAnalyse* GetekgaEKGAnalyseReferenz() const override { return nullptr; }
-    TEKGAnalyse* GetekgaPlaus1() const override { return nullptr; }
-    TEKGAnalyse* GetekgaPlaus2() const override { return nullptr; }
-    TEKGAnalyse* GetekgaPlaus3() const override { return nullptr; }
-    TSignalFilter* GetsfLZEKGK() const override { return nullptr; }
-    TSignalFilter* GetsfLZEKGTP() const override { return nullptr; }
-    THESInterpretation* GethlsAnalyse() const override { return nullptr; }
-    bool GetbLZEKGStatOrgSave() const override { return true; }
-    bool GetbLZEKGEStatOrgSave() const override { return false; }
-};
-
-// One settings folder for the suite: the first examination writes the
-// defaults, the others only read them.
 class LZEKGRecord : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { settings_ = std::make_unique<ScopedSettingsFolder>(); }

@@ -1,0 +1,216 @@
+// The beat lists reset and refilled, the beat arrays of the heart-rate
+// variability, and the events chosen for strips.
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "holter/edcEreignisListList.h"
+#include "holter/edcKomplexList.h"
+#include "holter/edcLZEKG.h"
+#include "platform/rtl/Resources.h"
+
+namespace {
+
+const StringTable kTexte{{15322, "Templates ..."}};
+
+constexpr double kKomplexeProTag = 100000.0;
+constexpr double kTemplateKomplexeProTag = 1000.0;
+constexpr int kTemplateListen = 4 * TEKGKomplexListList::kTemplates;
+
+// Category of the template rows: N 0, S 1, V 2, U 3; -1 for the others.
+int Kategorie(char c)
+{
+    switch (c) {
+    case 'N': return 0;
+    case 'S': return 1;
+    case 'V': return 2;
+    case 'U': return 3;
+    default: return -1;
+    }
+}
+
+// Milliseconds of a sample count; 64 bits, as R x 1000 passes 2^31 after a
+// few hours.
+int32_t Millisekunden(int32_t samples, int rate)
+{
+    return int32_t(int64_t(samples) * 1000 / rate);
+}
+
+}  // namespace
+
+void TLangzeitEKG::ResetAlleKomplexEreignisListen()
+{
+    ResetEreignisListen();
+    ResetSonderKomplexListen();
+    ResetHauptKomplexListe();
+}
+
+void TLangzeitEKG::ResetHauptKomplexListe()
+{
+    auto liste = std::make_unique<TEKGKomplexList>();
+    liste->SetbFreeItems(true);
+    liste->SetCapacity(int(AufzeichnungsTage() * kKomplexeProTag));
+    ekgklKomplexe = std::move(liste);
+    anRPos.clear();
+    anRPos.shrink_to_fit();
+    anRRDist.clear();
+    anRRDist.shrink_to_fit();
+}
+
+void TLangzeitEKG::ResetSonderKomplexListen()
+{
+    for (auto* l : {&ekgklN, &ekgklV, &ekgklS, &ekgklU, &ekgklA, &ekgklP})
+        (*l)->Clear();
+    const double tage = AufzeichnungsTage();
+    auto templates = std::make_unique<TEKGKomplexListList>();
+    templates->SetbFreeItems(true);
+    templates->SetCapacity(kTemplateListen);
+    for (int i = 0; i < kTemplateListen; ++i) {
+        auto liste = std::make_unique<TEKGKomplexList>();
+        liste->SetCapacity(int(tage * (i == 0 ? kKomplexeProTag : kTemplateKomplexeProTag)));
+        templates->Add(liste.release());
+    }
+    ekgkllTemplates = std::move(templates);
+    for (auto& zeile : asTemplateNamen)
+        zeile.fill(std::string());
+}
+
+bool TLangzeitEKG::SonderKomplexListenAuffuellen()
+{
+    const int anzahl = ekgklKomplexe->Count();
+    anRPos.assign(std::size_t(anzahl) + 100, 0);
+    anRRDist.assign(std::size_t(anzahl) + 100, 0);
+    const int schritt = std::max(anzahl / 10, 1);
+    for (int i = 0; i < anzahl; ++i) {
+        if (i % schritt == 0)
+            DBProgress(LoadStr(15322), "", "", int(int64_t(i) * 75 / anzahl));
+        TEKGKomplex* k = ekgklKomplexe->GetEKGKomplexe(i);
+        if (!k)
+            continue;
+        anRPos[std::size_t(i)] = k->nRPos;
+        anRRDist[std::size_t(i)] = k->cClass == 'A' ? -k->nRRDist : k->nRRDist;
+        const int kategorie = Kategorie(k->cClass);
+        if (kategorie >= 0) {
+            TEKGKomplexList* klasse[] = {ekgklN.get(), ekgklS.get(), ekgklV.get(), ekgklU.get()};
+            klasse[kategorie]->Add(k);
+            if (TEKGKomplexList* t = ekgkllTemplates->GetEKGKomplexListen(kategorie, k->nTemplate)) {
+                t->Add(k);
+                if (k->bRepraesentant)
+                    t->SetnRepraesentant(t->Count() - 1);
+            }
+        } else if (k->cClass == 'A') {
+            ekgklA->Add(k);
+        } else if (k->cClass == 'P') {
+            ekgklP->Add(k);
+        }
+    }
+    return true;
+}
+
+std::unique_ptr<TRPosRRDistArray> TLangzeitEKG::GetRPosRRDistArray(int& nAnzahl,
+                                                                   int nIntervallLaenge,
+                                                                   int& nIntervalle)
+{
+    const int rate = GetnAbtastRate();
+    const double proIntervall =
+        double(GetnBytesProPunkt()) * GetnKanalZahl() * rate * nIntervallLaenge;
+    nIntervalle = proIntervall > 0 ? int(std::trunc(lzahHeader.nAnalyseBytes / proIntervall)) + 1 : 1;
+    auto a = std::make_unique<TRPosRRDistArray>();
+    a->anIntervallEnde.assign(std::size_t(nIntervalle) + 2, 0);
+    nAnzahl = 0;
+    if (rate <= 0)
+        return a;
+    const int n = ekgklKomplexe->Count();
+    a->anRPos.reserve(std::size_t(std::max(n, 0)));
+    a->anRRDist.reserve(std::size_t(std::max(n, 0)));
+    int c = 0;
+    int64_t ende = int64_t(nIntervallLaenge) * 1000;
+    for (int k = 0; k + 1 < n; ++k) {
+        const TEKGKomplex* x = ekgklKomplexe->GetEKGKomplexe(k);
+        const TEKGKomplex* y = ekgklKomplexe->GetEKGKomplexe(k + 1);
+        if (!x || !y || x->cClass == 'A' || y->cClass == 'A')
+            continue;
+        const int j = int(a->anRPos.size());
+        a->anRPos.push_back(Millisekunden(x->nRPos, rate));
+        a->anRRDist.push_back(Millisekunden(x->nRRDist, rate));
+        if (a->anRPos.back() > ende && c < nIntervalle && j > 0) {
+            a->anIntervallEnde[std::size_t(c)] = j - 1;
+            ++c;
+            ende = int64_t(nIntervallLaenge) * 1000 * (c + 1);
+        }
+    }
+    nAnzahl = int(a->anRPos.size());
+    a->anIntervallEnde[std::size_t(c)] = nAnzahl - 1;
+    a->anRPos.shrink_to_fit();
+    a->anRRDist.shrink_to_fit();
+    return a;
+}
+
+std::unique_ptr<TRPosNNDistArray> TLangzeitEKG::GetRPosNNDistArray(int& nAnzahl)
+{
+    const int rate = GetnAbtastRate();
+    auto a = std::make_unique<TRPosNNDistArray>();
+    nAnzahl = 0;
+    if (rate <= 0)
+        return a;
+    for (int k = 0; k + 1 < ekgklKomplexe->Count(); ++k) {
+        const TEKGKomplex* x = ekgklKomplexe->GetEKGKomplexe(k);
+        const TEKGKomplex* y = ekgklKomplexe->GetEKGKomplexe(k + 1);
+        if (!x || !y || x->cClass != 'N' || y->cClass != 'N')
+            continue;
+        a->anRPos.push_back(Millisekunden(x->nRPos, rate));
+        a->anNNDist.push_back(Millisekunden(x->nRRDist, rate));
+    }
+    nAnzahl = int(a->anRPos.size());
+    a->anRPos.shrink_to_fit();
+    a->anNNDist.shrink_to_fit();
+    return a;
+}
+
+bool TLangzeitEKG::StreifenListeErzeugen()
+{
+    if (!ekgellEreignisse || !ekgellEreignisse->GetEKGEreignisListenByType(eaAlle) ||
+        !ekgellEreignisse->GetEKGEreignisListenByType(eaStreifen))
+        return false;
+    try {
+        const int letzte = GetbHES() ? eaVorhofflimmern : eaQuadrigeminus;
+        for (int art = eaMinRR; art <= letzte; ++art) {
+            TEKGEreignisList* liste = ekgellEreignisse->GetEKGEreignisListenByType(art);
+            if (!liste)
+                continue;
+            for (int i = 0; i < liste->Count(); ++i)
+                if (TEKGEreignis* e = liste->GetEKGEreignisse(i))
+                    e->bStreifen = i == 0;
+        }
+        if (Einstellungen.bPreselectPatEventsForPrinting)
+            if (TEKGEreignisList* pat = ekgellEreignisse->GetEKGEreignisListenByType(eaPatientenEreignis))
+                for (int i = 0; i < pat->Count(); ++i)
+                    if (TEKGEreignis* e = pat->GetEKGEreignisse(i))
+                        e->bStreifen = true;
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+TEKGEreignisList* TLangzeitEKG::ErzeugeStreifenToPrint(TLZEKGStreifenArten arten)
+{
+    TEKGEreignisList* alle =
+        ekgellEreignisse ? ekgellEreignisse->GetEKGEreignisListenByType(eaAlle) : nullptr;
+    if (!alle)
+        return nullptr;
+    TEKGEreignisList* streifen = ekgellEreignisse->GetEKGEreignisListenByType(eaStreifen);
+    if (!streifen)
+        return alle;
+    streifen->Clear();
+    for (int i = 0; i < alle->Count(); ++i) {
+        TEKGEreignis* e = alle->GetEKGEreignisse(i);
+        if (!e)
+            continue;
+        e->bDrucken = (arten.Contains(lzsaAuto) && e->bAuto) || (arten.Contains(lzsaAndere) && !e->bAuto);
+        if (e->bDrucken && e->bStreifen)
+            streifen->AddEKGEreignis(e);
+    }
+    return alle;
+}
