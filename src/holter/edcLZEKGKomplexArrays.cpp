@@ -30,6 +30,22 @@ int Kategorie(char c)
     }
 }
 
+// Calls f with the first beat of each pair of neighbouring beats that both
+// exist and are kept by behalten.
+template <class Behalten, class F>
+void Paare(const TEKGKomplexList& liste, Behalten behalten, F f)
+{
+    for (int k = 0; k + 1 < liste.Count(); ++k) {
+        const TEKGKomplex* x = liste.GetEKGKomplexe(k);
+        const TEKGKomplex* y = liste.GetEKGKomplexe(k + 1);
+        if (x && y && behalten(*x) && behalten(*y))
+            f(*x);
+    }
+}
+
+bool KeinArtefakt(const TEKGKomplex& k) { return k.cClass != 'A'; }
+bool Normal(const TEKGKomplex& k) { return k.cClass == 'N'; }
+
 // Milliseconds of a sample count; 64 bits, as R x 1000 passes 2^31 after a
 // few hours.
 int32_t Millisekunden(int32_t samples, int rate)
@@ -121,25 +137,21 @@ std::unique_ptr<TRPosRRDistArray> TLangzeitEKG::GetRPosRRDistArray(int& nAnzahl,
     nAnzahl = 0;
     if (rate <= 0)
         return a;
-    const int n = ekgklKomplexe->Count();
-    a->anRPos.reserve(std::size_t(std::max(n, 0)));
-    a->anRRDist.reserve(std::size_t(std::max(n, 0)));
+    const auto n = std::size_t(ekgklKomplexe->Count());
+    a->anRPos.reserve(n);
+    a->anRRDist.reserve(n);
     int c = 0;
     int64_t ende = int64_t(nIntervallLaenge) * 1000;
-    for (int k = 0; k + 1 < n; ++k) {
-        const TEKGKomplex* x = ekgklKomplexe->GetEKGKomplexe(k);
-        const TEKGKomplex* y = ekgklKomplexe->GetEKGKomplexe(k + 1);
-        if (!x || !y || x->cClass == 'A' || y->cClass == 'A')
-            continue;
+    Paare(*ekgklKomplexe, KeinArtefakt, [&](const TEKGKomplex& x) {
         const int j = int(a->anRPos.size());
-        a->anRPos.push_back(Millisekunden(x->nRPos, rate));
-        a->anRRDist.push_back(Millisekunden(x->nRRDist, rate));
+        a->anRPos.push_back(Millisekunden(x.nRPos, rate));
+        a->anRRDist.push_back(Millisekunden(x.nRRDist, rate));
         if (a->anRPos.back() > ende && c < nIntervalle && j > 0) {
             a->anIntervallEnde[std::size_t(c)] = j - 1;
             ++c;
             ende = int64_t(nIntervallLaenge) * 1000 * (c + 1);
         }
-    }
+    });
     nAnzahl = int(a->anRPos.size());
     a->anIntervallEnde[std::size_t(c)] = nAnzahl - 1;
     a->anRPos.shrink_to_fit();
@@ -154,14 +166,10 @@ std::unique_ptr<TRPosNNDistArray> TLangzeitEKG::GetRPosNNDistArray(int& nAnzahl)
     nAnzahl = 0;
     if (rate <= 0)
         return a;
-    for (int k = 0; k + 1 < ekgklKomplexe->Count(); ++k) {
-        const TEKGKomplex* x = ekgklKomplexe->GetEKGKomplexe(k);
-        const TEKGKomplex* y = ekgklKomplexe->GetEKGKomplexe(k + 1);
-        if (!x || !y || x->cClass != 'N' || y->cClass != 'N')
-            continue;
-        a->anRPos.push_back(Millisekunden(x->nRPos, rate));
-        a->anNNDist.push_back(Millisekunden(x->nRRDist, rate));
-    }
+    Paare(*ekgklKomplexe, Normal, [&](const TEKGKomplex& x) {
+        a->anRPos.push_back(Millisekunden(x.nRPos, rate));
+        a->anNNDist.push_back(Millisekunden(x.nRRDist, rate));
+    });
     nAnzahl = int(a->anRPos.size());
     a->anRPos.shrink_to_fit();
     a->anNNDist.shrink_to_fit();
