@@ -88,8 +88,3 @@ double TLangzeitEKG::AufzeichnungsTage()
 {
     return std::clamp(GetdtUntersuchungsEnde() - GetdtUntersuchungsBeginn(), 0.0, 31.0);
 }
-
-TDBObject* TLangzeitEKG::Patient() const
-{
-    return nullptr;
-}

@@ -234,8 +234,6 @@ protected:
     double AufzeichnungsTage();
     // Forgets the cached recording values: the recording parameters were read.
     void AufnahmeCacheLeeren();
-    // The patient's record, or null.
-    TDBObject* Patient() const;
 
 private:
     int nVTachHF_ = 0;

@@ -18,6 +18,7 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Stream.h"
 #include "platform/sys/Files.h"
+#include "records/edcPatient.h"
 #include "records/edcblob.h"
 
 static_assert(kLZEKGHESHeaderLaenge == kHESHeaderSize);
@@ -57,6 +58,18 @@ void Kopieren(TStream& von, TStream& nach)
     std::vector<char> puffer(kKopierBlock);
     while (std::size_t n = von.Read(puffer.data(), puffer.size()))
         nach.WriteBuffer(puffer.data(), n);
+}
+
+// A patient value; null reads as 0.
+double Zahl(TPatient& p, const char* name)
+{
+    const Variant& v = p.EsName(name)->vWert;
+    return v.IsEmptyOrNull() ? 0.0 : v.AsDouble();
+}
+
+AnsiString ExtID(TPatient* p)
+{
+    return p ? VarToStr(p->EsName("ExtID")->vWert) : AnsiString();
 }
 
 // "LZH" and the middle of the signal's file name (its 3-character prefix
@@ -116,16 +129,14 @@ void TLangzeitEKG::SetzeHeaderSonderDatenAufnPar(const AnsiString& asGeraet, int
     }
     ILZEKGHost* host = GetedbOwner();
     THESInterpretation* driver = host ? host->GethlsAnalyse() : nullptr;
-    TDBObject* patient = Patient();
-    if (!driver || !patient)
+    TPatient* p = patLZEKGAkt;
+    if (!driver || !p)
         return;
-    const auto wert = [&](const char* name) -> const Variant& { return patient->EsName(name)->vWert; };
-    const AnsiString geschlecht = VarToStr(wert("Geschlecht"));
-    driver->FillHeader(abHESHeader.data(), VarToStr(wert("ExtID")),
-                       geschlecht.rfind("W", 0) == 0 ? 'F' : 'M', wert("GebDatum").AsDateTime(),
-                       wert("AktAlter").AsInteger(), int(wert("AktGewicht").AsDouble()),
-                       int(wert("AktGroesse").AsDouble()), dtBeginn, false, 0, 3, 5000, 4900,
-                       12, 5000, 50, 4, 74, 0);
+    const bool weiblich = VarToStr(p->EsName("Geschlecht")->vWert).rfind("W", 0) == 0;
+    driver->FillHeader(abHESHeader.data(), ExtID(p), weiblich ? 'F' : 'M',
+                       TDateTime(Zahl(*p, "GebDatum")), int(Zahl(*p, "AktAlter")),
+                       int(Zahl(*p, "AktGewicht")), int(Zahl(*p, "AktGroesse")), dtBeginn, false,
+                       0, 3, 5000, 4900, 12, 5000, 50, 4, 74, 0);
 }
 
 int TLangzeitEKG::LoadFromFile(const AnsiString& asDatei, int, bool bRawFile)
@@ -199,9 +210,8 @@ void TLangzeitEKG::SetzePacerData(const int* anSpikes, int nAnzahl)
     if (imSignal)
         return;
     try {
-        TDBObject* patient = Patient();
         lzekgHES->ErzeugePacerSpikesFile(anSpikes, nAnzahl, lzrhHeader.nAbtastRate,
-                                         patient ? VarToStr(patient->EsName("ExtID")->vWert) : "");
+                                         ExtID(patLZEKGAkt));
     } catch (const std::exception&) {
     }
 }

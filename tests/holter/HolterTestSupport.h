@@ -40,10 +40,11 @@ struct TestHost : TComponent, ILZEKGHost {
     TEKGAnalyse* GetekgaPlaus3() const override { return nullptr; }
     TSignalFilter* GetsfLZEKGK() const override { return nullptr; }
     TSignalFilter* GetsfLZEKGTP() const override { return nullptr; }
-    THESInterpretation* GethlsAnalyse() const override { return nullptr; }
+    THESInterpretation* GethlsAnalyse() const override { return hls; }
     bool GetbLZEKGStatOrgSave() const override { return true; }
     bool GetbLZEKGEStatOrgSave() const override { return false; }
     TEKGAnalyse* ekga = nullptr;
+    THESInterpretation* hls = nullptr;
 };
 
 // One settings folder for a suite: the first examination writes the

@@ -9,6 +9,7 @@
 
 #include "HolterTestSupport.h"
 #include "analysis/EKGAnal.h"
+#include "analysis/HESInterpretation.h"
 #include "db/RecordProbes.h"
 #include "db/ZuzOVRegistry.h"
 #include "db/eddmPatient.h"
@@ -22,6 +23,7 @@
 #include "platform/sys/Files.h"
 #include "platform/sys/Registry.h"
 #include "platform/ui/MessageBoxRecorder.h"
+#include "records/edcPatient.h"
 #include "records/edcblob.h"
 #include "support/TempDir.h"
 
@@ -209,6 +211,50 @@ TEST_F(LZEKGRohdaten, ImportOfALibraryRecordingGetsItsHeaderImage)
     const std::string eingabe = MitEigenemKopf("abc");
     EXPECT_EQ(l.LoadFromFile(Datei(eingabe), 0, false), 1024 + int(eingabe.size()));
     EXPECT_EQ(Content(Signal(l)), std::string(1024, '\0') + eingabe);
+}
+
+TEST_F(LZEKGRohdaten, LibraryHeaderFromThePatientThroughTheDriver)
+{
+    auto host = std::make_unique<TestHost>();
+    auto driver = MakeComponent<THESInterpretation>();
+    host->hls = driver.get();
+    TdmPat* dm = NewComponent<TdmPat>(host.get());
+    TPatient patient(awEKG, nullptr, false);
+    patient.EsName("ExtID")->vWert = Variant("PAT-4711");
+    patient.EsName("Geschlecht")->vWert = Variant("W");
+    patient.EsName("GebDatum")->vWert = Variant(EncodeDate(1968, 5, 17));
+    patient.EsName("AktAlter")->vWert = Variant(int32_t(52));
+    patient.EsName("AktGewicht")->vWert = Variant(70.6);
+    patient.EsName("AktGroesse")->vWert = Variant(168.0);
+    TLangzeitEKG l("", dm, &patient, true);
+    Kopf(l, 0, 2, true);
+    const std::string kopf(reinterpret_cast<const char*>(l.abHESHeader.data()), 1024);
+    EXPECT_EQ(kopf.substr(0, 40), "PAT-4711" + std::string(32, ' '));
+    EXPECT_EQ(kopf.substr(40, 14), "03022021081500");
+    EXPECT_EQ(kopf.substr(56, 8), "17051968");
+    EXPECT_EQ(kopf.substr(96, 10), " 70168 52F");
+    EXPECT_EQ(kopf.substr(894, 6), "zHYeWs");
+    EXPECT_EQ(kopf[900], 3);
+
+    // The signal starts with it, the raw header goes to "RHeader", and
+    // reading back finds the header there.
+    ASSERT_EQ(l.LoadFromFile(Datei("abc"), 0, false), 1027);
+    EXPECT_EQ(Content(Signal(l)), kopf + "abc");
+    const int spikes[] = {200};
+    l.SetzePacerData(spikes, 1);
+    const std::string pmf = l.lzekgHES->GetasWorkingDir() +
+                            VarToStr(l.lzekgHES->EsName("FileName")->vWert) + ".pmf";
+    EXPECT_EQ(ReadFileBytes(pmf), "PAT-4711" + std::string(32, ' ') + "\r\n1000\r\n");
+    l.lzrhHeader = {};
+    EXPECT_TRUE(l.RohdatenHeaderLesen());
+    EXPECT_FALSE(l.bRohdatenHeaderGefunden);
+    EXPECT_EQ(l.lzrhHeader.nPacerAnzahl, 2);
+    EXPECT_EQ(l.lzrhHeader.nDatenOffset, 1024);
+
+    // Without a patient the image stays empty.
+    TLangzeitEKG ohne("", dm, nullptr, true);
+    Kopf(ohne, 0, 0, true);
+    EXPECT_EQ(ohne.abHESHeader, (std::array<uint8_t, 1024>{}));
 }
 
 TEST_F(LZEKGRohdaten, UnreadableInputAndMissingDetectors)
