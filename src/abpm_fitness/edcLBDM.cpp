@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "abpm_fitness/Eigenschaftswerte.h"
 #include "abpm_fitness/LBDMAuswSpalten.h"
 #include "abpm_fitness/edclbdmParAufn.h"
 #include "abpm_fitness/edclbdmParAusw.h"
@@ -20,18 +21,9 @@ namespace {
 AnsiString Name() { return ArtName(kTextLBDM); }
 
 // A NULL column reads as the zero of its type.
-template <class T>
-T Wert(const Variant& v)
-{
-    if (v.IsEmptyOrNull())
-        return T{};
-    if constexpr (std::is_same_v<T, int32_t>)
-        return v.AsInteger();
-    else if constexpr (std::is_same_v<T, double>)
-        return v.AsDouble();
-    else
-        return v.AsDateTime();
-}
+void Lese(const Variant& v, int32_t& member) { member = AlsInt(v); }
+void Lese(const Variant& v, double& member) { member = AlsDouble(v); }
+void Lese(const Variant& v, TDateTime& member) { member = AlsDatum(v); }
 
 }  // namespace
 
@@ -179,10 +171,8 @@ void TLangzeitBlutdruckMessung::VariablenFuellen()
         const Variant& wert = lbdmParAusw->EsName(s.name)->vWert;
         std::visit(
             [&](auto member) {
-                if constexpr (!std::is_same_v<decltype(member), std::monostate>) {
-                    using V = std::remove_reference_t<decltype(this->*member)>;
-                    this->*member = Wert<V>(wert);
-                }
+                if constexpr (!std::is_same_v<decltype(member), std::monostate>)
+                    Lese(wert, this->*member);
             },
             s.mitglied);
     }

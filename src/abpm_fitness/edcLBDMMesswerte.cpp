@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "abpm_fitness/Eigenschaftswerte.h"
 #include "abpm_fitness/edcLBDM.h"
 #include "abpm_fitness/edclbdmParAufn.h"
 #include "platform/rtl/Stream.h"
@@ -13,20 +14,6 @@
 namespace {
 
 constexpr int32_t kBlobVersion = 1;
-
-// A little-endian int32 from the stream; missing bytes count as zero.
-int32_t LeseInt32(TStream& s)
-{
-    uint8_t b[4] = {};
-    s.Read(b, sizeof b);
-    return int32_t(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 |
-                   uint32_t(b[3]) << 24);
-}
-
-TDateTime Zeitpunkt(const Variant& v)
-{
-    return v.IsEmptyOrNull() ? TDateTime(0.0) : v.AsDateTime();
-}
 
 // Where a clock time "hh:nn" belongs: day start d, night start n. Texts of
 // this form sort by time of day.
@@ -66,8 +53,8 @@ void TLangzeitBlutdruckMessung::MessdatenVomBlobInsArray()
         }
         ++AnzahlRoh;
     }
-    Phase1Start = Zeitpunkt(lbdmParAufn->EsName("Phase1Start")->vWert);
-    Phase2Start = Zeitpunkt(lbdmParAufn->EsName("Phase2Start")->vWert);
+    Phase1Start = AlsDatum(lbdmParAufn->EsName("Phase1Start")->vWert);
+    Phase2Start = AlsDatum(lbdmParAufn->EsName("Phase2Start")->vWert);
     if (dtEdTagPhaseStart == 0.0)
         dtEdTagPhaseStart = Phase1Start;
     if (dtEdNachtPhaseStart == 0.0)

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+#include "abpm_fitness/edcIPN.h"
+#include "abpm_fitness/edcIPNParAusw.h"
 #include "abpm_fitness/edcLBDM.h"
 #include "abpm_fitness/edclbdmParAusw.h"
 #include "db/ZuzOVIntf.h"
@@ -284,6 +286,8 @@ TUntersuchung* TfmParAusw::GetUntersuchung() const
         return lzekg->usUntersuchung;
     if (auto* lbdm = dynamic_cast<TLBDMParAusw*>(dboObjekt))
         return lbdm->lbdmMessung;
+    if (auto* ipn = dynamic_cast<TIPNParAusw*>(dboObjekt))
+        return ipn->ipnTest;
     return nullptr;
 }
 

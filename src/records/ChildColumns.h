@@ -16,3 +16,9 @@ TEigenschaft* NeueBlobSpalte(const AnsiString& name, const AnsiString& column);
 // The foreign keys every child carries, in this order, each "":
 // FKUEreignis (sub-event key), FKPatEreignis (event key), FKPatient.
 void DeclareChildKeys(TDBObject& child);
+
+// The findings columns every findings record ends with, in this order:
+// Befund, Diagnose, Medikation, Kommentar (rich texts), BefundetDurch,
+// BefundetAm ("dd/mm/yyyy hh:nn", 0), Befundet (initially `befundet`),
+// XDTExport, Pathologisch, DarstellungsParameter (blob).
+void DeclareBefundSpalten(TDBObject& record, const Variant& befundet);

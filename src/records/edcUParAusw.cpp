@@ -1,6 +1,5 @@
 #include "records/edcUParAusw.h"
 
-#include "platform/rtl/DateTime.h"
 #include "records/BefundDialog.h"
 #include "records/ChildColumns.h"
 
@@ -17,18 +16,7 @@ TUParAusw::TUParAusw() : TDBObject(nullptr)
     AddEigenschaft(NeueSpalte("Filter35", "bFilter35_", false, Variant(false)));
     AddEigenschaft(NeueSpalte("Filter50", "bFilter50_", false, Variant(false)));
     AddEigenschaft(NeueSpalte("FilterDrift", "bFilterDrift_", false, Variant(false)));
-    AddEigenschaft(NeueBlobSpalte("Befund", "blBefund_"));
-    AddEigenschaft(NeueBlobSpalte("Diagnose", "blDiagnose_"));
-    AddEigenschaft(NeueBlobSpalte("Medikation", "blMedikation_"));
-    AddEigenschaft(NeueBlobSpalte("Kommentar", "blKommentar_"));
-    AddEigenschaft(NeueSpalte("BefundetDurch", "vcBefundetDurch_", false, Variant("")));
-    TEigenschaft* am = NeueSpalte("BefundetAm", "dtBefundZeit_", false, Variant(TDateTime(0.0)));
-    am->asFormat = "dd/mm/yyyy hh:nn";
-    AddEigenschaft(am);
-    AddEigenschaft(NeueSpalte("Befundet", "bBefundet_", false, Variant(false)));
-    AddEigenschaft(NeueSpalte("XDTExport", "bXDTExp_", false, Variant(false)));
-    AddEigenschaft(NeueSpalte("Pathologisch", "bPathologisch_", false, Variant(false)));
-    AddEigenschaft(NeueBlobSpalte("DarstellungsParameter", "blDarstellungsParameter_"));
+    DeclareBefundSpalten(*this, Variant(false));
     BuildQuerySQL();
 }
 

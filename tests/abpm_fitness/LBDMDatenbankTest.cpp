@@ -7,16 +7,17 @@
 #include <set>
 
 #include "LBDMSupport.h"
+#include "UntersuchungsTest.h"
 #include "abpm_fitness/edclbdmParAufn.h"
 #include "abpm_fitness/edclbdmParAusw.h"
 #include "platform/rtl/Strings.h"
-#include "records/kinds/KindsFixture.h"
 #include "records/edcblob.h"
 
 namespace {
 
-class LBDMDB : public KindsTest {
+class LBDMDB : public UntersuchungsTest {
 protected:
+    LBDMDB() : UntersuchungsTest("Langzeit-Blutdruck-Messung") {}
     std::unique_ptr<TLangzeitBlutdruckMessung> Neu()
     {
         return KindsTest::Neu<TLangzeitBlutdruckMessung>();
@@ -40,31 +41,12 @@ protected:
     std::unique_ptr<TLangzeitBlutdruckMessung> Gelesen(const std::string& key,
                                                        bool nurBefund = false)
     {
-        auto r = Neu();
-        r->ePK->vWert = Variant(key);
-        r->bNurBefund = nurBefund;
-        EXPECT_TRUE(r->ReadFromDB(&Db(), nullptr)) << (boxes_.Count() ? boxes_.Last().Text : "");
-        return r;
+        return UntersuchungsTest::Gelesen<TLangzeitBlutdruckMessung>(key, nurBefund);
     }
-    // The percentages reported since the last call, all for this kind.
-    std::vector<int> Percents(const std::string& action)
-    {
-        for (const auto& p : facade_.progress) {
-            EXPECT_EQ(p.action, action);
-            EXPECT_EQ(p.object, "Langzeit-Blutdruck-Messung");
-        }
-        std::vector<int> out = KindsTest::Percents();
-        facade_.progress.clear();
-        return out;
-    }
-    // Rows of the event, sub-event, recording, evaluation and blob tables.
     std::string Zeilen()
     {
-        std::string out;
-        for (const char* t :
-             {"tbPatEreignis_", "tbUEreignis_", "tbLBDMParAufn_", "tbLBDMParAusw_", "tbBlobs_"})
-            out += (out.empty() ? "" : " ") + Seen(std::string("select count(*) from ") + t);
-        return out;
+        return UntersuchungsTest::Zeilen(
+            {"tbPatEreignis_", "tbUEreignis_", "tbLBDMParAufn_", "tbLBDMParAusw_", "tbBlobs_"});
     }
 };
 
