@@ -12,10 +12,7 @@ namespace {
 std::string RecordDir()
 {
     const char* src = std::getenv("ORVANO_SOURCE_DIR");
-    const std::string beside = std::string(src && *src ? src : EKG_SOURCE_DIR) + "/../shared/ecg/mitdb";
-    if (std::filesystem::exists(beside))
-        return beside;
-    return std::string(EKG_MAIN_CHECKOUT_DIR) + "/../shared/ecg/mitdb";
+    return std::string(src && *src ? src : EKG_SOURCE_DIR) + "/tests/data/mitdb";
 }
 
 constexpr int kRate = 200;
