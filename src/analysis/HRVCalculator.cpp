@@ -353,6 +353,7 @@ bool THRVCalculator::Write(TStream* stream)
 
 bool THRVCalculator::Read(TStream* stream)
 {
+    bool built = false;
     try {
         TStream& s = hrv::RequireStream(stream);
         std::string expected = Format("HRV%03i", nVersion);
@@ -377,6 +378,11 @@ bool THRVCalculator::Read(TStream* stream)
         } catch (const EStreamError&) {
             throw EHRVDatStreamError(LoadStr(hrv::kStrStreamBeschaedigt));
         }
+        // The sections index the RR array: checked before anything is built.
+        if (!read.sections->FitsSource(read.rrArray->Count()))
+            throw EHRVDatStreamError(LoadStr(hrv::kStrStreamBeschaedigt));
+        built = read.sections->Build(read.rrArray.get());
+        built = read.sectionPoincare->Build(read.sections.get(), read.poincare.get()) && built;
         o_ = std::move(read);
         intervalMs_ = intervalMs;
         windowKind_ = windowKind;
@@ -385,7 +391,5 @@ bool THRVCalculator::Read(TStream* stream)
             hrv::ShowHRVBox(e.what(), hrv::HRVBox::Error);
         return false;
     }
-    bool ok = o_.sections->Build(o_.rrArray.get());
-    ok = o_.sectionPoincare->Build(o_.sections.get(), o_.poincare.get()) && ok;
-    return ok;
+    return built;
 }

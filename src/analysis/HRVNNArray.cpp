@@ -46,10 +46,15 @@ const int* TNNArray::Row(int row) const
     return row == 0 ? pos_.data() : nn_.data();
 }
 
+// The arguments are checked before anything is allocated for them: refusal
+// names what is wrong with them, null when nothing is. Nothing to take (count
+// below 1) empties the array and gives false, as CreateArray does.
 template <class Copy>
-bool TNNArray::Assign(int count, TDateTime begin, TDateTime end, Copy&& copy)
+bool TNNArray::Assign(const char* refusal, int count, TDateTime begin, TDateTime end, Copy&& copy)
 {
     return hrv::HRVGuarded(bSilent, hrv::HRVBox::Error, [&] {
+        if (refusal && count > 0)
+            throw std::invalid_argument(refusal);
         if (!CreateArray(count))
             return false;
         try {
@@ -71,9 +76,8 @@ bool TNNArray::AssignNNArray(int** rows, int count, TDateTime begin, TDateTime e
 
 bool TNNArray::AssignNNArray(int** rows, int start, int count, TDateTime begin, TDateTime end)
 {
-    return Assign(count, begin, end, [&] {
-        if (!rows || !rows[0] || !rows[1] || start < 0)
-            throw std::invalid_argument("AssignNNArray: rows missing");
+    const bool valid = rows && rows[0] && rows[1] && start >= 0;
+    return Assign(valid ? nullptr : "AssignNNArray: rows missing", count, begin, end, [&] {
         std::copy_n(rows[0] + start, count, pos_.begin());
         std::copy_n(rows[1] + start, count, nn_.begin());
     });
@@ -81,9 +85,8 @@ bool TNNArray::AssignNNArray(int** rows, int start, int count, TDateTime begin, 
 
 bool TNNArray::AssignNNArray(const TNNArray* source, int start, int count, TDateTime begin, TDateTime end)
 {
-    return Assign(count, begin, end, [&] {
-        if (!source || start < 0 || start > source->Count() - count)
-            throw std::out_of_range("AssignNNArray: range outside the source array");
+    const bool valid = source && start >= 0 && count <= source->Count() - start;
+    return Assign(valid ? nullptr : "AssignNNArray: range outside the source array", count, begin, end, [&] {
         std::copy_n(source->pos_.begin() + start, count, pos_.begin());
         std::copy_n(source->nn_.begin() + start, count, nn_.begin());
     });

@@ -43,7 +43,7 @@ public:
 
 private:
     template <class Copy>
-    bool Assign(int count, TDateTime begin, TDateTime end, Copy&& copy);
+    bool Assign(const char* refusal, int count, TDateTime begin, TDateTime end, Copy&& copy);
 
     std::vector<int> pos_;
     std::vector<int> nn_;

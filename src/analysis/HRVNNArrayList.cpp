@@ -1,5 +1,8 @@
 #include "analysis/HRVNNArrayList.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "analysis/HRVMessages.h"
 #include "analysis/HRVStreamIO.h"
 #include "platform/rtl/Stream.h"
@@ -34,19 +37,34 @@ int TNNArrayList::GetNNArray01EndeIdx(int p)
     return p >= 0 && p < sectionCount_ ? endIdx_[p] : -1;
 }
 
+bool TNNArrayList::FitsSource(int sourceCount) const
+{
+    if (sectionCount_ > kMaxSections || (sectionCount_ > 0 && sectionSeconds_ < 1))
+        return false;
+    int previous = -1;
+    for (int p = 0; p < sectionCount_; ++p) {
+        if (endIdx_[p] < previous || endIdx_[p] >= sourceCount)
+            return false;
+        previous = endIdx_[p];
+    }
+    return true;
+}
+
 bool TNNArrayList::Build(const TNNArray* source)
 {
+    // Indices are taken on 64 bits: the end indices may be anything.
+    const auto toInt = [](long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); };
     return hrv::HRVGuarded(bSilent, hrv::HRVBox::Error, [&] {
         FreeItems();
         if (!source)
             return false;
-        int first = 0;
+        long long first = 0;
         for (int p = 0; p < sectionCount_; ++p) {
             const double begin = source->Begin() + static_cast<double>(p) * sectionSeconds_ / 86400.0;
             const double end = source->Begin() + static_cast<double>(p + 1) * sectionSeconds_ / 86400.0;
-            const int last = GetNNArray01EndeIdx(p);
+            const long long last = GetNNArray01EndeIdx(p);
             auto section = std::make_unique<TNNArray>(0, 0, 0, hrv::kHRVFormatVersion, false);
-            section->AssignNNArray(source, first, last - first + 1, begin, end);
+            section->AssignNNArray(source, toInt(first), toInt(last - first + 1), begin, end);
             Add(std::move(section));
             first = last + 1;
         }

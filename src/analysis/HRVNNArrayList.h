@@ -26,7 +26,17 @@ public:
     // -1 when p is out of range.
     virtual int GetNNArray01EndeIdx(int p);
 
-    // Cuts source into the sections; false when there is no section.
+    // Most sections a list may hold: 1000 one-hour sections are 41 days,
+    // longer than any recording; each section costs a Poincare matrix.
+    static constexpr int kMaxSections = 1000;
+
+    // True when the sections fit a source array of sourceCount entries: at
+    // most kMaxSections of at least one second, end indices ascending within
+    // -1 ... sourceCount - 1 (an empty section repeats the previous end).
+    bool FitsSource(int sourceCount) const;
+
+    // Cuts source into the sections; false when there is no section. A
+    // section whose entries lie outside source stays empty.
     bool Build(const TNNArray* source);
 
     int SectionSeconds() const { return sectionSeconds_; }

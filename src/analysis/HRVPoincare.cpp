@@ -82,8 +82,10 @@ void TPoincareDaten::CountPairs(const int* intervals, int count)
 
 void TPoincareDaten::SetLimits(int step)
 {
-    for (int j = 0; j < classCount_; ++j)
-        classLimits_[j] = (j + 1) * step;
+    for (int j = 0; j < classCount_; ++j) {
+        const int64_t limit = static_cast<int64_t>(j + 1) * step;
+        classLimits_[j] = static_cast<int>(std::clamp<int64_t>(limit, INT32_MIN, INT32_MAX));
+    }
 }
 
 bool TPoincareDaten::Calc(bool bReference, TPoincareDaten* reference, int factor)
@@ -150,9 +152,11 @@ void TPoincareDaten::ReadBlock(TStream& stream)
     hrv::ReadBlockVersion(stream, nVersion);
     const int size = hrv::ReadCount(stream, 0);
     const int classes = hrv::ReadCount(stream, 0);
+    if (size > kMaxSize || classes > kMaxClasses)
+        throw EReadError(LoadStr(hrv::kStrStreamBeschaedigt));
     const int64_t diag = size > 0 ? 2LL * size - 1 : 0;
     const int64_t need = (static_cast<int64_t>(size) * size + 3 * diag + classes) * 4;
-    if (size > 46340 || need > stream.Remaining())
+    if (need > stream.Remaining())
         throw EReadError(LoadStr(hrv::kStrStreamBeschaedigt));
     if (!CreateArrays(size, classes))
         throw EReadError(LoadStr(hrv::kStrStreamBeschaedigt));

@@ -16,6 +16,10 @@ public:
     // Matrix side and class count of the analysis.
     static constexpr int kAnalysisSize = 3500;
     static constexpr int kAnalysisClasses = 10;
+    // Largest side and class count a stream may give: a side whose dense
+    // cells still fit 32-bit offsets, more classes than any display uses.
+    static constexpr int kMaxSize = 46340;
+    static constexpr int kMaxClasses = 1000;
 
     TPoincareDaten(int size, int nVersion, bool bSilent);
     ~TPoincareDaten() override;
