@@ -4,6 +4,7 @@
 
 #include "db/eddmPatient.h"
 #include "platform/rtl/Resources.h"
+#include "platform/ui/Rtf.h"
 #include "records/UntersuchungsArt.h"
 
 namespace {
@@ -92,8 +93,9 @@ void TRuheEKG::FuelleBefund(const AnsiString& Befund, const AnsiString& Kommenta
             TStream* s = uparAusw->EsName(name)->stmAktuell;
             if (text->empty() || !s)
                 continue;
-            // The findings blobs hold 8-bit text, as the findings editors read it.
-            const std::string bytes = Cp1252FromUtf8(*text);
+            // The findings blobs hold 8-bit text, as the findings editors read
+            // it: characters CP1252 lacks go in as RTF escapes, never as "?".
+            const std::string bytes = FindingsTextBytes(*text);
             s->SetSize(0);
             s->SetPosition(0);
             s->WriteBuffer(bytes.data(), bytes.size());

@@ -1,4 +1,5 @@
 #include <cerrno>
+#include <cstdio>
 #include <iconv.h>
 
 #include "platform/rtl/Exception.h"
@@ -58,6 +59,31 @@ std::string Cp1252FromUtf8(std::string_view utf8)
         out += '?';
         return i;
     });
+}
+
+std::string Cp1252FromUtf8Exact(std::string_view utf8)
+{
+    thread_local Converter conv("WINDOWS-1252", "UTF-8");
+    return conv.Convert(utf8, [](std::string_view rest, std::string&) -> std::size_t {
+        std::size_t i = 0;
+        const char32_t cp = orvano_utf8::DecodeUtf8(rest, i);
+        if (cp == orvano_utf8::kInvalidUtf8)
+            throw EConvertError("Der Text ist kein gültiges UTF-8 und kann nicht gespeichert werden");
+        char code[16];
+        std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(cp));
+        throw EConvertError("Das Zeichen \"" + std::string(rest.substr(0, i)) + "\" (" + code
+                            + ") kann im 8-Bit-Zeichensatz Windows-1252 nicht gespeichert werden");
+    });
+}
+
+bool FitsCp1252(std::string_view utf8)
+{
+    try {
+        Cp1252FromUtf8Exact(utf8);
+        return true;
+    } catch (const EConvertError&) {
+        return false;
+    }
 }
 
 std::string Utf8FromCp1252(std::string_view cp1252)

@@ -110,7 +110,7 @@ std::string TStream::ReadString()
 
 void TStream::WriteString(std::string_view utf8)
 {
-    std::string bytes = Cp1252FromUtf8(utf8);
+    const std::string bytes = Cp1252FromUtf8Exact(utf8);
     if (bytes.size() > 0x7FFFFFFF)
         throw EWriteError("Zeichenkette zu lang für den Stream");
     WriteInt32(int32_t(bytes.size()));

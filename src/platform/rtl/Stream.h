@@ -52,7 +52,8 @@ public:
     void WriteDouble(double v);
 
     // Counted string: int32 length, then that many CP1252 bytes.
-    // Returned and taken as UTF-8.
+    // Returned and taken as UTF-8. A character CP1252 cannot hold raises
+    // EConvertError before anything is written.
     std::string ReadString();
     void WriteString(std::string_view utf8);
     // count raw bytes, checked against what remains.

@@ -31,3 +31,10 @@ void RtfToDocument(std::string_view bytes, QTextDocument& document);
 std::string DocumentToRtf(const QTextDocument& document);
 // The text of an RTF document (or plain text) without formatting.
 QString RtfToPlainText(std::string_view bytes);
+
+// The 8-bit bytes of a findings text (UTF-8) for a blob the findings editors
+// read: a text CP1252 can hold as CP1252 bytes; otherwise an RTF document in
+// which the characters outside CP1252 are \uN? escapes (a plain text becomes
+// a document of its lines, an RTF text keeps its own markup). Read back with
+// RtfToDocument or RtfToPlainText, the text is unchanged.
+std::string FindingsTextBytes(std::string_view utf8);

@@ -167,7 +167,7 @@ class TRtfReader {
     }
     if (negative) param = -param;
     if (pos_ < in_.size() && in_[pos_] == ' ') ++pos_;
-    Flush();
+    if (word != "u") Flush();  // the two halves of a surrogate pair stay together
     Apply(word, hasParam, static_cast<int>(param));
   }
 

@@ -37,6 +37,36 @@ std::string EscapeText(const QString& text) {
   return out;
 }
 
+// RTF source handed over as UTF-8 in 8-bit form: every character outside
+// CP1252 becomes a \uN? escape in a group of its own, so that a \ucN of the
+// source does not change how many fallback characters are skipped.
+std::string RtfSourceBytes(const QString& source) {
+  std::string out;
+  for (qsizetype i = 0; i < source.size(); ++i) {
+    const char16_t ch = source[i].unicode();
+    if (ch < 0x80) {
+      out += static_cast<char>(ch);
+    } else if (const unsigned char byte = Cp1252ByteOf(ch)) {
+      out += static_cast<char>(byte);
+    } else {
+      const bool pair = source[i].isHighSurrogate() && i + 1 < source.size() && source[i + 1].isLowSurrogate();
+      out += "{\\uc1" + EscapeText(source.mid(i, pair ? 2 : 1)) + "}";
+      i += pair ? 1 : 0;
+    }
+  }
+  return out;
+}
+
+// A plain text as an RTF document of its lines.
+std::string PlainTextRtf(const QString& text) {
+  QString lines = text;
+  lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  lines.replace(QChar('\r'), QChar('\n'));
+  std::string body;
+  for (const QString& line : lines.split(QChar('\n'))) body += "\\pard " + EscapeText(line) + "\\par\n";
+  return "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1031\\uc1\n" + body + "}";
+}
+
 template <class T>
 int IndexOf(std::vector<T>& list, const T& item) {
   for (std::size_t i = 0; i < list.size(); ++i)
@@ -106,3 +136,9 @@ class TRtfWriter {
 }  // namespace
 
 std::string DocumentToRtf(const QTextDocument& document) { return TRtfWriter(document).Run(); }
+
+std::string FindingsTextBytes(std::string_view utf8) {
+  if (FitsCp1252(utf8)) return Cp1252FromUtf8(utf8);
+  const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+  return IsRtf(utf8) ? RtfSourceBytes(text) : PlainTextRtf(text);
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/rtl/Exception.h"
 #include "platform/rtl/Stream.h"
 #include "support/TempDir.h"
 
@@ -25,6 +26,17 @@ TEST(Stream, LittleEndianValuesRoundTrip)
     EXPECT_EQ(m.ReadString(), "Müller €");
     EXPECT_EQ(m.Remaining(), 0);
     EXPECT_THROW(m.ReadByte(), EReadError);
+}
+
+TEST(Stream, CountedStringRefusesCharactersCp1252CannotHold)
+{
+    TMemoryStream m;
+    m.WriteInt32(7);
+    for (const char* text : {"łagodny", "Κολπική", "窦性心律", "Befund 😀"}) {
+        SCOPED_TRACE(text);
+        EXPECT_THROW(m.WriteString(text), EConvertError);
+        EXPECT_EQ(m.Size(), 4);  // nothing written
+    }
 }
 
 TEST(Stream, BadLengthsAreRejectedBeforeAllocating)

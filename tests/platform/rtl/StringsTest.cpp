@@ -22,6 +22,23 @@ TEST(Cp1252, CharactersWithoutCodeBecomeQuestionMarks)
     EXPECT_EQ(Utf8FromCp1252("\x81"), "\xEF\xBF\xBD");
 }
 
+TEST(Cp1252, ExactFormRefusesWhatCp1252CannotHold)
+{
+    EXPECT_EQ(Cp1252FromUtf8Exact("Größe €"), "Gr\xF6\xDF" "e \x80");
+    EXPECT_TRUE(FitsCp1252("Größe € „Zitat“"));
+    for (const char* text : {"łagodny", "Κολπική", "窦性心律", "Befund 😀", "x\xC3"}) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(FitsCp1252(text));
+        EXPECT_THROW(Cp1252FromUtf8Exact(text), EConvertError);
+    }
+    try {
+        Cp1252FromUtf8Exact("Wynik: łagodny");
+        ADD_FAILURE() << "no error";
+    } catch (const EConvertError& e) {
+        EXPECT_NE(std::string(e.what()).find("\"ł\" (U+0142)"), std::string::npos) << e.what();
+    }
+}
+
 TEST(CaseInsensitive, ComparesUmlautsWithoutCase)
 {
     EXPECT_TRUE(SameText("MÜLLER", "müller"));

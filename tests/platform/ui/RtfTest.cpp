@@ -77,6 +77,31 @@ TEST(Rtf, RoundTripKeepsTextAndFormatting) {
   EXPECT_EQ(DocumentToRtf(back), rtf);  // writing what was read changes nothing
 }
 
+TEST(Rtf, FindingsTextsOutsideCp1252AreEscapedAndReadBack) {
+  const QString texts[] = {
+      QString::fromUtf8("Migotanie przedsionków, łagodne zmiany ST"),
+      QString::fromUtf8("Κολπική μαρμαρυγή"),
+      QString::fromUtf8("窦性心律，心率72次/分"),
+      QString::fromUtf8("Befund 😀 unauffällig 🫀"),
+  };
+  for (const QString& text : texts) {
+    SCOPED_TRACE(text.toStdString());
+    QTextDocument doc;
+    doc.setPlainText(text);
+    const std::string rtf = DocumentToRtf(doc);
+    EXPECT_NE(rtf.find("\\u"), std::string::npos);  // \uN? escapes
+    EXPECT_EQ(RtfToPlainText(rtf), text);
+
+    const std::string bytes = FindingsTextBytes(text.toStdString());
+    for (unsigned char ch : bytes) ASSERT_LT(ch, 0x80) << "RTF is 7-bit text";
+    EXPECT_EQ(RtfToPlainText(bytes), text);
+  }
+  // Text CP1252 holds stays plain 8-bit text.
+  EXPECT_EQ(FindingsTextBytes("Größe €"), "Gr\xF6\xDF" "e \x80");
+  // The two halves of a surrogate pair read as one character.
+  EXPECT_EQ(RtfToPlainText("{\\rtf1\\uc0 a\\u-10179\\u-8704 b}"), QString::fromUtf8("a😀b"));
+}
+
 TEST(Rtf, PlainTextWithoutHeader) {
   EXPECT_EQ(RtfToPlainText("Erste Zeile\nZweite Zeile mit ä"), "Erste Zeile\nZweite Zeile mit ä");
   EXPECT_EQ(RtfToPlainText("Gr\xfc\xdf" "e\r\nZeile\rEnde"), "Grüße\nZeile\nEnde");  // CP1252, CR LF

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "KindsFixture.h"
 #include "records/edcBelastungsEKG.h"
 #include "records/edcRhythmusEKG.h"
@@ -14,6 +16,7 @@
 #include "records/edcUParAusw.h"
 #include "records/edcblob.h"
 #include "records/edcuParAufn.h"
+#include "platform/ui/Rtf.h"
 
 namespace {
 
@@ -121,6 +124,46 @@ TEST_F(RestingECG, HostFindingsReplaceOnlyTheTextsGiven)
         EXPECT_EQ(Content(*b.EsName("Befund")), "Sinusrhythmus, unauff\xe4llig");
         EXPECT_EQ(Content(*b.EsName("Diagnose")), "Herzinsuffizienz");
     }
+}
+
+// Texts CP1252 cannot hold: Polish, Greek, Chinese, emoji. Stored, they are
+// RTF documents with \uN? escapes, and read back they are the same texts.
+TEST_F(RestingECG, HostFindingsOutsideCp1252ComeBackIntact)
+{
+    const std::string texts[] = {
+        "Migotanie przedsionków, częstość 72/min, łagodne zmiany ST",
+        "Κολπική μαρμαρυγή, καρδιακή συχνότητα 72",
+        "窦性心律，心率72次/分",
+        "Befund 😀 unauffällig 🫀",
+    };
+    const std::string mixed = "Zeile 1: łódź\nZeile 2: {Klammern} und \\Backslash\\";
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        auto u = Neu<TRuheEKG>();
+        u->FuelleBefund(text, "Kommentar – ż", mixed, "Diagnose: 心");
+        TUParAusw& b = *u->uparAusw;
+        const std::string stored = Content(*b.EsName("Befund"));
+        EXPECT_TRUE(IsRtf(stored)) << stored;
+        EXPECT_TRUE(std::all_of(stored.begin(), stored.end(), [](char c) { return c > 0; }));  // escapes only
+        EXPECT_EQ(RtfToPlainText(stored).toStdString(), text);
+
+        const std::string key = u->InsertIntoDBSur(&Db(), nullptr, nullptr);
+        ASSERT_FALSE(key.empty());
+        auto r = Neu<TRuheEKG>();
+        r->ePK->vWert = Variant(key);
+        ASSERT_TRUE(r->ReadFromDB(&Db(), nullptr));
+        TUParAusw& a = *r->uparAusw;
+        EXPECT_EQ(RtfToPlainText(Content(*a.EsName("Befund"))).toStdString(), text);
+        EXPECT_EQ(RtfToPlainText(Content(*a.EsName("Kommentar"))).toStdString(), "Kommentar – ż");
+        EXPECT_EQ(RtfToPlainText(Content(*a.EsName("Medikation"))).toStdString(), mixed);
+        EXPECT_EQ(RtfToPlainText(Content(*a.EsName("Diagnose"))).toStdString(), "Diagnose: 心");
+    }
+    // A host's RTF document keeps its markup; only the escapes are added.
+    auto u = Neu<TRuheEKG>();
+    u->FuelleBefund("{\\rtf1\\ansi\\uc0 {\\b Wynik:} łagodny \\'e4}", "", "", "");
+    const std::string stored = Content(*u->uparAusw->EsName("Befund"));
+    EXPECT_EQ(stored, "{\\rtf1\\ansi\\uc0 {\\b Wynik:} {\\uc1\\u322?}agodny \\'e4}");
+    EXPECT_EQ(RtfToPlainText(stored).toStdString(), "Wynik: łagodny ä");
 }
 
 TEST_F(RestingECG, ImportedKindRenamesTheInheritedChildren)
