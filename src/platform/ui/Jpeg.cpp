@@ -15,6 +15,7 @@ namespace {
 struct TJpegDecoder {
   jpeg_decompress_struct cinfo{};
   jpeg_error_mgr errors{};
+  jpeg_progress_mgr progress{};
   std::jmp_buf jump{};
   char message[JMSG_LENGTH_MAX] = {};
   QImage image;
@@ -32,10 +33,31 @@ struct TJpegDecoder {
   std::longjmp(decoder->jump, 1);
 }
 
-// Truncated data ends the decode: a half-grey picture is no picture. Other
-// warnings (stray bytes between markers) leave a usable picture.
+// Ends the decode with the reason why the picture is refused. The reason is
+// formatted into the decoder's buffer: nothing with a destructor may be live
+// across the jump.
+[[noreturn]] void RefuseSize(TJpegDecoder& d, unsigned width, unsigned height) {
+  std::snprintf(d.message, sizeof d.message, "Bild zu groß (%u x %u)", width, height);
+  std::longjmp(d.jump, 1);
+}
+
+// A warning is corrupt or truncated data and ends the decode: a picture
+// libjpeg had to patch up is no picture. Only the two notes on unknown
+// versions of the file's own markers leave it usable.
 void OnJpegWarning(j_common_ptr cinfo, int level) {
-  if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) OnJpegError(cinfo);
+  if (level >= 0) return;
+  const int code = cinfo->err->msg_code;
+  if (code != JWRN_ADOBE_XFORM && code != JWRN_JFIF_MAJOR) OnJpegError(cinfo);
+}
+
+// Each scan of a progressive picture passes over the whole picture: a file
+// of many tiny scans would keep the decoder busy for ever.
+void OnJpegProgress(j_common_ptr cinfo) {
+  auto* d = reinterpret_cast<TJpegDecoder*>(cinfo->client_data);
+  if (d->cinfo.input_scan_number > kJpegMaxScans) {
+    std::snprintf(d->message, sizeof d->message, "mehr als %d Scans", kJpegMaxScans);
+    std::longjmp(d->jump, 1);
+  }
 }
 
 void CmykRowToRgb(const JSAMPLE* cmyk, QRgb* out, JDIMENSION width) {
@@ -49,20 +71,19 @@ void CmykRowToRgb(const JSAMPLE* cmyk, QRgb* out, JDIMENSION width) {
 void Decode(TJpegDecoder& d, std::string_view bytes) {
   jpeg_create_decompress(&d.cinfo);
   d.created = true;
+  d.cinfo.progress = &d.progress;  // the create call clears it
   jpeg_mem_src(&d.cinfo, reinterpret_cast<const unsigned char*>(bytes.data()),
                static_cast<unsigned long>(bytes.size()));
   jpeg_read_header(&d.cinfo, TRUE);
+  if (static_cast<long long>(d.cinfo.image_width) * d.cinfo.image_height > kJpegMaxPixels)
+    RefuseSize(d, d.cinfo.image_width, d.cinfo.image_height);
   const bool grey = d.cinfo.jpeg_color_space == JCS_GRAYSCALE;
   const bool cmyk = d.cinfo.jpeg_color_space == JCS_CMYK || d.cinfo.jpeg_color_space == JCS_YCCK;
   d.cinfo.out_color_space = grey ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_EXT_BGRX;
   jpeg_start_decompress(&d.cinfo);
   d.image = QImage(static_cast<int>(d.cinfo.output_width), static_cast<int>(d.cinfo.output_height),
                    grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
-  if (d.image.isNull()) {
-    std::snprintf(d.message, sizeof d.message, "Bild zu groß (%u x %u)", d.cinfo.output_width,
-                  d.cinfo.output_height);
-    std::longjmp(d.jump, 1);
-  }
+  if (d.image.isNull()) RefuseSize(d, d.cinfo.output_width, d.cinfo.output_height);
   d.cmykRow.resize(cmyk ? d.cinfo.output_width * 4 : 0);
   while (d.cinfo.output_scanline < d.cinfo.output_height) {
     const int y = static_cast<int>(d.cinfo.output_scanline);
@@ -81,6 +102,7 @@ QImage JpegToImage(std::string_view bytes) {
   d.cinfo.err = jpeg_std_error(&d.errors);
   d.errors.error_exit = OnJpegError;
   d.errors.emit_message = OnJpegWarning;
+  d.progress.progress_monitor = OnJpegProgress;
   d.cinfo.client_data = &d;
   if (setjmp(d.jump) != 0) throw EJpegError(std::string("JPEG-Bild fehlerhaft: ") + d.message);
   Decode(d, bytes);

@@ -9,7 +9,14 @@
 
 ORVANO_DECLARE_EXCEPTION(EJpegError, Exception);
 
+// Largest picture decoded: 64 megapixels (8192 x 8192), far above any
+// picture the system shows (logos, scanned forms) and 256 MB as an image.
+constexpr long long kJpegMaxPixels = 64LL * 1024 * 1024;
+// Most scans a progressive picture may have; real ones have about ten.
+constexpr int kJpegMaxScans = 256;
+
 // Decodes JPEG bytes (greyscale, colour or CMYK) into an image: Grayscale8
-// for greyscale pictures, RGB32 otherwise. Empty, damaged or truncated data
-// raise EJpegError.
+// for greyscale pictures, RGB32 otherwise. Empty, damaged or truncated data,
+// data libjpeg calls corrupt, and pictures beyond kJpegMaxPixels or
+// kJpegMaxScans raise EJpegError.
 QImage JpegToImage(std::string_view bytes);
