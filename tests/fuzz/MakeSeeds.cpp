@@ -1,0 +1,264 @@
+// Writes the fuzz harnesses' seed corpus (corpus/NAME) and the inputs that
+// once failed (regressions/NAME) with the project's own writers:
+//   fuzz_make_seeds tests/fuzz
+// Not a test; run it again when a format changes, and commit what it writes.
+#include <QBuffer>
+#include <QImage>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <climits>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <vector>
+
+#include <jpeglib.h>
+
+#include "FuzzSupport.h"
+#include "analysis/HRVCalculator.h"
+#include "db/BlobZip.h"
+#include "db/RawFileRef.h"
+#include "db/edcEigenschaft.h"
+#include "platform/rtl/Stream.h"
+#include "platform/ui/Rtf.h"
+#include "training/edcLastprofil.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path gTop;
+
+void Put(const char* kind, const char* name, const std::string& file, const std::string& bytes)
+{
+    const fs::path dir = gTop / kind / name;
+    fs::create_directories(dir);
+    std::ofstream(dir / file, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+void Seed(const char* name, const std::string& file, const std::string& bytes) { Put("corpus", name, file, bytes); }
+void Regression(const char* name, const std::string& file, const std::string& bytes) { Put("regressions", name, file, bytes); }
+
+void PatchInt(std::string& bytes, std::size_t offset, int32_t value) { std::memcpy(bytes.data() + offset, &value, 4); }
+
+// --- HRV stream ------------------------------------------------------------
+
+std::string HrvStream(int seconds, int sectionSeconds)
+{
+    THRVCalculator calc(nullptr);
+    std::vector<int> pos, nn, ends;
+    for (int t = 800; t <= seconds * 1000; t += 800) {
+        if (!pos.empty() && pos.back() / (sectionSeconds * 1000) != t / (sectionSeconds * 1000))
+            ends.push_back(static_cast<int>(pos.size()) - 1);
+        pos.push_back(t);
+        nn.push_back(800 + (t / 800) % 7 * 10);
+    }
+    ends.push_back(static_cast<int>(pos.size()) - 1);
+    int* rows[3] = {pos.data(), nn.data(), ends.data()};
+    calc.AssignNNArray(rows, static_cast<int>(pos.size()), 46000.5, 46000.5 + seconds / 86400.0);
+    calc.AssignRRArray(rows, static_cast<int>(pos.size()), sectionSeconds, static_cast<int>(ends.size()), 46000.5,
+                       46000.5 + seconds / 86400.0);
+    TMemoryStream out;
+    calc.Write(&out);
+    return out.Bytes();
+}
+
+void HrvSeeds()
+{
+    THRVCalculator empty(nullptr);
+    TMemoryStream out;
+    empty.Write(&out);
+    Seed("hrv_stream", "empty", out.Bytes());
+    const std::string sectioned = HrvStream(120, 30);  // four sections
+    Seed("hrv_stream", "sectioned", sectioned);
+
+    const std::size_t poincare = 14 + 8 + 165;       // after an empty result list
+    const std::size_t lastEnd = sectioned.size() - 4; // the last section end index
+    const std::size_t sectionCount = sectioned.size() - 4 * 5;
+    for (const auto& [file, offset, value] : {
+             std::tuple{"section-end-0x1fffffff", lastEnd - 8, 0x1fffffff},
+             std::tuple{"section-end-int-min", lastEnd - 8, INT_MIN},
+             std::tuple{"poincare-size-int-max", poincare + 4, INT_MAX},
+             std::tuple{"poincare-classes-int-max", poincare + 8, INT_MAX},
+         }) {
+        std::string bytes = sectioned;
+        PatchInt(bytes, offset, value);
+        Regression("hrv_stream", file, bytes);
+    }
+    // One section whose class step is INT_MAX / 10: ten steps overflow.
+    std::string oneSection = sectioned.substr(0, sectionCount - 8);
+    TMemoryStream list;
+    list.WriteInt32(10);
+    list.WriteInt32(3600);
+    list.WriteInt32(1);
+    list.WriteInt32(149);
+    oneSection += list.Bytes();
+    PatchInt(oneSection, poincare + 12 + 9 * 4, INT_MAX);
+    Regression("hrv_stream", "class-limit-int-max", oneSection);
+    // Far more sections than a recording has.
+    std::string many = sectioned.substr(0, sectionCount - 8);
+    TMemoryStream lots;
+    lots.WriteInt32(10);
+    lots.WriteInt32(3600);
+    lots.WriteInt32(5000);
+    for (int i = 0; i < 5000; ++i)
+        lots.WriteInt32(0);
+    Regression("hrv_stream", "5000-sections", many + lots.Bytes());
+}
+
+// --- record and property streams, load-profile image -------------------------
+
+void RecordSeeds()
+{
+    TLastProfil profile;
+    profile.EsName("Belastungsform")->vWert = Variant("BFSTUFE");
+    for (const int flags : {0, 1, 3}) {
+        TMemoryStream out;
+        profile.WriteToStream(&out, flags & 1, true, true, true, true);
+        Seed("record_stream", "load-profile-" + std::to_string(flags), std::string(1, char(flags)) + out.Bytes());
+    }
+    TEigenschaft value("Wert", "Wert_", "", false, false, -1, 2, nullptr, nullptr, false);
+    value.vWert = Variant(3.25);
+    TMemoryStream v;
+    value.WriteToStream(&v, true);
+    Seed("record_stream", "property-double", std::string(1, char(5)) + v.Bytes());
+    TEigenschaft blob("Wert", "Wert_", "", false, true, -1, 2, nullptr, nullptr, false);
+    blob.stmAktuell->WriteBuffer("Inhalt", 6);
+    TMemoryStream b;
+    blob.WriteToStream(&b, true);
+    Seed("record_stream", "property-blob", std::string(1, char(13)) + b.Bytes());
+
+    TLastProfil::TLastProfilStruct image;
+    profile.FillStruct(&image);
+    TMemoryStream img;
+    image.WriteToStream(img);
+    Seed("load_profile_image", "image", img.Bytes());
+    profile.BeforeWrite(nullptr, nullptr);
+    TStream& divers1 = *profile.EsName("Divers1")->stmAktuell;
+    Seed("load_profile_image", "divers1", divers1.ReadBytes(divers1.Size()));
+}
+
+// --- text files ----------------------------------------------------------------
+
+void TextSeeds()
+{
+    Seed("settings_file", "settings.reg",
+         "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Orvano]\r\n"
+         "\"Name\"=\"Text mit \\\"Anf\\u00fchrung\\\"\"\r\n\"Zahl\"=dword:0000002a\r\n\"Daten\"=hex:01,02,ff\r\n\r\n"
+         "[HKEY_CURRENT_USER\\Software\\Orvano\\Unter]\r\n\"Leer\"=\"\"\r\n");
+    Seed("ini_file", "win.ini",
+         "; Kommentar\r\n[Orvano]\r\nServer=localhost\r\nWert=42\r\nText=\"in Anführung\"\r\n\r\n[Leer]\r\n");
+    Seed("ini_file", "cp1252.ini", "[Ger\xe4te]\nName=M\xfcller\n");
+
+    Seed("rtf", "richedit.rtf",
+         "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1031{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}}\r\n"
+         "{\\colortbl ;\\red255\\green0\\blue0;}\r\n\\viewkind4\\uc1\\pard\\f0\\fs20 Sinusrhythmus, "
+         "\\b Frequenz\\b0  72/min\\par\r\n\\cf1\\i Ged\\'e4chtnis\\i0\\par\r\n}");
+    Seed("rtf", "findings-unicode.rtf", FindingsTextBytes("Wynik: łagodny, Κολπική, 窦性心律 😀"));
+    Seed("rtf", "plain.txt", "Nur Text\r\nZweite Zeile");
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    c.insertText("Befund: ");
+    c.insertText("Herzrhythmusstörung", bold);
+    c.insertBlock();
+    c.insertText("Zeile\t2 {ä}\\");
+    Seed("rtf", "written.rtf", DocumentToRtf(doc));
+}
+
+// --- JPEG ----------------------------------------------------------------------
+
+std::string Jpeg(int width, int height, int components, J_COLOR_SPACE space, bool progressive)
+{
+    jpeg_compress_struct c{};
+    jpeg_error_mgr errors{};
+    c.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&c);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&c, &out, &size);
+    c.image_width = width;
+    c.image_height = height;
+    c.input_components = components;
+    c.in_color_space = space;
+    jpeg_set_defaults(&c);
+    jpeg_set_quality(&c, 80, TRUE);
+    if (progressive)
+        jpeg_simple_progression(&c);
+    jpeg_start_compress(&c, TRUE);
+    std::vector<unsigned char> row(static_cast<std::size_t>(width) * components);
+    for (int y = 0; y < height; ++y) {
+        for (std::size_t x = 0; x < row.size(); ++x)
+            row[x] = static_cast<unsigned char>((x * 7 + y * 13) & 0xFF);
+        JSAMPROW r = row.data();
+        jpeg_write_scanlines(&c, &r, 1);
+    }
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    std::string bytes(reinterpret_cast<char*>(out), size);
+    std::free(out);
+    return bytes;
+}
+
+std::string ClaimingSize(std::string bytes, unsigned width, unsigned height)
+{
+    for (std::size_t i = 0; i + 9 < bytes.size(); ++i)
+        if (static_cast<unsigned char>(bytes[i]) == 0xFF &&
+            (static_cast<unsigned char>(bytes[i + 1]) == 0xC0 || static_cast<unsigned char>(bytes[i + 1]) == 0xC2)) {
+            bytes[i + 5] = static_cast<char>(height >> 8);
+            bytes[i + 6] = static_cast<char>(height & 0xFF);
+            bytes[i + 7] = static_cast<char>(width >> 8);
+            bytes[i + 8] = static_cast<char>(width & 0xFF);
+            break;
+        }
+    return bytes;
+}
+
+void JpegSeeds()
+{
+    Seed("jpeg", "rgb.jpg", Jpeg(24, 16, 3, JCS_RGB, false));
+    Seed("jpeg", "grey.jpg", Jpeg(16, 16, 1, JCS_GRAYSCALE, false));
+    Seed("jpeg", "cmyk.jpg", Jpeg(16, 8, 4, JCS_CMYK, false));
+    Seed("jpeg", "progressive.jpg", Jpeg(32, 32, 3, JCS_RGB, true));
+    Regression("jpeg", "claims-65000x65000.jpg", ClaimingSize(Jpeg(16, 16, 3, JCS_RGB, false), 65000, 65000));
+    Regression("jpeg", "cmyk-claims-8000x8000.jpg", ClaimingSize(Jpeg(8, 8, 4, JCS_CMYK, true), 8000, 8000));
+}
+
+// --- blobs -----------------------------------------------------------------------
+
+void BlobSeeds()
+{
+    const std::string plain = fuzz::TempFile("signal.dat", std::string(2000, '\x11') + "Ende");
+    const std::string archive = fuzz::TempFile("signal.zip", "");
+    blobzip::ZipFile(archive, plain, 6);
+    std::ifstream in(archive, std::ios::binary);
+    Seed("blob_archive", "signal.zip", std::string(std::istreambuf_iterator<char>(in), {}));
+
+    TMemoryStream ref;
+    WriteRawFileRef(ref, "0000000000000042.raw");
+    Seed("raw_file_ref", "reference", ref.Bytes());
+    std::string damaged = ref.Bytes();
+    PatchInt(damaged, 15, INT_MAX);
+    Seed("raw_file_ref", "damaged-length", damaged);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::cerr << "usage: fuzz_make_seeds TESTS_FUZZ_FOLDER\n";
+        return 2;
+    }
+    gTop = argv[1];
+    fuzz::QuietEnvironment();
+    HrvSeeds();
+    RecordSeeds();
+    TextSeeds();
+    JpegSeeds();
+    BlobSeeds();
+    std::cout << "seeds written under " << gTop << "\n";
+    return 0;
+}
