@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBStatus.h"
 #include "platform/rtl/Stream.h"
 
@@ -23,9 +24,9 @@ public:
     BlobHandle(const BlobHandle&) = delete;
     BlobHandle& operator=(const BlobHandle&) = delete;
     isc_blob_handle* operator&() { return &h_; }
-    void Close()
+    void Close(TIBDatabase& db)
     {
-        IBStatus st;
+        IBStatus st(&db);
         isc_close_blob(&st, &h_);
         st.Check();
         h_ = 0;
@@ -35,12 +36,12 @@ private:
     isc_blob_handle h_ = 0;
 };
 
-void ForEachSegment(isc_db_handle* db, isc_tr_handle* tr, ISC_QUAD id,
+void ForEachSegment(TIBDatabase& db, isc_tr_handle* tr, ISC_QUAD id,
                     const std::function<void(const char*, unsigned short)>& sink)
 {
     BlobHandle blob;
-    IBStatus st;
-    isc_open_blob2(&st, db, tr, &blob, &id, 0, nullptr);
+    IBStatus st(&db);
+    isc_open_blob2(&st, db.Handle(), tr, &blob, &id, 0, nullptr);
     st.Check();
     thread_local std::unique_ptr<char[]> buffer(new char[kSegment]);  // no clearing per read
     for (;;) {
@@ -52,28 +53,28 @@ void ForEachSegment(isc_db_handle* db, isc_tr_handle* tr, ISC_QUAD id,
             st.Check();
         sink(buffer.get(), got);
     }
-    blob.Close();
+    blob.Close(db);
 }
 
 } // namespace
 
-void ReadBlob(isc_db_handle* db, isc_tr_handle* tr, ISC_QUAD id, TStream& dest)
+void ReadBlob(TIBDatabase& db, isc_tr_handle* tr, ISC_QUAD id, TStream& dest)
 {
     ForEachSegment(db, tr, id, [&](const char* p, unsigned short n) { dest.WriteBuffer(p, n); });
 }
 
-std::string ReadBlobBytes(isc_db_handle* db, isc_tr_handle* tr, ISC_QUAD id)
+std::string ReadBlobBytes(TIBDatabase& db, isc_tr_handle* tr, ISC_QUAD id)
 {
     std::string bytes;
     ForEachSegment(db, tr, id, [&](const char* p, unsigned short n) { bytes.append(p, n); });
     return bytes;
 }
 
-int64_t BlobLength(isc_db_handle* db, isc_tr_handle* tr, ISC_QUAD id)
+int64_t BlobLength(TIBDatabase& db, isc_tr_handle* tr, ISC_QUAD id)
 {
     BlobHandle blob;
-    IBStatus st;
-    isc_open_blob2(&st, db, tr, &blob, &id, 0, nullptr);
+    IBStatus st(&db);
+    isc_open_blob2(&st, db.Handle(), tr, &blob, &id, 0, nullptr);
     st.Check();
     const char items[] = {isc_info_blob_total_length};
     char result[32] = {};
@@ -84,22 +85,22 @@ int64_t BlobLength(isc_db_handle* db, isc_tr_handle* tr, ISC_QUAD id)
         const short len = static_cast<short>(isc_vax_integer(result + 1, 2));
         length = isc_portable_integer(reinterpret_cast<const ISC_UCHAR*>(result + 3), len);
     }
-    blob.Close();
+    blob.Close(db);
     return length;
 }
 
-ISC_QUAD WriteBlob(isc_db_handle* db, isc_tr_handle* tr, std::string_view bytes)
+ISC_QUAD WriteBlob(TIBDatabase& db, isc_tr_handle* tr, std::string_view bytes)
 {
     BlobHandle blob;
     ISC_QUAD id{};
-    IBStatus st;
-    isc_create_blob2(&st, db, tr, &blob, &id, 0, nullptr);
+    IBStatus st(&db);
+    isc_create_blob2(&st, db.Handle(), tr, &blob, &id, 0, nullptr);
     st.Check();
     for (std::size_t pos = 0; pos < bytes.size(); pos += kSegment) {
         const std::size_t n = std::min<std::size_t>(kSegment, bytes.size() - pos);
         isc_put_segment(&st, &blob, static_cast<unsigned short>(n), bytes.data() + pos);
         st.Check();
     }
-    blob.Close();
+    blob.Close(db);
     return id;
 }

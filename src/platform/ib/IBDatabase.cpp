@@ -92,6 +92,33 @@ void TIBDatabase::Open()
     if (name_.empty())
         throw EIBClientError("Database name is missing");
     DoConnect();
+    lost_ = false;
+}
+
+void TIBDatabase::ReconnectIfLost()
+{
+    if (lost_ && !Connected())
+        Open();
+}
+
+void TIBDatabase::DropLostConnection()
+{
+    if (!Connected())
+        return;
+    // Not connected from here on: a client that meets the lost connection
+    // again while it closes finds nothing more to drop.
+    isc_db_handle handle = handle_;
+    handle_ = 0;
+    lost_ = true;
+    for (IBClient* c : std::vector<IBClient*>(clients_))
+        c->DatabaseClosing();
+    for (TIBTransaction* tr : std::vector<TIBTransaction*>(transactions_))
+        if (tr->InTransaction())
+            tr->ForgetHandle();
+    // Frees what the client library holds for the connection; the server
+    // side is gone already.
+    IBStatus ignored;
+    isc_detach_database(&ignored, &handle);
 }
 
 void TIBDatabase::EndTransactions()
@@ -113,6 +140,7 @@ void TIBDatabase::EndTransactions()
 
 void TIBDatabase::Close()
 {
+    lost_ = false;
     if (!Connected())
         return;
     for (IBClient* c : std::vector<IBClient*>(clients_))

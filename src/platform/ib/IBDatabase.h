@@ -36,6 +36,16 @@ public:
     // Ends active transactions with their default action, releases every
     // statement and detaches. A lost connection is dropped without error.
     void Close();
+    // After a fatal connection error (the client library's network and
+    // shutdown codes) on a call of this connection: statements and
+    // transactions forget their handles and Connected() answers false. The
+    // connection then counts as lost until the next Open or Close.
+    void DropLostConnection();
+    bool ConnectionLost() const { return lost_; }
+    // Attaches again when the connection was lost; the next transaction
+    // start does this, so the next operation after a lost connection works
+    // as soon as the server answers again.
+    void ReconnectIfLost();
     // Whether the connection still answers (false when it was lost).
     bool TestConnected();
     void CheckActive() const;
@@ -72,6 +82,7 @@ private:
     TStringList params_;
     bool loginPrompt_ = false;
     isc_db_handle handle_ = 0;
+    bool lost_ = false;
     TIBTransaction* defaultTransaction_ = nullptr;
     std::vector<IBClient*> clients_;
     std::vector<TIBTransaction*> transactions_;

@@ -31,7 +31,7 @@ std::string TIBDatabaseInfo::Query(char item)
     db->CheckActive();
     for (std::size_t size = 1024;; size *= 4) {
         std::vector<char> buffer(size);
-        IBStatus st;
+        IBStatus st(db);
         isc_database_info(&st, db->Handle(), 1, &item, static_cast<short>(std::min<std::size_t>(size, 32767)),
                           buffer.data());
         st.Check();

@@ -133,7 +133,7 @@ void TIBEvents::RegisterEvents()
 
 void TIBEvents::Queue(Group& g)
 {
-    IBStatus st;
+    IBStatus st(Database());
     isc_que_events(&st, Database()->Handle(), &g.id, g.length, g.eventBuf, &TIBEvents::Callback, &g);
     st.Check();
     g.queued = true;

@@ -60,13 +60,18 @@ void TIBSQL::TransactionEnding()
     Close();
 }
 
-isc_db_handle* TIBSQL::DbHandle() const
+TIBDatabase& TIBSQL::ActiveDatabase() const
 {
     TIBDatabase* db = Database();
     if (!db)
         throw EIBClientError("Statement has no database");
     db->CheckActive();
-    return db->Handle();
+    return *db;
+}
+
+isc_db_handle* TIBSQL::DbHandle() const
+{
+    return ActiveDatabase().Handle();
 }
 
 isc_tr_handle* TIBSQL::TrHandle() const
@@ -116,7 +121,7 @@ void TIBSQL::Prepare()
     if (Prepared())
         return;
     CheckReady();
-    IBStatus st;
+    IBStatus st(Database());
     isc_dsql_allocate_statement(&st, DbHandle(), &stmt_);
     st.Check();
     isc_dsql_prepare(&st, TrHandle(), &stmt_, 0, serverSql_.c_str(), 3, nullptr);
@@ -139,7 +144,7 @@ void TIBSQL::ReadStatementType()
 {
     const char items[] = {isc_info_sql_stmt_type};
     char result[16] = {};
-    IBStatus st;
+    IBStatus st(Database());
     isc_dsql_sql_info(&st, &stmt_, sizeof items, items, sizeof result, result);
     st.Check();
     type_ = SQLUnknown;
@@ -153,7 +158,7 @@ void TIBSQL::ReadStatementType()
 
 void TIBSQL::Describe()
 {
-    IBStatus st;
+    IBStatus st(Database());
     do {
         isc_dsql_describe(&st, &stmt_, 3, out_.Get());
         st.Check();
@@ -182,7 +187,7 @@ void TIBSQL::Unprepare()
     fields_.clear();
     if (!stmt_)
         return;
-    IBStatus st;
+    IBStatus st(Database());
     isc_dsql_free_statement(&st, &stmt_, DSQL_drop);
     stmt_ = 0;
 }
@@ -195,7 +200,7 @@ void TIBSQL::BindParams()
         IBParamBuffer& b = buffers_[i];
         b.Bind(v, params_.Items(paramSlots_[i])->AsVariant());
         if (b.NeedsBlob())
-            b.SetBlobId(v, WriteBlob(DbHandle(), TrHandle(), b.BlobBytes()));
+            b.SetBlobId(v, WriteBlob(ActiveDatabase(), TrHandle(), b.BlobBytes()));
     }
 }
 
@@ -206,7 +211,7 @@ void TIBSQL::ExecQuery()
     CheckReady();
     BindParams();
     XSQLDA* in = in_.Count() ? in_.Get() : nullptr;
-    IBStatus st;
+    IBStatus st(Database());
     if (type_ == SQLExecProcedure) {
         isc_dsql_execute2(&st, TrHandle(), &stmt_, 3, in, out_.Count() ? out_.Get() : nullptr);
         st.Check();
@@ -235,7 +240,7 @@ void TIBSQL::Next()
     }
     if (eof_)
         return;
-    IBStatus st;
+    IBStatus st(Database());
     const ISC_STATUS rc = isc_dsql_fetch(&st, &stmt_, 3, out_.Get());
     if (rc == 100) {
         eof_ = true;
@@ -252,7 +257,7 @@ void TIBSQL::Close()
     }
     open_ = false;
     eof_ = true;
-    IBStatus st;
+    IBStatus st(Database());
     isc_dsql_free_statement(&st, &stmt_, DSQL_close);
 }
 
@@ -262,7 +267,7 @@ int64_t TIBSQL::RowsAffected()
         return 0;
     const char items[] = {isc_info_sql_records};
     char result[64] = {};
-    IBStatus st;
+    IBStatus st(Database());
     isc_dsql_sql_info(&st, &stmt_, sizeof items, items, sizeof result, result);
     st.Check();
     if (result[0] != isc_info_sql_records)

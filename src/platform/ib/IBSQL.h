@@ -68,6 +68,7 @@ public:
 
     // For columns: the output variable and the handles a blob read needs.
     const XSQLVAR& OutVar(int index) const { return out_.Var(index); }
+    TIBDatabase& ActiveDatabase() const;
     isc_db_handle* DbHandle() const;
     isc_tr_handle* TrHandle() const;
 

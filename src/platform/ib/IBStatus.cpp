@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBError.h"
 
 bool EIBInterBaseError::HasCode(intptr_t code) const
@@ -65,7 +66,10 @@ bool IBStatus::ConnectionLost() const
 {
     static const ISC_STATUS lost[] = {isc_network_error, isc_net_read_err, isc_net_write_err, isc_conn_lost,
                                       isc_att_shutdown,  isc_shutdown,     isc_lost_db_connection};
-    return Failed() && std::find(std::begin(lost), std::end(lost), Code()) != std::end(lost);
+    if (!Failed())
+        return false;
+    const std::vector<intptr_t> codes = ErrorCodes(vec_);
+    return std::any_of(std::begin(lost), std::end(lost), [&](ISC_STATUS c) { return Contains(codes, c); });
 }
 
 void IBStatus::Raise(bool attaching) const
@@ -81,5 +85,10 @@ void IBStatus::Raise(bool attaching) const
     if (attaching && (Contains(codes, isc_network_error) || Contains(codes, isc_net_read_err)
                       || Contains(codes, isc_net_write_err)))
         code = kErrUnavailable;
-    throw EIBInterBaseError(InterpretMessage(vec_), sqlCode, code, std::move(codes));
+    std::string msg = InterpretMessage(vec_);
+    if (owner_ && !attaching && ConnectionLost()) {
+        owner_->DropLostConnection();
+        msg = "Die Verbindung zur Datenbank " + owner_->DatabaseName() + " ist verloren gegangen.\n" + msg;
+    }
+    throw EIBInterBaseError(std::move(msg), sqlCode, code, std::move(codes));
 }

@@ -4,9 +4,17 @@
 
 #include <string_view>
 
+class TIBDatabase;
+
 // Status vector of one client-library call; Check raises EIBInterBaseError.
+// A status of a call on a connection (owner) that failed because the
+// connection is gone drops that connection (TIBDatabase::DropLostConnection)
+// before it raises, and its message names the connection.
 class IBStatus {
 public:
+    IBStatus() = default;
+    explicit IBStatus(TIBDatabase* owner) : owner_(owner) {}
+
     ISC_STATUS* operator&() { return vec_; }
     ISC_STATUS* Vec() { return vec_; }
     bool Failed() const { return vec_[0] == 1 && vec_[1] != 0; }
@@ -16,10 +24,12 @@ public:
     void Check() const;
     // As Check, but maps a refused or failed network connection to "unavailable".
     void CheckAttach() const;
-    // The call failed because the connection to the server is gone.
+    // The call failed because the connection to the server is gone: one of
+    // the client library's network or shutdown codes.
     bool ConnectionLost() const;
 
 private:
     [[noreturn]] void Raise(bool attaching) const;
     ISC_STATUS_ARRAY vec_{};
+    TIBDatabase* owner_ = nullptr;
 };

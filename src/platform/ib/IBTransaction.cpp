@@ -96,9 +96,10 @@ void TIBTransaction::StartTransaction()
         throw EIBClientError("Transaction has no database");
     if (InTransaction())
         throw EIBClientError("Transaction is already active");
+    database_->ReconnectIfLost();
     database_->CheckActive();
     const std::string tpb = BuildTpb();
-    IBStatus st;
+    IBStatus st(database_);
     isc_start_transaction(&st, &handle_, 1, database_->Handle(), static_cast<unsigned short>(tpb.size()),
                           tpb.data());
     if (st.Failed())
@@ -121,7 +122,7 @@ void TIBTransaction::NotifyEnding()
 void TIBTransaction::EndTransaction(TTransactionAction action)
 {
     CheckInTransaction();
-    IBStatus st;
+    IBStatus st(database_);
     switch (action) {
     case TACommit:
         NotifyEnding();
@@ -133,6 +134,8 @@ void TIBTransaction::EndTransaction(TTransactionAction action)
         // With the connection the server has dropped the transaction too.
         if (st.ConnectionLost()) {
             handle_ = 0;
+            if (database_)
+                database_->DropLostConnection();
             return;
         }
         break;

@@ -43,7 +43,7 @@ Variant TIBXSQLVAR::AsVariant() const
 {
     const XSQLVAR& v = Var();
     if (SqlVarIsBlob(v) && !SqlVarIsNull(v))
-        return Variant(ReadBlobBytes(owner_->DbHandle(), owner_->TrHandle(), BlobId(v)));
+        return Variant(ReadBlobBytes(owner_->ActiveDatabase(), owner_->TrHandle(), BlobId(v)));
     return SqlVarValue(v);
 }
 
@@ -54,7 +54,7 @@ int64_t TIBXSQLVAR::BlobSize() const
         return 0;
     if (!SqlVarIsBlob(v))
         return static_cast<int64_t>(AsString().size());
-    return BlobLength(owner_->DbHandle(), owner_->TrHandle(), BlobId(v));
+    return BlobLength(owner_->ActiveDatabase(), owner_->TrHandle(), BlobId(v));
 }
 
 void TIBXSQLVAR::SaveToStream(TStream& dest) const
@@ -63,7 +63,7 @@ void TIBXSQLVAR::SaveToStream(TStream& dest) const
     if (SqlVarIsNull(v))
         return;
     if (SqlVarIsBlob(v)) {
-        ReadBlob(owner_->DbHandle(), owner_->TrHandle(), BlobId(v), dest);
+        ReadBlob(owner_->ActiveDatabase(), owner_->TrHandle(), BlobId(v), dest);
         return;
     }
     const std::string text = AsString();

@@ -95,13 +95,83 @@ TEST_F(IBServerTest, LostServerGivesClearErrorsAndClosesCleanly)
         EXPECT_FALSE(e.Message().empty());
     }
     EXPECT_NO_THROW(q->Close());
-    EXPECT_THROW(tr->Commit(), EIBInterBaseError);  // never reported as done
-    EXPECT_NO_THROW(tr->Rollback());                 // nothing left to roll back
-    EXPECT_FALSE(tr->InTransaction());
+    EXPECT_FALSE(db->Connected());  // the lost connection is dropped at once
+    EXPECT_FALSE(tr->InTransaction());     // it went with the connection
+    EXPECT_THROW(tr->Commit(), EIBError);  // never reported as done
     EXPECT_NO_THROW(db->Close());
     EXPECT_FALSE(db->Connected());
     EXPECT_FALSE(tr->InTransaction());
     EXPECT_THROW(db->Open(), EIBError);
+}
+
+} // namespace
+
+namespace {
+
+// The server goes away during work and comes back: the connection notices
+// the loss (Connected() answers false, the error names the connection), and
+// the next transaction start attaches again.
+TEST_F(IBServerTest, LostConnectionIsNoticedAndTheNextOperationReconnects)
+{
+    testdb::FirebirdServer server;
+    TIBDatabase* db = Connection(server, "reconnect.fdb", server.Password());
+    db->CreateDatabase();
+    TIBTransaction* tr = db->DefaultTransaction();
+    tr->StartTransaction();
+    Sql(db, "create table t (n integer)")->ExecQuery();
+    tr->Commit();
+    TIBSQL* insert = Sql(db, "insert into t values (:n)");
+    tr->StartTransaction();
+    insert->ParamByName("N")->SetAsInteger(1);
+    insert->ExecQuery();
+    tr->Commit();
+
+    tr->StartTransaction();
+    insert->ParamByName("N")->SetAsInteger(2);
+    insert->ExecQuery();
+    server.Kill();
+    insert->ParamByName("N")->SetAsInteger(3);
+    try {
+        insert->ExecQuery();
+        FAIL() << "no error after the server went away";
+    } catch (const EIBInterBaseError& e) {
+        EXPECT_NE(e.Message().find("Verbindung zur Datenbank " + db->DatabaseName() + " ist verloren"),
+                  std::string::npos) << e.Message();
+    }
+    EXPECT_FALSE(db->Connected());
+    EXPECT_TRUE(db->ConnectionLost());
+    EXPECT_FALSE(tr->InTransaction());
+    EXPECT_FALSE(insert->Prepared());
+
+    // While the server is away each operation fails at once and stays lost.
+    try {
+        tr->StartTransaction();
+        FAIL() << "started without a server";
+    } catch (const EIBError& e) {
+        EXPECT_EQ(e.IBErrorCode(), kErrUnavailable);
+    }
+    EXPECT_TRUE(db->ConnectionLost());
+
+    server.Start();
+    tr->StartTransaction();  // attaches again
+    EXPECT_TRUE(db->Connected());
+    EXPECT_FALSE(db->ConnectionLost());
+    insert->ParamByName("N")->SetAsInteger(4);
+    insert->ExecQuery();
+    tr->Commit();
+    tr->StartTransaction();
+    TIBSQL* sum = Sql(db, "select count(*), sum(n) from t");
+    sum->ExecQuery();
+    EXPECT_EQ(sum->Fields(0)->AsInteger(), 2);
+    EXPECT_EQ(sum->Fields(1)->AsInteger(), 5);  // 1 and 4: the uncommitted 2 went with the server
+    sum->Close();
+    tr->Commit();
+
+    // A connection closed on purpose is not opened again behind the caller's back.
+    db->Close();
+    EXPECT_THROW(tr->StartTransaction(), EIBClientError);
+    db->Open();
+    db->DropDatabase();
 }
 
 } // namespace

@@ -161,7 +161,8 @@ void FirebirdServer::CreateUser()
         script << "create database '" << securityDb << "';\ninput " << kSecuritySchema << ";\ncommit;\n";
     }
     script << "create user " << user_ << " password '" << password_ << "' using plugin Srp;\n"
-           << "grant create database to user " << user_ << ";\ncommit;\n";
+           << "grant create database to user " << user_ << ";\n"
+           << "create or alter user SYSDBA password '" << sysdbaPassword_ << "' using plugin Srp;\ncommit;\n";
     script.close();
     const pid_t pid = Spawn(args, r, r + "/isql.log");
     int status = 0;
@@ -172,6 +173,8 @@ void FirebirdServer::CreateUser()
 
 void FirebirdServer::Start()
 {
+    if (pid_ > 0)
+        return;
     pid_ = Spawn({kServer, "-p", std::to_string(port_)}, root_.Path(), root_.Path() + "/server.log");
     WaitUntilListening();
 }

@@ -24,6 +24,8 @@ public:
     int Port() const { return port_; }
     const std::string& User() const { return user_; }
     const std::string& Password() const { return password_; }
+    // SYSDBA's password on this server, for databases created elsewhere.
+    const std::string& SysdbaPassword() const { return sysdbaPassword_; }
     // "127.0.0.1/PORT:" + path.
     std::string ConnectionString(const std::string& path) const;
     // A folder the server may create database files in.
@@ -32,6 +34,8 @@ public:
     // Kills the server at once (clients lose their connection).
     void Kill();
     void Stop();
+    // Starts the server (again, after Kill or Stop) on its port.
+    void Start();
 
     // One server shared by a test binary, started on first use and stopped
     // at exit.
@@ -40,7 +44,6 @@ public:
 private:
     void PrepareRoot();
     void CreateUser();
-    void Start();
     void WaitUntilListening();
 
     DbTempFolder root_{"orvano-fbserver"};
@@ -48,6 +51,7 @@ private:
     pid_t pid_ = -1;
     std::string user_ = "ORVTEST";
     std::string password_ = "orvtest1";
+    std::string sysdbaPassword_ = "orvsys1";
 };
 
 } // namespace testdb
