@@ -1,6 +1,7 @@
 // Insert, read and update of a whole examination: the event row and its
 // child records in one transaction.
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -17,8 +18,22 @@
 #include "db/ProcBinding.h"
 #include "records/CompositeSteps.h"
 #include "records/edcUntersuchung.h"
+#include "records/edcuParAufn.h"
 
 namespace {
+
+// The order in which the children of an insert go in: the recording
+// parameters last. Their insert sets the patient's last examination (a
+// trigger updates the patient row), and that row stays locked until the
+// commit; inserted last, it is held for the commit alone and not through the
+// signal, so workstations storing for one patient at once rarely meet it.
+std::vector<TDBObject*> InsertOrder(const std::vector<TDBObject*>& children)
+{
+    std::vector<TDBObject*> order(children);
+    std::stable_partition(order.begin(), order.end(),
+                          [](TDBObject* child) { return !dynamic_cast<TUParAufn*>(child); });
+    return order;
+}
 
 int StepAt(const std::vector<int>& steps, std::size_t i)
 {
@@ -105,8 +120,11 @@ AnsiString TUntersuchung::CompositeInsert(TIBDatabase* db, TDataSetList* dataset
                 child.FKName("FKPatEreignis")->vWert = Variant(key);
                 child.FKName("FKUEreignis")->vWert = Variant(keys[i + 1]);
                 child.FKName("FKPatient")->vWert = FKName("FKPatient")->vWert;
-                if (!child.InsertIntoDB(db, nullptr, t.Get()))
-                    throw EKindFehler(child, "konnte nicht gespeichert werden.");
+            }
+            const std::vector<TDBObject*> order = InsertOrder(lDBObjects);
+            for (std::size_t i = 0; i < order.size(); ++i) {
+                if (!order[i]->InsertIntoDB(db, nullptr, t.Get()))
+                    throw EKindFehler(*order[i], "konnte nicht gespeichert werden.");
                 Report(action, name, StepAt(plan.nNachZeile, i + 1));
             }
             if (t.Private()) {
