@@ -71,11 +71,25 @@ std::string SearchParam(std::size_t i)
     return "vcSuche" + std::to_string(i) + "_";
 }
 
+// The widest text a search parameter holds (UTF-8 characters).
+constexpr std::size_t kSearchChars = 8191;
+
 // The parameter as a wide text: a search longer than the column then finds
 // nothing instead of failing on the column's width.
 std::string SearchValue(std::size_t i)
 {
-    return "cast(:" + SearchParam(i) + " as varchar(8191))";
+    return "cast(:" + SearchParam(i) + " as varchar(" + std::to_string(kSearchChars) + "))";
+}
+
+// A search text cut to what the parameter holds: longer than any searched
+// column all the same, it still finds nothing.
+std::string SearchText(const std::string& text)
+{
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && ++chars > kSearchChars)
+            return text.substr(0, i);
+    return text;
 }
 
 bool IsUmlautAt(const std::string& s, std::size_t i)
@@ -125,11 +139,11 @@ TListStatement PatListStatement(const TPatListSort* keys, int last, bool bFilter
             const std::vector<std::string> variants = UmlautVariants(searchText);
             for (std::size_t i = 0; i < variants.size(); ++i) {
                 where += (i == 0 ? "where upper(" : " or upper(") + std::string(column) + ") starting with " + SearchValue(i);
-                st.params.emplace_back(SearchParam(i), variants[i]);
+                st.params.emplace_back(SearchParam(i), SearchText(variants[i]));
             }
         } else {
             where = "where " + std::string(column) + " starting with " + SearchValue(0);
-            st.params.emplace_back(SearchParam(0), searchText);
+            st.params.emplace_back(SearchParam(0), SearchText(searchText));
         }
     }
     st.lines = {"SELECT vcSurrogat_, vcName_, vcVorname_, vcName_ ||', ' || vcVorname_ as vcHalterName_, "

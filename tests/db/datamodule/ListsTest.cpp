@@ -128,6 +128,13 @@ TEST_F(DataModuleLists, SearchFindsExactlyTheMatchingPatients)
     EXPECT_EQ(Search(scName, "x' or '1'='1"), V{});
     EXPECT_EQ(Search(scName, "'; delete from tbPatient_; --"), V{});
     EXPECT_EQ(Search(scName, std::string(80, 'M')), V{});
+    // Longer than the search parameter holds: nothing found, no error.
+    for (const std::size_t n : {8191u, 8192u, 20000u}) {
+        EXPECT_EQ(Search(scName, std::string(n, 'M')), V{});
+        EXPECT_EQ(Search(scName, "Mü" + std::string(n, 'l')), V{});
+        EXPECT_EQ(Search(scExtID, std::string(n, '1')), V{});
+    }
+    EXPECT_EQ(boxes.Count(), 0u);
     EXPECT_EQ(Scalar(db.Database(), "select count(*) from tbPatient_"), "9");
 
     // Another language searches the text as typed.
