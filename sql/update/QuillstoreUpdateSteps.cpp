@@ -1,6 +1,7 @@
 #include "update/QuillstoreUpdateSteps.h"
 
 #include <map>
+#include <vector>
 #include <stdexcept>
 
 #include "platform/ib/IBDatabase.h"
@@ -197,11 +198,19 @@ int LoadProfileCount(TIBDatabase& db, TIBTransaction& tr)
 
 namespace {
 
-// The columns of a new load profile that take the record's empty values
-// (0 for numbers and flags, "" for texts), as a load-profile record stores
-// them: a NULL there would make the profile unreadable as an image. The key,
-// the administration columns, the given columns and blobs stay out.
-std::string ZeroColumns(TIBDatabase& db, TIBTransaction& tr, std::string& values)
+// The recovery stages a new load-profile record writes into blDivers1_:
+// speed and slope of stage 10 of each of the five treadmill protocols, ten
+// doubles of 0.
+constexpr std::size_t kRecoveryStageBytes = 5 * 2 * sizeof(double);
+
+// The columns of a new load profile that take the record's empty values, as
+// a load-profile record saved to the database stores them: 0 for numbers and
+// flags, "" for texts, empty blobs, and in blDivers1_ its recovery stages
+// (a NULL there would make the profile unreadable as an image, or give its
+// recovery stages the built-in values). The key, the administration
+// columns and the given columns stay out. Blobs are parameters named as
+// their columns.
+std::string EmptyColumns(TIBDatabase& db, TIBTransaction& tr, std::string& values, std::vector<std::string>& blobs)
 {
     auto queryOwned = MakeComponent<TIBSQL>();
     TIBSQL& query = *queryOwned;
@@ -216,12 +225,15 @@ std::string ZeroColumns(TIBDatabase& db, TIBTransaction& tr, std::string& values
         "order by rf.RDB$FIELD_POSITION");
     std::string columns;
     for (query.ExecQuery(); !query.Eof(); query.Next()) {
+        const std::string name = query.Fields(0)->AsString();
         const int type = query.Fields(1)->AsInteger();
         const bool number = type == 7 || type == 8 || type == 10 || type == 16 || type == 23 || type == 27;
         const bool text = type == 14 || type == 37;
-        if (!number && !text) continue;
-        columns += ", \"" + query.Fields(0)->AsString() + "\"";
-        values += number ? ", 0" : ", ''";
+        const bool blob = type == 261;
+        if (!number && !text && !blob) continue;
+        columns += ", \"" + name + "\"";
+        values += number ? ", 0" : text ? ", ''" : ", :" + name;
+        if (blob) blobs.push_back(name);
     }
     query.Close();
     return columns;
@@ -234,7 +246,8 @@ void InsertDefaultLoadProfile(TIBDatabase& db, TIBTransaction& tr, int number, c
 {
     if (!tr.InTransaction()) tr.StartTransaction();
     std::string values;
-    const std::string columns = ZeroColumns(db, tr, values);
+    std::vector<std::string> blobs;
+    const std::string columns = EmptyColumns(db, tr, values, blobs);
     auto insertOwned = MakeComponent<TIBSQL>();
     TIBSQL& insert = *insertOwned;
     insert.SetDatabase(&db);
@@ -245,6 +258,8 @@ void InsertDefaultLoadProfile(TIBDatabase& db, TIBTransaction& tr, int number, c
     insert.ParamByName("NNUMMER_")->SetAsInteger(number);
     insert.ParamByName("VCKUERZEL_")->SetAsString(kuerzel);
     insert.ParamByName("VCBESCHREIBUNG_")->SetAsString(beschreibung);
+    for (const std::string& blob : blobs)
+        insert.ParamByName(blob)->SetAsString(blob == "BLDIVERS1_" ? std::string(kRecoveryStageBytes, '\0') : "");
     insert.ExecQuery();
 }
 

@@ -79,6 +79,10 @@ inline bool ScriptRuns(const TUpdateScriptRef& script, bool needed) { return nee
 
 // Number of rows of the selectable load profiles.
 int LoadProfileCount(TIBDatabase& db, TIBTransaction& tr);
-// Inserts load profile `number` with its default code and description.
+// Changes whenever the rows InsertDefaultLoadProfile writes change, so that
+// copies of new databases made earlier (test templates) are made anew.
+constexpr int kDefaultLoadProfileRevision = 2;
+// Inserts load profile `number` with its default code and description and
+// the empty values a load-profile record saved to the database holds.
 void InsertDefaultLoadProfile(TIBDatabase& db, TIBTransaction& tr, int number,
                               const std::string& kuerzel, const std::string& beschreibung);

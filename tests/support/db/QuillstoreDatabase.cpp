@@ -41,7 +41,7 @@ void AppendSteps(std::string& all)
                         .append(1, script.completes ? 'C' : '-');
             }
     }
-    all.append(std::to_string(kDefaultLoadProfiles));
+    all.append(std::to_string(kDefaultLoadProfiles)).append(".").append(std::to_string(kDefaultLoadProfileRevision));
 }
 
 // A name that changes whenever the built-in scripts, the update's steps or
