@@ -13,19 +13,6 @@ class ChangeLogTest : public UpdateFixture {
 protected:
     void SetUp() override { UseDatabase(TStart::NewDatabase); }
 
-    void SetFlags(bool metaDaten, bool active)
-    {
-        TRegistry reg(HKEY_LOCAL_MACHINE);
-        ASSERT_TRUE(reg.OpenKey("\\Software\\Kestrel\\Brisant\\Einstellungen", true));
-        reg.WriteBool("LogEventMetaDaten", metaDaten);
-        reg.WriteBool("LogEventActive", active);
-    }
-    int LogTables() { return Count("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME starting with 'IBE$LOG'"); }
-    int InactiveLogTriggers()
-    {
-        return Count("select count(*) from RDB$TRIGGERS where RDB$TRIGGER_INACTIVE = 1 and (RDB$TRIGGER_NAME "
-                     "starting with 'IBE$TB' or trim(RDB$TRIGGER_NAME) like 'TB%EVENT')");
-    }
     // Patient P1 inserted, updated, deleted; a prescription of P2 likewise.
     void ChangeRowsFromAnotherProgram()
     {
@@ -51,7 +38,7 @@ TEST_F(ChangeLogTest, MissingSettingsAreWrittenAsFalseAndNothingIsCreated)
 
 TEST_F(ChangeLogTest, ObjectsAreCreatedOnceAndTheTriggersFollowTheSetting)
 {
-    SetFlags(true, false);
+    SetChangeLogFlags(true, false);
     EXPECT_TRUE(NewUpdate()->LogEventsSchalten());
     EXPECT_EQ(LogTables(), 4);
     EXPECT_EQ(InactiveLogTriggers(), 12);
@@ -59,7 +46,7 @@ TEST_F(ChangeLogTest, ObjectsAreCreatedOnceAndTheTriggersFollowTheSetting)
     ChangeRowsFromAnotherProgram();
     EXPECT_EQ(Count("select count(*) from IBE$LOG_TABLES"), 0);
 
-    SetFlags(true, true);
+    SetChangeLogFlags(true, true);
     EXPECT_TRUE(NewUpdate()->LogEventsSchalten());
     EXPECT_EQ(InactiveLogTriggers(), 0);
     EXPECT_EQ(boxes.Count(), 0u);
@@ -67,7 +54,7 @@ TEST_F(ChangeLogTest, ObjectsAreCreatedOnceAndTheTriggersFollowTheSetting)
 
 TEST_F(ChangeLogTest, EventsOfAnotherConnectionReachTheFacadeOnceEach)
 {
-    SetFlags(true, true);
+    SetChangeLogFlags(true, true);
     ASSERT_TRUE(NewUpdate()->LogEventsSchalten());
     TdmPat& dm = facade->dm;
     ASSERT_TRUE(dm.Connect(path, "EKG", "", false, false, false, nullptr));
@@ -94,7 +81,7 @@ TEST_F(ChangeLogTest, EventsOfAnotherConnectionReachTheFacadeOnceEach)
 
 TEST_F(ChangeLogTest, PositionIsTheLargestIdReadAndUnknownEventsReadNothing)
 {
-    SetFlags(true, true);
+    SetChangeLogFlags(true, true);
     ASSERT_TRUE(NewUpdate()->LogEventsSchalten());
     // Ids beyond 32 bits, in an order the server need not keep.
     Exec("alter sequence IBE$LOG_TABLES_GEN restart with 5000000000");

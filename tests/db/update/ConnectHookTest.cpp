@@ -1,4 +1,5 @@
 #include "UpdateFixture.h"
+#include "controls/MLCBRB.h"
 #include "db/eddmPatientHooks.h"
 #include "db/edfmDBAkt.h"
 #include "platform/ib/IBDatabase.h"
@@ -41,6 +42,32 @@ TEST_F(ConnectHookTest, EndingInTheNoticeFailsTheConnectWithoutTheStep)
     EXPECT_EQ(boxes.Count(), 0u);
     other->Close();
     EXPECT_FALSE(Marked("Version 1.8 Reha2"));
+}
+
+// "No" in the notice: the connect goes on without the structural step, and
+// the change-log switch runs all the same.
+TEST_F(ConnectHookTest, NoInTheNoticeStillSwitchesTheChangeLog)
+{
+    UseDatabase(TStart::NewDatabase);
+    Unmark("Version 1.8 Reha2");
+    SetChangeLogFlags(true, true);
+    ASSERT_EQ(LogTables(), 0);
+    auto owner = std::make_unique<TComponent>(nullptr);
+    TIBDatabase* other = testdb::NewEmbeddedConnection(owner.get(), path);
+    other->Open();
+    TModalRunner dialogs;
+    dialogs.On<TfmDBAkt>([&](TfmDBAkt& f) {
+        f.mrbKeineAkt->setChecked(true);
+        f.Panel1Click();
+    });
+    EXPECT_TRUE(facade->dm.Connect(path, "EKG", "", true, false, false, nullptr));
+    facade->dm.Disconnect();
+    other->Close();
+    EXPECT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Count(), 0u);
+    EXPECT_FALSE(Marked("Version 1.8 Reha2"));
+    EXPECT_EQ(LogTables(), 4);
+    EXPECT_EQ(InactiveLogTriggers(), 0);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "db/SysParOperations.h"
 #include "platform/ib/IBSQL.h"
 #include "platform/ib/IBTransaction.h"
+#include "platform/sys/Registry.h"
 #include "schema/CreateQuillstoreDatabase.h"
 #include "support/db/TempDatabase.h"
 
@@ -103,4 +104,23 @@ bool UpdateFixture::Marked(const std::string& label)
 void UpdateFixture::Unmark(const std::string& label)
 {
     Exec("delete from TBSYSTEM_ where VCKEY1_='Strukturupdate' and VCKEY2_='" + label + "'");
+}
+
+void UpdateFixture::SetChangeLogFlags(bool metaDaten, bool active)
+{
+    TRegistry reg(HKEY_LOCAL_MACHINE);
+    ASSERT_TRUE(reg.OpenKey("\\Software\\Kestrel\\Brisant\\Einstellungen", true));
+    reg.WriteBool("LogEventMetaDaten", metaDaten);
+    reg.WriteBool("LogEventActive", active);
+}
+
+int UpdateFixture::LogTables()
+{
+    return Count("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME starting with 'IBE$LOG'");
+}
+
+int UpdateFixture::InactiveLogTriggers()
+{
+    return Count("select count(*) from RDB$TRIGGERS where RDB$TRIGGER_INACTIVE = 1 and (RDB$TRIGGER_NAME "
+                 "starting with 'IBE$TB' or trim(RDB$TRIGGER_NAME) like 'TB%EVENT')");
 }

@@ -52,6 +52,12 @@ protected:
     // Whether the done-mark of a structural step (Key2 label) is set.
     bool Marked(const std::string& label);
     void Unmark(const std::string& label);
+    // The change-log settings: create its objects (metaDaten), keep its
+    // triggers active (active).
+    void SetChangeLogFlags(bool metaDaten, bool active);
+    // Tables and inactive triggers of the change log.
+    int LogTables();
+    int InactiveLogTriggers();
 
     ScopedSettingsFolder settings;
     TempDir folder;
