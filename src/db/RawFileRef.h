@@ -8,7 +8,8 @@
 
 class TStream;
 
-// Writes the record for fileName (UTF-8) at the stream's position.
+// Writes the record for fileName (UTF-8) at the stream's position; a name
+// with a character CP1252 cannot hold raises EConvertError, writing nothing.
 void WriteRawFileRef(TStream& stream, const std::string& fileName);
 
 struct RawFileRef {

@@ -1,4 +1,5 @@
 #include "BlobTestSupport.h"
+#include "db/RawFileRef.h"
 #include "db/ZuzOVRegistry.h"
 #include "platform/sys/Registry.h"
 #include "platform/ui/MessageBoxRecorder.h"
@@ -42,6 +43,16 @@ TEST_F(RawFileTest, ReferenceRecordIsWrittenByteForByte)
     EXPECT_EQ(Stored(h.Blob()), Reference("X.LZE"));
     h.Blob().asRawFileName = "Y";  // a shorter record replaces a longer one
     EXPECT_EQ(Stored(h.Blob()), Reference("Y"));
+}
+
+TEST_F(RawFileTest, ReferenceRecordRefusesANameCp1252CannotHold)
+{
+    TMemoryStream s;
+    WriteRawFileRef(s, "Müller.LZE");
+    EXPECT_EQ(s.Bytes(), Reference("M\xfcller.LZE"));
+    TMemoryStream refused;
+    EXPECT_THROW(WriteRawFileRef(refused, "Łódź.LZE"), EConvertError);
+    EXPECT_EQ(refused.Size(), 0);
 }
 
 TEST_F(RawFileTest, ReferenceOpensTheRawFileReadOnly)
