@@ -160,13 +160,8 @@ int Run(const Options& o)
 {
     ScopedSettingsFolder settings;
     testdb::FirebirdServer server;
-    // The database is made through the embedded engine, then served.
     const std::string file = server.DatabaseFolder() + "/bench.fdb";
-    {
-        testdb::QuillstoreDatabase made;
-        made.Database().Close();
-        fs::copy_file(made.Path(), file);
-    }
+    testdb::CopyNewQuillstore(file);
     const std::string name = server.ConnectionString(file);
     {
         auto owner = MakeComponent<TComponent>();

@@ -88,10 +88,15 @@ const std::string& TemplateFile(Schema schema)
 
 } // namespace
 
+void CopyNewQuillstore(const std::string& path, Schema schema)
+{
+    std::filesystem::copy_file(TemplateFile(schema), path);
+}
+
 QuillstoreDatabase::QuillstoreDatabase(Schema schema)
     : folder_("orvano-quillstore"), path_(folder_.File("quillstore.fdb")), owner_(MakeComponent<TComponent>())
 {
-    std::filesystem::copy_file(TemplateFile(schema), path_);
+    CopyNewQuillstore(path_, schema);
     db_ = NewConnection(owner_.get());
     db_->Open();
 }

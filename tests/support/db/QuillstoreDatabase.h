@@ -15,6 +15,10 @@ enum class Schema {
     BaseOnly,  // the base schema alone, the state older programs left
 };
 
+// Writes a new database of that kind at path (a copy of the shared template),
+// e.g. into a server's database folder; nothing has it open.
+void CopyNewQuillstore(const std::string& path, Schema schema = Schema::Current);
+
 // A temporary database created from the built-in schema, opened through the
 // embedded engine (FIREBIRD must name the build's private root). The schema
 // is created once per kind (a template file in the temp folder, named after
