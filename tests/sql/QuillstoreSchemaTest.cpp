@@ -251,6 +251,25 @@ TEST_F(QuillstoreSchemaTest, RecordingParametersSetThePatientsLastExamination)
     EXPECT_EQ(Count("select count(*) from TBPATIENT_ where DTLETZTEUNTERSUCHUNG_ = '2026-03-05 08:00'"), 1);
 }
 
+// The date is set in a transaction of its own: while the storing
+// transaction is still open, another workstation may change the patient row
+// (and store for the patient) without meeting a lock.
+TEST_F(QuillstoreSchemaTest, StoringRecordingParametersDoesNotHoldThePatientRow)
+{
+    InsertPatientAndEvent();
+    qdb.Transaction().Commit();
+    Run("insert into TBUPARAUFN_ (VCSURROGAT_, VCUEREIGNISSUR_, VCPATEREIGNISSUR_, VCPATSUR_, VCEREIGNIS_, "
+        "DTUNTERSUCHUNGSBEGINN_) values ('NEWSUR', 'S1', 'E1', 'P1', 'UREKGPARAUFN', '2026-03-04 10:00')");
+
+    TIBDatabase* other = qdb.NewConnection(owner.get());
+    other->Open();
+    EXPECT_EQ(Run("select count(*) from TBPATIENT_ where DTLETZTEUNTERSUCHUNG_ = '2026-03-04 10:00'", other)
+                  ->Fields(0)->AsInteger(), 1);
+    EXPECT_NO_THROW(Run("update TBPATIENT_ set VCVORNAME_ = 'Erika' where VCSURROGAT_ = 'P1'", other));
+    other->DefaultTransaction()->Commit();
+    qdb.Transaction().Commit();
+}
+
 TEST_F(QuillstoreSchemaTest, DeletingAnEventOrPatientRemovesEverythingBelow)
 {
     InsertPatientAndEvent();
