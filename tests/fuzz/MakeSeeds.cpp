@@ -14,8 +14,6 @@
 #include <iostream>
 #include <vector>
 
-#include <jpeglib.h>
-
 #include "FuzzSupport.h"
 #include "analysis/HRVCalculator.h"
 #include "db/BlobZip.h"
@@ -23,6 +21,7 @@
 #include "db/edcEigenschaft.h"
 #include "platform/rtl/Stream.h"
 #include "platform/ui/Rtf.h"
+#include "support/JpegPictures.h"
 #include "training/edcLastprofil.h"
 
 namespace fs = std::filesystem;
@@ -170,51 +169,17 @@ void TextSeeds()
 
 // --- JPEG ----------------------------------------------------------------------
 
+// A picture of a simple pattern.
 std::string Jpeg(int width, int height, int components, J_COLOR_SPACE space, bool progressive)
 {
-    jpeg_compress_struct c{};
-    jpeg_error_mgr errors{};
-    c.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&c);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&c, &out, &size);
-    c.image_width = width;
-    c.image_height = height;
-    c.input_components = components;
-    c.in_color_space = space;
-    jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, 80, TRUE);
-    if (progressive)
-        jpeg_simple_progression(&c);
-    jpeg_start_compress(&c, TRUE);
-    std::vector<unsigned char> row(static_cast<std::size_t>(width) * components);
-    for (int y = 0; y < height; ++y) {
-        for (std::size_t x = 0; x < row.size(); ++x)
-            row[x] = static_cast<unsigned char>((x * 7 + y * 13) & 0xFF);
-        JSAMPROW r = row.data();
-        jpeg_write_scanlines(&c, &r, 1);
-    }
-    jpeg_finish_compress(&c);
-    jpeg_destroy_compress(&c);
-    std::string bytes(reinterpret_cast<char*>(out), size);
-    std::free(out);
-    return bytes;
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * components;
+    std::vector<unsigned char> pixels(rowBytes * height);
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = static_cast<unsigned char>((i % rowBytes * 7 + i / rowBytes * 13) & 0xFF);
+    return testjpeg::Encode(pixels, width, height, components, space, progressive, 80);
 }
 
-std::string ClaimingSize(std::string bytes, unsigned width, unsigned height)
-{
-    for (std::size_t i = 0; i + 9 < bytes.size(); ++i)
-        if (static_cast<unsigned char>(bytes[i]) == 0xFF &&
-            (static_cast<unsigned char>(bytes[i + 1]) == 0xC0 || static_cast<unsigned char>(bytes[i + 1]) == 0xC2)) {
-            bytes[i + 5] = static_cast<char>(height >> 8);
-            bytes[i + 6] = static_cast<char>(height & 0xFF);
-            bytes[i + 7] = static_cast<char>(width >> 8);
-            bytes[i + 8] = static_cast<char>(width & 0xFF);
-            break;
-        }
-    return bytes;
-}
+using testjpeg::ClaimingSize;
 
 void JpegSeeds()
 {

@@ -1,4 +1,5 @@
 // The twenty load profiles a new database brings must be usable as they are.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -19,7 +20,8 @@ namespace {
 
 class DefaultLoadProfilesTest : public SettingsFixture {};
 
-std::vector<std::string> ProfileKeys(TIBDatabase& db)
+// Runs sql on db in a transaction of its own and calls row for each row.
+void ForEachRow(TIBDatabase& db, const std::string& sql, const std::function<void(TIBSQL&)>& row)
 {
     auto tr = MakeComponent<TIBTransaction>();
     tr->SetDefaultDatabase(&db);
@@ -27,13 +29,43 @@ std::vector<std::string> ProfileKeys(TIBDatabase& db)
     auto q = MakeComponent<TIBSQL>();
     q->SetDatabase(&db);
     q->SetTransaction(tr.get());
-    q->SQL().SetText("select VCSURROGAT_ from TBLASTPROFIL_ order by NNUMMER_");
-    std::vector<std::string> keys;
+    q->SQL().SetText(sql);
     for (q->ExecQuery(); !q->Eof(); q->Next())
-        keys.push_back(q->Fields(0)->AsString());
+        row(*q);
     q.reset();
     tr->Commit();
+}
+
+std::vector<std::string> ProfileKeys(TIBDatabase& db)
+{
+    std::vector<std::string> keys;
+    ForEachRow(db, "select VCSURROGAT_ from TBLASTPROFIL_ order by NNUMMER_",
+               [&](TIBSQL& q) { keys.push_back(q.Fields(0)->AsString()); });
     return keys;
+}
+
+// Every column of a load-profile row as text, blobs as their bytes in hex;
+// the key and the administration columns left out.
+std::map<std::string, std::string> RowOf(TIBDatabase& db, int number)
+{
+    std::map<std::string, std::string> row;
+    ForEachRow(db, "select * from TBLASTPROFIL_ where NNUMMER_ = " + std::to_string(number), [&](TIBSQL& q) {
+        for (int i = 0; i < q.FieldCount(); ++i) {
+            const std::string name = q.Fields(i)->Name();
+            if (name == "VCSURROGAT_" || name.rfind("VCCREATE", 0) == 0 || name.rfind("VCUPDATE", 0) == 0 ||
+                name.rfind("DTCREATE", 0) == 0 || name.rfind("DTUPDATE", 0) == 0)
+                continue;
+            std::string text = q.Fields(i)->IsNull() ? "NULL" : q.Fields(i)->AsString();
+            if (q.Fields(i)->IsBlob() && !q.Fields(i)->IsNull()) {
+                std::string hex;
+                for (unsigned char c : text)
+                    hex += "0123456789abcdef"[c >> 4], hex += "0123456789abcdef"[c & 15];
+                text = "blob " + hex;
+            }
+            row[name] = text;
+        }
+    });
+    return row;
 }
 
 TEST_F(DefaultLoadProfilesTest, EveryProfileOfANewDatabaseReadsAndFillsTheImage)
@@ -54,44 +86,6 @@ TEST_F(DefaultLoadProfilesTest, EveryProfileOfANewDatabaseReadsAndFillsTheImage)
     }
     EXPECT_EQ(boxes.Count(), 0u);
 }
-
-}  // namespace
-
-namespace {
-
-// Every column of a load-profile row as text, blobs as their bytes in hex;
-// the key and the administration columns left out.
-std::map<std::string, std::string> RowOf(TIBDatabase& db, int number)
-{
-    auto tr = MakeComponent<TIBTransaction>();
-    tr->SetDefaultDatabase(&db);
-    tr->StartTransaction();
-    auto q = MakeComponent<TIBSQL>();
-    q->SetDatabase(&db);
-    q->SetTransaction(tr.get());
-    q->SQL().SetText("select * from TBLASTPROFIL_ where NNUMMER_ = " + std::to_string(number));
-    q->ExecQuery();
-    std::map<std::string, std::string> row;
-    for (int i = 0; i < q->FieldCount(); ++i) {
-        const std::string name = q->Fields(i)->Name();
-        if (name == "VCSURROGAT_" || name.rfind("VCCREATE", 0) == 0 || name.rfind("VCUPDATE", 0) == 0 ||
-            name.rfind("DTCREATE", 0) == 0 || name.rfind("DTUPDATE", 0) == 0)
-            continue;
-        std::string text = q->Fields(i)->IsNull() ? "NULL" : q->Fields(i)->AsString();
-        if (q->Fields(i)->IsBlob() && !q->Fields(i)->IsNull()) {
-            std::string hex;
-            for (unsigned char c : text)
-                hex += "0123456789abcdef"[c >> 4], hex += "0123456789abcdef"[c & 15];
-            text = "blob " + hex;
-        }
-        row[name] = text;
-    }
-    q.reset();
-    tr->Commit();
-    return row;
-}
-
-}  // namespace
 
 // A default profile holds what a load-profile record saved with the same
 // number, code and description holds, byte for byte.
@@ -135,3 +129,5 @@ TEST_F(DefaultLoadProfilesTest, RecoveryStageOfADefaultProfileIsStandstill)
     }
     EXPECT_EQ(boxes.Count(), 0u);
 }
+
+}  // namespace

@@ -9,34 +9,12 @@
 #include <jpeglib.h>
 
 #include "platform/ui/Jpeg.h"
+#include "support/JpegPictures.h"
 
 namespace {
 
-// Encodes width x height pixels (components per pixel: 1 grey, 3 RGB) as JPEG.
 std::string Encode(const std::vector<unsigned char>& pixels, int width, int height, int components) {
-  jpeg_compress_struct c{};
-  jpeg_error_mgr errors{};
-  c.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&c);
-  unsigned char* out = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&c, &out, &size);
-  c.image_width = width;
-  c.image_height = height;
-  c.input_components = components;
-  c.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
-  jpeg_set_defaults(&c);
-  jpeg_set_quality(&c, 95, TRUE);
-  jpeg_start_compress(&c, TRUE);
-  for (int y = 0; y < height; ++y) {
-    JSAMPROW row = const_cast<unsigned char*>(&pixels[y * width * components]);
-    jpeg_write_scanlines(&c, &row, 1);
-  }
-  jpeg_finish_compress(&c);
-  jpeg_destroy_compress(&c);
-  std::string bytes(reinterpret_cast<char*>(out), size);
-  std::free(out);
-  return bytes;
+  return testjpeg::Encode(pixels, width, height, components, components == 1 ? JCS_GRAYSCALE : JCS_RGB);
 }
 
 // 16 x 8: red left half, blue right half.
@@ -91,51 +69,12 @@ TEST(Jpeg, BadDataRaisesClearError) {
 
 namespace {
 
-// Offset of the frame header's height (two bytes, then the width) in bytes.
-std::size_t FrameSizeOffset(const std::string& bytes) {
-  for (std::size_t i = 0; i + 9 < bytes.size(); ++i)
-    if (static_cast<unsigned char>(bytes[i]) == 0xFF &&
-        (static_cast<unsigned char>(bytes[i + 1]) == 0xC0 || static_cast<unsigned char>(bytes[i + 1]) == 0xC2))
-      return i + 5;
-  return std::string::npos;
-}
-
-// The picture with the size its frame header claims changed.
-std::string ClaimingSize(std::string bytes, unsigned width, unsigned height) {
-  const std::size_t at = FrameSizeOffset(bytes);
-  EXPECT_NE(at, std::string::npos);
-  bytes[at] = static_cast<char>(height >> 8);
-  bytes[at + 1] = static_cast<char>(height & 0xFF);
-  bytes[at + 2] = static_cast<char>(width >> 8);
-  bytes[at + 3] = static_cast<char>(width & 0xFF);
-  return bytes;
-}
+using testjpeg::ClaimingSize;
 
 // A CMYK picture (Adobe form) of width x height in one colour.
 std::string CmykPicture(int width, int height) {
-  jpeg_compress_struct c{};
-  jpeg_error_mgr errors{};
-  c.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&c);
-  unsigned char* out = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&c, &out, &size);
-  c.image_width = width;
-  c.image_height = height;
-  c.input_components = 4;
-  c.in_color_space = JCS_CMYK;
-  jpeg_set_defaults(&c);
-  jpeg_start_compress(&c, TRUE);
-  std::vector<unsigned char> row(width * 4, 128);
-  for (int y = 0; y < height; ++y) {
-    JSAMPROW r = row.data();
-    jpeg_write_scanlines(&c, &r, 1);
-  }
-  jpeg_finish_compress(&c);
-  jpeg_destroy_compress(&c);
-  std::string bytes(reinterpret_cast<char*>(out), size);
-  std::free(out);
-  return bytes;
+  return testjpeg::Encode(std::vector<unsigned char>(static_cast<std::size_t>(width) * height * 4, 128), width,
+                          height, 4, JCS_CMYK);
 }
 
 // Decoding bytes fails with a JPEG error within a second.
