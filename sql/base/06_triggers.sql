@@ -66,27 +66,22 @@ COMMIT^
 /* Last examination of the patient from the recording parameters. The date
    is set in a short transaction of its own: workstations storing for one
    patient at once then hold the patient row for that alone, not through
-   each other's whole store and commit. Where that transaction cannot set it
-   (a patient row new in the storing transaction, or one the storing
-   transaction has changed, or a lock another transaction holds just then),
-   the storing transaction sets it; a lock still held is then reported to the
-   store, which tries again. */
+   each other's whole store and commit; a lock met there is reported to the
+   store, which tries again. A patient row that the storing transaction has
+   made or changed itself it holds anyway: there the storing transaction
+   sets the date. */
 CREATE TRIGGER TRAITBUPARAUFNPATUPD_ FOR TBUPARAUFN_ ACTIVE AFTER INSERT POSITION 0 AS
-DECLARE VARIABLE NSET_ INTEGER = 0;
 BEGIN
   IF (NEW.DTUNTERSUCHUNGSBEGINN_ IS NULL) THEN
     EXIT;
-  IN AUTONOMOUS TRANSACTION DO
-  BEGIN
+  IF (EXISTS(SELECT 1 FROM TBPATIENT_ WHERE VCSURROGAT_ = NEW.VCPATSUR_
+                AND RDB$RECORD_VERSION = CURRENT_TRANSACTION)) THEN
     UPDATE TBPATIENT_ SET DTLETZTEUNTERSUCHUNG_ = NEW.DTUNTERSUCHUNGSBEGINN_
      WHERE VCSURROGAT_ = NEW.VCPATSUR_;
-    NSET_ = ROW_COUNT;
-    WHEN GDSCODE LOCK_CONFLICT, GDSCODE UPDATE_CONFLICT, GDSCODE DEADLOCK DO
-      NSET_ = -1;
-  END
-  IF (NSET_ <= 0) THEN
-    UPDATE TBPATIENT_ SET DTLETZTEUNTERSUCHUNG_ = NEW.DTUNTERSUCHUNGSBEGINN_
-     WHERE VCSURROGAT_ = NEW.VCPATSUR_;
+  ELSE
+    IN AUTONOMOUS TRANSACTION DO
+      UPDATE TBPATIENT_ SET DTLETZTEUNTERSUCHUNG_ = NEW.DTUNTERSUCHUNGSBEGINN_
+       WHERE VCSURROGAT_ = NEW.VCPATSUR_;
 END^
 
 CREATE TRIGGER TRBUPARAUFNPATUPD_ FOR TBUPARAUFN_ ACTIVE BEFORE UPDATE POSITION 1 AS
