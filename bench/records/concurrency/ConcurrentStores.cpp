@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "db/RecordProbes.h"
 #include "db/eddmPatient.h"
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBTransaction.h"
