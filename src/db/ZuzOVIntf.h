@@ -47,6 +47,9 @@ public:
                                const std::string& k4, const std::string& k5,
                                TMemoryStream* source) = 0;
 
+    // The anamnesis of the patient changed; fires the host's event when set.
+    virtual void DiagnostikDatenChanged(const std::string& patientKey) = 0;
+
     // Record-changed notifications towards the host program.
     virtual void PatRecordInserted(const std::string& key) = 0;
     virtual void PatRecordUpdated(const std::string& key) = 0;

@@ -133,6 +133,12 @@ public:
     // The owning facade, or null.
     IZuzOV* Facade() const;
 
+    // --- Look-ups
+    // The next chip-card number from the generator genCCID_ (each call uses
+    // one); an error is shown in the error box and gives 0.
+    virtual int GetNewCCID();
+    TIBQuery* ibquCCID = nullptr;   // made at first use (ibtaDefault)
+
 protected:
     void dmPatCreate();
     void dmPatDestroy();

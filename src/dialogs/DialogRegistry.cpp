@@ -3,9 +3,15 @@
 #include <memory>
 
 #include "db/RecordDialogs.h"
+#include "dialogs/edfPatient.h"
 #include "dialogs/edfmParAusw.h"
+#include "dialogs/edfmPatADat.h"
+#include "dialogs/edfrPatient.h"
 
 void RegisterRecordDialogs()
 {
     RegisterRecordDialog("TfmParAusw", [] { return std::make_unique<TfmParAusw>(); });
+    RegisterRecordDialog("TfmPatient", [] { return std::make_unique<TfmPatient>(); });
+    RegisterRecordDialog("TfmPatADat", [] { return std::make_unique<TfmPatADat>(); });
+    RegisterPatientFrameDialog();
 }

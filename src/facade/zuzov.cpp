@@ -124,7 +124,7 @@ void TZuzOV::DBProgress(const std::string& asString1, const std::string& asStrin
     Fire(OnDBProgress, this, asString1, asString2, asString3, nProzent);
 }
 
-void TZuzOV::DiagnostikDatenChanged(std::string asPatSur) { Fire(OnDiagnostikDatenChanged, this, asPatSur); }
+void TZuzOV::DiagnostikDatenChanged(const std::string& asPatSur) { Fire(OnDiagnostikDatenChanged, this, asPatSur); }
 void TZuzOV::TrainingsDatenExport(std::string asPatSur) { Fire(OnTrainingsDatenExport, this, asPatSur); }
 
 void TZuzOV::TrainingsDatenChanged(std::string asPatSur, TPatTrKDat* ptkdAkt)

@@ -138,7 +138,7 @@ public:
 
     // --- event forwarders ---------------------------------------------------
     virtual void DBUntersuchungLaden(const std::string& asPK, bool& bCanLoad);
-    virtual void DiagnostikDatenChanged(std::string asPatSur);
+    void DiagnostikDatenChanged(const std::string& asPatSur) override;
     virtual void TrainingsDatenChanged(std::string asPatSur, TPatTrKDat* ptkdAkt);
     virtual void TrainingsDatenExport(std::string asPatSur);
     virtual void REStatusRequest(int nPlatznummer, _TRehaEinheitTyp& retGeraet,

@@ -9,6 +9,7 @@
 #include "records/PatADatBlobs.h"
 
 class IZuzOV;
+class TForm;
 class TPatADatFelder;
 class TPatient;
 
@@ -23,6 +24,15 @@ public:
     TPatADatEchoStruct padEcho;
     TPatADatBEKGStruct padBEKG;
     TPatient* patient = nullptr;  // the owner, not owned
+    TForm* fmPatADat = nullptr;   // the anamnesis dialog while Edit runs
+
+    // The anamnesis dialog "TfmPatADat", captioned with the patient's name,
+    // at the record's dialog position (centred when unset), until cancelled
+    // or read back. Errors are shown; the last modal result, 0 when none.
+    int Edit() override;
+    // The four records into the dialog's state, and back.
+    void EditFelderFuellen() override;
+    bool EditFelderLesen() override;
 
     // Decode and encode the four blobs. An error is raised: it fails the
     // read or the save of the patient.

@@ -3,14 +3,23 @@
 // patient's anamnesis record, stored, read and updated together with it.
 // For the veterinary host kind the row describes an animal and its owner.
 
+#include <QPointer>
+#include <QWidget>
+
 #include <cstddef>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "db/ZuzOVIntf.h"
 #include "db/edcDBObject.h"
 #include "platform/rtl/DateTime.h"
 
+class IPatientFrame;
+class TForm;
 class TIBStoredProc;
 class TPatADat;
 class TPatTrKDat;
@@ -48,6 +57,49 @@ public:
     // asDiagnose into the "Diagnose" blob, exactly.
     bool BeforeWrite(TIBDatabase* db, TIBTransaction* tr) override;
 
+    // --- Editing in the patient dialog or in a frame a host embeds
+    TIBDatabase* ibdbFrame = nullptr;             // of a pending frame edit
+    std::optional<TDataSetList> lFrameDataSets;   // refreshed after its save
+    TIBTransaction* ibtrFrame = nullptr;
+    TForm* fmPatient = nullptr;                   // the dialog while Edit runs
+    QPointer<QWidget> frPatient;                  // the embedded frame, or null
+    bool bFrameModus = false;                     // fill and read the frame
+    bool bFrameEdit = false;                      // the frame's OK saves
+    std::function<void(TObject* sender, int result)> OnEditFinished;
+
+    // The dialog until cancelled or accepted; removes an embedded frame
+    // first. Errors are shown; the last modal result, 0 when none.
+    int Edit() override;
+    // Values into the controls of the dialog (or the frame in frame mode):
+    // the bound ones, then sex, rhythm, dates, last examination and the
+    // anamnesis summary.
+    void EditFelderFuellen() override;
+    // Back, with the checks of sex (15128) and birth date (15127); both
+    // messages may come in one pass.
+    bool EditFelderLesen() override;
+    // Binds and fills the frame and points its buttons here.
+    virtual bool FrameEdit();
+    // Puts a frame (the caller's, emptied, or a new one) on parent at left,
+    // top and makes it this patient's; the caller's pointer then holds it.
+    bool EditFrameAnzeigen(IPatientFrame*& frame, QWidget* parent, int left, int top,
+                           std::function<void(TObject*, int)> onFinished = {},
+                           std::function<void()> onResize = {});
+    void EditFrameLoeschen(IPatientFrame*& frame);
+    // Starts a frame edit that the frame's OK saves with these arguments.
+    bool FrameEditAndSaveToDB(TIBDatabase* db, TDataSetList* datasets, TIBTransaction* tr,
+                              bool bReadFirst);
+    bool FrameEditAndSaveToDB(TIBDatabase* db, TIBCustomDataSet* dataset, TIBTransaction* tr,
+                              bool bReadFirst);
+    void FrameOKBtnClick(QWidget* sender);
+    void FrameCancelBtnClick(QWidget* sender);
+    void FrameUndoBtnClick(QWidget* sender);
+    void FrameHelpBtnClick(QWidget* sender);
+    void EditFinished(int nResult);
+    // The embedded frame, or null.
+    IPatientFrame* Frame() const;
+    // Property and control names bound in the dialog or the frame.
+    std::vector<std::pair<std::string, std::string>> Bindungen(bool frame) const;
+
     // "Name, Vorname"; veterinary: "Tiername (Name, Vorname)".
     AnsiString GetasAnzeigeName();
     // Whole years from birth to reference; 0 on the same day, negative for
@@ -75,4 +127,8 @@ private:
     std::vector<TEigenerSatz> EigeneSaetze() const;
     // Reads the owned records, inserting a missing one with a new key.
     void LeseEigene(TIBDatabase* db, TIBTransaction* tr);
+    // The dialog's or the frame's controls; null while neither is there.
+    QWidget* Maske() const;
+    void FelderFuellen(QWidget& maske);
+    void EndFrameEdit();
 };

@@ -3,6 +3,7 @@
 // text-module requests, and serves raw-data paths.
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,17 @@ public:
     std::vector<Progress> progress;
     std::string rawPath, altRawPath;
     std::string pkNotfall;                     // the emergency patient's key
+    // Integer system parameters by their keys joined with "|".
+    std::map<std::string, int> sysParInt;
+    int sysParIntWrites = 0;
+    static std::string SysParKey(const std::string& k1, const std::string& k2,
+                                 const std::string& k3, const std::string& k4,
+                                 const std::string& k5)
+    {
+        return k1 + "|" + k2 + "|" + k3 + "|" + k4 + "|" + k5;
+    }
+    // The events fired, in order, e.g. "DiagnostikDatenChanged QS1".
+    std::vector<std::string> events;
     bool useAltDB = false;
     std::string textBausteine;                 // what the picker answers
     int textBausteinRequests = 0;
@@ -34,8 +46,12 @@ public:
     {
         progress.push_back({a, o, d, p});
     }
-    int GetSysParInt(const std::string&, const std::string&, const std::string&,
-                     const std::string&, const std::string&, int def) override { return def; }
+    int GetSysParInt(const std::string& k1, const std::string& k2, const std::string& k3,
+                     const std::string& k4, const std::string& k5, int def) override
+    {
+        const auto found = sysParInt.find(SysParKey(k1, k2, k3, k4, k5));
+        return found == sysParInt.end() ? def : found->second;
+    }
     std::string GetSysParString(const std::string&, const std::string&, const std::string&,
                                 const std::string&, const std::string&,
                                 const std::string& def) override { return def; }
@@ -46,14 +62,22 @@ public:
     }
     void GetSysParBlob(const std::string&, const std::string&, const std::string&,
                        const std::string&, const std::string&, TMemoryStream*) override {}
-    void SetSysParInt(const std::string&, const std::string&, const std::string&,
-                      const std::string&, const std::string&, int) override {}
+    void SetSysParInt(const std::string& k1, const std::string& k2, const std::string& k3,
+                      const std::string& k4, const std::string& k5, int value) override
+    {
+        sysParInt[SysParKey(k1, k2, k3, k4, k5)] = value;
+        ++sysParIntWrites;
+    }
     void SetSysParString(const std::string&, const std::string&, const std::string&,
                          const std::string&, const std::string&, const std::string&) override {}
     void SetSysParDouble(const std::string&, const std::string&, const std::string&,
                          const std::string&, const std::string&, double) override {}
     void SetSysParBlob(const std::string&, const std::string&, const std::string&,
                        const std::string&, const std::string&, TMemoryStream*) override {}
+    void DiagnostikDatenChanged(const std::string& key) override
+    {
+        events.push_back("DiagnostikDatenChanged " + key);
+    }
     void PatRecordInserted(const std::string&) override {}
     void PatRecordUpdated(const std::string&) override {}
     void PatRecordDeleted(const std::string&) override {}

@@ -6,7 +6,7 @@
 #include "platform/ib/IBDatabase.h"
 #include "platform/rtl/DateTime.h"
 
-PatientDBTest::PatientDBTest()
+PatientDBTest::PatientDBTest(testdb::Schema schema) : qs_(schema)
 {
     dm_ = NewComponent<TdmPat>(facade_.get());
     if (!dm_->Connect(qs_.Path(), "", "", false, false, false, nullptr))
@@ -31,6 +31,13 @@ std::unique_ptr<TPatient> PatientDBTest::NewPatient(TAnwendung kind, const std::
     p->EsName("AktGewicht")->vWert = Variant(70.5);
     p->EsName("AktGroesse")->vWert = Variant(168.0);
     return p;
+}
+
+std::string PatientDBTest::Stored(TAnwendung kind, const std::string& name)
+{
+    const std::string key = NewPatient(kind, name)->InsertIntoDBSur(&Db(), nullptr, nullptr);
+    EXPECT_FALSE(key.empty());
+    return key;
 }
 
 std::unique_ptr<TPatient> PatientDBTest::Read(const std::string& key, TAnwendung kind)

@@ -11,7 +11,6 @@
 #include "db/eddmPatient.h"
 #include "platform/rtl/Component.h"
 #include "platform/ui/MessageBoxRecorder.h"
-#include "records/TestEKG.h"
 #include "records/edcPatient.h"
 #include "support/SettingsFixture.h"
 #include "support/db/QuillstoreDatabase.h"
@@ -25,7 +24,7 @@ public:
 
 class PatientDBTest : public SettingsFixture {
 protected:
-    PatientDBTest();
+    explicit PatientDBTest(testdb::Schema schema = testdb::Schema::Current);
     ~PatientDBTest() override;
 
     // The data module's connection.
@@ -33,6 +32,8 @@ protected:
     TdmPat& Dm() { return *dm_; }
     // A patient of that kind with its required fields filled.
     std::unique_ptr<TPatient> NewPatient(TAnwendung kind = awEKG, const std::string& name = "Muster");
+    // A new patient inserted; its key.
+    std::string Stored(TAnwendung kind = awEKG, const std::string& name = "Muster");
     // A stored patient read back.
     std::unique_ptr<TPatient> Read(const std::string& key, TAnwendung kind = awEKG);
     // The last key the database issued.
@@ -46,11 +47,11 @@ protected:
     TIBDatabase& Observer();
 
     testdb::QuillstoreDatabase qs_;
+    std::unique_ptr<TComponent> owner_ = MakeComponent<TComponent>();
     std::unique_ptr<PatientFacade> facade_ = std::make_unique<PatientFacade>();
     TMessageBoxRecorder boxes_;
 
 private:
-    std::unique_ptr<TComponent> owner_ = MakeComponent<TComponent>();
     TdmPat* dm_ = nullptr;
     TIBDatabase* observer_ = nullptr;
 };

@@ -1,0 +1,330 @@
+#include "dialogs/PatientMaske.h"
+
+#include <QToolButton>
+
+#include <cmath>
+
+#include "db/EditBinding.h"
+#include "db/ZuzOVIntf.h"
+#include "db/ZuzOVRegistry.h"
+#include "db/eddmPatient.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Resources.h"
+#include "platform/sys/Registry.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ComboEdit.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Named.h"
+#include "platform/ui/ScrollBox.h"
+#include "platform/ui/StdCtrls.h"
+#include "records/edcPatADat.h"
+#include "records/edcPatient.h"
+
+namespace {
+
+constexpr int kLinks = 10, kLinksFeld = 115, kRechts = 420, kRechtsFeld = 530;
+constexpr int kFeldBreite = 150, kRechtsBreite = 300, kZeile = 19;
+
+int Zeile(int i) { return 6 + kZeile * i; }
+
+TLabel* Lbl(QWidget* p, const char* name, const char* caption, int x, int y, bool bold = false)
+{
+    TLabel* l = Named(new TLabel(QString::fromUtf8(caption), p), name);
+    l->move(x, y + 2);
+    if (bold) {
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+    }
+    return l;
+}
+
+template <class W>
+W* Put(W* w, const char* name, int x, int y, int width, int height = kZeile - 1)
+{
+    Named(w, name)->setGeometry(x, y, width, height);
+    return w;
+}
+
+TEdit* Ed(QWidget* p, const char* name, int x, int y, int width = kFeldBreite)
+{
+    return Put(new TEdit(p), name, x, y, width);
+}
+
+TComboBox* Liste(QWidget* p, const char* name, int x, int y, std::initializer_list<const char*> items,
+                 int width = kFeldBreite)
+{
+    TComboBox* c = Put(new TComboBox(p), name, x, y, width);
+    for (const char* item : items)
+        c->addItem(QString::fromUtf8(item));
+    return c;
+}
+
+void Zeigen(std::initializer_list<QWidget*> controls, bool visible)
+{
+    for (QWidget* w : controls)
+        w->setVisible(visible);
+}
+
+}  // namespace
+
+void TPatientMaske::CreateControls(QWidget* owner)
+{
+    owner_ = owner;
+    ScrollBox1 = Named(new TScrollBox(owner), "ScrollBox1");
+    ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ScrollBox1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    CreateLeft(ScrollBox1->Content());
+    CreateRight(ScrollBox1->Content());
+    Connect();
+}
+
+void TPatientMaske::CreateLeft(QWidget* box)
+{
+    Label1 = Lbl(box, "Label1", "&Interne ID", kLinks, Zeile(0));
+    edIntID = Ed(box, "edIntID", kLinksFeld, Zeile(0));
+    lbExtID = Lbl(box, "lbExtID", "&Externe ID", kLinks, Zeile(1));
+    lbFallNr = Lbl(box, "lbFallNr", "&Fall-Nr", kLinks, Zeile(1));
+    edExtID = Ed(box, "edExtID", kLinksFeld, Zeile(1));
+    lbName = Lbl(box, "lbName", "&Name", kLinks, Zeile(2), true);
+    lbHName = Lbl(box, "lbHName", "Halter-&Name", kLinks, Zeile(2), true);
+    edName = Ed(box, "edName", kLinksFeld, Zeile(2));
+    lbVorname = Lbl(box, "lbVorname", "&Vorname", kLinks, Zeile(3), true);
+    lbHVorname = Lbl(box, "lbHVorname", "Halter-&Vorname", kLinks, Zeile(3), true);
+    edVorname = Ed(box, "edVorname", kLinksFeld, Zeile(3));
+    lbGeburtsname = Lbl(box, "lbGeburtsname", "Geb&urtsname", kLinks, Zeile(4));
+    lbTiername = Lbl(box, "lbTiername", "T&iername", kLinks, Zeile(4), true);
+    edGebName = Ed(box, "edGebName", kLinksFeld, Zeile(4));
+    Label6 = Lbl(box, "Label6", "Ge&schlecht", kLinks, Zeile(5), true);
+    cbxGeschlecht = Liste(box, "cbxGeschlecht", kLinksFeld, Zeile(5), {"-", "männlich", "weiblich"});
+    Label7 = Lbl(box, "Label7", "Geburts&datum", kLinks, Zeile(6), true);
+    jvdedGebDatum = Put(new TDateEdit(box), "jvdedGebDatum", kLinksFeld, Zeile(6), 110);
+    lbDateFormat = Lbl(box, "lbDateFormat", "DD.MM.YYYY", kLinksFeld + 115, Zeile(6));
+    Label8 = Lbl(box, "Label8", "Alter", kLinks, Zeile(7));
+    edAktAlter = Ed(box, "edAktAlter", kLinksFeld, Zeile(7), 40);
+    edAktAlter->setReadOnly(true);
+    lbGeburtsort = Lbl(box, "lbGeburtsort", "Geburts&ort", kLinks, Zeile(8));
+    lbTierArt = Lbl(box, "lbTierArt", "Tier&art", kLinks, Zeile(8), true);
+    edGeburtsort = Ed(box, "edGeburtsort", kLinksFeld, Zeile(8));
+    Label10 = Lbl(box, "Label10", "&Strasse", kLinks, Zeile(9));
+    edStrasse = Ed(box, "edStrasse", kLinksFeld, Zeile(9));
+    Label11 = Lbl(box, "Label11", "&PLZ", kLinks, Zeile(10));
+    edPLZ = Ed(box, "edPLZ", kLinksFeld, Zeile(10));
+    Label12 = Lbl(box, "Label12", "&Wohnort", kLinks, Zeile(11));
+    edWohnort = Ed(box, "edWohnort", kLinksFeld, Zeile(11));
+    Label13 = Lbl(box, "Label13", "&Telefon", kLinks, Zeile(12));
+    edTelefon = Ed(box, "edTelefon", kLinksFeld, Zeile(12));
+    Label14 = Lbl(box, "Label14", "&Fax", kLinks, Zeile(13));
+    edFax = Ed(box, "edFax", kLinksFeld, Zeile(13));
+    Label19 = Lbl(box, "Label19", "Akt. Gewic&ht", kLinks, Zeile(14));
+    edAktGewicht = Ed(box, "edAktGewicht", kLinksFeld, Zeile(14), 60);
+    Label25 = Lbl(box, "Label25", "kg", kLinksFeld + 65, Zeile(14));
+    Label20 = Lbl(box, "Label20", "Akt. Gr&öße", kLinks, Zeile(15));
+    edAktGroesse = Ed(box, "edAktGroesse", kLinksFeld, Zeile(15), 60);
+    Label26 = Lbl(box, "Label26", "cm", kLinksFeld + 65, Zeile(15));
+    lbDiabetikerTyp = Lbl(box, "lbDiabetikerTyp", "&Diabetiker-Typ", kLinks, Zeile(16));
+    edDiabetikerTyp = Ed(box, "edDiabetikerTyp", kLinksFeld, Zeile(16), 30);
+    edDiabetikerTyp->setMaxLength(1);
+    lbIDEp = Lbl(box, "lbIDEp", "&IDEp", kLinks, Zeile(17));
+    edIDEp = Ed(box, "edIDEp", kLinksFeld, Zeile(17), 80);
+    edIDEp->setMaxLength(10);
+    lbStation = Lbl(box, "lbStation", "Station / &Zimmer", kLinks, Zeile(18));
+    edKassenNr = Ed(box, "edKassenNr", kLinksFeld, Zeile(18));
+    Label2 = Lbl(box, "Label2", "Zu&weiser", kLinks, Zeile(19));
+    cedZuweiser = Put(new TComboEdit(box), "cedZuweiser", kLinksFeld, Zeile(19), kFeldBreite);
+    edZwSur = Ed(box, "edZwSur", kLinksFeld + kFeldBreite + 5, Zeile(19), 60);
+    edZwSur->hide();
+    lbl2 = Lbl(box, "lbl2", "&Aufnahmedatum", kLinks, Zeile(20));
+    jvdedAufnahme = Put(new TDateEdit(box), "jvdedAufnahme", kLinksFeld, Zeile(20), 110);
+    lbAufnahme = Lbl(box, "lbAufnahme", "&Entlassdatum", kLinks, Zeile(21));
+    jvdedEntlassung = Put(new TDateEdit(box), "jvdedEntlassung", kLinksFeld, Zeile(21), 110);
+    lbl4 = Lbl(box, "lbl4", "Auftrags&nummer", kLinks, Zeile(22));
+    edAuftragsNummer = Ed(box, "edAuftragsNummer", kLinksFeld, Zeile(22));
+    Label27 = Lbl(box, "Label27", "Letzte Untersuchung", kLinks, Zeile(23));
+    lbLetzteU = Lbl(box, "lbLetzteU", "-", kLinksFeld, Zeile(23));
+    lbLetzteU->setMinimumWidth(kFeldBreite);
+    bbtnParameter = NewButton(box, "bbtnParameter", "&Tr.-Parameter ...", {275, 460, 100, 25});
+    sbtnErweitert = Named(new QToolButton(box), "sbtnErweitert");
+    sbtnErweitert->setGeometry(378, 460, 25, 25);
+    sbtnErweitert->setCheckable(true);
+    sbtnErweitert->setText(">>");
+}
+
+void TPatientMaske::CreateRight(QWidget* box)
+{
+    Label15 = Lbl(box, "Label15", "Versi&cherungs-Nr.", kRechts, Zeile(0));
+    edVersicherungsNr = Ed(box, "edVersicherungsNr", kRechtsFeld, Zeile(0), kRechtsBreite);
+    Label17 = Lbl(box, "Label17", "&Kasse", kRechts, Zeile(1));
+    edKasse = Ed(box, "edKasse", kRechtsFeld, Zeile(1), kRechtsBreite);
+    Label18 = Lbl(box, "Label18", "S&tatus", kRechts, Zeile(2));
+    edVStatus = Ed(box, "edVStatus", kRechtsFeld, Zeile(2), kRechtsBreite);
+    Label22 = Lbl(box, "Label22", "&Ethnik", kRechts, Zeile(3));
+    edEthnik = Ed(box, "edEthnik", kRechtsFeld, Zeile(3), kRechtsBreite);
+    Label23 = Lbl(box, "Label23", "&Muttersprache", kRechts, Zeile(4));
+    edMuttersprache = Ed(box, "edMuttersprache", kRechtsFeld, Zeile(4), kRechtsBreite);
+    Label24 = Lbl(box, "Label24", "&Bemerkung", kRechts, Zeile(5));
+    memBemerkung = Put(new TMemo(box), "memBemerkung", kRechtsFeld, Zeile(5), kRechtsBreite, 55);
+    lbl3 = Lbl(box, "lbl3", "Bemerkung &2", kRechts, Zeile(8));
+    memBemerkung2 = Put(new TMemo(box), "memBemerkung2", kRechtsFeld, Zeile(8), kRechtsBreite, 55);
+    lbRhythmus = Lbl(box, "lbRhythmus", "Rh&ythmus", kRechts, Zeile(11));
+    cbxRhythmus = Liste(box, "cbxRhythmus", kRechtsFeld, Zeile(11),
+                        {"-", "Sinusrhythmus", "intermittierendes Vorhofflimmern",
+                         "permanentes Vorhofflimmern"},
+                        kRechtsBreite);
+    lbDiagnostik = Lbl(box, "lbDiagnostik", "Zusammenfassung\nder\nDiagnostik", kRechts, Zeile(12));
+    memDiagnostik = Put(new TMemo(box), "memDiagnostik", kRechtsFeld, Zeile(12), kRechtsBreite, 175);
+    memDiagnostik->setReadOnly(true);
+    bbtnDiagnostik = NewButton(box, "bbtnDiagnostik", "&Diagnostik ...", {kRechts, 433, 100, 25});
+    lbPosition = Lbl(box, "lbPosition", "&Position", kRechts, 465);
+    cobPosition = Liste(box, "cobPosition", kRechtsFeld, 465,
+                        {"<keine Angabe>", "rechts liegend", "sitzend", "liegend", "stehend"});
+    lbPosition->hide();
+    cobPosition->hide();
+}
+
+void TPatientMaske::Connect()
+{
+    QObject* ctx = owner_;
+    const auto run = [](auto handler) { return [handler] { RunShowingErrors(handler); }; };
+    jvdedGebDatum->OnExit = run([this] { edGebDatumExit(); });
+    cedZuweiser->OnButtonClick = run([this] { cedZuweiserButtonClick(); });
+    QObject::connect(sbtnErweitert, &QToolButton::clicked, ctx, run([this] { sbtnErweitertClick(); }));
+    bbtnParameter->OnClick = run([this] { bbtnParameterClick(); });
+    bbtnDiagnostik->OnClick = run([this] { bbtnDiagnostikClick(); });
+}
+
+IZuzOV* TPatientMaske::Facade() const
+{
+    return patient && patient->dmPatient ? patient->dmPatient->Facade() : nullptr;
+}
+
+void TPatientMaske::Init(TAnwendung kind)
+{
+    awTyp = kind;
+    const std::vector<int> s = ReadZuzOVSettings({{"DiagnostikButton", 0}, {"RehaParameterButton", 0}});
+    const bool diagnostik = s[0] != 0, parameter = s[1] != 0;
+    const bool bekannt = kind >= awKeine && kind <= awEKGHL7;
+    const bool vet = kind == awVetEKG;
+    bbtnParameter->setVisible(kind == awReha || parameter);
+    Zeigen({bbtnDiagnostik, lbDiagnostik, memDiagnostik}, bekannt && !vet && diagnostik);
+    if (!bekannt)
+        return;
+    lbExtID->setVisible(kind != awEKGHL7);
+    lbFallNr->setVisible(kind == awEKGHL7);
+    Zeigen({lbName, lbVorname, lbGeburtsname, lbGeburtsort, lbDiabetikerTyp, edDiabetikerTyp, lbIDEp,
+            edIDEp, lbStation, edKassenNr},
+           !vet);
+    Zeigen({lbHName, lbHVorname, lbTiername, lbTierArt}, vet);
+    Zeigen({cobPosition, lbPosition}, false);
+    sbtnErweitert->setVisible(!vet);
+}
+
+void TPatientMaske::SetbGenExtId(bool generate)
+{
+    bGenExtId = generate;
+    QFont f = lbExtID->font();
+    f.setBold(generate);
+    lbExtID->setFont(f);
+}
+
+void TPatientMaske::FelderLoeschen()
+{
+    EditFelderLeeren(*owner_);
+}
+
+void TPatientMaske::edGebDatumExit()
+{
+    TDateTime geburt = 0.0;
+    const TDateTime heute = Date();
+    int jahr = 0, monat = 0, tag = 0;
+    const bool datum = TryStrToDateTime(Trim(jvdedGebDatum->Text()), geburt);
+    if (datum)
+        DecodeDate(geburt, jahr, monat, tag);
+    const double tage = std::trunc(heute - geburt);
+    if (!datum || tage < 0 || jahr < 1890) {
+        MessageBox(LoadStr(15127), LoadStr(15101), MB_OK | MB_ICONERROR | MB_TASKMODAL);
+        return;
+    }
+    const int alter = patient ? TPatient::CalculateAge(geburt, heute) : int(tage / 365.25);
+    edAktAlter->SetText(IntToStr(alter));
+}
+
+void TPatientMaske::bbtnUndoClick()
+{
+    if (!patient)
+        return;
+    if (patient->bNeu) {
+        FelderLoeschen();
+        cbxGeschlecht->SetItemIndex(0);
+        jvdedGebDatum->SetDate(Date());
+    } else {
+        patient->EditFelderFuellen();
+    }
+}
+
+void TPatientMaske::bbtnDiagnostikClick()
+{
+    if (!patient || !patient->padAkt)
+        return;
+    patient->EditFelderLesen();
+    TPatADat& anamnese = *patient->padAkt;
+    anamnese.nDlgLeft = patient->nDlgLeft;
+    anamnese.nDlgTop = patient->nDlgTop;
+    if (patient->bNeu)
+        anamnese.Edit();
+    else
+        DiagnostikSpeichern(anamnese);
+    memDiagnostik->SetText(LfLines(anamnese.GetasDiagnostik()));
+    if (IZuzOV* facade = Facade())
+        facade->DiagnostikDatenChanged(VarToStr(patient->ePK->vWert));
+}
+
+void TPatientMaske::LeseAnzeigeEinstellungen()
+{
+    asSysPar = ReadZuzOVString("SysPar", "");
+    bShowRhythmus = false;
+    try {
+        TRegistry reg(HKEY_LOCAL_MACHINE);
+        if (!reg.OpenKey(kZuzOVKey, false))
+            return;
+        if (reg.ValueExists("ShowRhythmusInPatForm"))
+            bShowRhythmus = reg.ReadBool("ShowRhythmusInPatForm");
+        else
+            reg.WriteBool("ShowRhythmusInPatForm", false);
+    } catch (const std::exception&) {
+        // The rhythm row stays hidden.
+    }
+}
+
+bool TPatientMaske::ErweitertGespeichert()
+{
+    IZuzOV* facade = Facade();
+    if (!facade)
+        return false;
+    try {
+        return facade->GetSysParInt(kind_, "Patient", "Erweitert", asSysPar, "", 0) != 0;
+    } catch (const std::exception& e) {
+        MessageBox(e.what(), LoadStr(15101), MB_OK | MB_ICONERROR | MB_TASKMODAL);
+        return false;
+    }
+}
+
+void TPatientMaske::ErweitertSpeichern()
+{
+    if (IZuzOV* facade = Facade()) {
+        try {
+            facade->SetSysParInt(kind_, "Patient", "Erweitert", asSysPar, "",
+                                 sbtnErweitert->isChecked() ? 1 : 0);
+        } catch (const std::exception& e) {
+            MessageBox(e.what(), LoadStr(15101), MB_OK | MB_ICONERROR | MB_TASKMODAL);
+        }
+    }
+}
+
+void TPatientMaske::RhythmusZeigen()
+{
+    cbxRhythmus->setVisible(bShowRhythmus);
+    cbxRhythmus->setEnabled(bShowRhythmus);
+    lbRhythmus->setVisible(bShowRhythmus);
+}

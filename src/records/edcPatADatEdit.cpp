@@ -1,0 +1,58 @@
+// Editing the anamnesis in its dialog.
+
+#include "db/ErrorBox.h"
+#include "db/RecordDialogs.h"
+#include "platform/ui/Form.h"
+#include "records/PatADatFelder.h"
+#include "records/PatientDialogs.h"
+#include "records/edcPatADat.h"
+#include "records/edcPatient.h"
+
+namespace {
+
+constexpr int kUngesetzt = -999999;
+
+IPatADatDialog* DialogOf(TForm* form)
+{
+    return dynamic_cast<IPatADatDialog*>(form);
+}
+
+}  // namespace
+
+int TPatADat::Edit()
+{
+    TRecordDialogEdit edit{"TfmPatADat", {}, [this](TForm& form) {
+                               if (!DialogOf(&form))
+                                   throw ERecordDialogError("Der Dialog TfmPatADat fehlt");
+                               if (patient)
+                                   form.SetCaption(patient->GetasAnzeigeName());
+                               if (nDlgLeft > kUngesetzt && nDlgTop > kUngesetzt)
+                                   form.move(nDlgLeft, nDlgTop);
+                               else
+                                   form.CenterOnScreen();
+                           }};
+    try {
+        return EditInRecordDialog(*this, edit, fmPatADat);
+    } catch (const std::exception& e) {
+        ShowErrorBox(e);
+        return 0;
+    }
+}
+
+void TPatADat::EditFelderFuellen()
+{
+    if (IPatADatDialog* dialog = DialogOf(fmPatADat)) {
+        FelderFuellen(dialog->Felder());
+        dialog->FelderAnzeigen();
+    }
+    TDBObject::EditFelderFuellen();
+}
+
+bool TPatADat::EditFelderLesen()
+{
+    if (IPatADatDialog* dialog = DialogOf(fmPatADat)) {
+        dialog->Felder().LeseFelder(padDiag, padMedik, padEcho, padBEKG);
+        dialog->FelderAnzeigen();
+    }
+    return TDBObject::EditFelderLesen();
+}

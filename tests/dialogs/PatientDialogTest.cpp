@@ -1,0 +1,352 @@
+// The patient dialog: the patient record's edit, its checks and bindings,
+// the layouts per host kind, the generated external ID, the extended view,
+// undo and the required-field check.
+#include <gtest/gtest.h>
+
+#include <QToolButton>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "db/RecordProbes.h"
+#include "db/ZuzOVRegistry.h"
+#include "dialogs/DialogRegistry.h"
+#include "dialogs/edfPatient.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/sys/Registry.h"
+#include "platform/ui/ComboEdit.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/ModalRunner.h"
+#include "platform/ui/StdCtrls.h"
+#include "records/PatientFixture.h"
+#include "records/edcPatADat.h"
+
+namespace {
+
+const char* const kDatumUngueltig = "Das Geburtsdatum ist ungültig!";
+const char* const kGeschlecht = "Das Geschlecht muß 'männlich' oder 'weiblich' sein!";
+
+void Fill(TfmPatient& f)
+{
+    f.edName->SetText("Muster");
+    f.edVorname->SetText("Eva");
+    f.cbxGeschlecht->SetItemIndex(2);
+    f.jvdedGebDatum->SetText("15.05.1950");
+    f.edAktGewicht->SetText("70");
+    f.edAktGroesse->SetText("168");
+}
+
+class PatientDialog : public PatientDBTest {
+protected:
+    PatientDialog() { RegisterRecordDialogs(); }
+
+    // Edits p; each action answers one showing of the dialog.
+    int Edit(TPatient& p, std::initializer_list<std::function<void(TfmPatient&)>> actions)
+    {
+        for (const auto& action : actions)
+            dialogs_.On<TfmPatient>(action);
+        return p.Edit();
+    }
+    static void Ok(TfmPatient& f) { f.bbtnOK->click(); }
+    static void Cancel(TfmPatient& f) { f.bbtnCancel->click(); }
+    std::vector<std::string> Texts() const
+    {
+        std::vector<std::string> texts;
+        for (const auto& b : boxes_.Boxes())
+            texts.push_back(b.Text);
+        return texts;
+    }
+
+    TModalRunner dialogs_;
+};
+
+}  // namespace
+
+TEST_F(PatientDialog, SexEntryZeroIsRejectedBeforeTheBaseCheck)
+{
+    auto p = NewPatient();
+    EXPECT_EQ(Edit(*p, {[](TfmPatient& f) {
+                            Fill(f);
+                            f.cbxGeschlecht->SetItemIndex(0);
+                            f.edAktGewicht->SetText("kein Gewicht");
+                            Ok(f);
+                        },
+                        Cancel}),
+              mrAbort);
+    EXPECT_EQ(Texts(), std::vector<std::string>{kGeschlecht});
+    EXPECT_EQ(VarToStr(p->EsName("Geschlecht")->vWert), "");
+    EXPECT_EQ(dialogs_.Shown().size(), 2u);
+}
+
+TEST_F(PatientDialog, BirthDates)
+{
+    const TDateTime heute = Date();
+    struct Case {
+        std::string text;
+        bool accepted;
+    };
+    const Case cases[] = {{"", false},
+                          {DateToStr(heute + 1), false},
+                          {"31.12.1889", false},
+                          {"kein Datum", false},
+                          {DateToStr(heute), true},
+                          {"01.01.1890", true}};
+    for (const Case& c : cases) {
+        boxes_.Clear();
+        auto p = NewPatient();
+        dialogs_.On<TfmPatient>([&](TfmPatient& f) {
+            Fill(f);
+            f.jvdedGebDatum->SetText(c.text);
+            Ok(f);
+        });
+        if (!c.accepted)
+            dialogs_.On<TfmPatient>(Cancel);
+        const int result = p->Edit();
+        if (c.accepted) {
+            EXPECT_EQ(result, mrOk) << c.text;
+            EXPECT_TRUE(boxes_.Boxes().empty()) << c.text;
+            EXPECT_EQ(DateToStr(p->EsName("GebDatum")->vWert.AsDateTime()), c.text);
+        } else {
+            EXPECT_EQ(result, mrAbort) << c.text;
+            EXPECT_EQ(Texts(), std::vector<std::string>{kDatumUngueltig}) << c.text;
+            EXPECT_EQ(p->EsName("GebDatum")->vWert.AsDateTime(), EncodeDate(1950, 5, 15));
+        }
+    }
+}
+
+TEST_F(PatientDialog, BothMessagesInOnePassAndShownUntilAccepted)
+{
+    auto p = NewPatient();
+    EXPECT_EQ(Edit(*p, {[](TfmPatient& f) {
+                            Fill(f);
+                            f.cbxGeschlecht->SetItemIndex(0);
+                            f.jvdedGebDatum->SetText("");
+                            Ok(f);
+                        },
+                        [](TfmPatient& f) {
+                            f.cbxGeschlecht->SetItemIndex(1);
+                            f.jvdedGebDatum->SetText("02.03.1960");
+                            Ok(f);
+                        }}),
+              mrOk);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{kGeschlecht, kDatumUngueltig}));
+    EXPECT_EQ(VarToStr(p->EsName("Geschlecht")->vWert), "M");
+    EXPECT_EQ(p->fmPatient, nullptr);
+    EXPECT_EQ(p->EsName("Name")->ctrlEdit, nullptr);
+}
+
+TEST_F(PatientDialog, EditAndSaveStoresTheEdit)
+{
+    auto p = Read(Stored());
+    dialogs_.On<TfmPatient>([](TfmPatient& f) {
+        EXPECT_EQ(f.edName->Text(), "Muster");
+        EXPECT_EQ(f.jvdedGebDatum->Text(), "15.05.1950");
+        EXPECT_EQ(f.cbxGeschlecht->ItemIndex(), 2);
+        EXPECT_EQ(f.lbLetzteU->Caption(), "-");
+        f.edName->SetText("Neumann");
+        f.jvdedAufnahme->SetText("01.02.2020");
+        Ok(f);
+    });
+    EXPECT_TRUE(p->EditAndSaveToDB(&Db(), nullptr, nullptr, false));
+    EXPECT_EQ(Seen("select vcName_ from tbPatient_"), "Neumann");
+    EXPECT_EQ(Read(VarToStr(p->ePK->vWert))->EsName("Aufnahme")->vWert.AsDateTime(),
+              EncodeDate(2020, 2, 1));
+}
+
+TEST_F(PatientDialog, BindingsPerHostKind)
+{
+    struct Case {
+        int kind;
+        bool idep, diabetiker, gebName;
+    };
+    for (const Case& c : {Case{awEKG, true, true, true}, Case{awReha, true, true, true},
+                          Case{awVetEKG, false, false, true}, Case{awEKGHL7, true, true, true},
+                          Case{5, true, false, false}}) {
+        auto p = NewPatient(static_cast<TAnwendung>(c.kind));
+        Edit(*p, {[&](TfmPatient& f) {
+            EXPECT_EQ(p->EsName("IDEP")->ctrlEdit == f.edIDEp, c.idep) << c.kind;
+            EXPECT_EQ(p->EsName("Diabetikertyp")->ctrlEdit == f.edDiabetikerTyp, c.diabetiker) << c.kind;
+            EXPECT_EQ(p->EsName("GebName")->ctrlEdit == f.edGebName, c.gebName) << c.kind;
+            EXPECT_EQ(p->EsName("Zuweiser")->ctrlEdit, f.edZwSur);
+            EXPECT_EQ(p->EsName("Aufnahme")->ctrlEdit, nullptr);  // bound in the frame only
+            Cancel(f);
+        }});
+    }
+}
+
+TEST_F(PatientDialog, LayoutPerHostKind)
+{
+    struct Case {
+        TAnwendung kind;
+        bool vet, fallNr, parameter, erweitert;
+    };
+    {
+        TRegistry reg(HKEY_LOCAL_MACHINE);
+        reg.OpenKey(kZuzOVKey, true);
+        reg.WriteInteger("DiagnostikButton", 1);
+    }
+    for (const Case& c : {Case{awEKG, false, false, false, true}, Case{awReha, false, false, true, true},
+                          Case{awVetEKG, true, false, false, false},
+                          Case{awEKGHL7, false, true, false, true}}) {
+        TfmPatient f;
+        f.Init(c.kind);
+        for (QWidget* w : {static_cast<QWidget*>(f.lbHName), static_cast<QWidget*>(f.lbTiername),
+                           static_cast<QWidget*>(f.lbTierArt)})
+            EXPECT_EQ(!w->isHidden(), c.vet) << c.kind << " " << w->objectName().toStdString();
+        for (QWidget* w : {static_cast<QWidget*>(f.lbName), static_cast<QWidget*>(f.edIDEp),
+                           static_cast<QWidget*>(f.edDiabetikerTyp), static_cast<QWidget*>(f.edKassenNr)})
+            EXPECT_EQ(!w->isHidden(), !c.vet) << c.kind << " " << w->objectName().toStdString();
+        EXPECT_EQ(!f.lbFallNr->isHidden(), c.fallNr) << c.kind;
+        EXPECT_EQ(!f.lbExtID->isHidden(), !c.fallNr) << c.kind;
+        EXPECT_EQ(!f.bbtnParameter->isHidden(), c.parameter) << c.kind;
+        EXPECT_EQ(!f.sbtnErweitert->isHidden(), c.erweitert) << c.kind;
+        EXPECT_EQ(!f.memDiagnostik->isHidden(), !c.vet) << c.kind;
+        EXPECT_TRUE(f.cobPosition->isHidden());
+    }
+}
+
+TEST_F(PatientDialog, GeneratedExternalId)
+{
+    const auto extId = [&](TPatient& p) {
+        std::string shown;
+        Edit(p, {[&](TfmPatient& f) {
+            shown = f.edExtID->Text();
+            Cancel(f);
+        }});
+        return shown;
+    };
+    auto p = Read(Stored());
+    p->bGenExtId = true;
+    const std::string first = extId(*p);
+    EXPECT_EQ(first, "13000001");
+    EXPECT_EQ(extId(*p), "13000002");  // every dialog draws its own
+    p->EsName("ExtID")->vWert = Variant("A-17");
+    EXPECT_EQ(extId(*p), "A-17");
+    p->bGenExtId = false;
+    p->EsName("ExtID")->vWert = Variant("");
+    EXPECT_EQ(extId(*p), "");
+    EXPECT_TRUE(boxes_.Boxes().empty());
+}
+
+class PatientDialogBaseOnly : public PatientDBTest {
+protected:
+    PatientDialogBaseOnly() : PatientDBTest(testdb::Schema::BaseOnly) { RegisterRecordDialogs(); }
+    TModalRunner dialogs_;
+};
+
+TEST_F(PatientDialogBaseOnly, FailingGeneratorGeneratesNothing)
+{
+    TPatient p(awEKG, &Dm(), true);
+    std::string shown = "?";
+    dialogs_.On<TfmPatient>([&](TfmPatient& f) {
+        shown = f.edExtID->Text();
+        f.bbtnCancel->click();
+    });
+    p.Edit();
+    EXPECT_EQ(shown, "");
+    ASSERT_EQ(boxes_.Count(), 1u);
+    EXPECT_EQ(boxes_.Last().Caption, "");
+}
+
+TEST_F(PatientDialog, ExtendedViewIsKeptPerWorkstation)
+{
+    {
+        TRegistry reg(HKEY_LOCAL_MACHINE);
+        reg.OpenKey(kZuzOVKey, true);
+        reg.WriteString("SysPar", "PLATZ3");
+    }
+    auto p = NewPatient();
+    int breite = 0;
+    Edit(*p, {[&](TfmPatient& f) {
+        breite = f.width();
+        f.sbtnErweitert->click();
+        EXPECT_EQ(f.width(), 888);
+        Cancel(f);
+    }});
+    EXPECT_EQ(breite, 420);
+    EXPECT_EQ(facade_->sysParInt.at("Dlg|Patient|Erweitert|PLATZ3|"), 1);
+    Edit(*p, {[&](TfmPatient& f) {
+        breite = f.width();
+        EXPECT_TRUE(f.sbtnErweitert->isChecked());
+        Cancel(f);
+    }});
+    EXPECT_EQ(breite, 888);
+    EXPECT_EQ(facade_->sysParInt.count("Frame|Patient|Erweitert|PLATZ3|"), 0u);
+}
+
+TEST_F(PatientDialog, WithoutFacadeTheViewIsCompactAndNotStored)
+{
+    facade_->sysParInt["Dlg|Patient|Erweitert||"] = 1;
+    TPatient p(awEKG, nullptr, false);
+    int breite = 0;
+    Edit(p, {[&](TfmPatient& f) {
+        breite = f.width();
+        EXPECT_TRUE(f.pnTrevik->isHidden());
+        f.sbtnErweitert->click();
+        Cancel(f);
+    }});
+    EXPECT_EQ(breite, 420);
+    EXPECT_EQ(facade_->sysParIntWrites, 0);
+}
+
+TEST_F(PatientDialog, UndoEmptiesANewPatientAndRefillsAStoredOne)
+{
+    auto neu = NewPatient();
+    Edit(*neu, {[](TfmPatient& f) {
+        f.cedZuweiser->SetText("Dr. Weiß");
+        f.edZwSur->SetText("QS77");
+        f.jvdedAufnahme->SetText("01.01.2021");
+        f.memBemerkung->SetText("Allergie");
+        f.bbtnUndo->click();
+        EXPECT_EQ(f.edName->Text(), "");
+        EXPECT_EQ(f.edAktGewicht->Text(), "");
+        EXPECT_EQ(f.memBemerkung->Text(), "");
+        EXPECT_EQ(f.edZwSur->Text(), "");
+        EXPECT_EQ(f.cedZuweiser->Text(), "Dr. Weiß");
+        EXPECT_EQ(f.cbxGeschlecht->ItemIndex(), 0);
+        EXPECT_EQ(f.cbxRhythmus->ItemIndex(), -1);
+        EXPECT_EQ(f.jvdedGebDatum->Text(), DateToStr(Date()));
+        EXPECT_EQ(f.jvdedAufnahme->Text(), "01.01.2021");
+        Cancel(f);
+    }});
+    auto stored = Read(Stored());
+    Edit(*stored, {[](TfmPatient& f) {
+        f.edName->SetText("Anders");
+        f.cbxGeschlecht->SetItemIndex(1);
+        f.bbtnUndo->click();
+        EXPECT_EQ(f.edName->Text(), "Muster");
+        EXPECT_EQ(f.cbxGeschlecht->ItemIndex(), 2);
+        Cancel(f);
+    }});
+}
+
+TEST_F(PatientDialog, OkNeedsTheRequiredFields)
+{
+    auto p = NewPatient();
+    bool offen = false;
+    EXPECT_EQ(Edit(*p, {[&](TfmPatient& f) {
+                  f.edName->SetText("");
+                  Ok(f);
+                  offen = f.isVisible();
+                  Cancel(f);
+              }}),
+              mrAbort);
+    EXPECT_TRUE(offen);
+    EXPECT_EQ(Texts(), std::vector<std::string>{"Das Feld [Name] darf nicht leer sein!"});
+}
+
+TEST_F(PatientDialog, BirthDateExitShowsTheAge)
+{
+    auto p = NewPatient();
+    Edit(*p, {[&](TfmPatient& f) {
+        f.jvdedGebDatum->SetText(DateToStr(IncMonth(Date(), -12 * 30)));
+        f.jvdedGebDatum->OnExit();
+        EXPECT_EQ(f.edAktAlter->Text(), "30");
+        f.jvdedGebDatum->SetText("32.13.1950");
+        f.jvdedGebDatum->OnExit();
+        EXPECT_EQ(f.edAktAlter->Text(), "30");
+        Cancel(f);
+    }});
+    EXPECT_EQ(Texts(), std::vector<std::string>{kDatumUngueltig});
+}

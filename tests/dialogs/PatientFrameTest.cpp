@@ -1,0 +1,175 @@
+// The patient frame a host embeds: shown, bound and saved by the patient
+// record, with OK and Cancel calling the record back.
+#include <gtest/gtest.h>
+
+#include <QToolButton>
+#include <QWidget>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "db/RecordProbes.h"
+#include "dialogs/DialogRegistry.h"
+#include "dialogs/edfPatient.h"
+#include "dialogs/edfrPatient.h"
+#include "platform/ib/IBQuery.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/ModalRunner.h"
+#include "platform/ui/StdCtrls.h"
+#include "records/PatientFixture.h"
+
+namespace {
+
+class PatientFrame : public PatientDBTest {
+protected:
+    PatientFrame() { RegisterRecordDialogs(); }
+
+    // Shows a frame for p on the host; ends with the frame's results noted.
+    TfrPatient& Show(TPatient& p, IPatientFrame*& frame)
+    {
+        EXPECT_TRUE(p.EditFrameAnzeigen(frame, &host_, 5, 7,
+                                        [this](TObject*, int r) { finished_.push_back(r); }));
+        return dynamic_cast<TfrPatient&>(frame->Widget());
+    }
+
+    QWidget host_;
+    std::vector<int> finished_;
+    TModalRunner dialogs_;
+};
+
+}  // namespace
+
+TEST_F(PatientFrame, ShownBoundAndSavedRefreshingTheList)
+{
+    Dm().ibquPatList->Open();
+    EXPECT_EQ(Dm().ibquPatList->RecordCount(), 0);
+    auto p = NewPatient();
+    IPatientFrame* frame = nullptr;
+    TfrPatient& f = Show(*p, frame);
+    EXPECT_EQ(f.parentWidget(), &host_);
+    EXPECT_EQ(f.pos(), QPoint(5, 7));
+    EXPECT_EQ(p->frPatient.data(), &f);
+    EXPECT_EQ(f.windowTitle().toStdString(), "Neuer Patient");
+    EXPECT_EQ(f.lblDateFormat->objectName(), "lblDateFormat");
+
+    EXPECT_TRUE(p->FrameEditAndSaveToDB(&Db(), Dm().ibquPatList, nullptr, false));
+    EXPECT_TRUE(p->bFrameModus);
+    EXPECT_EQ(p->EsName("Name")->ctrlEdit, f.edName);
+    EXPECT_EQ(p->EsName("Aufnahme")->ctrlEdit, f.jvdedAufnahme);
+    EXPECT_EQ(f.edName->Text(), "Muster");
+    f.edName->SetText("Rahmen");
+    f.bbtnOK->click();
+    EXPECT_EQ(finished_, std::vector<int>{1});
+    EXPECT_FALSE(p->bFrameEdit);
+    EXPECT_EQ(Seen("select vcName_ from tbPatient_"), "Rahmen");
+    EXPECT_EQ(Dm().ibquPatList->RecordCount(), 1);
+}
+
+TEST_F(PatientFrame, RejectedFieldsOrAFailedSaveKeepTheEditPending)
+{
+    auto p = NewPatient();
+    IPatientFrame* frame = nullptr;
+    TfrPatient& f = Show(*p, frame);
+    p->FrameEditAndSaveToDB(&Db(), static_cast<TIBCustomDataSet*>(nullptr), nullptr, false);
+    f.cbxGeschlecht->SetItemIndex(0);
+    f.bbtnOK->click();
+    EXPECT_TRUE(p->bFrameEdit);
+    EXPECT_EQ(boxes_.Count(), 1u);
+
+    f.cbxGeschlecht->SetItemIndex(1);
+    f.edName->SetText(std::string(80, 'N'));  // longer than the column
+    f.bbtnOK->click();
+    EXPECT_TRUE(p->bFrameEdit);
+    EXPECT_EQ(boxes_.Count(), 2u);
+    EXPECT_EQ(Seen("select count(*) from tbPatient_"), "0");
+
+    f.edName->SetText("Kurz");
+    f.bbtnOK->click();
+    EXPECT_FALSE(p->bFrameEdit);
+    EXPECT_EQ(Seen("select vcName_ from tbPatient_"), "Kurz");
+    EXPECT_EQ(finished_, (std::vector<int>{1, 1, 1}));
+}
+
+TEST_F(PatientFrame, CancelReadsThePatientAgain)
+{
+    auto p = Read(Stored());
+    IPatientFrame* frame = nullptr;
+    TfrPatient& f = Show(*p, frame);
+    EXPECT_EQ(f.windowTitle().toStdString(), "Patientendaten bearbeiten");
+    p->FrameEditAndSaveToDB(&Db(), static_cast<TDataSetList*>(nullptr), nullptr, true);
+    f.edName->SetText("Verworfen");
+    f.bbtnCancel->click();
+    EXPECT_EQ(finished_, std::vector<int>{2});
+    EXPECT_EQ(f.edName->Text(), "Muster");
+    EXPECT_FALSE(p->bFrameEdit);
+    EXPECT_EQ(Seen("select vcName_ from tbPatient_"), "Muster");
+}
+
+TEST_F(PatientFrame, ReusedForAnotherPatientItIsEmptiedFirst)
+{
+    auto erster = NewPatient(awEKG, "Erster");
+    IPatientFrame* frame = nullptr;
+    TfrPatient& f = Show(*erster, frame);
+    erster->FrameEdit();
+    f.memBemerkung->SetText("nur für den ersten");
+    auto zweiter = Read(Stored(awEKG, "Zweiter"));
+    ASSERT_TRUE(zweiter->EditFrameAnzeigen(frame, &host_, 0, 0));
+    EXPECT_EQ(&frame->Widget(), &f);
+    EXPECT_EQ(f.memBemerkung->Text(), "");
+    EXPECT_EQ(f.edName->Text(), "");
+    EXPECT_EQ(f.windowTitle().toStdString(), "Neuer Patient");  // the show step ran once
+    EXPECT_EQ(zweiter->frPatient.data(), &f);
+    zweiter->FrameEdit();
+    EXPECT_EQ(f.edName->Text(), "Zweiter");
+}
+
+TEST_F(PatientFrame, RemovedByEditFrameLoeschenOrByEdit)
+{
+    auto p = NewPatient();
+    IPatientFrame* frame = nullptr;
+    Show(*p, frame);
+    p->FrameEdit();
+    p->EditFrameLoeschen(frame);
+    EXPECT_EQ(frame, nullptr);
+    EXPECT_EQ(p->frPatient, nullptr);
+    EXPECT_FALSE(p->bFrameModus);
+    EXPECT_TRUE(host_.findChildren<TfrPatient*>().isEmpty());
+
+    Show(*p, frame);
+    p->FrameEditAndSaveToDB(&Db(), static_cast<TDataSetList*>(nullptr), nullptr, false);
+    dialogs_.On<TfmPatient>([](TfmPatient& d) { d.bbtnCancel->click(); });
+    p->Edit();
+    EXPECT_TRUE(host_.findChildren<TfrPatient*>().isEmpty());
+    EXPECT_FALSE(p->bFrameModus);
+    EXPECT_FALSE(p->bFrameEdit);
+}
+
+TEST_F(PatientFrame, ExtendedViewIsStoredUnderFrame)
+{
+    auto p = NewPatient();
+    IPatientFrame* frame = nullptr;
+    TfrPatient& f = Show(*p, frame);
+    EXPECT_EQ(f.width(), 420);
+    f.sbtnErweitert->click();
+    EXPECT_EQ(f.width(), 894);
+    EXPECT_EQ(facade_->sysParInt.at("Frame|Patient|Erweitert||"), 1);
+    EXPECT_EQ(facade_->sysParInt.count("Dlg|Patient|Erweitert||"), 0u);
+    auto q = NewPatient();
+    IPatientFrame* zweiter = nullptr;
+    TfrPatient& g = Show(*q, zweiter);
+    EXPECT_TRUE(g.sbtnErweitert->isChecked());
+    EXPECT_EQ(g.width(), 894);
+}
+
+TEST_F(PatientFrame, WithoutFacadeTheDesignLayoutShowsCompact)
+{
+    TPatient p(awVetEKG, nullptr, false);
+    TfrPatient f(&host_, &p);
+    EXPECT_EQ(f.width(), 420);
+    for (QWidget* w : {static_cast<QWidget*>(f.lbName), static_cast<QWidget*>(f.lbHName),
+                       static_cast<QWidget*>(f.lbTiername), static_cast<QWidget*>(f.lbGeburtsname),
+                       static_cast<QWidget*>(f.lbExtID), static_cast<QWidget*>(f.lbFallNr)})
+        EXPECT_FALSE(w->isHidden()) << w->objectName().toStdString();
+    EXPECT_EQ(facade_->sysParIntWrites, 0);
+}
