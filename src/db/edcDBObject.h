@@ -74,6 +74,9 @@ public:
     virtual bool WriteToStream(TStream* stream, bool bMitName, bool bPK, bool bFK, bool bVF,
                                bool bEigenschaften);
     virtual bool LoadFromStream(TStream* stream, bool bMitName, bool bNameCheck);
+    // Prints the listing of the declarations (PropertyListing.h) on the
+    // current printer; a printer error reaches the caller, the job aborted.
+    virtual void PrintEigenschaften(int flags);
     // Sets the facade on this record and, recursively, its children.
     virtual void SetedbAkt(IZuzOV* facade);
 

@@ -5,7 +5,21 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/RichEdit.h"
 #include "platform/ui/StdCtrls.h"
+
+namespace {
+
+void NurAnzeigen(TForm& dialog)
+{
+    for (const char* text : {"redBefund", "redDiagnose", "redMedikation", "redKommentar"})
+        DialogControl<TRichEdit>(dialog, text).setReadOnly(true);
+    DialogControl<TEdit>(dialog, "edBefundetDurch").setReadOnly(true);
+    DialogControl<TCheckBox>(dialog, "cbxBefundet").setEnabled(false);
+    DialogControl<TCheckBox>(dialog, "cbxPathologisch").setEnabled(true);
+}
+
+}  // namespace
 
 TRecordDialogEdit BefundDialogEdit()
 {
@@ -17,6 +31,14 @@ TRecordDialogEdit BefundDialogEdit()
              {"Befundet", "cbxBefundet"},
              {"BefundetDurch", "edBefundetDurch"},
              {"Pathologisch", "cbxPathologisch"}}};
+}
+
+TRecordDialogEdit BefundAnzeigeEdit()
+{
+    TRecordDialogEdit edit = BefundDialogEdit();
+    edit.prepare = NurAnzeigen;
+    edit.readBack = false;
+    return edit;
 }
 
 void BefundetAmFuellen(TDBObject& record, QWidget& dialog)

@@ -22,6 +22,9 @@ bool BefundFelderLesen(TDBObject& record, TForm* fmParAusw);
 // The dialog and the bindings of Befund, Diagnose, Medikation, Kommentar,
 // Befundet, BefundetDurch and Pathologisch.
 TRecordDialogEdit BefundDialogEdit();
+// The same dialog showing stored findings once: texts and signer read-only,
+// "Befundet" disabled, "Pathologisch" enabled; nothing is read back.
+TRecordDialogEdit BefundAnzeigeEdit();
 // Shows the date of signing in its display format; errors are shown.
 void BefundetAmFuellen(TDBObject& record, QWidget& dialog);
 // Reads it back; an unreadable date is shown and gives false, unchanged.

@@ -14,6 +14,7 @@ const StringTable kTexts{{kTextRuheEKG, "Ruhe-EKG"},
                          {kTextSmoker, "SMOKER-Untersuchung"},
                          {kTextIPNTest, "IPN-Test"},
                          {kTextLaktatTest, "Laktat-Test"},
+                         {kTextArchivUntersuchung, "Archiv-Untersuchung"},
                          {kTextRuheEKGNK, "Ruhe-EKG (Nihon Kohden)"}};
 
 }  // namespace

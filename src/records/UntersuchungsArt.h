@@ -14,6 +14,7 @@ inline constexpr int kTextBGA = 15195;
 inline constexpr int kTextSmoker = 15196;
 inline constexpr int kTextIPNTest = 15325;
 inline constexpr int kTextLaktatTest = 15326;
+inline constexpr int kTextArchivUntersuchung = 15327;
 inline constexpr int kTextRuheEKGNK = 15398;
 
 // The text of one of these numbers.

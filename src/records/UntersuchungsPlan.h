@@ -3,6 +3,7 @@
 // children in their order and the progress percentages between the steps.
 // A percentage of kKeinSchritt means that no report is made at that point.
 
+#include <functional>
 #include <vector>
 
 #include "platform/rtl/Strings.h"
@@ -48,6 +49,12 @@ struct TULesePlan {
     int nVorEreignis = kKeinSchritt;
     int nNachEreignis = kKeinSchritt;
     std::vector<TULeseSchritt> schritte;
+    // Runs a child's read (the second argument) with what a kind does
+    // around it; none: the child is read plainly.
+    std::function<void(TDBObject& child, const std::function<void()>& read)> umLesen;
+    // With a database: runs once the transaction is released, also after a
+    // failed read, before the report of 100.
+    std::function<void()> nachFreigabe;
 };
 
 // One step of an update: a record that rewrites its row, or (record null) a

@@ -61,6 +61,11 @@ protected:
     }
 
 private:
+    // The read of CompositeRead inside its transaction.
+    bool ReadInTransaction(TIBDatabase* db, TIBTransaction* tr, const AnsiString& action,
+                           const AnsiString& name, const TULesePlan& plan);
+    void ReadChild(TDBObject& child, const AnsiString& key, const TULesePlan& plan,
+                   TIBDatabase* db, TIBTransaction* tr);
     void Report(const AnsiString& action, const AnsiString& name, int percent);
     void InsertEventRow(TIBDatabase* db, TIBTransaction* tr, const AnsiString& key);
 };

@@ -151,37 +151,57 @@ bool TUntersuchung::CompositeRead(TIBDatabase* db, TIBTransaction* tr, const Ans
     bool ok = false;
     if (db) {
         Report(action, name, plan.nMitDB);
-        TRecordTransaction t(*this, db, tr);
-        ok = RunOrAbandon(t, [&] {
-            t.Start();
-            Report(action, name, plan.nNachStart);
-            const std::vector<std::string> childKeys =
-                LookUpChildKeys(plan, name, VarToStr(ePK->vWert), db, t.Get());
-            Report(action, name, plan.nVorEreignis);
-            ReadRow(*this, [&] { return TDBObject::ReadFromDB(db, t.Get()); });
-            Report(action, name, plan.nNachEreignis);
-            for (std::size_t i = 0; i < plan.schritte.size(); ++i) {
-                const TULeseSchritt& s = plan.schritte[i];
-                if (s.bMasse && bNurBefund)
-                    continue;
-                // "*": the child was never stored and stays a new record.
-                if (childKeys[i] == "*") {
-                    s.child->ePK->vWert = Variant("NEWSUR");
-                    s.child->bNeu = true;
-                } else {
-                    s.child->ePK->vWert = Variant(childKeys[i]);
-                    ReadRow(*s.child, [&] { return s.child->ReadFromDB(db, t.Get()); });
-                }
-                if (s.bNachrichten)
-                    ProcessMessages();
-                Report(action, name, bNurBefund ? s.nProzentNurBefund : s.nProzent);
-            }
-        });
-        if (ok)
-            bNeu = false;
+        ok = ReadInTransaction(db, tr, action, name, plan);
+        if (plan.nachFreigabe)
+            plan.nachFreigabe();
     }
     Report(action, name, 100);
     return ok;
+}
+
+bool TUntersuchung::ReadInTransaction(TIBDatabase* db, TIBTransaction* tr,
+                                      const AnsiString& action, const AnsiString& name,
+                                      const TULesePlan& plan)
+{
+    TRecordTransaction t(*this, db, tr);
+    const bool ok = RunOrAbandon(t, [&] {
+        t.Start();
+        Report(action, name, plan.nNachStart);
+        const std::vector<std::string> childKeys =
+            LookUpChildKeys(plan, name, VarToStr(ePK->vWert), db, t.Get());
+        Report(action, name, plan.nVorEreignis);
+        ReadRow(*this, [&] { return TDBObject::ReadFromDB(db, t.Get()); });
+        Report(action, name, plan.nNachEreignis);
+        for (std::size_t i = 0; i < plan.schritte.size(); ++i) {
+            const TULeseSchritt& s = plan.schritte[i];
+            if (s.bMasse && bNurBefund)
+                continue;
+            ReadChild(*s.child, childKeys[i], plan, db, t.Get());
+            if (s.bNachrichten)
+                ProcessMessages();
+            Report(action, name, bNurBefund ? s.nProzentNurBefund : s.nProzent);
+        }
+    });
+    if (ok)
+        bNeu = false;
+    return ok;
+}
+
+void TUntersuchung::ReadChild(TDBObject& child, const AnsiString& key, const TULesePlan& plan,
+                              TIBDatabase* db, TIBTransaction* tr)
+{
+    // "*": the child was never stored and stays a new record.
+    if (key == "*") {
+        child.ePK->vWert = Variant("NEWSUR");
+        child.bNeu = true;
+        return;
+    }
+    child.ePK->vWert = Variant(key);
+    const auto read = [&] { ReadRow(child, [&] { return child.ReadFromDB(db, tr); }); };
+    if (plan.umLesen)
+        plan.umLesen(child, read);
+    else
+        read();
 }
 
 bool TUntersuchung::CompositeUpdate(TIBDatabase* db, TDataSetList* datasets, TIBTransaction* tr,

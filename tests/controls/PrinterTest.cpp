@@ -12,12 +12,8 @@
 
 #include "controls/VEviveer.h"
 #include "platform/sys/Registry.h"
+#include "support/PdfPages.h"
 #include "support/SettingsFixture.h"
-
-#ifdef ORVANO_HAVE_POPPLER
-#include <poppler-document.h>
-#include <poppler-page.h>
-#endif
 
 namespace {
 
@@ -41,31 +37,6 @@ protected:
     TempDir out_;
     std::string pdf_ = out_.File("druck.pdf");
 };
-
-#ifdef ORVANO_HAVE_POPPLER
-struct PrintedText {
-    std::string text;
-    double leftMm, topMm;
-};
-
-std::vector<std::vector<PrintedText>> ReadPages(const std::string& file)
-{
-    std::unique_ptr<poppler::document> doc(poppler::document::load_from_file(file));
-    if (!doc)
-        return {};
-    std::vector<std::vector<PrintedText>> pages;
-    for (int i = 0; i < doc->pages(); ++i) {
-        std::unique_ptr<poppler::page> page(doc->create_page(i));
-        auto& boxes = pages.emplace_back();
-        for (const poppler::text_box& box : page->text_list()) {
-            const auto utf8 = box.text().to_utf8();
-            boxes.push_back({std::string(utf8.begin(), utf8.end()), box.bbox().left() * 25.4 / 72,
-                             box.bbox().top() * 25.4 / 72});
-        }
-    }
-    return pages;
-}
-#endif
 
 } // namespace
 

@@ -25,6 +25,7 @@
 #include "platform/ui/RichEdit.h"
 #include "platform/ui/ScrollBox.h"
 #include "platform/ui/StdCtrls.h"
+#include "records/edcArchivParAusw.h"
 #include "records/edcPatADat.h"
 #include "records/edcPatient.h"
 #include "records/edcUParAusw.h"
@@ -42,9 +43,11 @@ void WriteSetting(const char* name, int value)
     reg.WriteInteger(name, value);
 }
 
-class Findings : public SettingsFixture {
+// A findings record of an examination with the facade, and its edit.
+template <class Record>
+class FindingsOf : public SettingsFixture {
 protected:
-    Findings()
+    FindingsOf()
     {
         RegisterRecordDialogs();
         ausw_.usUntersuchung = &exam_;
@@ -62,10 +65,12 @@ protected:
 
     FakeZuzOV facade_;
     TUntersuchung exam_{"QSPATIENT1", nullptr};
-    TUParAusw ausw_;
+    Record ausw_;
     TModalRunner dialogs_;
     TMessageBoxRecorder boxes_;
 };
+
+using Findings = FindingsOf<TUParAusw>;
 
 const char* const kBound[] = {"Befund", "Diagnose", "Medikation", "Kommentar",
                               "Befundet", "BefundetDurch", "Pathologisch"};
@@ -386,6 +391,41 @@ TEST_F(FindingsDialog, EnlargingTheDialogFollowsnKMBDFormMax)
     WriteSetting("nKMBDFormMax", 2);
     f = Shown();
     EXPECT_TRUE(f->windowState() & Qt::WindowMaximized);
+}
+
+// The findings of an archived examination are shown once, not edited.
+using ArchivedFindings = FindingsOf<TArchivParAusw>;
+
+TEST_F(ArchivedFindings, AreShownOnceReadOnlyExceptPathologisch)
+{
+    Fill(*ausw_.EsName("Befund"), "{\\rtf1 Sinusrhythmus\\par}");
+    V("Befundet") = Variant(int32_t(1));
+    V("BefundetAm") = Variant(March12());
+    V("BefundetDurch") = Variant("Dr. Weiß");
+    for (TModalResult button : {mrOk, mrCancel}) {
+        EXPECT_EQ(Edit({[&](TfmParAusw& f) {
+                      for (TRichEdit* text : {f.redBefund, f.redDiagnose, f.redMedikation, f.redKommentar})
+                          EXPECT_TRUE(text->isReadOnly()) << text->objectName().toStdString();
+                      EXPECT_TRUE(f.edBefundetDurch->isReadOnly());
+                      EXPECT_EQ(f.redBefund->Text(), "Sinusrhythmus");
+                      EXPECT_EQ(f.edBefundetDurch->Text(), "Dr. Weiß");
+                      EXPECT_EQ(f.edBefundetAm->Text(), "12.03.2016 14:05");
+                      EXPECT_TRUE(f.cbxBefundet->Checked());
+                      EXPECT_FALSE(f.cbxBefundet->isEnabled());
+                      EXPECT_TRUE(f.cbxPathologisch->isEnabled());
+                      f.cbxPathologisch->SetChecked(true);
+                      (button == mrOk ? f.bbtnOK : f.bbtnCancel)->click();
+                  }}),
+                  button);
+    }
+    EXPECT_EQ(dialogs_.Shown().size(), 2u);
+    // The record reads nothing back itself.
+    EXPECT_FALSE(V("Pathologisch").AsBool());
+    EXPECT_EQ(V("Befundet").VarType(), varInteger);
+    EXPECT_EQ(ausw_.fmParAusw, nullptr);
+    for (const char* name : kBound)
+        EXPECT_EQ(ausw_.EsName(name)->ctrlEdit, nullptr) << name;
+    EXPECT_EQ(boxes_.Count(), 0u);
 }
 
 } // namespace

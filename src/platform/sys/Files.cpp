@@ -73,6 +73,76 @@ bool CopyFile(const std::string& from, const std::string& to, bool failIfExists)
     return fs::copy_file(from, to, opt, ec) && !ec;
 }
 
+namespace {
+
+class TFd {
+public:
+    explicit TFd(int fd) : fd_(fd) {}
+    ~TFd()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    TFd(const TFd&) = delete;
+    TFd& operator=(const TFd&) = delete;
+    int Get() const { return fd_; }
+    // Closes now; false when the close reports an error.
+    bool Close()
+    {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+// Copies what remains of in to out; false with errno on failure.
+bool CopyBytes(int in, int out)
+{
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(in, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return got == 0;
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t n = ::write(out, buffer + done, std::size_t(got - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            done += n;
+        }
+    }
+}
+
+} // namespace
+
+void CopyFileOwnerOnly(const std::string& from, const std::string& to)
+{
+    const TFd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+    if (in.Get() < 0)
+        throw EFOpenError(Format("Datei %s kann nicht geöffnet werden: %s", from.c_str(), std::strerror(errno)));
+    // A new file of our own: never one that someone else placed there.
+    ::unlink(to.c_str());
+    TFd out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (out.Get() < 0)
+        throw EFCreateError(Format("Datei %s kann nicht erstellt werden: %s", to.c_str(), std::strerror(errno)));
+    bool ok = ::fchmod(out.Get(), 0600) == 0 && CopyBytes(in.Get(), out.Get());
+    int err = errno;
+    if (!out.Close() && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        ::unlink(to.c_str());
+        throw EWriteError(Format("Datei %s kann nicht geschrieben werden: %s", to.c_str(), std::strerror(err)));
+    }
+}
+
 int64_t FileSize(const std::string& path)
 {
     struct stat st {};

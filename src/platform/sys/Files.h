@@ -14,6 +14,10 @@ bool RenameFile(const std::string& from, const std::string& to);
 bool MoveFileNoReplace(const std::string& from, const std::string& to);
 // Copies a file; false when it fails or to exists and failIfExists.
 bool CopyFile(const std::string& from, const std::string& to, bool failIfExists);
+// Copies a file to a new file that only its owner may read and write
+// (0600), replacing a file of that name; EFCreateError, EFOpenError or
+// EWriteError on failure, leaving no partial copy.
+void CopyFileOwnerOnly(const std::string& from, const std::string& to);
 int64_t FileSize(const std::string& path);  // -1 when missing
 
 // Path parts; both '/' and '\' count as delimiters.

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 
+#include "platform/rtl/Exception.h"
 #include "platform/sys/DebugTrace.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/Paths.h"
@@ -22,6 +25,22 @@ TEST(FileNames, PartsOfAPath)
     EXPECT_EQ(ExtractFileExt("/a.b/c"), "");
     EXPECT_EQ(ChangeFileExt("/t/EDB1.TMP", ".PDF"), "/t/EDB1.PDF");
     EXPECT_EQ(IncludeTrailingPathDelimiter("/t"), "/t/");
+}
+
+TEST(FileCopy, OwnerOnlyCopyReplacesAFileAndLeavesNothingOnFailure)
+{
+    TempDir dir;
+    const std::string from = dir.File("quelle"), to = dir.File("kopie");
+    WriteFileAtomic(from, "Inhalt", 0644);
+    WriteFileAtomic(to, "alt und länger", 0644);
+    CopyFileOwnerOnly(from, to);
+    EXPECT_EQ(ReadFileBytes(to), "Inhalt");
+    struct stat st {};
+    ASSERT_EQ(::stat(to.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_THROW(CopyFileOwnerOnly(dir.File("fehlt"), to), EFOpenError);
+    EXPECT_THROW(CopyFileOwnerOnly(from, dir.File("fehlt/kopie")), EFCreateError);
+    EXPECT_FALSE(FileExists(dir.File("fehlt/kopie")));
 }
 
 TEST(SettingsFolderChoice, FollowsTheEnvironment)

@@ -1,5 +1,7 @@
 #include "KindsFixture.h"
 
+#include "records/edcArchivParAufn.h"
+#include "records/edcArchivParAusw.h"
 #include "records/edcUTrDat.h"
 #include "training/edcUlastprofil.h"
 
@@ -15,8 +17,16 @@ void KindsTest::Link(TUntersuchung& u)
 
 void KindsTest::Mark(TDBObject& r, const std::string& tag)
 {
-    if (dynamic_cast<TBlobDaten*>(&r))
-        Fill(*r.EsName("Inhalt"), tag);
+    if (dynamic_cast<TBlobDaten*>(&r)) {
+        // An archived document is read-only once read.
+        TEigenschaft& inhalt = *r.EsName("Inhalt");
+        if (inhalt.bReadOnly)
+            inhalt.SetbReadOnly(false);
+        Fill(inhalt, tag);
+    } else if (dynamic_cast<TArchivParAufn*>(&r))
+        r.EsName("OrgUSur")->vWert = Variant(tag);
+    else if (dynamic_cast<TArchivParAusw*>(&r))
+        Fill(*r.EsName("Diagnose"), tag);
     else if (dynamic_cast<TUParAufn*>(&r))
         r.EsName("Gerätetyp")->vWert = Variant(tag);
     else if (dynamic_cast<TUParAusw*>(&r))
@@ -35,6 +45,10 @@ std::string KindsTest::Marked(TDBObject& r)
         return Content(*r.EsName("Inhalt"));
     if (dynamic_cast<TUParAufn*>(&r))
         return VarToStr(r.EsName("Gerätetyp")->vWert);
+    if (dynamic_cast<TArchivParAufn*>(&r))
+        return VarToStr(r.EsName("OrgUSur")->vWert);
+    if (dynamic_cast<TArchivParAusw*>(&r))
+        return Content(*r.EsName("Diagnose"));
     if (dynamic_cast<TUParAusw*>(&r))
         return Content(*r.EsName("Diagnose"));
     if (dynamic_cast<TUTrDat*>(&r))
@@ -63,7 +77,7 @@ std::vector<std::string> KindsTest::Objects() const
 std::string KindsTest::ChildRows(const std::string& eventKey)
 {
     std::string n = Seen("select count(*) from tbPatEreignis_ where vcSurrogat_ = '" + eventKey + "'");
-    for (const char* t : {"tbUParAufn_", "tbUParAusw_", "tbBlobs_", "tbUTrDat_", "tbULastProfil_"})
+    for (const char* t : kChildTables)
         n += " " + Seen(std::string("select count(*) from ") + t + " where vcPatEreignisSur_ = '" +
                         eventKey + "'");
     return n;

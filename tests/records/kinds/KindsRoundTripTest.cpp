@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "KindsFixture.h"
+#include "records/edcArchivUntersuchung.h"
 #include "records/edcBelastungsEKG.h"
 #include "records/edcRhythmusEKG.h"
 #include "records/edcRuheEKG.h"
@@ -85,6 +86,19 @@ const KindCase kKinds[] = {
      {0, 5, 10, 25, 55, 65, 95, 100},
      {0, 15, 45, 65, 95, 100},
      {30, 100}},
+    {"Archiv",
+     [](const AnsiString& p, TdmPat* dm) -> std::unique_ptr<TUntersuchung> {
+         return std::make_unique<TArchivUntersuchung>(p, dm, "");
+     },
+     "Archiv-Untersuchung", "UARCHIV",
+     {"UARCHIVPARAUFN", "UARCHIVPARAUSW", "UARCHIVPDF"},
+     {false, true, true, false},
+     {false, false, true},
+     {0, 5, 15, 15, 30, 50, 90, 100},
+     {0, 5, 10, 15, 30, 70, 95, 100},
+     {0, 5, 10, 15, 60, 95, 100},
+     {0, 5, 50, 90, 100},
+     {30, 100}},
     {"Spirometrie",
      [](const AnsiString& p, TdmPat* dm) -> std::unique_ptr<TUntersuchung> {
          return std::make_unique<TSpirometrie>(p, dm, pcpSpirometrie);
@@ -130,11 +144,7 @@ protected:
     }
     std::unique_ptr<TUntersuchung> Read(const std::string& key, bool findingsOnly = false)
     {
-        auto r = New();
-        r->ePK->vWert = Variant(key);
-        r->bNurBefund = findingsOnly;
-        EXPECT_TRUE(r->ReadFromDB(&Db(), nullptr)) << (boxes_.Count() ? boxes_.Last().Text : "");
-        return r;
+        return ReadBack(New(), key, findingsOnly);
     }
 };
 
@@ -171,7 +181,7 @@ TEST_P(Kinds, StoresReadsBackAndDeletesTheWholeExamination)
 
     ASSERT_TRUE(r->DeleteFromDB(&Db(), static_cast<TDataSetList*>(nullptr), nullptr));
     EXPECT_EQ(Percents(), k.remove);
-    EXPECT_EQ(ChildRows(key), "0 0 0 0 0 0");
+    EXPECT_EQ(ChildRows(key), "0 0 0 0 0 0 0 0");
     EXPECT_EQ(Seen("select count(*) from tbUEreignis_"), "0");
 }
 
@@ -216,7 +226,7 @@ TEST_P(Kinds, CreatorChangeReachesEveryRecord)
     ASSERT_TRUE(r->ChangeCreateUserDate(&Db(), nullptr));
     EXPECT_EQ(Seen("select count(*) from tbPatEreignis_ where vcCreateUser_ = 'QUELLE'"), "1");
     int changed = 0;
-    for (const char* t : {"tbUParAufn_", "tbUParAusw_", "tbBlobs_", "tbUTrDat_", "tbULastProfil_"})
+    for (const char* t : kChildTables)
         changed += std::stoi(Seen(std::string("select count(*) from ") + t +
                                   " where vcCreateUser_ = 'QUELLE'"));
     EXPECT_EQ(changed, int(GetParam().childCodes.size()));

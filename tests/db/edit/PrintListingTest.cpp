@@ -1,0 +1,195 @@
+// The listing of a record's declarations and its print into the PDF file
+// of the printer's setting.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "controls/VEviveer.h"
+#include "db/PropertyListing.h"
+#include "db/TestRecords.h"
+#include "platform/sys/Files.h"
+#include "platform/sys/Registry.h"
+#include "support/PdfPages.h"
+#include "support/SettingsFixture.h"
+
+namespace {
+
+const std::string kPlus(60, '+'), kMinus(60, '-'), kDots(59, '.');
+
+// Forty plain properties.
+class TVierzig : public TDBObject {
+public:
+    TVierzig() : TDBObject(nullptr)
+    {
+        asTabellenname = "tbVierzig_";
+        for (int i = 1; i <= 40; ++i)
+            AddEigenschaft(Plain(("Wert" + std::to_string(i)).c_str(),
+                                 ("nWert" + std::to_string(i) + "_").c_str()));
+        BuildQuerySQL();
+    }
+};
+
+TEST(PropertyListing, AttributeLinesFollowTheFlagBits)
+{
+    TSmallRecord r;
+    r.EsName("Name")->bMussfeld = true;
+    r.EsName("Name")->asFormat = "dd/mm/yyyy";
+    const std::vector<std::string> all = {
+        kPlus,
+        "Klasse: TSmallRecord",
+        "Tabellenname: tbSmall_",
+        kMinus,
+        "Primary Key: ",
+        kMinus,
+        "Nummer: 0 Name: Surrogat",
+        "Blob: Nein Mussfeld: Nein Format: ",
+        "ResID: -1 Bezeichner:",
+        "Feldname: vcSurrogat_ Parametername: vcSurrogat_",
+        kDots,
+        kMinus,
+        "Foreign Keys: ",
+        kMinus,
+        "Nummer: 0 Name: FKPatient",
+        "Blob: Nein Mussfeld: Nein Format: ",
+        "ResID: -1 Bezeichner:FKPatient",
+        "Feldname: vcPatSur_ Parametername: vcPatSur_",
+        kDots,
+        kMinus,
+        "Eigenschaften: ",
+        kMinus,
+        "Nummer: 0 Name: Name",
+        "Blob: Nein Mussfeld: Ja Format: dd/mm/yyyy",
+        "ResID: -1 Bezeichner:Name",
+        "Feldname: vcName_ Parametername: vcName_",
+        kDots,
+        "Nummer: 1 Name: Wert",
+        "Blob: Nein Mussfeld: Nein Format: ",
+        "ResID: -1 Bezeichner:Wert",
+        "Feldname: nWert_ Parametername: nWert_",
+        kDots,
+    };
+    EXPECT_EQ(PropertyListing(r, 15), all);
+    // Each bit alone keeps its own line of every property; 0 keeps none.
+    const auto attribute = [](const std::string& line) {
+        const char* const starts[] = {"Nummer:", "Blob:", "ResID:", "Feldname:"};
+        for (int bit = 0; bit < 4; ++bit)
+            if (line.rfind(starts[bit], 0) == 0)
+                return 1 << bit;
+        return 0;
+    };
+    for (int flags : {0, 1, 2, 4, 8}) {
+        std::vector<std::string> expected;
+        for (const std::string& line : all)
+            if (attribute(line) == 0 || attribute(line) == flags)
+                expected.push_back(line);
+        EXPECT_EQ(PropertyListing(r, flags), expected) << flags;
+    }
+}
+
+class PrintedListing : public SettingsFixture {
+protected:
+    void SetUp() override { PrintTo(pdf_); }
+
+    static void PrintTo(const std::string& file)
+    {
+        TRegistry reg(HKEY_CURRENT_USER);
+        ASSERT_TRUE(reg.OpenKey(kVEviveKey, true));
+        reg.WriteString(kVEvivePdfFile, file);
+    }
+
+    TempDir out_;
+    std::string pdf_ = out_.File("liste.pdf");
+};
+
+#ifdef ORVANO_HAVE_POPPLER
+// The printed lines of every page.
+std::vector<std::vector<PrintedLine>> PrintedLines(const std::string& file)
+{
+    std::vector<std::vector<PrintedLine>> pages;
+    for (const auto& words : ReadPages(file))
+        pages.push_back(PageLines(words));
+    return pages;
+}
+
+// A listing line as the printed words show it: no trailing blank.
+std::string AsPrinted(std::string line)
+{
+    while (!line.empty() && line.back() == ' ')
+        line.pop_back();
+    return line;
+}
+
+TEST_F(PrintedListing, FlagsChooseTheLinesOfOnePage)
+{
+    for (int flags : {15, 0}) {
+        TSmallRecord r;
+        r.PrintEigenschaften(flags);
+        const auto pages = PrintedLines(pdf_);
+        ASSERT_EQ(pages.size(), 1u) << flags;
+        std::vector<std::string> printed, expected;
+        for (const PrintedLine& line : pages[0])
+            printed.push_back(line.text);
+        for (const std::string& line : PropertyListing(r, flags))
+            expected.push_back(AsPrinted(line));
+        EXPECT_EQ(printed, expected) << flags;
+        // 20 mm margins: the first line at the top-left margin corner.
+        EXPECT_NEAR(pages[0].front().topMm, 20, 1.5);
+    }
+}
+
+TEST_F(PrintedListing, LongListingContinuesOnNewPagesAboveThePageHeight)
+{
+    // The page height and line advance of a printer set up as the listing's.
+    int pageHeight = 0, advance = 0;
+    {
+        TVEvive probe(nullptr);
+        probe.Canvas()->Font().Name = "Courier New";
+        probe.Canvas()->Font().SetSize(12);
+        probe.SetScaling(pscMetric100);
+        probe.MarginLeft = probe.MarginRight = probe.MarginTop = probe.MarginBottom = 2000;
+        probe.BeginDoc();
+        pageHeight = probe.PageHeight();
+        advance = std::abs(probe.Canvas()->Font().Height());
+        probe.EndDoc();
+    }
+    ASSERT_GT(advance, 0);
+    // A line is printed at y while y < pageHeight.
+    const std::size_t perPage = std::size_t((pageHeight + advance - 1) / advance);
+
+    TVierzig r;
+    r.PrintEigenschaften(15);
+    const std::vector<std::string> listing = PropertyListing(r, 15);
+    const auto pages = PrintedLines(pdf_);
+    ASSERT_GE(pages.size(), 2u);
+    ASSERT_EQ(pages.size(), (listing.size() + perPage - 1) / perPage);
+    std::vector<std::string> printed;
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        EXPECT_EQ(pages[p].size(), std::min(perPage, listing.size() - p * perPage)) << p;
+        EXPECT_NEAR(pages[p].front().topMm, 20, 1.5) << p;
+        for (const PrintedLine& line : pages[p])
+            printed.push_back(line.text);
+    }
+    std::vector<std::string> expected;
+    for (const std::string& line : listing)
+        expected.push_back(AsPrinted(line));
+    EXPECT_EQ(printed, expected);
+}
+#endif
+
+TEST_F(PrintedListing, PrinterFailureReachesTheCallerAndLeavesNoJob)
+{
+    const std::string unwritable = out_.File("fehlt/liste.pdf");
+    PrintTo(unwritable);
+    TSmallRecord r;
+    EXPECT_THROW(r.PrintEigenschaften(15), EPrinter);
+    EXPECT_FALSE(FileExists(unwritable));
+    // Nothing is left open: the next listing prints.
+    PrintTo(pdf_);
+    r.PrintEigenschaften(15);
+    EXPECT_GT(FileSize(pdf_), 0);
+}
+
+}  // namespace
