@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,10 +22,12 @@
 
 class ILZEKGHost;
 class TBlobDaten;
+class TEKGEreignis;
 class TEKGEreignisList;
 class TEKGEreignisListList;
 class TEKGKomplexList;
 class TEKGKomplexListList;
+class THESInterpretation;
 class THRVCalculator;
 class TLZEKGHES;
 class TLZEKGParAufn;
@@ -228,7 +231,53 @@ public:
     // the all-events list, or null.
     virtual TEKGEreignisList* ErzeugeStreifenToPrint(TLZEKGStreifenArten arten);
 
+    // --- interpretation library (edcLZEKGHESImport.cpp) -----------------------
+    // The host's interpretation driver, or null without one.
+    THESInterpretation* GethlsAnalyse() const;
+    // Long-term run of the interpretation library on the signal, then its
+    // beat table into the main list; the two flags are not used. The signal
+    // and the archive's files are coupled back on every path. False, with
+    // the reason in GetasHESFehler() and in the error box, when there is no
+    // driver, a file cannot be handed over, the run fails or a result file
+    // cannot be read.
+    virtual bool HESAnalyse(bool bUnbenutzt1, bool bUnbenutzt2);
+    const AnsiString& GetasHESFehler() const { return asHESFehler_; }
+    // Appends the beats of the beat table with the ST values of the ST file
+    // to the main list. Raises when a file cannot be opened.
+    void HESBeatTable2KomplexListe();
+    // Events of the chosen kinds that the library reports (23 and 24) from
+    // the event table with heart rates from the QT file. False when no chosen
+    // kind has a library code, or on an error.
+    bool HESEreignisse2EreignisListe(TEKGEreignisArten arten);
+    // Moves event index of the kind-23 list to the kind-24 list.
+    bool HESChangeCVFF2VFF(int index);
+    // Hands the signal's file over (its place, flags and position kept; a
+    // signal in memory is first put into a file) and gives the property an
+    // empty file; false, with the error box, when that cannot be done.
+    bool EntkoppeleRohdatenFile();
+    // Puts the signal property back on its file with its flags and position.
+    void KoppeleRohdatenFile();
+    // The raw header image into the archive's "RHeader".
+    void RohdatenHeaderSchreiben();
+    // Wait before the library run, in ms.
+    int nHESWarteZeitMS = 2000;
+
+    // --- patient events (edcLZEKGPatEvents.cpp) --------------------------------
+    // The recorder's markers: count and positions into the raw header's
+    // block of the signal (when it has one), and the whole block with the
+    // texts into the archive's "PatEvents". Errors are swallowed.
+    void SetzePatEventData(const int* anPositionen, int nAnzahl, const TStringList* slTexte);
+    // Patient events (kind 96) from the stored markers.
+    bool PatEvents2EreignisListe();
+
 protected:
+    // Hands a new event to the all-events list (which owns it) and adds it
+    // to the list of its kind. Raises when there is no all-events list.
+    void EreignisAufnehmen(std::unique_ptr<TEKGEreignis> e);
+    // Heart rate of a patient event from the beats at its begin and end
+    // (rounded up); 0 without two beats apart.
+    int PatEventHF(int nVon, int nBis);
+
     // Recording length in days (end - begin of the recording), limited to
     // 0..31: the room reserved for lists.
     double AufzeichnungsTage();
@@ -241,4 +290,15 @@ private:
     int nBytesProPunkt_ = -1;
     int nAbtastRate_ = 0;
     double dMVPerDigit_ = 0.0;
+
+    AnsiString asHESFehler_;
+    // The signal property while its file is with the library.
+    struct TRohdatenKopplung {
+        AnsiString asDatei;
+        int64_t nPosition = 0;
+        uint8_t nSpeicherort = 0;
+        bool bTempFile = false;
+        bool bReadOnly = false;
+    };
+    std::optional<TRohdatenKopplung> rohdatenKopplung_;  // empty while coupled
 };

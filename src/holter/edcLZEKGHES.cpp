@@ -5,7 +5,6 @@
 
 #include "db/ErrorBox.h"
 #include "db/RawFileRef.h"
-#include "holter/LZEKGHost.h"
 #include "holter/edcLZEKG.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Stream.h"
@@ -169,6 +168,5 @@ AnsiString TLZEKGHES::ErzeugePacerSpikesFile(const int* spikes, int count, int s
 THESInterpretation* TLZEKGHES::GethlsAnalyse()
 {
     auto* lzekg = dynamic_cast<TLangzeitEKG*>(usUntersuchung);
-    ILZEKGHost* host = lzekg ? lzekg->GetedbOwner() : nullptr;
-    return host ? host->GethlsAnalyse() : nullptr;
+    return lzekg ? lzekg->GethlsAnalyse() : nullptr;
 }

@@ -41,10 +41,11 @@ public:
     // The owner's interpretation driver, or null.
     THESInterpretation* GethlsAnalyse();
 
-private:
-    // Working folder + FileName + extension; raises unless FileName is a
-    // bare file name.
+    // Working folder + FileName + extension: the file of that kind. Raises
+    // unless FileName is a bare file name.
     AnsiString DateiName(const AnsiString& extension);
+
+private:
     void FilesFreigeben();
 
     std::unique_ptr<TPrivateTempFolder> folder_;

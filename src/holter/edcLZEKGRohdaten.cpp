@@ -122,13 +122,8 @@ void TLangzeitEKG::SetzeHeaderSonderDatenAufnPar(const AnsiString& asGeraet, int
     lzrhHeader = h;
     if (!bHES)
         return;
-    if (TStream* rheader = lzekgHES->EsName("RHeader")->stmAktuell) {
-        const auto bytes = RohdatenHeaderBytes(h);
-        rheader->SetPosition(0);
-        rheader->WriteBuffer(bytes.data(), bytes.size());
-    }
-    ILZEKGHost* host = GetedbOwner();
-    THESInterpretation* driver = host ? host->GethlsAnalyse() : nullptr;
+    RohdatenHeaderSchreiben();
+    THESInterpretation* driver = GethlsAnalyse();
     TPatient* p = patLZEKGAkt;
     if (!driver || !p)
         return;
@@ -213,6 +208,15 @@ void TLangzeitEKG::SetzePacerData(const int* anSpikes, int nAnzahl)
         lzekgHES->ErzeugePacerSpikesFile(anSpikes, nAnzahl, lzrhHeader.nAbtastRate,
                                          ExtID(patLZEKGAkt));
     } catch (const std::exception&) {
+    }
+}
+
+void TLangzeitEKG::RohdatenHeaderSchreiben()
+{
+    if (TStream* rheader = lzekgHES->EsName("RHeader")->stmAktuell) {
+        const auto bytes = RohdatenHeaderBytes(lzrhHeader);
+        rheader->SetPosition(0);
+        rheader->WriteBuffer(bytes.data(), bytes.size());
     }
 }
 
