@@ -49,6 +49,12 @@ public:
 
     // The anamnesis of the patient changed; fires the host's event when set.
     virtual void DiagnostikDatenChanged(const std::string& patientKey) = 0;
+    // The host exports the patient's training parameters.
+    virtual void TrainingsDatenExport(const std::string& patientKey) = 0;
+    // The host assigns an ECG to the patient; left and top place its dialog
+    // (-999999: centred).
+    virtual void EKGZuordnen(const std::string& patientName, const std::string& patientKey,
+                             unsigned int chipCard, int left, int top) = 0;
 
     // Record-changed notifications towards the host program.
     virtual void PatRecordInserted(const std::string& key) = 0;

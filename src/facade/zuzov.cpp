@@ -125,7 +125,7 @@ void TZuzOV::DBProgress(const std::string& asString1, const std::string& asStrin
 }
 
 void TZuzOV::DiagnostikDatenChanged(const std::string& asPatSur) { Fire(OnDiagnostikDatenChanged, this, asPatSur); }
-void TZuzOV::TrainingsDatenExport(std::string asPatSur) { Fire(OnTrainingsDatenExport, this, asPatSur); }
+void TZuzOV::TrainingsDatenExport(const std::string& asPatSur) { Fire(OnTrainingsDatenExport, this, asPatSur); }
 
 void TZuzOV::TrainingsDatenChanged(std::string asPatSur, TPatTrKDat* ptkdAkt)
 {
@@ -162,7 +162,7 @@ void TZuzOV::ChipKarteSchreiben(std::string asPatName, std::string asPatSur, uns
     Fire(OnChipKarteSchreiben, this, asPatName, asPatSur, unCCID, nFormLeft, nFormTop);
 }
 
-void TZuzOV::EKGZuordnen(std::string asPatName, std::string asPatSur, unsigned int unCCID,
+void TZuzOV::EKGZuordnen(const std::string& asPatName, const std::string& asPatSur, unsigned int unCCID,
                          int nFormLeft, int nFormTop)
 {
     Fire(OnEKGZuordnen, this, asPatName, asPatSur, unCCID, nFormLeft, nFormTop);

@@ -140,7 +140,7 @@ public:
     virtual void DBUntersuchungLaden(const std::string& asPK, bool& bCanLoad);
     void DiagnostikDatenChanged(const std::string& asPatSur) override;
     virtual void TrainingsDatenChanged(std::string asPatSur, TPatTrKDat* ptkdAkt);
-    virtual void TrainingsDatenExport(std::string asPatSur);
+    void TrainingsDatenExport(const std::string& asPatSur) override;
     virtual void REStatusRequest(int nPlatznummer, _TRehaEinheitTyp& retGeraet,
                                  _TRehaEinheitStatus& resZustand, std::string& asPatientenKey,
                                  std::string& asPatientenName);
@@ -151,8 +151,8 @@ public:
     virtual void GruppeChanged(int nLaufZeit, std::string asGruppenName);
     virtual void ChipKarteSchreiben(std::string asPatName, std::string asPatSur,
                                     unsigned int unCCID, int nFormLeft, int nFormTop);
-    virtual void EKGZuordnen(std::string asPatName, std::string asPatSur, unsigned int unCCID,
-                             int nFormLeft, int nFormTop);
+    void EKGZuordnen(const std::string& asPatName, const std::string& asPatSur, unsigned int unCCID,
+                     int nFormLeft, int nFormTop) override;
 
     // --- IZuzOV ----------------------------------------------------------------
     void DBProgress(const std::string& asString1, const std::string& asString2,

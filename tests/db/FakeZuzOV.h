@@ -18,6 +18,7 @@ public:
     std::vector<Progress> progress;
     std::string rawPath, altRawPath;
     std::string pkNotfall;                     // the emergency patient's key
+    TAnwendung awTyp = awEKG;
     // Integer system parameters by their keys joined with "|".
     std::map<std::string, int> sysParInt;
     int sysParIntWrites = 0;
@@ -78,6 +79,16 @@ public:
     {
         events.push_back("DiagnostikDatenChanged " + key);
     }
+    void TrainingsDatenExport(const std::string& key) override
+    {
+        events.push_back("TrainingsDatenExport " + key);
+    }
+    void EKGZuordnen(const std::string& name, const std::string& key, unsigned int chipCard,
+                     int left, int top) override
+    {
+        events.push_back("EKGZuordnen " + name + "|" + key + "|" + std::to_string(chipCard) + "|" +
+                         std::to_string(left) + "|" + std::to_string(top));
+    }
     void PatRecordInserted(const std::string&) override {}
     void PatRecordUpdated(const std::string&) override {}
     void PatRecordDeleted(const std::string&) override {}
@@ -87,8 +98,12 @@ public:
     TZuweiserAdressen* LoadZuweiserAdressen() override { return nullptr; }
     void SaveZuweiserAdressen(TZuweiserAdressen*, bool) override {}
     std::string GetPKNotfall(TIBDatabase*) override { return pkNotfall; }
-    void UntersuchungAuswaehlen(const std::string&, const std::string&, const std::string&,
-                                bool) override {}
+    void UntersuchungAuswaehlen(const std::string& key, const std::string& name,
+                                const std::string& target, bool emergency) override
+    {
+        events.push_back("UntersuchungAuswaehlen " + key + "|" + name + "|" + target + "|" +
+                         (emergency ? "true" : "false"));
+    }
     std::string GetTextBausteine(const std::string&, const std::string&) override
     {
         ++textBausteinRequests;
@@ -112,7 +127,7 @@ public:
     std::string GetasAltRawFilePath() const override { return altRawPath; }
     std::string GetasRawFilePath() const override { return rawPath; }
     int GetnSleepTime() const override { return 0; }
-    TAnwendung GetawTyp() const override { return awEKG; }
+    TAnwendung GetawTyp() const override { return awTyp; }
     bool GetbGenExtId() const override { return false; }
     TDBMultiFile* GetdbmfZuzOV() const override { return nullptr; }
     bool GetbCheckAndCreateFiles() const override { return false; }

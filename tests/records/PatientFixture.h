@@ -3,6 +3,7 @@
 // records and dialogs find it as TdmPat::Facade()) and connected to it, and
 // patients made for it.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,15 @@ class TIBDatabase;
 class PatientFacade : public TComponent, public FakeZuzOV {
 public:
     PatientFacade() : TComponent(nullptr) {}
+    // Runs after each integer system parameter written, with its keys.
+    std::function<void(const std::string& key)> afterSetSysParInt;
+    void SetSysParInt(const std::string& k1, const std::string& k2, const std::string& k3,
+                      const std::string& k4, const std::string& k5, int value) override
+    {
+        FakeZuzOV::SetSysParInt(k1, k2, k3, k4, k5, value);
+        if (afterSetSysParInt)
+            afterSetSysParInt(SysParKey(k1, k2, k3, k4, k5));
+    }
 };
 
 class PatientDBTest : public SettingsFixture {

@@ -1,0 +1,120 @@
+#pragma once
+// The patient list frame: the data module's patient list in a grid, a
+// search by name, patient ID or case number (debounced by one second while
+// the filter is down), a sort by up to four keys kept per workstation, and
+// the actions on the selected patient.
+
+#include <QWidget>
+
+#include <memory>
+#include <string>
+
+#include "db/ListStatements.h"
+#include "db/ZuzOVIntf.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Timer.h"
+
+class QAction;
+class QGroupBox;
+class QToolButton;
+class TComboBox;
+class TDBGrid;
+class TEdit;
+class TIBCustomDataSet;
+class TLabel;
+class TPatient;
+class TdmPat;
+
+class TfrPatVerw : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TfrPatVerw(QWidget* parent = nullptr);
+    ~TfrPatVerw() override;
+
+    TdmPat* dmPat = nullptr;         // set by the host, not owned
+    TAnwendung awTyp = awKeine;
+    bool bSortierungLaden = false;   // a requery keeps to the first row
+    bool bGenExtId = false;          // for the patients of F3 and F4
+
+    TDBGrid* dbgPatList;
+    QGroupBox* gbSortierung;
+    TComboBox* cbxSortierung[13];    // [1] .. [12]; [0] unused
+    TButton* bbtnSortDefault;
+    QGroupBox *gbSuchName, *gbSuchPatID, *gbSuchFallNr;
+    TLabel *lbSuchName, *lbSuchPatID, *lbSuchFallNr;
+    TEdit *edSuchName, *edSuchPatID, *edSuchFallNr;
+    QToolButton* sbtnFilter;
+    TTimer timSuchen;
+    TButton *bbtnEdit, *bbtnPatNeu, *bbtnPatDel, *bbtnParameter, *bbtnChipCard, *bbtnEKG,
+        *bbtnParamExport, *bbtnHelp;
+    QAction *acEditPat, *acNewPat, *acDelPat, *acParameter, *acChipCard, *acParamExport,
+        *acVrennZuordnen;
+
+    // Buttons, actions, columns and sort set of a host kind.
+    virtual void Init(TAnwendung kind);
+    virtual void Schliessen();
+    // Opens the list (with the standard sort when asked) and goes to the row
+    // of key: an empty key stays on the first row, a key not listed ends on
+    // the last; with "PatListSortMerker" off the first row stays.
+    virtual void Oeffnen(bool bSortDefault, const std::string& key);
+    virtual void SpeichereSortierung();
+    virtual void LadeSortierung();
+    // The data module's facade; without one an error box, and null.
+    virtual IZuzOV* GetedbOwner();
+
+    // The list's dataset when the grid shows the data module's list.
+    TIBCustomDataSet* ListDataSet() const;
+    // Text of field 0 of the current row (the patient key); "" without one.
+    std::string AktuellerSchluessel() const;
+
+    // Handlers.
+    // The requery; one asked for while another runs follows it.
+    void cbxSortierungChange();
+    void bbtnSortDefaultClick();
+    void sbtnFilterClick() { cbxSortierungChange(); }
+    void edSuchChange();
+    void timSuchenTimer();
+    // The actions on the selected patient (edfrPatVerwaltungActions.cpp).
+    void acEditPatExecute();
+    void bbtnEditClick();
+    void dbgPatListDblClick();
+    void acNewPatExecute();
+    void bbtnPatNeuClick();
+    void acDelPatExecute();
+    void bbtnPatDelClick();
+    // Training parameters and chip cards come with the training prescription.
+    void acParameterExecute() {}
+    void acChipCardExecute() {}
+    void bbtnChipCardClick() {}
+    void acParamExportExecute();
+    void acVrennZuordnenExecute();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreateGrid();
+    void CreateSortierung();
+    void CreateSuche();
+    void CreateActions();
+    // Titles, widths, visibility and order of the grid's columns.
+    void SpaltenAnwenden();
+    void Requery();
+    // The four sort keys of the host kind's set; the search box shown.
+    void SortKeys(TPatListSort keys[4]);
+    void StartDefaultTransaction();
+    // The action's common frame: the selected patient record (gen: external
+    // ID generation; facade: handed the facade), the operation, commit or
+    // rollback, requery on the key the operation answers.
+    void Bearbeiten(bool gen, bool facade);
+    void Neu(bool gen);
+    void Loeschen(bool facade);
+    std::unique_ptr<TPatient> Patient(bool gen, bool facade);
+    void Beenden(bool ok, const std::string& key);
+
+    std::string titelIntID_, titelExtID_;
+    bool hl7Reihenfolge_ = false;
+    bool requeryLaeuft_ = false;
+    bool requeryWartet_ = false;
+};
