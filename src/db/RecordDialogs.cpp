@@ -98,7 +98,13 @@ QWidget& FindDialogControl(QWidget& dialog, const std::string& name)
 
 int EditInRecordDialog(TDBObject& record, const TRecordDialogEdit& edit, TForm*& current)
 {
-    TCurrentDialog dialog(current, CreateRecordDialog(edit.formClass, &record));
+    return EditInRecordDialog(record, CreateRecordDialog(edit.formClass, &record), edit, current);
+}
+
+int EditInRecordDialog(TDBObject& record, std::unique_ptr<TForm> made,
+                       const TRecordDialogEdit& edit, TForm*& current)
+{
+    TCurrentDialog dialog(current, std::move(made));
     TBindings links(record);
     int result = mrNone;
     try {

@@ -79,3 +79,6 @@ struct TRecordDialogEdit {
 // `current` points at the dialog while it exists. Returns the last modal
 // result, 0 when the dialog never closed.
 int EditInRecordDialog(TDBObject& record, const TRecordDialogEdit& edit, TForm*& current);
+// The same with a dialog the record made itself (edit.formClass is not used).
+int EditInRecordDialog(TDBObject& record, std::unique_ptr<TForm> dialog,
+                       const TRecordDialogEdit& edit, TForm*& current);

@@ -5,6 +5,7 @@
 namespace {
 
 const StringTable kRehaTexte{
+    {15397, "Sie müssen mindestens eine Trainingsart auswählen!"},
     {15408, "Erholungsbereich"},
     {15409, "regenerativer, niedrig extensiver Ausdauerbereich"},
     {15410, "extensiver Ausdauerbereich"},

@@ -7,6 +7,9 @@
 // table in.
 std::string RehaText(int id);
 
+// Evaluation parameters: no training kind ticked.
+constexpr int kTextKeineTrainingsart = 15397;
+
 // Training zones: the names of the six default zones, their explanatory
 // texts, and the question before they replace the zones of a language.
 constexpr int kTextBereichName1 = 15408;     // .. 15413
