@@ -25,6 +25,11 @@ void ShowErrorBox(const std::exception& e)
     ShowErrorBox(std::string(e.what()));
 }
 
+void ShowPlainErrorBox(const std::exception& e)
+{
+    MessageBox(e.what(), "", MB_OK | MB_ICONERROR | MB_TASKMODAL);
+}
+
 bool ShownErrors(const std::function<void()>& step)
 {
     try {

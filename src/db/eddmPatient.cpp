@@ -55,6 +55,7 @@ TdmPat::TdmPat(TComponent* owner) : TComponent(owner)
     CreateTransactions();
     CreateProcedures();
     CreateLists();
+    CreateLookups();
     dmPatCreate();
 }
 

@@ -17,6 +17,7 @@
 #include "platform/rtl/Component.h"
 #include "platform/ui/DataSource.h"
 
+class TDateTime;
 class TIBCustomDataSet;
 class TIBDatabaseInfo;
 class TIBDatabaseStart;
@@ -91,6 +92,19 @@ public:
     TIBQuery* ibquFindSPUTRList;           // ibtaSys
     TIBQuery* ibquFindParSpracheSPUTrList; // ibtaSys
 
+    // --- Look-ups, the xDT request and the destination checks
+    TIBQuery* ibquXDTPat;                // ibtaXDT: param ExtID
+    TIBQuery* ibquIntPatID;              // ibtaXDT: param IntID
+    TIBQuery* ibquPatCCID;               // param nCCID
+    TIBQuery* ibquCCID;                  // the next value of genCCID_
+    TIBQuery* ibquTrainingPatBeginn;     // params vcPatSurFind, dtTrainingsBeginnFind
+    TIBQuery* ibquFindLBDMNeu;           // ibtaSys: param vcSelPatSur_
+    TIBQuery* ibquGetFreeDiscSpaceMB;    // param DBFile
+    TIBQuery* ibquXDTPatUsCount;         // ibtaXDT: statement set by each request
+    TIBQuery* ibquXDTPatUs;              // ibtaXDT: statement set by each request
+    TIBQuery* ibquGetPatPKFallNrDest;    // destination: param ExtID
+    TIBQuery* ibquUntersuchungSchonDrin; // destination: params EREIGNIS, EXTID, CREATEDATUM
+
     // --- Own members
     TAnwendung awTyp = awKeine;     // host kind, written by the facade
     QColor colUAusw;                // colour of the examination selection dialog
@@ -133,11 +147,35 @@ public:
     // The owning facade, or null.
     IZuzOV* Facade() const;
 
-    // --- Look-ups
+    // --- Look-ups. Each opens its query, reads and closes it; errors are
+    // shown in the error box with an empty caption and give "" (the look-up
+    // of a new blood-pressure measurement shows nothing). An ID longer than
+    // its column finds nobody.
+    std::string GetPKPatientExtID(std::string ID);
+    std::string GetPKPatientIntID(std::string ID);
+    std::string GetPKPatientCCID(unsigned nCCID);
     // The next chip-card number from the generator genCCID_ (each call uses
     // one); an error is shown in the error box and gives 0.
     virtual int GetNewCCID();
-    TIBQuery* ibquCCID = nullptr;   // made at first use (ibtaDefault)
+    std::string GetPKTrainingPatBeginn(std::string PatSur, TDateTime Beginn);
+    // The newest unread blood-pressure measurement of the patient into key
+    // (cleared first); false when there is none.
+    virtual bool FindLBDMNeu(std::string PatSur, std::string& key);
+    // Free megabytes where the main database lies; -1 not connected, -2 the
+    // server function failed or is not declared, -3 it answered -1.
+    int GetnDBDriveFreeDiscSpaceMB();
+    // The examination an xDT request means: the patient with that external
+    // ID, the code (empty: every code beginning with "U") and the day of the
+    // date text (with bTimeStamp: the exact time). One match fills the three
+    // outputs, none empties the two keys, several let the user choose in the
+    // selection dialog (XDTUntersuchungsAuswahl); a dialog closed without a
+    // choice leaves the outputs as they were.
+    void XDTAnforderung(std::string ExtID, std::string Ereignis, std::string Datum, std::string& PatSur,
+                        std::string& USur, std::string& UEreignis, bool bTimeStamp);
+    // Whether the destination holds an examination of that code, created at
+    // exactly that time, of a patient with that external ID. Errors are shown
+    // in the error box "Fehler" and give false.
+    bool UntersuchungSchonDrin(std::string ExtID, std::string Ereignis, TDateTime CreateDatum);
 
 protected:
     void dmPatCreate();
@@ -148,6 +186,11 @@ private:
     void CreateTransactions();
     void CreateProcedures();
     void CreateLists();
+    void CreateLookups();
+    // A query named name on tr's database in tr, shown by source when given.
+    TIBQuery* NewQuery(const char* name, TIBTransaction* tr, TDataSource* source = nullptr);
+    std::string PatientKeyByID(TIBQuery& q, const char* param, const std::string& ID);
+    void XDTAuswahl(const std::string& ExtID, std::string& PatSur, std::string& USur, std::string& UEreignis);
     // The facade's text language, "D" when empty.
     std::string Language() const;
     bool ProbeCount(TIBQuery& probe);

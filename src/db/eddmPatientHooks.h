@@ -1,8 +1,10 @@
 #pragma once
-// Steps of the data module's connect that other units supply: the
-// multi-file extension and the schema update. An empty step does nothing.
+// What units above the data module supply to it: the steps of its connect
+// (the multi-file extension and the schema update; an empty step does
+// nothing) and the examination selection of the xDT request.
 
 #include <functional>
+#include <optional>
 #include <string>
 
 class TdmPat;
@@ -22,3 +24,16 @@ struct TConnectSteps {
 // The steps every data module's connect runs: by default the multi-file
 // component's run and the schema update; a program or test may replace either.
 TConnectSteps& ConnectSteps();
+
+// The row a user chose in the examination selection dialog.
+struct TUAuswahl {
+    std::string USur;       // examination key
+    std::string PatSur;     // patient key
+    std::string UEreignis;  // event code
+};
+
+// Shows the examination selection dialog over dm.dsUList, captioned with
+// patientText, and answers the row chosen with OK; nothing otherwise. An
+// empty slot acts as a dialog closed without OK.
+using TXDTAuswahl = std::function<std::optional<TUAuswahl>(TdmPat& dm, const std::string& patientText)>;
+TXDTAuswahl& XDTUntersuchungsAuswahl();

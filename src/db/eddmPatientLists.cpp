@@ -1,6 +1,7 @@
 // The data module's key procedures, selection lists and their statements.
 #include "db/eddmPatient.h"
 
+#include "db/ErrorBox.h"
 #include "db/MLRIBDatabaseStartUnit.h"
 #include "db/eddmPatientNamed.h"
 #include "platform/ib/IBQuery.h"
@@ -8,7 +9,6 @@
 #include "platform/ib/IBTransaction.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/StringList.h"
-#include "platform/ui/MessageBox.h"
 
 namespace {
 
@@ -90,11 +90,6 @@ Variant ParamValue(TIBQuery& q, const char* name)
     return p ? p->AsVariant() : Variant::Null();
 }
 
-void ShowListError(const std::exception& e)
-{
-    MessageBox(e.what(), "", MB_OK | MB_ICONERROR | MB_TASKMODAL);
-}
-
 } // namespace
 
 void TdmPat::CreateProcedures()
@@ -108,40 +103,42 @@ void TdmPat::CreateProcedures()
     }
 }
 
+TIBQuery* TdmPat::NewQuery(const char* name, TIBTransaction* tr, TDataSource* source)
+{
+    auto* q = Named<TIBQuery>(this, name);
+    q->SetDatabase(tr->DefaultDatabase());
+    q->SetTransaction(tr);
+    if (source)
+        source->SetDataSet(*q);
+    return q;
+}
+
 void TdmPat::CreateLists()
 {
-    const auto make = [this](const char* name, TDataSource* source, TIBTransaction* tr) {
-        auto* q = Named<TIBQuery>(this, name);
-        q->SetDatabase(ibdbQuillstore);
-        q->SetTransaction(tr);
-        if (source)
-            source->SetDataSet(*q);
-        return q;
-    };
-    ibquPatList = make("ibquPatList", &dsPatList, ibtaDefault);
+    ibquPatList = NewQuery("ibquPatList", ibtaDefault, &dsPatList);
     ibquPatList->SQL().SetText(kPatListStatement);
     ibquPatList->AddCalculatedField("ASCALCLETZTEUNTERSUCHUNG", ftString);
     ibquPatList->OnCalcFields = [this](TIBCustomDataSet* ds) { ibquPatListCalcFields(ds); };
-    ibquUList = make("ibquUList", &dsUList, ibtaDefault);
+    ibquUList = NewQuery("ibquUList", ibtaDefault, &dsUList);
     ibquUList->SQL().SetText(kUListStatement);
-    ibquTrList = make("ibquTrList", &dsTrList, ibtaDefault);
+    ibquTrList = NewQuery("ibquTrList", ibtaDefault, &dsTrList);
     const TTrListSort byKindThenDate[] = {2, 1};
     SetLines(*ibquTrList, TrListLines(byKindThenDate, 1));
-    ibquTrGrList = make("ibquTrGrList", &dsTrGrList, ibtaDefault);
+    ibquTrGrList = NewQuery("ibquTrGrList", ibtaDefault, &dsTrGrList);
     ibquTrGrList->SQL().SetText(kTrGrListStatement);
     ibquTrGrList->AddCalculatedField("VCWOCHENTAG_", ftString);
     ibquTrGrList->OnCalcFields = [this](TIBCustomDataSet* ds) { ibquTrGrListCalcFields(ds); };
 
-    ibquUCount = make("ibquUCount", nullptr, ibtaDefault);
+    ibquUCount = NewQuery("ibquUCount", ibtaDefault);
     ibquUCount->SQL().SetText(kUCountStatement);
-    ibquTrCount = make("ibquTrCount", nullptr, ibtaDefault);
+    ibquTrCount = NewQuery("ibquTrCount", ibtaDefault);
     ibquTrCount->SQL().SetText(kTrCountStatement);
-    ibquTrGrCount = make("ibquTrGrCount", nullptr, ibtaDefault);
+    ibquTrGrCount = NewQuery("ibquTrGrCount", ibtaDefault);
     ibquTrGrCount->SQL().SetText("SELECT count(*)  from TBRTRAINGRUPPE_");
-    ibquFindSPUTRList = make("ibquFindSPUTRList", nullptr, ibtaSys);
+    ibquFindSPUTRList = NewQuery("ibquFindSPUTRList", ibtaSys);
     ibquFindSPUTRList->SQL().SetText(
         "select count(*) from RDB$procedures where rdb$procedure_name='SPGETUTRLIST_'");
-    ibquFindParSpracheSPUTrList = make("ibquFindParSpracheSPUTrList", nullptr, ibtaSys);
+    ibquFindParSpracheSPUTrList = NewQuery("ibquFindParSpracheSPUTrList", ibtaSys);
     ibquFindParSpracheSPUTrList->SQL().SetText(
         "select count(*) from RDB$procedure_PARAMETERS where rdb$procedure_name='SPGETUTRLIST_' AND "
         "rdB$Parameter_Name='VCSPRACHE_'");
@@ -209,7 +206,7 @@ void TdmPat::SetzeUListSQL(const TUListSort* sort, int last)
         });
     } catch (const std::exception& e) {
         ibquUList->Close();
-        ShowListError(e);
+        ShowPlainErrorBox(e);
     }
 }
 
@@ -224,7 +221,7 @@ void TdmPat::SetzeTrListSQL(const TTrListSort* sort, int last)
         });
     } catch (const std::exception& e) {
         ibquTrList->Close();
-        ShowListError(e);
+        ShowPlainErrorBox(e);
     }
 }
 

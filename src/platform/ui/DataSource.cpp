@@ -16,6 +16,13 @@ void TDataSource::SetSource(std::unique_ptr<TGridSource> source) {
   Changed({TGridChange::Reset, -1});
 }
 
+std::unique_ptr<TGridSource> TDataSource::TakeSource() {
+  link_.SetSource(nullptr);
+  std::unique_ptr<TGridSource> taken = std::move(source_);
+  Changed({TGridChange::Reset, -1});
+  return taken;
+}
+
 void TDataSource::SetValue(int row, int field, const Variant& value) {
   if (!source_) throw Exception("Keine Datenmenge verbunden");
   source_->SetValue(row, field, value);
@@ -25,3 +32,10 @@ void TDataSource::Navigate(TNavigateBtn button) {
   if (!source_) throw Exception("Keine Datenmenge verbunden");
   source_->Navigate(button);
 }
+
+TDataSourceRedirect::TDataSourceRedirect(TDataSource& dataSource, std::unique_ptr<TGridSource> other)
+    : dataSource_(dataSource), saved_(dataSource.TakeSource()) {
+  dataSource_.SetSource(std::move(other));
+}
+
+TDataSourceRedirect::~TDataSourceRedirect() { dataSource_.SetSource(std::move(saved_)); }

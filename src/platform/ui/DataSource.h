@@ -25,6 +25,8 @@ class TDataSource : public TGridSource {
   // Shows any other source; null shows nothing.
   void SetSource(std::unique_ptr<TGridSource> source);
   TGridSource* Source() const { return source_.get(); }
+  // Takes the source out; the controls show nothing until another is set.
+  std::unique_ptr<TGridSource> TakeSource();
 
   bool Active() const override { return source_ && source_->Active(); }
   int RowCount() const override { return source_ ? source_->RowCount() : 0; }
@@ -48,4 +50,18 @@ class TDataSource : public TGridSource {
  private:
   std::unique_ptr<TGridSource> source_;
   TGridSourceLink link_;  // declared after source_: stops listening before it goes
+};
+
+// Shows another source while it lives, then the one shown before again
+// (also when the scope is left by an exception).
+class TDataSourceRedirect {
+ public:
+  TDataSourceRedirect(TDataSource& dataSource, std::unique_ptr<TGridSource> other);
+  ~TDataSourceRedirect();
+  TDataSourceRedirect(const TDataSourceRedirect&) = delete;
+  TDataSourceRedirect& operator=(const TDataSourceRedirect&) = delete;
+
+ private:
+  TDataSource& dataSource_;
+  std::unique_ptr<TGridSource> saved_;
 };
