@@ -19,10 +19,10 @@ public:
 };
 
 // Brings keys and new-record flags back after a failed insert, so that the
-// next save inserts the records again.
+// next save inserts the records again; with bFK the foreign keys too.
 class KeyState {
 public:
-    explicit KeyState(const std::vector<TDBObject*>& records);
+    explicit KeyState(const std::vector<TDBObject*>& records, bool bFK = false);
     void Restore() const;
 
 private:
@@ -30,6 +30,7 @@ private:
         TDBObject* record;
         Variant key;
         bool neu;
+        std::vector<Variant> fks;
     };
     std::vector<Entry> saved_;
 };

@@ -113,6 +113,8 @@ public:
     void SetnRhythmus(int n);
     // The patient and its owned records become new, with the key "NEWSUR".
     void MakeNew();
+    // The owned records that exist (anamnesis, training prescription).
+    std::vector<TDBObject*> EigeneDatensaetze() const;
 
 private:
     // An owned record: its place among the three keys of an insert and the

@@ -53,6 +53,14 @@ std::vector<TPatient::TEigenerSatz> TPatient::EigeneSaetze() const
     return saetze;
 }
 
+std::vector<TDBObject*> TPatient::EigeneDatensaetze() const
+{
+    std::vector<TDBObject*> eigene;
+    for (const TEigenerSatz& s : EigeneSaetze())
+        eigene.push_back(s.record);
+    return eigene;
+}
+
 AnsiString TPatient::InsertIntoDBSur(TIBDatabase* db, TDataSetList* datasets, TIBTransaction* tr)
 {
     if (!db)
@@ -60,10 +68,7 @@ AnsiString TPatient::InsertIntoDBSur(TIBDatabase* db, TDataSetList* datasets, TI
     Yield();
     AnsiString key;
     {
-        std::vector<TDBObject*> eigene;
-        for (const TEigenerSatz& s : EigeneSaetze())
-            eigene.push_back(s.record);
-        const KeyState before(eigene);
+        const KeyState before(EigeneDatensaetze());
         TRecordTransaction t(*this, db, tr);
         const bool ok = RunOrAbandon(t, [&] {
             const std::vector<std::string> keys =

@@ -10,3 +10,5 @@ list(APPEND RECORDS_EXTRA_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/edcPatient.cpp
   ${CMAKE_CURRENT_LIST_DIR}/edcPatientEdit.cpp
   ${CMAKE_CURRENT_LIST_DIR}/edcPatientStorage.cpp)
+# The data module's patient in the destination database.
+list(APPEND RECORDS_EXTRA_SOURCES ${CMAKE_CURRENT_LIST_DIR}/eddmPatientDest.cpp)
