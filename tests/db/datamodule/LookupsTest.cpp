@@ -116,6 +116,10 @@ TEST_F(DataModuleLookups, ChipCardAndTrainingBegin)
     EXPECT_EQ(dm().GetPKPatientCCID(4711), "P5");
     EXPECT_EQ(dm().GetPKPatientCCID(4712), "");
     EXPECT_EQ(dm().GetPKPatientCCID(4294967295u), "");
+    // Each new number uses one value of the generator.
+    const int first = dm().GetNewCCID();
+    EXPECT_GT(first, 0);
+    EXPECT_EQ(dm().GetNewCCID(), first + 1);
     const TDateTime begin = EncodeDate(2024, 3, 5) + EncodeTime(9, 30, 0, 0);
     EXPECT_EQ(dm().GetPKTrainingPatBeginn("P5", begin), "T1");
     EXPECT_EQ(dm().GetPKTrainingPatBeginn("P5", begin + EncodeTime(0, 0, 1, 0)), "");
@@ -128,7 +132,8 @@ TEST_F(DataModuleLookups, LookupErrorsShowAnUncaptionedBoxAndGiveNoKey)
     dm().Disconnect();
     EXPECT_EQ(dm().GetPKPatientExtID("O'Brien"), "");
     EXPECT_EQ(dm().GetPKPatientCCID(4711), "");
-    ASSERT_EQ(boxes.Count(), 2u);
+    EXPECT_EQ(dm().GetNewCCID(), 0);
+    ASSERT_EQ(boxes.Count(), 3u);
     EXPECT_EQ(boxes.Last().Caption, "");
     EXPECT_TRUE(boxes.Last().TaskModal());
     EXPECT_EQ(boxes.Last().Icon(), TMsgIcon::Error);
