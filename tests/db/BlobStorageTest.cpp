@@ -34,7 +34,7 @@ TEST_F(BlobTest, MemoryLimitDecidesBetweenMemoryAndTemporaryFile)
     EXPECT_EQ(e->nSpeicherort, 1);
     EXPECT_TRUE(e->bTempFile);
     EXPECT_TRUE(IsTempName(e->asFileName, "EDB", ".TMP")) << e->asFileName;
-    EXPECT_EQ(ExtractFilePath(e->asFileName), tmp_.Path() + "/");
+    EXPECT_EQ(ExtractFilePath(e->asFileName), TempDirectory());
     EXPECT_EQ(Content(*e), Pattern(65));
 
     e->SetbForceFileStream(true);

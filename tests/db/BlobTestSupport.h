@@ -9,6 +9,7 @@
 
 #include "FakeZuzOV.h"
 #include "RecordProbes.h"
+#include "platform/sys/TempFiles.h"
 #include "db/BlobColumn.h"
 #include "db/edcDBObject.h"
 #include "db/edcEigenschaft.h"
@@ -39,7 +40,7 @@ protected:
         TMemoryStream col(column);
         LoadBlobColumn(e, col, int64_t(column.size()));
     }
-    std::size_t TempFileCount() const { return FileCount(tmp_.Path()); }
+    std::size_t TempFileCount() const { return FileCount(TempDirectory()); }
     std::string RawDir() const { return raw_.Path() + "/"; }
 
     TempDir tmp_;

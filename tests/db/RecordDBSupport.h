@@ -10,6 +10,7 @@
 
 #include "FakeZuzOV.h"
 #include "RecordProbes.h"
+#include "platform/sys/TempFiles.h"
 #include "TestRecords.h"
 #include "support/SettingsFixture.h"
 #include "support/TempDir.h"
@@ -92,7 +93,7 @@ class RecordDBTest : public SettingsFixture {
 protected:
     RecordDBTest();
 
-    std::size_t TempFileCount() const { return FileCount(tmp_.Path()); }
+    std::size_t TempFileCount() const { return FileCount(TempDirectory()); }
 
     TIBDatabase& Db() { return qs_.Database(); }
     // Runs one statement in a transaction of its own on the fixture's

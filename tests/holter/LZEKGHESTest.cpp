@@ -9,6 +9,7 @@
 #include "db/RecordProbes.h"
 #include "holter/edcLZEKGHES.h"
 #include "platform/sys/Files.h"
+#include "platform/sys/TempFiles.h"
 #include "platform/ui/MessageBoxRecorder.h"
 #include "support/SettingsFixture.h"
 #include "support/TempDir.h"
@@ -112,7 +113,7 @@ TEST_F(LZEKGHES, APlantedTargetOrAForeignNameFails)
     EXPECT_EQ(ReadFileBytes(Datei(".qtf")), "qt");
     // The data stays in its temporary file.
     bool gefunden = false;
-    for (const auto& f : std::filesystem::directory_iterator(tmp_.Path()))
+    for (const auto& f : std::filesystem::directory_iterator(TempDirectory()))
         gefunden |= f.is_regular_file() && ReadFileBytes(f.path()) == "ereignisse";
     EXPECT_TRUE(gefunden);
 

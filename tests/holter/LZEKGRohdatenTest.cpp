@@ -11,6 +11,7 @@
 #include "analysis/EKGAnal.h"
 #include "analysis/HESInterpretation.h"
 #include "db/RecordProbes.h"
+#include "platform/sys/TempFiles.h"
 #include "db/ZuzOVRegistry.h"
 #include "db/eddmPatient.h"
 #include "holter/HolterBytes.h"
@@ -193,7 +194,7 @@ TEST_F(LZEKGRohdaten, ImportInBothModes)
             const std::string name = ExtractFileName(e.asFileName);
             EXPECT_EQ(name.substr(0, 3), raw ? "LZR" : "EDB");
             EXPECT_EQ(ExtractFileExt(name), raw ? ".LZE" : ".TMP");
-            EXPECT_EQ(ExtractFilePath(e.asFileName), raw ? RawDir() : tmp_.Path() + "/");
+            EXPECT_EQ(ExtractFilePath(e.asFileName), raw ? RawDir() : TempDirectory());
             EXPECT_EQ(VarToStr(l.lzekgHES->EsName("FileName")->vWert),
                       "LZH" + name.substr(3, name.size() - 7));
             if (raw) {

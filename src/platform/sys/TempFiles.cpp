@@ -7,6 +7,9 @@
 #include <system_error>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "platform/rtl/Exception.h"
 
 #include "platform/rtl/Strings.h"
@@ -15,8 +18,22 @@
 
 std::string TempDirectory()
 {
-    const char* dir = std::getenv("TMPDIR");
-    return IncludeTrailingPathDelimiter(dir && *dir ? dir : "/tmp");
+    // Temporary files hold patient data: they live in a folder of this user's
+    // own below the shared temporary folder, readable by nobody else.
+    const char* base = std::getenv("TMPDIR");
+    const std::string dir = IncludeTrailingPathDelimiter(base && *base ? base : "/tmp") +
+                            "orvano-" + std::to_string(::getuid());
+    // A folder that cannot be made (no $TMPDIR) lets the file operations fail
+    // later, as they would in a missing temporary folder.
+    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
+        return dir + "/";
+    struct stat st {};
+    if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
+        throw EFCreateError("Der temporäre Ordner " + dir + " gehört nicht diesem Benutzer");
+    if ((st.st_mode & 077) != 0 && ::chmod(dir.c_str(), 0700) != 0)
+        throw EFCreateError("Der temporäre Ordner " + dir + " kann nicht geschützt werden: " +
+                            std::strerror(errno));
+    return dir + "/";
 }
 
 std::string TimeStampDigits(TDateTime dt)

@@ -5,7 +5,9 @@
 
 #include "platform/rtl/DateTime.h"
 
-// The temporary folder ($TMPDIR, else /tmp), with trailing slash.
+// This user's temporary folder, with trailing slash: "orvano-<uid>" below
+// $TMPDIR (else /tmp), mode 0700, made when missing. EFCreateError when it
+// belongs to someone else or is a link.
 std::string TempDirectory();
 // "yyyymmddhhnnsszzz" of dt.
 std::string TimeStampDigits(TDateTime dt);

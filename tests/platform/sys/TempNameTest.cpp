@@ -6,9 +6,30 @@
 #include <regex>
 #include <set>
 
+#include "platform/rtl/Stream.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/Guid.h"
 #include "platform/sys/TempFiles.h"
+#include "support/TempDir.h"
+
+namespace {
+
+// Points $TMPDIR at a folder while it lives.
+class TmpDirScope {
+public:
+    explicit TmpDirScope(const std::string& path)
+    {
+        if (const char* old = std::getenv("TMPDIR"))
+            old_ = old;
+        setenv("TMPDIR", path.c_str(), 1);
+    }
+    ~TmpDirScope() { setenv("TMPDIR", old_.c_str(), 1); }
+
+private:
+    std::string old_ = "/tmp";
+};
+
+}  // namespace
 
 TEST(TempName, PrefixTimeStampGuidAndExtension)
 {
@@ -73,4 +94,29 @@ TEST(MoveFileNoReplace, NeverOverwrites)
     EXPECT_FALSE(FileExists(a));
     EXPECT_EQ(ReadFileBytes(c), "A");
     EXPECT_FALSE(MoveFileNoReplace(a, dir.Path() + "d"));
+}
+
+TEST(TempDirectory, IsThisUsersOwnFolderReadableByNobodyElse)
+{
+    TempDir base;
+    TmpDirScope tmp(base.Path());
+    const std::string dir = TempDirectory();
+    EXPECT_EQ(dir, base.Path() + "/orvano-" + std::to_string(::getuid()) + "/");
+    struct stat st {};
+    ASSERT_EQ(::stat(dir.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    ::chmod(dir.c_str(), 0755);
+    TempDirectory();
+    ASSERT_EQ(::stat(dir.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(MakeTempFileName("EDB").rfind(dir, 0), 0u);
+}
+
+TEST(TempDirectory, ALinkPlacedThereIsRefused)
+{
+    TempDir base, elsewhere;
+    TmpDirScope tmp(base.Path());
+    ASSERT_EQ(::symlink(elsewhere.Path().c_str(),
+                        (base.Path() + "/orvano-" + std::to_string(::getuid())).c_str()), 0);
+    EXPECT_THROW(TempDirectory(), EFCreateError);
 }

@@ -11,6 +11,7 @@
 
 #include "KindsFixture.h"
 #include "platform/sys/Files.h"
+#include "platform/sys/TempFiles.h"
 #include "records/edcArchivUntersuchung.h"
 #include "support/TempDir.h"
 
@@ -50,7 +51,7 @@ protected:
     std::vector<std::string> Copies() const
     {
         std::vector<std::string> out;
-        for (const auto& f : fs::directory_iterator(tmp_.Path()))
+        for (const auto& f : fs::directory_iterator(TempDirectory()))
             if (f.path().filename().string().rfind("AUP", 0) == 0)
                 out.push_back(f.path().string());
         return out;
@@ -113,7 +114,7 @@ TEST_F(Archive, DocumentIsStoredReadUpdatedAroundAndDeleted)
     // The copy for the host: "AUP....PDF" in the temporary folder, the
     // document's bytes, readable by its owner only.
     const std::string copy = r->asPDFDatei;
-    EXPECT_EQ(ExtractFilePath(copy), tmp_.Path() + "/");
+    EXPECT_EQ(ExtractFilePath(copy), TempDirectory());
     EXPECT_EQ(ExtractFileName(copy).substr(0, 3), "AUP");
     EXPECT_EQ(ExtractFileExt(copy), ".PDF");
     EXPECT_TRUE(ReadFileBytes(copy) == bytes_);
