@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QRadioButton>
+
+#include <vector>
+
+#include "platform/ui/RadioGroup.h"
 #include "platform/ui/Spin.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -34,4 +39,23 @@ TEST(StdCtrls, KindsStayApartAndSpinEditsTakeRecordValues) {
   EXPECT_EQ(combo.Text(), "weiblich");
   combo.SetItemIndex(5);
   EXPECT_EQ(combo.ItemIndex(), -1);
+}
+
+// A radio group reports every change of its choice, also the program's.
+TEST(StdCtrls, RadioGroupReportsEveryChange) {
+  TRadioGroup group("Analyse");
+  group.SetItems({"Standard", "HES"});
+  std::vector<int> changes;
+  group.OnClick = [&] { changes.push_back(group.ItemIndex()); };
+  EXPECT_EQ(group.ItemIndex(), -1);
+  group.SetItemIndex(1);
+  group.SetItemIndex(1);  // no change
+  group.Button(0)->click();
+  group.SetItemIndex(-1);
+  group.SetItemIndex(-1);  // no change
+  EXPECT_EQ(changes, (std::vector<int>{1, 0, -1}));
+  EXPECT_EQ(group.Button(2), nullptr);
+  group.SetItemIndex(0);
+  EXPECT_EQ(group.ItemIndex(), 0);
+  EXPECT_FALSE(group.Button(1)->isChecked());
 }
