@@ -1,6 +1,48 @@
 # Helpers shared by every folder's CMakeLists.txt.
 include(GoogleTest)
 
+# Precompiled headers (ORVANO_PCH, on by default). Two carrier targets
+# compile cmake/pch once each, one for libraries and one for test programs;
+# the other targets reuse theirs.
+option(ORVANO_PCH "Precompile the common headers" ON)
+function(orvano_pch_carrier carrier)
+  if(TARGET ${carrier})
+    return()
+  endif()
+  set(pch ${PROJECT_SOURCE_DIR}/cmake/pch)
+  if(carrier STREQUAL orvano_pch_lib)
+    add_library(${carrier} OBJECT ${pch}/PchCarrier.cpp)
+    target_link_libraries(${carrier} PRIVATE Qt6::Widgets Qt6::PrintSupport)
+    target_precompile_headers(${carrier} PRIVATE ${pch}/OrvanoPch.h)
+  else()
+    add_executable(${carrier} EXCLUDE_FROM_ALL ${pch}/PchCarrierMain.cpp)
+    target_link_libraries(${carrier} PRIVATE Qt6::Widgets Qt6::PrintSupport GTest::gtest GTest::gmock)
+    target_precompile_headers(${carrier} PRIVATE ${pch}/OrvanoTestPch.h)
+  endif()
+endfunction()
+
+# A header compiled for Qt's widget targets is only valid for targets built
+# with the same flags, so only targets that link the widgets (directly or
+# through one of our libraries) reuse it; ORVANO_WIDGETS marks them.
+function(orvano_precompile target carrier)
+  set(widgets FALSE)
+  foreach(lib IN LISTS ARGN)
+    if(lib STREQUAL "Qt6::Widgets")
+      set(widgets TRUE)
+    elseif(TARGET ${lib})
+      get_target_property(w ${lib} ORVANO_WIDGETS)
+      if(w)
+        set(widgets TRUE)
+      endif()
+    endif()
+  endforeach()
+  set_property(TARGET ${target} PROPERTY ORVANO_WIDGETS ${widgets})
+  if(ORVANO_PCH AND widgets)
+    orvano_pch_carrier(${carrier})
+    target_precompile_headers(${target} REUSE_FROM ${carrier})
+  endif()
+endfunction()
+
 # orvano_library(NAME sources... [LIBS deps...])
 # Defines the library target orvano_NAME. Includes are relative to src/.
 function(orvano_library name)
@@ -8,6 +50,7 @@ function(orvano_library name)
   add_library(orvano_${name} STATIC ${ARG_SOURCES})
   target_include_directories(orvano_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(orvano_${name} PUBLIC ${ARG_LIBS})
+  orvano_precompile(orvano_${name} orvano_pch_lib ${ARG_LIBS})
 endfunction()
 
 # orvano_test(NAME SOURCES files... LIBS deps... [TIMEOUT seconds])
@@ -16,6 +59,7 @@ function(orvano_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(test_${name} ${ARG_SOURCES})
   target_link_libraries(test_${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
+  orvano_precompile(test_${name} orvano_pch_test ${ARG_LIBS})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()

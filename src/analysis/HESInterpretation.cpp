@@ -175,24 +175,24 @@ std::vector<THESInterpretation::TSlotPath> THESInterpretation::SlotPaths(bool lt
             paths.push_back({LTEDateien.asECGFile, input(asECGFile)});
             paths.push_back({LTEDateien.asPMFile, input(asPMFile)});
         }
-        char* slots[] = {LTEErgebnisse.asBeatTable, LTEErgebnisse.asEventTable,
+        char* slotNames[] = {LTEErgebnisse.asBeatTable, LTEErgebnisse.asEventTable,
                          LTEErgebnisse.asQTTable, LTEErgebnisse.asSTTable};
-        for (std::size_t i = 0; i < std::size(slots); ++i)
-            paths.push_back({slots[i], result(kLTEResults[i])});
+        for (std::size_t i = 0; i < std::size(slotNames); ++i)
+            paths.push_back({slotNames[i], result(kLTEResults[i])});
     }
     if (sta) {
         if (!resultsOnly) {
-            char* slots[] = {STADateien.asBeatTable, STADateien.asEventTable, STADateien.asQTTable,
+            char* slotNames[] = {STADateien.asBeatTable, STADateien.asEventTable, STADateien.asQTTable,
                              STADateien.asUpdateBeats, STADateien.asUpdateEvents};
-            for (std::size_t i = 0; i < std::size(slots); ++i)
-                paths.push_back({slots[i], result(kSTAInputs[i])});
+            for (std::size_t i = 0; i < std::size(slotNames); ++i)
+                paths.push_back({slotNames[i], result(kSTAInputs[i])});
         }
-        char* slots[] = {STAErgebnisse.asSigEvents, STAErgebnisse.asNN,
+        char* slotNames[] = {STAErgebnisse.asSigEvents, STAErgebnisse.asNN,
                          STAErgebnisse.asHRV, STAErgebnisse.asFFT,
                          STAErgebnisse.asARM, STAErgebnisse.asLomb,
                          STAErgebnisse.asEventsPerHour, STAErgebnisse.asSummary};
-        for (std::size_t i = 0; i < std::size(slots); ++i)
-            paths.push_back({slots[i], result(kSTAResults[i])});
+        for (std::size_t i = 0; i < std::size(slotNames); ++i)
+            paths.push_back({slotNames[i], result(kSTAResults[i])});
     }
     return paths;
 }
