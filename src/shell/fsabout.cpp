@@ -47,13 +47,13 @@ TLinkLabel* AddLink(QWidget* parent, QLayout* layout, const char* name, const ch
 void TLinkLabel::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
-        emit clicked();
+        Q_EMIT clicked();
     QLabel::mousePressEvent(event);
 }
 
 void TLinkLabel::enterEvent(QEnterEvent* event)
 {
-    emit hovered();
+    Q_EMIT hovered();
     QLabel::enterEvent(event);
 }
 

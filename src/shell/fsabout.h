@@ -16,7 +16,7 @@ class TLinkLabel : public QLabel {
 public:
     using QLabel::QLabel;
 
-signals:
+Q_SIGNALS:
     void clicked();
     void hovered();
 

@@ -63,7 +63,7 @@ void TDataSetModel::ChangeColumns(const std::string& fieldName, const std::funct
 void TDataSetModel::SetColumnTitle(const std::string& fieldName, const std::string& title) {
   Column(fieldName).Title = title;
   const int col = ColumnOfField(Column(fieldName).Field);
-  if (col >= 0) emit headerDataChanged(Qt::Horizontal, col, col);
+  if (col >= 0) Q_EMIT headerDataChanged(Qt::Horizontal, col, col);
 }
 
 void TDataSetModel::SetColumnWidth(const std::string& fieldName, int width) {
@@ -187,11 +187,11 @@ void TDataSetModel::OnSourceChanged(const TGridChange& change) {
       break;
     case TGridChange::DataChanged:
       if (rowCount() > 0 && columnCount() > 0)
-        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
       break;
     case TGridChange::RowChanged:
       if (change.Row >= 0 && change.Row < rowCount() && columnCount() > 0)
-        emit dataChanged(index(change.Row, 0), index(change.Row, columnCount() - 1));
+        Q_EMIT dataChanged(index(change.Row, 0), index(change.Row, columnCount() - 1));
       break;
     case TGridChange::Scrolled:
       break;

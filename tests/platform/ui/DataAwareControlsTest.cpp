@@ -81,7 +81,7 @@ TEST_F(AddressPage, InvalidNumberIsReportedAndUndone) {
   edNr.selectAll();
   TypeText(&edNr, "x");
   EXPECT_EQ(edNr.text(), "x");  // kept while typing
-  emit edNr.editingFinished();
+  Q_EMIT edNr.editingFinished();
   ASSERT_EQ(boxes.Count(), 1u);
   EXPECT_EQ(boxes.Last().Caption, "Fehler");
   EXPECT_EQ(edNr.text(), "1");
@@ -101,7 +101,7 @@ TEST_F(AddressPage, DeleteAsksFirstAndTitleClickNamesTheField) {
   int clicked = -1;
   grid.Columns().SetColumnVisible("Aktiv", false);
   grid.OnTitleClick = [&](int field) { clicked = field; };
-  emit grid.horizontalHeader()->sectionClicked(1);
+  Q_EMIT grid.horizontalHeader()->sectionClicked(1);
   EXPECT_EQ(clicked, 2);  // "Nr", behind the hidden column
 
   table.Close();  // errors of the dataset come as error boxes, not exceptions
