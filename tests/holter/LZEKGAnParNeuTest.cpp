@@ -242,7 +242,7 @@ TEST_F(LZEKGAnParNeu, HeartRateLimitsOnLeavingTheEdit)
 {
     auto verlassen = [](TFloatSpinEdit* e, const std::string& text) {
         e->SetText(text);
-        emit e->editingFinished();
+        Q_EMIT e->editingFinished();
         return e->Text();
     };
     TForm46 f;
