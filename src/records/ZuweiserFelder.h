@@ -1,0 +1,18 @@
+#pragma once
+// The texts of a referrer in stream order, with the table field that shows
+// each and its size in characters.
+
+#include <array>
+
+#include "records/edcZuweiserAdr.h"
+
+struct TZuweiserText {
+    const char* feld;                      // field of the referrer table
+    AnsiString TZuweiserAdresse::*member;
+    int groesse;                           // characters the field keeps
+};
+
+// ZID .. Frei4: the 16 texts after the key and the active flag.
+extern const std::array<TZuweiserText, 16> kZuweiserTexte;
+// The key's field and size.
+extern const TZuweiserText kZuweiserSurrogat;

@@ -1,0 +1,300 @@
+// The referrer list, its lookups and its stream form.
+
+#include "records/edcZuweiserAdr.h"
+
+#include <algorithm>
+
+#include "db/ErrorBox.h"
+#include "db/SurrogateKeys.h"
+#include "db/eddmPatient.h"
+#include "platform/ib/IBStoredProc.h"
+#include "platform/ib/IBTransaction.h"
+#include "platform/rtl/Resources.h"
+#include "platform/rtl/Stream.h"
+#include "platform/ui/MemoryTable.h"
+#include "platform/ui/MessageBox.h"
+#include "records/ZuweiserFelder.h"
+
+namespace {
+
+const StringTable kZuweiserTexteIds{
+    {15330, "Diese Zuweiserliste kann mit dieser Softwareversion nicht verarbeitet werden."},
+};
+
+// Version, key count, active flag and 16 text counts of an empty record.
+constexpr int64_t kKleinsterSatz = 4 + 4 + 1 + 16 * 4;
+// Sort field count and the two flags after the records.
+constexpr int64_t kListenEnde = 4 + 1 + 1;
+
+// A counted text of the stream; it ends at its first zero byte.
+AnsiString LiesText(TStream& stream)
+{
+    const int32_t n = stream.ReadInt32();
+    std::string bytes = stream.ReadBytes(n);
+    bytes.resize(std::min(bytes.find('\0'), bytes.size()));
+    return Utf8FromCp1252(bytes);
+}
+
+// Trimmed, a to z upper-cased.
+std::string Vergleichsform(const std::string& s)
+{
+    return AsciiUpperCase(Trim(s));
+}
+
+template <class Member>
+TZuweiserAdresse* Finde(const std::vector<std::unique_ptr<TZuweiserAdresse>>& items,
+                        Member member, const std::string& wert, bool gefaltet)
+{
+    const std::string gesucht = gefaltet ? Vergleichsform(wert) : wert;
+    for (const auto& a : items) {
+        const std::string& s = (*a).*member;
+        if ((gefaltet ? Vergleichsform(s) : s) == gesucht)
+            return a.get();
+    }
+    return nullptr;
+}
+
+const char* const kSchreibenVerweigert =
+    "Die Zuweiserliste wurde nicht vollständig gelesen und wird nicht gespeichert.";
+
+} // namespace
+
+const std::array<TZuweiserText, 16> kZuweiserTexte{{
+    {"ZID", &TZuweiserAdresse::ZID, 60},
+    {"MatchCode", &TZuweiserAdresse::MatchCode, 60},
+    {"Praxis1", &TZuweiserAdresse::Praxis1, 60},
+    {"Praxis2", &TZuweiserAdresse::Praxis2, 60},
+    {"Praxis3", &TZuweiserAdresse::Praxis3, 60},
+    {"Praxis4", &TZuweiserAdresse::Praxis4, 60},
+    {"StrasseNr", &TZuweiserAdresse::StrasseNr, 60},
+    {"PLZ", &TZuweiserAdresse::PLZ, 20},
+    {"Ort", &TZuweiserAdresse::Ort, 60},
+    {"Telefon", &TZuweiserAdresse::Telefon, 20},
+    {"Fax", &TZuweiserAdresse::Fax, 20},
+    {"Email", &TZuweiserAdresse::EMail, 60},
+    {"Frei1", &TZuweiserAdresse::Frei1, 255},
+    {"Frei2", &TZuweiserAdresse::Frei2, 255},
+    {"Frei3", &TZuweiserAdresse::Frei3, 255},
+    {"Frei4", &TZuweiserAdresse::Frei4, 255},
+}};
+
+const TZuweiserText kZuweiserSurrogat{"Surrogat", &TZuweiserAdresse::Surrogat, 30};
+
+EWrongZWVersion::EWrongZWVersion() : Exception(LoadStr(15330)) {}
+
+// --- TZuweiserAdresse ---------------------------------------------------------
+
+bool TZuweiserAdresse::Read(TStream* stream)
+{
+    if (!stream)
+        return false;
+    return ShownErrors([&] {
+        nVersion = stream->ReadInt32();
+        if (nVersion != 1)
+            throw EWrongZWVersion();
+        Surrogat = LiesText(*stream);
+        Aktiv = stream->ReadByte() != 0;
+        for (const TZuweiserText& t : kZuweiserTexte)
+            this->*t.member = LiesText(*stream);
+    });
+}
+
+bool TZuweiserAdresse::Write(TStream* stream)
+{
+    if (!stream)
+        return false;
+    return ShownErrors([&] {
+        stream->WriteInt32(nVersion);
+        stream->WriteString(Surrogat);
+        stream->WriteByte(Aktiv ? 1 : 0);
+        for (const TZuweiserText& t : kZuweiserTexte)
+            stream->WriteString(this->*t.member);
+    });
+}
+
+// --- TZuweiserAdressen: the list ---------------------------------------------
+
+TZuweiserAdressen::~TZuweiserAdressen()
+{
+    Clear();
+}
+
+AnsiString TZuweiserAdressen::NeuerSchluessel() const
+{
+    if (!dmPat || !dmPat->ibspGetSurMul)
+        return "";
+    TIBStoredProc& proc = *dmPat->ibspGetSurMul;
+    if (!proc.Transaction())
+        return DrawSurrogateKeys(proc, proc.Database(), nullptr, 1).front();
+    TIBTransactionGuard guard(*proc.Transaction());
+    AnsiString key = DrawSurrogateKeys(proc, proc.Database(), proc.Transaction(), 1).front();
+    guard.Commit();
+    return key;
+}
+
+void TZuweiserAdressen::SchluesselGeben(TZuweiserAdresse& a) const
+{
+    if (a.Surrogat.empty() && dmPat)
+        a.Surrogat = NeuerSchluessel();
+}
+
+int TZuweiserAdressen::AddZuweiserAdresse(std::unique_ptr<TZuweiserAdresse> a)
+{
+    if (!a)
+        return -1;
+    SchluesselGeben(*a);
+    items_.push_back(std::move(a));
+    return Count();
+}
+
+void TZuweiserAdressen::DeleteZuweiserAdresse(int i)
+{
+    if (i >= 1 && i <= Count())
+        items_.erase(items_.begin() + (i - 1));
+}
+
+TZuweiserAdresse* TZuweiserAdressen::GetZuweiserAdressen(int i) const
+{
+    return i >= 1 && i <= Count() ? items_[std::size_t(i - 1)].get() : nullptr;
+}
+
+TZuweiserAdresse* TZuweiserAdressen::GetZuweiserAdressenByMatchCode(const AnsiString& m) const
+{
+    return Finde(items_, &TZuweiserAdresse::MatchCode, m, true);
+}
+
+TZuweiserAdresse* TZuweiserAdressen::GetZuweiserAdressenByID(const AnsiString& z) const
+{
+    return Finde(items_, &TZuweiserAdresse::ZID, z, true);
+}
+
+TZuweiserAdresse* TZuweiserAdressen::GetZuweiserAdressenBySurrogat(const AnsiString& k) const
+{
+    return Finde(items_, &TZuweiserAdresse::Surrogat, k, false);
+}
+
+void TZuweiserAdressen::Clear()
+{
+    for (int i = Count(); i >= 1; --i)
+        DeleteZuweiserAdresse(i);
+}
+
+void TZuweiserAdressen::SetlscAktSort(TZuweiserSortCompare c)
+{
+    if (c == lscAktSort)
+        return;
+    lscAktSort = c;
+    if (c)
+        std::stable_sort(items_.begin(), items_.end(),
+                         [c](const auto& a, const auto& b) { return c(a.get(), b.get()) < 0; });
+}
+
+// --- TZuweiserAdressen: the stream -------------------------------------------
+
+// Records are read until the first that fails: it and what follows it in
+// the stream are not added, so a damaged stream never yields made-up rows.
+bool TZuweiserAdressen::LiesListe(TStream& stream, AnsiString& sortField)
+{
+    nVersion = stream.ReadInt32();
+    if (nVersion != 1)
+        throw EWrongZWVersion();
+    const int32_t n = stream.ReadInt32();
+    if (n < 0 || n > (stream.Remaining() - kListenEnde) / kKleinsterSatz)
+        throw EReadError(Format("Ungültige Anzahl von Zuweisern im Stream: %d", n));
+    for (int32_t i = 0; i < n; ++i) {
+        auto a = std::make_unique<TZuweiserAdresse>();
+        if (!a->Read(&stream))
+            return false;  // the record showed its error
+        AddZuweiserAdresse(std::move(a));
+    }
+    sortField = LiesText(stream);
+    bSortDesc = stream.ReadByte() != 0;
+    bNurAktive = stream.ReadByte() != 0;
+    return true;
+}
+
+bool TZuweiserAdressen::Read(TStream* stream, bool append)
+{
+    if (!stream)
+        return false;
+    if (!append)
+        Clear();
+    AnsiString sortField;
+    bool ok = true;
+    if (stream->Remaining() > 0)
+        ok = ShownErrors([&] { ok = LiesListe(*stream, sortField); }) && ok;
+    // An appending read keeps the mark of an earlier failure.
+    bLeseFehler_ = !ok || (append && bLeseFehler_);
+    asSortField.clear();
+    List2MD();
+    SetasSortField(ok ? sortField : AnsiString());
+    return ok;
+}
+
+bool TZuweiserAdressen::SchreibeListe(TStream& stream)
+{
+    stream.WriteInt32(nVersion);
+    stream.WriteInt32(Count());
+    for (const auto& a : items_)
+        if (!a->Write(&stream))
+            return false;  // the record showed its error
+    stream.WriteString(asSortField);
+    stream.WriteByte(bSortDesc ? 1 : 0);
+    stream.WriteByte(bNurAktive ? 1 : 0);
+    return true;
+}
+
+bool TZuweiserAdressen::Write(TStream* stream, bool listIsCurrent)
+{
+    if (bLeseFehler_) {
+        ShowErrorBox(kSchreibenVerweigert);
+        return false;
+    }
+    if (!listIsCurrent)
+        MD2List();
+    if (!stream)
+        return false;
+    bool ok = false;
+    return ShownErrors([&] { ok = SchreibeListe(*stream); }) && ok;
+}
+
+// --- TZuweiserAdressen: files -------------------------------------------------
+
+namespace {
+
+void DateiFehler(const std::exception& e)
+{
+    MessageBox(e.what(), "", MB_OK | MB_ICONERROR | MB_TASKMODAL);
+}
+
+} // namespace
+
+bool TZuweiserAdressen::LoadFromFile(const AnsiString& name)
+{
+    std::unique_ptr<TFileStream> file;
+    try {
+        file = std::make_unique<TFileStream>(name, fmOpenRead | fmShareDenyWrite);
+    } catch (const std::exception& e) {
+        DateiFehler(e);
+        return false;
+    }
+    file->SetPosition(0);
+    return Read(file.get(), false);
+}
+
+// The book goes into memory first: a book that cannot be written leaves
+// the file as it was.
+bool TZuweiserAdressen::SaveToFile(const AnsiString& name)
+{
+    TMemoryStream inhalt;
+    if (!Write(&inhalt, false))
+        return false;
+    try {
+        TFileStream file(name, fmCreate);
+        inhalt.SaveToStream(file);
+        return true;
+    } catch (const std::exception& e) {
+        DateiFehler(e);
+        return false;
+    }
+}

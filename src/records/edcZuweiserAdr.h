@@ -1,0 +1,148 @@
+#pragma once
+// The installation's book of referring physicians: one list of referrers
+// kept as one binary stream (version 1) in a system parameter or a file,
+// mirrored into an in-memory table that the referrer dialog shows and edits.
+// Strings are UTF-8 here and Windows-1252 in the stream.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/Object.h"
+#include "platform/rtl/Strings.h"
+
+class TMemoryTable;
+class TStream;
+class TdmPat;
+
+// A stream whose list or record version is not 1.
+class EWrongZWVersion : public Exception {
+public:
+    EWrongZWVersion();
+};
+
+class TZuweiserAdresse : public TObject {
+public:
+    TZuweiserAdresse() = default;
+
+    int32_t nVersion = 1;
+    bool Aktiv = false;
+    AnsiString Surrogat;
+    AnsiString ZID;
+    AnsiString MatchCode;
+    AnsiString Praxis1, Praxis2, Praxis3, Praxis4;
+    AnsiString StrasseNr;
+    AnsiString PLZ;
+    AnsiString Ort;
+    AnsiString Telefon;
+    AnsiString Fax;
+    AnsiString EMail;
+    AnsiString Frei1, Frei2, Frei3, Frei4;
+
+    // One record of the stream; errors are shown in the error box and give
+    // false. A failed read leaves the record partly read.
+    virtual bool Read(TStream* stream);
+    virtual bool Write(TStream* stream);
+};
+
+// Order of two referrers for SetlscAktSort: <0, 0, >0.
+using TZuweiserSortCompare = int (*)(const TZuweiserAdresse*, const TZuweiserAdresse*);
+
+class TZuweiserAdressen : public TObject {
+public:
+    // dmPat issues keys for new referrers; null: no keys are issued.
+    explicit TZuweiserAdressen(TdmPat* dmPat);
+    ~TZuweiserAdressen() override;
+    TZuweiserAdressen(const TZuweiserAdressen&) = delete;
+    TZuweiserAdressen& operator=(const TZuweiserAdressen&) = delete;
+
+    int32_t nVersion = 1;
+    TZuweiserSortCompare lscAktSort = nullptr;
+    std::unique_ptr<TMemoryTable> rxmdZwAdr;  // the dialog's mirror of the list
+    AnsiString asSortField;
+    AnsiString asAktSurrogat;   // the row Edit shows first, and the referrer chosen there
+    bool bSortDesc = false;
+    TdmPat* dmPat = nullptr;    // not owned
+    bool bNurAktive = false;
+
+    int Count() const { return static_cast<int>(items_.size()); }
+    // Appends a, giving it a new key when it has none and there is a data
+    // module (key failures reach the caller, a is not added then); its
+    // 1-based position, -1 for null.
+    int AddZuweiserAdresse(std::unique_ptr<TZuweiserAdresse> a);
+    // Deletes the referrer at 1-based position i; no such position: nothing.
+    void DeleteZuweiserAdresse(int i);
+    // Referrer at 1-based position i; null out of range.
+    TZuweiserAdresse* GetZuweiserAdressen(int i) const;
+    // First match, or null. Match code and ID compare trimmed of blanks and
+    // control characters with a to z upper-cased; the key compares exactly.
+    TZuweiserAdresse* GetZuweiserAdressenByMatchCode(const AnsiString& m) const;
+    TZuweiserAdresse* GetZuweiserAdressenByID(const AnsiString& z) const;
+    TZuweiserAdresse* GetZuweiserAdressenBySurrogat(const AnsiString& k) const;
+    virtual void Clear();
+
+    // The book from a stream (cleared first unless append). An empty stream
+    // is an empty book. Counts are checked against the bytes left; a bad
+    // version, count or short stream is shown in the error box and gives
+    // false, keeping the referrers read before the failure and nothing
+    // after it. The book then refuses Write until a Read succeeds.
+    virtual bool Read(TStream* stream, bool append);
+    // The book into a stream; listIsCurrent false takes the table's rows
+    // first. Refused (error box, false) after a failed Read.
+    virtual bool Write(TStream* stream, bool listIsCurrent);
+    // From and to a file; a file that cannot be opened or created is shown
+    // in an error box with an empty caption and gives false. SaveToFile
+    // leaves the file alone when the book cannot be written.
+    virtual bool LoadFromFile(const AnsiString& name);
+    virtual bool SaveToFile(const AnsiString& name);
+    // The last Read failed.
+    bool LeseFehler() const { return bLeseFehler_; }
+
+    // The table mirror: list -> table (filter off afterwards), table ->
+    // list (in the table's order; the list is replaced only once every row
+    // has become a referrer), and the table's fields.
+    void List2MD();
+    void MD2List();
+    void CreateFields();
+
+    void SetasSortField(const AnsiString& s);
+    void SetbSortDesc(bool b);
+    void SetbNurAktive(bool b);
+    // An empty or unknown sort field becomes "MatchCode".
+    void CheckSortField();
+    // Sorts the list itself with c, when c is new and not null.
+    void SetlscAktSort(TZuweiserSortCompare c);
+
+    // The referrer dialog on the table, showing asAktSurrogat's row first;
+    // afterwards asAktSurrogat is the chosen referrer ("" unless chosen) and
+    // the list holds the table's rows. True.
+    bool Edit();
+
+    // Table events
+    void rxmdZwAdrBeforeInsert(TMemoryTable&) {}
+    void rxmdZwAdrAfterInsert(TMemoryTable&) {}
+    // A row without key gets one when there is a data module.
+    void rxmdZwAdrBeforePost(TMemoryTable& table);
+    // Sorts the table on the sort field.
+    void rxmdZwAdrAfterPost(TMemoryTable& table);
+    // Passes the active rows.
+    void rxmdZwAdrOnFilterRecord(TMemoryTable& table, bool& accept);
+
+    // Sorts the table on the sort field (case-insensitive); nothing for an
+    // empty or unknown field.
+    void SortiereMD();
+
+private:
+    // A new key from the data module's multi-key procedure; "" without one.
+    AnsiString NeuerSchluessel() const;
+    // A referrer without key gets a new one when there is a data module.
+    void SchluesselGeben(TZuweiserAdresse& a) const;
+    // False after a record that failed (it showed its error).
+    bool LiesListe(TStream& stream, AnsiString& sortField);
+    bool SchreibeListe(TStream& stream);
+
+    std::vector<std::unique_ptr<TZuweiserAdresse>> items_;
+    bool bLeseFehler_ = false;
+};

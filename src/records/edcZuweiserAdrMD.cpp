@@ -1,0 +1,177 @@
+// The referrer list's in-memory table: fields, copies both ways, events,
+// sorting and filtering, and the dialog on it.
+
+#include <memory>
+#include <vector>
+
+#include "platform/ui/MemoryTable.h"
+#include "platform/ui/StdCtrls.h"
+#include "records/ZuweiserFelder.h"
+#include "records/edcZuweiserAdr.h"
+#include "records/edfmZuweiser.h"
+
+namespace {
+
+constexpr const char* kAktiv = "Aktiv";
+constexpr const char* kStandardSortierung = "MatchCode";
+
+} // namespace
+
+TZuweiserAdressen::TZuweiserAdressen(TdmPat* dm)
+    : rxmdZwAdr(std::make_unique<TMemoryTable>()), dmPat(dm)
+{
+    CreateFields();
+    TMemoryTable& t = *rxmdZwAdr;
+    t.BeforeInsert = [this](TMemoryTable& table) { rxmdZwAdrBeforeInsert(table); };
+    t.AfterInsert = [this](TMemoryTable& table) { rxmdZwAdrAfterInsert(table); };
+    t.BeforePost = [this](TMemoryTable& table) { rxmdZwAdrBeforePost(table); };
+    t.AfterPost = [this](TMemoryTable& table) { rxmdZwAdrAfterPost(table); };
+    t.OnFilterRecord = [this](TMemoryTable& table, bool& accept) { rxmdZwAdrOnFilterRecord(table, accept); };
+    t.Open();
+}
+
+void TZuweiserAdressen::CreateFields()
+{
+    if (!rxmdZwAdr)
+        return;
+    TMemoryTable& t = *rxmdZwAdr;
+    t.Close();
+    t.ClearFields();
+    t.AddField(kZuweiserSurrogat.feld, TMemFieldType::String, kZuweiserSurrogat.groesse);
+    t.AddField(kAktiv, TMemFieldType::Boolean).SetDisplayValues("X;");
+    for (const TZuweiserText& text : kZuweiserTexte)
+        t.AddField(text.feld, TMemFieldType::String, text.groesse);
+}
+
+void TZuweiserAdressen::List2MD()
+{
+    if (!rxmdZwAdr)
+        return;
+    TMemoryTable& t = *rxmdZwAdr;
+    t.DisableControls();
+    struct Enable {
+        TMemoryTable& t;
+        ~Enable() { t.EnableControls(); }
+    } enable{t};
+    t.EmptyTable();
+    t.SetFiltered(false);
+    for (const auto& a : items_) {
+        t.Append();
+        t.FieldByName(kZuweiserSurrogat.feld).SetAsString(a->Surrogat);
+        t.FieldByName(kAktiv).SetAsBoolean(a->Aktiv);
+        for (const TZuweiserText& text : kZuweiserTexte)
+            t.FieldByName(text.feld).SetAsString((*a).*text.member);
+        t.Post();
+    }
+}
+
+// Every row becomes a referrer before the list is replaced: a failure
+// (a key that cannot be issued) leaves the list as it was.
+void TZuweiserAdressen::MD2List()
+{
+    if (!rxmdZwAdr)
+        return;
+    TMemoryTable& t = *rxmdZwAdr;
+    t.CheckBrowseMode();
+    t.SetFiltered(false);
+    std::vector<std::unique_ptr<TZuweiserAdresse>> neu;
+    for (t.First(); !t.Eof(); t.Next()) {
+        auto a = std::make_unique<TZuweiserAdresse>();
+        a->Surrogat = t.FieldByName(kZuweiserSurrogat.feld).AsString();
+        a->Aktiv = t.FieldByName(kAktiv).AsBoolean();
+        for (const TZuweiserText& text : kZuweiserTexte)
+            (*a).*text.member = t.FieldByName(text.feld).AsString();
+        SchluesselGeben(*a);
+        neu.push_back(std::move(a));
+    }
+    items_.swap(neu);
+}
+
+void TZuweiserAdressen::rxmdZwAdrBeforePost(TMemoryTable& table)
+{
+    TMemoryField& key = table.FieldByName(kZuweiserSurrogat.feld);
+    if (key.AsString().empty() && dmPat)
+        key.SetAsString(NeuerSchluessel());
+}
+
+void TZuweiserAdressen::rxmdZwAdrAfterPost(TMemoryTable&)
+{
+    SortiereMD();
+}
+
+void TZuweiserAdressen::rxmdZwAdrOnFilterRecord(TMemoryTable& table, bool& accept)
+{
+    accept = table.FieldByName(kAktiv).AsBoolean();
+}
+
+void TZuweiserAdressen::SortiereMD()
+{
+    if (rxmdZwAdr && rxmdZwAdr->Active() && !asSortField.empty() && rxmdZwAdr->FindField(asSortField))
+        rxmdZwAdr->SortOnFields(asSortField, true, bSortDesc);
+}
+
+void TZuweiserAdressen::CheckSortField()
+{
+    bool bekannt = false;
+    if (rxmdZwAdr)
+        for (int i = 0; i < rxmdZwAdr->FieldCount() && !bekannt; ++i)
+            bekannt = rxmdZwAdr->Fields(i).FieldName() == asSortField;
+    if (asSortField.empty() || !bekannt)
+        asSortField = kStandardSortierung;
+}
+
+void TZuweiserAdressen::SetasSortField(const AnsiString& s)
+{
+    if (s == asSortField && !s.empty())
+        return;
+    asSortField = s;
+    CheckSortField();
+    SortiereMD();
+}
+
+void TZuweiserAdressen::SetbSortDesc(bool b)
+{
+    if (b == bSortDesc)
+        return;
+    bSortDesc = b;
+    CheckSortField();
+    SortiereMD();
+}
+
+void TZuweiserAdressen::SetbNurAktive(bool b)
+{
+    if (b == bNurAktive)
+        return;
+    bNurAktive = b;
+    if (rxmdZwAdr)
+        rxmdZwAdr->SetFiltered(b);
+    CheckSortField();
+    SortiereMD();
+}
+
+bool TZuweiserAdressen::Edit()
+{
+    TMemoryTable& t = *rxmdZwAdr;
+    auto dialog = std::make_unique<TfmZuweiser>();
+    dialog->SetzalAdressen(this);
+    try {
+        t.Locate(kZuweiserSurrogat.feld, Variant(asAktSurrogat));
+        dialog->rbtnNurAktive->SetChecked(bNurAktive);
+        dialog->rbtnAlle->SetChecked(!bNurAktive);
+        t.SetFiltered(bNurAktive);
+        dialog->SortierungZeigen(asSortField, bSortDesc);
+        const TModalResult result = dialog->ShowModal();
+        asAktSurrogat.clear();
+        if (result == mrOk) {
+            // A referrer typed in as a new row is chosen with its new key.
+            t.CheckBrowseMode();
+            if (!t.IsEmpty())
+                asAktSurrogat = t.FieldByName(kZuweiserSurrogat.feld).AsString();
+        }
+    } catch (...) {
+        MD2List();
+        throw;
+    }
+    MD2List();
+    return true;
+}

@@ -1,0 +1,242 @@
+// The referrer book: lookups, positions, its table mirror with sorting and
+// filter, files, and keys from the data module.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "PatientFixture.h"
+#include "platform/rtl/Stream.h"
+#include "platform/ui/MemoryTable.h"
+#include "platform/ui/MessageBoxRecorder.h"
+#include "records/edcZuweiserAdr.h"
+#include "support/SettingsFixture.h"
+#include "support/TempDir.h"
+
+namespace {
+
+std::unique_ptr<TZuweiserAdresse> Zuweiser(const std::string& key, const std::string& matchCode,
+                                           bool aktiv = true, const std::string& zid = "")
+{
+    auto a = std::make_unique<TZuweiserAdresse>();
+    a->Surrogat = key;
+    a->MatchCode = matchCode;
+    a->Aktiv = aktiv;
+    a->ZID = zid;
+    return a;
+}
+
+std::vector<std::string> Schluessel(const TZuweiserAdressen& book)
+{
+    std::vector<std::string> keys;
+    for (int i = 1; i <= book.Count(); ++i)
+        keys.push_back(book.GetZuweiserAdressen(i)->Surrogat);
+    return keys;
+}
+
+// The keys of the table's visible rows, in order.
+std::vector<std::string> Zeilen(TMemoryTable& t)
+{
+    std::vector<std::string> keys;
+    for (t.First(); !t.Eof(); t.Next())
+        keys.push_back(t.FieldByName("Surrogat").AsString());
+    return keys;
+}
+
+class ZuweiserBook : public SettingsFixture {
+protected:
+    ZuweiserBook()
+    {
+        book_.AddZuweiserAdresse(Zuweiser("K1", "Cramer", true));
+        book_.AddZuweiserAdresse(Zuweiser("K2", "alber", false));
+        book_.AddZuweiserAdresse(Zuweiser("K3", "Bauer", true));
+    }
+
+    TZuweiserAdressen book_{nullptr};
+    TMessageBoxRecorder boxes_;
+};
+
+}  // namespace
+
+TEST(ZuweiserLookup, MatchCodeAndIdFoldOnlyAToZKeyIsExact)
+{
+    TZuweiserAdressen book(nullptr);
+    book.AddZuweiserAdresse(Zuweiser("Key1", "abc ", true, " id7\t"));
+    book.AddZuweiserAdresse(Zuweiser("key2", "\x01müller\x1f", true, "Z2"));
+    const TZuweiserAdresse* a = book.GetZuweiserAdressen(1);
+    const TZuweiserAdresse* b = book.GetZuweiserAdressen(2);
+    const struct {
+        const char* suche;
+        const TZuweiserAdresse* code;  // by match code
+        const TZuweiserAdresse* id;    // by ZID
+        const TZuweiserAdresse* key;   // by key
+    } faelle[] = {
+        {"ABC", a, nullptr, nullptr},      {"  abc\n", a, nullptr, nullptr}, {"aBc", a, nullptr, nullptr},
+        {"MÜLLER", nullptr, nullptr, nullptr}, {"MüLLER", b, nullptr, nullptr}, {"ID7", nullptr, a, nullptr},
+        {"\tid7 ", nullptr, a, nullptr},   {"z2", nullptr, b, nullptr},      {"Key1", nullptr, nullptr, a},
+        {"key1", nullptr, nullptr, nullptr}, {" Key1", nullptr, nullptr, nullptr}, {"key2", nullptr, nullptr, b},
+        {"", nullptr, nullptr, nullptr},
+    };
+    for (const auto& f : faelle) {
+        EXPECT_EQ(book.GetZuweiserAdressenByMatchCode(f.suche), f.code) << f.suche;
+        EXPECT_EQ(book.GetZuweiserAdressenByID(f.suche), f.id) << f.suche;
+        EXPECT_EQ(book.GetZuweiserAdressenBySurrogat(f.suche), f.key) << f.suche;
+    }
+}
+
+TEST_F(ZuweiserBook, PositionsCountFromOne)
+{
+    TZuweiserAdressen book(nullptr);
+    EXPECT_EQ(book.AddZuweiserAdresse(nullptr), -1);
+    EXPECT_EQ(book.AddZuweiserAdresse(Zuweiser("A", "a")), 1);
+    EXPECT_EQ(book.AddZuweiserAdresse(Zuweiser("B", "b")), 2);
+    EXPECT_EQ(book.GetZuweiserAdressen(0), nullptr);
+    EXPECT_EQ(book.GetZuweiserAdressen(3), nullptr);
+    EXPECT_EQ(book.GetZuweiserAdressen(2)->Surrogat, "B");
+    book.DeleteZuweiserAdresse(0);
+    book.DeleteZuweiserAdresse(3);
+    book.DeleteZuweiserAdresse(1);
+    EXPECT_EQ(Schluessel(book), std::vector<std::string>{"B"});
+    book.Clear();
+    EXPECT_EQ(book.Count(), 0);
+    // Without a data module no key is made.
+    book.AddZuweiserAdresse(Zuweiser("", "x"));
+    EXPECT_EQ(book.GetZuweiserAdressen(1)->Surrogat, "");
+}
+
+TEST_F(ZuweiserBook, SortFieldFallsBackToMatchCode)
+{
+    for (const char* feld : {"", "Unbekannt", "matchcode", "MatchCode"}) {
+        book_.SetasSortField(feld);
+        EXPECT_EQ(book_.asSortField, "MatchCode") << feld;
+    }
+    book_.SetasSortField("Ort");
+    EXPECT_EQ(book_.asSortField, "Ort");
+    book_.SetasSortField("");
+    EXPECT_EQ(book_.asSortField, "MatchCode");
+}
+
+TEST_F(ZuweiserBook, TableFollowsTheSortFieldAndDirectionAndTheListTakesItsOrder)
+{
+    book_.List2MD();
+    TMemoryTable& t = *book_.rxmdZwAdr;
+    // No sort field yet: the list's order.
+    EXPECT_EQ(Zeilen(t), (std::vector<std::string>{"K1", "K2", "K3"}));
+    book_.SetasSortField("MatchCode");  // case-insensitive
+    EXPECT_EQ(Zeilen(t), (std::vector<std::string>{"K2", "K3", "K1"}));
+    book_.SetbSortDesc(true);
+    EXPECT_EQ(Zeilen(t), (std::vector<std::string>{"K1", "K3", "K2"}));
+    book_.MD2List();
+    EXPECT_EQ(Schluessel(book_), (std::vector<std::string>{"K1", "K3", "K2"}));
+    // A posted row moves to its place.
+    t.Append();
+    t.FieldByName("MatchCode").SetAsString("Berg");
+    t.FieldByName("Surrogat").SetAsString("K4");
+    t.Post();
+    EXPECT_EQ(Zeilen(t), (std::vector<std::string>{"K1", "K4", "K3", "K2"}));
+    // The list's own sort.
+    book_.SetlscAktSort([](const TZuweiserAdresse* a, const TZuweiserAdresse* b) {
+        return a->Surrogat.compare(b->Surrogat);
+    });
+    EXPECT_EQ(Schluessel(book_), (std::vector<std::string>{"K1", "K2", "K3"}));
+}
+
+TEST_F(ZuweiserBook, FilterShowsOnlyActiveRowsInTheirOrder)
+{
+    book_.List2MD();
+    book_.SetasSortField("MatchCode");
+    TMemoryTable& t = *book_.rxmdZwAdr;
+    book_.SetbNurAktive(true);
+    EXPECT_EQ(Zeilen(t), (std::vector<std::string>{"K3", "K1"}));
+    EXPECT_EQ(t.FieldByName("Aktiv").DisplayText(), "X");
+    book_.SetbNurAktive(false);
+    EXPECT_EQ(Zeilen(t), (std::vector<std::string>{"K2", "K3", "K1"}));
+    t.First();
+    EXPECT_EQ(t.FieldByName("Aktiv").DisplayText(), "");
+    // The table's copy takes the hidden rows too.
+    book_.SetbNurAktive(true);
+    book_.MD2List();
+    EXPECT_EQ(book_.Count(), 3);
+}
+
+TEST_F(ZuweiserBook, TextsAreCutToTheFieldSizesInCharacters)
+{
+    TZuweiserAdressen book(nullptr);
+    auto a = Zuweiser(std::string(40, 'k'), std::string(70, 'm'));
+    a->PLZ = std::string(15, 'p') + "ÄÖÜäöüß";
+    a->Frei1 = std::string(300, 'f');
+    a->EMail = "ä@x.de";
+    book.AddZuweiserAdresse(std::move(a));
+    book.List2MD();
+    book.MD2List();
+    const TZuweiserAdresse& b = *book.GetZuweiserAdressen(1);
+    EXPECT_EQ(b.Surrogat, std::string(30, 'k'));
+    EXPECT_EQ(b.MatchCode, std::string(60, 'm'));
+    EXPECT_EQ(b.PLZ, std::string(15, 'p') + "ÄÖÜäö");
+    EXPECT_EQ(b.Frei1, std::string(255, 'f'));
+    EXPECT_EQ(b.EMail, "ä@x.de");
+}
+
+TEST_F(ZuweiserBook, FilesKeepTheBookAndReportWhatFails)
+{
+    TempDir dir;
+    const std::string name = dir.Path() + "/zuweiser.dat";
+    book_.SetasSortField("Ort");
+    ASSERT_TRUE(book_.SaveToFile(name));
+    TZuweiserAdressen gelesen(nullptr);
+    ASSERT_TRUE(gelesen.LoadFromFile(name));
+    EXPECT_EQ(Schluessel(gelesen), Schluessel(book_));
+    EXPECT_EQ(gelesen.asSortField, "Ort");
+    EXPECT_EQ(boxes_.Count(), 0u);
+
+    EXPECT_FALSE(gelesen.LoadFromFile(dir.Path() + "/fehlt.dat"));
+    ASSERT_EQ(boxes_.Count(), 1u);
+    EXPECT_EQ(boxes_.Last().Caption, "");
+    EXPECT_EQ(boxes_.Last().Icon(), TMsgIcon::Error);
+    EXPECT_FALSE(book_.SaveToFile(dir.Path() + "/kein/Ordner.dat"));
+    ASSERT_EQ(boxes_.Count(), 2u);
+    EXPECT_EQ(boxes_.Last().Caption, "");
+
+    // A book whose read failed leaves the file as it was.
+    std::ofstream(dir.Path() + "/kaputt.dat", std::ios::binary) << std::string("\x01\0\0\0\x05", 5);
+    TZuweiserAdressen kaputt(nullptr);
+    EXPECT_FALSE(kaputt.LoadFromFile(dir.Path() + "/kaputt.dat"));
+    std::ifstream vorher(name, std::ios::binary);
+    const std::string inhalt{std::istreambuf_iterator<char>(vorher), {}};
+    EXPECT_FALSE(kaputt.SaveToFile(name));
+    std::ifstream nachher(name, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(nachher), {}), inhalt);
+}
+
+// --- Keys from the data module ---------------------------------------------------
+
+class ZuweiserKeys : public PatientDBTest {};
+
+TEST_F(ZuweiserKeys, NewReferrersGetKeysOnlyWithADataModule)
+{
+    TZuweiserAdressen book(&Dm());
+    book.AddZuweiserAdresse(Zuweiser("", "neu"));
+    book.AddZuweiserAdresse(Zuweiser("EIGEN", "alt"));
+    const std::string key = book.GetZuweiserAdressen(1)->Surrogat;
+    EXPECT_EQ(KeyNumber(key), LastKeyNumber());
+    EXPECT_EQ(book.GetZuweiserAdressen(2)->Surrogat, "EIGEN");
+
+    // A row typed into the table gets its key on posting.
+    book.List2MD();
+    TMemoryTable& t = *book.rxmdZwAdr;
+    t.Append();
+    t.FieldByName("MatchCode").SetAsString("getippt");
+    t.Post();
+    EXPECT_EQ(KeyNumber(t.FieldByName("Surrogat").AsString()), LastKeyNumber());
+    EXPECT_GT(LastKeyNumber(), KeyNumber(key));
+
+    TZuweiserAdressen ohne(nullptr);
+    ohne.List2MD();
+    ohne.rxmdZwAdr->Append();
+    ohne.rxmdZwAdr->FieldByName("MatchCode").SetAsString("getippt");
+    ohne.rxmdZwAdr->Post();
+    EXPECT_EQ(ohne.rxmdZwAdr->FieldByName("Surrogat").AsString(), "");
+    EXPECT_EQ(boxes_.Count(), 0u);
+}

@@ -1,0 +1,193 @@
+// The referrer book's stream form without a database: layout, round trip,
+// and streams that are damaged or were never written.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/rtl/Stream.h"
+#include "platform/ui/MessageBoxRecorder.h"
+#include "records/ZuweiserStreamBytes.h"
+#include "records/edcZuweiserAdr.h"
+#include "support/SettingsFixture.h"
+
+using namespace zwbytes;
+
+namespace {
+
+const char* const kVersionText =
+    "Diese Zuweiserliste kann mit dieser Softwareversion nicht verarbeitet werden.";
+
+class ZuweiserStream : public SettingsFixture {
+protected:
+    // Reads the bytes into book_ (cleared first).
+    bool Lies(const std::string& bytes)
+    {
+        TMemoryStream s(bytes);
+        return book_.Read(&s, false);
+    }
+    std::string Geschrieben(bool listIsCurrent = true)
+    {
+        TMemoryStream s;
+        written_ = book_.Write(&s, listIsCurrent);
+        return s.Bytes();
+    }
+
+    TZuweiserAdressen book_{nullptr};
+    TMessageBoxRecorder boxes_;
+    bool written_ = false;
+};
+
+std::unique_ptr<TZuweiserAdresse> Voll(const std::string& tag)
+{
+    auto a = std::make_unique<TZuweiserAdresse>();
+    a->Surrogat = "SUR" + tag;
+    a->Aktiv = true;
+    int n = 0;
+    for (std::string* s : {&a->ZID, &a->MatchCode, &a->Praxis1, &a->Praxis2, &a->Praxis3, &a->Praxis4,
+                           &a->StrasseNr, &a->PLZ, &a->Ort, &a->Telefon, &a->Fax, &a->EMail, &a->Frei1,
+                           &a->Frei2, &a->Frei3, &a->Frei4})
+        *s = "Ä" + tag + "ß" + std::to_string(++n);
+    return a;
+}
+
+std::vector<std::string> Werte(const TZuweiserAdresse& a)
+{
+    return {a.Surrogat, a.Aktiv ? "1" : "0", a.ZID, a.MatchCode, a.Praxis1, a.Praxis2, a.Praxis3, a.Praxis4,
+            a.StrasseNr, a.PLZ, a.Ort, a.Telefon, a.Fax, a.EMail, a.Frei1, a.Frei2, a.Frei3, a.Frei4};
+}
+
+}  // namespace
+
+TEST_F(ZuweiserStream, EmptyBookIsFourteenBytes)
+{
+    EXPECT_EQ(Geschrieben(), Int32(1) + Int32(0) + Int32(0) + std::string("\0\0", 2));
+    EXPECT_TRUE(written_);
+    // Read back: the empty sort field becomes "MatchCode", the flags stay.
+    ASSERT_TRUE(Lies(Int32(1) + Int32(0) + Str("") + Byte(1) + Byte(1)));
+    EXPECT_EQ(book_.Count(), 0);
+    EXPECT_EQ(book_.asSortField, "MatchCode");
+    EXPECT_TRUE(book_.bSortDesc);
+    EXPECT_TRUE(book_.bNurAktive);
+    EXPECT_EQ(boxes_.Count(), 0u);
+}
+
+TEST_F(ZuweiserStream, TwoReferrersRoundTripWithAllValues)
+{
+    book_.AddZuweiserAdresse(Voll("b"));
+    auto zweiter = Voll("a");
+    zweiter->Aktiv = false;
+    zweiter->MatchCode = "Öhm";
+    book_.AddZuweiserAdresse(std::move(zweiter));
+    book_.asSortField = "Ort";
+    book_.bSortDesc = true;
+    const std::string bytes = Geschrieben();
+    ASSERT_TRUE(written_);
+    // Texts are Windows-1252 in the stream: "Öhm" is three bytes.
+    EXPECT_NE(bytes.find(Str("\xD6hm")), std::string::npos);
+
+    TZuweiserAdressen gelesen(nullptr);
+    TMemoryStream s(bytes);
+    ASSERT_TRUE(gelesen.Read(&s, false));
+    ASSERT_EQ(gelesen.Count(), 2);
+    EXPECT_EQ(Werte(*gelesen.GetZuweiserAdressen(1)), Werte(*book_.GetZuweiserAdressen(1)));
+    EXPECT_EQ(Werte(*gelesen.GetZuweiserAdressen(2)), Werte(*book_.GetZuweiserAdressen(2)));
+    EXPECT_EQ(gelesen.asSortField, "Ort");
+    EXPECT_TRUE(gelesen.bSortDesc);
+    EXPECT_FALSE(gelesen.bNurAktive);
+    EXPECT_EQ(boxes_.Count(), 0u);
+}
+
+TEST_F(ZuweiserStream, TextEndsAtItsFirstZeroByte)
+{
+    ASSERT_TRUE(Lies(Liste({Satz("K1", {std::string("ab\0cd", 5)})})));
+    EXPECT_EQ(book_.GetZuweiserAdressen(1)->ZID, "ab");
+}
+
+TEST_F(ZuweiserStream, WrongVersionFailsWithItsMessage)
+{
+    book_.AddZuweiserAdresse(Voll("x"));
+    EXPECT_FALSE(Lies(Int32(2) + Int32(0) + Str("") + Byte(0) + Byte(0)));
+    EXPECT_EQ(book_.Count(), 0);
+    ASSERT_EQ(boxes_.Count(), 1u);
+    EXPECT_EQ(boxes_.Last().Text, kVersionText);
+    EXPECT_EQ(boxes_.Last().Caption, "Fehler");
+
+    // A record of version 2 in the middle: the ones before it stay, nothing after.
+    boxes_.Clear();
+    std::string mitte = Satz("K2");
+    mitte.replace(0, 4, Int32(2));
+    EXPECT_FALSE(Lies(Liste({Satz("K1"), mitte, Satz("K3")})));
+    ASSERT_EQ(book_.Count(), 1);
+    EXPECT_EQ(book_.GetZuweiserAdressen(1)->Surrogat, "K1");
+    ASSERT_EQ(boxes_.Count(), 1u);
+    EXPECT_EQ(boxes_.Last().Text, kVersionText);
+    EXPECT_EQ(book_.asSortField, "MatchCode");
+}
+
+TEST_F(ZuweiserStream, BadCountsFailWithoutReadingOutside)
+{
+    const struct {
+        const char* was;
+        std::string bytes;
+    } faelle[] = {
+        {"negative referrer count", Int32(1) + Int32(-1) + Str("") + Byte(0) + Byte(0)},
+        {"huge referrer count", Int32(1) + Int32(0x7FFFFFFF) + Str("") + Byte(0) + Byte(0)},
+        {"one referrer too many", Liste({Satz("K1")}, 2)},
+        {"negative text count", Int32(1) + Int32(1) + Int32(1) + Int32(-5) + std::string(100, '\0')},
+        {"text beyond the stream", Int32(1) + Int32(1) + Int32(1) + Int32(1000) + std::string(100, '\0')},
+        {"sort field beyond the stream", Int32(1) + Int32(0) + Int32(50) + Byte(0) + Byte(0)},
+        {"truncated stream", Liste({Satz("K1"), Satz("K2")}).substr(0, 100)},
+        {"flags missing", Int32(1) + Int32(0) + Str("")},
+    };
+    for (const auto& f : faelle) {
+        boxes_.Clear();
+        EXPECT_FALSE(Lies(f.bytes)) << f.was;
+        EXPECT_EQ(boxes_.Count(), 1u) << f.was;
+        EXPECT_LE(book_.Count(), 1) << f.was;
+        EXPECT_TRUE(book_.LeseFehler()) << f.was;
+    }
+}
+
+TEST_F(ZuweiserStream, EmptyStreamIsAnEmptyBook)
+{
+    book_.AddZuweiserAdresse(Voll("x"));
+    ASSERT_TRUE(Lies(""));
+    EXPECT_EQ(book_.Count(), 0);
+    EXPECT_EQ(boxes_.Count(), 0u);
+    EXPECT_EQ(book_.asSortField, "MatchCode");
+    Geschrieben();
+    EXPECT_TRUE(written_);
+}
+
+TEST_F(ZuweiserStream, BookWhoseReadFailedIsNotWrittenUntilAReadSucceeds)
+{
+    const std::string lang(100, 'x');
+    ASSERT_FALSE(Lies(Liste({Satz("K1", {lang}), Satz("K2", {lang})}).substr(0, 250)));
+    ASSERT_EQ(book_.Count(), 1);
+    boxes_.Clear();
+    // Neither the table copy (which clears the list) nor a write clears the mark.
+    book_.MD2List();
+    EXPECT_EQ(Geschrieben(false), "");
+    EXPECT_FALSE(written_);
+    ASSERT_EQ(boxes_.Count(), 1u);
+    EXPECT_EQ(boxes_.Last().Caption, "Fehler");
+    // An appending read that succeeds keeps the mark of the failed one.
+    TMemoryStream leer(Liste({}));
+    EXPECT_TRUE(book_.Read(&leer, true));
+    EXPECT_TRUE(book_.LeseFehler());
+
+    ASSERT_TRUE(Lies(Liste({Satz("K9")})));
+    EXPECT_EQ(Geschrieben(), Liste({Satz("K9")}, -1, "MatchCode"));
+    EXPECT_TRUE(written_);
+}
+
+TEST_F(ZuweiserStream, WithoutStreamNothingHappens)
+{
+    TZuweiserAdresse a;
+    EXPECT_FALSE(a.Read(nullptr));
+    EXPECT_FALSE(a.Write(nullptr));
+    EXPECT_FALSE(book_.Read(nullptr, false));
+    EXPECT_FALSE(book_.Write(nullptr, true));
+    EXPECT_EQ(boxes_.Count(), 0u);
+}
