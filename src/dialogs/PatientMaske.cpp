@@ -20,6 +20,7 @@
 #include "platform/ui/StdCtrls.h"
 #include "records/edcPatADat.h"
 #include "records/edcPatient.h"
+#include "records/edcZuweiserAdr.h"
 
 namespace {
 
@@ -261,6 +262,23 @@ void TPatientMaske::bbtnUndoClick()
     } else {
         patient->EditFelderFuellen();
     }
+}
+
+void TPatientMaske::cedZuweiserButtonClick()
+{
+    IZuzOV* facade = Facade();
+    TZuweiserAdressen* book = facade ? patient->GetzalAkt() : nullptr;
+    if (!book)
+        return;
+    book->asAktSurrogat = edZwSur->Text();
+    book->Edit();
+    cedZuweiser->SetText("");
+    edZwSur->SetText(book->asAktSurrogat);
+    if (const TZuweiserAdresse* a = book->GetZuweiserAdressenBySurrogat(book->asAktSurrogat))
+        cedZuweiser->SetText(a->MatchCode);
+    else
+        edZwSur->SetText("");
+    facade->SaveZuweiserAdressen(book, false);
 }
 
 void TPatientMaske::bbtnDiagnostikClick()

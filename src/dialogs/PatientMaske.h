@@ -94,8 +94,12 @@ public:
     // not a date, a date after today or before 1890.
     void edGebDatumExit();
     void bbtnUndoClick();
-    // The referrer's choice comes with the address book.
-    void cedZuweiserButtonClick() {}
+    // The referrer book's dialog on the key in edZwSur; afterwards edZwSur
+    // holds the chosen key and cedZuweiser its match code (both empty for
+    // none), and the book, which the user may have changed, is saved
+    // through the facade. Needs the patient's data module to be owned by
+    // the facade.
+    void cedZuweiserButtonClick();
     void bbtnDiagnostikClick();
 
     // The facade owning the patient's data module, or null.

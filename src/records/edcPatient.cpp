@@ -1,9 +1,11 @@
 #include "records/edcPatient.h"
 
+#include "db/eddmPatient.h"
 #include "platform/rtl/Resources.h"
 #include "platform/rtl/Strings.h"
 #include "records/ChildColumns.h"
 #include "records/edcPatADat.h"
+#include "records/edcZuweiserAdr.h"
 
 namespace {
 
@@ -88,7 +90,10 @@ TPatient::TPatient(TAnwendung kind, TdmPat* dmPat, bool genExtId)
         padAkt = std::make_unique<TPatADat>(this);
 }
 
-TPatient::~TPatient() = default;
+TPatient::~TPatient()
+{
+    FreeZuweiser();
+}
 
 AnsiString TPatient::GetasAnzeigeName()
 {
@@ -144,4 +149,18 @@ void TPatient::MakeNew()
         s.record->ePK->vWert = Variant("NEWSUR");
         s.record->bNeu = true;
     }
+}
+
+TZuweiserAdressen* TPatient::GetzalAkt()
+{
+    if (zalAkt || !dmPatient)
+        return zalAkt.get();
+    if (IZuzOV* facade = dmPatient->Facade())
+        zalAkt.reset(facade->LoadZuweiserAdressen());
+    return zalAkt.get();
+}
+
+void TPatient::FreeZuweiser()
+{
+    zalAkt.reset();
 }

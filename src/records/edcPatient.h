@@ -23,6 +23,7 @@ class TForm;
 class TIBStoredProc;
 class TPatADat;
 class TPatTrKDat;
+class TZuweiserAdressen;
 class TdmPat;
 
 class TPatient : public TDBObject {
@@ -115,8 +116,15 @@ public:
     void MakeNew();
     // The owned records that exist (anamnesis, training prescription).
     std::vector<TDBObject*> EigeneDatensaetze() const;
+    // The referrer book, loaded once by the facade owning the data module
+    // (errors of the load reach the caller); null without such a facade.
+    TZuweiserAdressen* GetzalAkt();
+    // Frees the book; the next GetzalAkt loads it again.
+    void FreeZuweiser();
 
 private:
+    std::unique_ptr<TZuweiserAdressen> zalAkt;
+
     // An owned record: its place among the three keys of an insert and the
     // procedure and output that find its key for a read.
     struct TEigenerSatz {

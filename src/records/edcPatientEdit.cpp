@@ -7,12 +7,14 @@
 #include "db/eddmPatient.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Resources.h"
+#include "platform/ui/ComboEdit.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/StdCtrls.h"
 #include "records/PatientDialogs.h"
 #include "records/edcPatADat.h"
 #include "records/edcPatient.h"
+#include "records/edcZuweiserAdr.h"
 
 namespace {
 
@@ -110,7 +112,13 @@ void TPatient::FelderFuellen(QWidget& maske)
     Variant& zuweiser = EsName("Zuweiser")->vWert;
     if (!zuweiser.IsString())
         zuweiser = Variant("");
-    // The referrer's match code comes with the address book.
+    // A book that cannot be loaded is shown and leaves the field as it is;
+    // the other fields are filled all the same.
+    ShownErrors([&] {
+        if (TZuweiserAdressen* book = GetzalAkt())
+            if (const TZuweiserAdresse* a = book->GetZuweiserAdressenBySurrogat(VarToStr(zuweiser)))
+                DialogControl<TComboEdit>(maske, "cedZuweiser").SetText(a->MatchCode);
+    });
     DialogControl<TComboBox>(maske, "cbxRhythmus").SetItemIndex(GetnRhythmus());
     const std::string geschlecht = VarToStr(EsName("Geschlecht")->vWert);
     DialogControl<TComboBox>(maske, "cbxGeschlecht")

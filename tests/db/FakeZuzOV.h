@@ -40,6 +40,10 @@ public:
     std::vector<Print> prints;
     // What LadePatient answers; null without it. Keys asked for are kept.
     std::function<TPatient*(const std::string&)> ladePatient;
+    // What LoadZuweiserAdressen answers (null without it) and what
+    // SaveZuweiserAdressen does with a book and its flag (nothing without it).
+    std::function<TZuweiserAdressen*()> ladeZuweiser;
+    std::function<void(TZuweiserAdressen*, bool)> speichereZuweiser;
     std::vector<std::string> geladenePatienten;
 
     void DBProgress(const std::string& a, const std::string& o, const std::string& d,
@@ -95,8 +99,15 @@ public:
     void PatTrKDatRecordInserted(const std::string&) override {}
     void PatTrKDatRecordUpdated(const std::string&) override {}
     void PatTrKDatRecordDeleted(const std::string&) override {}
-    TZuweiserAdressen* LoadZuweiserAdressen() override { return nullptr; }
-    void SaveZuweiserAdressen(TZuweiserAdressen*, bool) override {}
+    TZuweiserAdressen* LoadZuweiserAdressen() override
+    {
+        return ladeZuweiser ? ladeZuweiser() : nullptr;
+    }
+    void SaveZuweiserAdressen(TZuweiserAdressen* book, bool flag) override
+    {
+        if (speichereZuweiser)
+            speichereZuweiser(book, flag);
+    }
     std::string GetPKNotfall(TIBDatabase*) override { return pkNotfall; }
     void UntersuchungAuswaehlen(const std::string& key, const std::string& name,
                                 const std::string& target, bool emergency) override

@@ -11,6 +11,7 @@
 #include "platform/rtl/Stream.h"
 #include "platform/ui/MemoryTable.h"
 #include "platform/ui/MessageBoxRecorder.h"
+#include "records/ZuweiserBlob.h"
 #include "records/edcZuweiserAdr.h"
 #include "support/SettingsFixture.h"
 #include "support/TempDir.h"
@@ -239,4 +240,19 @@ TEST_F(ZuweiserKeys, NewReferrersGetKeysOnlyWithADataModule)
     ohne.rxmdZwAdr->Post();
     EXPECT_EQ(ohne.rxmdZwAdr->FieldByName("Surrogat").AsString(), "");
     EXPECT_EQ(boxes_.Count(), 0u);
+}
+
+TEST_F(ZuweiserKeys, PatientLoadsItsBookOnceUntilFreed)
+{
+    ZuweiserBlob blob;
+    blob.Attach(*facade_, &Dm());
+    auto p = NewPatient();
+    TZuweiserAdressen* book = p->GetzalAkt();
+    ASSERT_NE(book, nullptr);
+    EXPECT_EQ(book->dmPat, &Dm());
+    EXPECT_EQ(p->GetzalAkt(), book);
+    EXPECT_EQ(blob.loads, 1);
+    p->FreeZuweiser();
+    EXPECT_NE(p->GetzalAkt(), nullptr);
+    EXPECT_EQ(blob.loads, 2);
 }
