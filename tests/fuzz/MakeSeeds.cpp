@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <vector>
 
 #include "FuzzSupport.h"
@@ -21,6 +22,7 @@
 #include "db/edcEigenschaft.h"
 #include "platform/rtl/Stream.h"
 #include "platform/ui/Rtf.h"
+#include "records/edcZuweiserAdr.h"
 #include "support/JpegPictures.h"
 #include "training/edcLastprofil.h"
 
@@ -209,6 +211,38 @@ void BlobSeeds()
     Seed("raw_file_ref", "damaged-length", damaged);
 }
 
+// --- referrer book -------------------------------------------------------------
+
+void ReferrerSeeds()
+{
+    TZuweiserAdressen book(nullptr);
+    TMemoryStream empty;
+    book.Write(&empty, true);
+    Seed("referrer_stream", "empty", empty.Bytes());
+    for (const char* code : {"Müller", "Bauer"}) {
+        auto a = std::make_unique<TZuweiserAdresse>();
+        a->Surrogat = std::string("K") + code;
+        a->MatchCode = code;
+        a->Aktiv = true;
+        a->Praxis1 = "Praxis Dr. Ärztin";
+        a->Frei4 = std::string(300, 'f');
+        book.AddZuweiserAdresse(std::move(a));
+    }
+    book.asSortField = "Ort";
+    book.bSortDesc = true;
+    TMemoryStream two;
+    book.Write(&two, true);
+    Seed("referrer_stream", "two", two.Bytes());
+    std::string huge = two.Bytes();
+    PatchInt(huge, 4, INT_MAX);
+    Seed("referrer_stream", "count-int-max", huge);
+    Seed("referrer_stream", "truncated", two.Bytes().substr(0, two.Bytes().size() / 2));
+    // Reads, but the code Windows-1252 leaves undefined cannot be written back.
+    std::string undefined = two.Bytes();
+    undefined[undefined.find("Praxis")] = '\x9D';
+    Regression("referrer_stream", "undefined-cp1252-code", undefined);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -224,6 +258,7 @@ int main(int argc, char** argv)
     TextSeeds();
     JpegSeeds();
     BlobSeeds();
+    ReferrerSeeds();
     std::cout << "seeds written under " << gTop << "\n";
     return 0;
 }

@@ -191,3 +191,14 @@ TEST_F(ZuweiserStream, WithoutStreamNothingHappens)
     EXPECT_FALSE(book_.Write(nullptr, true));
     EXPECT_EQ(boxes_.Count(), 0u);
 }
+
+TEST_F(ZuweiserStream, TextWindows1252CannotHoldFailsTheWrite)
+{
+    auto a = std::make_unique<TZuweiserAdresse>();
+    a->Ort = "Łódź";
+    book_.AddZuweiserAdresse(std::move(a));
+    Geschrieben();
+    EXPECT_FALSE(written_);
+    ASSERT_EQ(boxes_.Count(), 1u);
+    EXPECT_NE(boxes_.Last().Text.find("Windows-1252"), std::string::npos);
+}
