@@ -5,8 +5,10 @@
 
 #include <string>
 
+class TDBObject;
 class TMemoryStream;
 class TPatient;
+class TPatTrKDat;
 class TIBDatabase;
 class TDBMultiFile;
 class TUntersuchung;
@@ -55,6 +57,17 @@ public:
     // (-999999: centred).
     virtual void EKGZuordnen(const std::string& patientName, const std::string& patientKey,
                              unsigned int chipCard, int left, int top) = 0;
+    // The training prescription of the patient was edited and saved.
+    virtual void TrainingsDatenChanged(const std::string& patientKey, TPatTrKDat* ptkdAkt) = 0;
+    // The host writes the patient's training chip card.
+    virtual void ChipKarteSchreiben(const std::string& patientName, const std::string& patientKey,
+                                    unsigned int chipCard, int left, int top) = 0;
+
+    // A record stored in the facade's default transaction (inserted when
+    // new, else updated); false when it failed.
+    virtual bool SaveToDB(TDBObject* record) = 0;
+    // The record's edit dialog; its modal result, 0 for a null record.
+    virtual int Edit(TDBObject* record) = 0;
 
     // Record-changed notifications towards the host program.
     virtual void PatRecordInserted(const std::string& key) = 0;

@@ -47,9 +47,14 @@ std::vector<int> ReadZuzOVSettings(std::initializer_list<std::pair<const char*, 
 
 std::string ReadZuzOVString(const char* name, const std::string& def)
 {
+    return ReadSettingString(kZuzOVKey, name, def);
+}
+
+std::string ReadSettingString(const char* key, const char* name, const std::string& def)
+{
     try {
         TRegistry reg(HKEY_LOCAL_MACHINE);
-        if (reg.OpenKeyReadOnly(kZuzOVKey) && reg.ValueExists(name))
+        if (reg.OpenKeyReadOnly(key) && reg.ValueExists(name))
             return reg.ReadString(name);
     } catch (const ERegistryException&) {
     }

@@ -20,3 +20,5 @@ std::vector<int> ReadZuzOVSettings(std::initializer_list<std::pair<const char*, 
 // A string setting under kZuzOVKey; def when it is missing or the settings
 // cannot be read. Nothing is written.
 std::string ReadZuzOVString(const char* name, const std::string& def);
+// The same under another key of HKEY_LOCAL_MACHINE.
+std::string ReadSettingString(const char* key, const char* name, const std::string& def);

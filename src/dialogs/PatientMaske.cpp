@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "db/EditBinding.h"
+#include "db/MLRIBDatabaseStartUnit.h"
 #include "db/ZuzOVIntf.h"
 #include "db/ZuzOVRegistry.h"
 #include "db/eddmPatient.h"
@@ -21,6 +22,7 @@
 #include "records/edcPatADat.h"
 #include "records/edcPatient.h"
 #include "records/edcZuweiserAdr.h"
+#include "training/edcpattrkdat.h"
 
 namespace {
 
@@ -279,6 +281,23 @@ void TPatientMaske::cedZuweiserButtonClick()
     else
         edZwSur->SetText("");
     facade->SaveZuweiserAdressen(book, false);
+}
+
+void TPatientMaske::bbtnParameterClick()
+{
+    TPatTrKDat* parameter = patient ? PatTrKDatVon(*patient) : nullptr;
+    if (!parameter)
+        return;
+    patient->EditFelderLesen();
+    parameter->nDlgLeft = patient->nDlgLeft;
+    parameter->nDlgTop = patient->nDlgTop;
+    if (patient->bNeu) {
+        parameter->bOKAnzeigen = true;
+        parameter->Edit();
+    } else {
+        TIBDatabase* db = patient->dmPatient ? patient->dmPatient->ibdbQuillstore : nullptr;
+        parameter->EditAndSaveToDB(db, nullptr, nullptr, false);
+    }
 }
 
 void TPatientMaske::bbtnDiagnostikClick()

@@ -88,8 +88,10 @@ public:
 
     // Handlers.
     void sbtnErweitertClick() { ErweitertAnzeigen(); }
-    // The training parameters come with their record.
-    void bbtnParameterClick() {}
+    // The patient's training prescription at the patient's dialog position:
+    // for a new patient its editor alone (stored with the patient later),
+    // for a stored one edited and saved.
+    void bbtnParameterClick();
     // The birth date checked and the age shown; 15127 for a text that is
     // not a date, a date after today or before 1890.
     void edGebDatumExit();

@@ -9,6 +9,7 @@
 #include "platform/ui/StdCtrls.h"
 #include "records/edcPatADat.h"
 #include "records/edcPatient.h"
+#include "training/edcpattrkdat.h"
 
 namespace {
 
@@ -97,6 +98,29 @@ void TfrPatient::bbtnHelpClick()
 {
     if (OnHelp)
         OnHelp(this);
+}
+
+void TfrPatient::o()
+{
+    TPatTrKDat* parameter = patient ? PatTrKDatVon(*patient) : nullptr;
+    if (!parameter || !patient->EditFelderLesen())
+        return;
+    parameter->WerteAnpassen();
+    parameter->nDlgLeft = patient->nDlgLeft;
+    parameter->nDlgTop = patient->nDlgTop;
+    IZuzOV* facade = Facade();
+    if (!facade)
+        return;
+    const bool bedingt = parameter->bBedingtesSpeichern;
+    const bool speichernAnzeigen = parameter->bSpeichernAnzeigen;
+    if (bedingt)
+        parameter->bSpeichernAnzeigen = false;
+    int result = mrNone;
+    if (facade->SaveToDB(patient))
+        result = facade->Edit(parameter);
+    parameter->bSpeichernAnzeigen = speichernAnzeigen;
+    if (!bedingt && result == mrOk)
+        facade->SaveToDB(parameter);
 }
 
 void TfrPatient::DiagnostikSpeichern(TPatADat& anamnese)

@@ -38,8 +38,11 @@ public:
     void bbtnOKClick();
     void bbtnCancelClick();
     void bbtnHelpClick();
-    // The training parameters come with their record.
-    void o() {}
+    // The training prescription through the facade: the patient read back
+    // and stored first, then the editor; OK stores the prescription, except
+    // in the conditional storing mode. Stops when reading back or storing
+    // the patient fails.
+    void o();
     bool FormCloseQuery() { return true; }
 
 protected:

@@ -15,6 +15,7 @@
 #include "platform/ib/IBDatabase.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Version.h"
+#include "training/edcpattrkdat.h"
 
 
 namespace {
@@ -38,6 +39,7 @@ TZuzOV::TZuzOV(TComponent* owner)
     : TComponent(owner), TVersionMembers({"ZuzOV", VersionNumber(3, 10, 46), "2017-07-05"})
 {
     RegisterRecordDialogs();
+    RegisterPatTrKDat();
     CreateDataModule();
     bNetzwerkFaehig_ = true;
     lastProfile_ = nullptr;
@@ -127,7 +129,7 @@ void TZuzOV::DBProgress(const std::string& asString1, const std::string& asStrin
 void TZuzOV::DiagnostikDatenChanged(const std::string& asPatSur) { Fire(OnDiagnostikDatenChanged, this, asPatSur); }
 void TZuzOV::TrainingsDatenExport(const std::string& asPatSur) { Fire(OnTrainingsDatenExport, this, asPatSur); }
 
-void TZuzOV::TrainingsDatenChanged(std::string asPatSur, TPatTrKDat* ptkdAkt)
+void TZuzOV::TrainingsDatenChanged(const std::string& asPatSur, TPatTrKDat* ptkdAkt)
 {
     Fire(OnTrainingsDatenChanged, this, asPatSur, ptkdAkt);
 }
@@ -156,8 +158,8 @@ void TZuzOV::GruppeChanged(int nLaufZeit, std::string asGruppenName)
     Fire(OnGruppeChanged, this, nLaufZeit, asGruppenName);
 }
 
-void TZuzOV::ChipKarteSchreiben(std::string asPatName, std::string asPatSur, unsigned int unCCID,
-                                int nFormLeft, int nFormTop)
+void TZuzOV::ChipKarteSchreiben(const std::string& asPatName, const std::string& asPatSur,
+                                unsigned int unCCID, int nFormLeft, int nFormTop)
 {
     Fire(OnChipKarteSchreiben, this, asPatName, asPatSur, unCCID, nFormLeft, nFormTop);
 }

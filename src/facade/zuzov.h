@@ -139,7 +139,7 @@ public:
     // --- event forwarders ---------------------------------------------------
     virtual void DBUntersuchungLaden(const std::string& asPK, bool& bCanLoad);
     void DiagnostikDatenChanged(const std::string& asPatSur) override;
-    virtual void TrainingsDatenChanged(std::string asPatSur, TPatTrKDat* ptkdAkt);
+    void TrainingsDatenChanged(const std::string& asPatSur, TPatTrKDat* ptkdAkt) override;
     void TrainingsDatenExport(const std::string& asPatSur) override;
     virtual void REStatusRequest(int nPlatznummer, _TRehaEinheitTyp& retGeraet,
                                  _TRehaEinheitStatus& resZustand, std::string& asPatientenKey,
@@ -149,8 +149,8 @@ public:
                                  std::string& asPatientenName);
     virtual void REGeraetRequest(int nPlatznummer, _TRehaEinheitTyp& retGeraet);
     virtual void GruppeChanged(int nLaufZeit, std::string asGruppenName);
-    virtual void ChipKarteSchreiben(std::string asPatName, std::string asPatSur,
-                                    unsigned int unCCID, int nFormLeft, int nFormTop);
+    void ChipKarteSchreiben(const std::string& asPatName, const std::string& asPatSur,
+                            unsigned int unCCID, int nFormLeft, int nFormTop) override;
     void EKGZuordnen(const std::string& asPatName, const std::string& asPatSur, unsigned int unCCID,
                      int nFormLeft, int nFormTop) override;
 
@@ -194,6 +194,10 @@ public:
     std::string GetTextBausteine(const std::string& text, const std::string& language) override;
     void BefundDrucken(const std::string& patientKey, TUntersuchung* examination) override;
     TPatient* LadePatient(const std::string& patientKey) override;
+    // Neutral until the generic record operations: nothing stored (false),
+    // no dialog (0).
+    bool SaveToDB(TDBObject* record) override;
+    int Edit(TDBObject* record) override;
 
     bool GetbDovrane() const override { return bDovrane; }
     bool GetbTrevik() const override { return bTrevik; }

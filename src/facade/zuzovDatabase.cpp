@@ -82,6 +82,16 @@ TPatient* TZuzOV::LadePatient(const std::string&)
     return nullptr;
 }
 
+bool TZuzOV::SaveToDB(TDBObject*)
+{
+    return WithConnection(*this, false);
+}
+
+int TZuzOV::Edit(TDBObject*)
+{
+    return 0;
+}
+
 void TZuzOV::UntersuchungAuswaehlen(const std::string&, const std::string&, const std::string&, bool)
 {
     WithConnection(*this, false);

@@ -1,6 +1,7 @@
 #include "records/edcPatient.h"
 
 #include "db/eddmPatient.h"
+#include "db/OwnedRecords.h"
 #include "platform/rtl/Resources.h"
 #include "platform/rtl/Strings.h"
 #include "records/ChildColumns.h"
@@ -86,8 +87,10 @@ TPatient::TPatient(TAnwendung kind, TdmPat* dmPat, bool genExtId)
         EsName("Diabetikertyp")->asName = "Position";
         EsName("Diabetikertyp")->bMussfeld = true;
     }
-    if (awTyp >= awKeine && awTyp <= awEKGHL7)
+    if (awTyp >= awKeine && awTyp <= awEKGHL7) {
+        ptkdAkt = CreatePatTrKDat(this);
         padAkt = std::make_unique<TPatADat>(this);
+    }
 }
 
 TPatient::~TPatient()

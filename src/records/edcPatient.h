@@ -33,7 +33,7 @@ public:
     ~TPatient() override;
 
     TdmPat* dmPatient = nullptr;          // not owned
-    TPatTrKDat* ptkdAkt = nullptr;        // the training prescription comes with its record
+    std::unique_ptr<TDBObject> ptkdAkt;   // the training prescription (OwnedRecords.h), or null
     std::unique_ptr<TPatADat> padAkt;     // for host kinds 0 to 4, else null
     TAnwendung awTyp = awKeine;
     bool bNotfall = false;                // the emergency patient; set by ReadFromDB

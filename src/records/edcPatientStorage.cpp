@@ -47,6 +47,9 @@ std::string CallKeyProc(TIBStoredProc& proc, TIBDatabase* db, TIBTransaction* tr
 std::vector<TPatient::TEigenerSatz> TPatient::EigeneSaetze() const
 {
     std::vector<TEigenerSatz> saetze;
+    if (ptkdAkt)
+        saetze.push_back({ptkdAkt.get(), 1,
+                          dmPatient ? dmPatient->ibspGetPatTrKDatSur : nullptr, "VCPATTRKDATSUR_"});
     if (padAkt)
         saetze.push_back({padAkt.get(), 2,
                           dmPatient ? dmPatient->ibspGetPatADatSur : nullptr, "VCPATTRADATSUR_"});

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstring>
 #include <string>
+#include <type_traits>
 
 #include "platform/rtl/Stream.h"
 
@@ -36,6 +37,38 @@ void ReadFreiRecord(TStream& stream, TFreiBDZeitpunkt& r)
     r.Zeitpunkt = stream.ReadInt32();
 }
 
+template <class T>
+std::vector<T> ReadFreiListe(TStream& blob)
+{
+    constexpr int64_t groesse =
+        int64_t(std::is_same_v<T, TFreiLastStufe> ? FreiLastStufeGroesse : FreiBDZeitpunktGroesse);
+    blob.SetPosition(0);
+    const int32_t n = blob.Remaining() >= 4 ? blob.ReadInt32() : 0;
+    std::vector<T> records;
+    if (n > 0 && blob.Remaining() >= int64_t(n) * groesse) {
+        records.resize(std::size_t(n));
+        for (T& r : records)
+            ReadFreiRecord(blob, r);
+    }
+    blob.SetPosition(0);
+    return records;
+}
+
+template <class T>
+void WriteFreiListe(TStream& blob, const std::vector<T>& records)
+{
+    blob.SetSize(0);
+    blob.SetPosition(0);
+    blob.WriteInt32(int32_t(records.size()));
+    for (const T& r : records)
+        WriteFreiRecord(blob, r);
+    blob.SetPosition(0);
+}
+
+template std::vector<TFreiLastStufe> ReadFreiListe(TStream&);
+template std::vector<TFreiBDZeitpunkt> ReadFreiListe(TStream&);
+template void WriteFreiListe(TStream&, const std::vector<TFreiLastStufe>&);
+template void WriteFreiListe(TStream&, const std::vector<TFreiBDZeitpunkt>&);
 
 namespace {
 

@@ -37,6 +37,15 @@ void WriteFreiRecord(TStream& stream, const TFreiBDZeitpunkt& r);
 void ReadFreiRecord(TStream& stream, TFreiLastStufe& r);
 void ReadFreiRecord(TStream& stream, TFreiBDZeitpunkt& r);
 
+// A free-list blob from its start: an int32 count and that many records. A
+// count below 1 or one the blob cannot hold gives no records; bytes after
+// them are not read. (T is TFreiLastStufe or TFreiBDZeitpunkt.)
+template <class T>
+std::vector<T> ReadFreiListe(TStream& blob);
+// Replaces the blob's content with the count and the records.
+template <class T>
+void WriteFreiListe(TStream& blob, const std::vector<T>& records);
+
 inline constexpr std::size_t FreiLastStufeGroesse = 16;
 inline constexpr std::size_t FreiBDZeitpunktGroesse = 8;
 inline constexpr std::size_t LBStufeGroesse = 24;

@@ -3,6 +3,8 @@
 // treadmill protocol, alarm limits, blood-pressure and lactate plans. One row
 // of tbLastprofil_; built without a data module.
 
+#include <QPointer>
+
 #include <array>
 #include <tuple>
 
@@ -17,8 +19,10 @@ public:
     using TLastProfilStruct = ::TLastProfilStruct;
 
     TLastProfil();
+    // Unbinds the frame it is bound to.
+    ~TLastProfil() override;
 
-    TfrLastprofil* frLastprofil = nullptr;  // bound editor frame, not owned
+    QPointer<TfrLastprofil> frLastprofil;   // bound editor frame, not owned
     TLBProtokolle LBProtokolle;             // Bruce .. Balke
     bool bErgospirometrie = false;
 
@@ -40,6 +44,12 @@ public:
     virtual void SetFromStruct(TLastProfilStruct* image);
 
     void BuildLBProfile();
+
+    // The bound frame from the profile, and back: radio groups, load form,
+    // blood-pressure and lactate plans and the three free tables besides the
+    // linked properties. Nothing (false) without a frame.
+    void EditFelderFuellen() override;
+    bool EditFelderLesen() override;
 
 private:
     // The properties behind the image's slots, in LastProfilSlots order,

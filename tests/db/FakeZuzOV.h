@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "db/ZuzOVIntf.h"
+#include "db/edcDBObject.h"
 
 class FakeZuzOV : public IZuzOV {
 public:
@@ -93,6 +94,31 @@ public:
         events.push_back("EKGZuordnen " + name + "|" + key + "|" + std::to_string(chipCard) + "|" +
                          std::to_string(left) + "|" + std::to_string(top));
     }
+    void TrainingsDatenChanged(const std::string& key, TPatTrKDat*) override
+    {
+        events.push_back("TrainingsDatenChanged " + key);
+    }
+    void ChipKarteSchreiben(const std::string& name, const std::string& key, unsigned int ccid,
+                            int left, int top) override
+    {
+        events.push_back("ChipKarteSchreiben " + name + "|" + key + "|" + std::to_string(ccid) +
+                         "|" + std::to_string(left) + "|" + std::to_string(top));
+    }
+    // What SaveToDB and Edit answer (true and 0 without them); each call is
+    // an event "SaveToDB" or "Edit" with the record's class name.
+    std::function<bool(TDBObject*)> saveToDB;
+    std::function<int(TDBObject*)> edit;
+    bool SaveToDB(TDBObject* record) override
+    {
+        events.push_back("SaveToDB " + ClassOf(record));
+        return saveToDB ? saveToDB(record) : true;
+    }
+    int Edit(TDBObject* record) override
+    {
+        events.push_back("Edit " + ClassOf(record));
+        return edit ? edit(record) : 0;
+    }
+    static std::string ClassOf(TDBObject* record) { return record ? record->ClassName() : "null"; }
     void PatRecordInserted(const std::string&) override {}
     void PatRecordUpdated(const std::string&) override {}
     void PatRecordDeleted(const std::string&) override {}

@@ -24,7 +24,9 @@
 #include "platform/ui/Rtf.h"
 #include "records/edcZuweiserAdr.h"
 #include "support/JpegPictures.h"
+#include "training/FreiesProfil.h"
 #include "training/edcLastprofil.h"
+#include "training/edcpattrkdat.h"
 
 namespace fs = std::filesystem;
 
@@ -138,6 +140,44 @@ void RecordSeeds()
     profile.BeforeWrite(nullptr, nullptr);
     TStream& divers1 = *profile.EsName("Divers1")->stmAktuell;
     Seed("load_profile_image", "divers1", divers1.ReadBytes(divers1.Size()));
+}
+
+// --- training-parameter blobs -----------------------------------------------
+
+std::string ErgometrieBlob(TPatTrKDat& r, const char* art)
+{
+    r.EsName("Trainingsart")->vWert = Variant(art);
+    r.BeforeWrite(nullptr, nullptr);
+    TStream& s = *r.EsName("Ergometrie")->stmAktuell;
+    return s.ReadBytes(s.Size());
+}
+
+void TrainingParameterSeeds()
+{
+    const char* name = "training_parameter_blobs";
+    TPatTrKDat r(nullptr);
+    r.OeBHLTDaten = {TOeBHLTDaten::Magic, 50, 25, 2, 400, 1, {}, 160};
+    Seed(name, "oebh", ErgometrieBlob(r, Trainingsart::OeBH));
+    TStream& frei = *r.lpErgometrie->EsName("FRLastFrei")->stmAktuell;
+    for (int32_t v : {2, 1, 30, 50, 120, 2, 30, 75, 120})
+        frei.WriteInt32(v);
+    TStream& bdl = *r.lpErgometrie->EsName("BDLFrei")->stmAktuell;
+    for (int32_t v : {1, 1, 3})
+        bdl.WriteInt32(v);
+    std::string image = ErgometrieBlob(r, Trainingsart::Konstantlast);
+    Seed(name, "image", image);
+    PatchInt(image, TLastProfilStruct::ofsFRLastFreiAnzahl, INT_MAX);
+    Regression(name, "image-count-int-max", image);
+    PatchInt(image, TLastProfilStruct::ofsFRLastFreiAnzahl, INT_MIN);
+    Regression(name, "image-count-int-min", image);
+
+    TMemoryStream profil;
+    WriteFreiesProfil(profil, {{1, 0, 0, 60, 0}, {2, 30, 75, 300, 1}, {3, 30, 25, 120, 2}}, 20);
+    Seed(name, "free-profile", profil.Bytes());
+    TMemoryStream alt;
+    for (int32_t v : {1, 1, 30, 50, 120})
+        alt.WriteInt32(v);
+    Seed(name, "free-profile-older-form", alt.Bytes());
 }
 
 // --- text files ----------------------------------------------------------------
@@ -259,6 +299,7 @@ int main(int argc, char** argv)
     JpegSeeds();
     BlobSeeds();
     ReferrerSeeds();
+    TrainingParameterSeeds();
     std::cout << "seeds written under " << gTop << "\n";
     return 0;
 }

@@ -83,7 +83,7 @@ TEST_F(LastProfilTest, NewProfileDeclaresItsColumnsInOrderWithDefaults)
     EXPECT_EQ(p.dmPat, nullptr);
     EXPECT_TRUE(p.bNeu);
     EXPECT_FALSE(p.bErgospirometrie);
-    EXPECT_EQ(p.frLastprofil, nullptr);
+    EXPECT_TRUE(p.frLastprofil.isNull());
     EXPECT_EQ(p.elForeignKeys->Count(), 0);
     ASSERT_EQ(p.elEigenschaften->Count(), 66);
     ExpectLastProfilSpalten(p, 0);

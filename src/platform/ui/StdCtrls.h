@@ -66,7 +66,16 @@ class TRadioButton : public QRadioButton {
  public:
   explicit TRadioButton(const QString& caption = {}, QWidget* parent = nullptr) : QRadioButton(caption, parent) {}
   bool Checked() const { return isChecked(); }
-  void SetChecked(bool checked) { setChecked(checked); }
+  // Unchecking leaves the group without a checked button.
+  void SetChecked(bool checked) {
+    if (checked || !autoExclusive()) {
+      setChecked(checked);
+      return;
+    }
+    setAutoExclusive(false);
+    setChecked(false);
+    setAutoExclusive(true);
+  }
 };
 
 class TComboBox : public QComboBox {

@@ -1,0 +1,41 @@
+#include "training/edfmPTKSimple.h"
+
+#include "controls/MLButton.h"
+#include "platform/ui/Named.h"
+
+namespace {
+
+TMultiLineBtn* Knopf(QWidget* parent, const char* name, const char* caption, int x, int y,
+                     TModalResult result)
+{
+    auto* b = Named(new TMultiLineBtn(QString::fromUtf8(caption), parent), name);
+    b->setGeometry(x, y, 150, 25);
+    b->SetModalResult(result);
+    return b;
+}
+
+}  // namespace
+
+TfmPatTrKDatSimple::TfmPatTrKDatSimple(QWidget* parent) : TForm(parent)
+{
+    setObjectName("fmPatTrKDatSimple");
+    setWindowFlag(Qt::FramelessWindowHint);
+    setFixedSize(322, 102);
+    mlbtnPSSFR = Knopf(this, "mlbtnPSSFR", "Puls-Steady-State(Fahrrad)", 8, 8, 6);
+    mlbtnLTFR = Knopf(this, "mlbtnLTFR", "Laktat-Test(Fahrrad)", 164, 8, 4);
+    mlbtnPSSLB = Knopf(this, "mlbtnPSSLB", "Puls-Steady-State(Laufband)", 8, 39, 7);
+    mlbtnLTLB = Knopf(this, "mlbtnLTLB", "Laktat-Test(Laufband)", 164, 39, 5);
+    mlbtnIPN = Knopf(this, "mlbtnIPN", "Fitness-Test", 8, 70, mrOk);
+    mlbtnCancel = Knopf(this, "mlbtnCancel", "Abbrechen", 164, 70, mrCancel);
+    mlbtnCancel->SetCancel(true);
+    Buttons.Clear();
+}
+
+void TfmPatTrKDatSimple::FormShow()
+{
+    mlbtnPSSFR->setEnabled(PTKSAktiv(Buttons, ptksPSSFahrrad));
+    mlbtnPSSLB->setEnabled(PTKSAktiv(Buttons, ptksPSSLaufband));
+    mlbtnLTFR->setEnabled(PTKSAktiv(Buttons, ptksLTFahrrad));
+    mlbtnLTLB->setEnabled(PTKSAktiv(Buttons, ptksLTLaufband));
+    mlbtnIPN->setEnabled(PTKSAktiv(Buttons, ptksIPN));
+}

@@ -1,0 +1,164 @@
+// The installation's twenty load profiles on a database, and their dialog.
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "../records/PatientFixture.h"
+#include "platform/ib/IBDatabase.h"
+#include "platform/ib/IBTransaction.h"
+#include "platform/ui/ModalRunner.h"
+#include "platform/ui/PageControl.h"
+#include "platform/ui/StdCtrls.h"
+#include "training/edcLastprofil.h"
+#include "training/edcLastprofile.h"
+#include "training/edflastprofil.h"
+#include "training/edfrLP.h"
+
+namespace {
+
+class LastProfileTest : public PatientDBTest {
+protected:
+    LastProfileTest() { Db().DefaultTransaction()->StartTransaction(); }
+    ~LastProfileTest() override
+    {
+        if (Db().DefaultTransaction()->InTransaction())
+            Db().DefaultTransaction()->Commit();
+    }
+    TIBTransaction* Tr() { return Db().DefaultTransaction(); }
+    void Commit()
+    {
+        Tr()->Commit();
+        Tr()->StartTransaction();
+    }
+    std::string Kuerzel(int nummer)
+    {
+        return Seen("select vcKuerzel_ from tbLastprofil_ where nNummer_ = " + std::to_string(nummer));
+    }
+    std::string Zeilen() { return Seen("select count(*) from tbLastprofil_"); }
+
+    TModalRunner dialogs_;
+};
+
+TEST_F(LastProfileTest, ReadTakesTheRowsNumberedOneToTwentyAndTheLaterOfTwo)
+{
+    Exec("update tbLastprofil_ set vcKuerzel_ = 'erste fünf' where nNummer_ = 5");
+    Exec("insert into tbLastprofil_ (vcSurrogat_, nNummer_, vcKuerzel_) values ('N0', 0, 'null')");
+    Exec("insert into tbLastprofil_ (vcSurrogat_, nNummer_, vcKuerzel_) values ('N21', 21, 'x')");
+    Exec("insert into tbLastprofil_ (vcSurrogat_, nNummer_, vcKuerzel_) values ('N5', 5, 'zweite fünf')");
+    Commit();
+    TLastProfile liste(&Dm());
+    ASSERT_EQ(liste.lLastProfile.size(), 20u);
+    EXPECT_EQ(VarToStr(liste.Profil(0).EsName("Kuerzel")->vWert), "Programm 1");
+    EXPECT_EQ(VarToStr(liste.Profil(4).EsName("Kuerzel")->vWert), "zweite fünf");
+    EXPECT_EQ(VarToStr(liste.Profil(4).ePK->vWert), "N5");
+    EXPECT_FALSE(liste.Profil(19).bNeu);
+    EXPECT_FALSE(liste.bNeu);
+    EXPECT_FALSE(liste.DeleteFromDB(&Db(), static_cast<TDataSetList*>(nullptr), Tr()));
+    EXPECT_FALSE(liste.DeleteFromDB(&Db(), static_cast<TIBCustomDataSet*>(nullptr), Tr()));
+    EXPECT_EQ(Zeilen(), "23");
+    EXPECT_EQ(boxes_.Count(), 0u);
+}
+
+TEST_F(LastProfileTest, SlotsWithoutARowAreSavedUnderTheirNumberOnce)
+{
+    Exec("delete from tbLastprofil_ where nNummer_ > 18");
+    Commit();
+    TLastProfile liste(&Dm());
+    EXPECT_TRUE(liste.Profil(19).bNeu);
+    EXPECT_EQ(liste.Profil(19).EsName("Nummer")->vWert.AsInteger(), 20);
+    ASSERT_TRUE(liste.SaveToDB(&Db(), nullptr, Tr()));
+    Commit();
+    EXPECT_EQ(Zeilen(), "20");
+    TLastProfile wieder(&Dm());
+    ASSERT_TRUE(wieder.SaveToDB(&Db(), nullptr, Tr()));
+    Commit();
+    EXPECT_EQ(Zeilen(), "20");
+    EXPECT_EQ(Seen("select count(distinct nNummer_) from tbLastprofil_"), "20");
+}
+
+TEST_F(LastProfileTest, DialogOffersTheCountWithItsPreselectionAndNamesTheEntries)
+{
+    TLastProfile liste(&Dm());
+    struct Fall {
+        int count, preselected, entries, selected;
+    } faelle[] = {{0, 1, 20, 0}, {-2, 3, 20, 2}, {25, 20, 20, 19}, {5, 7, 5, 0}, {5, 5, 5, 4}};
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.count);
+        dialogs_.On<TfmLastProfile>([&](TfmLastProfile& d) {
+            EXPECT_EQ(d.cbxLP->count(), f.entries);
+            EXPECT_EQ(d.cbxLP->ItemIndex(), f.selected);
+            EXPECT_EQ(d.pcLastProfil->ActivePageIndex(), f.selected);
+            EXPECT_TRUE(d.pcLastProfil->ActivePage()->Highlighted());
+            EXPECT_FALSE(d.tsLP[0]->TabVisible());
+            d.bbtnCancel->click();
+        });
+        EXPECT_FALSE(liste.EditAndSaveToDB(&Db(), nullptr, Tr(), f.count, f.preselected));
+    }
+    EXPECT_EQ(TfmLastProfile::Eintrag(1, "Programm 1"), "P 01: Programm 1");
+    EXPECT_EQ(TfmLastProfile::Eintrag(12, ""), "P 12: ");
+}
+
+TEST_F(LastProfileTest, CancelReadsTheProfilesAgain)
+{
+    TLastProfile liste(&Dm());
+    dialogs_.On<TfmLastProfile>([](TfmLastProfile& d) {
+        d.lFrames[1]->edBezeichnung->SetText("geändert");
+        d.bbtnCancel->click();
+    });
+    EXPECT_FALSE(liste.EditAndSaveToDB(&Db(), nullptr, Tr(), 20, 2));
+    EXPECT_EQ(VarToStr(liste.Profil(1).EsName("Kuerzel")->vWert), "Programm 2");
+    EXPECT_EQ(Kuerzel(2), "Programm 2");
+}
+
+TEST_F(LastProfileTest, RefusedReadBackKeepsTheDialogOpenUntilCorrected)
+{
+    TLastProfile liste(&Dm());
+    liste.Profil(2).EsName("Kuerzel")->bMussfeld = true;
+    dialogs_.On<TfmLastProfile>([](TfmLastProfile& d) {
+        d.lFrames[2]->edBezeichnung->SetText("");
+        d.lFrames[0]->edBezeichnung->SetText("Stufe 10 W");
+        d.bbtnOK->click();
+    });
+    dialogs_.On<TfmLastProfile>([](TfmLastProfile& d) {
+        d.lFrames[2]->edBezeichnung->SetText("Rampe");
+        d.bbtnOK->click();
+    });
+    EXPECT_TRUE(liste.EditAndSaveToDB(&Db(), nullptr, Tr(), 20, 1));
+    EXPECT_EQ(boxes_.Count(), 1u);
+    Commit();
+    EXPECT_EQ(Kuerzel(1), "Stufe 10 W");
+    EXPECT_EQ(Kuerzel(3), "Rampe");
+}
+
+TEST_F(LastProfileTest, ApplySavesAndCommitsOnlyWithATransaction)
+{
+    TLastProfile liste(&Dm());
+    dialogs_.On<TfmLastProfile>([&](TfmLastProfile& d) {
+        d.lFrames[3]->edBezeichnung->SetText("neu vier");
+        d.ibtaLP = nullptr;
+        d.bbtnUebernehmen->click();
+        EXPECT_EQ(Kuerzel(4), "Programm 4");
+        d.ibtaLP = Tr();
+        d.bbtnUebernehmen->click();
+        EXPECT_EQ(Kuerzel(4), "neu vier");
+        EXPECT_TRUE(Tr()->InTransaction());
+        EXPECT_EQ(d.cbxLP->itemText(3).toStdString(), "P 04: neu vier");
+        d.bbtnCancel->click();
+    });
+    EXPECT_FALSE(liste.EditAndSaveToDB(&Db(), nullptr, Tr(), 20, 4));
+}
+
+TEST_F(LastProfileTest, UndoRestoresTheFramesFromTheProfiles)
+{
+    TLastProfile liste(&Dm());
+    dialogs_.On<TfmLastProfile>([](TfmLastProfile& d) {
+        d.lFrames[0]->edBezeichnung->SetText("weg");
+        d.bbtnUndo->click();
+        EXPECT_EQ(d.lFrames[0]->edBezeichnung->Text(), "Programm 1");
+        d.bbtnCancel->click();
+    });
+    liste.Edit();
+}
+
+}  // namespace
