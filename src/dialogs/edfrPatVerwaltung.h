@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -83,10 +84,13 @@ public:
     void bbtnPatNeuClick();
     void acDelPatExecute();
     void bbtnPatDelClick();
-    // Training parameters and chip cards come with the training prescription.
-    void acParameterExecute() {}
-    void acChipCardExecute() {}
-    void bbtnChipCardClick() {}
+    // The selected patient's training prescription edited and saved; the
+    // facade hears of it when it was saved.
+    void acParameterExecute();
+    // A new chip-card number into the prescription, saved; then the facade
+    // writes the card. A generator failure stores nothing.
+    void acChipCardExecute();
+    void bbtnChipCardClick();
     void acParamExportExecute();
     void acVrennZuordnenExecute();
 
@@ -110,8 +114,12 @@ private:
     void Bearbeiten(bool gen, bool facade);
     void Neu(bool gen);
     void Loeschen(bool facade);
+    void ChipKarte(bool facade);
     std::unique_ptr<TPatient> Patient(bool gen, bool facade);
-    void Beenden(bool ok, const std::string& key);
+    // The selected patient read, the default transaction started before.
+    std::unique_ptr<TPatient> Gelesen(const std::string& key, bool facade);
+    // Commit or rollback, close, nachSchliessen when given, start, reopen.
+    void Beenden(bool ok, const std::string& key, const std::function<void()>& nachSchliessen = {});
 
     std::string titelIntID_, titelExtID_;
     bool hl7Reihenfolge_ = false;

@@ -1,8 +1,10 @@
 // The patient list's actions on the selected patient: edit, new, delete,
-// parameter export and ECG assignment. Each works on a patient record of its
+// training parameters, chip card, parameter export and ECG assignment. Each works on a patient record of its
 // own in the database's default transaction and brings the list back.
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "db/SurrogateKeys.h"
 #include "db/eddmPatient.h"
@@ -14,6 +16,7 @@
 #include "platform/rtl/Resources.h"
 #include "platform/ui/MessageBox.h"
 #include "records/edcPatient.h"
+#include "training/edcpattrkdat.h"
 
 namespace {
 
@@ -30,7 +33,16 @@ std::unique_ptr<TPatient> TfrPatVerw::Patient(bool gen, bool facade)
     return p;
 }
 
-void TfrPatVerw::Beenden(bool ok, const std::string& key)
+std::unique_ptr<TPatient> TfrPatVerw::Gelesen(const std::string& key, bool facade)
+{
+    std::unique_ptr<TPatient> p = Patient(false, facade);
+    p->ePK->vWert = Variant(key);
+    StartDefaultTransaction();
+    p->ReadFromDB(dmPat->ibdbQuillstore, nullptr);
+    return p;
+}
+
+void TfrPatVerw::Beenden(bool ok, const std::string& key, const std::function<void()>& nachSchliessen)
 {
     TIBTransaction* tr = dmPat->ibtaDefault;
     if (tr->InTransaction()) {
@@ -40,6 +52,8 @@ void TfrPatVerw::Beenden(bool ok, const std::string& key)
             tr->Rollback();
     }
     Schliessen();
+    if (nachSchliessen)
+        nachSchliessen();
     StartDefaultTransaction();
     Oeffnen(false, key);
 }
@@ -62,7 +76,12 @@ void TfrPatVerw::Neu(bool gen)
     const std::string before = AktuellerSchluessel();
     const std::unique_ptr<TPatient> p = Patient(gen, true);
     TIBStoredProc& keys = *dmPat->ibspGetSurMul;
-    p->ePK->vWert = Variant(DrawSurrogateKeys(keys, keys.Database(), keys.Transaction(), 2).front());
+    const std::vector<std::string> neu = DrawSurrogateKeys(keys, keys.Database(), keys.Transaction(), 2);
+    p->ePK->vWert = Variant(neu[0]);
+    if (TPatTrKDat* parameter = PatTrKDatVon(*p)) {
+        parameter->ePK->vWert = Variant(neu[1]);
+        parameter->FKName("FKPatient")->vWert = Variant(neu[0]);
+    }
     StartDefaultTransaction();
     const bool ok = p->EditAndSaveToDB(dmPat->ibdbQuillstore, dmPat->ibquPatList, dmPat->ibtaDefault, false);
     Beenden(ok, ok ? VarToStr(p->ePK->vWert) : before);
@@ -89,6 +108,48 @@ void TfrPatVerw::bbtnPatNeuClick() { Neu(false); }
 void TfrPatVerw::acDelPatExecute() { Loeschen(false); }
 void TfrPatVerw::bbtnPatDelClick() { Loeschen(true); }
 
+void TfrPatVerw::acParameterExecute()
+{
+    const std::string key = AktuellerSchluessel();
+    if (key.empty())
+        return;
+    const std::unique_ptr<TPatient> p = Gelesen(key, false);
+    TPatTrKDat* parameter = PatTrKDatVon(*p);
+    bool ok = false;
+    if (parameter) {
+        parameter->nDlgLeft = kOhnePosition;
+        parameter->nDlgTop = kOhnePosition;
+        ok = parameter->EditAndSaveToDB(dmPat->ibdbQuillstore, dmPat->ibquPatList, dmPat->ibtaDefault,
+                                        false);
+    }
+    Beenden(ok, key, [&] {
+        if (IZuzOV* facade = ok ? GetedbOwner() : nullptr)
+            facade->TrainingsDatenChanged(key, parameter);
+    });
+}
+
+void TfrPatVerw::ChipKarte(bool facade)
+{
+    const std::string key = AktuellerSchluessel();
+    if (key.empty())
+        return;
+    const std::unique_ptr<TPatient> p = Gelesen(key, facade);
+    TPatTrKDat* parameter = PatTrKDatVon(*p);
+    const int nummer = parameter ? dmPat->GetNewCCID() : 0;
+    bool ok = false;
+    if (nummer != 0) {
+        parameter->EsName("ChipKartenID")->vWert = Variant(int32_t(nummer));
+        ok = parameter->SaveToDB(dmPat->ibdbQuillstore, dmPat->ibquPatList, dmPat->ibtaDefault);
+    }
+    Beenden(ok, key);
+    if (IZuzOV* owner = ok ? GetedbOwner() : nullptr)
+        owner->ChipKarteSchreiben(p->GetasAnzeigeName(), key, unsigned(nummer), kOhnePosition,
+                                  kOhnePosition);
+}
+
+void TfrPatVerw::acChipCardExecute() { ChipKarte(false); }
+void TfrPatVerw::bbtnChipCardClick() { ChipKarte(true); }
+
 void TfrPatVerw::acParamExportExecute()
 {
     const std::string key = AktuellerSchluessel();
@@ -103,10 +164,7 @@ void TfrPatVerw::acVrennZuordnenExecute()
     const std::string key = AktuellerSchluessel();
     if (key.empty())
         return;
-    StartDefaultTransaction();
-    const std::unique_ptr<TPatient> p = Patient(false, false);
-    p->ePK->vWert = Variant(key);
-    p->ReadFromDB(dmPat->ibdbQuillstore, nullptr);
+    const std::unique_ptr<TPatient> p = Gelesen(key, false);
     if (IZuzOV* facade = GetedbOwner())
         facade->EKGZuordnen(p->GetasAnzeigeName(), VarToStr(p->ePK->vWert), 0, kOhnePosition,
                             kOhnePosition);

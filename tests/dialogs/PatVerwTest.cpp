@@ -29,7 +29,9 @@
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/ui/Spin.h"
 #include "records/PatientFixture.h"
+#include "training/edfPatTrKDatNeu.h"
 
 namespace {
 
@@ -380,6 +382,61 @@ TEST_F(PatVerw, ExportAndEcgEventsAndAnEmptyList)
     f->acDelPat->trigger();
     EXPECT_EQ(boxes_.Count(), shown);
     EXPECT_TRUE(dialogs_.Shown().empty());
+}
+
+TEST_F(PatVerw, TrainingParametersAreSavedAndTheFacadeHearsOfIt)
+{
+    auto f = Frame();
+    GoTo("Anna");
+    const std::string prescription = "select nHFMax_ from tbPatTrKDat_ where vcPatSur_ = '" + keys_["Anna"] + "'";
+    f->acParameter->setEnabled(true);
+    dialogs_.On<TfmPatTrKDatNeu>([](TfmPatTrKDatNeu& e) {
+        e.csePSSTPHF->SetValue(131);
+        e.bbtnCancel->click();
+    });
+    f->acParameter->trigger();
+    EXPECT_EQ(dialogs_.Shown().size(), 1u);
+    EXPECT_EQ(Seen(prescription), "100");
+    EXPECT_TRUE(facade_->events.empty());
+    dialogs_.On<TfmPatTrKDatNeu>([](TfmPatTrKDatNeu& e) {
+        e.csePSSTPHF->SetValue(131);
+        e.bbtnOK->click();
+    });
+    f->acParameter->trigger();
+    EXPECT_EQ(Seen(prescription), "131");
+    EXPECT_EQ(facade_->events, std::vector<std::string>{"TrainingsDatenChanged " + keys_["Anna"]});
+    EXPECT_EQ(Current(), "Anna");
+}
+
+TEST_F(PatVerw, ChipCardGetsANewNumberEachTimeAndTheFacadeWritesIt)
+{
+    auto f = Frame();
+    GoTo("Anna");
+    const std::string card = "select nChipKarte_ from tbPatTrKDat_ where vcPatSur_ = '" + keys_["Anna"] + "'";
+    f->acChipCard->setEnabled(true);
+    f->acChipCard->trigger();
+    const std::string first = Seen(card);
+    f->bbtnChipCardClick();
+    const std::string second = Seen(card);
+    EXPECT_NE(first, "0");
+    EXPECT_NE(second, first);
+    const std::string prefix = "ChipKarteSchreiben Müller, Anna|" + keys_["Anna"] + "|";
+    EXPECT_EQ(facade_->events, (std::vector<std::string>{prefix + first + "|-999999|-999999",
+                                                         prefix + second + "|-999999|-999999"}));
+    EXPECT_EQ(Current(), "Anna");
+}
+
+TEST_F(PatVerw, ChipCardGeneratorFailureStoresNothingAndTellsNoOne)
+{
+    auto f = Frame();
+    GoTo("Anna");
+    ExecSql(OtherConnection(), "revoke usage on sequence GENCCID_ from user EKG");
+    f->acChipCard->setEnabled(true);
+    f->acChipCard->trigger();
+    EXPECT_EQ(boxes_.Count(), 1u);
+    EXPECT_EQ(Seen("select count(*) from tbPatTrKDat_ where nChipKarte_ <> 0"), "0");
+    EXPECT_TRUE(facade_->events.empty());
+    EXPECT_EQ(Current(), "Anna");
 }
 
 // --- The selection dialog ----------------------------------------------------

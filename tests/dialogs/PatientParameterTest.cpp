@@ -21,11 +21,7 @@ namespace {
 
 class PatientParameter : public PatientDBTest {
 protected:
-    PatientParameter()
-    {
-        RegisterRecordDialogs();
-        RegisterPatTrKDat();
-    }
+    PatientParameter() { RegisterRecordDialogs(); }
     // The parameter button of the frame on a patient bound in frame mode.
     void FrameParameter(TPatient& p)
     {
