@@ -13,8 +13,6 @@
 #include "platform/ib/IBCustomDataSet.h"
 #include "platform/ib/IBField.h"
 #include "platform/ib/IBQuery.h"
-#include "platform/ib/IBTransaction.h"
-#include "platform/rtl/Exception.h"
 #include "platform/rtl/Resources.h"
 #include "platform/sys/Registry.h"
 #include "platform/ui/Application.h"
@@ -100,7 +98,7 @@ QGroupBox* SuchBox(QWidget* parent, const char* name, const char* labelName, con
 
 }  // namespace
 
-TfrPatVerw::TfrPatVerw(QWidget* parent) : QWidget(parent)
+TfrPatVerw::TfrPatVerw(QWidget* parent) : TListFrame(parent)
 {
     setObjectName("frPatVerw");
     resize(874, 315);
@@ -139,6 +137,7 @@ void TfrPatVerw::CreateSortierung()
         TComboBox* c = Named(new TComboBox(gbSortierung), name.c_str());
         c->setGeometry(10, 20 + 27 * ((n - 1) % 4), 145, 21);
         c->setEditable(n >= 2 && n <= 4);
+        c->setInsertPolicy(QComboBox::NoInsert);
         for (const char* item : kSaetze[(n - 1) / 4].items)
             c->addItem(QString::fromUtf8(item));
         c->SetItemIndex(-1);
@@ -266,15 +265,6 @@ void TfrPatVerw::SpaltenAnwenden()
 
 // --- List ---------------------------------------------------------------------
 
-IZuzOV* TfrPatVerw::GetedbOwner()
-{
-    IZuzOV* facade = dmPat ? dmPat->Facade() : nullptr;
-    if (!facade)
-        MessageBox("TfrUAusw: ZuzOV-Komponente kann nicht ermittelt werden!", LoadStr(15101),
-                   MB_OK | MB_ICONERROR | MB_TASKMODAL);
-    return facade;
-}
-
 TIBCustomDataSet* TfrPatVerw::ListDataSet() const
 {
     return dmPat && dbgPatList->DataSource() == &dmPat->dsPatList ? dmPat->ibquPatList : nullptr;
@@ -312,44 +302,29 @@ void TfrPatVerw::Oeffnen(bool bSortDefault, const std::string& key)
         else
             reg.WriteBool("PatListSortMerker", true);
     }
-    if (key.empty() || !merken || !ds->Active())
-        return;
-    if (!ds->Locate(ds->Fields(0)->FieldName(), Variant(key)))
-        ds->Last();
+    if (merken)
+        AufSchluessel(*ds, key);
+}
+
+std::vector<TComboBox*> TfrPatVerw::SortBoxen() const
+{
+    if (awTyp != awKeine && awTyp != awEKG && awTyp != awReha && awTyp != awVetEKG && awTyp != awEKGHL7)
+        return {};
+    const int satz = SatzVon(awTyp);
+    return {cbxSortierung + 4 * satz + 1, cbxSortierung + 4 * satz + 5};
 }
 
 void TfrPatVerw::SpeichereSortierung()
 {
-    IZuzOV* facade = GetedbOwner();
-    const std::string sysPar = ReadZuzOVString("SysPar", "");
-    if (!facade)
-        return;
-    try {
-        for (int n = 1; n <= 12; ++n)
-            facade->SetSysParInt("Dlg", "PatAuswahl", "Sortierung", std::to_string(n), sysPar,
-                                 cbxSortierung[n]->ItemIndex());
-    } catch (const std::exception& e) {
-        MessageBox(e.what(), LoadStr(15101), MB_OK | MB_ICONERROR | MB_TASKMODAL);
-    }
+    SortierungSpeichern({"PatAuswahl", Arbeitsplatz()}, {cbxSortierung + 1, cbxSortierung + 13}, nullptr);
 }
 
 void TfrPatVerw::LadeSortierung()
 {
-    IZuzOV* facade = GetedbOwner();
-    const std::string sysPar = ReadZuzOVString("SysPar", "");
-    if (!facade)
-        return;
-    try {
-        for (int n = 1; n <= 12; ++n) {
-            const int standard = kSaetze[(n - 1) / 4].standard[(n - 1) % 4];
-            const int index =
-                facade->GetSysParInt("Dlg", "PatAuswahl", "Sortierung", std::to_string(n), sysPar, standard);
-            cbxSortierung[n]->SetItemIndex(index >= 0 ? index : -1);
-        }
-        cbxSortierungChange();
-    } catch (const std::exception& e) {
-        MessageBox(e.what(), LoadStr(15101), MB_OK | MB_ICONERROR | MB_TASKMODAL);
-    }
+    std::vector<std::pair<TComboBox*, int>> boxes;
+    for (int n = 1; n <= 12; ++n)
+        boxes.emplace_back(cbxSortierung[n], kSaetze[(n - 1) / 4].standard[(n - 1) % 4]);
+    SortierungLaden({"PatAuswahl", Arbeitsplatz()}, boxes, nullptr, [this] { cbxSortierungChange(); });
 }
 
 void TfrPatVerw::bbtnSortDefaultClick()
@@ -362,37 +337,8 @@ void TfrPatVerw::bbtnSortDefaultClick()
 
 // --- Requery --------------------------------------------------------------------
 
-void TfrPatVerw::cbxSortierungChange()
+void TfrPatVerw::SortierungVorbereiten()
 {
-    // The message pump inside a requery may ask for another: it follows.
-    if (requeryLaeuft_) {
-        requeryWartet_ = true;
-        return;
-    }
-    struct Lauf {
-        bool& flag;
-        explicit Lauf(bool& f) : flag(f) { flag = true; }
-        ~Lauf() { flag = false; }
-    } lauf(requeryLaeuft_);
-    do {
-        requeryWartet_ = false;
-        Requery();
-    } while (requeryWartet_);
-}
-
-void TfrPatVerw::SortKeys(TPatListSort keys[4])
-{
-    for (int i = 0; i < 4; ++i)
-        keys[i] = 0;
-    if (awTyp != awKeine && awTyp != awEKG && awTyp != awReha && awTyp != awVetEKG && awTyp != awEKGHL7)
-        return;
-    const int satz = SatzVon(awTyp);
-    for (int i = 0; i < 4; ++i) {
-        TComboBox* c = cbxSortierung[4 * satz + i + 1];
-        if (c->ItemIndex() < 0)
-            c->SetItemIndex(0);
-        keys[i] = kSaetze[satz].werte[c->ItemIndex()];
-    }
     QGroupBox* shown = gbSuchName;
     if (awTyp == awEKGHL7) {
         const int first = cbxSortierung[9]->ItemIndex();
@@ -403,28 +349,22 @@ void TfrPatVerw::SortKeys(TPatListSort keys[4])
     if (awTyp == awEKGHL7)
         for (QWidget* w : shown->findChildren<QWidget*>())
             w->setEnabled(true);
-}
-
-void TfrPatVerw::StartDefaultTransaction()
-{
-    if (dmPat && !dmPat->ibtaDefault->InTransaction())
-        dmPat->ibtaDefault->StartTransaction();
-}
-
-void TfrPatVerw::Requery()
-{
-    if (!dmPat)
-        throw Exception("Die Patientenliste hat kein Datenmodul.");
-    TPatListSort keys[4];
-    SortKeys(keys);
     ProcessMessages();
-    StartDefaultTransaction();
-    SpeichereSortierung();
-    const std::string key = bSortierungLaden ? std::string() : AktuellerSchluessel();
-    Schliessen();
-    if (dmPat->ibtaDefault->InTransaction())
-        dmPat->ibtaDefault->Commit();
-    StartDefaultTransaction();
+}
+
+std::string TfrPatVerw::RueckkehrSchluessel() const
+{
+    return bSortierungLaden ? std::string() : AktuellerSchluessel();
+}
+
+void TfrPatVerw::ListeAufbauen()
+{
+    // The four keys of the host kind's set; unknown kinds sort by nothing.
+    TPatListSort keys[4] = {0, 0, 0, 0};
+    const std::vector<TComboBox*> boxes = SortBoxen();
+    const int satz = SatzVon(awTyp);
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        keys[i] = kSaetze[satz].werte[boxes[i]->ItemIndex()];
     const bool filter = sbtnFilter->isChecked();
     uint8_t column = scNone;
     std::string text;
@@ -441,7 +381,6 @@ void TfrPatVerw::Requery()
         }
     }
     dmPat->SetzePatListSQL(keys, 3, filter, column, text);
-    Oeffnen(false, key);
 }
 
 // --- Search -----------------------------------------------------------------------

@@ -9,9 +9,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "db/ListStatements.h"
-#include "db/ZuzOVIntf.h"
+#include "dialogs/ListFrame.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Timer.h"
 
@@ -24,17 +25,14 @@ class TEdit;
 class TIBCustomDataSet;
 class TLabel;
 class TPatient;
-class TdmPat;
 
-class TfrPatVerw : public QWidget {
+class TfrPatVerw : public TListFrame {
     Q_OBJECT
 
 public:
     explicit TfrPatVerw(QWidget* parent = nullptr);
     ~TfrPatVerw() override;
 
-    TdmPat* dmPat = nullptr;         // set by the host, not owned
-    TAnwendung awTyp = awKeine;
     bool bSortierungLaden = false;   // a requery keeps to the first row
     bool bGenExtId = false;          // for the patients of F3 and F4
 
@@ -54,24 +52,20 @@ public:
 
     // Buttons, actions, columns and sort set of a host kind.
     virtual void Init(TAnwendung kind);
-    virtual void Schliessen();
+    void Schliessen() override;
     // Opens the list (with the standard sort when asked) and goes to the row
     // of key: an empty key stays on the first row, a key not listed ends on
     // the last; with "PatListSortMerker" off the first row stays.
-    virtual void Oeffnen(bool bSortDefault, const std::string& key);
+    void Oeffnen(bool bSortDefault, const std::string& key) override;
     virtual void SpeichereSortierung();
     virtual void LadeSortierung();
-    // The data module's facade; without one an error box, and null.
-    virtual IZuzOV* GetedbOwner();
 
     // The list's dataset when the grid shows the data module's list.
     TIBCustomDataSet* ListDataSet() const;
     // Text of field 0 of the current row (the patient key); "" without one.
-    std::string AktuellerSchluessel() const;
+    std::string AktuellerSchluessel() const override;
 
-    // Handlers.
-    // The requery; one asked for while another runs follows it.
-    void cbxSortierungChange();
+    // Handlers (the requery is cbxSortierungChange).
     void bbtnSortDefaultClick();
     void sbtnFilterClick() { cbxSortierungChange(); }
     void edSuchChange();
@@ -96,6 +90,13 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The requery's steps: the four boxes of the host kind's set, the search
+    // box shown, the sort stored, the list rebuilt with the search.
+    std::vector<TComboBox*> SortBoxen() const override;
+    void SortierungVorbereiten() override;
+    void SortierungSichern() override { SpeichereSortierung(); }
+    std::string RueckkehrSchluessel() const override;
+    void ListeAufbauen() override;
 
 private:
     void CreateGrid();
@@ -104,10 +105,6 @@ private:
     void CreateActions();
     // Titles, widths, visibility and order of the grid's columns.
     void SpaltenAnwenden();
-    void Requery();
-    // The four sort keys of the host kind's set; the search box shown.
-    void SortKeys(TPatListSort keys[4]);
-    void StartDefaultTransaction();
     // The action's common frame: the selected patient record (gen: external
     // ID generation; facade: handed the facade), the operation, commit or
     // rollback, requery on the key the operation answers.
@@ -123,6 +120,4 @@ private:
 
     std::string titelIntID_, titelExtID_;
     bool hl7Reihenfolge_ = false;
-    bool requeryLaeuft_ = false;
-    bool requeryWartet_ = false;
 };

@@ -44,13 +44,7 @@ std::unique_ptr<TPatient> TfrPatVerw::Gelesen(const std::string& key, bool facad
 
 void TfrPatVerw::Beenden(bool ok, const std::string& key, const std::function<void()>& nachSchliessen)
 {
-    TIBTransaction* tr = dmPat->ibtaDefault;
-    if (tr->InTransaction()) {
-        if (ok)
-            tr->Commit();
-        else
-            tr->Rollback();
-    }
+    DefaultBeenden(ok);
     Schliessen();
     if (nachSchliessen)
         nachSchliessen();

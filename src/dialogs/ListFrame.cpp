@@ -1,0 +1,153 @@
+#include "dialogs/ListFrame.h"
+
+#include <QAbstractButton>
+
+#include "db/ZuzOVRegistry.h"
+#include "db/eddmPatient.h"
+#include "platform/ib/IBCustomDataSet.h"
+#include "platform/ib/IBField.h"
+#include "platform/ib/IBTransaction.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/Resources.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/StdCtrls.h"
+
+TListFrame::TListFrame(QWidget* parent) : QWidget(parent) {}
+
+IZuzOV* TListFrame::GetedbOwner()
+{
+    IZuzOV* facade = dmPat ? dmPat->Facade() : nullptr;
+    if (!facade)
+        MessageBox("TfrUAusw: ZuzOV-Komponente kann nicht ermittelt werden!", LoadStr(15101),
+                   MB_OK | MB_ICONERROR | MB_TASKMODAL);
+    return facade;
+}
+
+bool TListFrame::SortGewaehlt(const TComboBox& box)
+{
+    const int index = box.currentIndex();
+    return index >= 0 && (!box.isEditable() || box.currentText() == box.itemText(index));
+}
+
+void TListFrame::FehlerZeigen(const std::exception& e)
+{
+    MessageBox(e.what(), LoadStr(15101), MB_OK | MB_ICONERROR | MB_TASKMODAL);
+}
+
+// --- Requery ------------------------------------------------------------------
+
+void TListFrame::cbxSortierungChange()
+{
+    // The message pump inside a requery may ask for another: it follows.
+    if (requeryLaeuft_) {
+        requeryWartet_ = true;
+        return;
+    }
+    struct Lauf {
+        bool& flag;
+        explicit Lauf(bool& f) : flag(f) { flag = true; }
+        ~Lauf() { flag = false; }
+    } lauf(requeryLaeuft_);
+    do {
+        requeryWartet_ = false;
+        Requery();
+    } while (requeryWartet_);
+}
+
+void TListFrame::Requery()
+{
+    if (!dmPat)
+        throw Exception("Die Liste hat kein Datenmodul.");
+    for (TComboBox* box : SortBoxen())
+        if (!SortGewaehlt(*box)) {
+            box->SetItemIndex(0);
+            box->setEditText(box->itemText(0));
+        }
+    SortierungVorbereiten();
+    StartDefaultTransaction();
+    SortierungSichern();
+    const std::string key = RueckkehrSchluessel();
+    Schliessen();
+    CommitAndRestart();
+    ListeAufbauen();
+    Oeffnen(false, key);
+}
+
+void TListFrame::StartDefaultTransaction()
+{
+    if (dmPat && !dmPat->ibtaDefault->InTransaction())
+        dmPat->ibtaDefault->StartTransaction();
+}
+
+void TListFrame::CommitAndRestart()
+{
+    if (dmPat && dmPat->ibtaDefault->InTransaction())
+        dmPat->ibtaDefault->Commit();
+    StartDefaultTransaction();
+}
+
+void TListFrame::DefaultBeenden(bool ok)
+{
+    TIBTransaction* tr = dmPat->ibtaDefault;
+    if (!tr->InTransaction())
+        return;
+    if (ok)
+        tr->Commit();
+    else
+        tr->Rollback();
+}
+
+void TListFrame::AufSchluessel(TIBCustomDataSet& ds, const std::string& key)
+{
+    if (key.empty() || !ds.Active() || ds.FieldCount() == 0)
+        return;
+    if (!ds.Locate(ds.Fields(0)->FieldName(), Variant(key)))
+        ds.Last();
+}
+
+// --- Settings -----------------------------------------------------------------
+
+std::string TListFrame::Arbeitsplatz()
+{
+    return ReadZuzOVString("SysPar", "");
+}
+
+void TListFrame::SortierungSpeichern(const TSortEinstellung& rows, const std::vector<TComboBox*>& boxes,
+                                     const QAbstractButton* details)
+{
+    IZuzOV* facade = GetedbOwner();
+    if (!facade)
+        return;
+    try {
+        for (std::size_t n = 0; n < boxes.size(); ++n)
+            facade->SetSysParInt("Dlg", rows.dialog, "Sortierung", std::to_string(n + 1), rows.platz,
+                                 boxes[n]->ItemIndex());
+        if (details)
+            facade->SetSysParInt("Dlg", rows.dialog, "Erweitert", rows.platz, "", details->isChecked() ? 1 : 0);
+    } catch (const std::exception& e) {
+        FehlerZeigen(e);
+    }
+}
+
+void TListFrame::SortierungLaden(const TSortEinstellung& rows,
+                                 const std::vector<std::pair<TComboBox*, int>>& boxes, QAbstractButton* details,
+                                 const std::function<void()>& then)
+{
+    IZuzOV* facade = GetedbOwner();
+    if (!facade)
+        return;
+    try {
+        for (std::size_t n = 0; n < boxes.size(); ++n) {
+            const auto& [box, standard] = boxes[n];
+            const int index =
+                facade->GetSysParInt("Dlg", rows.dialog, "Sortierung", std::to_string(n + 1), rows.platz, standard);
+            box->SetItemIndex(index >= 0 ? index : -1);
+        }
+        if (details)
+            details->setChecked(facade->GetSysParInt("Dlg", rows.dialog, "Erweitert", rows.platz, "", 0) != 0);
+        if (then)
+            then();
+    } catch (const std::exception& e) {
+        FehlerZeigen(e);
+    }
+}
