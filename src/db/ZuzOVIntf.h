@@ -3,9 +3,11 @@
 // this interface; records, data module and dialogs hold it through edbAkt or
 // their owner and never include the facade itself.
 
+#include <cstdint>
 #include <string>
 
 class TDBObject;
+class TIBTransaction;
 class TMemoryStream;
 class TPatient;
 class TPatTrKDat;
@@ -98,6 +100,21 @@ public:
                                         const std::string& patientName,
                                         const std::string& targetPatientKey,
                                         bool emergency) = 0;
+
+    // The examination of that key and event code read with its children
+    // (bNurParameter: without the bulk data); null when none or vetoed. The
+    // caller owns it (the layers here cannot delete it).
+    virtual TUntersuchung* UntersuchungDirektLaden(const std::string& key, const std::string& ereignis,
+                                                   bool bNurParameter) = 0;
+    // Edits and stores the examination's findings (tr: the caller's, may be
+    // null; bReadFirst: read before editing); true when stored.
+    virtual bool UntersuchungKommentieren(TUntersuchung* examination, TIBTransaction* tr,
+                                          bool bReadFirst) = 0;
+    // Hands the examination of that key to the host's print / xDT export.
+    virtual void UntersuchungDrucken(const std::string& key, const std::string& ereignis) = 0;
+    virtual void UntersuchungXDTExportieren(const std::string& key, const std::string& ereignis) = 0;
+    // The host's device type of a training place (1 .. 32).
+    virtual void REGeraetRequest(int nPlatznummer, uint8_t& retGeraet) = 0;
 
     // Settings of the facade that the layers below read.
     virtual bool GetbDovrane() const = 0;

@@ -147,7 +147,7 @@ public:
     virtual void REStatusChanged(int nPlatznummer, _TRehaEinheitTyp& retGeraet,
                                  _TRehaEinheitStatus& resZustand, std::string& asPatientenKey,
                                  std::string& asPatientenName);
-    virtual void REGeraetRequest(int nPlatznummer, _TRehaEinheitTyp& retGeraet);
+    void REGeraetRequest(int nPlatznummer, _TRehaEinheitTyp& retGeraet) override;
     virtual void GruppeChanged(int nLaufZeit, std::string asGruppenName);
     void ChipKarteSchreiben(const std::string& asPatName, const std::string& asPatSur,
                             unsigned int unCCID, int nFormLeft, int nFormTop) override;
@@ -193,6 +193,12 @@ public:
     // else "D"; errors reach the caller.
     std::string GetTextBausteine(const std::string& text, const std::string& language) override;
     void BefundDrucken(const std::string& patientKey, TUntersuchung* examination) override;
+    // Neutral until the facade's examination operations: null, false, nothing.
+    TUntersuchung* UntersuchungDirektLaden(const std::string& key, const std::string& ereignis,
+                                           bool bNurParameter) override;
+    bool UntersuchungKommentieren(TUntersuchung* examination, TIBTransaction* tr, bool bReadFirst) override;
+    void UntersuchungDrucken(const std::string& key, const std::string& ereignis) override;
+    void UntersuchungXDTExportieren(const std::string& key, const std::string& ereignis) override;
     TPatient* LadePatient(const std::string& patientKey) override;
     // Neutral until the generic record operations: nothing stored (false),
     // no dialog (0).

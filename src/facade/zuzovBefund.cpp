@@ -1,5 +1,6 @@
-// What the findings dialogs ask of the facade: text modules and the
-// findings print.
+// What the findings dialogs and the examination list ask of the facade:
+// text modules, the findings print, loading, commenting, printing and
+// exporting an examination.
 
 #include "facade/zuzov.h"
 
@@ -21,3 +22,17 @@ void TZuzOV::BefundDrucken(const std::string&, TUntersuchung*)
 {
     // The host's findings print comes with the facade's report operations.
 }
+
+TUntersuchung* TZuzOV::UntersuchungDirektLaden(const std::string&, const std::string&, bool)
+{
+    return nullptr;
+}
+
+bool TZuzOV::UntersuchungKommentieren(TUntersuchung*, TIBTransaction*, bool)
+{
+    return false;
+}
+
+void TZuzOV::UntersuchungDrucken(const std::string&, const std::string&) {}
+
+void TZuzOV::UntersuchungXDTExportieren(const std::string&, const std::string&) {}

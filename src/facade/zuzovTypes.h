@@ -7,6 +7,7 @@
 #include <string>
 
 #include "db/ZuzOVIntf.h"
+#include "dialogs/UADlgButtons.h"
 #include "platform/ib/IBProtocol.h"
 
 class TObject;
@@ -14,19 +15,6 @@ class TDBObject;
 class TPatient;
 class TUntersuchung;
 class TPatTrKDat;
-
-// Buttons of the examination selection dialog.
-enum _TUADlgButton : uint8_t {
-    uadbSchliessen,
-    uadbAuswaehlen,
-    uadbHilfe,
-    uadbLoeschen,
-    uadbEditieren,
-    uadbAnzeigen,
-    uadbDrucken,
-    uadbXDTExp
-};
-using TUADlgButtons = std::set<_TUADlgButton>;
 
 // Device type (0..6) and state (0..9) of a training place; passed through.
 using _TRehaEinheitTyp = uint8_t;

@@ -2,6 +2,7 @@
 // A facade stand-in that records progress reports, findings prints and
 // text-module requests, and serves raw-data paths.
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -46,6 +47,12 @@ public:
     std::function<TZuweiserAdressen*()> ladeZuweiser;
     std::function<void(TZuweiserAdressen*, bool)> speichereZuweiser;
     std::vector<std::string> geladenePatienten;
+    // What UntersuchungDirektLaden answers (null without it) and what
+    // UntersuchungKommentieren does (false without it).
+    std::function<TUntersuchung*(const std::string& key, const std::string& ereignis)> untersuchungLaden;
+    std::function<bool(TUntersuchung*, TIBTransaction*)> kommentieren;
+    // The device type of a place (unchanged without it; may throw).
+    std::function<void(int place, uint8_t& type)> geraet;
 
     void DBProgress(const std::string& a, const std::string& o, const std::string& d,
                     int p) override
@@ -140,6 +147,33 @@ public:
     {
         events.push_back("UntersuchungAuswaehlen " + key + "|" + name + "|" + target + "|" +
                          (emergency ? "true" : "false"));
+    }
+    TUntersuchung* UntersuchungDirektLaden(const std::string& key, const std::string& ereignis,
+                                           bool nurParameter) override
+    {
+        events.push_back("UntersuchungDirektLaden " + key + "|" + ereignis + "|" +
+                         (nurParameter ? "true" : "false"));
+        return untersuchungLaden ? untersuchungLaden(key, ereignis) : nullptr;
+    }
+    bool UntersuchungKommentieren(TUntersuchung* examination, TIBTransaction* tr,
+                                  bool readFirst) override
+    {
+        events.push_back(std::string("UntersuchungKommentieren ") + (readFirst ? "true" : "false"));
+        return kommentieren ? kommentieren(examination, tr) : false;
+    }
+    void UntersuchungDrucken(const std::string& key, const std::string& ereignis) override
+    {
+        events.push_back("UntersuchungDrucken " + key + "|" + ereignis);
+    }
+    void UntersuchungXDTExportieren(const std::string& key, const std::string& ereignis) override
+    {
+        events.push_back("UntersuchungXDTExportieren " + key + "|" + ereignis);
+    }
+    void REGeraetRequest(int place, uint8_t& type) override
+    {
+        events.push_back("REGeraetRequest " + std::to_string(place));
+        if (geraet)
+            geraet(place, type);
     }
     std::string GetTextBausteine(const std::string&, const std::string&) override
     {

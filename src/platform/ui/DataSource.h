@@ -27,6 +27,9 @@ class TDataSource : public TGridSource {
   TGridSource* Source() const { return source_.get(); }
   // Takes the source out; the controls show nothing until another is set.
   std::unique_ptr<TGridSource> TakeSource();
+  // The database dataset shown; null for any other source. Needs the
+  // database client layer (orvano_ib).
+  TIBCustomDataSet* DataSet() const;
 
   bool Active() const override { return source_ && source_->Active(); }
   int RowCount() const override { return source_ ? source_->RowCount() : 0; }

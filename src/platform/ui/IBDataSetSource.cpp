@@ -96,3 +96,8 @@ void TIBDataSetSource::Navigate(TNavigateBtn button) {
 }
 
 void TDataSource::SetDataSet(TIBCustomDataSet& dataSet) { SetSource(std::make_unique<TIBDataSetSource>(dataSet)); }
+
+TIBCustomDataSet* TDataSource::DataSet() const {
+  const auto* source = dynamic_cast<const TIBDataSetSource*>(source_.get());
+  return source ? source->DataSet() : nullptr;
+}

@@ -15,6 +15,8 @@ class TIBDataSetSource : public TGridSource {
   explicit TIBDataSetSource(TIBCustomDataSet& dataSet);
   ~TIBDataSetSource() override;
 
+  // Null once the dataset went away.
+  TIBCustomDataSet* DataSet() const { return dataSet_; }
   bool Active() const override { return dataSet_ != nullptr && dataSet_->Active(); }
   int RowCount() const override;
   int FieldCount() const override { return dataSet_ ? dataSet_->FieldCount() : 0; }

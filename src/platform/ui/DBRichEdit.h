@@ -1,0 +1,31 @@
+#pragma once
+// Read-only data-aware rich edit over a text blob: shows the current row's
+// field as a rich-text document (RTF, or plain text without an RTF header).
+// Unbound, or without a current row, it is empty.
+
+#include <QTextEdit>
+
+#include <string>
+
+#include "platform/ui/FieldDataLink.h"
+
+class TDBRichEdit : public QTextEdit, public TDataAwareControl {
+  Q_OBJECT
+
+ public:
+  explicit TDBRichEdit(QWidget* parent = nullptr);
+
+  // Null unbinds.
+  void SetDataSource(TGridSource* source) { link_.SetDataSource(source); }
+  TGridSource* DataSource() const { return link_.DataSource(); }
+  void SetDataField(const std::string& fieldName) { link_.SetDataField(fieldName); }
+  const std::string& DataField() const { return link_.DataField(); }
+  // The text without formatting, paragraphs separated by "\n".
+  std::string Text() const { return toPlainText().toStdString(); }
+  std::string RowText(int row) const override;
+
+ private:
+  void ShowField();
+
+  TFieldDataLink link_;
+};
