@@ -3,9 +3,11 @@
 #include <memory>
 
 #include "db/RecordDialogs.h"
+#include "db/eddmPatientHooks.h"
 #include "dialogs/edfPatient.h"
 #include "dialogs/edfmParAusw.h"
 #include "dialogs/edfmPatADat.h"
+#include "dialogs/edfmuAuswahl.h"
 #include "dialogs/edfrPatient.h"
 
 void RegisterRecordDialogs()
@@ -14,4 +16,5 @@ void RegisterRecordDialogs()
     RegisterRecordDialog("TfmPatient", [] { return std::make_unique<TfmPatient>(); });
     RegisterRecordDialog("TfmPatADat", [] { return std::make_unique<TfmPatADat>(); });
     RegisterPatientFrameDialog();
+    XDTUntersuchungsAuswahl() = XDTUntersuchungsAuswahlZeigen;
 }

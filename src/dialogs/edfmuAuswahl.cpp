@@ -1,6 +1,7 @@
 #include "dialogs/edfmuAuswahl.h"
 
 #include <QFrame>
+#include <QPalette>
 
 #include <utility>
 
@@ -183,4 +184,20 @@ void TfmUAusw::frUAuswResize()
     Panel1->resize(frUAusw->width() + 10, Panel1->height());
     resize(Panel1->width() + 10, height());
     CenterOnScreen();
+}
+
+std::optional<TUAuswahl> XDTUntersuchungsAuswahlZeigen(TdmPat& dm, const std::string& patientText)
+{
+    TfmUAusw dialog(nullptr, {uadbSchliessen, uadbAnzeigen}, patientText, "", false);
+    dialog.frUAusw->dmPat = &dm;
+    dialog.frUAusw->Init(dm.awTyp);
+    if (dm.colUAusw.isValid()) {
+        QPalette palette = dialog.palette();
+        palette.setColor(QPalette::Window, dm.colUAusw);
+        dialog.setPalette(palette);
+    }
+    if (dialog.ShowModal() != mrOk)
+        return std::nullopt;
+    const TfrUAusw& frame = *dialog.frUAusw;
+    return TUAuswahl{frame.FeldText(0), frame.FeldText(1), frame.FeldText(2)};
 }

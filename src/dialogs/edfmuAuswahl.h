@@ -4,14 +4,17 @@
 // examination to the practice system, or, in emergency mode, to assign an
 // emergency ECG to a patient.
 
+#include <optional>
 #include <string>
 
+#include "db/eddmPatientHooks.h"
 #include "dialogs/UADlgButtons.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Form.h"
 
 class QFrame;
 class IZuzOV;
+class TdmPat;
 class TfrUAusw;
 
 class TfmUAusw : public TForm {
@@ -53,3 +56,8 @@ private:
     // After a print or an export: on top, the list reopened on the row.
     void Zurueck(const std::string& key);
 };
+
+// The data module's examination choice for an xDT request with several
+// matches: the dialog over what dm.dsUList shows, captioned with the
+// request, offering show and close; the row chosen with OK.
+std::optional<TUAuswahl> XDTUntersuchungsAuswahlZeigen(TdmPat& dm, const std::string& patientText);

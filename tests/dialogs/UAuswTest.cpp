@@ -425,3 +425,33 @@ TEST_F(UAusw, EmergencyEcgAssignedAndVisibleElsewhere)
     EXPECT_EQ(Saved("Sortierung|1|"), 1);  // the standard sort became the stored one
     EXPECT_EQ(boxes_.Count(), 2u);
 }
+
+TEST_F(UAusw, XDTRequestWithSeveralMatchesIsAnsweredInTheDialog)
+{
+    Exec("update tbPatient_ set vcExtID_ = 'X-1' where vcSurrogat_ = '" + patient_ + "'");
+    Dm().awTyp = awEKG;
+    Dm().colUAusw = QColor(200, 220, 240);
+    dialogs_.On<TfmUAusw>([&](TfmUAusw& f) {
+        EXPECT_EQ(f.Caption(), "XDT-Anforderung: Muster, Eva(ID: X-1) - Untersuchungsauswahl");
+        EXPECT_TRUE(f.frUAusw->bbtnTestDel->isHidden());
+        EXPECT_TRUE(f.bbtnDrucken->isHidden());
+        EXPECT_FALSE(f.bbtnScreen->isHidden());
+        EXPECT_EQ(f.palette().color(QPalette::Window), QColor(200, 220, 240));
+        EXPECT_EQ(Rows(*f.frUAusw), "U3 U1 U2");
+        GoTo(*f.frUAusw, "U1");
+        f.bbtnScreen->click();
+    });
+    std::string pat, u, code;
+    Dm().XDTAnforderung("X-1", "", "", pat, u, code, false);
+    EXPECT_EQ(dialogs_.Shown().size(), 1u);
+    EXPECT_EQ(pat, patient_);
+    EXPECT_EQ(u, "U1");
+    EXPECT_EQ(code, "UREKG");
+
+    // Closed without choosing: the keys stay as they came.
+    dialogs_.On<TfmUAusw>([](TfmUAusw& f) { f.bbtnClose->click(); });
+    pat = u = "alt";
+    Dm().XDTAnforderung("X-1", "", "", pat, u, code, false);
+    EXPECT_EQ(u, "alt");
+    EXPECT_EQ(boxes_.Count(), 0u);
+}
