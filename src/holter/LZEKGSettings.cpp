@@ -111,6 +111,27 @@ private:
     bool offen_ = false;
 };
 
+void QRSVorlaufLesen(TSchluessel& k, TLZEKGEinstellungen& e)
+{
+    k.Zahl("nEPPauseQRSVorlauf1000", e.nEPPauseQRSVorlauf1000);
+    k.Zahl("nEPPauseQrsOffsetBeginn1000", e.nEPPauseQrsOffsetBeginn1000);
+    k.Zahl("nEPPauseQrsOffsetEnde1000", e.nEPPauseQrsOffsetEnde1000);
+}
+
+void PausenLesen(TSchluessel& k, TLZEKGEinstellungen& e)
+{
+    k.Flag("bEPPauseRangeCheck", e.bEPPauseRangeCheck);
+    k.Flag("bEPPauseQRSCheck", e.bEPPauseQRSCheck);
+    QRSVorlaufLesen(k, e);
+    k.Flag("bEPPauseStreuungCheck", e.bEPPauseStreuungCheck);
+    k.Zahl("nEPPauseSattProz100", e.nEPPauseSattProz100);
+    k.Zahl("nEPPauseSattZeitProz100", e.nEPPauseSattZeitProz100);
+    k.Zahl("nEPPauseAmplDigits", e.nEPPauseAmplDigits);
+    k.Zahl("nDatrixOben", e.nDatrixOben);
+    k.Zahl("nDatrixUnten", e.nDatrixUnten);
+    k.Zahl("nSYS350Unten", e.nSYS350Unten);
+}
+
 void DebugLesen(TLZEKGEinstellungen& e)
 {
     TSchluessel k(kLZEKGDebugKey);
@@ -145,20 +166,10 @@ void BasisLesen(TLZEKGEinstellungen& e)
     k.Zahl("nEPHFMaxUmg", e.nEPHFMaxUmg, 0);
     k.Zahl("nEPHFMaxSDMeanProz100", e.nEPHFMaxSDMeanProz100);
     k.Zahl("nSVorzSDMeanProz100", e.nSVorzSDMeanProz100);
-    k.Flag("bEPPauseRangeCheck", e.bEPPauseRangeCheck);
-    k.Flag("bEPPauseQRSCheck", e.bEPPauseQRSCheck);
-    k.Zahl("nEPPauseQRSVorlauf1000", e.nEPPauseQRSVorlauf1000);
-    k.Zahl("nEPPauseQrsOffsetBeginn1000", e.nEPPauseQrsOffsetBeginn1000);
-    k.Zahl("nEPPauseQrsOffsetEnde1000", e.nEPPauseQrsOffsetEnde1000);
+    PausenLesen(k, e);
     k.Flag("bEPPauseMaxDauerCheck", e.bEPPauseMaxDauerCheck);
     k.Zahl("nEPPauseMaxDauerMS", e.nEPPauseMaxDauerMS);
-    k.Flag("bEPPauseStreuungCheck", e.bEPPauseStreuungCheck);
-    k.Zahl("nEPPauseSattProz100", e.nEPPauseSattProz100);
-    k.Zahl("nEPPauseSattZeitProz100", e.nEPPauseSattZeitProz100);
-    k.Zahl("nEPPauseAmplDigits", e.nEPPauseAmplDigits);
-    k.Zahl("nDatrixOben", e.nDatrixOben);
-    k.Zahl("nDatrixUnten", e.nDatrixUnten);
-    k.Zahl("nSYS350Unten", e.nSYS350Unten);
+    k.Zahl("nEPPauseQRSMinLaenge1000", e.nEPPauseQRSMinLaenge1000);
 }
 
 void AnalyseLesen(TLZEKGEinstellungen& e)
@@ -209,4 +220,17 @@ void LZEKGEinstellungenLesen(TLZEKGEinstellungen& e)
     FensterHRVLesen(e);
     TSchluessel streifen(kLZEKGStreifenKey);
     streifen.ZahlAlsFlag("bPreselectPatEventsForPrinting", e.bPreselectPatEventsForPrinting);
+}
+
+void LZEKGPausenEinstellungenLesen(TLZEKGEinstellungen& e)
+{
+    TSchluessel k(kLZEKGBasisKey);
+    PausenLesen(k, e);
+}
+
+void LZEKGLueckenEinstellungenLesen(TLZEKGEinstellungen& e)
+{
+    TSchluessel k(kLZEKGBasisKey);
+    k.Zahl("nEPPauseQRSMinLaenge1000", e.nEPPauseQRSMinLaenge1000);
+    QRSVorlaufLesen(k, e);
 }

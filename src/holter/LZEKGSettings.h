@@ -51,6 +51,7 @@ struct TLZEKGEinstellungen {
     int nEPPauseQRSVorlauf1000 = 10000;
     int nEPPauseQrsOffsetBeginn1000 = 100;
     int nEPPauseQrsOffsetEnde1000 = 100;
+    int nEPPauseQRSMinLaenge1000 = 2000;  // shortest gap to re-check, ms
     bool bEPPauseMaxDauerCheck = true;
     int nEPPauseMaxDauerMS = 5000;
     bool bEPPauseStreuungCheck = false;
@@ -92,3 +93,9 @@ struct TLZEKGEinstellungen {
 // The log folder loses one trailing delimiter and is created with its
 // parents.
 void LZEKGEinstellungenLesen(TLZEKGEinstellungen& e);
+
+// Re-reads the tunables of the pause check (range, scatter and QRS switches,
+// lead-in and margins, saturation and sample limits) by the same rules.
+void LZEKGPausenEinstellungenLesen(TLZEKGEinstellungen& e);
+// Re-reads the shortest gap, lead-in and margins of the gap check.
+void LZEKGLueckenEinstellungenLesen(TLZEKGEinstellungen& e);

@@ -140,6 +140,26 @@ void TEKGEreignisListList::EreignisseLoeschen(const std::vector<int>& arten, int
     }
 }
 
+void TEKGEreignisListList::ArtenLoeschen(const std::vector<int>& arten)
+{
+    for (int art : arten)
+        if (TEKGEreignisList* list = GetEKGEreignisListenByType(art))
+            list->Clear();
+    TEKGEreignisList* alle = GetEKGEreignisListenByType(eaAlle);
+    TEKGEreignisList* streifen = GetEKGEreignisListenByType(eaStreifen);
+    for (int i = alle ? alle->Count() - 1 : -1; i >= 0; --i) {
+        TEKGEreignis* e = alle->GetEKGEreignisse(i);
+        if (!e || std::find(arten.begin(), arten.end(), int(e->eArt)) == arten.end())
+            continue;
+        alle->Delete(i);
+        if (streifen)
+            while (streifen->Remove(e) >= 0) {
+            }
+        if (!e->GetbInEigentuemerListe())
+            delete e;
+    }
+}
+
 // Takes the event out of the all-events and the strip list and destroys it
 // unless an owning list still holds it.
 void TEKGEreignisListList::EreignisEntfernen(TEKGEreignis* e)

@@ -58,6 +58,10 @@ public:
     void VEreignisLoeschen(int nKomplex);
     // The same for kinds 11 to 14 (S: pairs, salvos, runs); kind 10 stays.
     void SEreignisLoeschen(int nKomplex);
+    // Empties the lists of these kinds, then takes every event of these
+    // kinds out of the all-events list (last first) and the strip list and
+    // destroys it.
+    void ArtenLoeschen(const std::vector<int>& arten);
 
 private:
     struct Eintrag {

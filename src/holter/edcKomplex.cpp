@@ -57,6 +57,19 @@ TEKGKomplex::TEKGKomplex(const std::string&, uint32_t t, int c,
     nTemplate = code.nTemplate;
 }
 
+char TypCode2Class(int nTyp)
+{
+    switch (nTyp) {
+    case 0: return 'A';
+    case 1: return 'N';
+    case 2: return 'S';
+    case 5: return 'V';
+    case 12: return 'P';
+    case 13: return 'U';
+    default: return '\0';
+    }
+}
+
 int KomplexVergleichRPos(const TEKGKomplex* a, const TEKGKomplex* b)
 {
     if (!a || !b)

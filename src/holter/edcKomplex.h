@@ -68,6 +68,16 @@ public:
     uint8_t bReserve2 = 0;  // kept as read
 };
 
+// Class letter of a classifier type code: 0 'A', 1 'N', 2 'S', 5 'V',
+// 12 'P', 13 'U'; the zero character for every other code.
+char TypCode2Class(int nTyp);
+
+// A heartbeat for the gap and pause searches: class N, V, S or U.
+inline bool IstHerzschlag(char c)
+{
+    return c == 'N' || c == 'V' || c == 'S' || c == 'U';
+}
+
 // R position ascending; a null item first.
 int KomplexVergleichRPos(const TEKGKomplex* a, const TEKGKomplex* b);
 // Library time ascending as an unsigned number, then R position; nulls first.

@@ -52,6 +52,7 @@ TLangzeitEKG::TLangzeitEKG(const AnsiString& patientKey, TdmPat* dm, TPatient* p
         ekgkllTemplates->Add(std::make_unique<TEKGKomplexList>().release());
     for (auto* l : {&ekgklN, &ekgklV, &ekgklS, &ekgklU, &ekgklA, &ekgklP})
         *l = std::make_unique<TEKGKomplexList>();
+    DetektorTemplatesErneuern();
     // The settings first: the event lists take their cap from them.
     LZEKGEinstellungenLesen(Einstellungen);
     ErzeugeEreignisListe();

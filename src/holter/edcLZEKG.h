@@ -6,12 +6,14 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "holter/HolterSets.h"
+#include "holter/edcKomplex.h"
 #include "holter/LZEKGAnalyseHeader.h"
 #include "holter/LZEKGDistArray.h"
 #include "holter/LZEKGRohdatenHeader.h"
@@ -22,11 +24,13 @@
 
 class ILZEKGHost;
 class TBlobDaten;
+class TEKGAnalyse;
 class TEKGEreignis;
 class TEKGEreignisList;
 class TEKGEreignisListList;
 class TEKGKomplexList;
 class TEKGKomplexListList;
+class TFileStream;
 class THESInterpretation;
 class THRVCalculator;
 class TLZEKGHES;
@@ -85,6 +89,18 @@ public:
     std::unique_ptr<THRVCalculator> hrvcBerechnung;
     std::unique_ptr<TStringList> slPatEventTexte;  // null until needed
     std::array<std::array<std::string, 55>, 4> asTemplateNamen;
+    // The template lists of each detector (row = EKGAnalyeKomp2Index, 5 x 55
+    // lists); owns the lists, not the beats.
+    std::unique_ptr<TEKGKomplexListList> ekgkllDetektorTemplates;
+    // Beats found by the three gap detectors (row 0, lists 0..2) while a gap
+    // check runs, null otherwise; each list owns its beats until they move
+    // to the main list.
+    std::unique_ptr<TEKGKomplexListList> lekgklEPPausen;
+    int nPausenZaehler = 0;   // gaps, or pause events, of the current run
+    int nQRSCheckZaehler = 0;  // gap re-detections of the current gap check
+    AnsiString asDebugDatei;  // debug file of the last gap check
+    // Debug lines of the detection pass; null unless it keeps them.
+    std::unique_ptr<TStringList> slDebugText;
 
     // The facade behind the data module, or null.
     ILZEKGHost* GetedbOwner() const;
@@ -270,6 +286,73 @@ public:
     // Patient events (kind 96) from the stored markers.
     bool PatEvents2EreignisListe();
 
+    // --- plausibility and analysis start (edcLZEKGPlausibel.cpp) -------------
+    // False for null; kinds 3 and 4 by EPHFMinMax, 7 to 9 by EPPause; true
+    // for every other kind.
+    virtual bool EreignisPlausibel(TEKGEreignis* e);
+    // The 2n + 1 beats from the event's first beat must be N beats with a
+    // steady rhythm and a plausible mean rate, which goes into nHF.
+    virtual bool EPHFMinMax(TEKGEreignis* e);
+    // The class letters of beats nBeginn .. nBeginn + 2n ('#' where the beat
+    // or its predecessor is missing) and the RR intervals ending at them
+    // into rr (may be null).
+    virtual AnsiString EPRhythmus(TEKGEreignis* e, int n, double* rr);
+    // Duration, saturation and scatter checks of a pause.
+    virtual bool EPPause(TEKGEreignis* e);
+    // Runs Analyse with the steps of the setting lsStartAnalyse.
+    virtual bool StartAnalyse();
+    // The analysis driver; this base runs nothing and answers false.
+    virtual bool Analyse(TLZEKGAnalyseTypen typen, int nIntervallLaenge,
+                         int nTrendIntervallLaenge, bool bOhneVorz);
+    // The analysed window; it is kept inside the samples of the data.
+    virtual void Abschneiden(int nErster, int nLetzter);
+
+    // --- gap checks and pauses (edcLZEKGLuecken.cpp, edcLZEKGPausen.cpp) -------
+    // One gap-check pass over the main list: gaps counted into nGaps (-1
+    // after an error), each re-detected unless bNurZaehlen.
+    bool LueckenPruefen(int nDurchgang, int nDurchgaenge, int& nGaps, bool bNurZaehlen);
+    // Runs the three plausibility detectors over the gap after beat i.
+    bool EPPauseQRSCheck(int i);
+    bool CreatelekgklEPPausen();
+    void FreelekgklEPPausen();
+    // Moves the re-detected beats into the main list (one per beat found by
+    // several detectors; the duplicates are freed).
+    virtual void ProcesslekgklEPPausen();
+    // Removes and frees every re-detected beat.
+    virtual bool DeletePausenQRSCheckKomplexe();
+    // Pause events of kinds 7 to 9 from the long RR intervals.
+    virtual bool PausenErmitteln();
+    // Removes and frees every pause event.
+    virtual void ResetPausenListen();
+    // Creates no events.
+    bool PMSpikes2EreignisListe() { return true; }
+    // 10-tap low-pass filter with a gain of 1; reset non-zero clears it.
+    int16_t lpfiltNeu(int16_t x, int16_t reset);
+    // Creates "Test<time>.DAT" in the current directory; nothing writes it.
+    void InitFileStream();
+    void CloseFileStream();
+
+    // --- template call-backs of the classifiers (edcLZEKGTemplEvents.cpp) ------
+    // 0..4 for the host's five classifiers, -1 for any other.
+    int EKGAnalyeKomp2Index(TEKGAnalyse* a) const;
+    // Template st (class code sc) merged into dt (code dc).
+    void EKGAnalyseTemplComb(TObject* sender, int dt, int st, int dc, int sc);
+    // Template st (class code sc) moved to number dt (code dc).
+    void EKGAnalyseTemplShift(TObject* sender, int dt, int st, int dc, int sc);
+    // Every beat of template t gets class code cn.
+    void EKGAnalyseTemplClassSet(TObject* sender, int t, int cn);
+    // Every detector template list replaced by a new empty one.
+    void DetektorTemplatesErneuern();
+
+    // --- beat classes (edcLZEKGKlassen.cpp) -------------------------------------
+    // 'A' 4, 'N' 0, 'P' 5, 'S' 1, 'V' 2, every other letter 3.
+    virtual _TKategorie Class2Kat(char c);
+    // 0 'N', 1 'S', 2 'V', 4 'A', 5 'P', every other value 'U'.
+    virtual char Kat2Class(_TKategorie k);
+    // The class list of a letter: N, V, S, A, P; the U list for any other.
+    virtual TEKGKomplexList* Class2SKList(char c);
+    virtual TEKGKomplexList* Kat2SKList(_TKategorie k) { return Class2SKList(Kat2Class(k)); }
+
 protected:
     // Hands a new event to the all-events list (which owns it) and adds it
     // to the list of its kind. Raises when there is no all-events list.
@@ -277,6 +360,19 @@ protected:
     // Heart rate of a patient event from the beats at its begin and end
     // (rounded up); 0 without two beats apart.
     int PatEventHF(int nVon, int nBis);
+    // Frames nStart .. nStart + nAnzahl - 1 of the signal, one vector per
+    // channel (8-bit samples - 128, 16-bit samples - 2048), each sized for
+    // the stretch plus 100 frames. The number of whole frames read.
+    int SignalAbschnittLesen(int nStart, int nAnzahl, std::vector<std::vector<int32_t>>& kanaele);
+    // Walks the main list: fortschritt(i) every tenth beat, each beat's event
+    // mark cleared, and paar(i, beat) for every beat with an interval whose
+    // successor exists, both of class N, V, S or U.
+    void HerzschlagPaare(const std::function<void(int i)>& fortschritt,
+                         const std::function<void(int i, TEKGKomplex& a)>& paar);
+    // Takes a beat out of its class list and its template list.
+    void KomplexAusSonderListen(TEKGKomplex* k);
+    // The bytes of the analysis window first .. last (0 .. INT32_MAX).
+    int32_t FensterBytes(int nErster, int nLetzter, int nKanaele) const;
 
     // Recording length in days (end - begin of the recording), limited to
     // 0..31: the room reserved for lists.
@@ -285,7 +381,35 @@ protected:
     void AufnahmeCacheLeeren();
 
 private:
+    // The signal verdicts of EPPause; they stay as given when the stretch is
+    // missing or empty.
+    void PauseSignalPruefen(const TEKGEreignis& e, bool& saettigung, bool& streuung);
+    // Feeds one sample to gap detector k; a beat behind the gap's first
+    // sample goes into its list.
+    void Nachweisen(TEKGAnalyse& d, int k, int32_t wert, int start, int t, int offset);
+    // The beats of the detector lists into a debug file (nLogLevel bit 1).
+    void LueckenDebug();
+    // bLZEKGDebug and the bit of nLogLevel.
+    bool DebugAn(int bit) const;
+    // Detector template t of a host classifier (its row into x), or null.
+    TEKGKomplexList* DetektorTemplate(TObject* sender, int t, int& x) const;
+    // Frees detector template (x, t) (not its beats) and puts a new empty one there.
+    TEKGKomplexList* DetektorTemplateLeeren(int x, int t);
+    // Merge (or, with bErsetzen, move) of detector template st onto dt.
+    void TemplateUmhaengen(TObject* sender, int dt, int st, int dc, int sc, bool bErsetzen);
+    void TemplateDebug(TObject* sender, const char* art, int x, int dt, int st, int dc, int sc);
+    // Into the debug text of the detection pass, when it keeps one, and to
+    // the debug output.
+    void TemplateDebugZeile(const AnsiString& zeile);
+
     int nVTachHF_ = 0;
+    // Work buffer of EPHFMinMax, kept between calls.
+    std::vector<double> adEPRR_;
+    // lpfiltNeu: the two previous outputs and the last ten inputs.
+    int32_t nLPY1_ = 0, nLPY2_ = 0;
+    std::array<int16_t, 10> anLPX_{};
+    int16_t nLPIndex_ = 0;
+    std::unique_ptr<TFileStream> fsTest_;
     int nKanalAnzahl_ = -1;
     int nBytesProPunkt_ = -1;
     int nAbtastRate_ = 0;

@@ -26,9 +26,7 @@ void TLangzeitEKG::SetzeAnalyseParameter(
         nKanalAnzahl > 0 && nBytesProPunkt > 0 ? nDatenGroesse / nKanalAnzahl / nBytesProPunkt : 0;
     h.nErsterSample = std::max(nErsterSample, 0);
     h.nLetzterSample = nLetzterSample > 0 ? std::min(nLetzterSample, samples - 1) : samples - 1;
-    const int64_t bytes =
-        int64_t(h.nLetzterSample - h.nErsterSample) * nKanalAnzahl * lzrhHeader.nBytesProPunkt;
-    h.nAnalyseBytes = int32_t(std::clamp<int64_t>(bytes, 0, INT_MAX));
+    h.nAnalyseBytes = FensterBytes(h.nErsterSample, h.nLetzterSample, nKanalAnzahl);
     h.nKomplexeErkannt = 0;
     h.nTachykardieSchlaege = nTachykardieSchlaege;
     h.nBradykardieSchlaege = nBradykardieSchlaege;
@@ -59,4 +57,10 @@ void TLangzeitEKG::SetzeAnalyseParameter(
         lzahHeaderV5.nVersion = 5;
         lzahHeaderV5.nKomplexOffset = lzahHeaderV5.nHeaderLaenge;
     }
+}
+
+int32_t TLangzeitEKG::FensterBytes(int nErster, int nLetzter, int nKanaele) const
+{
+    const int64_t bytes = (int64_t(nLetzter) - nErster) * nKanaele * lzrhHeader.nBytesProPunkt;
+    return int32_t(std::clamp<int64_t>(bytes, 0, INT_MAX));
 }

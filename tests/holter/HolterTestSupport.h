@@ -34,16 +34,18 @@ struct ZaehlSpike : TPacerSpike {
 struct TestHost : TComponent, ILZEKGHost {
     TestHost() : TComponent(nullptr) {}
     TEKGAnalyse* GetekgaEKGAnalyse() const override { return ekga; }
-    TEKGAnalyse* GetekgaEKGAnalyseReferenz() const override { return nullptr; }
-    TEKGAnalyse* GetekgaPlaus1() const override { return nullptr; }
-    TEKGAnalyse* GetekgaPlaus2() const override { return nullptr; }
-    TEKGAnalyse* GetekgaPlaus3() const override { return nullptr; }
+    TEKGAnalyse* GetekgaEKGAnalyseReferenz() const override { return referenz; }
+    TEKGAnalyse* GetekgaPlaus1() const override { return plaus[0]; }
+    TEKGAnalyse* GetekgaPlaus2() const override { return plaus[1]; }
+    TEKGAnalyse* GetekgaPlaus3() const override { return plaus[2]; }
     TSignalFilter* GetsfLZEKGK() const override { return nullptr; }
     TSignalFilter* GetsfLZEKGTP() const override { return nullptr; }
     THESInterpretation* GethlsAnalyse() const override { return hls; }
     bool GetbLZEKGStatOrgSave() const override { return true; }
     bool GetbLZEKGEStatOrgSave() const override { return false; }
     TEKGAnalyse* ekga = nullptr;
+    TEKGAnalyse* referenz = nullptr;
+    TEKGAnalyse* plaus[3] = {};
     THESInterpretation* hls = nullptr;
 };
 
