@@ -80,6 +80,19 @@ public:
         for (T* item : old)
             Released(item);
     }
+    // Takes out every entry whose item pred accepts, without freeing the
+    // items, keeping the order of the others; the number taken out.
+    template <class Pred>
+    int RemoveIf(Pred pred)
+    {
+        auto rest = std::stable_partition(items_.begin(), items_.end(),
+                                          [&pred](T* item) { return !pred(item); });
+        const int n = int(items_.end() - rest);
+        for (auto it = rest; it != items_.end(); ++it)
+            Released(*it);
+        items_.erase(rest, items_.end());
+        return n;
+    }
     void Sort(TVergleich vergleich)
     {
         std::sort(items_.begin(), items_.end(),

@@ -234,3 +234,15 @@ void LZEKGLueckenEinstellungenLesen(TLZEKGEinstellungen& e)
     k.Zahl("nEPPauseQRSMinLaenge1000", e.nEPPauseQRSMinLaenge1000);
     QRSVorlaufLesen(k, e);
 }
+
+int LZEKGVorzModeLesen()
+{
+    TRegistry reg(HKEY_LOCAL_MACHINE);
+    reg.OpenKey(kLZEKGBasisKey, true);
+    const char* name = "VorzMode";
+    const int modus = reg.ValueExists(name) ? reg.ReadInteger(name) : -1;
+    if (modus == 0 || modus == 1)
+        return modus;
+    reg.WriteInteger(name, 0);
+    return 0;
+}

@@ -99,3 +99,8 @@ void LZEKGEinstellungenLesen(TLZEKGEinstellungen& e);
 void LZEKGPausenEinstellungenLesen(TLZEKGEinstellungen& e);
 // Re-reads the shortest gap, lead-in and margins of the gap check.
 void LZEKGLueckenEinstellungenLesen(TLZEKGEinstellungen& e);
+
+// The prematurity mode "VorzMode" of the "Basis" key: 0 or 1; a missing
+// value or one outside 0..1 gives 0, which is written. Raises when the store
+// cannot be read or holds another type there.
+int LZEKGVorzModeLesen();

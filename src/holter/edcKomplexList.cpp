@@ -28,6 +28,18 @@ void TEKGKomplexList::AddEKGKomplex(TEKGKomplex* k)
         SetnRepraesentant(i);
 }
 
+int TEKGKomplexList::IndexOfKomplex(const TEKGKomplex* k) const
+{
+    if (!k)
+        return -1;
+    auto it = std::lower_bound(items_.begin(), items_.end(), k->nRPos,
+                               [](const TEKGKomplex* x, int r) { return x && x->nRPos < r; });
+    for (; it != items_.end() && *it && (*it)->nRPos == k->nRPos; ++it)
+        if (*it == k)
+            return int(it - items_.begin());
+    return IndexOf(k);
+}
+
 int TEKGKomplexList::FindeKomplexAnPos(int pos, int mode, int) const
 {
     if (mode < 0 || mode > 2)

@@ -24,6 +24,9 @@ public:
     // Callers that add many beats in order use the plain Add.
     virtual void AddEKGKomplex(TEKGKomplex* k);
 
+    // Index of the beat, found by its R position (the list in R order), or
+    // -1; a list out of order is searched from the start.
+    int IndexOfKomplex(const TEKGKomplex* k) const;
     // Index of the first beat whose key is not below pos, never beyond
     // Count() - 2; 0 for an empty list, -1 after an error. Mode 0 keys by
     // R position, 1 by absolute begin, 2 by absolute end; other modes give -1.

@@ -353,6 +353,49 @@ public:
     virtual TEKGKomplexList* Class2SKList(char c);
     virtual TEKGKomplexList* Kat2SKList(_TKategorie k) { return Class2SKList(Kat2Class(k)); }
 
+    // --- special-complex event lists (edcLZEKGSonderKomplexe.cpp) ------------
+    // SKELEVorz, then SKELEE; true when both succeed (both run).
+    virtual bool SonderKomplexEreignisListenErzeugen(bool bOhneVorz);
+    // The events alone, from the class and template lists as they are.
+    virtual bool EreignisListenErzeugen();
+    // Class and template lists and events without the prematurity pass.
+    virtual bool SonderKomplexOhneVzEreignisListenErzeugen();
+    // Premature normal beats become 'S', premature V and S beats are
+    // flagged. Always true; an error of the settings store reaches the caller.
+    virtual bool SKELEVorz(bool bOhneVorz);
+    // The event pass over the main list; with bNurEreignisse the class and
+    // template lists are not filled. Expects empty event lists (and, without
+    // bNurEreignisse, empty class and template lists). An error is shown in
+    // two boxes and gives false.
+    virtual bool SKELEE(bool bUnbenutzt, bool bNurEreignisse);
+
+    // --- beat template management (edcLZEKGTemplates.cpp) --------------------
+    // A new beat at nRPos of class cClass in the main list, its template
+    // (a negative number: the first empty one of its category) and its
+    // class list; negative positions are not given. The positions and
+    // distances used come back through the arguments, the beat through k
+    // (which must be null). False on an error.
+    virtual bool AddKomplex(int nRPos, int& nBeginn, int& nEnde, int& nOnset, int& nOffset,
+                            int& nRRDist, int& nBeginnDist, int& nEndeDist, bool& bVorzeitig,
+                            char& cClass, int& nTemplate, TEKGKomplex*& k);
+    // Takes a beat of the main list out of every list and frees it; its
+    // predecessor takes over its interval and end.
+    virtual bool DeleteKomplex(TEKGKomplex* k, bool bGanzesTemplate);
+    // DeleteKomplex for every beat of the list, last first.
+    virtual bool DeleteTemplate(TEKGKomplexList* liste);
+    // Moves a beat into template nTemplate of a class.
+    virtual bool ChangeKomplexTemplate(TEKGKomplex* k, char cClass, int nTemplate);
+    virtual bool ChangeKomplexTemplate(TEKGKomplex* k, _TKategorie kat, int nTemplate);
+    // Moves a beat into template 54 of a class (nTemplate: 54).
+    virtual bool ChangeKomplexNewTemplate(TEKGKomplex* k, char cClass, int& nTemplate);
+    virtual bool ChangeKomplexNewTemplate(TEKGKomplex* k, _TKategorie kat, int& nTemplate);
+    // Gives a whole template of the grid another class: it takes the place
+    // of an empty template of that class (its number into nTemplate).
+    virtual bool ChangeTemplateClass(TEKGKomplexList* liste, char cClass, int& nTemplate);
+    virtual bool ChangeTemplateClass(TEKGKomplexList* liste, _TKategorie kat, int& nTemplate);
+    // Every beat of quelle joins ziel with its class and number.
+    virtual bool MergeTemplates(TEKGKomplexList* quelle, TEKGKomplexList* ziel);
+
 protected:
     // Hands a new event to the all-events list (which owns it) and adds it
     // to the list of its kind. Raises when there is no all-events list.
@@ -369,6 +412,10 @@ protected:
     // successor exists, both of class N, V, S or U.
     void HerzschlagPaare(const std::function<void(int i)>& fortschritt,
                          const std::function<void(int i, TEKGKomplex& a)>& paar);
+    // Appends a beat of class N, S, V, U, A or P to its class list and (N,
+    // S, V, U) to its template list, whose representative it becomes when
+    // it carries the flag.
+    void SonderListenEinordnen(TEKGKomplex& k);
     // Takes a beat out of its class list and its template list.
     void KomplexAusSonderListen(TEKGKomplex* k);
     // The bytes of the analysis window first .. last (0 .. INT32_MAX).
@@ -381,6 +428,18 @@ protected:
     void AufnahmeCacheLeeren();
 
 private:
+    friend class TSonderKomplexPass;
+    // Template list t of a category, or null (A, P, t outside 0..54).
+    TEKGKomplexList* TemplateListe(_TKategorie kat, int nTemplate) const;
+    // The first empty template of a category, or -1.
+    int FreiesTemplate(_TKategorie kat) const;
+    // Asks before a template of more beats than the setting allows is moved.
+    bool TemplateWarnung(int nAnzahl);
+    // A new class letter for a beat and its move between the class lists.
+    void KlasseWechseln(TEKGKomplex& k, char alt, char neu);
+    // Beats from one class list to another, which is then sorted.
+    void KlassenListeTauschen(TEKGKomplexList& alt, TEKGKomplexList& neu,
+                              const std::vector<TEKGKomplex*>& beats);
     // The signal verdicts of EPPause; they stay as given when the stretch is
     // missing or empty.
     void PauseSignalPruefen(const TEKGEreignis& e, bool& saettigung, bool& streuung);

@@ -43,11 +43,7 @@ void TLangzeitEKG::KomplexAusSonderListen(TEKGKomplex* k)
 {
     if (!k)
         return;
-    if (TEKGKomplexList* klasse = Class2SKList(k->cClass); klasse && klasse->Count() > 0)
-        klasse->Remove(k);
-    if (TEKGKomplexList* t = ekgkllTemplates
-                                 ? ekgkllTemplates->GetEKGKomplexListen(Class2Kat(k->cClass), k->nTemplate)
-                                 : nullptr;
-        t && t->Count() > 0)
-        t->Remove(k);
+    for (TEKGKomplexList* l : {Class2SKList(k->cClass), TemplateListe(Class2Kat(k->cClass), k->nTemplate)})
+        if (l && l->Count() > 0)
+            l->Delete(l->IndexOfKomplex(k));
 }

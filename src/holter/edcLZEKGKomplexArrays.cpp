@@ -18,18 +18,6 @@ constexpr double kKomplexeProTag = 100000.0;
 constexpr double kTemplateKomplexeProTag = 1000.0;
 constexpr int kTemplateListen = 4 * TEKGKomplexListList::kTemplates;
 
-// Category of the template rows: N 0, S 1, V 2, U 3; -1 for the others.
-int Kategorie(char c)
-{
-    switch (c) {
-    case 'N': return 0;
-    case 'S': return 1;
-    case 'V': return 2;
-    case 'U': return 3;
-    default: return -1;
-    }
-}
-
 // Calls f with the first beat of each pair of neighbouring beats that both
 // exist and are kept by behalten.
 template <class Behalten, class F>
@@ -106,22 +94,22 @@ bool TLangzeitEKG::SonderKomplexListenAuffuellen()
             continue;
         anRPos[std::size_t(i)] = k->nRPos;
         anRRDist[std::size_t(i)] = k->cClass == 'A' ? -k->nRRDist : k->nRRDist;
-        const int kategorie = Kategorie(k->cClass);
-        if (kategorie >= 0) {
-            TEKGKomplexList* klasse[] = {ekgklN.get(), ekgklS.get(), ekgklV.get(), ekgklU.get()};
-            klasse[kategorie]->Add(k);
-            if (TEKGKomplexList* t = ekgkllTemplates->GetEKGKomplexListen(kategorie, k->nTemplate)) {
-                t->Add(k);
-                if (k->bRepraesentant)
-                    t->SetnRepraesentant(t->Count() - 1);
-            }
-        } else if (k->cClass == 'A') {
-            ekgklA->Add(k);
-        } else if (k->cClass == 'P') {
-            ekgklP->Add(k);
-        }
+        SonderListenEinordnen(*k);
     }
     return true;
+}
+
+void TLangzeitEKG::SonderListenEinordnen(TEKGKomplex& k)
+{
+    const char c = k.cClass;
+    if (c != 'N' && c != 'S' && c != 'V' && c != 'U' && c != 'A' && c != 'P')
+        return;
+    Class2SKList(c)->Add(&k);
+    if (TEKGKomplexList* t = TemplateListe(Class2Kat(c), k.nTemplate)) {
+        t->Add(&k);
+        if (k.bRepraesentant)
+            t->SetnRepraesentant(t->Count() - 1);
+    }
 }
 
 std::unique_ptr<TRPosRRDistArray> TLangzeitEKG::GetRPosRRDistArray(int& nAnzahl,

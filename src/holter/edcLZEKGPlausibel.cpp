@@ -7,6 +7,7 @@
 #include <exception>
 #include <vector>
 
+#include "holter/MittelStdAbw.h"
 #include "holter/edcEreignis.h"
 #include "holter/edcKomplexList.h"
 #include "holter/edcLZEKG.h"
@@ -16,28 +17,6 @@ namespace {
 // 16-bit offset data converted to signed values.
 constexpr int kUnten16 = -2048;
 constexpr int kOben16 = 2047;
-
-// Mean and sample standard deviation of n values; with one value both are
-// that value, with none both are 0.
-template <class T>
-void MittelStdAbw(const T* v, int n, double& mittel, double& sd)
-{
-    mittel = sd = 0.0;
-    if (n <= 0)
-        return;
-    if (n == 1) {
-        mittel = sd = double(v[0]);
-        return;
-    }
-    double summe = 0.0;
-    for (int i = 0; i < n; ++i)
-        summe += double(v[i]);
-    mittel = summe / n;
-    double quadrate = 0.0;
-    for (int i = 0; i < n; ++i)
-        quadrate += (double(v[i]) - mittel) * (double(v[i]) - mittel);
-    sd = std::sqrt(quadrate / (n - 1));
-}
 
 int Runden(double x)
 {
