@@ -6,14 +6,12 @@
 
 #include "analysis/HRVCalculator.h"
 #include "controls/EDTools.h"
-#include "db/MLRIBDatabaseStartUnit.h"
 #include "db/eddmPatient.h"
 #include "controls/VEviveer.h"
 #include "controls/myspin.h"
 #include "dialogs/DialogRegistry.h"
-#include "facade/ZuzOVFrame.h"
-#include "platform/ib/IBDatabase.h"
 #include "platform/rtl/StringList.h"
+#include "platform/ui/Form.h"
 #include "platform/rtl/Version.h"
 #include "training/edcpattrkdat.h"
 
@@ -51,6 +49,7 @@ TZuzOV::~TZuzOV()
     delete dmPat_;
     dmPat_ = nullptr;
     lastProfile_ = nullptr;
+    fmBelegung_.reset();
 }
 
 void TZuzOV::Loaded()
@@ -68,34 +67,6 @@ void TZuzOV::CreateDataModule()
 {
     if (!dmPat_)
         dmPat_ = new TdmPat(this);
-}
-
-TIBTransaction* TZuzOV::DefaultTransaction() const
-{
-    if (dmPat_ && dmPat_->ibdbQuillstore)
-        return dmPat_->ibdbQuillstore->DefaultTransaction();
-    return nullptr;
-}
-
-TIBDatabase* TZuzOV::GetAktibdbQuillstore()
-{
-    CreateDataModule();
-    return dmPat_->ibdbQuillstore;
-}
-
-void TZuzOV::SetbAktiv(bool value)
-{
-    if (loading_ || value == aktiv_)
-        return;
-    RunGuarded(*this, [&] {
-        if (!value) {
-            if (dmPat_)
-                dmPat_->Disconnect();
-            aktiv_ = false;
-            return;
-        }
-        throw EZuzOVError("Die Verbindung zur Datenbank ist in diesem Programm nicht verfügbar.");
-    });
 }
 
 // --- version line ------------------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include <QColor>
 
+#include <memory>
 #include <string>
 
 #include "platform/rtl/VersionMembers.h"
@@ -17,7 +18,9 @@
 class TStringList;
 class TIBTransaction;
 class TdmPat;
+class TForm;
 class TLastProfile;
+class TUserList;
 class TEKGAnalyse;
 class TSignalFilter;
 class THESInterpretation;
@@ -111,14 +114,38 @@ public:
     static std::string DefaultDBFile();
     static std::string DefaultDestDBFile();
 
-    // --- activation ------------------------------------------------------
+    // --- activation (zuzovAktivierung.cpp) ------------------------------
     bool bAktiv() const { return aktiv_; }
+    // Connects (connection string, data module's connect, emergency
+    // patient, load-profile list, occupancy form, version) or disconnects.
+    // Errors are shown; the end of the program chosen in the update notice
+    // (EUpdateAbbruch) reaches the caller.
     void SetbAktiv(bool value);
+    // Connection string of the main database from protocol, server and file.
+    std::string GetasDBName() const;
+    static std::string ConnectionString(TProtocol protocol, const std::string& server,
+                                        const std::string& file);
+    // The alternative database's connection string: the one chosen in the
+    // dialog (empty when cancelled) or the default; keeps its raw-data path.
+    std::string GetasAltDBName();
+    // "%i.%02i.%03i" of the version read at the last activation.
+    std::string GetasDBVersion() const;
+    const TDBVersion& DBVersion() const { return dbVersion_; }
+    // Users attached to the main database; null without data module.
+    TUserList* GetulUser() const;
+    // Free megabytes of the database drive; -1 while inactive.
+    int GetnDBDriveFreeDiscSpaceMB();
+    void SetnDBDriveFreeDiscSpaceMB(int) {}
     // Default transaction of the main database; null without data module.
     TIBTransaction* DefaultTransaction() const;
     TdmPat* dmPat() const { return dmPat_; }
     // The data module's main database; creates the data module when missing.
     TIBDatabase* GetAktibdbQuillstore();
+    // The load-profile list built on activation (or handed over by a host);
+    // deleted on deactivation.
+    TLastProfile* LastProfile() const { return lastProfile_; }
+    // The training-place occupancy form; it outlives deactivation.
+    TForm* fmBelegung() const { return fmBelegung_.get(); }
 
     // --- events ------------------------------------------------------------
     TDBObjectChangedEvent OnDBObjectChanged;
@@ -211,7 +238,7 @@ public:
     std::string GetasTxtSprache() const override { return asTxtSprache; }
     std::string GetasSoftwareName() const override { return asSoftwareName; }
     bool GetbUseAltDB() const override { return bUseAltDB; }
-    std::string GetasAltRawFilePath() const override { return altDBRawPath_; }
+    std::string GetasAltRawFilePath() const override { return altRawFilePath_; }
     std::string GetasRawFilePath() const override { return asRawFilePath_; }
     int GetnSleepTime() const override { return nSleepTime; }
     TAnwendung GetawTyp() const override { return awTyp; }
@@ -233,6 +260,10 @@ public:
 
 private:
     void CreateDataModule();
+    void Aktivieren();
+    void Deaktivieren();
+    void LeseDBVersion();
+    void ErzeugeBelegungsForm();
     void ReadComputerName();
     void ReadMainValues(TRegistry& reg);
     void ReadDestValues(TRegistry& reg);
@@ -245,6 +276,8 @@ private:
     bool aktiv_ = false;
     TdmPat* dmPat_ = nullptr;  // owned through the component tree
     TLastProfile* lastProfile_ = nullptr;
+    std::unique_ptr<TForm> fmBelegung_;
+    TDBVersion dbVersion_;
 
     std::string asServerName_, asDBFile_, asUNCFileName_, asLocalName_, asRawFilePath_;
     TProtocol ibpProtocol_ = TCP;
@@ -253,4 +286,6 @@ private:
     int nCompLevel_ = 0;
     bool bDoNotCheckCreateFiles_ = false;
     std::string altDBName_, altDBBeschreibung_, altDBRawPath_;
+    // Raw-data path of the alternative database last chosen or defaulted.
+    std::string altRawFilePath_;
 };

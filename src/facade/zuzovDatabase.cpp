@@ -1,6 +1,5 @@
-// Facade operations that need the database connection. Until the
-// connection is built into the facade, activation fails with its error box
-// and each of them gives its neutral result.
+// Facade operations whose own units are still to come: each connects
+// around the call and reports that it is not available yet.
 #include "facade/ZuzOVFrame.h"
 #include "facade/zuzov.h"
 
@@ -73,8 +72,6 @@ TZuweiserAdressen* TZuzOV::LoadZuweiserAdressen()
 }
 
 void TZuzOV::SaveZuweiserAdressen(TZuweiserAdressen*, bool) { WithConnection(*this, false); }
-
-std::string TZuzOV::GetPKNotfall(TIBDatabase*) { return WithConnection(*this, std::string()); }
 
 TPatient* TZuzOV::LadePatient(const std::string&)
 {

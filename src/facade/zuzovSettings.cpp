@@ -245,6 +245,7 @@ void TZuzOV::ReadAltDBValues(TRegistry& reg)
     altDBName_ = ReadOrWrite(reg, "asAltDBDefaultName", "", missing);
     altDBBeschreibung_ = ReadOrWrite(reg, "asAltDBDefaultBeschreibung", "", missing);
     altDBRawPath_ = ReadOrWrite(reg, "asAltDBDefaultRAWPath", "", missing);
+    altRawFilePath_ = altDBRawPath_;
 }
 
 void TZuzOV::SpeichereRegistry()

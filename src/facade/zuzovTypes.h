@@ -16,6 +16,12 @@ class TPatient;
 class TUntersuchung;
 class TPatTrKDat;
 
+// The database's version as its version procedure reports it.
+struct TDBVersion {
+    int nMajor = 0, nMinor = 0, nBuild = 0;
+    std::string asDatum, asFile;
+};
+
 // Device type (0..6) and state (0..9) of a training place; passed through.
 using _TRehaEinheitTyp = uint8_t;
 using _TRehaEinheitStatus = uint8_t;
