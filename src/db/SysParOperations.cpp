@@ -191,9 +191,9 @@ void TSysParOperations::SetDouble(const TSysParKeys& keys, double value)
 
 void TSysParOperations::SetBlob(const TSysParKeys& keys, TMemoryStream* source)
 {
-    if (!source)
-        return;
     WriteParameter(keys, [source](TSysPar& row) {
+        if (!source)
+            return;  // the row is saved with its keys, a stored blob stays
         // A blob read from a large row lives in a file: back to memory first.
         TEigenschaft& blob = Content(row, "BlobInhalt");
         blob.ResetStream();

@@ -27,12 +27,13 @@ public:
     std::string GetString(const TSysParKeys& keys, const std::string& def);
     double GetDouble(const TSysParKeys& keys, double def);
     // Replaces target's content by the blob and positions it at its start;
-    // without a row (or on an error) only positions it.
+    // without a row (or on an error) only positions it. A null target does
+    // nothing.
     void GetBlob(const TSysParKeys& keys, TMemoryStream* target);
 
     // Update the row when it exists (its other contents stay), else insert
-    // one with the five keys. Errors are rolled back and shown. A null
-    // source or target does nothing.
+    // one with the five keys. Errors are rolled back and shown. A null blob
+    // source saves the row and leaves its blob as it is.
     void SetInt(const TSysParKeys& keys, int value);
     void SetString(const TSysParKeys& keys, const std::string& value);
     void SetDouble(const TSysParKeys& keys, double value);

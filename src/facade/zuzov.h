@@ -21,6 +21,8 @@ class TdmPat;
 class TForm;
 class TLastProfile;
 class TUserList;
+class TSysParOperations;
+class TMemoryStream;
 class TEKGAnalyse;
 class TSignalFilter;
 class THESInterpretation;
@@ -211,6 +213,11 @@ public:
     void SetSysParBlob(const std::string& k1, const std::string& k2, const std::string& k3,
                        const std::string& k4, const std::string& k5,
                        TMemoryStream* source) override;
+    // The blob of a system parameter in a new stream at position 0: a copy
+    // of def (empty without one) when there is no row.
+    std::unique_ptr<TMemoryStream> GetSysParBlobStream(const std::string& k1, const std::string& k2,
+                                                       const std::string& k3, const std::string& k4,
+                                                       const std::string& k5, TMemoryStream* def);
     TZuweiserAdressen* LoadZuweiserAdressen() override;
     void SaveZuweiserAdressen(TZuweiserAdressen* book, bool flag) override;
     std::string GetPKNotfall(TIBDatabase* db) override;
@@ -260,6 +267,7 @@ public:
 
 private:
     void CreateDataModule();
+    TSysParOperations SysPar();
     void Aktivieren();
     void Deaktivieren();
     void LeseDBVersion();

@@ -18,54 +18,6 @@ R WithConnection(TZuzOV& facade, R neutral)
 
 } // namespace
 
-int TZuzOV::GetSysParInt(const std::string&, const std::string&, const std::string&,
-                         const std::string&, const std::string&, int def)
-{
-    return WithConnection(*this, def);
-}
-
-std::string TZuzOV::GetSysParString(const std::string&, const std::string&, const std::string&,
-                                    const std::string&, const std::string&, const std::string& def)
-{
-    return WithConnection(*this, def);
-}
-
-double TZuzOV::GetSysParDouble(const std::string&, const std::string&, const std::string&,
-                               const std::string&, const std::string&, double def)
-{
-    return WithConnection(*this, def);
-}
-
-void TZuzOV::GetSysParBlob(const std::string&, const std::string&, const std::string&,
-                           const std::string&, const std::string&, TMemoryStream*)
-{
-    WithConnection(*this, false);
-}
-
-void TZuzOV::SetSysParInt(const std::string&, const std::string&, const std::string&,
-                          const std::string&, const std::string&, int)
-{
-    WithConnection(*this, false);
-}
-
-void TZuzOV::SetSysParString(const std::string&, const std::string&, const std::string&,
-                             const std::string&, const std::string&, const std::string&)
-{
-    WithConnection(*this, false);
-}
-
-void TZuzOV::SetSysParDouble(const std::string&, const std::string&, const std::string&,
-                             const std::string&, const std::string&, double)
-{
-    WithConnection(*this, false);
-}
-
-void TZuzOV::SetSysParBlob(const std::string&, const std::string&, const std::string&,
-                           const std::string&, const std::string&, TMemoryStream*)
-{
-    WithConnection(*this, false);
-}
-
 TZuweiserAdressen* TZuzOV::LoadZuweiserAdressen()
 {
     return WithConnection<TZuweiserAdressen*>(*this, nullptr);

@@ -2,6 +2,8 @@
 // after it, deactivation, failures and the getters of the connection.
 #include <gtest/gtest.h>
 
+#include "FacadeFixture.h"
+
 #include <QPointer>
 
 #include <filesystem>
@@ -34,35 +36,6 @@ TRegistry OpenKey(const std::string& path)
     TRegistry reg(HKEY_LOCAL_MACHINE);
     reg.OpenKey(path, true);
     return reg;
-}
-
-// The alternative database's defaults in the settings store.
-void SetAltDB(const std::string& name, const std::string& rawPath = "", bool ask = false)
-{
-    TRegistry reg = OpenKey(std::string(kZuzOVKey) + "\\AltDB");
-    reg.WriteString("asAltDBDefaultName", name);
-    reg.WriteString("asAltDBDefaultRAWPath", rawPath);
-    reg.WriteBool("bAskAltDB", ask);
-}
-
-// Restores the data module's connect steps after a test replaced them.
-class ScopedConnectSteps {
-public:
-    ScopedConnectSteps() : saved_(ConnectSteps()) {}
-    ~ScopedConnectSteps() { ConnectSteps() = saved_; }
-
-private:
-    TConnectSteps saved_;
-};
-
-// Runs what a facade operation runs around its work: the activation
-// bracket inside the error box; answers whether the work ran.
-bool BracketedOperation(TZuzOV& facade)
-{
-    return RunGuarded(facade, false, [&] {
-        TAktivBracket aktiv(facade);
-        return aktiv.Ok();
-    });
 }
 
 // --- without a database ------------------------------------------------------
@@ -121,45 +94,16 @@ TEST_F(ZuzOVNaming, SetbAktivWhileLoadingChangesNothing)
 
 // --- on a current database reached as the alternative database ----------------
 
-class ZuzOVAktivierung : public SettingsFixture {
+class ZuzOVAktivierung : public FacadeDatabaseTest {
 protected:
     static void SetUpTestSuite()
     {
-        db_ = new testdb::QuillstoreDatabase;
-        RunStatement(db_->Database(),
-                     "alter procedure SPGETDBVERSION_ returns (VCFILE_ varchar(255), VCDATUM_ varchar(30), "
-                     "NMAJOR_ integer, NMINOR_ integer, NBUILD_ integer) as begin "
-                     "VCFILE_ = 'Test'; VCDATUM_ = '01.02.2025'; NMAJOR_ = 2; NMINOR_ = 5; NBUILD_ = 7; end",
-                     [](TIBSQL&) {});
+        FacadeDatabaseTest::SetUpTestSuite();
+        Exec("alter procedure SPGETDBVERSION_ returns (VCFILE_ varchar(255), VCDATUM_ varchar(30), "
+             "NMAJOR_ integer, NMINOR_ integer, NBUILD_ integer) as begin "
+             "VCFILE_ = 'Test'; VCDATUM_ = '01.02.2025'; NMAJOR_ = 2; NMINOR_ = 5; NBUILD_ = 7; end");
     }
-    static void TearDownTestSuite()
-    {
-        delete db_;
-        db_ = nullptr;
-    }
-
-    void SetUp() override
-    {
-        // The database is current: no schema update runs here.
-        ConnectSteps().SchemaUpdate = nullptr;
-        SetAltDB(db_->Path());
-    }
-
-    std::unique_ptr<TZuzOV> NewFacade()
-    {
-        auto facade = MakeComponent<TZuzOV>();
-        facade->bUseAltDB = true;
-        facade->asUserName = "SYSDBA";
-        return facade;
-    }
-
-    std::string Value(const std::string& sql) { return FirstValue(db_->Database(), sql); }
-
-    static testdb::QuillstoreDatabase* db_;
-    ScopedConnectSteps steps_;
-    TMessageBoxRecorder boxes;
 };
-testdb::QuillstoreDatabase* ZuzOVAktivierung::db_ = nullptr;
 
 TEST_F(ZuzOVAktivierung, ActivatesOnceWithEmergencyPatientAndVersion)
 {
@@ -189,7 +133,7 @@ TEST_F(ZuzOVAktivierung, DeactivatingAnInactiveFacadeStillDisconnects)
 {
     auto facade = NewFacade();
     TIBDatabase& db = *facade->GetAktibdbQuillstore();
-    db.SetDatabaseName(db_->Path());
+    db.SetDatabaseName(Db().Path());
     db.Open();
     facade->SetbAktiv(false);
     EXPECT_FALSE(db.Connected());
@@ -215,7 +159,7 @@ TEST_F(ZuzOVAktivierung, MissingDatabaseShowsOneBoxAndLeavesTheFacadeInactive)
     ASSERT_TRUE(facade->bAktiv());
     facade->SetbAktiv(false);
 
-    SetAltDB(db_->Folder().File("missing.fdb"));
+    SetAltDB(Db().Folder().File("missing.fdb"));
     facade->LadeRegistry();
     facade->SetbAktiv(true);
     EXPECT_FALSE(facade->bAktiv());
@@ -260,7 +204,7 @@ TEST_F(ZuzOVAktivierung, EmptyAlternativeDatabaseDoesNotActivate)
 
 TEST_F(ZuzOVAktivierung, DefaultAlternativeDatabaseKeepsItsRawDataPath)
 {
-    SetAltDB(db_->Path(), "/daten/alt/RAW/");
+    SetAltDB(Db().Path(), "/daten/alt/RAW/");
     auto facade = NewFacade();
     facade->SetbAktiv(true);
     EXPECT_TRUE(facade->bAktiv());

@@ -162,7 +162,7 @@ TEST_F(ZuzOVTest, OperationWhileActivationFailsGivesNeutralResultAfterOneBox)
     EXPECT_EQ(facade->GetSysParInt("A", "B", "C", "D", "E", 42), 42);
     EXPECT_EQ(facade->GetSysParString("A", "B", "C", "D", "E", "vorgabe"), "vorgabe");
     EXPECT_EQ(facade->LoadZuweiserAdressen(), nullptr);
-    EXPECT_EQ(boxes.Count(), 3u);  // one per call: the failed activation's
+    EXPECT_EQ(boxes.Count(), 3u);  // one per call: the failed connection's
     EXPECT_EQ(facade->GetPKNotfall(nullptr), "");  // asks without activating, quietly
     EXPECT_EQ(boxes.Count(), 3u);
     EXPECT_EQ(boxes.Last().Caption, "Fehler");

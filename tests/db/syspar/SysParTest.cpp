@@ -96,8 +96,22 @@ TEST_F(SysPar, MissingRowGivesTheDefaults)
     EXPECT_EQ(target.Position(), 0);
     EXPECT_EQ(target.Bytes(), "alt");
     ops.GetBlob(kKeys, nullptr);
-    ops.SetBlob(kKeys, nullptr);
     EXPECT_EQ(Written(), 0);
+    EXPECT_EQ(boxes.Count(), 0u);
+}
+
+TEST_F(SysPar, NullBlobSourceSavesTheKeysAndKeepsTheStoredBlob)
+{
+    TSysParOperations ops = facade->Ops();
+    ops.SetBlob(kKeys, nullptr);
+    EXPECT_EQ(Count(kWhere), 1);
+    EXPECT_EQ(ReadBlob(ops, kKeys), "");
+    WriteBlob(ops, kKeys, "bleibt");
+    ops.SetString(kKeys, "Text");
+    ops.SetBlob(kKeys, nullptr);
+    EXPECT_EQ(Count(kWhere), 1);
+    EXPECT_EQ(ReadBlob(ops, kKeys), "bleibt");
+    EXPECT_EQ(ops.GetString(kKeys, ""), "Text");
     EXPECT_EQ(boxes.Count(), 0u);
 }
 
