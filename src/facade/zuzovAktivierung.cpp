@@ -4,6 +4,7 @@
 #include "db/eddmPatient.h"
 #include "db/MLRIBDatabaseStartUnit.h"
 #include "db/edcuserlist.h"
+#include "dialogs/edfmAskAltDB.h"
 #include "facade/ZuzOVFrame.h"
 #include "facade/zuzov.h"
 #include "facade/zuzovBelegung.h"
@@ -162,9 +163,13 @@ std::string TZuzOV::GetasDBName() const
 std::string TZuzOV::GetasAltDBName()
 {
     altRawFilePath_ = altDBRawPath_;
-    if (bAskAltDB)
+    if (!bAskAltDB)
+        return altDBName_;
+    TfmAskAltDB dialog;
+    if (dialog.ShowModal() != mrOk)
         return "";
-    return altDBName_;
+    altRawFilePath_ = dialog.asAltDBRAWPath;
+    return dialog.asAltDBName;
 }
 
 std::string TZuzOV::GetPKNotfall(TIBDatabase* ibdb)
@@ -195,7 +200,7 @@ TUserList* TZuzOV::GetulUser() const
 
 int TZuzOV::GetnDBDriveFreeDiscSpaceMB()
 {
-    return -1;
+    return aktiv_ && dmPat_ ? dmPat_->GetnDBDriveFreeDiscSpaceMB() : -1;
 }
 
 TIBTransaction* TZuzOV::DefaultTransaction() const

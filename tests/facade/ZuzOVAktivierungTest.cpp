@@ -5,6 +5,7 @@
 #include "FacadeFixture.h"
 
 #include <QPointer>
+#include <QTableWidget>
 
 #include <filesystem>
 #include <memory>
@@ -15,17 +16,17 @@
 #include "db/RecordProbes.h"
 #include "db/ZuzOVRegistry.h"
 #include "db/eddmPatient.h"
-#include "db/eddmPatientHooks.h"
 #include "db/eddmUpdate.h"
 #include "db/edcuserlist.h"
+#include "dialogs/edfmAskAltDB.h"
 #include "facade/ZuzOVFrame.h"
 #include "facade/zuzov.h"
 #include "facade/zuzovBelegung.h"
 #include "platform/ib/IBDatabase.h"
 #include "platform/sys/Registry.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Form.h"
-#include "platform/ui/MessageBoxRecorder.h"
-#include "support/SettingsFixture.h"
+#include "platform/ui/ModalRunner.h"
 #include "support/db/FirebirdServer.h"
 #include "support/db/QuillstoreDatabase.h"
 
@@ -209,6 +210,52 @@ TEST_F(ZuzOVAktivierung, DefaultAlternativeDatabaseKeepsItsRawDataPath)
     facade->SetbAktiv(true);
     EXPECT_TRUE(facade->bAktiv());
     EXPECT_EQ(facade->GetasAltRawFilePath(), "/daten/alt/RAW/");
+}
+
+TEST_F(ZuzOVAktivierung, FreeSpaceOnlyWhileActive)
+{
+    auto facade = NewFacade();
+    EXPECT_EQ(facade->GetnDBDriveFreeDiscSpaceMB(), -1);
+    facade->SetbAktiv(true);
+    EXPECT_GT(facade->GetnDBDriveFreeDiscSpaceMB(), 0);
+    facade->SetbAktiv(false);
+    EXPECT_EQ(facade->GetnDBDriveFreeDiscSpaceMB(), -1);
+}
+
+// Two alternative databases to choose from: a missing file and the fixture's.
+void OfferTwoAltDBs(const std::string& path)
+{
+    SetAltDB("", "/daten/vorgabe/RAW/", true);
+    TRegistry reg = OpenKey(std::string(kZuzOVKey) + "\\AltDB");
+    reg.WriteInteger("nAltDBCount", 2);
+    reg.WriteString("asAltDBBeschreibung01", "Fehlt");
+    reg.WriteString("asAltDBName01", path + ".fehlt");
+    reg.WriteString("asAltDBRAWPath01", "/daten/fehlt/RAW/");
+    reg.WriteString("asAltDBBeschreibung02", "Test");
+    reg.WriteString("asAltDBName02", path);
+    reg.WriteString("asAltDBRAWPath02", "/daten/test/RAW/");
+}
+
+TEST_F(ZuzOVAktivierung, AlternativeDatabaseChosenInTheDialog)
+{
+    OfferTwoAltDBs(Db().Path());
+    auto facade = NewFacade();
+    TModalRunner dialogs;
+    dialogs.On<TfmAskAltDB>([](TfmAskAltDB& f) { f.bbtnCancel->click(); });
+    facade->SetbAktiv(true);
+    EXPECT_FALSE(facade->bAktiv());
+    EXPECT_EQ(facade->GetasAltRawFilePath(), "/daten/vorgabe/RAW/");
+    EXPECT_EQ(boxes.Count(), 0u);
+
+    dialogs.On<TfmAskAltDB>([](TfmAskAltDB& f) {
+        f.sgDB->setCurrentCell(1, 0);
+        f.btnOK->click();
+    });
+    facade->SetbAktiv(true);
+    EXPECT_TRUE(facade->bAktiv());
+    EXPECT_EQ(facade->GetasAltRawFilePath(), "/daten/test/RAW/");
+    EXPECT_EQ(dialogs.Shown().size(), 2u);
+    EXPECT_EQ(boxes.Count(), 0u);
 }
 
 // A multi-file component that only counts its runs.
