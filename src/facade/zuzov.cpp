@@ -13,6 +13,7 @@
 #include "platform/rtl/StringList.h"
 #include "platform/ui/Form.h"
 #include "platform/rtl/Version.h"
+#include "training/edcLastprofile.h"
 #include "training/edcpattrkdat.h"
 
 
@@ -40,7 +41,6 @@ TZuzOV::TZuzOV(TComponent* owner)
     RegisterPatTrKDat();
     CreateDataModule();
     bNetzwerkFaehig_ = true;
-    lastProfile_ = nullptr;
     LadeRegistry();
 }
 
@@ -48,7 +48,7 @@ TZuzOV::~TZuzOV()
 {
     delete dmPat_;
     dmPat_ = nullptr;
-    lastProfile_ = nullptr;
+    lastProfile_.reset();
     fmBelegung_.reset();
 }
 

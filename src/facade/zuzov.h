@@ -145,7 +145,8 @@ public:
     TIBDatabase* GetAktibdbQuillstore();
     // The load-profile list built on activation (or handed over by a host);
     // deleted on deactivation.
-    TLastProfile* LastProfile() const { return lastProfile_; }
+    TLastProfile* LastProfile() const { return lastProfile_.get(); }
+    void SetLastProfile(std::unique_ptr<TLastProfile> list);
     // The training-place occupancy form; it outlives deactivation.
     TForm* fmBelegung() const { return fmBelegung_.get(); }
 
@@ -271,6 +272,7 @@ private:
     void Aktivieren();
     void Deaktivieren();
     void LeseDBVersion();
+    void ErzeugeLastProfile();
     void ErzeugeBelegungsForm();
     void ReadComputerName();
     void ReadMainValues(TRegistry& reg);
@@ -283,7 +285,7 @@ private:
     bool loading_ = false;
     bool aktiv_ = false;
     TdmPat* dmPat_ = nullptr;  // owned through the component tree
-    TLastProfile* lastProfile_ = nullptr;
+    std::unique_ptr<TLastProfile> lastProfile_;
     std::unique_ptr<TForm> fmBelegung_;
     TDBVersion dbVersion_;
 

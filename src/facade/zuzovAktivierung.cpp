@@ -1,6 +1,8 @@
 // Activation of the facade: the connection string, the data module's
 // connect and what follows it, deactivation, and the small getters of the
 // connection.
+#include <memory>
+
 #include "db/eddmPatient.h"
 #include "db/MLRIBDatabaseStartUnit.h"
 #include "db/edcuserlist.h"
@@ -12,6 +14,7 @@
 #include "platform/ib/IBStoredProc.h"
 #include "platform/ib/IBTransaction.h"
 #include "platform/ui/Form.h"
+#include "training/edcLastprofile.h"
 
 namespace {
 
@@ -92,7 +95,7 @@ void TZuzOV::Deaktivieren()
         TZuzOV& facade;
         ~TInactive()
         {
-            facade.lastProfile_ = nullptr;
+            facade.lastProfile_.reset();
             facade.aktiv_ = false;
         }
     } inactive{*this};
@@ -111,11 +114,26 @@ void TZuzOV::Aktivieren()
     // has shown its error already.
     if (aktiv_)
         GetPKNotfall(nullptr);
-    if (bLPBeimStartLaden)
-        lastProfile_ = nullptr;
+    if (bLPBeimStartLaden) {
+        lastProfile_.reset();
+        if (aktiv_)
+            ErzeugeLastProfile();
+    }
     if (bBelegungsFormBeimStartErzeugen)
         ErzeugeBelegungsForm();
     LeseDBVersion();
+}
+
+void TZuzOV::ErzeugeLastProfile()
+{
+    auto list = std::make_unique<TLastProfile>(dmPat_);
+    list->SetedbAkt(this);
+    lastProfile_ = std::move(list);
+}
+
+void TZuzOV::SetLastProfile(std::unique_ptr<TLastProfile> list)
+{
+    lastProfile_ = std::move(list);
 }
 
 void TZuzOV::ErzeugeBelegungsForm()

@@ -87,6 +87,7 @@ bool TLastProfile::ReadFromDB(TIBDatabase* db, TIBTransaction* tr)
         q->SetTransaction(t.Get());
         q->SQL().SetText("Select * from " + asTabellenname + " order by nNummer_;");
         t.Start();
+        StartTransactionIfIdle(t.Get());  // as a dataset does with the caller's
         q->Prepare();
         for (q->ExecQuery(); !q->Eof(); q->Next()) {
             auto p = std::make_unique<TLastProfil>();

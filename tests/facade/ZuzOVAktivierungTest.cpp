@@ -27,6 +27,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/ModalRunner.h"
+#include "training/edcLastprofile.h"
 #include "support/db/FirebirdServer.h"
 #include "support/db/QuillstoreDatabase.h"
 
@@ -139,6 +140,28 @@ TEST_F(ZuzOVAktivierung, DeactivatingAnInactiveFacadeStillDisconnects)
     facade->SetbAktiv(false);
     EXPECT_FALSE(db.Connected());
     EXPECT_FALSE(facade->bAktiv());
+}
+
+TEST_F(ZuzOVAktivierung, LoadProfileListOnlyWhileActive)
+{
+    auto facade = NewFacade();
+    facade->SetbAktiv(true);
+    EXPECT_EQ(facade->LastProfile(), nullptr);
+    facade->SetbAktiv(false);
+
+    facade->bLPBeimStartLaden = true;
+    facade->SetbAktiv(true);
+    ASSERT_NE(facade->LastProfile(), nullptr);
+    EXPECT_EQ(facade->LastProfile()->lLastProfile.size(), std::size_t(TLastProfile::Anzahl));
+    EXPECT_EQ(facade->LastProfile()->edbAkt, facade.get());
+    facade->SetbAktiv(false);
+    EXPECT_EQ(facade->LastProfile(), nullptr);
+
+    // A list the host built goes with a deactivation of the inactive facade.
+    facade->SetLastProfile(std::make_unique<TLastProfile>(nullptr));
+    facade->SetbAktiv(false);
+    EXPECT_EQ(facade->LastProfile(), nullptr);
+    EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
 }
 
 TEST_F(ZuzOVAktivierung, OperationsConnectAroundThemselves)
