@@ -17,6 +17,7 @@
 #include "db/ZuzOVRegistry.h"
 #include "db/edcDBObject.h"
 #include "db/EditBinding.h"
+#include "holter/edcLZEKG.h"
 #include "holter/edclzekgParAusw.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Strings.h"
@@ -424,7 +425,8 @@ void TfmParAusw::miTextBausteineClick()
 
 void TfmParAusw::miLZEKGZusClick()
 {
-    // The Holter summary comes with the Holter examination.
+    if (auto* lzekg = dynamic_cast<TLangzeitEKG*>(GetUntersuchung()))
+        InsertText(lzekg->GetasBefundText());
 }
 
 void TfmParAusw::InsertText(const std::string& text)

@@ -79,14 +79,27 @@ public:
     std::unique_ptr<TEKGEreignisListList> ekgellEreignisse;
     // Copies of the manual events kept across a reset; owns them.
     std::unique_ptr<TEKGEreignisList> ekgelSavedManualEvents;
-    // Interval (50 records at construction), edit, trend and saved statistics.
+    // Interval (50 records at construction), edit, trend and saved statistics:
+    // record 0 the total, then the intervals, then two spare records.
     std::vector<_TLZEKGStatistik> lzsStatistik, lzsStatistikEdit, lzsStatistikTrend,
         lzsStatistikOrgSave;
+    // Record counts (total included) and interval lengths (s) of the four arrays.
+    int nStatistikAnzahl = 0, nStatistikEditAnzahl = 0, nStatistikTrendAnzahl = 0,
+        nStatistikOrgSaveAnzahl = 0;
+    int nStatistikIntervall = 0, nStatistikEditIntervall = 0, nStatistikTrendIntervall = 0,
+        nStatistikOrgSaveIntervall = 0;
     // Current and saved time-course event statistics.
     std::vector<_TTCEStatistik> tcesAktuell, tcesOrgSave;
     // R position and signed RR distance per beat.
     std::vector<int32_t> anRPos, anRRDist;
     std::unique_ptr<THRVCalculator> hrvcBerechnung;
+    // Window kind (-1: none yet) and segment length (s) of the last
+    // successful HRV run, the calculator version noted with them, and
+    // whether the last run failed.
+    int nHRVFensterArt = -1;
+    int nHRVIntervallLaenge = 0;
+    int nHRVVersion = 0;
+    bool bHRVFehler = false;
     std::unique_ptr<TStringList> slPatEventTexte;  // null until needed
     std::array<std::array<std::string, 55>, 4> asTemplateNamen;
     // The template lists of each detector (row = EKGAnalyeKomp2Index, 5 x 55
@@ -125,6 +138,41 @@ public:
     // Progress of the heart-rate-variability calculator, handed on to DBProgress.
     void HRVProgress(TObject* sender, const std::string& s1, const std::string& s2,
                      const std::string& s3, int nProzent);
+
+    // Heart-rate variability of the beats through the calculator; window
+    // kind 0..3, segment length in seconds. Errors are shown; false then.
+    bool HRVAnalyse(int nFensterArt, int nIntervallLaenge);
+
+    // --- statistics (edcLZEKGStatistik.cpp) ----------------------------------
+    // The statistics of the analysed window in intervals of nIntervallLaenge
+    // seconds into a: record 0 the total, 1..k the intervals, two spare.
+    // The record count (k + 1), or 0 when the recording values do not allow
+    // it (a then stays empty).
+    virtual int StatistikErzeugen(std::vector<_TLZEKGStatistik>& a, int nIntervallLaenge,
+                                  bool bProgress, int nProgressVon, int nProgressBis);
+    // Record 0 from records 1..nAnzahl; slots that hold 0 for "no value"
+    // take no part in minimum and mean. nAnzahl, or 0 for a null array.
+    int StatistikGesamtErzeugen(_TLZEKGStatistik* a, int nAnzahl);
+    // Interval number (from 1) of a sample; -1 without rate or length.
+    int SampleNr2IntervallIndex(int nSampleNr, int nIntervallLaenge);
+    // R position of the event's first beat; -1 for null or a missing beat.
+    int Ereignis2SampleNr(TEKGEreignis* e);
+    int Ereignis2IntervallNr(TEKGEreignis* e, int nIntervallLaenge);
+    static int ZeitMs2IntervallNr(int nZeitMs, int nIntervallLaengeMs);
+
+    // --- findings text (edcLZEKGBefund.cpp) ----------------------------------
+    // The German findings text; bTotal takes the V and S totals counted
+    // from the events, else the beats classified V and S.
+    AnsiString ErzeugeBefundText(bool bTotal);
+    AnsiString GetasBefundText() { return ErzeugeBefundText(true); }
+    AnsiString GetasBefundTextE() { return ErzeugeBefundText(true); }
+    // Stores the text into the evaluation's "Befund" (and "BefundetAm")
+    // unless the findings are marked done. Errors end it silently.
+    void CreateLZEKGBefund(bool bE);
+    // Medication, diagnosis ("keine Angabe" when empty) and physician into
+    // the evaluation record.
+    void SetzeMedIndArzt(const AnsiString& asMedikation, const AnsiString& asDiagnose,
+                         const AnsiString& asBefundetDurch);
 
     // --- recording parameters (edcLZEKGAufnahme.cpp) -------------------------
     // Channel count, sampling rate and bytes per point keep the column's

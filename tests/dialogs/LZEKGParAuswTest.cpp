@@ -17,6 +17,7 @@
 #include "platform/sys/Registry.h"
 #include "platform/ui/MessageBoxRecorder.h"
 #include "platform/ui/ModalRunner.h"
+#include "platform/ui/RichEdit.h"
 #include "platform/ui/StdCtrls.h"
 #include "support/SettingsFixture.h"
 
@@ -137,4 +138,19 @@ TEST_F(LZEKGFindings, EmptyDateStoresZeroAndABadOneKeepsTheDialogOpen)
     EXPECT_EQ(boxes_.Last().Caption, "Fehler");
     EXPECT_EQ(V("BefundetAm").AsDateTime(), 0.0);
     EXPECT_EQ(VarToStr(V("Zustand")), "3");
+}
+
+TEST_F(LZEKGFindings, SummaryItemInsertsTheFindingsText)
+{
+    lzekg_.SetzeAufnahmeParameter("Rekorder", EncodeDate(2021, 2, 3) + EncodeTime(8, 15, 0, 0),
+                                  EncodeDate(2021, 2, 4) + EncodeTime(8, 15, 0, 0), 1, 2, 200, 0.0);
+    std::string text;
+    Edit({[&](TfmParAusw& f) {
+        f.redContextPopup(f.redKommentar);
+        f.miLZEKGZus->trigger();
+        text = f.redKommentar->Text();
+        f.bbtnCancel->click();
+    }});
+    EXPECT_EQ(text, lzekg_.GetasBefundText());
+    EXPECT_EQ(text.rfind("Das EKG von  wurde über 24:00:00 Stunden aufgezeichnet.", 0), 0u);
 }
