@@ -1,5 +1,8 @@
 #include "training/FreiTabellen.h"
 
+#include <QCoreApplication>
+
+#include <memory>
 #include <string>
 
 TNeueZeilenPause::TNeueZeilenPause(TMemoryTable& table)
@@ -48,16 +51,28 @@ void JedeZeile(TMemoryTable& table, const std::function<void()>& f)
 
 namespace {
 
+// Lets the window paint while a table is rearranged.
+void Zeichnen()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+// Sets a row's number and posts it.
+void NummerSetzen(TMemoryTable& table, TMemoryField& nr, int wert)
+{
+    table.Edit();
+    nr.SetAsInteger(wert);
+    table.Post();
+    Zeichnen();
+}
+
 // Numbers the rows 1..n in table order.
 void Nummerieren(TMemoryTable& table, TMemoryField& nr)
 {
     for (int i = 1; i <= table.RecordCount(); ++i) {
         table.SetRecNo(i);
-        if (nr.AsInteger() != i) {
-            table.Edit();
-            nr.SetAsInteger(i);
-            table.Post();
-        }
+        if (nr.AsInteger() != i)
+            NummerSetzen(table, nr, i);
     }
 }
 
@@ -111,4 +126,53 @@ void ZeitpunkteBereinigen(TMemoryTable& table, TMemoryField& nr, TMemoryField& z
     });
     Nummerieren(table, nr);
     table.Last();
+}
+
+void NeueZeileNummerieren(TMemoryTable& table, TMemoryField& nr, int vorher, const TFeldWerte& werte)
+{
+    nr.SetAsInteger(vorher + 1);
+    for (const auto& [feld, wert] : werte)
+        feld->SetAsInteger(wert);
+    table.Post();
+    // Posting leaves the rows where they are, so the new row keeps its place.
+    const int neu = table.RecNo();
+    for (int i = 1; i <= table.RecordCount(); ++i) {
+        table.SetRecNo(i);
+        if (i != neu && nr.AsInteger() > vorher)
+            NummerSetzen(table, nr, nr.AsInteger() + 1);
+    }
+    table.SetRecNo(neu);
+    table.SortOnFields(nr.FieldName());
+    Zeichnen();
+    const int stelle = table.RecNo();
+    Nummerieren(table, nr);
+    table.SetRecNo(stelle);
+}
+
+void ZeileVerschieben(TMemoryTable& table, TMemoryField& nr, int richtung)
+{
+    table.CheckBrowseMode();
+    const int hier = table.RecNo();
+    const int dort = hier + richtung;
+    if (table.IsEmpty() || dort < 1 || dort > table.RecordCount())
+        return;
+    const int nummer = nr.AsInteger();
+    NummerSetzen(table, nr, nummer + richtung);
+    table.SetRecNo(dort);
+    NummerSetzen(table, nr, nr.AsInteger() - richtung);
+    table.SetRecNo(hier);
+    table.SortOnFields(nr.FieldName());
+    Zeichnen();
+    table.Locate(nr.FieldName(), Variant(nummer + richtung));
+}
+
+void NeueZeilenRegel(TMemoryTable& table, TMemoryField& nr, TFeldWerte werte, std::function<void()> danach)
+{
+    auto vorher = std::make_shared<int>(0);
+    table.BeforeInsert = [vorher, &nr](TMemoryTable& t) { *vorher = t.IsEmpty() ? 0 : nr.AsInteger(); };
+    table.AfterInsert = [vorher, &nr, werte = std::move(werte), danach = std::move(danach)](TMemoryTable& t) {
+        NeueZeileNummerieren(t, nr, *vorher, werte);
+        if (danach)
+            danach();
+    };
 }

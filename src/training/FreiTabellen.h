@@ -6,6 +6,8 @@
 
 #include <functional>
 #include <initializer_list>
+#include <utility>
+#include <vector>
 
 #include "platform/ui/MemoryTable.h"
 
@@ -38,6 +40,21 @@ void NachZeitNummerieren(TMemoryTable& table, TMemoryField& nr, TMemoryField& ze
 // Free blood-pressure times: negative times deleted, sorted by time,
 // repeated times removed, numbered 1..n; the cursor goes to the last row.
 void ZeitpunkteBereinigen(TMemoryTable& table, TMemoryField& nr, TMemoryField& zeit);
+
+// The new-row rule: the row being inserted after the row numbered `vorher`
+// (0: none) takes number vorher + 1 and the `werte`, is posted, the rows
+// after it move one number up, the table is numbered 1..n and sorted, and
+// the cursor stays on the new row.
+using TFeldWerte = std::vector<std::pair<TMemoryField*, int32_t>>;
+void NeueZeileNummerieren(TMemoryTable& table, TMemoryField& nr, int vorher, const TFeldWerte& werte);
+// Wires the new-row rule to the table's insert: the number of the row
+// current before the insert, and the rule after it; then `danach`.
+void NeueZeilenRegel(TMemoryTable& table, TMemoryField& nr, TFeldWerte werte,
+                     std::function<void()> danach = {});
+// Moves the current row one place up (-1) or down (+1) by swapping its
+// number with its neighbour's; nothing at the table's ends. The cursor
+// follows the row.
+void ZeileVerschieben(TMemoryTable& table, TMemoryField& nr, int richtung);
 
 // Every row in table order; nothing while the table is closed.
 void JedeZeile(TMemoryTable& table, const std::function<void()>& f);

@@ -1,13 +1,17 @@
 #include "training/edfrLP.h"
 
+#include <QAction>
 #include <QBoxLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QPainter>
+#include <QTableWidget>
+#include <QToolButton>
 
+#include "controls/ZuzOVNavigator.h"
+#include "controls/extdbgrid.h"
 #include "controls/myspin.h"
 #include "platform/rtl/Stream.h"
-#include "platform/ui/DBGrid.h"
-#include "platform/ui/DBNavigator.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/MemoryTable.h"
 #include "platform/ui/Named.h"
@@ -33,12 +37,12 @@ TMemoryField* IntFeld(TMemoryTable& t, const char* name, const char* label)
 
 // A grid and its navigator (first, prior, next, last, insert, delete) on a source.
 void TabelleZeigen(QWidget* parent, TDataSource& source, const char* grid, const char* nav,
-                   const QRect& place, TDBGrid*& dbg, TDBNavigator*& dbnav)
+                   const QRect& place, TZuzOVGrid*& dbg, TZuzOVNavigator*& dbnav)
 {
-    dbg = Named(new TDBGrid(parent), grid);
+    dbg = Named(new TZuzOVGrid(parent), grid);
     dbg->setGeometry(place.adjusted(0, 0, 0, -30));
     dbg->SetDataSource(&source);
-    dbnav = Named(new TDBNavigator(parent), nav);
+    dbnav = Named(new TZuzOVNavigator(parent), nav);
     dbnav->setGeometry(place.left(), place.bottom() - 25, 180, 25);
     dbnav->SetVisibleButtons({TNavigateBtn::First, TNavigateBtn::Prior, TNavigateBtn::Next,
                              TNavigateBtn::Last, TNavigateBtn::Insert, TNavigateBtn::Delete});
@@ -54,6 +58,47 @@ void BDTabelleLaden(TMemoryTable& table, TMemoryField& nr, TMemoryField& zeit, T
         ZeileAnhaengen(table, {r.Nr, r.Zeitpunkt});
     NachZeitNummerieren(table, nr, zeit);
     table.First();
+}
+
+QToolButton* Knopf(QWidget* parent, const char* name, const char* text, const QRect& place)
+{
+    auto* b = Named(new QToolButton(parent), name);
+    b->setText(QString::fromUtf8(text));
+    b->setGeometry(place);
+    return b;
+}
+
+// "Import ..." and "Export ..." in the grid's pop-up menu.
+void Menue(QWidget* grid, QAction*& import, QAction*& exportieren, const char* nameImport,
+           const char* nameExport, const char* hintImport, const char* hintExport)
+{
+    import = Named(new QAction("Import ...", grid), nameImport);
+    import->setToolTip(QString::fromUtf8(hintImport));
+    exportieren = Named(new QAction("Export ...", grid), nameExport);
+    if (hintExport)
+        exportieren->setToolTip(QString::fromUtf8(hintExport));
+    grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    grid->addAction(import);
+    grid->addAction(exportieren);
+}
+
+QTableWidget* Raster(QWidget* parent, const char* name, int zeilen, const QRect& place)
+{
+    auto* g = Named(new QTableWidget(zeilen, 3, parent), name);
+    g->setGeometry(place);
+    g->horizontalHeader()->hide();
+    g->verticalHeader()->hide();
+    for (int r = 0; r < zeilen; ++r)
+        for (int c = 0; c < 3; ++c)
+            g->setItem(r, c, new QTableWidgetItem);
+    const char* titel[] = {"km/h", "%", "min"};
+    for (int c = 0; c < 3; ++c) {
+        QTableWidgetItem* item = g->item(0, c);
+        item->setText(titel[c]);
+        item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+        g->setColumnWidth(c, 50);
+    }
+    return g;
 }
 
 std::vector<TFreiBDZeitpunkt> BDTabelle(TMemoryTable& table, TMemoryField& nr, TMemoryField& zeit)
@@ -82,12 +127,16 @@ TfrLastprofil::TfrLastprofil(QWidget* parent) : QWidget(parent)
     tsFRFreiBelastung = pcLP->AddSheet("tsFRFreiBelastung", "FR Frei Belastung");
     TabelleZeigen(tsFRFreiBelastung, *dsFRFreiLast, "dbgFRLPFrei", "dbnavFRFrei",
                   {8, 8, 400, 300}, dbgFRLPFrei, dbnavFRFrei);
+    sbtnFRFreiAufwaerts = Knopf(tsFRFreiBelastung, "sbtnFRFreiAufwaerts", "▲", {416, 8, 25, 25});
+    sbtnFRFreiAbwaerts = Knopf(tsFRFreiBelastung, "sbtnFRFreiAbwaerts", "▼", {416, 38, 25, 25});
     CreateErholung();
     CreateLaufband();
     CreateAlarmgrenzen();
     CreateBlutdruck();
     CreateLaktat();
+    ImportExportMenues();
     pcLP->SetActivePage(tsAllgemein);
+    Verdrahten();
     KontrollenAnpassen();
 }
 
@@ -173,10 +222,10 @@ void TfrLastprofil::CreateErholung()
         QGroupBox* g = Gruppe(tsErholung, i == 0 ? "gbE1" : "gbE2", n[0], {8, 8 + 110 * i, 420, 100});
         phasen[i].abs = Radio(g, n[1], "Absolut", 10, 18, 80);
         phasen[i].watt = CSpin(g, n[3], 100, 18, 0, 900, 5);
-        Label(g, "W", 170, 18);
+        Label(g, "W", 170, 18, i == 0 ? "lbE1Watt" : "lbE2Watt");
         phasen[i].rel = Radio(g, n[2], "Relativ", 10, 44, 80);
         phasen[i].prozent = CSpin(g, n[4], 100, 44, 0, 100);
-        Label(g, "% der letzten Laststufe", 170, 44);
+        Label(g, "% der letzten Laststufe", 170, 44, i == 0 ? "lbE1Prozent" : "lbE2Prozent");
         Label(g, "Dauer", 10, 70);
         phasen[i].dauer = CSpin(g, n[5], 100, 70, 0, 60);
         Label(g, "min", 170, 70);
@@ -193,11 +242,13 @@ void TfrLastprofil::CreateLaufband()
     rbLBEllestad = Radio(prot, "rbLBEllestad", "Ellestad", 10, 84);
     rbLBBalke = Radio(prot, "rbLBBalke", "Balke", 10, 106);
     rbLBFrei = Radio(prot, "rbLBFrei", "Frei", 10, 128);
+    ProtokollGrids(tsLBProfil);
     cbxErgospirometrieLB = CheckBox(tsLBProfil, "cbxErgospirometrieLB", "Ergospirometrie", 8, 180);
-    Label(tsLBProfil, "Aufwärmphase", 8, 208, "lbAWLB");
+    TLabel* aw = Label(tsLBProfil, "Aufwärmphase", 8, 208, "lbAWLB");
     csedAWLB = CSpin(tsLBProfil, "csedAWLB", 100, 208, 0, 60);
-    Label(tsLBProfil, "min", 170, 208, "lbAWMLB");
-    csedAWLB->hide();
+    TLabel* awMin = Label(tsLBProfil, "min", 170, 208, "lbAWMLB");
+    for (QWidget* w : {static_cast<QWidget*>(aw), static_cast<QWidget*>(csedAWLB), static_cast<QWidget*>(awMin)})
+        w->hide();
     csedAWLB->setEnabled(false);
 
     tsLBFreiBelastung = pcLP->AddSheet("tsLBFreiBelastung", "LB Frei Belastung");
@@ -238,15 +289,16 @@ void TfrLastprofil::CreateLaufband()
         QGroupBox* g = Gruppe(tsLBFreiErholung, i == 0 ? "gbLBE1" : "gbLBE2", p.titel,
                               {8, 8 + 130 * i, 540, 120});
         p.rbAbs = Radio(g, p.abs, "Absolut", 10, 18, 80);
+        const std::string lb = std::string("lb") + (p.vAbs + 4);  // "lbLBE1VAbs" ...
         p.fsAbs = FloatSpin(g, p.vAbs, 100, 18, 30.0, 0.1);
-        Label(g, "km/h", 168, 18);
+        Label(g, "km/h", 168, 18, lb.c_str());
         p.sMAbs = Spin(g, p.mAbs, 210, 18, 0, 30);
-        Label(g, "%", 278, 18);
+        Label(g, "%", 278, 18, ("lb" + std::string(p.mAbs + 3)).c_str());
         p.rbRel = Radio(g, p.rel, "Relativ", 10, 46, 80);
         p.sVRel = Spin(g, p.vRel, 100, 46, 0, 100);
-        Label(g, " % der letzten Geschwindigkeit", 168, 46);
+        Label(g, " % der letzten Geschwindigkeit", 168, 46, ("lb" + std::string(p.vRel + 3)).c_str());
         p.sMRel = Spin(g, p.mRel, 100, 70, 0, 100);
-        Label(g, " % der letzten Steigung", 168, 70);
+        Label(g, " % der letzten Steigung", 168, 70, ("lb" + std::string(p.mRel + 3)).c_str());
         Label(g, "Dauer", 10, 94);
         p.sDauer = Spin(g, p.dauer, 100, 94, 0, 60);
         Label(g, "min", 168, 94);
@@ -326,36 +378,32 @@ void TfrLastprofil::CreateLaktat()
     gbLaktatArt->hide();
     gbLBAutoStop = Gruppe(tsLaktatMessung, "gbLBAutoStop", "Laufbandsteuerung", {8, 188, 400, 50});
     cbxLBAutoStop = CheckBox(gbLBAutoStop, "cbxLBAutoStop", "Laufband anhalten", 10, 20);
-    const auto regel = [this] { LLaktatClick(); };
-    for (TRadioButton* b : {rbtnLKeinLaktat, rbtnLEndeLaktat, rbtnLLaktatMin, rbtnEKeinLaktat,
-                            rbtnErholungLaktat})
-        QObject::connect(b, &QRadioButton::clicked, this, regel);
 }
 
-void TfrLastprofil::KontrollenAnpassen()
+void TfrLastprofil::ProtokollGrids(QWidget* parent)
 {
-    tsAllgemein->SetTabVisible(bAllgemeinAnzeigen);
+    lbLBBelastung = Label(parent, "Belastung", 190, 8, "lbLBBelastung");
+    sgLBBelastung = Raster(parent, "sgLBBelastung", 10, {190, 26, 160, 214});
+    sgLBBelastung->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lbLBErholung = Label(parent, "Erholung", 370, 8, "lbLBErholung");
+    sgLBErholung = Raster(parent, "sgLBErholung", 2, {370, 26, 160, 46});
+    sgLBErholung->item(1, 2)->setFlags(sgLBErholung->item(1, 2)->flags() & ~Qt::ItemIsEditable);
+    sbtnLBEVorgabe = Knopf(parent, "sbtnLBEVorgabe", "Vorgabe", {370, 78, 70, 23});
+    sbtnLBEVorgabe->setToolTip("Vorgabe aus Laufband-Profil");
+    lbLBFreiBelastung = Label(parent, "siehe \"LB Frei Belastung\"", 190, 26, "lbLBFreiBelastung");
+    lbLBFreiErholung = Label(parent, "siehe \"LB Frei Erholung\"", 370, 26, "lbLBFreiErholung");
 }
 
-void TfrLastprofil::SetbAllgemeinAnzeigen(bool show)
+void TfrLastprofil::ImportExportMenues()
 {
-    bAllgemeinAnzeigen = show;
-    KontrollenAnpassen();
-}
-
-void TfrLastprofil::LLaktatClick()
-{
-    if (rbtnLKeinLaktat->Checked() && !rbtnEKeinLaktat->Checked())
-        rbtnEKeinLaktat->SetChecked(true);
-    csedELaktatMin->setEnabled(rbtnErholungLaktat->Checked());
-    if (QWidget* label = findChild<QWidget*>("lbELaktatMin"))
-        label->setEnabled(rbtnErholungLaktat->Checked());
-}
-
-void TfrLastprofil::pcLPDrawTab(QPainter& painter, int tabIndex, const QRect& rect, bool active)
-{
-    if (TTabSheet* sheet = pcLP->SheetOfTab(tabIndex))
-        ReiterZeichnen(painter, sheet->Caption(), rect, active);
+    Menue(dbgFRLPFrei, acImportFRFreiLast, acExportFRFreiLast, "acImportFRFreiLast",
+          "acExportFRFreiLast", "Freies Lastprofil für Fahrradergometrie aus Datei laden",
+          "Freies Lastprofil für Fahrradergometrie in Datei speichern");
+    Menue(dbgFreiLBD, acImportLBDFrei, acExportLBDFrei, "acImportLBDFrei", "acExportLBDFrei",
+          "Freies Blutdruckprofil (Belastung) aus Datei laden", nullptr);
+    Menue(dbgFreiEBD, acImportEBDFrei, acExportEBDFrei, "acImportEBDFrei", "acExportEBDFrei",
+          "Freies Blutdruckprofil (Erholung) aus Datei laden",
+          "Freies Blutdruckprofil (Erholung) in Datei speichern");
 }
 
 void TfrLastprofil::FRFreiLastAusStream(TStream* stream)

@@ -125,10 +125,12 @@ TEST_F(LastProfilEditTest, BloodPressurePlans)
     Fuellen();
     EXPECT_TRUE(frame_->rbtnLBDMin->Checked());
     EXPECT_EQ(frame_->csedLBDMin->Value(), 5);
-    EXPECT_TRUE(frame_->rbtnEBDFrei->Checked());
+    // Free times in recovery are withdrawn: the frame shows none instead.
+    EXPECT_TRUE(frame_->rbtnKeineEBD->Checked());
+    EXPECT_TRUE(frame_->rbtnEBDFrei->isHidden());
     Lesen();
     EXPECT_EQ(Wert("BDIntervallLast").AsInteger(), 5);
-    EXPECT_EQ(Wert("BDIntervallErholung").AsInteger(), -2);
+    EXPECT_EQ(Wert("BDIntervallErholung").AsInteger(), 0);
 }
 
 TEST_F(LastProfilEditTest, LactatePlans)
@@ -160,6 +162,7 @@ TEST_F(LastProfilEditTest, LactatePlans)
     EXPECT_FALSE(Wert("LaktatErholung").AsBool());
     EXPECT_EQ(Wert("LaktatErholungMinute").AsInteger(), 0);
 
+    Wert("Belastungsform") = Variant("BFRAMPE");
     Wert("LaktatLastRampe") = Variant(true);
     Wert("LaktatRampeMinute") = Variant("x");
     Wert("LaktatErholung") = Variant(true);

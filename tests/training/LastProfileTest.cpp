@@ -1,4 +1,6 @@
 // The installation's twenty load profiles on a database, and their dialog.
+#include <QTableWidget>
+
 #include <memory>
 #include <string>
 
@@ -9,6 +11,7 @@
 #include "platform/ib/IBTransaction.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/PageControl.h"
+#include "platform/ui/Spin.h"
 #include "platform/ui/StdCtrls.h"
 #include "training/edcLastprofil.h"
 #include "training/edcLastprofile.h"
@@ -147,6 +150,36 @@ TEST_F(LastProfileTest, ApplySavesAndCommitsOnlyWithATransaction)
         d.bbtnCancel->click();
     });
     EXPECT_FALSE(liste.EditAndSaveToDB(&Db(), nullptr, Tr(), 20, 4));
+}
+
+TEST_F(LastProfileTest, TwentyFramesAreEditedWithTheirRulesAndStored)
+{
+    TLastProfile liste(&Dm());
+    dialogs_.On<TfmLastProfile>([](TfmLastProfile& d) {
+        ASSERT_EQ(d.lFrames.size(), 20u);
+        TfrLastprofil& lb = *d.lFrames[4];
+        lb.rbLaufbandErgo->click();
+        lb.rbLBEllestad->click();
+        EXPECT_TRUE(lb.tsLBProfil->TabVisible());
+        EXPECT_FALSE(lb.tsProfil->TabVisible());
+        EXPECT_FALSE(lb.sgLBBelastung->item(6, 0)->text().isEmpty());
+        EXPECT_TRUE(lb.sgLBBelastung->item(7, 0)->text().isEmpty());
+        TfrLastprofil& rampe = *d.lFrames[1];
+        rampe.rbFahrradErgo->click();
+        rampe.rbtnBDLLSEnde->click();
+        rampe.rbtnRampe->click();
+        EXPECT_TRUE(rampe.rbtnKeineLBD->Checked());
+        rampe.rbtnLLaktatMin->click();
+        rampe.csedLLaktatMin->SetValue(3);
+        EXPECT_FALSE(d.lFrames[0]->rbtnRampe->Checked());
+        d.bbtnOK->click();
+    });
+    EXPECT_TRUE(liste.EditAndSaveToDB(&Db(), nullptr, Tr(), 20, 1));
+    Commit();
+    EXPECT_EQ(Seen("select nTyp_ || ' ' || nLBProtokoll_ from tbLastprofil_ where nNummer_ = 5"), "2 4");
+    EXPECT_EQ(Seen("select vcBelastungsform_ || ' ' || nBDIntervallLast_ || ' ' || nLaktatRampeMinute_ "
+                   "from tbLastprofil_ where nNummer_ = 2"),
+              "BFRAMPE 0 3");
 }
 
 TEST_F(LastProfileTest, UndoRestoresTheFramesFromTheProfiles)

@@ -1,46 +1,15 @@
 #include "platform/ui/FilenameEdit.h"
 
 #include <QEvent>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QStringList>
 #include <QToolButton>
 
 namespace {
 
 constexpr int kDefaultButtonWidth = 21;
 
-// "Text (*.a)|*.a|All|*.*" in the file dialog's notation.
-QString DialogFilter(const std::string& filter)
-{
-  const QStringList parts = QString::fromStdString(filter).split('|');
-  QStringList entries;
-  for (int i = 0; i + 1 < parts.size(); i += 2) {
-    QString text = parts[i];
-    const int paren = text.indexOf(" (");
-    if (paren >= 0) text.truncate(paren);
-    QString patterns = parts[i + 1];
-    patterns.replace(';', ' ').replace("*.*", "*");
-    entries << text + " (" + patterns + ")";
-  }
-  return entries.join(";;");
-}
-
-std::string DefaultFileChooser(const TFileDialogRequest& request)
-{
-  QFileDialog dialog(nullptr, QString::fromStdString(request.Title),
-                     QString::fromStdString(request.FileName), DialogFilter(request.Filter));
-  dialog.setFileMode(QFileDialog::ExistingFile);
-  dialog.setOption(QFileDialog::DontResolveSymlinks);
-  dialog.setDefaultSuffix(QString::fromStdString(request.DefaultExt));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return dialog.selectedFiles().first().toStdString();
-}
-
 }  // namespace
-
-TFileChooser SetFileChooser(TFileChooser chooser) { return ReplaceSlot(std::move(chooser)); }
 
 TFilenameEdit::TFilenameEdit(QWidget* parent) : QWidget(parent)
 {
@@ -80,9 +49,12 @@ void TFilenameEdit::SetButtonHint(const std::string& hint) { button_->setToolTip
 
 void TFilenameEdit::DoClick()
 {
-  const TFileDialogRequest request{DialogTitle, Filter, DefaultExt, Text()};
-  const TFileChooser chooser = ReplaceableSlot<TFileChooser>();  // a copy: the chooser may replace itself
-  const std::string chosen = chooser ? chooser(request) : DefaultFileChooser(request);
+  TFileDialogRequest request;
+  request.Title = DialogTitle;
+  request.Filter = Filter;
+  request.DefaultExt = DefaultExt;
+  request.FileName = Text();
+  const std::string chosen = ExecuteFileDialog(request);
   if (!chosen.empty()) SetText(chosen);
 }
 

@@ -1,31 +1,16 @@
 #pragma once
 // File-name edit: a line edit with a browse button whose file dialog goes
-// through a replaceable chooser, so tests answer it without a user.
+// through the replaceable file chooser, so tests answer it without a user.
 
 #include <QWidget>
 
 #include <functional>
 #include <string>
 
-#include "platform/ui/Replaceable.h"
+#include "platform/ui/FileDialog.h"
 
 class QLineEdit;
 class QToolButton;
-
-// What the file dialog is asked.
-struct TFileDialogRequest {
-  std::string Title;
-  std::string Filter;      // "Text (*.ext)|*.ext|All (*.*)|*.*"
-  std::string DefaultExt;  // without the dot
-  std::string FileName;    // the edit's text
-};
-// Answers with the chosen file, or "" when the dialog was cancelled.
-using TFileChooser = std::function<std::string(const TFileDialogRequest&)>;
-// Installs a chooser (empty: the default file dialog); returns the previous.
-TFileChooser SetFileChooser(TFileChooser chooser);
-
-// Installs a chooser for its lifetime.
-using TFileChooserScope = TReplaceScope<TFileChooser, SetFileChooser>;
 
 class TFilenameEdit : public QWidget {
   Q_OBJECT

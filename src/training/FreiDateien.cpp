@@ -1,0 +1,159 @@
+#include "training/FreiDateien.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/Resources.h"
+#include "platform/rtl/Strings.h"
+#include "platform/sys/Files.h"
+#include "platform/sys/Paths.h"
+#include "platform/sys/Registry.h"
+#include "platform/sys/System.h"
+#include "platform/ui/FileDialog.h"
+#include "platform/ui/MemoryTable.h"
+#include "platform/ui/MessageBox.h"
+#include "training/FreiTabellen.h"
+
+namespace {
+
+constexpr const char* kWert = "asDir";
+
+// The folder stored under the key; on first use the default folder, which
+// is then stored. Empty when the settings cannot be read.
+std::string OrdnerLesen(const char* schluessel)
+{
+    try {
+        TRegistry reg(HKEY_LOCAL_MACHINE);
+        if (!reg.OpenKey(schluessel, true))
+            return {};
+        if (reg.ValueExists(kWert))
+            return reg.ReadString(kWert);
+        const std::string ordner = LPVerzeichnis();
+        reg.WriteString(kWert, ordner);
+        return ordner;
+    } catch (const ERegistryException&) {
+        return {};
+    }
+}
+
+void OrdnerSchreiben(const char* schluessel, const std::string& ordner)
+{
+    try {
+        TRegistry reg(HKEY_LOCAL_MACHINE);
+        if (reg.OpenKey(schluessel, true))
+            reg.WriteString(kWert, ordner);
+    } catch (const ERegistryException&) {
+    }
+}
+
+std::vector<std::string> Zeilen(const std::string& text)
+{
+    std::vector<std::string> zeilen;
+    std::string zeile;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            zeilen.push_back(std::move(zeile));
+            zeile.clear();
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        } else {
+            zeile += c;
+        }
+    }
+    if (!zeile.empty())
+        zeilen.push_back(std::move(zeile));
+    return zeilen;
+}
+
+struct TDateiSchliessen {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+}  // namespace
+
+std::string LPVerzeichnis()
+{
+    std::string ordner = ProgramDir() + "LP";
+    if (!ForceDirectories(ordner)) {
+        ordner = SettingsFolder() + "/LP";
+        ForceDirectories(ordner);
+    }
+    return ordner;
+}
+
+std::string DateiWaehlen(const TDateiArt& art)
+{
+    std::string ordner = OrdnerLesen(art.Schluessel);
+    TFileDialogRequest frage;
+    frage.Title = LoadStr(art.Titel);
+    frage.Filter = art.Filter;
+    frage.DefaultExt = art.Endung;
+    frage.InitialDir = ordner;
+    frage.Save = art.Speichern;
+    const std::string datei = ExecuteFileDialog(frage);
+    if (!datei.empty())
+        ordner = ExtractFilePath(datei);
+    OrdnerSchreiben(art.Schluessel, ordner);
+    return datei;
+}
+
+std::vector<std::vector<int32_t>> ZahlenDateiLesen(const std::string& datei,
+                                                   const std::vector<int32_t>& vorgaben)
+{
+    std::vector<std::vector<int32_t>> ergebnis;
+    for (const std::string& zeile : Zeilen(ReadFileBytes(datei))) {
+        std::vector<int32_t> werte = vorgaben;
+        std::size_t feld = 0, pos = 0;
+        while (feld < werte.size() && pos < zeile.size()) {
+            if (zeile[pos] == ',') {
+                ++pos;
+                continue;
+            }
+            const std::size_t ende = std::min(zeile.find(',', pos), zeile.size());
+            int wert = 0;
+            if (TryStrToInt(std::string_view(zeile).substr(pos, ende - pos), wert))
+                werte[feld] = wert;
+            ++feld;
+            pos = ende;
+        }
+        ergebnis.push_back(std::move(werte));
+    }
+    return ergebnis;
+}
+
+void TabelleImportieren(TMemoryTable& table, const std::string& datei,
+                        const std::vector<int32_t>& vorgaben)
+{
+    const std::vector<std::vector<int32_t>> zeilen = ZahlenDateiLesen(datei, vorgaben);
+    TNeueZeilenPause pause(table);
+    TabelleLeeren(table, int(zeilen.size()));
+    for (const std::vector<int32_t>& werte : zeilen) {
+        table.Append();
+        for (std::size_t i = 0; i < werte.size(); ++i)
+            table.Fields(int(i)).SetAsInteger(werte[i]);
+        table.Post();
+    }
+}
+
+void TabelleExportieren(TMemoryTable& table, const std::string& datei)
+{
+    const std::unique_ptr<std::FILE, TDateiSchliessen> f(std::fopen(datei.c_str(), "wb"));
+    if (!f)
+        throw EFCreateError("Die Datei " + datei + " kann nicht erstellt werden");
+    try {
+        JedeZeile(table, [&] {
+            std::string zeile;
+            for (int i = 0; i < table.FieldCount(); ++i)
+                zeile += (i ? "," : "") + std::to_string(table.Fields(i).AsInteger());
+            zeile += "\r\n";
+            if (std::fwrite(zeile.data(), 1, zeile.size(), f.get()) != zeile.size())
+                throw EWriteError("Fehler beim Schreiben der Datei " + datei);
+        });
+        if (std::fflush(f.get()) != 0)
+            throw EWriteError("Fehler beim Schreiben der Datei " + datei);
+    } catch (const Exception& e) {
+        MessageBox(e.what(), LoadStr(15101), MB_OK | MB_ICONERROR | MB_TASKMODAL);
+    }
+}

@@ -1,0 +1,406 @@
+// The load-profile frame keeping its controls consistent, its treadmill
+// grids, the free tables' new-row and move rules and their text files.
+#include <QAction>
+#include <QApplication>
+#include <QGroupBox>
+#include <QImage>
+#include <QTableWidget>
+
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "controls/DecimalSeparator.h"
+#include "controls/ZuzOVNavigator.h"
+#include "controls/extdbgrid.h"
+#include "controls/myspin.h"
+#include "platform/sys/Files.h"
+#include "platform/sys/Registry.h"
+#include "platform/sys/System.h"
+#include "platform/ui/FileDialog.h"
+#include "platform/ui/MemoryTable.h"
+#include "platform/ui/MessageBoxRecorder.h"
+#include "platform/ui/PageControl.h"
+#include "platform/ui/Spin.h"
+#include "platform/ui/StdCtrls.h"
+#include "support/SettingsFixture.h"
+#include "support/TempDir.h"
+#include "training/FreiTabellen.h"
+#include "training/LastProfilBindung.h"
+#include "training/edcLastprofil.h"
+#include "training/edfrLP.h"
+
+namespace {
+
+class LastProfilFrameTest : public SettingsFixture {
+protected:
+    LastProfilFrameTest() { LastProfilBinden(p_, *f_, true); }
+
+    bool An(const char* name) { return Widget(name)->isEnabled(); }
+    QWidget* Widget(const char* name)
+    {
+        QWidget* w = f_->findChild<QWidget*>(name);
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    std::string Zelle(QTableWidget* g, int row, int col) { return g->item(row, col)->text().toStdString(); }
+    // The table's rows as "nr:a/b/c" in order.
+    static std::string Zeilen(TMemoryTable& t)
+    {
+        std::string s;
+        JedeZeile(t, [&] {
+            s += s.empty() ? "" : " ";
+            for (int i = 0; i < t.FieldCount(); ++i)
+                s += (i == 0 ? "" : i == 1 ? ":" : "/") + std::to_string(t.Fields(i).AsInteger());
+        });
+        return s;
+    }
+    static void Schreiben(const std::string& datei, const std::string& text)
+    {
+        WriteFileAtomic(datei, text);
+    }
+
+    std::unique_ptr<TfrLastprofil> f_ = std::make_unique<TfrLastprofil>();
+    TLastProfil p_;
+    TMessageBoxRecorder boxes_;
+};
+
+TEST_F(LastProfilFrameTest, BicycleLoadFormsDecideWhatIsOffered)
+{
+    struct Fall {
+        TRadioButton* TfrLastprofil::*form;
+        bool anfang, stufe, rampe, erholung, frei, bdEnde, laktatEnde, laktatMin;
+    } faelle[] = {
+        {&TfrLastprofil::rbtnStufe, true, true, false, true, false, true, true, false},
+        {&TfrLastprofil::rbtnRampe, true, false, true, true, false, false, false, true},
+        {&TfrLastprofil::rbtnFRFrei, false, false, false, false, true, true, false, false},
+    };
+    f_->rbFahrradErgo->click();
+    for (const Fall& c : faelle) {
+        (f_.get()->*c.form)->click();
+        SCOPED_TRACE((f_.get()->*c.form)->text().toStdString());
+        EXPECT_EQ(f_->gbAnfangslast->isEnabled(), c.anfang);
+        EXPECT_EQ(An("lbAFM"), c.anfang);
+        EXPECT_EQ(f_->csedStufenhoehe->isEnabled(), c.stufe);
+        EXPECT_EQ(An("lbStufeProzent"), c.stufe);
+        EXPECT_EQ(f_->csedRampensteigung->isEnabled(), c.rampe);
+        EXPECT_EQ(f_->gbMaxLast->isEnabled(), c.anfang);
+        EXPECT_EQ(f_->tsErholung->TabVisible(), c.erholung);
+        EXPECT_EQ(f_->tsLaktatMessung->TabVisible(), c.erholung);
+        EXPECT_EQ(f_->tsFRFreiBelastung->TabVisible(), c.frei);
+        EXPECT_EQ(f_->acImportFRFreiLast->isEnabled(), c.frei);
+        EXPECT_EQ(f_->acExportFRFreiLast->isEnabled(), c.frei);
+        EXPECT_EQ(f_->rbtnBDLLSEnde->isEnabled(), c.bdEnde);
+        EXPECT_EQ(f_->rbtnLEndeLaktat->isEnabled(), c.laktatEnde);
+        EXPECT_EQ(f_->rbtnLLaktatMin->isEnabled(), c.laktatMin);
+        EXPECT_EQ(An("lbLLakatMin"), c.laktatMin);
+        for (QWidget* w : {static_cast<QWidget*>(f_->gbBDErholung), static_cast<QWidget*>(f_->rbtnKeineEBD),
+                           static_cast<QWidget*>(f_->rbtnLKeinLaktat), static_cast<QWidget*>(f_->rbtnErholungLaktat),
+                           static_cast<QWidget*>(f_->rbtnLaktatAuto), static_cast<QWidget*>(f_->cbxLBAutoStop)})
+            EXPECT_EQ(w->isEnabled(), !c.frei) << w->objectName().toStdString();
+        EXPECT_TRUE(f_->tsProfil->TabVisible());
+        EXPECT_FALSE(f_->tsLBProfil->TabVisible());
+        EXPECT_FALSE(f_->gbLBAutoStop->isVisibleTo(f_->tsLaktatMessung));
+    }
+    // A treadmill after the free form offers lactate and recovery again.
+    f_->rbLaufbandErgo->click();
+    EXPECT_TRUE(f_->rbtnLKeinLaktat->isEnabled());
+    EXPECT_TRUE(f_->rbtnEKeinLaktat->isEnabled());
+    EXPECT_TRUE(f_->cbxLBAutoStop->isEnabled());
+    EXPECT_TRUE(f_->gbBDErholung->isEnabled());
+    for (TTabSheet* t : {f_->tsLBProfil, f_->tsAlarmgrenzen, f_->tsBlutdruckMessung, f_->tsLaktatMessung})
+        EXPECT_TRUE(t->TabVisible());
+    for (TTabSheet* t : {f_->tsProfil, f_->tsErholung, f_->tsFRFreiBelastung, f_->tsLBFreiBelastung})
+        EXPECT_FALSE(t->TabVisible());
+    EXPECT_TRUE(f_->gbLBAutoStop->isVisibleTo(f_->tsLaktatMessung));
+    f_->rbLBFrei->click();
+    EXPECT_TRUE(f_->tsLBFreiBelastung->TabVisible());
+    EXPECT_TRUE(f_->tsLBFreiErholung->TabVisible());
+    EXPECT_FALSE(f_->sgLBBelastung->isVisibleTo(f_->tsLBProfil));
+    EXPECT_TRUE(f_->lbLBFreiErholung->isVisibleTo(f_->tsLBProfil));
+    f_->rbLBE1Rel->click();
+    EXPECT_FALSE(f_->fsedLBE1VAbs->isEnabled());
+    EXPECT_FALSE(An("lbLBE1MAbs"));
+    EXPECT_TRUE(f_->sedLBE1MRel->isEnabled());
+    // Back to the bicycle's step form: also enabled again.
+    f_->rbtnFRFrei->click();
+    f_->rbFahrradErgo->click();
+    f_->rbtnStufe->click();
+    EXPECT_TRUE(f_->rbtnLaktatManuell->isEnabled());
+    EXPECT_TRUE(f_->rbtnErholungLaktat->isEnabled());
+
+    // The fitness test leaves at most the general page.
+    f_->rbtnLBDFrei->click();
+    f_->rbIPNTest->click();
+    for (int i = 0; i < f_->pcLP->PageCount(); ++i)
+        EXPECT_EQ(f_->pcLP->Pages(i)->TabVisible(), f_->pcLP->Pages(i) == f_->tsAllgemein);
+    f_->SetbAllgemeinAnzeigen(false);
+    EXPECT_FALSE(f_->tsAllgemein->TabVisible());
+}
+
+TEST_F(LastProfilFrameTest, ChoicesSwitchOffWhatTheyExclude)
+{
+    f_->rbFahrradErgo->click();
+    f_->rbtnBDLLSEnde->click();
+    f_->rbtnRampe->click();
+    EXPECT_TRUE(f_->rbtnKeineLBD->Checked());
+    f_->rbtnLLaktatMin->click();
+    f_->rbtnErholungLaktat->click();
+    EXPECT_TRUE(f_->csedELaktatMin->isEnabled());
+    f_->rbtnStufe->click();
+    EXPECT_TRUE(f_->rbtnLKeinLaktat->Checked());
+    EXPECT_TRUE(f_->rbtnEKeinLaktat->Checked());
+    EXPECT_FALSE(f_->csedELaktatMin->isEnabled());
+
+    f_->rbtnEBDMin->click();
+    f_->csedEBDMin->SetValue(4);
+    f_->rbtnFRFrei->click();
+    EXPECT_TRUE(f_->rbtnKeineEBD->Checked());
+    EXPECT_EQ(f_->csedEBDMin->Value(), 0);
+    EXPECT_TRUE(f_->rbtnLaktatManuell->Checked());
+
+    f_->rbtnLBDMin->click();
+    EXPECT_TRUE(f_->csedLBDMin->isEnabled());
+    EXPECT_FALSE(f_->tsBDFrei->TabVisible());
+    f_->rbtnLBDFrei->click();
+    EXPECT_FALSE(f_->csedLBDMin->isEnabled());
+    EXPECT_TRUE(f_->tsBDFrei->TabVisible());
+    EXPECT_TRUE(f_->acExportLBDFrei->isEnabled());
+    EXPECT_FALSE(f_->acImportEBDFrei->isEnabled());
+    EXPECT_TRUE(f_->gbEBDFrei->isHidden());
+
+    f_->rbtnE1Relativ->click();
+    EXPECT_FALSE(f_->csedE1Watt->isEnabled());
+    EXPECT_TRUE(An("lbE1Prozent"));
+    f_->rbtnE2Relativ->click();
+    EXPECT_FALSE(An("lbE2Watt"));
+    f_->cbxAGST->click();
+    EXPECT_EQ(f_->csedAGST->isEnabled(), f_->cbxAGST->Checked());
+    f_->cbxAGHF->SetChecked(false);
+    f_->KontrollenAktualisieren();
+    EXPECT_FALSE(An("lbAGHF"));
+}
+
+TEST_F(LastProfilFrameTest, ErgospirometryAndWarmUpAreMirrored)
+{
+    EXPECT_TRUE(f_->csedAWLB->isHidden());
+    f_->cbxErgospirometrie->click();
+    EXPECT_TRUE(f_->cbxErgospirometrieLB->Checked());
+    EXPECT_FALSE(f_->csedAWLB->isHidden());
+    EXPECT_FALSE(Widget("lbAWLB")->isHidden());
+    EXPECT_TRUE(f_->csedAWLB->isEnabled());
+    f_->cbxErgospirometrieLB->click();
+    EXPECT_FALSE(f_->cbxErgospirometrie->Checked());
+    EXPECT_TRUE(f_->csedAWLB->isHidden());
+    EXPECT_FALSE(f_->bImUpdate);
+
+    f_->csedALM->SetValue(4);
+    EXPECT_EQ(f_->csedAWLB->Value(), 4);
+    f_->csedAWLB->SetValue(6);
+    EXPECT_EQ(f_->csedALM->Value(), 6);
+    // Filled from a treadmill profile with ergospirometry: the warm-up shows.
+    p_.EsName("Typ")->vWert = Variant(int32_t(2));
+    p_.EsName("Belastungsform")->vWert = Variant("BFSTUFE_SPIRO");
+    p_.EsName("Anfangslastdauer")->vWert = Variant(int32_t(3));
+    p_.EditFelderFuellen();
+    EXPECT_TRUE(f_->cbxErgospirometrieLB->Checked());
+    EXPECT_EQ(f_->csedAWLB->Value(), 3);
+    f_->csedAWLB->SetValue(5);
+    ASSERT_TRUE(p_.EditFelderLesen());
+    EXPECT_EQ(p_.EsName("Anfangslastdauer")->vWert.AsInteger(), 5);
+}
+
+TEST_F(LastProfilFrameTest, TreadmillGridsShowTheProtocolAndItsRecoveryOverride)
+{
+    f_->rbLaufbandErgo->click();
+    f_->rbLBBruce->click();
+    for (int r = 1; r <= 7; ++r)
+        EXPECT_FALSE(Zelle(f_->sgLBBelastung, r, 0).empty()) << r;
+    EXPECT_EQ(Zelle(f_->sgLBBelastung, 1, 0), FloatToText(2.7, DecimalSeparator()));
+    EXPECT_EQ(Zelle(f_->sgLBBelastung, 1, 1), "10");
+    EXPECT_EQ(Zelle(f_->sgLBBelastung, 1, 2), "3");
+    EXPECT_EQ(Zelle(f_->sgLBBelastung, 7, 2), "...");
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_EQ(Zelle(f_->sgLBBelastung, 8, c), "");
+        EXPECT_EQ(Zelle(f_->sgLBBelastung, 9, c), "");
+    }
+    EXPECT_EQ(Zelle(f_->sgLBBelastung, 0, 0), "km/h");
+    EXPECT_EQ(Zelle(f_->sgLBErholung, 0, 2), "min");
+    EXPECT_EQ(Zelle(f_->sgLBErholung, 1, 2), "...");
+
+    // "Vorgabe" resets the overrides of all five protocols.
+    for (TLBProtokollStruct& p : p_.LBProtokolle)
+        p.Stufen[TLBProtokollStruct::StufeErholung] = {9.9, 9, -1};
+    f_->sbtnLBEVorgabe->click();
+    for (const TLBProtokollStruct& p : p_.LBProtokolle) {
+        EXPECT_EQ(p.Stufen[10].Geschwindigkeit, p.Stufen[9].Geschwindigkeit);
+        EXPECT_EQ(p.Stufen[10].Steigung, p.Stufen[9].Steigung);
+    }
+    EXPECT_EQ(Zelle(f_->sgLBErholung, 1, 0), FloatToText(2.7, DecimalSeparator()));
+
+    // Typed recovery values are rounded into the checked protocol's override.
+    const char vorher = DecimalSeparator();
+    SetDecimalSeparator(',');
+    f_->rbLBNaughton->click();
+    f_->sgLBErholung->item(1, 0)->setText("3,14");
+    f_->sgLBErholung->item(1, 1)->setText("7,6");
+    f_->sgLBErholung->item(1, 2)->setText("12");
+    f_->sgLBErholungExit();
+    EXPECT_EQ(p_.LBProtokolle[2].Stufen[10].Geschwindigkeit, 3.1);
+    EXPECT_EQ(p_.LBProtokolle[2].Stufen[10].Steigung, 8.0);
+    EXPECT_EQ(Zelle(f_->sgLBErholung, 1, 0), "3,1");
+    EXPECT_EQ(Zelle(f_->sgLBErholung, 1, 2), "...");
+    f_->sgLBErholung->item(1, 0)->setText("schnell");
+    f_->sgLBErholungExit();
+    EXPECT_EQ(p_.LBProtokolle[2].Stufen[10].Geschwindigkeit, 0.0);
+    EXPECT_EQ(p_.LBProtokolle[0].Stufen[10].Geschwindigkeit, 2.7);
+    SetDecimalSeparator(vorher);
+    // Kept when shown again; a frame without a record shows nothing.
+    f_->rbLBBruce->click();
+    f_->rbLBNaughton->click();
+    EXPECT_EQ(Zelle(f_->sgLBErholung, 1, 0), FloatToText(0.0, DecimalSeparator()));
+    TfrLastprofil frei;
+    frei.LBProtokollAnzeigen(false);
+    EXPECT_EQ(frei.sgLBBelastung->item(1, 0)->text(), "");
+    EXPECT_EQ(TfrLastprofil::Runden(1, 2.25), 2.3);
+    EXPECT_EQ(TfrLastprofil::Runden(0, -0.5), 0.0);
+}
+
+TEST_F(LastProfilFrameTest, InsertedStepsFollowTheCurrentOneAndMovesStayInside)
+{
+    TMemoryTable& t = *f_->rxmdFRFreiLast;
+    {
+        TNeueZeilenPause laden(t);
+        TabelleLeeren(t, 4);
+        for (int i = 1; i <= 4; ++i)
+            ZeileAnhaengen(t, {i, i, 10 * i, 60});
+    }
+    t.SetRecNo(2);
+    f_->dbnavFRFrei->BtnClick(TNavigateBtn::Insert);
+    EXPECT_EQ(f_->rxmdFRFreiLastStufenNr->AsInteger(), 3);
+    EXPECT_EQ(t.State(), TMemTableState::Browse);
+    EXPECT_EQ(f_->dbgFRLPFrei->currentIndex().column(), 1);
+    EXPECT_EQ(Zeilen(t), "1:1/10/60 2:2/20/60 3:0/0/0 4:3/30/60 5:4/40/60");
+
+    t.First();
+    f_->sbtnFRFreiAufwaerts->click();
+    t.Last();
+    f_->sbtnFRFreiAbwaerts->click();
+    EXPECT_EQ(Zeilen(t), "1:1/10/60 2:2/20/60 3:0/0/0 4:3/30/60 5:4/40/60");
+    t.SetRecNo(4);
+    f_->sbtnFRFreiAufwaerts->click();
+    EXPECT_EQ(f_->rxmdFRFreiLastStufenNr->AsInteger(), 3);
+    EXPECT_EQ(f_->rxmdFRFreiLastAnstiegszeit->AsInteger(), 3);
+    f_->sbtnFRFreiAbwaerts->click();
+    EXPECT_EQ(f_->rxmdFRFreiLastStufenNr->AsInteger(), 4);
+    EXPECT_EQ(f_->rxmdFRFreiLastAnstiegszeit->AsInteger(), 3);
+    t.SetRecNo(3);
+    f_->sbtnFRFreiAufwaerts->click();
+    EXPECT_EQ(Zeilen(t), "1:1/10/60 2:0/0/0 3:2/20/60 4:3/30/60 5:4/40/60");
+
+    // A new blood-pressure time is -1 and vanishes when cleaned unless set.
+    TMemoryTable& bd = *f_->rxmdFreiLBD;
+    TabelleLeeren(bd, 0);
+    f_->dbnavFreiLBD->BtnClick(TNavigateBtn::Insert);
+    EXPECT_EQ(Zeilen(bd), "1:-1");
+    f_->FreiLBDBereinigen();
+    EXPECT_EQ(bd.RecordCount(), 0);
+}
+
+TEST_F(LastProfilFrameTest, TablesTravelThroughTextFiles)
+{
+    TempDir dir;
+    const std::string datei = dir.Path() + "/profil.FRF";
+    std::vector<TFileDialogRequest> gefragt;
+    std::string antwort = datei;
+    TFileChooserScope chooser([&](const TFileDialogRequest& r) {
+        gefragt.push_back(r);
+        return antwort;
+    });
+    TMemoryTable& t = *f_->rxmdFRFreiLast;
+    {
+        TNeueZeilenPause laden(t);
+        TabelleLeeren(t, 3);
+        ZeileAnhaengen(t, {1, 20, 50, 120});
+        ZeileAnhaengen(t, {2, 0, 0, 0});
+        ZeileAnhaengen(t, {3, 10, 100, 60});
+    }
+    f_->acExportFRFreiLast->trigger();
+    EXPECT_EQ(ReadFileBytes(datei), "1,20,50,120\r\n2,10,100,60\r\n");
+    ASSERT_EQ(gefragt.size(), 1u);
+    EXPECT_TRUE(gefragt[0].Save);
+    EXPECT_EQ(gefragt[0].Title, "Lastprofil speichern");
+    EXPECT_EQ(gefragt[0].DefaultExt, "FRF");
+    EXPECT_EQ(gefragt[0].Filter, "Freie Fahrradlastprofile (*.FRF)|*.FRF|Alle Dateien (*.*)|*.*");
+    // The first use started in "LP" beside the program, created then.
+    EXPECT_EQ(gefragt[0].InitialDir, ProgramDir() + "LP");
+    EXPECT_TRUE(DirectoryExists(ProgramDir() + "LP"));
+
+    Schreiben(datei, "5,30\r\n,,7,8,9\n");
+    f_->acImportFRFreiLastExecute();
+    EXPECT_EQ(Zeilen(t), "1:30/-1/-1 2:8/9/-1");
+    EXPECT_FALSE(gefragt.back().Save);
+
+    TMemoryTable& bd = *f_->rxmdFreiLBD;
+    Schreiben(datei, "1,10\r\n2,5\r\n3,10\r\n4\r\n");
+    f_->FreiLBDImport(datei);
+    EXPECT_EQ(Zeilen(bd), "1:5 2:10");
+    Schreiben(datei, "1,,30");
+    f_->FreiEBDImport(datei);
+    EXPECT_EQ(Zeilen(*f_->rxmdFreiEBD), "1:30");
+    f_->FreiLBDExport(datei);
+    EXPECT_EQ(ReadFileBytes(datei), "1,5\r\n2,10\r\n");
+
+    // An empty table writes an empty file; a missing file changes nothing.
+    TfrLastprofil leer;
+    leer.FreiEBDExport(datei);
+    EXPECT_EQ(ReadFileBytes(datei), "");
+    antwort = dir.Path() + "/fehlt.LBD";
+    f_->acImportLBDFreiExecute();
+    EXPECT_EQ(Zeilen(bd), "1:5 2:10");
+    EXPECT_EQ(boxes_.Count(), 1u);
+
+    // Cancel: no file work, the folder is still written back.
+    antwort.clear();
+    {
+        TRegistry reg(HKEY_LOCAL_MACHINE);
+        ASSERT_TRUE(reg.OpenKey("\\Software\\Kestrel\\Zuzov\\LP\\EBDFrei", true));
+        reg.WriteString("asDir", dir.Path() + "/");
+        reg.DeleteValue("asDir");
+    }
+    f_->acExportEBDFreiExecute();
+    EXPECT_EQ(gefragt.back().Title, "Blutdruckmessprofil (Erholung) speichern");
+    TRegistry reg(HKEY_LOCAL_MACHINE);
+    ASSERT_TRUE(reg.OpenKey("\\Software\\Kestrel\\Zuzov\\LP\\LBDFrei", false));
+    EXPECT_EQ(reg.ReadString("asDir"), dir.Path() + "/");
+    ASSERT_TRUE(reg.OpenKey("\\Software\\Kestrel\\Zuzov\\LP\\EBDFrei", false));
+    EXPECT_EQ(reg.ReadString("asDir"), ProgramDir() + "LP");
+}
+
+TEST_F(LastProfilFrameTest, ActiveTabIsDrawnBoldInMaroon)
+{
+    f_->resize(600, 400);
+    f_->pcLP->SetActivePage(f_->tsAllgemein);
+    QImage bild(f_->size(), QImage::Format_RGB32);
+    bild.fill(Qt::white);
+    f_->render(&bild);
+    const QRect tab = f_->pcLP->TabRect(f_->tsAllgemein->TabIndex());
+    const QRect anderer = f_->pcLP->TabRect(f_->tsProfil->TabIndex());
+    // Reddish text pixels (maroon, antialiased) and dark grey ones.
+    const auto zaehlen = [&](const QRect& r, bool rot) {
+        int n = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) {
+                const QColor c(bild.pixel(x, y));
+                const bool dunkel = c.red() + c.green() + c.blue() < 450;
+                n += dunkel && (rot ? c.red() > c.green() + 40 : std::abs(c.red() - c.green()) < 10);
+            }
+        return n;
+    };
+    EXPECT_GT(zaehlen(tab, true), 10);
+    EXPECT_EQ(zaehlen(anderer, true), 0);
+    EXPECT_GT(zaehlen(anderer, false), 10);
+}
+
+}  // namespace
