@@ -105,6 +105,13 @@ void TListFrame::AufSchluessel(TIBCustomDataSet& ds, const std::string& key)
         ds.Last();
 }
 
+std::string TListFrame::SchluesselVon(TIBCustomDataSet* ds)
+{
+    if (!ds || !ds->Active() || ds->IsEmpty() || ds->FieldCount() == 0)
+        return "";
+    return ds->Fields(0)->AsString();
+}
+
 // --- Settings -----------------------------------------------------------------
 
 std::string TListFrame::Arbeitsplatz()

@@ -82,6 +82,8 @@ protected:
     // Goes to the row whose first field is key; a key not listed ends on the
     // last row, "" stays where it is.
     static void AufSchluessel(TIBCustomDataSet& ds, const std::string& key);
+    // The first field of the current row; "" without a row.
+    static std::string SchluesselVon(TIBCustomDataSet* ds);
     // Shows the error in the task-modal error box "Fehler".
     static void FehlerZeigen(const std::exception& e);
 

@@ -272,10 +272,7 @@ TIBCustomDataSet* TfrPatVerw::ListDataSet() const
 
 std::string TfrPatVerw::AktuellerSchluessel() const
 {
-    TIBCustomDataSet* ds = ListDataSet();
-    if (!ds || !ds->Active() || ds->IsEmpty() || ds->FieldCount() == 0)
-        return "";
-    return ds->Fields(0)->AsString();
+    return SchluesselVon(ListDataSet());
 }
 
 void TfrPatVerw::Schliessen()

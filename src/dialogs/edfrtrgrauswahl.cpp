@@ -202,10 +202,7 @@ TIBCustomDataSet* TfrTrGrAusw::Liste() const
 
 std::string TfrTrGrAusw::AktuellerSchluessel() const
 {
-    TIBCustomDataSet* ds = Liste();
-    if (!ds || !ds->Active() || ds->IsEmpty() || ds->FieldCount() == 0)
-        return "";
-    return ds->Fields(0)->AsString();
+    return SchluesselVon(Liste());
 }
 
 void TfrTrGrAusw::Oeffnen(bool bSortDefault, const std::string& key)
