@@ -16,6 +16,7 @@
 #include "platform/rtl/Resources.h"
 #include "platform/sys/Registry.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Action.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Named.h"
@@ -195,21 +196,11 @@ void TfrPatVerw::CreateActions()
     };
     int left = 10;
     for (const Def& d : defs) {
-        d.action = Named(new QAction(QString::fromUtf8(d.caption), this), d.name);
-        d.action->setShortcut(d.key);
-        d.action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(d.action);
         const auto handler = d.handler;
-        connect(d.action, &QAction::triggered, this,
-                [this, handler] { RunShowingErrors([this, handler] { (this->*handler)(); }); });
+        d.action = NewAction(this, d.name, d.caption, d.key, Qt::WidgetWithChildrenShortcut,
+                             [this, handler] { (this->*handler)(); });
         d.button = NewButton(this, d.buttonName, d.caption, {left, 280, 100, 25});
-        QAction* action = d.action;
-        TButton* button = d.button;
-        button->OnClick = [action] {
-            if (action->isEnabled())
-                action->trigger();
-        };
-        connect(action, &QAction::changed, button, [action, button] { button->setEnabled(action->isEnabled()); });
+        BindButton(*d.button, *d.action);
         left += 106;
     }
     bbtnHelp = NewButton(this, "bbtnHelp", "&Hilfe", {752, 280, 100, 25});

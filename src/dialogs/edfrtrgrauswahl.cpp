@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "dialogs/TrPlatzText.h"
 #include "db/MLRIBDatabaseStartUnit.h"
 #include "db/edcDBObject.h"
 #include "db/eddmPatient.h"
@@ -17,6 +18,7 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Resources.h"
 #include "platform/rtl/StringList.h"
+#include "platform/ui/Action.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Named.h"
@@ -27,9 +29,7 @@ namespace {
 const StringTable kTrGrTexts{
     {15149, "Name"},    {15150, "Kürzel"}, {15151, "Tag"},  {15152, "Start"},
     {15153, "Ende"},    {15154, "Wochentag - Startzeit"},   {15155, "Trainingsgruppen"},
-    {15164, "Platz"},   {15166, "Name"},   {15168, "E"},    {15169, "L"},
-    {15172, "Gruppenlaufzeit"},           {15393, "S"},    {15394, "C"},
-    {15395, "U"},       {15396, "R"},
+    {15164, "Platz"},   {15166, "Name"},   {15172, "Gruppenlaufzeit"},
 };
 
 struct TSpalte {
@@ -120,19 +120,11 @@ void TfrTrGrAusw::CreateActions()
          &TfrTrGrAusw::acDelGrpExecute},
     };
     for (const Def& d : defs) {
-        d.action = Named(new QAction(QString::fromUtf8(d.caption), this), d.name);
-        d.action->setShortcut(d.key);
-        d.action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(d.action);
         const auto handler = d.handler;
-        connect(d.action, &QAction::triggered, this,
-                [this, handler] { RunShowingErrors([this, handler] { (this->*handler)(); }); });
+        d.action = NewAction(this, d.name, d.caption, d.key, Qt::WidgetWithChildrenShortcut,
+                             [this, handler] { (this->*handler)(); });
         d.button = NewButton(this, d.buttonName, d.caption, {d.left, 337, 100, 25});
-        QAction* action = d.action;
-        d.button->OnClick = [action] {
-            if (action->isEnabled())
-                action->trigger();
-        };
+        BindButton(*d.button, *d.action);
     }
     bbtnHilfe = NewButton(this, "bbtnHilfe", "&Hilfe", {375, 337, 100, 25});
     sbtnErweitert = Named(new QToolButton(this), "sbtnErweitert");
@@ -255,12 +247,7 @@ void TfrTrGrAusw::LeseGeraeteTypen()
 
 std::string TfrTrGrAusw::PlatzText(int p) const
 {
-    // Types 1 to 6: ergometer, treadmill, and the four of the occupancy form.
-    static const int kKennung[] = {0, 15168, 15169, 15393, 15394, 15395, 15396};
-    const uint8_t typ = p >= 1 && p <= kMaxPlaetze ? nGeraeteTyp[p - 1] : 0;
-    if (typ >= 1 && typ <= 6)
-        return LoadStr(kKennung[typ]) + " - " + std::to_string(p);
-    return std::to_string(p);
+    return TrPlatzText(p, p >= 1 && p <= kMaxPlaetze ? nGeraeteTyp[p - 1] : 0);
 }
 
 void TfrTrGrAusw::ZeigeBelegung()

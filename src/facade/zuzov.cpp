@@ -13,6 +13,7 @@
 #include "platform/rtl/StringList.h"
 #include "platform/ui/Form.h"
 #include "platform/rtl/Version.h"
+#include "rehab/RehaRegistry.h"
 #include "training/edcLastprofile.h"
 #include "training/edcpattrkdat.h"
 
@@ -38,6 +39,7 @@ TZuzOV::TZuzOV(TComponent* owner)
     : TComponent(owner), TVersionMembers({"ZuzOV", VersionNumber(3, 10, 46), "2017-07-05"})
 {
     RegisterRecordDialogs();
+    RegisterRehaRecords();
     RegisterPatTrKDat();
     CreateDataModule();
     bNetzwerkFaehig_ = true;

@@ -5,6 +5,8 @@
 namespace {
 
 const StringTable kRehaTexte{
+    {15164, "Platz"},
+    {15166, "Name"},
     {15397, "Sie müssen mindestens eine Trainingsart auswählen!"},
     {15408, "Erholungsbereich"},
     {15409, "regenerativer, niedrig extensiver Ausdauerbereich"},

@@ -7,6 +7,10 @@
 // table in.
 std::string RehaText(int id);
 
+// Training places: the titles of the place grid (the labels are TrPlatzText's).
+constexpr int kTextPlatz = 15164;
+constexpr int kTextName = 15166;
+
 // Evaluation parameters: no training kind ticked.
 constexpr int kTextKeineTrainingsart = 15397;
 

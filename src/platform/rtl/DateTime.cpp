@@ -198,6 +198,13 @@ int DayOfWeek(TDateTime dt)
     return int(((d + 6) % 7 + 7) % 7) + 1;
 }
 
+std::string LongDayName(int dayOfWeek)
+{
+    if (dayOfWeek < 1 || dayOfWeek > 7)
+        throw EConvertError("Kein Wochentag: " + std::to_string(dayOfWeek));
+    return kDayLong[dayOfWeek - 1];
+}
+
 TDateTime IncMonth(TDateTime dt, int months)
 {
     int y, m, d;

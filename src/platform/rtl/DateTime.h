@@ -35,6 +35,8 @@ void DecodeTime(TDateTime dt, Word& hour, Word& min, Word& sec, Word& msec);
 void DecodeTime(TDateTime dt, int& hour, int& min, int& sec, int& msec);
 // 1 = Sunday ... 7 = Saturday.
 int DayOfWeek(TDateTime dt);
+// The German long name of a day of the week (1 = Sunday ... 7 = Saturday).
+std::string LongDayName(int dayOfWeek);
 bool IsLeapYear(int year);
 int DaysInMonth(int year, int month);
 TDateTime IncMonth(TDateTime dt, int months);
