@@ -115,6 +115,15 @@ public:
     virtual void UntersuchungXDTExportieren(const std::string& key, const std::string& ereignis) = 0;
     // The host's device type of a training place (1 .. 32).
     virtual void REGeraetRequest(int nPlatznummer, uint8_t& retGeraet) = 0;
+    // The host's device type, state, patient key and name of a training
+    // place written into the arguments; the form's values of a place handed
+    // to the host after a change (it may write into them too).
+    virtual void REStatusRequest(int nPlatznummer, uint8_t& retGeraet, uint8_t& resZustand,
+                                 std::string& asPatientenKey, std::string& asPatientenName) = 0;
+    virtual void REStatusChanged(int nPlatznummer, uint8_t& retGeraet, uint8_t& resZustand,
+                                 std::string& asPatientenKey, std::string& asPatientenName) = 0;
+    // The run time (minutes) or name of the assigned group changed.
+    virtual void GruppeChanged(int nLaufZeit, std::string asGruppenName) = 0;
 
     // Settings of the facade that the layers below read.
     virtual bool GetbDovrane() const = 0;

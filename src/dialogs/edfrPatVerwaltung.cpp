@@ -13,6 +13,8 @@
 #include "platform/ib/IBCustomDataSet.h"
 #include "platform/ib/IBField.h"
 #include "platform/ib/IBQuery.h"
+#include "platform/ib/IBTransaction.h"
+#include "platform/rtl/Exception.h"
 #include "platform/rtl/Resources.h"
 #include "platform/sys/Registry.h"
 #include "platform/ui/Application.h"
@@ -255,6 +257,38 @@ void TfrPatVerw::SpaltenAnwenden()
 }
 
 // --- List ---------------------------------------------------------------------
+
+void TfrPatVerw::Verbinden(std::function<void()> nachScroll)
+{
+    if (!dmPat)
+        throw Exception("Die Patientenliste hat kein Datenmodul");
+    TdmPat& dm = *dmPat;
+    dbgPatList->SetDataSource(&dm.dsPatList);
+    dm.ibquPatList->SetTransaction(dm.ibtaDefault);
+    if (!dm.ibtaDefault->InTransaction())
+        dm.ibtaDefault->StartTransaction();
+    Oeffnen(false, "");
+    LadeSortierung();
+    if (edSuchName->isEnabled())
+        edSuchName->setFocus();
+    dm.ibquPatList->AfterScroll = [nachScroll](TIBCustomDataSet*) { RunShowingErrors(nachScroll); };
+    nachScroll();
+}
+
+void TfrPatVerw::Trennen()
+{
+    if (dmPat)
+        dmPat->ibquPatList->AfterScroll = nullptr;
+    Schliessen();
+}
+
+std::string TfrPatVerw::AktuellerName() const
+{
+    TIBCustomDataSet* ds = ListDataSet();
+    if (!ds || AktuellerSchluessel().empty())
+        return "";
+    return ds->FieldByName("VCNAME_")->AsString() + ", " + ds->FieldByName("VCVORNAME_")->AsString();
+}
 
 TIBCustomDataSet* TfrPatVerw::ListDataSet() const
 {

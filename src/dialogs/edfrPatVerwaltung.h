@@ -4,6 +4,7 @@
 // the filter is down), a sort by up to four keys kept per workstation, and
 // the actions on the selected patient.
 
+#include <QPoint>
 #include <QWidget>
 
 #include <functional>
@@ -23,6 +24,7 @@ class TComboBox;
 class TDBGrid;
 class TEdit;
 class TIBCustomDataSet;
+class TDBObject;
 class TLabel;
 class TPatient;
 
@@ -35,6 +37,9 @@ public:
 
     bool bSortierungLaden = false;   // a requery keeps to the first row
     bool bGenExtId = false;          // for the patients of F3 and F4
+    // Where the dialogs of F3, F4 and F6 and the events of F7 and Shift+F7
+    // place themselves (the occupancy form's corner); unset: centred.
+    std::function<QPoint()> DialogOrt;
 
     TDBGrid* dbgPatList;
     QGroupBox* gbSortierung;
@@ -60,8 +65,18 @@ public:
     virtual void SpeichereSortierung();
     virtual void LadeSortierung();
 
+    // Connects the list for a host form: the grid on the data module's list
+    // in its default transaction (started when needed), opened in the stored
+    // sort, the name search focused when enabled; nachScroll runs after every
+    // move (errors shown) and once now.
+    void Verbinden(std::function<void()> nachScroll);
+    // Unhooks the host's handler and closes the list.
+    void Trennen();
+
     // The list's dataset when the grid shows the data module's list.
     TIBCustomDataSet* ListDataSet() const;
+    // Surname, ", " and first name of the current row; "" without one.
+    std::string AktuellerName() const;
     // Text of field 0 of the current row (the patient key); "" without one.
     std::string AktuellerSchluessel() const override;
 
@@ -108,8 +123,11 @@ private:
     // The action's common frame: the selected patient record (gen: external
     // ID generation; facade: handed the facade), the operation, commit or
     // rollback, requery on the key the operation answers.
-    void Bearbeiten(bool gen, bool facade);
-    void Neu(bool gen);
+    void Bearbeiten(bool gen, bool facade, bool platzieren);
+    void Neu(bool gen, bool platzieren);
+    // DialogOrt, or -999999 for both.
+    QPoint Position() const;
+    void Platzieren(TDBObject& record) const;
     void Loeschen(bool facade);
     void ChipKarte(bool facade);
     std::unique_ptr<TPatient> Patient(bool gen, bool facade);

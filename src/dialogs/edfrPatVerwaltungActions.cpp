@@ -20,7 +20,7 @@
 
 namespace {
 
-// Dialogs and events without an occupancy form as host.
+// Dialogs and events without a host that places them: centred.
 constexpr int kOhnePosition = -999999;
 
 }  // namespace
@@ -52,23 +52,39 @@ void TfrPatVerw::Beenden(bool ok, const std::string& key, const std::function<vo
     Oeffnen(false, key);
 }
 
-void TfrPatVerw::Bearbeiten(bool gen, bool facade)
+QPoint TfrPatVerw::Position() const
+{
+    return DialogOrt ? DialogOrt() : QPoint(kOhnePosition, kOhnePosition);
+}
+
+void TfrPatVerw::Platzieren(TDBObject& record) const
+{
+    const QPoint ort = Position();
+    record.nDlgLeft = ort.x();
+    record.nDlgTop = ort.y();
+}
+
+void TfrPatVerw::Bearbeiten(bool gen, bool facade, bool platzieren)
 {
     const std::string key = AktuellerSchluessel();
     if (key.empty())
         return;
     const std::unique_ptr<TPatient> p = Patient(gen, facade);
     p->ePK->vWert = Variant(key);
+    if (platzieren)
+        Platzieren(*p);
     TIBDatabase* db = dmPat->ibdbQuillstore;
     p->ReadFromDB(db, nullptr);
     StartDefaultTransaction();
     Beenden(p->EditAndSaveToDB(db, dmPat->ibquPatList, dmPat->ibtaDefault, false), key);
 }
 
-void TfrPatVerw::Neu(bool gen)
+void TfrPatVerw::Neu(bool gen, bool platzieren)
 {
     const std::string before = AktuellerSchluessel();
     const std::unique_ptr<TPatient> p = Patient(gen, true);
+    if (platzieren)
+        Platzieren(*p);
     TIBStoredProc& keys = *dmPat->ibspGetSurMul;
     const std::vector<std::string> neu = DrawSurrogateKeys(keys, keys.Database(), keys.Transaction(), 2);
     p->ePK->vWert = Variant(neu[0]);
@@ -94,11 +110,11 @@ void TfrPatVerw::Loeschen(bool facade)
     Beenden(p->DeleteFromDB(dmPat->ibdbQuillstore, dmPat->ibquPatList, dmPat->ibtaDefault), "");
 }
 
-void TfrPatVerw::acEditPatExecute() { Bearbeiten(bGenExtId, false); }
-void TfrPatVerw::bbtnEditClick() { Bearbeiten(false, false); }
-void TfrPatVerw::dbgPatListDblClick() { Bearbeiten(false, true); }
-void TfrPatVerw::acNewPatExecute() { Neu(bGenExtId); }
-void TfrPatVerw::bbtnPatNeuClick() { Neu(false); }
+void TfrPatVerw::acEditPatExecute() { Bearbeiten(bGenExtId, false, true); }
+void TfrPatVerw::bbtnEditClick() { Bearbeiten(false, false, false); }
+void TfrPatVerw::dbgPatListDblClick() { Bearbeiten(false, true, false); }
+void TfrPatVerw::acNewPatExecute() { Neu(bGenExtId, true); }
+void TfrPatVerw::bbtnPatNeuClick() { Neu(false, false); }
 void TfrPatVerw::acDelPatExecute() { Loeschen(false); }
 void TfrPatVerw::bbtnPatDelClick() { Loeschen(true); }
 
@@ -111,8 +127,7 @@ void TfrPatVerw::acParameterExecute()
     TPatTrKDat* parameter = PatTrKDatVon(*p);
     bool ok = false;
     if (parameter) {
-        parameter->nDlgLeft = kOhnePosition;
-        parameter->nDlgTop = kOhnePosition;
+        Platzieren(*parameter);
         ok = parameter->EditAndSaveToDB(dmPat->ibdbQuillstore, dmPat->ibquPatList, dmPat->ibtaDefault,
                                         false);
     }
@@ -137,8 +152,7 @@ void TfrPatVerw::ChipKarte(bool facade)
     }
     Beenden(ok, key);
     if (IZuzOV* owner = ok ? GetedbOwner() : nullptr)
-        owner->ChipKarteSchreiben(p->GetasAnzeigeName(), key, unsigned(nummer), kOhnePosition,
-                                  kOhnePosition);
+        owner->ChipKarteSchreiben(p->GetasAnzeigeName(), key, unsigned(nummer), Position().x(), Position().y());
 }
 
 void TfrPatVerw::acChipCardExecute() { ChipKarte(false); }
@@ -160,6 +174,5 @@ void TfrPatVerw::acVrennZuordnenExecute()
         return;
     const std::unique_ptr<TPatient> p = Gelesen(key, false);
     if (IZuzOV* facade = GetedbOwner())
-        facade->EKGZuordnen(p->GetasAnzeigeName(), VarToStr(p->ePK->vWert), 0, kOhnePosition,
-                            kOhnePosition);
+        facade->EKGZuordnen(p->GetasAnzeigeName(), VarToStr(p->ePK->vWert), 0, Position().x(), Position().y());
 }

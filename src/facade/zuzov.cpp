@@ -14,6 +14,7 @@
 #include "platform/ui/Form.h"
 #include "platform/rtl/Version.h"
 #include "rehab/RehaRegistry.h"
+#include "rehab/edfmBelegung.h"
 #include "training/edcLastprofile.h"
 #include "training/edcpattrkdat.h"
 
@@ -48,6 +49,8 @@ TZuzOV::TZuzOV(TComponent* owner)
 
 TZuzOV::~TZuzOV()
 {
+    // The form's lists use the data module.
+    fmBelegung_.reset();
     delete dmPat_;
     dmPat_ = nullptr;
     lastProfile_.reset();

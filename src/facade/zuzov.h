@@ -19,6 +19,7 @@ class TStringList;
 class TIBTransaction;
 class TdmPat;
 class TForm;
+class TfmBelegung;
 class TLastProfile;
 class TUserList;
 class TSysParOperations;
@@ -148,7 +149,7 @@ public:
     TLastProfile* LastProfile() const { return lastProfile_.get(); }
     void SetLastProfile(std::unique_ptr<TLastProfile> list);
     // The training-place occupancy form; it outlives deactivation.
-    TForm* fmBelegung() const { return fmBelegung_.get(); }
+    TfmBelegung* fmBelegung() const { return fmBelegung_.get(); }
 
     // --- events ------------------------------------------------------------
     TDBObjectChangedEvent OnDBObjectChanged;
@@ -171,14 +172,12 @@ public:
     void DiagnostikDatenChanged(const std::string& asPatSur) override;
     void TrainingsDatenChanged(const std::string& asPatSur, TPatTrKDat* ptkdAkt) override;
     void TrainingsDatenExport(const std::string& asPatSur) override;
-    virtual void REStatusRequest(int nPlatznummer, _TRehaEinheitTyp& retGeraet,
-                                 _TRehaEinheitStatus& resZustand, std::string& asPatientenKey,
-                                 std::string& asPatientenName);
-    virtual void REStatusChanged(int nPlatznummer, _TRehaEinheitTyp& retGeraet,
-                                 _TRehaEinheitStatus& resZustand, std::string& asPatientenKey,
-                                 std::string& asPatientenName);
+    void REStatusRequest(int nPlatznummer, _TRehaEinheitTyp& retGeraet, _TRehaEinheitStatus& resZustand,
+                         std::string& asPatientenKey, std::string& asPatientenName) override;
+    void REStatusChanged(int nPlatznummer, _TRehaEinheitTyp& retGeraet, _TRehaEinheitStatus& resZustand,
+                         std::string& asPatientenKey, std::string& asPatientenName) override;
     void REGeraetRequest(int nPlatznummer, _TRehaEinheitTyp& retGeraet) override;
-    virtual void GruppeChanged(int nLaufZeit, std::string asGruppenName);
+    void GruppeChanged(int nLaufZeit, std::string asGruppenName) override;
     void ChipKarteSchreiben(const std::string& asPatName, const std::string& asPatSur,
                             unsigned int unCCID, int nFormLeft, int nFormTop) override;
     void EKGZuordnen(const std::string& asPatName, const std::string& asPatSur, unsigned int unCCID,
@@ -286,7 +285,7 @@ private:
     bool aktiv_ = false;
     TdmPat* dmPat_ = nullptr;  // owned through the component tree
     std::unique_ptr<TLastProfile> lastProfile_;
-    std::unique_ptr<TForm> fmBelegung_;
+    std::unique_ptr<TfmBelegung> fmBelegung_;
     TDBVersion dbVersion_;
 
     std::string asServerName_, asDBFile_, asUNCFileName_, asLocalName_, asRawFilePath_;

@@ -9,11 +9,11 @@
 #include "dialogs/edfmAskAltDB.h"
 #include "facade/ZuzOVFrame.h"
 #include "facade/zuzov.h"
-#include "facade/zuzovBelegung.h"
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBStoredProc.h"
 #include "platform/ib/IBTransaction.h"
 #include "platform/ui/Form.h"
+#include "rehab/edfmBelegung.h"
 #include "training/edcLastprofile.h"
 
 namespace {
@@ -67,12 +67,6 @@ std::string EmergencyKey(TIBStoredProc& sp, TIBTransaction& tr, const std::strin
 }
 
 } // namespace
-
-TBelegungsFormMaker& BelegungsFormMaker()
-{
-    static TBelegungsFormMaker maker;
-    return maker;
-}
 
 void TZuzOV::SetbAktiv(bool value)
 {
@@ -139,8 +133,7 @@ void TZuzOV::SetLastProfile(std::unique_ptr<TLastProfile> list)
 void TZuzOV::ErzeugeBelegungsForm()
 {
     fmBelegung_.reset();
-    if (BelegungsFormMaker())
-        fmBelegung_ = BelegungsFormMaker()(*this);
+    fmBelegung_ = std::make_unique<TfmBelegung>(this, dmPat_);
 }
 
 void TZuzOV::LeseDBVersion()

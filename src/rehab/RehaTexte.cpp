@@ -5,8 +5,21 @@
 namespace {
 
 const StringTable kRehaTexte{
+    {15156, ""},
+    {15157, "fehlt"},
+    {15158, "inaktiv"},
+    {15159, "aktiv"},
+    {15160, "reserviert"},
+    {15161, "belegt"},
+    {15162, "Training"},
+    {15163, "Alarm"},
     {15164, "Platz"},
+    {15165, "Status"},
     {15166, "Name"},
+    {15170, "Der Trainingsplatz der folgenden Patienten steht zur Zeit nicht zur Verfügung: \n\r%s"},
+    {15171, "Die folgenden Patienten sind bereits einem anderen Trainingsplatz zugeordnet: \n\r%s"},
+    {15391, "Warte auf BTEKG"},
+    {15392, "Warte auf EKG"},
     {15397, "Sie müssen mindestens eine Trainingsart auswählen!"},
     {15408, "Erholungsbereich"},
     {15409, "regenerativer, niedrig extensiver Ausdauerbereich"},

@@ -15,11 +15,6 @@ std::string TTrPlatzBelegung::Bezeichnung(int platz) const
     return TrPlatzText(platz, platz >= 1 && platz <= kMaxPlaetze ? Geraet(platz) : 0);
 }
 
-std::string TTrPlatzBelegung::AnzeigeName(const std::string& name, const std::string& vorname)
-{
-    return name + ", " + vorname;
-}
-
 int TTrPlatzBelegung::PlatzVonPatKey(const std::string& key) const
 {
     for (int i = 0; i < nAnzahl_; ++i)

@@ -48,8 +48,6 @@ public:
     // The place number for device type 0, else the type's letter, " - " and
     // the number (types 1 .. 6: E, L, S, C, U, R); types above 6 the number.
     std::string Bezeichnung(int platz) const;
-    // Surname, ", ", first name.
-    static std::string AnzeigeName(const std::string& name, const std::string& vorname);
     // Index (place - 1) of the first of the Anzahl places holding key; -1 none.
     int PlatzVonPatKey(const std::string& key) const;
     // A patient may be put on a place of this group: a key that is not the

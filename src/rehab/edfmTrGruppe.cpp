@@ -67,12 +67,11 @@ TMaskEdit* MaskFeld(QWidget* parent, const char* name, const char* mask, const Q
 
 }  // namespace
 
-TfmTrainingsGruppe::TfmTrainingsGruppe(QWidget* parent) : TForm(parent)
+TfmTrainingsGruppe::TfmTrainingsGruppe(QWidget* parent) : TPlatzForm(parent)
 {
     setObjectName("fmTrainingsGruppe");
     SetCaption("Trainings-Gruppe");
     resize(1067, 683);
-    setAcceptDrops(true);
     CreateFelder();
     CreateBelegung();
     gbPatienten = Named(new QGroupBox("Patienten", this), "gbPatienten");
@@ -148,8 +147,7 @@ void TfmTrainingsGruppe::CreateBelegung()
     sgBelegung->setEditTriggers(QAbstractItemView::NoEditTriggers);
     sgBelegung->setSelectionMode(QAbstractItemView::SingleSelection);
     sgBelegung->setSelectionBehavior(QAbstractItemView::SelectItems);
-    sgBelegung->viewport()->setAcceptDrops(true);
-    sgBelegung->viewport()->installEventFilter(this);
+    ZiehenAnnehmen(*sgBelegung);
     connect(sgBelegung, &QTableWidget::cellClicked, this,
             [this](int zeile, int) { RunShowingErrors([this, zeile] { sgBelegungClick(zeile); }); });
     connect(sgBelegung, &QTableWidget::cellDoubleClicked, this,
@@ -310,39 +308,19 @@ void TfmTrainingsGruppe::acGDelAllExecute()
 
 TTrPlatzBelegung::TPatient TfmTrainingsGruppe::AktuellerPatient() const
 {
-    TIBCustomDataSet* ds = frPatVerw->ListDataSet();
-    const std::string key = frPatVerw->AktuellerSchluessel();
-    if (!ds || key.empty())
-        return {};
-    return {key, TTrPlatzBelegung::AnzeigeName(ds->FieldByName("VCNAME_")->AsString(),
-                                               ds->FieldByName("VCVORNAME_")->AsString())};
+    return {frPatVerw->AktuellerSchluessel(), frPatVerw->AktuellerName()};
 }
 
 void TfmTrainingsGruppe::SetbPatListeAktiv(bool aktiv)
 {
     if (aktiv == bPatListeAktiv)
         return;
-    TdmPat* dm = frPatVerw->dmPat;
-    if (!dm)
-        throw Exception("Die Patientenliste hat kein Datenmodul");
     if (aktiv) {
-        frPatVerw->dbgPatList->SetDataSource(&dm->dsPatList);
-        dm->ibquPatList->SetTransaction(dm->ibtaDefault);
-        if (!dm->ibtaDefault->InTransaction())
-            dm->ibtaDefault->StartTransaction();
-        frPatVerw->Oeffnen(false, "");
-        frPatVerw->LadeSortierung();
-        if (frPatVerw->edSuchName->isEnabled())
-            frPatVerw->edSuchName->setFocus();
-        dm->ibquPatList->AfterScroll = [this](TIBCustomDataSet* ds) {
-            RunShowingErrors([this, ds] { PatListAfterScroll(ds); });
-        };
+        frPatVerw->Verbinden([this] { PatListAfterScroll(frPatVerw->ListDataSet()); });
         bPatListeAktiv = true;
-        PatListAfterScroll(dm->ibquPatList);
     } else {
-        dm->ibquPatList->AfterScroll = nullptr;
         bPatListeAktiv = false;
-        frPatVerw->Schliessen();
+        frPatVerw->Trennen();
     }
 }
 
@@ -379,11 +357,6 @@ void TfmTrainingsGruppe::sgBelegungDblClick()
 void TfmTrainingsGruppe::frPatVerwdbgPatListDblClick()
 {
     Ziehen(*frPatVerw->dbgPatList, TQuelle::Patient);
-}
-
-int TfmTrainingsGruppe::ZeileBei(const QPoint& punkt) const
-{
-    return sgBelegung->rowAt(punkt.y());
 }
 
 bool TfmTrainingsGruppe::sgBelegungDragOver(const QPoint& punkt, const QMimeData& daten)
@@ -428,36 +401,6 @@ void TfmTrainingsGruppe::FormDragDrop(const QMimeData& daten)
     DelSingleAnpassen();
 }
 
-bool TfmTrainingsGruppe::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == sgBelegung->viewport() &&
-        PlatzZiehEreignis(
-            *event, [this](const QPoint& punkt, const QMimeData& daten) { return sgBelegungDragOver(punkt, daten); },
-            [this](const QPoint& punkt, const QMimeData& daten) { sgBelegungDragDrop(punkt, daten); }))
-        return true;
-    return TForm::eventFilter(watched, event);
-}
-
-bool TfmTrainingsGruppe::UeberGrid(const QPointF& punkt) const
-{
-    return QRect(sgBelegung->mapTo(this, QPoint(0, 0)), sgBelegung->size()).contains(punkt.toPoint());
-}
-
-// Drags over the form outside the grid; one the grid refuses comes here too.
-bool TfmTrainingsGruppe::event(QEvent* event)
-{
-    const auto aussen = [this](const QPoint& punkt) { return !UeberGrid(punkt); };
-    if (PlatzZiehEreignis(
-            *event,
-            [&](const QPoint& punkt, const QMimeData& daten) { return aussen(punkt) && FormDragOver(daten); },
-            [&](const QPoint& punkt, const QMimeData& daten) {
-                if (aussen(punkt))
-                    FormDragDrop(daten);
-            }))
-        return true;
-    return TForm::event(event);
-}
-
 // --- Form -------------------------------------------------------------------------
 
 void TfmTrainingsGruppe::FormShow()
@@ -480,7 +423,7 @@ void TfmTrainingsGruppe::FormClose()
 void TfmTrainingsGruppe::hideEvent(QHideEvent* event)
 {
     RunShowingErrors([this] { FormClose(); });
-    TForm::hideEvent(event);
+    TPlatzForm::hideEvent(event);
 }
 
 bool TfmTrainingsGruppe::CloseQuery()

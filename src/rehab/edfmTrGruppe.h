@@ -13,7 +13,7 @@
 
 #include "db/ZuzOVIntf.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Form.h"
+#include "rehab/PlatzForm.h"
 #include "rehab/TrPlatzBelegung.h"
 
 class QAction;
@@ -29,7 +29,7 @@ class TMemo;
 class TTrGruppe;
 class TfrPatVerw;
 
-class TfmTrainingsGruppe : public TForm {
+class TfmTrainingsGruppe : public TPlatzForm {
     Q_OBJECT
 
 public:
@@ -101,14 +101,12 @@ public:
     void frPatVerwdbgPatListDblClick();
     // A drag over or a drop on the grid at a point of its viewport; whether
     // the drag is accepted there.
-    bool sgBelegungDragOver(const QPoint& punkt, const QMimeData& daten);
-    void sgBelegungDragDrop(const QPoint& punkt, const QMimeData& daten);
-    bool FormDragOver(const QMimeData& daten) const;
-    void FormDragDrop(const QMimeData& daten);
+    bool sgBelegungDragOver(const QPoint& punkt, const QMimeData& daten) override;
+    void sgBelegungDragDrop(const QPoint& punkt, const QMimeData& daten) override;
+    bool FormDragOver(const QMimeData& daten) const override;
+    void FormDragDrop(const QMimeData& daten) override;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    bool event(QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
@@ -117,10 +115,6 @@ private:
     void CreateActions();
     // The patient list's current patient, "" without one.
     TTrPlatzBelegung::TPatient AktuellerPatient() const;
-    // The grid row under a point of its viewport, -1 for none.
-    int ZeileBei(const QPoint& punkt) const;
-    // Whether a point of the form lies on the place grid.
-    bool UeberGrid(const QPointF& punkt) const;
     // The current row, -1 when no place row is selected.
     int AuswahlZeile() const;
     void Auswaehlen(int zeile);

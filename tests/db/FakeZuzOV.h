@@ -53,6 +53,11 @@ public:
     std::function<bool(TUntersuchung*, TIBTransaction*)> kommentieren;
     // The device type of a place (unchanged without it; may throw).
     std::function<void(int place, uint8_t& type)> geraet;
+    // The host's side of the training-place exchanges (nothing without them;
+    // may throw). Group notices are kept in events ("GruppeChanged 45|Name").
+    using TPlatzStatus = std::function<void(int place, uint8_t& type, uint8_t& state, std::string& key,
+                                            std::string& name)>;
+    TPlatzStatus statusRequest, statusChanged;
 
     void DBProgress(const std::string& a, const std::string& o, const std::string& d,
                     int p) override
@@ -174,6 +179,20 @@ public:
         events.push_back("REGeraetRequest " + std::to_string(place));
         if (geraet)
             geraet(place, type);
+    }
+    void REStatusRequest(int place, uint8_t& type, uint8_t& state, std::string& key, std::string& name) override
+    {
+        if (statusRequest)
+            statusRequest(place, type, state, key, name);
+    }
+    void REStatusChanged(int place, uint8_t& type, uint8_t& state, std::string& key, std::string& name) override
+    {
+        if (statusChanged)
+            statusChanged(place, type, state, key, name);
+    }
+    void GruppeChanged(int laufZeit, std::string name) override
+    {
+        events.push_back("GruppeChanged " + std::to_string(laufZeit) + "|" + name);
     }
     std::string GetTextBausteine(const std::string&, const std::string&) override
     {

@@ -19,14 +19,15 @@
 #include "db/eddmUpdate.h"
 #include "db/edcuserlist.h"
 #include "dialogs/edfmAskAltDB.h"
+#include "dialogs/edfrPatVerwaltung.h"
 #include "facade/ZuzOVFrame.h"
 #include "facade/zuzov.h"
-#include "facade/zuzovBelegung.h"
 #include "platform/ib/IBDatabase.h"
 #include "platform/sys/Registry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/ModalRunner.h"
+#include "rehab/edfmBelegung.h"
 #include "training/edcLastprofile.h"
 #include "support/db/FirebirdServer.h"
 #include "support/db/QuillstoreDatabase.h"
@@ -311,12 +312,7 @@ TEST_F(ZuzOVAktivierung, MultiFileCheckUnlessSwitchedOffInTheSettings)
 
 TEST_F(ZuzOVAktivierung, OccupancyFormOnActivationOutlivesDeactivation)
 {
-    int made = 0;
-    BelegungsFormMaker() = [&](TZuzOV&) {
-        ++made;
-        return std::make_unique<TForm>();
-    };
-    QPointer<TForm> form;
+    QPointer<TfmBelegung> form;
     {
         auto facade = NewFacade();
         facade->bBelegungsFormBeimStartErzeugen = true;
@@ -324,15 +320,16 @@ TEST_F(ZuzOVAktivierung, OccupancyFormOnActivationOutlivesDeactivation)
         form = facade->fmBelegung();
         ASSERT_TRUE(form);
         EXPECT_FALSE(form->isVisible());
+        EXPECT_EQ(form->GetedbOwner(), facade.get());
+        EXPECT_EQ(form->frPatVerw->dmPat, facade->dmPat());
         facade->SetbAktiv(false);
         EXPECT_EQ(facade->fmBelegung(), form.data());
         facade->SetbAktiv(true);  // a new form replaces the old one
-        EXPECT_EQ(made, 2);
         EXPECT_FALSE(form);
         form = facade->fmBelegung();
+        ASSERT_TRUE(form);
     }
     EXPECT_FALSE(form);  // gone with the facade
-    BelegungsFormMaker() = nullptr;
 }
 
 TEST(ZuzOVBaseOnly, NoEmergencyProcedureGivesAnEmptyKeyQuietly)

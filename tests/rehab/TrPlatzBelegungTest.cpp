@@ -70,7 +70,6 @@ TEST(TrPlatzBelegung, LabelsByDeviceType)
         b.nGeraeteTyp[11] = uint8_t(typ == 8 ? 255 : typ);
         EXPECT_EQ(b.Bezeichnung(12), erwartet[typ]) << typ;
     }
-    EXPECT_EQ(TTrPlatzBelegung::AnzeigeName("Müller", "Anna"), "Müller, Anna");
 }
 
 TEST(TrPlatzBelegung, PatientKeysAreFoundAmongTheCountedPlacesOnly)
