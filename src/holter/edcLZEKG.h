@@ -38,6 +38,7 @@ class TLZEKGParAufn;
 class TLZEKGParAusw;
 class TPacerSpikeList;
 class TPatient;
+class TStream;
 class TStringList;
 
 class TLangzeitEKG : public TUntersuchung {
@@ -88,8 +89,12 @@ public:
         nStatistikOrgSaveAnzahl = 0;
     int nStatistikIntervall = 0, nStatistikEditIntervall = 0, nStatistikTrendIntervall = 0,
         nStatistikOrgSaveIntervall = 0;
-    // Current and saved time-course event statistics.
+    // Current and saved time-course event statistics (count + 2 rows), their
+    // row counts and their shared interval length (s).
     std::vector<_TTCEStatistik> tcesAktuell, tcesOrgSave;
+    int nTCEStatistikAnzahl = 0, nTCEStatistikOrgSaveAnzahl = 0, nTCEStatistikIntervall = 0;
+    // The findings text is rebuilt after the analysis data were read.
+    bool bBefundNeu = false;
     // R position and signed RR distance per beat.
     std::vector<int32_t> anRPos, anRRDist;
     std::unique_ptr<THRVCalculator> hrvcBerechnung;
@@ -159,6 +164,63 @@ public:
     int Ereignis2SampleNr(TEKGEreignis* e);
     int Ereignis2IntervallNr(TEKGEreignis* e, int nIntervallLaenge);
     static int ZeitMs2IntervallNr(int nZeitMs, int nIntervallLaengeMs);
+
+    // --- analysis blob (edcLZEKGAnalyseBlob.cpp) ------------------------------
+    // The header of the analysis blob into the current header and its
+    // version-5 and version-6 images; false for an unknown header.
+    virtual bool AnalyseHeaderLesen();
+    // Header, beats and the sections present into the analysis blob, which
+    // is cut to what was written. Always true.
+    virtual bool AnalyseDatenVonListeInBlob();
+    // Beats and sections from the analysis blob; what is missing or of an
+    // older layout is rebuilt from the beats. False without beat section.
+    virtual bool AnalyseDatenVonBlobInListe();
+    bool StatistikSchreiben(const std::vector<_TLZEKGStatistik>& a, int nAnzahl, int nPosition,
+                            TStream* s, int nIntervall);
+    // A foreign section shows box 15402 and gives true without records.
+    bool StatistikLesen(std::vector<_TLZEKGStatistik>& a, int& nAnzahl, int& nIntervall,
+                        TStream* s, int nPosition, int nProgressVon, int nProgressBis);
+    bool HRVSchreiben(TStream* s, int nPosition);
+    bool HRVLesen(TStream* s, int nPosition);
+    bool EreignisseSchreiben(TEKGEreignisList* liste, TStream* s, int nPosition);
+    // Replaces the events of liste (which keeps its place) by the stored ones.
+    bool EreignisseLesen(TEKGEreignisList& liste, TStream* s, int nPosition);
+
+    // --- statistics arrays (edcLZEKGStatistikArrays.cpp) ----------------------
+    int StatistikNeu(int nIntervall, bool bProgress, int nProgressVon, int nProgressBis);
+    int StatistikTrendNeu(int nIntervall, bool bProgress, int nProgressVon, int nProgressBis);
+    int StatistikEditNeu();
+    int StatistikOrgSaveNeu();
+    int EStatistikAktuellNeu();
+    int EStatistikOrgSaveNeu();
+    // Events and beats in events per interval of nIntervall seconds; the row
+    // count, or 0 (a then empty).
+    int EStatistikNeu(std::vector<_TTCEStatistik>& a, int nIntervall);
+    bool TCEStatistikSchreiben(const std::vector<_TTCEStatistik>& a, int nAnzahl, int nIntervall,
+                               TStream* s, int nPosition);
+    // A foreign section shows box 15402 and gives true without rows.
+    bool TCEStatistikLesen(std::vector<_TTCEStatistik>& a, int& nAnzahl, int& nIntervall,
+                           TStream* s, int nPosition);
+
+    // --- manual events and strips to print (edcLZEKGTCStreifen.cpp) -----------
+    // Copies of the saved manual events into the manual and all-events lists.
+    void AddSavedManualEvents();
+    // Refills the strip list: manual strips matching asSuche, the heart-rate
+    // extremes, the other manual strips, then the others and the patient
+    // events; their counts into nPatStreifen and nAndereStreifen.
+    virtual void ErzeugeTCStreifenToPrint(TLZEKGStreifenArten arten, int& nPatStreifen,
+                                          int& nAndereStreifen, const AnsiString& asSuche);
+
+    // --- statistics export and extremes (edcLZEKGStatistikExport.cpp) ---------
+    // The comma-separated export of the edited statistics into liste (cleared first).
+    void GetStatistikASCII(TStringList& liste);
+    std::unique_ptr<TStringList> GetStatistikASCII();
+    bool StatistikHFMinMaxAusStatistikTrend();
+    bool EKGEMinMaxHFAusTrend();
+    // Destroys every event of the list, taking it out of the all-events and
+    // strip lists.
+    bool EreignisListeLoeschen(TEKGEreignisList* liste);
+    bool EKGEMinMaxHF2StatEditGesamt();
 
     // --- findings text (edcLZEKGBefund.cpp) ----------------------------------
     // The German findings text; bTotal takes the V and S totals counted

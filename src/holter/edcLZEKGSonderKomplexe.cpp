@@ -511,6 +511,8 @@ bool TLangzeitEKG::SKELEE(bool, bool bNurEreignisse)
             PatEvents2EreignisListe();
         if (lzahHeader.eaEreignisArten.Contains(eaSchrittmacher))
             PMSpikes2EreignisListe();
+        if (bEStatOrgSave)
+            EStatistikOrgSaveNeu();
         return true;
     } catch (const std::exception& e) {
         MessageBox(std::to_string(i), std::to_string(phase), MB_OK | MB_TASKMODAL);
