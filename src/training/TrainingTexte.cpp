@@ -5,6 +5,12 @@
 namespace {
 
 const StringTable kTrainingTexte{
+    {15143, "Die Person ist %s, jünger als 18 Jahre, und wiegt weniger als %d kg. Deshalb ist Test A zu bevorzugen!"},
+    {15144, "Die Person ist %s und wiegt mehr als %d kg."},
+    {15145, "Die Person ist älter als 18 Jahre"},
+    {15146, "Deshalb ist Test B zu bevorzugen!"},
+    {15147, "männlich"},
+    {15148, "weiblich"},
     {15181, "Trainingskenndaten"},
     {15331, "Lastprofil laden"},
     {15332, "Lastprofil speichern"},

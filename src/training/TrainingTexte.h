@@ -7,6 +7,12 @@
 // table in.
 std::string TrainingText(int id);
 
+constexpr int kTextTestABesser = 15143;
+constexpr int kTextWiegtMehr = 15144;
+constexpr int kTextAelterAls18 = 15145;
+constexpr int kTextTestBBesser = 15146;
+constexpr int kTextMaennlich = 15147;
+constexpr int kTextWeiblich = 15148;
 constexpr int kTextTrainingskenndaten = 15181;
 constexpr int kTextZwischenzeitlichGeaendert = 15401;
 constexpr int kTextP = 15423;

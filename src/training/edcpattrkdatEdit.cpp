@@ -10,6 +10,7 @@
 #include "db/ZuzOVRegistry.h"
 #include "platform/rtl/Resources.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/CategoryButtons.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/Spin.h"
 #include "platform/ui/StdCtrls.h"

@@ -1,17 +1,32 @@
 #include "training/edfPatTrKDatNeu.h"
 
+#include <QGroupBox>
 #include <QLabel>
 
+#include <cmath>
+#include <stdexcept>
+
+#include "controls/DecimalSeparator.h"
+#include "platform/rtl/Resources.h"
+#include "platform/rtl/Strings.h"
+#include "platform/sys/Registry.h"
+#include "platform/ui/CategoryButtons.h"
+#include "platform/ui/Color.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/MemoryTable.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/Named.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/Spin.h"
 #include "platform/ui/StdCtrls.h"
+#include "records/edcPatient.h"
 #include "training/FormBau.h"
 #include "training/FreiTabellen.h"
 #include "training/FreiesProfil.h"
+#include "training/PatTrKDatGroessen.h"
+#include "training/TrainingTexte.h"
 #include "training/edcpattrkdat.h"
+#include "training/edfmHFCalc.h"
 #include "training/edfrLP.h"
 
 using namespace formbau;
@@ -20,58 +35,56 @@ namespace {
 
 constexpr int kBreite = 1055, kHoehe = 678, kLeiste = 190;
 
-// Controls of one page, one row each, below the page's title.
-class TSeite {
-public:
-    TSeite(TPageControl& pc, const char* name, const char* titel)
-        : sheet_(pc.AddSheet(name, titel))
-    {
-        sheet_->SetTabVisible(false);
-        auto* t = Label(sheet_, titel, 16, 8);
-        QFont f = t->font();
-        f.setBold(true);
-        f.setPointSize(14);
-        t->setFont(f);
-        t->adjustSize();
-    }
-    TTabSheet* Sheet() const { return sheet_; }
-    TJvSpinEdit* Zahl(const char* caption, const char* name, double min, double max, double step = 1,
-                      const char* einheit = nullptr)
-    {
-        return Feld(caption, name, false, min, max, step, einheit);
-    }
-    TJvSpinEdit* Dezimal(const char* caption, const char* name, double min, double max,
-                         const char* einheit = nullptr)
-    {
-        return Feld(caption, name, true, min, max, 0.1, einheit);
-    }
-    TCheckBox* Box(const char* name, const char* caption)
-    {
-        TCheckBox* b = CheckBox(sheet_, name, caption, 16, Zeile(), 300);
-        return b;
-    }
-    int Zeile()
-    {
-        const int y = y_;
-        y_ += 28;
-        return y;
-    }
+using E = TfmPatTrKDatNeu;
 
-private:
-    TJvSpinEdit* Feld(const char* caption, const char* name, bool dezimal, double min, double max,
-                      double step, const char* einheit)
-    {
-        const int y = Zeile();
-        Label(sheet_, caption, 16, y);
-        TJvSpinEdit* s = JvSpin(sheet_, name, 260, y, dezimal, min, max, step);
-        if (einheit)
-            Label(sheet_, einheit, 332, y);
-        return s;
-    }
-
-    TTabSheet* sheet_;
-    int y_ = 50;
+// A programme button: its page, or the ergometry kind it shows.
+struct TProgramm {
+    const char* Caption;
+    TTabSheet* E::*Seite;
+    int Ergometrie = -1;  // TErgometrieArt, -1: none
 };
+
+struct TKategorie {
+    const char* Caption;
+    TColor Farbe;
+    std::vector<TProgramm> Programme;
+};
+
+const std::vector<TKategorie>& Kategorien()
+{
+    static const std::vector<TKategorie> k = {
+        {"Puls", 10198015,
+         {{"Puls Steady State", &E::tsPulsSteadyState}, {"Impuls", &E::tsPulsImpuls},
+          {"Rampen-Intervall", &E::tsPulsRampeIntervall}}},
+        {"Last", 14531001,
+         {{"Konstantlast", &E::tsLastKonstant}, {"Impuls", &E::tsLastImpuls},
+          {"Rampen-Intervall", &E::tsLastRampeIntervall}, {"Freies Profil", &E::tsLastFrei}}},
+        {"Laufband", 11468718, {{"Konstantprogramm", &E::tsLaufband}, {"Puls Steady State", &E::tsLBPSS}}},
+        {"Stair", 8714698, {{"Konstantgang", &E::tsStairKonstant}}},
+        {"IDE", 9554175, {{"IDE A", &E::tsIDEA}, {"IDE B", &E::tsIDEB}}},
+        {"Ergometrie", 16744639,
+         {{"Fahrrad-Ergometrie", &E::tsErgometrie, int(TErgometrieArt::Fahrrad)},
+          {"Laufband-Ergometrie", &E::tsErgometrie, int(TErgometrieArt::Laufband)},
+          {"Fitness-Test", &E::tsErgometrie, int(TErgometrieArt::IPN)},
+          {"Leistungstest", &E::tsErgometrie, int(TErgometrieArt::OeBH)}}},
+    };
+    return k;
+}
+
+// The alarm and the training heart rates on every page.
+constexpr const char* kAlarmHF[] = {"csePSSAGHF", "csePIAGHF", "csePRIAGHF", "cseLKAGHF", "cseLIAGHF",
+                                    "cseLRIAGHF", "cseLBAGHF", "cseLBPSSAGHF", "cseFRLPAGHF", "cseSTKGAGHF"};
+constexpr const char* kTrainingsHF[] = {"csePSSTPHF", "csePITPHF", "csePRITPHF", "cseLKLBHF",
+                                        "cseLKLBHFLB", "cseLILBHF", "cseSTKGGBHF"};
+
+template <class T>
+T* Finde(const QObject* root, const char* name)
+{
+    T* w = root->findChild<T*>(name);
+    if (!w)
+        throw std::logic_error(std::string("TfmPatTrKDatNeu: ") + name + " fehlt");
+    return w;
+}
 
 }  // namespace
 
@@ -80,15 +93,84 @@ TfmPatTrKDatNeu::TfmPatTrKDatNeu(QWidget* parent) : TForm(parent)
     setObjectName("fmPatTrKDatNeu");
     SetCaption("Trainingskenndaten");
     setFixedSize(kBreite, kHoehe);
-    CategoryButtons1 = Named(new QWidget(this), "CategoryButtons1");
-    CategoryButtons1->setGeometry(0, 0, kLeiste, kHoehe - 45);
+    setFont(QFont("Arial", 8));
     pcProgramme = Named(new TPageControl(this), "pcProgramme");
     pcProgramme->setGeometry(kLeiste, 0, kBreite - kLeiste, kHoehe - 45);
     CreateTabelle();
-    CreatePulsSeiten();
-    CreateLastSeiten();
-    CreateLaufbandSeiten();
+    CreateSeiten();
     CreateErgometrie();
+    CreateProgrammLeiste();
+
+    const auto spin = [this](const char* name) { return Spin(name); };
+    cbxPSSIDE = Finde<TCheckBox>(this, "cbxPSSIDE");
+    fsePSSIDE = spin("fsePSSIDE");
+    csePSSAP1Last = spin("csePSSAP1Last");
+    csePSSAP2LastAnstieg = spin("csePSSAP2LastAnstieg");
+    csePSSTPDauer = spin("csePSSTPDauer");
+    csePSSTPHF = spin("csePSSTPHF");
+    csePSSTPRampe = spin("csePSSTPRampe");
+    csePSSAGHF = spin("csePSSAGHF");
+    csePSSLGLast = spin("csePSSLGLast");
+    csePSSBD = spin("csePSSBD");
+    csePSSAGSys = spin("csePSSAGSys");
+    csePSSAGDia = spin("csePSSAGDia");
+    csePITPIntervall1 = spin("csePITPIntervall1");
+    csePITPIntervall2 = spin("csePITPIntervall2");
+    csePRITPLastAnstieg = spin("csePRITPLastAnstieg");
+    cseLKTPLast = spin("cseLKTPLast");
+    fseA1Vms = spin("fseA1Vms");
+    fseA1Vkmh = spin("fseA1Vkmh");
+    fseA1M = spin("fseA1M");
+    fseA2dVms = spin("fseA2dVms");
+    fseA2dVkmh = spin("fseA2dVkmh");
+    fseA2dM = spin("fseA2dM");
+    fseTPVms = spin("fseTPVms");
+    fseTPVkmh = spin("fseTPVkmh");
+    fseTPM = spin("fseTPM");
+    cseLBTPDauer = spin("cseLBTPDauer");
+    fseLBPSSA1Vkmh = spin("fseLBPSSA1Vkmh");
+    fseLBPSSA2dVkmh = spin("fseLBPSSA2dVkmh");
+    fseLBPSSMaxVms = spin("fseLBPSSMaxVms");
+    fseLBPSSMaxVkmh = spin("fseLBPSSMaxVkmh");
+    cseLBPSSHFMin = spin("cseLBPSSHFMin");
+    cseLBPSSHFMax = spin("cseLBPSSHFMax");
+    fseSTKGAP1Gang = spin("fseSTKGAP1Gang");
+    fseSTKGAP2GangAnstieg = spin("fseSTKGAP2GangAnstieg");
+    fseSTKGTPGang = spin("fseSTKGTPGang");
+    cseSTKGTPRelGRed = spin("cseSTKGTPRelGRed");
+    cseFreiEKGTPDauer = spin("cseFreiEKGTPDauer");
+    edLBStrecke = Finde<TEdit>(this, "edLBStrecke");
+    pnLILG = Finde<QWidget>(this, "pnLILG");
+    TJvSpinEdit* lkRampe = spin("cseLKTPRampe");
+    lkRampe->hide();
+    lkRampe->setEnabled(false);
+
+    QGroupBox* hf = Gruppe(tsPulsSteadyState, "gbHFBest", "Herzfrequenz von", {16, 560, 410, 50});
+    cbxHFBest = Named(new TComboBox(hf), "cbxHFBest");
+    cbxHFBest->addItems({"EKG", "Trainingsgerät", "Trainingsgerät, kein EKG"});
+    cbxHFBest->setGeometry(10, 20, 250, 21);
+    cbxHFBest->SetItemIndex(2);
+
+    // Ranges and steps; "no limits" is the unlimited range.
+    for (const TGroesse& g : kGroessen)
+        for (const char* name : g.Kontrollen)
+            if (name) {
+                TJvSpinEdit* s = Spin(name);
+                s->SetLimits(g.Min, g.Max);
+                s->SetIncrement(g.Schritt);
+            }
+    for (const TEinzelwert& w : kEinzelwerte) {
+        TJvSpinEdit* s = Spin(w.Kontrolle);
+        if (w.Min != w.Max)
+            s->SetLimits(w.Min, w.Max);
+        s->SetIncrement(w.Schritt);
+    }
+
+    bbtnHelp = NewButton(this, "bbtnHelp", "&Hilfe", {10, kHoehe - 35, 90, 25});
+    bbtnUndo = NewButton(this, "bbtnUndo", "&Rückgängig", {110, kHoehe - 35, 110, 25});
+    bbtnUndo->OnClick = [this] { bbtnUndoClick(); };
+    bbtnHFCalc = NewButton(this, "bbtnHFCalc", "&Herzfrequenz-Rechner", {230, kHoehe - 35, 170, 25});
+    bbtnHFCalc->OnClick = [this] { bbtnHFCalcClick(); };
     bbtnSave = NewButton(this, "bbtnSave", "&Speichern", {kBreite - 360, kHoehe - 35, 110, 25});
     bbtnSave->SetModalResult(mrAll);
     bbtnSave->setToolTip("Daten für aktuelles und künftige Trainings übernehmen");
@@ -106,105 +188,173 @@ TfmPatTrKDatNeu::TfmPatTrKDatNeu(QWidget* parent) : TForm(parent)
 
 TfmPatTrKDatNeu::~TfmPatTrKDatNeu() = default;
 
-void TfmPatTrKDatNeu::CreatePulsSeiten()
+TJvSpinEdit* TfmPatTrKDatNeu::Spin(const char* name) const
 {
-    TSeite pss(*pcProgramme, "tsPulsSteadyState", "Puls Steady State");
-    tsPulsSteadyState = pss.Sheet();
-    cbxPSSIDE = pss.Box("cbxPSSIDE", "Abbruch nach Verbrauch von");
-    fsePSSIDE = pss.Dezimal("IDE", "fsePSSIDE", 1, 10000);
-    csePSSAP1Last = pss.Zahl("Aufwärmphase 1 - Last:", "csePSSAP1Last", 0, 900, 1, "W");
-    csePSSAP2LastAnstieg = pss.Zahl("Aufwärmphase 2 - Lastanstieg:", "csePSSAP2LastAnstieg", 1, 100, 1, "W/min");
-    csePSSTPDauer = pss.Zahl("Trainingsdauer:", "csePSSTPDauer", 0, 990, 1, "min");
-    csePSSTPHF = pss.Zahl("Trainingsherzfrequenz:", "csePSSTPHF", 0, 300, 1, "1 / min");
-    csePSSTPRampe = pss.Zahl("relative Lastreduzierung:", "csePSSTPRampe", 0, 100, 1, "%");
-    csePSSBD = pss.Zahl("Blutdruckmessung alle", "csePSSBD", 0, 60, 1, "min");
-    csePSSAGHF = pss.Zahl("Alarmgrenze Herzfrequenz:", "csePSSAGHF", 0, 300, 1, "1 / min");
-    csePSSAGSys = pss.Zahl("Alarmgrenze Blutdruck systolisch:", "csePSSAGSys", 0, 300, 1, "mm Hg");
-    csePSSAGDia = pss.Zahl("Alarmgrenze Blutdruck diastolisch:", "csePSSAGDia", 0, 300, 1, "mm Hg");
-    csePSSLGLast = pss.Zahl("Maximale Last:", "csePSSLGLast", 0, 900, 1, "W");
-    const int y = pss.Zeile();
-    Label(tsPulsSteadyState, "Herzfrequenz von", 16, y);
-    cbxHFBest = Named(new TComboBox(tsPulsSteadyState), "cbxHFBest");
-    cbxHFBest->addItems({"EKG", "Trainingsgerät", "Trainingsgerät, kein EKG"});
-    cbxHFBest->setGeometry(260, y, 200, 21);
-    cbxHFBest->SetItemIndex(2);
-
-    TSeite pi(*pcProgramme, "tsPulsImpuls", "Impuls (pulsgesteuert)");
-    tsPulsImpuls = pi.Sheet();
-    csePITPIntervall1 = pi.Zahl("Mindestzeit (oberes Lastniveau):", "csePITPIntervall1", 1, 300, 1, "s");
-    csePITPIntervall2 = pi.Zahl("Zeit (unteres Lastniveau):", "csePITPIntervall2", 1, 300, 1, "s");
-
-    TSeite pri(*pcProgramme, "tsPulsRampeIntervall", "Rampen-Intervall \r\n(pulsgesteuert)");
-    tsPulsRampeIntervall = pri.Sheet();
-    csePRITPLastAnstieg = pri.Zahl("Anstiegsrate (steigende Flanke):", "csePRITPLastAnstieg", 0, 100, 1, "W/min");
+    return Finde<TJvSpinEdit>(pcProgramme, name);
 }
 
-void TfmPatTrKDatNeu::CreateLastSeiten()
+void TfmPatTrKDatNeu::CreateProgrammLeiste()
 {
-    TSeite lk(*pcProgramme, "tsLastKonstant", "Konstantlast");
-    tsLastKonstant = lk.Sheet();
-    cseLKTPLast = lk.Zahl("Trainingslast:", "cseLKTPLast", 0, 900, 1, "W");
-    tsLastImpuls = TSeite(*pcProgramme, "tsLastImpuls", "Impuls (lastgesteuert)").Sheet();
-    tsLastRampeIntervall =
-        TSeite(*pcProgramme, "tsLastRampeIntervall", "Rampen-Intervall \r\n(lastgesteuert)").Sheet();
-    TSeite frei(*pcProgramme, "tsLastFrei", "Freies Lastprofil");
-    tsLastFrei = frei.Sheet();
-    cbxBDMLastStufe = frei.Box("cbxBDMLastStufe", "gegen Ende jeder Stufe");
-    TSeite stair(*pcProgramme, "tsStairKonstant", "Stair Konstantgang");
-    tsStairKonstant = stair.Sheet();
-    fseSTKGAP1Gang = stair.Dezimal("Gang:", "fseSTKGAP1Gang", 0, 0, "m/min");
-    fseSTKGAP2GangAnstieg = stair.Dezimal("Lastanstieg:", "fseSTKGAP2GangAnstieg", 0, 0, "m/min²");
-    fseSTKGTPGang = stair.Dezimal("Trainingsgang:", "fseSTKGTPGang", 0, 0, "m/min");
-    cseSTKGTPRelGRed = stair.Zahl("relative Gangreduzierung:", "cseSTKGTPRelGRed", 0, 0, 1, "%");
-    TSeite idea(*pcProgramme, "tsIDEA", "IDE-Bestimmungstest A");
-    tsIDEA = idea.Sheet();
-    Label(tsIDEA, "Für diesen Test gibt es keine\nParameter!", 16, idea.Zeile());
-    TSeite ideb(*pcProgramme, "tsIDEB", "IDE-Bestimmungstest B");
-    tsIDEB = ideb.Sheet();
-    Label(tsIDEB, "Für diesen Test gibt es keine\nParameter!", 16, ideb.Zeile());
-    TSeite ekg(*pcProgramme, "tsFreiEKG", "Freies Training mit EKG-Überwachung");
-    tsFreiEKG = ekg.Sheet();
-    cseFreiEKGTPDauer = ekg.Zahl("Trainingsdauer:", "cseFreiEKGTPDauer", 0, 0, 1, "min");
+    CategoryButtons1 = Named(new TCategoryButtons(this), "CategoryButtons1");
+    CategoryButtons1->setGeometry(0, 0, kLeiste, kHoehe - 45);
+    for (const TKategorie& k : Kategorien()) {
+        const QColor farbe = ColorToQColor(k.Farbe);
+        const int i = CategoryButtons1->AddCategory(k.Caption, farbe);
+        for (const TProgramm& p : k.Programme)
+            CategoryButtons1->AddButton(i, p.Caption, CategoryIcon(p.Caption, farbe));
+    }
+    CategoryButtons1->OnButtonClicked = [this](int k, int b) { CategoryButtons1ButtonClicked(k, b); };
 }
 
-void TfmPatTrKDatNeu::CreateLaufbandSeiten()
+void TfmPatTrKDatNeu::CategoryButtons1ButtonClicked(int kategorie, int knopf)
 {
-    TSeite lb(*pcProgramme, "tsLaufband", "Laufband Konstant");
-    tsLaufband = lb.Sheet();
-    fseA1Vms = lb.Dezimal("Aufwärmphase 1 - Geschwindigkeit:", "fseA1Vms", 0, 10, "m/s");
-    fseA1Vkmh = lb.Dezimal("", "fseA1Vkmh", 0, 36, "km/h");
-    fseA1M = lb.Dezimal("Steigung:", "fseA1M", 0, 24, "%");
-    fseA2dVms = lb.Dezimal("Aufwärmphase 2 - Erhöhung pro min", "fseA2dVms", 0, 10, "m/s");
-    fseA2dVkmh = lb.Dezimal("", "fseA2dVkmh", 0, 36, "km/h");
-    fseA2dM = lb.Dezimal("Steigung:", "fseA2dM", 0, 24, "%");
-    fseTPVms = lb.Dezimal("Trainingsphase - Geschwindigkeit:", "fseTPVms", 0, 10, "m/s");
-    fseTPVkmh = lb.Dezimal("", "fseTPVkmh", 0, 36, "km/h");
-    fseTPM = lb.Dezimal("Steigung:", "fseTPM", 0, 24, "%");
-    TSeite pss(*pcProgramme, "tsLBPSS", "Laufband Puls Steady State");
-    tsLBPSS = pss.Sheet();
-    fseLBPSSA1Vkmh = pss.Dezimal("Aufwärmphase 1 - Geschwindigkeit:", "fseLBPSSA1Vkmh", 0, 36, "km/h");
-    fseLBPSSA2dVkmh = pss.Dezimal("Aufwärmphase 2 - Erhöhung pro min", "fseLBPSSA2dVkmh", 0, 36, "km/h");
-    fseLBPSSMaxVms = pss.Dezimal("Max. Geschwindigkeit:", "fseLBPSSMaxVms", 0, 10, "m/s");
-    fseLBPSSMaxVkmh = pss.Dezimal("", "fseLBPSSMaxVkmh", 0, 36, "km/h");
-    cseLBPSSHFMin = pss.Zahl("Ziel-Herzfrequenz-Korridor Min.", "cseLBPSSHFMin", 0, 300, 1, "1 / min");
-    cseLBPSSHFMax = pss.Zahl("Max", "cseLBPSSHFMax", 0, 300, 1, "1 / min");
+    const std::vector<TKategorie>& k = Kategorien();
+    if (kategorie < 0 || kategorie >= int(k.size()) || knopf < 0 ||
+        knopf >= int(k[std::size_t(kategorie)].Programme.size()))
+        return;
+    const TProgramm& p = k[std::size_t(kategorie)].Programme[std::size_t(knopf)];
+    if (p.Seite == &E::tsIDEA || p.Seite == &E::tsIDEB)
+        IDEHinweis(p.Seite == &E::tsIDEA);
+    if (p.Ergometrie >= 0)
+        ErgometrieZeigen(TErgometrieArt(p.Ergometrie));
+    else
+        pcProgramme->SetActivePage(this->*p.Seite);
+}
+
+void TfmPatTrKDatNeu::IDEHinweis(bool testA)
+{
+    TPatient* patient = PatTrKDat ? PatTrKDat->patAkt : nullptr;
+    if (!patient)
+        return;
+    const Variant& alter = patient->EsName("AktAlter")->vWert;
+    const Variant& gewicht = patient->EsName("AktGewicht")->vWert;
+    const int nAlter = alter.IsNumeric() ? alter.AsInteger() : 0;
+    const int nGewicht = gewicht.IsNumeric() ? int(std::trunc(gewicht.AsDouble())) : 0;
+    const bool weiblich = VarToStr(patient->EsName("Geschlecht")->vWert) == "W";
+    const bool jung = nAlter < 18;
+    const bool leicht = (weiblich && nGewicht < 40) || (!weiblich && nGewicht < 50);
+    const bool testAbesser = jung && leicht;
+    const std::string geschlecht = TrainingText(weiblich ? kTextWeiblich : kTextMaennlich);
+    std::string text;
+    if (testA && !testAbesser) {
+        if (!jung)
+            text = TrainingText(kTextAelterAls18);
+        if (!leicht) {
+            if (!text.empty())
+                text += "\n";
+            text += Format(TrainingText(kTextWiegtMehr).c_str(), geschlecht, nGewicht);
+        }
+        text += "\n" + TrainingText(kTextTestBBesser);
+    } else if (!testA && testAbesser) {
+        text = Format(TrainingText(kTextTestABesser).c_str(), geschlecht, nGewicht);
+    }
+    if (!text.empty())
+        MessageBox(text, LoadStr(15102), MB_OK | MB_ICONINFORMATION);
+}
+
+void TfmPatTrKDatNeu::FormShow()
+{
+    LadeEinstellungen();
+    LBStreckeAnzeigen();
+}
+
+void TfmPatTrKDatNeu::LadeEinstellungen()
+{
+    try {
+        TRegistry reg(HKEY_LOCAL_MACHINE);
+        if (!reg.OpenKey("\\SOFTWARE\\Kestrel\\Brisant\\Einstellungen", true))
+            return;
+        if (reg.ValueExists("LILastReduktionErlaubt")) {
+            bLILastReduktionErlaubt = reg.ReadBool("LILastReduktionErlaubt");
+        } else {
+            bLILastReduktionErlaubt = false;
+            reg.WriteBool("LILastReduktionErlaubt", false);
+        }
+    } catch (const Exception&) {
+    }
+}
+
+void TfmPatTrKDatNeu::LBStreckeAnzeigen()
+{
+    edLBStrecke->SetText(FloatToText(fseTPVms->Value() * cseLBTPDauer->Value() * 60, DecimalSeparator()));
+    pnLILG->setVisible(bLILastReduktionErlaubt);
+}
+
+void TfmPatTrKDatNeu::SpinEditMarkieren(QObject* sender)
+{
+    if (auto* s = qobject_cast<QAbstractSpinBox*>(sender); s && isAncestorOf(s))
+        s->selectAll();
+}
+
+void TfmPatTrKDatNeu::EditFelderLeeren()
+{
+    for (QWidget* w : findChildren<QWidget*>()) {
+        if (frLastprofil->isAncestorOf(w))
+            continue;
+        if (auto* e = qobject_cast<TEdit*>(w))
+            e->clear();
+        else if (auto* m = qobject_cast<TMemo*>(w))
+            m->clear();
+        else if (auto* c = qobject_cast<TCSpinEdit*>(w))
+            c->Clear();
+        else if (auto* b = qobject_cast<TComboBox*>(w))
+            b->SetItemIndex(-1);
+    }
+}
+
+void TfmPatTrKDatNeu::bbtnUndoClick()
+{
+    if (!PatTrKDat || PatTrKDat->bNeu)
+        EditFelderLeeren();
+    else
+        PatTrKDat->EditFelderFuellen();
+}
+
+bool TfmPatTrKDatNeu::CloseQuery()
+{
+    if (PatTrKDat && ModalResult() == mrOk)
+        return PatTrKDat->MussFelderChecken();
+    return true;
+}
+
+void TfmPatTrKDatNeu::bbtnHFCalcClick()
+{
+    try {
+        TfmHFCalc rechner(this);
+        rechner.move(pos());
+        rechner.Patient = PatTrKDat ? PatTrKDat->patAkt : nullptr;
+        if (rechner.ShowModal() == mrOk) {
+            for (const char* name : kAlarmHF)
+                Spin(name)->SetValue(rechner.nAlarmHF);
+            for (const char* name : kTrainingsHF)
+                Spin(name)->SetValue(rechner.nTHF);
+        }
+    } catch (const std::exception& e) {
+        MessageBox(e.what(), LoadStr(15101), MB_OK | MB_ICONERROR | MB_TASKMODAL);
+    }
 }
 
 void TfmPatTrKDatNeu::CreateErgometrie()
 {
-    TSeite ergo(*pcProgramme, "tsErgometrie", "Ergometrie");
-    tsErgometrie = ergo.Sheet();
+    tsErgometrie = pcProgramme->AddSheet("tsErgometrie", "Ergometrie");
+    tsErgometrie->SetTabVisible(false);
     const auto titel = [&](const char* img, const char* lb, const char* text, QLabel*& bild, TLabel*& label) {
         bild = Named(new QLabel(tsErgometrie), img);
-        bild->setGeometry(16, 40, 32, 32);
-        label = Label(tsErgometrie, text, 60, 44, lb);
+        bild->setGeometry(16, 8, 32, 32);
+        bild->setPixmap(CategoryIcon(text, ColorToQColor(16744639)).pixmap(32, 32));
+        label = Label(tsErgometrie, text, 60, 12, lb);
+        QFont f = label->font();
+        f.setBold(true);
+        f.setPointSize(14);
+        label->setFont(f);
+        label->adjustSize();
     };
     titel("imgFRErgo", "lbFRErgo", "Fahrrad-Ergometrie", imgFRErgo, lbFRErgo);
     titel("imgLBErgo", "lbLBErgo", "Laufband-Ergometrie", imgLBErgo, lbLBErgo);
     titel("imgIPN", "lbIPN", "Fitness-Test", imgIPN, lbIPN);
     titel("imgOeBHLT", "lbOeBHLT", "Leistungstest (österr. Bundesheer)", imgOeBHLT, lbOeBHLT);
     pnOEBH = Named(new QWidget(tsErgometrie), "pnOEBH");
-    pnOEBH->setGeometry(16, 90, 400, 200);
+    pnOEBH->setGeometry(16, 60, 400, 200);
     Label(pnOEBH, "Anfangslast", 0, 0);
     csedALW = CSpin(pnOEBH, "csedALW", 150, 0, 0, 900, 5);
     Label(pnOEBH, "W", 220, 0);
@@ -221,7 +371,7 @@ void TfmPatTrKDatNeu::CreateErgometrie()
     csedAGHF = CSpin(pnOEBH, "csedAGHF", 150, 120, 0, 900, 5);
     Label(pnOEBH, "1 / min", 220, 120);
     frLastprofil = new TfrLastprofil(tsErgometrie);
-    frLastprofil->move(16, 90);
+    frLastprofil->move(16, 60);
     ErgometrieZeigen(TErgometrieArt::Fahrrad);
 }
 
@@ -257,51 +407,12 @@ void TfmPatTrKDatNeu::ErgometrieZeigen(TErgometrieArt art)
     lbOeBHLT->setVisible(oebh);
     pnOEBH->setVisible(oebh);
     frLastprofil->setVisible(fr || lb);
+    (ipn ? frLastprofil->rbIPNTest : lb ? frLastprofil->rbLaufbandErgo : frLastprofil->rbFahrradErgo)
+        ->SetChecked(true);
     if (fr || lb) {
         frLastprofil->SetbAllgemeinAnzeigen(true);
-        (fr ? frLastprofil->rbFahrradErgo : frLastprofil->rbLaufbandErgo)->SetChecked(true);
         frLastprofil->pcLP->SetActivePage(fr ? frLastprofil->tsProfil : frLastprofil->tsLBProfil);
-    } else {
-        frLastprofil->rbIPNTest->SetChecked(true);
     }
     frLastprofil->SetbAllgemeinAnzeigen(false);
     pcProgramme->SetActivePage(tsErgometrie);
-}
-
-void TfmPatTrKDatNeu::FreiesProfilAusStream(TStream* stream)
-{
-    if (!stream)
-        return;
-    const TFreiesProfil profil = ReadFreiesProfil(*stream);
-    {
-        TNeueZeilenPause pause(*rxmdFreiLast);
-        TabelleLeeren(*rxmdFreiLast, int(profil.Stufen.size()));
-        for (const TFreiesProfilStufe& s : profil.Stufen)
-            ZeileAnhaengen(*rxmdFreiLast, {s.StufenNr, s.Anstiegszeit, s.Last, s.Dauer, s.StufenArt});
-        rxmdFreiLast->SortOnFields(rxmdFreiLastStufenNr->FieldName());
-        rxmdFreiLast->First();
-    }
-    stream->SetPosition(0);
-    const int vorgabe = PatTrKDat ? PatTrKDat->nFreiEKGDauer : 15;
-    cseFreiEKGTPDauer->SetValue(profil.EKGDauer ? *profil.EKGDauer : vorgabe);
-}
-
-void TfmPatTrKDatNeu::FreiesProfilBereinigen()
-{
-    StufenBereinigen(*rxmdFreiLast, *rxmdFreiLastStufenNr,
-                     {rxmdFreiLastAnstiegszeit, rxmdFreiLastLast, rxmdFreiLastDauer});
-}
-
-void TfmPatTrKDatNeu::FreiesProfilInStream(TStream* stream)
-{
-    if (!stream)
-        return;
-    FreiesProfilBereinigen();
-    std::vector<TFreiesProfilStufe> stufen;
-    JedeZeile(*rxmdFreiLast, [&] {
-        stufen.push_back({rxmdFreiLastStufenNr->AsInteger(), rxmdFreiLastAnstiegszeit->AsInteger(),
-                          rxmdFreiLastLast->AsInteger(), rxmdFreiLastDauer->AsInteger(),
-                          rxmdFreiLastStufenArt->AsInteger()});
-    });
-    WriteFreiesProfil(*stream, stufen, int16_t(int32_t(cseFreiEKGTPDauer->Value())));
 }

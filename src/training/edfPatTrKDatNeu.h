@@ -1,8 +1,9 @@
 #pragma once
 // The training-parameter editor "Trainingskenndaten": one page per training
-// programme (the tabs hidden; a programme bar chooses the page), the
-// ergometry page with the load-profile frame and the performance-test
-// panel, the free load table and the page of free training with ECG.
+// programme (the tabs hidden; the programme bar CategoryButtons1 chooses the
+// page, with advice on the IDE tests), the ergometry page with the
+// load-profile frame and the performance-test panel, the free load table,
+// the page of free training with ECG, undo and the heart-rate calculator.
 
 #include <memory>
 
@@ -11,13 +12,17 @@
 #include "platform/ui/Form.h"
 
 class QLabel;
+class QToolButton;
 class QWidget;
+class TCategoryButtons;
 class TCheckBox;
 class TComboBox;
 class TCSpinEdit;
 class TDataSource;
 class TJvSpinEdit;
+class TEdit;
 class TLabel;
+class TMemo;
 class TMemoryField;
 class TMemoryTable;
 class TPageControl;
@@ -25,6 +30,8 @@ class TPatTrKDat;
 class TStream;
 class TTabSheet;
 class TfrLastprofil;
+class TZuzOVGrid;
+class TZuzOVNavigator;
 
 // What the ergometry page shows.
 enum class TErgometrieArt { Fahrrad, Laufband, IPN, OeBH };
@@ -43,8 +50,10 @@ public:
 
     virtual void SetawTyp(TAnwendung typ) { awTyp = typ; }
 
-    TBitBtn *bbtnSave, *bbtnOK, *bbtnCancel;
-    QWidget* CategoryButtons1;  // the programme bar
+    bool bLILastReduktionErlaubt = false;  // the load-impulse page's panel pnLILG shown
+
+    TBitBtn *bbtnSave, *bbtnOK, *bbtnCancel, *bbtnHelp, *bbtnUndo, *bbtnHFCalc;
+    TCategoryButtons* CategoryButtons1;  // the programme bar
     TPageControl* pcProgramme;
     TTabSheet *tsPulsSteadyState, *tsPulsImpuls, *tsPulsRampeIntervall, *tsLastKonstant,
         *tsLastImpuls, *tsLastRampeIntervall, *tsLaufband, *tsIDEA, *tsIDEB, *tsLBPSS, *tsLastFrei,
@@ -63,8 +72,15 @@ public:
     // Laufband Puls Steady State
     TJvSpinEdit *fseLBPSSA1Vkmh, *fseLBPSSA2dVkmh, *fseLBPSSMaxVms, *fseLBPSSMaxVkmh,
         *cseLBPSSHFMin, *cseLBPSSHFMax;
+    TJvSpinEdit* cseLBTPDauer;
+    TEdit* edLBStrecke;   // treadmill distance of the training phase, m
+    QWidget* pnLILG;      // load reduction of the load-impulse page
     // Freies Lastprofil
     TCheckBox* cbxBDMLastStufe;
+    TMemo* memHin;        // legend of the step kinds
+    TZuzOVGrid* dbgLPFrei;
+    TZuzOVNavigator* DBNavigator1;
+    QToolButton *sbtnAufwaerts, *sbtnAbwaerts;
     // Stair Konstantgang
     TJvSpinEdit *fseSTKGAP1Gang, *fseSTKGAP2GangAnstieg, *fseSTKGTPGang, *cseSTKGTPRelGRed;
     // Ergometrie
@@ -83,6 +99,33 @@ public:
         *rxmdFreiLastDauer, *rxmdFreiLastStufenArt;
     std::unique_ptr<TDataSource> dsFreiLast;
 
+    // A spin edit of the programme pages by name; raises when there is none.
+    TJvSpinEdit* Spin(const char* name) const;
+
+    // Selects the whole text of a spin edit of the form.
+    virtual void SpinEditMarkieren(QObject* sender);
+    // Step-kind rules of the free table's current row.
+    virtual void StufenArtPruefen() {}
+    // The treadmill distance and the load-impulse panel.
+    virtual void LBStreckeAnzeigen();
+    // Plain edits and memos emptied, combo boxes without selection; the
+    // spin edits of the pages and the frame keep their values.
+    virtual void EditFelderLeeren();
+
+    void FormShow() override;
+    // "LILastReduktionErlaubt" from the settings (written as false when
+    // missing); errors leave the flag.
+    void LadeEinstellungen();
+    // The programme of a category's button: its page, with advice on the
+    // IDE tests and the ergometry kind.
+    void CategoryButtons1ButtonClicked(int kategorie, int knopf);
+    // New record: emptied; stored record: filled again.
+    void bbtnUndoClick();
+    // With result 1 the record's required fields decide.
+    bool CloseQuery() override;
+    // The calculator's alarm and training heart rates into every page.
+    void bbtnHFCalcClick();
+
     // The ergometry page of a kind: its picture, title and panel, the
     // frame's ergometer button and page.
     void ErgometrieZeigen(TErgometrieArt art);
@@ -95,9 +138,10 @@ public:
     void FreiesProfilBereinigen();
 
 private:
-    void CreatePulsSeiten();
-    void CreateLastSeiten();
-    void CreateLaufbandSeiten();
+    void CreateSeiten();
+    void CreateFreiesProfil();
+    void CreateProgrammLeiste();
     void CreateErgometrie();
     void CreateTabelle();
+    void IDEHinweis(bool testA);
 };

@@ -13,6 +13,7 @@
 #include "db/FakeZuzOV.h"
 #include "db/PassWord.h"
 #include "platform/sys/Registry.h"
+#include "platform/ui/CategoryButtons.h"
 #include "platform/ui/MemoryTable.h"
 #include "platform/ui/MessageBoxRecorder.h"
 #include "platform/ui/ModalRunner.h"
@@ -187,7 +188,7 @@ TEST_F(PatTrKDatEditTest, ErgometryKindsChooseThePageAndAreReadBackFromIt)
             EXPECT_EQ(e.pnOEBH->isVisibleTo(&e), f.panel);
             EXPECT_FALSE(e.frLastprofil->tsAllgemein->TabVisible());
             if (f.panel) {
-                EXPECT_TRUE(e.frLastprofil->rbIPNTest->Checked());
+                EXPECT_TRUE(e.frLastprofil->rbFahrradErgo->Checked());
                 EXPECT_EQ(e.csedAGHF->Value(), 170);
                 e.csedMaxLast->SetValue(350);
             }
