@@ -18,6 +18,8 @@ const StringTable kTrainingTexte{
     {15334, "Blutdruckmessprofil (Belastung) speichern"},
     {15335, "Blutdruckmessprofil (Erholung) laden"},
     {15336, "Blutdruckmessprofil (Erholung) speichern"},
+    {15337, "Freies Trainingsprofil laden"},
+    {15338, "Freies Trainingsprofil speichern"},
     {15401, "Die Trainingskenndaten wurden zwischenzeitlich von einer anderen Anwendung geändert. "
             "Die Änderungen werden nicht in der Datenbank gespeichert!"},
     {15423, "P"},

@@ -22,3 +22,5 @@ constexpr int kTextLBDLaden = 15333;
 constexpr int kTextLBDSpeichern = 15334;
 constexpr int kTextEBDLaden = 15335;
 constexpr int kTextEBDSpeichern = 15336;
+constexpr int kTextTRFLaden = 15337;
+constexpr int kTextTRFSpeichern = 15338;

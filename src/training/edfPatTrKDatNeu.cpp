@@ -180,6 +180,8 @@ TfmPatTrKDatNeu::TfmPatTrKDatNeu(QWidget* parent) : TForm(parent)
     bbtnCancel = NewButton(this, "bbtnCancel", "&Abbrechen", {kBreite - 120, kHoehe - 35, 110, 25});
     bbtnCancel->SetModalResult(mrCancel);
     bbtnCancel->SetCancel(true);
+    SynchronisationVerdrahten();
+    FreiesProfilVerdrahten();
     pcProgramme->SetActivePage(tsPulsSteadyState);
     frLastprofil->SetbAllgemeinAnzeigen(false);
     bSynchron = true;
@@ -215,10 +217,13 @@ void TfmPatTrKDatNeu::CategoryButtons1ButtonClicked(int kategorie, int knopf)
     const TProgramm& p = k[std::size_t(kategorie)].Programme[std::size_t(knopf)];
     if (p.Seite == &E::tsIDEA || p.Seite == &E::tsIDEB)
         IDEHinweis(p.Seite == &E::tsIDEA);
-    if (p.Ergometrie >= 0)
+    if (p.Ergometrie >= 0) {
         ErgometrieZeigen(TErgometrieArt(p.Ergometrie));
-    else
+    } else {
         pcProgramme->SetActivePage(this->*p.Seite);
+        if (p.Seite == &E::tsLastFrei)
+            rxmdFreiLast->SortOnFields(rxmdFreiLastStufenNr->FieldName());
+    }
 }
 
 void TfmPatTrKDatNeu::IDEHinweis(bool testA)
@@ -278,12 +283,6 @@ void TfmPatTrKDatNeu::LBStreckeAnzeigen()
 {
     edLBStrecke->SetText(FloatToText(fseTPVms->Value() * cseLBTPDauer->Value() * 60, DecimalSeparator()));
     pnLILG->setVisible(bLILastReduktionErlaubt);
-}
-
-void TfmPatTrKDatNeu::SpinEditMarkieren(QObject* sender)
-{
-    if (auto* s = qobject_cast<QAbstractSpinBox*>(sender); s && isAncestorOf(s))
-        s->selectAll();
 }
 
 void TfmPatTrKDatNeu::EditFelderLeeren()

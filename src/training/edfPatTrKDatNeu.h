@@ -5,12 +5,15 @@
 // load-profile frame and the performance-test panel, the free load table,
 // the page of free training with ECG, undo and the heart-rate calculator.
 
+#include <cstddef>
 #include <memory>
+#include <string>
 
 #include "db/ZuzOVIntf.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Form.h"
 
+class QAction;
 class QLabel;
 class QToolButton;
 class QWidget;
@@ -104,8 +107,9 @@ public:
 
     // Selects the whole text of a spin edit of the form.
     virtual void SpinEditMarkieren(QObject* sender);
-    // Step-kind rules of the free table's current row.
-    virtual void StufenArtPruefen() {}
+    // Step-kind rules of the free table's current row: only the first step
+    // may rest (0), only the last a later one recovery (2).
+    virtual void StufenArtPruefen();
     // The treadmill distance and the load-impulse panel.
     virtual void LBStreckeAnzeigen();
     // Plain edits and memos emptied, combo boxes without selection; the
@@ -129,6 +133,39 @@ public:
     // The ergometry page of a kind: its picture, title and panel, the
     // frame's ergometer button and page.
     void ErgometrieZeigen(TErgometrieArt art);
+
+    // Page handlers: the page's values of shared quantities into the other
+    // pages (nothing while bSynchron is off).
+    void csePSSChange();
+    void csePIChange();
+    void csePRIChange();
+    void cseLKChange();
+    void cseLIChange();
+    void cseLRIChange();
+    void cseLBChange();
+    void cseLBPSSChange();
+    void cseFRLPBDChange();
+    void tsStairKonstantChange();
+    // "gegen Ende jeder Stufe" disables the interval of the free profile.
+    void cbxBDMLastStufeClick();
+    // A spin edit's key released: Backspace and Delete select all; 0 or
+    // less becomes 0.
+    void JvSpinEditKeyUp(TJvSpinEdit* spin, int key);
+    void JvSpinEditArrowClick(TJvSpinEdit* spin);
+    // floor(x * 10^n + 0.5) / 10^n
+    static double Runden(int n, double x);
+
+    // The free table: moves, and its text files ("TRF").
+    void sbtnAufwaertsClick();
+    void sbtnAbwaertsClick();
+    // Kind 6 opens, kind 7 saves; "" when cancelled.
+    std::string TRFDateiWaehlen(int kind);
+    void FreiesProfilExportieren(const std::string& datei);
+    void FreiesProfilImportieren(const std::string& datei);
+    void acTRBFFreiImportExecute();
+    void acTRBFFreiExportExecute();
+    QAction *acTRBFFreiImport, *acTRBFFreiExport;
+
     // Blob "FreiesProfil" into the table and the free-ECG duration (the
     // record's default without a trailer, else 15); null does nothing.
     void FreiesProfilAusStream(TStream* stream);
@@ -137,6 +174,9 @@ public:
     // Empty steps removed, the rest numbered 1..n.
     void FreiesProfilBereinigen();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void CreateSeiten();
     void CreateFreiesProfil();
@@ -144,4 +184,9 @@ private:
     void CreateErgometrie();
     void CreateTabelle();
     void IDEHinweis(bool testA);
+    void SynchronisationVerdrahten();
+    void FreiesProfilVerdrahten();
+    void Synchronisieren(std::size_t seite);
+    void Umrechnen(const char* von, const char* nach, double faktor, std::size_t seite);
+    void IDEClick(TCheckBox* box);
 };

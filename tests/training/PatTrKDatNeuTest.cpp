@@ -1,6 +1,10 @@
 // The training editor's programme bar with its IDE advice, undo, settings
 // and distance, and the heart-rate calculator.
+#include <QApplication>
+#include <QKeyEvent>
 #include <QToolButton>
+
+#include <array>
 
 #include <memory>
 #include <stdexcept>
@@ -8,9 +12,16 @@
 
 #include <gtest/gtest.h>
 
+#include "BlobHelpers.h"
 #include "controls/DecimalSeparator.h"
+#include "db/FakeZuzOV.h"
+#include "controls/ZuzOVNavigator.h"
+#include "controls/extdbgrid.h"
+#include "platform/sys/Files.h"
 #include "platform/sys/Registry.h"
 #include "platform/ui/CategoryButtons.h"
+#include "platform/ui/FileDialog.h"
+#include "platform/ui/MemoryTable.h"
 #include "platform/ui/MessageBoxRecorder.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/PageControl.h"
@@ -18,6 +29,8 @@
 #include "platform/ui/StdCtrls.h"
 #include "records/edcPatient.h"
 #include "support/SettingsFixture.h"
+#include "support/TempDir.h"
+#include "training/FreiTabellen.h"
 #include "training/edcpattrkdat.h"
 #include "training/edfPatTrKDatNeu.h"
 #include "training/edfmHFCalc.h"
@@ -317,6 +330,214 @@ TEST_F(PatTrKDatNeuTest, CalculatorResultsReachEveryHeartRateField)
     EXPECT_EQ(boxes_.Last().Text, "Rechner kaputt");
     EXPECT_EQ(boxes_.Last().Caption, "Fehler");
     EXPECT_EQ(e_.Spin("cseSTKGGBHF")->Value(), 140);
+}
+
+}  // namespace
+
+namespace {
+
+class PatTrKDatSynchronTest : public SettingsFixture {
+protected:
+    double Wert(const char* name) { return e_.Spin(name)->Value(); }
+    void Setzen(const char* name, double v) { e_.Spin(name)->SetValue(v); }
+    static std::string Zeilen(TMemoryTable& t)
+    {
+        std::string s;
+        JedeZeile(t, [&] {
+            s += s.empty() ? "" : " ";
+            for (int i = 0; i < t.FieldCount(); ++i)
+                s += (i == 0 ? "" : i == 1 ? ":" : "/") + std::to_string(t.Fields(i).AsInteger());
+        });
+        return s;
+    }
+    void Laden(std::initializer_list<std::array<int, 5>> zeilen)
+    {
+        TNeueZeilenPause pause(*e_.rxmdFreiLast);
+        TabelleLeeren(*e_.rxmdFreiLast, int(zeilen.size()));
+        for (const auto& z : zeilen)
+            ZeileAnhaengen(*e_.rxmdFreiLast, {z[0], z[1], z[2], z[3], z[4]});
+    }
+
+    TfmPatTrKDatNeu e_;
+    TMessageBoxRecorder boxes_;
+};
+
+TEST_F(PatTrKDatSynchronTest, SharedQuantitiesStayEqualOnEveryPage)
+{
+    const char* training[] = {"csePSSTPHF", "csePRITPHF", "cseLKLBHF", "cseLILBHF", "cseLKLBHFLB", "cseSTKGGBHF"};
+    const char* alarme[] = {"csePSSAGHF", "csePIAGHF", "csePRIAGHF", "cseLKAGHF", "cseLIAGHF",
+                            "cseLRIAGHF", "cseLBAGHF", "cseLBPSSAGHF", "cseFRLPAGHF", "cseSTKGAGHF"};
+    const char* bd[] = {"csePSSBD", "csePIBD", "csePRIBD", "cseLKBD", "cseLIBD",
+                        "cseLRIBD", "cseLBBD", "cseLBPSSBD", "cseFRLPBD", "cseSTKGBD"};
+    Setzen("csePITPHF", 120);
+    for (const char* n : training)
+        EXPECT_EQ(Wert(n), 120) << n;
+    for (const char* n : alarme)
+        EXPECT_EQ(Wert(n), 0) << n;
+    for (const char* quelle : {"cseLKAGHF", "cseSTKGAGHF"}) {
+        Setzen(quelle, quelle[3] == 'L' ? 150 : 160);
+        for (const char* n : alarme)
+            EXPECT_EQ(Wert(n), Wert(quelle)) << n;
+    }
+    EXPECT_EQ(Wert("csePITPHF"), 120);
+    Setzen("cseLBPSSBD", 3);
+    for (const char* n : bd)
+        EXPECT_EQ(Wert(n), 3) << n;
+    EXPECT_TRUE(e_.bSynchron);
+
+    // The IDE boxes follow each other.
+    auto* stair = e_.findChild<TCheckBox*>("cbxSTKGIDE");
+    stair->click();
+    for (const char* n : {"cbxPSSIDE", "cbxPIIDE", "cbxLBIDE", "cbxFRLPIDE"})
+        EXPECT_TRUE(e_.findChild<TCheckBox*>(n)->Checked()) << n;
+    e_.findChild<TCheckBox*>("cbxPIIDE")->click();
+    EXPECT_FALSE(stair->Checked());
+    EXPECT_FALSE(e_.cbxPSSIDE->Checked());
+
+    // Ranges, and the free profile's interval switched off by its box.
+    Setzen("csePSSAGSys", 301);
+    EXPECT_EQ(Wert("cseLBAGSys"), 300);
+    Setzen("cseFRLPBD", 4);
+    e_.cbxBDMLastStufe->click();
+    EXPECT_FALSE(e_.Spin("cseFRLPBD")->isEnabled());
+    EXPECT_FALSE(e_.findChild<QWidget*>("lbFLPBDMMin")->isEnabled());
+    EXPECT_EQ(Wert("cseFRLPBD"), 4);
+    e_.cbxBDMLastStufe->click();
+    EXPECT_TRUE(e_.Spin("cseFRLPBD")->isEnabled());
+}
+
+TEST_F(PatTrKDatSynchronTest, TreadmillSpeedsConvertAndSpinEditsStayAtZeroOrMore)
+{
+    Setzen("fseTPVms", 2.5);
+    EXPECT_DOUBLE_EQ(Wert("fseTPVkmh"), 9.0);
+    Setzen("fseA1Vkmh", 10);
+    EXPECT_DOUBLE_EQ(Wert("fseA1Vms"), 2.8);
+    EXPECT_DOUBLE_EQ(Wert("fseLBPSSA1Vms"), 2.8);
+    EXPECT_DOUBLE_EQ(Wert("fseLBPSSA1Vkmh"), 10.0);
+    Setzen("fseLBPSSMaxVms", 3.3);
+    EXPECT_DOUBLE_EQ(Wert("fseLBPSSMaxVkmh"), 11.9);
+    Setzen("fseA2dVkmh", 5.0);
+    EXPECT_DOUBLE_EQ(Wert("fseA2dVms"), 1.4);
+    EXPECT_DOUBLE_EQ(Wert("fseLBPSSA2dVms"), 1.4);
+    // Stored km/h values are shown as stored while the conversion is off.
+    e_.bUmrechnen = false;
+    Setzen("fseTPVkmh", 9.3);
+    e_.bUmrechnen = true;
+    EXPECT_DOUBLE_EQ(Wert("fseTPVms"), 2.5);
+    // Distance of the treadmill page.
+    Setzen("cseLBTPDauer", 10);
+    EXPECT_EQ(e_.edLBStrecke->text(), "1500");
+
+    TJvSpinEdit* frei = e_.Spin("cseSTKGTPRelGRed");
+    frei->SetValue(-5);
+    QKeyEvent los(QEvent::KeyRelease, Qt::Key_5, Qt::NoModifier);
+    QApplication::sendEvent(frei, &los);
+    EXPECT_EQ(frei->Value(), 0);
+    frei->SetValue(-2);
+    frei->stepBy(1);
+    EXPECT_EQ(frei->Value(), 0);
+    EXPECT_EQ(TfmPatTrKDatNeu::Runden(1, 0.25), 0.3);
+    EXPECT_EQ(TfmPatTrKDatNeu::Runden(0, -0.5), 0.0);
+}
+
+TEST_F(PatTrKDatSynchronTest, FreeProfileStepKindsInsertAndMoves)
+{
+    Laden({{{1, 0, 50, 60, 2}}, {{2, 0, 60, 60, 1}}, {{3, 0, 70, 60, 0}}, {{4, 0, 80, 60, 1}}, {{5, 0, 20, 60, 2}}});
+    TMemoryTable& t = *e_.rxmdFreiLast;
+    for (int r : {1, 3, 5}) {
+        t.SetRecNo(r);
+        t.Edit();
+        e_.rxmdFreiLastLast->SetAsInteger(e_.rxmdFreiLastLast->AsInteger() + 1);
+        t.Post();
+    }
+    EXPECT_EQ(Zeilen(t), "1:0/51/60/1 2:0/60/60/1 3:0/71/60/1 4:0/80/60/1 5:0/21/60/2");
+
+    t.SetRecNo(2);
+    e_.DBNavigator1->BtnClick(TNavigateBtn::Insert);
+    EXPECT_EQ(e_.rxmdFreiLastStufenNr->AsInteger(), 3);
+    EXPECT_EQ(e_.dbgLPFrei->currentIndex().column(), 1);
+    EXPECT_EQ(Zeilen(t), "1:0/51/60/1 2:0/60/60/1 3:0/0/0/1 4:0/71/60/1 5:0/80/60/1 6:0/21/60/2");
+    t.First();
+    e_.sbtnAufwaerts->click();
+    t.Last();
+    e_.sbtnAbwaerts->click();
+    EXPECT_EQ(e_.rxmdFreiLastStufenNr->AsInteger(), 6);
+    t.SetRecNo(2);
+    e_.sbtnAbwaerts->click();
+    EXPECT_EQ(e_.rxmdFreiLastStufenNr->AsInteger(), 3);
+    EXPECT_EQ(Zeilen(t), "1:0/51/60/1 2:0/0/0/1 3:0/60/60/1 4:0/71/60/1 5:0/80/60/1 6:0/21/60/2");
+    // The first step of an empty table rests.
+    Laden({});
+    e_.DBNavigator1->BtnClick(TNavigateBtn::Insert);
+    EXPECT_EQ(Zeilen(t), "1:0/0/0/0");
+}
+
+TEST_F(PatTrKDatSynchronTest, FreeProfileTravelsThroughTrfFiles)
+{
+    TempDir dir;
+    const std::string datei = dir.Path() + "/p.TRF";
+    std::string antwort = datei;
+    std::vector<TFileDialogRequest> gefragt;
+    TFileChooserScope chooser([&](const TFileDialogRequest& r) {
+        gefragt.push_back(r);
+        return antwort;
+    });
+    Laden({{{1, 10, 50, 60, 0}}, {{2, 0, 0, 0, 1}}, {{3, 20, 80, 120, 2}}});
+    e_.acTRBFFreiExport->trigger();
+    EXPECT_EQ(ReadFileBytes(datei), "1,10,50,60,0\r\n2,20,80,120,2\r\n");
+    ASSERT_EQ(gefragt.size(), 1u);
+    EXPECT_TRUE(gefragt[0].Save);
+    EXPECT_EQ(gefragt[0].Title, "Freies Trainingsprofil speichern");
+    EXPECT_EQ(gefragt[0].Filter, "Freies Trainingsprofil (*.TRF)|*.TRF|Alle Dateien (*.*)|*.*");
+
+    WriteFileAtomic(datei, "3,30,100,120\r\n,,5\r\n\r\n");
+    e_.acTRBFFreiImport->trigger();
+    EXPECT_EQ(gefragt.back().Title, "Freies Trainingsprofil laden");
+    EXPECT_EQ(Zeilen(*e_.rxmdFreiLast), "1:30/100/120/1 2:-1/-1/-1/1 3:-1/-1/-1/1");
+
+    antwort.clear();
+    e_.acTRBFFreiImport->trigger();
+    EXPECT_EQ(e_.rxmdFreiLast->RecordCount(), 3);
+    TRegistry reg(HKEY_LOCAL_MACHINE);
+    ASSERT_TRUE(reg.OpenKey("\\Software\\Kestrel\\Zuzov\\LP\\TRBFFrei", false));
+    EXPECT_EQ(reg.ReadString("asDir"), dir.Path() + "/");
+}
+
+}  // namespace
+
+namespace {
+
+class PatTrKDatEditorRundreiseTest : public SettingsFixture {
+protected:
+    FakeZuzOV facade_;
+    TPatTrKDat r_{nullptr};
+    TModalRunner dialogs_;
+    TMessageBoxRecorder boxes_;
+};
+
+TEST_F(PatTrKDatEditorRundreiseTest, RecordReadsWhatWasEditedOnSeveralPages)
+{
+    SetBlob(r_, "FreiesProfil", "");
+    dialogs_.On<TfmPatTrKDatNeu>([](TfmPatTrKDatNeu& e) {
+        e.Spin("cseLILBHF")->SetValue(125);
+        e.Spin("cseLBPSSAGSys")->SetValue(190);
+        e.Spin("fseA1Vkmh")->SetValue(7.2);
+        e.CategoryButtons1->Button(1, 3)->click();
+        e.DBNavigator1->BtnClick(TNavigateBtn::Insert);
+        e.rxmdFreiLast->Edit();
+        e.rxmdFreiLastLast->SetAsInteger(50);
+        e.rxmdFreiLastDauer->SetAsInteger(60);
+        e.rxmdFreiLast->Post();
+        e.cseFreiEKGTPDauer->SetValue(25);
+        e.bbtnOK->click();
+    });
+    r_.Edit();
+    EXPECT_EQ(r_.EsName("HFMax")->vWert.AsInteger(), 125);
+    EXPECT_EQ(r_.EsName("AGSystole")->vWert.AsInteger(), 190);
+    EXPECT_DOUBLE_EQ(r_.EsName("LBA1V")->vWert.AsDouble(), 2.0);
+    EXPECT_DOUBLE_EQ(r_.EsName("LBA1Vkmh")->vWert.AsDouble(), 7.2);
+    EXPECT_EQ(VarToStr(r_.EsName("Trainingsart")->vWert), "TRBFFREI");
+    EXPECT_EQ(BlobBytes(r_, "FreiesProfil"), Int32s({1, 1, 0, 50, 60, 0}) + std::string("\xF0\x0F\x19\x00", 4));
 }
 
 }  // namespace

@@ -26,6 +26,11 @@ TJvSpinEdit::TJvSpinEdit(QWidget* parent) : QDoubleSpinBox(parent) {
   SetValueType(vtInteger);
 }
 
+void TJvSpinEdit::stepBy(int steps) {
+  QDoubleSpinBox::stepBy(steps);
+  if (OnArrowClick) OnArrowClick();
+}
+
 void TJvSpinEdit::SetValueType(TJvValueType type, int decimals) {
   valueType_ = type;
   setDecimals(type == vtFloat ? decimals : 0);

@@ -7,6 +7,8 @@
 #include <QDoubleSpinBox>
 #include <QSpinBox>
 
+#include <functional>
+
 class TIntSpinEdit : public QSpinBox {
   Q_OBJECT
 
@@ -57,6 +59,9 @@ class TJvSpinEdit : public QDoubleSpinBox {
   void SetValueType(TJvValueType type, int decimals = 2);
   void SetLimits(double minValue, double maxValue) { setRange(minValue, maxValue); }
   void SetIncrement(double step) { setSingleStep(step); }
+  // After a step by the spin buttons or the arrow keys.
+  std::function<void()> OnArrowClick;
+  void stepBy(int steps) override;
 
  private:
   TJvValueType valueType_ = vtInteger;
