@@ -100,6 +100,8 @@ TfmPatTrKDatNeu::TfmPatTrKDatNeu(QWidget* parent) : TForm(parent)
     CreateSeiten();
     CreateErgometrie();
     CreateProgrammLeiste();
+    for (TJvSpinEdit* s : pcProgramme->findChildren<TJvSpinEdit*>())
+        spins_[s->objectName().toStdString()] = s;
 
     const auto spin = [this](const char* name) { return Spin(name); };
     cbxPSSIDE = Finde<TCheckBox>(this, "cbxPSSIDE");
@@ -192,7 +194,10 @@ TfmPatTrKDatNeu::~TfmPatTrKDatNeu() = default;
 
 TJvSpinEdit* TfmPatTrKDatNeu::Spin(const char* name) const
 {
-    return Finde<TJvSpinEdit>(pcProgramme, name);
+    const auto it = spins_.find(name);
+    if (it == spins_.end())
+        throw std::logic_error(std::string("TfmPatTrKDatNeu: ") + name + " fehlt");
+    return it->second;
 }
 
 void TfmPatTrKDatNeu::CreateProgrammLeiste()

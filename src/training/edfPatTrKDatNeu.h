@@ -6,6 +6,7 @@
 // the page of free training with ECG, undo and the heart-rate calculator.
 
 #include <cstddef>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -189,4 +190,6 @@ private:
     void Synchronisieren(std::size_t seite);
     void Umrechnen(const char* von, const char* nach, double faktor, std::size_t seite);
     void IDEClick(TCheckBox* box);
+
+    std::map<std::string, TJvSpinEdit*> spins_;  // the pages' spin edits by name
 };
