@@ -15,6 +15,7 @@
 #include "controls/extdbgrid.h"
 #include "platform/ui/CategoryButtons.h"
 #include "platform/ui/Color.h"
+#include "platform/ui/DBEdit.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/MemoryTable.h"
 #include "platform/ui/Named.h"
@@ -315,6 +316,18 @@ void TfmPatTrKDatNeu::CreateFreiesProfil()
     sbtnAbwaerts = Named(new QToolButton(profil), "sbtnAbwaerts");
     sbtnAbwaerts->setText("▼");
     sbtnAbwaerts->setGeometry(440, 50, 25, 25);
+    // The current step's values beside the grid.
+    int y = 130;
+    for (auto [name, caption, feld] : {std::tuple{"dbedAnstiegszeit", "Anstiegszeit (s)", rxmdFreiLastAnstiegszeit},
+                                       std::tuple{"dbedLast", "Last (W)", rxmdFreiLastLast},
+                                       std::tuple{"dbedDauer", "Dauer (s)", rxmdFreiLastDauer}}) {
+        Label(profil, caption, 480, y);
+        auto* edit = Named(new TDBEdit(profil), name);
+        edit->setGeometry(600, y, 80, 21);
+        edit->SetDataSource(dsFreiLast.get());
+        edit->SetDataField(feld->FieldName());
+        y += 28;
+    }
     memHin = Named(new TMemo(profil), "memHin");
     memHin->setGeometry(480, 20, 320, 90);
     memHin->setReadOnly(true);

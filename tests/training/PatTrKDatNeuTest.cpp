@@ -2,6 +2,7 @@
 // and distance, and the heart-rate calculator.
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QToolButton>
 
 #include <array>
@@ -456,6 +457,7 @@ TEST_F(PatTrKDatSynchronTest, FreeProfileStepKindsInsertAndMoves)
     e_.DBNavigator1->BtnClick(TNavigateBtn::Insert);
     EXPECT_EQ(e_.rxmdFreiLastStufenNr->AsInteger(), 3);
     EXPECT_EQ(e_.dbgLPFrei->currentIndex().column(), 1);
+    EXPECT_EQ(e_.findChild<QLineEdit*>("dbedLast")->text(), "0");
     EXPECT_EQ(Zeilen(t), "1:0/51/60/1 2:0/60/60/1 3:0/0/0/1 4:0/71/60/1 5:0/80/60/1 6:0/21/60/2");
     t.First();
     e_.sbtnAufwaerts->click();
