@@ -70,6 +70,14 @@ public:
     virtual bool SaveToDB(TDBObject* record) = 0;
     // The record's edit dialog; its modal result, 0 for a null record.
     virtual int Edit(TDBObject* record) = 0;
+    // A record was edited and confirmed; fires the host's event when set.
+    virtual void DBObjectChanged(TDBObject* record) = 0;
+    // The text of the abbreviation (long or short) in the language (empty:
+    // the facade's); "" when there is none. Errors reach the caller.
+    virtual std::string GetText(const std::string& kuerzel, bool bLang,
+                                const std::string& language) = 0;
+    // A new name in the temporary folder: prefix, time stamp, ".TMP".
+    virtual std::string GetNewTempFileName(const std::string& prefix) = 0;
 
     // Record-changed notifications towards the host program.
     virtual void PatRecordInserted(const std::string& key) = 0;

@@ -1,5 +1,7 @@
 #include "facade/ZuzOVFrame.h"
 
+#include <exception>
+
 #include "db/ErrorBox.h"
 #include "facade/zuzov.h"
 #include "platform/ib/IBTransaction.h"
@@ -7,7 +9,9 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/MessageBox.h"
 
-TAktivBracket::TAktivBracket(TZuzOV& facade) : facade_(facade), wasAktiv_(facade.bAktiv())
+TAktivBracket::TAktivBracket(TZuzOV& facade, TRestore restore)
+    : facade_(facade), wasAktiv_(facade.bAktiv()), restore_(restore),
+      exceptions_(std::uncaught_exceptions())
 {
     if (!wasAktiv_)
         facade_.SetbAktiv(true);
@@ -15,6 +19,8 @@ TAktivBracket::TAktivBracket(TZuzOV& facade) : facade_(facade), wasAktiv_(facade
 
 TAktivBracket::~TAktivBracket()
 {
+    if (restore_ == OnSuccess && std::uncaught_exceptions() > exceptions_)
+        return;
     try {
         if (facade_.bAktiv() != wasAktiv_)
             facade_.SetbAktiv(wasAktiv_);

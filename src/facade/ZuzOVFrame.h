@@ -22,10 +22,12 @@ class TIBTransaction;
 ORVANO_DECLARE_EXCEPTION(EZuzOVError, Exception);
 
 // Activates the facade when inactive; restores the former state on leaving,
-// which disconnects again when the facade was inactive before.
+// which disconnects again when the facade was inactive before. With
+// OnSuccess the state is kept when an exception leaves the scope.
 class TAktivBracket {
 public:
-    explicit TAktivBracket(TZuzOV& facade);
+    enum TRestore { Always, OnSuccess };
+    explicit TAktivBracket(TZuzOV& facade, TRestore restore = Always);
     ~TAktivBracket();
     TAktivBracket(const TAktivBracket&) = delete;
     TAktivBracket& operator=(const TAktivBracket&) = delete;
@@ -36,6 +38,8 @@ public:
 private:
     TZuzOV& facade_;
     bool wasAktiv_;
+    TRestore restore_;
+    int exceptions_;
 };
 
 // Commits what the transaction holds and starts it afresh. Finish ends it

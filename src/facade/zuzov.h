@@ -27,6 +27,7 @@ class TMemoryStream;
 class TEKGAnalyse;
 class TSignalFilter;
 class THESInterpretation;
+class TDateTime;
 
 // The per-user copy of the machine settings under HKEY_CURRENT_USER, and
 // that of a 32-bit process on a 64-bit system.
@@ -218,6 +219,8 @@ public:
     std::unique_ptr<TMemoryStream> GetSysParBlobStream(const std::string& k1, const std::string& k2,
                                                        const std::string& k3, const std::string& k4,
                                                        const std::string& k5, TMemoryStream* def);
+    // The referrer book from its system parameter (empty without one); the
+    // caller owns it. Saving a book that refuses to be written does nothing.
     TZuweiserAdressen* LoadZuweiserAdressen() override;
     void SaveZuweiserAdressen(TZuweiserAdressen* book, bool flag) override;
     std::string GetPKNotfall(TIBDatabase* db) override;
@@ -233,11 +236,45 @@ public:
     bool UntersuchungKommentieren(TUntersuchung* examination, TIBTransaction* tr, bool bReadFirst) override;
     void UntersuchungDrucken(const std::string& key, const std::string& ereignis) override;
     void UntersuchungXDTExportieren(const std::string& key, const std::string& ereignis) override;
-    TPatient* LadePatient(const std::string& patientKey) override;
-    // Neutral until the generic record operations: nothing stored (false),
-    // no dialog (0).
-    bool SaveToDB(TDBObject* record) override;
+
+    // --- generic record operations (zuzovDBObject.cpp) ----------------------
+    // The record's dialog; OK fires OnDBObjectChanged. 0 for null.
     int Edit(TDBObject* record) override;
+    void DBObjectChanged(TDBObject* record) override;
+    // Connect around the call; the record edits and saves itself in tr
+    // (committed or rolled back retaining) or in the default transaction,
+    // which runs again afterwards when it ran before.
+    virtual bool EditAndSaveToDB(TDBObject* record, TIBTransaction* tr, bool bReadFirst);
+    // In the default transaction, committed on success and rolled back
+    // otherwise; an exception rolls it back and reaches the caller, the
+    // facade then staying active.
+    bool SaveToDB(TDBObject* record) override;
+    virtual bool ReadFromDB(TDBObject* record);
+    // The new key, "" on failure; the default transaction is not restarted.
+    virtual std::string InsertIntoDBSur(TDBObject* record);
+    // The patient read from the main database as it is (no activation);
+    // null for an empty key or after an error, shown in a box.
+    TPatient* LadePatient(const std::string& patientKey) override;
+    virtual TPatient* LadePatientCCID(unsigned int nCCID);
+    virtual std::string GetPKPatientCCID(unsigned int nCCID);
+    std::string GetPKTrPatBeginn(const std::string& patientKey, TDateTime beginn);
+    // Errors are shown and give false.
+    virtual bool UntersuchungLoeschen(const std::string& key);
+    bool PatientLoeschen(const std::string& patientKey);
+    // Mode 1: the examination; 2: the examination and, when it was the
+    // last, the patient; 3: the patient.
+    bool UntersuchungPatientLoeschen(const std::string& key, const std::string& patientKey, int mode);
+    // The patient's examinations; -1 empty key, -2 no connection, -3 the
+    // query failed, -4 no data module.
+    int UntersuchungsAnzahl(const std::string& patientKey);
+
+    // --- texts (zuzovTexte.cpp) --------------------------------------------------
+    // Short or long text of the abbreviation in the language (else
+    // asTxtSprache, else "D"); "" for none. Errors reach the caller.
+    std::string GetText(const std::string& kuerzel, bool bLang, const std::string& language) override;
+    std::string GetNewTempFileName(const std::string& prefix) override;
+    // The newest unread blood-pressure measurement of the patient.
+    virtual bool NeueLBDMVorhanden(const std::string& patientKey, std::string& key);
 
     bool GetbDovrane() const override { return bDovrane; }
     bool GetbTrevik() const override { return bTrevik; }
@@ -267,6 +304,13 @@ public:
 
 private:
     void CreateDataModule();
+    TIBDatabase* MainDatabase();
+    // The language asked for, else asTxtSprache, else "D".
+    std::string TextSprache(const std::string& language) const;
+    // Activation (kept after an exception), wait cursor and the default
+    // transaction around a record operation; failed is its neutral result.
+    template <class R, class Fn>
+    R InDefaultTransaction(TDBObject* record, R failed, bool restart, Fn&& operation);
     TSysParOperations SysPar();
     void Aktivieren();
     void Deaktivieren();

@@ -10,8 +10,7 @@
 
 std::string TZuzOV::GetTextBausteine(const std::string& text, const std::string& language)
 {
-    const std::string sprache = !language.empty() ? language : !asTxtSprache.empty() ? asTxtSprache : "D";
-    TfmTextBausteine picker(sprache, dmPat_);
+    TfmTextBausteine picker(TextSprache(language), dmPat_);
     picker.memResult->SetText(LfLines(text));
     if (picker.ShowModal() != mrOk)
         return text;

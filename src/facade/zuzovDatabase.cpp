@@ -18,29 +18,6 @@ R WithConnection(TZuzOV& facade, R neutral)
 
 } // namespace
 
-TZuweiserAdressen* TZuzOV::LoadZuweiserAdressen()
-{
-    return WithConnection<TZuweiserAdressen*>(*this, nullptr);
-}
-
-void TZuzOV::SaveZuweiserAdressen(TZuweiserAdressen*, bool) { WithConnection(*this, false); }
-
-TPatient* TZuzOV::LadePatient(const std::string&)
-{
-    WithConnection(*this, false);
-    return nullptr;
-}
-
-bool TZuzOV::SaveToDB(TDBObject*)
-{
-    return WithConnection(*this, false);
-}
-
-int TZuzOV::Edit(TDBObject*)
-{
-    return 0;
-}
-
 void TZuzOV::UntersuchungAuswaehlen(const std::string&, const std::string&, const std::string&, bool)
 {
     WithConnection(*this, false);

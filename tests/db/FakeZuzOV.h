@@ -131,6 +131,22 @@ public:
         return edit ? edit(record) : 0;
     }
     static std::string ClassOf(TDBObject* record) { return record ? record->ClassName() : "null"; }
+    void DBObjectChanged(TDBObject* record) override
+    {
+        events.push_back("DBObjectChanged " + ClassOf(record));
+    }
+    // Texts by abbreviation; "" for others.
+    std::map<std::string, std::string> texts;
+    std::string GetText(const std::string& kuerzel, bool, const std::string&) override
+    {
+        const auto found = texts.find(kuerzel);
+        return found == texts.end() ? "" : found->second;
+    }
+    std::string GetNewTempFileName(const std::string& prefix) override
+    {
+        return "/tmp/" + prefix + std::to_string(++tempNames) + ".TMP";
+    }
+    int tempNames = 0;
     void PatRecordInserted(const std::string&) override {}
     void PatRecordUpdated(const std::string&) override {}
     void PatRecordDeleted(const std::string&) override {}

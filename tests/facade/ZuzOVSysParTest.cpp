@@ -2,12 +2,17 @@
 // names and the newest unread blood-pressure measurement through the facade.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "FacadeFixture.h"
 #include "db/eddmPatient.h"
 #include "db/eddmUpdate.h"
 #include "db/MLRIBDatabaseStartUnit.h"
+#include "db/edcEigenschaft.h"
 #include "facade/zuzov.h"
+#include "platform/ib/IBTransaction.h"
 #include "platform/rtl/Stream.h"
+#include "records/edcZuweiserAdr.h"
 #include "support/db/QuillstoreDatabase.h"
 
 namespace {
@@ -77,6 +82,126 @@ TEST_F(ZuzOVSysPar, ActivationWithTheSchemaUpdateReadsItsMarksThroughTheFacade)
     EXPECT_TRUE(facade->bAktiv());
     EXPECT_EQ(Value("select count(*) from tbSystem_"), marks);
     EXPECT_EQ(boxes.Count(), 0u);
+}
+
+// --- language texts, referrer list, temporary names, blood pressure ------------
+
+class ZuzOVTexte : public ZuzOVSysPar {
+protected:
+    static void SetUpTestSuite()
+    {
+        ZuzOVSysPar::SetUpTestSuite();
+        for (const char* row : {"('TX1', 'D', 'FASSTEXT', 'kurz', 'lang')",
+                                "('TX2', 'E', 'FASSTEXT', 'short', 'long')",
+                                "('TX3', 'F', 'FASSTEXT', 'court', 'long f')",
+                                "('TX4', 'D', 'FASSSTERN', '*', '*')"})
+            Exec(std::string("insert into tbStringsInt_ (vcSurrogat_, vcSprache_, vcKuerzel_, "
+                             "vcTextKurz_, vcTextLang_) values ") + row);
+    }
+};
+
+TEST_F(ZuzOVTexte, TextsByAbbreviationAndLanguage)
+{
+    EXPECT_EQ(facade->GetText("", true, "E"), "");
+    EXPECT_FALSE(facade->GetAktibdbQuillstore()->Connected());
+
+    facade->SetbAktiv(true);
+    EXPECT_EQ(facade->GetText("FASSTEXT", false, ""), "kurz");
+    EXPECT_EQ(facade->GetText("FASSTEXT", true, "E"), "long");
+    facade->asTxtSprache = "F";
+    EXPECT_EQ(facade->GetText("FASSTEXT", false, ""), "court");
+    EXPECT_EQ(facade->GetText("FASSTEXT", false, "E"), "short");
+    facade->asTxtSprache = "";
+    EXPECT_EQ(facade->GetText("FASSSTERN", true, ""), "");
+    EXPECT_EQ(facade->GetText("FEHLT", false, ""), "");
+    TIBTransaction& sys = *facade->dmPat()->ibtaSys;
+    EXPECT_FALSE(sys.Active());
+
+    // An abbreviation longer than the procedure takes fails; the system
+    // transaction is rolled back and the error reaches the caller.
+    EXPECT_ANY_THROW(facade->GetText(std::string(40, 'X'), false, ""));
+    EXPECT_FALSE(sys.Active());
+    EXPECT_EQ(boxes.Count(), 0u);
+}
+
+std::unique_ptr<TZuweiserAdresse> Zuweiser(const std::string& key, const std::string& matchCode)
+{
+    auto a = std::make_unique<TZuweiserAdresse>();
+    a->Surrogat = key;
+    a->MatchCode = matchCode;
+    a->Ort = "Köln";
+    a->Aktiv = true;
+    return a;
+}
+
+TEST_F(ZuzOVTexte, ReferrerBookSavedAndLoadedAgain)
+{
+    facade->SetbAktiv(true);
+    {
+        std::unique_ptr<TZuweiserAdressen> leer(facade->LoadZuweiserAdressen());
+        ASSERT_NE(leer, nullptr);
+        EXPECT_EQ(leer->Count(), 0);
+    }
+    TZuweiserAdressen book(nullptr);
+    book.AddZuweiserAdresse(Zuweiser("Z1", "Cramer"));
+    book.AddZuweiserAdresse(Zuweiser("Z2", "Bauer"));
+    facade->SaveZuweiserAdressen(&book, true);
+    facade->SaveZuweiserAdressen(nullptr, true);
+    std::unique_ptr<TZuweiserAdressen> again(facade->LoadZuweiserAdressen());
+    ASSERT_EQ(again->Count(), 2);
+    EXPECT_EQ(again->GetZuweiserAdressen(1)->Surrogat, "Z1");
+    EXPECT_EQ(again->GetZuweiserAdressen(2)->MatchCode, "Bauer");
+    EXPECT_EQ(again->GetZuweiserAdressen(2)->Ort, "Köln");
+    EXPECT_EQ(Rows("ZUWEISER"), 1);
+    EXPECT_EQ(boxes.Count(), 0u);
+
+    // A book whose read failed refuses to be written and does not replace
+    // the stored one.
+    TZuweiserAdressen broken(nullptr);
+    TMemoryStream bad(std::string("\x63\x00\x00\x00", 4));
+    EXPECT_FALSE(broken.Read(&bad, false));
+    const std::size_t shown = boxes.Count();
+    facade->SaveZuweiserAdressen(&broken, true);
+    EXPECT_EQ(boxes.Count(), shown + 1);  // the refusal
+    std::unique_ptr<TZuweiserAdressen> kept(facade->LoadZuweiserAdressen());
+    EXPECT_EQ(kept->Count(), 2);
+}
+
+TEST_F(ZuzOVTexte, TemporaryFileNamesDiffer)
+{
+    const std::string folder = TEigenschaft().NewTempFileName("");
+    const std::string dir = folder.substr(0, folder.find_last_of('/') + 1);
+    std::set<std::string> names;
+    for (int i = 0; i < 1000; ++i) {
+        const std::string name = facade->GetNewTempFileName("EDB");
+        ASSERT_EQ(name.rfind(dir + "EDB", 0), 0u) << name;
+        ASSERT_EQ(name.substr(name.size() - 4), ".TMP") << name;
+        names.insert(name);
+    }
+    EXPECT_EQ(names.size(), 1000u);
+}
+
+TEST_F(ZuzOVTexte, NewestUnreadBloodPressureMeasurement)
+{
+    Exec("insert into tbPatient_ (vcSurrogat_, vcName_) values ('LBDMPAT', 'Druck')");
+    const char* rows[][3] = {{"LBDM_A", "2024-01-01 08:00:00", "0"},
+                             {"LBDM_B", "2024-02-01 08:00:00", "null"},
+                             {"LBDM_C", "2024-03-01 08:00:00", "1"}};
+    for (const auto& r : rows) {
+        Exec(std::string("insert into tbPatEreignis_ (vcSurrogat_, vcPatSur_, vcEreignis_) values ('") +
+             r[0] + "', 'LBDMPAT', 'ULBDM')");
+        Exec(std::string("update tbPatEreignis_ set dtCreateDatum_ = '") + r[1] +
+             "' where vcSurrogat_ = '" + r[0] + "'");
+        Exec(std::string("insert into tbLBDMParAusw_ (vcSurrogat_, vcUEreignisSur_, "
+                         "vcPatEreignisSur_, vcPatSur_, vcEreignis_, bAusgelesen_) values ('NEWSUR', "
+                         "'U") + r[0] + "', '" + r[0] + "', 'LBDMPAT', 'ULBDMPARAUSW', " + r[2] + ")");
+    }
+    facade->SetbAktiv(true);
+    std::string key = "alt";
+    EXPECT_TRUE(facade->NeueLBDMVorhanden("LBDMPAT", key));
+    EXPECT_EQ(key, "LBDM_B");
+    EXPECT_FALSE(facade->NeueLBDMVorhanden("NIEMAND", key));
+    EXPECT_EQ(key, "");
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "platform/ib/IBSQL.h"
 #include "platform/rtl/StringList.h"
 #include "platform/ui/MessageBoxRecorder.h"
+#include "records/edcZuweiserAdr.h"
 #include "support/SettingsFixture.h"
 #include "support/db/TempDatabase.h"
 
@@ -161,7 +162,9 @@ TEST_F(ZuzOVTest, OperationWhileActivationFailsGivesNeutralResultAfterOneBox)
     TMessageBoxRecorder boxes;
     EXPECT_EQ(facade->GetSysParInt("A", "B", "C", "D", "E", 42), 42);
     EXPECT_EQ(facade->GetSysParString("A", "B", "C", "D", "E", "vorgabe"), "vorgabe");
-    EXPECT_EQ(facade->LoadZuweiserAdressen(), nullptr);
+    std::unique_ptr<TZuweiserAdressen> book(facade->LoadZuweiserAdressen());
+    ASSERT_NE(book, nullptr);
+    EXPECT_EQ(book->Count(), 0);  // nothing could be read
     EXPECT_EQ(boxes.Count(), 3u);  // one per call: the failed connection's
     EXPECT_EQ(facade->GetPKNotfall(nullptr), "");  // asks without activating, quietly
     EXPECT_EQ(boxes.Count(), 3u);

@@ -1,0 +1,241 @@
+// Generic record operations of the facade: edit, save, read and insert any
+// record inside the facade's connection and transaction handling; loading,
+// counting and deleting patients and examinations.
+#include <memory>
+
+#include "db/eddmPatient.h"
+#include "facade/ZuzOVFrame.h"
+#include "facade/zuzov.h"
+#include "db/MLRIBDatabaseStartUnit.h"
+#include "platform/ib/IBDatabase.h"
+#include "platform/ib/IBQuery.h"
+#include "platform/ib/IBTransaction.h"
+#include "platform/rtl/Resources.h"
+#include "platform/sys/DebugTrace.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ModalResult.h"
+#include "records/edcPatient.h"
+#include "records/edcUntersuchung.h"
+
+namespace {
+
+// A patient read or deleted by the facade gets the facade's data module.
+void SetPatientModule(TDBObject* record, TdmPat* dm)
+{
+    if (auto* patient = dynamic_cast<TPatient*>(record))
+        patient->dmPatient = dm;
+}
+
+} // namespace
+
+TIBDatabase* TZuzOV::MainDatabase()
+{
+    CreateDataModule();
+    return dmPat_->ibdbQuillstore;
+}
+
+int TZuzOV::Edit(TDBObject* record)
+{
+    if (!record)
+        return 0;
+    const int result = record->Edit();
+    if (result == mrOk)
+        DBObjectChanged(record);
+    return result;
+}
+
+void TZuzOV::DBObjectChanged(TDBObject* record)
+{
+    if (OnDBObjectChanged)
+        OnDBObjectChanged(this, record);
+}
+
+bool TZuzOV::EditAndSaveToDB(TDBObject* record, TIBTransaction* tr, bool bReadFirst)
+{
+    TAktivBracket aktiv(*this, TAktivBracket::OnSuccess);
+    if (!aktiv.Ok() || !record)
+        return false;
+    if (tr) {
+        // The caller's transaction keeps its context.
+        const bool ok = record->EditAndSaveToDB(MainDatabase(), nullptr, tr, bReadFirst);
+        if (tr->Active()) {
+            if (ok)
+                tr->CommitRetaining();
+            else
+                tr->RollbackRetaining();
+        }
+        return ok;
+    }
+    TDefaultTransactionBracket ta(DefaultTransaction(), true);
+    const bool ok = record->EditAndSaveToDB(MainDatabase(), nullptr, ta.Transaction(), bReadFirst);
+    ta.Finish(ok);
+    return ok;
+}
+
+template <class R, class Fn>
+R TZuzOV::InDefaultTransaction(TDBObject* record, R failed, bool restart, Fn&& operation)
+{
+    TAktivBracket aktiv(*this, TAktivBracket::OnSuccess);
+    if (!aktiv.Ok())
+        return failed;
+    TCursorGuard wait(crSQLWait);
+    if (!record)
+        return failed;
+    TDefaultTransactionBracket ta(DefaultTransaction(), restart);
+    R result = operation(ta.Transaction());
+    ta.Finish(result != failed);
+    return result;
+}
+
+bool TZuzOV::SaveToDB(TDBObject* record)
+{
+    return InDefaultTransaction(record, false, true, [&](TIBTransaction* tr) {
+        return record->SaveToDB(MainDatabase(), nullptr, tr);
+    });
+}
+
+bool TZuzOV::ReadFromDB(TDBObject* record)
+{
+    return InDefaultTransaction(record, false, true, [&](TIBTransaction* tr) {
+        SetPatientModule(record, dmPat_);
+        return record->ReadFromDB(MainDatabase(), tr);
+    });
+}
+
+std::string TZuzOV::InsertIntoDBSur(TDBObject* record)
+{
+    return InDefaultTransaction(record, std::string(), false, [&](TIBTransaction* tr) {
+        SetPatientModule(record, dmPat_);
+        return std::string(record->InsertIntoDBSur(MainDatabase(), nullptr, tr));
+    });
+}
+
+TPatient* TZuzOV::LadePatient(const std::string& patientKey)
+{
+    DebugTrace("In LadePatient");
+    const std::string dbName = MainDatabase()->DatabaseName();
+    if (patientKey.empty()) {
+        DebugTrace("PPK leer, DB: %s", dbName.c_str());
+        return nullptr;
+    }
+    TCursorGuard wait(crSQLWait);
+    try {
+        auto patient = std::make_unique<TPatient>(awTyp, dmPat_, false);
+        patient->SetedbAkt(this);
+        patient->ePK->vWert = Variant(patientKey);
+        patient->ReadFromDB(MainDatabase(), nullptr);
+        if (VarToStr(patient->EsName("Name")->vWert).empty())
+            DebugTrace("Patientendatensatz nicht korrekt gelesen, DB: %s, PPK: %s", dbName.c_str(),
+                       patientKey.c_str());
+        else
+            DebugTrace("Patientendatensatz  gelesen, DB: %s, PPK: %s, AN: %s", dbName.c_str(),
+                       patientKey.c_str(), patient->GetasAnzeigeName().c_str());
+        return patient.release();
+    } catch (const Exception& e) {
+        DebugTrace("%s", e.Message().c_str());
+        MessageBox(e.Message(), LoadStr(15101), MB_OK | MB_ICONERROR);
+        return nullptr;
+    } catch (...) {
+        DebugTrace("In Catch (...)");
+        return nullptr;
+    }
+}
+
+TPatient* TZuzOV::LadePatientCCID(unsigned int nCCID)
+{
+    if (nCCID == 0)
+        return nullptr;
+    return LadePatient(GetPKPatientCCID(nCCID));
+}
+
+std::string TZuzOV::GetPKPatientCCID(unsigned int nCCID)
+{
+    CreateDataModule();
+    return dmPat_->GetPKPatientCCID(nCCID);
+}
+
+std::string TZuzOV::GetPKTrPatBeginn(const std::string& patientKey, TDateTime beginn)
+{
+    CreateDataModule();
+    return dmPat_->GetPKTrainingPatBeginn(patientKey, beginn);
+}
+
+bool TZuzOV::UntersuchungLoeschen(const std::string& key)
+{
+    return RunGuarded(*this, false, [&] {
+        TUntersuchung examination("0", nullptr);
+        examination.SetedbAkt(this);
+        examination.ePK->vWert = Variant(key);
+        return examination.DeleteFromDB(MainDatabase(), static_cast<TDataSetList*>(nullptr),
+                                        nullptr);
+    });
+}
+
+bool TZuzOV::PatientLoeschen(const std::string& patientKey)
+{
+    return RunGuarded(*this, false, [&] {
+        TPatient patient(awTyp, dmPat_, false);
+        patient.SetedbAkt(this);
+        patient.ePK->vWert = Variant(patientKey);
+        return patient.DeleteFromDB(MainDatabase(), static_cast<TDataSetList*>(nullptr), nullptr);
+    });
+}
+
+int TZuzOV::UntersuchungsAnzahl(const std::string& patientKey)
+{
+    if (patientKey.empty())
+        return -1;
+    TAktivBracket aktiv(*this);
+    if (!aktiv.Ok())
+        return -2;
+    if (!dmPat_)
+        return -4;
+    TIBQuery& q = *dmPat_->ibquUCount;
+    int count = -3;
+    try {
+        q.ParamByName("vcSelPatSur_")->SetAsString(patientKey);
+        q.Open();
+        count = q.Fields(0)->AsInteger();
+        DebugTrace("UA: %s %i", patientKey.c_str(), count);
+    } catch (const std::exception&) {
+        count = -3;
+    }
+    try {
+        q.Close();
+    } catch (const std::exception&) {
+        // the count stands
+    }
+    return count;
+}
+
+bool TZuzOV::UntersuchungPatientLoeschen(const std::string& key, const std::string& patientKey,
+                                         int mode)
+{
+    const char* uk = key.c_str();
+    const char* pk = patientKey.c_str();
+    DebugTrace("UPL: %s %s %i", uk, pk, mode);
+    return RunGuarded(*this, false, [&] {
+        switch (mode) {
+        case 1: {
+            const bool ok = UntersuchungLoeschen(key);
+            DebugTrace("UPL1: %s %s %i", uk, pk, mode);
+            return ok;
+        }
+        case 2: {
+            const bool ok = UntersuchungLoeschen(key);
+            DebugTrace("UPL2: %s %s %i", uk, pk, mode);
+            if (!ok)
+                return false;
+            const int count = UntersuchungsAnzahl(patientKey);
+            if (count != 0) {
+                DebugTrace("UPL2 0: %s %i", pk, count);
+                return false;
+            }
+            DebugTrace("UPL2 1: %s %i", pk, count);
+            return PatientLoeschen(patientKey);
+        }
+        case 3: return PatientLoeschen(patientKey);
+        default: return false;
+        }
+    });
+}

@@ -1,0 +1,390 @@
+// Generic record operations through the facade: edit, save, read and insert
+// in the facade's transaction handling; loading, counting and deleting
+// patients and examinations.
+#include <gtest/gtest.h>
+
+#include "FacadeFixture.h"
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "abpm_fitness/edcIPN.h"
+#include "abpm_fitness/edcLBDM.h"
+#include "db/RecordProbes.h"
+#include "db/RecordTransaction.h"
+#include "db/edcSysPar.h"
+#include "db/eddmPatient.h"
+#include "facade/ZuzOVFrame.h"
+#include "facade/zuzov.h"
+#include "holter/edcLZEKG.h"
+#include "platform/ib/IBDatabase.h"
+#include "platform/ib/IBTransaction.h"
+#include "platform/sys/DebugTrace.h"
+#include "platform/ui/ModalResult.h"
+#include "records/edcArchivUntersuchung.h"
+#include "records/edcBelastungsEKG.h"
+#include "records/edcPatient.h"
+#include "records/edcRhythmusEKG.h"
+#include "records/edcRuheEKG.h"
+#include "records/edcRuheEKGNK.h"
+#include "records/edcSpirometrie.h"
+#include "records/edclaktat.h"
+#include "support/db/QuillstoreDatabase.h"
+
+namespace {
+
+// A system-parameter row under the first key given; its dialog answers
+// with a set result, and its writes may fail in the ways a test asks for.
+class TProbe : public TSysPar {
+public:
+    explicit TProbe(const std::string& key1)
+    {
+        EsName("Key1")->vWert = Variant(key1);
+        for (const char* k : {"Key2", "Key3", "Key4", "Key5"})
+            EsName(k)->vWert = Variant("*");
+    }
+    int dialog = mrOk;
+    bool throwAfterFirstRow = false;
+    int Edit() override { return dialog; }
+    bool SaveToDB(TIBDatabase* db, TDataSetList* datasets, TIBTransaction* tr) override
+    {
+        const bool ok = TSysPar::SaveToDB(db, datasets, tr);
+        if (throwAfterFirstRow)
+            throw EZuzOVError("Die zweite Zeile ist misslungen");
+        return ok;
+    }
+    // Writes the row and then, when asked, answers no key.
+    bool answerNoKey = false;
+    AnsiString InsertIntoDBSur(TIBDatabase* db, TDataSetList* datasets, TIBTransaction* tr) override
+    {
+        const AnsiString key = TSysPar::InsertIntoDBSur(db, datasets, tr);
+        return answerNoKey ? "" : key;
+    }
+};
+
+class ZuzOVDBObject : public FacadeDatabaseTest {
+protected:
+    void SetUp() override
+    {
+        FacadeDatabaseTest::SetUp();
+        facade = NewFacade();
+    }
+    int Rows(const std::string& key1)
+    {
+        return std::stoi(Value("select count(*) from tbSystem_ where vcKey1_ = '" + key1 + "'"));
+    }
+    static void Patient(const std::string& key, const std::string& name)
+    {
+        Exec("insert into tbPatient_ (vcSurrogat_, vcName_) values ('" + key + "', '" + name + "')");
+    }
+    static void Event(const std::string& key, const std::string& patient)
+    {
+        Exec("insert into tbPatEreignis_ (vcSurrogat_, vcPatSur_, vcEreignis_) values ('" + key +
+             "', '" + patient + "', 'UREKG')");
+    }
+    bool Exists(const std::string& table, const std::string& key)
+    {
+        return Value("select count(*) from " + table + " where vcSurrogat_ = '" + key + "'") == "1";
+    }
+    std::unique_ptr<TZuzOV> facade;
+};
+
+// --- save, read, insert, edit ---------------------------------------------------
+
+TEST_F(ZuzOVDBObject, SaveOnAnInactiveFacadeConnectsCommitsAndDisconnects)
+{
+    TProbe p("SPEICHERN");
+    p.EsName("IntegerInhalt")->vWert = Variant(int32_t(4));
+    EXPECT_TRUE(facade->SaveToDB(&p));
+    EXPECT_EQ(Rows("SPEICHERN"), 1);
+    EXPECT_FALSE(facade->bAktiv());
+    EXPECT_FALSE(facade->GetAktibdbQuillstore()->Connected());
+    EXPECT_FALSE(facade->SaveToDB(nullptr));
+    EXPECT_EQ(boxes.Count(), 0u);
+}
+
+TEST_F(ZuzOVDBObject, ReadLeavesARunningDefaultTransactionRunning)
+{
+    TProbe p("LESEN");
+    p.EsName("StringInhalt")->vWert = Variant("gelesen");
+    ASSERT_TRUE(facade->SaveToDB(&p));
+    const std::string key = VarToStr(p.ePK->vWert);
+    ASSERT_FALSE(key.empty());
+
+    facade->SetbAktiv(true);
+    facade->DefaultTransaction()->StartTransaction();
+    TSysPar r;
+    r.ePK->vWert = Variant(key);
+    EXPECT_TRUE(facade->ReadFromDB(&r));
+    EXPECT_EQ(VarToStr(r.EsName("StringInhalt")->vWert), "gelesen");
+    EXPECT_TRUE(facade->DefaultTransaction()->Active());
+    EXPECT_TRUE(facade->bAktiv());
+}
+
+TEST_F(ZuzOVDBObject, InsertWithoutAKeyRollsBack)
+{
+    TProbe p("OHNESCHLUESSEL");
+    p.answerNoKey = true;
+    EXPECT_EQ(facade->InsertIntoDBSur(&p), "");
+    EXPECT_EQ(Rows("OHNESCHLUESSEL"), 0);
+    EXPECT_EQ(facade->InsertIntoDBSur(nullptr), "");
+    EXPECT_FALSE(facade->bAktiv());
+}
+
+// A record that fails after its first row leaves nothing behind: neither the
+// next store nor a deactivation commits that row.
+TEST_F(ZuzOVDBObject, ARecordFailingHalfWayLeavesNoRow)
+{
+    for (bool aktiv : {false, true}) {
+        const std::string key = aktiv ? "HALBAKTIV" : "HALB";
+        facade->SetbAktiv(aktiv);
+        TProbe half(key);
+        half.throwAfterFirstRow = true;
+        EXPECT_THROW(facade->SaveToDB(&half), EZuzOVError);
+        TProbe good(key + "GUT");
+        EXPECT_TRUE(facade->SaveToDB(&good));
+        EXPECT_EQ(Rows(key + "GUT"), 1);
+        EXPECT_EQ(Rows(key), 0) << aktiv;
+        facade->SetbAktiv(false);
+        EXPECT_EQ(Rows(key), 0) << aktiv;
+    }
+    EXPECT_EQ(boxes.Count(), 0u);
+}
+
+TEST_F(ZuzOVDBObject, EditFiresTheChangeOnOkOnly)
+{
+    std::vector<TDBObject*> changed;
+    facade->OnDBObjectChanged = [&](TObject* sender, TDBObject* record) {
+        EXPECT_EQ(sender, facade.get());
+        changed.push_back(record);
+    };
+    EXPECT_EQ(facade->Edit(nullptr), 0);
+    TProbe p("EDIT");
+    p.dialog = mrCancel;
+    EXPECT_EQ(facade->Edit(&p), mrCancel);
+    EXPECT_TRUE(changed.empty());
+    p.dialog = mrOk;
+    EXPECT_EQ(facade->Edit(&p), mrOk);
+    EXPECT_EQ(changed, std::vector<TDBObject*>{&p});
+}
+
+TEST_F(ZuzOVDBObject, EditAndSaveInAGivenOrTheDefaultTransaction)
+{
+    facade->SetbAktiv(true);
+    TIBDatabase& db = *facade->GetAktibdbQuillstore();
+    auto tr = NewRecordTransaction(db);
+    tr->StartTransaction();
+    TProbe given("GEGEBEN");
+    EXPECT_TRUE(facade->EditAndSaveToDB(&given, tr.get(), false));
+    EXPECT_TRUE(tr->Active());  // committed with its context kept
+    EXPECT_EQ(Rows("GEGEBEN"), 1);
+    tr->Commit();
+
+    facade->DefaultTransaction()->StartTransaction();
+    TProbe standard("STANDARD");
+    EXPECT_TRUE(facade->EditAndSaveToDB(&standard, nullptr, false));
+    EXPECT_EQ(Rows("STANDARD"), 1);
+    EXPECT_TRUE(facade->DefaultTransaction()->Active());
+
+    TProbe cancelled("ABGEBROCHEN");
+    cancelled.dialog = mrCancel;
+    EXPECT_FALSE(facade->EditAndSaveToDB(&cancelled, nullptr, false));
+    EXPECT_EQ(Rows("ABGEBROCHEN"), 0);
+    EXPECT_FALSE(facade->EditAndSaveToDB(nullptr, nullptr, false));
+    EXPECT_EQ(boxes.Count(), 0u);
+}
+
+// --- loading patients -------------------------------------------------------------
+
+// Debug trace lines written while it lives.
+class TraceCapture {
+public:
+    TraceCapture()
+    {
+        ::setenv("ORVANO_DEBUG_TRACE", "1", 1);
+        ResetDebugTrace();
+        testing::internal::CaptureStderr();
+    }
+    std::string Text()
+    {
+        if (!done_) {
+            text_ = testing::internal::GetCapturedStderr();
+            done_ = true;
+        }
+        return text_;
+    }
+    ~TraceCapture()
+    {
+        Text();
+        ::unsetenv("ORVANO_DEBUG_TRACE");
+        ResetDebugTrace();
+    }
+
+private:
+    std::string text_;
+    bool done_ = false;
+};
+
+TEST_F(ZuzOVDBObject, LoadingPatients)
+{
+    Patient("LADEN1", "Lademann");
+    Patient("LADEN2", "");
+    {
+        TraceCapture trace;
+        EXPECT_EQ(facade->LadePatient(""), nullptr);
+        EXPECT_FALSE(facade->GetAktibdbQuillstore()->Connected());
+        EXPECT_NE(trace.Text().find("PPK leer, DB: "), std::string::npos) << trace.Text();
+    }
+    EXPECT_EQ(facade->LadePatientCCID(0), nullptr);
+    EXPECT_EQ(boxes.Count(), 0u);
+
+    facade->SetbAktiv(true);
+    std::unique_ptr<TPatient> p(facade->LadePatient("LADEN1"));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(VarToStr(p->EsName("Name")->vWert), "Lademann");
+    EXPECT_EQ(p->edbAkt, facade.get());
+    {
+        TraceCapture trace;
+        std::unique_ptr<TPatient> ohneName(facade->LadePatient("LADEN2"));
+        EXPECT_NE(ohneName, nullptr);
+        EXPECT_NE(trace.Text().find("Patientendatensatz nicht korrekt gelesen, DB: " +
+                                    Db().Path() + ", PPK: LADEN2"),
+                  std::string::npos)
+            << trace.Text();
+    }
+    Exec("insert into tbPatTrKDat_ (vcSurrogat_, vcPatSur_, nChipKarte_) values ('LADENK', 'LADEN1', 4711)");
+    EXPECT_EQ(facade->GetPKPatientCCID(4711), "LADEN1");
+    std::unique_ptr<TPatient> perKarte(facade->LadePatientCCID(4711));
+    ASSERT_NE(perKarte, nullptr);
+    EXPECT_EQ(VarToStr(perKarte->ePK->vWert), "LADEN1");
+    EXPECT_EQ(facade->LadePatientCCID(4712), nullptr);
+    EXPECT_EQ(boxes.Count(), 0u);
+}
+
+// --- counting and deleting ------------------------------------------------------------
+
+TEST_F(ZuzOVDBObject, CountingExaminations)
+{
+    Patient("ZAEHLEN", "Zähler");
+    Event("ZAEHLEN_U1", "ZAEHLEN");
+    Event("ZAEHLEN_U2", "ZAEHLEN");
+    EXPECT_EQ(facade->UntersuchungsAnzahl(""), -1);
+    EXPECT_FALSE(facade->GetAktibdbQuillstore()->Connected());
+    EXPECT_EQ(facade->UntersuchungsAnzahl("ZAEHLEN"), 2);
+    EXPECT_EQ(facade->UntersuchungsAnzahl("NIEMAND"), 0);
+    EXPECT_FALSE(facade->bAktiv());
+    EXPECT_EQ(boxes.Count(), 0u);
+
+    SetAltDB(Db().Folder().File("fehlt.fdb"));
+    facade->LadeRegistry();
+    EXPECT_EQ(facade->UntersuchungsAnzahl("ZAEHLEN"), -2);
+    EXPECT_EQ(boxes.Count(), 1u);  // the connect's own
+}
+
+TEST_F(ZuzOVDBObject, DeletingAnExaminationWithItsPatientByMode)
+{
+    Patient("UPL", "Modus");
+    for (const char* u : {"UPL_1", "UPL_2", "UPL_3"})
+        Event(u, "UPL");
+    facade->SetbAktiv(true);
+
+    EXPECT_FALSE(facade->UntersuchungPatientLoeschen("UPL_1", "UPL", 7));
+    EXPECT_TRUE(Exists("tbPatEreignis_", "UPL_1"));
+    EXPECT_TRUE(facade->UntersuchungPatientLoeschen("UPL_1", "UPL", 1));
+    EXPECT_FALSE(Exists("tbPatEreignis_", "UPL_1"));
+    // Further examinations remain: only the examination goes.
+    EXPECT_FALSE(facade->UntersuchungPatientLoeschen("UPL_2", "UPL", 2));
+    EXPECT_FALSE(Exists("tbPatEreignis_", "UPL_2"));
+    EXPECT_TRUE(Exists("tbPatient_", "UPL"));
+    // The last one takes the patient with it.
+    EXPECT_TRUE(facade->UntersuchungPatientLoeschen("UPL_3", "UPL", 2));
+    EXPECT_FALSE(Exists("tbPatEreignis_", "UPL_3"));
+    EXPECT_FALSE(Exists("tbPatient_", "UPL"));
+
+    Patient("UPL3", "Modus drei");
+    Event("UPL3_1", "UPL3");
+    EXPECT_TRUE(facade->UntersuchungPatientLoeschen("", "UPL3", 3));
+    EXPECT_FALSE(Exists("tbPatient_", "UPL3"));
+    EXPECT_FALSE(Exists("tbPatEreignis_", "UPL3_1"));
+    EXPECT_TRUE(facade->bAktiv());
+    EXPECT_EQ(boxes.Count(), 0u);
+}
+
+using Kind = std::function<std::unique_ptr<TUntersuchung>(const std::string&, TdmPat*)>;
+
+template <class T>
+Kind Make()
+{
+    return [](const std::string& p, TdmPat* dm) { return std::make_unique<T>(p, dm); };
+}
+
+// Rows that name the examination (or patient) in any table with that column.
+int RowsNaming(TIBDatabase& db, const std::string& column, const std::string& key)
+{
+    std::vector<std::string> tables;
+    RunStatement(db,
+                 "select trim(f.rdb$relation_name) from rdb$relation_fields f join rdb$relations r "
+                 "on r.rdb$relation_name = f.rdb$relation_name where f.rdb$field_name = '" + column +
+                     "' and r.rdb$view_blr is null and coalesce(r.rdb$system_flag, 0) = 0",
+                 [&](TIBSQL& q) {
+                     for (; !q.Eof(); q.Next())
+                         tables.push_back(q.Fields(0)->AsString());
+                 });
+    int n = 0;
+    for (const std::string& t : tables)
+        n += std::stoi(FirstValue(db, "select count(*) from " + t + " where " + column + " = '" + key + "'"));
+    return n;
+}
+
+TEST_F(ZuzOVDBObject, DeletingLeavesNoChildRowsOfAnyKind)
+{
+    const std::vector<std::pair<const char*, Kind>> kinds = {
+        {"Ruhe", Make<TRuheEKG>()},
+        {"Belastung", Make<TBelastungsEKG>()},
+        {"Rhythmus", Make<TRhythmusEKG>()},
+        {"RuheNK", Make<TRuheEKGNK>()},
+        {"Laktat", Make<TLaktatTest>()},
+        {"LBDM", Make<TLangzeitBlutdruckMessung>()},
+        {"IPN", Make<TIPNTest>()},
+        {"Archiv", [](const std::string& p, TdmPat* dm) {
+             return std::make_unique<TArchivUntersuchung>(p, dm, "");
+         }},
+        {"Spirometrie", [](const std::string& p, TdmPat* dm) {
+             return std::make_unique<TSpirometrie>(p, dm, pcpSpirometrie);
+         }},
+        {"Langzeit", [](const std::string& p, TdmPat* dm) {
+             return std::make_unique<TLangzeitEKG>(p, dm, nullptr, false);
+         }},
+    };
+    Patient("KINDS", "Arten");
+    facade->SetbAktiv(true);
+    TIBDatabase& db = Db().Database();
+    std::vector<std::string> keys;
+    int children = 0;
+    for (const auto& [label, make] : kinds) {
+        auto u = make("KINDS", facade->dmPat());
+        u->SetedbAkt(facade.get());
+        const std::string key = u->InsertIntoDBSur(facade->GetAktibdbQuillstore(), nullptr, nullptr);
+        ASSERT_FALSE(key.empty()) << label << ": " << (boxes.Count() ? boxes.Last().Text : "");
+        EXPECT_TRUE(Exists("tbPatEreignis_", key)) << label;
+        children += RowsNaming(db, "VCPATEREIGNISSUR_", key);
+        EXPECT_TRUE(facade->UntersuchungLoeschen(key)) << label;
+        EXPECT_EQ(RowsNaming(db, "VCPATEREIGNISSUR_", key), 0) << label;
+        EXPECT_FALSE(Exists("tbPatEreignis_", key)) << label;
+        keys.push_back(make("KINDS", facade->dmPat())->InsertIntoDBSur(facade->GetAktibdbQuillstore(),
+                                                                        nullptr, nullptr));
+    }
+    EXPECT_GT(children, int(kinds.size()));
+    // A patient goes with every examination and child row of its own.
+    EXPECT_GT(RowsNaming(db, "VCPATSUR_", "KINDS"), int(kinds.size()));
+    EXPECT_TRUE(facade->PatientLoeschen("KINDS"));
+    EXPECT_EQ(RowsNaming(db, "VCPATSUR_", "KINDS"), 0);
+    for (const std::string& key : keys)
+        EXPECT_EQ(RowsNaming(db, "VCPATEREIGNISSUR_", key), 0);
+    EXPECT_EQ(boxes.Count(), 0u);
+}
+
+} // namespace
