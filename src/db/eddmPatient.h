@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "db/ListStatements.h"
@@ -176,6 +177,11 @@ public:
     // exactly that time, of a patient with that external ID. Errors are shown
     // in the error box "Fehler" and give false.
     bool UntersuchungSchonDrin(std::string ExtID, std::string Ereignis, TDateTime CreateDatum);
+    // The same, with no answer after an error (shown), so that a caller can
+    // tell a failed query from "no such examination".
+    std::optional<bool> PruefeUntersuchungSchonDrin(const std::string& ExtID,
+                                                    const std::string& Ereignis,
+                                                    TDateTime CreateDatum);
 
 protected:
     void dmPatCreate();

@@ -169,6 +169,13 @@ int TdmPat::GetnDBDriveFreeDiscSpaceMB()
 
 bool TdmPat::UntersuchungSchonDrin(std::string ExtID, std::string Ereignis, TDateTime CreateDatum)
 {
+    return PruefeUntersuchungSchonDrin(ExtID, Ereignis, CreateDatum).value_or(false);
+}
+
+std::optional<bool> TdmPat::PruefeUntersuchungSchonDrin(const std::string& ExtID,
+                                                        const std::string& Ereignis,
+                                                        TDateTime CreateDatum)
+{
     bool drin = false;
     try {
         StartTransactionIfIdle(ibtaUntersuchungSchonDrin);
@@ -183,7 +190,7 @@ bool TdmPat::UntersuchungSchonDrin(std::string ExtID, std::string Ereignis, TDat
     } catch (const std::exception& e) {
         RollbackIfActive(*ibtaUntersuchungSchonDrin);
         ShowErrorBox(e);
-        drin = false;
+        return std::nullopt;
     }
     return drin;
 }

@@ -81,6 +81,25 @@ public:
     std::string asDestDBFile, asUNCDestDBFileName, asDestServerName, asDestRawFilePath;
     TProtocol ibpDestProtocol = TCP;
 
+    // --- destination connection and merge checks (zuzovDest.cpp) --------
+    // Opens (once; only while bMiniMerge) or closes the destination with
+    // the main database's account; errors are shown.
+    bool bDestAktiv() const { return destAktiv_; }
+    void SetbDestAktiv(bool value);
+    // Connection string of the destination; writing it has no effect.
+    std::string GetasDestDBName() const;
+    void SetasDestDBName(const std::string&) {}
+    // The patient the given one was merged into, read from the main
+    // database; null without one. The caller owns it.
+    virtual TPatient* GetMergePatientDest(TPatient* patient);
+    // The merge target when the user sends the examination there, else null.
+    virtual TPatient* CheckAndChangeMergePatient(TPatient* patient);
+    virtual void PatMerged(const std::string& asSurrogat, const std::string& asPatAnzeigeName);
+    // Whether the examination may be copied (mode 0: always; 1: unless
+    // marked transferred; others: unless an equal one is in the
+    // destination), the user deciding a conflict. Failures give false.
+    virtual bool CheckMiniMergeStatus(TUntersuchung* examination, TPatient* patient, int nCheckMode);
+
     // --- connection settings with setters ------------------------------
     const std::string& asServerName() const { return asServerName_; }
     const std::string& asDBFile() const { return asDBFile_; }
@@ -327,6 +346,7 @@ private:
 
     bool loading_ = false;
     bool aktiv_ = false;
+    bool destAktiv_ = false;
     TdmPat* dmPat_ = nullptr;  // owned through the component tree
     std::unique_ptr<TLastProfile> lastProfile_;
     std::unique_ptr<TfmBelegung> fmBelegung_;

@@ -200,10 +200,13 @@ TEST_F(DestinationCheck, MatchesTheExactCreationTimeOnly)
     EXPECT_FALSE(dm.UntersuchungSchonDrin(std::string(40, 'F'), "UREKG", created));
     EXPECT_EQ(boxes.Count(), 0u);
     EXPECT_FALSE(dm.ibtaUntersuchungSchonDrin->InTransaction());
+    EXPECT_EQ(dm.PruefeUntersuchungSchonDrin("F-1", "UREKG", created), std::optional<bool>(true));
+    EXPECT_EQ(dm.PruefeUntersuchungSchonDrin("F-2", "UREKG", created), std::optional<bool>(false));
 
     dm.DisconnectDest();
     EXPECT_FALSE(dm.UntersuchungSchonDrin("F-1", "UREKG", created));
-    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(dm.PruefeUntersuchungSchonDrin("F-1", "UREKG", created), std::nullopt);
+    ASSERT_EQ(boxes.Count(), 2u);
     EXPECT_EQ(boxes.Last().Caption, "Fehler");
 }
 
