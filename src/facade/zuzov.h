@@ -248,13 +248,42 @@ public:
     // The text-module picker with the language given, else asTxtSprache,
     // else "D"; errors reach the caller.
     std::string GetTextBausteine(const std::string& text, const std::string& language) override;
+    // --- examinations of a list row (zuzovDirektLaden.cpp) ---------------------
+    // Only with a handler: the patient loaded, handed over with the
+    // examination (which stays the caller's) and freed.
     void BefundDrucken(const std::string& patientKey, TUntersuchung* examination) override;
-    // Neutral until the facade's examination operations: null, false, nothing.
+    // The examination of a row as a record of its class, read from the main
+    // database unless the host refuses; bOhneBlobDaten skips the blob
+    // children. Null when refused, when the code has no class or when no
+    // row has the key. The caller owns the record.
     TUntersuchung* UntersuchungDirektLaden(const std::string& key, const std::string& ereignis,
-                                           bool bNurParameter) override;
+                                           bool bOhneBlobDaten) override;
+    // Edits and saves the examination's findings record; true without one
+    // for spirometry, false for kinds without findings.
     bool UntersuchungKommentieren(TUntersuchung* examination, TIBTransaction* tr, bool bReadFirst) override;
+    // Loads the examination and hands it (possibly null) to the print event,
+    // then frees it.
     void UntersuchungDrucken(const std::string& key, const std::string& ereignis) override;
+    // The same with the export event, whose handler takes the examination
+    // over; without a handler it is freed.
     void UntersuchungXDTExportieren(const std::string& key, const std::string& ereignis) override;
+
+    // --- practice-system requests (zuzovXDT.cpp) --------------------------------
+    // The patient key of an internal or external patient ID; empty when none.
+    virtual std::string XDTGetPKPatient(const std::string& asID, bool bIntID);
+    // Patient key, examination key and event code a request names; the
+    // test identifier translated first, the date text passed as it comes.
+    virtual void XDTGetPKUntersuchung(const std::string& asExtID, const std::string& asGVK,
+                                      const std::string& asDatum, std::string& asPatSur,
+                                      std::string& asUSur, std::string& asUKuerzel,
+                                      bool bZeitstempel);
+    virtual std::string XDTGVK2UKuerzel(const std::string& asGVK);
+    virtual std::string UKuerzel2XDTGVK(const std::string& asUKuerzel);
+    // Sets the exported flag in the stored evaluation record (values changed
+    // in memory are replaced by the stored ones first), in the default
+    // transaction, which runs again afterwards when it ran before. Errors
+    // reach the caller after the commit.
+    virtual void SetzeExportFlag(TUntersuchung* usAkt, bool bExport);
 
     // --- generic record operations (zuzovDBObject.cpp) ----------------------
     // The record's dialog; OK fires OnDBObjectChanged. 0 for null.

@@ -1,6 +1,4 @@
-// What the findings dialogs and the examination list ask of the facade:
-// text modules, the findings print, loading, commenting, printing and
-// exporting an examination.
+// The text modules the findings dialogs ask the facade for.
 
 #include "facade/zuzov.h"
 
@@ -16,22 +14,3 @@ std::string TZuzOV::GetTextBausteine(const std::string& text, const std::string&
         return text;
     return CrLfLines(picker.memResult->Text());
 }
-
-void TZuzOV::BefundDrucken(const std::string&, TUntersuchung*)
-{
-    // The host's findings print comes with the facade's report operations.
-}
-
-TUntersuchung* TZuzOV::UntersuchungDirektLaden(const std::string&, const std::string&, bool)
-{
-    return nullptr;
-}
-
-bool TZuzOV::UntersuchungKommentieren(TUntersuchung*, TIBTransaction*, bool)
-{
-    return false;
-}
-
-void TZuzOV::UntersuchungDrucken(const std::string&, const std::string&) {}
-
-void TZuzOV::UntersuchungXDTExportieren(const std::string&, const std::string&) {}
