@@ -21,6 +21,7 @@ class TdmPat;
 class TForm;
 class TfmBelegung;
 class TLastProfile;
+class TTrGruppe;
 class TUserList;
 class TSysParOperations;
 class TMemoryStream;
@@ -267,6 +268,14 @@ public:
     // The same with the export event, whose handler takes the examination
     // over; without a handler it is freed.
     void UntersuchungXDTExportieren(const std::string& key, const std::string& ereignis) override;
+
+    // --- modal choices (zuzovAuswahl.cpp) --------------------------------------
+    // The patient or training group chosen in its dialog, read from the
+    // database; null when cancelled, on an error (shown) or when the chosen
+    // row is gone by OK. The caller owns the record.
+    virtual TPatient* PatientAuswaehlen();
+    // nPlaetze: the training places the group dialog lays out.
+    virtual TTrGruppe* TrGruppeAuswaehlen(int nPlaetze);
 
     // --- practice-system requests (zuzovXDT.cpp) --------------------------------
     // The patient key of an internal or external patient ID; empty when none.

@@ -54,7 +54,7 @@ TUntersuchung* TZuzOV::UntersuchungDirektLaden(const std::string& key, const std
     u->nSleepTime = nSleepTime;
     u->bNurBefund = bOhneBlobDaten;
     // A row deleted meanwhile gives nothing rather than an empty record.
-    if (!u->ReadFromDB(db, nullptr))
+    if (!u->ReadFromDB(db, nullptr) || u->bNeu)
         return nullptr;
     return u.release();
 }
