@@ -104,10 +104,11 @@ public:
     // The caller owns the patient (the layers here cannot delete it).
     virtual TPatient* LadePatient(const std::string& patientKey) = 0;
 
-    virtual void UntersuchungAuswaehlen(const std::string& patientKey,
-                                        const std::string& patientName,
-                                        const std::string& targetPatientKey,
-                                        bool emergency) = 0;
+    // The chosen examination, owned by the caller; null when none.
+    virtual TUntersuchung* UntersuchungAuswaehlen(const std::string& patientKey,
+                                                  const std::string& patientName,
+                                                  const std::string& targetPatientKey,
+                                                  bool emergency) = 0;
 
     // The examination of that key and event code read with its children
     // (bNurParameter: without the bulk data); null when none or vetoed. The

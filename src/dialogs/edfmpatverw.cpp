@@ -21,6 +21,7 @@
 #include "platform/ui/Named.h"
 #include "platform/ui/StdCtrls.h"
 #include "records/edcPatient.h"
+#include "records/edcUntersuchung.h"
 
 TfmPatVer::TfmPatVer(QWidget* parent) : TForm(parent)
 {
@@ -132,7 +133,9 @@ void TfmPatVer::NotfallEKGZuordnen()
         p->SetedbAkt(facade);
         p->ePK->vWert = Variant(key);
         p->ReadFromDB(frPatVerw->dmPat->ibdbQuillstore, nullptr);
-        facade->UntersuchungAuswaehlen(asPKNotfall, p->GetasAnzeigeName(), key, true);
+        // The dialog assigns the ECG itself; what it answers is not needed.
+        std::unique_ptr<TUntersuchung>(
+            facade->UntersuchungAuswaehlen(asPKNotfall, p->GetasAnzeigeName(), key, true));
     }
     frPatVerw->Schliessen();
     frPatVerw->Oeffnen(false, key);

@@ -20,6 +20,8 @@ class TZuzOV;
 class TIBTransaction;
 
 ORVANO_DECLARE_EXCEPTION(EZuzOVError, Exception);
+// An examination list asked for by a host kind that has none.
+ORVANO_DECLARE_EXCEPTION(EAnwendungNichtDefiniert, Exception);
 
 // Activates the facade when inactive; restores the former state on leaving,
 // which disconnects again when the facade was inactive before. With

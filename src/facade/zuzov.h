@@ -244,8 +244,6 @@ public:
     TZuweiserAdressen* LoadZuweiserAdressen() override;
     void SaveZuweiserAdressen(TZuweiserAdressen* book, bool flag) override;
     std::string GetPKNotfall(TIBDatabase* db) override;
-    void UntersuchungAuswaehlen(const std::string& patientKey, const std::string& patientName,
-                                const std::string& targetPatientKey, bool emergency) override;
     // The text-module picker with the language given, else asTxtSprache,
     // else "D"; errors reach the caller.
     std::string GetTextBausteine(const std::string& text, const std::string& language) override;
@@ -276,6 +274,13 @@ public:
     virtual TPatient* PatientAuswaehlen();
     // nPlaetze: the training places the group dialog lays out.
     virtual TTrGruppe* TrGruppeAuswaehlen(int nPlaetze);
+    // The examination chosen in the selection dialog of the patient's
+    // examinations (trainings for awReha), loaded as its class; null for an
+    // empty key, when the patient has none (notice) or when cancelled.
+    TUntersuchung* UntersuchungAuswaehlen(const std::string& patientKey,
+                                          const std::string& patientName,
+                                          const std::string& targetPatientKey,
+                                          bool emergency) override;
 
     // --- practice-system requests (zuzovXDT.cpp) --------------------------------
     // The patient key of an internal or external patient ID; empty when none.

@@ -1,5 +1,5 @@
-// Modal choices through the facade: a patient or a training group chosen in
-// its dialog and returned read from the database.
+// Modal choices through the facade: a patient, a training group or an
+// examination chosen in its dialog and returned read from the database.
 #include <QPalette>
 
 #include <memory>
@@ -8,10 +8,16 @@
 #include "db/eddmPatient.h"
 #include "dialogs/edfmTrGrAuswahl.h"
 #include "dialogs/edfmpatverw.h"
+#include "dialogs/edfmuAuswahl.h"
+#include "dialogs/edfruauswahl.h"
 #include "dialogs/edfrPatVerwaltung.h"
 #include "dialogs/edfrtrgrauswahl.h"
 #include "facade/ZuzOVFrame.h"
 #include "facade/zuzov.h"
+#include "platform/ib/IBDataSetOpen.h"
+#include "platform/ib/IBQuery.h"
+#include "platform/ib/IBTransaction.h"
+#include "platform/rtl/Resources.h"
 #include "platform/ui/ModalResult.h"
 #include "records/edcPatient.h"
 #include "rehab/edcTrGruppe.h"
@@ -75,5 +81,93 @@ TTrGruppe* TZuzOV::TrGruppeAuswaehlen(int nPlaetze)
             return nullptr;
         return Gewaehlt(std::make_unique<TTrGruppe>(dmPat_, nullptr, awReha),
                         dialog.frTrGrAusw->AktuellerSchluessel(), *this);
+    });
+}
+
+namespace {
+
+// The list and count query of a host kind.
+struct TUListe {
+    TIBQuery* liste;
+    TIBQuery* zaehler;
+};
+
+TUListe UListe(TdmPat& dm, TAnwendung awTyp)
+{
+    switch (awTyp) {
+    case awEKG:
+    case awVetEKG:
+    case awEKGHL7:
+        return {dm.ibquUList, dm.ibquUCount};
+    case awReha:
+        return {dm.ibquTrList, dm.ibquTrCount};
+    default:
+        throw EAnwendungNichtDefiniert("Der Anwendungstyp ist nicht definiert!");
+    }
+}
+
+// The patient's rows; -2 when the count fails.
+int UZaehlen(TdmPat& dm, TIBQuery& zaehler, const std::string& patientKey)
+{
+    try {
+        if (!dm.ibtaDefault->InTransaction())
+            dm.ibtaDefault->StartTransaction();
+        zaehler.Close();
+        zaehler.ParamByName("vcSelPatSur_")->SetAsString(patientKey);
+        TIBDataSetOpen open(zaehler);
+        return zaehler.Fields(0)->AsInteger();
+    } catch (const std::exception&) {
+        return -2;
+    }
+}
+
+const StringTable kAuswahlTexte{
+    {15116, "Für diesen Patienten / diese Patientin sind keine Untersuchungen in der Datenbank "
+            "gespeichert!"},
+    {15122, "Für diesen Patienten / diese Patientin sind keine Trainings in der Datenbank "
+            "gespeichert!"},
+    {15134, "Zur Zeit sind keine Notfall-EKGs in der Datenbank gespeichert!"},
+};
+
+int KeineZeilenText(TAnwendung awTyp, bool notfall)
+{
+    if (awTyp == awReha)
+        return 15122;
+    return notfall ? 15134 : 15116;
+}
+
+} // namespace
+
+TUntersuchung* TZuzOV::UntersuchungAuswaehlen(const std::string& patientKey,
+                                              const std::string& patientName,
+                                              const std::string& targetPatientKey, bool emergency)
+{
+    if (patientKey.empty())
+        return nullptr;
+    return RunGuarded<TUntersuchung*>(*this, nullptr, [&]() -> TUntersuchung* {
+        TAktivBracket aktiv(*this);
+        if (!aktiv.Ok())
+            return nullptr;
+        const TUListe liste = UListe(*dmPat_, awTyp);
+        const int count = UZaehlen(*dmPat_, *liste.zaehler, patientKey);
+        if (count < 0)
+            return nullptr;
+        if (count == 0) {
+            ShowFacadeNotice(LoadStr(KeineZeilenText(awTyp, emergency)));
+            return nullptr;
+        }
+        try {
+            TfmUAusw dialog(nullptr, uadbSchaltflaechen, patientName, targetPatientKey, emergency);
+            dialog.frUAusw->dmPat = dmPat_;
+            dialog.frUAusw->Init(awTyp);
+            liste.liste->ParamByName("vcSelPatSur_")->SetAsString(patientKey);
+            Einfaerben(dialog, colUAusw);
+            if (dialog.ShowModal() != mrOk)
+                return nullptr;
+            return UntersuchungDirektLaden(dialog.frUAusw->FeldText(0), dialog.frUAusw->FeldText(2),
+                                           false);
+        } catch (const std::exception&) {
+            return nullptr;
+        }
     });
 }

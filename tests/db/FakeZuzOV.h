@@ -163,11 +163,12 @@ public:
             speichereZuweiser(book, flag);
     }
     std::string GetPKNotfall(TIBDatabase*) override { return pkNotfall; }
-    void UntersuchungAuswaehlen(const std::string& key, const std::string& name,
-                                const std::string& target, bool emergency) override
+    TUntersuchung* UntersuchungAuswaehlen(const std::string& key, const std::string& name,
+                                          const std::string& target, bool emergency) override
     {
         events.push_back("UntersuchungAuswaehlen " + key + "|" + name + "|" + target + "|" +
                          (emergency ? "true" : "false"));
+        return nullptr;
     }
     TUntersuchung* UntersuchungDirektLaden(const std::string& key, const std::string& ereignis,
                                            bool nurParameter) override

@@ -10,12 +10,14 @@
 #include "db/eddmPatient.h"
 #include "dialogs/edfmTrGrAuswahl.h"
 #include "dialogs/edfmpatverw.h"
+#include "dialogs/edfmuAuswahl.h"
 #include "dialogs/edfrPatVerwaltung.h"
 #include "dialogs/edfrtrgrauswahl.h"
 #include "facade/zuzov.h"
 #include "platform/ib/IBQuery.h"
 #include "platform/ui/ModalRunner.h"
 #include "records/edcPatient.h"
+#include "records/edcRuheEKG.h"
 #include "rehab/edcTrGruppe.h"
 
 namespace {
@@ -50,9 +52,12 @@ protected:
     void Waehle(const std::string& key, const std::string& deleteFirst = "")
     {
         dialogs.On<Dialog>([this, key, deleteFirst](Dialog& d) {
-            ASSERT_TRUE(facade->dmPat()->ibquPatList->Active() || facade->dmPat()->ibquTrGrList->Active());
-            TIBQuery* list = facade->dmPat()->ibquPatList->Active() ? facade->dmPat()->ibquPatList
-                                                                     : facade->dmPat()->ibquTrGrList;
+            TdmPat& dm = *facade->dmPat();
+            TIBQuery* list = nullptr;
+            for (TIBQuery* q : {dm.ibquPatList, dm.ibquTrGrList, dm.ibquUList})
+                if (q->Active())
+                    list = q;
+            ASSERT_NE(list, nullptr);
             ASSERT_TRUE(list->Locate("VCSURROGAT_", Variant(key)));
             if (!deleteFirst.empty())
                 Exec(deleteFirst);
@@ -107,6 +112,68 @@ TEST_F(ZuzOVAuswahl, ChosenGroupIsReadOrNothingWhenDeleted)
     EXPECT_EQ(facade->TrGruppeAuswaehlen(6), nullptr);  // cancelled
     EXPECT_FALSE(facade->bAktiv());
     EXPECT_EQ(boxes.Count(), 0u);
+}
+
+// --- examinations ---------------------------------------------------------------
+
+TEST_F(ZuzOVAuswahl, ChosenExaminationLoadsAsItsClass)
+{
+    const std::string patient = NeuerPatient();
+    std::string key;
+    {
+        facade->SetbAktiv(true);
+        TRuheEKG u(patient, facade->dmPat());
+        for (TDBObject* child : u.lDBObjects) {
+            child->EsName("SWName")->vWert = Variant("Test");
+            child->EsName("SWVersion")->vWert = Variant("1.00.000");
+        }
+        key = u.InsertIntoDBSur(facade->GetAktibdbQuillstore(), nullptr, nullptr);
+        ASSERT_FALSE(key.empty());
+        facade->SetbAktiv(false);
+    }
+    Waehle<TfmUAusw>(key);
+    const std::unique_ptr<TUntersuchung> u(facade->UntersuchungAuswaehlen(patient, "Muster", "", false));
+    ASSERT_NE(u, nullptr);
+    EXPECT_NE(dynamic_cast<TRuheEKG*>(u.get()), nullptr);
+    EXPECT_EQ(VarToStr(u->ePK->vWert), key);
+    EXPECT_FALSE(facade->bAktiv());
+
+    EXPECT_EQ(facade->UntersuchungAuswaehlen(patient, "Muster", "", false), nullptr);  // cancelled
+    EXPECT_EQ(dialogs.Shown().size(), 2u);
+    EXPECT_EQ(boxes.Count(), 0u);
+}
+
+TEST_F(ZuzOVAuswahl, NothingToChooseShowsTheNoticeOfTheKind)
+{
+    const std::string patient = NeuerPatient();
+    EXPECT_EQ(facade->UntersuchungAuswaehlen("", "Muster", "", false), nullptr);
+    EXPECT_EQ(boxes.Count(), 0u);
+
+    struct Fall {
+        TAnwendung aw;
+        bool notfall;
+        const char* text;
+    };
+    const Fall faelle[] = {
+        {awEKG, false, "Für diesen Patienten / diese Patientin sind keine Untersuchungen in der Datenbank gespeichert!"},
+        {awVetEKG, true, "Zur Zeit sind keine Notfall-EKGs in der Datenbank gespeichert!"},
+        {awReha, true, "Für diesen Patienten / diese Patientin sind keine Trainings in der Datenbank gespeichert!"},
+    };
+    for (const Fall& f : faelle) {
+        facade->awTyp = f.aw;
+        EXPECT_EQ(facade->UntersuchungAuswaehlen(patient, "Muster", "", f.notfall), nullptr);
+        ASSERT_GT(boxes.Count(), 0u);
+        EXPECT_EQ(boxes.Last().Text, f.text);
+        EXPECT_EQ(boxes.Last().Caption, "Hinweis");
+    }
+    EXPECT_EQ(boxes.Count(), 3u);
+
+    facade->awTyp = awKeine;
+    EXPECT_EQ(facade->UntersuchungAuswaehlen(patient, "Muster", "", false), nullptr);
+    EXPECT_EQ(boxes.Last().Text, "Der Anwendungstyp ist nicht definiert!");
+    EXPECT_EQ(boxes.Last().Caption, "Fehler");
+    EXPECT_TRUE(dialogs.Shown().empty());
+    EXPECT_FALSE(facade->bAktiv());
 }
 
 } // namespace
