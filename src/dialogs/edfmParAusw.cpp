@@ -30,6 +30,7 @@
 #include "records/edcPatient.h"
 #include "records/edcUParAusw.h"
 #include "records/edcUntersuchung.h"
+#include "training/edcRTAuswBef.h"
 
 namespace {
 
@@ -289,6 +290,8 @@ TUntersuchung* TfmParAusw::GetUntersuchung() const
         return lbdm->lbdmMessung;
     if (auto* ipn = dynamic_cast<TIPNParAusw*>(dboObjekt))
         return ipn->ipnTest;
+    if (auto* rta = dynamic_cast<TRTAuswBef*>(dboObjekt))
+        return rta->usUntersuchung;
     return nullptr;
 }
 

@@ -25,6 +25,7 @@ struct TUEinfuegePlan {
     int nVorEreignis = kKeinSchritt;
     std::vector<int> nNachZeile;
     int nNachEigenemCommit = kKeinSchritt;
+    int nLetzter = 100;  // the report at the end
 };
 
 // One child of a read: the output of the key-lookup procedure that holds its
@@ -55,6 +56,7 @@ struct TULesePlan {
     // With a database: runs once the transaction is released, also after a
     // failed read, before the report of 100.
     std::function<void()> nachFreigabe;
+    int nLetzter = 100;
 };
 
 // One step of an update: a record that rewrites its row, or (record null) a
@@ -68,4 +70,5 @@ struct TUAenderPlan {
     int nErster = kKeinSchritt;
     int nMitDB = kKeinSchritt;
     std::vector<TUAenderSchritt> schritte;
+    int nLetzter = 100;
 };

@@ -139,7 +139,7 @@ AnsiString TUntersuchung::CompositeInsert(TIBDatabase* db, TDataSetList* dataset
         }
         UpdateOther(datasets);
     }
-    Report(action, name, 100);
+    Report(action, name, plan.nLetzter);
     return key;
 }
 
@@ -155,7 +155,7 @@ bool TUntersuchung::CompositeRead(TIBDatabase* db, TIBTransaction* tr, const Ans
         if (plan.nachFreigabe)
             plan.nachFreigabe();
     }
-    Report(action, name, 100);
+    Report(action, name, plan.nLetzter);
     return ok;
 }
 
@@ -234,6 +234,6 @@ bool TUntersuchung::CompositeUpdate(TIBDatabase* db, TDataSetList* datasets, TIB
         }
         UpdateOther(datasets);
     }
-    Report(action, name, 100);
+    Report(action, name, plan.nLetzter);
     return ok;
 }

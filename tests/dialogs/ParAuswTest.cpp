@@ -31,6 +31,7 @@
 #include "records/edcUParAusw.h"
 #include "records/edcUntersuchung.h"
 #include "support/SettingsFixture.h"
+#include "training/edcRTAuswBef.h"
 
 namespace {
 
@@ -426,6 +427,46 @@ TEST_F(ArchivedFindings, AreShownOnceReadOnlyExceptPathologisch)
     for (const char* name : kBound)
         EXPECT_EQ(ausw_.EsName(name)->ctrlEdit, nullptr) << name;
     EXPECT_EQ(boxes_.Count(), 0u);
+}
+
+// The findings of a training evaluation: the same dialog, bindings and date.
+using EvaluationFindings = FindingsOf<TRTAuswBef>;
+
+TEST_F(EvaluationFindings, DateZeroEmptyStoredAsZeroUnreadableKeepsOpenCancelReadsNothing)
+{
+    TUntersuchung* owner = nullptr;
+    EXPECT_EQ(Edit({[&](TfmParAusw& f) {
+                  EXPECT_EQ(f.edBefundetAm->Text(), "");
+                  owner = f.GetUntersuchung();
+                  f.edBefundetDurch->SetText("Dr. Weiß");
+                  f.bbtnOK->click();
+              }}),
+              mrOk);
+    EXPECT_EQ(owner, &exam_);
+    EXPECT_EQ(V("BefundetAm").AsDateTime(), 0.0);
+    EXPECT_EQ(VarToStr(V("BefundetDurch")), "Dr. Weiß");
+
+    V("BefundetAm") = Variant(March12());
+    EXPECT_EQ(Edit({[](TfmParAusw& f) {
+                        EXPECT_EQ(f.edBefundetAm->Text(), "12.03.2016 14:05");
+                        f.edBefundetAm->SetText("morgen");
+                        f.bbtnOK->click();
+                    },
+                    [](TfmParAusw& f) {
+                        f.edBefundetAm->SetText("");
+                        f.bbtnOK->click();
+                    }}),
+              mrOk);
+    EXPECT_EQ(boxes_.Count(), 1u);
+    EXPECT_EQ(V("BefundetAm").AsDateTime(), 0.0);
+
+    EXPECT_EQ(Edit({[](TfmParAusw& f) {
+                  f.edBefundetDurch->SetText("Dr. Neu");
+                  f.bbtnCancel->click();
+              }}),
+              mrCancel);
+    EXPECT_EQ(VarToStr(V("BefundetDurch")), "Dr. Weiß");
+    EXPECT_EQ(ausw_.fmEdit, nullptr);
 }
 
 } // namespace
