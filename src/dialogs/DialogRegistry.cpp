@@ -7,6 +7,7 @@
 #include "dialogs/edfPatient.h"
 #include "dialogs/edfmParAusw.h"
 #include "dialogs/edfmPatADat.h"
+#include "dialogs/edfmTrEDat.h"
 #include "dialogs/edfmuAuswahl.h"
 #include "dialogs/edfrPatient.h"
 
@@ -15,6 +16,7 @@ void RegisterRecordDialogs()
     RegisterRecordDialog("TfmParAusw", [] { return std::make_unique<TfmParAusw>(); });
     RegisterRecordDialog("TfmPatient", [] { return std::make_unique<TfmPatient>(); });
     RegisterRecordDialog("TfmPatADat", [] { return std::make_unique<TfmPatADat>(); });
+    RegisterRecordDialog("TfmTrEDat", [] { return std::make_unique<TfmTrEDat>(); });
     RegisterPatientFrameDialog();
     XDTUntersuchungsAuswahl() = XDTUntersuchungsAuswahlZeigen;
 }

@@ -4,7 +4,6 @@
 #include <QGroupBox>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QTextCursor>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -17,6 +16,7 @@
 #include "db/ZuzOVRegistry.h"
 #include "db/edcDBObject.h"
 #include "db/EditBinding.h"
+#include "dialogs/TextBausteinEinfuegen.h"
 #include "holter/edcLZEKG.h"
 #include "holter/edclzekgParAusw.h"
 #include "platform/rtl/DateTime.h"
@@ -421,9 +421,8 @@ void TfmParAusw::miTextBausteineClick()
 {
     if (!redAktiv)
         return;
-    IZuzOV* facade = GetedbAkt();
-    if (GetUntersuchung() && facade)
-        InsertText(facade->GetTextBausteine("", ""));
+    if (GetUntersuchung())
+        TextBausteinEinfuegen(redAktiv, GetedbAkt());
 }
 
 void TfmParAusw::miLZEKGZusClick()
@@ -434,9 +433,5 @@ void TfmParAusw::miLZEKGZusClick()
 
 void TfmParAusw::InsertText(const std::string& text)
 {
-    if (!redAktiv || text.empty())
-        return;
-    QTextCursor cursor = redAktiv->textCursor();
-    cursor.insertText(QString::fromStdString(LfLines(text)));
-    redAktiv->setTextCursor(cursor);
+    TextEinfuegen(redAktiv, text);
 }
