@@ -29,6 +29,17 @@ class TEKGAnalyse;
 class TSignalFilter;
 class THESInterpretation;
 class TDateTime;
+class TLastProfil;
+class TRuheEKG;
+class TRuheEKGNK;
+class TBelastungsEKG;
+class TRhythmusEKG;
+class TLangzeitBlutdruckMessung;
+class TSpirometrie;
+class TIPNTest;
+class TLaktatTest;
+class TArchivUntersuchung;
+struct TUArt;
 
 // The per-user copy of the machine settings under HKEY_CURRENT_USER, and
 // that of a 32-bit process on a 64-bit system.
@@ -171,6 +182,30 @@ public:
     void SetLastProfile(std::unique_ptr<TLastProfile> list);
     // The training-place occupancy form; it outlives deactivation.
     TfmBelegung* fmBelegung() const { return fmBelegung_.get(); }
+
+    // --- storing examinations (zuzovSpeichern.cpp) -------------------------
+    // Each stores a new examination with all its children in one write
+    // transaction under the patient and answers the new key, "" when
+    // nothing was stored. The caller keeps the objects.
+    virtual std::string SpeichereUntersuchung(TUntersuchung* usDaten, TPatient* patAkt,
+                                              TLastProfil* lpAkt);
+    virtual std::string SpeichereRuheEKG(TRuheEKG* bekgDaten, TPatient* patAkt);
+    virtual std::string SpeichereRuheEKGNK(TRuheEKGNK* rekgnkDaten, TPatient* patAkt);
+    virtual std::string SpeichereBelastungsEKG(TBelastungsEKG* bekgDaten, TPatient* patAkt,
+                                               TLastProfil* lpAkt);
+    virtual std::string SpeichereRhythmusEKG(TRhythmusEKG* ryekgDaten, TPatient* patAkt);
+    virtual std::string SpeichereLangzeitBlutdruckMessung(TLangzeitBlutdruckMessung* lbdmDaten,
+                                                          TPatient* patAkt);
+    virtual std::string SpeichereSpirometrie(TSpirometrie* spmDaten, TPatient* patAkt);
+    virtual std::string SpeichereIPNTest(TIPNTest* ipntDaten, TPatient* patAkt);
+    virtual std::string SpeichereLaktatTest(TLaktatTest* lktDaten, TPatient* patAkt,
+                                            TLastProfil* lpAkt);
+    virtual std::string SpeichereArchivUntersuchung(TArchivUntersuchung* auDaten,
+                                                    TPatient* patAkt);
+    // A resting ECG under the emergency patient, its recording flagged 2.
+    virtual std::string SpeichereNotfallEKG(TRuheEKG* bekgDaten);
+    // "%i.%02i.%03i" of nMajorVersion, nMinorVersion and nBuild.
+    std::string GetasSoftwareVersion() const;
 
     // --- events ------------------------------------------------------------
     TDBObjectChangedEvent OnDBObjectChanged;
@@ -373,6 +408,12 @@ private:
     // transaction around a record operation; failed is its neutral result.
     template <class R, class Fn>
     R InDefaultTransaction(TDBObject* record, R failed, bool restart, Fn&& operation);
+    // The store template of every kind, within its frame.
+    std::string Speichere(const TUArt& art, TUntersuchung* u, TPatient* patient,
+                          TLastProfil* lp);
+    // Steps 5 to 16 of a store: link, name, insert, commit or roll back.
+    std::string Einfuegen(const TUArt& art, TUntersuchung& u, TPatient& patient,
+                          TLastProfil* lp);
     TSysParOperations SysPar();
     void Aktivieren();
     void Deaktivieren();

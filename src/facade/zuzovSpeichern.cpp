@@ -1,0 +1,320 @@
+// Storing a new examination of any kind through the facade: the store
+// template and its frames, the kind members, the dispatcher by run-time
+// class and the emergency ECG.
+
+#include <array>
+#include <vector>
+
+#include "abpm_fitness/edcIPN.h"
+#include "abpm_fitness/edcLBDM.h"
+#include "db/eddmPatient.h"
+#include "facade/ZuzOVFrame.h"
+#include "facade/zuzov.h"
+#include "facade/zuzovUArten.h"
+#include "db/MLRIBDatabaseStartUnit.h"
+#include "platform/ib/IBQuery.h"
+#include "platform/ib/IBTransaction.h"
+#include "platform/rtl/Strings.h"
+#include "platform/ui/Cursor.h"
+#include "records/edcArchivUntersuchung.h"
+#include "records/edcBelastungsEKG.h"
+#include "records/edcPatient.h"
+#include "records/edcRhythmusEKG.h"
+#include "records/edcRuheEKG.h"
+#include "records/edcRuheEKGNK.h"
+#include "records/edcSpirometrie.h"
+#include "records/edclaktat.h"
+#include "training/edcLastprofil.h"
+#include "training/edcpattrkdat.h"
+
+namespace {
+
+// Creation date, kind, findings flag, none.
+constexpr std::array<TUListSort, 4> kUListSort{1, 2, 3, 0};
+
+// The creation user and date of the examination and its children as the
+// objects held them before the insert.
+class TErstellung {
+public:
+    explicit TErstellung(TUntersuchung& u)
+    {
+        Merken(u);
+        for (TDBObject* child : u.lDBObjects)
+            Merken(*child);
+    }
+    void Zurueckschreiben() const
+    {
+        for (const Eintrag& e : eintraege_) {
+            e.record->VFName("CreateUser")->vWert = e.user;
+            e.record->VFName("CreateDatum")->vWert = e.datum;
+        }
+    }
+
+private:
+    struct Eintrag {
+        TDBObject* record;
+        Variant user, datum;
+    };
+    void Merken(TDBObject& r)
+    {
+        eintraege_.push_back({&r, r.VFName("CreateUser")->vWert, r.VFName("CreateDatum")->vWert});
+    }
+    std::vector<Eintrag> eintraege_;
+};
+
+// The lists a store refreshes: those of the patient and examination lists
+// that are open (opening the patient list would read the whole table).
+TDataSetList OffeneListen(TdmPat& dm)
+{
+    TDataSetList lists;
+    for (TIBCustomDataSet* ds : {static_cast<TIBCustomDataSet*>(dm.ibquPatList),
+                                 static_cast<TIBCustomDataSet*>(dm.ibquUList)})
+        if (ds && ds->Active())
+            lists.push_back(ds);
+    return lists;
+}
+
+void Wiederoeffnen(const TDataSetList& lists) noexcept
+{
+    for (TIBCustomDataSet* ds : lists) {
+        try {
+            ds->Open();
+        } catch (const std::exception&) {
+            // The examination is stored; the list stays closed until the
+            // host requeries it.
+        }
+    }
+}
+
+// The load profile of the patient's training prescription, or null.
+TLastProfil* VerordnetesLastProfil(TPatient& patient)
+{
+    auto* verordnung = dynamic_cast<TPatTrKDat*>(patient.ptkdAkt.get());
+    return verordnung ? verordnung->lpErgometrie.get() : nullptr;
+}
+
+// The twelve bytes of the "Divers" blob over the start of its stream (not
+// shortened): version 1, current weight and height of the patient. False
+// when there is a stream but no patient.
+bool SchreibeDivers(TUntersuchung& u, TPatient* patient)
+{
+    TStream* stream = u.EsName("Divers")->stmAktuell;
+    if (!stream)
+        return true;
+    if (!patient)
+        return false;
+    stream->SetPosition(0);
+    stream->WriteInt32(1);
+    stream->WriteInt32(patient->EsName("AktGewicht")->vWert.AsInteger());
+    stream->WriteInt32(patient->EsName("AktGroesse")->vWert.AsInteger());
+    return true;
+}
+
+} // namespace
+
+std::string NullParameterText(const std::string& member, const std::string& parameter)
+{
+    return member + "(): Parameter " + parameter + " darf nicht NULL sein";
+}
+
+std::string TZuzOV::GetasSoftwareVersion() const
+{
+    return FormatPrintf("%i.%02i.%03i", nMajorVersion, nMinorVersion, nBuild);
+}
+
+std::string TZuzOV::Speichere(const TUArt& art, TUntersuchung* u, TPatient* patient,
+                              TLastProfil* lp)
+{
+    const auto lastProfil = [&]() -> TLastProfil* {
+        if (art.lastProfil == TLastProfilQuelle::AusVerordnung && !lp)
+            lp = VerordnetesLastProfil(*patient);
+        if (art.lastProfil != TLastProfilQuelle::Keine && !lp)
+            throw EKeinLastProfilObjekt(NullParameterText(art.asSpeichern, "lpAkt"));
+        return lp;
+    };
+    // Every error path leaves through the brackets: what the store started
+    // in the default transaction is rolled back, the activation restored.
+    switch (art.rahmen) {
+    case TSpeicherRahmen::Weitergeben:
+    case TSpeicherRahmen::Abfangen: {
+        if (!patient)
+            return "";
+        const auto speichern = [&]() -> std::string {
+            TAktivBracket aktiv(*this);
+            if (!aktiv.Ok())
+                return "";
+            TCursorGuard wait(crSQLWait);
+            if (!u)
+                throw EKeinUntersuchungsObjekt(NullParameterText(art.asSpeichern, art.asParameter));
+            return Einfuegen(art, *u, *patient, lastProfil());
+        };
+        if (art.rahmen == TSpeicherRahmen::Weitergeben)
+            return speichern();
+        return RunGuarded(*this, std::string(), speichern);
+    }
+    case TSpeicherRahmen::PruefenDannVerbinden:
+    case TSpeicherRahmen::PruefenDannStillVerbinden:
+        return RunGuarded(*this, std::string(), [&]() -> std::string {
+            TCursorGuard wait(crSQLWait);
+            if (!u)
+                throw EKeinUntersuchungsObjekt(NullParameterText(art.asSpeichern, art.asParameter));
+            if (!patient)
+                throw EKeinPatientenObjekt(NullParameterText(art.asSpeichern, "patAkt"));
+            TLastProfil* profil = lastProfil();
+            TAktivBracket aktiv(*this);
+            if (!aktiv.Ok()) {
+                if (art.rahmen == TSpeicherRahmen::PruefenDannVerbinden)
+                    throw EKeineDatenbankVerbindung(kKeineVerbindungText);
+                return "";
+            }
+            return Einfuegen(art, *u, *patient, profil);
+        });
+    }
+    return "";
+}
+
+std::string TZuzOV::Einfuegen(const TUArt& art, TUntersuchung& u, TPatient& patient,
+                              TLastProfil* lp)
+{
+    if (u.lDBObjects.size() != art.kinder.size())
+        throw EZuzOVError(std::string(art.asSpeichern) + "(): " +
+                          std::to_string(u.lDBObjects.size()) + " Kindsätze statt " +
+                          std::to_string(art.kinder.size()));
+    u.edbProgress = this;
+    u.nSleepTime = nSleepTime;
+    u.dmUntersuchung = dmPat_;
+    const Variant patientKey = patient.ePK->vWert;
+    u.FKName("FKPatient")->vWert = patientKey;
+    const std::unique_ptr<TErstellung> erstellung =
+        art.bSaveAsItIs ? std::make_unique<TErstellung>(u) : nullptr;
+    const std::string version = GetasSoftwareVersion();
+    for (std::size_t i = 0; i < art.kinder.size(); ++i) {
+        TDBObject& child = *u.lDBObjects[i];
+        if (lp && i == art.nLastProfilKind)
+            child.CopyFrom(lp, false, true);
+        child.FKName("FKPatient")->vWert = patientKey;
+        child.EsName("Ereignis")->vWert = Variant(art.kinder[i]);
+        child.EsName("SWName")->vWert = Variant(asSoftwareName);
+        child.EsName("SWVersion")->vWert = Variant(version);
+    }
+
+    TDataSetList lists = OffeneListen(*dmPat_);
+    dmPat_->SetzeUListSQL(kUListSort.data(), static_cast<int>(kUListSort.size()) - 1);
+    TIBDatabase* db = dmPat_->ibdbQuillstore;
+    std::string key;
+    {
+        TDefaultTransactionBracket ta(DefaultTransaction());
+        key = u.InsertIntoDBSur(db, &lists, ta.Transaction());
+        if (erstellung && !key.empty() && ta.Transaction()->Active() && art.bSaveAsItIs(u)) {
+            erstellung->Zurueckschreiben();
+            u.ChangeCreateUserDate(db, ta.Transaction());
+        }
+        ta.Finish(!key.empty());
+    }
+    // The end of the transaction closed the lists on it; those shown
+    // before are shown again, with the new examination.
+    Wiederoeffnen(lists);
+    FacadeYield(true);
+    return key;
+}
+
+// --- the kind members ------------------------------------------------------------
+
+std::string TZuzOV::SpeichereRuheEKG(TRuheEKG* bekgDaten, TPatient* patAkt)
+{
+    return Speichere(uart::RuheEKG, bekgDaten, patAkt, nullptr);
+}
+
+std::string TZuzOV::SpeichereRuheEKGNK(TRuheEKGNK* rekgnkDaten, TPatient* patAkt)
+{
+    return Speichere(uart::RuheEKGNK, rekgnkDaten, patAkt, nullptr);
+}
+
+std::string TZuzOV::SpeichereBelastungsEKG(TBelastungsEKG* bekgDaten, TPatient* patAkt,
+                                           TLastProfil* lpAkt)
+{
+    return Speichere(uart::BelastungsEKG, bekgDaten, patAkt, lpAkt);
+}
+
+std::string TZuzOV::SpeichereRhythmusEKG(TRhythmusEKG* ryekgDaten, TPatient* patAkt)
+{
+    return Speichere(uart::RhythmusEKG, ryekgDaten, patAkt, nullptr);
+}
+
+std::string TZuzOV::SpeichereLangzeitBlutdruckMessung(TLangzeitBlutdruckMessung* lbdmDaten,
+                                                      TPatient* patAkt)
+{
+    return Speichere(uart::LangzeitBlutdruckMessung, lbdmDaten, patAkt, nullptr);
+}
+
+std::string TZuzOV::SpeichereSpirometrie(TSpirometrie* spmDaten, TPatient* patAkt)
+{
+    return Speichere(uart::Spirometrie, spmDaten, patAkt, nullptr);
+}
+
+std::string TZuzOV::SpeichereIPNTest(TIPNTest* ipntDaten, TPatient* patAkt)
+{
+    return Speichere(uart::IPNTest, ipntDaten, patAkt, nullptr);
+}
+
+std::string TZuzOV::SpeichereLaktatTest(TLaktatTest* lktDaten, TPatient* patAkt,
+                                        TLastProfil* lpAkt)
+{
+    return Speichere(uart::LaktatTest, lktDaten, patAkt, lpAkt);
+}
+
+std::string TZuzOV::SpeichereArchivUntersuchung(TArchivUntersuchung* auDaten, TPatient* patAkt)
+{
+    return Speichere(uart::ArchivUntersuchung, auDaten, patAkt, nullptr);
+}
+
+// --- dispatcher and emergency ECG ------------------------------------------------
+
+std::string TZuzOV::SpeichereUntersuchung(TUntersuchung* usDaten, TPatient* patAkt,
+                                          TLastProfil* lpAkt)
+{
+    if (!usDaten)
+        return "";
+    TPatient* patient = patAkt;
+    if (!SchreibeDivers(*usDaten, patient))
+        return "";
+    if (auto* u = dynamic_cast<TRuheEKGNK*>(usDaten))
+        return SpeichereRuheEKGNK(u, patient);
+    if (auto* u = dynamic_cast<TRuheEKG*>(usDaten))
+        return SpeichereRuheEKG(u, patient);
+    if (auto* u = dynamic_cast<TBelastungsEKG*>(usDaten))
+        return SpeichereBelastungsEKG(u, patient, lpAkt);
+    if (auto* u = dynamic_cast<TRhythmusEKG*>(usDaten))
+        return SpeichereRhythmusEKG(u, patient);
+    if (auto* u = dynamic_cast<TLangzeitBlutdruckMessung*>(usDaten))
+        return SpeichereLangzeitBlutdruckMessung(u, patient);
+    if (auto* u = dynamic_cast<TSpirometrie*>(usDaten))
+        return SpeichereSpirometrie(u, patient);
+    if (auto* u = dynamic_cast<TIPNTest*>(usDaten))
+        return SpeichereIPNTest(u, patient);
+    if (auto* u = dynamic_cast<TLaktatTest*>(usDaten))
+        return SpeichereLaktatTest(u, patient, lpAkt);
+    if (auto* u = dynamic_cast<TArchivUntersuchung*>(usDaten))
+        return SpeichereArchivUntersuchung(u, patient);
+    return "";
+}
+
+std::string TZuzOV::SpeichereNotfallEKG(TRuheEKG* bekgDaten)
+{
+    if (!dmPat_ || !bekgDaten)
+        return "";
+    // The emergency key is read on the open connection.
+    TAktivBracket aktiv(*this);
+    if (!aktiv.Ok())
+        return "";
+    const std::string notfall = GetPKNotfall(nullptr);
+    if (notfall.empty())
+        return "";
+    TPatient patient(awKeine, nullptr, false);
+    patient.SetedbAkt(this);
+    patient.ePK->vWert = Variant(notfall);
+    bekgDaten->uparAufn->EsName("Flags")->vWert = Variant(2);
+    if (auto* nk = dynamic_cast<TRuheEKGNK*>(bekgDaten))
+        return SpeichereRuheEKGNK(nk, &patient);
+    return SpeichereRuheEKG(bekgDaten, &patient);
+}

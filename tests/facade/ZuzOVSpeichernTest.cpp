@@ -1,0 +1,461 @@
+// Storing examinations through the facade: every kind through the
+// dispatcher, the members' frames, rollback after a failed insert, kept
+// creation data, the lactate test's load profile and the emergency ECG.
+#include <gtest/gtest.h>
+
+#include "FacadeFixture.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "abpm_fitness/edcIPN.h"
+#include "abpm_fitness/edcLBDM.h"
+#include "db/RecordProbes.h"
+#include "db/eddmPatient.h"
+#include "facade/zuzov.h"
+#include "facade/zuzovUArten.h"
+#include "platform/ib/IBQuery.h"
+#include "platform/ib/IBSQL.h"
+#include "platform/ib/IBTransaction.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/ui/Cursor.h"
+#include "records/edcArchivUntersuchung.h"
+#include "records/edcBelastungsEKG.h"
+#include "records/edcPatient.h"
+#include "records/edcRhythmusEKG.h"
+#include "records/edcRuheEKG.h"
+#include "records/edcRuheEKGNK.h"
+#include "records/edcSpirometrie.h"
+#include "records/edclaktat.h"
+#include "support/db/QuillstoreDatabase.h"
+#include "training/edcLastprofil.h"
+#include "training/edcpattrkdat.h"
+
+namespace {
+
+constexpr const char* kPatient = "QSPATSPEICHERN";
+
+std::string Quoted(const std::string& s) { return "'" + s + "'"; }
+
+// Stores all its rows, then fails.
+template <class Kind>
+class TKaputt : public Kind {
+public:
+    using Kind::Kind;
+    AnsiString InsertIntoDBSur(TIBDatabase* db, TDataSetList* datasets, TIBTransaction* tr) override
+    {
+        if (!Kind::InsertIntoDBSur(db, datasets, tr).empty())
+            throw Exception("Kindsatz nicht geschrieben");
+        return "";
+    }
+};
+
+// A class the facade does not know.
+class TFremdeUntersuchung : public TUntersuchung {
+public:
+    using TUntersuchung::TUntersuchung;
+};
+
+class ZuzOVSpeichern : public FacadeDatabaseTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        FacadeDatabaseTest::SetUpTestSuite();
+        Exec(std::string("insert into tbPatient_ (vcSurrogat_, vcName_) values (") + Quoted(kPatient) +
+             ", 'Muster')");
+    }
+    void SetUp() override
+    {
+        FacadeDatabaseTest::SetUp();
+        facade = NewFacade();
+        facade->asSoftwareName = "Speicherprogramm";
+        facade->nMajorVersion = 1;
+        facade->nMinorVersion = 0;
+        facade->nBuild = 5;
+        patient = std::make_unique<TPatient>(awKeine, nullptr, false);
+        patient->ePK->vWert = Variant(kPatient);
+        patient->EsName("AktGewicht")->vWert = Variant(81.0);
+        patient->EsName("AktGroesse")->vWert = Variant(178.0);
+        profil.EsName("Kuerzel")->vWert = Variant("PROFIL1");
+    }
+    TdmPat* Dm() { return facade->dmPat(); }
+    // The emergency patient's key, asked of an active facade.
+    static std::string Notfall()
+    {
+        auto other = NewFacade();
+        other->SetbAktiv(true);
+        return other->GetPKNotfall(nullptr);
+    }
+    static std::string Rows(const std::string& table, const std::string& where)
+    {
+        return Value("select count(*) from " + table + " where " + where);
+    }
+    static std::string Events() { return Rows("tbPatEreignis_", std::string("vcPatSur_ = ") + Quoted(kPatient)); }
+    // Code, program, version and patient of a stored child row.
+    static std::string ChildRow(TDBObject& child)
+    {
+        return Value("select vcEreignis_ || '|' || vcSoftwareName_ || '|' || vcSoftwareVersion_ || "
+                     "'|' || vcPatSur_ from " + child.asTabellenname + " where vcSurrogat_ = " +
+                     Quoted(VarToStr(child.ePK->vWert)));
+    }
+    void ExpectIdle(bool aktiv = false)
+    {
+        EXPECT_EQ(facade->bAktiv(), aktiv);
+        EXPECT_FALSE(facade->DefaultTransaction()->Active());
+        EXPECT_EQ(Screen->Cursor(), crDefault);
+    }
+
+    std::unique_ptr<TZuzOV> facade;
+    std::unique_ptr<TPatient> patient;
+    TLastProfil profil;
+};
+
+// --- every kind through the dispatcher -----------------------------------------------
+
+using Factory = std::function<std::unique_ptr<TUntersuchung>(TdmPat*)>;
+
+template <class T, class... Args>
+Factory Make(Args... args)
+{
+    return [=](TdmPat* dm) -> std::unique_ptr<TUntersuchung> {
+        return std::make_unique<T>("", dm, args...);
+    };
+}
+
+struct KindCase {
+    const char* label;
+    Factory make;
+    std::string code;
+    std::vector<std::string> childCodes;
+};
+
+void PrintTo(const KindCase& k, std::ostream* os) { *os << k.label; }
+
+const KindCase kKinds[] = {
+    {"RuheNK", Make<TRuheEKGNK>(), "UREKGNK",
+     {"UREKGNKPARAUFN", "UREKGNKPARAUSW", "UREKGNKSIGN", "UREKGNKXML", "UREKGNKVERM",
+      "UREKGNKBEF"}},
+    {"Ruhe", Make<TRuheEKG>(), "UREKG", {"UREKGPARAUFN", "UREKGPARAUSW", "UREKGSIGN"}},
+    {"Belastung", Make<TBelastungsEKG>(), "UBEKG",
+     {"UBEKGPARAUFN", "UBEKGPARAUSW", "UBEKGSIGN", "UBIKGSIGN", "UBEKGTREND", "UBEKGLPROF",
+      "UBEKGVERM"}},
+    {"Rhythmus", Make<TRhythmusEKG>(), "URYEKG",
+     {"URYEKGPARAUFN", "URYEKGPARAUSW", "URYEKGSIGN", "URYIKGSIGN", "URYEKGTREND", "URYEKGVERM"}},
+    {"LBDM", Make<TLangzeitBlutdruckMessung>(), "ULBDM",
+     {"ULBDMPARAUFN", "ULBDMPARAUSW", "ULBDMDAT"}},
+    {"Spirometrie", Make<TSpirometrie>(pcpSpirometrie), "USPIROMETRIE", {}},
+    {"IPN", Make<TIPNTest>(), "UIPN", {"UIPNPARAUFN", "UIPNPARAUSW", "UIPNROH", "UIPNTREND"}},
+    {"Laktat", Make<TLaktatTest>(), "ULAKTAT",
+     {"ULAKTATPARAUFN", "ULAKTATPARAUSW", "ULAKTATROH", "ULAKTATTREND", "ULAKTATLP"}},
+    {"Archiv", Make<TArchivUntersuchung>(AnsiString()), "UARCHIV",
+     {"UARCHIVPARAUFN", "UARCHIVPARAUSW", "UARCHIVPDF"}},
+};
+
+class ZuzOVSpeichernArt : public ZuzOVSpeichern, public ::testing::WithParamInterface<KindCase> {};
+
+TEST_P(ZuzOVSpeichernArt, StoresEveryRowUnderThePatientWithCodesAndVersion)
+{
+    const KindCase& k = GetParam();
+    auto u = k.make(Dm());
+    // Codes a constructor gave are replaced by the table's.
+    for (TDBObject* child : u->lDBObjects)
+        child->EsName("Ereignis")->vWert = Variant("FALSCH");
+    const std::string key = facade->SpeichereUntersuchung(u.get(), patient.get(), &profil);
+    ASSERT_FALSE(key.empty()) << (boxes.Count() ? boxes.Last().Text : "");
+    EXPECT_EQ(Value("select vcEreignis_ || '|' || vcPatSur_ from tbPatEreignis_ where vcSurrogat_ = " +
+                    Quoted(key)),
+              k.code + "|" + kPatient);
+    ASSERT_EQ(u->lDBObjects.size(), k.childCodes.size());
+    for (std::size_t i = 0; i < k.childCodes.size(); ++i)
+        EXPECT_EQ(ChildRow(*u->lDBObjects[i]),
+                  k.childCodes[i] + "|Speicherprogramm|1.00.005|" + kPatient);
+    EXPECT_EQ(Rows("tbUEreignis_", "vcPatEreignisSur_ = " + Quoted(key)),
+              std::to_string(k.childCodes.size()));
+    EXPECT_EQ(boxes.Count(), 0u);
+    ExpectIdle();
+}
+
+INSTANTIATE_TEST_SUITE_P(Arten, ZuzOVSpeichernArt, ::testing::ValuesIn(kKinds),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(ZuzOVSpeichern, SoftwareVersionText)
+{
+    facade->nMajorVersion = 2;
+    facade->nMinorVersion = 5;
+    facade->nBuild = 17;
+    EXPECT_EQ(facade->GetasSoftwareVersion(), "2.05.017");
+}
+
+TEST_F(ZuzOVSpeichern, StressEcgCarriesTheLoadProfile)
+{
+    TBelastungsEKG u("", Dm());
+    ASSERT_FALSE(facade->SpeichereBelastungsEKG(&u, patient.get(), &profil).empty());
+    EXPECT_EQ(Value("select vcKuerzel_ from tbULastProfil_ where vcSurrogat_ = " +
+                    Quoted(VarToStr(u.ulpLastProfil->ePK->vWert))),
+              "PROFIL1");
+}
+
+TEST_F(ZuzOVSpeichern, UnknownClassWritesDiversOverItsStartAndStoresNothing)
+{
+    const std::string before = Events();
+    TFremdeUntersuchung u("", Dm());
+    Fill(*u.EsName("Divers"), std::string(16, 'x'));
+    EXPECT_EQ(facade->SpeichereUntersuchung(&u, patient.get(), nullptr), "");
+    EXPECT_EQ(Content(*u.EsName("Divers")),
+              std::string("\1\0\0\0\x51\0\0\0\xb2\0\0\0xxxx", 16));
+    EXPECT_EQ(Events(), before);
+    EXPECT_EQ(facade->SpeichereUntersuchung(&u, nullptr, nullptr), "");
+    EXPECT_EQ(facade->SpeichereUntersuchung(nullptr, patient.get(), nullptr), "");
+    EXPECT_FALSE(facade->bAktiv());
+}
+
+// --- the frames -------------------------------------------------------------------------
+
+// What a store with a missing argument gives the host.
+struct FrameCase {
+    const char* label;
+    std::function<std::string(TZuzOV&, TPatient*, TLastProfil*, bool exam)> store;
+    bool nullPatient, nullExam, nullProfile;
+    std::string box;     // the error box's text, "" for none
+    std::string thrown;  // the exception's text, "" for none
+};
+
+void PrintTo(const FrameCase& c, std::ostream* os) { *os << c.label; }
+
+template <class T, class Member>
+std::function<std::string(TZuzOV&, TPatient*, TLastProfil*, bool)> Store(Member member)
+{
+    return [member](TZuzOV& f, TPatient* p, TLastProfil* lp, bool exam) {
+        std::unique_ptr<T> u = exam ? std::make_unique<T>("", f.dmPat()) : nullptr;
+        if constexpr (std::is_invocable_v<Member, TZuzOV&, T*, TPatient*, TLastProfil*>)
+            return std::invoke(member, f, u.get(), p, lp);
+        else
+            return std::invoke(member, f, u.get(), p);
+    };
+}
+
+const FrameCase kFrames[] = {
+    {"RuheOhnePatient", Store<TRuheEKG>(&TZuzOV::SpeichereRuheEKG), true, false, false, "", ""},
+    {"RuheOhneUntersuchung", Store<TRuheEKG>(&TZuzOV::SpeichereRuheEKG), false, true, false, "",
+     "SpeichereRuheEKG(): Parameter bekgDaten darf nicht NULL sein"},
+    {"LaktatOhneUntersuchung", Store<TLaktatTest>(&TZuzOV::SpeichereLaktatTest), false, true, false,
+     "", "SpeichereLaktatTest(): Parameter lktDaten darf nicht NULL sein"},
+    {"IPNOhneUntersuchung", Store<TIPNTest>(&TZuzOV::SpeichereIPNTest), false, true, false,
+     "SpeichereIPNTest(): Parameter ipntDaten darf nicht NULL sein", ""},
+    {"IPNOhnePatient", Store<TIPNTest>(&TZuzOV::SpeichereIPNTest), true, false, false, "", ""},
+    {"BelastungOhnePatient", Store<TBelastungsEKG>(&TZuzOV::SpeichereBelastungsEKG), true, false,
+     false, "SpeichereBelastungsEKG(): Parameter patAkt darf nicht NULL sein", ""},
+    {"BelastungOhneProfil", Store<TBelastungsEKG>(&TZuzOV::SpeichereBelastungsEKG), false, false,
+     true, "SpeichereBelastungsEKG(): Parameter lpAkt darf nicht NULL sein", ""},
+    {"RhythmusOhneUntersuchung", Store<TRhythmusEKG>(&TZuzOV::SpeichereRhythmusEKG), true, true,
+     false, "SpeichereRhythmusEKG(): Parameter ryekgDaten darf nicht NULL sein", ""},
+    {"LBDMOhnePatient", Store<TLangzeitBlutdruckMessung>(&TZuzOV::SpeichereLangzeitBlutdruckMessung),
+     true, false, false, "SpeichereLangzeitBlutdruckMessung(): Parameter patAkt darf nicht NULL sein",
+     ""},
+};
+
+class ZuzOVSpeichernRahmen : public ZuzOVSpeichern, public ::testing::WithParamInterface<FrameCase> {
+};
+
+TEST_P(ZuzOVSpeichernRahmen, MissingArgumentsReachTheHostAsTabled)
+{
+    const FrameCase& c = GetParam();
+    const std::string before = Events();
+    std::string thrown;
+    std::string key = "unberührt";
+    try {
+        key = c.store(*facade, c.nullPatient ? nullptr : patient.get(),
+                      c.nullProfile ? nullptr : &profil, !c.nullExam);
+    } catch (const Exception& e) {
+        thrown = e.Message();
+    }
+    EXPECT_EQ(thrown, c.thrown);
+    if (c.thrown.empty())
+        EXPECT_EQ(key, "");
+    if (c.box.empty()) {
+        EXPECT_EQ(boxes.Count(), 0u);
+    } else {
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_EQ(boxes.Last().Text, c.box);
+        EXPECT_EQ(boxes.Last().Caption, "Fehler");
+    }
+    EXPECT_EQ(Events(), before);
+    ExpectIdle();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rahmen, ZuzOVSpeichernRahmen, ::testing::ValuesIn(kFrames),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(ZuzOVSpeichern, UnreachableDatabase)
+{
+    SetAltDB("/nirgends/da/keine.fdb");
+    facade = NewFacade();
+    TRhythmusEKG rhythmus("", Dm());
+    EXPECT_EQ(facade->SpeichereRhythmusEKG(&rhythmus, patient.get()), "");
+    ASSERT_GE(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().Text, kKeineVerbindungText);
+    EXPECT_EQ(Screen->Cursor(), crDefault);
+    const std::size_t shown = boxes.Count();
+    TLangzeitBlutdruckMessung lbdm("", Dm());
+    EXPECT_EQ(facade->SpeichereLangzeitBlutdruckMessung(&lbdm, patient.get()), "");
+    for (std::size_t i = shown; i < boxes.Count(); ++i)
+        EXPECT_NE(boxes.Boxes()[i].Text, kKeineVerbindungText);
+    EXPECT_EQ(Screen->Cursor(), crDefault);
+    EXPECT_FALSE(facade->bAktiv());
+}
+
+// --- transaction, activation and lists -------------------------------------------------------
+
+TEST_F(ZuzOVSpeichern, FailedInsertIsRolledBackAndTheFormerStateRestored)
+{
+    const auto counts = [] {
+        const std::string p = std::string("vcPatSur_ = ") + Quoted(kPatient);
+        return Rows("tbPatEreignis_", p) + " " + Rows("tbUParAufn_", p) + " " + Rows("tbBlobs_", p);
+    };
+    const std::string before = counts();
+    TKaputt<TRuheEKG> ruhe("", Dm());
+    EXPECT_THROW(facade->SpeichereRuheEKG(&ruhe, patient.get()), Exception);
+    ExpectIdle();
+    TKaputt<TRhythmusEKG> rhythmus("", Dm());
+    EXPECT_EQ(facade->SpeichereRhythmusEKG(&rhythmus, patient.get()), "");
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().Text, "Kindsatz nicht geschrieben");
+    ExpectIdle();
+    EXPECT_EQ(counts(), before);
+
+    TRuheEKG gut("", Dm());
+    const std::string key = facade->SpeichereRuheEKG(&gut, patient.get());
+    ASSERT_FALSE(key.empty());
+    const std::string ofKey = "vcPatEreignisSur_ = " + Quoted(key);
+    EXPECT_EQ(Rows("tbUParAufn_", ofKey) + " " + Rows("tbBlobs_", ofKey), "1 1");
+    const std::string after = counts();
+    EXPECT_NE(after, before);
+    ExpectIdle();
+}
+
+TEST_F(ZuzOVSpeichern, OpenExaminationListShowsTheNewExaminationClosedPatientListStaysClosed)
+{
+    facade->SetbAktiv(true);
+    ASSERT_TRUE(facade->bAktiv());
+    TIBQuery& ulist = *Dm()->ibquUList;
+    ulist.ParamByName("vcSelPatSur_")->SetAsString(kPatient);
+    ulist.Open();
+    const int before = ulist.RecordCount();
+    TRuheEKG u("", Dm());
+    ASSERT_FALSE(facade->SpeichereRuheEKG(&u, patient.get()).empty());
+    EXPECT_TRUE(ulist.Active());
+    EXPECT_EQ(ulist.RecordCount(), before + 1);
+    EXPECT_FALSE(Dm()->ibquPatList->Active());
+    EXPECT_TRUE(facade->bAktiv());
+    EXPECT_EQ(Screen->Cursor(), crDefault);
+    facade->SetbAktiv(false);
+}
+
+TEST_F(ZuzOVSpeichern, StoreCommitsWhatTheDefaultTransactionHeld)
+{
+    facade->SetbAktiv(true);
+    TIBTransaction& tr = *facade->DefaultTransaction();
+    tr.StartTransaction();
+    {
+        auto q = MakeComponent<TIBSQL>();
+        q->SetDatabase(facade->GetAktibdbQuillstore());
+        q->SetTransaction(&tr);
+        q->SQL().SetText("insert into tbPatient_ (vcSurrogat_, vcName_) values ('QSHOSTZEILE', 'Host')");
+        q->ExecQuery();
+    }
+    TSpirometrie u("", Dm(), pcpSpirometrie);
+    ASSERT_FALSE(facade->SpeichereSpirometrie(&u, patient.get()).empty());
+    EXPECT_EQ(Rows("tbPatient_", "vcSurrogat_ = 'QSHOSTZEILE'"), "1");
+    ExpectIdle(true);
+    facade->SetbAktiv(false);
+}
+
+// --- creation data, load profile, emergency ECG -----------------------------------------------
+
+TEST_F(ZuzOVSpeichern, FitnessTestKeepsItsCreationDataOnlyWhenAsked)
+{
+    const TDateTime damals(EncodeDate(2015, 4, 1) + EncodeTime(9, 30, 0, 0));
+    for (bool keep : {true, false}) {
+        TIPNTest u("", Dm());
+        u.bSaveAsItIs = keep;
+        std::vector<TDBObject*> all{&u};
+        all.insert(all.end(), u.lDBObjects.begin(), u.lDBObjects.end());
+        for (TDBObject* r : all) {
+            r->VFName("CreateUser")->vWert = Variant("ALTNUTZER");
+            r->VFName("CreateDatum")->vWert = Variant(damals);
+        }
+        ASSERT_FALSE(facade->SpeichereIPNTest(&u, patient.get()).empty()) << keep;
+        for (TDBObject* r : all) {
+            const std::string where = "vcSurrogat_ = " + Quoted(VarToStr(r->ePK->vWert));
+            EXPECT_EQ(Rows(r->asTabellenname, where + " and vcCreateUser_ = 'ALTNUTZER' and "
+                                                      "dtCreateDatum_ = '2015-04-01 09:30:00'"),
+                      keep ? "1" : "0")
+                << r->asTabellenname << " " << keep;
+        }
+        ExpectIdle();
+    }
+}
+
+TEST_F(ZuzOVSpeichern, LactateTestTakesThePrescriptionsProfileOrRaises)
+{
+    auto* verordnung = dynamic_cast<TPatTrKDat*>(patient->ptkdAkt.get());
+    ASSERT_NE(verordnung, nullptr);
+    verordnung->lpErgometrie->EsName("Kuerzel")->vWert = Variant("VERORDNET");
+    TLaktatTest u("", Dm());
+    ASSERT_FALSE(facade->SpeichereUntersuchung(&u, patient.get(), nullptr).empty());
+    EXPECT_EQ(ChildRow(*u.ulpLastProfil), std::string("ULAKTATLP|Speicherprogramm|1.00.005|") + kPatient);
+    EXPECT_EQ(Value("select vcKuerzel_ from tbULastProfil_ where vcSurrogat_ = " +
+                    Quoted(VarToStr(u.ulpLastProfil->ePK->vWert))),
+              "VERORDNET");
+
+    patient->ptkdAkt.reset();
+    const std::string before = Events();
+    TLaktatTest ohne("", Dm());
+    try {
+        facade->SpeichereLaktatTest(&ohne, patient.get(), nullptr);
+        ADD_FAILURE() << "no exception";
+    } catch (const EKeinLastProfilObjekt& e) {
+        EXPECT_EQ(e.Message(), "SpeichereLaktatTest(): Parameter lpAkt darf nicht NULL sein");
+    }
+    EXPECT_EQ(Events(), before);
+    ExpectIdle();
+}
+
+TEST_F(ZuzOVSpeichern, EmergencyEcgFromAnInactiveFacade)
+{
+    for (bool nk : {false, true}) {
+        std::unique_ptr<TRuheEKG> u = nk ? std::make_unique<TRuheEKGNK>("", Dm())
+                                         : std::make_unique<TRuheEKG>("", Dm());
+        const std::string key = facade->SpeichereNotfallEKG(u.get());
+        ASSERT_FALSE(key.empty()) << nk;
+        EXPECT_EQ(Value("select vcEreignis_ || '|' || vcPatSur_ from tbPatEreignis_ where vcSurrogat_ = " +
+                        Quoted(key)),
+                  std::string(nk ? "UREKGNK" : "UREKG") + "|" + Notfall());
+        EXPECT_EQ(Value("select flArt_ from tbUParAufn_ where vcSurrogat_ = " +
+                        Quoted(VarToStr(u->uparAufn->ePK->vWert))),
+                  "2");
+        ExpectIdle();
+    }
+    EXPECT_EQ(facade->SpeichereNotfallEKG(nullptr), "");
+    EXPECT_EQ(boxes.Count(), 0u);
+}
+
+TEST(ZuzOVSpeichernBaseOnly, EmergencyEcgWithoutEmergencyProcedureStoresNothing)
+{
+    ScopedSettingsFolder settings;
+    ScopedConnectSteps steps;
+    ConnectSteps().SchemaUpdate = nullptr;
+    testdb::QuillstoreDatabase db(testdb::Schema::BaseOnly);
+    SetAltDB(db.Path());
+    TMessageBoxRecorder boxes;
+    auto facade = MakeComponent<TZuzOV>();
+    facade->bUseAltDB = true;
+    TRuheEKG u("", facade->dmPat());
+    EXPECT_EQ(facade->SpeichereNotfallEKG(&u), "");
+    EXPECT_EQ(FirstValue(db.Database(), "select count(*) from tbPatEreignis_"), "0");
+    EXPECT_FALSE(facade->bAktiv());
+}
+
+} // namespace
