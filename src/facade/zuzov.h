@@ -40,6 +40,7 @@ class TIPNTest;
 class TLaktatTest;
 class TArchivUntersuchung;
 struct TUArt;
+class TDBObject;
 
 // The per-user copy of the machine settings under HKEY_CURRENT_USER, and
 // that of a 32-bit process on a 64-bit system.
@@ -206,6 +207,39 @@ public:
     virtual std::string SpeichereNotfallEKG(TRuheEKG* bekgDaten);
     // "%i.%02i.%03i" of nMajorVersion, nMinorVersion and nBuild.
     std::string GetasSoftwareVersion() const;
+
+    // --- updating examinations (zuzovUpdate.cpp) ------------------------------
+    // Each writes a stored examination's changes back in one transaction,
+    // the changed children re-stamped with the host program; true when
+    // committed. A null examination or no connection: false, nothing touched.
+    virtual bool UpdateUntersuchung(TUntersuchung* usDaten);
+    virtual bool UpdateRuheEKG(TRuheEKG* bekgDaten);
+    virtual bool UpdateRuheEKGNK(TRuheEKGNK* rekgnkDaten);
+    virtual bool UpdateBelastungsEKG(TBelastungsEKG* bekgDaten);
+    virtual bool UpdateRhythmusEKG(TRhythmusEKG* ryekgDaten);
+    virtual bool UpdateLangzeitBlutdruckMessung(TLangzeitBlutdruckMessung* lbdmDaten);
+    virtual bool UpdateSpirometrie(TSpirometrie* spmDaten);
+    virtual bool UpdateIPNTest(TIPNTest* ipntDaten);
+    virtual bool UpdateLaktatTest(TLaktatTest* lktDaten);
+    virtual bool UpdateArchivUntersuchung(TArchivUntersuchung* auDaten);
+
+    // --- loading examinations (zuzovLaden.cpp) --------------------------------
+    // Each reads the examination stored under key with all its children
+    // into the object passed (taken over) or a new one and returns it, the
+    // caller's now; NULL when the key is empty (the object stays the
+    // caller's) or the read fails (the object is deleted). The default
+    // transaction is running afterwards.
+    virtual TRuheEKG* LadeRuheEKG(std::string key, TRuheEKG* bekgDaten);
+    virtual TRuheEKGNK* LadeRuheEKGNK(std::string key, TRuheEKGNK* rekgnkDaten);
+    virtual TBelastungsEKG* LadeBelastungsEKG(std::string key, TBelastungsEKG* bekgDaten);
+    virtual TRhythmusEKG* LadeRhythmusEKG(std::string key, TRhythmusEKG* ryekgDaten);
+    virtual TLangzeitBlutdruckMessung* LadeLangzeitBlutdruckMessung(
+        std::string key, TLangzeitBlutdruckMessung* lbdmDaten);
+    virtual TSpirometrie* LadeSpirometrie(std::string key, TSpirometrie* spmDaten);
+    virtual TIPNTest* LadeIPNTest(std::string key, TIPNTest* ipntDaten);
+    virtual TLaktatTest* LadeLaktatTest(std::string key, TLaktatTest* lktDaten);
+    virtual TArchivUntersuchung* LadeArchivUntersuchung(std::string key,
+                                                        TArchivUntersuchung* auDaten);
 
     // --- events ------------------------------------------------------------
     TDBObjectChangedEvent OnDBObjectChanged;
@@ -414,6 +448,15 @@ private:
     // Steps 5 to 16 of a store: link, name, insert, commit or roll back.
     std::string Einfuegen(const TUArt& art, TUntersuchung& u, TPatient& patient,
                           TLastProfil* lp);
+    // The update template within its frame.
+    bool Aktualisiere(const TUArt& art, TUntersuchung* u);
+    // The load template: reads key into given or a new object; see Lade...
+    using TNeueUntersuchung = std::unique_ptr<TUntersuchung> (*)(TdmPat* dm);
+    TUntersuchung* Lade(const std::string& key, TUntersuchung* given, TNeueUntersuchung neu);
+    // Links an examination to the facade for its progress and keys.
+    void Verknuepfe(TUntersuchung& u);
+    // A child's event code and the host program's name and version.
+    void Stempele(TDBObject& child, const char* code) const;
     TSysParOperations SysPar();
     void Aktivieren();
     void Deaktivieren();

@@ -122,6 +122,20 @@ std::string TZuzOV::GetasSoftwareVersion() const
     return FormatPrintf("%i.%02i.%03i", nMajorVersion, nMinorVersion, nBuild);
 }
 
+void TZuzOV::Verknuepfe(TUntersuchung& u)
+{
+    u.edbProgress = this;
+    u.nSleepTime = nSleepTime;
+    u.dmUntersuchung = dmPat_;
+}
+
+void TZuzOV::Stempele(TDBObject& child, const char* code) const
+{
+    child.EsName("Ereignis")->vWert = Variant(code);
+    child.EsName("SWName")->vWert = Variant(asSoftwareName);
+    child.EsName("SWVersion")->vWert = Variant(GetasSoftwareVersion());
+}
+
 std::string TZuzOV::Speichere(const TUArt& art, TUntersuchung* u, TPatient* patient,
                               TLastProfil* lp)
 {
@@ -176,26 +190,17 @@ std::string TZuzOV::Speichere(const TUArt& art, TUntersuchung* u, TPatient* pati
 std::string TZuzOV::Einfuegen(const TUArt& art, TUntersuchung& u, TPatient& patient,
                               TLastProfil* lp)
 {
-    if (u.lDBObjects.size() != art.kinder.size())
-        throw EZuzOVError(std::string(art.asSpeichern) + "(): " +
-                          std::to_string(u.lDBObjects.size()) + " Kindsätze statt " +
-                          std::to_string(art.kinder.size()));
-    u.edbProgress = this;
-    u.nSleepTime = nSleepTime;
-    u.dmUntersuchung = dmPat_;
+    const std::vector<TDBObject*> kinder = Kinder(art, u);
+    Verknuepfe(u);
     const Variant patientKey = patient.ePK->vWert;
     u.FKName("FKPatient")->vWert = patientKey;
     const std::unique_ptr<TErstellung> erstellung =
         art.bSaveAsItIs ? std::make_unique<TErstellung>(u) : nullptr;
-    const std::string version = GetasSoftwareVersion();
-    for (std::size_t i = 0; i < art.kinder.size(); ++i) {
-        TDBObject& child = *u.lDBObjects[i];
+    for (std::size_t i = 0; i < kinder.size(); ++i) {
         if (lp && i == art.nLastProfilKind)
-            child.CopyFrom(lp, false, true);
-        child.FKName("FKPatient")->vWert = patientKey;
-        child.EsName("Ereignis")->vWert = Variant(art.kinder[i]);
-        child.EsName("SWName")->vWert = Variant(asSoftwareName);
-        child.EsName("SWVersion")->vWert = Variant(version);
+            kinder[i]->CopyFrom(lp, false, true);
+        kinder[i]->FKName("FKPatient")->vWert = patientKey;
+        Stempele(*kinder[i], art.kinder[i]);
     }
 
     TDataSetList lists = OffeneListen(*dmPat_);

@@ -1,49 +1,84 @@
 #include "facade/zuzovUArten.h"
 
 #include "abpm_fitness/edcIPN.h"
+#include "facade/ZuzOVFrame.h"
 
 namespace uart {
 
 using R = TSpeicherRahmen;
+using L = TLastProfilQuelle;
 
-const TUArt RuheEKG{"SpeichereRuheEKG", "bekgDaten",
-                    {"UREKGPARAUFN", "UREKGPARAUSW", "UREKGSIGN"}, R::Weitergeben};
+const TUArt RuheEKG{.asSpeichern = "SpeichereRuheEKG",
+                    .asParameter = "bekgDaten",
+                    .kinder = {"UREKGPARAUFN", "UREKGPARAUSW", "UREKGSIGN"},
+                    .rahmen = R::Weitergeben,
+                    .neuGestempelt = {1}};
 
-const TUArt RuheEKGNK{"SpeichereRuheEKGNK", "rekgnkDaten",
-                      {"UREKGNKPARAUFN", "UREKGNKPARAUSW", "UREKGNKSIGN", "UREKGNKXML",
-                       "UREKGNKVERM", "UREKGNKBEF"},
-                      R::Weitergeben};
+const TUArt RuheEKGNK{.asSpeichern = "SpeichereRuheEKGNK",
+                      .asParameter = "rekgnkDaten",
+                      .kinder = {"UREKGNKPARAUFN", "UREKGNKPARAUSW", "UREKGNKSIGN", "UREKGNKXML",
+                                 "UREKGNKVERM", "UREKGNKBEF"},
+                      .rahmen = R::Weitergeben,
+                      .neuGestempelt = {1}};
 
-const TUArt BelastungsEKG{"SpeichereBelastungsEKG", "bekgDaten",
-                          {"UBEKGPARAUFN", "UBEKGPARAUSW", "UBEKGSIGN", "UBIKGSIGN",
-                           "UBEKGTREND", "UBEKGLPROF", "UBEKGVERM"},
-                          R::PruefenDannVerbinden, TLastProfilQuelle::Pflicht, 5};
+const TUArt BelastungsEKG{.asSpeichern = "SpeichereBelastungsEKG",
+                          .asParameter = "bekgDaten",
+                          .kinder = {"UBEKGPARAUFN", "UBEKGPARAUSW", "UBEKGSIGN", "UBIKGSIGN",
+                                     "UBEKGTREND", "UBEKGLPROF", "UBEKGVERM"},
+                          .rahmen = R::PruefenDannVerbinden,
+                          .lastProfil = L::Pflicht,
+                          .nLastProfilKind = 5,
+                          .neuGestempelt = {1, 2, 3, 4, 6}};
 
-const TUArt RhythmusEKG{"SpeichereRhythmusEKG", "ryekgDaten",
-                        {"URYEKGPARAUFN", "URYEKGPARAUSW", "URYEKGSIGN", "URYIKGSIGN",
-                         "URYEKGTREND", "URYEKGVERM"},
-                        R::PruefenDannVerbinden};
+const TUArt RhythmusEKG{.asSpeichern = "SpeichereRhythmusEKG",
+                        .asParameter = "ryekgDaten",
+                        .kinder = {"URYEKGPARAUFN", "URYEKGPARAUSW", "URYEKGSIGN", "URYIKGSIGN",
+                                   "URYEKGTREND", "URYEKGVERM"},
+                        .rahmen = R::PruefenDannVerbinden,
+                        .neuGestempelt = {1, 2, 3, 4, 5}};
 
-const TUArt LangzeitBlutdruckMessung{"SpeichereLangzeitBlutdruckMessung", "lbdmDaten",
-                                     {"ULBDMPARAUFN", "ULBDMPARAUSW", "ULBDMDAT"},
-                                     R::PruefenDannStillVerbinden};
+const TUArt LangzeitBlutdruckMessung{.asSpeichern = "SpeichereLangzeitBlutdruckMessung",
+                                     .asParameter = "lbdmDaten",
+                                     .kinder = {"ULBDMPARAUFN", "ULBDMPARAUSW", "ULBDMDAT"},
+                                     .rahmen = R::PruefenDannStillVerbinden,
+                                     .neuGestempelt = {0, 1, 2}};
 
-const TUArt Spirometrie{"SpeichereSpirometrie", "spmDaten", {}, R::Weitergeben};
+const TUArt Spirometrie{.asSpeichern = "SpeichereSpirometrie",
+                        .asParameter = "spmDaten",
+                        .kinder = {},
+                        .rahmen = R::Weitergeben};
 
-const TUArt IPNTest{"SpeichereIPNTest", "ipntDaten",
-                    {"UIPNPARAUFN", "UIPNPARAUSW", "UIPNROH", "UIPNTREND"},
-                    R::Abfangen, TLastProfilQuelle::Keine, 0,
-                    [](const TUntersuchung& u) {
+const TUArt IPNTest{.asSpeichern = "SpeichereIPNTest",
+                    .asParameter = "ipntDaten",
+                    .kinder = {"UIPNPARAUFN", "UIPNPARAUSW", "UIPNROH", "UIPNTREND"},
+                    .rahmen = R::Abfangen,
+                    .bSaveAsItIs = [](const TUntersuchung& u) {
                         return static_cast<const TIPNTest&>(u).bSaveAsItIs;
-                    }};
+                    },
+                    .neuGestempelt = {0, 1, 3}};
 
-const TUArt LaktatTest{"SpeichereLaktatTest", "lktDaten",
-                       {"ULAKTATPARAUFN", "ULAKTATPARAUSW", "ULAKTATROH", "ULAKTATTREND",
-                        "ULAKTATLP"},
-                       R::Weitergeben, TLastProfilQuelle::AusVerordnung, 4};
+const TUArt LaktatTest{.asSpeichern = "SpeichereLaktatTest",
+                       .asParameter = "lktDaten",
+                       .kinder = {"ULAKTATPARAUFN", "ULAKTATPARAUSW", "ULAKTATROH", "ULAKTATTREND",
+                                  "ULAKTATLP"},
+                       .rahmen = R::Weitergeben,
+                       .lastProfil = L::AusVerordnung,
+                       .nLastProfilKind = 4,
+                       .neuGestempelt = {0, 1, 2, 3, 4}};
 
-const TUArt ArchivUntersuchung{"SpeichereArchivUntersuchung", "auDaten",
-                               {"UARCHIVPARAUFN", "UARCHIVPARAUSW", "UARCHIVPDF"},
-                               R::Weitergeben};
+const TUArt ArchivUntersuchung{.asSpeichern = "SpeichereArchivUntersuchung",
+                               .asParameter = "auDaten",
+                               .kinder = {"UARCHIVPARAUFN", "UARCHIVPARAUSW", "UARCHIVPDF"},
+                               .rahmen = R::Weitergeben,
+                               .neuGestempelt = {0, 1}};
 
 } // namespace uart
+
+std::vector<TDBObject*> Kinder(const TUArt& art, TUntersuchung& u)
+{
+    if (u.lDBObjects.size() != art.kinder.size())
+        throw EZuzOVError(std::string(art.asSpeichern) + "(): " +
+                          std::to_string(u.lDBObjects.size()) + " Kindsätze statt " +
+                          std::to_string(art.kinder.size()));
+    return u.lDBObjects;
+}

@@ -10,6 +10,7 @@
 
 #include "platform/rtl/Exception.h"
 
+class TDBObject;
 class TUntersuchung;
 
 ORVANO_DECLARE_EXCEPTION(EKeinUntersuchungsObjekt, Exception);
@@ -55,7 +56,12 @@ struct TUArt {
     // The examination asks to keep the creation user and date its rows
     // held (its bSaveAsItIs); null for kinds that never do.
     bool (*bSaveAsItIs)(const TUntersuchung&) = nullptr;
+    // Children an update re-stamps: indices into kinder.
+    std::vector<std::size_t> neuGestempelt;
 };
+
+// The examination's children in the naming order of its kind.
+std::vector<TDBObject*> Kinder(const TUArt& art, TUntersuchung& u);
 
 namespace uart {
 extern const TUArt RuheEKG, RuheEKGNK, BelastungsEKG, RhythmusEKG, LangzeitBlutdruckMessung,

@@ -3,7 +3,7 @@
 // creation data, the lactate test's load profile and the emergency ECG.
 #include <gtest/gtest.h>
 
-#include "FacadeFixture.h"
+#include "UntersuchungFixture.h"
 
 #include <functional>
 #include <memory>
@@ -35,9 +35,7 @@
 
 namespace {
 
-constexpr const char* kPatient = "QSPATSPEICHERN";
-
-std::string Quoted(const std::string& s) { return "'" + s + "'"; }
+using namespace uartfaelle;
 
 // Stores all its rows, then fails.
 template <class Kind>
@@ -52,106 +50,9 @@ public:
     }
 };
 
-// A class the facade does not know.
-class TFremdeUntersuchung : public TUntersuchung {
-public:
-    using TUntersuchung::TUntersuchung;
-};
-
-class ZuzOVSpeichern : public FacadeDatabaseTest {
-protected:
-    static void SetUpTestSuite()
-    {
-        FacadeDatabaseTest::SetUpTestSuite();
-        Exec(std::string("insert into tbPatient_ (vcSurrogat_, vcName_) values (") + Quoted(kPatient) +
-             ", 'Muster')");
-    }
-    void SetUp() override
-    {
-        FacadeDatabaseTest::SetUp();
-        facade = NewFacade();
-        facade->asSoftwareName = "Speicherprogramm";
-        facade->nMajorVersion = 1;
-        facade->nMinorVersion = 0;
-        facade->nBuild = 5;
-        patient = std::make_unique<TPatient>(awKeine, nullptr, false);
-        patient->ePK->vWert = Variant(kPatient);
-        patient->EsName("AktGewicht")->vWert = Variant(81.0);
-        patient->EsName("AktGroesse")->vWert = Variant(178.0);
-        profil.EsName("Kuerzel")->vWert = Variant("PROFIL1");
-    }
-    TdmPat* Dm() { return facade->dmPat(); }
-    // The emergency patient's key, asked of an active facade.
-    static std::string Notfall()
-    {
-        auto other = NewFacade();
-        other->SetbAktiv(true);
-        return other->GetPKNotfall(nullptr);
-    }
-    static std::string Rows(const std::string& table, const std::string& where)
-    {
-        return Value("select count(*) from " + table + " where " + where);
-    }
-    static std::string Events() { return Rows("tbPatEreignis_", std::string("vcPatSur_ = ") + Quoted(kPatient)); }
-    // Code, program, version and patient of a stored child row.
-    static std::string ChildRow(TDBObject& child)
-    {
-        return Value("select vcEreignis_ || '|' || vcSoftwareName_ || '|' || vcSoftwareVersion_ || "
-                     "'|' || vcPatSur_ from " + child.asTabellenname + " where vcSurrogat_ = " +
-                     Quoted(VarToStr(child.ePK->vWert)));
-    }
-    void ExpectIdle(bool aktiv = false)
-    {
-        EXPECT_EQ(facade->bAktiv(), aktiv);
-        EXPECT_FALSE(facade->DefaultTransaction()->Active());
-        EXPECT_EQ(Screen->Cursor(), crDefault);
-    }
-
-    std::unique_ptr<TZuzOV> facade;
-    std::unique_ptr<TPatient> patient;
-    TLastProfil profil;
-};
+using ZuzOVSpeichern = FacadeExaminationTest;
 
 // --- every kind through the dispatcher -----------------------------------------------
-
-using Factory = std::function<std::unique_ptr<TUntersuchung>(TdmPat*)>;
-
-template <class T, class... Args>
-Factory Make(Args... args)
-{
-    return [=](TdmPat* dm) -> std::unique_ptr<TUntersuchung> {
-        return std::make_unique<T>("", dm, args...);
-    };
-}
-
-struct KindCase {
-    const char* label;
-    Factory make;
-    std::string code;
-    std::vector<std::string> childCodes;
-};
-
-void PrintTo(const KindCase& k, std::ostream* os) { *os << k.label; }
-
-const KindCase kKinds[] = {
-    {"RuheNK", Make<TRuheEKGNK>(), "UREKGNK",
-     {"UREKGNKPARAUFN", "UREKGNKPARAUSW", "UREKGNKSIGN", "UREKGNKXML", "UREKGNKVERM",
-      "UREKGNKBEF"}},
-    {"Ruhe", Make<TRuheEKG>(), "UREKG", {"UREKGPARAUFN", "UREKGPARAUSW", "UREKGSIGN"}},
-    {"Belastung", Make<TBelastungsEKG>(), "UBEKG",
-     {"UBEKGPARAUFN", "UBEKGPARAUSW", "UBEKGSIGN", "UBIKGSIGN", "UBEKGTREND", "UBEKGLPROF",
-      "UBEKGVERM"}},
-    {"Rhythmus", Make<TRhythmusEKG>(), "URYEKG",
-     {"URYEKGPARAUFN", "URYEKGPARAUSW", "URYEKGSIGN", "URYIKGSIGN", "URYEKGTREND", "URYEKGVERM"}},
-    {"LBDM", Make<TLangzeitBlutdruckMessung>(), "ULBDM",
-     {"ULBDMPARAUFN", "ULBDMPARAUSW", "ULBDMDAT"}},
-    {"Spirometrie", Make<TSpirometrie>(pcpSpirometrie), "USPIROMETRIE", {}},
-    {"IPN", Make<TIPNTest>(), "UIPN", {"UIPNPARAUFN", "UIPNPARAUSW", "UIPNROH", "UIPNTREND"}},
-    {"Laktat", Make<TLaktatTest>(), "ULAKTAT",
-     {"ULAKTATPARAUFN", "ULAKTATPARAUSW", "ULAKTATROH", "ULAKTATTREND", "ULAKTATLP"}},
-    {"Archiv", Make<TArchivUntersuchung>(AnsiString()), "UARCHIV",
-     {"UARCHIVPARAUFN", "UARCHIVPARAUSW", "UARCHIVPDF"}},
-};
 
 class ZuzOVSpeichernArt : public ZuzOVSpeichern, public ::testing::WithParamInterface<KindCase> {};
 

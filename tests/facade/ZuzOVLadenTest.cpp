@@ -1,0 +1,211 @@
+// Loading stored examinations by key and writing changed ones back.
+#include <gtest/gtest.h>
+
+#include "UntersuchungFixture.h"
+
+#include <memory>
+#include <string>
+
+#include "db/RecordProbes.h"
+#include "facade/zuzov.h"
+#include "platform/ib/IBDatabase.h"
+#include "platform/ib/IBSQL.h"
+#include "platform/ib/IBTransaction.h"
+#include "platform/ui/Cursor.h"
+#include "support/db/QuillstoreDatabase.h"
+
+namespace {
+
+using namespace uartfaelle;
+
+// Tells when it is deleted.
+class TBeobachtetesEKG : public TRuheEKG {
+public:
+    TBeobachtetesEKG(TdmPat* dm, bool& deleted) : TRuheEKG("", dm), deleted_(deleted) {}
+    ~TBeobachtetesEKG() override { deleted_ = true; }
+
+private:
+    bool& deleted_;
+};
+
+class ZuzOVLaden : public FacadeExaminationTest {
+protected:
+    void SetUp() override
+    {
+        FacadeExaminationTest::SetUp();
+        facade->SetbAktiv(true);
+        ASSERT_TRUE(facade->bAktiv());
+    }
+    void TearDown() override { facade->SetbAktiv(false); }
+    std::string Stored(TUntersuchung& u)
+    {
+        const std::string key = facade->SpeichereUntersuchung(&u, patient.get(), &profil);
+        EXPECT_FALSE(key.empty()) << (boxes.Count() ? boxes.Last().Text : "");
+        return key;
+    }
+    // A host's row in the running default transaction.
+    void HostRow(const std::string& key)
+    {
+        TIBTransaction& tr = *facade->DefaultTransaction();
+        if (!tr.Active())
+            tr.StartTransaction();
+        auto q = MakeComponent<TIBSQL>();
+        q->SetDatabase(facade->GetAktibdbQuillstore());
+        q->SetTransaction(&tr);
+        q->SQL().SetText("insert into tbPatient_ (vcSurrogat_, vcName_) values ('" + key + "', 'Host')");
+        q->ExecQuery();
+    }
+    static std::vector<std::string> Keys(TUntersuchung& u)
+    {
+        std::vector<std::string> keys{VarToStr(u.ePK->vWert), VarToStr(u.FKName("FKPatient")->vWert)};
+        for (TDBObject* child : u.lDBObjects)
+            keys.push_back(VarToStr(child->ePK->vWert) + " " + VarToStr(child->EsName("Ereignis")->vWert));
+        return keys;
+    }
+};
+
+class ZuzOVLadenArt : public ZuzOVLaden, public ::testing::WithParamInterface<KindCase> {};
+
+TEST_P(ZuzOVLadenArt, LoadsIntoANewAndAPassedObjectAndUpdatesWithTheNewStamp)
+{
+    const KindCase& k = GetParam();
+    auto stored = k.make(Dm());
+    const std::string key = Stored(*stored);
+    ASSERT_FALSE(key.empty());
+
+    std::unique_ptr<TUntersuchung> fresh(k.load(*facade, key, nullptr));
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(Keys(*fresh), Keys(*stored));
+    EXPECT_EQ(VarToStr(fresh->EsName("Ereignis")->vWert), k.code);
+    EXPECT_TRUE(facade->DefaultTransaction()->Active());
+    TUntersuchung* passed = k.make(Dm()).release();
+    std::unique_ptr<TUntersuchung> loaded(k.load(*facade, key, passed));
+    ASSERT_EQ(loaded.get(), passed);
+    EXPECT_EQ(Keys(*loaded), Keys(*stored));
+    EXPECT_TRUE(facade->DefaultTransaction()->Active());
+
+    facade->asSoftwareName = "Auswerteprogramm";
+    facade->nBuild = 6;
+    ASSERT_TRUE(facade->UpdateUntersuchung(loaded.get()));
+    EXPECT_FALSE(facade->DefaultTransaction()->Active());
+    for (std::size_t i = 0; i < k.childCodes.size(); ++i) {
+        const bool updated = std::find(k.updated.begin(), k.updated.end(), k.childCodes[i]) != k.updated.end();
+        EXPECT_EQ(ChildRow(*loaded->lDBObjects[i]),
+                  k.childCodes[i] + (updated ? "|Auswerteprogramm|1.00.006|" : "|Speicherprogramm|1.00.005|") +
+                      kPatient);
+    }
+    EXPECT_EQ(boxes.Count(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Arten, ZuzOVLadenArt, ::testing::ValuesIn(kKinds),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(ZuzOVLaden, ChangedFindingsTextReadsBack)
+{
+    TRuheEKG u("", Dm());
+    const std::string key = Stored(u);
+    std::unique_ptr<TRuheEKG> r(facade->LadeRuheEKG(key, nullptr));
+    ASSERT_TRUE(r);
+    Fill(*r->uparAusw->EsName("Befund"), "Sinusrhythmus");
+    ASSERT_TRUE(facade->UpdateRuheEKG(r.get()));
+    std::unique_ptr<TRuheEKG> again(facade->LadeRuheEKG(key, nullptr));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(Content(*again->uparAusw->EsName("Befund")), "Sinusrhythmus");
+}
+
+TEST_F(ZuzOVLaden, RestingEcgOfAnImportedRecordingComesBackAsOne)
+{
+    TRuheEKGNK nk("", Dm());
+    const std::string nkKey = Stored(nk);
+    bool deleted = false;
+    std::unique_ptr<TRuheEKG> r(facade->LadeRuheEKG(nkKey, new TBeobachtetesEKG(Dm(), deleted)));
+    EXPECT_TRUE(deleted);
+    ASSERT_NE(dynamic_cast<TRuheEKGNK*>(r.get()), nullptr);
+    EXPECT_EQ(Keys(*r), Keys(nk));
+
+    TRuheEKG ruhe("", Dm());
+    const std::string key = Stored(ruhe);
+    deleted = false;
+    auto* passed = new TBeobachtetesEKG(Dm(), deleted);
+    r.reset(facade->LadeRuheEKG(key, passed));
+    EXPECT_EQ(r.get(), passed);
+    EXPECT_FALSE(deleted);
+    EXPECT_TRUE(facade->DefaultTransaction()->Active());
+}
+
+TEST_F(ZuzOVLaden, EmptyOrMissingKey)
+{
+    bool deleted = false;
+    TBeobachtetesEKG own(Dm(), deleted);
+    EXPECT_EQ(facade->LadeRuheEKG("", &own), nullptr);
+    EXPECT_FALSE(deleted);
+    TIPNTest ipn("", Dm());
+    EXPECT_EQ(facade->LadeIPNTest("", &ipn), nullptr);
+    EXPECT_EQ(boxes.Count(), 0u);
+
+    EXPECT_EQ(facade->LadeRuheEKG("QSKEINSOLCHER", new TBeobachtetesEKG(Dm(), deleted)), nullptr);
+    EXPECT_TRUE(deleted);
+    EXPECT_LE(boxes.Count(), 1u);
+    EXPECT_TRUE(facade->DefaultTransaction()->Active());
+    EXPECT_EQ(Screen->Cursor(), crDefault);
+
+    TRhythmusEKG rhythmus("", Dm());
+    const std::string key = Stored(rhythmus);
+    Exec("delete from tbPatEreignis_ where vcSurrogat_ = '" + key + "'");
+    const std::size_t shown = boxes.Count();
+    EXPECT_EQ(facade->LadeRhythmusEKG(key, new TRhythmusEKG("", Dm())), nullptr);
+    EXPECT_LE(boxes.Count(), shown + 1);
+}
+
+TEST_F(ZuzOVLaden, UpdateWithoutExaminationLeavesTheHostsTransaction)
+{
+    struct Case {
+        const char* label;
+        std::function<bool(TZuzOV&)> update;
+    } cases[] = {
+        {"Ruhe", [](TZuzOV& f) { return f.UpdateRuheEKG(nullptr); }},
+        {"Spirometrie", [](TZuzOV& f) { return f.UpdateSpirometrie(nullptr); }},
+        {"LBDM", [](TZuzOV& f) { return f.UpdateLangzeitBlutdruckMessung(nullptr); }},
+        {"Dispatcher", [](TZuzOV& f) { return f.UpdateUntersuchung(nullptr); }},
+    };
+    for (const Case& c : cases) {
+        const std::string row = std::string("QSHOST") + c.label;
+        HostRow(row);
+        EXPECT_FALSE(c.update(*facade)) << c.label;
+        EXPECT_TRUE(facade->DefaultTransaction()->Active()) << c.label;
+        facade->DefaultTransaction()->Commit();
+        EXPECT_EQ(Rows("tbPatient_", "vcSurrogat_ = '" + row + "'"), "1") << c.label;
+    }
+    TFremdeUntersuchung fremd("", Dm());
+    EXPECT_FALSE(facade->UpdateUntersuchung(&fremd));
+    EXPECT_EQ(boxes.Count(), 0u);
+    EXPECT_EQ(Screen->Cursor(), crDefault);
+}
+
+TEST_F(ZuzOVLaden, FailedRecordUpdateRollsBackWithTheRecordsBox)
+{
+    TRhythmusEKG u("", Dm());
+    const std::string key = Stored(u);
+    std::unique_ptr<TRhythmusEKG> r(facade->LadeRhythmusEKG(key, nullptr));
+    ASSERT_TRUE(r);
+    facade->DefaultTransaction()->Commit();
+    Exec("delete from tbPatEreignis_ where vcSurrogat_ = '" + key + "'");
+    EXPECT_FALSE(facade->UpdateRhythmusEKG(r.get()));
+    EXPECT_EQ(boxes.Count(), 1u);
+    EXPECT_FALSE(facade->DefaultTransaction()->Active());
+    EXPECT_TRUE(facade->bAktiv());
+}
+
+TEST_F(ZuzOVLaden, UpdateOnAClosedFacadeOpensAndClosesIt)
+{
+    TArchivUntersuchung u("", Dm(), "");
+    const std::string key = Stored(u);
+    std::unique_ptr<TArchivUntersuchung> r(facade->LadeArchivUntersuchung(key, nullptr));
+    ASSERT_TRUE(r);
+    facade->SetbAktiv(false);
+    EXPECT_TRUE(facade->UpdateArchivUntersuchung(r.get()));
+    EXPECT_FALSE(facade->bAktiv());
+    EXPECT_EQ(boxes.Count(), 0u);
+}
+
+} // namespace
