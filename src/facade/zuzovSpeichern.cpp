@@ -93,6 +93,12 @@ TLastProfil* VerordnetesLastProfil(TPatient& patient)
     return verordnung ? verordnung->lpErgometrie.get() : nullptr;
 }
 
+// A measurement as an integer; a patient read without one has 0.
+int32_t GanzeZahl(const Variant& v)
+{
+    return v.IsEmptyOrNull() ? 0 : v.AsInteger();
+}
+
 // The twelve bytes of the "Divers" blob over the start of its stream (not
 // shortened): version 1, current weight and height of the patient. False
 // when there is a stream but no patient.
@@ -105,8 +111,8 @@ bool SchreibeDivers(TUntersuchung& u, TPatient* patient)
         return false;
     stream->SetPosition(0);
     stream->WriteInt32(1);
-    stream->WriteInt32(patient->EsName("AktGewicht")->vWert.AsInteger());
-    stream->WriteInt32(patient->EsName("AktGroesse")->vWert.AsInteger());
+    stream->WriteInt32(GanzeZahl(patient->EsName("AktGewicht")->vWert));
+    stream->WriteInt32(GanzeZahl(patient->EsName("AktGroesse")->vWert));
     return true;
 }
 
@@ -281,6 +287,13 @@ std::string TZuzOV::SpeichereUntersuchung(TUntersuchung* usDaten, TPatient* patA
     if (!usDaten)
         return "";
     TPatient* patient = patAkt;
+    // A patient merged into another record: the user may send the
+    // examination to the merge target.
+    std::unique_ptr<TPatient> ziel(awTyp == awEKGHL7 ? CheckAndChangeMergePatient(patAkt) : nullptr);
+    if (ziel) {
+        patient = ziel.get();
+        PatMerged(VarToStr(ziel->ePK->vWert), ziel->GetasAnzeigeName());
+    }
     if (!SchreibeDivers(*usDaten, patient))
         return "";
     if (auto* u = dynamic_cast<TRuheEKGNK*>(usDaten))

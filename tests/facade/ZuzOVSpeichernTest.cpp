@@ -20,7 +20,10 @@
 #include "platform/ib/IBSQL.h"
 #include "platform/ib/IBTransaction.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Cursor.h"
+#include "platform/ui/ModalRunner.h"
+#include "dialogs/edfmMergePatWarnung.h"
 #include "records/edcArchivUntersuchung.h"
 #include "records/edcBelastungsEKG.h"
 #include "records/edcPatient.h"
@@ -269,6 +272,32 @@ TEST_F(ZuzOVSpeichern, StoreCommitsWhatTheDefaultTransactionHeld)
     TSpirometrie u("", Dm(), pcpSpirometrie);
     ASSERT_FALSE(facade->SpeichereSpirometrie(&u, patient.get()).empty());
     EXPECT_EQ(Rows("tbPatient_", "vcSurrogat_ = 'QSHOSTZEILE'"), "1");
+    ExpectIdle(true);
+    facade->SetbAktiv(false);
+}
+
+TEST_F(ZuzOVSpeichern, Hl7HostStoresUnderTheAcceptedMergeTarget)
+{
+    Exec("insert into tbPatient_ (vcSurrogat_, vcName_, vcVorname_) values ('QSZIEL', 'Ziel', 'Anna')");
+    Exec("insert into tbPatient_ (vcSurrogat_, vcName_, vcVorname_, vcArchiv_) values "
+         "('QSALT', 'Alt', 'Anna', 'zusammengeführt <PZPK>QSZIEL</PZPK>')");
+    facade->awTyp = awEKGHL7;
+    facade->SetbAktiv(true);
+    std::vector<std::string> merged;
+    facade->OnPatMerged = [&](TObject*, const std::string& key, const std::string& name) {
+        merged.push_back(key + " " + name);
+    };
+    TModalRunner dialogs;
+    dialogs.On<TfmMergePatWarnung>([](TfmMergePatWarnung& f) { f.bbtnOK->click(); });
+    TPatient alt(awKeine, nullptr, false);
+    alt.ePK->vWert = Variant("QSALT");
+    TRuheEKG u("", Dm());
+    const std::string key = facade->SpeichereUntersuchung(&u, &alt, nullptr);
+    ASSERT_FALSE(key.empty());
+    EXPECT_EQ(Value("select vcPatSur_ from tbPatEreignis_ where vcSurrogat_ = " + Quoted(key)), "QSZIEL");
+    ASSERT_EQ(merged.size(), 1u);
+    EXPECT_EQ(merged[0].substr(0, 7), "QSZIEL ");
+    EXPECT_EQ(dialogs.Shown().size(), 1u);
     ExpectIdle(true);
     facade->SetbAktiv(false);
 }
