@@ -41,6 +41,7 @@ class TLaktatTest;
 class TArchivUntersuchung;
 struct TUArt;
 class TDBObject;
+class TfmRepBefund;
 
 // The per-user copy of the machine settings under HKEY_CURRENT_USER, and
 // that of a 32-bit process on a 64-bit system.
@@ -240,6 +241,25 @@ public:
     virtual TLaktatTest* LadeLaktatTest(std::string key, TLaktatTest* lktDaten);
     virtual TArchivUntersuchung* LadeArchivUntersuchung(std::string key,
                                                         TArchivUntersuchung* auDaten);
+
+    // --- findings report (zuzovBefundReport.cpp) -------------------------------
+    // The findings report form filled from the records in memory, the
+    // caller's to delete; null without patient or examination, for a kind
+    // without a report, without its findings record, or after an error
+    // shown in the error box. An empty version line gives the software name
+    // and the facade's version.
+    TfmRepBefund* ErzeugeBefundReport(TPatient* patAkt, TUntersuchung* usAkt,
+                                      const std::string& asKlinikName,
+                                      const std::string& asKlinikStrasse,
+                                      const std::string& asKlinikOrt,
+                                      const std::string& asKlinikTelefon,
+                                      const std::string& asVersionZeile);
+    // Prints or previews that report; nDrucker indexes the printer list, a
+    // negative one keeps the report's printer.
+    virtual void DruckeBefund(TPatient* patAkt, TUntersuchung* usAkt,
+                              const std::string& asKlinikName, const std::string& asKlinikStrasse,
+                              const std::string& asKlinikOrt, const std::string& asKlinikTelefon,
+                              const std::string& asVersionZeile, bool bVorschau, int nDrucker);
 
     // --- events ------------------------------------------------------------
     TDBObjectChangedEvent OnDBObjectChanged;

@@ -1,0 +1,284 @@
+// The findings report through the facade: every kind with a report printed
+// into a PDF file and read back, the Holter caption and span, the version
+// line, a blob without stream, the kinds without a report, and a host
+// storing a resting ECG and printing its findings.
+#include <gtest/gtest.h>
+
+#include "UntersuchungFixture.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "abpm_fitness/edcIPN.h"
+#include "abpm_fitness/edcIPNParAufn.h"
+#include "abpm_fitness/edcIPNParAusw.h"
+#include "abpm_fitness/edcLBDM.h"
+#include "abpm_fitness/edclbdmParAusw.h"
+#include "controls/VEviveer.h"
+#include "dialogs/edfmRepBefund.h"
+#include "holter/edcLZEKG.h"
+#include "holter/edclzekgParAusw.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/sys/Registry.h"
+#include "records/edcArchivUntersuchung.h"
+#include "records/edcBelastungsEKG.h"
+#include "records/edcRhythmusEKG.h"
+#include "records/edcRuheEKG.h"
+#include "records/edcRuheEKGNK.h"
+#include "records/edcSpirometrie.h"
+#include "records/edclaktat.h"
+#include "rehab/edcRTAuswPar.h"
+#include "rehab/edcRTAuswertung.h"
+#include "training/edcRTAuswBef.h"
+#include "training/edcRehaTraining.h"
+#include "training/edcUTrEDat.h"
+#include "training/edcUTrKDat.h"
+#include "support/PdfPages.h"
+#include "support/TempDir.h"
+
+namespace {
+
+const TDateTime kBeginn = StrToDateTime("01.02.2024 08:15:30");
+const TDateTime kEnde = StrToDateTime("02.02.2024 08:10:05");
+
+void SetzeText(TDBObject& record, const char* name, const std::string& text)
+{
+    TStream& s = *record.EsName(name)->stmAktuell;
+    s.SetSize(0);
+    s.SetPosition(0);
+    s.WriteBuffer(text.data(), text.size());
+}
+
+void SetzeTexte(TDBObject& befund)
+{
+    SetzeText(befund, "Kommentar", "{\\rtf1 Kommentar eins}");
+    SetzeText(befund, "Befund", "{\\rtf1 Befund zwei}");
+    SetzeText(befund, "Medikation", "Medikation drei");
+    SetzeText(befund, "Diagnose", "{\\rtf1 Diagnose vier}");
+}
+
+template <class EKG>
+std::unique_ptr<TUntersuchung> NeuesEKG(TdmPat* dm)
+{
+    auto u = std::make_unique<EKG>("", dm);
+    u->uparAufn->EsName("UBeginn")->vWert = Variant(kBeginn);
+    SetzeTexte(*u->uparAusw);
+    return u;
+}
+
+std::unique_ptr<TUntersuchung> NeueLBDM(TdmPat* dm)
+{
+    auto u = std::make_unique<TLangzeitBlutdruckMessung>("", dm);
+    u->lbdmParAusw->EsName("AnfangsZeitpunkt")->vWert = Variant(kBeginn);
+    u->lbdmParAusw->EsName("EndeZeitpunkt")->vWert = Variant(kEnde);
+    SetzeTexte(*u->lbdmParAusw);
+    return u;
+}
+
+std::unique_ptr<TUntersuchung> NeuesTraining(TdmPat* dm)
+{
+    auto u = std::make_unique<TRehaTraining>("", dm);
+    u->TrKDaten->EsName("Trainingsbeginn")->vWert = Variant(kBeginn);
+    SetzeTexte(*u->EditErgebnisDaten);
+    return u;
+}
+
+std::unique_ptr<TUntersuchung> NeueTrainingsAuswertung(TdmPat* dm)
+{
+    auto u = std::make_unique<TRTAuswertung>("Muster, Eva", "", dm);
+    u->RTAuswPar->EsName("ABeginn")->vWert = Variant(kBeginn);
+    u->RTAuswPar->EsName("AEnde")->vWert = Variant(kEnde);
+    SetzeTexte(*u->RTAuswBef);
+    return u;
+}
+
+std::unique_ptr<TLangzeitEKG> NeuesLZEKG(TdmPat* dm)
+{
+    auto u = std::make_unique<TLangzeitEKG>("", dm, nullptr, false);
+    u->SetdtUntersuchungsBeginn(kBeginn);
+    u->SetdtUntersuchungsEnde(kEnde);
+    SetzeTexte(*u->lzekgParAusw);
+    return u;
+}
+
+std::unique_ptr<TUntersuchung> NeuerIPNTest(TdmPat* dm)
+{
+    auto u = std::make_unique<TIPNTest>("", dm);
+    u->ipnParAufn->EsName("UntersuchungsBeginn")->vWert = Variant(kBeginn);
+    SetzeTexte(*u->ipnParAusw);
+    return u;
+}
+
+struct ReportFall {
+    const char* name;
+    std::function<std::unique_ptr<TUntersuchung>(TdmPat*)> neu;
+    const char* datum;
+    const char* viertes;  // caption above the fourth text
+};
+
+const ReportFall kFaelle[] = {
+    {"RuheEKG", NeuesEKG<TRuheEKG>, "U-Datum: 01.02.2024 08:15:30", "Diagnose"},
+    {"RuheEKGNK", NeuesEKG<TRuheEKGNK>, "U-Datum: 01.02.2024 08:15:30", "Diagnose"},
+    {"BelastungsEKG", NeuesEKG<TBelastungsEKG>, "U-Datum: 01.02.2024 08:15:30", "Diagnose"},
+    {"RhythmusEKG", NeuesEKG<TRhythmusEKG>, "U-Datum: 01.02.2024 08:15:30", "Diagnose"},
+    {"Training", NeuesTraining, "U-Datum: 01.02.2024 08:15:30", "Diagnose"},
+    {"Trainingsauswertung", NeueTrainingsAuswertung, "U-Datum: 01.02.2024 - 02.02.2024", "Diagnose"},
+    {"Blutdruck", NeueLBDM, "U-Datum: 01.02.2024 08:15 - 02.02.2024 08:10", "Diagnose"},
+    {"LangzeitEKG", [](TdmPat* dm) -> std::unique_ptr<TUntersuchung> { return NeuesLZEKG(dm); },
+     "U-Datum: 01.02.2024 08:15:30 - 02.02.2024 08:10:05", "Indikation"},
+    {"IPNTest", NeuerIPNTest, "U-Datum: 01.02.2024 08:15:30", "Diagnose"},
+};
+
+class ZuzOVBefundReport : public FacadeExaminationTest {
+protected:
+    void SetUp() override
+    {
+        FacadeExaminationTest::SetUp();
+        TRegistry reg(HKEY_CURRENT_USER);
+        ASSERT_TRUE(reg.OpenKey(kVEviveKey, true));
+        reg.WriteString(kVEvivePdfFile, pdf_);
+        patient->EsName("Name")->vWert = Variant("Muster");
+        patient->EsName("Vorname")->vWert = Variant("Eva");
+        patient->EsName("GebDatum")->vWert = Variant(EncodeDate(1950, 3, 15));
+        patient->EsName("ExtID")->vWert = Variant("4711");
+        facade->SetbAktiv(true);
+        ASSERT_TRUE(facade->bAktiv());
+    }
+    void Drucke(TUntersuchung* u, const std::string& version = "Befundprogramm 3.10")
+    {
+        facade->DruckeBefund(patient.get(), u, "Klinik Nord", "Hafenstr. 5", "28195 Bremen",
+                             "0421-123", version, false, -1);
+    }
+    std::unique_ptr<TfmRepBefund> Erzeuge(TUntersuchung* u)
+    {
+        return std::unique_ptr<TfmRepBefund>(
+            facade->ErzeugeBefundReport(patient.get(), u, "Klinik Nord", "", "", "", ""));
+    }
+#ifdef ORVANO_HAVE_POPPLER
+    // The printed page's lines, each ending in a line break.
+    std::string Seite() const
+    {
+        const auto pages = ReadPages(pdf_);
+        EXPECT_EQ(pages.size(), 1u);
+        std::string text;
+        if (!pages.empty())
+            for (const PrintedLine& line : PageLines(pages[0]))
+                text += line.text + "\n";
+        return text;
+    }
+#endif
+    bool Gedruckt() const { return std::filesystem::exists(pdf_); }
+
+    TempDir out_;
+    std::string pdf_ = out_.File("befund.pdf");
+};
+
+#ifdef ORVANO_HAVE_POPPLER
+
+TEST_F(ZuzOVBefundReport, EveryKindWithAReportPrintsItsHeaderDateAndFourTexts)
+{
+    for (const ReportFall& fall : kFaelle) {
+        SCOPED_TRACE(fall.name);
+        std::filesystem::remove(pdf_);
+        auto u = fall.neu(Dm());
+        const std::string art = facade->GetText(VarToStr(u->EsName("Ereignis")->vWert), true, "");
+        ASSERT_FALSE(art.empty());
+        Drucke(u.get());
+        const std::string seite = Seite();
+        // The long Holter span wraps at the header's right edge.
+        std::string fliess = seite;
+        std::replace(fliess.begin(), fliess.end(), '\n', ' ');
+        EXPECT_NE(fliess.find(fall.datum), std::string::npos) << seite;
+        for (const std::string& text :
+             {std::string("Klinik Nord"), std::string("Hafenstr. 5"), std::string("28195 Bremen"),
+              std::string("0421-123"), std::string("Muster, Eva"), std::string("geb. am: 15.03.1950"),
+              std::string("ID: 4711"), std::string("178 cm, 81 kg"), art,
+              std::string("Kommentar\n"), std::string("Kommentar eins"), std::string("Befund\n"),
+              std::string("Befund zwei"), std::string("Medikation\n"), std::string("Medikation drei"),
+              std::string(fall.viertes) + "\n", std::string("Diagnose vier"),
+              std::string("Befundprogramm 3.10")})
+            EXPECT_NE(seite.find(text), std::string::npos) << text << " not in\n" << seite;
+    }
+}
+
+TEST_F(ZuzOVBefundReport, EmptyVersionLineGivesSoftwareNameAndFacadeVersion)
+{
+    auto u = NeuesEKG<TRuheEKG>(Dm());
+    ASSERT_FALSE(facade->GetasVersion().empty());
+    Drucke(u.get(), "");
+    EXPECT_NE(Seite().find("Speicherprogramm " + facade->GetasVersion()), std::string::npos);
+}
+
+TEST_F(ZuzOVBefundReport, BlobWithoutStreamLeavesItsBoxEmpty)
+{
+    auto u = NeuesEKG<TRuheEKG>(Dm());
+    auto& ekg = static_cast<TRuheEKG&>(*u);
+    ekg.uparAusw->EsName("Befund")->stmAktuell = nullptr;
+    ekg.uparAusw->EsName("Diagnose")->stmAktuell = nullptr;
+    auto form = Erzeuge(u.get());
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->qrrtBefund->Text(), "");
+    EXPECT_EQ(form->qrrtDiagnose->Text(), "");
+    EXPECT_EQ(form->qrrtKommentar->Text(), "Kommentar eins");
+    Drucke(u.get());
+    const std::string seite = Seite();
+    EXPECT_NE(seite.find("Kommentar eins"), std::string::npos);
+    EXPECT_EQ(seite.find("Befund zwei"), std::string::npos);
+}
+
+// A host program on the facade: activate it, store a resting ECG with its
+// findings, load it back and print its report.
+TEST_F(ZuzOVBefundReport, HostStoresARestingECGAndPrintsItsFindings)
+{
+    TRuheEKG ekg("", Dm());
+    SetzeText(*ekg.uparAusw, "Befund", "Sinusrhythmus, Lagetyp normal");
+    const std::string key = facade->SpeichereUntersuchung(&ekg, patient.get(), nullptr);
+    ASSERT_FALSE(key.empty());
+    std::unique_ptr<TRuheEKG> geladen(facade->LadeRuheEKG(key, nullptr));
+    ASSERT_NE(geladen, nullptr);
+    facade->DruckeBefund(patient.get(), geladen.get(), "Klinik Nord", "", "", "", "", false, -1);
+    EXPECT_NE(Seite().find("Sinusrhythmus, Lagetyp normal"), std::string::npos);
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+#endif
+
+TEST_F(ZuzOVBefundReport, KindsWithoutAReportOrFindingsGiveNoneAndPrintNothing)
+{
+    const std::function<std::unique_ptr<TUntersuchung>()> ohne[] = {
+        [&] { return std::make_unique<TLaktatTest>("", Dm()); },
+        [&] { return std::make_unique<TSpirometrie>("", Dm(), pcpSpirometrie); },
+        [&] { return std::make_unique<TArchivUntersuchung>("", Dm(), "UARCHIV"); },
+        [&]() -> std::unique_ptr<TUntersuchung> {
+            auto u = NeuesLZEKG(Dm());
+            u->lzekgParAusw.reset();
+            return u;
+        },
+    };
+    for (const auto& neu : ohne) {
+        auto u = neu();
+        SCOPED_TRACE(u->ClassName());
+        EXPECT_EQ(Erzeuge(u.get()), nullptr);
+        Drucke(u.get());
+        EXPECT_FALSE(Gedruckt());
+    }
+    auto ekg = NeuesEKG<TRuheEKG>(Dm());
+    EXPECT_EQ(facade->ErzeugeBefundReport(nullptr, ekg.get(), "", "", "", "", ""), nullptr);
+    EXPECT_EQ(facade->ErzeugeBefundReport(patient.get(), nullptr, "", "", "", "", ""), nullptr);
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST_F(ZuzOVBefundReport, HolterReportCaptionsIndicationAndShowsTheSpanWithSeconds)
+{
+    auto u = NeuesLZEKG(Dm());
+    auto form = Erzeuge(u.get());
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->QRLabel4->Caption, "Indikation");
+    EXPECT_EQ(form->qrlbUDatum->Caption, "U-Datum: 01.02.2024 08:15:30 - 02.02.2024 08:10:05");
+    EXPECT_EQ(form->qrrtDiagnose->Text(), "Diagnose vier");
+}
+
+}  // namespace
