@@ -120,6 +120,27 @@ public:
     // Debug lines of the detection pass; null unless it keeps them.
     std::unique_ptr<TStringList> slDebugText;
 
+    // --- storage (edcLZEKGSpeichern.cpp) ---------------------------------------
+    // The event row and the five children in one transaction; any failed
+    // child fails the whole examination (key "" / false, a transaction made
+    // here rolled back).
+    AnsiString InsertIntoDBSur(TIBDatabase* db, TDataSetList* datasets, TIBTransaction* tr) override;
+    bool InsertIntoDB(TIBDatabase* db, TDataSetList* datasets, TIBTransaction* tr) override;
+    // Recording parameters, evaluation, analysis and library results; the
+    // event row and the signal stay as stored.
+    bool UpdateInDB(TIBDatabase* db, TDataSetList* datasets, TIBTransaction* tr) override;
+    // A missing analysis row is created; AfterReadNeu follows a successful
+    // read and keeps its own result.
+    bool ReadFromDB(TIBDatabase* db, TIBTransaction* tr) override;
+    bool DeleteFromDB(TIBDatabase* db, TDataSetList* datasets, TIBTransaction* tr) override;
+    bool DeleteFromDB(TIBDatabase* db, TIBCustomDataSet* dataset, TIBTransaction* tr) override;
+    // The raw header into the library results, the analysis into its blob.
+    virtual void BeforeWriteNeu(TIBDatabase* db, TIBTransaction* tr);
+    // Raw header, pacemaker spikes and analysis back from the blobs; false
+    // after a read without bulk data or when one of them failed.
+    virtual bool AfterReadNeu(TIBDatabase* db, TIBTransaction* tr);
+    bool bAfterReadNeu = false;  // the result of the last AfterReadNeu
+
     // The facade behind the data module, or null.
     ILZEKGHost* GetedbOwner() const;
     // floor(x x 10^n + 0.5) / 10^n.

@@ -9,7 +9,9 @@
 #include "platform/rtl/Strings.h"
 
 class TDBObject;
+class TIBDatabase;
 class TIBStoredProc;
+class TIBTransaction;
 
 inline constexpr int kKeinSchritt = -1;
 
@@ -20,6 +22,10 @@ inline constexpr int kKeinSchritt = -1;
 struct TUEinfuegePlan {
     int nErster = kKeinSchritt;
     int nMitDB = kKeinSchritt;
+    // With a database, after the report nMitDB: prepares the blobs, then
+    // reports nNachVorSchreiben.
+    std::function<void()> vorSchreiben;
+    int nNachVorSchreiben = kKeinSchritt;
     int nNachSchluesseln = kKeinSchritt;
     int nNachEigenemStart = kKeinSchritt;
     int nVorEreignis = kKeinSchritt;
@@ -38,6 +44,9 @@ struct TULeseSchritt {
     int nProzent = kKeinSchritt;
     int nProzentNurBefund = kKeinSchritt;
     bool bNachrichten = false;  // let the window messages run once more before the report
+    // A child never stored ("*") is created by this inside the read's
+    // transaction; none: it stays a new record.
+    std::function<void(TIBDatabase* db, TIBTransaction* tr)> anlegen;
 };
 
 // Read: reports before the database check, after it, after the start, before
@@ -57,6 +66,8 @@ struct TULesePlan {
     // failed read, before the report of 100.
     std::function<void()> nachFreigabe;
     int nLetzter = 100;
+    // Runs after a successful read, before nachFreigabe.
+    std::function<void()> nachErfolg;
 };
 
 // One step of an update: a record that rewrites its row, or (record null) a
@@ -68,6 +79,8 @@ struct TUAenderSchritt {
 
 struct TUAenderPlan {
     int nErster = kKeinSchritt;
+    // With a database, before the report nMitDB: prepares the blobs.
+    std::function<void()> vorSchreiben;
     int nMitDB = kKeinSchritt;
     std::vector<TUAenderSchritt> schritte;
     int nLetzter = 100;

@@ -96,6 +96,10 @@ AnsiString TUntersuchung::CompositeInsert(TIBDatabase* db, TDataSetList* dataset
     AnsiString key;
     if (db) {
         Report(action, name, plan.nMitDB);
+        if (plan.vorSchreiben) {
+            plan.vorSchreiben();
+            Report(action, name, plan.nNachVorSchreiben);
+        }
         std::vector<TDBObject*> all{this};
         all.insert(all.end(), lDBObjects.begin(), lDBObjects.end());
         const KeyState before(all);
@@ -152,6 +156,8 @@ bool TUntersuchung::CompositeRead(TIBDatabase* db, TIBTransaction* tr, const Ans
     if (db) {
         Report(action, name, plan.nMitDB);
         ok = ReadInTransaction(db, tr, action, name, plan);
+        if (ok && plan.nachErfolg)
+            plan.nachErfolg();
         if (plan.nachFreigabe)
             plan.nachFreigabe();
     }
@@ -176,7 +182,10 @@ bool TUntersuchung::ReadInTransaction(TIBDatabase* db, TIBTransaction* tr,
             const TULeseSchritt& s = plan.schritte[i];
             if (s.bMasse && bNurBefund)
                 continue;
-            ReadChild(*s.child, childKeys[i], plan, db, t.Get());
+            if (childKeys[i] == "*" && s.anlegen)
+                s.anlegen(db, t.Get());
+            else
+                ReadChild(*s.child, childKeys[i], plan, db, t.Get());
             if (s.bNachrichten)
                 ProcessMessages();
             Report(action, name, bNurBefund ? s.nProzentNurBefund : s.nProzent);
@@ -211,6 +220,8 @@ bool TUntersuchung::CompositeUpdate(TIBDatabase* db, TDataSetList* datasets, TIB
     Report(action, name, plan.nErster);
     bool ok = false;
     if (db) {
+        if (plan.vorSchreiben)
+            plan.vorSchreiben();
         Report(action, name, plan.nMitDB);
         {
             TRecordTransaction t(*this, db, tr);

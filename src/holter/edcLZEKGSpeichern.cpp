@@ -1,0 +1,134 @@
+// Storage of a Holter examination: the event row and its five children
+// through the examination base's composite operations, with the analysis
+// moved into its blob before writing and back after reading.
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+#include "db/SurrogateKeys.h"
+#include "db/eddmPatient.h"
+#include "holter/edcLZEKG.h"
+#include "holter/edcLZEKGHES.h"
+#include "holter/edclzEKGParAufn.h"
+#include "holter/edclzekgParAusw.h"
+#include "platform/ib/IBStoredProc.h"
+#include "platform/rtl/Resources.h"
+#include "platform/rtl/Strings.h"
+#include "platform/sys/Files.h"
+#include "records/edcblob.h"
+
+namespace {
+
+AnsiString Name()
+{
+    return LoadStr(15187);  // "Langzeit-EKG"
+}
+
+}  // namespace
+
+void TLangzeitEKG::BeforeWriteNeu(TIBDatabase*, TIBTransaction*)
+{
+    RohdatenHeaderSchreiben();
+    AnalyseDatenVonListeInBlob();
+}
+
+bool TLangzeitEKG::AfterReadNeu(TIBDatabase*, TIBTransaction*)
+{
+    bool ok = !bNurBefund;
+    if (!bNurBefund)
+        ok = RohdatenHeaderLesen() && PacerSpikesLesen();
+    const bool analyse = AnalyseDatenVonBlobInListe();
+    bAfterReadNeu = ok && analyse && !bNurBefund;
+    return bAfterReadNeu;
+}
+
+AnsiString TLangzeitEKG::InsertIntoDBSur(TIBDatabase* db, TDataSetList* datasets,
+                                         TIBTransaction* tr)
+{
+    TUEinfuegePlan p;
+    p.nMitDB = 0;
+    p.vorSchreiben = [&] { BeforeWriteNeu(db, tr); };
+    p.nNachVorSchreiben = 15;
+    p.nNachSchluesseln = 18;
+    p.nNachEigenemStart = 20;
+    p.nNachZeile = {15, 25, 35, 60, 70, 90};
+    p.nNachEigenemCommit = 95;
+    return CompositeInsert(db, datasets, tr, Name(), p);
+}
+
+bool TLangzeitEKG::InsertIntoDB(TIBDatabase* db, TDataSetList* datasets, TIBTransaction* tr)
+{
+    return !InsertIntoDBSur(db, datasets, tr).empty();
+}
+
+bool TLangzeitEKG::UpdateInDB(TIBDatabase* db, TDataSetList* datasets, TIBTransaction* tr)
+{
+    TUAenderPlan p;
+    p.nErster = 0;
+    p.vorSchreiben = [&] { BeforeWriteNeu(db, tr); };
+    p.nMitDB = 0;
+    p.schritte = {{nullptr, 25},      {lzekgParAufn.get()}, {nullptr, 35},
+                  {lzekgParAusw.get()}, {nullptr, 55},      {bdAnalyse.get()},
+                  {nullptr, 75},      {lzekgHES.get()},     {nullptr, 95}};
+    return CompositeUpdate(db, datasets, tr, Name(), p);
+}
+
+bool TLangzeitEKG::ReadFromDB(TIBDatabase* db, TIBTransaction* tr)
+{
+    TULesePlan p;
+    p.spSchluessel = dmUntersuchung ? dmUntersuchung->ibspGetLZEKGSur : nullptr;
+    p.nMitDB = 0;
+    p.nNachStart = 6;
+    p.nNachEreignis = 15;
+    TULeseSchritt analyse{bdAnalyse.get(), "VCLZEKGANALSUR_", true, 80, kKeinSchritt, false};
+    // An examination stored without analysis row gets one. Its own key
+    // comes from the insert trigger, which also files the sub-event row
+    // that the key procedure finds on the next read.
+    analyse.anlegen = [this](TIBDatabase* d, TIBTransaction* t) {
+        if (!dmUntersuchung)
+            throw std::runtime_error("Die Untersuchung hat kein Datenmodul für ihre Schlüsselprozeduren.");
+        const std::vector<std::string> keys = DrawSurrogateKeys(*dmUntersuchung->ibspGetSurMul, d, t, 2);
+        TBlobDaten& a = *bdAnalyse;
+        a.ePK->vWert = Variant("NEWSUR");
+        a.FKName("FKUEreignis")->vWert = Variant(keys[1]);
+        a.FKName("FKPatient")->vWert = FKName("FKPatient")->vWert;
+        a.FKName("FKPatEreignis")->vWert = ePK->vWert;
+        a.EsName("Ereignis")->vWert = Variant("ULZEKGANAL");
+        a.bNeu = true;
+        if (!a.InsertIntoDB(d, nullptr, t))
+            throw std::runtime_error("Die Analysedaten konnten nicht angelegt werden.");
+    };
+    p.schritte = {{lzekgParAufn.get(), "VCLZEKGPARAUFNSUR_", false, 35, 45, false},
+                  {bdSignal.get(), "VCLZEKGDATSUR_", true, 60, kKeinSchritt, true},
+                  analyse,
+                  {lzekgParAusw.get(), "VCLZEKGPARAUSWSUR_", false, 90, 90, false},
+                  {lzekgHES.get(), "VCLZEKGHESSUR_", true, 90, kKeinSchritt, false}};
+    // A raw file that is missing or cannot be opened fails the read: the
+    // examination would come back without its signal.
+    p.umLesen = [this](TDBObject& child, const std::function<void()>& read) {
+        read();
+        if (&child != bdSignal.get())
+            return;
+        const TEigenschaft& inhalt = *bdSignal->EsName("Inhalt");
+        if (inhalt.bRawFile && (!FileExists(inhalt.asFileName) || !inhalt.stmAktuell ||
+                                inhalt.stmAktuell->Size() == 0))
+            throw std::runtime_error(Format(LoadStr(15315).c_str(), inhalt.asFileName));
+    };
+    p.nachErfolg = [&] { AfterReadNeu(db, tr); };
+    return CompositeRead(db, tr, Name(), p);
+}
+
+bool TLangzeitEKG::DeleteFromDB(TIBDatabase* db, TDataSetList* datasets, TIBTransaction* tr)
+{
+    return CompositeDelete(db, datasets, tr, Name());
+}
+
+bool TLangzeitEKG::DeleteFromDB(TIBDatabase* db, TIBCustomDataSet* dataset, TIBTransaction* tr)
+{
+    const AnsiString action = LoadStr(15135);
+    DBProgress(action, Name(), "", 30);
+    const bool ok = TUntersuchung::DeleteFromDB(db, dataset, tr);
+    DBProgress(action, Name(), "", 100);
+    return ok;
+}

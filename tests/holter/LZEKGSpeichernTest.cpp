@@ -1,0 +1,288 @@
+// Storage of a Holter examination: insert, update, read and delete with
+// the five children, on a real database.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "HolterTestSupport.h"
+#include "LZEKGSchlaege.h"
+#include "analysis/HRVCalculator.h"
+#include "db/FakeZuzOV.h"
+#include "db/RecordProbes.h"
+#include "db/ZuzOVRegistry.h"
+#include "db/eddmPatient.h"
+#include "holter/HolterBytes.h"
+#include "holter/edcEreignisListList.h"
+#include "holter/edcLZEKGHES.h"
+#include "holter/edcPacerSpike.h"
+#include "holter/edclzEKGParAufn.h"
+#include "holter/edclzekgParAusw.h"
+#include "platform/ib/IBTransaction.h"
+#include "platform/sys/Files.h"
+#include "platform/sys/Registry.h"
+#include "platform/sys/TempFiles.h"
+#include "platform/ui/MessageBoxRecorder.h"
+#include "records/edcblob.h"
+#include "support/TempDir.h"
+#include "support/db/QuillstoreDatabase.h"
+
+namespace {
+
+class LZEKGSpeichern : public SuiteSettings {
+protected:
+    LZEKGSpeichern() : dm_(NewComponent<TdmPat>(host_.get()))
+    {
+        ExecSql(Db(), "insert into tbPatient_ (vcSurrogat_, vcName_) values ('QSPATIENT1', 'Muster')");
+        TRegistry reg(HKEY_LOCAL_MACHINE);
+        reg.OpenKey(kZuzOVKey, true);
+        reg.WriteString("asRawFilePath", RawDir());
+        ForceDirectories(RawDir());
+    }
+    TIBDatabase& Db() { return qs_.Database(); }
+    std::string RawDir() const { return tmp_.Path() + "/RAW/"; }
+    std::string Seen(const std::string& sql) { return FirstValue(Db(), sql); }
+    // Rows of patient events, sub-events, the five child tables.
+    std::string Zeilen()
+    {
+        std::string out;
+        for (const char* t : {"tbPatEreignis_", "tbUEreignis_", "tbLZEKGParAufn_",
+                              "tbLZEKGParAusw_", "tbBlobs_", "tbLZEKGHES_"})
+            out += (out.empty() ? "" : " ") + Seen(std::string("select count(*) from ") + t);
+        return out;
+    }
+    // An analysed examination of 600 beats, its recorder file imported.
+    std::unique_ptr<TLangzeitEKG> Neu(bool rawFile = false, const std::string& geraet = "Rekorder")
+    {
+        auto l = std::make_unique<TLangzeitEKG>("QSPATIENT1", dm_, nullptr, false);
+        l->edbProgress = &facade_;
+        const TDateTime beginn = kSchlaegeBeginn;
+        const int spikes = 2;
+        l->SetzeHeaderSonderDatenAufnPar(geraet, 2, 0, beginn, 0.0, 1, 2, 200, 0.0025, nullptr, 0,
+                                         nullptr, spikes, false);
+        const std::string datei = tmp_.Path() + "/rekorder.dat";
+        std::ofstream(datei, std::ios::binary) << std::string(2 * 200 * 700, '\x08');
+        const int groesse = l->LoadFromFile(datei, 0, rawFile);
+        EXPECT_GT(groesse, 0);
+        const int anSpikes[] = {100, 5000};
+        l->SetzePacerData(anSpikes, 2);
+        TEKGEreignisArten arten;
+        for (int art = eaMinRR; art <= eaQuadrigeminus; ++art)
+            arten << art;
+        l->SetzeAnalyseParameter(groesse, 3, 3, 120, 45, 100, 100, 2.0, 2.5, 3.0, false, 1, 1, 1,
+                                 20.0, 20.0, arten, 20, 20, 5, 5, 5, 5, 2, 0, 0);
+        l->dtAnalyseBeginn = beginn;
+        l->dtAnalyseEnde = beginn + 700 / 86400.0;
+        std::string klassen(600, 'N');
+        for (std::size_t i = 40; i < klassen.size(); i += 50)
+            klassen[i] = 'V';
+        std::vector<int> rr;
+        for (int i = 0; i < 600; ++i)
+            rr.push_back(190 + (i * 7) % 25);
+        Schlaege(*l, klassen, rr);
+        l->SonderKomplexEreignisListenErzeugen(false);
+        l->StatistikNeu(60, false, 0, 100);
+        l->StatistikEditNeu();
+        l->StatistikTrendNeu(60, false, 0, 100);
+        l->HRVAnalyse(0, 300);
+        facade_.progress.clear();
+        return l;
+    }
+    std::unique_ptr<TLangzeitEKG> Laden(const std::string& key, bool nurBefund = false)
+    {
+        auto l = std::make_unique<TLangzeitEKG>("QSPATIENT1", dm_, nullptr, false);
+        l->edbProgress = &facade_;
+        l->bNurBefund = nurBefund;
+        l->ePK->vWert = Variant(key);
+        facade_.progress.clear();
+        EXPECT_TRUE(l->ReadFromDB(&Db(), nullptr));
+        return l;
+    }
+    std::vector<int> Prozente() const
+    {
+        std::vector<int> p;
+        for (const auto& r : facade_.progress)
+            p.push_back(r.percent);
+        return p;
+    }
+    static std::string HRV(TLangzeitEKG& l)
+    {
+        TMemoryStream s;
+        l.hrvcBerechnung->Write(&s);
+        s.SetPosition(0);
+        return s.ReadBytes(s.Size());
+    }
+    static std::string Bytes(const std::vector<_TLZEKGStatistik>& a, int n)
+    {
+        return std::string(reinterpret_cast<const char*>(a.data()), std::size_t(n) * 416);
+    }
+    void Gleich(TLangzeitEKG& a, TLangzeitEKG& b)
+    {
+        EXPECT_EQ(a.lzrhHeader.nDatenOffset, b.lzrhHeader.nDatenOffset);
+        EXPECT_EQ(a.lzrhHeader.nPacerAnzahl, b.lzrhHeader.nPacerAnzahl);
+        EXPECT_EQ(b.pslSpikes->Count(), 2);  // the spikes come back from the signal
+        ASSERT_EQ(a.ekgklKomplexe->Count(), b.ekgklKomplexe->Count());
+        for (int i = 0; i < a.ekgklKomplexe->Count(); i += 53)
+            EXPECT_EQ(a.ekgklKomplexe->GetEKGKomplexe(i)->nRPos, b.ekgklKomplexe->GetEKGKomplexe(i)->nRPos);
+        for (int art : {eaAlle, eaVES, eaMinHF})
+            EXPECT_EQ(a.ekgellEreignisse->GetEKGEreignisListenByType(art)->Count(),
+                      b.ekgellEreignisse->GetEKGEreignisListenByType(art)->Count());
+        EXPECT_EQ(Bytes(a.lzsStatistik, a.nStatistikAnzahl), Bytes(b.lzsStatistik, b.nStatistikAnzahl));
+        EXPECT_EQ(Bytes(a.lzsStatistikTrend, a.nStatistikTrendAnzahl),
+                  Bytes(b.lzsStatistikTrend, b.nStatistikTrendAnzahl));
+        EXPECT_EQ(HRV(a), HRV(b));
+    }
+
+    TempDir tmp_;
+    testdb::QuillstoreDatabase qs_;
+    std::unique_ptr<TestHost> host_ = std::make_unique<TestHost>();
+    TdmPat* dm_;
+    FakeZuzOV facade_;
+    TMessageBoxRecorder boxes_;
+};
+
+}  // namespace
+
+TEST_F(LZEKGSpeichern, InsertInItsOwnTransactionAndReadBack)
+{
+    auto l = Neu();
+    const std::string key = l->InsertIntoDBSur(&Db(), nullptr, nullptr);
+    ASSERT_FALSE(key.empty()) << (boxes_.Count() ? boxes_.Last().Text : "");
+    EXPECT_EQ(Prozente(), (std::vector<int>{0, 15, 18, 20, 15, 25, 35, 60, 70, 90, 95, 100}));
+    EXPECT_EQ(facade_.progress.front().object, "Langzeit-EKG");
+    EXPECT_EQ(facade_.progress.front().action, "Speichere");
+    EXPECT_EQ(Zeilen(), "1 5 1 1 2 1");
+    EXPECT_FALSE(l->bNeu);
+
+    auto r = Laden(key);
+    EXPECT_TRUE(r->bAfterReadNeu);
+    Gleich(*l, *r);
+    EXPECT_EQ(boxes_.Count(), 0u);
+
+    // A copy with six new keys.
+    const std::string alt = VarToStr(l->lzekgParAusw->ePK->vWert);
+    l->MakeNew();
+    const std::string zweiter = l->InsertIntoDBSur(&Db(), nullptr, nullptr);
+    ASSERT_FALSE(zweiter.empty());
+    EXPECT_NE(zweiter, key);
+    EXPECT_NE(VarToStr(l->lzekgParAusw->ePK->vWert), alt);
+    EXPECT_EQ(Zeilen(), "2 10 2 2 4 2");
+}
+
+TEST_F(LZEKGSpeichern, InsertInTheCallersTransaction)
+{
+    auto l = Neu();
+    auto tr = MakeComponent<TIBTransaction>();
+    tr->SetDefaultDatabase(&Db());
+    tr->StartTransaction();
+    ASSERT_FALSE(l->InsertIntoDBSur(&Db(), nullptr, tr.get()).empty());
+    EXPECT_EQ(Prozente(), (std::vector<int>{0, 15, 18, 15, 25, 35, 60, 70, 90, 100}));
+    EXPECT_TRUE(tr->InTransaction());
+    tr->Commit();
+    EXPECT_EQ(Zeilen(), "1 5 1 1 2 1");
+}
+
+TEST_F(LZEKGSpeichern, UpdateLeavesEventRowAndSignalAlone)
+{
+    auto l = Neu();
+    const std::string key = l->InsertIntoDBSur(&Db(), nullptr, nullptr);
+    ASSERT_FALSE(key.empty());
+    const std::string signalKey = VarToStr(l->bdSignal->ePK->vWert);
+    const std::string signalVorher =
+        Seen("select octet_length(blInhalt_) from tbBlobs_ where vcSurrogat_ = '" + signalKey + "'");
+    const std::string zeitVorher =
+        Seen("select dtUpdateDatum_ from tbPatEreignis_ where vcSurrogat_ = '" + key + "'");
+    Fill(*l->bdSignal->EsName("Inhalt"), "anders");
+    l->lzekgParAusw->EsName("BefundetDurch")->vWert = Variant("Dr. Muster");
+    ASSERT_TRUE(l->DeleteKomplex(l->ekgklKomplexe->GetEKGKomplexe(599), false));
+    facade_.progress.clear();
+    ASSERT_TRUE(l->UpdateInDB(&Db(), nullptr, nullptr));
+    EXPECT_EQ(Prozente(), (std::vector<int>{0, 0, 25, 35, 55, 75, 95, 100}));
+    EXPECT_EQ(Seen("select octet_length(blInhalt_) from tbBlobs_ where vcSurrogat_ = '" + signalKey + "'"),
+              signalVorher);
+    EXPECT_EQ(Seen("select dtUpdateDatum_ from tbPatEreignis_ where vcSurrogat_ = '" + key + "'"),
+              zeitVorher);
+    auto r = Laden(key);
+    EXPECT_EQ(VarToStr(r->lzekgParAusw->EsName("BefundetDurch")->vWert), "Dr. Muster");
+    EXPECT_EQ(r->ekgklKomplexe->Count(), 599);
+
+    // An update whose analysis row is gone fails and changes nothing.
+    ExecSql(Db(), "delete from tbBlobs_ where vcSurrogat_ = '" + VarToStr(l->bdAnalyse->ePK->vWert) + "'");
+    l->lzekgParAusw->EsName("BefundetDurch")->vWert = Variant("Dr. Anders");
+    EXPECT_FALSE(l->UpdateInDB(&Db(), nullptr, nullptr));
+    EXPECT_EQ(Seen("select vcBefundetDurch_ from tbLZEKGParAusw_"), "Dr. Muster");
+}
+
+TEST_F(LZEKGSpeichern, RawFileModeDeleteAndAMissingRawFile)
+{
+    const auto dateien = [&] {
+        int n = 0;
+        for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(RawDir()))
+            ++n;
+        return n;
+    };
+    auto l = Neu(true);
+    const std::string key = l->InsertIntoDBSur(&Db(), nullptr, nullptr);
+    ASSERT_FALSE(key.empty()) << (boxes_.Count() ? boxes_.Last().Text : "");
+    const std::string hrv = HRV(*l);
+    l.reset();  // a record holds its raw file locked
+    auto zweite = Neu(true);
+    const std::string key2 = zweite->InsertIntoDBSur(&Db(), nullptr, nullptr);
+    ASSERT_FALSE(key2.empty());
+    zweite.reset();
+    EXPECT_EQ(dateien(), 2);
+    auto r = Laden(key);
+    EXPECT_EQ(boxes_.Count(), 0u);
+    EXPECT_TRUE(r->bAfterReadNeu);
+    EXPECT_EQ(r->lzrhHeader.nDatenOffset, 84);
+    EXPECT_EQ(r->pslSpikes->Count(), 2);
+    EXPECT_EQ(r->ekgklKomplexe->Count(), 600);
+    EXPECT_EQ(HRV(*r), hrv);
+
+    // Deleting removes every row of the examination, the raw file with its row.
+    facade_.progress.clear();
+    EXPECT_TRUE(r->DeleteFromDB(&Db(), static_cast<TDataSetList*>(nullptr), nullptr));
+    EXPECT_EQ(Prozente(), (std::vector<int>{30, 100}));
+    EXPECT_EQ(Zeilen(), "1 5 1 1 2 1");
+
+    // The other one's file gone: its read fails.
+    for (const auto& e : std::filesystem::directory_iterator(RawDir()))
+        std::filesystem::remove(e.path());
+    auto fehlt = std::make_unique<TLangzeitEKG>("QSPATIENT1", dm_, nullptr, false);
+    fehlt->ePK->vWert = Variant(key2);
+    EXPECT_FALSE(fehlt->ReadFromDB(&Db(), nullptr));
+}
+
+TEST_F(LZEKGSpeichern, ReadWithoutAnalysisRowOrBulkData)
+{
+    auto l = Neu();
+    const std::string key = l->InsertIntoDBSur(&Db(), nullptr, nullptr);
+    ASSERT_FALSE(key.empty());
+    const std::string anal = VarToStr(l->bdAnalyse->ePK->vWert);
+    ExecSql(Db(), "delete from tbUEreignis_ where vcDatSur_ = '" + anal + "'");
+    ExecSql(Db(), "delete from tbBlobs_ where vcSurrogat_ = '" + anal + "'");
+    auto r = Laden(key);
+    const std::string neu = VarToStr(r->bdAnalyse->ePK->vWert);
+    EXPECT_NE(neu, anal);
+    EXPECT_FALSE(r->bdAnalyse->bNeu);
+    EXPECT_EQ(Seen("select vcEreignis_ from tbUEreignis_ where vcDatSur_ = '" + neu + "'"), "ULZEKGANAL");
+    EXPECT_EQ(Zeilen(), "1 5 1 1 2 1");
+    EXPECT_EQ(r->ekgklKomplexe->Count(), 0);  // nothing to rebuild from
+
+    auto b = Laden(key, true);
+    EXPECT_EQ(Prozente(), (std::vector<int>{0, 6, 15, 45, 90, 100}));
+    EXPECT_FALSE(b->bAfterReadNeu);
+    EXPECT_EQ(facade_.progress.front().action, "Lade");
+}
+
+TEST_F(LZEKGSpeichern, AFailingChildLeavesNothingBehind)
+{
+    auto l = Neu(false, std::string(60, 'R'));  // longer than the recorder column
+    EXPECT_EQ(l->InsertIntoDBSur(&Db(), nullptr, nullptr), "");
+    EXPECT_EQ(Zeilen(), "0 0 0 0 0 0");
+    EXPECT_GE(boxes_.Count(), 1u);
+    EXPECT_EQ(VarToStr(l->ePK->vWert), "NEWSUR");
+}
