@@ -235,6 +235,19 @@ void LZEKGLueckenEinstellungenLesen(TLZEKGEinstellungen& e)
     QRSVorlaufLesen(k, e);
 }
 
+void LZEKGQRSCheckEinstellungenLesen(TLZEKGEinstellungen& e)
+{
+    TSchluessel k(kLZEKGBasisKey);
+    k.Flag("bEPPauseQRSCheck", e.bEPPauseQRSCheck);
+    k.Flag("bEPPauseQRSCheckValidierung", e.bEPPauseQRSCheckValidierung);
+}
+
+void LZEKGSignalVorzLesen(TLZEKGEinstellungen& e)
+{
+    TSchluessel k(kLZEKGBasisKey);
+    k.Zahl("nLZEKGSignalVorz", e.nLZEKGSignalVorz);
+}
+
 int LZEKGVorzModeLesen()
 {
     TRegistry reg(HKEY_LOCAL_MACHINE);

@@ -48,6 +48,8 @@ struct TLZEKGEinstellungen {
     int nSVorzSDMeanProz100 = 1000;
     bool bEPPauseRangeCheck = false;
     bool bEPPauseQRSCheck = true;
+    bool bEPPauseQRSCheckValidierung = true;  // read by the analysis driver
+    int nLZEKGSignalVorz = 1;                 // read by the beat detection loop
     int nEPPauseQRSVorlauf1000 = 10000;
     int nEPPauseQrsOffsetBeginn1000 = 100;
     int nEPPauseQrsOffsetEnde1000 = 100;
@@ -99,6 +101,12 @@ void LZEKGEinstellungenLesen(TLZEKGEinstellungen& e);
 void LZEKGPausenEinstellungenLesen(TLZEKGEinstellungen& e);
 // Re-reads the shortest gap, lead-in and margins of the gap check.
 void LZEKGLueckenEinstellungenLesen(TLZEKGEinstellungen& e);
+
+// Re-reads the two gap-check switches bEPPauseQRSCheck and
+// bEPPauseQRSCheckValidierung (missing ones are written as true).
+void LZEKGQRSCheckEinstellungenLesen(TLZEKGEinstellungen& e);
+// Re-reads nLZEKGSignalVorz (a missing value is written as 1).
+void LZEKGSignalVorzLesen(TLZEKGEinstellungen& e);
 
 // The prematurity mode "VorzMode" of the "Basis" key: 0 or 1; a missing
 // value or one outside 0..1 gives 0, which is written. Raises when the store

@@ -167,7 +167,7 @@ public:
 
     // Heart-rate variability of the beats through the calculator; window
     // kind 0..3, segment length in seconds. Errors are shown; false then.
-    bool HRVAnalyse(int nFensterArt, int nIntervallLaenge);
+    virtual bool HRVAnalyse(int nFensterArt, int nIntervallLaenge);
 
     // --- statistics (edcLZEKGStatistik.cpp) ----------------------------------
     // The statistics of the analysed window in intervals of nIntervallLaenge
@@ -208,10 +208,11 @@ public:
     bool EreignisseLesen(TEKGEreignisList& liste, TStream* s, int nPosition);
 
     // --- statistics arrays (edcLZEKGStatistikArrays.cpp) ----------------------
-    int StatistikNeu(int nIntervall, bool bProgress, int nProgressVon, int nProgressBis);
-    int StatistikTrendNeu(int nIntervall, bool bProgress, int nProgressVon, int nProgressBis);
-    int StatistikEditNeu();
-    int StatistikOrgSaveNeu();
+    virtual int StatistikNeu(int nIntervall, bool bProgress, int nProgressVon, int nProgressBis);
+    virtual int StatistikTrendNeu(int nIntervall, bool bProgress, int nProgressVon,
+                                  int nProgressBis);
+    virtual int StatistikEditNeu();
+    virtual int StatistikOrgSaveNeu();
     int EStatistikAktuellNeu();
     int EStatistikOrgSaveNeu();
     // Events and beats in events per interval of nIntervall seconds; the row
@@ -225,7 +226,7 @@ public:
 
     // --- manual events and strips to print (edcLZEKGTCStreifen.cpp) -----------
     // Copies of the saved manual events into the manual and all-events lists.
-    void AddSavedManualEvents();
+    virtual void AddSavedManualEvents();
     // Refills the strip list: manual strips matching asSuche, the heart-rate
     // extremes, the other manual strips, then the others and the patient
     // events; their counts into nPatStreifen and nAndereStreifen.
@@ -251,7 +252,7 @@ public:
     AnsiString GetasBefundTextE() { return ErzeugeBefundText(true); }
     // Stores the text into the evaluation's "Befund" (and "BefundetAm")
     // unless the findings are marked done. Errors end it silently.
-    void CreateLZEKGBefund(bool bE);
+    virtual void CreateLZEKGBefund(bool bE);
     // Medication, diagnosis ("keine Angabe" when empty) and physician into
     // the evaluation record.
     void SetzeMedIndArzt(const AnsiString& asMedikation, const AnsiString& asDiagnose,
@@ -363,7 +364,7 @@ public:
     virtual void ResetSonderKomplexListen();
     virtual void ResetHauptKomplexListe();
     // Class and template lists and the R arrays from the main list.
-    bool SonderKomplexListenAuffuellen();
+    virtual bool SonderKomplexListenAuffuellen();
     // nIntervalle: intervals of nIntervallLaenge seconds in the analysis.
     virtual std::unique_ptr<TRPosRRDistArray> GetRPosRRDistArray(int& nAnzahl,
                                                                  int nIntervallLaenge,
@@ -373,7 +374,7 @@ public:
     virtual void FreeRPosNNDistArray(std::unique_ptr<TRPosNNDistArray>& a) { a.reset(); }
     // Marks the first event of each kind list for a strip (and, with the
     // setting, every patient event). False when a list is missing.
-    bool StreifenListeErzeugen();
+    virtual bool StreifenListeErzeugen();
     // Refills the strip list with the marked events of the given strip kinds;
     // the all-events list, or null.
     virtual TEKGEreignisList* ErzeugeStreifenToPrint(TLZEKGStreifenArten arten);
@@ -432,16 +433,31 @@ public:
     virtual bool EPPause(TEKGEreignis* e);
     // Runs Analyse with the steps of the setting lsStartAnalyse.
     virtual bool StartAnalyse();
-    // The analysis driver; this base runs nothing and answers false.
+    // The analysis driver: the chosen steps in the order 0, 1, 7, 2, 3, 4, 5,
+    // 6, then the findings text. True when every step that reports success
+    // succeeded; after a failure those steps are skipped.
     virtual bool Analyse(TLZEKGAnalyseTypen typen, int nIntervallLaenge,
                          int nTrendIntervallLaenge, bool bOhneVorz);
+
+    // --- beat detection loop (edcLZEKGBDAC.cpp) -------------------------------
+    // The analysed window through both detectors into the main list. False
+    // without detectors or filters, or (with an error box) for channels or
+    // bytes per point the recording cannot have.
+    virtual bool BDAC();
+    // Whole frames read from nErster on into puffer (64-bit positions).
+    virtual int GetSamples(TStream* stream, int nKanaele, int nBytesProPunkt, int nKanal,
+                           int nDatenOffset, int nErster, int nAnzahl, unsigned char* puffer);
+    // Largest absolute value per channel over every (channels x bytes)-th
+    // frame from nStart; -1 for a channel without frames. Always true.
+    bool GetMaxValues(TStream* stream, int nKanaele, int nBytesProPunkt, int nDatenOffset,
+                      int nStart, short* maxima);
     // The analysed window; it is kept inside the samples of the data.
     virtual void Abschneiden(int nErster, int nLetzter);
 
     // --- gap checks and pauses (edcLZEKGLuecken.cpp, edcLZEKGPausen.cpp) -------
     // One gap-check pass over the main list: gaps counted into nGaps (-1
     // after an error), each re-detected unless bNurZaehlen.
-    bool LueckenPruefen(int nDurchgang, int nDurchgaenge, int& nGaps, bool bNurZaehlen);
+    virtual bool LueckenPruefen(int nDurchgang, int nDurchgaenge, int& nGaps, bool bNurZaehlen);
     // Runs the three plausibility detectors over the gap after beat i.
     bool EPPauseQRSCheck(int i);
     bool CreatelekgklEPPausen();

@@ -197,11 +197,6 @@ bool TLangzeitEKG::StartAnalyse()
                    Einstellungen.nLZEKGStatistikTrendIntervallLaenge, false);
 }
 
-bool TLangzeitEKG::Analyse(TLZEKGAnalyseTypen, int, int, bool)
-{
-    return false;
-}
-
 void TLangzeitEKG::Abschneiden(int nErster, int nLetzter)
 {
     const int kanaele = lzahHeader.nKanalAnzahl;

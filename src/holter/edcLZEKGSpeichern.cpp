@@ -81,11 +81,12 @@ bool TLangzeitEKG::ReadFromDB(TIBDatabase* db, TIBTransaction* tr)
     p.nMitDB = 0;
     p.nNachStart = 6;
     p.nNachEreignis = 15;
-    TULeseSchritt analyse{bdAnalyse.get(), "VCLZEKGANALSUR_", true, 80, kKeinSchritt, false};
     // An examination stored without analysis row gets one. Its own key
     // comes from the insert trigger, which also files the sub-event row
     // that the key procedure finds on the next read.
-    analyse.anlegen = [this](TIBDatabase* d, TIBTransaction* t) {
+    p.anlegen = [this](TDBObject& child, TIBDatabase* d, TIBTransaction* t) {
+        if (&child != bdAnalyse.get())
+            return false;
         if (!dmUntersuchung)
             throw std::runtime_error("Die Untersuchung hat kein Datenmodul für ihre Schlüsselprozeduren.");
         const std::vector<std::string> keys = DrawSurrogateKeys(*dmUntersuchung->ibspGetSurMul, d, t, 2);
@@ -98,10 +99,11 @@ bool TLangzeitEKG::ReadFromDB(TIBDatabase* db, TIBTransaction* tr)
         a.bNeu = true;
         if (!a.InsertIntoDB(d, nullptr, t))
             throw std::runtime_error("Die Analysedaten konnten nicht angelegt werden.");
+        return true;
     };
     p.schritte = {{lzekgParAufn.get(), "VCLZEKGPARAUFNSUR_", false, 35, 45, false},
                   {bdSignal.get(), "VCLZEKGDATSUR_", true, 60, kKeinSchritt, true},
-                  analyse,
+                  {bdAnalyse.get(), "VCLZEKGANALSUR_", true, 80, kKeinSchritt, false},
                   {lzekgParAusw.get(), "VCLZEKGPARAUSWSUR_", false, 90, 90, false},
                   {lzekgHES.get(), "VCLZEKGHESSUR_", true, 90, kKeinSchritt, false}};
     // A raw file that is missing or cannot be opened fails the read: the

@@ -44,9 +44,6 @@ struct TULeseSchritt {
     int nProzent = kKeinSchritt;
     int nProzentNurBefund = kKeinSchritt;
     bool bNachrichten = false;  // let the window messages run once more before the report
-    // A child never stored ("*") is created by this inside the read's
-    // transaction; none: it stays a new record.
-    std::function<void(TIBDatabase* db, TIBTransaction* tr)> anlegen;
 };
 
 // Read: reports before the database check, after it, after the start, before
@@ -68,6 +65,9 @@ struct TULesePlan {
     int nLetzter = 100;
     // Runs after a successful read, before nachFreigabe.
     std::function<void()> nachErfolg;
+    // A child never stored ("*"): true when this created it inside the
+    // read's transaction; none or false: it stays a new record.
+    std::function<bool(TDBObject& child, TIBDatabase* db, TIBTransaction* tr)> anlegen;
 };
 
 // One step of an update: a record that rewrites its row, or (record null) a

@@ -182,9 +182,7 @@ bool TUntersuchung::ReadInTransaction(TIBDatabase* db, TIBTransaction* tr,
             const TULeseSchritt& s = plan.schritte[i];
             if (s.bMasse && bNurBefund)
                 continue;
-            if (childKeys[i] == "*" && s.anlegen)
-                s.anlegen(db, t.Get());
-            else
+            if (childKeys[i] != "*" || !plan.anlegen || !plan.anlegen(*s.child, db, t.Get()))
                 ReadChild(*s.child, childKeys[i], plan, db, t.Get());
             if (s.bNachrichten)
                 ProcessMessages();

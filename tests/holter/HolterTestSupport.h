@@ -38,8 +38,8 @@ struct TestHost : TComponent, ILZEKGHost {
     TEKGAnalyse* GetekgaPlaus1() const override { return plaus[0]; }
     TEKGAnalyse* GetekgaPlaus2() const override { return plaus[1]; }
     TEKGAnalyse* GetekgaPlaus3() const override { return plaus[2]; }
-    TSignalFilter* GetsfLZEKGK() const override { return nullptr; }
-    TSignalFilter* GetsfLZEKGTP() const override { return nullptr; }
+    TSignalFilter* GetsfLZEKGK() const override { return sfK; }
+    TSignalFilter* GetsfLZEKGTP() const override { return sfTP; }
     THESInterpretation* GethlsAnalyse() const override { return hls; }
     bool GetbLZEKGStatOrgSave() const override { return true; }
     bool GetbLZEKGEStatOrgSave() const override { return false; }
@@ -47,6 +47,8 @@ struct TestHost : TComponent, ILZEKGHost {
     TEKGAnalyse* referenz = nullptr;
     TEKGAnalyse* plaus[3] = {};
     THESInterpretation* hls = nullptr;
+    TSignalFilter* sfK = nullptr;
+    TSignalFilter* sfTP = nullptr;
 };
 
 // One settings folder for a suite: the first examination writes the

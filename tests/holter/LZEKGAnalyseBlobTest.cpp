@@ -128,10 +128,12 @@ TEST_F(LZEKGAnalyseBlob, HeaderVersionsFollowTheTwoFlags)
         EXPECT_EQ(Int(b, std::size_t(f.laenge)), 150);  // the beat count
         for (std::size_t ofs = 16; ofs <= 32; ofs += 4)
             EXPECT_GT(Int(b, ofs), f.laenge) << ofs;
-        if (f.version >= 5)
+        if (f.version >= 5) {
             EXPECT_GT(Int(b, 192), Int(b, 32));  // after the HRV section
-        if (f.version == 6)
+        }
+        if (f.version == 6) {
             EXPECT_GT(Int(b, 196), Int(b, 192));
+        }
         EXPECT_EQ(l.lzahHeader.nVersion, 4);  // the current header stays at 192 bytes
     }
 }

@@ -2,6 +2,8 @@
 // the five children, on a real database.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -9,6 +11,9 @@
 #include <vector>
 
 #include "HolterTestSupport.h"
+#include "SyntheticEcg.h"
+#include "analysis/EKGAnal.h"
+#include "analysis/SignalFilter.h"
 #include "LZEKGSchlaege.h"
 #include "analysis/HRVCalculator.h"
 #include "db/FakeZuzOV.h"
@@ -285,4 +290,115 @@ TEST_F(LZEKGSpeichern, AFailingChildLeavesNothingBehind)
     EXPECT_EQ(Zeilen(), "0 0 0 0 0 0");
     EXPECT_GE(boxes_.Count(), 1u);
     EXPECT_EQ(VarToStr(l->ePK->vWert), "NEWSUR");
+}
+
+TEST_F(LZEKGSpeichern, SyntheticRecordingAnalysedStoredAndReadBack)
+{
+    // Ten minutes, three channels of different amplitude and noise: a normal
+    // rhythm, a salvo of four wide beats and a pause of three seconds.
+    const long laenge = 600L * 200;
+    std::vector<long> rPos;
+    std::vector<TBeatShape> form;
+    for (long r = 400; r < 60000; r += 171) {
+        rPos.push_back(r);
+        form.push_back(TBeatShape::Normal);
+    }
+    for (int k = 0; k < 4; ++k) {
+        rPos.push_back(rPos.back() + 80);
+        form.push_back(TBeatShape::Ventricular);
+    }
+    rPos.push_back(rPos.back() + 171);
+    form.push_back(TBeatShape::Normal);
+    rPos.push_back(rPos.back() + 600);  // the pause
+    form.push_back(TBeatShape::Normal);
+    for (long r = rPos.back() + 171; r < laenge - 400; r += 171) {
+        rPos.push_back(r);
+        form.push_back(TBeatShape::Normal);
+    }
+    std::vector<std::vector<short>> kanaele;
+    for (int c = 0; c < 3; ++c) {
+        TSyntheticEcg ecg(laenge);
+        for (std::size_t i = 0; i < rPos.size(); ++i)
+            ecg.AddBeat(rPos[i], form[i], 1.0 - 0.2 * c);
+        ecg.AddNoise(0, laenge, 0.01 * (c + 1), uint32_t(7 + c));
+        kanaele.push_back(ecg.Samples());
+    }
+    std::string bytes;
+    bytes.reserve(std::size_t(laenge) * 6);
+    for (long t = 0; t < laenge; ++t)
+        for (int c = 0; c < 3; ++c) {
+            const int v = kanaele[std::size_t(c)][std::size_t(t)] + 2048;
+            bytes += char(v & 0xFF);
+            bytes += char((v >> 8) & 0xFF);
+        }
+    const std::string datei = tmp_.Path() + "/synthetisch.dat";
+    std::ofstream(datei, std::ios::binary) << bytes;
+
+    std::vector<std::unique_ptr<TEKGAnalyse>> detektoren;
+    for (int i = 0; i < 5; ++i)
+        detektoren.push_back(MakeComponent<TEKGAnalyse>());
+    host_->ekga = detektoren[0].get();
+    host_->referenz = detektoren[1].get();
+    for (int i = 0; i < 3; ++i)
+        host_->plaus[i] = detektoren[std::size_t(i) + 2].get();
+    auto k = MakeComponent<TSignalFilter>();
+    auto tp = MakeComponent<TSignalFilter>();
+    host_->sfK = k.get();
+    host_->sfTP = tp.get();
+
+    auto l = std::make_unique<TLangzeitEKG>("QSPATIENT1", dm_, nullptr, false);
+    l->SetzeHeaderSonderDatenAufnPar("Rekorder", 2, 0, kSchlaegeBeginn, 0.0, 3, 2, 200, 0.005,
+                                     nullptr, 0, nullptr, 0, false);
+    const int groesse = l->LoadFromFile(datei, 0, false);
+    ASSERT_EQ(groesse, int(bytes.size()) + 72);
+    TEKGEreignisArten arten;
+    for (int art = eaMinRR; art <= eaQuadrigeminus; ++art)
+        arten << art;
+    l->SetzeAnalyseParameter(groesse, 3, 3, 120, 45, 100, 100, 2.0, 2.5, 3.0, false, 3, 1, 2, 20.0,
+                             20.0, arten, 20, 20, 5, 5, 5, 5, 2, 0, 0);
+    TLZEKGAnalyseTypen alle;
+    for (int s = 0; s <= 6; ++s)
+        alle << s;
+    EXPECT_TRUE(l->Analyse(alle, 3600, 60, false));
+
+    // The generated beats are found (after the detectors' learning phase).
+    int gefunden = 0, gesamt = 0;
+    for (long r : rPos) {
+        if (r < 3000)
+            continue;
+        ++gesamt;
+        const int i = l->ekgklKomplexe->FindeKomplexAnPos(int(r) - 10, 0, 0);
+        for (int j = std::max(i - 1, 0); j <= i + 1; ++j)
+            if (const TEKGKomplex* x = l->ekgklKomplexe->GetEKGKomplexe(j);
+                x && std::abs(x->nRPos - r) <= 10) {
+                ++gefunden;
+                break;
+            }
+    }
+    EXPECT_GE(gefunden, gesamt * 95 / 100) << gefunden << " of " << gesamt;
+    const auto anzahl = [](TLangzeitEKG& x, int art) {
+        return x.ekgellEreignisse->GetEKGEreignisListenByType(art)->Count();
+    };
+    EXPECT_GE(anzahl(*l, eaVESSalve) + anzahl(*l, eaVESPaar), 1);
+    // The pause of three seconds, in the class of its length.
+    EXPECT_EQ(anzahl(*l, eaPause1) + anzahl(*l, eaPause2) + anzahl(*l, eaPause3), 1);
+
+    // A second run gives the same.
+    std::vector<int> erste;
+    for (int i = 0; i < l->ekgklKomplexe->Count(); ++i)
+        erste.push_back(l->ekgklKomplexe->GetEKGKomplexe(i)->nRPos);
+    const int ereignisse = anzahl(*l, eaAlle);
+    EXPECT_TRUE(l->Analyse(alle, 3600, 60, false));
+    std::vector<int> zweite;
+    for (int i = 0; i < l->ekgklKomplexe->Count(); ++i)
+        zweite.push_back(l->ekgklKomplexe->GetEKGKomplexe(i)->nRPos);
+    EXPECT_EQ(zweite, erste);
+    EXPECT_EQ(anzahl(*l, eaAlle), ereignisse);
+
+    const std::string key = l->InsertIntoDBSur(&Db(), nullptr, nullptr);
+    ASSERT_FALSE(key.empty());
+    auto r = Laden(key);
+    EXPECT_EQ(r->ekgklKomplexe->Count(), int(erste.size()));
+    EXPECT_EQ(anzahl(*r, eaAlle), ereignisse);
+    EXPECT_EQ(Bytes(r->lzsStatistik, r->nStatistikAnzahl), Bytes(l->lzsStatistik, l->nStatistikAnzahl));
 }
