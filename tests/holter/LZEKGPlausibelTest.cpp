@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "HolterTestSupport.h"
+#include "platform/ui/MessageBoxRecorder.h"
 #include "LZEKGSchlaege.h"
 #include "holter/edcEreignis.h"
 
@@ -184,7 +185,9 @@ TEST_F(LZEKGPlausibel, StartRunsTheStepsOfItsLevel)
         EXPECT_EQ(a.trendIntervall, 30);
         EXPECT_FALSE(a.ohne);
     }
-    // Without the analysis driver nothing runs.
+    // The driver of a record without detectors: the beat step fails (the
+    // heart-rate variability of no beats shows its box).
+    TMessageBoxRecorder boxes;
     EXPECT_FALSE(l_.StartAnalyse());
 }
 
