@@ -40,6 +40,9 @@ class TIPNTest;
 class TLaktatTest;
 class TArchivUntersuchung;
 struct TUArt;
+struct TDestArt;
+class TSchluessel;
+class TLangzeitEKG;
 class TDBObject;
 class TfmRepBefund;
 
@@ -208,6 +211,27 @@ public:
     virtual std::string SpeichereNotfallEKG(TRuheEKG* bekgDaten);
     // "%i.%02i.%03i" of nMajorVersion, nMinorVersion and nBuild.
     std::string GetasSoftwareVersion() const;
+
+    // --- copying examinations into the destination (zuzovDestSpeichern.cpp)
+    // Copies a loaded examination with its children under the destination's
+    // record of the patient, marks the source transferred and its findings
+    // exported; the new key, "" when nothing was copied or marked. The
+    // caller keeps the objects; the examination holds its main keys after.
+    virtual std::string SpeichereDestUntersuchung(TUntersuchung* usDaten, TPatient* patAkt,
+                                                  int nCheckMode);
+    // The copy members take the destination's patient record.
+    virtual std::string SpeichereDestRuheEKG(TRuheEKG* rekgDaten, TPatient* patAkt);
+    virtual std::string SpeichereDestRuheEKGNK(TRuheEKGNK* rekgnkDaten, TPatient* patAkt);
+    virtual std::string SpeichereDestBelastungsEKG(TBelastungsEKG* bekgDaten, TPatient* patAkt);
+    virtual std::string SpeichereDestRhythmusEKG(TRhythmusEKG* ryekgDaten, TPatient* patAkt);
+    virtual std::string SpeichereDestLangzeitBlutdruckMessung(TLangzeitBlutdruckMessung* lbdmDaten,
+                                                              TPatient* patAkt);
+    virtual std::string SpeichereDestLangzeitEKG(TLangzeitEKG* lbdmDaten, TPatient* patAkt);
+    virtual std::string SpeichereDestSpirometrie(TSpirometrie* spmDaten, TPatient* patAkt);
+    virtual std::string SpeichereDestIPNTest(TIPNTest* ipntDaten, TPatient* patAkt);
+    virtual std::string SpeichereDestLaktatTest(TLaktatTest* lktDaten, TPatient* patAkt);
+    virtual std::string SpeichereDestArchivUntersuchung(TArchivUntersuchung* auDaten,
+                                                        TPatient* patAkt);
 
     // --- updating examinations (zuzovUpdate.cpp) ------------------------------
     // Each writes a stored examination's changes back in one transaction,
@@ -475,6 +499,16 @@ private:
     TUntersuchung* Lade(const std::string& key, TUntersuchung* given, TNeueUntersuchung neu);
     // Links an examination to the facade for its progress and keys.
     void Verknuepfe(TUntersuchung& u);
+    // The copy template; reloaded tells whether u holds its main row again.
+    std::string KopiereDest(const TDestArt& art, TUntersuchung* u, TPatient* patient,
+                            bool* reloaded = nullptr);
+    // The Holter raw-data file into the destination's folder; false when it
+    // could not be copied (box shown), written when this call made the file.
+    bool KopiereRohdaten(TUntersuchung& u, std::string& written);
+    // Puts the source's keys back and reads its main rows into u again.
+    bool LiesZurueck(TUntersuchung& u, const TSchluessel& schluessel);
+    // Transfer mark and export flags on the source's own rows.
+    void MarkiereUebertragen(const TDestArt& art, TUntersuchung& u);
     // A child's event code and the host program's name and version.
     void Stempele(TDBObject& child, const char* code) const;
     TSysParOperations SysPar();

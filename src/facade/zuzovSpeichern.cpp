@@ -10,6 +10,7 @@
 #include "db/eddmPatient.h"
 #include "facade/ZuzOVFrame.h"
 #include "facade/zuzov.h"
+#include "facade/zuzovErstellung.h"
 #include "facade/zuzovUArten.h"
 #include "db/MLRIBDatabaseStartUnit.h"
 #include "platform/ib/IBQuery.h"
@@ -31,36 +32,6 @@ namespace {
 
 // Creation date, kind, findings flag, none.
 constexpr std::array<TUListSort, 4> kUListSort{1, 2, 3, 0};
-
-// The creation user and date of the examination and its children as the
-// objects held them before the insert.
-class TErstellung {
-public:
-    explicit TErstellung(TUntersuchung& u)
-    {
-        Merken(u);
-        for (TDBObject* child : u.lDBObjects)
-            Merken(*child);
-    }
-    void Zurueckschreiben() const
-    {
-        for (const Eintrag& e : eintraege_) {
-            e.record->VFName("CreateUser")->vWert = e.user;
-            e.record->VFName("CreateDatum")->vWert = e.datum;
-        }
-    }
-
-private:
-    struct Eintrag {
-        TDBObject* record;
-        Variant user, datum;
-    };
-    void Merken(TDBObject& r)
-    {
-        eintraege_.push_back({&r, r.VFName("CreateUser")->vWert, r.VFName("CreateDatum")->vWert});
-    }
-    std::vector<Eintrag> eintraege_;
-};
 
 // The lists a store refreshes: those of the patient and examination lists
 // that are open (opening the patient list would read the whole table).

@@ -72,6 +72,12 @@ const TUArt ArchivUntersuchung{.asSpeichern = "SpeichereArchivUntersuchung",
                                .rahmen = R::Weitergeben,
                                .neuGestempelt = {0, 1}};
 
+// Stored by the Holter creation; copied into the destination.
+const TUArt LangzeitEKG{.asSpeichern = "SpeichereLangzeitEKG",
+                        .asParameter = "lbdmDaten",
+                        .kinder = {"ULZEKGPARAUFN", "ULZEKGPARAUSW", "ULZEKGSIGNAL", "ULZEKGANAL",
+                                   "ULZEKGHES"}};
+
 } // namespace uart
 
 std::vector<TDBObject*> Kinder(const TUArt& art, TUntersuchung& u)

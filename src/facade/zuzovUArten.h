@@ -65,5 +65,5 @@ std::vector<TDBObject*> Kinder(const TUArt& art, TUntersuchung& u);
 
 namespace uart {
 extern const TUArt RuheEKG, RuheEKGNK, BelastungsEKG, RhythmusEKG, LangzeitBlutdruckMessung,
-    Spirometrie, IPNTest, LaktatTest, ArchivUntersuchung;
+    Spirometrie, IPNTest, LaktatTest, ArchivUntersuchung, LangzeitEKG;
 }

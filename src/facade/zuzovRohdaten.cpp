@@ -1,0 +1,115 @@
+// The Holter raw-data file of a copy into the destination database.
+
+#include "facade/zuzovRohdaten.h"
+
+#include <filesystem>
+#include <algorithm>
+#include <fstream>
+
+#include "db/edcEigenschaft.h"
+#include "facade/ZuzOVFrame.h"
+#include "facade/zuzov.h"
+#include "platform/rtl/Resources.h"
+#include "records/edcUntersuchung.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const StringTable kTexts{
+    {15339, "Das LZEKG-Rohdatenfile %s konnte nicht nach %s kopiert werden!"},
+    {15400, "Kopiere Langzeit-EKG-Rohdaten ..."},
+};
+
+constexpr std::size_t kSignalKind = 2;  // "ULZEKGSIGNAL"
+
+bool GleicherInhalt(const std::string& a, const std::string& b)
+{
+    std::error_code ec;
+    if (fs::file_size(a, ec) != fs::file_size(b, ec) || ec)
+        return false;
+    std::ifstream fa(a, std::ios::binary), fb(b, std::ios::binary);
+    if (!fa || !fb)
+        return false;
+    char ba[65536], bb[65536];
+    while (fa && fb) {
+        fa.read(ba, sizeof ba);
+        fb.read(bb, sizeof bb);
+        if (fa.gcount() != fb.gcount() ||
+            !std::equal(ba, ba + fa.gcount(), bb))
+            return false;
+    }
+    return fa.eof() && fb.eof();
+}
+
+std::string MitTrenner(std::string path)
+{
+    if (!path.empty() && path.back() != '/')
+        path += '/';
+    return path;
+}
+
+} // namespace
+
+bool GleicherOrdner(const std::string& a, const std::string& b)
+{
+    std::error_code ec;
+    if (fs::equivalent(a, b, ec))
+        return true;
+    return fs::weakly_canonical(a, ec) == fs::weakly_canonical(b, ec) && !ec;
+}
+
+bool KopiereRohdatei(const std::string& source, const std::string& target, bool& written)
+{
+    written = false;
+    std::error_code ec;
+    if (!fs::is_regular_file(source, ec))
+        return false;
+    if (fs::exists(target, ec))
+        return GleicherInhalt(source, target);
+    if (fs::copy_file(source, target, fs::copy_options::none, ec)) {
+        written = true;
+        return true;
+    }
+    // A copy that broke off leaves nothing behind; a file someone else
+    // made meanwhile stays.
+    if (ec != std::errc::file_exists)
+        EntferneRohdatei(target);
+    return false;
+}
+
+void EntferneRohdatei(const std::string& path) noexcept
+{
+    std::error_code ec;
+    fs::remove(path, ec);
+}
+
+bool TZuzOV::KopiereRohdaten(TUntersuchung& u, std::string& geschrieben)
+{
+    TEigenschaft* inhalt = u.lDBObjects.at(kSignalKind)->EsName("Inhalt");
+    const std::string quelle = MitTrenner(bUseAltDB ? GetasAltRawFilePath() : asRawFilePath());
+    asDestRawFilePath = MitTrenner(asDestRawFilePath);
+    if (!inhalt || !inhalt->bRawFile || quelle.empty() || asDestRawFilePath.empty() ||
+        GleicherOrdner(quelle, asDestRawFilePath))
+        return true;
+    const std::string name = fs::path(inhalt->asRawFileName).filename().string();
+    const std::string von = quelle + name, nach = asDestRawFilePath + name;
+    std::string fehler = LoadStr(15339);
+    for (const std::string* teil : {&von, &nach})
+        if (const auto at = fehler.find("%s"); at != std::string::npos)
+            fehler.replace(at, 2, *teil);
+    bool written = false;
+    try {
+        DBProgress(LoadStr(15400), "", "", -1);
+        if (!KopiereRohdatei(von, nach, written)) {
+            ShowFacadeError(fehler);
+            return false;
+        }
+    } catch (const Exception& e) {
+        ShowFacadeError(fehler + "\n" + e.Message());
+        return false;
+    }
+    if (written)
+        geschrieben = nach;
+    return true;
+}

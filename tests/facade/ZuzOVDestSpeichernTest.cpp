@@ -1,0 +1,234 @@
+// Copying examinations into the destination database: each kind with its
+// children under the destination patient, the source marked and reloaded
+// in place; refusals and failures that copy or mark nothing.
+#include <gtest/gtest.h>
+
+#include "UntersuchungFixture.h"
+
+#include <filesystem>
+#include <fstream>
+#include <utility>
+
+#include "db/MLRIBDatabaseStartUnit.h"
+#include "db/eddmPatient.h"
+#include "facade/zuzovRohdaten.h"
+#include "platform/ib/IBDatabase.h"
+#include "dialogs/edfmMiniMergeUsWarnung.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ModalRunner.h"
+#include "platform/ui/StdCtrls.h"
+#include "support/db/QuillstoreDatabase.h"
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using uartfaelle::KindCase;
+using uartfaelle::kKinds;
+
+class ZuzOVDestSpeichern : public FacadeExaminationTest,
+                           public ::testing::WithParamInterface<KindCase> {
+protected:
+    static void SetUpTestSuite()
+    {
+        FacadeExaminationTest::SetUpTestSuite();
+        Exec(std::string("update tbPatient_ set vcExtID_ = 'EXT-65' where vcSurrogat_ = ") +
+             Quoted(kPatient));
+        dest_ = new testdb::QuillstoreDatabase;
+    }
+    static void TearDownTestSuite()
+    {
+        delete dest_;
+        dest_ = nullptr;
+        FacadeExaminationTest::TearDownTestSuite();
+    }
+    void SetUp() override
+    {
+        FacadeExaminationTest::SetUp();
+        facade->bMiniMerge = true;
+        facade->ibpDestProtocol = Local;
+        facade->asDestDBFile = dest_->Path();
+        facade->SetbAktiv(true);
+        quelle.reset(facade->LadePatient(kPatient));
+        ASSERT_NE(quelle, nullptr);
+    }
+    static std::string Dest(const std::string& sql) { return FirstValue(dest_->Database(), sql); }
+    // A stored examination of the kind, created by "ALTER" at a fixed time,
+    // loaded back as a host would.
+    std::unique_ptr<TUntersuchung> Gespeichert(const KindCase& k)
+    {
+        auto u = k.make(Dm());
+        const std::string key = facade->SpeichereUntersuchung(u.get(), patient.get(), &profil);
+        EXPECT_FALSE(key.empty());
+        Exec("update tbPatEreignis_ set vcCreateUser_ = 'ALTER', dtCreateDatum_ = "
+             "'2024-05-06 07:08:09' where vcSurrogat_ = " + Quoted(key));
+        for (TDBObject* child : u->lDBObjects)
+            Exec("update " + child->asTabellenname + " set vcCreateUser_ = 'KIND' where vcSurrogat_ = " +
+                 Quoted(VarToStr(child->ePK->vWert)));
+        return std::unique_ptr<TUntersuchung>(k.load(*facade, key, u.release()));
+    }
+
+    static testdb::QuillstoreDatabase* dest_;
+    std::unique_ptr<TPatient> quelle;
+};
+
+testdb::QuillstoreDatabase* ZuzOVDestSpeichern::dest_ = nullptr;
+
+TEST_P(ZuzOVDestSpeichern, KindCopiedUnderTheDestinationPatientAndSourceMarked)
+{
+    const KindCase& k = GetParam();
+    auto u = Gespeichert(k);
+    ASSERT_NE(u, nullptr);
+    const std::string mainKey = VarToStr(u->ePK->vWert);
+    std::vector<std::string> childKeys;
+    for (TDBObject* child : u->lDBObjects)
+        childKeys.push_back(VarToStr(child->ePK->vWert));
+
+    const std::string key = facade->SpeichereDestUntersuchung(u.get(), quelle.get(), 0);
+    ASSERT_FALSE(key.empty());
+    EXPECT_EQ(boxes.Count(), 0u);
+    EXPECT_NE(key, mainKey);
+    const std::string zielPatient =
+        Dest("select vcSurrogat_ from tbPatient_ where vcExtID_ = 'EXT-65'");
+    EXPECT_EQ(Dest("select vcPatSur_ || '|' || vcEreignis_ || '|' || vcCreateUser_ || '|' || "
+                   "dtCreateDatum_ from tbPatEreignis_ where vcSurrogat_ = " + Quoted(key)),
+              zielPatient + "|" + k.code + "|ALTER|2024-05-06 07:08:09.0000");
+    for (std::size_t i = 0; i < k.childCodes.size(); ++i) {
+        const std::string table = u->lDBObjects[i]->asTabellenname;
+        EXPECT_EQ(Dest("select vcEreignis_ || '|' || vcSoftwareVersion_ || '|' || vcCreateUser_ from " +
+                       table + " where vcPatSur_ = " + Quoted(zielPatient) +
+                       " and vcEreignis_ = " + Quoted(k.childCodes[i])),
+                  k.childCodes[i] + "|1.00.005|KIND")
+            << table;
+    }
+    // The caller's object holds its own rows again, and the source is marked.
+    EXPECT_EQ(VarToStr(u->ePK->vWert), mainKey);
+    for (std::size_t i = 0; i < childKeys.size(); ++i)
+        EXPECT_EQ(VarToStr(u->lDBObjects[i]->ePK->vWert), childKeys[i]);
+    EXPECT_EQ(Value("select vcStatus_ from tbPatEreignis_ where vcSurrogat_ = " + Quoted(mainKey)), "A");
+    if (k.childCodes.size() > 1) {
+        EXPECT_EQ(Value("select bXDTExp_ from " + u->lDBObjects[1]->asTabellenname +
+                        " where vcSurrogat_ = " + Quoted(childKeys[1])),
+                  "1");
+    }
+
+    // Mode 1 refuses the marked examination; mode 0 copies it again.
+    TModalRunner dialogs;
+    dialogs.On<TfmMiniMergeUsWarnung>([](TfmMiniMergeUsWarnung& f) { f.bbtnOK->click(); });
+    EXPECT_EQ(facade->SpeichereDestUntersuchung(u.get(), quelle.get(), 1), "");
+    EXPECT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_FALSE(facade->SpeichereDestUntersuchung(u.get(), quelle.get(), 0).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ZuzOVDestSpeichern, ::testing::ValuesIn(kKinds),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+using ZuzOVDestSpeichernFehler = ZuzOVDestSpeichern;
+
+TEST_F(ZuzOVDestSpeichernFehler, WithoutMiniMergeNothingHappens)
+{
+    facade->bMiniMerge = false;
+    TRuheEKG u("", Dm());
+    EXPECT_EQ(facade->SpeichereDestUntersuchung(&u, quelle.get(), 0), "");
+    EXPECT_FALSE(facade->bDestAktiv());
+    EXPECT_FALSE(Dm()->ibdbDestQuillstore->Connected());
+    EXPECT_EQ(boxes.Count(), 0u);
+}
+
+TEST_F(ZuzOVDestSpeichernFehler, CopyMemberWithTheDestinationClosed)
+{
+    auto u = Gespeichert(kKinds[1]);
+    const std::string mainKey = VarToStr(u->ePK->vWert);
+    EXPECT_EQ(facade->SpeichereDestRuheEKG(static_cast<TRuheEKG*>(u.get()), quelle.get()), "");
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().Text, "Verbindung zur Datenbank konnte nicht hergestellt werden!");
+    EXPECT_EQ(boxes.Last().Caption, "Fehler");
+    EXPECT_EQ(VarToStr(u->ePK->vWert), mainKey);
+    EXPECT_EQ(Value("select vcStatus_ from tbPatEreignis_ where vcSurrogat_ = " + Quoted(mainKey)), "I");
+    EXPECT_EQ(facade->SpeichereDestRuheEKG(nullptr, quelle.get()), "");
+    EXPECT_EQ(boxes.Last().Text, "SpeichereDestRuheEKG(): Parameter rekgDaten darf nicht NULL sein");
+}
+
+// The source row vanishes while the copy runs: the reload fails, nothing in
+// the main database is marked (its keys are counted apart from the
+// destination's), the object lives on.
+TEST_F(ZuzOVDestSpeichernFehler, FailedReloadMarksNothing)
+{
+    auto u = Gespeichert(kKinds[1]);
+    const std::string mainKey = VarToStr(u->ePK->vWert);
+    const std::string marked = Rows("tbPatEreignis_", "vcStatus_ = 'A'");
+    bool deleted = false;
+    facade->OnDBProgress = [&](TObject*, const std::string&, const std::string&, const std::string&, int) {
+        if (!std::exchange(deleted, true))
+            Exec("delete from tbPatEreignis_ where vcSurrogat_ = " + Quoted(mainKey));
+    };
+    EXPECT_EQ(facade->SpeichereDestUntersuchung(u.get(), quelle.get(), 0), "");
+    EXPECT_TRUE(deleted);
+    EXPECT_GE(boxes.Count(), 1u);
+    EXPECT_EQ(Rows("tbPatEreignis_", "vcStatus_ = 'A'"), marked);
+    EXPECT_EQ(VarToStr(u->ePK->vWert), mainKey);
+}
+
+// A findings record that refuses the export flag: the transfer mark is
+// rolled back with it, the key of the copy is still returned.
+TEST_F(ZuzOVDestSpeichernFehler, FailedMarkingRollsBack)
+{
+    auto u = Gespeichert(kKinds[1]);
+    const std::string mainKey = VarToStr(u->ePK->vWert);
+    const std::string table = u->lDBObjects[1]->asTabellenname;
+    Exec("create exception eKeinExport 'kein Export'");
+    Exec("create trigger tKeinExport for " + table +
+         " before update as begin exception eKeinExport; end");
+    const std::string key = facade->SpeichereDestUntersuchung(u.get(), quelle.get(), 0);
+    Exec("drop trigger tKeinExport");
+    Exec("drop exception eKeinExport");
+    EXPECT_FALSE(key.empty());
+    EXPECT_EQ(Value("select vcStatus_ from tbPatEreignis_ where vcSurrogat_ = " + Quoted(mainKey)), "I");
+    EXPECT_EQ(Value("select count(*) from " + table + " where bXDTExp_ = 1"), "0");
+    EXPECT_FALSE(facade->DefaultTransaction()->Active());
+}
+
+// --- the raw-data file ------------------------------------------------------------
+
+class ZuzOVRohdatei : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root = fs::temp_directory_path() / ("zuzov-roh-" + std::to_string(::getpid()));
+        fs::create_directories(root / "Quelle");
+        fs::create_directories(root / "quelle");
+        Schreibe(root / "Quelle" / "a.raw", "SIGNAL");
+    }
+    void TearDown() override { fs::remove_all(root); }
+    static void Schreibe(const fs::path& p, const std::string& text) { std::ofstream(p) << text; }
+    static std::string Lies(const fs::path& p)
+    {
+        std::ifstream in(p);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    fs::path root;
+};
+
+TEST_F(ZuzOVRohdatei, CopiedOnceNeverOverwritten)
+{
+    const std::string von = (root / "Quelle" / "a.raw").string();
+    const std::string nach = (root / "quelle" / "a.raw").string();
+    EXPECT_FALSE(GleicherOrdner((root / "Quelle").string(), (root / "quelle").string()));
+    EXPECT_TRUE(GleicherOrdner((root / "Quelle").string() + "/", (root / "Quelle" / ".").string()));
+
+    bool written = false;
+    ASSERT_TRUE(KopiereRohdatei(von, nach, written));
+    EXPECT_TRUE(written);
+    EXPECT_EQ(Lies(nach), "SIGNAL");
+    // A repeated transfer finds its own file.
+    EXPECT_TRUE(KopiereRohdatei(von, nach, written));
+    EXPECT_FALSE(written);
+    // A different file stays as it is; a missing source fails.
+    Schreibe(nach, "ANDERS");
+    EXPECT_FALSE(KopiereRohdatei(von, nach, written));
+    EXPECT_EQ(Lies(nach), "ANDERS");
+    EXPECT_FALSE(KopiereRohdatei((root / "fehlt.raw").string(), (root / "b.raw").string(), written));
+    EXPECT_FALSE(fs::exists(root / "b.raw"));
+}
+
+} // namespace
