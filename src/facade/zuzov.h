@@ -43,6 +43,8 @@ struct TUArt;
 struct TDestArt;
 class TSchluessel;
 class TLangzeitEKG;
+class TRehaTraining;
+class TRTAuswertung;
 class TDBObject;
 class TfmRepBefund;
 
@@ -224,6 +226,9 @@ public:
     virtual std::string SpeichereDestRuheEKGNK(TRuheEKGNK* rekgnkDaten, TPatient* patAkt);
     virtual std::string SpeichereDestBelastungsEKG(TBelastungsEKG* bekgDaten, TPatient* patAkt);
     virtual std::string SpeichereDestRhythmusEKG(TRhythmusEKG* ryekgDaten, TPatient* patAkt);
+    virtual std::string SpeichereDestRehaTraining(TRehaTraining* rtrDaten, TPatient* patAkt);
+    virtual std::string SpeichereDestRehaTrainingsAuswertung(TRTAuswertung* rtaDaten,
+                                                             TPatient* patAkt);
     virtual std::string SpeichereDestLangzeitBlutdruckMessung(TLangzeitBlutdruckMessung* lbdmDaten,
                                                               TPatient* patAkt);
     virtual std::string SpeichereDestLangzeitEKG(TLangzeitEKG* lbdmDaten, TPatient* patAkt);

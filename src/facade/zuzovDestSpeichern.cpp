@@ -28,6 +28,8 @@
 #include "records/edcRuheEKGNK.h"
 #include "records/edcSpirometrie.h"
 #include "records/edclaktat.h"
+#include "rehab/edcRTAuswertung.h"
+#include "training/edcRehaTraining.h"
 
 // A kind as the copy sees it: the store's child codes, the copy member's
 // names and the children whose findings count as exported after a copy.
@@ -46,6 +48,9 @@ const TDestArt kRuheEKG{uart::RuheEKG, "SpeichereDestRuheEKG", "rekgDaten", {1}}
 const TDestArt kBelastungsEKG{uart::BelastungsEKG, "SpeichereDestBelastungsEKG", "bekgDaten", {1}};
 const TDestArt kRhythmusEKG{uart::RhythmusEKG, "SpeichereDestRhythmusEKG", "ryekgDaten", {1}};
 const TDestArt kLaktatTest{uart::LaktatTest, "SpeichereDestLaktatTest", "lktDaten", {1}};
+const TDestArt kRehaTraining{uart::RehaTraining, "SpeichereDestRehaTraining", "rtrDaten", {1, 2}};
+const TDestArt kRTAuswertung{uart::RTAuswertung, "SpeichereDestRehaTrainingsAuswertung", "rtaDaten",
+                             {1}};
 const TDestArt kLBDM{uart::LangzeitBlutdruckMessung, "SpeichereDestLangzeitBlutdruckMessung",
                      "lbdmDaten", {1}};
 const TDestArt kLangzeitEKG{uart::LangzeitEKG, "SpeichereDestLangzeitEKG", "lbdmDaten", {1}, true};
@@ -228,6 +233,12 @@ std::string TZuzOV::SpeichereDestUntersuchung(TUntersuchung* usDaten, TPatient* 
         kopiere(kBelastungsEKG, u);
     else if (auto* u = dynamic_cast<TRhythmusEKG*>(usDaten))
         kopiere(kRhythmusEKG, u);
+    else if (auto* u = dynamic_cast<TLaktatTest*>(usDaten))
+        kopiere(kLaktatTest, u);
+    else if (auto* u = dynamic_cast<TRehaTraining*>(usDaten))
+        kopiere(kRehaTraining, u);
+    else if (auto* u = dynamic_cast<TRTAuswertung*>(usDaten))
+        kopiere(kRTAuswertung, u);
     else if (auto* u = dynamic_cast<TLangzeitBlutdruckMessung*>(usDaten))
         kopiere(kLBDM, u);
     else if (auto* u = dynamic_cast<TLangzeitEKG*>(usDaten))
@@ -236,8 +247,6 @@ std::string TZuzOV::SpeichereDestUntersuchung(TUntersuchung* usDaten, TPatient* 
         kopiere(kSpirometrie, u);
     else if (auto* u = dynamic_cast<TIPNTest*>(usDaten))
         kopiere(kIPNTest, u);
-    else if (auto* u = dynamic_cast<TLaktatTest*>(usDaten))
-        kopiere(kLaktatTest, u);
     else if (auto* u = dynamic_cast<TArchivUntersuchung*>(usDaten))
         kopiere(kArchivUntersuchung, u);
 
@@ -276,6 +285,16 @@ std::string TZuzOV::SpeichereDestBelastungsEKG(TBelastungsEKG* bekgDaten, TPatie
 std::string TZuzOV::SpeichereDestRhythmusEKG(TRhythmusEKG* ryekgDaten, TPatient* patAkt)
 {
     return KopiereDest(kRhythmusEKG, ryekgDaten, patAkt);
+}
+
+std::string TZuzOV::SpeichereDestRehaTraining(TRehaTraining* rtrDaten, TPatient* patAkt)
+{
+    return KopiereDest(kRehaTraining, rtrDaten, patAkt);
+}
+
+std::string TZuzOV::SpeichereDestRehaTrainingsAuswertung(TRTAuswertung* rtaDaten, TPatient* patAkt)
+{
+    return KopiereDest(kRTAuswertung, rtaDaten, patAkt);
 }
 
 std::string TZuzOV::SpeichereDestLangzeitBlutdruckMessung(TLangzeitBlutdruckMessung* lbdmDaten,

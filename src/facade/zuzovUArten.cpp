@@ -78,6 +78,17 @@ const TUArt LangzeitEKG{.asSpeichern = "SpeichereLangzeitEKG",
                         .kinder = {"ULZEKGPARAUFN", "ULZEKGPARAUSW", "ULZEKGSIGNAL", "ULZEKGANAL",
                                    "ULZEKGHES"}};
 
+// Stored by the training operations; copied into the destination. The
+// evaluation names its findings before its data.
+const TUArt RehaTraining{.asSpeichern = "SpeichereRehaTraining",
+                         .asParameter = "rtrDaten",
+                         .kinder = {"URTRAINKDAT", "URTRAINEDAT", "URTRAINEDEDAT", "URTRAINTRDAT",
+                                    "URTRAINEDTRDAT", "URTRAINEKG"}};
+
+const TUArt RTAuswertung{.asSpeichern = "SpeichereRehaTrainingsAuswertung",
+                         .asParameter = "rtaDaten",
+                         .kinder = {"URTAUSWPAR", "URTAUSWBEF", "URTAUSWDAT"}};
+
 } // namespace uart
 
 std::vector<TDBObject*> Kinder(const TUArt& art, TUntersuchung& u)

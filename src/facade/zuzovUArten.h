@@ -65,5 +65,6 @@ std::vector<TDBObject*> Kinder(const TUArt& art, TUntersuchung& u);
 
 namespace uart {
 extern const TUArt RuheEKG, RuheEKGNK, BelastungsEKG, RhythmusEKG, LangzeitBlutdruckMessung,
-    Spirometrie, IPNTest, LaktatTest, ArchivUntersuchung, LangzeitEKG;
+    Spirometrie, IPNTest, LaktatTest, ArchivUntersuchung, LangzeitEKG,
+    RehaTraining, RTAuswertung;
 }

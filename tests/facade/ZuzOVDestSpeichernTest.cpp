@@ -17,7 +17,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/StdCtrls.h"
+#include "rehab/edcRTAuswertung.h"
 #include "support/db/QuillstoreDatabase.h"
+#include "training/edcRehaTraining.h"
 #include <unistd.h>
 
 namespace {
@@ -185,6 +187,80 @@ TEST_F(ZuzOVDestSpeichernFehler, FailedMarkingRollsBack)
     EXPECT_FALSE(key.empty());
     EXPECT_EQ(Value("select vcStatus_ from tbPatEreignis_ where vcSurrogat_ = " + Quoted(mainKey)), "I");
     EXPECT_EQ(Value("select count(*) from " + table + " where bXDTExp_ = 1"), "0");
+    EXPECT_FALSE(facade->DefaultTransaction()->Active());
+}
+
+// --- the training kinds, stored by their records ------------------------------------
+
+class ZuzOVDestTraining : public ZuzOVDestSpeichern {
+protected:
+    // The record inserted into the main database and read back into a new object.
+    template <class T>
+    std::unique_ptr<T> Gespeichert(std::unique_ptr<T> u)
+    {
+        TIBTransaction* tr = facade->DefaultTransaction();
+        if (tr->Active())
+            tr->Commit();
+        tr->StartTransaction();
+        const std::string key = u->InsertIntoDBSur(Dm()->ibdbQuillstore, nullptr, tr);
+        EXPECT_FALSE(key.empty());
+        tr->Commit();
+        u->ePK->vWert = Variant(key);
+        tr->StartTransaction();
+        EXPECT_TRUE(u->ReadFromDB(Dm()->ibdbQuillstore, tr));
+        tr->Commit();
+        return u;
+    }
+    static std::string Export(TDBObject& child)
+    {
+        return Value("select bXDTExp_ from " + child.asTabellenname + " where vcSurrogat_ = " +
+                     Quoted(VarToStr(child.ePK->vWert)));
+    }
+    std::string Status(TUntersuchung& u)
+    {
+        return Value("select vcStatus_ from tbPatEreignis_ where vcSurrogat_ = " +
+                     Quoted(VarToStr(u.ePK->vWert)));
+    }
+};
+
+TEST_F(ZuzOVDestTraining, TrainingAndEvaluationCopiedWithTheirFindingsExported)
+{
+    auto rtr = Gespeichert(std::make_unique<TRehaTraining>(kPatient, Dm()));
+    ASSERT_FALSE(facade->SpeichereDestUntersuchung(rtr.get(), quelle.get(), 0).empty());
+    EXPECT_EQ(Status(*rtr), "A");
+    EXPECT_EQ(Export(*rtr->lDBObjects[1]), "1");
+    EXPECT_EQ(Export(*rtr->lDBObjects[2]), "1");
+    EXPECT_EQ(Dest("select count(*) from tbUTrEDat_ where vcEreignis_ in ('URTRAINEDAT', 'URTRAINEDEDAT')"),
+              "2");
+
+    auto rta = Gespeichert(std::make_unique<TRTAuswertung>("", kPatient, Dm()));
+    ASSERT_FALSE(facade->SpeichereDestUntersuchung(rta.get(), quelle.get(), 0).empty());
+    EXPECT_EQ(Status(*rta), "A");
+    EXPECT_EQ(Export(*rta->lDBObjects[1]), "1");
+    const char* codes[] = {"URTAUSWPAR", "URTAUSWBEF", "URTAUSWDAT"};
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(Dest("select count(*) from " + rta->lDBObjects[i]->asTabellenname +
+                       " where vcEreignis_ = '" + codes[i] + "'"),
+                  "1")
+            << codes[i];
+    EXPECT_EQ(boxes.Count(), 0u);
+}
+
+// The results refuse the export flag: the edited results are not written,
+// the transfer mark is rolled back, the copy's key is still returned.
+TEST_F(ZuzOVDestTraining, FailedMarkingOfTheResultsRollsBack)
+{
+    auto rtr = Gespeichert(std::make_unique<TRehaTraining>(kPatient, Dm()));
+    Exec("create exception eKeinExport 'kein Export'");
+    Exec("create trigger tKeinExport for tbUTrEDat_ before update as begin "
+         "if (old.vcEreignis_ = 'URTRAINEDAT') then exception eKeinExport; end");
+    const std::string key = facade->SpeichereDestUntersuchung(rtr.get(), quelle.get(), 0);
+    Exec("drop trigger tKeinExport");
+    Exec("drop exception eKeinExport");
+    EXPECT_FALSE(key.empty());
+    EXPECT_EQ(Status(*rtr), "I");
+    EXPECT_EQ(Export(*rtr->lDBObjects[1]), "0");
+    EXPECT_EQ(Export(*rtr->lDBObjects[2]), "0");
     EXPECT_FALSE(facade->DefaultTransaction()->Active());
 }
 
