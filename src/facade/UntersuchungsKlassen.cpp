@@ -14,6 +14,8 @@
 #include "records/edcRuheEKGNK.h"
 #include "records/edcSpirometrie.h"
 #include "records/edclaktat.h"
+#include "rehab/edcRTAuswertung.h"
+#include "training/edcRehaTraining.h"
 
 namespace {
 
@@ -33,6 +35,18 @@ TUntersuchungsFabrik Einfach()
     };
 }
 
+TUntersuchungsFabrik Training()
+{
+    return Einfach<TRehaTraining>();
+}
+
+TUntersuchungsFabrik TrainingsAuswertung()
+{
+    return [](const TUntersuchungsKontext& k) -> std::unique_ptr<TUntersuchung> {
+        return std::make_unique<TRTAuswertung>("", "", k.dm);
+    };
+}
+
 const std::vector<TKlassenZeile>& DiagnostikZeilen()
 {
     static const std::vector<TKlassenZeile> rows = {
@@ -44,6 +58,8 @@ const std::vector<TKlassenZeile>& DiagnostikZeilen()
         {"UBEKG_LAKTAT", 0, Einfach<TBelastungsEKG>()},
         {"UBEKG_SPIRO_LAKTAT", 0, Einfach<TBelastungsEKG>()},
         {"URYEKG", 0, Einfach<TRhythmusEKG>()},
+        {"URTRAIN", 0, Training()},
+        {"URTRAINAUSW", 0, TrainingsAuswertung()},
         {"ULBDM", 0, Einfach<TLangzeitBlutdruckMessung>()},
         {"ULZEKG", 0,
          [](const TUntersuchungsKontext& k) -> std::unique_ptr<TUntersuchung> {
@@ -62,6 +78,15 @@ const std::vector<TKlassenZeile>& DiagnostikZeilen()
          [](const TUntersuchungsKontext& k) -> std::unique_ptr<TUntersuchung> {
              return std::make_unique<TArchivUntersuchung>("", k.dm, "");
          }},
+    };
+    return rows;
+}
+
+const std::vector<TKlassenZeile>& RehaZeilen()
+{
+    static const std::vector<TKlassenZeile> rows = {
+        {"URTRAIN", 0, Training()},
+        {"URTRAINAUSW", 0, TrainingsAuswertung()},
     };
     return rows;
 }
@@ -91,8 +116,7 @@ TUntersuchungsFabrik UntersuchungsKlasse(TAnwendung awTyp, const std::string& as
     case awEKGHL7:
         return Suche(DiagnostikZeilen(), asEreignis);
     case awReha:
-        // The training records join with the rehabilitation training.
-        return {};
+        return Suche(RehaZeilen(), asEreignis);
     default:
         return [](const TUntersuchungsKontext&) -> std::unique_ptr<TUntersuchung> {
             return std::make_unique<TUntersuchung>("0", nullptr);

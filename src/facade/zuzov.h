@@ -22,6 +22,7 @@ class TForm;
 class TfmBelegung;
 class TLastProfile;
 class TTrGruppe;
+class TRehaTraining;
 class TUserList;
 class TSysParOperations;
 class TMemoryStream;
@@ -399,6 +400,9 @@ public:
                                           const std::string& patientName,
                                           const std::string& targetPatientKey,
                                           bool emergency) override;
+    // The training chosen among the patient's trainings (awReha only); an
+    // examination of another class is freed and null answered.
+    virtual TRehaTraining* TrainingAuswaehlen(const std::string& patientKey);
 
     // --- practice-system requests (zuzovXDT.cpp) --------------------------------
     // The patient key of an internal or external patient ID; empty when none.

@@ -21,6 +21,7 @@
 #include "platform/ui/ModalResult.h"
 #include "records/edcPatient.h"
 #include "rehab/edcTrGruppe.h"
+#include "training/edcRehaTraining.h"
 
 namespace {
 
@@ -170,4 +171,14 @@ TUntersuchung* TZuzOV::UntersuchungAuswaehlen(const std::string& patientKey,
             return nullptr;
         }
     });
+}
+
+TRehaTraining* TZuzOV::TrainingAuswaehlen(const std::string& patientKey)
+{
+    if (awTyp != awReha)
+        return nullptr;
+    std::unique_ptr<TUntersuchung> u(UntersuchungAuswaehlen(patientKey, "", "", false));
+    if (!dynamic_cast<TRehaTraining*>(u.get()))
+        return nullptr;
+    return static_cast<TRehaTraining*>(u.release());
 }

@@ -12,6 +12,10 @@
 #include "platform/ui/Cursor.h"
 #include "records/edcPatient.h"
 #include "records/edcSpirometrie.h"
+#include "rehab/edcRTAuswertung.h"
+#include "training/edcRehaTraining.h"
+#include "training/edcUTrEDat.h"
+#include "training/edcRTAuswBef.h"
 
 namespace {
 
@@ -25,6 +29,10 @@ TBefundRecord BefundRecord(TUntersuchung* u)
 {
     if (TDBObject* auswertung = AuswertungsRecord(u))
         return {auswertung};
+    if (auto* t = dynamic_cast<TRehaTraining*>(u))
+        return {t->EditErgebnisDaten.get()};
+    if (auto* a = dynamic_cast<TRTAuswertung*>(u))
+        return {a->RTAuswBef.get()};
     if (auto* i = dynamic_cast<TIPNTest*>(u))
         return {i->ipnParAusw.get()};
     if (dynamic_cast<TSpirometrie*>(u))

@@ -19,6 +19,8 @@
 #include "records/edcPatient.h"
 #include "records/edcRuheEKG.h"
 #include "rehab/edcTrGruppe.h"
+#include "training/edcRehaTraining.h"
+#include "training/edcUTrKDat.h"
 
 namespace {
 
@@ -54,7 +56,7 @@ protected:
         dialogs.On<Dialog>([this, key, deleteFirst](Dialog& d) {
             TdmPat& dm = *facade->dmPat();
             TIBQuery* list = nullptr;
-            for (TIBQuery* q : {dm.ibquPatList, dm.ibquTrGrList, dm.ibquUList})
+            for (TIBQuery* q : {dm.ibquPatList, dm.ibquTrGrList, dm.ibquUList, dm.ibquTrList})
                 if (q->Active())
                     list = q;
             ASSERT_NE(list, nullptr);
@@ -139,6 +141,39 @@ TEST_F(ZuzOVAuswahl, ChosenExaminationLoadsAsItsClass)
     EXPECT_FALSE(facade->bAktiv());
 
     EXPECT_EQ(facade->UntersuchungAuswaehlen(patient, "Muster", "", false), nullptr);  // cancelled
+    EXPECT_EQ(dialogs.Shown().size(), 2u);
+    EXPECT_EQ(boxes.Count(), 0u);
+}
+
+TEST_F(ZuzOVAuswahl, ChosenTrainingForTheRehabilitationHostOnly)
+{
+    const std::string patient = NeuerPatient();
+    facade->awTyp = awReha;
+    std::string key;
+    {
+        facade->SetbAktiv(true);
+        TRehaTraining t(patient, facade->dmPat());
+        for (TDBObject* child : t.lDBObjects)
+            if (child != t.EKGDaten.get()) {
+                child->EsName("SWName")->vWert = Variant("Trainer");
+                child->EsName("SWVersion")->vWert = Variant("1.0");
+            }
+        t.TrKDaten->EsName("Trainingsart")->vWert = Variant("TRBFKL");  // the list joins its text
+        key = t.InsertIntoDBSur(facade->GetAktibdbQuillstore(), nullptr, nullptr);
+        ASSERT_FALSE(key.empty());
+        facade->SetbAktiv(false);
+    }
+    Waehle<TfmUAusw>(key);
+    const std::unique_ptr<TRehaTraining> t(facade->TrainingAuswaehlen(patient));
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(VarToStr(t->ePK->vWert), key);
+    EXPECT_EQ(VarToStr(t->EsName("Ereignis")->vWert), "URTRAIN");
+    EXPECT_FALSE(t->bNeu);
+    EXPECT_FALSE(facade->bAktiv());
+    EXPECT_EQ(facade->TrainingAuswaehlen(patient), nullptr);  // cancelled
+
+    facade->awTyp = awEKG;
+    EXPECT_EQ(facade->TrainingAuswaehlen(patient), nullptr);
     EXPECT_EQ(dialogs.Shown().size(), 2u);
     EXPECT_EQ(boxes.Count(), 0u);
 }

@@ -27,6 +27,8 @@
 #include "records/edcRuheEKG.h"
 #include "records/edcSpirometrie.h"
 #include "records/edclaktat.h"
+#include "rehab/edcRTAuswertung.h"
+#include "training/edcRehaTraining.h"
 #include "support/db/QuillstoreDatabase.h"
 
 namespace {
@@ -206,6 +208,18 @@ TEST_F(ZuzOVUntersuchung, KindsWithoutFindingsRecordOpenNoDialog)
     EXPECT_FALSE(facade->UntersuchungKommentieren(&basis, nullptr, false));
     EXPECT_FALSE(facade->UntersuchungKommentieren(nullptr, nullptr, false));
     EXPECT_TRUE(dialogs.Shown().empty());
+}
+
+TEST_F(ZuzOVUntersuchung, TrainingFindingsInTheEditedResultsOrTheEvaluationFindings)
+{
+    TRehaTraining training(patient, facade->dmPat());
+    TRTAuswertung auswertung("", patient, facade->dmPat());
+    TModalRunner dialogs;  // closed without OK: nothing saved
+    EXPECT_FALSE(facade->UntersuchungKommentieren(&training, nullptr, false));
+    EXPECT_FALSE(facade->UntersuchungKommentieren(&auswertung, nullptr, false));
+    ASSERT_EQ(dialogs.Shown().size(), 2u);
+    EXPECT_EQ(dialogs.Shown().at(0).ClassName, "TfmTrEDat");
+    EXPECT_EQ(dialogs.Shown().at(1).ClassName, "TfmParAusw");
 }
 
 // A facade that counts the patients it loads.

@@ -16,6 +16,8 @@
 #include "records/edcRuheEKGNK.h"
 #include "records/edcSpirometrie.h"
 #include "records/edclaktat.h"
+#include "rehab/edcRTAuswertung.h"
+#include "training/edcRehaTraining.h"
 
 namespace {
 
@@ -32,6 +34,8 @@ const KlassenFall kDiagnostik[] = {
     {"UBEKG_LAKTAT", typeid(TBelastungsEKG)},
     {"UBEKG_SPIRO_LAKTAT", typeid(TBelastungsEKG)},
     {"URYEKG", typeid(TRhythmusEKG)},
+    {"URTRAIN", typeid(TRehaTraining)},
+    {"URTRAINAUSW", typeid(TRTAuswertung)},
     {"ULBDM", typeid(TLangzeitBlutdruckMessung)},
     {"ULZEKG", typeid(TLangzeitEKG)},
     {"USPIROMETRIE", typeid(TSpirometrie)},
@@ -72,10 +76,16 @@ TEST(UntersuchungsKlasse, DiagnosticHostsChooseByCodeExactOrByPrefix)
     }
 }
 
-TEST(UntersuchungsKlasse, RehabilitationHostLoadsNoDiagnostics)
+TEST(UntersuchungsKlasse, RehabilitationHostLoadsTrainingsOnly)
 {
-    for (const KlassenFall& fall : kDiagnostik)
-        EXPECT_EQ(Erzeugt(awReha, fall.code), std::type_index(typeid(void))) << fall.code;
+    for (const KlassenFall& fall : kDiagnostik) {
+        const std::string code = fall.code;
+        const bool training = code == "URTRAIN" || code == "URTRAINAUSW";
+        EXPECT_EQ(Erzeugt(awReha, code), training ? fall.klasse : std::type_index(typeid(void)))
+            << code;
+    }
+    for (const char* code : {"URTRAINX", "URTRA", "urtrain", "URTRAINKDAT"})
+        EXPECT_EQ(Erzeugt(awReha, code), std::type_index(typeid(void))) << code;
 }
 
 TEST(UntersuchungsKlasse, WithoutHostKindEveryCodeGivesTheBaseRecord)
