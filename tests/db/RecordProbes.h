@@ -72,25 +72,32 @@ inline std::size_t FileCount(const std::string& dir)
     return n;
 }
 
-// Points $TMPDIR at a folder while it lives.
-class ScopedTmpDir {
+// Sets an environment variable while it lives, then puts back what it held.
+class ScopedEnv {
 public:
-    explicit ScopedTmpDir(const std::string& path)
+    ScopedEnv(const char* name, const std::string& value) : name_(name)
     {
-        if (const char* old = std::getenv("TMPDIR"))
+        if (const char* old = std::getenv(name))
             old_ = old;
-        setenv("TMPDIR", path.c_str(), 1);
+        setenv(name, value.c_str(), 1);
     }
-    ~ScopedTmpDir()
+    ~ScopedEnv()
     {
         if (old_)
-            setenv("TMPDIR", old_->c_str(), 1);
+            setenv(name_, old_->c_str(), 1);
         else
-            unsetenv("TMPDIR");
+            unsetenv(name_);
     }
-    ScopedTmpDir(const ScopedTmpDir&) = delete;
-    ScopedTmpDir& operator=(const ScopedTmpDir&) = delete;
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
 
 private:
+    const char* name_;
     std::optional<std::string> old_;
+};
+
+// Points $TMPDIR at a folder while it lives.
+class ScopedTmpDir : public ScopedEnv {
+public:
+    explicit ScopedTmpDir(const std::string& path) : ScopedEnv("TMPDIR", path) {}
 };

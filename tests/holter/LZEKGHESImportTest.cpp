@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "HESTreiber.h"
 #include "HolterTestSupport.h"
 #include "SyntheticEcg.h"
 #include "analysis/HESInterpretation.h"
@@ -29,46 +30,10 @@ namespace {
 
 const TDateTime kBeginn = EncodeDate(2021, 2, 3) + EncodeTime(8, 15, 0, 0);
 
-// A driver whose run writes the given result files, or fails.
-struct SchreibTreiber : THESInterpretation {
-    explicit SchreibTreiber(TComponent* owner) : THESInterpretation(owner) {}
-    bool Execute(bool lte, bool sta) override
-    {
-        ++aufrufe;
-        ecgGesehen = FileExists(asECGFile) ? ReadFileBytes(asECGFile) : "";
-        lteGesehen = lte && !sta;
-        if (werfen)
-            throw Exception("Treiber defekt");
-        for (const auto& [ext, inhalt] : dateien)
-            WriteFileAtomic(AbsWorkingDir() + "/" + asFileName + ext, inhalt);
-        return true;
-    }
-    std::map<std::string, std::string> dateien;
-    bool werfen = false;
-    int aufrufe = 0;
-    std::string ecgGesehen;
-    bool lteGesehen = false;
-};
-
 // Points the runtime folder (the lock of the library run) at a folder.
-class ScopedRuntimeDir {
+class ScopedRuntimeDir : public ScopedEnv {
 public:
-    explicit ScopedRuntimeDir(const std::string& path)
-    {
-        if (const char* alt = std::getenv("XDG_RUNTIME_DIR"))
-            alt_ = alt;
-        ::setenv("XDG_RUNTIME_DIR", path.c_str(), 1);
-    }
-    ~ScopedRuntimeDir()
-    {
-        if (alt_.empty())
-            ::unsetenv("XDG_RUNTIME_DIR");
-        else
-            ::setenv("XDG_RUNTIME_DIR", alt_.c_str(), 1);
-    }
-
-private:
-    std::string alt_;
+    explicit ScopedRuntimeDir(const std::string& path) : ScopedEnv("XDG_RUNTIME_DIR", path) {}
 };
 
 class LZEKGHESImport : public SuiteSettings {

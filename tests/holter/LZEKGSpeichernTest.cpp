@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "HESTreiber.h"
 #include "HolterTestSupport.h"
 #include "SyntheticEcg.h"
 #include "analysis/EKGAnal.h"
@@ -23,6 +24,7 @@
 #include "holter/HolterBytes.h"
 #include "holter/edcEreignisListList.h"
 #include "holter/edcLZEKGHES.h"
+#include "holter/HolterSets.h"
 #include "holter/edcPacerSpike.h"
 #include "holter/edclzEKGParAufn.h"
 #include "holter/edclzekgParAusw.h"
@@ -247,11 +249,19 @@ TEST_F(LZEKGSpeichern, RawFileModeDeleteAndAMissingRawFile)
     EXPECT_EQ(r->ekgklKomplexe->Count(), 600);
     EXPECT_EQ(HRV(*r), hrv);
 
-    // Deleting removes every row of the examination, the raw file with its row.
+    // Deleting removes every row of the examination, and the schema's
+    // trigger the raw file with its row (only inside the raw-data folder).
+    const std::string datei = r->bdSignal->EsName("Inhalt")->asFileName;
+    ASSERT_TRUE(FileExists(datei));
     facade_.progress.clear();
-    EXPECT_TRUE(r->DeleteFromDB(&Db(), static_cast<TDataSetList*>(nullptr), nullptr));
+    {
+        ScopedEnv rohdaten("ORVANO_RAWDATA_DIR", RawDir());
+        EXPECT_TRUE(r->DeleteFromDB(&Db(), static_cast<TDataSetList*>(nullptr), nullptr));
+    }
     EXPECT_EQ(Prozente(), (std::vector<int>{30, 100}));
     EXPECT_EQ(Zeilen(), "1 5 1 1 2 1");
+    EXPECT_FALSE(FileExists(datei));
+    EXPECT_EQ(dateien(), 1);
 
     // The other one's file gone: its read fails.
     for (const auto& e : std::filesystem::directory_iterator(RawDir()))
@@ -290,6 +300,42 @@ TEST_F(LZEKGSpeichern, AFailingChildLeavesNothingBehind)
     EXPECT_EQ(Zeilen(), "0 0 0 0 0 0");
     EXPECT_GE(boxes_.Count(), 1u);
     EXPECT_EQ(VarToStr(l->ePK->vWert), "NEWSUR");
+}
+
+TEST_F(LZEKGSpeichern, AStoreAfterAFailedLibraryRunKeepsSignalAndArchive)
+{
+    auto treiber = MakeComponent<SchreibTreiber>();
+    treiber->werfen = true;
+    host_->hls = treiber.get();
+    std::string daten;
+    for (int i = 0; i < 3 * 200 * 30; ++i)
+        daten += std::string{char(i % 251), char(i % 7)};
+    const std::string rekorder = tmp_.Path() + "/rekorder.dat";
+    std::ofstream(rekorder, std::ios::binary) << daten;
+    for (bool rawFile : {false, true}) {
+        SCOPED_TRACE(rawFile ? "raw file" : "database");
+        auto l = std::make_unique<TLangzeitEKG>("QSPATIENT1", dm_, nullptr, true);
+        l->nHESWarteZeitMS = 0;
+        l->SetzeHeaderSonderDatenAufnPar("Rekorder", 2, 0, kSchlaegeBeginn, kSchlaegeBeginn + 30 / 86400.0,
+                                         3, 2, 200, 0.0025, nullptr, 0, nullptr, 0, true);
+        ASSERT_EQ(l->LoadFromFile(rekorder, 0, rawFile), 1024 + int(daten.size()));
+        for (const TLZEKGHESDatei& d : kLZEKGHESDateien)
+            Fill(*l->lzekgHES->EsName(d.property), std::string("alt ") + d.property);
+        Fill(*l->lzekgHES->EsName("PatEvents"), "markierungen");
+        const std::string signal = Content(*l->bdSignal->EsName("Inhalt"));
+
+        EXPECT_FALSE(l->Analyse({lzatKomplexe}, 3600, 60, false));
+        EXPECT_EQ(treiber->ecgGesehen, signal);
+        const std::string key = l->InsertIntoDBSur(&Db(), nullptr, nullptr);
+        ASSERT_FALSE(key.empty());
+        l.reset();
+
+        auto r = Laden(key);
+        EXPECT_EQ(Content(*r->bdSignal->EsName("Inhalt")), signal);
+        for (const TLZEKGHESDatei& d : kLZEKGHESDateien)
+            EXPECT_EQ(Content(*r->lzekgHES->EsName(d.property)), std::string("alt ") + d.property);
+        EXPECT_EQ(Content(*r->lzekgHES->EsName("PatEvents")), "markierungen");
+    }
 }
 
 TEST_F(LZEKGSpeichern, SyntheticRecordingAnalysedStoredAndReadBack)
