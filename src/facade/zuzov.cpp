@@ -49,8 +49,9 @@ TZuzOV::TZuzOV(TComponent* owner)
 
 TZuzOV::~TZuzOV()
 {
-    // The form's lists use the data module.
+    // The form's lists and the embedded frames use the data module.
     fmBelegung_.reset();
+    LoescheFrames();
     delete dmPat_;
     dmPat_ = nullptr;
     lastProfile_.reset();

@@ -5,9 +5,12 @@
 // events and reports its version with those of the components it uses.
 
 #include <QColor>
+#include <QPointer>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/rtl/VersionMembers.h"
 #include "facade/zuzovTypes.h"
@@ -48,6 +51,10 @@ class TRehaTraining;
 class TRTAuswertung;
 class TDBObject;
 class TfmRepBefund;
+class TfrUAusw;
+class TfrPatVerw;
+class TIBCustomDataSet;
+class QWidget;
 
 // The per-user copy of the machine settings under HKEY_CURRENT_USER, and
 // that of a 32-bit process on a 64-bit system.
@@ -404,6 +411,36 @@ public:
     // examination of another class is freed and null answered.
     virtual TRehaTraining* TrainingAuswaehlen(const std::string& patientKey);
 
+    // --- embedded lists (zuzovAuswahlFrames.cpp) --------------------------------
+    // Shows the patient's examinations (trainings for awReha) in frame, a new
+    // frame of the facade's when null, placed in parent; the last row is
+    // current. Edit only outside emergency mode; edit and delete enabled
+    // with rows; bHinweis shows the notice for none. False for a null
+    // parent, when activation fails (a frame made here is deleted) or when
+    // nothing can be listed (the frame is deleted and frame null).
+    virtual bool UAuswahlFrameAnzeigen(TfrUAusw*& frame, QWidget* parent, int left, int top,
+                                       const std::string& patientKey, bool bNotfall, bool bEdit,
+                                       bool bDelete, bool bHinweis,
+                                       std::function<void()> onDblClick,
+                                       std::function<void()> onResize);
+    // Closes the list and deletes the frame; frame null.
+    virtual void UAuswahlFrameLoeschen(TfrUAusw*& frame);
+    // Shows the patient list in frame (a new frame of the facade's when
+    // null) in parent, the eight buttons by the switches in their order,
+    // and remembers it: on the emergency patient, edit and delete are
+    // disabled and the grid has no double-click handler; onScroll hears of
+    // every move. Needs an active facade; errors are shown and give false.
+    // onPatient is accepted and not used.
+    bool PatAuswahlFrameAnzeigen(TfrPatVerw*& frame, QWidget* parent, int left, int top,
+                                 bool bEdit, bool bNeu, bool bDelete, bool bParameter,
+                                 bool bChipCard, bool bEKG, bool bParamExport, bool bHelp,
+                                 std::function<void()> onDblClick, TPatScrollEvent onScroll,
+                                 TPatientEvent onPatient = {});
+    // Closes the list and deletes the frame, forgetting it when remembered.
+    void PatAuswahlFrameLoeschen(TfrPatVerw*& frame);
+    // After each move of the embedded patient list.
+    void ibquPatListAfterScroll(TIBCustomDataSet* dataSet);
+
     // --- practice-system requests (zuzovXDT.cpp) --------------------------------
     // The patient key of an internal or external patient ID; empty when none.
     virtual std::string XDTGetPKPatient(const std::string& asID, bool bIntID);
@@ -533,6 +570,18 @@ private:
     // Stores a setter's value unless loading, then normalises and saves.
     template <class T>
     void SetAndSave(T& member, const T& value);
+
+    // Frames of the embedded lists made by the facade, deleted with it.
+    template <class Frame>
+    Frame* NeuerFrame(QWidget* parent);
+    void LoescheFrames();
+    std::vector<QPointer<QWidget>> frames_;
+    // The embedded patient list: its frame, the emergency patient's key, the
+    // grid's double-click handler when embedded and the host's callback.
+    QPointer<TfrPatVerw> patFrame_;
+    std::string pkNotfall_;
+    std::function<void()> patDblClick_;
+    TPatScrollEvent patScroll_;
 
     bool loading_ = false;
     bool aktiv_ = false;

@@ -14,6 +14,7 @@
 #include "dialogs/edfrtrgrauswahl.h"
 #include "facade/ZuzOVFrame.h"
 #include "facade/zuzov.h"
+#include "facade/zuzovUListe.h"
 #include "platform/ib/IBDataSetOpen.h"
 #include "platform/ib/IBQuery.h"
 #include "platform/ib/IBTransaction.h"
@@ -87,11 +88,15 @@ TTrGruppe* TZuzOV::TrGruppeAuswaehlen(int nPlaetze)
 
 namespace {
 
-// The list and count query of a host kind.
-struct TUListe {
-    TIBQuery* liste;
-    TIBQuery* zaehler;
+const StringTable kAuswahlTexte{
+    {15116, "Für diesen Patienten / diese Patientin sind keine Untersuchungen in der Datenbank "
+            "gespeichert!"},
+    {15122, "Für diesen Patienten / diese Patientin sind keine Trainings in der Datenbank "
+            "gespeichert!"},
+    {15134, "Zur Zeit sind keine Notfall-EKGs in der Datenbank gespeichert!"},
 };
+
+} // namespace
 
 TUListe UListe(TdmPat& dm, TAnwendung awTyp)
 {
@@ -107,7 +112,6 @@ TUListe UListe(TdmPat& dm, TAnwendung awTyp)
     }
 }
 
-// The patient's rows; -2 when the count fails.
 int UZaehlen(TdmPat& dm, TIBQuery& zaehler, const std::string& patientKey)
 {
     try {
@@ -122,22 +126,12 @@ int UZaehlen(TdmPat& dm, TIBQuery& zaehler, const std::string& patientKey)
     }
 }
 
-const StringTable kAuswahlTexte{
-    {15116, "Für diesen Patienten / diese Patientin sind keine Untersuchungen in der Datenbank "
-            "gespeichert!"},
-    {15122, "Für diesen Patienten / diese Patientin sind keine Trainings in der Datenbank "
-            "gespeichert!"},
-    {15134, "Zur Zeit sind keine Notfall-EKGs in der Datenbank gespeichert!"},
-};
-
 int KeineZeilenText(TAnwendung awTyp, bool notfall)
 {
     if (awTyp == awReha)
         return 15122;
     return notfall ? 15134 : 15116;
 }
-
-} // namespace
 
 TUntersuchung* TZuzOV::UntersuchungAuswaehlen(const std::string& patientKey,
                                               const std::string& patientName,

@@ -51,3 +51,6 @@ using TChipKarteEvent =
                        unsigned int unCCID, int nFormLeft, int nFormTop)>;
 using TPatMergedEvent =
     std::function<void(TObject* Sender, std::string asSurrogat, std::string asPatAnzeigeName)>;
+// The embedded patient list moved onto a patient (sender: the facade).
+using TPatScrollEvent = std::function<void(TObject* Sender, const std::string& asPatSur)>;
+using TPatientEvent = std::function<void(TObject* Sender, TPatient* patient)>;

@@ -1,11 +1,10 @@
 // Patients and training groups chosen in the facade's modal dialogs.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <memory>
 #include <string>
 
-#include "FacadeFixture.h"
+#include "AuswahlFixture.h"
 #include "db/MLRIBDatabaseStartUnit.h"
 #include "db/eddmPatient.h"
 #include "dialogs/edfmTrGrAuswahl.h"
@@ -24,23 +23,8 @@
 
 namespace {
 
-class ZuzOVAuswahl : public FacadeDatabaseTest {
+class ZuzOVAuswahl : public AuswahlTest {
 protected:
-    void SetUp() override
-    {
-        FacadeDatabaseTest::SetUp();
-        facade = NewFacade();
-        facade->awTyp = awEKG;
-        static std::atomic<int> next{0};
-        n = std::to_string(++next);
-    }
-    std::string NeuerPatient()
-    {
-        const std::string key = "QSPAT63_" + n;
-        Exec("insert into tbPatient_ (vcSurrogat_, vcName_, vcVorname_) values ('" + key +
-             "', 'Auswahl" + n + "', 'Erika')");
-        return key;
-    }
     std::string NeueGruppe()
     {
         const std::string key = "QSGRP63_" + n;
@@ -67,8 +51,6 @@ protected:
         });
     }
 
-    std::unique_ptr<TZuzOV> facade;
-    std::string n;
     TModalRunner dialogs;
 };
 
