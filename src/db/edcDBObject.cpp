@@ -92,8 +92,6 @@ TEigenschaft* TDBObject::VFName(const AnsiString& name)
 }
 TEigenschaft* TDBObject::VFNummer(int n) { return elVerwaltungsfelder->EigenschaftPerNummer(n); }
 
-namespace {
-
 void CopyBlob(TEigenschaft& target, TEigenschaft& source)
 {
     source.stmAktuell->SetPosition(0);
@@ -104,8 +102,6 @@ void CopyBlob(TEigenschaft& target, TEigenschaft& source)
     target.stmAktuell->SetSize(size);
     target.stmAktuell->SetPosition(0);
 }
-
-}  // namespace
 
 bool TDBObject::CopyFrom(TDBObject* src, bool bFK, bool bAnyClass)
 {

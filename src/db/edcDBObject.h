@@ -153,3 +153,6 @@ private:
     // Statements kept prepared between calls, one per kind.
     std::unique_ptr<TIBSQL> qRead_, qInsert_, qUpdate_, qDelete_, qVFUpdate_, qPK_;
 };
+
+// Replaces the target blob's content with the whole of the source's.
+void CopyBlob(TEigenschaft& target, TEigenschaft& source);

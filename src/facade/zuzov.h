@@ -14,6 +14,7 @@
 
 #include "platform/rtl/VersionMembers.h"
 #include "facade/zuzovTypes.h"
+#include "holter/HolterSets.h"
 #include "holter/LZEKGHost.h"
 #include "platform/rtl/Component.h"
 #include "platform/sys/Registry.h"
@@ -297,6 +298,69 @@ public:
                               const std::string& asKlinikName, const std::string& asKlinikStrasse,
                               const std::string& asKlinikOrt, const std::string& asKlinikTelefon,
                               const std::string& asVersionZeile, bool bVorschau, int nDrucker);
+
+    // --- archive conversion (zuzovArchiv.cpp) -----------------------------------
+    // An archived examination, new and not stored, the caller's: the archive
+    // code of the source's kind, the PDF file as its read-only document, and
+    // from a stored examination its key, period and findings (the document
+    // marked compressed). Null for a kind that cannot be archived (notice),
+    // a missing, empty or unreadable PDF file or another error (box).
+    virtual TArchivUntersuchung* ErzeugeArchivUntersuchung(TUntersuchung* usAkt,
+                                                           const std::string& asPDFDatei);
+    virtual TArchivUntersuchung* ErzeugeArchivUntersuchung(const std::string& asEreignis,
+                                                           const std::string& asPDFDatei,
+                                                           TDateTime dtBeginn, TDateTime dtEnde);
+
+    // --- Holter creation and settings (zuzovLZEKG.cpp) ----------------------------
+    // The recorder's data file imported, analysed and stored under the
+    // patient; the record is the caller's. The file is deleted once the
+    // examination is stored. A failed import or store raises an Exception
+    // naming the file, which is kept; nothing is stored then.
+    virtual TLangzeitEKG* ErzeugeLangzeitEKG(
+        TPatient* patAkt, const std::string& asDatei, const std::string& asGeraet,
+        int nGeraeteTyp, TDateTime dtBeginn, TDateTime dtEnde, int nKanaele, int nAbtastRate,
+        int nBytesProPunkt, double dMVPerDigit, int* anPatEvents, int nPatEvents, int* anSpikes,
+        int nSpikes, int nAnalyseKanal, int nReferenzKanal, int nTachykardieSchlaege,
+        int nBradykardieSchlaege, int nTachykardieHF, int nBradykardieHF, int nVTachHF,
+        int nSTachHF, double dPause1, double dPause2, double dPause3, bool bKeineSAusw,
+        double dVVorzeitProzent, double dSVorzeitProzent, TEKGEreignisArten eaArten, int nStrMax,
+        int nStrMaxST, int nStrMaxProInt, int nStrMaxGlBezProInt, int nStrMaxGlBez,
+        int nStrMinAbstGlBez, const std::string& asMedikation, const std::string& asIndikation,
+        const std::string& asBefundetDurch, int nAnalyseBeginn, int nAnalyseEnde, bool bRawFile,
+        bool bHES, TStringList* slPatEventTexte);
+    // The analysis-settings dialog; true when it ended with OK, the values
+    // then read back (and, when the default box was shown and ticked,
+    // written as the defaults). Errors are shown and give false.
+    virtual bool EditLZEKGAnalyseParameter(
+        int& nKanalAnzahl, int& nAnalyseKanal, int& nReferenzKanal, int& nTachykardieSchlaege,
+        int& nBradykardieSchlaege, int& nTachykardieHF, int& nBradykardieHF, int& nVTachHF,
+        int& nSTachHF, double& dPause1, double& dPause2, double& dPause3, bool& bKeineSAusw,
+        double& dVVorzeitProzent, double& dSVorzeitProzent, TEKGEreignisArten& eaArten,
+        int& nStrMax, int& nStrMaxST, int& nStrMaxProInt, int& nStrMaxGlBezProInt,
+        int& nStrMaxGlBez, int& nStrMinAbstGlBez, bool& bVorgabe, bool bVorgabeAnzeigen,
+        TDateTime& dtAufzBeginn, bool& bHES, bool bBeginnAnzeigen, bool bHESMoeglich);
+    // The defaults of new Holter examinations in the settings store. The
+    // writers answer false when the key cannot be opened or a write fails;
+    // the readers false when the key cannot be opened, write missing values
+    // back with their defaults and apply the two-channel rule.
+    virtual bool LZEKGAnalyseParameterInRegistrySchreiben(
+        int nKanalAnzahl, int nAnalyseKanal, int nReferenzKanal, int nTachykardieSchlaege,
+        int nBradykardieSchlaege, int nTachykardieHF, int nBradykardieHF, int nVTachHF,
+        int nSTachHF, double dPause1, double dPause2, double dPause3, bool bKeineSAusw,
+        double dVVorzeitProzent, double dSVorzeitProzent, bool bHES);
+    virtual bool LZEKGAnalyseParameterAusRegistryLesen(
+        int& nKanalAnzahl, int& nAnalyseKanal, int& nReferenzKanal, int& nTachykardieSchlaege,
+        int& nBradykardieSchlaege, int& nTachykardieHF, int& nBradykardieHF, int& nVTachHF,
+        int& nSTachHF, double& dPause1, double& dPause2, double& dPause3, bool& bKeineSAusw,
+        double& dVVorzeitProzent, double& dSVorzeitProzent, bool& bHES);
+    virtual bool LZEKGStreifenAuswahlInRegistrySchreiben(TEKGEreignisArten eaArten, int nStrMax,
+                                                         int nStrMaxST, int nStrMaxProInt,
+                                                         int nStrMaxGlBezProInt, int nStrMaxGlBez,
+                                                         int nStrMinAbstGlBez);
+    virtual bool LZEKGStreifenAuswahlAusRegistryLesen(TEKGEreignisArten& eaArten, int& nStrMax,
+                                                      int& nStrMaxST, int& nStrMaxProInt,
+                                                      int& nStrMaxGlBezProInt, int& nStrMaxGlBez,
+                                                      int& nStrMinAbstGlBez);
 
     // --- events ------------------------------------------------------------
     TDBObjectChangedEvent OnDBObjectChanged;

@@ -20,24 +20,16 @@ struct TBereiche {
     int nKU = 0, nKO = 0, nLU = 0, nLO = 0;
 };
 
-int Wert(TRegistry& reg, const char* name, int vorgabe)
-{
-    if (reg.ValueExists(name))
-        return reg.ReadInteger(name);
-    reg.WriteInteger(name, vorgabe);
-    return vorgabe;
-}
-
 TBereiche BereicheLesen()
 {
     TBereiche b;
     TRegistry reg(HKEY_LOCAL_MACHINE);
     if (!reg.OpenKey("\\SOFTWARE\\Kestrel\\HL7\\RTAService", true))
         return b;
-    b.nKU = Wert(reg, "nKU", 9);
-    b.nKO = Wert(reg, "nKO", 11);
-    b.nLU = Wert(reg, "nLU", 17);
-    b.nLO = Wert(reg, "nLO", 19);
+    b.nKU = ReadIntegerOrWriteDefault(reg, "nKU", 9);
+    b.nKO = ReadIntegerOrWriteDefault(reg, "nKO", 11);
+    b.nLU = ReadIntegerOrWriteDefault(reg, "nLU", 17);
+    b.nLO = ReadIntegerOrWriteDefault(reg, "nLO", 19);
     reg.CloseKey();
     return b;
 }

@@ -78,22 +78,6 @@ void Lesen(TRegistry& reg, const TWert& w, V& v)
         w.ziel);
 }
 
-int32_t Ganzzahl(TRegistry& reg, const char* name, int32_t vorgabe)
-{
-    if (reg.ValueExists(name))
-        return reg.ReadInteger(name);
-    reg.WriteInteger(name, vorgabe);
-    return vorgabe;
-}
-
-bool Schalter(TRegistry& reg, const char* name, bool vorgabe)
-{
-    if (reg.ValueExists(name))
-        return reg.ReadBool(name);
-    reg.WriteBool(name, vorgabe);
-    return vorgabe;
-}
-
 }  // namespace
 
 void TPatTrKDat::LadeRegistry(bool bNurOeBH)
@@ -109,18 +93,18 @@ void TPatTrKDat::LadeRegistry(bool bNurOeBH)
         if (!bNurOeBH) {
             for (const TWert& w : kTraining)
                 Lesen(reg, w, vorgaben);
-            nFreiEKGDauer = Ganzzahl(reg, "FreiEKGDauer", 15);
+            nFreiEKGDauer = ReadIntegerOrWriteDefault(reg, "FreiEKGDauer", 15);
         }
         TOeBHLTDaten& o = OeBHLTDaten;
-        o.nAnfangslast = Ganzzahl(reg, "OeBHAL", 50);
-        o.nStufenhoehe = Ganzzahl(reg, "OeBHSH", 25);
-        o.nStufendauer = Ganzzahl(reg, "OeBHSD", 2);
-        o.nMaxLast = Ganzzahl(reg, "OeBHMaxL", 400);
-        o.bAGHFAktiv = Schalter(reg, "OeBHAGHF", true) ? 1 : 0;
-        o.nAGHF = Ganzzahl(reg, "OeBHHF", 0);
+        o.nAnfangslast = ReadIntegerOrWriteDefault(reg, "OeBHAL", 50);
+        o.nStufenhoehe = ReadIntegerOrWriteDefault(reg, "OeBHSH", 25);
+        o.nStufendauer = ReadIntegerOrWriteDefault(reg, "OeBHSD", 2);
+        o.nMaxLast = ReadIntegerOrWriteDefault(reg, "OeBHMaxL", 400);
+        o.bAGHFAktiv = ReadBoolOrWriteDefault(reg, "OeBHAGHF", true) ? 1 : 0;
+        o.nAGHF = ReadIntegerOrWriteDefault(reg, "OeBHHF", 0);
         if (o.nAGHF <= 0 && patAkt)
             o.nAGHF = 220 - patAkt->EsName("AktAlter")->vWert.AsInteger();
-        bTKBedingtesSpeichernAktiv = Schalter(reg, "TKBedingtesSpeichernAktiv", false);
+        bTKBedingtesSpeichernAktiv = ReadBoolOrWriteDefault(reg, "TKBedingtesSpeichernAktiv", false);
     });
     reg.CloseKey();
 }

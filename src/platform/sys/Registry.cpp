@@ -319,3 +319,19 @@ void TRegistry::WriteBinaryData(std::string_view name, const void* buffer, int b
         throw ERegistryException("Ungültige Datengröße für '" + std::string(name) + "'");
     WriteTyped(root_, path_, name, rdBinary, std::string(static_cast<const char*>(buffer), std::size_t(bufSize)));
 }
+
+int ReadIntegerOrWriteDefault(TRegistry& reg, std::string_view name, int def)
+{
+    if (reg.ValueExists(name))
+        return reg.ReadInteger(name);
+    reg.WriteInteger(name, def);
+    return def;
+}
+
+bool ReadBoolOrWriteDefault(TRegistry& reg, std::string_view name, bool def)
+{
+    if (reg.ValueExists(name))
+        return reg.ReadBool(name);
+    reg.WriteBool(name, def);
+    return def;
+}

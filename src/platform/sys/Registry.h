@@ -73,3 +73,8 @@ private:
     bool open_ = false;
     bool readOnly_ = false;
 };
+
+// A value of the open key; when it is missing, the default, which is
+// written back. A value of another type raises ERegistryException.
+int ReadIntegerOrWriteDefault(TRegistry& reg, std::string_view name, int def);
+bool ReadBoolOrWriteDefault(TRegistry& reg, std::string_view name, bool def);
