@@ -210,8 +210,12 @@ public:
     virtual std::string SpeichereBelastungsEKG(TBelastungsEKG* bekgDaten, TPatient* patAkt,
                                                TLastProfil* lpAkt);
     virtual std::string SpeichereRhythmusEKG(TRhythmusEKG* ryekgDaten, TPatient* patAkt);
+    virtual std::string SpeichereRehaTraining(TRehaTraining* rtrDaten, TPatient* patAkt);
+    virtual std::string SpeichereRehaTrainingsAuswertung(TRTAuswertung* rtaDaten,
+                                                         TPatient* patAkt);
     virtual std::string SpeichereLangzeitBlutdruckMessung(TLangzeitBlutdruckMessung* lbdmDaten,
                                                           TPatient* patAkt);
+    virtual std::string SpeichereLangzeitEKG(TLangzeitEKG* lbdmDaten, TPatient* patAkt);
     virtual std::string SpeichereSpirometrie(TSpirometrie* spmDaten, TPatient* patAkt);
     virtual std::string SpeichereIPNTest(TIPNTest* ipntDaten, TPatient* patAkt);
     virtual std::string SpeichereLaktatTest(TLaktatTest* lktDaten, TPatient* patAkt,
@@ -252,11 +256,14 @@ public:
     // the changed children re-stamped with the host program; true when
     // committed. A null examination or no connection: false, nothing touched.
     virtual bool UpdateUntersuchung(TUntersuchung* usDaten);
+    virtual bool UpdateRehaTraining(TRehaTraining* rtrDaten);
     virtual bool UpdateRuheEKG(TRuheEKG* bekgDaten);
     virtual bool UpdateRuheEKGNK(TRuheEKGNK* rekgnkDaten);
     virtual bool UpdateBelastungsEKG(TBelastungsEKG* bekgDaten);
     virtual bool UpdateRhythmusEKG(TRhythmusEKG* ryekgDaten);
+    virtual bool UpdateRehaTrainingsAuswertung(TRTAuswertung* rtaDaten);
     virtual bool UpdateLangzeitBlutdruckMessung(TLangzeitBlutdruckMessung* lbdmDaten);
+    virtual bool UpdateLangzeitEKG(TLangzeitEKG* lbdmDaten);
     virtual bool UpdateSpirometrie(TSpirometrie* spmDaten);
     virtual bool UpdateIPNTest(TIPNTest* ipntDaten);
     virtual bool UpdateLaktatTest(TLaktatTest* lktDaten);
@@ -270,8 +277,12 @@ public:
     // transaction is running afterwards.
     virtual TRuheEKG* LadeRuheEKG(std::string key, TRuheEKG* bekgDaten);
     virtual TRuheEKGNK* LadeRuheEKGNK(std::string key, TRuheEKGNK* rekgnkDaten);
+    virtual TRehaTraining* LadeRehaTraining(std::string key, TRehaTraining* rtrDaten);
     virtual TBelastungsEKG* LadeBelastungsEKG(std::string key, TBelastungsEKG* bekgDaten);
     virtual TRhythmusEKG* LadeRhythmusEKG(std::string key, TRhythmusEKG* ryekgDaten);
+    virtual TRTAuswertung* LadeRehaTrainingsAuswertung(std::string key, TRTAuswertung* rtaDaten);
+    // The facade's two statistics flags go into the object before it is read.
+    virtual TLangzeitEKG* LadeLangzeitEKG(const std::string& key, TLangzeitEKG* lzekgDaten);
     virtual TLangzeitBlutdruckMessung* LadeLangzeitBlutdruckMessung(
         std::string key, TLangzeitBlutdruckMessung* lbdmDaten);
     virtual TSpirometrie* LadeSpirometrie(std::string key, TSpirometrie* spmDaten);

@@ -15,6 +15,9 @@
 #include "records/edcRuheEKGNK.h"
 #include "records/edcSpirometrie.h"
 #include "records/edclaktat.h"
+#include "holter/edcLZEKG.h"
+#include "rehab/edcRTAuswertung.h"
+#include "training/edcRehaTraining.h"
 
 namespace {
 
@@ -40,6 +43,16 @@ std::unique_ptr<TUntersuchung> NeueSpirometrie(TdmPat* dm)
 std::unique_ptr<TUntersuchung> NeueArchivUntersuchung(TdmPat* dm)
 {
     return std::make_unique<TArchivUntersuchung>("", dm, "");
+}
+
+std::unique_ptr<TUntersuchung> NeueAuswertung(TdmPat* dm)
+{
+    return std::make_unique<TRTAuswertung>("", "", dm);
+}
+
+std::unique_ptr<TUntersuchung> NeuesLangzeitEKG(TdmPat* dm)
+{
+    return std::make_unique<TLangzeitEKG>("", dm, nullptr, false);
 }
 
 } // namespace
@@ -88,6 +101,11 @@ TRuheEKGNK* TZuzOV::LadeRuheEKGNK(std::string key, TRuheEKGNK* rekgnkDaten)
     return static_cast<TRuheEKGNK*>(Lade(key, rekgnkDaten, Neu<TRuheEKGNK>));
 }
 
+TRehaTraining* TZuzOV::LadeRehaTraining(std::string key, TRehaTraining* rtrDaten)
+{
+    return static_cast<TRehaTraining*>(Lade(key, rtrDaten, Neu<TRehaTraining>));
+}
+
 TBelastungsEKG* TZuzOV::LadeBelastungsEKG(std::string key, TBelastungsEKG* bekgDaten)
 {
     return static_cast<TBelastungsEKG*>(Lade(key, bekgDaten, Neu<TBelastungsEKG>));
@@ -96,6 +114,26 @@ TBelastungsEKG* TZuzOV::LadeBelastungsEKG(std::string key, TBelastungsEKG* bekgD
 TRhythmusEKG* TZuzOV::LadeRhythmusEKG(std::string key, TRhythmusEKG* ryekgDaten)
 {
     return static_cast<TRhythmusEKG*>(Lade(key, ryekgDaten, Neu<TRhythmusEKG>));
+}
+
+TRTAuswertung* TZuzOV::LadeRehaTrainingsAuswertung(std::string key, TRTAuswertung* rtaDaten)
+{
+    return static_cast<TRTAuswertung*>(Lade(key, rtaDaten, NeueAuswertung));
+}
+
+TLangzeitEKG* TZuzOV::LadeLangzeitEKG(const std::string& key, TLangzeitEKG* lzekgDaten)
+{
+    if (key.empty())
+        return nullptr;  // the given object stays the caller's
+    // The analysis data read with the object keep the statistics as the
+    // host asks.
+    std::unique_ptr<TUntersuchung> u(lzekgDaten);
+    if (!u)
+        u = NeuesLangzeitEKG(dmPat_);
+    auto& holter = static_cast<TLangzeitEKG&>(*u);
+    holter.bStatOrgSave = bLZEKGStatOrgSave;
+    holter.bEStatOrgSave = bLZEKGEStatOrgSave;
+    return static_cast<TLangzeitEKG*>(Lade(key, u.release(), NeuesLangzeitEKG));
 }
 
 TLangzeitBlutdruckMessung* TZuzOV::LadeLangzeitBlutdruckMessung(std::string key,

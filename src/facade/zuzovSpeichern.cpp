@@ -25,7 +25,10 @@
 #include "records/edcRuheEKGNK.h"
 #include "records/edcSpirometrie.h"
 #include "records/edclaktat.h"
+#include "holter/edcLZEKG.h"
+#include "rehab/edcRTAuswertung.h"
 #include "training/edcLastprofil.h"
+#include "training/edcRehaTraining.h"
 #include "training/edcpattrkdat.h"
 
 namespace {
@@ -169,8 +172,11 @@ std::string TZuzOV::Einfuegen(const TUArt& art, TUntersuchung& u, TPatient& pati
 {
     const std::vector<TDBObject*> kinder = Kinder(art, u);
     Verknuepfe(u);
+    if (art.mitPatient)
+        art.mitPatient(u, patient);
     const Variant patientKey = patient.ePK->vWert;
     u.FKName("FKPatient")->vWert = patientKey;
+    // Naming and the kind's steps leave the creation data alone.
     const std::unique_ptr<TErstellung> erstellung =
         art.bSaveAsItIs ? std::make_unique<TErstellung>(u) : nullptr;
     for (std::size_t i = 0; i < kinder.size(); ++i) {
@@ -178,6 +184,8 @@ std::string TZuzOV::Einfuegen(const TUArt& art, TUntersuchung& u, TPatient& pati
             kinder[i]->CopyFrom(lp, false, true);
         kinder[i]->FKName("FKPatient")->vWert = patientKey;
         Stempele(*kinder[i], art.kinder[i]);
+        if (art.nachBenennen)
+            art.nachBenennen(u, patient, i);
     }
 
     TDataSetList lists = OffeneListen(*dmPat_);
@@ -223,10 +231,25 @@ std::string TZuzOV::SpeichereRhythmusEKG(TRhythmusEKG* ryekgDaten, TPatient* pat
     return Speichere(uart::RhythmusEKG, ryekgDaten, patAkt, nullptr);
 }
 
+std::string TZuzOV::SpeichereRehaTraining(TRehaTraining* rtrDaten, TPatient* patAkt)
+{
+    return Speichere(uart::RehaTraining, rtrDaten, patAkt, nullptr);
+}
+
+std::string TZuzOV::SpeichereRehaTrainingsAuswertung(TRTAuswertung* rtaDaten, TPatient* patAkt)
+{
+    return Speichere(uart::RTAuswertung, rtaDaten, patAkt, nullptr);
+}
+
 std::string TZuzOV::SpeichereLangzeitBlutdruckMessung(TLangzeitBlutdruckMessung* lbdmDaten,
                                                       TPatient* patAkt)
 {
     return Speichere(uart::LangzeitBlutdruckMessung, lbdmDaten, patAkt, nullptr);
+}
+
+std::string TZuzOV::SpeichereLangzeitEKG(TLangzeitEKG* lbdmDaten, TPatient* patAkt)
+{
+    return Speichere(uart::LangzeitEKG, lbdmDaten, patAkt, nullptr);
 }
 
 std::string TZuzOV::SpeichereSpirometrie(TSpirometrie* spmDaten, TPatient* patAkt)
@@ -275,8 +298,14 @@ std::string TZuzOV::SpeichereUntersuchung(TUntersuchung* usDaten, TPatient* patA
         return SpeichereBelastungsEKG(u, patient, lpAkt);
     if (auto* u = dynamic_cast<TRhythmusEKG*>(usDaten))
         return SpeichereRhythmusEKG(u, patient);
+    if (auto* u = dynamic_cast<TRehaTraining*>(usDaten))
+        return SpeichereRehaTraining(u, patient);
+    if (auto* u = dynamic_cast<TRTAuswertung*>(usDaten))
+        return SpeichereRehaTrainingsAuswertung(u, patient);
     if (auto* u = dynamic_cast<TLangzeitBlutdruckMessung*>(usDaten))
         return SpeichereLangzeitBlutdruckMessung(u, patient);
+    if (auto* u = dynamic_cast<TLangzeitEKG*>(usDaten))
+        return SpeichereLangzeitEKG(u, patient);
     if (auto* u = dynamic_cast<TSpirometrie*>(usDaten))
         return SpeichereSpirometrie(u, patient);
     if (auto* u = dynamic_cast<TIPNTest*>(usDaten))

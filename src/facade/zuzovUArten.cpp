@@ -2,6 +2,9 @@
 
 #include "abpm_fitness/edcIPN.h"
 #include "facade/ZuzOVFrame.h"
+#include "holter/edcLZEKG.h"
+#include "training/edcRehaTraining.h"
+#include "training/edcUTrKDat.h"
 
 namespace uart {
 
@@ -72,22 +75,45 @@ const TUArt ArchivUntersuchung{.asSpeichern = "SpeichereArchivUntersuchung",
                                .rahmen = R::Weitergeben,
                                .neuGestempelt = {0, 1}};
 
-// Stored by the Holter creation; copied into the destination.
 const TUArt LangzeitEKG{.asSpeichern = "SpeichereLangzeitEKG",
                         .asParameter = "lbdmDaten",
                         .kinder = {"ULZEKGPARAUFN", "ULZEKGPARAUSW", "ULZEKGSIGNAL", "ULZEKGANAL",
-                                   "ULZEKGHES"}};
+                                   "ULZEKGHES"},
+                        .rahmen = R::PruefenDannStillVerbinden,
+                        .mitPatient = [](TUntersuchung& u, TPatient& patient) {
+                            u.patAkt = &patient;
+                            static_cast<TLangzeitEKG&>(u).patLZEKGAkt = &patient;
+                        },
+                        .neuGestempelt = {0, 1, 2, 3}};
 
-// Stored by the training operations; copied into the destination. The
-// evaluation names its findings before its data.
+// The parameters come from the patient's prescription; the edited results
+// and trends start as copies of the recorded ones, each copied after its
+// source is named and before its own name is set.
 const TUArt RehaTraining{.asSpeichern = "SpeichereRehaTraining",
                          .asParameter = "rtrDaten",
                          .kinder = {"URTRAINKDAT", "URTRAINEDAT", "URTRAINEDEDAT", "URTRAINTRDAT",
-                                    "URTRAINEDTRDAT", "URTRAINEKG"}};
+                                    "URTRAINEDTRDAT", "URTRAINEKG"},
+                         .rahmen = R::PruefenDannStillVerbinden,
+                         .bSaveAsItIs = [](const TUntersuchung& u) {
+                             return static_cast<const TRehaTraining&>(u).bSaveAsItIs;
+                         },
+                         .nachBenennen = [](TUntersuchung& u, TPatient& patient, std::size_t i) {
+                             auto& t = static_cast<TRehaTraining&>(u);
+                             if (i == 0)
+                                 t.TrKDaten->FillFromPatPara(&patient);
+                             else if (i == 1)
+                                 t.ResetEditErgebnisDaten();
+                             else if (i == 3)
+                                 t.ResetEditTrendDaten();
+                         },
+                         .neuGestempelt = {2, 4}};
 
+// The evaluation's child list holds its findings before its data.
 const TUArt RTAuswertung{.asSpeichern = "SpeichereRehaTrainingsAuswertung",
                          .asParameter = "rtaDaten",
-                         .kinder = {"URTAUSWPAR", "URTAUSWBEF", "URTAUSWDAT"}};
+                         .kinder = {"URTAUSWPAR", "URTAUSWBEF", "URTAUSWDAT"},
+                         .rahmen = R::Weitergeben,
+                         .neuGestempelt = {0, 2}};
 
 } // namespace uart
 

@@ -11,6 +11,7 @@
 #include "platform/rtl/Exception.h"
 
 class TDBObject;
+class TPatient;
 class TUntersuchung;
 
 ORVANO_DECLARE_EXCEPTION(EKeinUntersuchungsObjekt, Exception);
@@ -56,6 +57,12 @@ struct TUArt {
     // The examination asks to keep the creation user and date its rows
     // held (its bSaveAsItIs); null for kinds that never do.
     bool (*bSaveAsItIs)(const TUntersuchung&) = nullptr;
+    // The examination's own references to its patient, set before the
+    // children are named; null for kinds without them.
+    void (*mitPatient)(TUntersuchung&, TPatient&) = nullptr;
+    // What the kind does right after its child i has been named; null for
+    // kinds without further steps.
+    void (*nachBenennen)(TUntersuchung&, TPatient&, std::size_t i) = nullptr;
     // Children an update re-stamps: indices into kinder.
     std::vector<std::size_t> neuGestempelt;
 };

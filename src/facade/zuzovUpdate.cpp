@@ -17,6 +17,9 @@
 #include "records/edcRuheEKGNK.h"
 #include "records/edcSpirometrie.h"
 #include "records/edclaktat.h"
+#include "holter/edcLZEKG.h"
+#include "rehab/edcRTAuswertung.h"
+#include "training/edcRehaTraining.h"
 
 bool TZuzOV::Aktualisiere(const TUArt& art, TUntersuchung* u)
 {
@@ -50,8 +53,14 @@ bool TZuzOV::UpdateUntersuchung(TUntersuchung* usDaten)
         return UpdateBelastungsEKG(u);
     if (auto* u = dynamic_cast<TRhythmusEKG*>(usDaten))
         return UpdateRhythmusEKG(u);
+    if (auto* u = dynamic_cast<TRehaTraining*>(usDaten))
+        return UpdateRehaTraining(u);
+    if (auto* u = dynamic_cast<TRTAuswertung*>(usDaten))
+        return UpdateRehaTrainingsAuswertung(u);
     if (auto* u = dynamic_cast<TLangzeitBlutdruckMessung*>(usDaten))
         return UpdateLangzeitBlutdruckMessung(u);
+    if (auto* u = dynamic_cast<TLangzeitEKG*>(usDaten))
+        return UpdateLangzeitEKG(u);
     if (auto* u = dynamic_cast<TSpirometrie*>(usDaten))
         return UpdateSpirometrie(u);
     if (auto* u = dynamic_cast<TIPNTest*>(usDaten))
@@ -63,14 +72,20 @@ bool TZuzOV::UpdateUntersuchung(TUntersuchung* usDaten)
     return false;
 }
 
+bool TZuzOV::UpdateRehaTraining(TRehaTraining* u) { return Aktualisiere(uart::RehaTraining, u); }
 bool TZuzOV::UpdateRuheEKG(TRuheEKG* u) { return Aktualisiere(uart::RuheEKG, u); }
 bool TZuzOV::UpdateRuheEKGNK(TRuheEKGNK* u) { return Aktualisiere(uart::RuheEKGNK, u); }
 bool TZuzOV::UpdateBelastungsEKG(TBelastungsEKG* u) { return Aktualisiere(uart::BelastungsEKG, u); }
 bool TZuzOV::UpdateRhythmusEKG(TRhythmusEKG* u) { return Aktualisiere(uart::RhythmusEKG, u); }
+bool TZuzOV::UpdateRehaTrainingsAuswertung(TRTAuswertung* u)
+{
+    return Aktualisiere(uart::RTAuswertung, u);
+}
 bool TZuzOV::UpdateLangzeitBlutdruckMessung(TLangzeitBlutdruckMessung* u)
 {
     return Aktualisiere(uart::LangzeitBlutdruckMessung, u);
 }
+bool TZuzOV::UpdateLangzeitEKG(TLangzeitEKG* u) { return Aktualisiere(uart::LangzeitEKG, u); }
 bool TZuzOV::UpdateSpirometrie(TSpirometrie* u) { return Aktualisiere(uart::Spirometrie, u); }
 bool TZuzOV::UpdateIPNTest(TIPNTest* u) { return Aktualisiere(uart::IPNTest, u); }
 bool TZuzOV::UpdateLaktatTest(TLaktatTest* u) { return Aktualisiere(uart::LaktatTest, u); }

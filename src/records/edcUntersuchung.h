@@ -11,6 +11,7 @@
 #include "records/UntersuchungsPlan.h"
 
 class TdmPat;
+class TPatient;
 
 class TUntersuchung : public TDBObject {
 public:
@@ -21,6 +22,7 @@ public:
     bool bNurBefund = false;           // a read skips the bulk children
     IZuzOV* edbProgress = nullptr;     // receives the progress; not owned
     int nSleepTime = 0;                // ms after each progress report
+    TPatient* patAkt = nullptr;        // the patient a store files it under; not owned
 
     // Writes the status of the event row alone; retries lock conflicts.
     virtual bool UpdateStatus(TIBDatabase* db, TIBTransaction* tr);

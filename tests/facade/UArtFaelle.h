@@ -19,6 +19,8 @@
 #include "records/edcRuheEKGNK.h"
 #include "records/edcSpirometrie.h"
 #include "records/edclaktat.h"
+#include "rehab/edcRTAuswertung.h"
+#include "training/edcRehaTraining.h"
 
 namespace uartfaelle {
 
@@ -42,6 +44,11 @@ Loader Load(T* (TZuzOV::*member)(std::string, T*))
     };
 }
 
+inline std::unique_ptr<TUntersuchung> NeueAuswertung(TdmPat* dm)
+{
+    return std::make_unique<TRTAuswertung>("", "", dm);
+}
+
 struct KindCase {
     const char* label;
     Factory make;
@@ -53,6 +60,8 @@ struct KindCase {
 
 inline void PrintTo(const KindCase& k, std::ostream* os) { *os << k.label; }
 
+// The Holter examination has tests of its own: an analysed one carries an
+// analysis blob of some 50 MB.
 inline const KindCase kKinds[] = {
     {"RuheNK", Make<TRuheEKGNK>(), "UREKGNK",
      {"UREKGNKPARAUFN", "UREKGNKPARAUSW", "UREKGNKSIGN", "UREKGNKXML", "UREKGNKVERM", "UREKGNKBEF"},
@@ -78,6 +87,11 @@ inline const KindCase kKinds[] = {
     {"Archiv", Make<TArchivUntersuchung>(AnsiString()), "UARCHIV",
      {"UARCHIVPARAUFN", "UARCHIVPARAUSW", "UARCHIVPDF"},
      Load(&TZuzOV::LadeArchivUntersuchung), {"UARCHIVPARAUFN", "UARCHIVPARAUSW"}},
+    {"Training", Make<TRehaTraining>(), "URTRAIN",
+     {"URTRAINKDAT", "URTRAINEDAT", "URTRAINEDEDAT", "URTRAINTRDAT", "URTRAINEDTRDAT", "URTRAINEKG"},
+     Load(&TZuzOV::LadeRehaTraining), {"URTRAINEDEDAT", "URTRAINEDTRDAT"}},
+    {"Auswertung", NeueAuswertung, "URTRAINAUSW", {"URTAUSWPAR", "URTAUSWBEF", "URTAUSWDAT"},
+     Load(&TZuzOV::LadeRehaTrainingsAuswertung), {"URTAUSWPAR", "URTAUSWDAT"}},
 };
 
 } // namespace uartfaelle

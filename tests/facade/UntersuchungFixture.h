@@ -5,12 +5,15 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "FacadeFixture.h"
 #include "UArtFaelle.h"
 #include "db/RecordProbes.h"
 #include "facade/zuzov.h"
+#include "facade/zuzovErstellung.h"
 #include "platform/ib/IBTransaction.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/ui/Cursor.h"
 #include "records/edcPatient.h"
 #include "training/edcLastprofil.h"
@@ -66,6 +69,38 @@ protected:
         return Value("select vcEreignis_ || '|' || vcSoftwareName_ || '|' || vcSoftwareVersion_ || "
                      "'|' || vcPatSur_ from " + child.asTabellenname + " where vcSurrogat_ = " +
                      Quoted(VarToStr(child.ePK->vWert)));
+    }
+    // The examination row and every child row stored under the patient with
+    // their codes and the storing program.
+    static void ExpectStored(TUntersuchung& u, const std::string& key, const std::string& code,
+                             const std::vector<std::string>& childCodes)
+    {
+        EXPECT_EQ(Value("select vcEreignis_ || '|' || vcPatSur_ from tbPatEreignis_ where vcSurrogat_ = " +
+                        Quoted(key)),
+                  code + "|" + kPatient);
+        ASSERT_EQ(u.lDBObjects.size(), childCodes.size());
+        for (std::size_t i = 0; i < childCodes.size(); ++i)
+            EXPECT_EQ(ChildRow(*u.lDBObjects[i]),
+                      childCodes[i] + "|Speicherprogramm|1.00.005|" + kPatient);
+        EXPECT_EQ(Rows("tbUEreignis_", "vcPatEreignisSur_ = " + Quoted(key)),
+                  std::to_string(childCodes.size()));
+    }
+    // Creation data of another user and day on every row of the examination.
+    static void AlteErstellung(TUntersuchung& u)
+    {
+        for (TDBObject* r : Datensaetze(u)) {
+            r->VFName("CreateUser")->vWert = Variant("ALTNUTZER");
+            r->VFName("CreateDatum")->vWert = Variant(TDateTime(EncodeDate(2015, 4, 1) + EncodeTime(9, 30, 0, 0)));
+        }
+    }
+    static void ExpectAlteErstellung(TUntersuchung& u, bool kept)
+    {
+        for (TDBObject* r : Datensaetze(u))
+            EXPECT_EQ(Rows(r->asTabellenname, "vcSurrogat_ = " + Quoted(VarToStr(r->ePK->vWert)) +
+                                                  " and vcCreateUser_ = 'ALTNUTZER' and "
+                                                  "dtCreateDatum_ = '2015-04-01 09:30:00'"),
+                      kept ? "1" : "0")
+                << r->asTabellenname << " " << kept;
     }
     void ExpectIdle(bool aktiv = false)
     {

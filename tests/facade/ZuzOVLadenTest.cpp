@@ -8,9 +8,12 @@
 
 #include "db/RecordProbes.h"
 #include "facade/zuzov.h"
+#include "holter/edcKomplexList.h"
+#include "holter/edcLZEKG.h"
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBSQL.h"
 #include "platform/ib/IBTransaction.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/ui/Cursor.h"
 #include "support/db/QuillstoreDatabase.h"
 
@@ -27,6 +30,26 @@ public:
 private:
     bool& deleted_;
 };
+
+// A Holter examination with 600 beats of ten minutes and their heart-rate
+// variability, so that its analysis reads back complete.
+std::unique_ptr<TLangzeitEKG> AnalysiertesLangzeitEKG(TdmPat* dm)
+{
+    auto l = std::make_unique<TLangzeitEKG>("", dm, nullptr, false);
+    const TDateTime beginn = EncodeDate(2021, 2, 3) + EncodeTime(8, 15, 0, 0);
+    l->SetzeAufnahmeParameter("Rekorder", beginn, beginn + 700 / 86400.0, 1, 2, 200, 0.0);
+    l->lzrhHeader.nBytesProPunkt = 2;
+    l->lzrhHeader.nKanalAnzahl = 1;
+    l->lzrhHeader.nAbtastRate = 200;
+    l->SetnAnalyseKanal(1);
+    for (int i = 0, r = 100; i < 600; ++i) {
+        const int rr = 190 + (i * 7) % 25;
+        l->ekgklKomplexe->Add(new TEKGKomplex(r, 1, 'N', 0, 0, rr, 20, 40, 8, 8, {}, false));
+        r += rr;
+    }
+    l->HRVAnalyse(0, 300);
+    return l;
+}
 
 class ZuzOVLaden : public FacadeExaminationTest {
 protected:
@@ -62,6 +85,24 @@ protected:
             keys.push_back(VarToStr(child->ePK->vWert) + " " + VarToStr(child->EsName("Ereignis")->vWert));
         return keys;
     }
+    // Each child row carries the storing program, the updated ones the
+    // updating program.
+    static void ExpectStamps(TUntersuchung& u, const std::vector<std::string>& childCodes,
+                             const std::vector<std::string>& updated)
+    {
+        ASSERT_EQ(u.lDBObjects.size(), childCodes.size());
+        for (std::size_t i = 0; i < childCodes.size(); ++i) {
+            const bool neu = std::find(updated.begin(), updated.end(), childCodes[i]) != updated.end();
+            EXPECT_EQ(ChildRow(*u.lDBObjects[i]),
+                      childCodes[i] + (neu ? "|Auswerteprogramm|1.00.006|" : "|Speicherprogramm|1.00.005|") +
+                          kPatient);
+        }
+    }
+    void NeuesProgramm()
+    {
+        facade->asSoftwareName = "Auswerteprogramm";
+        facade->nBuild = 6;
+    }
 };
 
 class ZuzOVLadenArt : public ZuzOVLaden, public ::testing::WithParamInterface<KindCase> {};
@@ -84,21 +125,51 @@ TEST_P(ZuzOVLadenArt, LoadsIntoANewAndAPassedObjectAndUpdatesWithTheNewStamp)
     EXPECT_EQ(Keys(*loaded), Keys(*stored));
     EXPECT_TRUE(facade->DefaultTransaction()->Active());
 
-    facade->asSoftwareName = "Auswerteprogramm";
-    facade->nBuild = 6;
+    NeuesProgramm();
     ASSERT_TRUE(facade->UpdateUntersuchung(loaded.get()));
     EXPECT_FALSE(facade->DefaultTransaction()->Active());
-    for (std::size_t i = 0; i < k.childCodes.size(); ++i) {
-        const bool updated = std::find(k.updated.begin(), k.updated.end(), k.childCodes[i]) != k.updated.end();
-        EXPECT_EQ(ChildRow(*loaded->lDBObjects[i]),
-                  k.childCodes[i] + (updated ? "|Auswerteprogramm|1.00.006|" : "|Speicherprogramm|1.00.005|") +
-                      kPatient);
-    }
-    EXPECT_EQ(boxes.Count(), 0u);
+    ExpectStamps(*loaded, k.childCodes, k.updated);
+    for (const auto& b : boxes.Boxes())
+        ADD_FAILURE() << b.Caption << ": " << b.Text;
 }
 
 INSTANTIATE_TEST_SUITE_P(Arten, ZuzOVLadenArt, ::testing::ValuesIn(kKinds),
                          [](const auto& info) { return std::string(info.param.label); });
+
+// The facade's statistics flags reach the object before its analysis is
+// read, a new one and a passed one (read for its findings only).
+TEST_F(ZuzOVLaden, HolterLoadedWithTheFacadesStatisticsFlagsAndUpdated)
+{
+    auto stored = AnalysiertesLangzeitEKG(Dm());
+    const std::string key = Stored(*stored);
+    ASSERT_FALSE(key.empty());
+    facade->bLZEKGStatOrgSave = true;
+    facade->bLZEKGEStatOrgSave = true;
+    std::unique_ptr<TLangzeitEKG> fresh(facade->LadeLangzeitEKG(key, nullptr));
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(Keys(*fresh), Keys(*stored));
+    EXPECT_TRUE(fresh->bStatOrgSave);
+    EXPECT_TRUE(fresh->bEStatOrgSave);
+    EXPECT_EQ(fresh->ekgklKomplexe->Count(), 600);
+    EXPECT_TRUE(facade->DefaultTransaction()->Active());
+
+    facade->bLZEKGEStatOrgSave = false;
+    auto* passed = new TLangzeitEKG("", Dm(), nullptr, false);
+    passed->bNurBefund = true;
+    passed->bEStatOrgSave = true;
+    std::unique_ptr<TLangzeitEKG> loaded(facade->LadeLangzeitEKG(key, passed));
+    ASSERT_EQ(loaded.get(), passed);
+    EXPECT_EQ(Keys(*loaded)[2], Keys(*stored)[2]);
+    EXPECT_TRUE(loaded->bStatOrgSave);
+    EXPECT_FALSE(loaded->bEStatOrgSave);
+
+    NeuesProgramm();
+    ASSERT_TRUE(facade->UpdateUntersuchung(fresh.get()));
+    ExpectStamps(*fresh, {"ULZEKGPARAUFN", "ULZEKGPARAUSW", "ULZEKGSIGNAL", "ULZEKGANAL", "ULZEKGHES"},
+                 {"ULZEKGPARAUFN", "ULZEKGPARAUSW", "ULZEKGANAL"});
+    for (const auto& b : boxes.Boxes())
+        ADD_FAILURE() << b.Caption << ": " << b.Text;
+}
 
 TEST_F(ZuzOVLaden, ChangedFindingsTextReadsBack)
 {
@@ -166,6 +237,7 @@ TEST_F(ZuzOVLaden, UpdateWithoutExaminationLeavesTheHostsTransaction)
         {"Ruhe", [](TZuzOV& f) { return f.UpdateRuheEKG(nullptr); }},
         {"Spirometrie", [](TZuzOV& f) { return f.UpdateSpirometrie(nullptr); }},
         {"LBDM", [](TZuzOV& f) { return f.UpdateLangzeitBlutdruckMessung(nullptr); }},
+        {"LangzeitEKG", [](TZuzOV& f) { return f.UpdateLangzeitEKG(nullptr); }},
         {"Dispatcher", [](TZuzOV& f) { return f.UpdateUntersuchung(nullptr); }},
     };
     for (const Case& c : cases) {

@@ -32,6 +32,12 @@
 #include "records/edcRuheEKGNK.h"
 #include "records/edcSpirometrie.h"
 #include "records/edclaktat.h"
+#include "holter/edcLZEKG.h"
+#include "rehab/edcRTAuswertung.h"
+#include "training/edcRehaTraining.h"
+#include "training/edcUTrEDat.h"
+#include "training/edcUTrKDat.h"
+#include "training/edcUTrTrDat.h"
 #include "support/db/QuillstoreDatabase.h"
 #include "training/edcLastprofil.h"
 #include "training/edcpattrkdat.h"
@@ -68,15 +74,7 @@ TEST_P(ZuzOVSpeichernArt, StoresEveryRowUnderThePatientWithCodesAndVersion)
         child->EsName("Ereignis")->vWert = Variant("FALSCH");
     const std::string key = facade->SpeichereUntersuchung(u.get(), patient.get(), &profil);
     ASSERT_FALSE(key.empty()) << (boxes.Count() ? boxes.Last().Text : "");
-    EXPECT_EQ(Value("select vcEreignis_ || '|' || vcPatSur_ from tbPatEreignis_ where vcSurrogat_ = " +
-                    Quoted(key)),
-              k.code + "|" + kPatient);
-    ASSERT_EQ(u->lDBObjects.size(), k.childCodes.size());
-    for (std::size_t i = 0; i < k.childCodes.size(); ++i)
-        EXPECT_EQ(ChildRow(*u->lDBObjects[i]),
-                  k.childCodes[i] + "|Speicherprogramm|1.00.005|" + kPatient);
-    EXPECT_EQ(Rows("tbUEreignis_", "vcPatEreignisSur_ = " + Quoted(key)),
-              std::to_string(k.childCodes.size()));
+    ExpectStored(*u, key, k.code, k.childCodes);
     EXPECT_EQ(boxes.Count(), 0u);
     ExpectIdle();
 }
@@ -128,11 +126,22 @@ struct FrameCase {
 
 void PrintTo(const FrameCase& c, std::ostream* os) { *os << c.label; }
 
+template <class T>
+std::unique_ptr<T> Neu(TdmPat* dm)
+{
+    if constexpr (std::is_same_v<T, TLangzeitEKG>)
+        return std::make_unique<T>("", dm, nullptr, false);
+    else if constexpr (std::is_same_v<T, TRTAuswertung>)
+        return std::make_unique<T>("", "", dm);
+    else
+        return std::make_unique<T>("", dm);
+}
+
 template <class T, class Member>
 std::function<std::string(TZuzOV&, TPatient*, TLastProfil*, bool)> Store(Member member)
 {
     return [member](TZuzOV& f, TPatient* p, TLastProfil* lp, bool exam) {
-        std::unique_ptr<T> u = exam ? std::make_unique<T>("", f.dmPat()) : nullptr;
+        std::unique_ptr<T> u = exam ? Neu<T>(f.dmPat()) : nullptr;
         if constexpr (std::is_invocable_v<Member, TZuzOV&, T*, TPatient*, TLastProfil*>)
             return std::invoke(member, f, u.get(), p, lp);
         else
@@ -158,6 +167,12 @@ const FrameCase kFrames[] = {
     {"LBDMOhnePatient", Store<TLangzeitBlutdruckMessung>(&TZuzOV::SpeichereLangzeitBlutdruckMessung),
      true, false, false, "SpeichereLangzeitBlutdruckMessung(): Parameter patAkt darf nicht NULL sein",
      ""},
+    {"TrainingOhneUntersuchung", Store<TRehaTraining>(&TZuzOV::SpeichereRehaTraining), true, true,
+     false, "SpeichereRehaTraining(): Parameter rtrDaten darf nicht NULL sein", ""},
+    {"LangzeitEKGOhnePatient", Store<TLangzeitEKG>(&TZuzOV::SpeichereLangzeitEKG), true, false,
+     false, "SpeichereLangzeitEKG(): Parameter patAkt darf nicht NULL sein", ""},
+    {"AuswertungOhneUntersuchung", Store<TRTAuswertung>(&TZuzOV::SpeichereRehaTrainingsAuswertung),
+     false, true, false, "", "SpeichereRehaTrainingsAuswertung(): Parameter rtaDaten darf nicht NULL sein"},
 };
 
 class ZuzOVSpeichernRahmen : public ZuzOVSpeichern, public ::testing::WithParamInterface<FrameCase> {
@@ -201,9 +216,14 @@ TEST_F(ZuzOVSpeichern, UnreachableDatabase)
     ASSERT_GE(boxes.Count(), 1u);
     EXPECT_EQ(boxes.Last().Text, kKeineVerbindungText);
     EXPECT_EQ(Screen->Cursor(), crDefault);
+    // The kinds whose connection failure gives an empty key without a box.
     const std::size_t shown = boxes.Count();
     TLangzeitBlutdruckMessung lbdm("", Dm());
     EXPECT_EQ(facade->SpeichereLangzeitBlutdruckMessung(&lbdm, patient.get()), "");
+    TLangzeitEKG holter("", Dm(), nullptr, false);
+    EXPECT_EQ(facade->SpeichereLangzeitEKG(&holter, patient.get()), "");
+    TRehaTraining training("", Dm());
+    EXPECT_EQ(facade->SpeichereRehaTraining(&training, patient.get()), "");
     for (std::size_t i = shown; i < boxes.Count(); ++i)
         EXPECT_NE(boxes.Boxes()[i].Text, kKeineVerbindungText);
     EXPECT_EQ(Screen->Cursor(), crDefault);
@@ -306,26 +326,57 @@ TEST_F(ZuzOVSpeichern, Hl7HostStoresUnderTheAcceptedMergeTarget)
 
 TEST_F(ZuzOVSpeichern, FitnessTestKeepsItsCreationDataOnlyWhenAsked)
 {
-    const TDateTime damals(EncodeDate(2015, 4, 1) + EncodeTime(9, 30, 0, 0));
     for (bool keep : {true, false}) {
         TIPNTest u("", Dm());
         u.bSaveAsItIs = keep;
-        std::vector<TDBObject*> all{&u};
-        all.insert(all.end(), u.lDBObjects.begin(), u.lDBObjects.end());
-        for (TDBObject* r : all) {
-            r->VFName("CreateUser")->vWert = Variant("ALTNUTZER");
-            r->VFName("CreateDatum")->vWert = Variant(damals);
-        }
+        AlteErstellung(u);
         ASSERT_FALSE(facade->SpeichereIPNTest(&u, patient.get()).empty()) << keep;
-        for (TDBObject* r : all) {
-            const std::string where = "vcSurrogat_ = " + Quoted(VarToStr(r->ePK->vWert));
-            EXPECT_EQ(Rows(r->asTabellenname, where + " and vcCreateUser_ = 'ALTNUTZER' and "
-                                                      "dtCreateDatum_ = '2015-04-01 09:30:00'"),
-                      keep ? "1" : "0")
-                << r->asTabellenname << " " << keep;
-        }
+        ExpectAlteErstellung(u, keep);
         ExpectIdle();
     }
+}
+
+// The parameters come from the prescription and the edited results and
+// trends from the recorded ones, unless the training is stored as it is.
+TEST_F(ZuzOVSpeichern, TrainingTakesThePrescriptionAndResetsItsEditedData)
+{
+    auto* verordnung = dynamic_cast<TPatTrKDat*>(patient->ptkdAkt.get());
+    ASSERT_NE(verordnung, nullptr);
+    verordnung->EsName("HFMax")->vWert = Variant(int32_t(150));
+    const auto spalte = [](TDBObject& r, const std::string& column) {
+        return Value("select " + column + " from " + r.asTabellenname + " where vcSurrogat_ = " +
+                     Quoted(VarToStr(r.ePK->vWert)));
+    };
+    for (bool asItIs : {false, true}) {
+        TRehaTraining t("", Dm());
+        t.SetbSaveAsItIs(asItIs);
+        t.TrKDaten->EsName("HFMax")->vWert = Variant(int32_t(120));
+        t.ErgebnisDaten->EsName("RuhePuls")->vWert = Variant(int32_t(70));
+        t.EditErgebnisDaten->EsName("RuhePuls")->vWert = Variant(int32_t(75));
+        t.TrendDaten->EsName("AnzahlPuls")->vWert = Variant(int32_t(3));
+        t.EditTrendDaten->EsName("AnzahlPuls")->vWert = Variant(int32_t(4));
+        AlteErstellung(t);
+        ASSERT_FALSE(facade->SpeichereUntersuchung(&t, patient.get(), nullptr).empty()) << asItIs;
+        EXPECT_EQ(spalte(*t.TrKDaten, "nHFMax_"), asItIs ? "120" : "150");
+        EXPECT_EQ(spalte(*t.EditErgebnisDaten, "nRuhePuls_"), asItIs ? "75" : "70");
+        EXPECT_EQ(spalte(*t.EditTrendDaten, "nAnzahlPuls_"), asItIs ? "4" : "3");
+        ExpectAlteErstellung(t, asItIs);
+        ExpectIdle();
+    }
+    EXPECT_EQ(boxes.Count(), 0u);
+}
+
+TEST_F(ZuzOVSpeichern, HolterStoredUnderThePatientItRefersTo)
+{
+    TLangzeitEKG u("", Dm(), nullptr, false);
+    const std::string key = facade->SpeichereUntersuchung(&u, patient.get(), nullptr);
+    ASSERT_FALSE(key.empty());
+    ExpectStored(u, key, "ULZEKG",
+                 {"ULZEKGPARAUFN", "ULZEKGPARAUSW", "ULZEKGSIGNAL", "ULZEKGANAL", "ULZEKGHES"});
+    EXPECT_EQ(u.patAkt, patient.get());
+    EXPECT_EQ(u.patLZEKGAkt, patient.get());
+    EXPECT_EQ(boxes.Count(), 0u);
+    ExpectIdle();
 }
 
 TEST_F(ZuzOVSpeichern, LactateTestTakesThePrescriptionsProfileOrRaises)
