@@ -1,5 +1,8 @@
 #include "facade/ZuzOVFrame.h"
 
+#include <QPalette>
+#include <QWidget>
+
 #include <exception>
 
 #include "db/ErrorBox.h"
@@ -72,6 +75,15 @@ void FacadeYield(bool giveUpTimeSlice)
         YieldToMessageLoop();
     else
         ProcessMessages();
+}
+
+void Einfaerben(QWidget& form, const QColor& colour)
+{
+    if (!colour.isValid())
+        return;
+    QPalette palette = form.palette();
+    palette.setColor(QPalette::Window, colour);
+    form.setPalette(palette);
 }
 
 void ShowFacadeError(const std::string& message) { ShowErrorBox(message); }

@@ -16,6 +16,8 @@
 #include "platform/rtl/Exception.h"
 #include "platform/ui/Cursor.h"
 
+class QColor;
+class QWidget;
 class TZuzOV;
 class TIBTransaction;
 
@@ -67,6 +69,10 @@ private:
 // Lets the window's message loop run; the store families also give up the
 // rest of their time slice.
 void FacadeYield(bool giveUpTimeSlice = false);
+
+// A form or dialog of the facade in the host's colour; an invalid colour
+// leaves it as it is.
+void Einfaerben(QWidget& form, const QColor& colour);
 
 // The facade's error box: task-modal, error icon, caption "Fehler".
 void ShowFacadeError(const std::string& message);

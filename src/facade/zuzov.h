@@ -55,6 +55,8 @@ class TfmRepBefund;
 class TfrUAusw;
 class TfrPatVerw;
 class TIBCustomDataSet;
+class TfrRTAuswPar;
+class TTrainingsBereichsList;
 class QWidget;
 
 // The per-user copy of the machine settings under HKEY_CURRENT_USER, and
@@ -373,6 +375,49 @@ public:
                                                       int& nStrMaxGlBezProInt, int& nStrMaxGlBez,
                                                       int& nStrMinAbstGlBez);
 
+    // --- rehabilitation training operations (zuzovReha.cpp) -------------------
+    using TRTAErzeugtEvent = std::function<void(TObject* sender, TRTAuswertung* rta, bool ok)>;
+    // The training-place occupancy form (the facade's own, else one made for
+    // this call) with nAnzahlPlaetze places, centred when a position is
+    // -999999 or less; true when closed with OK. Errors are shown.
+    virtual bool REBelegung(int nAnzahlPlaetze, int nFormLeft, int nFormTop);
+    // A new stored training evaluation of the patient (chosen in the patient
+    // dialog when null; the given one stays the caller's), its parameters
+    // asked in their dialog or given; the caller owns it. With bTemporaer
+    // its row is deleted again once built, the object keeping the data.
+    // Null for an empty key, no patient, a cancelled dialog or a failure,
+    // with nothing of it left stored.
+    virtual TRTAuswertung* ErzeugeRehaAuswertung(TPatient* patAkt);
+    virtual TRTAuswertung* ErzeugeRehaAuswertung(TPatient* patAkt, TDateTime dtBeginn,
+                                                 TDateTime dtEnde, const std::string& asArten,
+                                                 bool bTemporaer);
+    virtual TRTAuswertung* ErzeugeRehaAuswertung(const std::string& asPatName,
+                                                 const std::string& asPatSur);
+    virtual TRTAuswertung* ErzeugeRehaAuswertung(const std::string& asPatName,
+                                                 const std::string& asPatSur, TDateTime dtBeginn,
+                                                 TDateTime dtEnde, const std::string& asArten,
+                                                 bool bTemporaer, bool bAuto);
+    // The parameters in a frame on parent (the one referenced, else a new
+    // one); true once it is shown: the evaluation then lives on until the
+    // frame ends and hands it to the handler. False, with nothing stored,
+    // for an empty key, when no frame could be shown or after an error.
+    bool ErzeugeRehaAuswertungFrame(const std::string& asPatName, const std::string& asPatSur,
+                                    QPointer<TfrRTAuswPar>& frRTAuswPar, QWidget* parent,
+                                    int nLeft, int nTop, TRTAErzeugtEvent handler, bool bTemporaer);
+    // The load-profile editor offering nAnzahl (1..20) profiles with profile
+    // nAuswahl shown first; its answer, committed on true. An error of the
+    // editor reaches the caller after a rollback.
+    virtual bool EditLastProfile(int nAnzahl, int nAuswahl);
+    // A copy of profile nNummer with its key, the caller's; null outside
+    // 1..20 or when the profiles cannot be read.
+    virtual TLastProfil* LadeLastprofil(int nNummer);
+    // The training-zone editor of the language (else asTxtSprache, else
+    // "D"); its modal result.
+    int EditTrainingsBereiche(const std::string& asSprache);
+    // The zones of the language sorted by number, the caller's; null when
+    // they cannot be read.
+    TTrainingsBereichsList* GetTrainingsBereiche(const std::string& asSprache);
+
     // --- events ------------------------------------------------------------
     TDBObjectChangedEvent OnDBObjectChanged;
     TDBProgressEvent OnDBProgress;
@@ -598,6 +643,11 @@ public:
     bool GetbLZEKGEStatOrgSave() const override { return bLZEKGEStatOrgSave; }
     bool GetbCheckAndCreateFiles() const override { return bCheckAndCreateFiles; }
 
+protected:
+    // The evaluation the creating operations build and store.
+    virtual std::unique_ptr<TRTAuswertung> NeueRehaAuswertung(const std::string& asPatName,
+                                                              const std::string& asPatSur);
+
 private:
     void CreateDataModule();
     TIBDatabase* MainDatabase();
@@ -620,6 +670,10 @@ private:
     TUntersuchung* Lade(const std::string& key, TUntersuchung* given, TNeueUntersuchung neu);
     // Links an examination to the facade for its progress and keys.
     void Verknuepfe(TUntersuchung& u);
+    // A new evaluation linked to the facade, its children stamped with the
+    // host program.
+    std::unique_ptr<TRTAuswertung> RehaAuswertung(const std::string& asPatName,
+                                                  const std::string& asPatSur);
     // The copy template; reloaded tells whether u holds its main row again.
     std::string KopiereDest(const TDestArt& art, TUntersuchung* u, TPatient* patient,
                             bool* reloaded = nullptr);

@@ -1,7 +1,5 @@
 // Modal choices through the facade: a patient, a training group or an
 // examination chosen in its dialog and returned read from the database.
-#include <QPalette>
-
 #include <memory>
 
 #include "db/MLRIBDatabaseStartUnit.h"
@@ -25,15 +23,6 @@
 #include "training/edcRehaTraining.h"
 
 namespace {
-
-void Einfaerben(TForm& dialog, const QColor& colour)
-{
-    if (!colour.isValid())
-        return;
-    QPalette palette = dialog.palette();
-    palette.setColor(QPalette::Window, colour);
-    dialog.setPalette(palette);
-}
 
 // The chosen row's record read from the main database; null when the read
 // fails or finds no row (deleted meanwhile), so that no half-read record
