@@ -20,9 +20,19 @@
 #include "db/BlobZip.h"
 #include "db/RawFileRef.h"
 #include "db/edcEigenschaft.h"
+#include "holter/EKGEreignisArt.h"
+#include "holter/HolterBytes.h"
+#include "holter/edcKomplex.h"
+#include "holter/edcKomplexList.h"
+#include "holter/edcLZEKG.h"
 #include "platform/rtl/Stream.h"
 #include "platform/ui/Rtf.h"
 #include "records/edcZuweiserAdr.h"
+#include "records/edcblob.h"
+#include "rehab/RTAuswDaten.h"
+#include "rehab/edcTrGruppe.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Strings.h"
 #include "support/JpegPictures.h"
 #include "training/FreiesProfil.h"
 #include "training/edcLastprofil.h"
@@ -283,6 +293,129 @@ void ReferrerSeeds()
     Regression("referrer_stream", "undefined-cp1252-code", undefined);
 }
 
+// --- Holter analysis blob ------------------------------------------------------
+
+// The analysis of `beats` beats of about a second in a one-hour recording,
+// with events and the four statistics, in the header version of the two
+// flags. The heart-rate variability stays empty: the Poincare block of a
+// calculated one is many megabytes.
+std::string HolterAnalyse(bool statOrgSave, bool eStatOrgSave, int beats)
+{
+    const TDateTime beginn = EncodeDate(2021, 2, 3) + EncodeTime(8, 15, 0, 0);
+    TLangzeitEKG l("", nullptr, nullptr, false);
+    l.SetzeAufnahmeParameter("Rekorder", beginn, beginn + 1.0 / 24, 1, 2, 200, 0.0);
+    l.lzrhHeader.dBeginn = beginn;
+    l.lzrhHeader.nBytesProPunkt = 2;
+    l.lzrhHeader.nKanalAnzahl = 1;
+    l.lzrhHeader.nAbtastRate = 200;
+    l.SetnAnalyseKanal(1);
+    l.bStatOrgSave = statOrgSave;
+    l.bEStatOrgSave = eStatOrgSave;
+    _TLZEKGAnalyseHeader& h = l.lzahHeader;
+    h.nMagic = kMRVN;
+    h.nLetzterSample = 200 * 180;
+    h.nAnalyseBytes = h.nLetzterSample * 2;
+    h.dPause1 = 2.0;
+    h.dPause2 = 2.5;
+    h.dPause3 = 3.0;
+    for (int art = eaMinRR; art <= eaQuadrigeminus; ++art)
+        h.eaEreignisArten << art;
+    h.nVTachHF = h.nSTachHF = 100;
+    h.nTachykardieHF = 120;
+    h.nBradykardieHF = 45;
+    h.nTachykardieSchlaege = h.nBradykardieSchlaege = 3;
+    h.dSVorzeitProzent = h.dVVorzeitProzent = 20.0;
+    l.dtAnalyseBeginn = beginn;
+    l.dtAnalyseEnde = beginn + 180 / 86400.0;
+    int r = 100;
+    for (int i = 0; i < beats; ++i) {
+        const int rr = 190 + (i * 7) % 25;
+        l.ekgklKomplexe->Add(new TEKGKomplex(r, 1, i % 40 == 30 ? 'V' : 'N', 0, 0, rr, 20, 40, 8, 8, {}, false));
+        r += rr;
+    }
+    l.SonderKomplexEreignisListenErzeugen(false);
+    l.StatistikNeu(60, false, 10, 100);
+    l.StatistikEditNeu();
+    l.StatistikTrendNeu(60, false, 10, 100);
+    l.StatistikOrgSaveNeu();
+    l.EStatistikOrgSaveNeu();
+    l.AnalyseDatenVonListeInBlob();
+    TStream& s = *l.bdAnalyse->EsName("Inhalt")->stmAktuell;
+    return s.ReadBytes(s.Size());
+}
+
+void HolterSeeds()
+{
+    const char* name = "holter_analysis";
+    Seed(name, "version-4", HolterAnalyse(false, false, 120));
+    const std::string v6 = HolterAnalyse(true, true, 120);
+    Seed(name, "version-6", v6);
+    Seed(name, "version-5-beats-only", HolterAnalyse(true, false, 40).substr(0, 200 + 4 + 40 * 32));
+    Seed(name, "header-only", v6.substr(0, 200));
+}
+
+// --- training group place lists ------------------------------------------------------
+
+void TrainingGroupSeeds()
+{
+    const char* name = "training_group_places";
+    // Keys, a 0xFF byte, names.
+    Seed(name, "three-places", "P00000001\r\n\r\nP00000003\r\n\xFF" + Cp1252FromUtf8("Muster, Max\r\n\r\nMüller, Anna\r\n"));
+    std::string keys, namen;
+    for (int i = 1; i <= 34; ++i) {
+        keys += "P" + std::to_string(1000 + i) + "\r\n";
+        namen += "Name" + std::to_string(i) + ", Vorname\r\n";
+    }
+    Seed(name, "34-places", keys + "\xFF" + namen);
+    Seed(name, "lone-cr-and-lf", std::string("A\rB\nC\n\rD") + "\xFF" + "x\r\n");
+}
+
+// --- training evaluation data --------------------------------------------------------
+
+void TrainingEvaluationSeeds()
+{
+    const char* name = "training_evaluation_data";
+    using S = TRTAuswDatenSatz;
+    const auto blob = [](int32_t version, int32_t anzahl, int saetze) {
+        TMemoryStream out;
+        TRTAuswDatenKopf k;
+        k.nVersion = version;
+        k.nAnzahl = anzahl;
+        k.nBorgMaske = 3;
+        k.Write(out);
+        for (int i = 0; i < saetze; ++i) {
+            S s;
+            const double beginn = EncodeDate(2024, 3, 2 + i) + EncodeTime(9, 5, 0, 0);
+            s.SetDouble(S::ofsBeginn, beginn);
+            s.SetDouble(S::ofsEnde, beginn + 30 / 1440.0);
+            s.SetDouble(S::ofsDauer, 30.0);
+            s.SetDouble(S::ofsPhasenDauer, 30 / 1440.0);
+            s.SetText(S::ofsTrainingsart, S::lenTrainingsart, i ? "TRBFKL" : "Übung");
+            s.SetInt32(S::ofsMaxLast, 75 + i);
+            s.SetInt32(S::ofsBelastungsPuls, 110);
+            s.SetInt32(S::ofsLastDurchschnitt, 60);
+            s.SetInt32(S::ofsRampe, 2);
+            s.SetByte(S::ofsAktiv, 1);
+            s.Write(out);
+        }
+        return out.Bytes();
+    };
+    Seed(name, "two-trainings", blob(5, 2, 2));
+    Seed(name, "empty", blob(5, 0, 0));
+    Seed(name, "version-4-count-beyond", blob(4, 3, 2));
+}
+
+// --- free-table text files -------------------------------------------------------------
+
+void LoadProfileFileSeeds()
+{
+    const char* name = "load_profile_files";
+    Seed(name, "steps.FRF", "1,20,50,120\r\n2,0,0,0\r\n3,10,100,60\r\n");
+    Seed(name, "times.LBD", "1,10\r\n2,5\r\n3,10\r\n4\r\n");
+    Seed(name, "profile.TRF", "1,10,50,60,0\r\n2,20,80,120,2\r\n");
+    Seed(name, "gaps.TRF", "3,30,100,120\r\n,,5\r\n\r\n5,30\n,,7,8,9\n-4,x,2147483648");
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -300,6 +433,10 @@ int main(int argc, char** argv)
     BlobSeeds();
     ReferrerSeeds();
     TrainingParameterSeeds();
+    HolterSeeds();
+    TrainingGroupSeeds();
+    TrainingEvaluationSeeds();
+    LoadProfileFileSeeds();
     std::cout << "seeds written under " << gTop << "\n";
     return 0;
 }
