@@ -10,6 +10,7 @@
 #include "abpm_fitness/edcIPNParAusw.h"
 #include "db/RecordProbes.h"
 #include "platform/rtl/DateTime.h"
+#include "support/SettingsFixture.h"
 
 namespace {
 
@@ -45,7 +46,9 @@ std::string Int32s(std::initializer_list<int32_t> values)
 
 // ---- recording conditions ---------------------------------------------------
 
-TEST(IPNAufn, NewRecordGivesUnknownSexAndZeros)
+class IPNAufn : public SettingsFixture {};
+
+TEST_F(IPNAufn, NewRecordGivesUnknownSexAndZeros)
 {
     TIPNParAufn a;
     TIPNAufnStruct s;
@@ -56,7 +59,7 @@ TEST(IPNAufn, NewRecordGivesUnknownSexAndZeros)
     a.FillFields(nullptr);
 }
 
-TEST(IPNAufn, BothSetsAtTheirOffsets)
+TEST_F(IPNAufn, BothSetsAtTheirOffsets)
 {
     TIPNParAufn a;
     const auto set = [&](const char* name, const Variant& v) { a.EsName(name)->vWert = v; };
@@ -97,7 +100,7 @@ TEST(IPNAufn, BothSetsAtTheirOffsets)
     EXPECT_EQ(Bytes(again), Bytes(s));
 }
 
-TEST(IPNAufn, RestoreGivesTheRecordedSetBack)
+TEST_F(IPNAufn, RestoreGivesTheRecordedSetBack)
 {
     TIPNParAufn a;
     const TDateTime begin = a.EsName("UntersuchungsBeginn")->vWert.AsDateTime();
@@ -117,7 +120,7 @@ TEST(IPNAufn, RestoreGivesTheRecordedSetBack)
 
 // ---- results ----------------------------------------------------------------
 
-class IPNAusw : public ::testing::Test {
+class IPNAusw : public SettingsFixture {
 protected:
     TIPNParAusw a_;
     TIPNAuswStruct s_;

@@ -11,10 +11,11 @@
 #include "abpm_fitness/edclbdmParAusw.h"
 #include "db/RecordProbes.h"
 #include "records/edcblob.h"
+#include "support/SettingsFixture.h"
 
 namespace {
 
-class LBDM : public ::testing::Test {
+class LBDM : public SettingsFixture {
 protected:
     TLangzeitBlutdruckMessung u_{"QSPATIENT1", nullptr};
 

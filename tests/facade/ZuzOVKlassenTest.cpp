@@ -17,6 +17,7 @@
 #include "records/edcSpirometrie.h"
 #include "records/edclaktat.h"
 #include "rehab/edcRTAuswertung.h"
+#include "support/SettingsFixture.h"
 #include "training/edcRehaTraining.h"
 
 namespace {
@@ -64,7 +65,10 @@ std::type_index Erzeugt(TAnwendung aw, const std::string& code, TUntersuchungsKo
     return typeid(*u);
 }
 
-TEST(UntersuchungsKlasse, DiagnosticHostsChooseByCodeExactOrByPrefix)
+// The records write their settings defaults when they are made.
+class UntersuchungsKlassen : public SettingsFixture {};
+
+TEST_F(UntersuchungsKlassen, DiagnosticHostsChooseByCodeExactOrByPrefix)
 {
     const std::type_index keine = typeid(void);
     for (const KlassenFall& fall : kDiagnostik) {
@@ -76,7 +80,7 @@ TEST(UntersuchungsKlasse, DiagnosticHostsChooseByCodeExactOrByPrefix)
     }
 }
 
-TEST(UntersuchungsKlasse, RehabilitationHostLoadsTrainingsOnly)
+TEST_F(UntersuchungsKlassen, RehabilitationHostLoadsTrainingsOnly)
 {
     for (const KlassenFall& fall : kDiagnostik) {
         const std::string code = fall.code;
@@ -88,7 +92,7 @@ TEST(UntersuchungsKlasse, RehabilitationHostLoadsTrainingsOnly)
         EXPECT_EQ(Erzeugt(awReha, code), std::type_index(typeid(void))) << code;
 }
 
-TEST(UntersuchungsKlasse, WithoutHostKindEveryCodeGivesTheBaseRecord)
+TEST_F(UntersuchungsKlassen, WithoutHostKindEveryCodeGivesTheBaseRecord)
 {
     for (const char* code : {"UREKG", "ulbdm", ""}) {
         const std::unique_ptr<TUntersuchung> u = UntersuchungsKlasse(awKeine, code)({});
@@ -98,7 +102,7 @@ TEST(UntersuchungsKlasse, WithoutHostKindEveryCodeGivesTheBaseRecord)
     }
 }
 
-TEST(UntersuchungsKlasse, RecordsTakeTheFacadesSettings)
+TEST_F(UntersuchungsKlassen, RecordsTakeTheFacadesSettings)
 {
     const TUntersuchungsKontext k{nullptr, true, false};
     auto lz = UntersuchungsKlasse(awEKG, "ULZEKG")(k);

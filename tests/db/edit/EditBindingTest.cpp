@@ -22,6 +22,7 @@
 #include "platform/ui/RichEdit.h"
 #include "platform/ui/Spin.h"
 #include "platform/ui/StdCtrls.h"
+#include "support/SettingsFixture.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ struct FillCase {
     std::string kindAfter; // the property's kind afterwards
 };
 
-class FillTable : public ::testing::TestWithParam<FillCase> {};
+class FillTable : public SettingsFixture, public ::testing::WithParamInterface<FillCase> {};
 
 TEST_P(FillTable, ShowsTheValueByControlClassAndKind)
 {
@@ -167,7 +168,7 @@ std::function<void(QWidget&)> Set(F f)
     return [f](QWidget& w) { f(dynamic_cast<C&>(w)); };
 }
 
-class ReadTable : public ::testing::TestWithParam<ReadCase> {};
+class ReadTable : public SettingsFixture, public ::testing::WithParamInterface<ReadCase> {};
 
 TEST_P(ReadTable, ReadsByTheKindThePropertyHeld)
 {
@@ -213,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
                  Set<TComboBox>([](TComboBox& c) { c.SetItemIndex(-1); }), Variant(int32_t(-1))}),
     [](const auto& info) { return std::string(info.param.name); });
 
-class EditBinding : public ::testing::Test {
+class EditBinding : public SettingsFixture {
 protected:
     DecimalSeparatorGuard comma_{','};
     TBindRecord record_;

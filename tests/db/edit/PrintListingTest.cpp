@@ -32,7 +32,9 @@ public:
     }
 };
 
-TEST(PropertyListing, AttributeLinesFollowTheFlagBits)
+class PropertyLines : public SettingsFixture {};
+
+TEST_F(PropertyLines, AttributeLinesFollowTheFlagBits)
 {
     TSmallRecord r;
     r.EsName("Name")->bMussfeld = true;

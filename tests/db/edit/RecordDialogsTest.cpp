@@ -10,6 +10,7 @@
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/ScrollBox.h"
 #include "platform/ui/StdCtrls.h"
+#include "support/SettingsFixture.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ std::unique_ptr<TForm> FormWithALabel()
     return form;
 }
 
-class RecordDialogs : public ::testing::Test {
+class RecordDialogs : public SettingsFixture {
 protected:
     RecordDialogs()
     {

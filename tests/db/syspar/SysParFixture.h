@@ -13,6 +13,7 @@
 #include "db/eddmPatient.h"
 #include "platform/rtl/Component.h"
 #include "platform/ui/MessageBoxRecorder.h"
+#include "support/SettingsFixture.h"
 #include "support/db/QuillstoreDatabase.h"
 
 class SysParFacade : public TComponent, public FakeZuzOV {
@@ -22,7 +23,7 @@ public:
     TSysParOperations Ops() { return TSysParOperations(dm, this); }
 };
 
-class SysParFixture : public ::testing::Test {
+class SysParFixture : public SettingsFixture {
 protected:
     void SetUp() override;
     // Runs a statement on the data module's connection and commits.

@@ -37,7 +37,9 @@ void WriteBlob(TSysParOperations ops, const TSysParKeys& keys, const std::string
 
 using SysPar = SysParFixture;
 
-TEST(SysParRecord, FreshRowHasEmptyKeysAndZeroContents)
+class SysParRecord : public SettingsFixture {};
+
+TEST_F(SysParRecord, FreshRowHasEmptyKeysAndZeroContents)
 {
     TSysPar row;
     EXPECT_EQ(row.asTabellenname, "tbSystem_");

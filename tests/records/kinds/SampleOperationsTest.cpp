@@ -6,10 +6,11 @@
 
 #include "platform/ui/MessageBoxRecorder.h"
 #include "records/edcRuheEKGNK.h"
+#include "support/SettingsFixture.h"
 
 namespace {
 
-class SampleOperations : public ::testing::Test {
+class SampleOperations : public SettingsFixture {
 protected:
     TRuheEKGNK ekg{"0", nullptr};
     TMessageBoxRecorder boxes;
