@@ -57,9 +57,9 @@ void PatchInt(std::string& bytes, std::size_t offset, int32_t value) { std::memc
 
 // --- HRV stream ------------------------------------------------------------
 
-std::string HrvStream(int seconds, int sectionSeconds)
+// NN and RR intervals of 800 to 860 ms in sections of the given seconds.
+void HrvFuellen(THRVCalculator& calc, int seconds, int sectionSeconds)
 {
-    THRVCalculator calc(nullptr);
     std::vector<int> pos, nn, ends;
     for (int t = 800; t <= seconds * 1000; t += 800) {
         if (!pos.empty() && pos.back() / (sectionSeconds * 1000) != t / (sectionSeconds * 1000))
@@ -72,6 +72,12 @@ std::string HrvStream(int seconds, int sectionSeconds)
     calc.AssignNNArray(rows, static_cast<int>(pos.size()), 46000.5, 46000.5 + seconds / 86400.0);
     calc.AssignRRArray(rows, static_cast<int>(pos.size()), sectionSeconds, static_cast<int>(ends.size()), 46000.5,
                        46000.5 + seconds / 86400.0);
+}
+
+std::string HrvStream(int seconds, int sectionSeconds)
+{
+    THRVCalculator calc(nullptr);
+    HrvFuellen(calc, seconds, sectionSeconds);
     TMemoryStream out;
     calc.Write(&out);
     return out.Bytes();
@@ -297,8 +303,8 @@ void ReferrerSeeds()
 
 // The analysis of `beats` beats of about a second in a one-hour recording,
 // with events and the four statistics, in the header version of the two
-// flags. The heart-rate variability stays empty: the Poincare block of a
-// calculated one is many megabytes.
+// flags. The heart-rate variability holds intervals only: the Poincare
+// block of a calculated one is 49 MB.
 std::string HolterAnalyse(bool statOrgSave, bool eStatOrgSave, int beats)
 {
     const TDateTime beginn = EncodeDate(2021, 2, 3) + EncodeTime(8, 15, 0, 0);
@@ -339,6 +345,7 @@ std::string HolterAnalyse(bool statOrgSave, bool eStatOrgSave, int beats)
     l.StatistikTrendNeu(60, false, 10, 100);
     l.StatistikOrgSaveNeu();
     l.EStatistikOrgSaveNeu();
+    HrvFuellen(*l.hrvcBerechnung, 180, 60);
     l.AnalyseDatenVonListeInBlob();
     TStream& s = *l.bdAnalyse->EsName("Inhalt")->stmAktuell;
     return s.ReadBytes(s.Size());

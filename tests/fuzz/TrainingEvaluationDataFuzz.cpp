@@ -1,6 +1,6 @@
 // The data blob of a training evaluation (RTAuswDatenLesen) as the choice
-// dialog (TRTAuswertung::Auswahl, cancelled at once) and the HL7 result
-// (FillVelmoraHL7Result) read it. What a strict read gives is written back
+// dialog (TRTAuswertung::Auswahl, cancelled at once; a blob it cannot read
+// raises to its caller) and the HL7 result (FillVelmoraHL7Result) read it. What a strict read gives is written back
 // field by field; written and read a second time it must give the same
 // bytes.
 #include <cstdlib>
@@ -49,7 +49,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     inhalt.SetSize(0);
     inhalt.WriteBuffer(bytes.data(), bytes.size());
     inhalt.SetPosition(0);
-    a.Auswahl();
+    try {
+        a.Auswahl();
+    } catch (const std::exception&) {
+    }
     _TVelmoraHL7Result* result = nullptr;
     a.FillVelmoraHL7Result(result);
     std::unique_ptr<_TVelmoraHL7Result> owned(result);

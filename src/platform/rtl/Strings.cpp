@@ -1,5 +1,6 @@
 #include "platform/rtl/Strings.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -155,6 +156,15 @@ int CompareText(std::string_view a, std::string_view b)
 
 bool SameText(std::string_view a, std::string_view b)
 {
+    // Plain ASCII folds byte by byte: the settings store compares its names
+    // this way on every read.
+    const auto ascii = [](std::string_view s) {
+        return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    };
+    if (ascii(a) && ascii(b))
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+                   return ToLower(static_cast<unsigned char>(x)) == ToLower(static_cast<unsigned char>(y));
+               });
     return CompareText(a, b) == 0;
 }
 

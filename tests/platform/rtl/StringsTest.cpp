@@ -45,6 +45,9 @@ TEST(CaseInsensitive, ComparesUmlautsWithoutCase)
     EXPECT_TRUE(SameText("Ärger Öl", "äRGER öL"));
     EXPECT_FALSE(SameText("Muller", "Müller"));
     EXPECT_FALSE(SameText("abc", "abcd"));
+    EXPECT_TRUE(SameText("nLockConflictRetries", "NLOCKCONFLICTRETRIES"));
+    EXPECT_FALSE(SameText("a[", "A{"));  // '[' and '{' are no case pair
+    EXPECT_TRUE(SameText("\xC4\xB0", "i"));     // capital I with dot folds to plain i
     EXPECT_LT(CompareText("abc", "ABD"), 0);
     EXPECT_GT(CompareText("b", "A"), 0);
     EXPECT_EQ(UpperCase("straße ä"), "STRAßE Ä");
