@@ -158,7 +158,7 @@ TLangzeitEKG* TZuzOV::ErzeugeLangzeitEKG(
                              nBytesProPunkt, nAnalyseBeginn, nAnalyseEnde);
     l->SetzeMedIndArzt(asMedikation, asIndikation, asBefundetDurch);
     l->StartAnalyse();
-    if (SpeichereUntersuchung(l.get(), patAkt, nullptr).empty())
+    if (SpeichereLangzeitEKG(l.get(), patAkt).empty())
         throw EZuzOVError(Format("Das Langzeit-EKG aus \"%s\" konnte nicht gespeichert werden; "
                                  "die Datei bleibt erhalten.",
                                  asDatei));

@@ -1,0 +1,171 @@
+// Holter examinations made through the facade from a recorder's data file:
+// imported, analysed and stored in one call, the file deleted only once the
+// examination is stored.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "UntersuchungFixture.h"
+#include "analysis/EKGAnal.h"
+#include "analysis/SignalFilter.h"
+#include "db/RecordProbes.h"
+#include "holter/edcKomplexList.h"
+#include "holter/edcLZEKG.h"
+#include "holter/edclzekgParAusw.h"
+#include "platform/rtl/Component.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/StringList.h"
+#include "platform/sys/Files.h"
+#include "support/TempDir.h"
+#include "support/db/QuillstoreDatabase.h"
+
+namespace {
+
+constexpr int kRate = 200;
+constexpr int kKanaele = 3;
+constexpr int kFrames = 2 * 60 * kRate;  // two minutes
+const TDateTime kBeginn = EncodeDate(2024, 6, 3) + EncodeTime(8, 0, 0, 0);
+
+// Three channels of 16-bit samples around 2048, a narrow beat every 0.8 s.
+std::string Aufzeichnung()
+{
+    std::string bytes;
+    bytes.reserve(std::size_t(kFrames) * kKanaele * 2);
+    for (int t = 0; t < kFrames; ++t) {
+        const int phase = t % 160;
+        const int qrs = phase < 6 ? phase * 70 : phase < 12 ? (12 - phase) * 70 : 0;
+        for (int c = 0; c < kKanaele; ++c) {
+            const int v = 2048 + qrs / (c + 1);
+            bytes += char(v & 0xFF);
+            bytes += char((v >> 8) & 0xFF);
+        }
+    }
+    return bytes;
+}
+
+class ZuzOVLZEKGErzeugen : public FacadeExaminationTest {
+protected:
+    void SetUp() override
+    {
+        FacadeExaminationTest::SetUp();
+        for (auto& d : detektoren)
+            d = MakeComponent<TEKGAnalyse>();
+        Hosten();
+        WriteFileAtomic(datei, Aufzeichnung());
+    }
+    // The analysis parts the host hands the facade.
+    void Hosten()
+    {
+        facade->ekgaEKGAnalyse = detektoren[0].get();
+        facade->ekgaEKGAnalyseReferenz = detektoren[1].get();
+        facade->ekgaPlaus1 = detektoren[2].get();
+        facade->ekgaPlaus2 = detektoren[3].get();
+        facade->ekgaPlaus3 = detektoren[4].get();
+        facade->sfLZEKGK = filterK.get();
+        facade->sfLZEKGTP = filterTP.get();
+    }
+    // A facade that reads the alternative database's settings anew.
+    void NeueFassade(const std::string& db, const std::string& rawPath = "")
+    {
+        SetAltDB(db, rawPath);
+        facade = NewFacade();
+        Hosten();
+    }
+
+    // The facade's call with this test's recording; SVES and VES
+    // prematurity differ so that their places show.
+    TLangzeitEKG* Erzeugen(bool rawFile)
+    {
+        int patEvents[] = {kRate * 30, kRate * 90};
+        TStringList texte;
+        texte.Add("Schwindel");
+        texte.Add("Treppe");
+        TEKGEreignisArten arten;
+        for (int art = eaMinRR; art <= eaQuadrigeminus; ++art)
+            arten << art;
+        return facade->ErzeugeLangzeitEKG(
+            patient.get(), datei, "Rekorder", 2, kBeginn, 0.0, kKanaele, kRate, 2, 0.005,
+            patEvents, 2, nullptr, 0, 1, 2, 10, 10, 100, 50, 120, 120, 2.0, 2.5, 3.0, false, 30.0,
+            20.0, arten, 15, 15, 15, 15, 15, 15, "ASS 100", "Synkope", "Dr. Muster", -5, 0,
+            rawFile, false, &texte);
+    }
+    std::string Holter() const
+    {
+        return Rows("tbPatEreignis_", std::string("vcEreignis_ = 'ULZEKG' and vcPatSur_ = ") +
+                                          Quoted(kPatient));
+    }
+    // Runs a creation that must fail: the exception names the file, which
+    // stays, and no examination is stored.
+    void ErwarteFehler(bool rawFile, const std::string& grund)
+    {
+        const std::string vorher = Holter();
+        try {
+            std::unique_ptr<TLangzeitEKG> l(Erzeugen(rawFile));
+            FAIL() << "no exception";
+        } catch (const Exception& e) {
+            EXPECT_NE(e.Message().find(datei), std::string::npos) << e.Message();
+            EXPECT_NE(e.Message().find(grund), std::string::npos) << e.Message();
+        }
+        EXPECT_TRUE(FileExists(datei));
+        EXPECT_EQ(ReadFileBytes(datei).size(), std::size_t(kFrames) * kKanaele * 2);
+        EXPECT_EQ(Holter(), vorher);
+    }
+
+    TempDir host;
+    const std::string datei = host.File("rekorder.dat");
+    std::unique_ptr<TEKGAnalyse> detektoren[5];
+    std::unique_ptr<TSignalFilter> filterK = MakeComponent<TSignalFilter>();
+    std::unique_ptr<TSignalFilter> filterTP = MakeComponent<TSignalFilter>();
+};
+
+TEST_F(ZuzOVLZEKGErzeugen, RecordingIsAnalysedStoredAndItsFileDeleted)
+{
+    std::unique_ptr<TLangzeitEKG> l(Erzeugen(false));
+    ASSERT_TRUE(l);
+    const std::string key = VarToStr(l->ePK->vWert);
+    EXPECT_EQ(Value("select vcEreignis_ || '|' || vcPatSur_ from tbPatEreignis_ where vcSurrogat_ = " +
+                    Quoted(key)),
+              std::string("ULZEKG|") + kPatient);
+    EXPECT_FALSE(FileExists(datei));
+    EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
+
+    // The whole recording is analysed (its size counts the raw header as
+    // well), the prematurities where they belong.
+    EXPECT_EQ(l->lzahHeader.nErsterSample, 0);
+    EXPECT_GE(l->lzahHeader.nLetzterSample, kFrames - 1);
+    EXPECT_LT(l->lzahHeader.nLetzterSample, kFrames + 100);
+    EXPECT_EQ(l->lzahHeader.nKanalAnzahl, kKanaele);
+    EXPECT_EQ(l->lzahHeader.dSVorzeitProzent, 20.0);
+    EXPECT_EQ(l->lzahHeader.dVVorzeitProzent, 30.0);
+    EXPECT_GT(l->ekgklKomplexe->Count(), 100);
+    EXPECT_EQ(VarToStr(l->lzekgParAusw->EsName("BefundetDurch")->vWert), "Dr. Muster");
+    EXPECT_EQ(l->bStatOrgSave, facade->bLZEKGStatOrgSave);
+
+    // What was stored reads back.
+    facade->SetbAktiv(true);
+    std::unique_ptr<TLangzeitEKG> r(facade->LadeLangzeitEKG(key, nullptr));
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->ekgklKomplexe->Count(), l->ekgklKomplexe->Count());
+}
+
+TEST_F(ZuzOVLZEKGErzeugen, FailedImportKeepsTheFileAndStoresNothing)
+{
+    // The raw-data folder lies below a plain file: no raw file can be made.
+    const std::string sperre = host.File("sperre");
+    WriteFileAtomic(sperre, "x");
+    NeueFassade(Db().Path(), sperre + "/RAW/");
+    facade->SetbAktiv(true);
+    ASSERT_TRUE(facade->bAktiv());
+    ErwarteFehler(true, "nicht übernommen");
+}
+
+TEST_F(ZuzOVLZEKGErzeugen, StoreThatCannotConnectKeepsTheFile)
+{
+    NeueFassade(host.File("fehlt.fdb"));
+    ErwarteFehler(false, "nicht gespeichert");
+}
+
+} // namespace
