@@ -141,7 +141,11 @@ std::unique_ptr<TRPosRRDistArray> TLangzeitEKG::GetRPosRRDistArray(int& nAnzahl,
         }
     });
     nAnzahl = int(a->anRPos.size());
-    a->anIntervallEnde[std::size_t(c)] = nAnzahl - 1;
+    // Intervals without beats at the end (a window of whole intervals, a
+    // silent last hour) repeat the last end: the calculator reads a falling
+    // end as damaged data.
+    for (int i = c; i < std::max(nIntervalle, c + 1); ++i)
+        a->anIntervallEnde[std::size_t(i)] = nAnzahl - 1;
     a->anRPos.shrink_to_fit();
     a->anRRDist.shrink_to_fit();
     return a;

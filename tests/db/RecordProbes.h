@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 #include "db/edcEigenschaft.h"
 #include "platform/ib/IBDatabase.h"
@@ -31,9 +32,10 @@ inline std::string Content(TEigenschaft& e)
 }
 
 // Runs one statement in a transaction of its own, hands it to read while it
-// is open, and commits. The text is taken as it is (no parameters).
-template <class Read>
-inline void RunStatement(TIBDatabase& db, const std::string& sql, Read read)
+// is open, and commits. Without bind the text is taken as it is (no
+// parameters); bind sets the parameters the text names.
+template <class Read, class Bind = std::nullptr_t>
+inline void RunStatement(TIBDatabase& db, const std::string& sql, Read read, Bind bind = nullptr)
 {
     auto tr = MakeComponent<TIBTransaction>();
     tr->SetDefaultDatabase(&db);
@@ -41,8 +43,11 @@ inline void RunStatement(TIBDatabase& db, const std::string& sql, Read read)
     auto q = MakeComponent<TIBSQL>();
     q->SetDatabase(&db);
     q->SetTransaction(tr.get());
-    q->SetParamCheck(false);
+    constexpr bool gebunden = !std::is_null_pointer_v<Bind>;
+    q->SetParamCheck(gebunden);
     q->SQL().SetText(sql);
+    if constexpr (gebunden)
+        bind(*q);
     q->ExecQuery();
     read(*q);
     q.reset();

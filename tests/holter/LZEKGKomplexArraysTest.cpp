@@ -142,6 +142,16 @@ TEST_F(LZEKGKomplexArrays, MillisecondsBeyondThreeHoursAndIntervalEnds)
     EXPECT_EQ(rr->anIntervallEnde, (std::vector<int32_t>{3, 6, 9, 10, 11, 0}));
     auto nn = l_.GetRPosNNDistArray(n);
     EXPECT_EQ(nn->anRPos.back(), 100000000);
+
+    // A window of whole intervals whose last ones hold no beat: their ends
+    // repeat the last one.
+    l_.ResetHauptKomplexListe();
+    for (int i = 0; i <= 5; ++i)
+        Komplexe({{'N', 200 * i, 200}});
+    l_.lzahHeader.nAnalyseBytes = 9 * 200 * 2;
+    rr = l_.GetRPosRRDistArray(n, 3, intervalle);
+    EXPECT_EQ(intervalle, 4);
+    EXPECT_EQ(rr->anIntervallEnde, (std::vector<int32_t>{3, 4, 4, 4, 0, 0}));
 }
 
 TEST_F(LZEKGKomplexArrays, StripSelectionByKind)

@@ -12,9 +12,8 @@
 
 #include "HESTreiber.h"
 #include "HolterTestSupport.h"
+#include "LZEKGAnalyseTeile.h"
 #include "SyntheticEcg.h"
-#include "analysis/EKGAnal.h"
-#include "analysis/SignalFilter.h"
 #include "LZEKGSchlaege.h"
 #include "analysis/HRVCalculator.h"
 #include "db/FakeZuzOV.h"
@@ -380,17 +379,7 @@ TEST_F(LZEKGSpeichern, SyntheticRecordingAnalysedStoredAndReadBack)
     const std::string datei = tmp_.Path() + "/synthetisch.dat";
     std::ofstream(datei, std::ios::binary) << bytes;
 
-    std::vector<std::unique_ptr<TEKGAnalyse>> detektoren;
-    for (int i = 0; i < 5; ++i)
-        detektoren.push_back(MakeComponent<TEKGAnalyse>());
-    host_->ekga = detektoren[0].get();
-    host_->referenz = detektoren[1].get();
-    for (int i = 0; i < 3; ++i)
-        host_->plaus[i] = detektoren[std::size_t(i) + 2].get();
-    auto k = MakeComponent<TSignalFilter>();
-    auto tp = MakeComponent<TSignalFilter>();
-    host_->sfK = k.get();
-    host_->sfTP = tp.get();
+    const LZEKGAnalyseTeile teile(*host_);
 
     auto l = std::make_unique<TLangzeitEKG>("QSPATIENT1", dm_, nullptr, false);
     l->SetzeHeaderSonderDatenAufnPar("Rekorder", 2, 0, kSchlaegeBeginn, 0.0, 3, 2, 200, 0.005,

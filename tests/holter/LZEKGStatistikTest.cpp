@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "HolterTestSupport.h"
+#include "analysis/HRVCalculator.h"
+#include "platform/rtl/Stream.h"
 #include "LZEKGSchlaege.h"
 #include "holter/edcEreignisListList.h"
 #include "platform/ui/MessageBoxRecorder.h"
@@ -261,5 +263,16 @@ TEST_F(LZEKGStatistik, HeartRateVariabilityThroughTheCalculator)
               (std::vector<int>{70, 80, 95, 100}));
     for (const std::string& t : l_.texte)
         EXPECT_EQ(t, "HRV-Analyse");
+    EXPECT_EQ(boxes.Count(), 1u);
+
+    // A window of whole hours ends on an hour without beats; what the
+    // calculator writes, it reads back.
+    Fenster(3600);
+    EXPECT_TRUE(l_.HRVAnalyse(1, 300));
+    TMemoryStream s;
+    ASSERT_TRUE(l_.hrvcBerechnung->Write(&s));
+    s.SetPosition(0);
+    THRVCalculator gelesen(nullptr);
+    EXPECT_TRUE(gelesen.Read(&s));
     EXPECT_EQ(boxes.Count(), 1u);
 }

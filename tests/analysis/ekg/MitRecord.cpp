@@ -61,9 +61,11 @@ TMitRecord ReadMitRecord(const std::string& dir, const std::string& name)
     if (long(dat.size()) < nsamples * 3)
         throw std::runtime_error("short signal file " + base + ".dat");
     rec.channel0.resize(nsamples);
+    rec.channel1.resize(nsamples);
     for (long i = 0; i < nsamples; ++i) {
         const unsigned char* p = &dat[3 * i];
         rec.channel0[i] = short(Sign12(p[0] | (p[1] & 0x0F) << 8) - rec.zeros[0]);
+        rec.channel1[i] = short(Sign12(p[2] | (p[1] & 0xF0) << 4) - rec.zeros[1]);
     }
 
     const auto atr = ReadBytes(base + ".atr");
