@@ -10,14 +10,19 @@
 #include <utility>
 
 #include "db/MLRIBDatabaseStartUnit.h"
+#include "db/ZuzOVRegistry.h"
 #include "db/eddmPatient.h"
-#include "facade/zuzovRohdaten.h"
-#include "platform/ib/IBDatabase.h"
+#include "dialogs/edfmMergePatWarnung.h"
 #include "dialogs/edfmMiniMergeUsWarnung.h"
+#include "facade/zuzovRohdaten.h"
+#include "holter/edcLZEKG.h"
+#include "platform/ib/IBDatabase.h"
+#include "platform/sys/Registry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/StdCtrls.h"
 #include "rehab/edcRTAuswertung.h"
+#include "support/TempDir.h"
 #include "support/db/QuillstoreDatabase.h"
 #include "training/edcRehaTraining.h"
 #include <unistd.h>
@@ -27,6 +32,14 @@ namespace {
 namespace fs = std::filesystem;
 using uartfaelle::KindCase;
 using uartfaelle::kKinds;
+
+void Schreibe(const fs::path& p, const std::string& text) { std::ofstream(p) << text; }
+
+std::string Lies(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 class ZuzOVDestSpeichern : public FacadeExaminationTest,
                            public ::testing::WithParamInterface<KindCase> {
@@ -62,12 +75,18 @@ protected:
         auto u = k.make(Dm());
         const std::string key = facade->SpeichereUntersuchung(u.get(), patient.get(), &profil);
         EXPECT_FALSE(key.empty());
+        Erstellt(*u);
+        return std::unique_ptr<TUntersuchung>(k.load(*facade, key, u.release()));
+    }
+    // The stored row marked as created by "ALTER" at a fixed time, its
+    // children by "KIND".
+    static void Erstellt(TUntersuchung& u)
+    {
         Exec("update tbPatEreignis_ set vcCreateUser_ = 'ALTER', dtCreateDatum_ = "
-             "'2024-05-06 07:08:09' where vcSurrogat_ = " + Quoted(key));
-        for (TDBObject* child : u->lDBObjects)
+             "'2024-05-06 07:08:09' where vcSurrogat_ = " + Quoted(VarToStr(u.ePK->vWert)));
+        for (TDBObject* child : u.lDBObjects)
             Exec("update " + child->asTabellenname + " set vcCreateUser_ = 'KIND' where vcSurrogat_ = " +
                  Quoted(VarToStr(child->ePK->vWert)));
-        return std::unique_ptr<TUntersuchung>(k.load(*facade, key, u.release()));
     }
 
     static testdb::QuillstoreDatabase* dest_;
@@ -190,6 +209,72 @@ TEST_F(ZuzOVDestSpeichernFehler, FailedMarkingRollsBack)
     EXPECT_FALSE(facade->DefaultTransaction()->Active());
 }
 
+// --- the merge target of a patient, for the HL7 host ---------------------------------
+
+using ZuzOVDestMerge = ZuzOVDestSpeichern;
+
+// The patient was merged into another record: the HL7 host asks, and an
+// accepted target receives the copy; declined, or for any other host, the
+// copy stays with the given patient's record.
+TEST_F(ZuzOVDestMerge, HL7HostSendsTheCopyToTheAcceptedMergeTarget)
+{
+    Exec("insert into tbPatient_ (vcSurrogat_, vcName_, vcVorname_, vcExtID_) values "
+         "('QSPATZIEL', 'Ziel', 'Zora', 'EXT-65-NEU')");
+    Exec(std::string("update tbPatient_ set vcArchiv_ = 'zusammengeführt <PZPK>QSPATZIEL</PZPK>' "
+                     "where vcSurrogat_ = ") + Quoted(kPatient));
+    struct Fall {
+        const char* label;
+        TAnwendung aw;
+        std::function<void(TfmMergePatWarnung&)> dialog;  // null: no dialog
+        const char* extId;
+    };
+    const Fall faelle[] = {
+        {"accepted", awEKGHL7, [](TfmMergePatWarnung& f) { f.bbtnOK->click(); }, "EXT-65-NEU"},
+        {"declined", awEKGHL7,
+         [](TfmMergePatWarnung& f) {
+             f.rbtnSrcPat->setChecked(true);
+             f.bbtnOK->click();
+         },
+         "EXT-65"},
+        {"other host", awEKG, nullptr, "EXT-65"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.label);
+        facade->awTyp = awKeine;  // storing asks for the merge target too
+        auto u = Gespeichert(kKinds[1]);
+        const std::string mainKey = VarToStr(u->ePK->vWert);
+        facade->awTyp = f.aw;
+        TModalRunner dialogs;
+        if (f.dialog)
+            dialogs.On<TfmMergePatWarnung>(f.dialog);
+        std::string merged, name, zielVorher;
+        facade->OnPatMerged = [&](TObject*, const std::string& k, const std::string& n) {
+            merged = k;
+            name = n;
+            zielVorher = Dest("select count(*) from tbPatient_ where vcExtID_ = 'EXT-65-NEU'");
+        };
+        const std::string key = facade->SpeichereDestUntersuchung(u.get(), quelle.get(), 0);
+        ASSERT_FALSE(key.empty());
+        EXPECT_EQ(dialogs.Shown().size(), f.dialog ? 1u : 0u);
+        EXPECT_EQ(Dest("select p.vcExtID_ from tbPatEreignis_ e join tbPatient_ p on "
+                       "p.vcSurrogat_ = e.vcPatSur_ where e.vcSurrogat_ = " + Quoted(key)),
+                  f.extId);
+        if (std::string(f.extId) == "EXT-65-NEU") {
+            // Announced before the destination record was looked up and made.
+            EXPECT_EQ(merged, "QSPATZIEL");
+            EXPECT_EQ(name, "Ziel, Zora");
+            EXPECT_EQ(zielVorher, "0");
+        } else {
+            EXPECT_EQ(merged, "");
+        }
+        // The source examination is marked where it is, under its own patient.
+        EXPECT_EQ(Value("select vcStatus_ || '|' || vcPatSur_ from tbPatEreignis_ where vcSurrogat_ = " +
+                        Quoted(mainKey)),
+                  std::string("A|") + kPatient);
+        EXPECT_EQ(boxes.Count(), 0u);
+    }
+}
+
 // --- the training kinds, stored by their records ------------------------------------
 
 class ZuzOVDestTraining : public ZuzOVDestSpeichern {
@@ -206,10 +291,15 @@ protected:
         EXPECT_FALSE(key.empty());
         tr->Commit();
         u->ePK->vWert = Variant(key);
-        tr->StartTransaction();
-        EXPECT_TRUE(u->ReadFromDB(Dm()->ibdbQuillstore, tr));
-        tr->Commit();
+        Gelesen(*u);
         return u;
+    }
+    void Gelesen(TUntersuchung& u)
+    {
+        TIBTransaction* tr = facade->DefaultTransaction();
+        tr->StartTransaction();
+        EXPECT_TRUE(u.ReadFromDB(Dm()->ibdbQuillstore, tr));
+        tr->Commit();
     }
     static std::string Export(TDBObject& child)
     {
@@ -264,6 +354,186 @@ TEST_F(ZuzOVDestTraining, FailedMarkingOfTheResultsRollsBack)
     EXPECT_FALSE(facade->DefaultTransaction()->Active());
 }
 
+// --- the Holter recording with its raw-data file ------------------------------------
+
+class ZuzOVDestLangzeitEKG : public ZuzOVDestTraining {
+protected:
+    void SetUp() override
+    {
+        ZuzOVDestTraining::SetUp();
+        for (const char* d : {"Roh", "roh", "ALTROH", "ZIEL"})
+            fs::create_directories(tmp.File(d));
+        // The main database's raw folder, and the one that comes with the
+        // alternative database.
+        TRegistry reg(HKEY_LOCAL_MACHINE);
+        reg.OpenKey(kZuzOVKey, true);
+        reg.WriteString("asRawFilePath", tmp.File("Roh"));
+        SetAltDB(Db().Path(), tmp.File("ALTROH"));
+        facade->LadeRegistry();
+        facade->bMiniMerge = true;
+        facade->ibpDestProtocol = Local;
+        facade->asDestDBFile = dest_->Path();
+        facade->asDestRawFilePath = tmp.File("ZIEL");
+    }
+    // A recording stored with its signal as a raw file in the raw folder in
+    // use, loaded back as a host would.
+    std::unique_ptr<TLangzeitEKG> Holter()
+    {
+        auto neu = std::make_unique<TLangzeitEKG>(kPatient, Dm(), nullptr, false);
+        neu->SetedbAkt(facade.get());
+        neu->SetzeHeaderSonderDatenAufnPar("Rekorder", 2, 0, TDateTime(45418.25), TDateTime(), 1, 2,
+                                           200, 0.0025, nullptr, 0, nullptr, 0, false);
+        const std::string rekorder = tmp.File("rekorder.dat");
+        std::ofstream(rekorder, std::ios::binary) << std::string(2 * 200 * 60, '\x08');
+        EXPECT_GT(neu->LoadFromFile(rekorder, 0, true), 0);
+        const std::string key = VarToStr(Gespeichert(std::move(neu))->ePK->vWert);
+        auto l = std::make_unique<TLangzeitEKG>(kPatient, Dm(), nullptr, false);
+        l->SetedbAkt(facade.get());
+        l->ePK->vWert = Variant(key);
+        Erstellt(*l);
+        Gelesen(*l);
+        return l;
+    }
+    // The boxes shown, less the two that every read of a recording without
+    // analysis shows about its heart-rate variability.
+    std::vector<std::string> Meldungen() const
+    {
+        std::vector<std::string> texte;
+        for (const auto& b : boxes.Boxes())
+            if (b.Text.find("HRV") == std::string::npos &&
+                b.Text.find("NN-Intervalle") == std::string::npos)
+                texte.push_back(b.Text);
+        return texte;
+    }
+    static std::string Datei(TLangzeitEKG& l) { return l.lDBObjects[2]->EsName("Inhalt")->asRawFileName; }
+    // Rows of the examination and of its signal in the destination.
+    static std::string DestZeilen()
+    {
+        return Dest("select count(*) from tbPatEreignis_ where vcEreignis_ = 'ULZEKG'") + " " +
+               Dest("select count(*) from tbBlobs_ where vcEreignis_ = 'ULZEKGSIGNAL'");
+    }
+
+    TempDir tmp;
+};
+
+// From the main database's raw folder, or the alternative database's in
+// use; into a destination folder whose name differs only in letter case
+// too. A second transfer finds its own file there.
+TEST_F(ZuzOVDestLangzeitEKG, CopiedWithItsRawFileFromTheFolderInUse)
+{
+    struct Fall {
+        const char* label;
+        bool bUseAltDB;
+        const char* von;
+        const char* nach;
+    };
+    const Fall faelle[] = {
+        {"main database", false, "Roh", "ZIEL"},
+        {"alternative database", true, "ALTROH", "ZIEL"},
+        {"letter case", false, "Roh", "roh"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.label);
+        // The raw folder follows the database in use; the connection stays.
+        facade->bUseAltDB = f.bUseAltDB;
+        facade->asDestRawFilePath = tmp.File(f.nach);
+        auto l = Holter();
+        const std::string mainKey = VarToStr(l->ePK->vWert);
+        const fs::path von = fs::path(tmp.File(f.von)) / Datei(*l);
+        const fs::path nach = fs::path(tmp.File(f.nach)) / Datei(*l);
+        ASSERT_TRUE(fs::exists(von));
+        const std::string signal = Lies(von);
+
+        const std::string key = facade->SpeichereDestUntersuchung(l.get(), quelle.get(), 0);
+        ASSERT_FALSE(key.empty());
+        EXPECT_EQ(Meldungen(), std::vector<std::string>{});
+        EXPECT_EQ(Lies(nach), signal);
+        EXPECT_EQ(Lies(von), signal);
+        EXPECT_EQ(facade->asDestRawFilePath, tmp.File(f.nach) + "/");
+        // The row keeps its creator; the children show the copying account.
+        EXPECT_EQ(Dest("select vcCreateUser_ || '|' || dtCreateDatum_ from tbPatEreignis_ "
+                       "where vcSurrogat_ = " + Quoted(key)),
+                  "ALTER|2024-05-06 07:08:09.0000");
+        for (TDBObject* child : l->lDBObjects) {
+            const std::string code = VarToStr(child->EsName("Ereignis")->vWert);
+            EXPECT_EQ(Dest("select vcCreateUser_ from " + child->asTabellenname +
+                           " where vcPatEreignisSur_ = " + Quoted(key) + " and vcEreignis_ = " + Quoted(code)),
+                      "SYSDBA")
+                << code;
+        }
+        EXPECT_EQ(VarToStr(l->ePK->vWert), mainKey);
+        EXPECT_EQ(Value("select vcStatus_ from tbPatEreignis_ where vcSurrogat_ = " + Quoted(mainKey)), "A");
+        EXPECT_EQ(Value("select bXDTExp_ from tbLZEKGParAusw_ where vcSurrogat_ = " +
+                        Quoted(VarToStr(l->lDBObjects[1]->ePK->vWert))),
+                  "1");
+
+        const std::string zweiter = facade->SpeichereDestUntersuchung(l.get(), quelle.get(), 0);
+        EXPECT_FALSE(zweiter.empty());
+        EXPECT_NE(zweiter, key);
+        EXPECT_EQ(Lies(nach), signal);
+        EXPECT_EQ(Meldungen(), std::vector<std::string>{});
+    }
+}
+
+// A source file that is missing, or a different file of that name in the
+// destination folder: no copy, nothing marked, the existing file unchanged.
+// A copy the destination refuses after the file was copied takes the file
+// back out.
+TEST_F(ZuzOVDestLangzeitEKG, RawFileThatCannotBeCopiedFailsTheCopy)
+{
+    const auto dest = [](const std::string& sql) { ExecSql(dest_->Database(), sql); };
+    struct Fall {
+        const char* label;
+        std::function<void(const fs::path& von, const fs::path& nach)> vorher;
+        const char* danach;  // the destination file afterwards; null: none
+        bool rohdatenMeldung;  // the raw-data file's box comes first
+    };
+    const Fall faelle[] = {
+        {"missing source", [](const fs::path& von, const fs::path&) { fs::remove(von); }, nullptr,
+         true},
+        {"different file", [](const fs::path&, const fs::path& nach) { Schreibe(nach, "ANDERS"); },
+         "ANDERS", true},
+        {"refused after the file",
+         [&](const fs::path&, const fs::path&) {
+             dest("create exception eKeinUpdate 'kein Update'");
+             dest("create trigger tKeinUpdate for tbPatEreignis_ before update as begin "
+                  "exception eKeinUpdate; end");
+         },
+         nullptr, false},
+    };
+    facade->bUseAltDB = false;
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.label);
+        auto l = Holter();
+        const std::string mainKey = VarToStr(l->ePK->vWert);
+        const fs::path von = fs::path(tmp.File("Roh")) / Datei(*l);
+        const fs::path nach = fs::path(tmp.File("ZIEL")) / Datei(*l);
+        f.vorher(von, nach);
+        const std::string zeilen = DestZeilen();
+        boxes.Clear();
+
+        EXPECT_EQ(facade->SpeichereDestUntersuchung(l.get(), quelle.get(), 0), "");
+        ASSERT_FALSE(Meldungen().empty());
+        if (f.rohdatenMeldung) {
+            EXPECT_EQ(Meldungen()[0], "Das LZEKG-Rohdatenfile " + von.string() + " konnte nicht nach " +
+                                          nach.string() + " kopiert werden!");
+        }
+        EXPECT_EQ(DestZeilen(), zeilen);
+        if (f.danach) {
+            EXPECT_EQ(Lies(nach), f.danach);
+        } else {
+            EXPECT_FALSE(fs::exists(nach));
+        }
+        EXPECT_EQ(VarToStr(l->ePK->vWert), mainKey);
+        EXPECT_EQ(Value("select vcStatus_ from tbPatEreignis_ where vcSurrogat_ = " + Quoted(mainKey)), "I");
+        EXPECT_EQ(Value("select bXDTExp_ from tbLZEKGParAusw_ where vcSurrogat_ = " +
+                        Quoted(VarToStr(l->lDBObjects[1]->ePK->vWert))),
+                  "0");
+    }
+    dest("drop trigger tKeinUpdate");
+    dest("drop exception eKeinUpdate");
+}
+
 // --- the raw-data file ------------------------------------------------------------
 
 class ZuzOVRohdatei : public ::testing::Test {
@@ -276,12 +546,6 @@ protected:
         Schreibe(root / "Quelle" / "a.raw", "SIGNAL");
     }
     void TearDown() override { fs::remove_all(root); }
-    static void Schreibe(const fs::path& p, const std::string& text) { std::ofstream(p) << text; }
-    static std::string Lies(const fs::path& p)
-    {
-        std::ifstream in(p);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
     fs::path root;
 };
 
