@@ -381,7 +381,8 @@ bool THRVCalculator::Read(TStream* stream)
         // The sections index the RR array: checked before anything is built.
         if (!read.sections->FitsSource(read.rrArray->Count()))
             throw EHRVDatStreamError(LoadStr(hrv::kStrStreamBeschaedigt));
-        built = read.sections->Build(read.rrArray.get());
+        // A calculator that never computed has no sections to rebuild.
+        built = read.sections->Build(read.rrArray.get()) || read.sections->SectionCount() == 0;
         built = read.sectionPoincare->Build(read.sections.get(), read.poincare.get()) && built;
         o_ = std::move(read);
         intervalMs_ = intervalMs;

@@ -226,28 +226,32 @@ bool TLangzeitEKG::AnalyseDatenVonBlobInListe()
             EreignisseAufListenVerteilen();
         }
     }
-    if (h.nStatistikOffset < 0 ||
-        !StatistikLesen(lzsStatistik, nStatistikAnzahl, nStatistikIntervall, s, h.nStatistikOffset,
-                        10, 30) ||
-        nStatistikAnzahl <= 0) {
+    // A section that is missing or unreadable is rebuilt from the beats; an
+    // examination stored before its analysis has none to rebuild it from.
+    const bool schlaege = ekgklKomplexe->Count() > 0;
+    const auto neu = [schlaege](bool gelesen) { return !gelesen && schlaege; };
+    if (neu(h.nStatistikOffset >= 0 &&
+            StatistikLesen(lzsStatistik, nStatistikAnzahl, nStatistikIntervall, s,
+                           h.nStatistikOffset, 10, 30) &&
+            nStatistikAnzahl > 0)) {
         StatistikNeu(kStatistikIntervallGelesen, true, 10, 30);
         bBefundNeu = true;
     }
-    if (h.nStatistikEditOffset < 0 ||
-        !StatistikLesen(lzsStatistikEdit, nStatistikEditAnzahl, nStatistikEditIntervall, s,
-                        h.nStatistikEditOffset, 40, 60) ||
-        nStatistikEditAnzahl <= 0) {
+    if (neu(h.nStatistikEditOffset >= 0 &&
+            StatistikLesen(lzsStatistikEdit, nStatistikEditAnzahl, nStatistikEditIntervall, s,
+                           h.nStatistikEditOffset, 40, 60) &&
+            nStatistikEditAnzahl > 0)) {
         StatistikEditNeu();
         bBefundNeu = true;
     }
-    if (h.nStatistikTrendOffset < 0 ||
-        !StatistikLesen(lzsStatistikTrend, nStatistikTrendAnzahl, nStatistikTrendIntervall, s,
-                        h.nStatistikTrendOffset, 70, 100) ||
-        nStatistikTrendAnzahl <= 0) {
+    if (neu(h.nStatistikTrendOffset >= 0 &&
+            StatistikLesen(lzsStatistikTrend, nStatistikTrendAnzahl, nStatistikTrendIntervall, s,
+                           h.nStatistikTrendOffset, 70, 100) &&
+            nStatistikTrendAnzahl > 0)) {
         StatistikTrendNeu(kTrendIntervallGelesen, true, 70, 100);
         bBefundNeu = true;
     }
-    if (h.nHRVOffset < 0 || !HRVLesen(s, h.nHRVOffset)) {
+    if (neu(h.nHRVOffset >= 0 && HRVLesen(s, h.nHRVOffset))) {
         if (h.nHRVOffset >= 0)
             MessageBox(LoadStr(15406), LoadStr(15102), MB_OK | MB_ICONWARNING | MB_TASKMODAL);
         nHRVVersion = hrvcBerechnung ? hrvcBerechnung->nVersion : 0;
@@ -255,15 +259,16 @@ bool TLangzeitEKG::AnalyseDatenVonBlobInListe()
     }
     if (bStatOrgSave) {
         const int32_t o = lzahHeaderV6.nStatistikOrgSaveOffset;  // -1 below version 5
-        if (o < 0 || !StatistikLesen(lzsStatistikOrgSave, nStatistikOrgSaveAnzahl,
-                                     nStatistikOrgSaveIntervall, s, o, 40, 60) ||
-            nStatistikOrgSaveAnzahl <= 0)
+        if (neu(o >= 0 &&
+                StatistikLesen(lzsStatistikOrgSave, nStatistikOrgSaveAnzahl,
+                               nStatistikOrgSaveIntervall, s, o, 40, 60) &&
+                nStatistikOrgSaveAnzahl > 0))
             StatistikOrgSaveNeu();
     }
     if (bEStatOrgSave) {
         const int32_t o = lzahHeaderV6.nEStatistikOffset;  // -1 below version 6
-        if (o < 0 || !TCEStatistikLesen(tcesOrgSave, nTCEStatistikOrgSaveAnzahl,
-                                        nTCEStatistikIntervall, s, o))
+        if (neu(o >= 0 && TCEStatistikLesen(tcesOrgSave, nTCEStatistikOrgSaveAnzahl,
+                                            nTCEStatistikIntervall, s, o)))
             EStatistikOrgSaveNeu();
     }
     if (bBefundNeu)

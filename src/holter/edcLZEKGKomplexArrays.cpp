@@ -123,29 +123,34 @@ std::unique_ptr<TRPosRRDistArray> TLangzeitEKG::GetRPosRRDistArray(int& nAnzahl,
     auto a = std::make_unique<TRPosRRDistArray>();
     a->anIntervallEnde.assign(std::size_t(nIntervalle) + 2, 0);
     nAnzahl = 0;
-    if (rate <= 0)
+    int c = 0;
+    // Intervals without pairs at the end (a window of whole intervals, a
+    // silent last hour) repeat the last end, -1 without any pair: the
+    // calculator reads a falling end or one past the array as damaged data.
+    const auto ende = [&] {
+        std::fill(a->anIntervallEnde.begin() + c, a->anIntervallEnde.begin() + std::max(c + 1, nIntervalle),
+                  nAnzahl - 1);
+    };
+    if (rate <= 0) {
+        ende();
         return a;
+    }
     const auto n = std::size_t(ekgklKomplexe->Count());
     a->anRPos.reserve(n);
     a->anRRDist.reserve(n);
-    int c = 0;
-    int64_t ende = int64_t(nIntervallLaenge) * 1000;
+    int64_t grenze = int64_t(nIntervallLaenge) * 1000;
     Paare(*ekgklKomplexe, KeinArtefakt, [&](const TEKGKomplex& x) {
         const int j = int(a->anRPos.size());
         a->anRPos.push_back(Millisekunden(x.nRPos, rate));
         a->anRRDist.push_back(Millisekunden(x.nRRDist, rate));
-        if (a->anRPos.back() > ende && c < nIntervalle && j > 0) {
+        if (a->anRPos.back() > grenze && c < nIntervalle && j > 0) {
             a->anIntervallEnde[std::size_t(c)] = j - 1;
             ++c;
-            ende = int64_t(nIntervallLaenge) * 1000 * (c + 1);
+            grenze = int64_t(nIntervallLaenge) * 1000 * (c + 1);
         }
     });
     nAnzahl = int(a->anRPos.size());
-    // Intervals without beats at the end (a window of whole intervals, a
-    // silent last hour) repeat the last end: the calculator reads a falling
-    // end as damaged data.
-    for (int i = c; i < std::max(nIntervalle, c + 1); ++i)
-        a->anIntervallEnde[std::size_t(i)] = nAnzahl - 1;
+    ende();
     a->anRPos.shrink_to_fit();
     a->anRRDist.shrink_to_fit();
     return a;

@@ -216,6 +216,49 @@ TEST_F(LZEKGAnalyseBlob, MissingAndOutdatedSectionsAreRebuilt)
     EXPECT_TRUE(r->bBefundNeu);
 }
 
+// A recording stored before its analysis: what it has comes back, nothing is
+// rebuilt from beats it has not got and its findings stay.
+TEST_F(LZEKGAnalyseBlob, WithoutBeatsNothingIsRebuiltOrShown)
+{
+    for (bool saved : {false, true}) {
+        SCOPED_TRACE(saved);
+        BlobProbe l;
+        l.bStatOrgSave = l.bEStatOrgSave = saved;
+        Fenster(l, 3 * 3600);
+        l.AnalyseDatenVonListeInBlob();
+        const std::string blob = Blob(l);
+        for (std::size_t ofs : {16u, 20u, 24u, 28u})
+            EXPECT_EQ(Int(blob, ofs), -1) << ofs;  // nothing to write
+        EXPECT_GT(Int(blob, 32), 0);  // the calculator, empty
+        auto r = std::make_unique<BlobProbe>();
+        r->bStatOrgSave = r->bEStatOrgSave = saved;
+        Fenster(*r, 3 * 3600);
+        Fill(*r->lzekgParAusw->EsName("Befund"), "Vom Rekorder");
+        Fill(*r->bdAnalyse->EsName("Inhalt"), blob);
+        EXPECT_TRUE(r->AnalyseDatenVonBlobInListe());
+        for (const auto& b : boxes.Boxes())
+            ADD_FAILURE() << b.Caption << ": " << b.Text;
+        EXPECT_EQ(r->nStatistikAnzahl + r->nStatistikEditAnzahl + r->nStatistikTrendAnzahl, 0);
+        EXPECT_EQ(r->nStatistikOrgSaveAnzahl + r->nTCEStatistikOrgSaveAnzahl, 0);
+        EXPECT_EQ(HRV(*r), HRV(l));
+        EXPECT_FALSE(r->bHRVFehler);
+        EXPECT_FALSE(r->bBefundNeu);
+        EXPECT_EQ(Content(*r->lzekgParAusw->EsName("Befund")), "Vom Rekorder");
+    }
+}
+
+// An analysis that finds no beats over several hours: the calculator's own
+// box, not one about the sections.
+TEST_F(LZEKGAnalyseBlob, HRVWithoutBeatsShowsOnlyTheCalculatorsBox)
+{
+    BlobProbe l;
+    Fenster(l, 3 * 3600);
+    EXPECT_FALSE(l.HRVAnalyse(0, 300));
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().Text, "Die Anzahl der NN-Intervalle ist zu gering!");
+    EXPECT_TRUE(l.bHRVFehler);
+}
+
 TEST_F(LZEKGAnalyseBlob, ACutBlobNeverCrashes)
 {
     BlobProbe l;

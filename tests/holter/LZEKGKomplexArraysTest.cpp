@@ -152,6 +152,11 @@ TEST_F(LZEKGKomplexArrays, MillisecondsBeyondThreeHoursAndIntervalEnds)
     rr = l_.GetRPosRRDistArray(n, 3, intervalle);
     EXPECT_EQ(intervalle, 4);
     EXPECT_EQ(rr->anIntervallEnde, (std::vector<int32_t>{3, 4, 4, 4, 0, 0}));
+    // Without any pair none points into the array.
+    l_.ResetHauptKomplexListe();
+    rr = l_.GetRPosRRDistArray(n, 3, intervalle);
+    EXPECT_EQ(n, 0);
+    EXPECT_EQ(rr->anIntervallEnde, (std::vector<int32_t>{-1, -1, -1, -1, 0, 0}));
 }
 
 TEST_F(LZEKGKomplexArrays, StripSelectionByKind)

@@ -60,8 +60,8 @@ protected:
             out += (out.empty() ? "" : " ") + Seen(std::string("select count(*) from ") + t);
         return out;
     }
-    // An analysed examination of 600 beats, its recorder file imported.
-    std::unique_ptr<TLangzeitEKG> Neu(bool rawFile = false, const std::string& geraet = "Rekorder")
+    // An examination with its recorder file imported, not analysed.
+    std::unique_ptr<TLangzeitEKG> Aufgenommen(bool rawFile = false, const std::string& geraet = "Rekorder")
     {
         auto l = std::make_unique<TLangzeitEKG>("QSPATIENT1", dm_, nullptr, false);
         l->edbProgress = &facade_;
@@ -71,14 +71,21 @@ protected:
                                          nullptr, spikes, false);
         const std::string datei = tmp_.Path() + "/rekorder.dat";
         std::ofstream(datei, std::ios::binary) << std::string(2 * 200 * 700, '\x08');
-        const int groesse = l->LoadFromFile(datei, 0, rawFile);
-        EXPECT_GT(groesse, 0);
+        groesse_ = l->LoadFromFile(datei, 0, rawFile);
+        EXPECT_GT(groesse_, 0);
         const int anSpikes[] = {100, 5000};
         l->SetzePacerData(anSpikes, 2);
+        return l;
+    }
+    // An analysed examination of 600 beats, its recorder file imported.
+    std::unique_ptr<TLangzeitEKG> Neu(bool rawFile = false, const std::string& geraet = "Rekorder")
+    {
+        auto l = Aufgenommen(rawFile, geraet);
+        const TDateTime beginn = kSchlaegeBeginn;
         TEKGEreignisArten arten;
         for (int art = eaMinRR; art <= eaQuadrigeminus; ++art)
             arten << art;
-        l->SetzeAnalyseParameter(groesse, 3, 3, 120, 45, 100, 100, 2.0, 2.5, 3.0, false, 1, 1, 1,
+        l->SetzeAnalyseParameter(groesse_, 3, 3, 120, 45, 100, 100, 2.0, 2.5, 3.0, false, 1, 1, 1,
                                  20.0, 20.0, arten, 20, 20, 5, 5, 5, 5, 2, 0, 0);
         l->dtAnalyseBeginn = beginn;
         l->dtAnalyseEnde = beginn + 700 / 86400.0;
@@ -148,6 +155,7 @@ protected:
     TdmPat* dm_;
     FakeZuzOV facade_;
     TMessageBoxRecorder boxes_;
+    int groesse_ = 0;  // of the last recorder file imported
 };
 
 }  // namespace
@@ -268,6 +276,32 @@ TEST_F(LZEKGSpeichern, RawFileModeDeleteAndAMissingRawFile)
     auto fehlt = std::make_unique<TLangzeitEKG>("QSPATIENT1", dm_, nullptr, false);
     fehlt->ePK->vWert = Variant(key2);
     EXPECT_FALSE(fehlt->ReadFromDB(&Db(), nullptr));
+}
+
+// A host may store the recording before any analysis: it loads without a
+// box and without recomputing what it has not got.
+TEST_F(LZEKGSpeichern, AnExaminationStoredBeforeItsAnalysisLoadsQuietly)
+{
+    auto l = Aufgenommen();
+    Fill(*l->lzekgParAusw->EsName("Befund"), "Vom Rekorder");
+    const std::string key = l->InsertIntoDBSur(&Db(), nullptr, nullptr);
+    ASSERT_FALSE(key.empty());
+    auto r = Laden(key);
+    for (const auto& b : boxes_.Boxes())
+        ADD_FAILURE() << b.Caption << ": " << b.Text;
+    EXPECT_TRUE(r->bAfterReadNeu);
+    EXPECT_EQ(r->ekgklKomplexe->Count(), 0);
+    EXPECT_EQ(HRV(*r), HRV(*l));
+    EXPECT_FALSE(r->bHRVFehler);
+    EXPECT_FALSE(r->bBefundNeu);
+    EXPECT_EQ(Content(*r->lzekgParAusw->EsName("Befund")), "Vom Rekorder");
+    EXPECT_EQ(r->nStatistikAnzahl, 0);
+
+    // Updated and loaded again, still quietly.
+    ASSERT_TRUE(r->UpdateInDB(&Db(), nullptr, nullptr));
+    r = Laden(key);
+    EXPECT_EQ(boxes_.Count(), 0u);
+    EXPECT_EQ(Content(*r->lzekgParAusw->EsName("Befund")), "Vom Rekorder");
 }
 
 TEST_F(LZEKGSpeichern, ReadWithoutAnalysisRowOrBulkData)

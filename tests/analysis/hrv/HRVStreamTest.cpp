@@ -182,16 +182,18 @@ TEST(HRVStreamEmpty, NeverComputedCalculator)
     // two interval arrays of 24, section list 12.
     EXPECT_EQ(bytes.size(), static_cast<size_t>(kHeader + 173 + 52 + 8 + 24 + 24 + 12));
 
-    // Every block reads, but no section can be rebuilt: false without a box.
+    // What it writes reads back, without sections to rebuild and without a box.
     TMessageBoxRecorder boxes;
     THRVCalculator copy(nullptr);
     TMemoryStream in(bytes);
-    EXPECT_FALSE(copy.Read(&in));
+    EXPECT_TRUE(copy.Read(&in));
     EXPECT_EQ(boxes.Count(), 0u);
     EXPECT_EQ(in.Remaining(), 0);
     EXPECT_EQ(copy.GetPoincareDaten()->Size(), 0);
     EXPECT_EQ(copy.GetNNArray()->Count(), 0);
+    EXPECT_EQ(copy.GetNNArrayList()->Count(), 0);
     EXPECT_EQ(copy.GetHRVResultList()->GetGlobalResult()->Art, hrvGesamt);
+    EXPECT_EQ(Written(copy), bytes);
 }
 
 TEST(HRVStreamEmpty, NullStream)
