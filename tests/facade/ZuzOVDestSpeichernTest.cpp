@@ -394,17 +394,6 @@ protected:
         Gelesen(*l);
         return l;
     }
-    // The boxes shown, less the two that every read of a recording without
-    // analysis shows about its heart-rate variability.
-    std::vector<std::string> Meldungen() const
-    {
-        std::vector<std::string> texte;
-        for (const auto& b : boxes.Boxes())
-            if (b.Text.find("HRV") == std::string::npos &&
-                b.Text.find("NN-Intervalle") == std::string::npos)
-                texte.push_back(b.Text);
-        return texte;
-    }
     static std::string Datei(TLangzeitEKG& l) { return l.lDBObjects[2]->EsName("Inhalt")->asRawFileName; }
     // Rows of the examination and of its signal in the destination.
     static std::string DestZeilen()
@@ -446,7 +435,7 @@ TEST_F(ZuzOVDestLangzeitEKG, CopiedWithItsRawFileFromTheFolderInUse)
 
         const std::string key = facade->SpeichereDestUntersuchung(l.get(), quelle.get(), 0);
         ASSERT_FALSE(key.empty());
-        EXPECT_EQ(Meldungen(), std::vector<std::string>{});
+        EXPECT_EQ(boxes.Count(), 0u);
         EXPECT_EQ(Lies(nach), signal);
         EXPECT_EQ(Lies(von), signal);
         EXPECT_EQ(facade->asDestRawFilePath, tmp.File(f.nach) + "/");
@@ -471,7 +460,7 @@ TEST_F(ZuzOVDestLangzeitEKG, CopiedWithItsRawFileFromTheFolderInUse)
         EXPECT_FALSE(zweiter.empty());
         EXPECT_NE(zweiter, key);
         EXPECT_EQ(Lies(nach), signal);
-        EXPECT_EQ(Meldungen(), std::vector<std::string>{});
+        EXPECT_EQ(boxes.Count(), 0u);
     }
 }
 
@@ -513,10 +502,11 @@ TEST_F(ZuzOVDestLangzeitEKG, RawFileThatCannotBeCopiedFailsTheCopy)
         boxes.Clear();
 
         EXPECT_EQ(facade->SpeichereDestUntersuchung(l.get(), quelle.get(), 0), "");
-        ASSERT_FALSE(Meldungen().empty());
+        ASSERT_GE(boxes.Count(), 1u);
         if (f.rohdatenMeldung) {
-            EXPECT_EQ(Meldungen()[0], "Das LZEKG-Rohdatenfile " + von.string() + " konnte nicht nach " +
-                                          nach.string() + " kopiert werden!");
+            EXPECT_EQ(boxes.Boxes()[0].Text, "Das LZEKG-Rohdatenfile " + von.string() +
+                                                 " konnte nicht nach " + nach.string() +
+                                                 " kopiert werden!");
         }
         EXPECT_EQ(DestZeilen(), zeilen);
         if (f.danach) {
