@@ -183,7 +183,11 @@ bool TLangzeitEKG::TCEStatistikLesen(std::vector<_TTCEStatistik>& a, int& nAnzah
     switch (AbschnittLesen(a, nAnzahl, nIntervall, *s, nPosition, kTCEStatistikVersion,
                            sizeof(_TTCEStatistik))) {
     case TAbschnitt::gelesen: return true;
-    case TAbschnitt::fremd: AlteStruktur(); return true;
+    case TAbschnitt::fremd:
+        // No rows: a count kept from before would index the empty array.
+        AlteStruktur();
+        nAnzahl = 0;
+        return true;
     case TAbschnitt::fehler: break;
     }
     return false;

@@ -359,6 +359,13 @@ void HolterSeeds()
     Seed(name, "version-6", v6);
     Seed(name, "version-5-beats-only", HolterAnalyse(true, false, 40).substr(0, 200 + 4 + 40 * 32));
     Seed(name, "header-only", v6.substr(0, 200));
+    // A time-course section of a foreign layout read into an examination
+    // that held rows kept their count over none.
+    std::string fremd = v6;
+    int32_t verlauf;
+    std::memcpy(&verlauf, v6.data() + 196, 4);
+    fremd.replace(std::size_t(verlauf), 4, "XXXX");
+    Regression(name, "time-course-foreign", fremd);
 }
 
 // --- training group place lists ------------------------------------------------------
@@ -420,6 +427,11 @@ void LoadProfileFileSeeds()
     Seed(name, "steps.FRF", "1,20,50,120\r\n2,0,0,0\r\n3,10,100,60\r\n");
     Seed(name, "times.LBD", "1,10\r\n2,5\r\n3,10\r\n4\r\n");
     Seed(name, "profile.TRF", "1,10,50,60,0\r\n2,20,80,120,2\r\n");
+    std::string viele;
+    for (int i = 60; i >= 1; --i)
+        viele += std::to_string(i) + "," + std::to_string(i * 7 % 30) + "," + std::to_string(i * 13 % 200) + "," +
+                 std::to_string(i * 11 % 300) + "," + std::to_string(i % 3) + "\r\n";
+    Seed(name, "60-rows-backwards.TRF", viele);
     Seed(name, "gaps.TRF", "3,30,100,120\r\n,,5\r\n\r\n5,30\n,,7,8,9\n-4,x,2147483648");
 }
 

@@ -307,6 +307,7 @@ TEST_F(LZEKGAnalyseBlob, TimeCourseStatistics)
     int n = 7, intervall = 9;
     EXPECT_TRUE(l.TCEStatistikLesen(a, n, intervall, &s, 0));
     EXPECT_TRUE(a.empty());
+    EXPECT_EQ(n, 0);
     EXPECT_EQ(boxes.Count(), 1u);
     // Version 6 without time-course rows records -1.
     l.bStatOrgSave = l.bEStatOrgSave = true;
