@@ -134,6 +134,8 @@ public:
     bool ReadFromDB(TIBDatabase* db, TIBTransaction* tr) override;
     bool DeleteFromDB(TIBDatabase* db, TDataSetList* datasets, TIBTransaction* tr) override;
     bool DeleteFromDB(TIBDatabase* db, TIBCustomDataSet* dataset, TIBTransaction* tr) override;
+    // Creator and creation date of the event row and of each child.
+    bool ChangeCreateUserDate(TIBDatabase* db, TIBTransaction* tr) override;
     // The raw header into the library results, the analysis into its blob.
     virtual void BeforeWriteNeu(TIBDatabase* db, TIBTransaction* tr);
     // Raw header, pacemaker spikes and analysis back from the blobs; false

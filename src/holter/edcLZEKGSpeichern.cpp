@@ -121,6 +121,11 @@ bool TLangzeitEKG::ReadFromDB(TIBDatabase* db, TIBTransaction* tr)
     return CompositeRead(db, tr, Name(), p);
 }
 
+bool TLangzeitEKG::ChangeCreateUserDate(TIBDatabase* db, TIBTransaction* tr)
+{
+    return CompositeChangeCreateUserDate(db, tr, lDBObjects);
+}
+
 bool TLangzeitEKG::DeleteFromDB(TIBDatabase* db, TDataSetList* datasets, TIBTransaction* tr)
 {
     return CompositeDelete(db, datasets, tr, Name());

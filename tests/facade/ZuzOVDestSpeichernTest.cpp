@@ -386,11 +386,12 @@ protected:
         const std::string rekorder = tmp.File("rekorder.dat");
         std::ofstream(rekorder, std::ios::binary) << std::string(2 * 200 * 60, '\x08');
         EXPECT_GT(neu->LoadFromFile(rekorder, 0, true), 0);
-        const std::string key = VarToStr(Gespeichert(std::move(neu))->ePK->vWert);
+        auto gespeichert = Gespeichert(std::move(neu));
+        const std::string key = VarToStr(gespeichert->ePK->vWert);
+        Erstellt(*gespeichert);
         auto l = std::make_unique<TLangzeitEKG>(kPatient, Dm(), nullptr, false);
         l->SetedbAkt(facade.get());
         l->ePK->vWert = Variant(key);
-        Erstellt(*l);
         Gelesen(*l);
         return l;
     }
@@ -439,7 +440,7 @@ TEST_F(ZuzOVDestLangzeitEKG, CopiedWithItsRawFileFromTheFolderInUse)
         EXPECT_EQ(Lies(nach), signal);
         EXPECT_EQ(Lies(von), signal);
         EXPECT_EQ(facade->asDestRawFilePath, tmp.File(f.nach) + "/");
-        // The row keeps its creator; the children show the copying account.
+        // The row and each child keep their creator.
         EXPECT_EQ(Dest("select vcCreateUser_ || '|' || dtCreateDatum_ from tbPatEreignis_ "
                        "where vcSurrogat_ = " + Quoted(key)),
                   "ALTER|2024-05-06 07:08:09.0000");
@@ -447,7 +448,7 @@ TEST_F(ZuzOVDestLangzeitEKG, CopiedWithItsRawFileFromTheFolderInUse)
             const std::string code = VarToStr(child->EsName("Ereignis")->vWert);
             EXPECT_EQ(Dest("select vcCreateUser_ from " + child->asTabellenname +
                            " where vcPatEreignisSur_ = " + Quoted(key) + " and vcEreignis_ = " + Quoted(code)),
-                      "SYSDBA")
+                      "KIND")
                 << code;
         }
         EXPECT_EQ(VarToStr(l->ePK->vWert), mainKey);
