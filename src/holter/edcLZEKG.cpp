@@ -20,6 +20,7 @@
 
 namespace {
 
+constexpr int kMaxTage = 31;  // the longest recording lists have room for
 constexpr int kTemplateListen = 4 * TEKGKomplexListList::kTemplates;
 constexpr std::size_t kStatistikAnfang = 50;
 
@@ -87,5 +88,11 @@ void TLangzeitEKG::HRVProgress(TObject*, const std::string& s1, const std::strin
 
 double TLangzeitEKG::AufzeichnungsTage()
 {
-    return std::clamp(GetdtUntersuchungsEnde() - GetdtUntersuchungsBeginn(), 0.0, 31.0);
+    return std::clamp(GetdtUntersuchungsEnde() - GetdtUntersuchungsBeginn(), 0.0, double(kMaxTage));
+}
+
+int TLangzeitEKG::GanzeIntervalle(int64_t intervallBytes, int nIntervall) const
+{
+    const int64_t ganze = std::max<int64_t>(lzahHeader.nAnalyseBytes, 0) / intervallBytes;
+    return int(std::min<int64_t>(ganze, int64_t(kMaxTage) * 86400 / nIntervall));
 }

@@ -573,6 +573,10 @@ protected:
     // Recording length in days (end - begin of the recording), limited to
     // 0..31: the room reserved for lists.
     double AufzeichnungsTage();
+    // Whole intervals of nIntervall seconds (above 0) in the analysed bytes
+    // of the header, intervallBytes each; at most those of 31 days, however
+    // many bytes a damaged header claims.
+    int GanzeIntervalle(int64_t intervallBytes, int nIntervall) const;
     // Forgets the cached recording values: the recording parameters were read.
     void AufnahmeCacheLeeren();
 

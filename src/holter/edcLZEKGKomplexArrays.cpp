@@ -117,9 +117,8 @@ std::unique_ptr<TRPosRRDistArray> TLangzeitEKG::GetRPosRRDistArray(int& nAnzahl,
                                                                    int& nIntervalle)
 {
     const int rate = GetnAbtastRate();
-    const double proIntervall =
-        double(GetnBytesProPunkt()) * GetnKanalZahl() * rate * nIntervallLaenge;
-    nIntervalle = proIntervall > 0 ? int(std::trunc(lzahHeader.nAnalyseBytes / proIntervall)) + 1 : 1;
+    const int64_t proIntervall = int64_t(GetnBytesProPunkt()) * GetnKanalZahl() * rate * nIntervallLaenge;
+    nIntervalle = proIntervall > 0 && nIntervallLaenge > 0 ? GanzeIntervalle(proIntervall, nIntervallLaenge) + 1 : 1;
     auto a = std::make_unique<TRPosRRDistArray>();
     a->anIntervallEnde.assign(std::size_t(nIntervalle) + 2, 0);
     nAnzahl = 0;

@@ -351,7 +351,7 @@ int TLangzeitEKG::StatistikErzeugen(std::vector<_TLZEKGStatistik>& a, int nInter
     if (rate < 1 || nIntervallLaenge < 1 || kanaele < 1 || bpp < 1)
         return 0;
     const int64_t intervallBytes = int64_t(bpp) * kanaele * rate * nIntervallLaenge;
-    const int ganze = int(std::max<int64_t>(lzahHeader.nAnalyseBytes, 0) / intervallBytes);
+    const int ganze = GanzeIntervalle(intervallBytes, nIntervallLaenge);
     const int k = ganze + 1;
     a.assign(std::size_t(k) + 3, _TLZEKGStatistik{});
     a[0].dBeginn = dtAnalyseBeginn;

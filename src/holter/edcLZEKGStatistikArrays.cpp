@@ -254,8 +254,7 @@ int TLangzeitEKG::EStatistikNeu(std::vector<_TTCEStatistik>& a, int nIntervall)
         return 0;
     try {
         const int64_t intervallBytes = int64_t(bpp) * kanaele * rate * nIntervall;
-        const int zeilen =
-            int(std::max<int64_t>(lzahHeader.nAnalyseBytes, 0) / intervallBytes) + 2;
+        const int zeilen = GanzeIntervalle(intervallBytes, nIntervall) + 2;
         std::vector<_TTCEStatistik> neu(std::size_t(zeilen) + 2);
         neu[0].dBeginn = dtAnalyseBeginn;
         neu[0].dEnde = dtAnalyseEnde;

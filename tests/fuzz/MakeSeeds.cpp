@@ -366,6 +366,11 @@ void HolterSeeds()
     std::memcpy(&verlauf, v6.data() + 196, 4);
     fremd.replace(std::size_t(verlauf), 4, "XXXX");
     Regression(name, "time-course-foreign", fremd);
+    // Analysed bytes of 124 days in a one-hour recording: statistics of at
+    // most 31 days are built.
+    std::string lang = v6;
+    PatchInt(lang, 40, INT_MAX);
+    Regression(name, "analysed-bytes-int-max", lang);
 }
 
 // --- training group place lists ------------------------------------------------------

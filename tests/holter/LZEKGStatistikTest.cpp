@@ -116,6 +116,24 @@ TEST_F(LZEKGStatistik, IntervalsOfTheWindowAndTheirTimes)
     EXPECT_TRUE(a_.empty());
 }
 
+TEST_F(LZEKGStatistik, ADamagedHeaderGetsNoMoreIntervalsThanThirtyOneDays)
+{
+    Fenster(3600);
+    Beats("NN");
+    l_.lzahHeader.nAnalyseBytes = INT32_MAX;  // 124 days at 200 per second
+    EXPECT_EQ(l_.StatistikNeu(3600, false, 0, 100), 31 * 24 + 2);
+    EXPECT_EQ(l_.StatistikTrendNeu(60, false, 0, 100), 31 * 1440 + 2);
+    EXPECT_EQ(l_.EStatistikNeu(l_.tcesAktuell, 3600), 31 * 24 + 2);
+    int paare = 0, intervalle = 0;
+    l_.GetRPosRRDistArray(paare, 300, intervalle);
+    EXPECT_EQ(intervalle, 31 * 288 + 1);
+    // A negative count of bytes is no interval.
+    l_.lzahHeader.nAnalyseBytes = -1000000;
+    l_.GetRPosRRDistArray(paare, 300, intervalle);
+    EXPECT_EQ(intervalle, 1);
+    EXPECT_EQ(l_.StatistikNeu(3600, false, 0, 100), 2);
+}
+
 TEST_F(LZEKGStatistik, BeatsByClass)
 {
     Fenster(20);
