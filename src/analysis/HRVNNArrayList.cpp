@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstddef>
 
 #include "analysis/HRVMessages.h"
 #include "analysis/HRVStreamIO.h"
@@ -87,6 +88,13 @@ void TNNArrayList::ReadBlock(TStream& stream)
     const int m = hrv::ReadCount(stream, 4);
     std::vector<int> endIdx(static_cast<size_t>(m));
     hrv::ReadInts(stream, endIdx.data(), m);
+    // Older writers left the sections after the last beat pair at 0: such a
+    // trailing run is read as empty sections.
+    size_t q = endIdx.size();
+    while (q > 0 && endIdx[q - 1] == 0)
+        --q;
+    if (q > 0 && endIdx[q - 1] > 0)
+        std::fill(endIdx.begin() + static_cast<std::ptrdiff_t>(q), endIdx.end(), endIdx[q - 1]);
     AssignNNArray01EndeIdx(endIdx.data(), seconds, m);
 }
 

@@ -137,6 +137,7 @@ TEST_F(HRVStream, DamagedCountsAndVersionsFail)
         {"spectrum entries", PowerBlock() + 4, 1 << 30, "unvollständig"},
         {"NN entries", NNBlock() + 20, -5, "unvollständig"},
         {"section count", SectionBlock() + 8, 1 << 28, "unvollständig"},
+        {"section end beyond the RR array", SectionBlock() + 12 + 4, 1 << 20, "unvollständig"},
         {"result list version", ResultBlock(), 9, "anderen Softwareversion"},
         {"RR array version", RRBlock(), 11, "anderen Softwareversion"},
     };
@@ -152,6 +153,26 @@ TEST_F(HRVStream, DamagedCountsAndVersionsFail)
         EXPECT_NE(boxes.Last().Text.find(d.text), std::string::npos) << boxes.Last().Text;
         EXPECT_EQ(calc.GetNNArray()->Count(), 0);
     }
+}
+
+// Older writers left the sections after the last beat pair at 0.
+TEST_F(HRVStream, SectionEndsLeftAtZeroReadAsEmptySections)
+{
+    std::string bytes = *bytes_;
+    const int64_t ends = SectionBlock() + 12;
+    int32_t second = 0;
+    std::memcpy(&second, bytes.data() + ends + 4, 4);
+    Patch(bytes, ends + 8, 0);
+    TMessageBoxRecorder boxes;
+    THRVCalculator calc(nullptr);
+    TMemoryStream in(bytes);
+    ASSERT_TRUE(calc.Read(&in));
+    EXPECT_EQ(boxes.Count(), 0u);
+    TNNArrayList& sections = *calc.GetNNArrayList();
+    ASSERT_EQ(sections.Count(), 3);
+    EXPECT_EQ(sections.GetNNArray01EndeIdx(2), second);
+    EXPECT_EQ(sections.GetNNArrays(2)->Count(), 0);
+    EXPECT_GT(sections.GetNNArrays(1)->Count(), 0);
 }
 
 TEST_F(HRVStream, OtherTagIsRefusedBeforeAnythingElseIsRead)
