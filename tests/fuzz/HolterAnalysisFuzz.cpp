@@ -1,10 +1,11 @@
 // The analysis blob of a Holter examination (TLangzeitEKG::AnalyseHeaderLesen
 // and AnalyseDatenVonBlobInListe) for a one-hour recording; what is missing
-// or damaged is rebuilt from the beats. The statistics export (extended) and
-// the findings text are built from what was read. The analysis is written
-// back and read again into the same examination: it must give the same beats
-// and statistics. Then the input is read once more into that examination,
-// as a record read again does, and exported again. No statistics count may
+// or damaged is rebuilt from the beats. The statistics export (extended),
+// the findings text and the interval arrays the variability is calculated
+// from are built from what was read. The analysis is written back and read
+// again into the same examination: it must give the same beats and
+// statistics. Then the input is read once more into that examination, as a
+// record read again does, and exported again. No statistics count may
 // exceed the rows held.
 // The heart-rate variability section is read, but not calculated anew from
 // the beats (its Poincare block alone is 49 MB); its stream has a harness of
@@ -15,6 +16,7 @@
 
 #include "FuzzSupport.h"
 #include "holter/edcKomplexList.h"
+#include "holter/LZEKGDistArray.h"
 #include "holter/edcLZEKG.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Stream.h"
@@ -92,6 +94,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     l.GetStatistikASCII();
     l.ErzeugeBefundText(true);
+    int paare = 0, intervalle = 0;
+    l.GetRPosRRDistArray(paare, 300, intervalle);
+    l.GetRPosNNDistArray(paare);
     const int schlaege = l.ekgklKomplexe->Count();
     const std::vector<std::string> statistiken = Statistiken(l);
     l.AnalyseDatenVonListeInBlob();
