@@ -10,6 +10,7 @@
 
 #include "facade/ZuzOVFrame.h"
 #include "facade/zuzov.h"
+#include "facade/zuzovRohdaten.h"
 #include "facade/zuzovUArten.h"
 #include "holter/LZEKGSettings.h"
 #include "holter/edcLZEKG.h"
@@ -19,6 +20,7 @@
 #include "platform/sys/Files.h"
 #include "platform/sys/Registry.h"
 #include "records/edcPatient.h"
+#include "records/edcblob.h"
 
 namespace {
 
@@ -142,6 +144,18 @@ TLangzeitEKG* TZuzOV::ErzeugeLangzeitEKG(
                                      anPatEvents, nPatEvents, anSpikes, nSpikes, bHES);
     l->SetzeAuswerteParameter(nAnalyseKanal, nReferenzKanal, dSVorzeitProzent);
     const int nDatenGroesse = l->LoadFromFile(asDatei, 0, bRawFile);
+    // A raw file the import wrote goes again when the examination is not stored.
+    struct TRohdateiWaechter {
+        std::unique_ptr<TLangzeitEKG>& l;
+        std::string pfad;
+        ~TRohdateiWaechter()
+        {
+            if (pfad.empty())
+                return;
+            l.reset();
+            EntferneRohdatei(pfad);
+        }
+    } waechter{l, bRawFile ? l->bdSignal->EsName("Inhalt")->asFileName : std::string()};
     // The recorder's file is the only copy of the recording until the
     // examination is stored.
     if (nDatenGroesse < 0)
@@ -162,6 +176,7 @@ TLangzeitEKG* TZuzOV::ErzeugeLangzeitEKG(
         throw EZuzOVError(Format("Das Langzeit-EKG aus \"%s\" konnte nicht gespeichert werden; "
                                  "die Datei bleibt erhalten.",
                                  asDatei));
+    waechter.pfad.clear();
     if (FileExists(asDatei))
         DeleteFile(asDatei);
     return l.release();

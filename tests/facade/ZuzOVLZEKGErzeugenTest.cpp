@@ -3,6 +3,7 @@
 // examination is stored.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -166,6 +167,15 @@ TEST_F(ZuzOVLZEKGErzeugen, StoreThatCannotConnectKeepsTheFile)
 {
     NeueFassade(host.File("fehlt.fdb"));
     ErwarteFehler(false, "nicht gespeichert");
+}
+
+TEST_F(ZuzOVLZEKGErzeugen, RawFileOfAnUnstoredExaminationIsRemoved)
+{
+    const std::string roh = host.File("RAW");
+    std::filesystem::create_directories(roh);
+    NeueFassade(host.File("fehlt.fdb"), roh + "/");
+    ErwarteFehler(true, "nicht gespeichert");
+    EXPECT_TRUE(std::filesystem::is_empty(roh));
 }
 
 } // namespace
