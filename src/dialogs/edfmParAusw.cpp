@@ -16,10 +16,10 @@
 #include "db/ZuzOVRegistry.h"
 #include "db/edcDBObject.h"
 #include "db/EditBinding.h"
+#include "dialogs/BefundTeile.h"
 #include "dialogs/TextBausteinEinfuegen.h"
 #include "holter/edcLZEKG.h"
 #include "holter/edclzekgParAusw.h"
-#include "platform/rtl/DateTime.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Named.h"
@@ -259,20 +259,14 @@ void TfmParAusw::ScrollBox1Resize()
 
 void TfmParAusw::BefundetAktualisieren()
 {
-    const bool signed_ = cbxBefundet->Checked();
-    for (QWidget* control : std::initializer_list<QWidget*>{lbAm, lbDurch, edBefundetAm, edBefundetDurch})
-        control->setEnabled(signed_);
-    if (signed_ && Trim(edBefundetAm->Text()).empty())
-        edBefundetAm->SetText(DateTimeToStr(Now()));
+    BefundetSchalten(cbxBefundet->Checked(), {lbAm, lbDurch, edBefundetAm, edBefundetDurch},
+                     edBefundetAm);
 }
 
 void TfmParAusw::ButtonsAktualisieren()
 {
     bbtnUndo->setEnabled(bGeaendert);
-    bool anyText = false;
-    for (TRichEdit* edit : {redKommentar, redMedikation, redBefund, redDiagnose})
-        anyText = anyText || !edit->toPlainText().isEmpty();
-    bbtnPrint->setEnabled(anyText);
+    bbtnPrint->setEnabled(HatText({redKommentar, redMedikation, redBefund, redDiagnose}));
 }
 
 void TfmParAusw::FelderLoeschen()
@@ -389,12 +383,7 @@ void TfmParAusw::redDblClick(TRichEdit* edit)
 
 void TfmParAusw::bbtnPrintClick()
 {
-    if (dboObjekt)
-        dboObjekt->EditFelderLesen();
-    TUntersuchung* examination = GetUntersuchung();
-    IZuzOV* facade = GetedbAkt();
-    if (examination && facade)
-        facade->BefundDrucken(VarToStr(examination->FKName("FKPatient")->vWert), examination);
+    BefundDrucken(dboObjekt, GetUntersuchung(), GetedbAkt());
 }
 
 void TfmParAusw::bbtnUndoClick()

@@ -9,9 +9,8 @@
 #include "db/EditBinding.h"
 #include "db/ZuzOVIntf.h"
 #include "db/edcDBObject.h"
+#include "dialogs/BefundTeile.h"
 #include "dialogs/TextBausteinEinfuegen.h"
-#include "platform/rtl/DateTime.h"
-#include "platform/rtl/Strings.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Named.h"
 #include "platform/ui/RichEdit.h"
@@ -160,21 +159,14 @@ void TfmTrEDat::FelderLoeschen()
 
 void TfmTrEDat::BefundetAktualisieren()
 {
-    const bool befundet = cbxBefundet->Checked();
-    for (QWidget* control :
-         std::initializer_list<QWidget*>{lbAm, lbDurch, edBefundetAm, edBefundetDurch})
-        control->setEnabled(befundet);
-    if (befundet && Trim(edBefundetAm->Text()).empty())
-        edBefundetAm->SetText(DateTimeToStr(Now()));
+    BefundetSchalten(cbxBefundet->Checked(), {lbAm, lbDurch, edBefundetAm, edBefundetDurch},
+                     edBefundetAm);
 }
 
 void TfmTrEDat::ButtonsAktualisieren()
 {
     bbtnUndo->setEnabled(bGeaendert);
-    bool text = false;
-    for (TRichEdit* edit : {redKommentar, redMedikation, redBefund, redDiagnose})
-        text = text || !edit->toPlainText().isEmpty();
-    bbtnPrint->setEnabled(text);
+    bbtnPrint->setEnabled(HatText({redKommentar, redMedikation, redBefund, redDiagnose}));
 }
 
 TUntersuchung* TfmTrEDat::GetUntersuchung() const
@@ -227,12 +219,7 @@ void TfmTrEDat::miTextBausteineClick()
 
 void TfmTrEDat::bbtnPrintClick()
 {
-    if (dboObjekt)
-        dboObjekt->EditFelderLesen();
-    TUntersuchung* training = GetUntersuchung();
-    IZuzOV* facade = GetedbAkt();
-    if (training && facade)
-        facade->BefundDrucken(VarToStr(training->FKName("FKPatient")->vWert), training);
+    BefundDrucken(dboObjekt, GetUntersuchung(), GetedbAkt());
 }
 
 void TfmTrEDat::bbtnUndoClick()
