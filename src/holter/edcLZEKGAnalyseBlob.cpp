@@ -209,7 +209,8 @@ bool TLangzeitEKG::AnalyseDatenVonBlobInListe()
     } catch (const std::exception&) {
         // The beats read so far stay.
     }
-    if (ekgklKomplexe->Count() > 0) {
+    const bool schlaege = ekgklKomplexe->Count() > 0;
+    if (schlaege) {
         TEKGEreignisList* alle =
             ekgellEreignisse ? ekgellEreignisse->GetEKGEreignisListenByType(eaAlle) : nullptr;
         if (h.nEreignisOffset < 0 || !alle) {
@@ -228,7 +229,6 @@ bool TLangzeitEKG::AnalyseDatenVonBlobInListe()
     }
     // A section that is missing or unreadable is rebuilt from the beats; an
     // examination stored before its analysis has none to rebuild it from.
-    const bool schlaege = ekgklKomplexe->Count() > 0;
     const auto neu = [schlaege](bool gelesen) { return !gelesen && schlaege; };
     if (neu(h.nStatistikOffset >= 0 &&
             StatistikLesen(lzsStatistik, nStatistikAnzahl, nStatistikIntervall, s,
