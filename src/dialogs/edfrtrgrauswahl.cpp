@@ -184,6 +184,7 @@ void TfrTrGrAusw::SpaltenAnwenden()
         if (s.title != 0 && quelle->FieldIndex(s.field) >= 0) {
             columns.SetColumnTitle(s.field, LoadStr(s.title));
             columns.SetColumnWidth(s.field, s.width);
+            dbgTrGrList->WidenColumn(s.field);
         }
 }
 
@@ -319,7 +320,10 @@ void TfrTrGrAusw::LadeSortierung(bool bErweitert)
 
 void TfrTrGrAusw::SetzeBreite()
 {
-    resize(sbtnErweitert->isChecked() ? 900 : 620, height());
+    // Wide enough for the occupancy box, or for the sort box without it,
+    // with the margin the list keeps at the left.
+    const QWidget* rechts = sbtnErweitert->isChecked() ? gbBelegung : gbSortierung;
+    resize(rechts->x() + rechts->width() + 6, height());
 }
 
 void TfrTrGrAusw::sbtnErweitertClick()
