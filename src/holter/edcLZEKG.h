@@ -40,6 +40,7 @@ class TPacerSpikeList;
 class TPatient;
 class TStream;
 class TStringList;
+class TUnfinishedRawFile;
 
 class TLangzeitEKG : public TUntersuchung {
 public:
@@ -412,6 +413,15 @@ public:
     // Wait before the library run, in ms.
     int nHESWarteZeitMS = 2000;
 
+    // --- a new raw file (edcLZEKGRohdatei.cpp) --------------------------------
+    // Makes the raw file for finalPath, marked unfinished and this object's
+    // until it is stored, after sweeping the leftovers of others from its
+    // folder; the path the file has now. Raises when it cannot be made.
+    AnsiString NeueRohdatei(const AnsiString& finalPath);
+    // Gives the new raw file its final name: after the rows are inserted,
+    // before they are committed. Raises when that fails.
+    void RohdateiFertigstellen();
+
     // --- patient events (edcLZEKGPatEvents.cpp) --------------------------------
     // The recorder's markers: count and positions into the raw header's
     // block of the signal (when it has one), and the whole block with the
@@ -637,4 +647,6 @@ private:
         bool bReadOnly = false;
     };
     std::optional<TRohdatenKopplung> rohdatenKopplung_;  // empty while coupled
+    // The raw file this object made, until it has its final name.
+    std::unique_ptr<TUnfinishedRawFile> rohdateiNeu_;
 };

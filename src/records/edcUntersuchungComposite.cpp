@@ -131,6 +131,8 @@ AnsiString TUntersuchung::CompositeInsert(TIBDatabase* db, TDataSetList* dataset
                     throw EKindFehler(*order[i], "konnte nicht gespeichert werden.");
                 Report(action, name, StepAt(plan.nNachZeile, i + 1));
             }
+            if (plan.nachZeilen)
+                plan.nachZeilen();
             if (t.Private()) {
                 t.Commit();
                 Report(action, name, plan.nNachEigenemCommit);

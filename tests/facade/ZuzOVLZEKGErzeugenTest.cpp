@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "LZEKGErzeugung.h"
 #include "UntersuchungFixture.h"
 #include "analysis/EKGAnal.h"
 #include "analysis/SignalFilter.h"
@@ -25,73 +26,26 @@
 
 namespace {
 
-constexpr int kRate = 200;
-constexpr int kKanaele = 3;
-constexpr int kFrames = 2 * 60 * kRate;  // two minutes
-const TDateTime kBeginn = EncodeDate(2024, 6, 3) + EncodeTime(8, 0, 0, 0);
-
-// Three channels of 16-bit samples around 2048, a narrow beat every 0.8 s.
-std::string Aufzeichnung()
-{
-    std::string bytes;
-    bytes.reserve(std::size_t(kFrames) * kKanaele * 2);
-    for (int t = 0; t < kFrames; ++t) {
-        const int phase = t % 160;
-        const int qrs = phase < 6 ? phase * 70 : phase < 12 ? (12 - phase) * 70 : 0;
-        for (int c = 0; c < kKanaele; ++c) {
-            const int v = 2048 + qrs / (c + 1);
-            bytes += char(v & 0xFF);
-            bytes += char((v >> 8) & 0xFF);
-        }
-    }
-    return bytes;
-}
+using namespace lzekgtest;
 
 class ZuzOVLZEKGErzeugen : public FacadeExaminationTest {
 protected:
     void SetUp() override
     {
         FacadeExaminationTest::SetUp();
-        for (auto& d : detektoren)
-            d = MakeComponent<TEKGAnalyse>();
-        Hosten();
+        teile.Hosten(*facade);
         WriteFileAtomic(datei, Aufzeichnung());
-    }
-    // The analysis parts the host hands the facade.
-    void Hosten()
-    {
-        facade->ekgaEKGAnalyse = detektoren[0].get();
-        facade->ekgaEKGAnalyseReferenz = detektoren[1].get();
-        facade->ekgaPlaus1 = detektoren[2].get();
-        facade->ekgaPlaus2 = detektoren[3].get();
-        facade->ekgaPlaus3 = detektoren[4].get();
-        facade->sfLZEKGK = filterK.get();
-        facade->sfLZEKGTP = filterTP.get();
     }
     // A facade that reads the alternative database's settings anew.
     void NeueFassade(const std::string& db, const std::string& rawPath = "")
     {
         SetAltDB(db, rawPath);
         facade = NewFacade();
-        Hosten();
+        teile.Hosten(*facade);
     }
-
-    // The facade's call with this test's recording; SVES and VES
-    // prematurity differ so that their places show.
     TLangzeitEKG* Erzeugen(bool rawFile)
     {
-        int patEvents[] = {kRate * 30, kRate * 90};
-        TStringList texte;
-        texte.Add("Schwindel");
-        texte.Add("Treppe");
-        TEKGEreignisArten arten;
-        for (int art = eaMinRR; art <= eaQuadrigeminus; ++art)
-            arten << art;
-        return facade->ErzeugeLangzeitEKG(
-            patient.get(), datei, "Rekorder", 2, kBeginn, 0.0, kKanaele, kRate, 2, 0.005,
-            patEvents, 2, nullptr, 0, 1, 2, 10, 10, 100, 50, 120, 120, 2.0, 2.5, 3.0, false, 30.0,
-            20.0, arten, 15, 15, 15, 15, 15, 15, "ASS 100", "Synkope", "Dr. Muster", -5, 0,
-            rawFile, false, &texte);
+        return lzekgtest::Erzeugen(*facade, patient.get(), datei, rawFile);
     }
     std::string Holter() const
     {
@@ -117,9 +71,7 @@ protected:
 
     TempDir host;
     const std::string datei = host.File("rekorder.dat");
-    std::unique_ptr<TEKGAnalyse> detektoren[5];
-    std::unique_ptr<TSignalFilter> filterK = MakeComponent<TSignalFilter>();
-    std::unique_ptr<TSignalFilter> filterTP = MakeComponent<TSignalFilter>();
+    TAnalyseTeile teile;
 };
 
 TEST_F(ZuzOVLZEKGErzeugen, RecordingIsAnalysedStoredAndItsFileDeleted)
