@@ -194,7 +194,9 @@ public:
     // version-5 and version-6 images; false for an unknown header.
     virtual bool AnalyseHeaderLesen();
     // Header, beats and the sections present into the analysis blob, which
-    // is cut to what was written. Always true.
+    // is cut to what was written. Always true; an event text with a
+    // character CP1252 cannot hold raises EConvertError naming it, with the
+    // blob unchanged.
     virtual bool AnalyseDatenVonListeInBlob();
     // Beats and sections from the analysis blob; what is missing or of an
     // older layout is rebuilt from the beats. False without beat section.
@@ -425,7 +427,9 @@ public:
     // --- patient events (edcLZEKGPatEvents.cpp) --------------------------------
     // The recorder's markers: count and positions into the raw header's
     // block of the signal (when it has one), and the whole block with the
-    // texts into the archive's "PatEvents". Errors are swallowed.
+    // texts into the archive's "PatEvents". Errors are swallowed, but for a
+    // text with a character CP1252 cannot hold: EConvertError naming it,
+    // raised before anything is written.
     void SetzePatEventData(const int* anPositionen, int nAnzahl, const TStringList* slTexte);
     // Patient events (kind 96) from the stored markers.
     bool PatEvents2EreignisListe();

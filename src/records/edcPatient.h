@@ -55,7 +55,9 @@ public:
     bool ReadFromDB(TIBDatabase* db, TIBTransaction* tr) override;
     // "Zuweiser" null reads as ""; the "Diagnose" blob into asDiagnose.
     bool AfterRead(TIBDatabase* db, TIBTransaction* tr) override;
-    // asDiagnose into the "Diagnose" blob, exactly.
+    // asDiagnose into the "Diagnose" blob, exactly, as CP1252 bytes; a
+    // character CP1252 cannot hold raises EConvertError naming it (the
+    // write stops, the blob stays as it was).
     bool BeforeWrite(TIBDatabase* db, TIBTransaction* tr) override;
 
     // --- Editing in the patient dialog or in a frame a host embeds

@@ -62,12 +62,12 @@ struct TAnalyseTeile {
 // The facade's call with the recording in datei; SVES and VES prematurity
 // differ so that their places show.
 inline TLangzeitEKG* Erzeugen(TZuzOV& facade, TPatient* patient, const std::string& datei,
-                              bool rawFile)
+                              bool rawFile, const std::string& zweiterText = "Treppe")
 {
     int patEvents[] = {kRate * 30, kRate * 90};
     TStringList texte;
     texte.Add("Schwindel");
-    texte.Add("Treppe");
+    texte.Add(zweiterText);
     TEKGEreignisArten arten;
     for (int art = eaMinRR; art <= eaQuadrigeminus; ++art)
         arten << art;

@@ -14,11 +14,13 @@
 #include "analysis/EKGAnal.h"
 #include "analysis/SignalFilter.h"
 #include "db/RecordProbes.h"
+#include "holter/edcEreignisListList.h"
 #include "holter/edcKomplexList.h"
 #include "holter/edcLZEKG.h"
 #include "holter/edclzekgParAusw.h"
 #include "platform/rtl/Component.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Exception.h"
 #include "platform/rtl/StringList.h"
 #include "platform/sys/Files.h"
 #include "support/TempDir.h"
@@ -43,9 +45,9 @@ protected:
         facade = NewFacade();
         teile.Hosten(*facade);
     }
-    TLangzeitEKG* Erzeugen(bool rawFile)
+    TLangzeitEKG* Erzeugen(bool rawFile, const std::string& zweiterText = "Treppe")
     {
-        return lzekgtest::Erzeugen(*facade, patient.get(), datei, rawFile);
+        return lzekgtest::Erzeugen(*facade, patient.get(), datei, rawFile, zweiterText);
     }
     std::string Holter() const
     {
@@ -102,6 +104,51 @@ TEST_F(ZuzOVLZEKGErzeugen, RecordingIsAnalysedStoredAndItsFileDeleted)
     std::unique_ptr<TLangzeitEKG> r(facade->LadeLangzeitEKG(key, nullptr));
     ASSERT_TRUE(r);
     EXPECT_EQ(r->ekgklKomplexe->Count(), l->ekgklKomplexe->Count());
+}
+
+// Event texts are stored as CP1252: a marker text the recorder block cannot
+// hold refuses the examination, named, and the file stays; an event text
+// that cannot be stored fails the update and the stored texts stay.
+TEST_F(ZuzOVLZEKGErzeugen, EventTextsOutsideCp1252AreRefused)
+{
+    const std::string vorher = Holter();
+    try {
+        std::unique_ptr<TLangzeitEKG> l(Erzeugen(false, "Treppe ≥ 2 Stockwerke"));
+        ADD_FAILURE() << "not refused";
+    } catch (const EConvertError& e) {
+        EXPECT_NE(e.Message().find("\"≥\""), std::string::npos) << e.Message();
+    }
+    EXPECT_TRUE(FileExists(datei));
+    EXPECT_EQ(Holter(), vorher);
+
+    std::unique_ptr<TLangzeitEKG> l(Erzeugen(false, "Treppe"));
+    ASSERT_TRUE(l);
+    const std::string key = VarToStr(l->ePK->vWert);
+    const auto texte = [](TLangzeitEKG& u) {
+        std::vector<std::string> t;
+        const TEKGEreignisList& alle = *u.ekgellEreignisse->GetEKGEreignisListenByType(eaAlle);
+        for (int i = 0; i < alle.Count(); ++i)
+            t.push_back(alle.GetEKGEreignisse(i)->asBeschreibung);
+        return t;
+    };
+    const std::vector<std::string> gespeichert = texte(*l);
+    ASSERT_FALSE(gespeichert.empty());
+    l->ekgellEreignisse->GetEKGEreignisListenByType(eaAlle)->GetEKGEreignisse(0)->asBeschreibung =
+        "Salve ≥ 3 Schläge";
+    facade->SetbAktiv(true);
+    EXPECT_FALSE(facade->UpdateLangzeitEKG(l.get()));
+    ASSERT_GE(boxes.Count(), 1u);
+    EXPECT_NE(boxes.Last().Text.find("\"≥\""), std::string::npos) << boxes.Last().Text;
+    std::unique_ptr<TLangzeitEKG> r(facade->LadeLangzeitEKG(key, nullptr));
+    ASSERT_TRUE(r);
+    EXPECT_EQ(texte(*r), gespeichert);
+
+    l->ekgellEreignisse->GetEKGEreignisListenByType(eaAlle)->GetEKGEreignisse(0)->asBeschreibung =
+        "Salve über 3 Schläge";
+    EXPECT_TRUE(facade->UpdateLangzeitEKG(l.get()));
+    std::unique_ptr<TLangzeitEKG> neu(facade->LadeLangzeitEKG(key, nullptr));
+    ASSERT_TRUE(neu);
+    EXPECT_EQ(texte(*neu).at(0), "Salve über 3 Schläge");
 }
 
 TEST_F(ZuzOVLZEKGErzeugen, FailedImportKeepsTheFileAndStoresNothing)

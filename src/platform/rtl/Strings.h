@@ -10,7 +10,8 @@
 using AnsiString = std::string;
 
 // UTF-8 -> CP1252 bytes; a character without a CP1252 code becomes '?'.
-// Invalid UTF-8 sequences also become '?'.
+// Invalid UTF-8 sequences also become '?'. Only for copies where that loss
+// is meant (each caller says why); stored text takes Cp1252FromUtf8Exact.
 std::string Cp1252FromUtf8(std::string_view utf8);
 // UTF-8 -> CP1252 bytes for a stored form that holds 8-bit text only: a
 // character without a CP1252 code, or invalid UTF-8, raises EConvertError
