@@ -19,7 +19,8 @@ std::string Cp1252FromUtf8(std::string_view utf8);
 std::string Cp1252FromUtf8Exact(std::string_view utf8);
 // True when every character of the UTF-8 text has a CP1252 code.
 bool FitsCp1252(std::string_view utf8);
-// CP1252 bytes -> UTF-8; the five undefined codes map to U+FFFD.
+// CP1252 bytes -> UTF-8; the five undefined codes map to the C1 controls of
+// the same number, which the exact conversion writes back as those bytes.
 std::string Utf8FromCp1252(std::string_view cp1252);
 // True when the bytes are well-formed UTF-8.
 bool IsValidUtf8(std::string_view text);
