@@ -716,6 +716,9 @@ private:
 
     bool loading_ = false;
     bool aktiv_ = false;
+    // The settings error last shown: the constructor and Loaded both read
+    // the settings, and a damaged file is reported once.
+    std::string settingsError_;
     bool destAktiv_ = false;
     TdmPat* dmPat_ = nullptr;  // owned through the component tree
     std::unique_ptr<TLastProfile> lastProfile_;
