@@ -343,9 +343,10 @@ const TFormEintrag kFormen[] = {
     {"TfmDBOObject", [](FormLayout& t) { TfmDBOObject f; t.Zeigen(f); }},
     {"TQRPreview",
      [](FormLayout& t) {
-         QImage seite(595, 842, QImage::Format_RGB32);
-         seite.fill(Qt::white);
-         TQRPreview f(seite);
+         std::vector<QImage> seiten(2, QImage(595, 842, QImage::Format_RGB32));
+         for (QImage& seite : seiten)
+             seite.fill(Qt::white);
+         TQRPreview f(seiten);
          t.Zeigen(f);
      }},
     {"TfmMain",
