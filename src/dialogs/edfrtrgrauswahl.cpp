@@ -320,10 +320,11 @@ void TfrTrGrAusw::LadeSortierung(bool bErweitert)
 
 void TfrTrGrAusw::SetzeBreite()
 {
-    // Wide enough for the occupancy box, or for the sort box without it,
-    // with the margin the list keeps at the left.
-    const QWidget* rechts = sbtnErweitert->isChecked() ? gbBelegung : gbSortierung;
-    resize(rechts->x() + rechts->width() + 6, height());
+    // The designed width, wider where the occupancy box (or the sort box
+    // without it) needs more, with the margin the list keeps at the left.
+    const bool erweitert = sbtnErweitert->isChecked();
+    const QWidget* rechts = erweitert ? gbBelegung : gbSortierung;
+    resize(std::max(erweitert ? 900 : 620, rechts->x() + rechts->width() + 6), height());
 }
 
 void TfrTrGrAusw::sbtnErweitertClick()
