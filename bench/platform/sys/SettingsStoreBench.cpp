@@ -1,6 +1,7 @@
 // Examination and facade objects built again and again in a settings folder
 // whose defaults are already written: time per construction and what the
-// settings store did with its files per construction.
+// settings store did with its files per construction. Argument 1 holds the
+// store in memory only, the yardstick for the store on disk (argument 0).
 
 #include <benchmark/benchmark.h>
 
@@ -21,6 +22,7 @@ void CountFileWork(benchmark::State& state, const TSettingsFileCounters& before)
     auto perIteration = [&](uint64_t a, uint64_t b) {
         return benchmark::Counter(double(a - b), benchmark::Counter::kAvgIterations);
     };
+    state.counters["stats"] = perIteration(after.stats, before.stats);
     state.counters["opens"] = perIteration(after.opens, before.opens);
     state.counters["locks"] = perIteration(after.locks, before.locks);
     state.counters["fsyncs"] = perIteration(after.fsyncs, before.fsyncs);
@@ -41,10 +43,13 @@ void Construct(benchmark::State& state, Make make)
 {
     ScopedSettingsFolder settings;
     make();
+    SetSettingsInMemoryOnly(state.range(0) != 0);
+    make();
     const TSettingsFileCounters before = SettingsFileCounters();
     for (auto _ : state)
         MeasuredConstruction(make);
     CountFileWork(state, before);
+    SetSettingsInMemoryOnly(false);
 }
 
 void BM_HolterExamination(benchmark::State& state)
@@ -64,8 +69,8 @@ void BM_Facade(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_HolterExamination)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RestingECG)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Facade)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HolterExamination)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RestingECG)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Facade)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

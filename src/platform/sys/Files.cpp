@@ -202,7 +202,7 @@ std::string ReadFileBytes(const std::string& path)
     return f.ReadBytes(f.Size());
 }
 
-void WriteFileAtomic(const std::string& path, std::string_view bytes, unsigned mode)
+void WriteFileAtomic(const std::string& path, std::string_view bytes, unsigned mode, const timespec* mtime)
 {
     std::string tmp = path + ".XXXXXX";
     int fd = ::mkstemp(tmp.data());
@@ -218,6 +218,10 @@ void WriteFileAtomic(const std::string& path, std::string_view bytes, unsigned m
         ok = n > 0;
         if (ok)
             done += std::size_t(n);
+    }
+    if (ok && mtime) {
+        const timespec times[2] = {{0, UTIME_OMIT}, *mtime};
+        ok = ::futimens(fd, times) == 0;
     }
     ok = ok && ::fsync(fd) == 0;
     int err = errno;
