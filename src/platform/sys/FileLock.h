@@ -14,8 +14,6 @@ public:
     TFileLock(const TFileLock&) = delete;
     TFileLock& operator=(const TFileLock&) = delete;
 
-    int Handle() const { return fd_; }
-
 private:
     int fd_ = -1;
 };

@@ -58,7 +58,7 @@ public:
             version = lock.Replace(serialize_(doc), version);
         std::lock_guard guard(mutex_);
         Entry& e = entries_[path];
-        if (!e.count.Valid())
+        if (lock.ChangeCount().Valid())  // the lock file as it is now
             e.count = std::move(lock.ChangeCount());
         Keep(e, version, std::make_shared<const Doc>(std::move(doc)), e.count.Value(), SettingsClockMs());
     }

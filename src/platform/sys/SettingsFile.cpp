@@ -151,8 +151,10 @@ void TSettingsChangeCount::Increment()
         std::atomic_ref<uint64_t>(*count_).fetch_add(1, std::memory_order_acq_rel);
 }
 
+// The count is mapped through an open file of its own: a mapping keeps its
+// open file, and with it any lock taken on that, alive.
 TSettingsFileLock::TSettingsFileLock(const std::string& path)
-    : path_(path), lock_(CountLock(path), true), count_(lock_.Handle())
+    : path_(path), lock_(CountLock(path), true), count_(TSettingsChangeCount::ForFile(path))
 {
 }
 

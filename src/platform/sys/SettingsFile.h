@@ -37,9 +37,8 @@ std::string ReadSettingsFile(const std::string& path, TSettingsFileVersion& vers
 class TSettingsChangeCount {
 public:
     TSettingsChangeCount() = default;  // none: the file must be checked on disk
-    // Maps the count from an open lock file; none when that fails.
-    explicit TSettingsChangeCount(int lockFd);
-    // Opens (creates) the lock file of a settings file to map its count.
+    // Opens (creates) the lock file of a settings file to map its count;
+    // none when that fails.
     static TSettingsChangeCount ForFile(const std::string& path);
     ~TSettingsChangeCount();
     TSettingsChangeCount(TSettingsChangeCount&& other) noexcept;
@@ -50,6 +49,8 @@ public:
     void Increment();
 
 private:
+    explicit TSettingsChangeCount(int lockFd);
+
     uint64_t* count_ = nullptr;
 };
 

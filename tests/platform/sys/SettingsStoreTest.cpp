@@ -3,6 +3,7 @@
 // file, and concurrent writers lose nothing.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sys/stat.h>
 #include <thread>
@@ -86,6 +87,24 @@ TEST_F(SettingsStore, AValueWrittenByAnotherProcessIsSeenAtTheNextRead)
     ASSERT_EQ(WaitChild(child), 0);
     EXPECT_EQ(reg.ReadString("Text"), "zuletzt");
     EXPECT_TRUE(reg.KeyExists("\\Software\\Kestrel\\Neu"));
+}
+
+TEST_F(SettingsStore, TheFirstWriteMakesTheFolderAndLeavesItsLockFree)
+{
+    const std::string folder = SettingsDir() + "/neu";
+    ::setenv("ORVANO_CONFIG_DIR", folder.c_str(), 1);
+    TRegistry reg;
+    EXPECT_FALSE(reg.KeyExists(kKey));
+    EXPECT_FALSE(DirectoryExists(folder));  // reads make nothing
+    Key().WriteString("Eltern", "1");
+    pid_t child = StartChild([] {
+        Key().WriteString("Kind", "2");
+        return 0;
+    });
+    ASSERT_EQ(WaitChild(child), 0);
+    Key().WriteString("Eltern", "3");
+    EXPECT_EQ(Key().ReadString("Kind"), "2");
+    EXPECT_EQ(Key().ReadString("Eltern"), "3");
 }
 
 TEST_F(SettingsStore, AFileEditedByHandIsSeenAfterTheRecheckInterval)
