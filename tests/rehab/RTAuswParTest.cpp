@@ -88,7 +88,6 @@ TEST_F(RTAuswPar, NewRecordTakesItsDefaultsFromTheSettingsAndWritesMissingOnes)
     const std::string file = TRegistry::RootFileName(HKEY_LOCAL_MACHINE);
     std::filesystem::remove(file);
     std::filesystem::create_directory(file);
-    AwaitSettingsRecheck();
     TRTAuswPar ohne(nullptr, "");
     EXPECT_EQ(Tag(ohne, "ABeginn"), Date());
     EXPECT_EQ(Tag(ohne, "AEnde"), Date());

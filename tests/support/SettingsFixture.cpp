@@ -1,10 +1,6 @@
 #include "support/SettingsFixture.h"
 
-#include <chrono>
 #include <cstdlib>
-#include <thread>
-
-#include "platform/sys/SettingsFile.h"
 
 ScopedSettingsFolder::ScopedSettingsFolder()
 {
@@ -19,10 +15,4 @@ ScopedSettingsFolder::~ScopedSettingsFolder()
         ::setenv("ORVANO_CONFIG_DIR", previous_->c_str(), 1);
     else
         ::unsetenv("ORVANO_CONFIG_DIR");
-}
-
-void AwaitSettingsRecheck()
-{
-    // The store's clock advances in ticks of a few milliseconds.
-    std::this_thread::sleep_for(std::chrono::milliseconds(kSettingsRecheckMs + 20));
 }

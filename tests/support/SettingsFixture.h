@@ -23,10 +23,6 @@ private:
     std::optional<std::string> previous_;
 };
 
-// A settings file changed outside the store (by hand) is seen once the store
-// looks at the file again: waits until it does.
-void AwaitSettingsRecheck();
-
 // Test fixture with a fresh settings folder for each test.
 class SettingsFixture : public ::testing::Test {
 protected:

@@ -34,6 +34,7 @@ std::string ExcludeTrailingPathDelimiter(std::string_view path);
 std::string ReadFileBytes(const std::string& path);
 // Writes to a temporary file beside path, flushes it to disk and renames it
 // over path; the new file gets the given permission bits and, when mtime is
-// given, that modification time.
+// given, that modification time (rounded up where the file system keeps
+// coarser times).
 void WriteFileAtomic(const std::string& path, std::string_view bytes, unsigned mode = 0644,
                      const timespec* mtime = nullptr);

@@ -10,13 +10,12 @@
 
 #include "platform/sys/SettingsFile.h"
 
-// Parsed settings files kept in memory, one per path. A read parses the file
-// again only when it changed: a write of this store on this host is seen at
-// the next read through the file's change count (no system call while it
-// stays the same); any other change (by hand, by another workstation) when
-// the file's version on disk is checked, at the latest kSettingsRecheckMs
-// after the last check. A write that changes nothing touches no file.
-// Parsed files are shared read-only, so threads may share the cache.
+// Parsed settings files kept in memory, one per path. Each read looks at the
+// file's version on disk (one stat) and parses the file again only when it
+// changed, or when this host's change count for the file moved; so a write by
+// any process, on this host or another workstation, is seen at the next read.
+// A write that changes nothing touches no file. Parsed files are shared
+// read-only, so threads may share the cache.
 template <class Doc>
 class TSettingsCache {
 public:
@@ -60,7 +59,7 @@ public:
         Entry& e = entries_[path];
         if (lock.ChangeCount().Valid())  // the lock file as it is now
             e.count = std::move(lock.ChangeCount());
-        Keep(e, version, std::make_shared<const Doc>(std::move(doc)), e.count.Value(), SettingsClockMs());
+        Keep(e, version, std::make_shared<const Doc>(std::move(doc)), e.count.Value());
     }
 
 private:
@@ -69,8 +68,7 @@ private:
         TSettingsFileVersion version;
         uint64_t generation = 0;
         TSettingsChangeCount count;
-        uint64_t seenCount = 0;  // the count when the version was last checked
-        int64_t checkedMs = 0;
+        uint64_t seenCount = 0;  // the count when the file was read
     };
 
     Doc ParseCounted(std::string_view text, const std::string& path)
@@ -79,50 +77,35 @@ private:
         return parse_(text, path);
     }
 
-    static bool Current(const Entry& e)
-    {
-        if (!e.doc || e.generation != SettingsCacheGeneration())
-            return false;
-        return SettingsInMemoryOnly() || (e.count.Valid() && e.count.Value() == e.seenCount &&
-                                          SettingsClockMs() - e.checkedMs < kSettingsRecheckMs);
-    }
-
     // Under mutex_.
     std::shared_ptr<const Doc> ReadLocked(const std::string& path)
     {
         Entry& e = entries_[path];
-        if (Current(e))
+        const bool kept = e.doc && e.generation == SettingsCacheGeneration();
+        if (kept && SettingsInMemoryOnly())
             return e.doc;
         // The count before the look at the disk: a write after it is seen
         // at the next read.
         uint64_t seen = e.count.Value();
-        const int64_t now = SettingsClockMs();
-        TSettingsFileVersion version;
-        if (e.doc && e.generation == SettingsCacheGeneration()) {
-            version = SettingsFileVersion(path);
-            if (version == e.version) {
-                e.seenCount = seen;
-                e.checkedMs = now;
-                return e.doc;
-            }
-        }
+        TSettingsFileVersion version = SettingsFileVersion(path);
+        if (kept && seen == e.seenCount && version == e.version)
+            return e.doc;
         if (!e.count.Valid()) {
             e.count = TSettingsChangeCount::ForFile(path);
             seen = e.count.Value();
         }
         auto doc = std::make_shared<const Doc>(ParseCounted(ReadSettingsFile(path, version), path));
-        Keep(e, version, doc, seen, now);
+        Keep(e, version, doc, seen);
         return doc;
     }
 
     static void Keep(Entry& e, const TSettingsFileVersion& version, std::shared_ptr<const Doc> doc,
-                     uint64_t seenCount, int64_t checkedMs)
+                     uint64_t seenCount)
     {
         e.doc = std::move(doc);
         e.version = version;
         e.generation = SettingsCacheGeneration();
         e.seenCount = seenCount;
-        e.checkedMs = checkedMs;
     }
 
     void UpdateInMemory(const std::string& path, const Change& change)

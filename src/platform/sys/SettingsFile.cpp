@@ -168,13 +168,6 @@ TSettingsFileVersion TSettingsFileLock::Replace(std::string_view text, const TSe
     return SettingsFileVersion(path_);
 }
 
-int64_t SettingsClockMs()
-{
-    timespec now {};
-    ::clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
-    return int64_t(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
-
 TSettingsFileCounters SettingsFileCounters()
 {
     return {stats.load(), opens.load(), locks.load(), fsyncs.load(), parses.load()};

@@ -62,7 +62,8 @@ public:
 
     // Replaces the file atomically (owner-only, synced once) and counts the
     // change. Its modification time is later than that of previous, so that
-    // no two versions look alike. Returns the version written.
+    // no two versions look alike, even with a reused inode and the same size.
+    // Returns the version written.
     TSettingsFileVersion Replace(std::string_view text, const TSettingsFileVersion& previous);
     TSettingsChangeCount& ChangeCount() { return count_; }
 
@@ -71,13 +72,6 @@ private:
     TFileLock lock_;
     TSettingsChangeCount count_;
 };
-
-// A file read before counts as current without a look at the disk while its
-// change count stays the same, for this long since the last look: the delay
-// before a change made by hand or by another workstation is seen.
-constexpr int64_t kSettingsRecheckMs = 100;
-// Coarse monotonic milliseconds (no system call).
-int64_t SettingsClockMs();
 
 // What the store did with its files since the program started.
 struct TSettingsFileCounters {

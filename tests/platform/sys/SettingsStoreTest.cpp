@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "ChildProcess.h"
@@ -107,17 +109,30 @@ TEST_F(SettingsStore, TheFirstWriteMakesTheFolderAndLeavesItsLockFree)
     EXPECT_EQ(Key().ReadString("Eltern"), "3");
 }
 
-TEST_F(SettingsStore, AFileEditedByHandIsSeenAfterTheRecheckInterval)
+// Written without this host's store: by hand in place, or replaced the way
+// another workstation's store does it on a network home. Both are seen at
+// the next read.
+TEST_F(SettingsStore, AFileChangedOutsideThisHostsStoreIsSeenAtTheNextRead)
 {
-    TRegistry reg = Key();
-    reg.WriteString("Text", "vorher");
-    ASSERT_EQ(reg.ReadString("Text"), "vorher");
-    // Rewritten in place, not through the store.
-    std::string text = ReadFileBytes(RegPath());
-    text.replace(text.find("vorher"), 6, "danach");
-    std::ofstream(RegPath(), std::ios::binary) << text;
-    AwaitSettingsRecheck();
-    EXPECT_EQ(reg.ReadString("Text"), "danach");
+    const std::vector<std::pair<const char*, void (*)(const std::string&, const std::string&)>> writers = {
+        {"in place", [](const std::string& path, const std::string& text) {
+             std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+         }},
+        {"replaced", [](const std::string& path, const std::string& text) {
+             const std::string other = path + ".andere";
+             std::ofstream(other, std::ios::binary) << text;
+             std::filesystem::rename(other, path);
+         }},
+    };
+    for (const auto& [how, write] : writers) {
+        TRegistry reg = Key();
+        reg.WriteString("Text", "vorher");
+        ASSERT_EQ(reg.ReadString("Text"), "vorher") << how;
+        std::string text = ReadFileBytes(RegPath());
+        text.replace(text.find("vorher"), 6, "danach");
+        write(RegPath(), text);
+        EXPECT_EQ(reg.ReadString("Text"), "danach") << how;
+    }
 }
 
 TEST_F(SettingsStore, AWriteThatChangesNothingLeavesTheFilesAsTheyWere)
