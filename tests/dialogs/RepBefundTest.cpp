@@ -87,24 +87,37 @@ const Word* Find(const std::vector<Word>& words, const std::string& text)
 
 }  // namespace
 
-// The header's words in their places, on every page.
-void ExpectHeaderInPlace(const std::vector<Word>& words)
+namespace {
+
+struct Place {
+    const char* word;
+    double left, top;
+};
+
+// Each word at its place: left within half a millimetre, top within topTolerance.
+void ExpectInPlace(const std::vector<Word>& words, std::initializer_list<Place> places, double topTolerance)
 {
-    const struct {
-        const char* word;
-        double left, top;
-    } places[] = {
-        {"Klinik", kLeft + 2.6, kHeaderTop + 1.9},
-        {"0421-123", kLeft + 54.5, kHeaderTop + 1.9},
-        {"Muster,", kLeft + 125.7, kHeaderTop + 1.9},
-        {"ID:", kLeft + 182.8, kHeaderTop + 6.3},
-    };
     for (const auto& p : places) {
         const Word* w = Find(words, p.word);
         ASSERT_NE(w, nullptr) << p.word;
         EXPECT_NEAR(w->left, p.left, 0.5) << p.word;
-        EXPECT_NEAR(w->top, p.top, 0.5) << p.word;
+        EXPECT_NEAR(w->top, p.top, topTolerance) << p.word;
     }
+}
+
+}  // namespace
+
+// The header's words in their places, on every page.
+void ExpectHeaderInPlace(const std::vector<Word>& words)
+{
+    ExpectInPlace(words,
+                  {
+                      {"Klinik", kLeft + 2.6, kHeaderTop + 1.9},
+                      {"0421-123", kLeft + 54.5, kHeaderTop + 1.9},
+                      {"Muster,", kLeft + 125.7, kHeaderTop + 1.9},
+                      {"ID:", kLeft + 182.8, kHeaderTop + 6.3},
+                  },
+                  0.5);
 }
 
 // The numbers of the "ZeileN" words, in reading order.
@@ -130,21 +143,14 @@ TEST_F(RepBefund, TextsThatFitGiveOnePageWithItsLabelsAndLinesInPlace)
     EXPECT_NEAR(width, 297, 0.5);
     EXPECT_NEAR(height, 210, 0.5);
     ExpectHeaderInPlace(words);
-    const struct {
-        const char* word;
-        double left, top;
-    } places[] = {
-        {"Kommentar", kLeft + 2.6, kDetailTop + 2.1},
-        {"Zeile1", kLeft + 2.6, kDetailTop + 6.6},
-        {"Befund", kLeft + 2.6, kDetailTop + 36.0},
-        {"Diagnose", kLeft + 2.6, kDetailTop + 101.6},
-    };
-    for (const auto& p : places) {
-        const Word* w = Find(words, p.word);
-        ASSERT_NE(w, nullptr) << p.word;
-        EXPECT_NEAR(w->left, p.left, 0.5) << p.word;
-        EXPECT_NEAR(w->top, p.top, 1.0) << p.word;
-    }
+    ExpectInPlace(words,
+                  {
+                      {"Kommentar", kLeft + 2.6, kDetailTop + 2.1},
+                      {"Zeile1", kLeft + 2.6, kDetailTop + 6.6},
+                      {"Befund", kLeft + 2.6, kDetailTop + 36.0},
+                      {"Diagnose", kLeft + 2.6, kDetailTop + 101.6},
+                  },
+                  1.0);
     ASSERT_NE(Find(words, "fett"), nullptr);
     EXPECT_NEAR(Find(words, "fett")->top, kDetailTop + 40.5, 1.0);
     EXPECT_EQ(Zeilen(words), (std::vector<int>{1, 2, 3, 4, 5}));
@@ -178,9 +184,11 @@ TEST_F(RepBefund, LongTextEndsWithTheMarkAndGoesOnOnTheNextPage)
 
     ExpectHeaderInPlace(first);
     const double boxBottom = kDetailTop + 6.6 + 29.9;
-    for (const Word& w : first)
-        if (w.text.rfind("Zeile", 0) == 0)
+    for (const Word& w : first) {
+        if (w.text.rfind("Zeile", 0) == 0) {
             EXPECT_LT(w.top, boxBottom - 2) << w.text;
+        }
+    }
     const Word* mark = Find(first, "Fortsetzung");
     ASSERT_NE(mark, nullptr);
     EXPECT_LT(mark->top, boxBottom);

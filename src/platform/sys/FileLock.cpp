@@ -9,9 +9,14 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Strings.h"
 
+std::string LockFileName(const std::string& path)
+{
+    return path + ".lock";
+}
+
 TFileLock::TFileLock(const std::string& path, bool exclusive)
 {
-    std::string lockPath = path + ".lock";
+    std::string lockPath = LockFileName(path);
     fd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd_ < 0)
         throw EFOpenError(Format("Sperrdatei %s kann nicht geöffnet werden: %s", lockPath.c_str(),

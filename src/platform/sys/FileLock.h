@@ -2,6 +2,9 @@
 
 #include <string>
 
+// The lock file beside a file: "<path>.lock".
+std::string LockFileName(const std::string& path);
+
 // Holds an flock on "<path>.lock" for its lifetime (shared or exclusive).
 // The lock file is separate so that atomic renames of path keep it.
 class TFileLock {

@@ -202,7 +202,23 @@ std::string ReadFileBytes(const std::string& path)
     return f.ReadBytes(f.Size());
 }
 
-void WriteFileAtomic(const std::string& path, std::string_view bytes, unsigned mode)
+namespace {
+// Sets the file's modification time to t, or, where the file system keeps
+// coarser times and would cut t down, to the next full second.
+bool SetModificationTimeAtLeast(int fd, const timespec& t)
+{
+    timespec times[2] = {{0, UTIME_OMIT}, t};
+    struct stat st {};
+    if (::futimens(fd, times) != 0 || ::fstat(fd, &st) != 0)
+        return false;
+    if (st.st_mtim.tv_sec > t.tv_sec || (st.st_mtim.tv_sec == t.tv_sec && st.st_mtim.tv_nsec >= t.tv_nsec))
+        return true;
+    times[1] = {t.tv_sec + 1, 0};
+    return ::futimens(fd, times) == 0;
+}
+} // namespace
+
+void WriteFileAtomic(const std::string& path, std::string_view bytes, unsigned mode, const timespec* mtime)
 {
     std::string tmp = path + ".XXXXXX";
     int fd = ::mkstemp(tmp.data());
@@ -219,6 +235,8 @@ void WriteFileAtomic(const std::string& path, std::string_view bytes, unsigned m
         if (ok)
             done += std::size_t(n);
     }
+    if (ok && mtime)
+        ok = SetModificationTimeAtLeast(fd, *mtime);
     ok = ok && ::fsync(fd) == 0;
     int err = errno;
     ok = (::close(fd) == 0) && ok;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <time.h>
 
 bool FileExists(const std::string& path);
 bool DirectoryExists(const std::string& path);
@@ -32,5 +33,8 @@ std::string ExcludeTrailingPathDelimiter(std::string_view path);
 // Reads or writes a whole file; EFOpenError / EFCreateError on failure.
 std::string ReadFileBytes(const std::string& path);
 // Writes to a temporary file beside path, flushes it to disk and renames it
-// over path; the new file gets the given permission bits.
-void WriteFileAtomic(const std::string& path, std::string_view bytes, unsigned mode = 0644);
+// over path; the new file gets the given permission bits and, when mtime is
+// given, that modification time (rounded up where the file system keeps
+// coarser times).
+void WriteFileAtomic(const std::string& path, std::string_view bytes, unsigned mode = 0644,
+                     const timespec* mtime = nullptr);

@@ -1,13 +1,14 @@
 #include "platform/sys/IniFile.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Strings.h"
 #include "platform/sys/Paths.h"
-#include "platform/sys/SettingsFile.h"
+#include "platform/sys/SettingsCache.h"
 
 namespace {
 
@@ -22,9 +23,8 @@ std::string Unquoted(std::string v)
 // The file's lines, edited in place so that comments and order survive.
 class IniLines {
 public:
-    explicit IniLines(const std::string& bytes)
+    explicit IniLines(std::string_view text)
     {
-        std::string_view text = bytes;
         if (text.substr(0, 3) == "\xEF\xBB\xBF")
             text.remove_prefix(3);
         TStringList list;
@@ -161,17 +161,24 @@ TIniFile::TIniFile(std::string fileName)
 }
 
 namespace {
-IniLines Load(const std::string& path)
+TSettingsCache<IniLines>& Cache()
 {
-    return IniLines(ReadSettingsFile(path));
+    static TSettingsCache<IniLines> cache([](std::string_view text, const std::string&) { return IniLines(text); },
+                                          [](const IniLines& lines) { return lines.Text(); });
+    return cache;
+}
+
+std::shared_ptr<const IniLines> Load(const std::string& path)
+{
+    return Cache().Read(path);
 }
 
 void Edit(const std::string& path, const std::function<void(IniLines&)>& change)
 {
-    UpdateSettingsFile(path, [&](std::string& text) {
-        IniLines lines(text);
+    Cache().Update(path, [&](IniLines& lines) {
+        const std::vector<std::string> before = lines.Lines();
         change(lines);
-        text = lines.Text();
+        return lines.Lines() != before;
     });
 }
 } // namespace
@@ -179,7 +186,7 @@ void Edit(const std::string& path, const std::function<void(IniLines&)>& change)
 std::string TIniFile::ReadString(std::string_view section, std::string_view ident, std::string_view def) const
 {
     std::string value;
-    return Load(path_).FindEntry(section, ident, &value) >= 0 ? value : std::string(def);
+    return Load(path_)->FindEntry(section, ident, &value) >= 0 ? value : std::string(def);
 }
 
 int TIniFile::ReadInteger(std::string_view section, std::string_view ident, int def) const
@@ -227,18 +234,18 @@ void TIniFile::WriteFloat(std::string_view section, std::string_view ident, doub
 
 bool TIniFile::SectionExists(std::string_view section) const
 {
-    return Load(path_).FindSection(section) >= 0;
+    return Load(path_)->FindSection(section) >= 0;
 }
 
 bool TIniFile::ValueExists(std::string_view section, std::string_view ident) const
 {
-    return Load(path_).FindEntry(section, ident, nullptr) >= 0;
+    return Load(path_)->FindEntry(section, ident, nullptr) >= 0;
 }
 
 void TIniFile::ReadSection(std::string_view section, TStringList& idents) const
 {
     idents.Clear();
-    Load(path_).ForEachEntry(section, [&](int, const std::string& id, const std::string&) {
+    Load(path_)->ForEachEntry(section, [&](int, const std::string& id, const std::string&) {
         idents.Add(id);
         return true;
     });
@@ -247,8 +254,8 @@ void TIniFile::ReadSection(std::string_view section, TStringList& idents) const
 void TIniFile::ReadSections(TStringList& sections) const
 {
     sections.Clear();
-    IniLines lines = Load(path_);
-    for (const std::string& line : lines.Lines())
+    const auto lines = Load(path_);
+    for (const std::string& line : lines->Lines())
         if (auto name = IniLines::SectionName(line))
             sections.Add(*name);
 }
@@ -256,7 +263,7 @@ void TIniFile::ReadSections(TStringList& sections) const
 void TIniFile::ReadSectionValues(std::string_view section, TStringList& values) const
 {
     values.Clear();
-    Load(path_).ForEachEntry(section, [&](int, const std::string& id, const std::string& v) {
+    Load(path_)->ForEachEntry(section, [&](int, const std::string& id, const std::string& v) {
         values.Add(id + "=" + v);
         return true;
     });

@@ -10,8 +10,9 @@ class TStringList;
 ORVANO_DECLARE_EXCEPTION(EIniFileException, Exception);
 
 // INI file; a name without folder lives in the settings folder ("WIN.INI").
-// Sections and keys compare case-insensitively. Every write updates the file
-// at once, atomically and under a lock; reads see the file as it is now.
+// Sections and keys compare case-insensitively. Every write that changes the
+// file replaces it at once, atomically and under a lock; reads see the file as
+// it is now (parsed again only when it changed on disk).
 class TIniFile {
 public:
     explicit TIniFile(std::string fileName);

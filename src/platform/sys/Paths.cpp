@@ -29,7 +29,7 @@ void MakeFolder(const std::string& path, std::filesystem::perms perms)
 
 } // namespace
 
-std::string SettingsFolder()
+std::string SettingsFolderPath()
 {
     std::string dir = Env("ORVANO_CONFIG_DIR");
     if (dir.empty()) {
@@ -41,6 +41,12 @@ std::string SettingsFolder()
     }
     while (dir.size() > 1 && dir.back() == '/')
         dir.pop_back();
+    return dir;
+}
+
+std::string SettingsFolder()
+{
+    std::string dir = SettingsFolderPath();
     MakeFolder(dir, std::filesystem::perms::unknown);
     return dir;
 }

@@ -1,6 +1,7 @@
 #include "platform/sys/RegFile.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/rtl/Strings.h"
 
@@ -238,10 +239,15 @@ std::string TRegFile::Serialize(std::string_view rootName) const
     return out;
 }
 
-TRegFile::Key* TRegFile::FindKey(std::string_view path)
+const TRegFile::Key* TRegFile::FindKey(std::string_view path) const
 {
     auto it = keys_.find(Fold(path));
     return it == keys_.end() ? nullptr : &it->second;
+}
+
+TRegFile::Key* TRegFile::FindKey(std::string_view path)
+{
+    return const_cast<Key*>(std::as_const(*this).FindKey(path));
 }
 
 TRegFile::Key& TRegFile::CreateKey(std::string_view path)
@@ -287,12 +293,17 @@ std::vector<std::string> TRegFile::SubKeyNames(std::string_view path) const
     return names;
 }
 
-TRegFile::Value* TRegFile::FindValue(Key& key, std::string_view name)
+const TRegFile::Value* TRegFile::FindValue(const Key& key, std::string_view name)
 {
-    for (Value& v : key.values)
+    for (const Value& v : key.values)
         if (SameText(v.name, name))
             return &v;
     return nullptr;
+}
+
+TRegFile::Value* TRegFile::FindValue(Key& key, std::string_view name)
+{
+    return const_cast<Value*>(FindValue(std::as_const(key), name));
 }
 
 void TRegFile::SetValue(Key& key, std::string_view name, TRegDataType type, std::string data)

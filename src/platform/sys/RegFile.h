@@ -31,6 +31,7 @@ public:
     std::string Serialize(std::string_view rootName) const;
 
     Key* FindKey(std::string_view path);
+    const Key* FindKey(std::string_view path) const;
     // Creates the key and its parents.
     Key& CreateKey(std::string_view path);
     // Removes the key and its subkeys; false when it does not exist.
@@ -39,6 +40,7 @@ public:
     std::vector<std::string> SubKeyNames(std::string_view path) const;
 
     static Value* FindValue(Key& key, std::string_view name);
+    static const Value* FindValue(const Key& key, std::string_view name);
     static void SetValue(Key& key, std::string_view name, TRegDataType type, std::string data);
     static bool DeleteValue(Key& key, std::string_view name);
 

@@ -1,12 +1,13 @@
 #include "platform/sys/Registry.h"
 
 #include <cstring>
+#include <memory>
 
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Strings.h"
 #include "platform/sys/Paths.h"
 #include "platform/sys/RegFile.h"
-#include "platform/sys/SettingsFile.h"
+#include "platform/sys/SettingsCache.h"
 
 namespace {
 
@@ -28,25 +29,35 @@ auto AsRegistryError(Fn fn)
     }
 }
 
-TRegFile Load(HKEY root)
+TSettingsCache<TRegFile>& Cache(HKEY root)
 {
-    return AsRegistryError([&] {
-        std::string path = TRegistry::RootFileName(root);
-        return TRegFile::Parse(ReadSettingsFile(path), RootName(root), path);
-    });
+    auto make = [](const char* rootName) {
+        return TSettingsCache<TRegFile>(
+            [rootName](std::string_view text, const std::string& path) {
+                return TRegFile::Parse(text, rootName, path);
+            },
+            [rootName](const TRegFile& f) { return f.Serialize(rootName); });
+    };
+    static TSettingsCache<TRegFile> machine = make(RootName(HKEY_LOCAL_MACHINE));
+    static TSettingsCache<TRegFile> user = make(RootName(HKEY_CURRENT_USER));
+    return root == HKEY_LOCAL_MACHINE ? machine : user;
 }
 
-template <class Change>
-void Update(HKEY root, Change change)
+// Reads leave a missing settings folder as it is; writes create it.
+std::string FilePath(HKEY root)
 {
-    AsRegistryError([&] {
-        std::string path = TRegistry::RootFileName(root);
-        UpdateSettingsFile(path, [&](std::string& text) {
-            TRegFile f = TRegFile::Parse(text, RootName(root), path);
-            if (change(f))
-                text = f.Serialize(RootName(root));
-        });
-    });
+    return SettingsFolderPath() + "/" + RootName(root) + ".reg";
+}
+
+std::shared_ptr<const TRegFile> Load(HKEY root)
+{
+    return AsRegistryError([&] { return Cache(root).Read(FilePath(root)); });
+}
+
+// change may run twice (see TSettingsCache::Update).
+void Update(HKEY root, const TSettingsCache<TRegFile>::Change& change)
+{
+    AsRegistryError([&] { Cache(root).Update(FilePath(root), change, [] { SettingsFolder(); }); });
 }
 
 std::string Join(const std::string& base, std::string_view rel)
@@ -75,7 +86,8 @@ TRegistry::~TRegistry() = default;
 
 std::string TRegistry::RootFileName(HKEY root)
 {
-    return SettingsFolder() + "/" + RootName(root) + ".reg";
+    SettingsFolder();
+    return FilePath(root);
 }
 
 void TRegistry::SetRootKey(HKEY root)
@@ -105,11 +117,13 @@ void TRegistry::RequireWritable() const
 bool TRegistry::OpenKey(std::string_view key, bool create)
 {
     std::string path = Resolve(key);
-    bool exists = Load(root_).FindKey(path) != nullptr;
+    bool exists = Load(root_)->FindKey(path) != nullptr;
     if (!exists && !create)
         return false;
     if (!exists)
         Update(root_, [&](TRegFile& f) {
+            if (f.FindKey(path))
+                return false;
             f.CreateKey(path);
             return true;
         });
@@ -122,7 +136,7 @@ bool TRegistry::OpenKey(std::string_view key, bool create)
 bool TRegistry::OpenKeyReadOnly(std::string_view key)
 {
     std::string path = Resolve(key);
-    if (!Load(root_).FindKey(path))
+    if (!Load(root_)->FindKey(path))
         return false;
     path_ = path;
     open_ = true;
@@ -159,13 +173,13 @@ bool TRegistry::DeleteKey(std::string_view key)
 
 bool TRegistry::KeyExists(std::string_view key)
 {
-    return Load(root_).FindKey(Resolve(key)) != nullptr;
+    return Load(root_)->FindKey(Resolve(key)) != nullptr;
 }
 
 bool TRegistry::ValueExists(std::string_view name)
 {
-    TRegFile f = Load(root_);
-    TRegFile::Key* k = f.FindKey(path_);
+    const auto f = Load(root_);
+    const TRegFile::Key* k = f->FindKey(path_);
     return k && TRegFile::FindValue(*k, name);
 }
 
@@ -183,32 +197,32 @@ bool TRegistry::DeleteValue(std::string_view name)
 void TRegistry::GetKeyNames(TStringList& list)
 {
     list.Clear();
-    for (std::string& n : Load(root_).SubKeyNames(path_))
+    for (std::string& n : Load(root_)->SubKeyNames(path_))
         list.Add(std::move(n));
 }
 
 void TRegistry::GetValueNames(TStringList& list)
 {
     list.Clear();
-    TRegFile f = Load(root_);
-    if (TRegFile::Key* k = f.FindKey(path_))
+    const auto f = Load(root_);
+    if (const TRegFile::Key* k = f->FindKey(path_))
         for (const auto& v : k->values)
             list.Add(v.name);
 }
 
 TRegDataType TRegistry::GetDataType(std::string_view name)
 {
-    TRegFile f = Load(root_);
-    TRegFile::Key* k = f.FindKey(path_);
-    TRegFile::Value* v = k ? TRegFile::FindValue(*k, name) : nullptr;
+    const auto f = Load(root_);
+    const TRegFile::Key* k = f->FindKey(path_);
+    const TRegFile::Value* v = k ? TRegFile::FindValue(*k, name) : nullptr;
     return v ? v->type : rdUnknown;
 }
 
 int TRegistry::GetDataSize(std::string_view name)
 {
-    TRegFile f = Load(root_);
-    TRegFile::Key* k = f.FindKey(path_);
-    TRegFile::Value* v = k ? TRegFile::FindValue(*k, name) : nullptr;
+    const auto f = Load(root_);
+    const TRegFile::Key* k = f->FindKey(path_);
+    const TRegFile::Value* v = k ? TRegFile::FindValue(*k, name) : nullptr;
     if (!v)
         return -1;
     return int(v->data.size()) + (v->type == rdString ? 1 : 0);
@@ -219,9 +233,9 @@ namespace {
 std::string ReadTyped(HKEY root, const std::string& keyPath, std::string_view name, TRegDataType type,
                       bool missingOk)
 {
-    TRegFile f = Load(root);
-    TRegFile::Key* k = f.FindKey(keyPath);
-    TRegFile::Value* v = k ? TRegFile::FindValue(*k, name) : nullptr;
+    const auto f = Load(root);
+    const TRegFile::Key* k = f->FindKey(keyPath);
+    const TRegFile::Value* v = k ? TRegFile::FindValue(*k, name) : nullptr;
     if (!v && missingOk)
         return {};
     if (!v || v->type != type)
@@ -274,14 +288,14 @@ int TRegistry::ReadBinaryData(std::string_view name, void* buffer, int bufSize)
 
 namespace {
 void WriteTyped(HKEY root, const std::string& keyPath, std::string_view name, TRegDataType type,
-                std::string data)
+                const std::string& data)
 {
     Update(root, [&](TRegFile& f) {
         TRegFile::Key& k = f.CreateKey(keyPath);
         TRegFile::Value* v = TRegFile::FindValue(k, name);
         if (v && v->type == type && v->data == data)
             return false;
-        TRegFile::SetValue(k, name, type, std::move(data));
+        TRegFile::SetValue(k, name, type, data);
         return true;
     });
 }
@@ -299,7 +313,7 @@ void TRegistry::WriteInteger(std::string_view name, int value)
     std::string d(4, '\0');
     uint32_t u = uint32_t(value);
     std::memcpy(d.data(), &u, 4);
-    WriteTyped(root_, path_, name, rdInteger, std::move(d));
+    WriteTyped(root_, path_, name, rdInteger, d);
 }
 
 void TRegistry::WriteBool(std::string_view name, bool value)

@@ -18,9 +18,11 @@ enum TRegDataType { rdUnknown, rdString, rdExpandString, rdInteger, rdBinary };
 
 // Settings store in place of the registry. Key and value names compare
 // case-insensitively; a path with a leading backslash starts at the root,
-// otherwise at the open key. Each call reads the file anew; each write
-// rewrites it atomically under a lock, so other processes see it at once.
-// A damaged file raises ERegistryException and is never overwritten.
+// otherwise at the open key. A file is parsed again only when it changed on
+// disk, so each call sees what other processes wrote before it. A write that
+// changes a value replaces the file atomically under a lock; one that changes
+// nothing writes nothing. A damaged file raises ERegistryException and is
+// never overwritten.
 class TRegistry {
 public:
     TRegistry();

@@ -1,37 +1,195 @@
 #include "platform/sys/SettingsFile.h"
 
+#include <atomic>
 #include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+#include <utility>
 
 #include "platform/rtl/Exception.h"
-
-#include "platform/sys/FileLock.h"
+#include "platform/rtl/Stream.h"
+#include "platform/rtl/Strings.h"
 #include "platform/sys/Files.h"
 
 namespace {
-std::string ReadIfExists(const std::string& path)
+
+std::atomic<uint64_t> stats{0}, opens{0}, locks{0}, fsyncs{0}, parses{0};
+std::atomic<bool> inMemoryOnly{false};
+std::atomic<uint64_t> generation{0};
+
+TSettingsFileVersion VersionFrom(const struct statx& st)
 {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 && errno == ENOENT)
-        return {};
-    if (!S_ISREG(st.st_mode))
-        throw EFOpenError("Die Einstellungsdatei " + path + " ist keine Datei");
-    return ReadFileBytes(path);
+    TSettingsFileVersion v;
+    v.exists = true;
+    v.device = (uint64_t(st.stx_dev_major) << 32) | st.stx_dev_minor;
+    v.inode = st.stx_ino;
+    v.size = st.stx_size;
+    v.mtimeSec = st.stx_mtime.tv_sec;
+    v.mtimeNsec = st.stx_mtime.tv_nsec;
+    v.ctimeSec = st.stx_ctime.tv_sec;
+    v.ctimeNsec = st.stx_ctime.tv_nsec;
+    return v;
 }
+
+// statx of path relative to dirFd (or of dirFd itself with AT_EMPTY_PATH);
+// false when the file does not exist.
+bool Stat(int dirFd, const std::string& path, int flags, const std::string& fileName, struct statx& st)
+{
+    ++stats;
+    if (::statx(dirFd, path.c_str(), flags | AT_STATX_FORCE_SYNC, STATX_BASIC_STATS, &st) == 0)
+        return true;
+    if (errno == ENOENT)
+        return false;
+    throw EFOpenError(Format("Die Einstellungsdatei %s kann nicht geprüft werden: %s", fileName.c_str(),
+                             std::strerror(errno)));
+}
+
+const std::string& CountLock(const std::string& path)
+{
+    ++opens;
+    ++locks;
+    return path;
+}
+
+// Later than both now and the previous version's time.
+timespec NextModificationTime(const TSettingsFileVersion& previous)
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    if (!previous.exists || now.tv_sec > previous.mtimeSec ||
+        (now.tv_sec == previous.mtimeSec && now.tv_nsec > long(previous.mtimeNsec)))
+        return now;
+    timespec next {previous.mtimeSec, long(previous.mtimeNsec) + 1};
+    if (next.tv_nsec >= 1000000000L) {
+        ++next.tv_sec;
+        next.tv_nsec = 0;
+    }
+    return next;
+}
+
 } // namespace
 
-std::string ReadSettingsFile(const std::string& path)
+TSettingsFileVersion SettingsFileVersion(const std::string& path)
 {
-    TFileLock lock(path, false);
-    return ReadIfExists(path);
+    struct statx st {};
+    return Stat(AT_FDCWD, path, 0, path, st) ? VersionFrom(st) : TSettingsFileVersion{};
 }
 
-void UpdateSettingsFile(const std::string& path, const std::function<void(std::string&)>& change)
+std::string ReadSettingsFile(const std::string& path, TSettingsFileVersion& version)
 {
-    TFileLock lock(path, true);
-    const std::string before = ReadIfExists(path);
-    std::string text = before;
-    change(text);
-    if (text != before || !FileExists(path))
-        WriteFileAtomic(path, text, 0600);  // settings may hold passwords
+    version = SettingsFileVersion(path);
+    if (!version.exists)
+        return {};
+    ++opens;
+    TFileStream f(path, fmOpenRead | fmShareDenyNone);
+    // The version of what is read: the file may have been replaced since.
+    struct statx st {};
+    Stat(f.Handle(), "", AT_EMPTY_PATH, path, st);
+    if (!S_ISREG(st.stx_mode))
+        throw EFOpenError("Die Einstellungsdatei " + path + " ist keine Datei");
+    version = VersionFrom(st);
+    return f.ReadBytes(int64_t(st.stx_size));
+}
+
+TSettingsChangeCount::TSettingsChangeCount(int lockFd)
+{
+    struct stat st {};
+    if (::fstat(lockFd, &st) != 0)
+        return;
+    // Only ever extended, so that no mapping reaches past the end.
+    if (st.st_size < off_t(sizeof(uint64_t)) && ::ftruncate(lockFd, sizeof(uint64_t)) != 0)
+        return;
+    void* p = ::mmap(nullptr, sizeof(uint64_t), PROT_READ | PROT_WRITE, MAP_SHARED, lockFd, 0);
+    if (p != MAP_FAILED)
+        count_ = static_cast<uint64_t*>(p);
+}
+
+TSettingsChangeCount TSettingsChangeCount::ForFile(const std::string& path)
+{
+    ++opens;
+    int fd = ::open(LockFileName(path).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return {};
+    TSettingsChangeCount count(fd);
+    ::close(fd);
+    return count;
+}
+
+TSettingsChangeCount::~TSettingsChangeCount()
+{
+    if (count_)
+        ::munmap(count_, sizeof(uint64_t));
+}
+
+TSettingsChangeCount::TSettingsChangeCount(TSettingsChangeCount&& other) noexcept
+    : count_(std::exchange(other.count_, nullptr))
+{
+}
+
+TSettingsChangeCount& TSettingsChangeCount::operator=(TSettingsChangeCount&& other) noexcept
+{
+    if (this != &other) {
+        if (count_)
+            ::munmap(count_, sizeof(uint64_t));
+        count_ = std::exchange(other.count_, nullptr);
+    }
+    return *this;
+}
+
+uint64_t TSettingsChangeCount::Value() const
+{
+    return count_ ? std::atomic_ref<uint64_t>(*count_).load(std::memory_order_acquire) : 0;
+}
+
+void TSettingsChangeCount::Increment()
+{
+    if (count_)
+        std::atomic_ref<uint64_t>(*count_).fetch_add(1, std::memory_order_acq_rel);
+}
+
+// The count is mapped through an open file of its own: a mapping keeps its
+// open file, and with it any lock taken on that, alive.
+TSettingsFileLock::TSettingsFileLock(const std::string& path)
+    : path_(path), lock_(CountLock(path), true), count_(TSettingsChangeCount::ForFile(path))
+{
+}
+
+TSettingsFileVersion TSettingsFileLock::Replace(std::string_view text, const TSettingsFileVersion& previous)
+{
+    const timespec mtime = NextModificationTime(previous);
+    ++opens;
+    ++fsyncs;
+    WriteFileAtomic(path_, text, 0600, &mtime);  // settings may hold passwords
+    count_.Increment();
+    return SettingsFileVersion(path_);
+}
+
+TSettingsFileCounters SettingsFileCounters()
+{
+    return {stats.load(), opens.load(), locks.load(), fsyncs.load(), parses.load()};
+}
+
+void CountSettingsParse()
+{
+    ++parses;
+}
+
+void SetSettingsInMemoryOnly(bool on)
+{
+    inMemoryOnly = on;
+    ++generation;
+}
+
+bool SettingsInMemoryOnly()
+{
+    return inMemoryOnly;
+}
+
+uint64_t SettingsCacheGeneration()
+{
+    return generation;
 }

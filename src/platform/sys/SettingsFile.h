@@ -1,11 +1,92 @@
 #pragma once
 
-#include <functional>
+#include <cstdint>
 #include <string>
+#include <string_view>
 
-// Reads a settings file under a shared lock; "" when it does not exist.
-std::string ReadSettingsFile(const std::string& path);
-// Under an exclusive lock: reads the file as it is now, lets change edit the
-// text, and replaces the file atomically when the text changed. An exception
-// from change leaves the file as it was.
-void UpdateSettingsFile(const std::string& path, const std::function<void(std::string&)>& change);
+#include "platform/sys/FileLock.h"
+
+// File work of the settings store. Files are replaced atomically, never
+// edited in place, so a reader needs no lock and a file's version (one stat)
+// tells whether what was read before is still current.
+
+// Identifies one version of a settings file; a missing file is a version too.
+struct TSettingsFileVersion {
+    bool exists = false;
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    uint64_t size = 0;
+    int64_t mtimeSec = 0;
+    uint32_t mtimeNsec = 0;
+    int64_t ctimeSec = 0;
+    uint32_t ctimeNsec = 0;
+
+    bool operator==(const TSettingsFileVersion&) const = default;
+};
+
+// The version on disk now. On a network file system the attributes are
+// fetched from the server, so that another workstation's write is seen.
+TSettingsFileVersion SettingsFileVersion(const std::string& path);
+
+// The file's text ("" when it does not exist) and the version read.
+std::string ReadSettingsFile(const std::string& path, TSettingsFileVersion& version);
+
+// How many times the store replaced a settings file, shared by the processes
+// of this host through a mapping of the file's lock file. While it stays the
+// same, no process of this host wrote the file through the store.
+class TSettingsChangeCount {
+public:
+    TSettingsChangeCount() = default;  // none: the file must be checked on disk
+    // Opens (creates) the lock file of a settings file to map its count;
+    // none when that fails.
+    static TSettingsChangeCount ForFile(const std::string& path);
+    ~TSettingsChangeCount();
+    TSettingsChangeCount(TSettingsChangeCount&& other) noexcept;
+    TSettingsChangeCount& operator=(TSettingsChangeCount&& other) noexcept;
+
+    bool Valid() const { return count_ != nullptr; }
+    uint64_t Value() const;  // 0 when none
+    void Increment();
+
+private:
+    explicit TSettingsChangeCount(int lockFd);
+
+    uint64_t* count_ = nullptr;
+};
+
+// Exclusive lock on a settings file for a read-modify-write; other writers
+// wait for it.
+class TSettingsFileLock {
+public:
+    explicit TSettingsFileLock(const std::string& path);
+
+    // Replaces the file atomically (owner-only, synced once) and counts the
+    // change. Its modification time is later than that of previous, so that
+    // no two versions look alike, even with a reused inode and the same size.
+    // Returns the version written.
+    TSettingsFileVersion Replace(std::string_view text, const TSettingsFileVersion& previous);
+    TSettingsChangeCount& ChangeCount() { return count_; }
+
+private:
+    std::string path_;
+    TFileLock lock_;
+    TSettingsChangeCount count_;
+};
+
+// What the store did with its files since the program started.
+struct TSettingsFileCounters {
+    uint64_t stats = 0;   // version checks
+    uint64_t opens = 0;   // settings, lock and temporary files opened
+    uint64_t locks = 0;
+    uint64_t fsyncs = 0;
+    uint64_t parses = 0;
+};
+TSettingsFileCounters SettingsFileCounters();
+void CountSettingsParse();
+
+// Test hook for benchmarks, no setting: while on, the store keeps what it
+// has read and never looks at the files again; writes stay in memory.
+void SetSettingsInMemoryOnly(bool on);
+bool SettingsInMemoryOnly();
+// Changes with each switch of the hook: what was kept before is dropped.
+uint64_t SettingsCacheGeneration();

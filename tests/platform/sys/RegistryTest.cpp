@@ -116,6 +116,8 @@ TEST_F(Registry, TwoProcessesWritingLoseNothing)
             return 0;
         };
     };
+    // The children start with what the parent has read.
+    ASSERT_FALSE(TRegistry().KeyExists("\\Software\\Parallel"));
     pid_t a = StartChild(writer("a"));
     pid_t b = StartChild(writer("b"));
     ASSERT_EQ(WaitChild(a), 0);
