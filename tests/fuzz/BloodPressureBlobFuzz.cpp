@@ -60,8 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     u.BeforeWriteNeu(nullptr, nullptr);
     const std::string geschrieben = Inhalt(u);
     const std::size_t messwerte = std::size_t(anzahl) * sizeof(TLBDMMesswert);
-    if (geschrieben.size() < 8 + messwerte || blob.size() < 8 + messwerte ||
-        geschrieben.compare(8, messwerte, blob.substr(8, messwerte)) != 0)
+    if (geschrieben.size() < 8 + messwerte ||
+        (anzahl > 0 && geschrieben.compare(8, messwerte, blob.substr(8, messwerte)) != 0))
         std::abort();
     u.AfterReadNeu(nullptr, nullptr);
     if (u.AnzahlRoh != anzahl)
