@@ -1,11 +1,12 @@
 // The recording of a Holter examination: the recorder's file imported
-// (TLangzeitEKG::LoadFromFile, in raw-file and in database mode) and a
+// (TLangzeitEKG::LoadFromFile, in raw-file or in database mode) and a
 // stored signal read back (RohdatenHeaderLesen, PacerSpikesLesen,
 // PatEvents2EreignisListe, SignalAbschnittLesen, GetSamples, GetMaxValues
 // and the pause check over them).
 // The input: two bytes p (little-endian) for the recording values, then the
-// file. Channels 1 + p % 3, bytes per point 2 - p / 3 % 2, stretches of
-// 1 + p / 6 frames.
+// file. Channels 1 + q % 3, bytes per point 2 - q / 3 % 2, stretches of
+// 1 + q / 6 frames, with q the low 15 bits of p; the top bit imports in
+// raw-file mode.
 // An import must give the computed header, the blocks and the file's bytes
 // (without a leading raw header of its own in raw-file mode) behind the data
 // offset. A stored signal read back must give a header that fits it, or none;
@@ -174,10 +175,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 2)
         return 0;
     const int p = data[0] | (data[1] << 8);
-    const TWerte w{1 + p % 3, 2 - p / 3 % 2, 1 + p / 6};
+    const int q = p & 0x7FFF;
+    const TWerte w{1 + q % 3, 2 - q / 3 % 2, 1 + q / 6};
     const std::string_view datei = fuzz::Bytes(data + 2, size - 2);
-    Importieren(w, datei, true);
-    Importieren(w, datei, false);
+    Importieren(w, datei, (p & 0x8000) != 0);
     Lesen(w, datei);
     return 0;
 }

@@ -8,6 +8,7 @@
 // not. The beats must stay within the main list.
 #include <cstdlib>
 #include <exception>
+#include <fstream>
 #include <string>
 
 #include "FuzzSupport.h"
@@ -17,7 +18,6 @@
 #include "holter/edcLZEKG.h"
 #include "holter/edcLZEKGHES.h"
 #include "platform/rtl/DateTime.h"
-#include "platform/sys/Files.h"
 
 namespace {
 
@@ -58,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     l.dtAnalyseEnde = kBeginn + 1.0 / 24;
     l.lzekgHES->EsName("FileName")->vWert = Variant("LZH0001");
     for (int i = 0; i < 4; ++i)
-        WriteFileAtomic(l.lzekgHES->DateiName(kDateien[i]), std::string(teile[std::size_t(i)]));
+        std::ofstream(l.lzekgHES->DateiName(kDateien[i]), std::ios::binary)
+            .write(teile[std::size_t(i)].data(), std::streamsize(teile[std::size_t(i)].size()));
 
     try {
         l.HESBeatTable2KomplexListe();

@@ -486,9 +486,14 @@ std::string Samples(int frames, int kanaele)
     return b;
 }
 
-// The two bytes before the file: channels 1 + p % 3, bytes per point
-// 2 - p / 3 % 2, stretches of 1 + p / 6 frames.
-std::string Werte(int p) { return std::string{char(p & 0xFF), char(p >> 8)}; }
+// The two bytes before the file: channels 1 + q % 3, bytes per point
+// 2 - q / 3 % 2, stretches of 1 + q / 6 frames; imported in raw-file mode
+// with the top bit.
+std::string Werte(int q, bool rawFile = false)
+{
+    const int p = q | (rawFile ? 0x8000 : 0);
+    return std::string{char(p & 0xFF), char(p >> 8)};
+}
 
 void HolterRawFileSeeds()
 {
@@ -502,7 +507,8 @@ void HolterRawFileSeeds()
     std::string eigen = std::string("MRVN") + std::string("\x48\0\0\0\x01\0\0\0", 8) + std::string(60, '\x11');
     for (int t = 0; t < 500; ++t)
         eigen += std::string{char(128 + t % 50), char(128 - t % 30)};
-    Seed(name, "recorder-file-own-header", Werte(6 * 16 + 4) + eigen);
+    Seed(name, "recorder-file-own-header", Werte(6 * 16 + 4, true) + eigen);
+    Seed(name, "raw-file-import", Werte(6 * 49, true) + Samples(400, 1));
 
     std::string jenseits = signal;  // data offset beyond the signal's end
     PatchInt(jenseits, 64, int32_t(signal.size()) + 4);
