@@ -32,7 +32,7 @@ struct Split {
 Split SplitDateTime(TDateTime dt)
 {
     double v = dt.Val();
-    if (!std::isfinite(v) || std::fabs(v) > 3.0e6)
+    if (!IsValidDateTime(dt))
         throw EConvertError("Ungültiger Datums-/Zeitwert");
     double day = std::trunc(v);
     int64_t ms = std::llround(std::fabs(v - day) * kMsPerDay);
@@ -89,6 +89,11 @@ std::string Pad(int64_t v, int width)
 }
 
 } // namespace
+
+bool IsValidDateTime(TDateTime dt)
+{
+    return std::isfinite(dt.Val()) && std::fabs(dt.Val()) <= 3.0e6;
+}
 
 TDateTime Now()
 {
