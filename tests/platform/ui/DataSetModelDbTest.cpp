@@ -1,3 +1,5 @@
+#include <QCoreApplication>
+#include <QScrollBar>
 #include <QTableView>
 
 #include <gtest/gtest.h>
@@ -86,4 +88,48 @@ TEST_F(ModelOverQuery, QueryDestroyedFirstLeavesAnEmptyGrid) {
   EXPECT_EQ(model.rowCount(), 0);
   EXPECT_EQ(model.columnCount(), 0);
   EXPECT_FALSE(ds.Active());
+}
+
+// A list longer than what the query reads at open: the grid shows what it
+// has read and reads on as it is scrolled; moves of the query past the rows
+// read add rows without resetting the grid.
+TEST_F(ModelOverQuery, ShowsAndScrollsAListLongerThanOneRead) {
+  const int n = 2 * TIBCustomDataSet::kFetchRows + 37;
+  tdb.RunScript(
+      "set term ^ ;\nexecute block as declare i integer = 10; begin while (i < " + std::to_string(n + 7) +
+      ") do begin insert into ZW values (:i, 'M' || :i, 1, null); i = i + 1; end end^\nset term ; ^\n");
+  OpenWith(0);
+  TDataSource ds;
+  ds.SetDataSet(*query);
+  TDataSetModel model(ds);
+  QTableView view;
+  model.AttachView(&view);
+  view.resize(400, 300);
+  view.show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(model.rowCount(), TIBCustomDataSet::kFetchRows);
+  EXPECT_TRUE(model.canFetchMore({}));
+  EXPECT_EQ(Text(model, 99, 1), "M106");  // rows 3 .. hold IDs 10 ..
+
+  view.setCurrentIndex(model.index(5, 1));
+  int rounds = 0;
+  while (model.canFetchMore({}) && ++rounds < 10) {
+    view.scrollToBottom();
+    QCoreApplication::processEvents();
+  }
+  EXPECT_FALSE(model.canFetchMore({}));
+  EXPECT_EQ(model.rowCount(), n);
+  EXPECT_EQ(Text(model, n - 1, 1), "M" + QString::number(n + 6));
+  EXPECT_EQ(view.currentIndex().row(), 5);  // rows were added, not the grid reset
+  EXPECT_EQ(query->RecNo(), 6);
+
+  OpenWith(0);
+  QCoreApplication::processEvents();
+  ASSERT_LT(model.rowCount(), n);
+  query->Locate("ID", Variant(n));  // beyond the rows read: the grid follows
+  EXPECT_EQ(model.rowCount(), query->FetchedCount());
+  EXPECT_EQ(view.currentIndex().row(), n - 7);
+  query->Last();
+  EXPECT_EQ(model.rowCount(), n);
+  EXPECT_EQ(view.currentIndex().row(), n - 1);
 }
