@@ -27,3 +27,17 @@ file(WRITE ${ORVANO_FIREBIRD_ROOT}/firebird.conf
 UdfAccess = Restrict ${ORVANO_UDF_DIR}
 RemoteBindAddress = 127.0.0.1
 ")
+
+# The installed root, with the function library in its folder udf: the
+# engine takes a relative UdfAccess folder inside the root (not one reached
+# through ".." or a link), so the installed tree may move.
+set(ORVANO_INSTALL_FIREBIRD_ROOT ${CMAKE_INSTALL_LIBDIR}/orvano/firebird-root)
+set(ORVANO_INSTALL_UDF_DIR ${ORVANO_INSTALL_FIREBIRD_ROOT}/udf)
+file(WRITE ${PROJECT_BINARY_DIR}/install/firebird.conf
+"# Written by the build. Only our own function library may be loaded.
+UdfAccess = Restrict udf
+RemoteBindAddress = 127.0.0.1
+")
+install(DIRECTORY ${ORVANO_FIREBIRD_ROOT}/ DESTINATION ${ORVANO_INSTALL_FIREBIRD_ROOT}
+  PATTERN firebird.conf EXCLUDE)
+install(FILES ${PROJECT_BINARY_DIR}/install/firebird.conf DESTINATION ${ORVANO_INSTALL_FIREBIRD_ROOT})

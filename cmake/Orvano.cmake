@@ -44,13 +44,21 @@ function(orvano_precompile target carrier)
 endfunction()
 
 # orvano_library(NAME sources... [LIBS deps...])
-# Defines the library target orvano_NAME. Includes are relative to src/.
+# Defines the library target orvano_NAME (also Orvano::orvano_NAME, the name
+# the installed package exports) and installs it. Includes are relative to
+# src/, installed under include/orvano.
 function(orvano_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_library(orvano_${name} STATIC ${ARG_SOURCES})
-  target_include_directories(orvano_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  add_library(Orvano::orvano_${name} ALIAS orvano_${name})
+  target_include_directories(orvano_${name} PUBLIC
+    $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/src>
+    $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/orvano>)
+  target_compile_features(orvano_${name} PUBLIC cxx_std_20)
   target_link_libraries(orvano_${name} PUBLIC ${ARG_LIBS})
   orvano_precompile(orvano_${name} orvano_pch_lib ${ARG_LIBS})
+  install(TARGETS orvano_${name} EXPORT OrvanoTargets
+    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 endfunction()
 
 # orvano_test(NAME SOURCES files... LIBS deps... [TIMEOUT seconds])

@@ -63,25 +63,14 @@ END^
 
 COMMIT^
 
-/* Last examination of the patient from the recording parameters. The date
-   is set in a short transaction of its own: workstations storing for one
-   patient at once then hold the patient row for that alone, not through
-   each other's whole store and commit; a lock met there is reported to the
-   store, which tries again. A patient row that the storing transaction has
-   made or changed itself it holds anyway: there the storing transaction
-   sets the date. */
+/* Last examination of the patient from the recording parameters, set in
+   the storing transaction. The schema update moves the setting to the
+   commit of the storing transaction. */
 CREATE TRIGGER TRAITBUPARAUFNPATUPD_ FOR TBUPARAUFN_ ACTIVE AFTER INSERT POSITION 0 AS
 BEGIN
-  IF (NEW.DTUNTERSUCHUNGSBEGINN_ IS NULL) THEN
-    EXIT;
-  IF (EXISTS(SELECT 1 FROM TBPATIENT_ WHERE VCSURROGAT_ = NEW.VCPATSUR_
-                AND RDB$RECORD_VERSION = CURRENT_TRANSACTION)) THEN
+  IF (NEW.DTUNTERSUCHUNGSBEGINN_ IS NOT NULL) THEN
     UPDATE TBPATIENT_ SET DTLETZTEUNTERSUCHUNG_ = NEW.DTUNTERSUCHUNGSBEGINN_
      WHERE VCSURROGAT_ = NEW.VCPATSUR_;
-  ELSE
-    IN AUTONOMOUS TRANSACTION DO
-      UPDATE TBPATIENT_ SET DTLETZTEUNTERSUCHUNG_ = NEW.DTUNTERSUCHUNGSBEGINN_
-       WHERE VCSURROGAT_ = NEW.VCPATSUR_;
 END^
 
 CREATE TRIGGER TRBUPARAUFNPATUPD_ FOR TBUPARAUFN_ ACTIVE BEFORE UPDATE POSITION 1 AS

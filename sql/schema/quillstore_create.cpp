@@ -2,13 +2,15 @@
 // brought current by the schema update (--base-only: the base schema alone).
 //   orvano-create-db [--user NAME] [--base-only] DATABASE
 // The password comes from ISC_PASSWORD (never from the command line); the
-// embedded engine needs none. FIREBIRD must name a root that allows our
-// server-side function library when the database is to use it.
+// embedded engine needs none. FIREBIRD names the Firebird root that allows
+// our server-side function library; without it the tool takes the root
+// installed beside it (or the build's).
 #include <cstring>
 #include <iostream>
 #include <string>
 
 #include "schema/CreateQuillstoreDatabase.h"
+#include "schema/ToolFirebirdRoot.h"
 
 namespace {
 
@@ -34,10 +36,12 @@ int main(int argc, char** argv) {
         }
     }
     if (path.empty()) return Usage();
+    std::string root;
     try {
+        root = ChooseFirebirdRoot({ORVANO_INSTALLED_ROOT, ORVANO_BUILD_ROOT});
         CreateQuillstoreDatabase(path, options);
     } catch (const std::exception& e) {
-        std::cerr << "orvano-create-db: " << e.what() << '\n';
+        std::cerr << "orvano-create-db: " << WithRootHint(e.what(), root) << '\n';
         return 1;
     }
     std::cout << "created " << path << '\n';

@@ -13,7 +13,7 @@ if(TARGET orvano_ib)
     SOURCES update/QuillstoreUpdateSteps.cpp
             update/NewDatabaseUpdate.cpp ${update_embedded}
     LIBS orvano_ib)
-  target_include_directories(orvano_sqlupdate PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_include_directories(orvano_sqlupdate PUBLIC $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}>)
   if(TARGET orvano_sqlschema)
     target_link_libraries(orvano_sqlschema PUBLIC orvano_sqlupdate)
   endif()

@@ -2,6 +2,7 @@
 
 #include "platform/rtl/Stream.h"
 #include "platform/rtl/Strings.h"
+#include "platform/rtl/Utf8.h"
 #include "platform/rtl/Variant.h"
 
 int32_t AlsInt(const Variant& v)
@@ -34,8 +35,11 @@ int32_t LeseInt32(TStream& s)
 
 uint8_t ErstesZeichen(const std::string& utf8)
 {
-    const std::string bytes = Cp1252FromUtf8(utf8);
-    return bytes.empty() ? 0 : uint8_t(bytes[0]);
+    if (utf8.empty())
+        return 0;
+    std::size_t laenge = 0;
+    orvano_utf8::DecodeUtf8(utf8, laenge);
+    return uint8_t(Cp1252FromUtf8Exact(std::string_view(utf8).substr(0, laenge)).front());
 }
 
 std::string ZeichenText(uint8_t cp1252)

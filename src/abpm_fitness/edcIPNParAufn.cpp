@@ -74,9 +74,12 @@ void TIPNParAufn::FillStruct(TIPNAufnStruct* s)
 {
     if (!s)
         return;
-    std::memset(s, 0, sizeof *s);
-    InSatz(*this, "", s->Org);
-    InSatz(*this, "Ed", s->Ed);
+    // Filled aside: a sex text that cannot be carried leaves *s untouched.
+    TIPNAufnStruct neu;
+    std::memset(&neu, 0, sizeof neu);
+    InSatz(*this, "", neu.Org);
+    InSatz(*this, "Ed", neu.Ed);
+    *s = neu;
 }
 
 void TIPNParAufn::FillFields(TIPNAufnStruct* s)

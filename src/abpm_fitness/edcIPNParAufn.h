@@ -51,7 +51,9 @@ public:
 
     TIPNTest* ipnTest = nullptr;  // owning examination; not owned
 
-    // Zeroes s, then both sets from the properties; nothing for null.
+    // Zeroes s, then both sets from the properties; nothing for null. A sex
+    // whose first character has no CP1252 code raises EConvertError naming
+    // it, and s stays as it was.
     virtual void FillStruct(TIPNAufnStruct* s);
     // Both sets into the properties (not stored); nothing for null.
     virtual void FillFields(TIPNAufnStruct* s);

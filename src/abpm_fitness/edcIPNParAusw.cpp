@@ -225,10 +225,13 @@ void TIPNParAusw::FillStruct(TIPNAuswStruct* s)
 {
     if (!s)
         return;
-    std::memset(s, 0, sizeof *s);
-    Satz(*this, "").In(s->Org);
-    Satz(*this, "Ed").In(s->Ed);
-    FreiLesen(*EsName("Frei")->stmAktuell, *s);
+    // Filled aside: a rating text that cannot be carried leaves *s untouched.
+    TIPNAuswStruct neu;
+    std::memset(&neu, 0, sizeof neu);
+    Satz(*this, "").In(neu.Org);
+    Satz(*this, "Ed").In(neu.Ed);
+    FreiLesen(*EsName("Frei")->stmAktuell, neu);
+    *s = neu;
 }
 
 void TIPNParAusw::FillFields(TIPNAuswStruct* s)

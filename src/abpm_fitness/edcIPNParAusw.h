@@ -25,6 +25,8 @@ public:
 
     // Zeroes s, then both sets, the heart-rate lists (at most 100 values,
     // as many as the blob holds) and the extension values of the Frei blob.
+    // A rating whose first character has no CP1252 code raises
+    // EConvertError naming it, and s stays as it was.
     virtual void FillStruct(TIPNAuswStruct* s);
     // Both sets into the properties, the lists and the Frei blob (version 3);
     // a list count above 100 is lowered to 100 in s. Not stored.

@@ -353,6 +353,8 @@ void THESInterpretation::FillHeader(void* header, const std::string& asPatientId
     uint8_t* h = static_cast<uint8_t*>(header);
     std::memset(h, ' ', 900);
     std::memset(h + 900, 0, kHESHeaderSize - 900);
+    // The library only echoes the id on its own files; a character without
+    // a CP1252 code becomes "?" rather than stop the interpretation.
     PutText(h, 0, Cp1252FromUtf8(asPatientId), 40);
     PutText(h, 40, FormatDateTime("ddmmyyyy", dtStart), 8);
     PutText(h, 48, FormatDateTime("hhmmss", dtStart), 6);

@@ -246,20 +246,17 @@ void THRVCalculator::AnalyseIntervals()
         if (n > 1) {
             const int meanNN = static_cast<int>(std::trunc(Runde(static_cast<double>(sum) / n, 0)));
             const hrv::HRVIntervalValues v = hrv::CalcIntervalValues(values, meanNN);
-            auto r = THRVResult::NewIntervalResult();
-            r->nIntervallLaenge = intervalMs_;
-            r->nBeginn = static_cast<int>(begin);
-            r->nEnde = static_cast<int>(end);
-            r->nAnzahlNN = n;
-            r->nMeanNN = meanNN;
-            r->nMaxNN = v.nLongest;
-            r->nMinNN = v.nShortest;
-            r->nModeNN = v.nMode;
-            r->nSummeNN = static_cast<int>(sum);
-            r->fVarianz = v.fVariance;
-            r->fSDNNIntervall = v.fSDNN;
-            StoreBands(*r, IntervalSpectrum(positions, values, windowKind_));
-            o_.results->Add(std::move(r));
+            const hrv::HRVBandPowers b = IntervalSpectrum(positions, values, windowKind_);
+            // -1 where nothing is computed per interval.
+            constexpr int none = -1;
+            constexpr float noneF = -1.0f;
+            o_.results->Add(std::make_unique<THRVResult>(
+                hrvIntervall, intervalMs_, static_cast<int>(begin), static_cast<int>(end), n, meanNN, none,
+                v.nLongest, v.nShortest, v.nMode, static_cast<int>(sum), v.fVariance, v.fSDNN,
+                noneF, noneF, noneF, noneF, noneF, none, noneF, noneF, noneF, noneF, noneF,
+                b.fTotal, b.fULF, b.fVLF, b.fLF, b.fHF, b.fAboveHF,
+                b.fULFProz, b.fVLFProz, b.fLFProz, b.fHFProz, b.fAboveHFProz, b.fLFnu, b.fHFnu, b.fLFHF,
+                noneF, noneF, noneF, noneF));
         }
         ++i;
     } while ((i + 1) * intervalMs_ <= lastPosition);

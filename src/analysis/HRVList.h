@@ -18,8 +18,14 @@ enum _THRVIntervall : uint8_t { hrvKeins = 0, hrvIntervall = 1, hrvGesamt = 2 };
 class THRVResult : public TObject {
 public:
     THRVResult() = default;
-    // Interval result (kind 1) with -1 in every position.
-    static std::unique_ptr<THRVResult> NewIntervalResult();
+    // The kind and every value at its position 1 ... 41.
+    THRVResult(_THRVIntervall art, int intervallLaenge, int beginn, int ende, int anzahlNN, int meanNN,
+               int meanOfMeans, int maxNN, int minNN, int modeNN, int summeNN, float varianz,
+               float sdnnIntervall, float sdnn, float sdann, float sdnnIndex, float rmssd, float sdsd, int nn50,
+               float pnn50, float triIndex, float reserve21, float reserve22, float reserve23, float totalPower,
+               float ulf, float vlf, float lf, float hf, float aboveHF, float ulfProz, float vlfProz,
+               float lfProz, float hfProz, float aboveHFProz, float lfnu, float hfnu, float lfhf,
+               float reserve38, float sd1Quadrat, float sd2Quadrat, float reserve41);
 
     virtual bool Write(TStream* stream);
     virtual bool Read(TStream* stream);

@@ -26,6 +26,15 @@
 namespace {
 
 constexpr double kMmPerInch = 25.4;
+// The end of a text continued on a following page, and the heading of its
+// rest there after the text's own heading.
+constexpr const char* kFortsetzungMarke = "Fortsetzung auf der nächsten Seite";
+constexpr const char* kFortsetzung = " (Fortsetzung)";
+// Rests on a following page: the first heading below the band's top, a
+// heading's text below the heading, the space after a text's rest.
+constexpr double kRestTopMm = 2.1;
+constexpr double kHeadingToTextMm = 4.5;
+constexpr double kAfterRestMm = 2.0;
 
 }  // namespace
 
@@ -70,6 +79,124 @@ void TQRLabel::Draw(QPainter& painter, const QRectF& band, double pxPerMm) const
 
 // --- Rich text ---------------------------------------------------------------------------
 
+namespace {
+
+// A rich text laid out on a device: the top and bottom of each line (px,
+// from the text's top), blank lines at its end left out.
+class TLaidOutText {
+public:
+    TLaidOutText(const TQRRichText& text, QPaintDevice* device, double pxPerMm)
+        : doc_(text.Document().clone()), width_(text.Width * pxPerMm)
+    {
+        doc_->documentLayout()->setPaintDevice(device);
+        doc_->setDefaultFont(text.Font.ToQFont());
+        doc_->setDocumentMargin(0);
+        doc_->setTextWidth(width_);
+        std::size_t shown = 0;
+        for (QTextBlock block = doc_->begin(); block.isValid(); block = block.next()) {
+            const QTextLayout* layout = block.layout();
+            const double y = doc_->documentLayout()->blockBoundingRect(block).top();
+            for (int i = 0; i < layout->lineCount(); ++i) {
+                const QRectF line = layout->lineAt(i).rect();
+                lines_.push_back({y + line.top(), y + line.bottom()});
+            }
+            if (!block.text().trimmed().isEmpty())
+                shown = lines_.size();
+        }
+        lines_.resize(shown);
+    }
+
+    int Count() const { return static_cast<int>(lines_.size()); }
+    double Top(int i) const { return lines_[i].first; }
+    double Bottom(int i) const { return lines_[i].second; }
+    // The lines from the text's height `origin` to the end of line `last`
+    // - 1, that height at `at`. A line ending where the part begins or
+    // beginning where it ends is left out (not drawn under the clip).
+    void Draw(QPainter& painter, QPointF at, double origin, int last) const
+    {
+        painter.save();
+        painter.translate(at.x(), at.y() - origin);
+        const double top = origin > 0 ? origin + 0.5 : 0;
+        const QRectF shown(0, top, width_, std::max(0.0, Bottom(last - 1) - top - 0.5));
+        painter.setClipRect(shown);
+        doc_->drawContents(&painter, shown);
+        painter.restore();
+    }
+
+private:
+    std::unique_ptr<QTextDocument> doc_;
+    double width_;
+    std::vector<std::pair<double, double>> lines_;
+};
+
+// The part of a text that goes into a height: its lines from `first`, whole
+// ones only, and when they are not all, the continuation mark below them.
+struct TTextPart {
+    int first = 0;
+    int count = 0;
+    bool continued = false;
+    double origin = 0;  // the text's height at the part's top
+    double height = 0;  // px taken, the mark included
+};
+
+QFont MarkFont(const TQRRichText& text)
+{
+    QFont font = text.Font.ToQFont();
+    font.setItalic(true);
+    return font;
+}
+
+double LineHeight(const QFont& font, QPaintDevice* device)
+{
+    return QFontMetricsF(font, device).height();
+}
+
+// Lines ending within `limit` below `origin`, from first on.
+int Fitting(const TLaidOutText& lines, int first, double origin, double limit)
+{
+    int n = 0;
+    while (first + n < lines.Count() && lines.Bottom(first + n) - origin <= limit)
+        ++n;
+    return n;
+}
+
+TTextPart Place(const TLaidOutText& lines, int first, double origin, double limit, double markHeight)
+{
+    TTextPart part{first, Fitting(lines, first, origin, limit), false, origin, 0};
+    if (first + part.count < lines.Count()) {
+        part.continued = true;
+        part.count = Fitting(lines, first, origin, limit - markHeight);
+    }
+    const double text = part.count > 0 ? lines.Bottom(first + part.count - 1) - origin : 0;
+    part.height = text + (part.continued ? markHeight : 0);
+    return part;
+}
+
+void DrawPart(QPainter& painter, const TQRRichText& text, const TLaidOutText& lines, const TTextPart& part,
+              QPointF at, double pxPerMm)
+{
+    if (part.count > 0)
+        lines.Draw(painter, at, part.origin, part.first + part.count);
+    if (!part.continued)
+        return;
+    const QFont font = MarkFont(text);
+    const double height = LineHeight(font, painter.device());
+    painter.save();
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(QRectF(at.x(), at.y() + part.height - height, text.Width * pxPerMm, height),
+                     Qt::AlignLeft | Qt::AlignTop, QString::fromUtf8(kFortsetzungMarke));
+    painter.restore();
+}
+
+// The part of the text in its box on the first page.
+TTextPart FirstPagePart(const TQRRichText& text, const TLaidOutText& lines, QPaintDevice* device, double pxPerMm)
+{
+    return Place(lines, 0, 0, text.Height * pxPerMm, LineHeight(MarkFont(text), device));
+}
+
+}  // namespace
+
 TQRRichText::TQRRichText(std::string name, double left, double top, double width, double height)
     : TQRElement(std::move(name), left, top), Width(width), Height(height),
       lines_(std::make_unique<QTextDocument>())
@@ -95,32 +222,9 @@ std::string TQRRichText::Text() const
 
 void TQRRichText::Draw(QPainter& painter, const QRectF& band, double pxPerMm) const
 {
-    const std::unique_ptr<QTextDocument> doc(lines_->clone());
-    doc->documentLayout()->setPaintDevice(painter.device());
-    doc->setDefaultFont(Font.ToQFont());
-    doc->setDocumentMargin(0);
-    const double width = Width * pxPerMm, height = Height * pxPerMm;
-    doc->setTextWidth(width);
-    // Only lines that fit whole: the cut lies below the last of them.
-    double cut = 0;
-    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
-        const QTextLayout* layout = block.layout();
-        const QPointF at = doc->documentLayout()->blockBoundingRect(block).topLeft();
-        for (int i = 0; i < layout->lineCount(); ++i) {
-            const double bottom = at.y() + layout->lineAt(i).rect().bottom();
-            if (bottom > height)
-                break;
-            cut = std::max(cut, bottom);
-        }
-    }
-    if (cut <= 0)
-        return;
-    painter.save();
-    painter.translate(band.left() + Left * pxPerMm, band.top() + Top * pxPerMm);
-    const QRectF shown(0, 0, width, std::max(0.0, cut - 0.5));
-    painter.setClipRect(shown);
-    doc->drawContents(&painter, shown);
-    painter.restore();
+    const TLaidOutText lines(*this, painter.device(), pxPerMm);
+    const TTextPart part = FirstPagePart(*this, lines, painter.device(), pxPerMm);
+    DrawPart(painter, *this, lines, part, {band.left() + Left * pxPerMm, band.top() + Top * pxPerMm}, pxPerMm);
 }
 
 // --- Report ------------------------------------------------------------------------------
@@ -148,16 +252,78 @@ double TQuickRep::BandTop(const TQRBand& band) const
     return top;
 }
 
-void TQuickRep::RenderPage(QPainter& painter, double dpi) const
+QRectF TQuickRep::BandRect(const TQRBand& band, double pxPerMm) const
+{
+    return {LeftMargin * pxPerMm, BandTop(band) * pxPerMm, BandWidth * pxPerMm, band.Height * pxPerMm};
+}
+
+const TQRBand* TQuickRep::DetailBand() const
+{
+    for (const auto& band : Bands)
+        if (band->Typ == TQRBandTyp::rbDetail)
+            return band.get();
+    return nullptr;
+}
+
+int TQuickRep::DrawRests(QPainter& painter, double pxPerMm, int page) const
+{
+    const TQRBand* band = DetailBand();
+    if (!band)
+        return 0;
+    QPaintDevice* device = painter.device();
+    const QRectF body = BandRect(*band, pxPerMm);
+    const double top = kRestTopMm * pxPerMm;
+    const double bottom = body.height() - kRestTopMm * pxPerMm;
+    int pages = 0;
+    double y = bottom;  // no following page yet
+    for (const auto& element : band->Elements) {
+        const auto* text = dynamic_cast<const TQRRichText*>(element.get());
+        if (!text)
+            continue;
+        const TLaidOutText lines(*text, device, pxPerMm);
+        const TTextPart onFirst = FirstPagePart(*text, lines, device, pxPerMm);
+        const double mark = LineHeight(MarkFont(*text), device);
+        TQRLabel heading(text->Name, text->Caption ? text->Caption->Left : text->Left, 0);
+        heading.Caption = (text->Caption ? text->Caption->Caption : text->Name) + kFortsetzung;
+        heading.Font = text->Caption ? text->Caption->Font : TQRFont{};
+        for (int next = onFirst.first + onFirst.count; onFirst.continued && next < lines.Count();) {
+            const double textTop = y + kHeadingToTextMm * pxPerMm;
+            TTextPart part = Place(lines, next, lines.Top(next), bottom - textTop, mark);
+            if (part.count == 0 && y > top) {
+                ++pages;
+                y = top;
+                continue;
+            }
+            if (part.count == 0)  // a line higher than a page: cut
+                part = {next, 1, next + 1 < lines.Count(), lines.Top(next), bottom - textTop};
+            if (pages == page) {
+                heading.Top = y / pxPerMm;
+                heading.Draw(painter, body, pxPerMm);
+                DrawPart(painter, *text, lines, part, {body.left() + text->Left * pxPerMm, body.top() + textTop},
+                         pxPerMm);
+            }
+            next += part.count;
+            y = part.continued ? bottom : textTop + part.height + kAfterRestMm * pxPerMm;
+        }
+    }
+    return pages;
+}
+
+int TQuickRep::PageCount(QPainter& painter, double dpi) const
+{
+    return 1 + DrawRests(painter, dpi / kMmPerInch, 0);
+}
+
+void TQuickRep::RenderPage(QPainter& painter, double dpi, int page) const
 {
     const double pxPerMm = dpi / kMmPerInch;
     QPen pen(Qt::black);
     pen.setWidthF(std::max(1.0, 0.25 * pxPerMm));
     for (const auto& band : Bands) {
-        const QRectF rect(LeftMargin * pxPerMm, BandTop(*band) * pxPerMm, BandWidth * pxPerMm,
-                          band->Height * pxPerMm);
-        for (const auto& element : band->Elements)
-            element->Draw(painter, rect, pxPerMm);
+        const QRectF rect = BandRect(*band, pxPerMm);
+        if (page == 0 || band->Typ != TQRBandTyp::rbDetail)
+            for (const auto& element : band->Elements)
+                element->Draw(painter, rect, pxPerMm);
         painter.save();
         painter.setPen(pen);
         if (band->Frame.Top)
@@ -170,9 +336,11 @@ void TQuickRep::RenderPage(QPainter& painter, double dpi) const
             painter.drawLine(rect.topRight(), rect.bottomRight());
         painter.restore();
     }
+    if (page > 0)
+        DrawRests(painter, pxPerMm, page);
 }
 
-QImage TQuickRep::PageImage(double dpi) const
+QImage TQuickRep::BlankPage(double dpi) const
 {
     const double pxPerMm = dpi / kMmPerInch;
     QImage image(int(std::lround(PageWidth * pxPerMm)), int(std::lround(PageHeight * pxPerMm)),
@@ -181,9 +349,32 @@ QImage TQuickRep::PageImage(double dpi) const
     image.setDotsPerMeterX(dotsPerMeter);
     image.setDotsPerMeterY(dotsPerMeter);
     image.fill(Qt::white);
-    QPainter painter(&image);
-    RenderPage(painter, dpi);
     return image;
+}
+
+QImage TQuickRep::PageImage(double dpi, int page) const
+{
+    QImage image = BlankPage(dpi);
+    QPainter painter(&image);
+    RenderPage(painter, dpi, page);
+    return image;
+}
+
+std::vector<QImage> TQuickRep::PageImages(double dpi) const
+{
+    std::vector<QImage> pages{BlankPage(dpi)};
+    int count = 0;
+    {
+        QPainter painter(&pages.front());
+        count = PageCount(painter, dpi);
+        RenderPage(painter, dpi, 0);
+    }
+    for (int page = 1; page < count; ++page) {
+        pages.push_back(BlankPage(dpi));
+        QPainter painter(&pages.back());
+        RenderPage(painter, dpi, page);
+    }
+    return pages;
 }
 
 void TQuickRep::Print() const
@@ -199,7 +390,13 @@ void TQuickRep::Print() const
     printer->SetTitle(Title);
     printer->BeginDoc();
     try {
-        RenderPage(*printer->Canvas()->Painter(), device.resolution());
+        const double dpi = device.resolution();
+        const int pages = PageCount(*printer->Canvas()->Painter(), dpi);
+        for (int page = 0; page < pages; ++page) {
+            if (page > 0)
+                printer->NewPage();
+            RenderPage(*printer->Canvas()->Painter(), dpi, page);
+        }
     } catch (...) {
         printer->Abort();
         throw;
@@ -209,11 +406,33 @@ void TQuickRep::Print() const
 
 void TQuickRep::Preview() const
 {
-    TQRPreview preview(PageImage(96));
+    TQRPreview preview(PageImages(96));
     preview.ShowModal();
 }
 
-TQRPreview::TQRPreview(const QImage& page, QWidget* parent) : TForm(parent)
+namespace {
+
+// The pages one below the other, a gap between them.
+QImage Stacked(const std::vector<QImage>& pages)
+{
+    constexpr int kGap = 10;
+    int height = 0;
+    for (const QImage& page : pages)
+        height += page.height() + (height > 0 ? kGap : 0);
+    QImage all(pages.front().width(), height, QImage::Format_RGB32);
+    all.fill(Qt::gray);
+    QPainter painter(&all);
+    int top = 0;
+    for (const QImage& page : pages) {
+        painter.drawImage(0, top, page);
+        top += page.height() + kGap;
+    }
+    return all;
+}
+
+}  // namespace
+
+TQRPreview::TQRPreview(const std::vector<QImage>& pages, QWidget* parent) : TForm(parent)
 {
     setObjectName("QRPreview");
     SetCaption("Vorschau");
@@ -221,8 +440,9 @@ TQRPreview::TQRPreview(const QImage& page, QWidget* parent) : TForm(parent)
     auto* scroll = new QScrollArea(this);
     imgSeite = new QLabel(scroll);
     imgSeite->setObjectName("imgSeite");
-    imgSeite->setPixmap(QPixmap::fromImage(page));
+    const QImage shown = Stacked(pages);
+    imgSeite->setPixmap(QPixmap::fromImage(shown));
     scroll->setWidget(imgSeite);
     layout->addWidget(scroll);
-    resize(std::min(page.width() + 40, 1200), std::min(page.height() + 40, 900));
+    resize(std::min(shown.width() + 40, 1200), std::min(shown.height() + 40, 900));
 }

@@ -1,12 +1,14 @@
 #pragma once
-// A one-page banded report laid out in millimetres: a page header, a detail
-// and a page footer band with optional frame lines, labels that size
-// themselves to their text (wrapped at the band's right edge, drawn on
-// white) and rich-text boxes of fixed size whose text is cut at the box.
-// Fonts not installed fall back to the system's sans-serif font. The page
-// is drawn by QPainter: printed through the printer component (its printer
-// list and its PDF file setting), previewed in a modal window, or rendered
-// into an image.
+// A banded report laid out in millimetres: a page header, a detail and a
+// page footer band with optional frame lines, labels that size themselves
+// to their text (wrapped at the band's right edge, drawn on white) and
+// rich-text boxes of fixed size. A text longer than its box ends there with
+// the mark "Fortsetzung auf der nächsten Seite"; its rest follows on pages
+// of their own, with the header and footer of the first, in the detail
+// band's frame below its heading and " (Fortsetzung)". Fonts not installed
+// fall back to the system's sans-serif font. The pages are drawn by
+// QPainter: printed through the printer component (its printer list and its
+// PDF file setting), previewed in a modal window, or rendered into images.
 
 #include <QImage>
 #include <QString>
@@ -64,19 +66,24 @@ public:
     void Draw(QPainter& painter, const QRectF& band, double pxPerMm) const override;
 };
 
-// A rich text of fixed size; only the lines that fit whole are drawn.
+// A rich text of fixed size; only the lines that fit whole are drawn, and
+// when not all fit, the continuation mark below them.
 class TQRRichText : public TQRElement {
 public:
     TQRRichText(std::string name, double left, double top, double width, double height);
     ~TQRRichText() override;
 
     double Width, Height;  // millimetres
+    // The heading above the box, repeated above the text's rest on a
+    // following page (the element's name without one).
+    const TQRLabel* Caption = nullptr;
 
     // The text as an RTF document, or plain text without an RTF header.
     void SetRtf(std::string_view bytes);
     // Reads the stream from its position to its end.
     void LoadFromStream(TStream& stream);
     std::string Text() const;
+    const QTextDocument& Document() const { return *lines_; }
     void Draw(QPainter& painter, const QRectF& band, double pxPerMm) const override;
 
 private:
@@ -126,21 +133,35 @@ public:
     // detail below it, the footer at the bottom margin.
     double BandTop(const TQRBand& band) const;
 
-    // Draws the page; the painter's origin is the paper's corner.
-    void RenderPage(QPainter& painter, double dpi) const;
-    QImage PageImage(double dpi) const;
-    // Prints the page on the chosen printer (or the printer component's PDF
+    // The number of pages as the painter's device lays the texts out: 1,
+    // and the pages the rests of the detail band's texts take.
+    int PageCount(QPainter& painter, double dpi) const;
+    // Draws page `page` (0 the first); the painter's origin is the paper's
+    // corner.
+    void RenderPage(QPainter& painter, double dpi, int page = 0) const;
+    QImage PageImage(double dpi, int page = 0) const;
+    std::vector<QImage> PageImages(double dpi) const;
+    // Prints the pages on the chosen printer (or the printer component's PDF
     // file); printer errors raise EPrinter.
     void Print() const;
-    // Shows the page in a modal window.
+    // Shows the pages in a modal window.
     void Preview() const;
+
+private:
+    QRectF BandRect(const TQRBand& band, double pxPerMm) const;
+    const TQRBand* DetailBand() const;
+    QImage BlankPage(double dpi) const;
+    // Lays the rests of the detail band's texts out on the pages after the
+    // first and draws those of page `page` (none for 0); the number of
+    // those pages.
+    int DrawRests(QPainter& painter, double pxPerMm, int page) const;
 };
 
-// The preview window of a report page.
+// The preview window of a report: its pages one below the other.
 class TQRPreview : public TForm {
     Q_OBJECT
 
 public:
-    explicit TQRPreview(const QImage& page, QWidget* parent = nullptr);
+    explicit TQRPreview(const std::vector<QImage>& pages, QWidget* parent = nullptr);
     QLabel* imgSeite;
 };

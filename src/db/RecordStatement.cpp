@@ -2,6 +2,10 @@
 
 #include <strings.h>
 
+#include "db/edcDBObject.h"
+#include "db/edcEigenschaft.h"
+#include "db/edcEigenschaftsListe.h"
+#include "platform/ib/IBError.h"
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBSQL.h"
 #include "platform/rtl/StringList.h"
@@ -27,6 +31,23 @@ bool SameLines(const TStringList& have, const TStringList& lines, int n, const s
         if (have[i] != lines[i])
             return false;
     return extra.empty() || have[n] == extra;
+}
+
+// The property bound to the parameter of that name, or null.
+const TEigenschaft* BoundProperty(const TDBObject& record, const std::string& param)
+{
+    if (param.empty())
+        return nullptr;
+    if (strcasecmp(record.ePK->asParametername.c_str(), param.c_str()) == 0)
+        return record.ePK.get();
+    for (const TEigenschaftsListe* list :
+         {record.elEigenschaften.get(), record.elForeignKeys.get(), record.elVerwaltungsfelder.get()})
+        for (int i = 0; i < list->Count(); ++i) {
+            const TEigenschaft* e = list->EigenschaftAt(i);
+            if (strcasecmp(e->asParametername.c_str(), param.c_str()) == 0)
+                return e;
+        }
+    return nullptr;
 }
 
 }  // namespace
@@ -77,4 +98,15 @@ TIBXSQLVAR* RecordColumn(TIBSQL& q, const std::string& name, int& hint)
         }
     }
     return nullptr;
+}
+
+std::string RecordErrorText(const std::exception& error, TIBSQL& q, const TDBObject& record)
+{
+    const auto* engine = dynamic_cast<const EIBInterBaseError*>(&error);
+    if (!engine)
+        return error.what();
+    std::string text = std::string(error.what()) + "\nTabelle " + record.asTabellenname;
+    if (const TEigenschaft* e = BoundProperty(record, q.FailedParamName(*engine)))
+        text += ", Feld " + e->asFeldname + " (" + e->asName + ")";
+    return text;
 }

@@ -1,10 +1,12 @@
 #pragma once
 // Helpers shared by the record operations that run generated statements.
 
+#include <exception>
 #include <memory>
 #include <string>
 
 class TComponent;
+class TDBObject;
 class TIBDatabase;
 class TIBSQL;
 class TIBTransaction;
@@ -32,3 +34,8 @@ TIBXSQLParam* RecordParam(TIBXSQLParams& params, const std::string& name);
 // is set to the column found: properties declared in table order are each
 // found at the first look.
 TIBXSQLVAR* RecordColumn(TIBSQL& q, const std::string& name, int& hint);
+
+// The message of a failed statement of the record: an engine error gets the
+// record's table and, as far as the error tells, the field whose value the
+// engine could not take; other errors keep their message.
+std::string RecordErrorText(const std::exception& error, TIBSQL& q, const TDBObject& record);

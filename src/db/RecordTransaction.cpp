@@ -20,6 +20,7 @@ std::unique_ptr<TIBTransaction> NewRecordTransaction(TIBDatabase& db)
 }
 
 TRecordTransaction::TRecordTransaction(TDBObject& record, TIBDatabase* db, TIBTransaction* tr)
+    : record_(record)
 {
     bool created = false;
     tr_ = record.CheckCreateIBTransaction(db, tr, created);
@@ -68,10 +69,11 @@ bool TRecordTransaction::Run(std::unique_ptr<TIBSQL>& slot, TIBDatabase* db,
         Commit();
         return true;
     } catch (const std::exception& e) {
+        const std::string message = q ? RecordErrorText(e, *q, record_) : std::string(e.what());
         if (q)
             ReleaseStatement(*q);
         Rollback();
-        ShowErrorBox(e);
+        ShowErrorBox(message);
         return false;
     }
 }

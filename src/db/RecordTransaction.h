@@ -36,11 +36,13 @@ public:
     // Runs body on the record's statement in slot (see RecordStatement) in
     // this transaction: a private one is started before and committed after.
     // An error releases the statement, rolls back what this object started
-    // and is shown in the error box; the result is then false.
+    // and is shown in the error box (an engine error with the record's table
+    // and the field it failed on); the result is then false.
     bool Run(std::unique_ptr<TIBSQL>& slot, TIBDatabase* db, const TStringList& lines,
              const std::function<void(TIBSQL&)>& body, const std::string& extraLine = "");
 
 private:
+    const TDBObject& record_;
     TIBTransaction* tr_ = nullptr;
     std::unique_ptr<TIBTransaction> owned_;
 };

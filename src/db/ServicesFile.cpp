@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "db/ServerProcess.h"
@@ -80,20 +81,42 @@ bool IsServiceLine(const std::string& trimmed, const std::string& service)
            (trimmed.size() == service.size() || static_cast<unsigned char>(trimmed[service.size()]) <= ' ');
 }
 
+// The port a trimmed line of the service names (-1 for no number), none
+// without a "/".
+std::optional<int> LinePort(const std::string& trimmed, const std::string& service)
+{
+    const std::string rest = TrimLeft(trimmed.substr(service.size()));
+    const auto slash = rest.find('/');
+    if (slash == std::string::npos)
+        return std::nullopt;
+    return StrToIntDef(Trim(rest.substr(0, slash)), -1);
+}
+
 // The port of the last line of the service that names one; -1 when none.
 int PortOfService(const TLines& lines, const std::string& service)
 {
     int port = -1;
     for (const std::string& line : lines) {
         const std::string trimmed = Trim(line);
-        if (!IsServiceLine(trimmed, service))
-            continue;
-        const std::string rest = TrimLeft(trimmed.substr(service.size()));
-        const auto slash = rest.find('/');
-        if (slash != std::string::npos)
-            port = StrToIntDef(Trim(rest.substr(0, slash)), -1);
+        if (IsServiceLine(trimmed, service))
+            port = LinePort(trimmed, service).value_or(port);
     }
     return port;
+}
+
+// Whether the service has a line and every line of it names port.
+bool ServiceHasPort(const TLines& lines, const std::string& service, int port)
+{
+    bool found = false;
+    for (const std::string& line : lines) {
+        const std::string trimmed = Trim(line);
+        if (!IsServiceLine(trimmed, service))
+            continue;
+        if (LinePort(trimmed, service) != port)
+            return false;
+        found = true;
+    }
+    return found;
 }
 
 void ShowServicesError(const std::exception& e)
@@ -134,6 +157,8 @@ bool SetFbPortToServices(int port)
     try {
         const std::string path = GetServicesFileName();
         TLines lines = ReadLines(path);
+        if (ServiceHasPort(lines, kFbServiceName, port))
+            return true;
         const std::string line = FbServicesLine(port);
         bool found = false;
         for (std::string& l : lines) {
@@ -146,9 +171,8 @@ bool SetFbPortToServices(int port)
             lines.push_back(line);
         WriteLines(path, lines);
         return true;
-    } catch (const std::exception& e) {
-        ShowServicesError(e);
-        return false;
+    } catch (const std::exception&) {
+        return false;  // the caller names the file
     }
 }
 

@@ -21,8 +21,9 @@ std::string FbServicesLine(int port);
 int GetFbPortFromServices();
 // Replaces every "kr_fb" line by the line for port, or appends it; the file
 // is written whole with LF line ends, through a temporary file beside it,
-// keeping its permissions. False for a port outside 1..65535 (nothing is
-// touched) and when the file cannot be read or written (reported as above).
+// keeping its permissions. A file whose "kr_fb" lines all name the port
+// already is left alone. False for a port outside 1..65535 (nothing is
+// touched) and when the file cannot be read or written; nothing is shown.
 bool SetFbPortToServices(int port);
 
 // A database name "host/service:path" whose service is a name the services

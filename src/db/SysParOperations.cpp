@@ -77,7 +77,7 @@ std::string TSysParOperations::LookUpKey(const TSysParKeys& keys)
 }
 
 template <class R, class Read>
-R TSysParOperations::ReadParameter(const TSysParKeys& keys, R def, Read read)
+std::optional<R> TSysParOperations::ReadParameter(const TSysParKeys& keys, R def, Read read)
 {
     TIBTransaction& tr = *dm_.ibtaSys;
     try {
@@ -102,7 +102,7 @@ R TSysParOperations::ReadParameter(const TSysParKeys& keys, R def, Read read)
         RollbackQuietly(tr);
         ShowErrorBox(e);
     }
-    return def;
+    return std::nullopt;
 }
 
 template <class Write>
@@ -141,35 +141,36 @@ int TSysParOperations::GetInt(const TSysParKeys& keys, int def)
 {
     return ReadParameter(keys, def, [def](TSysPar& row) {
         return ValueOr(row, "IntegerInhalt", def, [](const Variant& v) { return int(v.AsInteger()); });
-    });
+    }).value_or(def);
 }
 
 std::string TSysParOperations::GetString(const TSysParKeys& keys, const std::string& def)
 {
     return ReadParameter(keys, def, [&def](TSysPar& row) {
         return ValueOr(row, "StringInhalt", def, [](const Variant& v) { return v.AsString(); });
-    });
+    }).value_or(def);
 }
 
 double TSysParOperations::GetDouble(const TSysParKeys& keys, double def)
 {
     return ReadParameter(keys, def, [def](TSysPar& row) {
         return ValueOr(row, "DoubleInhalt", def, [](const Variant& v) { return v.AsDouble(); });
-    });
+    }).value_or(def);
 }
 
-void TSysParOperations::GetBlob(const TSysParKeys& keys, TMemoryStream* target)
+bool TSysParOperations::GetBlob(const TSysParKeys& keys, TMemoryStream* target)
 {
     if (!target)
-        return;
-    ReadParameter(keys, false, [target](TSysPar& row) {
+        return false;
+    const bool read = ReadParameter(keys, true, [target](TSysPar& row) {
         TEigenschaft& blob = Content(row, "BlobInhalt");
         target->Clear();
         if (blob.stmAktuell)
             target->CopyFrom(*blob.stmAktuell, 0);
         return true;
-    });
+    }).has_value();
     target->SetPosition(0);
+    return read;
 }
 
 void TSysParOperations::SetInt(const TSysParKeys& keys, int value)

@@ -4,6 +4,7 @@
 // connection and its system transaction. The facade forwards its
 // GetSysPar... and SetSysPar... operations here.
 
+#include <optional>
 #include <string>
 
 class IZuzOV;
@@ -27,9 +28,9 @@ public:
     std::string GetString(const TSysParKeys& keys, const std::string& def);
     double GetDouble(const TSysParKeys& keys, double def);
     // Replaces target's content by the blob and positions it at its start;
-    // without a row (or on an error) only positions it. A null target does
-    // nothing.
-    void GetBlob(const TSysParKeys& keys, TMemoryStream* target);
+    // without a row (or on an error) only positions it. False after an
+    // error (shown) and for a null target, which is left alone.
+    bool GetBlob(const TSysParKeys& keys, TMemoryStream* target);
 
     // Update the row when it exists (its other contents stay), else insert
     // one with the five keys. Errors are rolled back and shown. A null blob
@@ -40,8 +41,9 @@ public:
     void SetBlob(const TSysParKeys& keys, TMemoryStream* source);
 
 private:
+    // The value read; nothing after an error (shown).
     template <class R, class Read>
-    R ReadParameter(const TSysParKeys& keys, R def, Read read);
+    std::optional<R> ReadParameter(const TSysParKeys& keys, R def, Read read);
     template <class Write>
     void WriteParameter(const TSysParKeys& keys, Write write);
     // The row's key, "*" when there is none.

@@ -87,7 +87,8 @@ public:
     virtual void PatTrKDatRecordUpdated(const std::string& key) = 0;
     virtual void PatTrKDatRecordDeleted(const std::string& key) = 0;
 
-    // Referrer address book kept as a system-parameter blob; the caller owns the book.
+    // Referrer address book kept as a system-parameter blob; the caller owns the book,
+    // which is null when the blob could not be read.
     virtual TZuweiserAdressen* LoadZuweiserAdressen() = 0;
     virtual void SaveZuweiserAdressen(TZuweiserAdressen* book, bool flag) = 0;
 

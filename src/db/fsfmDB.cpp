@@ -437,7 +437,7 @@ void TfmDB::GetDBInfo(TProtocol& protocol, std::string& server, std::string& loc
 
 void TfmDB::ShowPortError()
 {
-    Application->MessageBox(LoadStr(17512), LoadStr(17505), MB_OK | MB_ICONERROR);
+    Application->MessageBox(LoadStr(17512) + "\n" + GetServicesFileName(), LoadStr(17505), MB_OK | MB_ICONERROR);
 }
 
 void TfmDB::TestConnection(int port)

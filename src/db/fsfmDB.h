@@ -106,6 +106,7 @@ private:
     void ShowRemoteFiles();
     // Connects and disconnects the test connection; raises on failure.
     void TestConnection(int port);
+    // Error box 17512 followed by the services file's name.
     void ShowPortError();
 
     TComponent components_{nullptr};  // owns the test connection

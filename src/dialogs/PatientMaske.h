@@ -100,7 +100,8 @@ public:
     // holds the chosen key and cedZuweiser its match code (both empty for
     // none), and the book, which the user may have changed, is saved
     // through the facade. Needs the patient's data module to be owned by
-    // the facade.
+    // the facade; nothing happens while the book cannot be read (the read
+    // shows its error), so no empty book replaces the stored one.
     void cedZuweiserButtonClick();
     void bbtnDiagnostikClick();
 

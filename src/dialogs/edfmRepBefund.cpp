@@ -39,6 +39,10 @@ TfmRepBefund::TfmRepBefund(QWidget* parent) : TForm(parent)
     qrrtMedikation = QRBand1->Add<TQRRichText>("qrrtMedikation", 2.6, 72.2, 246.1, 29.9);
     QRLabel4 = Label(QRBand1, "QRLabel4", 2.6, 101.6, true);
     qrrtDiagnose = QRBand1->Add<TQRRichText>("qrrtDiagnose", 2.6, 106.1, 246.1, 29.9);
+    qrrtKommentar->Caption = QRLabel1;
+    qrrtBefund->Caption = QRLabel2;
+    qrrtMedikation->Caption = QRLabel3;
+    qrrtDiagnose->Caption = QRLabel4;
     QRLabel1->Caption = "Kommentar";
     QRLabel2->Caption = "Befund";
     QRLabel3->Caption = "Medikation";

@@ -1,7 +1,8 @@
 #pragma once
 // The print layout of an examination's findings: one landscape A4 page with
 // the clinic's and the patient's particulars in the header, the four
-// findings texts in the body and a version line in the footer. The form is
+// findings texts in the body and a version line in the footer; a text
+// longer than its box is continued on the pages that follow. The form is
 // never shown; whoever fills it prints or previews qrBefund.
 
 #include "controls/QuickRep.h"

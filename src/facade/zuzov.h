@@ -486,7 +486,9 @@ public:
                                                        const std::string& k3, const std::string& k4,
                                                        const std::string& k5, TMemoryStream* def);
     // The referrer book from its system parameter (empty without one); the
-    // caller owns it. Saving a book that refuses to be written does nothing.
+    // caller owns it. Null when the parameter could not be read (the error
+    // is shown): an empty book saved then would replace the stored one.
+    // Saving a book that refuses to be written does nothing.
     TZuweiserAdressen* LoadZuweiserAdressen() override;
     void SaveZuweiserAdressen(TZuweiserAdressen* book, bool flag) override;
     std::string GetPKNotfall(TIBDatabase* db) override;
@@ -714,6 +716,9 @@ private:
 
     bool loading_ = false;
     bool aktiv_ = false;
+    // The settings error last shown: the constructor and Loaded both read
+    // the settings, and a damaged file is reported once.
+    std::string settingsError_;
     bool destAktiv_ = false;
     TdmPat* dmPat_ = nullptr;  // owned through the component tree
     std::unique_ptr<TLastProfile> lastProfile_;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <memory>
 
+#include "db/UnfinishedRawFile.h"
 #include "facade/ZuzOVFrame.h"
 #include "facade/zuzov.h"
 #include "facade/zuzovRohdaten.h"
@@ -144,18 +145,21 @@ TLangzeitEKG* TZuzOV::ErzeugeLangzeitEKG(
                                      anPatEvents, nPatEvents, anSpikes, nSpikes, bHES);
     l->SetzeAuswerteParameter(nAnalyseKanal, nReferenzKanal, dSVorzeitProzent);
     const int nDatenGroesse = l->LoadFromFile(asDatei, 0, bRawFile);
-    // A raw file the import wrote goes again when the examination is not stored.
+    // A raw file the import wrote goes again when the examination is not
+    // stored, under the name it has by then.
     struct TRohdateiWaechter {
         std::unique_ptr<TLangzeitEKG>& l;
-        std::string pfad;
+        bool aktiv;
         ~TRohdateiWaechter()
         {
-            if (pfad.empty())
+            if (!aktiv)
                 return;
+            const std::string pfad = l->bdSignal->EsName("Inhalt")->asFileName;
             l.reset();
-            EntferneRohdatei(pfad);
+            if (!pfad.empty())
+                EntferneRohdatei(pfad);
         }
-    } waechter{l, bRawFile ? l->bdSignal->EsName("Inhalt")->asFileName : std::string()};
+    } waechter{l, bRawFile};
     // The recorder's file is the only copy of the recording until the
     // examination is stored.
     if (nDatenGroesse < 0)
@@ -172,11 +176,13 @@ TLangzeitEKG* TZuzOV::ErzeugeLangzeitEKG(
                              nBytesProPunkt, nAnalyseBeginn, nAnalyseEnde);
     l->SetzeMedIndArzt(asMedikation, asIndikation, asBefundetDurch);
     l->StartAnalyse();
+    ReportRawFileStep(TRawFileStep::Analysed);
     if (SpeichereLangzeitEKG(l.get(), patAkt).empty())
         throw EZuzOVError(Format("Das Langzeit-EKG aus \"%s\" konnte nicht gespeichert werden; "
                                  "die Datei bleibt erhalten.",
                                  asDatei));
-    waechter.pfad.clear();
+    waechter.aktiv = false;
+    ReportRawFileStep(TRawFileStep::Committed);
     if (FileExists(asDatei))
         DeleteFile(asDatei);
     return l.release();

@@ -119,13 +119,14 @@ TLastProfile* LastProfileListe(TZuzOV& facade, std::unique_ptr<TLastProfile>& ei
 }
 
 // The zone of the dataset's row; a number or colour text that is no number
-// gives 0.
+// gives 0. The explanatory text is stored as CP1252 bytes.
 std::unique_ptr<TTrainingsBereich> Bereich(TIBDataSet& ds)
 {
     const auto text = [&](const char* feld) { return ds.FieldByName(feld)->AsString(); };
     const auto zahl = [&](const char* feld) { return ds.FieldByName(feld)->AsInteger(); };
     return std::make_unique<TTrainingsBereich>(StrToIntDef(text("VCKEY3_"), 0), text("VCINHALT_"), zahl("NINHALT_"),
-                                 zahl("DPINHALT_"), text("BLINHALT_"), FarbeAusText(text("VCKEY5_")));
+                                 zahl("DPINHALT_"), Utf8FromCp1252(text("BLINHALT_")),
+                                 FarbeAusText(text("VCKEY5_")));
 }
 
 } // namespace

@@ -6,10 +6,13 @@
 #include <algorithm>
 #include <fstream>
 
+#include "db/RawFolderSweep.h"
+#include "db/UnfinishedRawFile.h"
 #include "db/edcEigenschaft.h"
 #include "facade/ZuzOVFrame.h"
 #include "facade/zuzov.h"
 #include "platform/rtl/Resources.h"
+#include "platform/sys/Files.h"
 #include "records/edcUntersuchung.h"
 
 namespace fs = std::filesystem;
@@ -67,15 +70,20 @@ bool KopiereRohdatei(const std::string& source, const std::string& target, bool&
         return false;
     if (fs::exists(target, ec))
         return GleicherInhalt(source, target);
-    if (fs::copy_file(source, target, fs::copy_options::none, ec)) {
-        written = true;
-        return true;
+    // The copy is marked unfinished until it is whole: one that broke off
+    // goes, and one a crash left behind is swept; a file someone else made
+    // meanwhile stays.
+    SweepRawFolder(ExtractFilePath(target));
+    try {
+        TUnfinishedRawFile copy(target);
+        if (!fs::copy_file(source, copy.Path(), fs::copy_options::overwrite_existing, ec))
+            return false;
+        copy.Finish();
+    } catch (const std::exception&) {
+        return false;
     }
-    // A copy that broke off leaves nothing behind; a file someone else
-    // made meanwhile stays.
-    if (ec != std::errc::file_exists)
-        EntferneRohdatei(target);
-    return false;
+    written = true;
+    return true;
 }
 
 void EntferneRohdatei(const std::string& path) noexcept

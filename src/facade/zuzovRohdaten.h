@@ -6,7 +6,8 @@
 // Both name the same directory (paths resolved; letter case counts).
 bool GleicherOrdner(const std::string& a, const std::string& b);
 
-// Copies source to target without overwriting. An existing target with the
+// Copies source to target without overwriting; the copy is marked unfinished
+// (UnfinishedRawFile.h) until it is whole. An existing target with the
 // source's size and content counts as copied. False when the source is
 // missing or unreadable, the copy fails or a different target exists;
 // written is set to true only when this call created the target.

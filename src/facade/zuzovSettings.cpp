@@ -133,8 +133,11 @@ void TZuzOV::LadeRegistry_Intern(HKEY root, const std::string& path)
             ReadAltDBValues(reg);
             reg.CloseKey();
         }
+        settingsError_.clear();
     } catch (const Exception& e) {
-        ShowFacadeError(e.Message());
+        if (e.Message() != settingsError_)
+            ShowFacadeError(e.Message());
+        settingsError_ = e.Message();
     }
 }
 

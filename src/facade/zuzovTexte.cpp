@@ -2,6 +2,7 @@
 // unread blood-pressure measurement through the facade.
 #include <memory>
 
+#include "db/SysParOperations.h"
 #include "db/eddmPatient.h"
 #include "db/edcEigenschaft.h"
 #include "facade/zuzov.h"
@@ -63,10 +64,12 @@ std::string TZuzOV::GetText(const std::string& kuerzel, bool bLang, const std::s
 TZuweiserAdressen* TZuzOV::LoadZuweiserAdressen()
 {
     CreateDataModule();
+    TMemoryStream blob;
+    // A failed read is no book: an empty one would be saved over the stored one.
+    if (!SysPar().GetBlob({kZuweiser, "*", "*", "*", "*"}, &blob))
+        return nullptr;
     auto book = std::make_unique<TZuweiserAdressen>(dmPat_);
-    auto blob = GetSysParBlobStream(kZuweiser, "*", "*", "*", "*", nullptr);
-    blob->SetPosition(0);
-    book->Read(blob.get(), false);
+    book->Read(&blob, false);
     return book.release();
 }
 

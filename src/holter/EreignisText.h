@@ -6,6 +6,10 @@
 
 class TStream;
 
+// A character without a CP1252 code raises EConvertError naming it, before
+// anything is written.
 void WriteEreignisText(TStream& stream, const std::string& utf8);
+// Raises as WriteEreignisText would; writes nothing.
+void CheckEreignisText(const std::string& utf8);
 // Takes a stored length as 1 .. 256 and the text up to its first zero byte.
 std::string ReadEreignisText(TStream& stream);

@@ -154,11 +154,16 @@ std::string EreignisArtName(int eArt)
 
 void WriteEreignisText(TStream& stream, const std::string& utf8)
 {
-    std::string bytes = Cp1252FromUtf8(utf8);
+    std::string bytes = Cp1252FromUtf8Exact(utf8);
     bytes.resize(std::min<std::size_t>(bytes.size(), kMaxText - 1));
     stream.WriteInt32(int32_t(bytes.size() + 1));
     bytes.push_back('\0');
     stream.WriteBuffer(bytes.data(), bytes.size());
+}
+
+void CheckEreignisText(const std::string& utf8)
+{
+    Cp1252FromUtf8Exact(utf8);
 }
 
 std::string ReadEreignisText(TStream& stream)

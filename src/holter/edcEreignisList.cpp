@@ -117,6 +117,14 @@ bool TEKGEreignisList::Write(TStream* stream)
     return kopf && WriteHolterList(stream, items_, [stream](TEKGEreignis& e) { return e.Write(stream); });
 }
 
+void TEKGEreignisList::CheckTexte() const
+{
+    CheckEreignisText(asBeschreibung);
+    for (int i = 0; i < Count(); ++i)
+        if (const TEKGEreignis* e = GetEKGEreignisse(i))
+            CheckEreignisText(e->asBeschreibung);
+}
+
 bool TEKGEreignisList::Read(TStream* stream)
 {
     if (stream)

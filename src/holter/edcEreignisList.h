@@ -56,8 +56,12 @@ public:
     int GetManEreignisseCount() const;
 
     // Kind, name, cap, count and the events in list order. False on a null
-    // stream or a stream error.
+    // stream or a stream error, and for a text with a character CP1252
+    // cannot hold (CheckTexte finds it first).
     virtual bool Write(TStream* stream);
+    // Raises EConvertError naming a character of the list's or an event's
+    // text that Write cannot store.
+    void CheckTexte() const;
     // Reads kind, name and cap and appends the stored events as read: no
     // order and no cap are applied, and the list has no order afterwards.
     // A count that the remaining bytes cannot hold fails before anything is

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "analysis/HRVCalculator.h"
+#include "db/UnfinishedRawFile.h"
 #include "db/eddmPatient.h"
 #include "holter/LZEKGHost.h"
 #include "holter/edcEreignisListList.h"

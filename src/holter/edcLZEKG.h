@@ -40,6 +40,7 @@ class TPacerSpikeList;
 class TPatient;
 class TStream;
 class TStringList;
+class TUnfinishedRawFile;
 
 class TLangzeitEKG : public TUntersuchung {
 public:
@@ -193,7 +194,9 @@ public:
     // version-5 and version-6 images; false for an unknown header.
     virtual bool AnalyseHeaderLesen();
     // Header, beats and the sections present into the analysis blob, which
-    // is cut to what was written. Always true.
+    // is cut to what was written. Always true; an event text with a
+    // character CP1252 cannot hold raises EConvertError naming it, with the
+    // blob unchanged.
     virtual bool AnalyseDatenVonListeInBlob();
     // Beats and sections from the analysis blob; what is missing or of an
     // older layout is rebuilt from the beats. False without beat section.
@@ -412,10 +415,21 @@ public:
     // Wait before the library run, in ms.
     int nHESWarteZeitMS = 2000;
 
+    // --- a new raw file (edcLZEKGRohdatei.cpp) --------------------------------
+    // Makes the raw file for finalPath, marked unfinished and this object's
+    // until it is stored, after sweeping the leftovers of others from its
+    // folder; the path the file has now. Raises when it cannot be made.
+    AnsiString NeueRohdatei(const AnsiString& finalPath);
+    // Gives the new raw file its final name: after the rows are inserted,
+    // before they are committed. Raises when that fails.
+    void RohdateiFertigstellen();
+
     // --- patient events (edcLZEKGPatEvents.cpp) --------------------------------
     // The recorder's markers: count and positions into the raw header's
     // block of the signal (when it has one), and the whole block with the
-    // texts into the archive's "PatEvents". Errors are swallowed.
+    // texts into the archive's "PatEvents". Errors are swallowed, but for a
+    // text with a character CP1252 cannot hold: EConvertError naming it,
+    // raised before anything is written.
     void SetzePatEventData(const int* anPositionen, int nAnzahl, const TStringList* slTexte);
     // Patient events (kind 96) from the stored markers.
     bool PatEvents2EreignisListe();
@@ -637,4 +651,6 @@ private:
         bool bReadOnly = false;
     };
     std::optional<TRohdatenKopplung> rohdatenKopplung_;  // empty while coupled
+    // The raw file this object made, until it has its final name.
+    std::unique_ptr<TUnfinishedRawFile> rohdateiNeu_;
 };

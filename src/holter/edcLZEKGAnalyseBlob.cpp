@@ -141,6 +141,12 @@ bool TLangzeitEKG::AnalyseDatenVonListeInBlob()
     TStream* s = bdAnalyse->EsName("Inhalt")->stmAktuell;
     if (!s)
         return true;
+    TEKGEreignisList* alle =
+        ekgellEreignisse ? ekgellEreignisse->GetEKGEreignisListenByType(eaAlle) : nullptr;
+    // A text the event records cannot hold fails the store before the blob
+    // changes; written, it would drop the whole event section.
+    if (alle)
+        alle->CheckTexte();
     _TLZEKGAnalyseHeader& h = lzahHeader;
     h.nMagic = kMRVN;
     h.nHeaderLaenge = 192;
@@ -157,8 +163,6 @@ bool TLangzeitEKG::AnalyseDatenVonListeInBlob()
         offset = Abschnitt(*s, schreiben);
         kopf.Schreiben(orgSave, eStatistik);
     };
-    TEKGEreignisList* alle =
-        ekgellEreignisse ? ekgellEreignisse->GetEKGEreignisListenByType(eaAlle) : nullptr;
     weiter(h.nEreignisOffset, [&](int p) { return EreignisseSchreiben(alle, s, p); });
     weiter(h.nStatistikOffset, [&](int p) {
         return StatistikSchreiben(lzsStatistik, nStatistikAnzahl, p, s, nStatistikIntervall);

@@ -26,6 +26,8 @@ AnsiString BlobSpalte(const AnsiString& name) { return "bl" + name + "_"; }
 // First line of the pacemaker file: the id, 40 characters, then CR LF.
 std::string PacerKopf(const AnsiString& extId)
 {
+    // A label of the copy only (the id stays stored as it is): a character
+    // without a CP1252 code becomes "?" here rather than stop the analysis.
     std::string kopf = Cp1252FromUtf8(extId).substr(0, 40);
     kopf.resize(40, ' ');
     return kopf + "\r\n";

@@ -75,6 +75,8 @@ void TLangzeitEKG::SetzePatEventData(const int* anPositionen, int nAnzahl,
 {
     if (nAnzahl <= 0 || !anPositionen)
         return;
+    // A text the block cannot hold refuses the markers before anything is written.
+    const std::string text = slTexte ? Cp1252FromUtf8Exact(slTexte->Text()) : std::string();
     if (lzrhHeader.nPatEventOffset != 0) {
         try {
             if (TStream* s = bdSignal->EsName("Inhalt")->stmAktuell) {
@@ -88,7 +90,6 @@ void TLangzeitEKG::SetzePatEventData(const int* anPositionen, int nAnzahl,
     }
     try {
         if (TStream* s = lzekgHES->EsName("PatEvents")->stmAktuell) {
-            const std::string text = slTexte ? Cp1252FromUtf8(slTexte->Text()) : std::string();
             s->SetPosition(0);
             PositionenSchreiben(*s, anPositionen, nAnzahl);
             s->WriteInt32(int32_t(text.size()));

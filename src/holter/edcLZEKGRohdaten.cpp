@@ -142,7 +142,7 @@ int TLangzeitEKG::LoadFromFile(const AnsiString& asDatei, int, bool bRawFile)
         const AnsiString name =
             bRawFile ? e.NewRawFileName("LZR", ".LZE") : e.NewTempFileName("EDB");
         lzekgHES->EsName("FileName")->vWert = Variant(ArchivName(name));
-        e.SetasFileName(name);
+        e.SetasFileName(bRawFile ? NeueRohdatei(name) : name);
         if (!e.stmFile || e.stmAktuell != e.stmFile.get())
             return -1;  // shown by the property
         if (bRawFile) {

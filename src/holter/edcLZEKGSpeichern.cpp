@@ -53,6 +53,9 @@ AnsiString TLangzeitEKG::InsertIntoDBSur(TIBDatabase* db, TDataSetList* datasets
     p.nNachSchluesseln = 18;
     p.nNachEigenemStart = 20;
     p.nNachZeile = {15, 25, 35, 60, 70, 90};
+    // A crash before the commit leaves no row: the raw file is named finally
+    // only once its row is in, and is never unfinished under a stored row.
+    p.nachZeilen = [this] { RohdateiFertigstellen(); };
     p.nNachEigenemCommit = 95;
     return CompositeInsert(db, datasets, tr, Name(), p);
 }

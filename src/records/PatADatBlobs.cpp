@@ -1,6 +1,7 @@
 #include "records/PatADatBlobs.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <vector>
 
 #include "platform/rtl/Stream.h"
@@ -123,16 +124,20 @@ const TFeld<K> kBEKG[] = {
     N(K::ofsDia, &K::nDia),
 };
 
-std::vector<std::string*> Texte(D& r)
+// The record's texts in stored order (const for a const record).
+template <class R>
+auto Texte(R& r)
 {
-    std::vector<std::string*> texte;
-    for (std::string& t : r.asTexte)
-        texte.push_back(&t);
+    using Text = std::conditional_t<std::is_const_v<R>, const std::string, std::string>;
+    using S = std::remove_const_t<R>;
+    std::vector<Text*> texte;
+    if constexpr (std::is_same_v<S, D>)
+        for (Text& t : r.asTexte)
+            texte.push_back(&t);
+    else if constexpr (std::is_same_v<S, M>)
+        texte.push_back(&r.asMSonstige);
     return texte;
 }
-std::vector<std::string*> Texte(M& r) { return {&r.asMSonstige}; }
-std::vector<std::string*> Texte(E&) { return {}; }
-std::vector<std::string*> Texte(K&) { return {}; }
 
 void PutInt32(std::string& image, std::size_t ofs, int32_t v)
 {
@@ -149,9 +154,20 @@ int32_t GetInt32(const std::string& image, std::size_t ofs)
     return static_cast<int32_t>(u);
 }
 
+// The texts' bytes; a character the blob cannot hold raises, naming it.
+template <class S>
+std::vector<std::string> TextBytes(const S& r)
+{
+    std::vector<std::string> bytes;
+    for (const std::string* text : Texte(r))
+        bytes.push_back(Cp1252FromUtf8Exact(*text));
+    return bytes;
+}
+
 template <class S, std::size_t Count>
 void Write(TStream& stream, S& r, const TFeld<S> (&felder)[Count])
 {
+    const std::vector<std::string> texte = TextBytes(r);  // before anything is written
     r.nVersion = kPatADatVersion;
     std::string image(S::Groesse, '\0');
     for (const TFeld<S>& f : felder) {
@@ -162,8 +178,7 @@ void Write(TStream& stream, S& r, const TFeld<S> (&felder)[Count])
     }
     stream.SetPosition(0);
     stream.WriteBuffer(image.data(), image.size());
-    for (const std::string* text : Texte(r)) {
-        const std::string bytes = Cp1252FromUtf8(*text);
+    for (const std::string& bytes : texte) {
         stream.WriteInt32(static_cast<int32_t>(bytes.size()));
         stream.WriteBuffer(bytes.data(), bytes.size());
     }
@@ -219,6 +234,9 @@ void WritePatADat(TStream& stream, TPatADatDiagStruct& r) { Write(stream, r, kDi
 void WritePatADat(TStream& stream, TPatADatMedikStruct& r) { Write(stream, r, kMedik); }
 void WritePatADat(TStream& stream, TPatADatEchoStruct& r) { Write(stream, r, kEcho); }
 void WritePatADat(TStream& stream, TPatADatBEKGStruct& r) { Write(stream, r, kBEKG); }
+
+void CheckPatADatTexte(const TPatADatDiagStruct& r) { TextBytes(r); }
+void CheckPatADatTexte(const TPatADatMedikStruct& r) { TextBytes(r); }
 
 void ReadPatADat(TStream& stream, TPatADatDiagStruct& r) { Read(stream, r, kDiag); }
 void ReadPatADat(TStream& stream, TPatADatMedikStruct& r) { Read(stream, r, kMedik); }

@@ -174,11 +174,15 @@ inline constexpr int32_t kPatADatVersion = 1;
 
 // Writes the record (version set to 1, in r too) and its texts from the
 // start of the stream, which is then cut to the written length and put at
-// position 0.
+// position 0. A text with a character CP1252 cannot hold raises
+// EConvertError naming it before anything is written.
 void WritePatADat(TStream& stream, TPatADatDiagStruct& r);
 void WritePatADat(TStream& stream, TPatADatMedikStruct& r);
 void WritePatADat(TStream& stream, TPatADatEchoStruct& r);
 void WritePatADat(TStream& stream, TPatADatBEKGStruct& r);
+// Raises as the writer would for the record's texts; writes nothing.
+void CheckPatADatTexte(const TPatADatDiagStruct& r);
+void CheckPatADatTexte(const TPatADatMedikStruct& r);
 
 // Reads the record from the start of the stream, after resetting it to
 // zeros and empty texts: only a version of 1 is read. Missing bytes of the

@@ -51,7 +51,21 @@ void TPatADat::EditFelderFuellen()
 bool TPatADat::EditFelderLesen()
 {
     if (IPatADatDialog* dialog = DialogOf(fmPatADat)) {
-        dialog->Felder().LeseFelder(padDiag, padMedik, padEcho, padBEKG);
+        TPatADatDiagStruct diag = padDiag;
+        TPatADatMedikStruct medik = padMedik;
+        TPatADatEchoStruct echo = padEcho;
+        TPatADatBEKGStruct bekg = padBEKG;
+        dialog->Felder().LeseFelder(diag, medik, echo, bekg);
+        // A text the blobs cannot hold keeps the dialog open, as typed.
+        if (!ShownErrors([&] {
+                CheckPatADatTexte(diag);
+                CheckPatADatTexte(medik);
+            }))
+            return false;
+        padDiag = std::move(diag);
+        padMedik = std::move(medik);
+        padEcho = echo;
+        padBEKG = bekg;
         dialog->FelderAnzeigen();
     }
     return TDBObject::EditFelderLesen();

@@ -158,12 +158,15 @@ TZuweiserAdressen* TPatient::GetzalAkt()
 {
     if (zalAkt || !dmPatient)
         return zalAkt.get();
-    if (IZuzOV* facade = dmPatient->Facade())
+    if (IZuzOV* facade = dmPatient->Facade()) {
         zalAkt.reset(facade->LoadZuweiserAdressen());
+        bZuweiserLeseFehler = !zalAkt;
+    }
     return zalAkt.get();
 }
 
 void TPatient::FreeZuweiser()
 {
     zalAkt.reset();
+    bZuweiserLeseFehler = false;
 }

@@ -55,7 +55,9 @@ public:
     bool ReadFromDB(TIBDatabase* db, TIBTransaction* tr) override;
     // "Zuweiser" null reads as ""; the "Diagnose" blob into asDiagnose.
     bool AfterRead(TIBDatabase* db, TIBTransaction* tr) override;
-    // asDiagnose into the "Diagnose" blob, exactly.
+    // asDiagnose into the "Diagnose" blob, exactly, as CP1252 bytes; a
+    // character CP1252 cannot hold raises EConvertError naming it (the
+    // write stops, the blob stays as it was).
     bool BeforeWrite(TIBDatabase* db, TIBTransaction* tr) override;
 
     // --- Editing in the patient dialog or in a frame a host embeds
@@ -117,13 +119,16 @@ public:
     // The owned records that exist (anamnesis, training prescription).
     std::vector<TDBObject*> EigeneDatensaetze() const;
     // The referrer book, loaded once by the facade owning the data module
-    // (errors of the load reach the caller); null without such a facade.
+    // (errors of the load reach the caller); null without such a facade and
+    // when the book could not be read, which the next call tries again.
     TZuweiserAdressen* GetzalAkt();
     // Frees the book; the next GetzalAkt loads it again.
     void FreeZuweiser();
 
 private:
     std::unique_ptr<TZuweiserAdressen> zalAkt;
+    // The last load of the book failed (its error was shown).
+    bool bZuweiserLeseFehler = false;
 
     // An owned record: its place among the three keys of an insert and the
     // procedure and output that find its key for a read.

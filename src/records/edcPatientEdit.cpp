@@ -113,9 +113,10 @@ void TPatient::FelderFuellen(QWidget& maske)
     if (!zuweiser.IsString())
         zuweiser = Variant("");
     // A book that cannot be loaded is shown and leaves the field as it is;
-    // the other fields are filled all the same.
+    // the other fields are filled all the same. After a failed load only
+    // the referrer button tries again, so that one fill shows one error.
     ShownErrors([&] {
-        if (TZuweiserAdressen* book = GetzalAkt())
+        if (TZuweiserAdressen* book = bZuweiserLeseFehler ? nullptr : GetzalAkt())
             if (const TZuweiserAdresse* a = book->GetZuweiserAdressenBySurrogat(VarToStr(zuweiser)))
                 DialogControl<TComboEdit>(maske, "cedZuweiser").SetText(a->MatchCode);
     });

@@ -195,7 +195,8 @@ bool TPatient::AfterRead(TIBDatabase*, TIBTransaction*)
 bool TPatient::BeforeWrite(TIBDatabase*, TIBTransaction*)
 {
     if (TStream* diagnose = EsName("Diagnose")->stmAktuell) {
-        const std::string bytes = Cp1252FromUtf8(asDiagnose);
+        // A character the 8-bit blob cannot hold stops the write, named.
+        const std::string bytes = Cp1252FromUtf8Exact(asDiagnose);
         diagnose->SetSize(0);
         diagnose->SetPosition(0);
         diagnose->WriteBuffer(bytes.data(), bytes.size());

@@ -23,10 +23,12 @@
 namespace {
 
 // The order in which the children of an insert go in: the recording
-// parameters last. Their insert sets the patient's last examination (a
-// trigger updates the patient row), and that row stays locked until the
-// commit; inserted last, it is held for the commit alone and not through the
-// signal, so workstations storing for one patient at once rarely meet it.
+// parameters last. A current database sets the patient's last examination
+// at the commit; one the schema update has not brought current sets it in
+// the insert of the recording parameters, and the patient row stays locked
+// until the commit: inserted last, it is held for the commit alone and not
+// through the signal, so workstations storing for one patient at once
+// rarely meet it.
 std::vector<TDBObject*> InsertOrder(const std::vector<TDBObject*>& children)
 {
     std::vector<TDBObject*> order(children);
@@ -131,6 +133,8 @@ AnsiString TUntersuchung::CompositeInsert(TIBDatabase* db, TDataSetList* dataset
                     throw EKindFehler(*order[i], "konnte nicht gespeichert werden.");
                 Report(action, name, StepAt(plan.nNachZeile, i + 1));
             }
+            if (plan.nachZeilen)
+                plan.nachZeilen();
             if (t.Private()) {
                 t.Commit();
                 Report(action, name, plan.nNachEigenemCommit);

@@ -26,9 +26,10 @@ void Schreiben(uint8_t* p, T v)
 
 static_assert(std::endian::native == std::endian::little, "the blob layout is little-endian");
 
+// A character CP1252 cannot hold raises, naming it, before the field changes.
 void TextSchreiben(uint8_t* p, std::size_t len, const std::string& utf8)
 {
-    const std::string cp = Cp1252FromUtf8(utf8).substr(0, len - 1);
+    const std::string cp = Cp1252FromUtf8Exact(utf8).substr(0, len - 1);
     std::memset(p, 0, len);
     std::memcpy(p, cp.data(), cp.size());
 }

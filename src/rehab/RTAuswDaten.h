@@ -72,7 +72,9 @@ public:
     void SetDouble(std::size_t ofs, double v);
     uint8_t GetByte(std::size_t ofs) const;
     void SetByte(std::size_t ofs, uint8_t v);
-    // UTF-8 in, CP1252 in the field, cut to its length less one.
+    // UTF-8 in, CP1252 in the field, cut to its length less one. A
+    // character CP1252 cannot hold raises EConvertError naming it, with the
+    // field unchanged.
     std::string GetText(std::size_t ofs, std::size_t len) const;
     void SetText(std::size_t ofs, std::size_t len, const std::string& utf8);
 

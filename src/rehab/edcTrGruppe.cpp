@@ -7,6 +7,7 @@
 #include "db/ErrorBox.h"
 #include "db/RecordDialogs.h"
 #include "dialogs/edfrPatVerwaltung.h"
+#include "platform/rtl/Exception.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/StdCtrls.h"
@@ -36,10 +37,9 @@ std::string BlobText(TEigenschaft& e)
     return Utf8FromCp1252(bytes);
 }
 
-// Replaces the blob's whole content by the text in CP1252.
-void SetBlobText(TEigenschaft& e, const std::string& text)
+// Replaces the blob's whole content by the bytes.
+void SetBlobBytes(TEigenschaft& e, const std::string& bytes)
 {
-    const std::string bytes = Cp1252FromUtf8(text);
     e.Clear();
     e.stmAktuell->SetPosition(0);
     e.stmAktuell->WriteBuffer(bytes.data(), bytes.size());
@@ -52,6 +52,22 @@ void LiesListe(TStringList& liste, TEigenschaft& blob)
     liste.SetText(BlobText(blob));
     while (liste.Count() < TTrGruppe::kPlaetze)
         liste.Add("");
+}
+
+// Raises EConvertError for a place name (naming its place) or the remark
+// when CP1252 cannot hold one of its characters.
+void TexteCheck(TfmTrainingsGruppe& editor)
+{
+    const TTrPlatzBelegung& plaetze = editor.Plaetze();
+    for (int i = 0; i < TTrGruppe::kPlaetze; ++i) {
+        const std::string& name = plaetze.asPatNamen[std::size_t(i)];
+        try {
+            Cp1252FromUtf8Exact(name);
+        } catch (const EConvertError& e) {
+            throw EConvertError(Format("Platz %d (%s): %s", i + 1, name, e.Message()));
+        }
+    }
+    Cp1252FromUtf8Exact(editor.memBeschreibung->Text());
 }
 
 int Ganzzahl(const Variant& v)
@@ -165,6 +181,9 @@ bool TTrGruppe::EditFelderLesen()
     TfmTrainingsGruppe* editor = Editor();
     if (!editor)
         return TDBObject::EditFelderLesen();
+    // A name or remark the blobs cannot hold keeps the editor open, as it is.
+    if (!ShownErrors([&] { TexteCheck(*editor); }))
+        return false;
     FelderLesen(*editor);
     // A time without value is read as one, so that its box must hold one.
     for (const char* property : kZeitpunkte)
@@ -179,7 +198,7 @@ bool TTrGruppe::EditFelderLesen()
             Variant& v = EsName(property)->vWert;
             v = Variant(ImJahrhundertFenster(v.AsDateTime(), jahr));
         }
-        SetBlobText(*EsName("Beschreibung"), CrLfLines(editor->memBeschreibung->Text()));
+        SetBlobBytes(*EsName("Beschreibung"), Cp1252FromUtf8Exact(CrLfLines(editor->memBeschreibung->Text())));
     });
 }
 
@@ -196,9 +215,13 @@ void TTrGruppe::FelderLesen(TfmTrainingsGruppe& editor)
 
 bool TTrGruppe::BeforeWrite(TIBDatabase*, TIBTransaction*)
 {
-    ShownErrors([this] {
-        SetBlobText(*EsName("PatientenKeys"), slPatientenKeys->Text());
-        SetBlobText(*EsName("PatientenNamen"), slPatientenNamen->Text());
+    // A list its blob cannot hold stops the write, before either blob
+    // changes: the row would keep a key list that its names no longer match.
+    const std::string keys = Cp1252FromUtf8Exact(slPatientenKeys->Text());
+    const std::string namen = Cp1252FromUtf8Exact(slPatientenNamen->Text());
+    ShownErrors([&] {
+        SetBlobBytes(*EsName("PatientenKeys"), keys);
+        SetBlobBytes(*EsName("PatientenNamen"), namen);
     });
     return true;
 }

@@ -32,9 +32,12 @@ public:
     // 0 when it was not shown. Errors are shown.
     int Edit() override;
     void EditFelderFuellen() override;
-    // The places, then the bound controls; false after an error (shown).
+    // The places, then the bound controls; false after an error (shown),
+    // also for a place name or remark with a character CP1252 cannot hold.
     bool EditFelderLesen() override;
     // The place lists into their blobs; an error is shown, the row written.
+    // A character CP1252 cannot hold raises EConvertError naming it: the
+    // write stops with both blobs as they were.
     bool BeforeWrite(TIBDatabase* db, TIBTransaction* tr) override;
     // The place lists from their blobs, each padded to 32 entries.
     bool AfterRead(TIBDatabase* db, TIBTransaction* tr) override;

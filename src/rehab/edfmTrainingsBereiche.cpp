@@ -226,7 +226,7 @@ void TfmTrainingsBereiche::AppendDefaults(TIBDataSet& ds)
             ds.FieldByName("VCINHALT_")->SetAsString(RehaText(kTextBereichName1 + n));
             ds.FieldByName("NINHALT_")->SetAsInteger(bereich.von);
             ds.FieldByName("DPINHALT_")->SetAsInteger(bereich.bis);
-            ds.FieldByName("BLINHALT_")->SetAsString(Cp1252FromUtf8(RehaText(kTextBereichText1 + n)));
+            ds.FieldByName("BLINHALT_")->SetAsString(Cp1252FromUtf8Exact(RehaText(kTextBereichText1 + n)));
             ds.Post();
         } catch (...) {
             ds.Cancel();

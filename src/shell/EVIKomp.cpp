@@ -86,6 +86,9 @@ void TEVI::Info(TExVersionInfoTyp kind)
 // sees half a report.
 void TEVI::VersionInfoFile()
 {
+    // A report of what is installed, written again on every run: a
+    // character without a CP1252 code (in a path, say) becomes "?" rather
+    // than leave the report unwritten.
     WriteFileAtomic(reportFilePath_, Cp1252FromUtf8(lines_->Text()));
 }
 

@@ -10,6 +10,7 @@
 #include "abpm_fitness/edcIPNParAusw.h"
 #include "db/RecordProbes.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Exception.h"
 #include "support/SettingsFixture.h"
 
 namespace {
@@ -320,6 +321,35 @@ TEST_F(IPNAusw, RestoreCopiesTheComputedValuesOnly)
     // Each computed value has its copy: the structure's two sets agree.
     TIPNAuswStruct& s = Struct();
     EXPECT_EQ(Bytes(s.Org).substr(0, 468), Bytes(s.Ed).substr(0, 468));
+}
+
+// A one-character code whose character has no CP1252 byte is refused with
+// the character named; the host's structure keeps what it held.
+TEST_F(IPNAusw, CodeWithoutCp1252ByteIsRefusedAndLeavesTheStructure)
+{
+    TIPNParAufn aufn;
+    aufn.EsName("PatGeschlechtEd")->vWert = Variant("β");
+    V("Beurteilung") = Variant("≥ 50 %");
+    TIPNAufnStruct s;
+    std::memset(&s, 0x5A, sizeof s);
+    std::memset(&s_, 0x5A, sizeof s_);
+    const std::string vorher = Bytes(s), vorherAusw = Bytes(s_);
+    const auto fehler = [](auto fill, const char* zeichen) {
+        try {
+            fill();
+            ADD_FAILURE() << "not refused";
+        } catch (const EConvertError& e) {
+            EXPECT_NE(e.Message().find(zeichen), std::string::npos) << e.Message();
+        }
+    };
+    fehler([&] { aufn.FillStruct(&s); }, "\"β\"");
+    fehler([&] { a_.FillStruct(&s_); }, "\"≥\"");
+    EXPECT_EQ(Bytes(s), vorher);
+    EXPECT_EQ(Bytes(s_), vorherAusw);
+
+    aufn.EsName("PatGeschlechtEd")->vWert = Variant("Äβ");  // only the first character is carried
+    aufn.FillStruct(&s);
+    EXPECT_EQ(s.Ed.PatGeschlecht, 0xC4);
 }
 
 }  // namespace

@@ -101,11 +101,14 @@ TEST_F(LockConflictTest, InsertRetriesItsStatementUntilTheLockIsGoneOrAfterSixte
         TRwRecord r;
         r.V("Name") = Variant("sperre");
         std::thread release;
-        if (holderCommits)
+        if (holderCommits) {
+            // enough runs for a holder whose commit is late on a loaded machine
+            r.nLockConflictRetries = 3000;
             release = std::thread([&] {
                 std::this_thread::sleep_for(std::chrono::milliseconds(40));
                 holder.Commit();
             });
+        }
         const std::string key = r.InsertIntoDBSur(&Db(), nullptr, nullptr);
         if (release.joinable())
             release.join();

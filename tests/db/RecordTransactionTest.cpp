@@ -307,3 +307,49 @@ TEST_F(RecordTransactionTest, KeyCheckAndClientMadeKeys)
 }
 
 }  // namespace
+
+// A value the engine cannot store: the error box carries the engine's
+// message, the table and the field.
+TEST_F(RecordTransactionTest, EngineErrorNamesTableAndField)
+{
+    struct Fall {
+        const char* property;
+        Variant value;
+        const char* engine;
+        const char* field;
+    };
+    const Fall faelle[] = {
+        {"Zeit", Variant(46357.42719907407), "conversion error", "Feld dtZeit_ (Zeit)"},
+        {"Datum", Variant(int32_t(46357)), "conversion error", "Feld dDatum_ (Datum)"},
+        {"Zahl", Variant("zwölf"), "conversion error", "Feld nZahl_ (Zahl)"},
+        {"Name", Variant(std::string(41, 'x')), "truncation", "Feld vcName_ (Name)"},
+        {"Klein", Variant(int32_t(70000)), "out of range", "Feld nKlein_ (Klein)"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.property);
+        boxes_.Clear();
+        TRwRecord r;
+        r.V("Name") = Variant("Probe");
+        r.V(f.property) = f.value;
+        EXPECT_EQ(r.InsertIntoDBSur(&Db(), nullptr, nullptr), "");
+        ASSERT_EQ(boxes_.Count(), 1u);
+        const std::string text = boxes_.Last().Text;
+        EXPECT_NE(text.find(f.engine), std::string::npos) << text;
+        EXPECT_NE(text.find("Tabelle tbRwTest_, " + std::string(f.field)), std::string::npos) << text;
+    }
+    EXPECT_EQ(Seen("select count(*) from tbRwTest_"), "0");
+}
+
+TEST_F(RecordTransactionTest, EngineErrorWithoutAFieldNamesTheTable)
+{
+    TRwRecord first, second;
+    for (TRwRecord* r : {&first, &second})
+        r->ePK->vWert = Variant("QSDOPPELT");
+    ASSERT_TRUE(first.InsertIntoDB(&Db(), nullptr, nullptr));
+    EXPECT_FALSE(second.InsertIntoDB(&Db(), nullptr, nullptr));
+    ASSERT_EQ(boxes_.Count(), 1u);
+    const std::string text = boxes_.Last().Text;
+    EXPECT_NE(text.find("violation of PRIMARY or UNIQUE KEY"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nTabelle tbRwTest_"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Feld"), std::string::npos) << text;
+}

@@ -185,3 +185,30 @@ TEST_F(AnamneseDialog, ButtonOfAStoredPatientStoresTheAnamnesis)
     EXPECT_TRUE(Read(key)->padAkt->padMedik.bNitrate);
     EXPECT_EQ(facade_->events, std::vector<std::string>{"DiagnostikDatenChanged " + key});
 }
+
+TEST_F(AnamneseDialog, TextOutsideCp1252KeepsTheDialogOpenUntilReworded)
+{
+    const std::string key = Stored();
+    auto p = Read(key);
+    dialogs_.On<TfmPatient>([](TfmPatient& f) {
+        f.bbtnDiagnostik->click();
+        f.bbtnCancel->click();
+    });
+    dialogs_.On<TfmPatADat>([](TfmPatADat& f) {
+        Click(f, f.Felder().jvcbMSonstige);
+        f.Control(f.Felder().jvmemMSonstige)->setPlainText("β-Blocker, ≥ 50 %");
+        f.bbtnOK->click();
+    });
+    dialogs_.On<TfmPatADat>([&](TfmPatADat& f) {
+        EXPECT_EQ(boxes_.Count(), 1u);
+        EXPECT_NE(boxes_.Last().Text.find("\"β\""), std::string::npos) << boxes_.Last().Text;
+        QPlainTextEdit* memo = f.Control(f.Felder().jvmemMSonstige);
+        EXPECT_EQ(memo->toPlainText().toStdString(), "β-Blocker, ≥ 50 %");
+        EXPECT_EQ(Read(key)->padAkt->padMedik.asMSonstige, "");
+        memo->setPlainText("Betablocker, >= 50 %");
+        f.bbtnOK->click();
+    });
+    p->Edit();
+    EXPECT_EQ(dialogs_.Pending(), 0u);
+    EXPECT_EQ(Read(key)->padAkt->padMedik.asMSonstige, "Betablocker, >= 50 %");
+}

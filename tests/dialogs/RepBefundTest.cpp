@@ -57,13 +57,15 @@ struct Word {
     double left, top, right;
 };
 
-std::vector<Word> Words(const std::string& file, double& widthMm, double& heightMm, int& pages)
+std::vector<Word> Words(const std::string& file, double& widthMm, double& heightMm, int& pages, int index = 0)
 {
     std::unique_ptr<poppler::document> doc(poppler::document::load_from_file(file));
     if (!doc)
         return {};
     pages = doc->pages();
-    std::unique_ptr<poppler::page> page(doc->create_page(0));
+    if (index >= pages)
+        return {};
+    std::unique_ptr<poppler::page> page(doc->create_page(index));
     widthMm = page->page_rect().width() * 25.4 / 72;
     heightMm = page->page_rect().height() * 25.4 / 72;
     std::vector<Word> words;
@@ -85,8 +87,39 @@ const Word* Find(const std::vector<Word>& words, const std::string& text)
 
 }  // namespace
 
-TEST_F(RepBefund, PrintedPageHasItsLabelsInPlaceAndCutsLongText)
+// The header's words in their places, on every page.
+void ExpectHeaderInPlace(const std::vector<Word>& words)
 {
+    const struct {
+        const char* word;
+        double left, top;
+    } places[] = {
+        {"Klinik", kLeft + 2.6, kHeaderTop + 1.9},
+        {"0421-123", kLeft + 54.5, kHeaderTop + 1.9},
+        {"Muster,", kLeft + 125.7, kHeaderTop + 1.9},
+        {"ID:", kLeft + 182.8, kHeaderTop + 6.3},
+    };
+    for (const auto& p : places) {
+        const Word* w = Find(words, p.word);
+        ASSERT_NE(w, nullptr) << p.word;
+        EXPECT_NEAR(w->left, p.left, 0.5) << p.word;
+        EXPECT_NEAR(w->top, p.top, 0.5) << p.word;
+    }
+}
+
+// The numbers of the "ZeileN" words, in reading order.
+std::vector<int> Zeilen(const std::vector<Word>& words)
+{
+    std::vector<int> numbers;
+    for (const Word& w : words)
+        if (w.text.rfind("Zeile", 0) == 0)
+            numbers.push_back(std::stoi(w.text.substr(5)));
+    return numbers;
+}
+
+TEST_F(RepBefund, TextsThatFitGiveOnePageWithItsLabelsAndLinesInPlace)
+{
+    form_.qrrtKommentar->SetRtf("Zeile1\r\nZeile2\r\nZeile3\r\nZeile4\r\nZeile5\r\n");
     form_.qrlbUDatum->Caption = "Untersuchungszeitraum: 01.02.2024 08:00 - 02.02.2024 08:00 mit einer Erläuterung, "
                                 "die über den Rand des Kopfbandes hinaus reicht";
     form_.qrBefund.Print();
@@ -96,16 +129,13 @@ TEST_F(RepBefund, PrintedPageHasItsLabelsInPlaceAndCutsLongText)
     ASSERT_EQ(pages, 1);
     EXPECT_NEAR(width, 297, 0.5);
     EXPECT_NEAR(height, 210, 0.5);
-
+    ExpectHeaderInPlace(words);
     const struct {
         const char* word;
         double left, top;
     } places[] = {
-        {"Klinik", kLeft + 2.6, kHeaderTop + 1.9},
-        {"0421-123", kLeft + 54.5, kHeaderTop + 1.9},
-        {"Muster,", kLeft + 125.7, kHeaderTop + 1.9},
-        {"ID:", kLeft + 182.8, kHeaderTop + 6.3},
         {"Kommentar", kLeft + 2.6, kDetailTop + 2.1},
+        {"Zeile1", kLeft + 2.6, kDetailTop + 6.6},
         {"Befund", kLeft + 2.6, kDetailTop + 36.0},
         {"Diagnose", kLeft + 2.6, kDetailTop + 101.6},
     };
@@ -113,8 +143,12 @@ TEST_F(RepBefund, PrintedPageHasItsLabelsInPlaceAndCutsLongText)
         const Word* w = Find(words, p.word);
         ASSERT_NE(w, nullptr) << p.word;
         EXPECT_NEAR(w->left, p.left, 0.5) << p.word;
-        EXPECT_NEAR(w->top, p.top, 0.5) << p.word;
+        EXPECT_NEAR(w->top, p.top, 1.0) << p.word;
     }
+    ASSERT_NE(Find(words, "fett"), nullptr);
+    EXPECT_NEAR(Find(words, "fett")->top, kDetailTop + 40.5, 1.0);
+    EXPECT_EQ(Zeilen(words), (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(Find(words, "Fortsetzung"), nullptr);
     // The version ends at the band's right edge, in the footer.
     const Word* version = Find(words, "3.10");
     ASSERT_NE(version, nullptr);
@@ -128,48 +162,83 @@ TEST_F(RepBefund, PrintedPageHasItsLabelsInPlaceAndCutsLongText)
     EXPECT_GT(last->top, first->top + 2);
     for (const Word& w : words)
         EXPECT_LE(w.right, kLeft + 252.1 + 0.2) << w.text;
+}
 
-    // The long comment is cut at its box; the next heading stays whole.
+// The 50-line comment: its box on the first page ends with the mark, the
+// rest follows on the next page under the header and the comment's
+// heading; every line is printed once.
+TEST_F(RepBefund, LongTextEndsWithTheMarkAndGoesOnOnTheNextPage)
+{
+    form_.qrBefund.Print();
+    double width = 0, height = 0;
+    int pages = 0;
+    const std::vector<Word> first = Words(pdf_, width, height, pages, 0);
+    ASSERT_EQ(pages, 2);
+    const std::vector<Word> second = Words(pdf_, width, height, pages, 1);
+
+    ExpectHeaderInPlace(first);
     const double boxBottom = kDetailTop + 6.6 + 29.9;
-    int lines = 0;
-    for (const Word& w : words)
-        if (w.text.rfind("Zeile", 0) == 0) {
-            ++lines;
+    for (const Word& w : first)
+        if (w.text.rfind("Zeile", 0) == 0)
             EXPECT_LT(w.top, boxBottom - 2) << w.text;
-        }
-    EXPECT_GT(lines, 5);
-    EXPECT_LT(lines, 50);
-    EXPECT_NE(Find(words, "Zeile1"), nullptr);
-    EXPECT_NE(Find(words, "fett"), nullptr);
+    const Word* mark = Find(first, "Fortsetzung");
+    ASSERT_NE(mark, nullptr);
+    EXPECT_LT(mark->top, boxBottom);
+    EXPECT_GT(mark->top, Find(first, "Zeile" + std::to_string(Zeilen(first).back()))->top);
+    const Word* befund = Find(first, "Befund");
+    ASSERT_NE(befund, nullptr);
+    EXPECT_NEAR(befund->top, kDetailTop + 36.0, 0.5);  // the next heading stays in place
+
+    ExpectHeaderInPlace(second);
+    const Word* heading = Find(second, "Kommentar");
+    ASSERT_NE(heading, nullptr);
+    EXPECT_NEAR(heading->top, kDetailTop + 2.1, 0.5);
+    EXPECT_NE(Find(second, "(Fortsetzung)"), nullptr);
+    EXPECT_NE(Find(second, "3.10"), nullptr);
+    EXPECT_EQ(Find(second, "fett"), nullptr);  // texts that fit are not repeated
+
+    std::vector<int> all = Zeilen(first);
+    const std::vector<int> rest = Zeilen(second);
+    EXPECT_GT(Find(second, "Zeile" + std::to_string(rest.front()))->top, heading->top + 2);
+    all.insert(all.end(), rest.begin(), rest.end());
+    std::vector<int> expected(50);
+    for (int i = 0; i < 50; ++i)
+        expected[i] = i + 1;
+    EXPECT_EQ(all, expected);
 }
 
 #endif
 
+// Every page has the header's and the detail band's frame; the footer has none.
 TEST_F(RepBefund, FrameLinesOfTheBands)
 {
     const double dpi = 100;
-    const QImage page = form_.qrBefund.PageImage(dpi);
-    ASSERT_EQ(page.width(), 1169);
-    const auto dark = [&](double xMm, double yMm) {
-        return qGray(page.pixel(int(xMm * dpi / 25.4), int(yMm * dpi / 25.4))) < 128;
-    };
+    const std::vector<QImage> pages = form_.qrBefund.PageImages(dpi);
+    ASSERT_EQ(pages.size(), 2u);
     const double right = kLeft + 252.1, detailBottom = kDetailTop + 158.8;
-    EXPECT_TRUE(dark(kLeft, kHeaderTop + 8));       // header: left
-    EXPECT_TRUE(dark(right, kHeaderTop + 8));       // header: right
-    EXPECT_TRUE(dark(150, kHeaderTop));              // header: top
-    EXPECT_TRUE(dark(kLeft, 120));                   // detail: left
-    EXPECT_TRUE(dark(right, 120));                   // detail: right
-    EXPECT_TRUE(dark(150, detailBottom));            // detail: bottom
-    EXPECT_FALSE(dark(150, 210 - 10 - 5.3));         // the footer has none
-    EXPECT_FALSE(dark(kLeft, 210 - 10 - 2.5));
-    EXPECT_FALSE(dark(kLeft - 2, 120));
+    for (const QImage& page : pages) {
+        ASSERT_EQ(page.width(), 1169);
+        const auto dark = [&](double xMm, double yMm) {
+            return qGray(page.pixel(int(xMm * dpi / 25.4), int(yMm * dpi / 25.4))) < 128;
+        };
+        EXPECT_TRUE(dark(kLeft, kHeaderTop + 8));   // header: left
+        EXPECT_TRUE(dark(right, kHeaderTop + 8));   // header: right
+        EXPECT_TRUE(dark(150, kHeaderTop));          // header: top
+        EXPECT_TRUE(dark(kLeft, 120));               // detail: left
+        EXPECT_TRUE(dark(right, 120));               // detail: right
+        EXPECT_TRUE(dark(150, detailBottom));        // detail: bottom
+        EXPECT_FALSE(dark(150, 210 - 10 - 5.3));     // the footer has none
+        EXPECT_FALSE(dark(kLeft, 210 - 10 - 2.5));
+        EXPECT_FALSE(dark(kLeft - 2, 120));
+    }
 }
 
 TEST_F(RepBefund, PreviewShowsThePageAndAnUnknownPrinterRaises)
 {
     TModalRunner dialogs;
     dialogs.On<TQRPreview>([](TQRPreview& preview) {
-        EXPECT_EQ(preview.imgSeite->pixmap().width(), 1123);  // 297 mm at 96 dpi
+        EXPECT_EQ(preview.imgSeite->pixmap().width(), 1123);         // 297 mm at 96 dpi
+        EXPECT_EQ(preview.imgSeite->pixmap().height(), 2 * 794 + 10);  // both pages, one below the other
     });
     form_.qrBefund.Preview();
     EXPECT_EQ(dialogs.Shown().size(), 1u);

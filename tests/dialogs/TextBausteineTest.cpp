@@ -148,7 +148,7 @@ TEST_F(Picker, ModuleAddedOnBearbeitenStaysAfterCancel)
     EXPECT_EQ(picker.ShowModal(), mrCancel);
     EXPECT_EQ(boxes_.Count(), 0u);
     EXPECT_EQ(Stored("D"),
-              std::vector<std::string>{"Gruß=" + Cp1252FromUtf8("Sehr geehrte Kollegin,\r\nfür Ihre Überweisung")});
+              std::vector<std::string>{"Gruß=" + Cp1252FromUtf8Exact("Sehr geehrte Kollegin,\r\nfür Ihre Überweisung")});
     EXPECT_TRUE(Stored("E").empty());
 }
 
@@ -167,7 +167,7 @@ TEST_F(Picker, PendingModuleEditIsKeptWhenTheDialogCloses)
 
 TEST_F(Picker, PickedModulesMakeTheResultAndTheGridShowsTheModules)
 {
-    AddModule("D", "B-Modul", Cp1252FromUtf8("Zweite Zeile für B"));
+    AddModule("D", "B-Modul", Cp1252FromUtf8Exact("Zweite Zeile für B"));
     AddModule("D", "A-Modul", "Erste\r\nZeilen");
     TfmTextBausteine picker("D", &dm_);
     dialogs_.On<TfmTextBausteine>([](TfmTextBausteine& f) {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "abpm_fitness/edcIPN.h"
 #include "abpm_fitness/edcIPNParAufn.h"
@@ -158,16 +159,24 @@ protected:
             facade->ErzeugeBefundReport(patient.get(), u, "Klinik Nord", "", "", "", ""));
     }
 #ifdef ORVANO_HAVE_POPPLER
-    // The printed page's lines, each ending in a line break.
+    // The printed pages' lines, each ending in a line break, page by page.
+    std::vector<std::string> Seiten() const
+    {
+        std::vector<std::string> seiten;
+        for (const auto& page : ReadPages(pdf_)) {
+            std::string text;
+            for (const PrintedLine& line : PageLines(page))
+                text += line.text + "\n";
+            seiten.push_back(text);
+        }
+        return seiten;
+    }
+    // The one printed page's lines.
     std::string Seite() const
     {
-        const auto pages = ReadPages(pdf_);
-        EXPECT_EQ(pages.size(), 1u);
-        std::string text;
-        if (!pages.empty())
-            for (const PrintedLine& line : PageLines(pages[0]))
-                text += line.text + "\n";
-        return text;
+        const std::vector<std::string> seiten = Seiten();
+        EXPECT_EQ(seiten.size(), 1u);
+        return seiten.empty() ? "" : seiten[0];
     }
 #endif
     bool Gedruckt() const { return std::filesystem::exists(pdf_); }
@@ -202,6 +211,34 @@ TEST_F(ZuzOVBefundReport, EveryKindWithAReportPrintsItsHeaderDateAndFourTexts)
               std::string("Befundprogramm 3.10")})
             EXPECT_NE(seite.find(text), std::string::npos) << text << " not in\n" << seite;
     }
+}
+
+// A findings text of 40 lines: its box on the first page ends with the
+// continuation mark, the rest follows on the next pages with the report's
+// header, and every line reaches the paper once.
+TEST_F(ZuzOVBefundReport, LongFindingsTextIsContinuedOnTheNextPage)
+{
+    auto u = NeuesEKG<TRuheEKG>(Dm());
+    std::string befund = "{\\rtf1 ";
+    for (int i = 1; i <= 40; ++i)
+        befund += "Befundzeile " + std::to_string(i) + "\\par ";
+    SetzeText(*static_cast<TRuheEKG&>(*u).uparAusw, "Befund", befund + "}");
+    Drucke(u.get());
+    const std::vector<std::string> seiten = Seiten();
+    ASSERT_GE(seiten.size(), 2u);
+    EXPECT_NE(seiten[0].find("Fortsetzung auf der nächsten Seite"), std::string::npos) << seiten[0];
+    EXPECT_NE(seiten[0].find("Diagnose vier"), std::string::npos);
+    for (const std::string& seite : seiten)
+        for (const char* kopf : {"Klinik Nord", "Muster, Eva", "ID: 4711", "Befundprogramm 3.10"})
+            EXPECT_NE(seite.find(kopf), std::string::npos) << kopf << " not in\n" << seite;
+    EXPECT_NE(seiten[1].find("Befund (Fortsetzung)\n"), std::string::npos) << seiten[1];
+    for (int i = 1; i <= 40; ++i) {
+        const std::string zeile = "Befundzeile " + std::to_string(i) + "\n";
+        const auto mal = std::count_if(seiten.begin(), seiten.end(),
+                                       [&](const std::string& seite) { return seite.find(zeile) != std::string::npos; });
+        EXPECT_EQ(mal, 1) << zeile;
+    }
+    EXPECT_TRUE(boxes.Boxes().empty());
 }
 
 TEST_F(ZuzOVBefundReport, EmptyVersionLineGivesSoftwareNameAndFacadeVersion)

@@ -9,15 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "LZEKGErzeugung.h"
 #include "UntersuchungFixture.h"
 #include "analysis/EKGAnal.h"
 #include "analysis/SignalFilter.h"
 #include "db/RecordProbes.h"
+#include "holter/edcEreignisListList.h"
 #include "holter/edcKomplexList.h"
 #include "holter/edcLZEKG.h"
 #include "holter/edclzekgParAusw.h"
 #include "platform/rtl/Component.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Exception.h"
 #include "platform/rtl/StringList.h"
 #include "platform/sys/Files.h"
 #include "support/TempDir.h"
@@ -25,73 +28,26 @@
 
 namespace {
 
-constexpr int kRate = 200;
-constexpr int kKanaele = 3;
-constexpr int kFrames = 2 * 60 * kRate;  // two minutes
-const TDateTime kBeginn = EncodeDate(2024, 6, 3) + EncodeTime(8, 0, 0, 0);
-
-// Three channels of 16-bit samples around 2048, a narrow beat every 0.8 s.
-std::string Aufzeichnung()
-{
-    std::string bytes;
-    bytes.reserve(std::size_t(kFrames) * kKanaele * 2);
-    for (int t = 0; t < kFrames; ++t) {
-        const int phase = t % 160;
-        const int qrs = phase < 6 ? phase * 70 : phase < 12 ? (12 - phase) * 70 : 0;
-        for (int c = 0; c < kKanaele; ++c) {
-            const int v = 2048 + qrs / (c + 1);
-            bytes += char(v & 0xFF);
-            bytes += char((v >> 8) & 0xFF);
-        }
-    }
-    return bytes;
-}
+using namespace lzekgtest;
 
 class ZuzOVLZEKGErzeugen : public FacadeExaminationTest {
 protected:
     void SetUp() override
     {
         FacadeExaminationTest::SetUp();
-        for (auto& d : detektoren)
-            d = MakeComponent<TEKGAnalyse>();
-        Hosten();
+        teile.Hosten(*facade);
         WriteFileAtomic(datei, Aufzeichnung());
-    }
-    // The analysis parts the host hands the facade.
-    void Hosten()
-    {
-        facade->ekgaEKGAnalyse = detektoren[0].get();
-        facade->ekgaEKGAnalyseReferenz = detektoren[1].get();
-        facade->ekgaPlaus1 = detektoren[2].get();
-        facade->ekgaPlaus2 = detektoren[3].get();
-        facade->ekgaPlaus3 = detektoren[4].get();
-        facade->sfLZEKGK = filterK.get();
-        facade->sfLZEKGTP = filterTP.get();
     }
     // A facade that reads the alternative database's settings anew.
     void NeueFassade(const std::string& db, const std::string& rawPath = "")
     {
         SetAltDB(db, rawPath);
         facade = NewFacade();
-        Hosten();
+        teile.Hosten(*facade);
     }
-
-    // The facade's call with this test's recording; SVES and VES
-    // prematurity differ so that their places show.
-    TLangzeitEKG* Erzeugen(bool rawFile)
+    TLangzeitEKG* Erzeugen(bool rawFile, const std::string& zweiterText = "Treppe")
     {
-        int patEvents[] = {kRate * 30, kRate * 90};
-        TStringList texte;
-        texte.Add("Schwindel");
-        texte.Add("Treppe");
-        TEKGEreignisArten arten;
-        for (int art = eaMinRR; art <= eaQuadrigeminus; ++art)
-            arten << art;
-        return facade->ErzeugeLangzeitEKG(
-            patient.get(), datei, "Rekorder", 2, kBeginn, 0.0, kKanaele, kRate, 2, 0.005,
-            patEvents, 2, nullptr, 0, 1, 2, 10, 10, 100, 50, 120, 120, 2.0, 2.5, 3.0, false, 30.0,
-            20.0, arten, 15, 15, 15, 15, 15, 15, "ASS 100", "Synkope", "Dr. Muster", -5, 0,
-            rawFile, false, &texte);
+        return lzekgtest::Erzeugen(*facade, patient.get(), datei, rawFile, zweiterText);
     }
     std::string Holter() const
     {
@@ -117,9 +73,7 @@ protected:
 
     TempDir host;
     const std::string datei = host.File("rekorder.dat");
-    std::unique_ptr<TEKGAnalyse> detektoren[5];
-    std::unique_ptr<TSignalFilter> filterK = MakeComponent<TSignalFilter>();
-    std::unique_ptr<TSignalFilter> filterTP = MakeComponent<TSignalFilter>();
+    TAnalyseTeile teile;
 };
 
 TEST_F(ZuzOVLZEKGErzeugen, RecordingIsAnalysedStoredAndItsFileDeleted)
@@ -150,6 +104,51 @@ TEST_F(ZuzOVLZEKGErzeugen, RecordingIsAnalysedStoredAndItsFileDeleted)
     std::unique_ptr<TLangzeitEKG> r(facade->LadeLangzeitEKG(key, nullptr));
     ASSERT_TRUE(r);
     EXPECT_EQ(r->ekgklKomplexe->Count(), l->ekgklKomplexe->Count());
+}
+
+// Event texts are stored as CP1252: a marker text the recorder block cannot
+// hold refuses the examination, named, and the file stays; an event text
+// that cannot be stored fails the update and the stored texts stay.
+TEST_F(ZuzOVLZEKGErzeugen, EventTextsOutsideCp1252AreRefused)
+{
+    const std::string vorher = Holter();
+    try {
+        std::unique_ptr<TLangzeitEKG> l(Erzeugen(false, "Treppe ≥ 2 Stockwerke"));
+        ADD_FAILURE() << "not refused";
+    } catch (const EConvertError& e) {
+        EXPECT_NE(e.Message().find("\"≥\""), std::string::npos) << e.Message();
+    }
+    EXPECT_TRUE(FileExists(datei));
+    EXPECT_EQ(Holter(), vorher);
+
+    std::unique_ptr<TLangzeitEKG> l(Erzeugen(false, "Treppe"));
+    ASSERT_TRUE(l);
+    const std::string key = VarToStr(l->ePK->vWert);
+    const auto texte = [](TLangzeitEKG& u) {
+        std::vector<std::string> t;
+        const TEKGEreignisList& alle = *u.ekgellEreignisse->GetEKGEreignisListenByType(eaAlle);
+        for (int i = 0; i < alle.Count(); ++i)
+            t.push_back(alle.GetEKGEreignisse(i)->asBeschreibung);
+        return t;
+    };
+    const std::vector<std::string> gespeichert = texte(*l);
+    ASSERT_FALSE(gespeichert.empty());
+    l->ekgellEreignisse->GetEKGEreignisListenByType(eaAlle)->GetEKGEreignisse(0)->asBeschreibung =
+        "Salve ≥ 3 Schläge";
+    facade->SetbAktiv(true);
+    EXPECT_FALSE(facade->UpdateLangzeitEKG(l.get()));
+    ASSERT_GE(boxes.Count(), 1u);
+    EXPECT_NE(boxes.Last().Text.find("\"≥\""), std::string::npos) << boxes.Last().Text;
+    std::unique_ptr<TLangzeitEKG> r(facade->LadeLangzeitEKG(key, nullptr));
+    ASSERT_TRUE(r);
+    EXPECT_EQ(texte(*r), gespeichert);
+
+    l->ekgellEreignisse->GetEKGEreignisListenByType(eaAlle)->GetEKGEreignisse(0)->asBeschreibung =
+        "Salve über 3 Schläge";
+    EXPECT_TRUE(facade->UpdateLangzeitEKG(l.get()));
+    std::unique_ptr<TLangzeitEKG> neu(facade->LadeLangzeitEKG(key, nullptr));
+    ASSERT_TRUE(neu);
+    EXPECT_EQ(texte(*neu).at(0), "Salve über 3 Schläge");
 }
 
 TEST_F(ZuzOVLZEKGErzeugen, FailedImportKeepsTheFileAndStoresNothing)

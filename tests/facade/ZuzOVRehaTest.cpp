@@ -23,9 +23,11 @@
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBTransaction.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Resources.h"
 #include "platform/rtl/Stream.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/ModalRunner.h"
+#include "platform/ui/RichEdit.h"
 #include "platform/ui/StdCtrls.h"
 #include "records/edcPatient.h"
 #include "records/edcblob.h"
@@ -42,6 +44,7 @@
 #include "training/edcLastprofile.h"
 #include "training/edcRTAuswBef.h"
 #include "training/edcRehaTraining.h"
+#include "training/edcUTrEDat.h"
 #include "training/edcUTrKDat.h"
 #include "training/edflastprofil.h"
 #include "training/edfrLP.h"
@@ -132,7 +135,7 @@ protected:
     }
 
     // A training of the patient stored through its record.
-    void Training(const std::string& art, TDateTime beginn)
+    void Training(const std::string& art, TDateTime beginn, const std::string& befundetDurch = "")
     {
         const bool aktiv = facade->bAktiv();
         facade->SetbAktiv(true);
@@ -146,6 +149,7 @@ protected:
         k.EsName("Trainingsbeginn")->vWert = Variant(beginn);
         k.EsName("Trainingsende")->vWert = Variant(TDateTime(double(beginn) + 1.0 / 48));
         k.EsName("Trainingsart")->vWert = Variant(art);
+        t.EditErgebnisDaten->EsName("BefundetDurch")->vWert = Variant(befundetDurch);
         ASSERT_FALSE(t.InsertIntoDBSur(facade->GetAktibdbQuillstore(), nullptr, nullptr).empty());
         facade->SetbAktiv(aktiv);
     }
@@ -356,6 +360,25 @@ TEST_F(ZuzOVReha, ABuildThatFailsOrRaisesLeavesNoRow)
         EXPECT_TRUE(facade->DefaultTransaction()->Active());
     }
     EXPECT_EQ(boxes.Count(), 0u);
+}
+
+// The training records hold their texts in CP1252: a name they cannot hold
+// refuses the evaluation, named, and leaves none behind.
+TEST_F(ZuzOVReha, ATextOutsideCp1252RefusesTheEvaluation)
+{
+    Training("TRBFKL", Am(2), "Dr. Łukasz Nowak");
+    facade->SetbAktiv(true);
+    EXPECT_EQ(Gegeben("'TRBFKL'", false), nullptr);
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_NE(boxes.Last().Text.find("\"Ł\""), std::string::npos) << boxes.Last().Text;
+    EXPECT_EQ(Reste(), "0|0|0");
+
+    Exec("update tbUTrEDat_ set vcBefundetDurch_ = 'Dr. Müller' where vcPatSur_ = " + Q(patient));
+    std::unique_ptr<TRTAuswertung> rta(Gegeben("'TRBFKL'", false));
+    ASSERT_NE(rta, nullptr);
+    const TRTAuswDaten daten = RTAuswDatenLesen(*rta->RTADaten->EsName("Inhalt")->stmAktuell, true);
+    ASSERT_EQ(daten.saetze.size(), 1u);
+    EXPECT_EQ(daten.saetze[0].GetText(712, 50), "Dr. Müller");
 }
 
 TEST_F(ZuzOVReha, KindsGoToTheEvaluationAsBoundValues)
@@ -590,6 +613,33 @@ TEST_F(ZuzOVReha, ZonesOfTheLanguageSortedByNumber)
     EXPECT_EQ(keine->Count(), 0);
     EXPECT_FALSE(facade->dmPat()->dmTexte->ibdsTrainingsBereiche->Active());
     EXPECT_EQ(boxes.Count(), 0u);
+    Exec("delete from TBSYSTEM_ where VCKEY1_ = 'TRAININGSBEREICH'");
+}
+
+// The default zones of a new database, entered in the editor, reach the host
+// as UTF-8 and show their umlauts.
+TEST_F(ZuzOVReha, DefaultZoneTextsReachTheHostAsTheyRead)
+{
+    Exec("delete from TBSYSTEM_ where VCKEY1_ = 'TRAININGSBEREICH'");
+    facade->SetbAktiv(true);
+    dialogs.On<TfmTrainingsBereiche>([&](TfmTrainingsBereiche& f) {
+        boxes.Answer(IDYES);
+        f.BitBtn3->click();
+        f.BitBtn1->click();
+    });
+    EXPECT_EQ(facade->EditTrainingsBereiche("D"), mrOk);
+
+    const std::unique_ptr<TTrainingsBereichsList> zonen(facade->GetTrainingsBereiche("D"));
+    ASSERT_NE(zonen, nullptr);
+    ASSERT_EQ(zonen->Count(), 6);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(zonen->GetTrainingsBereiche(i)->asBeschreibung, LoadStr(15414 + i)) << i;
+    TTrainingsBereich& erste = *zonen->GetTrainingsBereiche(0);
+    TRichEdit redit;
+    erste.FormatBeschreibung(&redit, 2000);
+    EXPECT_NE(redit.Text().find("(Aufwärmphase I / Abkühlphase)"), std::string::npos) << redit.Text();
+    ASSERT_EQ(erste.slZeilen->Count(), 2);
+    EXPECT_EQ((*erste.slZeilen)[1], "(Aufwärmphase I / Abkühlphase)");
     Exec("delete from TBSYSTEM_ where VCKEY1_ = 'TRAININGSBEREICH'");
 }
 

@@ -2,6 +2,7 @@
 // repaired, the raw-data folder created.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -215,12 +216,27 @@ TEST_F(ZuzOVSettings, UnreadableValueShowsTheErrorBoxAndStopsReading)
     MachineKey().WriteString("nCompLevel", "drei");
     TMessageBoxRecorder boxes;
     auto facade = NewFacade();
-    ASSERT_GE(boxes.Count(), 1u);
+    // read by the constructor and by Loaded, shown once
+    ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].Caption, "Fehler");
     EXPECT_TRUE(boxes.Boxes()[0].TaskModal());
     // values before the broken one were read, the one after was not
     EXPECT_EQ(facade->nMaxMemoryStreamSize(), 524288);
     EXPECT_EQ(facade->asRawFilePath(), "");
+}
+
+TEST_F(ZuzOVSettings, DamagedSettingsFileIsReportedOnce)
+{
+    // a settings file without its header line
+    std::ofstream(SettingsDir() + "/HKEY_LOCAL_MACHINE.reg")
+        << "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Kestrel\\ZuzOV]\n\"ServerName\"=\"dbhost\"\n";
+    TMessageBoxRecorder boxes;
+    auto facade = NewFacade();
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_NE(boxes.Last().Text.find("Kopfzeile fehlt"), std::string::npos) << boxes.Last().Text;
+    // a second facade reports it again
+    auto second = NewFacade();
+    EXPECT_EQ(boxes.Count(), 2u);
 }
 
 TEST_F(ZuzOVSettings, CopiesBetweenMachineAndUserKeys)

@@ -238,19 +238,36 @@ TEST_F(ZuzOVSpeichern, FailedInsertIsRolledBackAndTheFormerStateRestored)
         const std::string p = std::string("vcPatSur_ = ") + Quoted(kPatient);
         return Rows("tbPatEreignis_", p) + " " + Rows("tbUParAufn_", p) + " " + Rows("tbBlobs_", p);
     };
+    // The patient's last examination: the last stored wins, a failed store
+    // leaves it as it was.
+    const auto letzteU = [] {
+        return Value("select extract(year from dtLetzteUntersuchung_) || '-' || extract(month from "
+                     "dtLetzteUntersuchung_) || '-' || extract(day from dtLetzteUntersuchung_) from tbPatient_ "
+                     "where vcSurrogat_ = " + Quoted(kPatient));
+    };
+    Exec(std::string("update tbPatient_ set dtLetzteUntersuchung_ = '9999-12-31' where vcSurrogat_ = ") +
+         Quoted(kPatient));
+    const auto beginn = [](TUntersuchung& u, int year) {
+        dynamic_cast<TRuheEKG&>(u).uparAufn->EsName("UBeginn")->vWert = Variant(EncodeDate(year, 1, 1));
+    };
     const std::string before = counts();
     TKaputt<TRuheEKG> ruhe("", Dm());
+    beginn(ruhe, 2031);
     EXPECT_THROW(facade->SpeichereRuheEKG(&ruhe, patient.get()), Exception);
     ExpectIdle();
     TKaputt<TRhythmusEKG> rhythmus("", Dm());
+    rhythmus.uparAufn->EsName("UBeginn")->vWert = Variant(EncodeDate(2032, 1, 1));
     EXPECT_EQ(facade->SpeichereRhythmusEKG(&rhythmus, patient.get()), "");
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.Last().Text, "Kindsatz nicht geschrieben");
     ExpectIdle();
     EXPECT_EQ(counts(), before);
+    EXPECT_EQ(letzteU(), "9999-12-31");
 
     TRuheEKG gut("", Dm());
+    beginn(gut, 2030);
     const std::string key = facade->SpeichereRuheEKG(&gut, patient.get());
+    EXPECT_EQ(letzteU(), "2030-1-1");
     ASSERT_FALSE(key.empty());
     const std::string ofKey = "vcPatEreignisSur_ = " + Quoted(key);
     EXPECT_EQ(Rows("tbUParAufn_", ofKey) + " " + Rows("tbBlobs_", ofKey), "1 1");

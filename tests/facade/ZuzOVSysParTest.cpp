@@ -9,10 +9,17 @@
 #include "db/eddmUpdate.h"
 #include "db/MLRIBDatabaseStartUnit.h"
 #include "db/edcEigenschaft.h"
+#include "dialogs/DialogRegistry.h"
+#include "dialogs/edfPatient.h"
 #include "facade/zuzov.h"
 #include "platform/ib/IBTransaction.h"
 #include "platform/rtl/Stream.h"
+#include "platform/ui/ComboEdit.h"
+#include "platform/ui/MemoryTable.h"
+#include "platform/ui/ModalRunner.h"
+#include "records/edcPatient.h"
 #include "records/edcZuweiserAdr.h"
+#include "records/edfmZuweiser.h"
 #include "support/db/QuillstoreDatabase.h"
 
 namespace {
@@ -165,6 +172,67 @@ TEST_F(ZuzOVTexte, ReferrerBookSavedAndLoadedAgain)
     EXPECT_EQ(boxes.Count(), shown + 1);  // the refusal
     std::unique_ptr<TZuweiserAdressen> kept(facade->LoadZuweiserAdressen());
     EXPECT_EQ(kept->Count(), 2);
+}
+
+// Reads of the facade's database fail while it lives: its closed
+// connection names a file that does not exist.
+class TLesefehler {
+public:
+    explicit TLesefehler(TIBDatabase& db) : db_(db), name_(db.DatabaseName())
+    {
+        db_.Close();
+        db_.SetDatabaseName(name_ + ".fehlt");
+    }
+    ~TLesefehler() { db_.SetDatabaseName(name_); }
+    TLesefehler(const TLesefehler&) = delete;
+    TLesefehler& operator=(const TLesefehler&) = delete;
+
+private:
+    TIBDatabase& db_;
+    std::string name_;
+};
+
+TEST_F(ZuzOVTexte, ReferrerBookWhoseReadFailedIsNoBookAndNeverSavedOverTheStoredOne)
+{
+    facade->SetbAktiv(true);
+    facade->SetbAktiv(false);  // the data module keeps the database's name
+    TZuweiserAdressen book(nullptr);
+    book.AddZuweiserAdresse(Zuweiser("Z1", "Cramer"));
+    book.AddZuweiserAdresse(Zuweiser("Z2", "Bauer"));
+    facade->SaveZuweiserAdressen(&book, true);
+    TIBDatabase& db = *facade->GetAktibdbQuillstore();
+    {
+        TLesefehler fehler(db);
+        EXPECT_EQ(std::unique_ptr<TZuweiserAdressen>(facade->LoadZuweiserAdressen()), nullptr);
+        EXPECT_EQ(boxes.Count(), 1u);
+    }
+
+    // The patient dialog is filled while the book cannot be read; the
+    // database answers again before the referrer is chosen: the choice
+    // works on the stored book, which keeps both referrers.
+    RegisterRecordDialogs();
+    TPatient patient(awEKG, facade->dmPat(), false);
+    auto fehler = std::make_unique<TLesefehler>(db);
+    TModalRunner dialogs;
+    std::size_t shown = 0;
+    dialogs.On<TfmPatient>([&](TfmPatient& f) {
+        shown = boxes.Count();  // the fill's failed reads
+        fehler.reset();
+        f.cedZuweiser->OnButtonClick();
+        EXPECT_EQ(f.cedZuweiser->Text(), "Bauer");
+        f.bbtnCancel->click();
+    });
+    dialogs.On<TfmZuweiser>([](TfmZuweiser& f) {
+        f.zalAdressen->rxmdZwAdr->Locate("Surrogat", Variant("Z2"));
+        f.BitBtn2->click();
+    });
+    patient.Edit();
+    EXPECT_EQ(dialogs.Shown().size(), 2u);
+    EXPECT_GT(shown, 1u);
+    std::unique_ptr<TZuweiserAdressen> stored(facade->LoadZuweiserAdressen());
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->Count(), 2);
+    EXPECT_EQ(boxes.Count(), shown);
 }
 
 TEST_F(ZuzOVTexte, TemporaryFileNamesDiffer)

@@ -163,8 +163,7 @@ TEST_F(ZuzOVTest, OperationWhileActivationFailsGivesNeutralResultAfterOneBox)
     EXPECT_EQ(facade->GetSysParInt("A", "B", "C", "D", "E", 42), 42);
     EXPECT_EQ(facade->GetSysParString("A", "B", "C", "D", "E", "vorgabe"), "vorgabe");
     std::unique_ptr<TZuweiserAdressen> book(facade->LoadZuweiserAdressen());
-    ASSERT_NE(book, nullptr);
-    EXPECT_EQ(book->Count(), 0);  // nothing could be read
+    EXPECT_EQ(book, nullptr);  // nothing could be read: no book
     EXPECT_EQ(boxes.Count(), 3u);  // one per call: the failed connection's
     EXPECT_EQ(facade->GetPKNotfall(nullptr), "");  // asks without activating, quietly
     EXPECT_EQ(boxes.Count(), 3u);

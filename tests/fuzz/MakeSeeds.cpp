@@ -379,7 +379,7 @@ void TrainingGroupSeeds()
 {
     const char* name = "training_group_places";
     // Keys, a 0xFF byte, names.
-    Seed(name, "three-places", "P00000001\r\n\r\nP00000003\r\n\xFF" + Cp1252FromUtf8("Muster, Max\r\n\r\nMüller, Anna\r\n"));
+    Seed(name, "three-places", "P00000001\r\n\r\nP00000003\r\n\xFF" + Cp1252FromUtf8Exact("Muster, Max\r\n\r\nMüller, Anna\r\n"));
     std::string keys, namen;
     for (int i = 1; i <= 34; ++i) {
         keys += "P" + std::to_string(1000 + i) + "\r\n";

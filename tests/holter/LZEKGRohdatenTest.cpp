@@ -11,6 +11,7 @@
 #include "analysis/EKGAnal.h"
 #include "analysis/HESInterpretation.h"
 #include "db/RecordProbes.h"
+#include "db/UnfinishedRawFile.h"
 #include "platform/sys/TempFiles.h"
 #include "db/ZuzOVRegistry.h"
 #include "db/eddmPatient.h"
@@ -191,15 +192,18 @@ TEST_F(LZEKGRohdaten, ImportInBothModes)
             EXPECT_EQ(e.bRawFile, raw);
             EXPECT_EQ(e.bKomprimiert, !raw);
             EXPECT_EQ(e.bTempFile, !raw);
-            const std::string name = ExtractFileName(e.asFileName);
+            // A raw file is marked unfinished until it is stored; its
+            // stored name is the final one.
+            const std::string name = raw ? e.asRawFileName : ExtractFileName(e.asFileName);
+            if (raw) {
+                EXPECT_EQ(ExtractFileName(e.asFileName),
+                          UnfinishedRawFileName(name, ThisProcessMark()));
+            }
             EXPECT_EQ(name.substr(0, 3), raw ? "LZR" : "EDB");
             EXPECT_EQ(ExtractFileExt(name), raw ? ".LZE" : ".TMP");
             EXPECT_EQ(ExtractFilePath(e.asFileName), raw ? RawDir() : TempDirectory());
             EXPECT_EQ(VarToStr(l.lzekgHES->EsName("FileName")->vWert),
                       "LZH" + name.substr(3, name.size() - 7));
-            if (raw) {
-                EXPECT_EQ(e.asRawFileName, name);
-            }
         }
     }
     EXPECT_EQ(boxes_.Count(), 0u);

@@ -1,6 +1,7 @@
 // The patient stored, read and updated with its anamnesis on a database.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -173,6 +174,50 @@ TEST_F(PatientStorage, FailingAnamnesisEncodeFailsTheInsertAndTheUpdate)
     blob.stmAktuell = own;
     EXPECT_EQ(Seen("select vcName_ from tbPatient_"), "Muster");
     EXPECT_EQ(boxes_.Count(), 2u);
+}
+
+// A text with a character the 8-bit blobs cannot hold is refused with the
+// character named; nothing is stored, the stored texts stay as they were.
+TEST_F(PatientStorage, TextOutsideCp1252IsRefusedAndTheStoredTextStays)
+{
+    using Feld = std::function<std::string&(TPatient&)>;
+    const struct {
+        const char* name;
+        Feld feld;
+    } faelle[] = {
+        {"Diagnose", [](TPatient& p) -> std::string& { return p.asDiagnose; }},
+        {"Anamnese Diagnosen",
+         [](TPatient& p) -> std::string& { return p.padAkt->padDiag.asTexte[TPatADatDiagStruct::txDSonstige]; }},
+        {"Anamnese Medikamente", [](TPatient& p) -> std::string& { return p.padAkt->padMedik.asMSonstige; }},
+    };
+    const std::string neu = "β-Blocker, ≥ 50 %";
+    const auto abgelehnt = [&] {
+        for (const TMessageBoxRequest& box : boxes_.Boxes())
+            if (box.Text.find("\"β\"") != std::string::npos)
+                return true;
+        return false;
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        auto p = NewPatient();
+        f.feld(*p) = neu;
+        EXPECT_EQ(p->InsertIntoDBSur(&Db(), nullptr, nullptr), "");
+        EXPECT_TRUE(abgelehnt());
+        EXPECT_EQ(Seen("select count(*) from tbPatient_"), "0");
+
+        f.feld(*p) = "Größe €";
+        const std::string key = p->InsertIntoDBSur(&Db(), nullptr, nullptr);
+        ASSERT_FALSE(key.empty());
+        auto r = Read(key);
+        boxes_.Clear();
+        f.feld(*r) = neu;
+        EXPECT_FALSE(r->UpdateInDB(&Db(), nullptr, nullptr));
+        EXPECT_TRUE(abgelehnt());
+        EXPECT_EQ(f.feld(*Read(key)), "Größe €");
+        Exec("delete from tbPatTrADat_");
+        Exec("delete from tbPatient_");
+        boxes_.Clear();
+    }
 }
 
 TEST_F(PatientStorage, AnamnesisRowGoneFailsTheUpdateAndRollsBack)

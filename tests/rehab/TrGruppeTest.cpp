@@ -413,6 +413,56 @@ TEST_F(TrGruppe, TheRemarkIsStoredInItsBlob)
     gelesen->Edit();
 }
 
+// Place names and remark are stored as CP1252: a character they cannot hold
+// keeps the editor open with everything as it was, names the character
+// (and the place), and a group whose list cannot be stored is not written.
+TEST_F(TrGruppe, TextsOutsideCp1252KeepTheEditorOpenAndAreNeverStored)
+{
+    auto p = NewPatient(awReha, "Nowak");
+    p->EsName("Vorname")->vWert = Variant("Łukasz");
+    keys_["Nowak"] = p->InsertIntoDBSur(&Db(), nullptr, nullptr);
+    auto g = Neu(2);
+    dialogs_.On<TfmTrainingsGruppe>([&](TfmTrainingsGruppe& fm) {
+        Gehe("Nowak");
+        fm.sgBelegungClick(1);
+        fm.acGBelegung->trigger();
+        fm.memBeschreibung->SetText("Knie ≥ 90°");
+        fm.bbtnOK->click();
+    });
+    dialogs_.On<TfmTrainingsGruppe>([&](TfmTrainingsGruppe& fm) {
+        ASSERT_EQ(boxes_.Count(), 1u);
+        EXPECT_NE(boxes_.Last().Text.find("Platz 1"), std::string::npos) << boxes_.Last().Text;
+        EXPECT_NE(boxes_.Last().Text.find("\"Ł\""), std::string::npos) << boxes_.Last().Text;
+        EXPECT_EQ(Spalte(fm, 1).at(1), "Nowak, Łukasz");
+        fm.sgBelegungClick(1);
+        fm.acGDelSingle->trigger();
+        fm.bbtnOK->click();
+    });
+    dialogs_.On<TfmTrainingsGruppe>([&](TfmTrainingsGruppe& fm) {
+        ASSERT_EQ(boxes_.Count(), 2u);
+        EXPECT_NE(boxes_.Last().Text.find("\"≥\""), std::string::npos) << boxes_.Last().Text;
+        EXPECT_EQ(fm.memBeschreibung->Text(), "Knie ≥ 90°");
+        fm.memBeschreibung->SetText("Knie bis 90°");
+        fm.bbtnOK->click();
+    });
+    ASSERT_TRUE(g->EditAndSaveToDB(&Db(), nullptr, nullptr, false));
+    EXPECT_EQ(dialogs_.Pending(), 0u);
+    const std::string key = VarToStr(g->ePK->vWert);
+    EXPECT_EQ(Content(*Gelesen(key)->EsName("Beschreibung")), "Knie bis 90\xB0");
+
+    // A name put on a place by other means stops the write; the blobs stay.
+    const std::string namenVorher = Content(*Gelesen(key)->EsName("PatientenNamen"));
+    g->slPatientenKeys->SetString(0, keys_["Nowak"]);
+    g->slPatientenNamen->SetString(0, "Nowak, Łukasz");
+    boxes_.Clear();
+    EXPECT_FALSE(g->UpdateInDB(&Db(), nullptr, nullptr));
+    ASSERT_GE(boxes_.Count(), 1u);
+    EXPECT_NE(boxes_.Last().Text.find("\"Ł\""), std::string::npos) << boxes_.Last().Text;
+    auto gelesen = Gelesen(key);
+    EXPECT_EQ(Content(*gelesen->EsName("PatientenNamen")), namenVorher);
+    EXPECT_EQ(gelesen->slPatientenKeys->Strings(0), "");
+}
+
 TEST_F(TrGruppe, TheListFramesActionsWorkOnRealGroups)
 {
     RegisterRehaRecords();

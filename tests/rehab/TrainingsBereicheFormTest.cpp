@@ -134,7 +134,7 @@ testdb::QuillstoreDatabase* ZoneEditor::db_ = nullptr;
 std::string DefaultZone(int nr, int von, int bis, const char* farbe)
 {
     return IntToStr(nr) + "|" + LoadStr(15407 + nr) + "|" + IntToStr(von) + "|" + IntToStr(bis) + "|" + farbe +
-           "|" + Cp1252FromUtf8(LoadStr(15413 + nr));
+           "|" + Cp1252FromUtf8Exact(LoadStr(15413 + nr));
 }
 
 TEST_F(ZoneEditor, DefaultZonesReplaceTheLanguageOnlyWhenTheUserAgrees)
@@ -162,6 +162,30 @@ TEST_F(ZoneEditor, DefaultZonesReplaceTheLanguageOnlyWhenTheUserAgrees)
                               DefaultZone(5, 90, 100, "3277000"), DefaultZone(6, 100, 110, "255")}));
     EXPECT_EQ(Zones("E"), (std::vector<std::string>{"1|Zone 1|||4|", "2|Zone 2|||5|"}));
     EXPECT_NE(LoadStr(15414).find("Pause\r\n(Aufwärmphase I"), std::string::npos);
+}
+
+// The text is stored as CP1252 bytes: an edit that brings in a character
+// without a CP1252 code is taken back, named; the rest is kept and stored.
+TEST_F(ZoneEditor, DescriptionTakesBackACharacterOutsideCp1252)
+{
+    AddZones("D", 1);
+    TfmTrainingsBereiche editor(&facade_, "D", &dm_);
+    dialogs_.On<TfmTrainingsBereiche>([this](TfmTrainingsBereiche& f) {
+        TDBMemo& memo = *f.dbmTrBerBeschreibung;
+        TypeText(&memo, "Größe ");
+        TypeText(&memo, "β");
+        ASSERT_EQ(boxes_.Count(), 1u);
+        EXPECT_EQ(boxes_.Last().Caption, "Fehler");
+        EXPECT_NE(boxes_.Last().Text.find("\"β\""), std::string::npos) << boxes_.Last().Text;
+        EXPECT_EQ(memo.Text(), "Größe ");
+        memo.insertPlainText("-Blocker, ≥ 50 %");  // pasted: taken back whole
+        EXPECT_EQ(boxes_.Count(), 2u);
+        EXPECT_EQ(memo.Text(), "Größe ");
+        TypeText(&memo, "Beta");
+        f.BitBtn1->click();
+    });
+    editor.ShowModal();
+    EXPECT_EQ(Zones("D"), std::vector<std::string>{"1|Zone 1|||0|" + Cp1252FromUtf8Exact("Größe Beta")});
 }
 
 TEST_F(ZoneEditor, InsertIsEnabledWhileTheLanguageHasFewerThanTenZones)

@@ -18,9 +18,11 @@
 
 namespace {
 
-class QuillstoreSchemaTest : public ::testing::Test {
+class SchemaFixture : public ::testing::Test {
 protected:
-    testdb::QuillstoreDatabase qdb{testdb::Schema::BaseOnly};
+    explicit SchemaFixture(testdb::Schema schema) : qdb{schema} {}
+
+    testdb::QuillstoreDatabase qdb;
     std::unique_ptr<TComponent> owner = MakeComponent<TComponent>();
 
     // Runs a statement in the default transaction of db (started on demand)
@@ -54,6 +56,17 @@ protected:
         Run("insert into " + table + " (VCSURROGAT_, VCUEREIGNISSUR_, VCPATEREIGNISSUR_, VCPATSUR_, VCEREIGNIS_) "
             "values (" + key + ", '" + subEvent + "', 'E1', 'P1', '" + code + "')");
     }
+};
+
+class QuillstoreSchemaTest : public SchemaFixture {
+protected:
+    QuillstoreSchemaTest() : SchemaFixture(testdb::Schema::BaseOnly) {}
+};
+
+// The base schema brought current by the schema update.
+class QuillstoreCurrentSchemaTest : public SchemaFixture {
+protected:
+    QuillstoreCurrentSchemaTest() : SchemaFixture(testdb::Schema::Current) {}
 };
 
 const std::regex kKeyForm("[A-Z0-9]{1,30}");
@@ -251,10 +264,11 @@ TEST_F(QuillstoreSchemaTest, RecordingParametersSetThePatientsLastExamination)
     EXPECT_EQ(Count("select count(*) from TBPATIENT_ where DTLETZTEUNTERSUCHUNG_ = '2026-03-05 08:00'"), 1);
 }
 
-// The date is set in a transaction of its own: while the storing
-// transaction is still open, another workstation may change the patient row
-// (and store for the patient) without meeting a lock.
-TEST_F(QuillstoreSchemaTest, StoringRecordingParametersDoesNotHoldThePatientRow)
+// In a current database the date is set at the commit: while the storing
+// transaction is open, another workstation may change the patient row
+// without meeting a lock; the date is there once the store has committed,
+// and the last store committed wins.
+TEST_F(QuillstoreCurrentSchemaTest, StoringRecordingParametersHoldsThePatientRowForTheCommitAlone)
 {
     InsertPatientAndEvent();
     qdb.Transaction().Commit();
@@ -263,11 +277,31 @@ TEST_F(QuillstoreSchemaTest, StoringRecordingParametersDoesNotHoldThePatientRow)
 
     TIBDatabase* other = qdb.NewConnection(owner.get());
     other->Open();
-    EXPECT_EQ(Run("select count(*) from TBPATIENT_ where DTLETZTEUNTERSUCHUNG_ = '2026-03-04 10:00'", other)
+    EXPECT_EQ(Run("select count(*) from TBPATIENT_ where DTLETZTEUNTERSUCHUNG_ is null", other)
                   ->Fields(0)->AsInteger(), 1);
     EXPECT_NO_THROW(Run("update TBPATIENT_ set VCVORNAME_ = 'Erika' where VCSURROGAT_ = 'P1'", other));
     other->DefaultTransaction()->Commit();
     qdb.Transaction().Commit();
+    EXPECT_EQ(Count("select count(*) from TBPATIENT_ where DTLETZTEUNTERSUCHUNG_ = '2026-03-04 10:00' "
+                    "and VCVORNAME_ = 'Erika'"), 1);
+
+    // Two stores in one transaction: the last one's begin, also when it is
+    // the earlier date.
+    Run("insert into TBUPARAUFN_ (VCSURROGAT_, VCUEREIGNISSUR_, VCPATEREIGNISSUR_, VCPATSUR_, VCEREIGNIS_, "
+        "DTUNTERSUCHUNGSBEGINN_) values ('NEWSUR', 'S3', 'E1', 'P1', 'UREKGPARAUFN', '2027-01-01')");
+    Run("insert into TBUPARAUFN_ (VCSURROGAT_, VCUEREIGNISSUR_, VCPATEREIGNISSUR_, VCPATSUR_, VCEREIGNIS_, "
+        "DTUNTERSUCHUNGSBEGINN_) values ('NEWSUR', 'S4', 'E1', 'P1', 'UREKGPARAUFN', '2025-01-01')");
+    qdb.Transaction().Commit();
+    EXPECT_EQ(Count("select count(*) from TBPATIENT_ where DTLETZTEUNTERSUCHUNG_ = '2025-01-01'"), 1);
+
+    // A patient made in the storing transaction gets its date there.
+    Run("insert into TBPATIENT_ (VCSURROGAT_, VCNAME_) values ('P2', 'Neu')");
+    Run("insert into TBPATEREIGNIS_ (VCSURROGAT_, VCPATSUR_, VCEREIGNIS_) values ('E2', 'P2', 'UREKG')");
+    Run("insert into TBUPARAUFN_ (VCSURROGAT_, VCUEREIGNISSUR_, VCPATEREIGNISSUR_, VCPATSUR_, VCEREIGNIS_, "
+        "DTUNTERSUCHUNGSBEGINN_) values ('NEWSUR', 'S5', 'E2', 'P2', 'UREKGPARAUFN', '2024-06-01')");
+    qdb.Transaction().Commit();
+    EXPECT_EQ(Count("select count(*) from TBPATIENT_ where VCSURROGAT_ = 'P2' and "
+                    "DTLETZTEUNTERSUCHUNG_ = '2024-06-01'"), 1);
 }
 
 TEST_F(QuillstoreSchemaTest, DeletingAnEventOrPatientRemovesEverythingBelow)

@@ -3,6 +3,7 @@
 #include "platform/ib/IBBlob.h"
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBError.h"
+#include "platform/ib/IBParamFit.h"
 #include "platform/ib/IBParamParser.h"
 #include "platform/ib/IBStatus.h"
 #include "platform/ib/IBTransaction.h"
@@ -202,6 +203,16 @@ void TIBSQL::BindParams()
         if (b.NeedsBlob())
             b.SetBlobId(v, WriteBlob(ActiveDatabase(), TrHandle(), b.BlobBytes()));
     }
+}
+
+std::string TIBSQL::FailedParamName(const EIBInterBaseError& error)
+{
+    for (std::size_t i = 0; i < described_.size() && i < paramSlots_.size(); ++i) {
+        TIBXSQLParam& param = *params_.Items(paramSlots_[i]);
+        if (ParamCausedError(described_[i], param.AsVariant(), error))
+            return param.Name();
+    }
+    return "";
 }
 
 void TIBSQL::ExecQuery()

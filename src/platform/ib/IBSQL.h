@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/ib/IBClient.h"
+#include "platform/ib/IBError.h"
 #include "platform/ib/IBLink.h"
 #include "platform/ib/IBSqlda.h"
 #include "platform/ib/IBXSQLVar.h"
@@ -65,6 +66,10 @@ public:
 
     TIBXSQLParams& Params();
     TIBXSQLParam* ParamByName(std::string_view name) { return Params().ByName(name); }
+    // The parameter whose value the engine's error of the last ExecQuery came
+    // from, as far as the error tells (see ParamCausedError); "" otherwise.
+    // Valid while the statement is prepared.
+    std::string FailedParamName(const EIBInterBaseError& error);
 
     // For columns: the output variable and the handles a blob read needs.
     const XSQLVAR& OutVar(int index) const { return out_.Var(index); }

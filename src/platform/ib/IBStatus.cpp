@@ -72,6 +72,14 @@ bool IBStatus::ConnectionLost() const
     return std::any_of(std::begin(lost), std::end(lost), [&](ISC_STATUS c) { return Contains(codes, c); });
 }
 
+bool IBStatus::LockConflict() const
+{
+    if (!Failed())
+        return false;
+    const std::vector<intptr_t> codes = ErrorCodes(vec_);
+    return Contains(codes, isc_lock_conflict) || Contains(codes, isc_update_conflict);
+}
+
 void IBStatus::Raise(bool attaching) const
 {
     std::vector<intptr_t> codes = ErrorCodes(vec_);
@@ -79,7 +87,7 @@ void IBStatus::Raise(bool attaching) const
     intptr_t code = codes.empty() ? 0 : codes.front();
     // Firebird 3 reports a lock met by a "nowait" transaction as an update
     // conflict (-913); callers expect the classic -901 for it.
-    if (Contains(codes, isc_lock_conflict) || Contains(codes, isc_update_conflict))
+    if (LockConflict())
         sqlCode = kSqlCodeLockConflict;
     // A server that cannot be reached at connect time is "unavailable".
     if (attaching && (Contains(codes, isc_network_error) || Contains(codes, isc_net_read_err)

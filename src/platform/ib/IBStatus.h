@@ -27,6 +27,9 @@ public:
     // The call failed because the connection to the server is gone: one of
     // the client library's network or shutdown codes.
     bool ConnectionLost() const;
+    // The call failed on a lock another transaction holds (lock or update
+    // conflict).
+    bool LockConflict() const;
 
 private:
     [[noreturn]] void Raise(bool attaching) const;

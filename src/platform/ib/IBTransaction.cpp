@@ -1,6 +1,8 @@
 #include "platform/ib/IBTransaction.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBError.h"
@@ -8,6 +10,24 @@
 #include "platform/rtl/Strings.h"
 
 namespace {
+
+// How long a commit waits for a row another transaction is committing.
+constexpr int kCommitLockAttempts = 200;
+constexpr std::chrono::milliseconds kCommitLockPause{10};
+
+IBStatus CommitWaitingForLocks(TIBDatabase* db, isc_tr_handle& handle, bool retaining)
+{
+    for (int attempt = 1;; ++attempt) {
+        IBStatus st(db);
+        if (retaining)
+            isc_commit_retaining(&st, &handle);
+        else
+            isc_commit_transaction(&st, &handle);
+        if (!st.LockConflict() || attempt >= kCommitLockAttempts)
+            return st;
+        std::this_thread::sleep_for(kCommitLockPause);
+    }
+}
 
 char TpbCode(const std::string& line)
 {
@@ -126,7 +146,7 @@ void TIBTransaction::EndTransaction(TTransactionAction action)
     switch (action) {
     case TACommit:
         NotifyEnding();
-        isc_commit_transaction(&st, &handle_);
+        st = CommitWaitingForLocks(database_, handle_, false);
         break;
     case TARollback:
         NotifyEnding();
@@ -140,7 +160,7 @@ void TIBTransaction::EndTransaction(TTransactionAction action)
         }
         break;
     case TACommitRetaining:
-        isc_commit_retaining(&st, &handle_);
+        st = CommitWaitingForLocks(database_, handle_, true);
         break;
     case TARollbackRetaining:
         isc_rollback_retaining(&st, &handle_);

@@ -32,6 +32,9 @@ public:
     bool Active() const { return InTransaction(); }
     void SetActive(bool on);
     void StartTransaction();
+    // A commit trigger that meets a row another transaction is committing
+    // just then fails the commit with a lock conflict and leaves this
+    // transaction active: the commit is tried again for up to 2 s.
     void Commit();
     void CommitRetaining();
     void Rollback();

@@ -48,6 +48,13 @@ private:
     iconv_t cd_;
 };
 
+// The five bytes Windows-1252 leaves undefined read as the C1 control of the
+// same number and write back as that byte, so stored text round-trips.
+bool IsUndefinedCp1252Byte(unsigned code)
+{
+    return code == 0x81 || code == 0x8D || code == 0x8F || code == 0x90 || code == 0x9D;
+}
+
 } // namespace
 
 std::string Cp1252FromUtf8(std::string_view utf8)
@@ -55,8 +62,8 @@ std::string Cp1252FromUtf8(std::string_view utf8)
     thread_local Converter conv("WINDOWS-1252", "UTF-8");
     return conv.Convert(utf8, [](std::string_view rest, std::string& out) {
         std::size_t i = 0;
-        orvano_utf8::DecodeUtf8(rest, i);
-        out += '?';
+        const char32_t cp = orvano_utf8::DecodeUtf8(rest, i);
+        out += IsUndefinedCp1252Byte(cp) ? static_cast<char>(cp) : '?';
         return i;
     });
 }
@@ -64,9 +71,13 @@ std::string Cp1252FromUtf8(std::string_view utf8)
 std::string Cp1252FromUtf8Exact(std::string_view utf8)
 {
     thread_local Converter conv("WINDOWS-1252", "UTF-8");
-    return conv.Convert(utf8, [](std::string_view rest, std::string&) -> std::size_t {
+    return conv.Convert(utf8, [](std::string_view rest, std::string& out) -> std::size_t {
         std::size_t i = 0;
         const char32_t cp = orvano_utf8::DecodeUtf8(rest, i);
+        if (IsUndefinedCp1252Byte(cp)) {
+            out += static_cast<char>(cp);
+            return i;
+        }
         if (cp == orvano_utf8::kInvalidUtf8)
             throw EConvertError("Der Text ist kein gültiges UTF-8 und kann nicht gespeichert werden");
         char code[16];
@@ -89,8 +100,9 @@ bool FitsCp1252(std::string_view utf8)
 std::string Utf8FromCp1252(std::string_view cp1252)
 {
     thread_local Converter conv("UTF-8", "WINDOWS-1252");
-    return conv.Convert(cp1252, [](std::string_view, std::string& out) {
-        orvano_utf8::AppendUtf8(out, 0xFFFD);
+    return conv.Convert(cp1252, [](std::string_view rest, std::string& out) {
+        const auto byte = static_cast<unsigned char>(rest[0]);
+        orvano_utf8::AppendUtf8(out, IsUndefinedCp1252Byte(byte) ? byte : 0xFFFD);
         return std::size_t(1);
     });
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 using Word = unsigned short;
 
@@ -19,6 +20,16 @@ public:
 private:
     double val_ = 0.0;
 };
+
+// A date plus a time is a date-time (and stays one where it is stored). A
+// date plus a plain number stays a number, as before.
+constexpr TDateTime operator+(TDateTime date, TDateTime time) { return TDateTime(date.Val() + time.Val()); }
+template <class N>
+    requires std::is_arithmetic_v<N>
+constexpr double operator+(TDateTime date, N number) { return date.Val() + number; }
+template <class N>
+    requires std::is_arithmetic_v<N>
+constexpr double operator+(N number, TDateTime date) { return number + date.Val(); }
 
 TDateTime Now();
 TDateTime Date();

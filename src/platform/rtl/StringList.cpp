@@ -246,7 +246,9 @@ void TStringList::LoadFromFile(const std::string& path)
 
 void TStringList::SaveToFile(const std::string& path, TTextEncoding enc) const
 {
-    std::string text = enc == TTextEncoding::Cp1252 ? Cp1252FromUtf8(Text()) : Text();
+    // Converted before the file is opened: a text CP1252 cannot hold leaves
+    // the file as it was.
+    const std::string text = enc == TTextEncoding::Cp1252 ? Cp1252FromUtf8Exact(Text()) : Text();
     TFileStream f(path, fmCreate);
     f.WriteBuffer(text.data(), text.size());
 }

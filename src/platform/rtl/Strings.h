@@ -10,7 +10,8 @@
 using AnsiString = std::string;
 
 // UTF-8 -> CP1252 bytes; a character without a CP1252 code becomes '?'.
-// Invalid UTF-8 sequences also become '?'.
+// Invalid UTF-8 sequences also become '?'. Only for copies where that loss
+// is meant (each caller says why); stored text takes Cp1252FromUtf8Exact.
 std::string Cp1252FromUtf8(std::string_view utf8);
 // UTF-8 -> CP1252 bytes for a stored form that holds 8-bit text only: a
 // character without a CP1252 code, or invalid UTF-8, raises EConvertError
@@ -18,7 +19,8 @@ std::string Cp1252FromUtf8(std::string_view utf8);
 std::string Cp1252FromUtf8Exact(std::string_view utf8);
 // True when every character of the UTF-8 text has a CP1252 code.
 bool FitsCp1252(std::string_view utf8);
-// CP1252 bytes -> UTF-8; the five undefined codes map to U+FFFD.
+// CP1252 bytes -> UTF-8; the five undefined codes map to the C1 controls of
+// the same number, which the exact conversion writes back as those bytes.
 std::string Utf8FromCp1252(std::string_view cp1252);
 // True when the bytes are well-formed UTF-8.
 bool IsValidUtf8(std::string_view text);

@@ -8,7 +8,17 @@
 // This user's temporary folder, with trailing slash: "orvano-<uid>" below
 // $TMPDIR (else /tmp), mode 0700, made when missing. EFCreateError when it
 // belongs to someone else or is a link.
+std::string UserTempDirectory();
+// This process's temporary folder, with trailing slash: a folder named after
+// the process's mark (ProcessMark.h) in the user's folder, made like it.
+// The first call for a user folder in a process removes the leftovers of
+// earlier processes there (RemoveTempLeftovers), the folders of processes
+// that ended normally among them.
 std::string TempDirectory();
+// Removes the folders of processes that no longer run (this host and boot)
+// and those of this host's earlier boots. Folders of running processes and
+// of other hosts stay, and so does whatever is not a process folder.
+void RemoveTempLeftovers(const std::string& userFolder);
 // "yyyymmddhhnnsszzz" of dt.
 std::string TimeStampDigits(TDateTime dt);
 // Temporary folder + prefix + the first 14 digits of timeStamp (now when

@@ -62,6 +62,12 @@ void TApplication::ShowException(const std::exception& error) {
   ::MessageBox(error.what(), Title(), MB_OK | MB_ICONERROR);
 }
 
+TDialogLoopGuard::TDialogLoopGuard() : quitOnLastWindowClosed_(QGuiApplication::quitOnLastWindowClosed()) {
+  QGuiApplication::setQuitOnLastWindowClosed(false);
+}
+
+TDialogLoopGuard::~TDialogLoopGuard() { QGuiApplication::setQuitOnLastWindowClosed(quitOnLastWindowClosed_); }
+
 void ProcessMessages() {
   if (QCoreApplication::instance() != nullptr) QCoreApplication::processEvents();
 }

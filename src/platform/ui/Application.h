@@ -44,6 +44,21 @@ class TApplication {
 
 extern TApplication* const Application;
 
+// Held while one of our dialogs or message boxes runs its event loop: its
+// closing does not quit the application as the last window's would. A host
+// without a main window has only these windows, and a quit would end its
+// event loop and return every later dialog at once, unanswered.
+class TDialogLoopGuard {
+ public:
+  TDialogLoopGuard();
+  ~TDialogLoopGuard();
+  TDialogLoopGuard(const TDialogLoopGuard&) = delete;
+  TDialogLoopGuard& operator=(const TDialogLoopGuard&) = delete;
+
+ private:
+  bool quitOnLastWindowClosed_;
+};
+
 // Runs pending events once; a no-op without an application.
 void ProcessMessages();
 // Runs pending events and gives up the rest of the time slice; long

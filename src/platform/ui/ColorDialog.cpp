@@ -2,10 +2,13 @@
 
 #include <QColorDialog>
 
+#include "platform/ui/Application.h"
+
 namespace {
 
 std::optional<QColor> DefaultColorChooser(const QColor& color)
 {
+  const TDialogLoopGuard keepRunning;
   const QColor chosen = QColorDialog::getColor(color);
   if (!chosen.isValid()) return std::nullopt;
   return chosen;

@@ -1,5 +1,10 @@
 #include "platform/ui/DBMemo.h"
 
+#include <QTextCursor>
+
+#include <algorithm>
+
+#include "platform/rtl/Exception.h"
 #include "platform/rtl/Strings.h"
 
 namespace {
@@ -32,5 +37,25 @@ void TDBMemo::ShowField() {
 
 void TDBMemo::Edited() {
   if (showing_) return;
-  RunShowingErrors([this] { link_.Write(Variant(Cp1252FromUtf8(CrLfLines(Text())))); });
+  std::string bytes;
+  try {
+    bytes = Cp1252FromUtf8Exact(CrLfLines(Text()));
+  } catch (const EConvertError& e) {
+    TakeBackEdit();
+    MessageBox(e.Message(), "Fehler", MB_OK | MB_ICONERROR);
+    return;
+  }
+  RunShowingErrors([&] { link_.Write(Variant(bytes)); });
+}
+
+// The field still holds the text before the edit: it is shown again, with
+// the cursor where the edit began.
+void TDBMemo::TakeBackEdit() {
+  const qsizetype typed = toPlainText().size();
+  const qsizetype cursor = textCursor().position();
+  ShowField();
+  const qsizetype shown = toPlainText().size();
+  QTextCursor at = textCursor();
+  at.setPosition(static_cast<int>(std::clamp<qsizetype>(cursor - std::max<qsizetype>(typed - shown, 0), 0, shown)));
+  setTextCursor(at);
 }

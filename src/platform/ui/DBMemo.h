@@ -1,7 +1,9 @@
 #pragma once
 // Data-aware memo over a text blob. The field holds Windows-1252 bytes with
 // CR LF line breaks, the stored form of memo texts; typing puts the row into
-// edit mode and stores the text in that form.
+// edit mode and stores the text in that form. An edit that brings in a
+// character CP1252 cannot hold is taken back and an error box names the
+// character; the rest of the text stays as typed.
 
 #include <QPlainTextEdit>
 
@@ -25,6 +27,7 @@ class TDBMemo : public QPlainTextEdit, public TDataAwareControl {
  private:
   void ShowField();
   void Edited();
+  void TakeBackEdit();
 
   TFieldDataLink link_;
   bool showing_ = false;

@@ -4,6 +4,8 @@
 #include <QFileDialog>
 #include <QStringList>
 
+#include "platform/ui/Application.h"
+
 namespace {
 
 // "Text (*.a)|*.a|All|*.*" in the file dialog's notation.
@@ -33,6 +35,7 @@ std::string DefaultFileChooser(const TFileDialogRequest& request)
   dialog.setAcceptMode(request.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setOption(QFileDialog::DontResolveSymlinks);
   dialog.setDefaultSuffix(QString::fromStdString(request.DefaultExt));
+  const TDialogLoopGuard keepRunning;
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return dialog.selectedFiles().first().toStdString();
 }

@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "platform/rtl/Exception.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 
 namespace {
@@ -18,6 +19,7 @@ TModalHandler currentHandler;
 TModalResult RunWithEventLoop(TForm& form) {
   if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
     throw Exception("Ein Dialog kann ohne Anwendung nicht angezeigt werden.");
+  const TDialogLoopGuard keepRunning;
   form.BeginModal();
   form.exec();
   return form.EndModal();

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <mutex>
 
+#include "platform/ui/Application.h"
+
 namespace {
 
 std::mutex handlerMutex;
@@ -67,6 +69,7 @@ int ShowQMessageBox(const TMessageBoxRequest& request) {
   if (canEscape) box.setEscapeButton(box.button(ToQtButton(request.SafeButton())));
   box.setWindowModality(request.Flags & (MB_TASKMODAL | MB_SYSTEMMODAL) ? Qt::ApplicationModal
                                                                         : Qt::WindowModal);
+  const TDialogLoopGuard keepRunning;
   box.exec();
   switch (box.standardButton(box.clickedButton())) {
     case QMessageBox::Ok: return IDOK;

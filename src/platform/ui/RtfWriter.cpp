@@ -138,7 +138,7 @@ class TRtfWriter {
 std::string DocumentToRtf(const QTextDocument& document) { return TRtfWriter(document).Run(); }
 
 std::string FindingsTextBytes(std::string_view utf8) {
-  if (FitsCp1252(utf8)) return Cp1252FromUtf8(utf8);
+  if (FitsCp1252(utf8)) return Cp1252FromUtf8Exact(utf8);
   const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
   return IsRtf(utf8) ? RtfSourceBytes(text) : PlainTextRtf(text);
 }

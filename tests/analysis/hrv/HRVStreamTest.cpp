@@ -228,3 +228,22 @@ TEST(HRVStreamEmpty, NullStream)
     EXPECT_EQ(boxes.Boxes()[1].ButtonSet(), MB_OKCANCEL);
     EXPECT_EQ(boxes.Boxes()[1].Icon(), TMsgIcon::None);
 }
+
+TEST(HRVResultValues, EveryValueAtItsPosition)
+{
+    const THRVResult r(hrvIntervall, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
+                       22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41);
+    TMemoryStream s;
+    r.WriteBlock(s);
+    const std::string bytes = s.Bytes();
+    ASSERT_EQ(bytes.size(), static_cast<std::size_t>(THRVResult::kRecordSize));
+    EXPECT_EQ(bytes[0], static_cast<char>(hrvIntervall));
+    for (int position = 1; position <= 41; ++position) {
+        const char* at = bytes.data() + 1 + 4 * (position - 1);
+        const bool integer = position <= 10 || position == 18;
+        int32_t i = 0;
+        float f = 0;
+        std::memcpy(integer ? static_cast<void*>(&i) : static_cast<void*>(&f), at, 4);
+        EXPECT_EQ(integer ? i : f, position) << position;
+    }
+}

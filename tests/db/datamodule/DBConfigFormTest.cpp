@@ -3,6 +3,8 @@
 // connection test against a server on loopback.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <QGroupBox>
 #include <QProgressBar>
 #include <QToolButton>
@@ -63,7 +65,7 @@ TEST_F(DBConfigForm, ServerWithServiceRoundTrip)
     EXPECT_EQ(i.file, "/srv/db/x.cdb");
     EXPECT_EQ(i.unc, "/mnt/db/x.cdb");
     EXPECT_EQ(i.raw, "/mnt/db/RAW");
-    EXPECT_EQ(ServicesText(), FbServicesLine(30500) + "\n");  // written every time
+    EXPECT_EQ(ServicesText(), "kr_fb 30500/tcp\n");  // its entry names the port already
 
     form->rbtnPortStandard->setChecked(true);
     EXPECT_EQ(Info().server, "srv");
@@ -116,8 +118,9 @@ TEST_F(DBConfigForm, PortsOutsideTheRangeAreNotWritten)
         const DBInfo i = Info();
         EXPECT_EQ(i.server, "srv/kr_fb") << port;  // the values are read all the same
         EXPECT_EQ(i.file, "/srv/db/x.cdb") << port;
+        const std::string message = "Der Firebird-Netzwerk-Port konnte nicht gesetzt werden!\n" + ServicesPath();
         ASSERT_EQ(boxes.Count(), 1u) << port;
-        EXPECT_EQ(boxes.Last().Text, "Der Firebird-Netzwerk-Port konnte nicht gesetzt werden!");
+        EXPECT_EQ(boxes.Last().Text, message);
         EXPECT_EQ(boxes.Last().Caption, "Fehler");
         EXPECT_EQ(boxes.Last().Icon(), TMsgIcon::Error);
         EXPECT_EQ(ServicesText(), "kr_fb 4000/tcp\n") << port;
@@ -126,9 +129,34 @@ TEST_F(DBConfigForm, PortsOutsideTheRangeAreNotWritten)
         boxes.Clear();
         form->bbtnTestconnect->click();
         ASSERT_EQ(boxes.Count(), 1u) << port;
-        EXPECT_EQ(boxes.Last().Text, "Der Firebird-Netzwerk-Port konnte nicht gesetzt werden!");
+        EXPECT_EQ(boxes.Last().Text, message);
         EXPECT_EQ(ServicesText(), "kr_fb 4000/tcp\n") << port;
     }
+}
+
+// A services file this user cannot write (here: no temporary file can be
+// made beside a name this long): OK with the port its entry names writes
+// nothing and shows nothing; a port that would need a new entry shows 17512
+// once, with the file's name, and the test does not connect.
+TEST_F(DBConfigForm, UnwritableServicesFileIsOnlyWrittenWhenItsEntryDiffers)
+{
+    const std::string name = dir.File(std::string(250, 's'));
+    std::ofstream(name) << "kr_fb 30500/tcp\n";
+    UseServicesFile(name);
+    Fill("srv");
+    EXPECT_TRUE(form->rbtnPortKestrel->isChecked());
+    EXPECT_EQ(Info().server, "srv/kr_fb");
+    EXPECT_EQ(boxes.Count(), 0u);
+
+    form->rbtnPortStandard->setChecked(true);
+    EXPECT_EQ(Info().server, "srv");
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().Text, "Der Firebird-Netzwerk-Port konnte nicht gesetzt werden!\n" + name);
+    EXPECT_EQ(boxes.Last().Caption, "Fehler");
+    form->bbtnTestconnect->click();
+    ASSERT_EQ(boxes.Count(), 2u);
+    EXPECT_EQ(boxes.Last().Text, "Der Firebird-Netzwerk-Port konnte nicht gesetzt werden!\n" + name);
+    EXPECT_EQ(FileText(name), "kr_fb 30500/tcp\n");
 }
 
 TEST_F(DBConfigForm, LocationControls)

@@ -78,6 +78,25 @@ TEST_F(ServicesFile, PortsOutsideTheRangeTouchNothing)
     EXPECT_EQ(boxes.Count(), 0u);
 }
 
+// Only a file whose entry differs is written: one whose "kr_fb" lines all
+// name the port already stays as it is, spelling and line ends included.
+TEST_F(ServicesFile, EntryThatNamesThePortAlreadyIsLeftAlone)
+{
+    const std::string text = "ssh 22/tcp\r\nkr_fb\t30500/tcp # eigene Zeile\r\n  kr_fb 30500/tcp\r\n";
+    Write(text);
+    const ino_t inode = ServicesInode();
+    EXPECT_TRUE(SetFbPortToServices(30500));
+    EXPECT_EQ(ServicesInode(), inode);
+    EXPECT_EQ(Read(), text);
+    // A line of another port, or one without a port, is written.
+    for (const std::string& other : {std::string("kr_fb 30500/tcp\nkr_fb 3050/tcp\n"), std::string("kr_fb\n")}) {
+        Write(other);
+        EXPECT_TRUE(SetFbPortToServices(30500)) << other;
+        EXPECT_EQ(Read(), std::string(other == "kr_fb\n" ? "" : kLine30500 + "\n") + kLine30500 + "\n") << other;
+    }
+    EXPECT_EQ(boxes.Count(), 0u);
+}
+
 TEST_F(ServicesFile, PermissionsAndLinkAreKept)
 {
     Write("kr_fb 4000/tcp\n");
@@ -93,17 +112,17 @@ TEST_F(ServicesFile, PermissionsAndLinkAreKept)
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 2);
 }
 
-TEST_F(ServicesFile, MissingOrUnwritableFileIsReported)
+// Reading reports a missing file; writing only fails (its caller tells the
+// user).
+TEST_F(ServicesFile, MissingOrUnwritableFile)
 {
     UseServicesFile(dir.File("missing"));
     EXPECT_EQ(GetFbPortFromServices(), -1);
     EXPECT_FALSE(SetFbPortToServices(3050));
-    ASSERT_EQ(boxes.Count(), 2u);
-    for (const auto& box : boxes.Boxes()) {
-        EXPECT_EQ(box.Caption, "Fehler");
-        EXPECT_EQ(box.Icon(), TMsgIcon::Error);
-        EXPECT_NE(box.Text.find("missing"), std::string::npos);
-    }
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().Caption, "Fehler");
+    EXPECT_EQ(boxes.Last().Icon(), TMsgIcon::Error);
+    EXPECT_NE(boxes.Last().Text.find("missing"), std::string::npos);
     EXPECT_FALSE(fs::exists(dir.File("missing")));
 
     // No temporary file can be made beside a file whose name is this long.
@@ -113,8 +132,7 @@ TEST_F(ServicesFile, MissingOrUnwritableFileIsReported)
     boxes.Clear();
     EXPECT_EQ(GetFbPortFromServices(), 4000);
     EXPECT_FALSE(SetFbPortToServices(3050));
-    ASSERT_EQ(boxes.Count(), 1u);
-    EXPECT_EQ(boxes.Last().Caption, "Fehler");
+    EXPECT_EQ(boxes.Count(), 0u);
     EXPECT_EQ(FileText(longName), "kr_fb 4000/tcp\n");
 }
 

@@ -12,6 +12,8 @@
 #include "db/MLRIBDatabaseStartUnit.h"
 #include "db/edfConnect.h"
 #include "platform/ib/IBDatabase.h"
+#include "platform/ib/IBTransaction.h"
+#include "platform/ib/IBSQL.h"
 #include "platform/ui/ModalRunner.h"
 #include "support/db/TempDatabase.h"
 #include "update/QuillstoreUpdateSteps.h"
@@ -208,6 +210,52 @@ TEST_F(UpdateRunTest, LoadProfilesAreFilledUpToTwenty)
                      "order by NNUMMER_)"),
               "Programm 4,Programm 20");
     EXPECT_TRUE(Marked("Version 1.11 LPCount"));
+}
+
+// A database of the previous version, every step done and the patient's
+// last examination set in a transaction of its own at the insert: the
+// step of the last examination moves it to the commit, so a store rolled
+// back no longer moves it.
+TEST_F(UpdateRunTest, LastExaminationStepLeavesTheDateOfRolledBackStores)
+{
+    UseDatabase(TStart::NewDatabase);
+    const std::string step = "Version 1.12 DatumLetzteU";
+    Unmark(step);
+    Exec("drop trigger TRTCLETZTEUNTERSUCHUNG_");
+    Exec("create or alter trigger TRAITBUPARAUFNPATUPD_ for TBUPARAUFN_ active after insert position 0 as begin "
+         "if (new.DTUNTERSUCHUNGSBEGINN_ is not null) then in autonomous transaction do update TBPATIENT_ set "
+         "DTLETZTEUNTERSUCHUNG_ = new.DTUNTERSUCHUNGSBEGINN_ where VCSURROGAT_ = new.VCPATSUR_; end");
+    Exec("drop table TBLETZTEUNTERSUCHUNG_");
+    Exec("insert into TBPATIENT_ (VCSURROGAT_, VCNAME_, DTLETZTEUNTERSUCHUNG_) values ('P1', 'Muster', "
+         "'9999-12-31')");
+    Exec("insert into TBPATEREIGNIS_ (VCSURROGAT_, VCPATSUR_, VCEREIGNIS_) values ('E1', 'P1', 'UREKG')");
+
+    EXPECT_TRUE(NewUpdate()->UpdateDurchfuehren(nullptr));
+    EXPECT_EQ(boxes.Count(), 0u) << (boxes.Count() ? boxes.Last().Text : "");
+    EXPECT_TRUE(Marked(step));
+
+    // The program's account stores: rolled back, then committed.
+    auto owner = std::make_unique<TComponent>(nullptr);
+    TIBDatabase* db = testdb::NewEmbeddedConnection(owner.get(), path, "EKG");
+    db->Open();
+    TIBTransaction& tr = *db->DefaultTransaction();
+    const auto store = [&](const char* subEvent, const char* begin) {
+        tr.StartTransaction();
+        TIBSQL q(nullptr);
+        q.SetDatabase(db);
+        q.SetTransaction(&tr);
+        q.SQL().SetText(std::string("insert into TBUPARAUFN_ (VCSURROGAT_, VCUEREIGNISSUR_, VCPATEREIGNISSUR_, "
+                                    "VCPATSUR_, VCEREIGNIS_, DTUNTERSUCHUNGSBEGINN_) values ('NEWSUR', '") +
+                        subEvent + "', 'E1', 'P1', 'UREKGPARAUFN', '" + begin + "')");
+        q.ExecQuery();
+    };
+    const std::string year = "select extract(year from DTLETZTEUNTERSUCHUNG_) from TBPATIENT_";
+    store("S1", "2031-01-01");
+    tr.Rollback();
+    EXPECT_EQ(Scalar(year), "9999");
+    store("S2", "2030-01-01");
+    tr.Commit();
+    EXPECT_EQ(Scalar(year), "2030");
 }
 
 }  // namespace

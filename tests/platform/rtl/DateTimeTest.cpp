@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Variant.h"
 
 TEST(DateTime, EncodesAgainstTheEpoch)
 {
@@ -29,6 +32,19 @@ TEST(DateTime, DecodeRoundsToTheMillisecondAndCarriesIntoTheDay)
     DecodeDate(-1.25, y, m, d);
     DecodeTime(-1.25, h, n, s, z);
     EXPECT_EQ((std::vector<int>{y, m, d, h}), (std::vector<int>{1899, 12, 29, 6}));
+}
+
+// The sum of a date and a time keeps its kind, so a stored value is a
+// timestamp and not a number; a date plus a plain number stays a number.
+TEST(DateTime, DatePlusTimeIsADateTime)
+{
+    const auto moment = EncodeDate(2026, 11, 30) + EncodeTime(10, 15, 10, 0);
+    static_assert(std::is_same_v<decltype(moment), const TDateTime>);
+    EXPECT_EQ(Variant(moment).VarType(), varDate);
+    EXPECT_EQ(FormatDateTime("dd/mm/yyyy hh:nn:ss", moment), "30.11.2026 10:15:10");
+    const auto later = EncodeDate(2026, 11, 30) + 1;
+    static_assert(std::is_same_v<decltype(later), const double>);
+    EXPECT_EQ(Variant(later).VarType(), varDouble);
 }
 
 TEST(DateTime, FormatPatterns)

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Stream.h"
 #include "platform/rtl/StringList.h"
 #include "support/TempDir.h"
 
@@ -51,4 +52,27 @@ TEST(StringList, LoadsUtf8OrCp1252AndSaves)
     TStringList back;
     back.LoadFromFile(dir.File("utf8.txt"));
     EXPECT_EQ(back.ToVector(), l.ToVector());
+}
+
+TEST(StringList, SavesCp1252ExactlyOrRefusesBeforeTheFileChanges)
+{
+    TempDir dir;
+    const std::string datei = dir.File("ansi.txt");
+    TStringList l;
+    l.Add("Größe €");
+    l.SaveToFile(datei, TTextEncoding::Cp1252);
+    TMemoryStream m;
+    m.LoadFromFile(datei);
+    EXPECT_EQ(m.ReadBytes(m.Size()), "Gr\xF6\xDF" "e \x80\r\n");
+
+    l.Add("β-Blocker, ≥ 50 %");
+    try {
+        l.SaveToFile(datei, TTextEncoding::Cp1252);
+        ADD_FAILURE() << "not refused";
+    } catch (const EConvertError& e) {
+        EXPECT_NE(e.Message().find("\"β\""), std::string::npos) << e.Message();
+    }
+    TStringList back;
+    back.LoadFromFile(datei);
+    EXPECT_EQ(back.ToVector(), std::vector<std::string>{"Größe €"});
 }

@@ -18,8 +18,18 @@ TEST(Cp1252, CharactersWithoutCodeBecomeQuestionMarks)
     // Broken UTF-8 does not crash and does not pass through raw.
     EXPECT_EQ(Cp1252FromUtf8("x\xC3"), "x?");
     EXPECT_EQ(Cp1252FromUtf8("\xE2\x82"), "??");
-    // The five undefined codes decode to the replacement character.
-    EXPECT_EQ(Utf8FromCp1252("\x81"), "\xEF\xBF\xBD");
+}
+
+TEST(Cp1252, TheFiveUndefinedBytesRoundTrip)
+{
+    // Stored text with one of them can be saved again unchanged.
+    const std::string bytes = "a\x81" "b\x8D\x8F\x90\x9D";
+    const std::string text = Utf8FromCp1252(bytes);
+    EXPECT_EQ(text, "a\u0081b\u008D\u008F\u0090\u009D");
+    EXPECT_EQ(Cp1252FromUtf8Exact(text), bytes);
+    EXPECT_EQ(Cp1252FromUtf8(text), bytes);
+    // Other C1 controls have no code.
+    EXPECT_FALSE(FitsCp1252("\u0085"));
 }
 
 TEST(Cp1252, ExactFormRefusesWhatCp1252CannotHold)

@@ -9,7 +9,10 @@
 #include "platform/rtl/Stream.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/Guid.h"
+#include "platform/sys/ProcessMark.h"
 #include "platform/sys/TempFiles.h"
+#include "ChildProcess.h"
+#include "support/WaitingChild.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -96,20 +99,63 @@ TEST(MoveFileNoReplace, NeverOverwrites)
     EXPECT_FALSE(MoveFileNoReplace(a, dir.Path() + "d"));
 }
 
-TEST(TempDirectory, IsThisUsersOwnFolderReadableByNobodyElse)
+TEST(TempDirectory, IsThisProcessFolderInTheUsersOwnReadableByNobodyElse)
 {
     TempDir base;
     TmpDirScope tmp(base.Path());
+    const std::string user = UserTempDirectory();
+    EXPECT_EQ(user, base.Path() + "/orvano-" + std::to_string(::getuid()) + "/");
     const std::string dir = TempDirectory();
-    EXPECT_EQ(dir, base.Path() + "/orvano-" + std::to_string(::getuid()) + "/");
-    struct stat st {};
-    ASSERT_EQ(::stat(dir.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0700u);
-    ::chmod(dir.c_str(), 0755);
+    EXPECT_EQ(dir, user + ThisProcessMark().Text() + "/");
+    for (const std::string& folder : {user, dir}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(folder.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u) << folder;
+        ::chmod(folder.c_str(), 0755);
+    }
     TempDirectory();
-    ASSERT_EQ(::stat(dir.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    for (const std::string& folder : {user, dir}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(folder.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u) << folder;
+    }
     EXPECT_EQ(MakeTempFileName("EDB").rfind(dir, 0), 0u);
+}
+
+TEST(TempDirectory, LeftoversOfProcessesThatNoLongerRunGoAtTheNextStart)
+{
+    TempDir base;
+    TmpDirScope tmp(base.Path());
+    const std::string user = UserTempDirectory();
+    // Each child writes a temporary file and answers its name.
+    const auto withFile = [] {
+        const std::string name = MakeTempFileName("EDB");
+        std::ofstream(name) << "Signal";
+        return name;
+    };
+    WaitingChild killed(withFile), running(withFile);
+    ASSERT_TRUE(FileExists(killed.Line()));
+    ASSERT_TRUE(FileExists(running.Line()));
+    killed.Kill();
+
+    // What is not a process folder of this host stays; an earlier boot's goes.
+    TProcessMark otherHost{"anderer-pc", "0123456789ab", 42, 7};
+    TProcessMark earlierBoot = ThisProcessMark();
+    earlierBoot.boot = earlierBoot.boot == "000000000000" ? "000000000001" : "000000000000";
+    for (const std::string& folder : {otherHost.Text(), earlierBoot.Text(), std::string("Notizen")})
+        ASSERT_TRUE(ForceDirectories(user + folder + "/sub"));
+    std::ofstream(user + "EDB20240603080000a1b2c3d4.TMP") << "lose";
+
+    // The next program start sweeps with its first temporary name.
+    EXPECT_EQ(WaitChild(StartChild([] { return MakeTempFileName("EDB").empty() ? 1 : 0; })), 0);
+
+    EXPECT_FALSE(FileExists(killed.Line()));
+    EXPECT_FALSE(DirectoryExists(ExtractFileDir(killed.Line())));
+    EXPECT_TRUE(FileExists(running.Line()));
+    EXPECT_TRUE(DirectoryExists(user + otherHost.Text() + "/sub"));
+    EXPECT_FALSE(DirectoryExists(user + earlierBoot.Text()));
+    EXPECT_TRUE(DirectoryExists(user + "Notizen/sub"));
+    EXPECT_TRUE(FileExists(user + "EDB20240603080000a1b2c3d4.TMP"));
 }
 
 TEST(TempDirectory, ALinkPlacedThereIsRefused)

@@ -1,11 +1,16 @@
+#include <QApplication>
 #include <QLineEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <vector>
+
 #include <gtest/gtest.h>
 
+#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
 
 namespace {
@@ -113,4 +118,30 @@ TEST(ModalForm, DefaultHandlerRunsEventLoop) {
   EXPECT_EQ(form.ShowModal(), mrNo);
   QTimer::singleShot(0, &form, [&form] { form.close(); });  // window close button
   EXPECT_EQ(form.ShowModal(), mrCancel);
+}
+
+// A host without a main window runs its event loop with our dialogs and
+// boxes as its only windows: closing one, by a button or by the window's
+// close button, must not quit the host's loop (a quit would also return the
+// dialogs still to come at once).
+TEST(ModalForm, ClosingADialogKeepsTheHostsEventLoopRunning) {
+  std::vector<int> results;
+  QTimer::singleShot(0, [&results] {
+    {
+      TfmProbe answered;
+      QTimer::singleShot(0, &answered, [&answered] { answered.bbtnKein->click(); });
+      results.push_back(answered.ShowModal());
+    }
+    {
+      TfmProbe closed;
+      QTimer::singleShot(0, &closed, [&closed] { closed.close(); });
+      results.push_back(closed.ShowModal());
+    }
+    QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+    results.push_back(MessageBox("Hinweis", "Probe", MB_OK));
+    // the host's next step, after whatever the closing left queued
+    QTimer::singleShot(10, [] { QCoreApplication::exit(7); });
+  });
+  EXPECT_EQ(Application->Run(), 7);
+  EXPECT_EQ(results, (std::vector<int>{mrNo, mrCancel, IDOK}));
 }

@@ -1,0 +1,238 @@
+// A process killed at each of the last steps of storing a new Holter
+// examination: what it leaves is a whole examination with its file, or no
+// row and at most leftovers the sweeps remove; in raw-file mode a crash
+// right after the file got its final name leaves that file without a row.
+#include <gtest/gtest.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FacadeFixture.h"
+#include "LZEKGErzeugung.h"
+#include "db/RawFolderSweep.h"
+#include "db/RecordProbes.h"
+#include "db/UnfinishedRawFile.h"
+#include "db/edcEigenschaft.h"
+#include "holter/edcKomplexList.h"
+#include "records/edcblob.h"
+#include "platform/sys/Files.h"
+#include "platform/sys/TempFiles.h"
+#include "support/SettingsFixture.h"
+#include "support/TempDir.h"
+#include "support/db/QuillstoreDatabase.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace lzekgtest;
+
+constexpr const char* kPatient = "QSPATSPEICHERN";
+
+struct TKindEnde {
+    pid_t pid = -1;
+    int status = 0;
+};
+
+// Runs the child with TMPDIR pointing at tmp and waits for its end.
+TKindEnde StarteKind(const std::vector<std::string>& args, const std::string& tmp)
+{
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        if (std::string_view(*e).rfind("TMPDIR=", 0) != 0)
+            env.emplace_back(*e);
+    env.push_back("TMPDIR=" + tmp);
+    const auto zeiger = [](std::vector<std::string>& texte) {
+        std::vector<char*> p;
+        for (std::string& t : texte)
+            p.push_back(t.data());
+        p.push_back(nullptr);
+        return p;
+    };
+    std::vector<std::string> argumente(args);
+    std::vector<char*> argv = zeiger(argumente), envp = zeiger(env);
+    TKindEnde ende;
+    if (::posix_spawn(&ende.pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0)
+        return {};
+    ::waitpid(ende.pid, &ende.status, 0);
+    return ende;
+}
+
+std::vector<std::string> Eintraege(const std::string& ordner)
+{
+    std::vector<std::string> namen;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(ordner, ec))
+        namen.push_back(e.path().filename().string());
+    std::sort(namen.begin(), namen.end());
+    return namen;
+}
+
+bool Getoetet(const TKindEnde& ende)
+{
+    return WIFSIGNALED(ende.status) && WTERMSIG(ende.status) == SIGKILL;
+}
+
+class ZuzOVLZEKGAbbruch : public SettingsFixture {
+protected:
+    void SetUp() override
+    {
+        fs::create_directories(roh);
+        WriteFileAtomic(datei, Aufzeichnung());
+        RunStatement(db.Database(),
+                     std::string("insert into tbPatient_ (vcSurrogat_, vcName_) values ('") +
+                         kPatient + "', 'Muster')",
+                     [](TIBSQL&) {});
+        SetAltDB(db.Path(), roh + "/");
+    }
+
+    // The child, killed at step (or run to its end with -1), with the
+    // database left to it while it runs.
+    TKindEnde Kind(bool rawFile, int step)
+    {
+        db.Database().Close();
+        const TKindEnde ende =
+            StarteKind({LZEKG_ABBRUCH_KIND, datei, rawFile ? "1" : "0", std::to_string(step)},
+                       tmp.Path());
+        db.Database().Open();
+        return ende;
+    }
+    std::string Holter()
+    {
+        return FirstValue(db.Database(),
+                          std::string("select count(*) from tbPatEreignis_ where vcEreignis_ = "
+                                      "'ULZEKG' and vcPatSur_ = '") +
+                              kPatient + "'");
+    }
+    // The stored examination read back through a facade of this process.
+    std::unique_ptr<TLangzeitEKG> Laden()
+    {
+        const std::string key = FirstValue(
+            db.Database(), std::string("select vcSurrogat_ from tbPatEreignis_ where vcEreignis_ = "
+                                       "'ULZEKG' and vcPatSur_ = '") +
+                               kPatient + "'");
+        auto facade = MakeComponent<TZuzOV>();
+        facade->bUseAltDB = true;
+        facade->asUserName = "SYSDBA";
+        teile.Hosten(*facade);
+        facade->SetbAktiv(true);
+        return std::unique_ptr<TLangzeitEKG>(facade->LadeLangzeitEKG(key, nullptr));
+    }
+    // This user's temporary folder as the child sees it.
+    std::string KindTemp() const { return tmp.Path() + "/orvano-" + std::to_string(::getuid()) + "/"; }
+
+    testdb::QuillstoreDatabase db;
+    TempDir host, tmp;
+    const std::string roh = host.File("RAW");
+    const std::string datei = host.File("rekorder.dat");
+    TAnalyseTeile teile;
+    TMessageBoxRecorder boxes;
+};
+
+class ZuzOVLZEKGAbbruchRoh : public ZuzOVLZEKGAbbruch,
+                             public ::testing::WithParamInterface<TRawFileStep> {};
+
+TEST_P(ZuzOVLZEKGAbbruchRoh, LeavesAWholeExaminationOrNoRowAndALeftoverTheSweepRemoves)
+{
+    const TRawFileStep step = GetParam();
+    const TKindEnde kind = Kind(true, int(step));
+    ASSERT_TRUE(Getoetet(kind)) << kind.status;
+    const std::vector<std::string> namen = Eintraege(roh);
+    ASSERT_EQ(namen.size(), 1u);
+    const auto unfertig = ParseUnfinishedRawFileName(namen[0]);
+
+    switch (step) {
+    case TRawFileStep::Analysed:
+    case TRawFileStep::RowsInserted:
+        // Nothing stored; the file is the dead child's, marked unfinished.
+        EXPECT_EQ(Holter(), "0");
+        ASSERT_TRUE(unfertig);
+        EXPECT_EQ(unfertig->owner.pid, kind.pid);
+        EXPECT_EQ(SweepRawFolder(roh), 1);
+        EXPECT_TRUE(Eintraege(roh).empty());
+        break;
+    case TRawFileStep::Named:
+        // The window between the final name and the commit.
+        EXPECT_EQ(Holter(), "0");
+        EXPECT_FALSE(unfertig);
+        EXPECT_EQ(SweepRawFolder(roh), 0);
+        break;
+    case TRawFileStep::Committed: {
+        EXPECT_EQ(Holter(), "1");
+        EXPECT_FALSE(unfertig);
+        EXPECT_EQ(SweepRawFolder(roh), 0);
+        const std::unique_ptr<TLangzeitEKG> l = Laden();
+        ASSERT_TRUE(l);
+        const TEigenschaft& inhalt = *l->bdSignal->EsName("Inhalt");
+        EXPECT_EQ(inhalt.asRawFileName, namen[0]);
+        EXPECT_GT(l->ekgklKomplexe->Count(), 100);
+        EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
+        break;
+    }
+    }
+}
+
+std::string SchrittName(const ::testing::TestParamInfo<TRawFileStep>& info)
+{
+    static const char* const namen[] = {"Analysiert", "ZeilenEingefuegt", "Benannt",
+                                        "Festgeschrieben"};
+    return namen[int(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Schritte, ZuzOVLZEKGAbbruchRoh,
+                         ::testing::Values(TRawFileStep::Analysed, TRawFileStep::RowsInserted,
+                                           TRawFileStep::Named, TRawFileStep::Committed),
+                         SchrittName);
+
+TEST_F(ZuzOVLZEKGAbbruch, RawFileOfAnUndisturbedRunHasItsFinalNameOnly)
+{
+    const TKindEnde kind = Kind(true, -1);
+    ASSERT_TRUE(WIFEXITED(kind.status) && WEXITSTATUS(kind.status) == 0) << kind.status;
+    EXPECT_EQ(Holter(), "1");
+    const std::vector<std::string> namen = Eintraege(roh);
+    ASSERT_EQ(namen.size(), 1u);
+    EXPECT_FALSE(ParseUnfinishedRawFileName(namen[0]));
+    const std::unique_ptr<TLangzeitEKG> l = Laden();
+    ASSERT_TRUE(l);
+    EXPECT_EQ(l->bdSignal->EsName("Inhalt")->asRawFileName, namen[0]);
+    EXPECT_FALSE(FileExists(datei));
+}
+
+TEST_F(ZuzOVLZEKGAbbruch, DatabaseModeLeavesTheImportCopyOnlyInTheDeadProcessFolder)
+{
+    for (const TRawFileStep step : {TRawFileStep::Analysed, TRawFileStep::Committed}) {
+        SCOPED_TRACE(int(step));
+        const TKindEnde kind = Kind(false, int(step));
+        ASSERT_TRUE(Getoetet(kind)) << kind.status;
+        EXPECT_EQ(Holter(), step == TRawFileStep::Committed ? "1" : "0");
+        EXPECT_TRUE(Eintraege(roh).empty());
+        // The import copy lies in the killed process's own folder.
+        const std::vector<std::string> gruppen = Eintraege(KindTemp());
+        ASSERT_EQ(gruppen.size(), 1u);
+        const auto mark = ParseProcessMark(gruppen[0]);
+        ASSERT_TRUE(mark);
+        EXPECT_EQ(mark->pid, kind.pid);
+        if (step == TRawFileStep::Analysed) {
+            const std::vector<std::string> dateien = Eintraege(KindTemp() + gruppen[0]);
+            EXPECT_TRUE(std::any_of(dateien.begin(), dateien.end(), [&](const std::string& n) {
+                return n.rfind("EDB", 0) == 0 &&
+                       FileSize(KindTemp() + gruppen[0] + "/" + n) >= kFrames * kKanaele * 2;
+            }));
+        }
+        RemoveTempLeftovers(KindTemp());
+        EXPECT_TRUE(Eintraege(KindTemp()).empty());
+    }
+    const std::unique_ptr<TLangzeitEKG> l = Laden();
+    ASSERT_TRUE(l);
+    EXPECT_GT(l->ekgklKomplexe->Count(), 100);
+}
+
+}  // namespace

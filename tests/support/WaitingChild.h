@@ -1,0 +1,59 @@
+#pragma once
+// A forked child process that does some work, hands a line back to its
+// parent and then waits until it is killed: a process that still runs, or,
+// once killed, one that is gone.
+
+#include <csignal>
+#include <functional>
+#include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+class WaitingChild {
+public:
+    explicit WaitingChild(const std::function<std::string()>& work)
+    {
+        int fds[2];
+        if (::pipe(fds) != 0)
+            return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(fds[0]);
+            std::string line;
+            try {
+                line = work();
+            } catch (...) {
+            }
+            [[maybe_unused]] const auto written = ::write(fds[1], line.data(), line.size());
+            ::close(fds[1]);
+            for (;;)
+                ::pause();
+        }
+        ::close(fds[1]);
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+            line_.append(buffer, std::size_t(n));
+        ::close(fds[0]);
+    }
+    ~WaitingChild() { Kill(); }
+    WaitingChild(const WaitingChild&) = delete;
+    WaitingChild& operator=(const WaitingChild&) = delete;
+
+    pid_t Pid() const { return pid_; }
+    // What the work answered.
+    const std::string& Line() const { return line_; }
+    // Kills the child at once and waits for its end.
+    void Kill()
+    {
+        if (pid_ <= 0)
+            return;
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    std::string line_;
+};
