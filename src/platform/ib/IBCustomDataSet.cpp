@@ -557,6 +557,8 @@ void TIBCustomDataSet::Cancel()
 {
     if (state_ != dsEdit && state_ != dsInsert)
         return;
+    if (state_ == dsInsert)
+        ++rowsChanged_;  // the row shown for the insert goes
     buffer_.clear();
     state_ = dsBrowse;
     Fire(AfterCancel);

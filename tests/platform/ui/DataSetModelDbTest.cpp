@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ib/IBDataSet.h"
 #include "platform/ib/IBQuery.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/DataSource.h"
@@ -132,4 +133,50 @@ TEST_F(ModelOverQuery, ShowsAndScrollsAListLongerThanOneRead) {
   query->Last();
   EXPECT_EQ(model.rowCount(), n);
   EXPECT_EQ(view.currentIndex().row(), n - 1);
+}
+
+// Changes through a grid over a partly read list: the list is read to its
+// end first, the grid shows each row once, the new row in its place, and
+// a cancelled insert takes its row away again.
+TEST_F(ModelOverQuery, ChangesInAPartlyReadListShowEachRowOnce) {
+  const int n = 2 * TIBCustomDataSet::kFetchRows + 3;
+  tdb.RunScript(
+      "set term ^ ;\nexecute block as declare i integer = 10; begin while (i < " + std::to_string(n + 7) +
+      ") do begin insert into ZW values (:i, 'M' || :i, 1, null); i = i + 1; end end^\nset term ; ^\n");
+  auto* data = NewComponent<TIBDataSet>(owner.get());
+  data->SetDatabase(&tdb.Database());
+  data->SelectSQL().SetText("select ID, MATCHCODE from ZW order by ID");
+  data->InsertSQL().SetText("insert into ZW (ID, MATCHCODE, AKTIV) values (:ID, :MATCHCODE, 1)");
+  data->ModifySQL().SetText("update ZW set MATCHCODE = :MATCHCODE where ID = :OLD_ID");
+  data->Open();
+  TDataSource ds;
+  ds.SetDataSet(*data);
+  TDataSetModel model(ds);
+  QTableView view;
+  model.AttachView(&view);
+  ASSERT_EQ(model.rowCount(), TIBCustomDataSet::kFetchRows);
+  data->MoveBy(49);
+
+  data->Edit();
+  data->FieldByName("MATCHCODE")->SetAsString("geändert");
+  data->Post();
+  EXPECT_EQ(model.rowCount(), n);
+  EXPECT_EQ(Text(model, 49, 1), "geändert");
+  EXPECT_EQ(view.currentIndex().row(), 49);
+
+  data->Insert();
+  EXPECT_EQ(model.rowCount(), n + 1);
+  data->Cancel();
+  EXPECT_EQ(model.rowCount(), n);
+  EXPECT_EQ(Text(model, 49, 1), "geändert");
+
+  data->Insert();
+  data->FieldByName("ID")->SetAsInteger(5000);
+  data->FieldByName("MATCHCODE")->SetAsString("neu");
+  data->Post();
+  EXPECT_EQ(model.rowCount(), n + 1);
+  EXPECT_EQ(Text(model, 49, 1), "neu");
+  EXPECT_EQ(Text(model, 50, 1), "geändert");
+  EXPECT_EQ(Text(model, n, 1), "M" + QString::number(n + 6));
+  EXPECT_FALSE(model.canFetchMore({}));
 }
