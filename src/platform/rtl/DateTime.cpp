@@ -83,9 +83,14 @@ int Count(std::string_view p, std::size_t i, char c)
     return n;
 }
 
+// As "%0*lld": zeros after a minus sign. Lists format a date on every row
+// they read, so this stays clear of the printf machinery.
 std::string Pad(int64_t v, int width)
 {
-    return Format("%0*lld", width, (long long)v);
+    std::string text = std::to_string(v);
+    if (text.size() < static_cast<std::size_t>(width))
+        text.insert(v < 0 ? 1 : 0, width - text.size(), '0');
+    return text;
 }
 
 } // namespace
