@@ -1,12 +1,16 @@
-// The patient list frame on 100 000 patients: a sort change that returns to
-// a patient near the end of the list (the requery with its twelve
+// The patient list frame on 100 000 patients: the memory the list takes
+// when it is opened and shown in the frame, and a sort change that returns
+// to a patient near the end of the list (the requery with its twelve
 // system-parameter writes through the system-parameter operations, and the
 // positioning), next to a bare open of the same list, in the same run.
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -103,6 +107,51 @@ World& TheWorld()
     return *WorldSlot();
 }
 
+// The process's resident memory in MiB, from /proc.
+double ResidentMiB(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string name;
+    double kib = 0;
+    while (status >> name) {
+        if (name == field) {
+            status >> kib;
+            break;
+        }
+        status.ignore(4096, '\n');
+    }
+    return kib / 1024;
+}
+
+// The list closed, then opened and shown in the frame as a user sees it:
+// the memory that takes, and the rows the grid holds.
+void BM_PatientListShownMemory(benchmark::State& state)
+{
+    World& w = TheWorld();
+    TIBQuery& list = *w.facade.dm->ibquPatList;
+    double before = 0, after = 0;
+    int rows = 0;
+    for (auto _ : state) {
+        list.Close();
+        ProcessMessages();
+        malloc_trim(0);
+        before = ResidentMiB("VmRSS:");
+        const auto t0 = std::chrono::steady_clock::now();
+        w.frame->Oeffnen(false, "");
+        w.frame->resize(900, 600);
+        w.frame->show();
+        ProcessMessages();
+        state.counters["shown_ms"] =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        after = ResidentMiB("VmRSS:");
+        rows = w.frame->dbgPatList->model()->rowCount();
+        w.frame->hide();
+    }
+    state.counters["rss_mib"] = after;
+    state.counters["list_mib"] = after - before;
+    state.counters["grid_rows"] = rows;
+}
+
 // Alternately sorted by name and by first name, returning to the target.
 void BM_SortChangeVsBareOpen(benchmark::State& state)
 {
@@ -136,6 +185,7 @@ void BM_SortChangeVsBareOpen(benchmark::State& state)
 
 }  // namespace
 
+BENCHMARK(BM_PatientListShownMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SortChangeVsBareOpen)->Unit(benchmark::kMillisecond)->Iterations(6);
 
 int main(int argc, char** argv)

@@ -101,6 +101,7 @@ const std::map<std::string, TUpdateSubStep>& SubSteps()
             {"UpdateTBUExported2", "", C::Always, 0, {Each("ibsTBUExported2")}},
             {kLastprofileErgaenzen, "", C::Always, 0, {}},
             {"UpdateLetzteUntersuchung", "", C::Always, 0, {Each("ibsLetzteUntersuchung")}},
+            {"UpdatePatientenListe", "", C::Always, 0, {Each("ibsPatientenListe")}},
         };
         std::map<std::string, TUpdateSubStep> byName;
         for (auto& s : list) byName.emplace(s.name, std::move(s));
@@ -158,6 +159,7 @@ const std::vector<TUpdateStep>& UpdateSteps()
         {"Version 1.11 TBUExported", "14.01.2013",
          {Block("UpdateTBUExported", 98, 29), Block("UpdateTBUExported2", 98, 29)}},
         {"Version 1.12 DatumLetzteU", "13.12.2026", {Block("UpdateLetzteUntersuchung", 98, 29)}},
+        {"Version 1.12 PatListe", "13.12.2026", {Block("UpdatePatientenListe", 99, 29)}},
     };
     return steps;
 }

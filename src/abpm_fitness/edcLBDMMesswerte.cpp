@@ -4,11 +4,14 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "abpm_fitness/Eigenschaftswerte.h"
 #include "abpm_fitness/edcLBDM.h"
 #include "abpm_fitness/edclbdmParAufn.h"
 #include "platform/rtl/Stream.h"
+#include "platform/rtl/Strings.h"
+#include "platform/ui/MessageBox.h"
 #include "records/edcblob.h"
 
 namespace {
@@ -32,6 +35,38 @@ Phase PhaseVon(const std::string& t, const std::string& d, const std::string& n)
     if (in("00:00", n) || in(d, "24:00"))
         return Phase::Tag;
     return in(n, d) ? Phase::Nacht : Phase::Keine;
+}
+
+// A measurement with a time that is no date (a damaged entry) keeps its
+// bytes but takes no part in the evaluation.
+bool HatZeit(const TLBDMMesswert& m)
+{
+    return IsValidDateTime(m.dtZeitpunkt);
+}
+
+bool Auswertbar(const TLBDMMesswert& m)
+{
+    return !m.bAusgeschlossen && HatZeit(m);
+}
+
+// The time of the first (or last) of the n measurements that have one; now
+// when none has.
+TDateTime ErsteZeit(const std::vector<TLBDMMesswert>& m, int n, bool vonHinten)
+{
+    for (int i = 0; i < n; ++i) {
+        const TLBDMMesswert& x = m[std::size_t(vonHinten ? n - 1 - i : i)];
+        if (HatZeit(x))
+            return x.dtZeitpunkt;
+    }
+    return Now();
+}
+
+void UngueltigeZeitenMelden(int anzahl)
+{
+    MessageBox(Format("%d Messung(en) der Blutdruckmessung haben keinen gültigen Zeitpunkt. "
+                      "Sie werden nicht ausgewertet.",
+                      anzahl),
+               "Hinweis", MB_OK | MB_ICONWARNING | MB_TASKMODAL);
 }
 
 }  // namespace
@@ -59,12 +94,12 @@ void TLangzeitBlutdruckMessung::MessdatenVomBlobInsArray()
         dtEdTagPhaseStart = Phase1Start;
     if (dtEdNachtPhaseStart == 0.0)
         dtEdNachtPhaseStart = Phase2Start;
-    if (AnzahlRoh == 0) {
-        AnfangsZeitpunkt = EndeZeitpunkt = Now();
-    } else {
-        AnfangsZeitpunkt = Messwerte[0].dtZeitpunkt;
-        EndeZeitpunkt = Messwerte[AnzahlRoh - 1].dtZeitpunkt;
-    }
+    AnfangsZeitpunkt = ErsteZeit(Messwerte, AnzahlRoh, false);
+    EndeZeitpunkt = ErsteZeit(Messwerte, AnzahlRoh, true);
+    const auto ohneZeit = std::count_if(Messwerte.begin(), Messwerte.begin() + AnzahlRoh,
+                                        [](const TLBDMMesswert& m) { return !HatZeit(m); });
+    if (ohneZeit > 0)
+        UngueltigeZeitenMelden(int(ohneZeit));
 }
 
 void TLangzeitBlutdruckMessung::MessDatenVomArrayInBlob()
@@ -95,7 +130,7 @@ void TLangzeitBlutdruckMessung::MessdatenInTagNachtSplitten()
     } tag{anSysTag, anDiasTag, anPulsTag}, nacht{anSysNacht, anDiasNacht, anPulsNacht};
     for (int i = 0; i < AnzahlRoh; ++i) {
         const TLBDMMesswert& m = Messwerte[i];
-        if (m.bAusgeschlossen)
+        if (!Auswertbar(m))
             continue;
         const Phase phase = PhaseVon(FormatDateTime("hh:nn", m.dtZeitpunkt), d, n);
         if (phase != Phase::Keine)
@@ -135,20 +170,20 @@ void TLangzeitBlutdruckMessung::AnfangUndEndeBestimmen()
 {
     AnfangsZeitpunkt = 0.0;
     for (int i = 0; i < AnzahlRoh; ++i)
-        if (!Messwerte[i].bAusgeschlossen) {
+        if (Auswertbar(Messwerte[i])) {
             AnfangsZeitpunkt = Messwerte[i].dtZeitpunkt;
             break;
         }
     EndeZeitpunkt = 0.0;
     for (int i = AnzahlRoh - 1; i >= 0; --i)
-        if (!Messwerte[i].bAusgeschlossen) {
+        if (Auswertbar(Messwerte[i])) {
             EndeZeitpunkt = Messwerte[i].dtZeitpunkt;
             break;
         }
     if (EndeZeitpunkt < AnfangsZeitpunkt)
         EndeZeitpunkt = 0.0;
     if (AnfangsZeitpunkt == 0.0)
-        AnfangsZeitpunkt = AnzahlRoh == 0 ? Now() : TDateTime(Messwerte[0].dtZeitpunkt);
+        AnfangsZeitpunkt = ErsteZeit(Messwerte, AnzahlRoh, false);
     if (EndeZeitpunkt == 0.0)
-        EndeZeitpunkt = AnzahlRoh == 0 ? Now() : TDateTime(Messwerte[AnzahlRoh - 1].dtZeitpunkt);
+        EndeZeitpunkt = ErsteZeit(Messwerte, AnzahlRoh, true);
 }

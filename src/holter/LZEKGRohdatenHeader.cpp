@@ -72,3 +72,15 @@ bool IstRohdatenHeader(int32_t magic, int32_t laenge, int32_t version)
 {
     return magic == kMRVN && laenge == kLaenge && version == kVersion;
 }
+
+bool RohdatenHeaderPasst(const _TLZEKGRohdatenHeader& h, int64_t signalGroesse)
+{
+    const int64_t daten = h.nDatenOffset;
+    if (daten < kLaenge || daten > signalGroesse)
+        return false;
+    const auto blockPasst = [daten](int32_t offset, int32_t anzahl) {
+        return anzahl >= 0 &&
+               (offset == 0 || (offset >= kLaenge && int64_t(offset) + 4 * (int64_t(anzahl) + 1) <= daten));
+    };
+    return blockPasst(h.nPatEventOffset, h.nPatEventAnzahl) && blockPasst(h.nPacerOffset, h.nPacerAnzahl);
+}

@@ -33,3 +33,19 @@ std::array<uint8_t, kLZEKGRohdatenHeaderLaenge> RohdatenHeaderBytes(const _TLZEK
 _TLZEKGRohdatenHeader RohdatenHeaderAusBytes(const uint8_t* bytes);
 // Whether the first three int32 of a block are magic, 72 and 1.
 bool IstRohdatenHeader(int32_t magic, int32_t laenge, int32_t version);
+// Whether the header fits a signal of the given size: the data offset from
+// the end of the header to the end of the signal, each block (offset 0 for
+// none) with its count and positions behind the header and before the data,
+// no negative count.
+bool RohdatenHeaderPasst(const _TLZEKGRohdatenHeader& h, int64_t signalGroesse);
+
+// Whole frames of `rahmen` bytes from frame `erster` behind the data offset
+// to the end of a signal of `signalGroesse` bytes; 0 when that frame lies
+// outside the data.
+inline int64_t SignalRahmenAb(int64_t signalGroesse, int64_t datenOffset, int64_t rahmen, int64_t erster)
+{
+    if (rahmen <= 0 || erster < 0 || datenOffset < 0 || datenOffset > signalGroesse)
+        return 0;
+    const int64_t rahmenDa = (signalGroesse - datenOffset) / rahmen;
+    return erster < rahmenDa ? rahmenDa - erster : 0;
+}

@@ -568,7 +568,8 @@ protected:
     int PatEventHF(int nVon, int nBis);
     // Frames nStart .. nStart + nAnzahl - 1 of the signal, one vector per
     // channel (8-bit samples - 128, 16-bit samples - 2048), each sized for
-    // the stretch plus 100 frames. The number of whole frames read.
+    // the frames there plus 100; no vector when no frame of the stretch
+    // lies in the data. The number of whole frames read.
     int SignalAbschnittLesen(int nStart, int nAnzahl, std::vector<std::vector<int32_t>>& kanaele);
     // Walks the main list: fortschritt(i) every tenth beat, each beat's event
     // mark cleared, and paar(i, beat) for every beat with an interval whose

@@ -16,6 +16,7 @@
 #include "analysis/SignalFilter.h"
 #include "db/ErrorBox.h"
 #include "holter/LZEKGHost.h"
+#include "holter/LZEKGRohdatenHeader.h"
 #include "holter/edcKomplexList.h"
 #include "holter/edcLZEKG.h"
 #include "platform/rtl/DateTime.h"
@@ -390,8 +391,12 @@ int TLangzeitEKG::GetSamples(TStream* stream, int nKanaele, int nBytesProPunkt, 
     const int64_t frame = int64_t(nKanaele) * nBytesProPunkt;
     if (!stream || frame <= 0 || nAnzahl <= 0)
         return 0;
+    // A position outside the data gives no frames.
+    const int64_t rahmen = std::min<int64_t>(nAnzahl, SignalRahmenAb(stream->Size(), nDatenOffset, frame, nErster));
+    if (rahmen <= 0)
+        return 0;
     stream->SetPosition(int64_t(nDatenOffset) + int64_t(nErster) * frame);
-    const std::size_t gelesen = stream->Read(puffer, std::size_t(frame * nAnzahl));
+    const std::size_t gelesen = stream->Read(puffer, std::size_t(frame * rahmen));
     return int(int64_t(gelesen) / frame);
 }
 

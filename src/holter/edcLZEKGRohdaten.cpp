@@ -245,13 +245,18 @@ bool TLangzeitEKG::RohdatenHeaderLesen()
     bool gefunden = false;
     if (TStream* s = bdSignal->EsName("Inhalt")->stmAktuell) {
         try {
-            if (auto h = RohdatenHeaderAm(*s)) {
+            // A header whose blocks or data lie outside the signal is none:
+            // the signal is read as one without a header.
+            const auto passt = [s](const std::optional<_TLZEKGRohdatenHeader>& h) {
+                return h && RohdatenHeaderPasst(*h, s->Size());
+            };
+            if (auto h = RohdatenHeaderAm(*s); passt(h)) {
                 lzrhHeader = *h;
                 bRohdatenHeaderGefunden = true;
                 gefunden = true;
             } else if (HatHESTag(*s)) {
                 TStream* rheader = lzekgHES->EsName("RHeader")->stmAktuell;
-                if (auto hes = rheader ? RohdatenHeaderAm(*rheader) : std::nullopt) {
+                if (auto hes = rheader ? RohdatenHeaderAm(*rheader) : std::nullopt; passt(hes)) {
                     lzrhHeader = *hes;
                     gefunden = true;
                 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "holter/LZEKGRohdatenHeader.h"
 #include "holter/edcLZEKG.h"
 #include "platform/rtl/Stream.h"
 #include "records/edcblob.h"
@@ -51,13 +52,19 @@ int TLangzeitEKG::SignalAbschnittLesen(int nStart, int nAnzahl,
 {
     const int n = GetnKanalAnzahl();
     const int bpp = GetnBytesProPunkt();
-    kanaele.assign(std::size_t(std::max(n, 0)),
-                   std::vector<int32_t>(std::size_t(std::max(nAnzahl, 0)) + kReserve, 0));
     TStream* s = bdSignal->EsName("Inhalt")->stmAktuell;
-    if (n <= 0 || nAnzahl <= 0 || nStart < 0 || (bpp != 1 && bpp != 2) || !s)
+    const std::size_t rahmen = std::size_t(std::max(n, 0)) * std::size_t(bpp);
+    // The frames really there: a stretch outside the data has none, and a
+    // count beyond the data is no reason for a buffer.
+    int64_t da = 0;
+    if (n > 0 && nAnzahl > 0 && (bpp == 1 || bpp == 2) && s)
+        da = std::min<int64_t>(nAnzahl, SignalRahmenAb(s->Size(), lzrhHeader.nDatenOffset,
+                                                        int64_t(rahmen), nStart));
+    kanaele.clear();
+    if (da <= 0)
         return 0;
-    const std::size_t rahmen = std::size_t(n) * std::size_t(bpp);
-    std::vector<uint8_t> roh(rahmen * std::size_t(nAnzahl));
+    kanaele.assign(std::size_t(n), std::vector<int32_t>(std::size_t(da) + kReserve, 0));
+    std::vector<uint8_t> roh(rahmen * std::size_t(da));
     std::size_t gelesen = 0;
     {
         TPositionHalten halten(*s);

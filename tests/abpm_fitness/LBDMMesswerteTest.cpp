@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <random>
 
 #include "LBDMSupport.h"
 #include "abpm_fitness/edclbdmParAufn.h"
 #include "abpm_fitness/edclbdmParAusw.h"
 #include "db/RecordProbes.h"
+#include "platform/ui/MessageBoxRecorder.h"
 #include "records/edcblob.h"
 #include "support/SettingsFixture.h"
 
@@ -18,6 +20,7 @@ namespace {
 class LBDM : public SettingsFixture {
 protected:
     TLangzeitBlutdruckMessung u_{"QSPATIENT1", nullptr};
+    TMessageBoxRecorder boxes_;
 
     TEigenschaft& Inhalt() { return *u_.bdMessdaten->EsName("Inhalt"); }
     Variant& Ausw(const char* name) { return u_.lbdmParAusw->EsName(name)->vWert; }
@@ -77,6 +80,43 @@ TEST_F(LBDM, UninterpretedBytesOfEveryEntrySurviveReadAndWrite)
     Fill(Inhalt(), "");
     u_.MessDatenVomArrayInBlob();
     EXPECT_EQ(Content(Inhalt()), blob);
+}
+
+TEST_F(LBDM, MeasurementsWithoutAValidTimeAreKeptButLeftOutAndNamedOnce)
+{
+    // A NaN, an infinite time and one beyond every date among valid ones.
+    const std::vector<TLBDMMesswert> m{Messung(std::numeric_limits<double>::quiet_NaN(), 120, 80, 60),
+                                       Messung(Am(12, 9, 0), 121, 81, 61),
+                                       Messung(HUGE_VAL, 122, 82, 62),
+                                       Messung(Am(12, 23, 0), 123, 83, 63),
+                                       Messung(4.0e6, 124, 84, 64)};
+    const std::string blob = Blob(1, 5, m);
+    Fill(Inhalt(), blob);
+    Ausw("TagPhaseStart") = Variant(Uhr(7, 0));
+    Ausw("NachtPhaseStart") = Variant(Uhr(22, 0));
+    ASSERT_TRUE(u_.AfterReadNeu(nullptr, nullptr));
+    EXPECT_EQ(u_.AnzahlRoh, 5);
+    EXPECT_EQ(u_.AnzahlTag, 1);
+    EXPECT_EQ(u_.AnzahlNacht, 1);
+    EXPECT_EQ(u_.adSys[0], 121);
+    EXPECT_EQ(u_.adSys[1], 123);
+    EXPECT_EQ(u_.AnfangsZeitpunkt, Am(12, 9, 0));
+    EXPECT_EQ(u_.EndeZeitpunkt, Am(12, 23, 0));
+    ASSERT_EQ(boxes_.Count(), 1u);
+    EXPECT_EQ(boxes_.Last().Text,
+              "3 Messung(en) der Blutdruckmessung haben keinen gültigen Zeitpunkt. Sie werden nicht ausgewertet.");
+    EXPECT_EQ(boxes_.Last().Caption, "Hinweis");
+    // They are stored as they were read.
+    u_.BeforeWriteNeu(nullptr, nullptr);
+    EXPECT_EQ(Content(Inhalt()), blob);
+
+    // None with a time: the current time as first and last, no raise.
+    const TDateTime vorher = Now();
+    Setze(u_, {m[0], m[2]});
+    u_.AnfangUndEndeBestimmen();
+    EXPECT_GE(u_.AnfangsZeitpunkt, vorher);
+    EXPECT_GE(u_.EndeZeitpunkt, vorher);
+    EXPECT_EQ(u_.AnzahlGesamt, 0);
 }
 
 TEST_F(LBDM, WritingTheBlobLeavesLongerFormerContentBehindTheEntries)

@@ -102,10 +102,15 @@ TEST_F(LockConflictTest, InsertRetriesItsStatementUntilTheLockIsGoneOrAfterSixte
         r.V("Name") = Variant("sperre");
         std::thread release;
         if (holderCommits) {
-            // enough runs for a holder whose commit is late on a loaded machine
+            // The holder commits once the statement has met its lock twice;
+            // enough runs for that on a loaded machine.
             r.nLockConflictRetries = 3000;
+            TIBDatabase& watch = OtherConnection();
             release = std::thread([&] {
-                std::this_thread::sleep_for(std::chrono::milliseconds(40));
+                const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+                while (std::stoi(FirstValue(watch, "select gen_id(genRwVersuche_, 0) from rdb$database")) < 2 &&
+                       std::chrono::steady_clock::now() < giveUp)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
                 holder.Commit();
             });
         }

@@ -32,4 +32,27 @@ std::string TempFile(std::string_view tag, std::string_view bytes)
     return path;
 }
 
+std::vector<std::string_view> Parts(std::string_view bytes, std::size_t n)
+{
+    std::vector<std::string_view> parts;
+    while (parts.size() + 1 < n) {
+        const std::size_t end = bytes.find(kSeparator);
+        if (end == std::string_view::npos)
+            break;
+        parts.push_back(bytes.substr(0, end));
+        bytes.remove_prefix(end + kSeparator.size());
+    }
+    parts.push_back(bytes);
+    parts.resize(n);
+    return parts;
+}
+
+std::string Joined(const std::vector<std::string>& parts)
+{
+    std::string bytes;
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        bytes += (i ? std::string(kSeparator) : std::string()) + parts[i];
+    return bytes;
+}
+
 }  // namespace fuzz

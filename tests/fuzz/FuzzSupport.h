@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace fuzz {
 
@@ -16,6 +17,15 @@ inline std::string_view Bytes(const uint8_t* data, size_t size)
 {
     return {reinterpret_cast<const char*>(data), size};
 }
+
+// Where an input holding several files or blobs is cut.
+inline constexpr std::string_view kSeparator = "\n=====\n";
+
+// The input cut at the separator into n parts: missing parts are empty, the
+// last part takes the rest.
+std::vector<std::string_view> Parts(std::string_view bytes, std::size_t n);
+// The parts joined again (for the seed writer).
+std::string Joined(const std::vector<std::string>& parts);
 
 // Once per process: message boxes are answered at once with their default
 // button, and Qt runs offscreen with an application object for the readers

@@ -8,6 +8,7 @@
 #include <QTextDocument>
 
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -16,17 +17,25 @@
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "abpm_fitness/edcIPNParAusw.h"
+#include "abpm_fitness/edcLBDM.h"
+#include "analysis/HESInterpretation.h"
 #include "analysis/HRVCalculator.h"
 #include "db/BlobZip.h"
 #include "db/RawFileRef.h"
+#include "db/ServicesFile.h"
 #include "db/edcEigenschaft.h"
 #include "holter/EKGEreignisArt.h"
 #include "holter/HolterBytes.h"
 #include "holter/edcKomplex.h"
 #include "holter/edcKomplexList.h"
 #include "holter/edcLZEKG.h"
+#include "holter/edcLZEKGHES.h"
 #include "platform/rtl/Stream.h"
+#include "platform/rtl/StringList.h"
 #include "platform/ui/Rtf.h"
+#include "records/edcPatADat.h"
+#include "records/edcPatient.h"
 #include "records/edcZuweiserAdr.h"
 #include "records/edcblob.h"
 #include "rehab/RTAuswDaten.h"
@@ -440,6 +449,219 @@ void LoadProfileFileSeeds()
     Seed(name, "gaps.TRF", "3,30,100,120\r\n,,5\r\n\r\n5,30\n,,7,8,9\n-4,x,2147483648");
 }
 
+// --- Holter recording --------------------------------------------------------------
+
+// The stored signal of a recording of 1 channel, 2 bytes per point, 200 per
+// second: raw header (or the library's header), patient-event and pacemaker
+// blocks, then the recorder's bytes.
+std::string HolterSignal(int marker, int spikes, const std::string& rekorder, bool hes)
+{
+    static const int kMarker[] = {200, 20000};
+    static const int kSpikes[] = {10, 20, 3000};
+    const TDateTime beginn = EncodeDate(2021, 2, 3) + EncodeTime(8, 15, 0, 0);
+    TLangzeitEKG l("", nullptr, nullptr, hes);
+    l.SetzeHeaderSonderDatenAufnPar("Rekorder", 2, 0, beginn, beginn + 1.0 / 24, 1, 2, 200, 0.0025, kMarker,
+                                    marker, kSpikes, spikes, hes);
+    if (hes)
+        MakeComponent<THESInterpretation>()->FillHeader(l.abHESHeader.data(), "PAT-1", 'M', 20000, 50, 80, 180,
+                                                        beginn, false, 0, 3, 5000, 4900, 12, 5000, 50, 4, 74, 0);
+    l.LoadFromFile(fuzz::TempFile("rekorder.dat", rekorder), 0, false);
+    l.SetzePatEventData(kMarker, marker, nullptr);
+    l.SetzePacerData(kSpikes, spikes);
+    TStream& s = *l.bdSignal->EsName("Inhalt")->stmAktuell;
+    s.SetPosition(0);
+    return s.ReadBytes(s.Size());
+}
+
+// Samples of 2 bytes rising from the zero line 2048.
+std::string Samples(int frames, int kanaele)
+{
+    std::string b;
+    for (int t = 0; t < frames; ++t)
+        for (int c = 0; c < kanaele; ++c) {
+            const int v = 2048 + (t * 7 + c * 100) % 300;
+            b += char(v & 0xFF);
+            b += char(v >> 8);
+        }
+    return b;
+}
+
+// The two bytes before the file: channels 1 + q % 3, bytes per point
+// 2 - q / 3 % 2, stretches of 1 + q / 6 frames; imported in raw-file mode
+// with the top bit.
+std::string Werte(int q, bool rawFile = false)
+{
+    const int p = q | (rawFile ? 0x8000 : 0);
+    return std::string{char(p & 0xFF), char(p >> 8)};
+}
+
+void HolterRawFileSeeds()
+{
+    const char* name = "holter_raw_file";
+    const std::string einKanal = Werte(6 * 49);  // 1 channel, 2 bytes, stretches of 50
+    const std::string signal = HolterSignal(2, 3, Samples(400, 1), false);
+    Seed(name, "stored-signal", einKanal + signal);
+    Seed(name, "header-only", einKanal + HolterSignal(0, 0, "", false));
+    Seed(name, "library-recording", einKanal + HolterSignal(0, 0, Samples(300, 1), true));
+    // A recorder's file with its own raw header, 2 channels of 1 byte.
+    std::string eigen = std::string("MRVN") + std::string("\x48\0\0\0\x01\0\0\0", 8) + std::string(60, '\x11');
+    for (int t = 0; t < 500; ++t)
+        eigen += std::string{char(128 + t % 50), char(128 - t % 30)};
+    Seed(name, "recorder-file-own-header", Werte(6 * 16 + 4, true) + eigen);
+    Seed(name, "raw-file-import", Werte(6 * 49, true) + Samples(400, 1));
+
+    std::string jenseits = signal;  // data offset beyond the signal's end
+    PatchInt(jenseits, 64, int32_t(signal.size()) + 4);
+    Regression(name, "data-offset-beyond-end", einKanal + jenseits);
+    std::string spikes = signal;  // more spikes than the block has room for
+    PatchInt(spikes, 56, INT_MAX);
+    Regression(name, "pacer-count-int-max", einKanal + spikes);
+}
+
+// --- interpretation-library result files ----------------------------------------
+
+void HolterResultFileSeeds()
+{
+    const char* name = "holter_result_files";
+    const std::string st = "HES STF 1\r\nZeit Ableitungen\r\nms uV\r\n"
+                           "1000 2 1000 4 5 6 7 29999 9 10 11 12 -500 14 15 16\r\n"
+                           "2600 2 50 4 5 6 7 29999 9 10 11 12 0 14 15 16\r\n";
+    const std::string beats = "HES BTF 1\r\n1 1000 1\r\n2 1800 10\r\n3 2600 5\r\n4 3400 0\r\n";
+    const std::string events = "HES ETF 1 0\r\n1 9999 50 1000\r\n2 10000 50 2000\r\n3 12000 50 1000\r\n"
+                               "4 13000 51 500\r\n5 13500 50 500\r\n6 20000 30 800\r\n7 20000 51 1000\r\n";
+    const std::string qt = "HES QTF 1 0\r\n10000 0 0 70\r\n12000 0 0 80\r\n13000 0 0 90\r\n13500 0 0 80\r\n"
+                           "20000 0 0 29999\r\n";
+    Seed(name, "beats-and-events", fuzz::Joined({beats, st, events, qt}));
+    Seed(name, "no-line-ends", fuzz::Joined({"HES BTF 1\n1 1000 1\n2 1800 10", "HES STF 1\n\n\n", "HES ETF 1 0",
+                                             "HES QTF 1 0"}));
+}
+
+// --- blood-pressure measurements ---------------------------------------------------
+
+std::string BlutdruckBlob(const std::vector<TLBDMMesswert>& messwerte)
+{
+    TLangzeitBlutdruckMessung u("QSPATIENT1", nullptr);
+    for (std::size_t i = 0; i < messwerte.size(); ++i)
+        u.Messwerte[i] = messwerte[i];
+    u.AnzahlRoh = int32_t(messwerte.size());
+    u.MessDatenVomArrayInBlob();
+    TStream& s = *u.bdMessdaten->EsName("Inhalt")->stmAktuell;
+    s.SetPosition(0);
+    const double phasen[2] = {EncodeTime(6, 30, 0, 0), EncodeTime(22, 0, 0, 0)};
+    return std::string(reinterpret_cast<const char*>(phasen), sizeof phasen) + s.ReadBytes(s.Size());
+}
+
+TLBDMMesswert Messwert(TDateTime wann, int sys, int dias, int puls, bool aus = false)
+{
+    TLBDMMesswert m{};
+    m.dtZeitpunkt = wann;
+    m.nSys = sys;
+    m.nDias = dias;
+    m.nPuls = puls;
+    m.bAusgeschlossen = aus;
+    return m;
+}
+
+void BloodPressureSeeds()
+{
+    const char* name = "blood_pressure_blob";
+    std::vector<TLBDMMesswert> tag;
+    for (int i = 0; i < 96; ++i)  // a day, every quarter of an hour
+        tag.push_back(Messwert(EncodeDate(2016, 3, 12) + i / 96.0, 110 + i % 40, 70 + i % 20, 60 + i % 30, i % 17 == 3));
+    Seed(name, "one-day", BlutdruckBlob(tag));
+    Seed(name, "three", BlutdruckBlob({tag[30], tag[31], tag[32]}));
+    Seed(name, "empty", BlutdruckBlob({}));
+    std::vector<TLBDMMesswert> unendlich = {tag[30], tag[31], tag[32]};
+    unendlich[1].dtZeitpunkt = HUGE_VAL;
+    Regression(name, "infinite-time", BlutdruckBlob(unendlich));
+}
+
+// --- fitness-test blobs --------------------------------------------------------------
+
+std::string FitnessBlobs(TIPNAuswStruct& s)
+{
+    TIPNParAusw r;
+    r.FillFields(&s);
+    std::vector<std::string> blobs;
+    for (const char* blob : {"HFMerker", "HFMerkerEd", "Frei"}) {
+        TStream& b = *r.EsName(blob)->stmAktuell;
+        b.SetPosition(0);
+        blobs.push_back(b.ReadBytes(b.Size()));
+    }
+    return fuzz::Joined(blobs);
+}
+
+void FitnessTestSeeds()
+{
+    const char* name = "fitness_test_blobs";
+    TIPNAuswStruct s{};
+    s.Org.nHFMerkerAnzahl = 12;
+    for (int i = 0; i < 12; ++i)
+        s.Org.HFMerker[i] = 80 + i * 7;
+    s.Ed = s.Org;
+    s.Ed.nHFMerkerAnzahl = 3;
+    s.Org.Beurteilung = 'B';
+    s.Ed.Beurteilung = 'C';
+    s.Org.nFrei1 = 4;
+    s.Org.fFrei1 = 1.5f;
+    s.Ed.nFrei2 = 7;
+    Seed(name, "lists-and-extension", FitnessBlobs(s));
+    TIPNAuswStruct leer{};
+    leer.Org.nHFMerkerAnzahl = leer.Ed.nHFMerkerAnzahl = -1;
+    Seed(name, "no-lists", FitnessBlobs(leer));
+    // Extension values of the older version 2.
+    TMemoryStream frei;
+    for (int32_t v : {2, int('A'), int('B'), 1, 2})
+        frei.WriteInt32(v);
+    frei.WriteSingle(0.5f);
+    frei.WriteSingle(0.25f);
+    Seed(name, "extension-version-2", fuzz::Joined({"", "", frei.Bytes()}));
+}
+
+// --- anamnesis and diagnosis --------------------------------------------------------
+
+void AnamnesisSeeds()
+{
+    const char* name = "anamnesis_blobs";
+    TPatient p(awKeine, nullptr, false);
+    TPatADat a(&p);
+    a.padDiag.bAP = true;
+    a.padDiag.nGE = 2;
+    a.padDiag.nNYHA = 3;
+    a.padDiag.asTexte[TPatADatDiagStruct::txVitien] = "Aortenstenose";
+    a.padDiag.asTexte[TPatADatDiagStruct::txDSonstige] = "Zustand nach Bypass-OP, Größe";
+    a.padMedik.bBetaBlocker = true;
+    a.padMedik.asMSonstige = "ASS 100";
+    a.padEcho = {0, true, 55, 1, 2, 3};
+    a.padBEKG.bBEKG = true;
+    a.padBEKG.nMaxHF = 140;
+    p.asDiagnose = "KHK, Zustand nach Bypass-OP";
+    p.SetnRhythmus(2);
+    a.BeforeWrite(nullptr, nullptr);
+    p.BeforeWrite(nullptr, nullptr);
+    std::vector<std::string> blobs;
+    for (const char* blob : {"Diagnosen", "Medikamente", "Echo", "BEKG"}) {
+        TStream& b = *a.EsName(blob)->stmAktuell;
+        b.SetPosition(0);
+        blobs.push_back(b.ReadBytes(b.Size()));
+    }
+    TStream& d = *p.EsName("Diagnose")->stmAktuell;
+    d.SetPosition(0);
+    blobs.push_back(d.ReadBytes(d.Size()));
+    Seed(name, "filled", fuzz::Joined(blobs));
+    Seed(name, "empty", fuzz::Joined({"", "", "", "", ""}));
+}
+
+// --- services file ---------------------------------------------------------------------
+
+void ServicesSeeds()
+{
+    const char* name = "services_file";
+    Seed(name, "services", "# Network services\ntcpmux\t\t1/tcp\nftp\t\t21/tcp\ngds_db\t\t3050/tcp\n" +
+                               FbServicesLine(30500) + "\n");
+    Seed(name, "crlf-two-lines", "kr_fb 3051/tcp\r\n\r\n  kr_fb\t30500/tcp # zweite\r\nkr_fbx 1/tcp");
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -461,6 +683,12 @@ int main(int argc, char** argv)
     TrainingGroupSeeds();
     TrainingEvaluationSeeds();
     LoadProfileFileSeeds();
+    HolterRawFileSeeds();
+    HolterResultFileSeeds();
+    BloodPressureSeeds();
+    FitnessTestSeeds();
+    AnamnesisSeeds();
+    ServicesSeeds();
     std::cout << "seeds written under " << gTop << "\n";
     return 0;
 }

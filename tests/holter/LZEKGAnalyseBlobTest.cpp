@@ -316,6 +316,58 @@ TEST_F(LZEKGAnalyseBlob, TimeCourseStatistics)
     EXPECT_EQ(Int(Blob(l), 196), -1);
 }
 
+TEST_F(LZEKGAnalyseBlob, AStatisticsSectionHoldsItsRecordsOrIsForeign)
+{
+    // A section of 3 records; the count must fit the bytes behind it.
+    BlobProbe l;
+    std::vector<_TLZEKGStatistik> a(5);
+    for (int i = 0; i < 5; ++i)
+        a[std::size_t(i)].Slot(13) = 10 + i;
+    TMemoryStream s;
+    ASSERT_TRUE(l.StatistikSchreiben(a, 3, 0, &s, 60));
+    const std::string drei = s.Bytes();
+    ASSERT_EQ(drei.size(), 16u + 3 * 416);
+    // The section's head with another count, then the given bytes.
+    const auto mitZahl = [&](int32_t n, const std::string& rest) {
+        return drei.substr(0, 8) + std::string(reinterpret_cast<const char*>(&n), 4) + drei.substr(12, 4) + rest;
+    };
+    const std::string saetze = drei.substr(16);
+    struct Fall {
+        const char* name;
+        std::string bytes;
+        int anzahl;  // -1: foreign
+    };
+    const Fall faelle[] = {
+        {"3 records", drei, 3},
+        {"3 records and more bytes", drei + std::string(10, 'x'), 3},
+        {"0 records", mitZahl(0, ""), 0},
+        {"one record too many", mitZahl(4, saetze), -1},
+        {"one byte short", drei.substr(0, drei.size() - 1), -1},
+        {"negative count", mitZahl(-1, saetze), -1},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        boxes.Clear();
+        TMemoryStream in(f.bytes);
+        std::vector<_TLZEKGStatistik> gelesen;
+        int n = 7, intervall = 0;
+        ASSERT_TRUE(l.StatistikLesen(gelesen, n, intervall, &in, 0, 0, 100));
+        if (f.anzahl < 0) {
+            EXPECT_EQ(n, 0);
+            EXPECT_TRUE(gelesen.empty());
+            ASSERT_EQ(boxes.Count(), 1u);
+            EXPECT_EQ(boxes.Last().Caption, "Hinweis");
+            continue;
+        }
+        EXPECT_EQ(boxes.Count(), 0u);
+        EXPECT_EQ(n, f.anzahl);
+        EXPECT_EQ(intervall, 60);
+        ASSERT_EQ(gelesen.size(), std::size_t(f.anzahl) + 2);
+        for (int i = 0; i < f.anzahl; ++i)
+            EXPECT_EQ(gelesen[std::size_t(i)].Slot(13), 10 + i);
+    }
+}
+
 TEST_F(LZEKGAnalyseBlob, ManualEventsSurviveANewAnalysis)
 {
     BlobProbe l;

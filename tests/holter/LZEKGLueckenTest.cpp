@@ -183,6 +183,21 @@ TEST_F(LZEKGLuecken, DetectorsFindTheMissedBeatsOfAGap)
     EXPECT_EQ(l->ekgklKomplexe->GetEKGKomplexe(12)->nRPos, 3000);
 }
 
+TEST_F(LZEKGLuecken, ASignalBehindADamagedRawHeaderIsSearchedFromItsStart)
+{
+    // The header (12 frames of 3 channels) is none: the marker 12 frames
+    // further into the signal is found, and no stretch raises an error box.
+    auto l = Aufnahme3s(3, {{2688}, {}, {}});
+    BeschaedigterKopfDavor(*l, -100000);
+    ASSERT_FALSE(l->RohdatenHeaderLesen());
+    int gaps = 0;
+    ASSERT_TRUE(l->LueckenPruefen(1, 3, gaps, false));
+    EXPECT_EQ(gaps, 1);
+    EXPECT_EQ(boxes_.Count(), 0u);
+    const std::vector<int> r = RPos(*l);
+    EXPECT_EQ(std::count(r.begin(), r.end(), 2700), 1);
+}
+
 TEST_F(LZEKGLuecken, OneBeatFromTwoDetectorsOnlyWhenClose)
 {
     for (int abstand : {3, 10, 11}) {

@@ -206,6 +206,33 @@ TEST_F(LZEKGPatEvents, CountsAndTextsMustFitTheirBlock)
         EXPECT_FALSE(l->PatEvents2EreignisListe());
         EXPECT_EQ(l->ekgellEreignisse->GetEKGEreignisListenByType(eaAlle)->Count(), 0);
     }
+    // The archive's block: count, positions, text length, texts. Markers
+    // need their positions; texts need their length word and their bytes.
+    struct Block {
+        const char* name;
+        std::string bytes;
+        bool markers, texte;
+    };
+    const std::string kopf = Int32(2) + Int32(2000) + Int32(4000);
+    const std::string text = "alt\r\nalt2\r\n";
+    for (const Block& b : {Block{"ends after its positions", kopf, true, false},
+                           Block{"half a length word", kopf + std::string(2, '\0'), true, false},
+                           Block{"no text", kopf + Int32(0), true, false},
+                           Block{"with its text", kopf + Int32(11) + text, true, true},
+                           Block{"text one byte short", kopf + Int32(11) + text.substr(0, 10), true, false},
+                           Block{"one position missing", Int32(2) + Int32(2000), false, false}}) {
+        SCOPED_TRACE(b.name);
+        auto l = Untersuchung(200, 2, 0, true);
+        Fill(*l->lzekgHES->EsName("PatEvents"), b.bytes);
+        if (!b.markers) {
+            EXPECT_FALSE(l->PatEvents2EreignisListe());
+            EXPECT_EQ(l->ekgellEreignisse->GetEKGEreignisListenByType(eaAlle)->Count(), 0);
+        } else if (b.texte) {
+            Pruefen(*l, {{-2000, "alt"}, {-4000, "alt2"}}, 1000);
+        } else {
+            Pruefen(*l, {{-2000, ""}, {-4000, ""}}, 1000);
+        }
+    }
     // No markers stored: no events.
     auto leer = Untersuchung(200, 0, 0, true);
     EXPECT_TRUE(leer->PatEvents2EreignisListe());

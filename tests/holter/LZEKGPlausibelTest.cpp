@@ -157,6 +157,21 @@ TEST_F(LZEKGPlausibel, PauseSignalSaturationAndScatter)
     }
 }
 
+TEST_F(LZEKGPlausibel, APauseBehindADamagedRawHeaderIsJudgedOnTheSignal)
+{
+    // Scattered samples behind a header whose data offset lies before the
+    // signal: the header is none, and the samples still reject the pause.
+    Aufnahme(l_, 2, 2);
+    l_.SetnAnalyseKanal(2);
+    SignalSetzen(l_, 600, 2, 2, [](int t, int c) { return c == 0 ? 0 : t % 2 ? 150 : -150; });
+    BeschaedigterKopfDavor(l_, -100000);
+    ASSERT_FALSE(l_.RohdatenHeaderLesen());
+    Schlaege(l_, "NNN", {300}, 100);
+    PausenSchalter(false, true, false, false);
+    TEKGEreignis e(eaPause2, "", 0, 1, 2, 40, 300, true, false, 0);
+    EXPECT_FALSE(l_.EPPause(&e));
+}
+
 TEST_F(LZEKGPlausibel, StartRunsTheStepsOfItsLevel)
 {
     using T = TLZEKGAnalyseTypen;

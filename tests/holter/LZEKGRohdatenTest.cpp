@@ -2,10 +2,12 @@
 // spikes, the header read back, the recording values and the analysis header.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "HolterTestSupport.h"
 #include "analysis/EKGAnal.h"
@@ -59,6 +61,12 @@ std::string MitEigenemKopf(const std::string& daten)
 {
     return Int32(kMRVN) + Int32(72) + Int32(1) + std::string(60, '\x11') + daten;
 }
+
+// An examination whose stretches of the signal can be read.
+struct SignalProbe : TLangzeitEKG {
+    SignalProbe() : TLangzeitEKG("", nullptr, nullptr, false) {}
+    using TLangzeitEKG::SignalAbschnittLesen;
+};
 
 class LZEKGRohdaten : public SuiteSettings {
 protected:
@@ -347,7 +355,7 @@ TEST_F(LZEKGRohdaten, HeaderReadBack)
         EXPECT_EQ(Signal(l).stmAktuell->Position(), 0);
         return std::make_pair(l.lzrhHeader, l.bRohdatenHeaderGefunden);
     };
-    auto [eigen, gefunden] = Lesen(kopf + "samples", "", true);
+    auto [eigen, gefunden] = Lesen(kopf + std::string(16, '\0') + "samples", "", true);
     EXPECT_TRUE(gefunden);
     EXPECT_EQ(eigen.nPacerOffset, 72);
     EXPECT_EQ(eigen.nAbtastRate, 200);
@@ -421,4 +429,100 @@ TEST_F(LZEKGRohdaten, AnalysisWindowAndParameters)
     l.SetzeAnalyseParameter(groesse, 0, 0, 0, 0, 0, 0, 0, 0, 0, false, 2, 1, 2, 0, 0, arten, 0, 0,
                             0, 0, 0, 0, 2, 0, 5000000);
     EXPECT_EQ(l.lzahHeader.nLetzterSample, 999999);
+}
+
+TEST_F(LZEKGRohdaten, AHeaderWhoseBlocksOrDataLieOutsideTheSignalIsNone)
+{
+    // 2 channels of 2 bytes: patient events at 72 (2), spikes at 84 (3),
+    // data from 100, then 100 frames: 500 bytes.
+    TLangzeitEKG quelle("", nullptr, nullptr, false);
+    Kopf(quelle, 2, 3);
+    ASSERT_EQ(quelle.LoadFromFile(Datei(std::string(400, '\x08')), 0, false), 500);
+    const int pos[] = {5, 6};
+    quelle.SetzePatEventData(pos, 2, nullptr);
+    const int spikes[] = {10, 20, 30};
+    quelle.SetzePacerData(spikes, 3);
+    const std::string gut = Content(Signal(quelle));
+    ASSERT_EQ(gut.size(), 500u);
+
+    struct Fall {
+        const char* name;
+        std::size_t ofs;  // of the int32 changed
+        int32_t wert;
+        bool kopf;
+    };
+    const Fall faelle[] = {
+        {"as written", 64, 100, true},
+        {"data offset negative", 64, -4096, false},
+        {"data offset inside the header", 64, 71, false},
+        {"data offset at the end: no samples", 64, 500, true},
+        {"data offset beyond the end", 64, 501, false},
+        {"patient events negative", 52, -8, false},
+        {"patient events inside the header", 52, 71, false},
+        {"no patient-event block", 52, 0, true},
+        {"patient-event block up to the data", 48, 6, true},
+        {"patient-event block into the data", 48, 7, false},
+        {"patient-event count negative", 48, -1, false},
+        {"spikes negative", 60, -8, false},
+        {"spike block up to the data", 56, 3, true},
+        {"spike block into the data", 56, 4, false},
+        {"spike count INT_MAX", 56, INT32_MAX, false},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        std::string signal = gut;
+        std::memcpy(signal.data() + f.ofs, &f.wert, 4);
+        SignalProbe l;
+        Kopf(l, 0, 0);
+        Fill(Signal(l), signal);
+        EXPECT_EQ(l.RohdatenHeaderLesen(), f.kopf);
+        EXPECT_EQ(l.bRohdatenHeaderGefunden, f.kopf);
+        // Without a header the signal is read from its start, as one
+        // without a header is.
+        EXPECT_EQ(l.lzrhHeader.nDatenOffset, !f.kopf ? 0 : f.ofs == 64 ? f.wert : 100);
+        EXPECT_EQ(l.PacerSpikesLesen(), f.kopf);
+        std::vector<std::vector<int32_t>> k;
+        const int frames = (500 - l.lzrhHeader.nDatenOffset) / 4;
+        EXPECT_EQ(l.GetnEndePos(), frames);
+        EXPECT_EQ(l.SignalAbschnittLesen(0, 1000, k), frames);
+    }
+    EXPECT_EQ(boxes_.Count(), 0u);
+}
+
+TEST_F(LZEKGRohdaten, SignalReadersGiveOnlyTheFramesThere)
+{
+    // 100 frames of 2 channels, 2 bytes each, behind a data offset of 100.
+    SignalProbe l;
+    Kopf(l, 2, 3);
+    std::string daten;
+    for (int t = 0; t < 100; ++t)
+        for (int c = 0; c < 2; ++c)
+            daten += Int32(2048 + t + 1000 * c).substr(0, 2);
+    ASSERT_EQ(l.LoadFromFile(Datei(daten), 0, false), 500);
+    TStream* s = Signal(l).stmAktuell;
+
+    struct Fall {
+        int start, anzahl, frames;
+    };
+    for (const Fall& f : {Fall{0, 10, 10}, Fall{95, 10, 5}, Fall{99, 1, 1}, Fall{100, 1, 0},
+                          Fall{-1, 10, 0}, Fall{INT32_MAX, INT32_MAX, 0}, Fall{0, INT32_MAX, 100}}) {
+        SCOPED_TRACE(std::to_string(f.start) + "+" + std::to_string(f.anzahl));
+        std::vector<std::vector<int32_t>> k;
+        ASSERT_EQ(l.SignalAbschnittLesen(f.start, f.anzahl, k), f.frames);
+        // Room for the frames there and 100 more, not for the count asked.
+        ASSERT_EQ(k.size(), f.frames ? 2u : 0u);
+        if (f.frames) {
+            EXPECT_EQ(k[1].size(), std::size_t(f.frames) + 100);
+            EXPECT_EQ(k[0][0], f.start);
+            EXPECT_EQ(k[1][std::size_t(f.frames) - 1], f.start + f.frames - 1 + 1000);
+        }
+        std::vector<unsigned char> puffer(std::size_t(std::min(f.anzahl, 200)) * 4);
+        EXPECT_EQ(l.GetSamples(s, 2, 2, 1, 100, f.start, std::min(f.anzahl, 200), puffer.data()),
+                  std::min(f.frames, 200));
+    }
+    // A data offset outside the signal has no frames.
+    unsigned char puffer[40];
+    for (int offset : {-4096, 501})
+        EXPECT_EQ(l.GetSamples(s, 2, 2, 1, offset, 0, 10, puffer), 0) << offset;
+    EXPECT_EQ(boxes_.Count(), 0u);
 }

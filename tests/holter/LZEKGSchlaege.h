@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "db/RecordProbes.h"
+#include "holter/HolterBytes.h"
+#include "holter/LZEKGRohdatenHeader.h"
 #include "holter/edcKomplexList.h"
 #include "holter/edcLZEKG.h"
 #include "platform/rtl/DateTime.h"
@@ -57,4 +59,19 @@ inline void SignalSetzen(TLangzeitEKG& l, int frames, int kanaele, int bpp,
         }
     l.lzrhHeader.nDatenOffset = 0;
     Fill(*l.bdSignal->EsName("Inhalt"), bytes);
+}
+
+// Puts a raw header in front of the signal whose data offset lies outside
+// it (a damaged header).
+inline void BeschaedigterKopfDavor(TLangzeitEKG& l, int32_t datenOffset)
+{
+    _TLZEKGRohdatenHeader h;
+    h.nMagic = kMRVN;
+    h.nHeaderLaenge = int32_t(kLZEKGRohdatenHeaderLaenge);
+    h.nVersion = 1;
+    h.nGeraeteTyp = 1;
+    h.nDatenOffset = datenOffset;
+    const auto kopf = RohdatenHeaderBytes(h);
+    TEigenschaft& e = *l.bdSignal->EsName("Inhalt");
+    Fill(e, std::string(kopf.begin(), kopf.end()) + Content(e));
 }

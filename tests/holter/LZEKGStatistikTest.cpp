@@ -193,6 +193,70 @@ TEST_F(LZEKGStatistik, EventsByKindAndSize)
     EXPECT_EQ(Slot(0, 83), 17);
 }
 
+TEST_F(LZEKGStatistik, SalvoSizeClassesAtTheirBoundaries)
+{
+    // Classes 3, 4, 5, 6 to 9 and 10 or more beats; a V salvo below the
+    // tachycardia rate, an S salvo at it. Two beats make no salvo.
+    struct Fall {
+        int beats;
+        int klasse;  // -1: none
+    };
+    const Fall faelle[] = {{2, -1}, {3, 0}, {4, 1}, {5, 2}, {6, 3}, {9, 3}, {10, 4}, {30, 4}};
+    Fenster(20);
+    Beats(std::string(40, 'N'));
+    l_.lzahHeader.nVTachHF = l_.lzahHeader.nSTachHF = 120;
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.beats);
+        l_.ResetEreignisListen();
+        Ereignis(eaVESSalve, 1, f.beats, f.beats, 119);
+        Ereignis(eaSVESSalve, 1, f.beats, f.beats, 120);
+        Erzeugen();
+        EXPECT_EQ(Slot(1, 20), f.klasse >= 0);
+        EXPECT_EQ(Slot(1, 34), f.klasse >= 0);
+        for (int k = 0; k < 5; ++k) {
+            EXPECT_EQ(Slot(1, 21 + k), k == f.klasse) << "V below, class " << k;
+            EXPECT_EQ(Slot(1, 26 + k), 0) << "V at, class " << k;
+            EXPECT_EQ(Slot(1, 35 + k), 0) << "S below, class " << k;
+            EXPECT_EQ(Slot(1, 40 + k), k == f.klasse) << "S at, class " << k;
+        }
+    }
+}
+
+TEST_F(LZEKGStatistik, PlausibleRateLimitsOfTheMeanAndOfTheExtremes)
+{
+    // At 200 per second, rate = 12000 / interval (whole beats per minute).
+    // The mean takes rates strictly between nPlsbMinHF 30 and nPlsbMaxHF
+    // 230; the lowest and highest rate take intervals from 12000 / 230 = 52
+    // to 12000 / 30 = 400 samples, both ends included.
+    struct Fall {
+        int rr;
+        int mittelRR;  // slot 11
+        int hf;        // slots 6 and 7
+    };
+    const Fall faelle[] = {
+        {401, 0, 0},     // rate 29, interval beyond 400
+        {400, 0, 30},    // rate 30: at the lower limit
+        {388, 0, 30},    // rate 30.9, still 30
+        {387, 387, 31},  // rate 31
+        {53, 53, 226},   // rate 226
+        {52, 0, 230},    // rate 230: at the upper limit
+        {51, 0, 0},      // rate 235, interval below 52
+    };
+    Fenster(20);
+    l_.Einstellungen.nPlsbMinHF = 30;
+    l_.Einstellungen.nPlsbMaxHF = 230;
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.rr);
+        l_.ResetHauptKomplexListe();
+        Beats("NN", {f.rr});  // one N-N pair
+        Erzeugen();
+        EXPECT_EQ(Slot(1, 11), f.mittelRR);
+        EXPECT_EQ(Slot(1, 8), f.mittelRR ? 12000 / f.mittelRR : 0);
+        EXPECT_EQ(Slot(1, 6), f.hf);
+        EXPECT_EQ(Slot(1, 7), f.hf);
+    }
+}
+
 TEST_F(LZEKGStatistik, AtrialFibrillationRunsIntoTheNextIntervalOnly)
 {
     Fenster(40);

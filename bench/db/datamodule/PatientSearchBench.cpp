@@ -1,17 +1,20 @@
-// The patient list of the data module on 100 000 patients: opening it, and
-// a search with three umlauts (eight bound variants) next to the same search
-// as one plain parameterised STARTING WITH, in the same run.
+// The patient list of the data module on 100 000 patients: opening it,
+// reading it through to its last row (per row, next to the engine's own
+// part), and a search with three umlauts (eight bound variants) next to the
+// same search as one plain parameterised STARTING WITH, in the same run.
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 
 #include "db/FakeZuzOV.h"
 #include "db/MLRIBDatabaseStartUnit.h"
 #include "db/eddmPatient.h"
 #include "platform/ib/IBDatabase.h"
+#include "platform/ib/IBField.h"
 #include "platform/ib/IBQuery.h"
 #include "platform/ib/IBSQL.h"
 #include "platform/ib/IBTransaction.h"
@@ -105,6 +108,7 @@ int RunPlain(World& w)
     return n;
 }
 
+// Opening: the list's first row is there to show.
 void BM_OpenPatientList(benchmark::State& state)
 {
     World& w = TheWorld();
@@ -112,10 +116,62 @@ void BM_OpenPatientList(benchmark::State& state)
     w.dm->SetzePatListSQL(sort, 2, false, scNone, "");
     for (auto _ : state) {
         w.dm->ibquPatList->Open();
-        benchmark::DoNotOptimize(w.dm->ibquPatList->RecordCount());
+        benchmark::DoNotOptimize(w.dm->ibquPatList->Fields(0)->AsString());
         w.dm->ibquPatList->Close();
     }
     state.counters["rows"] = kPatients;
+}
+
+// Thread CPU time in milliseconds: the embedded engine works in the calling
+// thread, and CPU time varies less than wall time on a shared machine.
+double CpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// The whole list read through (open, then the last row) next to the same
+// statement executed and fetched to its end without reading a column: the
+// difference is what the dataset adds per row. first_row_ms is the engine's
+// time to the first row (with the sort of the whole table when it sorts).
+// Counters in CPU time.
+void BM_FetchWholePatientList(benchmark::State& state)
+{
+    World& w = TheWorld();
+    const TPatListSort sort[] = {8, 0, 0};
+    w.dm->SetzePatListSQL(sort, 2, false, scNone, "");
+    TIBQuery& list = *w.dm->ibquPatList;
+    StartTransactionIfIdle(w.dm->ibtaDefault);
+    TIBSQL bare(nullptr);
+    bare.SetDatabase(w.dm->ibdbQuillstore);
+    bare.SetTransaction(w.dm->ibtaDefault);
+    bare.SQL().SetText(list.SQL().Text());
+    double whole = 0, engine = 0, first = 0;
+    bool last = true;
+    for (auto _ : state) {
+        const double t0 = CpuMs();
+        list.Open();
+        list.Last();
+        last = last && list.RecNo() == kPatients;
+        list.Close();
+        const double t1 = CpuMs();
+        bare.ExecQuery();
+        const double t2 = CpuMs();
+        while (!bare.Eof())
+            bare.Next();
+        bare.Close();
+        const double t3 = CpuMs();
+        whole += t1 - t0;
+        first += t2 - t1;
+        engine += t3 - t1;
+    }
+    const double n = double(state.iterations());
+    state.counters["us_per_row"] = whole * 1000 / n / kPatients;
+    state.counters["engine_us_per_row"] = engine * 1000 / n / kPatients;
+    state.counters["added_us_per_row"] = (whole - engine) * 1000 / n / kPatients;
+    state.counters["first_row_ms"] = first / n;
+    state.counters["reached_last"] = last ? 1 : 0;
 }
 
 // Both searches alternately, so that both see the same cache state.
@@ -145,6 +201,7 @@ void BM_SearchThreeUmlautsVsPlain(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_OpenPatientList)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FetchWholePatientList)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SearchThreeUmlautsVsPlain)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 int main(int argc, char** argv)

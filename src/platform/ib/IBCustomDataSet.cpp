@@ -171,14 +171,79 @@ void TIBCustomDataSet::BuildFields()
         fields_.push_back(std::make_unique<TField>(*this, FieldCount(), name, type, true));
 }
 
-std::vector<Variant> TIBCustomDataSet::ReadRow()
+void TIBCustomDataSet::StartReading()
 {
-    std::vector<Variant> row;
-    row.reserve(fields_.size());
+    columns_.clear();
     for (int i = 0; i < select_->FieldCount(); ++i)
-        row.push_back(select_->Fields(i)->AsVariant());
+        columns_.emplace_back(&select_->OutVar(i), SqlVarIsBlob(select_->OutVar(i)));
+    reading_ = !select_->Eof();
+    if (!reading_)
+        select_->Close();
+}
+
+void TIBCustomDataSet::ReadRow(std::vector<Variant>& row)
+{
+    row.reserve(fields_.size());
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        const auto& [var, blob] = columns_[i];
+        row.push_back(blob ? select_->Fields(static_cast<int>(i))->AsVariant() : SqlVarValue(*var));
+    }
     row.resize(fields_.size(), Variant::Null());
-    return row;
+}
+
+bool TIBCustomDataSet::ReadNextRow()
+{
+    if (!reading_)
+        return false;
+    if (!select_->Open())
+        throw EIBClientError("Dataset " + Name() + " lost its cursor: its statement was changed while open");
+    std::vector<Variant> row;
+    ReadRow(row);
+    Calculate(row);
+    rows_.push_back(std::move(row));
+    select_->Next();
+    if (select_->Eof()) {
+        reading_ = false;
+        select_->Close();
+    }
+    return true;
+}
+
+bool TIBCustomDataSet::FetchRow()
+{
+    try {
+        return ReadNextRow();
+    } catch (...) {
+        // Rows that cannot be read would make the set look shorter than it is.
+        Close();
+        throw;
+    }
+}
+
+void TIBCustomDataSet::FetchTo(int count)
+{
+    while (FetchedCount() < count && FetchRow()) {
+    }
+}
+
+void TIBCustomDataSet::FetchAll()
+{
+    while (FetchRow()) {
+    }
+}
+
+int TIBCustomDataSet::FetchMore(int count)
+{
+    const int before = FetchedCount();
+    if (Active())
+        FetchTo(before + std::max(count, 0));
+    return FetchedCount() - before;
+}
+
+int TIBCustomDataSet::RecordCount()
+{
+    FetchAll();
+    return FetchedCount();
 }
 
 void TIBCustomDataSet::Calculate(std::vector<Variant>& row)
@@ -208,14 +273,14 @@ void TIBCustomDataSet::Open()
     try {
         BuildFields();
         rows_.clear();
-        for (; !select_->Eof(); select_->Next())
-            rows_.push_back(ReadRow());
-        select_->Close();
+        ++rowsChanged_;
+        StartReading();
         state_ = dsBrowse;
-        for (auto& row : rows_)
-            Calculate(row);
+        while (FetchedCount() < kFetchRows && ReadNextRow()) {
+        }
     } catch (...) {
         rows_.clear();
+        reading_ = false;
         state_ = dsInactive;
         select_->Close();
         throw;
@@ -234,6 +299,8 @@ void TIBCustomDataSet::Close()
     state_ = dsInactive;
     rows_.clear();
     buffer_.clear();
+    reading_ = false;
+    ++rowsChanged_;
     current_ = 0;
     eof_ = bof_ = true;
     select_->Close();
@@ -279,9 +346,10 @@ void TIBCustomDataSet::MoveBy(int distance)
     if (rows_.empty() || distance == 0)
         return;
     const int target = current_ + distance;
+    FetchTo(target + 1);
     bof_ = target < 0;
-    eof_ = target >= RecordCount();
-    current_ = std::clamp(target, 0, RecordCount() - 1);
+    eof_ = target >= FetchedCount();
+    current_ = std::clamp(target, 0, FetchedCount() - 1);
     Scrolled();
 }
 
@@ -300,7 +368,8 @@ void TIBCustomDataSet::Prior()
 void TIBCustomDataSet::SetRecNo(int recNo)
 {
     CheckBrowse();
-    if (recNo < 1 || recNo > RecordCount())
+    FetchTo(recNo);
+    if (recNo < 1 || recNo > FetchedCount())
         return;
     current_ = recNo - 1;
     bof_ = eof_ = false;
@@ -316,7 +385,7 @@ bool TIBCustomDataSet::Locate(std::string_view keyFields, const std::vector<Vari
     std::vector<int> columns;
     for (const std::string& n : names)
         columns.push_back(FieldByName(n)->Index());
-    for (int r = 0; r < RecordCount(); ++r) {
+    for (int r = 0; r < FetchedCount() || FetchRow(); ++r) {
         bool all = true;
         for (std::size_t k = 0; k < columns.size() && all; ++k)
             all = Matches(rows_[r][columns[k]], values[k], options);
@@ -339,6 +408,10 @@ TField* TIBCustomDataSet::Fields(int index)
 
 TField* TIBCustomDataSet::FindField(std::string_view name)
 {
+    // Callers mostly spell the name as the server does: that match is cheap.
+    for (auto& f : fields_)
+        if (f->FieldName() == name)
+            return f.get();
     for (auto& f : fields_)
         if (SameText(f->FieldName(), name))
             return f.get();
@@ -362,7 +435,7 @@ void TIBCustomDataSet::AddCalculatedField(std::string name, TFieldType type)
 
 Variant TIBCustomDataSet::Value(int row, int column) const
 {
-    if (row < 0 || row >= RecordCount() || column < 0 || column >= FieldCount())
+    if (row < 0 || row >= FetchedCount() || column < 0 || column >= FieldCount())
         return Variant::Null();
     if (row == current_ && state_ == dsEdit)
         return buffer_[column];
@@ -425,9 +498,11 @@ void TIBCustomDataSet::StartInsert(bool append)
     CheckBrowse();
     if (!CanModify())
         throw EIBClientError("Dataset " + Name() + " cannot be modified");
+    FetchAll();
     buffer_.assign(fields_.size(), Variant::Null());
     appending_ = append;
     state_ = dsInsert;
+    ++rowsChanged_;
     Fire(AfterInsert);
     NotifyChange();
 }
@@ -436,7 +511,7 @@ int TIBCustomDataSet::InsertRow() const
 {
     if (state_ != dsInsert)
         return -1;
-    return appending_ ? RecordCount() : std::min(current_, RecordCount());
+    return appending_ ? FetchedCount() : std::min(current_, FetchedCount());
 }
 
 void TIBCustomDataSet::Edit()
@@ -446,6 +521,7 @@ void TIBCustomDataSet::Edit()
         throw EIBClientError("Dataset " + Name() + " cannot be modified");
     if (rows_.empty())
         throw EIBClientError("Dataset " + Name() + " is empty");
+    FetchAll();
     buffer_ = rows_[current_];
     state_ = dsEdit;
     Fire(AfterEdit);
@@ -461,8 +537,9 @@ void TIBCustomDataSet::Post()
     if (state_ == dsInsert) {
         ApplyInsert(row);
         Calculate(row);
-        const int at = appending_ ? RecordCount() : current_;
+        const int at = appending_ ? FetchedCount() : current_;
         rows_.insert(rows_.begin() + at, std::move(row));
+        ++rowsChanged_;
         current_ = at;
     } else {
         ApplyModify(rows_[current_], row);
@@ -480,6 +557,8 @@ void TIBCustomDataSet::Cancel()
 {
     if (state_ != dsEdit && state_ != dsInsert)
         return;
+    if (state_ == dsInsert)
+        ++rowsChanged_;  // the row shown for the insert goes
     buffer_.clear();
     state_ = dsBrowse;
     Fire(AfterCancel);
@@ -493,10 +572,12 @@ void TIBCustomDataSet::Delete()
         throw EIBClientError("Dataset " + Name() + " cannot be modified");
     if (rows_.empty())
         throw EIBClientError("Dataset " + Name() + " is empty");
+    FetchAll();
     Fire(BeforeDelete);
     ApplyDelete(rows_[current_]);
     rows_.erase(rows_.begin() + current_);
-    current_ = std::min(current_, std::max(0, RecordCount() - 1));
+    ++rowsChanged_;
+    current_ = std::min(current_, std::max(0, FetchedCount() - 1));
     eof_ = rows_.empty();
     Fire(AfterDelete);
     Scrolled();
@@ -515,8 +596,9 @@ void TIBCustomDataSet::Refresh()
         throw;
     }
     AfterOpen = afterOpen;
+    FetchTo(recNo);
     if (recNo > 1 && !rows_.empty())
-        current_ = std::min(recNo, RecordCount()) - 1;
+        current_ = std::min(recNo, FetchedCount()) - 1;
     Fire(AfterRefresh);
     Scrolled();
 }

@@ -23,14 +23,24 @@ enum TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert, dsCalcFields };
 enum TLocateOption { loCaseInsensitive = 1, loPartialKey = 2 };
 using TLocateOptions = unsigned;
 
-// An open result set held in memory: every row is read at Open, so it can
-// be walked both ways, counted and shown in a grid. A grid model reads
-// FieldCount, Fields(i)->FieldName() and Value(row, column) and listens
-// through AddDataChangeHandler. Open starts the transaction when it is idle;
-// committing or rolling back the transaction closes the dataset.
+// An open result set whose rows are read as they are needed: Open executes
+// the statement and reads the first kFetchRows rows; moving past the rows
+// read, SetRecNo, Last, Locate and RecordCount read on, so each answers as
+// for the whole result. Rows read are kept, so the set can be walked both
+// ways; calculated fields are filled as a row is read. A grid model reads
+// FieldCount, Fields(i)->FieldName(), FetchedCount and Value(row, column),
+// asks for more with FetchMore and listens through AddDataChangeHandler.
+// Open starts the transaction when it is idle; the rows come from the
+// transaction the dataset was opened in, and committing or rolling back that
+// transaction closes the dataset (also when it was not read to its end).
+// Edit, Insert, Append and Delete first read the set to its end: the
+// engine's cursor would show the rows the change writes once more.
 class TIBCustomDataSet : public TComponent, private IBClient {
 public:
     using Event = std::function<void(TIBCustomDataSet*)>;
+
+    // Rows read at Open and by each FetchMore of a grid.
+    static constexpr int kFetchRows = 100;
 
     explicit TIBCustomDataSet(TComponent* owner);
     ~TIBCustomDataSet() override;
@@ -60,7 +70,18 @@ public:
     bool Eof() const { return eof_; }
     bool Bof() const { return bof_; }
     bool IsEmpty() const { return rows_.empty(); }
-    int RecordCount() const { return static_cast<int>(rows_.size()); }
+    // All rows: reads the result to its end.
+    int RecordCount();
+    // The rows read so far (with those posted, without those deleted).
+    int FetchedCount() const { return static_cast<int>(rows_.size()); }
+    // Whether the result has been read to its end (a closed set has).
+    bool AllFetched() const { return !reading_; }
+    // Reads up to count further rows; gives how many it read. Moves nothing
+    // and tells no listener (the grid that asks knows).
+    int FetchMore(int count);
+    // Counts the changes of the rows other than rows read at the end: open,
+    // close, refresh, an insert begun or posted, a delete.
+    int RowsChanged() const { return rowsChanged_; }
     // 1-based number of the current row, 0 when empty.
     int RecNo() const { return rows_.empty() ? 0 : current_ + 1; }
     void SetRecNo(int recNo);
@@ -80,7 +101,8 @@ public:
     // while the dataset is closed.
     void AddCalculatedField(std::string name, TFieldType type);
 
-    // The value at a row and column, for grids (the current row as edited).
+    // The value at a row and column of the rows read, for grids (the current
+    // row as edited); Null for a row not read.
     Variant Value(int row, int column) const;
 
     Event AfterOpen, AfterClose, AfterScroll, OnCalcFields, BeforePost, AfterPost, AfterInsert, AfterEdit,
@@ -122,7 +144,15 @@ private:
     void TransactionEnding() override;
     void SyncClients();
     void BuildFields();
-    std::vector<Variant> ReadRow();
+    void StartReading();
+    // Reads one row from the cursor; false at its end.
+    bool ReadNextRow();
+    // The same; a failure closes the set.
+    bool FetchRow();
+    void ReadRow(std::vector<Variant>& row);
+    // Reads until count rows are held or the result ends.
+    void FetchTo(int count);
+    void FetchAll();
     void Calculate(std::vector<Variant>& row);
     void CheckBrowse() const;
     void StartInsert(bool append);
@@ -136,6 +166,11 @@ private:
     std::vector<std::pair<std::string, TFieldType>> calcDefs_;
     std::vector<std::vector<Variant>> rows_;
     std::vector<Variant> buffer_;  // the row being edited, inserted or calculated
+    // Per output column of the open cursor: its variable, and whether it is
+    // a blob (read through the statement's handles).
+    std::vector<std::pair<const XSQLVAR*, bool>> columns_;
+    bool reading_ = false;  // the cursor is open and has rows left
+    int rowsChanged_ = 0;
     int current_ = 0;
     bool appending_ = false;
     bool eof_ = true;

@@ -32,7 +32,7 @@ struct Split {
 Split SplitDateTime(TDateTime dt)
 {
     double v = dt.Val();
-    if (!std::isfinite(v) || std::fabs(v) > 3.0e6)
+    if (!IsValidDateTime(dt))
         throw EConvertError("Ungültiger Datums-/Zeitwert");
     double day = std::trunc(v);
     int64_t ms = std::llround(std::fabs(v - day) * kMsPerDay);
@@ -83,12 +83,22 @@ int Count(std::string_view p, std::size_t i, char c)
     return n;
 }
 
+// As "%0*lld": zeros after a minus sign. Lists format a date on every row
+// they read, so this stays clear of the printf machinery.
 std::string Pad(int64_t v, int width)
 {
-    return Format("%0*lld", width, (long long)v);
+    std::string text = std::to_string(v);
+    if (text.size() < static_cast<std::size_t>(width))
+        text.insert(v < 0 ? 1 : 0, width - text.size(), '0');
+    return text;
 }
 
 } // namespace
+
+bool IsValidDateTime(TDateTime dt)
+{
+    return std::isfinite(dt.Val()) && std::fabs(dt.Val()) <= 3.0e6;
+}
 
 TDateTime Now()
 {

@@ -35,6 +35,10 @@ TDateTime Now();
 TDateTime Date();
 TDateTime Time();
 
+// Whether the conversions below accept the value: finite and within their
+// range of dates.
+bool IsValidDateTime(TDateTime dt);
+
 // EConvertError on an invalid date or time.
 TDateTime EncodeDate(int year, int month, int day);
 TDateTime EncodeTime(int hour, int min, int sec, int msec);

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/ui/FieldDataLink.h"
+#include "platform/ui/MessageBox.h"
 
 TDBCtrlGrid::TDBCtrlGrid(QWidget* parent)
     : QWidget(parent),
@@ -42,8 +43,15 @@ QRect TDBCtrlGrid::PanelRect(int index) const {
   return {0, index * height, width() - scroll_->sizeHint().width(), height};
 }
 
-// Keeps the current row in view, its panel on its place and the scroll bar on it.
+// Keeps the current row in view, its panel on its place and the scroll bar on
+// it; a source that reads its rows as shown reads on while its last panel
+// would show the last row read.
 void TDBCtrlGrid::Sync() {
+  if (TGridSource* source = DataSource(); source != nullptr)
+    RunShowingErrors([&] {
+      while (source->Active() && Current() + rowCount_ >= Rows() && source->CanFetchMore() && source->FetchMore() > 0) {
+      }
+    });
   const int current = Current();
   top_ = std::clamp(top_, std::max(0, current - rowCount_ + 1), current);
   panel_->setGeometry(PanelRect(current - top_));

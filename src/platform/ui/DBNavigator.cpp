@@ -64,10 +64,11 @@ void TDBNavigator::UpdateButtons() {
   const bool modify = active && source->CanModify();
   const int row = active ? source->CurrentRow() : -1;
   const int rows = active ? source->RowCount() : 0;
+  const bool after = active && (row + 1 < rows || source->CanFetchMore());
   buttons_[TNavigateBtn::First]->setEnabled(active && row > 0);
   buttons_[TNavigateBtn::Prior]->setEnabled(active && row > 0);
-  buttons_[TNavigateBtn::Next]->setEnabled(active && row + 1 < rows);
-  buttons_[TNavigateBtn::Last]->setEnabled(active && row + 1 < rows);
+  buttons_[TNavigateBtn::Next]->setEnabled(after);
+  buttons_[TNavigateBtn::Last]->setEnabled(after);
   buttons_[TNavigateBtn::Insert]->setEnabled(modify);
   buttons_[TNavigateBtn::Delete]->setEnabled(modify && rows > 0);
   buttons_[TNavigateBtn::Edit]->setEnabled(modify && !editing && rows > 0);

@@ -43,6 +43,7 @@ TDataSetModel::TDataSetModel(TGridSource& source, QObject* parent)
       link_([this](const TGridChange& change) { OnSourceChanged(change); }) {
   link_.SetSource(&source);
   SyncColumns();
+  rows_ = Source().RowCount();
 }
 
 TGridColumn& TDataSetModel::Column(const std::string& fieldName) {
@@ -56,6 +57,7 @@ void TDataSetModel::ChangeColumns(const std::string& fieldName, const std::funct
   beginResetModel();
   change(column);
   RebuildVisible();
+  rows_ = Source().RowCount();
   endResetModel();
   ApplyWidths();
 }
@@ -97,6 +99,7 @@ void TDataSetModel::SetColumns(const std::vector<std::string>& fieldNames) {
   for (const TGridColumn& column : columns_)
     if (!column.Visible) order_.push_back(column.Field);
   RebuildVisible();
+  rows_ = Source().RowCount();
   endResetModel();
   ApplyWidths();
 }
@@ -172,18 +175,35 @@ void TDataSetModel::SelectSourceRow() {
   syncing_ = false;
 }
 
+void TDataSetModel::Reset() {
+  beginResetModel();
+  SyncColumns();
+  rows_ = Source().RowCount();
+  endResetModel();
+}
+
+void TDataSetModel::ShowNewRows() {
+  const int rows = Source().RowCount();
+  if (rows <= rows_) return;
+  beginInsertRows({}, rows_, rows - 1);
+  rows_ = rows;
+  endInsertRows();
+}
+
 void TDataSetModel::OnSourceChanged(const TGridChange& change) {
-  switch (change.What) {
+  // A repaint or move whose rows came or went unannounced resets.
+  const bool repaint = change.What == TGridChange::DataChanged || change.What == TGridChange::RowChanged ||
+                       change.What == TGridChange::Scrolled;
+  switch (repaint && Source().RowCount() != rows_ ? TGridChange::Reset : change.What) {
     case TGridChange::Destroyed:  // the link has forgotten the source
-      beginResetModel();
-      SyncColumns();
-      endResetModel();
+      Reset();
       return;
     case TGridChange::Reset:
-      beginResetModel();
-      SyncColumns();
-      endResetModel();
+      Reset();
       ApplyWidths();
+      break;
+    case TGridChange::Appended:
+      ShowNewRows();
       break;
     case TGridChange::DataChanged:
       if (rowCount() > 0 && columnCount() > 0)
@@ -199,7 +219,19 @@ void TDataSetModel::OnSourceChanged(const TGridChange& change) {
   SelectSourceRow();
 }
 
-int TDataSetModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : Source().RowCount(); }
+int TDataSetModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
+
+bool TDataSetModel::canFetchMore(const QModelIndex& parent) const {
+  return !parent.isValid() && (Source().RowCount() > rows_ || Source().CanFetchMore());
+}
+
+void TDataSetModel::fetchMore(const QModelIndex& parent) {
+  if (parent.isValid()) return;
+  RunShowingErrors([this] {
+    if (Source().RowCount() <= rows_) Source().FetchMore();
+  });
+  ShowNewRows();
+}
 
 int TDataSetModel::columnCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(visible_.size());

@@ -2,7 +2,8 @@
 // Table model that shows a data source (an in-memory table, a database
 // query) in a QTableView, with a title, width and visibility per column.
 // Hidden columns are not part of the model. When the source goes first, the
-// model shows nothing.
+// model shows nothing. A source that reads its rows as they are shown (a
+// database list) is asked for more as the view scrolls to its end.
 //
 //   TDataSource ds(table);
 //   TDataSetModel model(ds);
@@ -67,6 +68,8 @@ class TDataSetModel : public QAbstractTableModel {
   QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
   bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+  bool canFetchMore(const QModelIndex& parent) const override;
+  void fetchMore(const QModelIndex& parent) override;
 
  private:
   void OnSourceChanged(const TGridChange& change);
@@ -76,6 +79,9 @@ class TDataSetModel : public QAbstractTableModel {
   void RebuildVisible();
   void ApplyWidths();
   void SelectSourceRow();
+  // Shows the rows the source has beyond those shown, as rows inserted at the end.
+  void ShowNewRows();
+  void Reset();
   // Cells of the view column can be edited: its field and the source allow it.
   bool Editable(int column) const;
 
@@ -84,6 +90,7 @@ class TDataSetModel : public QAbstractTableModel {
   std::vector<int> order_;            // field indices in display order
   std::vector<std::string> fieldNames_;
   std::vector<int> visible_;          // field indices of the view's columns
+  int rows_ = 0;                      // the source's rows the view knows of
   QPointer<QTableView> view_;
   bool syncing_ = false;
 };

@@ -33,6 +33,8 @@ class TDataSource : public TGridSource {
 
   bool Active() const override { return source_ && source_->Active(); }
   int RowCount() const override { return source_ ? source_->RowCount() : 0; }
+  bool CanFetchMore() const override { return source_ && source_->CanFetchMore(); }
+  int FetchMore() override { return source_ ? source_->FetchMore() : 0; }
   int FieldCount() const override { return source_ ? source_->FieldCount() : 0; }
   std::string FieldName(int field) const override { return source_->FieldName(field); }
   Variant Value(int row, int field) const override { return source_ ? source_->Value(row, field) : Variant::Null(); }

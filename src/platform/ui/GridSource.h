@@ -13,9 +13,10 @@
 // What changed in a source, for the controls that show it.
 struct TGridChange {
   // Reset: rows or fields came or went; DataChanged: any value of any row;
+  // Appended: rows read at the end from Row on, nothing else changed;
   // Destroyed: the source goes away (listeners forget it and must not call it).
-  enum Kind { Reset, DataChanged, RowChanged, Scrolled, Destroyed } What;
-  int Row;  // 0-based row for RowChanged and Scrolled
+  enum Kind { Reset, DataChanged, RowChanged, Scrolled, Appended, Destroyed } What;
+  int Row;  // 0-based row for RowChanged, Scrolled and Appended
 };
 
 class TGridSource;
@@ -33,7 +34,13 @@ class TGridSource {
   virtual ~TGridSource();
 
   virtual bool Active() const { return true; }
+  // The rows known so far; a source that reads its rows as they are shown
+  // has more while CanFetchMore.
   virtual int RowCount() const = 0;
+  virtual bool CanFetchMore() const { return false; }
+  // Reads about the next screenful of rows; gives how many it added at the
+  // end. Listeners are not told: the caller knows.
+  virtual int FetchMore() { return 0; }
   virtual int FieldCount() const = 0;
   virtual std::string FieldName(int field) const = 0;
   virtual Variant Value(int row, int field) const = 0;

@@ -21,7 +21,8 @@ TIBDataSetSource::TIBDataSetSource(TIBCustomDataSet& dataSet)
       watch_(std::make_unique<TWatch>(*this)),
       handler_(dataSet.AddDataChangeHandler([this](TIBCustomDataSet*) { OnDataSetChange(); })),
       lastRowCount_(RowCount()),
-      lastFieldCount_(FieldCount()) {
+      lastFieldCount_(FieldCount()),
+      lastRowsChanged_(dataSet.RowsChanged()) {
   watch_->FreeNotification(&dataSet);
 }
 
@@ -40,7 +41,14 @@ void TIBDataSetSource::DataSetGone() {
 
 int TIBDataSetSource::RowCount() const {
   if (!Active()) return 0;
-  return dataSet_->RecordCount() + (dataSet_->InsertRow() >= 0 ? 1 : 0);
+  return dataSet_->FetchedCount() + (dataSet_->InsertRow() >= 0 ? 1 : 0);
+}
+
+int TIBDataSetSource::FetchMore() {
+  if (!Active()) return 0;
+  const int added = dataSet_->FetchMore(TIBCustomDataSet::kFetchRows);
+  lastRowCount_ = RowCount();
+  return added;
 }
 
 int TIBDataSetSource::CurrentRow() const {
@@ -72,13 +80,21 @@ void TIBDataSetSource::SetCurrentRow(int row) {
   if (row != CurrentRow() && Active() && dataSet_->State() == dsBrowse) dataSet_->SetRecNo(row + 1);
 }
 
-// The dataset reports every change and every move alike: rows or fields that
+// The dataset reports every change and every move alike: rows read on at the
+// end (a move past the rows read) are appended, other rows or fields that
 // came or went reset the grid, anything else repaints it.
 void TIBDataSetSource::OnDataSetChange() {
-  const bool sameShape = RowCount() == lastRowCount_ && FieldCount() == lastFieldCount_;
-  lastRowCount_ = RowCount();
+  const int rows = RowCount();
+  const bool sameFields = FieldCount() == lastFieldCount_;
+  const bool onlyRead = sameFields && Active() && dataSet_->RowsChanged() == lastRowsChanged_;
+  const int before = lastRowCount_;
+  lastRowCount_ = rows;
   lastFieldCount_ = FieldCount();
-  Changed({sameShape ? TGridChange::DataChanged : TGridChange::Reset, -1});
+  lastRowsChanged_ = dataSet_ ? dataSet_->RowsChanged() : 0;
+  if (onlyRead && rows > before)
+    Changed({TGridChange::Appended, before});
+  else
+    Changed({sameFields && rows == before ? TGridChange::DataChanged : TGridChange::Reset, -1});
 }
 
 void TIBDataSetSource::Navigate(TNavigateBtn button) {

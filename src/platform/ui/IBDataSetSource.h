@@ -1,7 +1,7 @@
 #pragma once
-// Grid source over a database dataset (a TIBQuery, TIBDataSet, ...): its
-// rows as read at Open, its fields as columns, and a row being inserted at
-// the place it will take. Data-aware controls edit the current row of a
+// Grid source over a database dataset (a TIBQuery, TIBDataSet, ...): the
+// rows it has read (more as the grid asks), its fields as columns, and a row
+// being inserted at the place it will take. Data-aware controls edit the current row of a
 // dataset that can be modified (a TIBDataSet). When the dataset is destroyed
 // first, the source shows nothing.
 
@@ -19,6 +19,8 @@ class TIBDataSetSource : public TGridSource {
   TIBCustomDataSet* DataSet() const { return dataSet_; }
   bool Active() const override { return dataSet_ != nullptr && dataSet_->Active(); }
   int RowCount() const override;
+  bool CanFetchMore() const override { return Active() && !dataSet_->AllFetched(); }
+  int FetchMore() override;
   int FieldCount() const override { return dataSet_ ? dataSet_->FieldCount() : 0; }
   std::string FieldName(int field) const override { return dataSet_->Fields(field)->FieldName(); }
   Variant Value(int row, int field) const override;
@@ -43,4 +45,5 @@ class TIBDataSetSource : public TGridSource {
   int handler_;
   int lastRowCount_;
   int lastFieldCount_;
+  int lastRowsChanged_;
 };

@@ -3,6 +3,7 @@
 #include "HRVTestData.h"
 #include "analysis/HRVCalculator.h"
 #include "analysis/HRVList.h"
+#include "analysis/HRVTimeDomain.h"
 #include "platform/rtl/StringList.h"
 #include "platform/ui/MessageBoxRecorder.h"
 
@@ -88,6 +89,25 @@ TEST(HRVCalculator, IntervalAndGlobalTimeDomainValues)
     EXPECT_NEAR(g.fSD1Quadrat, 8967.41, 0.1);
     EXPECT_NEAR(g.fSD2Quadrat, 52699.26, 0.5);
     EXPECT_EQ(g.nMaxNN, 0);
+}
+
+TEST(HRVCalculator, NN50CountsDifferencesAboveFiftyMilliseconds)
+{
+    // Two values take part (the third only ends the recording): one
+    // difference d, counted when |d| exceeds 50 ms.
+    struct Fall {
+        int d;
+        int nn50;
+        float pnn50;
+    };
+    for (const Fall& f : {Fall{0, 0, 0}, Fall{49, 0, 0}, Fall{50, 0, 0}, Fall{51, 1, 50}, Fall{-50, 0, 0},
+                          Fall{-51, 1, 50}}) {
+        SCOPED_TRACE(f.d);
+        const int nn[] = {800, 800 + f.d, 2000};
+        const hrv::HRVRecordingValues v = hrv::CalcRecordingValues(nn, 3);
+        EXPECT_EQ(v.nNN50, f.nn50);
+        EXPECT_EQ(v.fPNN50, f.pnn50);
+    }
 }
 
 TEST(HRVCalculator, PNN50RoundsToOneDecimalBeforeTruncating)

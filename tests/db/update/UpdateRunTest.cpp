@@ -258,4 +258,34 @@ TEST_F(UpdateRunTest, LastExaminationStepLeavesTheDateOfRolledBackStores)
     EXPECT_EQ(Scalar(year), "2030");
 }
 
+
+// A database of the previous version with patients in it gets the patient
+// list's indexes; a second run finds them there.
+TEST_F(UpdateRunTest, PatientListStepAddsTheListIndexesToAFilledDatabase)
+{
+    UseDatabase(TStart::NewDatabase);
+    const std::string step = "Version 1.12 PatListe";
+    const std::string indexes = "select count(*) from RDB$INDICES where RDB$INDEX_NAME in ('IDX_TBPATIENT_NAME_', "
+                                "'IDX_TBPATIENT_UPPERNAME_', 'IDX_TBPATIENT_UPPERINTID_', 'IDX_TBPATIENT_UPPEREXTID_')";
+    ASSERT_EQ(Count(indexes), 4);
+    Unmark(step);
+    for (const char* name : {"NAME", "UPPERNAME", "UPPERINTID", "UPPEREXTID"})
+        Exec(std::string("drop index IDX_TBPATIENT_") + name + "_");
+    Exec("insert into TBPATIENT_ (VCSURROGAT_, VCNAME_, VCVORNAME_, VCINTID_) values ('P1', 'Muster', 'Erika', 'a1')");
+    Exec("insert into TBPATIENT_ (VCSURROGAT_, VCNAME_, VCVORNAME_, VCINTID_) values ('P2', 'Muster', 'Max', 'a1')");
+
+    EXPECT_TRUE(NewUpdate()->UpdateDurchfuehren(nullptr));
+    EXPECT_EQ(boxes.Count(), 0u) << (boxes.Count() ? boxes.Last().Text : "");
+    EXPECT_TRUE(Marked(step));
+    EXPECT_EQ(Count(indexes), 4);
+    EXPECT_EQ(Scalar("select list(VCVORNAME_, ',') from (select VCVORNAME_ from TBPATIENT_ "
+                     "where upper(VCINTID_) starting with 'A' order by VCNAME_, VCVORNAME_)"),
+              "Erika,Max");
+
+    Unmark(step);
+    EXPECT_TRUE(NewUpdate()->UpdateDurchfuehren(nullptr));
+    EXPECT_EQ(boxes.Count(), 0u) << (boxes.Count() ? boxes.Last().Text : "");
+    EXPECT_TRUE(Marked(step));
+}
+
 }  // namespace

@@ -1,7 +1,10 @@
+#include <QCoreApplication>
+#include <QScrollBar>
 #include <QTableView>
 
 #include <gtest/gtest.h>
 
+#include "platform/ib/IBDataSet.h"
 #include "platform/ib/IBQuery.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/DataSource.h"
@@ -86,4 +89,94 @@ TEST_F(ModelOverQuery, QueryDestroyedFirstLeavesAnEmptyGrid) {
   EXPECT_EQ(model.rowCount(), 0);
   EXPECT_EQ(model.columnCount(), 0);
   EXPECT_FALSE(ds.Active());
+}
+
+// A list longer than what the query reads at open: the grid shows what it
+// has read and reads on as it is scrolled; moves of the query past the rows
+// read add rows without resetting the grid.
+TEST_F(ModelOverQuery, ShowsAndScrollsAListLongerThanOneRead) {
+  const int n = 2 * TIBCustomDataSet::kFetchRows + 37;
+  tdb.RunScript(
+      "set term ^ ;\nexecute block as declare i integer = 10; begin while (i < " + std::to_string(n + 7) +
+      ") do begin insert into ZW values (:i, 'M' || :i, 1, null); i = i + 1; end end^\nset term ; ^\n");
+  OpenWith(0);
+  TDataSource ds;
+  ds.SetDataSet(*query);
+  TDataSetModel model(ds);
+  QTableView view;
+  model.AttachView(&view);
+  view.resize(400, 300);
+  view.show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(model.rowCount(), TIBCustomDataSet::kFetchRows);
+  EXPECT_TRUE(model.canFetchMore({}));
+  EXPECT_EQ(Text(model, 99, 1), "M106");  // rows 3 .. hold IDs 10 ..
+
+  view.setCurrentIndex(model.index(5, 1));
+  int rounds = 0;
+  while (model.canFetchMore({}) && ++rounds < 10) {
+    view.scrollToBottom();
+    QCoreApplication::processEvents();
+  }
+  EXPECT_FALSE(model.canFetchMore({}));
+  EXPECT_EQ(model.rowCount(), n);
+  EXPECT_EQ(Text(model, n - 1, 1), "M" + QString::number(n + 6));
+  EXPECT_EQ(view.currentIndex().row(), 5);  // rows were added, not the grid reset
+  EXPECT_EQ(query->RecNo(), 6);
+
+  OpenWith(0);
+  QCoreApplication::processEvents();
+  ASSERT_LT(model.rowCount(), n);
+  query->Locate("ID", Variant(n));  // beyond the rows read: the grid follows
+  EXPECT_EQ(model.rowCount(), query->FetchedCount());
+  EXPECT_EQ(view.currentIndex().row(), n - 7);
+  query->Last();
+  EXPECT_EQ(model.rowCount(), n);
+  EXPECT_EQ(view.currentIndex().row(), n - 1);
+}
+
+// Changes through a grid over a partly read list: the list is read to its
+// end first, the grid shows each row once, the new row in its place, and
+// a cancelled insert takes its row away again.
+TEST_F(ModelOverQuery, ChangesInAPartlyReadListShowEachRowOnce) {
+  const int n = 2 * TIBCustomDataSet::kFetchRows + 3;
+  tdb.RunScript(
+      "set term ^ ;\nexecute block as declare i integer = 10; begin while (i < " + std::to_string(n + 7) +
+      ") do begin insert into ZW values (:i, 'M' || :i, 1, null); i = i + 1; end end^\nset term ; ^\n");
+  auto* data = NewComponent<TIBDataSet>(owner.get());
+  data->SetDatabase(&tdb.Database());
+  data->SelectSQL().SetText("select ID, MATCHCODE from ZW order by ID");
+  data->InsertSQL().SetText("insert into ZW (ID, MATCHCODE, AKTIV) values (:ID, :MATCHCODE, 1)");
+  data->ModifySQL().SetText("update ZW set MATCHCODE = :MATCHCODE where ID = :OLD_ID");
+  data->Open();
+  TDataSource ds;
+  ds.SetDataSet(*data);
+  TDataSetModel model(ds);
+  QTableView view;
+  model.AttachView(&view);
+  ASSERT_EQ(model.rowCount(), TIBCustomDataSet::kFetchRows);
+  data->MoveBy(49);
+
+  data->Edit();
+  data->FieldByName("MATCHCODE")->SetAsString("geändert");
+  data->Post();
+  EXPECT_EQ(model.rowCount(), n);
+  EXPECT_EQ(Text(model, 49, 1), "geändert");
+  EXPECT_EQ(view.currentIndex().row(), 49);
+
+  data->Insert();
+  EXPECT_EQ(model.rowCount(), n + 1);
+  data->Cancel();
+  EXPECT_EQ(model.rowCount(), n);
+  EXPECT_EQ(Text(model, 49, 1), "geändert");
+
+  data->Insert();
+  data->FieldByName("ID")->SetAsInteger(5000);
+  data->FieldByName("MATCHCODE")->SetAsString("neu");
+  data->Post();
+  EXPECT_EQ(model.rowCount(), n + 1);
+  EXPECT_EQ(Text(model, 49, 1), "neu");
+  EXPECT_EQ(Text(model, 50, 1), "geändert");
+  EXPECT_EQ(Text(model, n, 1), "M" + QString::number(n + 6));
+  EXPECT_FALSE(model.canFetchMore({}));
 }

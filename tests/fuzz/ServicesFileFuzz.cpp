@@ -1,0 +1,35 @@
+// The services file (GetFbPortFromServices, ResolveServiceName,
+// SetFbPortToServices) over a file of the input's bytes.
+// A port set must be the port read back and the one a database name with
+// the service resolves to; setting it again leaves the file as it is.
+#include <cstdlib>
+#include <string>
+
+#include "FuzzSupport.h"
+#include "db/ServicesFile.h"
+#include "db/ZuzOVRegistry.h"
+#include "platform/sys/Files.h"
+#include "platform/sys/Registry.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    fuzz::QuietEnvironment();
+    const std::string datei = fuzz::TempFile("services", fuzz::Bytes(data, size));
+    static const bool gesetzt = [&datei] {
+        TRegistry reg(HKEY_LOCAL_MACHINE);
+        return reg.OpenKey(kZuzOVKey, true) && (reg.WriteString("ServicesFile", datei), true);
+    }();
+    (void)gesetzt;
+    GetFbPortFromServices();
+    ResolveServiceName("server/" + std::string(kFbServiceName) + ":/daten/praxis.cdb");
+    ResolveServiceName("server/gds_db:/daten/praxis.cdb");
+
+    const int port = 1 + int(size % 65535);
+    if (!SetFbPortToServices(port) || GetFbPortFromServices() != port ||
+        ResolveServiceName("server/kr_fb:/db") != "server/" + std::to_string(port) + ":/db")
+        std::abort();
+    const std::string einmal = ReadFileBytes(datei);
+    if (!SetFbPortToServices(port) || ReadFileBytes(datei) != einmal)
+        std::abort();
+    return 0;
+}
