@@ -48,12 +48,13 @@ public:
     {
         if (!multiLine_)
             return -1;
+        // The caption wraps within the contents area that painting uses.
         QStyleOptionButton opt;
         this->initStyleOption(&opt);
-        const QFontMetrics fm = this->fontMetrics();
-        const QSize chrome = this->style()->sizeFromContents(style_.Size, &opt, QSize(0, 0), this);
-        const QRect text = fm.boundingRect(QRect(0, 0, std::max(1, width - chrome.width()), 1 << 20),
-                                           Flags(), opt.text);
+        opt.rect = QRect(0, 0, width, this->height());
+        const QRect contents = this->style()->subElementRect(style_.Contents, &opt, this);
+        const QRect text = this->fontMetrics().boundingRect(QRect(0, 0, std::max(1, contents.width()), 1 << 20),
+                                                            Flags(), opt.text);
         return this->style()->sizeFromContents(style_.Size, &opt, text.size(), this).height();
     }
 

@@ -1,6 +1,7 @@
 #include "controls/extdbgrid.h"
 
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QPainter>
 #include <QPixmap>
 #include <QPolygon>
@@ -13,13 +14,15 @@
 #include "controls/GridIndicators.h"
 
 
-// Title row that lets the grid draw over each title cell.
+// Title row that lets the grid draw over each title cell. Titles are
+// left-aligned, so that the sort arrow at the right leaves them readable.
 class TZuzOVGridTitles : public QHeaderView {
 public:
     explicit TZuzOVGridTitles(TZuzOVGrid* grid) : QHeaderView(Qt::Horizontal, grid), grid_(grid)
     {
         setSectionsClickable(true);
         setSortIndicatorShown(false);
+        setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     }
 
 protected:
@@ -33,12 +36,21 @@ protected:
         painter->restore();
     }
 
+    // Every title keeps room for the arrow: any column may become the sort column.
+    QSize sectionSizeFromContents(int logicalIndex) const override
+    {
+        QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
+        if (grid_->bSortOnTitleClick && grid_->bDrawSortArrow)
+            size.rwidth() += grid_->SortArrowWidth();
+        return size;
+    }
+
 private:
     TZuzOVGrid* grid_;
 };
 
-// Indicator column: the picture of the current row, right-aligned and
-// centred vertically on the fixed colour, in place of row numbers.
+// Indicator column: the marker of each row, right-aligned and centred
+// vertically on the fixed colour, in place of row numbers.
 class TZuzOVGridIndicator : public QHeaderView {
 public:
     explicit TZuzOVGridIndicator(TZuzOVGrid* grid) : QHeaderView(Qt::Vertical, grid), grid_(grid)
@@ -65,10 +77,10 @@ protected:
         opt.rect = rect;
         opt.section = logicalIndex;
         style()->drawControl(QStyle::CE_HeaderSection, &opt, painter, this);
-        const TGridSource* source = grid_->DataSource();
-        if (!source || logicalIndex != source->CurrentRow())
+        const int marker = grid_->RowMarker(logicalIndex);
+        if (marker < 0)
             return;
-        const QPixmap& image = images_[source->Editing() ? 1 : 0];
+        const QPixmap& image = images_[std::size_t(marker)];
         painter->drawPixmap(rect.right() - image.width() - 1, rect.top() + (rect.height() - image.height()) / 2,
                             image);
     }
@@ -96,6 +108,46 @@ void TZuzOVGrid::currentChanged(const QModelIndex& current, const QModelIndex& p
 {
     TDBGrid::currentChanged(current, previous);
     verticalHeader()->viewport()->update();  // the indicator moves along
+}
+
+void TZuzOVGrid::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    TDBGrid::selectionChanged(selected, deselected);
+    verticalHeader()->viewport()->update();
+}
+
+void TZuzOVGrid::setModel(QAbstractItemModel* model)
+{
+    TDBGrid::setModel(model);
+    if (!model)
+        return;
+    // Edits and inserts change the marker of the current row.
+    const auto markers = [this] { verticalHeader()->viewport()->update(); };
+    connect(model, &QAbstractItemModel::dataChanged, this, markers);
+    connect(model, &QAbstractItemModel::rowsInserted, this, markers);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, markers);
+    connect(model, &QAbstractItemModel::modelReset, this, markers);
+}
+
+int TZuzOVGrid::RowMarker(bool current, bool editing, bool inserting, bool selected)
+{
+    if (!current)
+        return selected ? 3 : -1;
+    if (inserting)
+        return 2;
+    if (editing)
+        return 1;
+    return selected ? 4 : 0;
+}
+
+int TZuzOVGrid::RowMarker(int row) const
+{
+    const TGridSource* source = DataSource();
+    if (!source)
+        return -1;
+    const bool several = selectionMode() == MultiSelection || selectionMode() == ExtendedSelection;
+    const bool selected = several && selectionModel() && selectionModel()->isRowSelected(row, QModelIndex());
+    return RowMarker(row == source->CurrentRow(), source->Editing(), source->Inserting(), selected);
 }
 
 int TZuzOVGrid::FieldOfViewColumn(int viewColumn) const
@@ -168,6 +220,11 @@ int TZuzOVGrid::TitleFontHeight() const
     if (font.pixelSize() > 0)
         return -font.pixelSize();
     return -int(std::lround(font.pointSizeF() * horizontalHeader()->logicalDpiY() / 72.0));
+}
+
+int TZuzOVGrid::SortArrowWidth() const
+{
+    return std::abs(TitleFontHeight()) - 2 + 5 + 2;  // the arrow, its distance from the edge, a gap
 }
 
 QPolygon TZuzOVGrid::SortArrow(const QRect& rect, int fontHeight, bool desc)

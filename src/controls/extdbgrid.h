@@ -56,9 +56,21 @@ public:
     static QPolygon SortArrow(const QRect& rect, int fontHeight, bool desc);
     // Height of the title font as a negative pixel size.
     int TitleFontHeight() const;
+    // Room the sort arrow takes at the right of a title.
+    int SortArrowWidth() const;
+
+    // The row marker of a row, an index into the indicator pictures: 0 the
+    // current row, 1 the current row in edit, 2 the current row being
+    // inserted, 3 a selected row, 4 the current row also selected; -1 none.
+    // Rows count as selected only while several rows can be selected.
+    int RowMarker(int row) const;
+    static int RowMarker(bool current, bool editing, bool inserting, bool selected);
+
+    void setModel(QAbstractItemModel* model) override;
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
 
 private:
     friend class TZuzOVGridTitles;

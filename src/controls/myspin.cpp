@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QStyleOptionSpinBox>
 
 #include "controls/DecimalSeparator.h"
+#include "platform/ui/Spin.h"
 
 TFloatSpinEdit::TFloatSpinEdit(QWidget* parent)
     : QAbstractSpinBox(parent), TVersionMembers(TVersionInfo("MyFloatSpinEdit", "1.08.050", "15.06.2007"))
@@ -69,6 +71,17 @@ QAbstractSpinBox::StepEnabled TFloatSpinEdit::stepEnabled() const
 {
     // Read-only controls still take the steps: they beep.
     return StepUpEnabled | StepDownEnabled;
+}
+
+QSize TFloatSpinEdit::sizeHint() const
+{
+    const auto text = [](double v) { return QString::fromStdString(FixedToText(v, 1, DecimalSeparator())); };
+    const QStringList texts = MinFloatValue == MaxFloatValue
+                                  ? QStringList{text(kSpinOhneGrenzen - 0.9)}
+                                  : QStringList{text(MinFloatValue), text(MaxFloatValue)};
+    QStyleOptionSpinBox option;
+    initStyleOption(&option);
+    return SpinEditSize(*this, option, lineEdit()->sizeHint().height(), texts);
 }
 
 QValidator::State TFloatSpinEdit::validate(QString& input, int&) const

@@ -107,7 +107,8 @@ TfmDB::TfmDB(QWidget* parent) : TForm(parent)
     layout->addStretch();
     BuildButtons();
     BuildDatabase();
-    setFixedSize(591, 500);
+    // The designed client area, taller where this platform's fonts need more.
+    setFixedSize(QSize(591, 500).expandedTo(minimumSizeHint()));
     PreviewKeys();
     FormCreate();
 }

@@ -2,6 +2,7 @@
 
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 
 #include "db/EditBinding.h"
@@ -27,7 +28,7 @@
 namespace {
 
 constexpr int kLinks = 10, kLinksFeld = 115, kRechts = 420, kRechtsFeld = 530;
-constexpr int kFeldBreite = 150, kRechtsBreite = 300, kZeile = 19;
+constexpr int kFeldBreite = 150, kRechtsBreite = 300, kZeile = 19, kLuecke = 6;
 
 int Zeile(int i) { return 6 + kZeile * i; }
 
@@ -40,7 +41,33 @@ TLabel* Lbl(QWidget* p, const char* name, const char* caption, int x, int y, boo
         f.setBold(true);
         l->setFont(f);
     }
+    l->adjustSize();
     return l;
+}
+
+// The labels' mnemonics move the focus to the control.
+template <class W>
+W* Mit(W* control, std::initializer_list<QLabel*> labels)
+{
+    for (QLabel* l : labels)
+        l->setBuddy(control);
+    return control;
+}
+
+// Moves the controls of a column (x from feldX up to bisX, apart from those
+// placed on their own) right of the widest of its labels (those at labelX).
+void SpalteAusrichten(QWidget& box, int labelX, int feldX, int bisX, std::initializer_list<const QWidget*> eigene)
+{
+    int breite = 0;
+    for (const QLabel* l : box.findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        if (l->x() == labelX)
+            breite = std::max(breite, l->sizeHint().width());
+    const int verschiebung = labelX + breite + kLuecke - feldX;
+    if (verschiebung <= 0)
+        return;
+    for (QWidget* w : box.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->x() >= feldX && w->x() < bisX && std::find(eigene.begin(), eigene.end(), w) == eigene.end())
+            w->move(w->x() + verschiebung, w->y());
 }
 
 template <class W>
@@ -78,72 +105,75 @@ void TPatientMaske::CreateControls(QWidget* owner)
     ScrollBox1 = Named(new TScrollBox(owner), "ScrollBox1");
     ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ScrollBox1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    CreateLeft(ScrollBox1->Content());
-    CreateRight(ScrollBox1->Content());
+    QWidget& box = *ScrollBox1->Content();
+    CreateLeft(&box);
+    CreateRight(&box);
+    SpalteAusrichten(box, kLinks, kLinksFeld, kRechts, {bbtnParameter, sbtnErweitert});
+    SpalteAusrichten(box, kRechts, kRechtsFeld, 1 << 20, {});
     Connect();
 }
 
 void TPatientMaske::CreateLeft(QWidget* box)
 {
     Label1 = Lbl(box, "Label1", "&Interne ID", kLinks, Zeile(0));
-    edIntID = Ed(box, "edIntID", kLinksFeld, Zeile(0));
+    edIntID = Mit(Ed(box, "edIntID", kLinksFeld, Zeile(0)), {Label1});
     lbExtID = Lbl(box, "lbExtID", "&Externe ID", kLinks, Zeile(1));
     lbFallNr = Lbl(box, "lbFallNr", "&Fall-Nr", kLinks, Zeile(1));
-    edExtID = Ed(box, "edExtID", kLinksFeld, Zeile(1));
+    edExtID = Mit(Ed(box, "edExtID", kLinksFeld, Zeile(1)), {lbExtID, lbFallNr});
     lbName = Lbl(box, "lbName", "&Name", kLinks, Zeile(2), true);
     lbHName = Lbl(box, "lbHName", "Halter-&Name", kLinks, Zeile(2), true);
-    edName = Ed(box, "edName", kLinksFeld, Zeile(2));
+    edName = Mit(Ed(box, "edName", kLinksFeld, Zeile(2)), {lbName, lbHName});
     lbVorname = Lbl(box, "lbVorname", "&Vorname", kLinks, Zeile(3), true);
     lbHVorname = Lbl(box, "lbHVorname", "Halter-&Vorname", kLinks, Zeile(3), true);
-    edVorname = Ed(box, "edVorname", kLinksFeld, Zeile(3));
+    edVorname = Mit(Ed(box, "edVorname", kLinksFeld, Zeile(3)), {lbVorname, lbHVorname});
     lbGeburtsname = Lbl(box, "lbGeburtsname", "Geb&urtsname", kLinks, Zeile(4));
     lbTiername = Lbl(box, "lbTiername", "T&iername", kLinks, Zeile(4), true);
-    edGebName = Ed(box, "edGebName", kLinksFeld, Zeile(4));
+    edGebName = Mit(Ed(box, "edGebName", kLinksFeld, Zeile(4)), {lbGeburtsname, lbTiername});
     Label6 = Lbl(box, "Label6", "Ge&schlecht", kLinks, Zeile(5), true);
-    cbxGeschlecht = Liste(box, "cbxGeschlecht", kLinksFeld, Zeile(5), {"-", "männlich", "weiblich"});
+    cbxGeschlecht = Mit(Liste(box, "cbxGeschlecht", kLinksFeld, Zeile(5), {"-", "männlich", "weiblich"}), {Label6});
     Label7 = Lbl(box, "Label7", "Geburts&datum", kLinks, Zeile(6), true);
-    jvdedGebDatum = Put(new TDateEdit(box), "jvdedGebDatum", kLinksFeld, Zeile(6), 110);
+    jvdedGebDatum = Mit(Put(new TDateEdit(box), "jvdedGebDatum", kLinksFeld, Zeile(6), 110), {Label7});
     lbDateFormat = Lbl(box, "lbDateFormat", "DD.MM.YYYY", kLinksFeld + 115, Zeile(6));
     Label8 = Lbl(box, "Label8", "Alter", kLinks, Zeile(7));
     edAktAlter = Ed(box, "edAktAlter", kLinksFeld, Zeile(7), 40);
     edAktAlter->setReadOnly(true);
     lbGeburtsort = Lbl(box, "lbGeburtsort", "Geburts&ort", kLinks, Zeile(8));
     lbTierArt = Lbl(box, "lbTierArt", "Tier&art", kLinks, Zeile(8), true);
-    edGeburtsort = Ed(box, "edGeburtsort", kLinksFeld, Zeile(8));
+    edGeburtsort = Mit(Ed(box, "edGeburtsort", kLinksFeld, Zeile(8)), {lbGeburtsort, lbTierArt});
     Label10 = Lbl(box, "Label10", "&Strasse", kLinks, Zeile(9));
-    edStrasse = Ed(box, "edStrasse", kLinksFeld, Zeile(9));
+    edStrasse = Mit(Ed(box, "edStrasse", kLinksFeld, Zeile(9)), {Label10});
     Label11 = Lbl(box, "Label11", "&PLZ", kLinks, Zeile(10));
-    edPLZ = Ed(box, "edPLZ", kLinksFeld, Zeile(10));
+    edPLZ = Mit(Ed(box, "edPLZ", kLinksFeld, Zeile(10)), {Label11});
     Label12 = Lbl(box, "Label12", "&Wohnort", kLinks, Zeile(11));
-    edWohnort = Ed(box, "edWohnort", kLinksFeld, Zeile(11));
+    edWohnort = Mit(Ed(box, "edWohnort", kLinksFeld, Zeile(11)), {Label12});
     Label13 = Lbl(box, "Label13", "&Telefon", kLinks, Zeile(12));
-    edTelefon = Ed(box, "edTelefon", kLinksFeld, Zeile(12));
+    edTelefon = Mit(Ed(box, "edTelefon", kLinksFeld, Zeile(12)), {Label13});
     Label14 = Lbl(box, "Label14", "&Fax", kLinks, Zeile(13));
-    edFax = Ed(box, "edFax", kLinksFeld, Zeile(13));
+    edFax = Mit(Ed(box, "edFax", kLinksFeld, Zeile(13)), {Label14});
     Label19 = Lbl(box, "Label19", "Akt. Gewic&ht", kLinks, Zeile(14));
-    edAktGewicht = Ed(box, "edAktGewicht", kLinksFeld, Zeile(14), 60);
+    edAktGewicht = Mit(Ed(box, "edAktGewicht", kLinksFeld, Zeile(14), 60), {Label19});
     Label25 = Lbl(box, "Label25", "kg", kLinksFeld + 65, Zeile(14));
     Label20 = Lbl(box, "Label20", "Akt. Gr&öße", kLinks, Zeile(15));
-    edAktGroesse = Ed(box, "edAktGroesse", kLinksFeld, Zeile(15), 60);
+    edAktGroesse = Mit(Ed(box, "edAktGroesse", kLinksFeld, Zeile(15), 60), {Label20});
     Label26 = Lbl(box, "Label26", "cm", kLinksFeld + 65, Zeile(15));
     lbDiabetikerTyp = Lbl(box, "lbDiabetikerTyp", "&Diabetiker-Typ", kLinks, Zeile(16));
-    edDiabetikerTyp = Ed(box, "edDiabetikerTyp", kLinksFeld, Zeile(16), 30);
+    edDiabetikerTyp = Mit(Ed(box, "edDiabetikerTyp", kLinksFeld, Zeile(16), 30), {lbDiabetikerTyp});
     edDiabetikerTyp->setMaxLength(1);
     lbIDEp = Lbl(box, "lbIDEp", "&IDEp", kLinks, Zeile(17));
-    edIDEp = Ed(box, "edIDEp", kLinksFeld, Zeile(17), 80);
+    edIDEp = Mit(Ed(box, "edIDEp", kLinksFeld, Zeile(17), 80), {lbIDEp});
     edIDEp->setMaxLength(10);
     lbStation = Lbl(box, "lbStation", "Station / &Zimmer", kLinks, Zeile(18));
-    edKassenNr = Ed(box, "edKassenNr", kLinksFeld, Zeile(18));
+    edKassenNr = Mit(Ed(box, "edKassenNr", kLinksFeld, Zeile(18)), {lbStation});
     Label2 = Lbl(box, "Label2", "Zu&weiser", kLinks, Zeile(19));
-    cedZuweiser = Put(new TComboEdit(box), "cedZuweiser", kLinksFeld, Zeile(19), kFeldBreite);
+    cedZuweiser = Mit(Put(new TComboEdit(box), "cedZuweiser", kLinksFeld, Zeile(19), kFeldBreite), {Label2});
     edZwSur = Ed(box, "edZwSur", kLinksFeld + kFeldBreite + 5, Zeile(19), 60);
     edZwSur->hide();
     lbl2 = Lbl(box, "lbl2", "&Aufnahmedatum", kLinks, Zeile(20));
-    jvdedAufnahme = Put(new TDateEdit(box), "jvdedAufnahme", kLinksFeld, Zeile(20), 110);
+    jvdedAufnahme = Mit(Put(new TDateEdit(box), "jvdedAufnahme", kLinksFeld, Zeile(20), 110), {lbl2});
     lbAufnahme = Lbl(box, "lbAufnahme", "&Entlassdatum", kLinks, Zeile(21));
-    jvdedEntlassung = Put(new TDateEdit(box), "jvdedEntlassung", kLinksFeld, Zeile(21), 110);
+    jvdedEntlassung = Mit(Put(new TDateEdit(box), "jvdedEntlassung", kLinksFeld, Zeile(21), 110), {lbAufnahme});
     lbl4 = Lbl(box, "lbl4", "Auftrags&nummer", kLinks, Zeile(22));
-    edAuftragsNummer = Ed(box, "edAuftragsNummer", kLinksFeld, Zeile(22));
+    edAuftragsNummer = Mit(Ed(box, "edAuftragsNummer", kLinksFeld, Zeile(22)), {lbl4});
     Label27 = Lbl(box, "Label27", "Letzte Untersuchung", kLinks, Zeile(23));
     lbLetzteU = Lbl(box, "lbLetzteU", "-", kLinksFeld, Zeile(23));
     lbLetzteU->setMinimumWidth(kFeldBreite);
@@ -157,31 +187,33 @@ void TPatientMaske::CreateLeft(QWidget* box)
 void TPatientMaske::CreateRight(QWidget* box)
 {
     Label15 = Lbl(box, "Label15", "Versi&cherungs-Nr.", kRechts, Zeile(0));
-    edVersicherungsNr = Ed(box, "edVersicherungsNr", kRechtsFeld, Zeile(0), kRechtsBreite);
+    edVersicherungsNr = Mit(Ed(box, "edVersicherungsNr", kRechtsFeld, Zeile(0), kRechtsBreite), {Label15});
     Label17 = Lbl(box, "Label17", "&Kasse", kRechts, Zeile(1));
-    edKasse = Ed(box, "edKasse", kRechtsFeld, Zeile(1), kRechtsBreite);
+    edKasse = Mit(Ed(box, "edKasse", kRechtsFeld, Zeile(1), kRechtsBreite), {Label17});
     Label18 = Lbl(box, "Label18", "S&tatus", kRechts, Zeile(2));
-    edVStatus = Ed(box, "edVStatus", kRechtsFeld, Zeile(2), kRechtsBreite);
+    edVStatus = Mit(Ed(box, "edVStatus", kRechtsFeld, Zeile(2), kRechtsBreite), {Label18});
     Label22 = Lbl(box, "Label22", "&Ethnik", kRechts, Zeile(3));
-    edEthnik = Ed(box, "edEthnik", kRechtsFeld, Zeile(3), kRechtsBreite);
+    edEthnik = Mit(Ed(box, "edEthnik", kRechtsFeld, Zeile(3), kRechtsBreite), {Label22});
     Label23 = Lbl(box, "Label23", "&Muttersprache", kRechts, Zeile(4));
-    edMuttersprache = Ed(box, "edMuttersprache", kRechtsFeld, Zeile(4), kRechtsBreite);
+    edMuttersprache = Mit(Ed(box, "edMuttersprache", kRechtsFeld, Zeile(4), kRechtsBreite), {Label23});
     Label24 = Lbl(box, "Label24", "&Bemerkung", kRechts, Zeile(5));
-    memBemerkung = Put(new TMemo(box), "memBemerkung", kRechtsFeld, Zeile(5), kRechtsBreite, 55);
+    memBemerkung = Mit(Put(new TMemo(box), "memBemerkung", kRechtsFeld, Zeile(5), kRechtsBreite, 55), {Label24});
     lbl3 = Lbl(box, "lbl3", "Bemerkung &2", kRechts, Zeile(8));
-    memBemerkung2 = Put(new TMemo(box), "memBemerkung2", kRechtsFeld, Zeile(8), kRechtsBreite, 55);
+    memBemerkung2 = Mit(Put(new TMemo(box), "memBemerkung2", kRechtsFeld, Zeile(8), kRechtsBreite, 55), {lbl3});
     lbRhythmus = Lbl(box, "lbRhythmus", "Rh&ythmus", kRechts, Zeile(11));
-    cbxRhythmus = Liste(box, "cbxRhythmus", kRechtsFeld, Zeile(11),
-                        {"-", "Sinusrhythmus", "intermittierendes Vorhofflimmern",
-                         "permanentes Vorhofflimmern"},
-                        kRechtsBreite);
+    cbxRhythmus = Mit(Liste(box, "cbxRhythmus", kRechtsFeld, Zeile(11),
+                            {"-", "Sinusrhythmus", "intermittierendes Vorhofflimmern",
+                             "permanentes Vorhofflimmern"},
+                            kRechtsBreite),
+                      {lbRhythmus});
     lbDiagnostik = Lbl(box, "lbDiagnostik", "Zusammenfassung\nder\nDiagnostik", kRechts, Zeile(12));
     memDiagnostik = Put(new TMemo(box), "memDiagnostik", kRechtsFeld, Zeile(12), kRechtsBreite, 175);
     memDiagnostik->setReadOnly(true);
     bbtnDiagnostik = NewButton(box, "bbtnDiagnostik", "&Diagnostik ...", {kRechts, 433, 100, 25});
     lbPosition = Lbl(box, "lbPosition", "&Position", kRechts, 465);
-    cobPosition = Liste(box, "cobPosition", kRechtsFeld, 465,
-                        {"<keine Angabe>", "rechts liegend", "sitzend", "liegend", "stehend"});
+    cobPosition = Mit(Liste(box, "cobPosition", kRechtsFeld, 465,
+                            {"<keine Angabe>", "rechts liegend", "sitzend", "liegend", "stehend"}),
+                      {lbPosition});
     lbPosition->hide();
     cobPosition->hide();
 }

@@ -2,6 +2,9 @@
 
 #include <QFont>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "platform/ui/Button.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Named.h"
@@ -31,6 +34,25 @@ void DialogRahmen(TForm& form, int width, int height)
     form.setFont(QFont("MS Sans Serif", 8));
     form.setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     form.setFixedSize(width, height);
+    form.CenterOnScreen();
+}
+
+void InhaltEinpassen(TForm& form)
+{
+    const int alt = form.width();
+    int breite = alt;
+    const QList<QWidget*> kinder = form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QWidget* w : kinder)
+        if (qobject_cast<QLabel*>(w) || qobject_cast<QRadioButton*>(w)) {
+            w->resize(std::max(w->width(), w->sizeHint().width()), w->height());
+            breite = std::max(breite, w->x() + w->width() + 8);
+        }
+    if (breite == alt)
+        return;
+    for (QWidget* w : kinder)
+        if (std::abs(2 * w->x() + w->width() - alt) <= 1)
+            w->move((breite - w->width()) / 2, w->y());
+    form.setFixedSize(breite, form.height());
     form.CenterOnScreen();
 }
 

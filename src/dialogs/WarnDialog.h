@@ -19,5 +19,9 @@ TRadioButton* NewRadioButton(QWidget* parent, const char* name, const char* text
 // on the screen.
 void DialogRahmen(TForm& form, int width, int height);
 
+// Widens each label and radio button to its text and the client area to
+// hold them (an 8 pixel margin); a control centred before stays centred.
+void InhaltEinpassen(TForm& form);
+
 // OK closes with mrOk while yes is checked and with mrCancel while no is.
 void OKNachWahl(TButton& ok, const TRadioButton& yes, const TRadioButton& no);

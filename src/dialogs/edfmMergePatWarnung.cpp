@@ -39,6 +39,7 @@ TfmMergePatWarnung::TfmMergePatWarnung(QWidget* parent, TPatient* alt, TPatient*
                                 "Die Untersuchung dennoch dem alten (obsoleten) Patientendatensatz zuordnen.", 16, 164,
                                 397);
     bbtnOK = NewButton(this, "bbtnOK", "OK", QRect(173, 208, 75, 25));
+    InhaltEinpassen(*this);
     bbtnOK->SetDefault(true);
     bbtnOK->OnClick = [this] { bbtnOKClick(); };
     for (TRadioButton* choice : {rbtnDestPat, rbtnSrcPat})

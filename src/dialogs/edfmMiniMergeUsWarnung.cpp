@@ -25,6 +25,7 @@ TfmMiniMergeUsWarnung::TfmMiniMergeUsWarnung(QWidget* parent) : TForm(parent)
         connect(choice, &QRadioButton::toggled, this, [this] { bbtnOKClick(); });
     setTabOrder(rbtnNoExport, rbtnExport);
     setTabOrder(rbtnExport, bbtnOK);
+    InhaltEinpassen(*this);
 }
 
 void TfmMiniMergeUsWarnung::FormShow()

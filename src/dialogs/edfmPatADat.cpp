@@ -1,9 +1,13 @@
 #include "dialogs/edfmPatADat.h"
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <climits>
 
 #include "platform/rtl/Strings.h"
@@ -19,20 +23,28 @@ namespace {
 constexpr int kBreite = 1001, kHoehe = 706;
 constexpr int kSpalte = 164, kZeile = 20, kMemoHoehe = 44;
 
-// Places the widgets of one row from the cursor on; each with its width.
+// Places the widgets of one row from the cursor on; each with its width,
+// a caption or a spin edit at least as wide as it needs. rechts: the right
+// edge of the widest row.
 struct Fluss {
     int x0;
     int y;
+    int rechts = 0;
     void Zeile(std::initializer_list<std::pair<QWidget*, int>> items, int einzug = 0,
                int hoehe = kZeile - 1)
     {
         int x = x0 + einzug;
         for (const auto& [w, breite] : items) {
-            w->setGeometry(x, y, breite, hoehe);
-            x += breite + 4;
+            const bool text = qobject_cast<QAbstractButton*>(w) || qobject_cast<QLabel*>(w) ||
+                              qobject_cast<QAbstractSpinBox*>(w);
+            w->setGeometry(x, y, text ? std::max(breite, w->sizeHint().width()) : breite, hoehe);
+            rechts = std::max(rechts, x + w->width());
+            x += w->width() + 4;
         }
         y += hoehe + 1;
     }
+    // The cursor of the column right of this one.
+    Fluss Daneben() const { return {std::max(x0 + kSpalte, rechts + 8), 6}; }
 };
 
 }  // namespace
@@ -128,6 +140,8 @@ void TfmPatADat::CreateControls()
     CreateMedikamente(jvcpMedikamente->Content());
     CreateUntersuchungen(jvcpUntersuchungen->Content());
     CreateButtons();
+    // Wider than designed where the captions need it.
+    resize(std::max(kBreite, breite_), height());
 }
 
 void TfmPatADat::CreateDiagnosen(QWidget* p)
@@ -146,7 +160,7 @@ void TfmPatADat::CreateDiagnosen(QWidget* p)
     khk.y += kZeile;
     khk.Zeile({{Make(f.jvcbNYHA, p), 55}, {Make(f.jvseNYHA, p), 45}});
 
-    Fluss rh{8 + kSpalte, 6};
+    Fluss rh = khk.Daneben();
     rh.Zeile({{Make(f.jblbRhSt, p), w}});
     for (TFeldCheck* c : {&f.jvcbRhythmusStoerungen, &f.jvcbVArrhythmien, &f.jvcbSVArrhythmien,
                           &f.jvcbVorhofflimmern})
@@ -156,14 +170,14 @@ void TfmPatADat::CreateDiagnosen(QWidget* p)
         rh.Zeile({{Make(*c, p), w}});
     rh.Zeile({{Make(f.jvmemRhStSonstige, p), w}}, 0, memo);
 
-    Fluss ein{8 + 2 * kSpalte, 6};
+    Fluss ein = rh.Daneben();
     ein.Zeile({{Make(f.jvlbEingriffe, p), w}});
     for (TFeldCheck* c : {&f.jvcbPCI, &f.jvcbPCIStent, &f.jvcbACB, &f.jvcbIMA, &f.jvcbMKE,
                           &f.jvcbAKE, &f.jvcbTKE, &f.jvcbPKE, &f.jvcbEingriffeSonstige})
         ein.Zeile({{Make(*c, p), w}});
     ein.Zeile({{Make(f.jvmemEingriffeSonstige, p), w}}, 0, memo);
 
-    Fluss cm{8 + 3 * kSpalte, 6};
+    Fluss cm = ein.Daneben();
     cm.Zeile({{Make(f.jvlbCM, p), w}});
     for (TFeldCheck* c : {&f.jvcbDCM, &f.jvcbHCM, &f.jvcbRCM, &f.jvcbARVC, &f.jvcbNKCM})
         cm.Zeile({{Make(*c, p), w}});
@@ -172,14 +186,14 @@ void TfmPatADat::CreateDiagnosen(QWidget* p)
     cm.Zeile({{Make(f.jvcbCMSonstige, p), w}});
     cm.Zeile({{Make(f.jvmemCMSonstige, p), w}}, 0, memo);
 
-    Fluss shk{8 + 4 * kSpalte, 6};
+    Fluss shk = cm.Daneben();
     shk.Zeile({{Make(f.jvlbSHK, p), w}});
     shk.Zeile({{Make(f.jvcbVitien, p), w}});
     shk.Zeile({{Make(f.jvmemVitienText, p), w}}, 0, memo);
     shk.Zeile({{Make(f.jvcbSHKSonstige, p), w}});
     shk.Zeile({{Make(f.jvmemSHKSonstige, p), w}}, 0, memo);
 
-    Fluss so{8 + 5 * kSpalte, 6};
+    Fluss so = shk.Daneben();
     so.Zeile({{Make(f.jvlbSonstigeK, p), w}});
     so.Zeile({{Make(f.jvcbPAVK, p), w}});
     so.Zeile({{Make(f.jvcbArtHypertonie, p), w}});
@@ -189,6 +203,7 @@ void TfmPatADat::CreateDiagnosen(QWidget* p)
                           &f.jvcbDSonstige})
         so.Zeile({{Make(*c, p), w}});
     so.Zeile({{Make(f.jvmemDSonstige, p), w}}, 0, memo);
+    breite_ = std::max(breite_, so.rechts + 8);
 }
 
 void TfmPatADat::CreateMedikamente(QWidget* p)
@@ -202,7 +217,10 @@ void TfmPatADat::CreateMedikamente(QWidget* p)
     Fluss unten{8, 30};
     unten.Zeile({{Make(f.jvcbLipidsenker, p), 100}, {Make(f.jvcbAntiarrhythmika, p), 110},
                  {Make(f.jvcbDigitalis, p), 80}, {Make(f.jvcbNitrate, p), 80}});
-    Make(f.jvmemMSonstige, p)->setGeometry(8 + 780, 6, kBreite - 800, 70);
+    // The memo of "Sonstige" right of both rows.
+    const int memo = std::max({8 + 780, oben.rechts + 8, unten.rechts + 8});
+    Make(f.jvmemMSonstige, p)->setGeometry(memo, 6, kBreite - 800, 70);
+    breite_ = std::max(breite_, memo + kBreite - 800 + 8);
 }
 
 void TfmPatADat::CreateUntersuchungen(QWidget* p)
@@ -228,6 +246,7 @@ void TfmPatADat::CreateUntersuchungen(QWidget* p)
                  {Make(f.jvlbBEMaxLastEinh, p), 20}, {Make(f.jvlbBESys, p), 50},
                  {Make(f.jvseBESys, p), 55}, {Make(f.jvlbBESysEinh, p), 8},
                  {Make(f.jvseBEDia, p), 55}, {Make(f.jvlbBEDiaEinh, p), 40}});
+    breite_ = std::max({breite_, echo.rechts + 8, bekg.rechts + 8, werte.rechts + 8});
 }
 
 void TfmPatADat::CreateButtons()

@@ -72,6 +72,7 @@ private:
     QWidget* Make(TFeldLabel& l, QWidget* parent);
 
     TPatADatFelder felder_;
+    int breite_ = 0;  // what the controls need of the width
     std::map<const TFeldCheck*, QAbstractButton*> checks_;
     std::map<const TFeldSpin*, TSpinEdit*> spins_;
     std::map<const TFeldMemo*, QPlainTextEdit*> memos_;

@@ -6,6 +6,9 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <utility>
+
 #include "db/EditBinding.h"
 #include "db/ZuzOVIntf.h"
 #include "db/edcDBObject.h"
@@ -54,7 +57,7 @@ TfmTrEDat::TfmTrEDat(QWidget* parent) : TForm(parent)
     setFixedSize(687, 509);
     CenterOnScreen();
     ScrollBox1 = Named(new TScrollBox(this), "ScrollBox1");
-    ScrollBox1->setGeometry(0, 0, 690, 470);
+    ScrollBox1->setGeometry(0, 0, width(), 470);
     CreateTextBoxes();
     CreateBorg();
     CreateSigning();
@@ -111,6 +114,13 @@ void TfmTrEDat::CreateSigning()
     lbDurch->move(450, 439);
     edBefundetDurch = Named(new TEdit(content), "edBefundetDurch");
     edBefundetDurch->setGeometry(483, 436, 193, 21);
+    // Each as wide as its caption: a box after another moves on, a label
+    // before its edit moves back where needed.
+    for (QWidget* w : std::initializer_list<QWidget*>{cbxBefundet, cbxPathologisch, lbAm, lbDurch})
+        w->adjustSize();
+    cbxPathologisch->move(std::max(cbxPathologisch->x(), cbxBefundet->geometry().right() + 6), cbxPathologisch->y());
+    for (auto [label, edit] : {std::pair<TLabel*, TEdit*>{lbAm, edBefundetAm}, {lbDurch, edBefundetDurch}})
+        label->move(std::min(label->x(), edit->x() - 4 - label->width()), label->y());
 }
 
 void TfmTrEDat::CreateButtons()

@@ -33,7 +33,7 @@ TfmPatVer::TfmPatVer(QWidget* parent) : TForm(parent)
     Panel1 = Named(static_cast<QWidget*>(panel), "Panel1");
     Panel1->setGeometry(0, 0, 873, 321);
     frPatVerw = Named(new TfrPatVerw(Panel1), "frPatVerw");
-    frPatVerw->move(0, 3);
+    frPatVerw->setGeometry(Panel1->contentsRect());
     bbtnSelect = NewButton(this, "bbtnSelect", "Aus&wählen", {560, 330, 100, 25});
     bbtnSelect->SetDefault(true);
     bbtnSelect->SetModalResult(mrOk);

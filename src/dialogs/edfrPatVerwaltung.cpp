@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QToolButton>
 
+#include <algorithm>
 #include <iterator>
 #include <vector>
 
@@ -65,6 +66,7 @@ struct TSpalte {
     const char* field;
     const char* title;
     int width;
+    const char* format = "";  // a sample of the content the column must hold
 };
 
 const TSpalte kSpalten[] = {
@@ -74,12 +76,17 @@ const TSpalte kSpalten[] = {
     {"VCHALTERNAME_", "Halter", 75},
     {"VCTIERNAME_", "Tier", 0},
     {"VCTIERART_", "Tierart", 0},
-    {"DTGEBDATUM_", "Geb.-Datum", 75},
+    {"DTGEBDATUM_", "Geb.-Datum", 75, "00.00.0000"},
     {"VCGESCHLECHT_", "G", 0},
-    {"ASCALCLETZTEUNTERSUCHUNG", "Letzte Untersuchung", 0},
-    {"VCINTID_", "Int. ID", 46},
-    {"VCEXTID_", "Ext. ID", 53},
+    {"ASCALCLETZTEUNTERSUCHUNG", "Letzte Untersuchung", 0, "00.00.0000 00:00:00"},
+    {"VCINTID_", "Int. ID", 46, "000000000"},
+    {"VCEXTID_", "Ext. ID", 53, "000000000"},
 };
+
+// The panel of sort and search boxes: its width, its distance from the
+// frame's right edge; the action buttons: least width, distance, height.
+constexpr int kPanelBreite = 164, kPanelRand = 8;
+constexpr int kKnopfBreite = 100, kKnopfAbstand = 6, kKnopfHoehe = 25;
 
 QGroupBox* SuchBox(QWidget* parent, const char* name, const char* labelName, const char* caption,
                    const char* editName, TLabel*& label, TEdit*& edit, bool maroon)
@@ -112,6 +119,7 @@ TfrPatVerw::TfrPatVerw(QWidget* parent) : TListFrame(parent)
     timSuchen.SetEnabled(false);
     timSuchen.SetInterval(1000);
     timSuchen.SetOnTimer([this] { RunShowingErrors([this] { timSuchenTimer(); }); });
+    Anordnen();
 }
 
 TfrPatVerw::~TfrPatVerw() = default;
@@ -207,6 +215,54 @@ void TfrPatVerw::CreateActions()
     }
     bbtnHelp = NewButton(this, "bbtnHelp", "&Hilfe", {752, 280, 100, 25});
     bbtnHelp->hide();
+    for (TButton* b : Knoepfe())
+        b->installEventFilter(this);
+}
+
+std::vector<TButton*> TfrPatVerw::Knoepfe() const
+{
+    return {bbtnEdit, bbtnPatNeu, bbtnPatDel, bbtnParameter, bbtnChipCard, bbtnEKG, bbtnParamExport, bbtnHelp};
+}
+
+void TfrPatVerw::resizeEvent(QResizeEvent* event)
+{
+    TListFrame::resizeEvent(event);
+    Anordnen();
+}
+
+void TfrPatVerw::Anordnen()
+{
+    const int panel = width() - kPanelRand - kPanelBreite;
+    gbSortierung->move(panel, gbSortierung->y());
+    for (QGroupBox* box : {gbSuchName, gbSuchPatID, gbSuchFallNr})
+        box->move(panel, box->y());
+    const int filter = std::max(kKnopfBreite, sbtnFilter->sizeHint().width());
+    sbtnFilter->setGeometry(panel + kPanelBreite - filter, sbtnFilter->y(), filter, kKnopfHoehe);
+
+    // The shown buttons in rows from the left, as wide as their captions.
+    std::vector<std::vector<TButton*>> reihen(1);
+    int x = 10;
+    for (TButton* b : Knoepfe()) {
+        if (b->isHidden())
+            continue;
+        const int breite = std::max(kKnopfBreite, b->sizeHint().width());
+        if (x + breite > width() - kPanelRand && !reihen.back().empty()) {
+            reihen.emplace_back();
+            x = 10;
+        }
+        b->resize(breite, kKnopfHoehe);
+        reihen.back().push_back(b);
+        x += breite + kKnopfAbstand;
+    }
+    const int oben = height() - 35 - int(reihen.size() - 1) * (kKnopfHoehe + kKnopfAbstand);
+    for (std::size_t r = 0; r < reihen.size(); ++r) {
+        x = 10;
+        for (TButton* b : reihen[r]) {
+            b->move(x, oben + int(r) * (kKnopfHoehe + kKnopfAbstand));
+            x += b->width() + kKnopfAbstand;
+        }
+    }
+    dbgPatList->setGeometry(9, 8, panel - kKnopfAbstand - 9, oben - kKnopfAbstand - 8);
 }
 
 // --- Host kind ----------------------------------------------------------------
@@ -253,6 +309,7 @@ void TfrPatVerw::SpaltenAnwenden()
         const TSpalte& s = kSpalten[i];
         columns.SetColumnTitle(s.field, i == 9 ? titelIntID_ : i == 10 ? titelExtID_ : s.title);
         columns.SetColumnWidth(s.field, s.width);
+        dbgPatList->WidenColumn(s.field, s.format);
     }
 }
 
@@ -422,7 +479,13 @@ void TfrPatVerw::timSuchenTimer()
 
 bool TfrPatVerw::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress) {
+    // A button shown or hidden: the others close up.
+    if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) {
+        if (qobject_cast<TButton*>(watched))
+            Anordnen();
+        return QWidget::eventFilter(watched, event);
+    }
+    if (event->type() == QEvent::KeyPress && qobject_cast<TEdit*>(watched)) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             sbtnFilter->setChecked(true);

@@ -105,6 +105,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     // The requery's steps: the four boxes of the host kind's set, the search
     // box shown, the sort stored, the list rebuilt with the search.
     std::vector<TComboBox*> SortBoxen() const override;
@@ -118,6 +119,13 @@ private:
     void CreateSortierung();
     void CreateSuche();
     void CreateActions();
+    // Places the controls for the frame's size as anchored at design: the
+    // sort and search panel at the right edge, the shown action buttons at
+    // the bottom (in further rows when one is too narrow), the grid in the
+    // rest.
+    void Anordnen();
+    // The action buttons along the bottom, in their order.
+    std::vector<TButton*> Knoepfe() const;
     // Titles, widths, visibility and order of the grid's columns.
     void SpaltenAnwenden();
     // The action's common frame: the selected patient record (gen: external

@@ -184,6 +184,7 @@ void TfrTrGrAusw::SpaltenAnwenden()
         if (s.title != 0 && quelle->FieldIndex(s.field) >= 0) {
             columns.SetColumnTitle(s.field, LoadStr(s.title));
             columns.SetColumnWidth(s.field, s.width);
+            dbgTrGrList->WidenColumn(s.field);
         }
 }
 
@@ -319,7 +320,11 @@ void TfrTrGrAusw::LadeSortierung(bool bErweitert)
 
 void TfrTrGrAusw::SetzeBreite()
 {
-    resize(sbtnErweitert->isChecked() ? 900 : 620, height());
+    // The designed width, wider where the occupancy box (or the sort box
+    // without it) needs more, with the margin the list keeps at the left.
+    const bool erweitert = sbtnErweitert->isChecked();
+    const QWidget* rechts = erweitert ? gbBelegung : gbSortierung;
+    resize(std::max(erweitert ? 900 : 620, rechts->x() + rechts->width() + 6), height());
 }
 
 void TfrTrGrAusw::sbtnErweitertClick()

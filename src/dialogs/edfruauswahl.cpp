@@ -324,7 +324,8 @@ void TfrUAusw::LadeSortierung()
 
 void TfrUAusw::SetzeBreite()
 {
-    resize(sbtnErweitert->isChecked() ? 927 : 702, height());
+    // Without details the findings boxes lie wholly beyond the right edge.
+    resize(sbtnErweitert->isChecked() ? 927 : GroupBox1->x(), height());
 }
 
 void TfrUAusw::sbtnErweitertClick()

@@ -240,8 +240,12 @@ void TfmZuweiser::SortierungZeigen(const std::string& feld, bool desc)
 
 void TfmZuweiser::FormShow()
 {
-    if (dsZwAdr.FieldCount() > 0)
-        dbgZuweiser->Columns().SetColumnWidth("ZID", 64);
+    if (dsZwAdr.FieldCount() == 0)
+        return;
+    dbgZuweiser->Columns().SetColumnWidth("ZID", 64);
+    // Each title and the sort arrow beside it stay readable.
+    for (const TSpalte& s : kSpalten)
+        dbgZuweiser->WidenColumn(s.feld);
 }
 
 void TfmZuweiser::pcZuweiserChange(int)

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QMimeData>
+#include <QScrollArea>
 #include <QTableWidget>
 #include <QToolButton>
 
@@ -85,6 +86,9 @@ std::string Meldungstext(int text, const std::vector<std::string>& eintraege)
     const std::size_t stelle = s.find("%s");
     return stelle == std::string::npos ? s + liste : s.replace(stelle, 2, liste);
 }
+
+// Where a list frame sits in its group box: inside the box's frame, below its title.
+QRect ListenPlatz(const QGroupBox& box) { return {8, 16, box.width() - 16, box.height() - 24}; }
 
 int LaufzeitVon(const std::string& text)
 {
@@ -204,13 +208,18 @@ void TfmBelegung::CreateListen()
     gbPatVerw = Named(new QGroupBox("Patienten", this), "gbPatVerw");
     gbPatVerw->setGeometry(506, 8, 470, 484);
     frPatVerw = Named(new TfrPatVerw(gbPatVerw), "frPatVerw");
-    frPatVerw->move(8, 16);
+    frPatVerw->setGeometry(ListenPlatz(*gbPatVerw));
     frPatVerw->DialogOrt = [this] { return Ort(); };
     frPatVerw->dbgPatList->OnDblClick = [this] { RunShowingErrors([this] { frPatVerwdbgPatListDblClick(); }); };
     gbGrpVerw = Named(new QGroupBox("Gruppen", this), "gbGrpVerw");
     gbGrpVerw->setGeometry(506, 8, 470, 484);
-    frTrGrAusw = Named(new TfrTrGrAusw(gbGrpVerw), "frTrGrAusw");
-    frTrGrAusw->move(8, 16);
+    // The group list keeps its own size (its Details button widens it) and
+    // scrolls within the box.
+    auto* rahmen = Named(new QScrollArea(gbGrpVerw), "sbGrpVerw");
+    rahmen->setFrameShape(QFrame::NoFrame);
+    rahmen->setGeometry(ListenPlatz(*gbGrpVerw));
+    frTrGrAusw = Named(new TfrTrGrAusw, "frTrGrAusw");
+    rahmen->setWidget(frTrGrAusw);
     frTrGrAusw->GruppenDialogOrt = [this] { return Ort(); };
     frTrGrAusw->dbgTrGrList->OnDblClick = [this] {
         RunShowingErrors([this] { frTrGrAuswdbgTrGrListDblClick(); });

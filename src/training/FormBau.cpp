@@ -3,6 +3,8 @@
 #include <QGroupBox>
 #include <QPainter>
 
+#include <algorithm>
+
 #include "controls/myspin.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Named.h"
@@ -14,6 +16,8 @@ namespace formbau {
 namespace {
 
 constexpr int kHoehe = 21;
+// Check boxes and radio buttons: rows lie 18 pixels apart.
+constexpr int kKnopfHoehe = 17;
 
 template <class W>
 W* Placed(W* widget, const char* name, int x, int y, int width)
@@ -23,6 +27,22 @@ W* Placed(W* widget, const char* name, int x, int y, int width)
     return widget;
 }
 
+// At least as wide as its caption or its largest value needs.
+template <class W>
+W* Breit(W* widget)
+{
+    widget->resize(std::max(widget->width(), widget->sizeHint().width()), widget->height());
+    return widget;
+}
+
+template <class W>
+W* Knopf(W* button, const char* name, int x, int y, int width)
+{
+    Named(button, name);
+    button->setGeometry(x, y, width, kKnopfHoehe);
+    return Breit(button);
+}
+
 template <class S>
 S* IntSpin(S* spin, const char* name, int x, int y, int min, int max, int step)
 {
@@ -30,7 +50,7 @@ S* IntSpin(S* spin, const char* name, int x, int y, int min, int max, int step)
     spin->SetMinValue(min);
     spin->SetMaxValue(max);
     spin->SetIncrement(step);
-    return spin;
+    return Breit(spin);
 }
 
 }  // namespace
@@ -54,12 +74,12 @@ TLabel* Label(QWidget* parent, const char* caption, int x, int y, const char* na
 
 TCheckBox* CheckBox(QWidget* parent, const char* name, const char* caption, int x, int y, int width)
 {
-    return Placed(new TCheckBox(QString::fromUtf8(caption), parent), name, x, y, width);
+    return Knopf(new TCheckBox(QString::fromUtf8(caption), parent), name, x, y, width);
 }
 
 TRadioButton* Radio(QWidget* parent, const char* name, const char* caption, int x, int y, int width)
 {
-    return Placed(new TRadioButton(QString::fromUtf8(caption), parent), name, x, y, width);
+    return Knopf(new TRadioButton(QString::fromUtf8(caption), parent), name, x, y, width);
 }
 
 TCSpinEdit* CSpin(QWidget* parent, const char* name, int x, int y, int min, int max, int step)
@@ -77,7 +97,7 @@ TFloatSpinEdit* FloatSpin(QWidget* parent, const char* name, int x, int y, doubl
     auto* s = Placed(new TFloatSpinEdit(parent), name, x, y, 65);
     s->MaxFloatValue = max;
     s->FloatIncrement = step;
-    return s;
+    return Breit(s);
 }
 
 TJvSpinEdit* JvSpin(QWidget* parent, const char* name, int x, int y, bool floatValue, double min,
@@ -88,7 +108,7 @@ TJvSpinEdit* JvSpin(QWidget* parent, const char* name, int x, int y, bool floatV
     if (min != 0 || max != 0)
         s->SetLimits(min, max);
     s->SetIncrement(step);
-    return s;
+    return Breit(s);
 }
 
 void ReiterZeichnen(QPainter& painter, const std::string& caption, const QRect& rect, bool active)

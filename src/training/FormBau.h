@@ -1,6 +1,7 @@
 #pragma once
 // Controls of the training forms, made with their object names and placed
-// by position on their parent.
+// by position on their parent; a caption or a spin edit's range widens its
+// control where the given width is too small.
 
 #include <QRect>
 

@@ -3,6 +3,7 @@
 #include <QGroupBox>
 #include <QLabel>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -143,9 +144,12 @@ TfmPatTrKDatNeu::TfmPatTrKDatNeu(QWidget* parent) : TForm(parent)
     cseFreiEKGTPDauer = spin("cseFreiEKGTPDauer");
     edLBStrecke = Finde<TEdit>(this, "edLBStrecke");
     pnLILG = Finde<QWidget>(this, "pnLILG");
+    // Not part of the constant-load programme: the row goes with its edit.
     TJvSpinEdit* lkRampe = spin("cseLKTPRampe");
     lkRampe->hide();
     lkRampe->setEnabled(false);
+    Finde<TLabel>(this, "lbcseLKTPRampe")->hide();
+    Finde<TLabel>(this, "lbcseLKTPRampeEinheit")->hide();
 
     QGroupBox* hf = Gruppe(tsPulsSteadyState, "gbHFBest", "Herzfrequenz von", {16, 560, 410, 50});
     cbxHFBest = Named(new TComboBox(hf), "cbxHFBest");
@@ -167,6 +171,9 @@ TfmPatTrKDatNeu::TfmPatTrKDatNeu(QWidget* parent) : TForm(parent)
             s->SetLimits(w.Min, w.Max);
         s->SetIncrement(w.Schritt);
     }
+    // Each edit as wide as its range needs.
+    for (auto& [name, s] : spins_)
+        s->resize(std::max(s->width(), s->sizeHint().width()), s->height());
 
     bbtnHelp = NewButton(this, "bbtnHelp", "&Hilfe", {10, kHoehe - 35, 90, 25});
     bbtnUndo = NewButton(this, "bbtnUndo", "&Rückgängig", {110, kHoehe - 35, 110, 25});

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QToolButton>
 
+#include <algorithm>
 #include <string>
 #include <tuple>
 
@@ -220,19 +221,19 @@ QGroupBox* GruppeBauen(QWidget* seite, const TGruppe& g, const QColor& farbe, in
             CheckBox(box, z.Name.c_str(), z.Caption, 10, zy, 250);
             break;
         case TArt::Text: {
-            Label(box, z.Caption, 10, zy);
+            Label(box, z.Caption, 10, zy, ("lb" + z.Name).c_str());
             auto* e = Named(new TEdit(box), z.Name.c_str());
             e->setGeometry(250, zy, 80, 21);
             e->setReadOnly(true);
             break;
         }
         default:
-            Label(box, z.Caption, 10, zy);
+            Label(box, z.Caption, 10, zy, ("lb" + z.Name).c_str());
             JvSpin(box, z.Name.c_str(), 250, zy, z.Art == TArt::Dezimal);
             break;
         }
         if (z.Einheit)
-            Label(box, z.Einheit, 340, zy);
+            Label(box, z.Einheit, 340, zy, ("lb" + z.Name + "Einheit").c_str());
         zy += kZeile;
     }
     return box;
@@ -255,6 +256,13 @@ TTabSheet* ProgrammSeite(TPageControl& pc, const char* name, const char* titel, 
     return sheet;
 }
 
+// Where a page's groups begin: below its title.
+int InhaltOben(const TTabSheet& sheet)
+{
+    const TLabel* titel = sheet.findChild<TLabel*>("lbTitel" + sheet.objectName());
+    return std::max(50, titel->geometry().bottom() + 9);
+}
+
 }  // namespace
 
 void TfmPatTrKDatNeu::CreateSeiten()
@@ -263,7 +271,8 @@ void TfmPatTrKDatNeu::CreateSeiten()
         const QColor farbe = ColorToQColor(bau.Farbe);
         TTabSheet* sheet = ProgrammSeite(*pcProgramme, bau.Name, bau.Titel, farbe);
         this->*bau.Seite = sheet;
-        int y[2] = {50, 50};
+        const int oben = InhaltOben(*sheet);
+        int y[2] = {oben, oben};
         for (const TGruppe& g : bau.Gruppen) {
             const int spalte = y[0] <= y[1] ? 0 : 1;
             QGroupBox* box = GruppeBauen(sheet, g, farbe, 16 + spalte * kSpalte, y[spalte]);

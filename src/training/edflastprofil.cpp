@@ -3,6 +3,8 @@
 #include <QBoxLayout>
 #include <QFont>
 
+#include <algorithm>
+
 #include "db/ErrorBox.h"
 #include "platform/ib/IBTransaction.h"
 #include "platform/rtl/Strings.h"
@@ -23,9 +25,9 @@ TfmLastProfile::TfmLastProfile(QWidget* parent) : TForm(parent)
     QFont bold = Label1->font();
     bold.setBold(true);
     Label1->setFont(bold);
-    Label1->setGeometry(8, 12, 120, 21);
+    Label1->setGeometry(8, 12, std::max(120, Label1->sizeHint().width()), 21);
     cbxLP = Named(new TComboBox(this), "cbxLP");
-    cbxLP->setGeometry(130, 10, 300, 21);
+    cbxLP->setGeometry(std::max(130, Label1->x() + Label1->width() + 4), 10, 300, 21);
     pcLastProfil = Named(new TPageControl(this), "pcLastProfil");
     pcLastProfil->setGeometry(8, 40, 604, 430);
     pcLastProfil->SetTabsAtBottom(true);

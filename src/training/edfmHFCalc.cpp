@@ -2,6 +2,7 @@
 
 #include <QGroupBox>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 
@@ -124,14 +125,17 @@ TfmHFCalc::TfmHFCalc(QWidget* parent) : TForm(parent)
     Button2 = NewButton(this, "Button2", "HFmax = 208 - 0,7 LA", {190, 178, 190, 23});
     Label(this, "Alarm HF :", 10, 210);
     edSteigung = Feld(this, "edSteigung", 90, 210);
-    Label(this, "x HFmax +", 145, 210);
-    edOff = Feld(this, "edOff", 210, 210);
-    Label(this, "bpm", 265, 210);
+    const TLabel* mal = Label(this, "x HFmax +", 145, 210);
+    edOff = Feld(this, "edOff", std::max(210, mal->x() + mal->width() + 4), 210);
+    Label(this, "bpm", edOff->x() + edOff->width() + 5, 210);
     QGroupBox* rueck = Gruppe(this, "gbRueckgabe", "Rückgabewert", {8, 240, 240, 80});
     Label(rueck, "THF:", 10, 20);
     lbTHF = Label(rueck, "", 90, 20, "lbTHF");
     Label(rueck, "Alarm HF:", 10, 46);
     lbAlarmHF = Label(rueck, "", 90, 46, "lbAlarmHF");
+    // Room for the heart rates computed later.
+    for (TLabel* l : {lbTHF, lbAlarmHF})
+        l->setMinimumWidth(l->fontMetrics().horizontalAdvance("0000"));
     bbtnOK = NewButton(this, "bbtnOK", "&Übernehmen", {270, 255, 120, 25});
     bbtnOK->SetModalResult(mrOk);
     bbtnOK->SetDefault(true);

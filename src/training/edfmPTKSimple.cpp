@@ -1,5 +1,7 @@
 #include "training/edfmPTKSimple.h"
 
+#include <algorithm>
+
 #include "controls/MLButton.h"
 #include "platform/ui/Named.h"
 
@@ -28,7 +30,23 @@ TfmPatTrKDatSimple::TfmPatTrKDatSimple(QWidget* parent) : TForm(parent)
     mlbtnIPN = Knopf(this, "mlbtnIPN", "Fitness-Test", 8, 70, mrOk);
     mlbtnCancel = Knopf(this, "mlbtnCancel", "Abbrechen", 164, 70, mrCancel);
     mlbtnCancel->SetCancel(true);
+    Breiter();
     Buttons.Clear();
+}
+
+void TfmPatTrKDatSimple::Breiter()
+{
+    // Every caption on one line: the columns as wide as the widest, the pad
+    // wider by what they grew.
+    const std::initializer_list<TMultiLineBtn*> knoepfe = {mlbtnPSSFR, mlbtnLTFR, mlbtnPSSLB,
+                                                           mlbtnLTLB, mlbtnIPN, mlbtnCancel};
+    int breite = 150;
+    for (TMultiLineBtn* b : knoepfe)
+        while (b->heightForWidth(breite) > b->height() && breite < 400)
+            ++breite;
+    for (TMultiLineBtn* b : knoepfe)
+        b->setGeometry(b->x() == 8 ? 8 : 14 + breite, b->y(), breite, b->height());
+    setFixedSize(322 + 2 * (breite - 150), height());
 }
 
 void TfmPatTrKDatSimple::FormShow()

@@ -24,4 +24,7 @@ public:
 
     // Each test button is enabled exactly when its test is in Buttons.
     void FormShow() override;
+
+private:
+    void Breiter();
 };

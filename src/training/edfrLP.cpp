@@ -42,6 +42,7 @@ void TabelleZeigen(QWidget* parent, TDataSource& source, const char* grid, const
     dbg = Named(new TZuzOVGrid(parent), grid);
     dbg->setGeometry(place.adjusted(0, 0, 0, -30));
     dbg->SetDataSource(&source);
+    dbg->WidenColumns();
     dbnav = Named(new TZuzOVNavigator(parent), nav);
     dbnav->setGeometry(place.left(), place.bottom() - 25, 180, 25);
     dbnav->SetVisibleButtons({TNavigateBtn::First, TNavigateBtn::Prior, TNavigateBtn::Next,
@@ -137,6 +138,8 @@ TfrLastprofil::TfrLastprofil(QWidget* parent) : QWidget(parent)
     ImportExportMenues();
     pcLP->SetActivePage(tsAllgemein);
     Verdrahten();
+    // The free blood-pressure group fills its page whatever size the page gets.
+    tsBDFrei->installEventFilter(this);
     KontrollenAnpassen();
 }
 

@@ -195,7 +195,12 @@ public:
     // The tab of tabIndex: the active one bold in maroon.
     void pcLPDrawTab(QPainter& painter, int tabIndex, const QRect& rect, bool active);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // The free blood-pressure group fills its page, its grid above its navigator.
+    void FreiBDEinpassen();
     void CreateAllgemein();
     void CreateProfil();
     void CreateErholung();

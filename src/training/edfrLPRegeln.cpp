@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEvent>
 #include <QToolButton>
 #include <QGroupBox>
 #include <QPainter>
@@ -79,6 +80,20 @@ void TfrLastprofil::SetbAllgemeinAnzeigen(bool show)
     KontrollenAnpassen();
 }
 
+void TfrLastprofil::FreiBDEinpassen()
+{
+    gbLBDFrei->setGeometry(tsBDFrei->rect().adjusted(4, 4, -4, -4));
+    dbnavFreiLBD->move(dbnavFreiLBD->x(), gbLBDFrei->height() - dbnavFreiLBD->height() - 8);
+    dbgFreiLBD->resize(gbLBDFrei->width() - 16, dbnavFreiLBD->y() - dbgFreiLBD->y() - 5);
+}
+
+bool TfrLastprofil::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == tsBDFrei && event->type() == QEvent::Resize)
+        FreiBDEinpassen();
+    return QWidget::eventFilter(watched, event);
+}
+
 void TfrLastprofil::KontrollenAnpassen()
 {
     // Fixed layout.
@@ -103,9 +118,7 @@ void TfrLastprofil::KontrollenAnpassen()
     Oben(csedEBDMin, 67);
     gbEBDFrei->setEnabled(false);
     gbEBDFrei->hide();
-    gbLBDFrei->setGeometry(tsBDFrei->rect().adjusted(4, 4, -4, -4));
-    dbnavFreiLBD->move(dbnavFreiLBD->x(), gbLBDFrei->height() - dbnavFreiLBD->height() - 8);
-    dbgFreiLBD->resize(gbLBDFrei->width() - 16, dbnavFreiLBD->y() - dbgFreiLBD->y() - 5);
+    FreiBDEinpassen();
 
     const bool ipn = rbIPNTest->Checked();
     if (rbFahrradErgo->Checked()) {

@@ -106,3 +106,24 @@ TEST_F(FloatSpinEditTest, InputFilterTakesOnlyNumberCharacters)
     Type("1a,5e.-");
     EXPECT_EQ(edit_.Text(), "1,5-");
 }
+
+// Laid out at its size hint, the edit shows its largest value whole.
+TEST_F(FloatSpinEditTest, SizeHintHoldsTheLargestValue)
+{
+    const auto shown = [this](const QString& text) {
+        edit_.resize(edit_.sizeHint());
+        edit_.show();
+        QApplication::processEvents();
+        const QLineEdit* line = edit_.findChild<QLineEdit*>();
+        return line->fontMetrics().horizontalAdvance(text) < line->width();
+    };
+    const int unlimited = edit_.sizeHint().width();
+    EXPECT_TRUE(shown("-99999,9"));
+    edit_.MinFloatValue = 0;
+    edit_.MaxFloatValue = 10;
+    EXPECT_LT(edit_.sizeHint().width(), unlimited);
+    EXPECT_TRUE(shown("10,0"));
+    edit_.MaxFloatValue = 1234567;
+    EXPECT_GT(edit_.sizeHint().width(), unlimited);
+    EXPECT_TRUE(shown("1234567,0"));
+}

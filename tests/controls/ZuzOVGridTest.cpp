@@ -3,12 +3,14 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QImage>
+#include <QItemSelectionModel>
 #include <QMouseEvent>
 #include <QPolygon>
 
 #include <utility>
 #include <vector>
 
+#include "controls/GridIndicators.h"
 #include "controls/extdbgrid.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/MemoryTable.h"
@@ -180,4 +182,90 @@ TEST_F(ZuzOVGridTest, IndicatorMarksTheCurrentRowAndItsEditing)
     EXPECT_EQ(editing, std::vector<int>{1});
     EXPECT_NE(browseImage, editImage);
     table_.Cancel();
+}
+
+namespace {
+
+// The indicator picture drawn in a row's cell: the index of the picture
+// whose black pixels are exactly the black pixels there, -1 for none.
+int DrawnMarker(QHeaderView& indicator, int row)
+{
+    const QImage shown = indicator.grab().toImage();
+    const int top = indicator.sectionViewportPosition(row), height = indicator.sectionSize(row);
+    const auto black = [&](int x, int y) { return shown.pixelColor(x, y) == Qt::black; };
+    bool any = false;
+    for (int y = top; y < top + height; ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            any = any || black(x, y);
+    if (!any)
+        return -1;
+    for (int marker = 0; marker < 5; ++marker) {
+        const QImage picture = LoadGridIndicator(kGridIndicatorNames[marker]).convertToFormat(QImage::Format_RGB32);
+        // Right-aligned with a pixel to spare, centred vertically.
+        const int left = shown.width() - 1 - picture.width() - 1, y0 = top + (height - picture.height()) / 2;
+        bool same = true;
+        for (int y = 0; y < picture.height() && same; ++y)
+            for (int x = 0; x < picture.width() && same; ++x)
+                same = black(left + x, y0 + y) == (picture.pixelColor(x, y) == Qt::black);
+        if (same)
+            return marker;
+    }
+    return 99;
+}
+
+}  // namespace
+
+TEST_F(ZuzOVGridTest, RowMarkerShowsBrowsingEditingInsertingAndTheMultiSelection)
+{
+    QHeaderView& indicator = *grid_.verticalHeader();
+    const auto markers = [&] {
+        std::vector<int> drawn, told;
+        for (int row = 0; row < grid_.model()->rowCount(); ++row) {
+            drawn.push_back(DrawnMarker(indicator, row));
+            told.push_back(grid_.RowMarker(row));
+        }
+        EXPECT_EQ(drawn, told);
+        return drawn;
+    };
+    table_.SetRecNo(2);
+    EXPECT_EQ(markers(), (std::vector<int>{-1, 0, -1}));  // current
+    table_.Edit();
+    EXPECT_EQ(markers(), (std::vector<int>{-1, 1, -1}));  // current in edit
+    table_.Cancel();
+    table_.Append();
+    EXPECT_EQ(markers(), (std::vector<int>{-1, -1, -1, 2}));  // the new row
+    table_.Cancel();
+
+    // Selected rows are marked only while several rows can be chosen.
+    grid_.selectionModel()->select(grid_.model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    table_.SetRecNo(3);
+    EXPECT_EQ(markers(), (std::vector<int>{-1, -1, 0}));
+    grid_.setSelectionMode(QAbstractItemView::MultiSelection);
+    grid_.selectionModel()->select(grid_.model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    grid_.selectionModel()->select(grid_.model()->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    EXPECT_EQ(markers(), (std::vector<int>{3, -1, 4}));  // selected; current and selected
+}
+
+TEST(ZuzOVGridMarker, StateGivesThePicture)
+{
+    struct Case {
+        bool current, editing, inserting, selected;
+        int marker;
+    };
+    const Case cases[] = {
+        {true, false, false, false, 0}, {true, true, false, false, 1},  {true, true, true, false, 2},
+        {true, true, true, true, 2},    {true, false, false, true, 4},  {false, false, false, true, 3},
+        {false, true, true, false, -1}, {false, false, false, false, -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TZuzOVGrid::RowMarker(c.current, c.editing, c.inserting, c.selected), c.marker)
+            << c.current << c.editing << c.inserting << c.selected;
+}
+
+TEST_F(ZuzOVGridTest, TitlesLeaveRoomForTheSortArrow)
+{
+    QHeaderView& titles = *grid_.horizontalHeader();
+    const int plain = titles.sectionSizeHint(0);
+    grid_.bSortOnTitleClick = grid_.bDrawSortArrow = true;
+    EXPECT_EQ(titles.sectionSizeHint(0), plain + grid_.SortArrowWidth());
 }

@@ -48,7 +48,9 @@ TEST_F(MergeDialogs, TransferWarningPresetsNotTransferring)
     }
     TfmMiniMergeUsWarnung form;
     EXPECT_EQ(form.Caption(), "Hinweis");
-    EXPECT_EQ(form.size(), QSize(472, 175));
+    // The designed size, wider where a text needs it.
+    EXPECT_EQ(form.height(), 175);
+    EXPECT_GE(form.width(), 472);
     EXPECT_EQ(form.Label1->Caption(), "Diese Untersuchung wurde bereits in die zentrale Datenbank übertragen. ");
     EXPECT_TRUE(form.Label1->font().bold());
     EXPECT_EQ(form.rbtnNoExport->nextInFocusChain(), form.rbtnExport);
@@ -98,7 +100,9 @@ TEST_F(MergeDialogs, MergeWarningShowsBothPatientsAndPresetsTheNewRecord)
         EXPECT_EQ(f.Label1->Caption(), "Eine Patientenzusammenführung hat stattgefunden.  Die Daten des Patienten (alt)");
     });
     form.ShowModal();
-    EXPECT_EQ(form.size(), QSize(421, 246));
+    // The designed size, wider where a text needs it.
+    EXPECT_EQ(form.height(), 246);
+    EXPECT_GE(form.width(), 421);
     EXPECT_EQ(form.Caption(), "Hinweis");
 }
 

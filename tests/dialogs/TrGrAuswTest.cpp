@@ -136,7 +136,7 @@ TEST_F(TrGrAusw, ListSortAndSettings)
     EXPECT_EQ(f->cbxSortierung1->ItemIndex(), 1);
     EXPECT_EQ(f->cbxSortierung3->ItemIndex(), 3);
     EXPECT_FALSE(f->sbtnErweitert->isChecked());
-    EXPECT_EQ(f->width(), 620);
+    EXPECT_GE(f->width(), 620);  // wider where the sort box needs it
     EXPECT_EQ(Rows(), "G2 G1 G3");
 
     f->bbtnSortDefault->click();  // Name, Wochentag-Startzeit, <keine>

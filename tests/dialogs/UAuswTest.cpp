@@ -211,7 +211,7 @@ TEST_F(UAusw, SettingsPerWorkstation)
         EXPECT_EQ(f->cbxSortierung1->ItemIndex(), 1);
         EXPECT_EQ(f->cbxSortierung4->ItemIndex(), 4);
         EXPECT_FALSE(f->sbtnErweitert->isChecked());
-        EXPECT_EQ(f->width(), 702);
+        EXPECT_EQ(f->width(), f->GroupBox1->x());  // the findings boxes wholly hidden
     }
     WriteSysPar("PLATZ3");
     auto f = Frame();

@@ -60,7 +60,8 @@ protected:
 TEST_F(PatTrKDatEditTest, PadEnablesTheTestsOfItsSetAndTurnsTheButtonIntoTheKind)
 {
     TfmPatTrKDatSimple pad;
-    EXPECT_EQ(pad.width(), 322);
+    // The designed width, wider where a caption would wrap.
+    EXPECT_GE(pad.width(), 322);
     pad.FormShow();
     EXPECT_FALSE(pad.mlbtnPSSFR->isEnabled());
     EXPECT_FALSE(pad.mlbtnIPN->isEnabled());

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -15,7 +16,16 @@ constexpr int kIconSize = 32;
 
 TCategoryButtons::TCategoryButtons(QWidget* parent) : QWidget(parent)
 {
-  layout_ = new QVBoxLayout(this);
+  scroll_ = new QScrollArea(this);
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setWidgetResizable(true);
+  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  content_ = new QWidget;
+  scroll_->setWidget(content_);
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->addWidget(scroll_);
+  layout_ = new QVBoxLayout(content_);
   layout_->setContentsMargins(2, 2, 2, 2);
   layout_->setSpacing(1);
   layout_->addStretch(1);
@@ -23,7 +33,7 @@ TCategoryButtons::TCategoryButtons(QWidget* parent) : QWidget(parent)
 
 int TCategoryButtons::AddCategory(const std::string& caption, const QColor& color)
 {
-  auto* label = new QLabel(QString::fromStdString(caption), this);
+  auto* label = new QLabel(QString::fromStdString(caption), content_);
   label->setAutoFillBackground(true);
   QPalette palette = label->palette();
   palette.setColor(QPalette::Window, color);
@@ -41,7 +51,7 @@ int TCategoryButtons::AddCategory(const std::string& caption, const QColor& colo
 int TCategoryButtons::AddButton(int category, const std::string& caption, const QIcon& icon)
 {
   TCategory& c = categories_.at(static_cast<std::size_t>(category));
-  auto* button = new QToolButton(this);
+  auto* button = new QToolButton(content_);
   button->setText(QString::fromStdString(caption));
   button->setIcon(icon);
   button->setIconSize({kIconSize, kIconSize});

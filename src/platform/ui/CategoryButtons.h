@@ -1,7 +1,7 @@
 #pragma once
 // A vertical bar of button categories: each category a coloured caption
 // with its buttons below it (icon and caption); a click reports the
-// category's and the button's index.
+// category's and the button's index. A bar taller than its place scrolls.
 //
 //   auto* bar = new TCategoryButtons(this);
 //   int puls = bar->AddCategory("Puls", QColor(255, 155, 155));
@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
 
@@ -44,6 +45,8 @@ class TCategoryButtons : public QWidget {
     std::vector<QToolButton*> Buttons;
   };
   std::vector<TCategory> categories_;
+  QScrollArea* scroll_;
+  QWidget* content_;  // holds the captions and buttons
   QVBoxLayout* layout_;
 };
 

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
+
 #include "platform/rtl/Exception.h"
 
 namespace {
@@ -82,6 +84,8 @@ TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent) {
   setItemDelegate(new TGridCellDelegate(this));
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setSelectionMode(QAbstractItemView::SingleSelection);
+  // One line a row: a text wider than its column is cut short, not wrapped.
+  setWordWrap(false);
   connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
     if (OnTitleClick && model_) OnTitleClick(model_->FieldOfColumn(column));
   });
@@ -111,6 +115,24 @@ void TDBGrid::SetReadOnly(bool readOnly) {
   setEditTriggers(readOnly ? QAbstractItemView::NoEditTriggers
                            : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                  QAbstractItemView::AnyKeyPressed);
+}
+
+void TDBGrid::WidenColumn(const std::string& fieldName, const std::string& sample) {
+  TDataSetModel& columns = Columns();
+  const int column = columns.ColumnOfField(columns.Column(fieldName).Field);
+  if (column < 0) return;
+  int need = horizontalHeader()->sectionSizeHint(column);
+  if (!sample.empty()) {
+    // A cell's text has the focus frame's margin and one pixel on each side.
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    need = std::max(need, fontMetrics().horizontalAdvance(QString::fromStdString(sample)) + 2 * margin);
+  }
+  if (columnWidth(column) < need) columns.SetColumnWidth(fieldName, need);
+}
+
+void TDBGrid::WidenColumns() {
+  if (source_ == nullptr) return;
+  for (int field = 0; field < source_->FieldCount(); ++field) WidenColumn(source_->FieldName(field));
 }
 
 void TDBGrid::SetTitleBold(bool bold) {

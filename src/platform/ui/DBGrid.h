@@ -35,6 +35,12 @@ class TDBGrid : public QTableView {
   void SetReadOnly(bool readOnly);
   bool ReadOnly() const { return readOnly_; }
   void SetTitleBold(bool bold);
+  // Widens the column of a field to at least its title and, given one, a
+  // sample of its content in its format (e.g. "00.00.0000"); a wider column
+  // stays. Raises for an unknown field; nothing while the field is hidden.
+  void WidenColumn(const std::string& fieldName, const std::string& sample = {});
+  // Every shown column at least as wide as its title.
+  void WidenColumns();
 
   // Title clicked: the field index of the column.
   std::function<void(int field)> OnTitleClick;

@@ -45,6 +45,7 @@ class TDataSource : public TGridSource {
   bool CanModify() const override { return source_ && source_->CanModify(); }
   bool CanEdit(int field) const override { return source_ && source_->CanEdit(field); }
   bool Editing() const override { return source_ && source_->Editing(); }
+  bool Inserting() const override { return source_ && source_->Inserting(); }
   void SetValue(int row, int field, const Variant& value) override;
   void Navigate(TNavigateBtn button) override;
   int CurrentRow() const override { return source_ ? source_->CurrentRow() : -1; }

@@ -58,6 +58,8 @@ class TGridSource {
   virtual bool CanEdit(int /*field*/) const { return CanModify(); }
   // A row is being edited or inserted.
   virtual bool Editing() const { return false; }
+  // The row being edited is a new one.
+  virtual bool Inserting() const { return false; }
   // Stores a value typed into a control (the row goes into edit mode);
   // sources that cannot edit raise.
   virtual void SetValue(int row, int field, const Variant& value);

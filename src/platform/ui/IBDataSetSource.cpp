@@ -74,6 +74,8 @@ bool TIBDataSetSource::Editing() const {
   return dataSet_ != nullptr && (dataSet_->State() == dsEdit || dataSet_->State() == dsInsert);
 }
 
+bool TIBDataSetSource::Inserting() const { return dataSet_ != nullptr && dataSet_->State() == dsInsert; }
+
 void TIBDataSetSource::SetCurrentRow(int row) {
   if (row != CurrentRow() && Active() && dataSet_->State() == dsBrowse) dataSet_->SetRecNo(row + 1);
 }

@@ -26,6 +26,7 @@ class TIBDataSetSource : public TGridSource {
   Variant Value(int row, int field) const override;
   bool CanModify() const override { return Active() && dataSet_->CanModify(); }
   bool Editing() const override;
+  bool Inserting() const override;
   // Only the current row, while it is edited or inserted.
   void SetValue(int row, int field, const Variant& value) override;
   // Moving and refreshing; editing buttons go to the dataset, which refuses

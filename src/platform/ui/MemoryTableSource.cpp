@@ -28,6 +28,10 @@ bool TMemoryTableSource::Editing() const {
          (table_->State() == TMemTableState::Edit || table_->State() == TMemTableState::Insert);
 }
 
+bool TMemoryTableSource::Inserting() const {
+  return table_ != nullptr && table_->State() == TMemTableState::Insert;
+}
+
 void TMemoryTableSource::SetValue(int row, int field, const Variant& value) {
   SetCurrentRow(row);
   Table().Edit();

@@ -23,6 +23,7 @@ class TMemoryTableSource : public TGridSource {
   bool CanModify() const override { return Active(); }
   bool CanEdit(int field) const override { return CanModify() && !table_->Fields(field).ReadOnly(); }
   bool Editing() const override;
+  bool Inserting() const override;
   // Moves to the row and edits the field; the row is posted when the grid
   // moves to another row (or by whoever posts the table).
   void SetValue(int row, int field, const Variant& value) override;

@@ -2,12 +2,23 @@
 // Spin edits. TSpinEdit and TCSpinEdit are whole-number edits (two kinds the
 // record binding treats differently); TJvSpinEdit holds a whole or a
 // floating-point number by its value type. Without limits (both 0) the
-// whole 32-bit range is allowed.
+// whole 32-bit range is allowed. An edit asks for the room of its limits;
+// an open end (the 32-bit range's) counts as five digits and a sign.
 
 #include <QDoubleSpinBox>
 #include <QSpinBox>
+#include <QStringList>
 
 #include <functional>
+
+class QStyleOptionSpinBox;
+
+// The size a spin edit needs to show the widest of the texts, measured with
+// its own font as Qt measures its range (editHeight: its edit's height).
+QSize SpinEditSize(const QWidget& spin, const QStyleOptionSpinBox& option, int editHeight,
+                   const QStringList& texts);
+// The widest text an open end of the range is sized for.
+inline constexpr int kSpinOhneGrenzen = -99999;
 
 class TIntSpinEdit : public QSpinBox {
   Q_OBJECT
@@ -23,6 +34,9 @@ class TIntSpinEdit : public QSpinBox {
   void SetIncrement(int step) { setSingleStep(step); }
   // Empties the text (the value stays until a number is typed).
   void Clear() { clear(); }
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override { return sizeHint(); }
 
  private:
   void ApplyRange();
@@ -62,6 +76,9 @@ class TJvSpinEdit : public QDoubleSpinBox {
   // After a step by the spin buttons or the arrow keys.
   std::function<void()> OnArrowClick;
   void stepBy(int steps) override;
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override { return sizeHint(); }
 
  private:
   TJvValueType valueType_ = vtInteger;

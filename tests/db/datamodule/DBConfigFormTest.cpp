@@ -264,7 +264,10 @@ TEST_F(DBConfigForm, ShownModally)
     });
     EXPECT_EQ(form->ShowModal(), mrOk);
     EXPECT_EQ(form->Caption(), "Datenbank");
-    EXPECT_EQ(form->size(), QSize(591, 500));
+    // The designed size, taller where the fonts need it; its content fits.
+    EXPECT_EQ(form->width(), 591);
+    EXPECT_GE(form->height(), 500);
+    EXPECT_EQ(form->size(), form->size().expandedTo(form->minimumSizeHint()));
 }
 
 // The connection test against a server on loopback, reached through the

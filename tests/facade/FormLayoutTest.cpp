@@ -1,0 +1,391 @@
+// Every form and frame of the library, opened as its creator opens it with
+// the platform's default font, is readable: nothing lies outside its
+// parent or over a sibling, captions, spin values and grid titles fit, no
+// label shows a literal "&" (LayoutCheck.h). A picture of each form goes
+// into the build folder (layout-check/). A new form is one line of kFormen.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QImage>
+#include <QStyle>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FacadeFixture.h"
+#include "LayoutCheck.h"
+#include "db/MLRIBDatabaseStartUnit.h"
+#include "db/PassWord.h"
+#include "db/ZuzOVRegistry.h"
+#include "db/edfConnect.h"
+#include "db/edfDBObject.h"
+#include "db/edfmDBAkt.h"
+#include "db/eddmPatient.h"
+#include "db/fsfmDB.h"
+#include "controls/QuickRep.h"
+#include "dialogs/DialogRegistry.h"
+#include "dialogs/edfmAskAltDB.h"
+#include "dialogs/edfmMergePatWarnung.h"
+#include "dialogs/edfmMiniMergeUsWarnung.h"
+#include "dialogs/edfmParAusw.h"
+#include "dialogs/edfmRepBefund.h"
+#include "dialogs/edfmTextBausteine.h"
+#include "dialogs/edfmTrEDat.h"
+#include "dialogs/edfmTrGrAuswahl.h"
+#include "dialogs/edfmpatverw.h"
+#include "dialogs/edfmuAuswahl.h"
+#include "dialogs/edfPatient.h"
+#include "dialogs/edfmPatADat.h"
+#include "dialogs/edfrPatVerwaltung.h"
+#include "dialogs/edfruauswahl.h"
+#include "facade/zuzov.h"
+#include "holter/edfmLZEKGAnParNeu.h"
+#include "platform/rtl/Component.h"
+#include "platform/sys/Registry.h"
+#include "platform/ui/ModalRunner.h"
+#include "platform/ui/StdCtrls.h"
+#include "records/PatientDialogs.h"
+#include "records/edcPatADat.h"
+#include "records/edcPatient.h"
+#include "records/edcRuheEKG.h"
+#include "records/edcUParAusw.h"
+#include "records/edcZuweiserAdr.h"
+#include "records/edfmZuweiser.h"
+#include "rehab/edcRTAuswPar.h"
+#include "rehab/edfmRTAuswPar.h"
+#include "rehab/edfrRTAuswPar.h"
+#include "rehab/edfmTrGruppe.h"
+#include "training/edflastprofil.h"
+#include "rehab/edcTrGruppe.h"
+#include "rehab/edfmBelegung.h"
+#include "rehab/edfmRTAusw.h"
+#include "rehab/edfmTrainingsBereiche.h"
+#include "shell/EVIKomp.h"
+#include "shell/PraxisAnschriftDlg.h"
+#include "shell/SysInfoKomp.h"
+#include "shell/fEVI.h"
+#include "shell/fsabout.h"
+#include "shell/fsysinfo.h"
+#include "shell/fsmain.h"
+#include "shell/msfmMemory.h"
+#include "support/TempDir.h"
+#include "training/edcUTrEDat.h"
+#include "training/edcpattrkdat.h"
+#include "training/edfPatTrKDatNeu.h"
+#include "training/edfmHFCalc.h"
+#include "training/edfmPTKSimple.h"
+
+namespace {
+
+class FormLayout;
+
+struct TFormEintrag {
+    const char* name;
+    // Opens the form as its creator does and hands it to Pruefen.
+    std::function<void(FormLayout&)> oeffnen;
+    std::vector<TOverlap> ueberlappungen = {};
+};
+
+void Schalter(const char* name, bool an)
+{
+    TRegistry reg(HKEY_LOCAL_MACHINE);
+    reg.OpenKey(kZuzOVKey, true);
+    reg.WriteBool(name, an);
+}
+
+class FormLayout : public FacadeDatabaseTest {
+protected:
+    void SetUp() override
+    {
+        FacadeDatabaseTest::SetUp();
+        RegisterRecordDialogs();
+        // Every optional control shown.
+        for (const char* s : {"DiagnostikButton", "RehaParameterButton", "ShowRhythmusInPatForm",
+                              "Reha12KanalEKGButton", "RehaParameterExportButton"})
+            Schalter(s, true);
+        Exec("update or insert into tbPatient_ (vcSurrogat_, vcName_, vcVorname_, dtGebDatum_, vcIntID_, "
+             "vcExtID_) values ('QSLAYOUT1', 'Mustermann', 'Erika', '1948-03-14', '1234567', '13004711') "
+             "matching (vcSurrogat_)");
+    }
+    void TearDown() override
+    {
+        dialogs.reset();
+        facade.reset();
+        FacadeDatabaseTest::TearDown();
+    }
+
+public:
+    // Opens the form with a facade of its own and checks it.
+    void Oeffnen(const TFormEintrag& eintrag)
+    {
+        aktuell_ = &eintrag;
+        dialogs = std::make_unique<TModalRunner>();
+        facade = NewFacade();
+        facade->awTyp = awReha;
+        facade->SetbAktiv(true);
+        geprueft = 0;
+        eintrag.oeffnen(*this);
+        EXPECT_GE(geprueft, 1) << eintrag.name << " was not shown";
+        dialogs.reset();
+        facade.reset();
+    }
+    // Checks a shown window; problems fail the test naming the form.
+    void Pruefen(QWidget& fenster)
+    {
+        ++geprueft;
+        const QString ordner = QString::fromLocal8Bit(qgetenv("ORVANO_BINARY_DIR")) + "/layout-check";
+        for (const std::string& p : LayoutProblems(fenster, aktuell_->ueberlappungen, ordner, aktuell_->name))
+            ADD_FAILURE() << aktuell_->name << ": " << p;
+    }
+    // The next modal dialog of that class is checked (after `vorher`, a
+    // user's step) and cancelled.
+    template <class Form>
+    void Modal(std::function<void(Form&)> vorher = {})
+    {
+        dialogs->On<Form>([this, vorher](Form& f) {
+            if (vorher)
+                vorher(f);
+            Pruefen(f);
+        });
+    }
+    // Shows a form made here and checks it; hidden again as after its use.
+    void Zeigen(QWidget& fenster)
+    {
+        fenster.show();
+        Pruefen(fenster);
+        fenster.hide();
+    }
+
+    TdmPat& Dm() { return *facade->dmPat(); }
+    // Two stored examinations of the patient, listed for an ECG host.
+    void Untersuchungen()
+    {
+        facade->awTyp = awEKG;
+        for (auto [key, code] : {std::pair{"QSLAYOUTU1", "UREKG"}, std::pair{"QSLAYOUTU2", "UBEKG"}}) {
+            Exec(std::string("update or insert into tbPatEreignis_ (vcSurrogat_, vcPatSur_, vcEreignis_) values ('") +
+                 key + "', 'QSLAYOUT1', '" + code + "') matching (vcSurrogat_)");
+            Exec(std::string("update tbPatEreignis_ set dtCreateDatum_ = '2024-03-01 10:15' where vcSurrogat_ = '") +
+                 key + "'");
+        }
+    }
+    std::unique_ptr<TPatient> Patient()
+    {
+        auto p = std::make_unique<TPatient>(facade->awTyp, &Dm(), false);
+        p->SetedbAkt(facade.get());
+        return p;
+    }
+
+    std::unique_ptr<TZuzOV> facade;
+    std::unique_ptr<TModalRunner> dialogs;
+    int geprueft = 0;
+    TempDir ordner;
+
+private:
+    const TFormEintrag* aktuell_ = nullptr;
+};
+
+// The load-profile frame shows either the treadmill protocol's grids or, for
+// a free protocol, a reference to the free pages, in the same place.
+const std::vector<TOverlap> kProtokollOderVerweis = {{"sgLBBelastung", "lbLBFreiBelastung"},
+                                                     {"sgLBErholung", "lbLBFreiErholung"}};
+
+// Record dialogs through their records, the facade's dialogs through the
+// facade, everything else as its component makes it.
+const TFormEintrag kFormen[] = {
+    {"TfmPatient", [](FormLayout& t) { t.Modal<TfmPatient>(); t.Patient()->Edit(); }},
+    {"TfmPatientErweitert",
+     [](FormLayout& t) {
+         t.facade->SetSysParInt("Dlg", "Patient", "Erweitert", "", "", 1);
+         t.Modal<TfmPatient>();
+         t.Patient()->Edit();
+     }},
+    {"TfmPatADat", [](FormLayout& t) { t.Modal<TfmPatADat>(); t.Patient()->padAkt->Edit(); }},
+    {"TfmParAusw",
+     [](FormLayout& t) {
+         TRuheEKG ekg("QSLAYOUT1", &t.Dm());
+         ekg.SetedbAkt(t.facade.get());
+         t.Modal<TfmParAusw>();
+         ekg.uparAusw->Edit();
+     }},
+    {"TfmTrEDat",
+     [](FormLayout& t) {
+         TUntersuchung training("QSLAYOUT1", &t.Dm());
+         training.edbAkt = t.facade.get();
+         TUTrEDat ergebnis;
+         ergebnis.usUntersuchung = &training;
+         t.Modal<TfmTrEDat>();
+         ergebnis.Edit();
+     }},
+    {"TfmPatTrKDatNeu",
+     [](FormLayout& t) {
+         auto p = t.Patient();
+         t.Modal<TfmPatTrKDatNeu>();
+         PatTrKDatVon(*p)->Edit();
+     },
+     kProtokollOderVerweis},
+    {"TfmZuweiser",
+     [](FormLayout& t) {
+         auto p = t.Patient();
+         t.Modal<TfmZuweiser>();
+         p->GetzalAkt()->Edit();
+     }},
+    {"TfrPatient",
+     [](FormLayout& t) {
+         t.facade->SetSysParInt("Frame", "Patient", "Erweitert", "", "", 1);
+         auto p = t.Patient();
+         QWidget host;
+         host.resize(900, 600);
+         IPatientFrame* frame = nullptr;
+         p->EditFrameAnzeigen(frame, &host, 0, 0);
+         p->FrameEdit();
+         t.Zeigen(host);
+         p->EditFrameLoeschen(frame);
+     }},
+    {"TfmPatVer", [](FormLayout& t) { t.Modal<TfmPatVer>(); delete t.facade->PatientAuswaehlen(); }},
+    {"TfrPatVerw",
+     [](FormLayout& t) {
+         QWidget host;
+         host.resize(880, 320);
+         TfrPatVerw* frame = nullptr;
+         t.facade->PatAuswahlFrameAnzeigen(frame, &host, 0, 0, true, true, true, true, true, true, true, false,
+                                           {}, {});
+         t.Zeigen(host);
+         t.facade->PatAuswahlFrameLoeschen(frame);
+     }},
+    {"TfmTrGrAuswahl", [](FormLayout& t) { t.Modal<TfmTrGrAuswahl>(); delete t.facade->TrGruppeAuswaehlen(12); }},
+    {"TfmBelegung", [](FormLayout& t) { t.Modal<TfmBelegung>(); t.facade->REBelegung(12, 0, 0); }},
+    {"TfmBelegungGruppen",
+     [](FormLayout& t) {
+         t.Modal<TfmBelegung>([](TfmBelegung& f) { f.acGrpAusw->trigger(); });
+         t.facade->REBelegung(12, 0, 0);
+     }},
+    {"TfmLastProfile", [](FormLayout& t) { t.Modal<TfmLastProfile>(); t.facade->EditLastProfile(20, 1); },
+     kProtokollOderVerweis},
+    {"TfmTrainingsGruppe",
+     [](FormLayout& t) {
+         TTrGruppe gruppe(&t.Dm(), t.facade.get(), awReha);
+         t.Modal<TfmTrainingsGruppe>();
+         gruppe.Edit();
+     }},
+    {"TfmUAusw",
+     [](FormLayout& t) {
+         t.Untersuchungen();
+         t.Modal<TfmUAusw>();
+         delete t.facade->UntersuchungAuswaehlen("QSLAYOUT1", "Mustermann, Erika", "", false);
+     }},
+    {"TfrUAusw",
+     [](FormLayout& t) {
+         t.Untersuchungen();
+         QWidget host;
+         host.resize(930, 300);
+         TfrUAusw* frame = nullptr;
+         t.facade->UAuswahlFrameAnzeigen(frame, &host, 0, 0, "QSLAYOUT1", false, true, true, false, {}, {});
+         t.Zeigen(host);
+         t.facade->UAuswahlFrameLoeschen(frame);
+     }},
+    {"TfmRTAuswPar",
+     [](FormLayout& t) {
+         TRTAuswPar r(nullptr, "Mustermann, Erika");
+         t.Modal<TfmRTAuswPar>();
+         r.Edit();
+     }},
+    {"TfrRTAuswPar",
+     [](FormLayout& t) {
+         TRTAuswPar r(nullptr, "Mustermann, Erika");
+         QWidget host;
+         host.resize(700, 500);
+         TRTAuswPar::TFrameRef frame;
+         r.EditFrameAnzeigen(frame, &host, 4, 6);
+         r.FrameEditAndSaveToDB(nullptr, nullptr, false, nullptr);
+         t.Zeigen(host);
+         r.EditFrameLoeschen(frame);
+     }},
+    {"TfmTrainingsBereiche",
+     [](FormLayout& t) {
+         TfmTrainingsBereiche f(t.facade.get(), "D", &t.Dm());
+         t.Zeigen(f);
+     }},
+    {"TfmTextBausteine",
+     [](FormLayout& t) {
+         TfmTextBausteine f("D", &t.Dm());
+         t.Zeigen(f);
+     }},
+    {"TfmLZEKGAnParNeu",
+     [](FormLayout& t) {
+         TfmLZEKGAnParNeu f;
+         f.SetzeAnalyseParameter(3, 1, 2, 10, 10, 120, 40, 130, 140, 2.0, 2.5, 3.0, false, 25, 25, true,
+                                 Now(), false, true);
+         f.SetzeVorgabe(false, true);
+         t.Zeigen(f);
+     }},
+    {"TfmHFCalc", [](FormLayout& t) { TfmHFCalc f; t.Zeigen(f); }},
+    {"TfmPatTrKDatSimple", [](FormLayout& t) { TfmPatTrKDatSimple f; t.Zeigen(f); }},
+    {"TfmRTAusw", [](FormLayout& t) { TfmRTAusw f; t.Zeigen(f); }},
+    {"TfmRepBefund", [](FormLayout& t) { TfmRepBefund f; t.Zeigen(f); }},
+    {"TfmMiniMergeUsWarnung", [](FormLayout& t) { TfmMiniMergeUsWarnung f; t.Zeigen(f); }},
+    {"TfmMergePatWarnung",
+     [](FormLayout& t) {
+         auto alt = t.Patient(), neu = t.Patient();
+         TfmMergePatWarnung f(nullptr, alt.get(), neu.get());
+         t.Zeigen(f);
+     }},
+    {"TfmAskAltDB", [](FormLayout& t) { TfmAskAltDB f; t.Zeigen(f); }},
+    {"TfmPasswordDlg", [](FormLayout& t) { TfmPasswordDlg f; t.Zeigen(f); }},
+    // The plain edits lie beneath the file-name edits on purpose.
+    {"TfmDB", [](FormLayout& t) { TfmDB f; t.Zeigen(f); },
+     {{"edDBFile1", "fnedDBFile"}, {"edUNCDBName1", "fnedUNCDBName"}}},
+    {"TfmDBAkt", [](FormLayout& t) { TfmDBAkt f; t.Zeigen(f); }},
+    {"TfmConnect", [](FormLayout& t) { TfmConnect f(&t.Dm(), false, false); t.Zeigen(f); }},
+    {"TfmDBOObject", [](FormLayout& t) { TfmDBOObject f; t.Zeigen(f); }},
+    {"TQRPreview",
+     [](FormLayout& t) {
+         std::vector<QImage> seiten(2, QImage(595, 842, QImage::Format_RGB32));
+         for (QImage& seite : seiten)
+             seite.fill(Qt::white);
+         TQRPreview f(seiten);
+         t.Zeigen(f);
+     }},
+    {"TfmMain",
+     [](FormLayout& t) {
+         TfmMain f({}, t.ordner.File("orvano"));
+         t.Zeigen(f);
+     }},
+    {"TfmFSInfo", [](FormLayout& t) { QWidget owner; TfmFSInfo f(&owner); t.Zeigen(f); }},
+    {"TfmEVI",
+     [](FormLayout& t) {
+         auto owner = MakeComponent<TComponent>();
+         TfmEVI f(new TEVI(owner.get(), t.ordner.File("orvano")));
+         t.Zeigen(f);
+     }},
+    {"TfmSysInfo",
+     [](FormLayout& t) {
+         auto owner = MakeComponent<TComponent>();
+         t.Modal<TfmSysInfo>();
+         (new TMHSysInf(owner.get()))->Execute();
+     }},
+    {"TfmMemory", [](FormLayout& t) { TfmMemory f; t.Zeigen(f); }},
+    {"TfmPraxisAnschrift", [](FormLayout& t) { TfmPraxisAnschrift f; t.Zeigen(f); }},
+};
+
+// One process for all forms: each form costs little next to starting one.
+TEST_F(FormLayout, EveryFormIsReadable)
+{
+    for (const TFormEintrag& eintrag : kFormen)
+        Oeffnen(eintrag);
+}
+
+// The check means something only with the fonts of a real display: the
+// platform's default font resolves to an installed font (fontconfig).
+TEST(FormLayoutFonts, DefaultFontIsAnInstalledFont)
+{
+    const QFontInfo info(QApplication::font());
+    EXPECT_TRUE(QFontDatabase::families().contains(info.family())) << info.family().toStdString();
+    EXPECT_GT(QFontMetrics(QApplication::font()).horizontalAdvance("Letzte Untersuchung"), 50);
+    EXPECT_EQ(QApplication::style()->name(), "fusion");
+}
+
+}  // namespace

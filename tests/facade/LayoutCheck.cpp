@@ -1,0 +1,345 @@
+#include "LayoutCheck.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStyleOptionButton>
+#include <QStyleOptionSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+namespace {
+
+std::string Text(const QString& s) { return s.toStdString(); }
+
+QString Size(int need, int have) { return QString(" needs %1 px, has %2").arg(need).arg(have); }
+
+// The control as a reader finds it: its name, else its class and caption.
+QString Name(const QWidget& w)
+{
+    if (!w.objectName().isEmpty())
+        return w.objectName();
+    QString caption;
+    if (const auto* label = qobject_cast<const QLabel*>(&w))
+        caption = label->text();
+    else if (const auto* button = qobject_cast<const QAbstractButton*>(&w))
+        caption = button->text();
+    else if (const auto* box = qobject_cast<const QGroupBox*>(&w))
+        caption = box->title();
+    QString name = w.metaObject()->className();
+    if (!caption.isEmpty())
+        name += " \"" + caption.simplified() + "\"";
+    return name;
+}
+
+// Named ancestors below the window, then the control.
+std::string PathOf(const QWidget& w, const QWidget& window)
+{
+    QStringList parts{Name(w)};
+    for (const QWidget* p = w.parentWidget(); p && p != &window; p = p->parentWidget())
+        if (!p->objectName().isEmpty() && !p->objectName().startsWith("qt_"))
+            parts.prepend(p->objectName());
+    return Text(parts.join('/'));
+}
+
+bool IsViewport(const QWidget& w)
+{
+    const auto* area = qobject_cast<const QAbstractScrollArea*>(w.parentWidget());
+    return area && area->viewport() == &w;
+}
+
+// Controls whose children are their own parts, placed by Qt.
+bool Composite(const QWidget& w)
+{
+    return IsViewport(w) || qobject_cast<const QAbstractSpinBox*>(&w) || qobject_cast<const QComboBox*>(&w) ||
+           qobject_cast<const QAbstractScrollArea*>(&w) || qobject_cast<const QTabWidget*>(&w) ||
+           qobject_cast<const QTabBar*>(&w) || qobject_cast<const QLineEdit*>(&w) ||
+           qobject_cast<const QAbstractButton*>(&w) || qobject_cast<const QCalendarWidget*>(&w) ||
+           qobject_cast<const QToolBar*>(&w) || qobject_cast<const QMenuBar*>(&w);
+}
+
+std::vector<QWidget*> ShownChildren(const QWidget& parent)
+{
+    std::vector<QWidget*> children;
+    for (QObject* o : parent.children())
+        if (auto* w = qobject_cast<QWidget*>(o); w && !w->isWindow() && w->isVisible() && !w->geometry().isEmpty())
+            children.push_back(w);
+    return children;
+}
+
+class TCheck {
+public:
+    TCheck(QWidget& window, const std::vector<TOverlap>& allowed) : window_(window), allowed_(allowed) {}
+
+    void Run(std::vector<std::string>& problems, std::set<std::string>& seen)
+    {
+        found_.clear();
+        Visit(window_);
+        for (const std::string& p : found_)
+            if (seen.insert(p).second)
+                problems.push_back(p);
+    }
+
+private:
+    void Report(const QWidget& w, const QString& reason) { found_.push_back(PathOf(w, window_) + ": " + Text(reason)); }
+
+    // The parts of a composite control are not placed by the form; a
+    // scroll area's content may be larger than its viewport.
+    void Visit(QWidget& w)
+    {
+        if (&w != &window_)
+            Captions(w);
+        const std::vector<QWidget*> children = ShownChildren(w);
+        if (!Composite(w))
+            Placement(w, children);
+        for (QWidget* child : children)
+            Visit(*child);
+    }
+
+    bool Allowed(const QWidget& a, const QWidget& b) const
+    {
+        const std::string x = Text(a.objectName()), y = Text(b.objectName());
+        return std::any_of(allowed_.begin(), allowed_.end(), [&](const TOverlap& o) {
+            return (o.first == x && o.second == y) || (o.first == y && o.second == x);
+        });
+    }
+
+    void Placement(const QWidget& parent, const std::vector<QWidget*>& children)
+    {
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            const QRect r = children[i]->geometry();
+            // Wholly outside is out of sight (a compact view), partly outside is cut.
+            if (parent.rect().intersects(r) && !parent.rect().contains(r))
+                Report(*children[i], QString("lies partly outside %1 (%2,%3 %4x%5 in %6x%7)")
+                                         .arg(Name(parent))
+                                         .arg(r.x())
+                                         .arg(r.y())
+                                         .arg(r.width())
+                                         .arg(r.height())
+                                         .arg(parent.width())
+                                         .arg(parent.height()));
+            for (std::size_t j = i + 1; j < children.size(); ++j)
+                if (r.intersects(children[j]->geometry()) && !Allowed(*children[i], *children[j]))
+                    Report(*children[i], "overlaps " + Name(*children[j]));
+        }
+    }
+
+    void Captions(QWidget& w)
+    {
+        if (auto* label = qobject_cast<QLabel*>(&w))
+            Label(*label);
+        else if (auto* button = qobject_cast<QAbstractButton*>(&w))
+            Button(*button);
+        else if (auto* box = qobject_cast<QGroupBox*>(&w))
+            GroupBox(*box);
+        else if (auto* spin = qobject_cast<QAbstractSpinBox*>(&w))
+            Spin(*spin);
+        else if (auto* grid = qobject_cast<QTableView*>(&w))
+            Grid(*grid);
+    }
+
+    void Label(QLabel& label)
+    {
+        if (label.text().isEmpty())
+            return;
+        const bool rich = label.textFormat() == Qt::RichText ||
+                          (label.textFormat() == Qt::AutoText && Qt::mightBeRichText(label.text()));
+        if (!rich && !label.buddy() && label.text().contains('&'))
+            Report(label, "shows a literal \"&\" in \"" + label.text() + "\"");
+        if (label.wordWrap()) {
+            const int need = label.heightForWidth(label.width());
+            if (need > label.height())
+                Report(label, "wrapped text" + Size(need, label.height()) + " of height");
+            return;
+        }
+        const QSize need = label.minimumSizeHint();
+        if (need.width() > label.width())
+            Report(label, "text" + Size(need.width(), label.width()));
+        if (need.height() > label.height())
+            Report(label, "text" + Size(need.height(), label.height()) + " of height");
+    }
+
+    void PushButton(QPushButton& button)
+    {
+        QStyleOptionButton opt;
+        opt.initFrom(&button);
+        opt.features = QStyleOptionButton::None;
+        if (button.autoDefault() || button.isDefault())
+            opt.features |= QStyleOptionButton::AutoDefaultButton;
+        opt.text = button.text();
+        const QRect contents = button.style()->subElementRect(QStyle::SE_PushButtonContents, &opt, &button);
+        int need = button.fontMetrics().size(Qt::TextShowMnemonic, button.text()).width();
+        if (!button.icon().isNull())
+            need += button.iconSize().width() + 4;
+        if (need > contents.width())
+            Report(button, "caption" + Size(need, contents.width()));
+    }
+
+    void Button(QAbstractButton& button)
+    {
+        if (button.text().isEmpty())
+            return;
+        if (button.hasHeightForWidth()) {
+            const int need = button.heightForWidth(button.width());
+            if (need > button.height())
+                Report(button, "wrapped caption" + Size(need, button.height()) + " of height");
+            return;
+        }
+        if (auto* tool = qobject_cast<QToolButton*>(&button)) {
+            ToolButton(*tool);
+            return;
+        }
+        if (auto* push = qobject_cast<QPushButton*>(&button)) {
+            PushButton(*push);
+            return;
+        }
+        const int need = button.sizeHint().width();
+        if (need > button.width())
+            Report(button, "caption" + Size(need, button.width()));
+    }
+
+    // Caption and icon within the frame (a tool button's size hint adds
+    // blanks of its own).
+    void ToolButton(QToolButton& button)
+    {
+        const bool icon = !button.icon().isNull() && button.toolButtonStyle() != Qt::ToolButtonTextOnly;
+        if (button.toolButtonStyle() == Qt::ToolButtonIconOnly && icon)
+            return;
+        int need = button.fontMetrics().size(Qt::TextShowMnemonic, button.text()).width() +
+                   2 * button.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &button);
+        if (icon && button.toolButtonStyle() == Qt::ToolButtonTextBesideIcon)
+            need += button.iconSize().width() + 4;
+        if (need > button.width())
+            Report(button, "caption" + Size(need, button.width()));
+    }
+
+    void GroupBox(QGroupBox& box)
+    {
+        const int need = box.minimumSizeHint().width();
+        if (!box.title().isEmpty() && need > box.width())
+            Report(box, "title" + Size(need, box.width()));
+    }
+
+    // The largest value of its range (its size hint) and the value shown.
+    void Spin(QAbstractSpinBox& spin)
+    {
+        QStyleOptionSpinBox opt;
+        opt.initFrom(&spin);
+        opt.frame = spin.hasFrame();
+        opt.buttonSymbols = spin.buttonSymbols();
+        opt.subControls = QStyle::SC_SpinBoxFrame | QStyle::SC_SpinBoxEditField | QStyle::SC_SpinBoxUp |
+                          QStyle::SC_SpinBoxDown;
+        const QSize text(spin.fontMetrics().horizontalAdvance(spin.text() + u' ') + 2, spin.height());
+        const int shown = spin.style()->sizeFromContents(QStyle::CT_SpinBox, &opt, text, &spin).width();
+        const int need = std::max(spin.sizeHint().width(), shown);
+        if (need > spin.width())
+            Report(spin, "value \"" + spin.text() + "\" or its largest" + Size(need, spin.width()));
+    }
+
+    void Grid(QTableView& grid)
+    {
+        const QHeaderView* header = grid.horizontalHeader();
+        const QAbstractItemModel* model = grid.model();
+        if (!model)
+            return;
+        for (int column = 0; column < model->columnCount(); ++column) {
+            if (grid.isColumnHidden(column) || header->sectionSize(column) == 0)
+                continue;
+            const QString title = model->headerData(column, Qt::Horizontal).toString();
+            const int have = header->sectionSize(column);
+            if (header->isVisible() && !title.isEmpty() && header->sectionSizeHint(column) > have)
+                Report(grid, "column title \"" + title + "\"" + Size(header->sectionSizeHint(column), have));
+        }
+        Rows(grid);
+    }
+
+    void Rows(QTableView& grid)
+    {
+        std::set<int> heights;
+        for (int row = 0; row < grid.model()->rowCount(); ++row)
+            if (!grid.isRowHidden(row))
+                heights.insert(grid.rowHeight(row));
+        if (heights.size() > 1)
+            Report(grid, QString("rows of different heights (%1 to %2 px)").arg(*heights.begin()).arg(*heights.rbegin()));
+    }
+
+    QWidget& window_;
+    const std::vector<TOverlap>& allowed_;
+    std::vector<std::string> found_;
+};
+
+void Settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QApplication::processEvents();
+    }
+}
+
+// Shows the page of a stacked control and every page above it; false when
+// the stack stays hidden.
+bool ShowPage(QStackedWidget& stack, int index)
+{
+    stack.setCurrentIndex(index);
+    for (QWidget* w = &stack; w->parentWidget(); w = w->parentWidget())
+        if (auto* outer = qobject_cast<QStackedWidget*>(w->parentWidget()))
+            outer->setCurrentWidget(w);
+    Settle();
+    return stack.isVisible();
+}
+
+void Picture(QWidget& window, const QString& folder, const QString& name)
+{
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    window.grab().save(folder + "/" + name + ".png");
+}
+
+}  // namespace
+
+std::vector<std::string> LayoutProblems(QWidget& window, const std::vector<TOverlap>& allowed,
+                                        const QString& screenshotFolder, const QString& name)
+{
+    std::vector<std::string> problems;
+    std::set<std::string> seen;
+    TCheck check(window, allowed);
+    Settle();
+    check.Run(problems, seen);
+    Picture(window, screenshotFolder, name);
+    const QList<QStackedWidget*> stacks = window.findChildren<QStackedWidget*>();
+    std::map<QStackedWidget*, int> current;
+    for (QStackedWidget* s : stacks)
+        current[s] = s->currentIndex();
+    for (QStackedWidget* stack : stacks)
+        for (int page = 0; page < stack->count(); ++page) {
+            if (page == current[stack] || !ShowPage(*stack, page))
+                continue;
+            check.Run(problems, seen);
+            QString pageName = stack->widget(page)->objectName();
+            if (pageName.isEmpty())
+                pageName = QString::number(page);
+            Picture(window, screenshotFolder, name + "-" + pageName);
+        }
+    for (auto [stack, index] : current)
+        stack->setCurrentIndex(index);
+    Settle();
+    return problems;
+}
