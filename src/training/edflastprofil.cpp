@@ -3,7 +3,7 @@
 #include <QBoxLayout>
 #include <QFont>
 
-#include "db/ErrorBox.h"
+#include "db/record/ErrorBox.h"
 #include "platform/ib/IBTransaction.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Named.h"
