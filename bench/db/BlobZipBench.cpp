@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "db/BlobColumn.h"
-#include "db/edcEigenschaft.h"
+#include "db/record/BlobColumn.h"
+#include "db/record/edcEigenschaft.h"
 #include "platform/sys/Files.h"
 
 namespace {

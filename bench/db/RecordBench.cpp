@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "db/edcDBObject.h"
+#include "db/record/edcDBObject.h"
 #include "platform/ib/IBSQL.h"
 #include "platform/ib/IBTransaction.h"
 #include "platform/rtl/DateTime.h"

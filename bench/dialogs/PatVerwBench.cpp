@@ -16,9 +16,9 @@
 
 #include "db/FakeZuzOV.h"
 #include "db/RecordProbes.h"
-#include "db/MLRIBDatabaseStartUnit.h"
-#include "db/SysParOperations.h"
-#include "db/eddmPatient.h"
+#include "db/datamodule/MLRIBDatabaseStartUnit.h"
+#include "db/syspar/SysParOperations.h"
+#include "db/datamodule/eddmPatient.h"
 #include "dialogs/edfrPatVerwaltung.h"
 #include "platform/ib/IBField.h"
 #include "platform/ib/IBQuery.h"

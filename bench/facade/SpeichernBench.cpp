@@ -9,9 +9,9 @@
 #include <string>
 
 #include "db/RecordProbes.h"
-#include "db/ZuzOVRegistry.h"
-#include "db/eddmPatientHooks.h"
-#include "db/eddmPatient.h"
+#include "db/record/ZuzOVRegistry.h"
+#include "db/datamodule/eddmPatientHooks.h"
+#include "db/datamodule/eddmPatient.h"
 #include "facade/zuzov.h"
 #include "platform/ib/IBQuery.h"
 #include "platform/rtl/Component.h"

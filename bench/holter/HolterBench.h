@@ -10,7 +10,7 @@
 #include "LZEKGAnalyseTeile.h"
 #include "LZEKGTestHost.h"
 #include "Tagesaufnahme.h"
-#include "db/eddmPatient.h"
+#include "db/datamodule/eddmPatient.h"
 #include "platform/ui/MessageBoxRecorder.h"
 #include "support/SettingsFixture.h"
 #include "support/TempDir.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "db/RecordProbes.h"
-#include "db/eddmPatient.h"
+#include "db/datamodule/eddmPatient.h"
 #include "platform/rtl/Component.h"
 #include "records/TestEKG.h"
 #include "support/SettingsFixture.h"

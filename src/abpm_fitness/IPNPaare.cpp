@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "db/edcDBObject.h"
+#include "db/record/edcDBObject.h"
 #include "records/ChildColumns.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "abpm_fitness/edcIPNParAufn.h"
 #include "abpm_fitness/edcIPNParAusw.h"
-#include "db/eddmPatient.h"
+#include "db/datamodule/eddmPatient.h"
 #include "records/UntersuchungsArt.h"
 #include "records/edcUTrDat.h"
 #include "records/edcblob.h"

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "db/edcDBObject.h"
+#include "db/record/edcDBObject.h"
 
 class TIPNTest;
 

@@ -4,7 +4,7 @@
 // starts, counts and every statistic). The findings are edited in the
 // findings dialog "TfmParAusw".
 
-#include "db/edcDBObject.h"
+#include "db/record/edcDBObject.h"
 
 class TForm;
 class TLangzeitBlutdruckMessung;

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "db/RecordDialogs.h"
-#include "db/eddmPatientHooks.h"
+#include "db/edit/RecordDialogs.h"
+#include "db/datamodule/eddmPatientHooks.h"
 #include "dialogs/edfPatient.h"
 #include "dialogs/edfmParAusw.h"
 #include "dialogs/edfmPatADat.h"

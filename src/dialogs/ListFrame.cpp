@@ -2,8 +2,8 @@
 
 #include <QAbstractButton>
 
-#include "db/ZuzOVRegistry.h"
-#include "db/eddmPatient.h"
+#include "db/record/ZuzOVRegistry.h"
+#include "db/datamodule/eddmPatient.h"
 #include "platform/ib/IBCustomDataSet.h"
 #include "platform/ib/IBField.h"
 #include "platform/ib/IBTransaction.h"

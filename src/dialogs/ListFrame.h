@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "db/ZuzOVIntf.h"
+#include "db/record/ZuzOVIntf.h"
 
 class QAbstractButton;
 class TComboBox;

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "db/EditBinding.h"
-#include "db/MLRIBDatabaseStartUnit.h"
-#include "db/ZuzOVIntf.h"
-#include "db/ZuzOVRegistry.h"
-#include "db/eddmPatient.h"
+#include "db/edit/EditBinding.h"
+#include "db/datamodule/MLRIBDatabaseStartUnit.h"
+#include "db/record/ZuzOVIntf.h"
+#include "db/record/ZuzOVRegistry.h"
+#include "db/datamodule/eddmPatient.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Resources.h"
 #include "platform/sys/Registry.h"

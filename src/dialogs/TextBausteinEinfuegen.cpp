@@ -2,7 +2,7 @@
 
 #include <QTextCursor>
 
-#include "db/ZuzOVIntf.h"
+#include "db/record/ZuzOVIntf.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/RichEdit.h"
 

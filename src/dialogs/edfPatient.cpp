@@ -4,9 +4,9 @@
 #include <QPixmap>
 #include <QToolButton>
 
-#include "db/ConnectLogos.h"
-#include "db/eddmPatient.h"
-#include "db/MLRIBDatabaseStartUnit.h"
+#include "db/datamodule/ConnectLogos.h"
+#include "db/datamodule/eddmPatient.h"
+#include "db/datamodule/MLRIBDatabaseStartUnit.h"
 #include "platform/rtl/Resources.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Jpeg.h"

@@ -3,7 +3,7 @@
 // two columns (the right one in the extended view, kept per workstation),
 // the generated external ID, the birth-date check and the anamnesis button.
 
-#include "db/RecordDialogs.h"
+#include "db/edit/RecordDialogs.h"
 #include "dialogs/PatientMaske.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Form.h"

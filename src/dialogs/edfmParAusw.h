@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "db/RecordDialogs.h"
+#include "db/edit/RecordDialogs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Form.h"
 

@@ -9,7 +9,7 @@
 
 #include <map>
 
-#include "db/RecordDialogs.h"
+#include "db/edit/RecordDialogs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Form.h"
 #include "records/PatADatFelder.h"

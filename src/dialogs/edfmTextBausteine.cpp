@@ -6,9 +6,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "db/ErrorBox.h"
-#include "db/dmPatTexte.h"
-#include "db/eddmPatient.h"
+#include "db/record/ErrorBox.h"
+#include "db/syspar/dmPatTexte.h"
+#include "db/datamodule/eddmPatient.h"
 #include "platform/ib/IBDataSet.h"
 #include "platform/ib/IBTransaction.h"
 #include "platform/rtl/Strings.h"

@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "db/EditBinding.h"
-#include "db/ZuzOVIntf.h"
-#include "db/edcDBObject.h"
+#include "db/edit/EditBinding.h"
+#include "db/record/ZuzOVIntf.h"
+#include "db/record/edcDBObject.h"
 #include "dialogs/BefundTeile.h"
 #include "dialogs/TextBausteinEinfuegen.h"
 #include "platform/ui/MessageBox.h"

@@ -5,7 +5,7 @@
 // and whether the result is pathological. Text modules, printing through
 // the host and undo; a fixed layout.
 
-#include "db/RecordDialogs.h"
+#include "db/edit/RecordDialogs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Form.h"
 

@@ -2,7 +2,7 @@
 
 #include <QFrame>
 
-#include "db/eddmPatient.h"
+#include "db/datamodule/eddmPatient.h"
 #include "dialogs/edfrtrgrauswahl.h"
 #include "platform/ib/IBQuery.h"
 #include "platform/rtl/Resources.h"

@@ -9,9 +9,9 @@
 
 #include <memory>
 
-#include "db/ConnectLogos.h"
-#include "db/MLRIBDatabaseStartUnit.h"
-#include "db/eddmPatient.h"
+#include "db/datamodule/ConnectLogos.h"
+#include "db/datamodule/MLRIBDatabaseStartUnit.h"
+#include "db/datamodule/eddmPatient.h"
 #include "dialogs/edfrPatVerwaltung.h"
 #include "platform/ib/IBQuery.h"
 #include "platform/ib/IBTransaction.h"

@@ -5,7 +5,7 @@
 
 #include <utility>
 
-#include "db/eddmPatient.h"
+#include "db/datamodule/eddmPatient.h"
 #include "dialogs/edfruauswahl.h"
 #include "platform/ib/IBCustomDataSet.h"
 #include "platform/ib/IBStoredProc.h"

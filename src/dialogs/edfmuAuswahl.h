@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "db/eddmPatientHooks.h"
+#include "db/datamodule/eddmPatientHooks.h"
 #include "dialogs/UADlgButtons.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Form.h"

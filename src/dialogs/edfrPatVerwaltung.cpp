@@ -9,8 +9,8 @@
 #include <iterator>
 #include <vector>
 
-#include "db/ZuzOVRegistry.h"
-#include "db/eddmPatient.h"
+#include "db/record/ZuzOVRegistry.h"
+#include "db/datamodule/eddmPatient.h"
 #include "platform/ib/IBCustomDataSet.h"
 #include "platform/ib/IBField.h"
 #include "platform/ib/IBQuery.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "db/ListStatements.h"
+#include "db/datamodule/ListStatements.h"
 #include "dialogs/ListFrame.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Timer.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "db/SurrogateKeys.h"
-#include "db/eddmPatient.h"
-#include "db/MLRIBDatabaseStartUnit.h"
+#include "db/record/SurrogateKeys.h"
+#include "db/datamodule/eddmPatient.h"
+#include "db/datamodule/MLRIBDatabaseStartUnit.h"
 #include "dialogs/edfrPatVerwaltung.h"
 #include "platform/ib/IBQuery.h"
 #include "platform/ib/IBStoredProc.h"

@@ -9,9 +9,9 @@
 #include <algorithm>
 
 #include "dialogs/TrPlatzText.h"
-#include "db/MLRIBDatabaseStartUnit.h"
-#include "db/edcDBObject.h"
-#include "db/eddmPatient.h"
+#include "db/datamodule/MLRIBDatabaseStartUnit.h"
+#include "db/record/edcDBObject.h"
+#include "db/datamodule/eddmPatient.h"
 #include "platform/ib/IBField.h"
 #include "platform/ib/IBQuery.h"
 #include "platform/ib/IBTransaction.h"

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "db/MLRIBDatabaseStartUnit.h"
-#include "db/eddmPatient.h"
+#include "db/datamodule/MLRIBDatabaseStartUnit.h"
+#include "db/datamodule/eddmPatient.h"
 #include "platform/ib/IBField.h"
 #include "platform/ib/IBQuery.h"
 #include "platform/ib/IBTransaction.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "db/ZuzOVIntf.h"
+#include "db/record/ZuzOVIntf.h"
 
 class TdmPat;
 class TUntersuchung;

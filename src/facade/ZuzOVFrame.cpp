@@ -5,7 +5,7 @@
 
 #include <exception>
 
-#include "db/ErrorBox.h"
+#include "db/record/ErrorBox.h"
 #include "facade/zuzov.h"
 #include "platform/ib/IBTransaction.h"
 #include "platform/rtl/Resources.h"

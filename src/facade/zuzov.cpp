@@ -6,7 +6,7 @@
 
 #include "analysis/HRVCalculator.h"
 #include "controls/EDTools.h"
-#include "db/eddmPatient.h"
+#include "db/datamodule/eddmPatient.h"
 #include "controls/VEviveer.h"
 #include "controls/myspin.h"
 #include "dialogs/DialogRegistry.h"

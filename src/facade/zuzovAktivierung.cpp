@@ -3,9 +3,9 @@
 // connection.
 #include <memory>
 
-#include "db/eddmPatient.h"
-#include "db/MLRIBDatabaseStartUnit.h"
-#include "db/edcuserlist.h"
+#include "db/datamodule/eddmPatient.h"
+#include "db/datamodule/MLRIBDatabaseStartUnit.h"
+#include "db/datamodule/edcuserlist.h"
 #include "dialogs/edfmAskAltDB.h"
 #include "facade/ZuzOVFrame.h"
 #include "facade/zuzov.h"

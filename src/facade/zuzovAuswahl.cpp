@@ -2,8 +2,8 @@
 // examination chosen in its dialog and returned read from the database.
 #include <memory>
 
-#include "db/MLRIBDatabaseStartUnit.h"
-#include "db/eddmPatient.h"
+#include "db/datamodule/MLRIBDatabaseStartUnit.h"
+#include "db/datamodule/eddmPatient.h"
 #include "dialogs/edfmTrGrAuswahl.h"
 #include "dialogs/edfmpatverw.h"
 #include "dialogs/edfmuAuswahl.h"

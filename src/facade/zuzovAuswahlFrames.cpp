@@ -4,7 +4,7 @@
 
 #include <exception>
 
-#include "db/eddmPatient.h"
+#include "db/datamodule/eddmPatient.h"
 #include "dialogs/edfrPatVerwaltung.h"
 #include "dialogs/edfruauswahl.h"
 #include "facade/ZuzOVFrame.h"

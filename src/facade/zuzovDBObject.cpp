@@ -3,10 +3,10 @@
 // counting and deleting patients and examinations.
 #include <memory>
 
-#include "db/eddmPatient.h"
+#include "db/datamodule/eddmPatient.h"
 #include "facade/ZuzOVFrame.h"
 #include "facade/zuzov.h"
-#include "db/MLRIBDatabaseStartUnit.h"
+#include "db/datamodule/MLRIBDatabaseStartUnit.h"
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBQuery.h"
 #include "platform/ib/IBTransaction.h"

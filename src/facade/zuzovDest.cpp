@@ -4,7 +4,7 @@
 #include <memory>
 #include <optional>
 
-#include "db/eddmPatient.h"
+#include "db/datamodule/eddmPatient.h"
 #include "dialogs/edfmMergePatWarnung.h"
 #include "dialogs/edfmMiniMergeUsWarnung.h"
 #include "facade/ZuzOVFrame.h"

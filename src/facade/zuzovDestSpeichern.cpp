@@ -7,8 +7,8 @@
 
 #include "abpm_fitness/edcIPN.h"
 #include "abpm_fitness/edcLBDM.h"
-#include "db/MLRIBDatabaseStartUnit.h"
-#include "db/eddmPatient.h"
+#include "db/datamodule/MLRIBDatabaseStartUnit.h"
+#include "db/datamodule/eddmPatient.h"
 #include "facade/ZuzOVFrame.h"
 #include "facade/zuzov.h"
 #include "facade/zuzovErstellung.h"

@@ -4,8 +4,8 @@
 
 #include "abpm_fitness/edcIPN.h"
 #include "abpm_fitness/edcIPNParAusw.h"
-#include "db/MLRIBDatabaseStartUnit.h"
-#include "db/eddmPatient.h"
+#include "db/datamodule/MLRIBDatabaseStartUnit.h"
+#include "db/datamodule/eddmPatient.h"
 #include "facade/UntersuchungsKlassen.h"
 #include "facade/ZuzOVFrame.h"
 #include "facade/zuzov.h"

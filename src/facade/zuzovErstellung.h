@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "db/edcDBObject.h"
+#include "db/record/edcDBObject.h"
 #include "records/edcUntersuchung.h"
 
 // The examination row, then its children.

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <memory>
 
-#include "db/UnfinishedRawFile.h"
+#include "db/record/UnfinishedRawFile.h"
 #include "facade/ZuzOVFrame.h"
 #include "facade/zuzov.h"
 #include "facade/zuzovRohdaten.h"

@@ -1,8 +1,8 @@
 // Loading a stored examination of any kind by its key, with all its
 // children, into an object the caller passes or a new one.
 
-#include "db/MLRIBDatabaseStartUnit.h"
-#include "db/eddmPatient.h"
+#include "db/datamodule/MLRIBDatabaseStartUnit.h"
+#include "db/datamodule/eddmPatient.h"
 #include "facade/zuzov.h"
 #include "platform/ib/IBTransaction.h"
 #include "platform/ui/Cursor.h"

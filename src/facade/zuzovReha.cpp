@@ -6,8 +6,8 @@
 #include <functional>
 #include <memory>
 
-#include "db/dmPatTexte.h"
-#include "db/eddmPatient.h"
+#include "db/syspar/dmPatTexte.h"
+#include "db/datamodule/eddmPatient.h"
 #include "dialogs/edfrPatVerwaltung.h"
 #include "dialogs/edfrtrgrauswahl.h"
 #include "facade/ZuzOVFrame.h"

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <fstream>
 
-#include "db/RawFolderSweep.h"
-#include "db/UnfinishedRawFile.h"
-#include "db/edcEigenschaft.h"
+#include "db/record/RawFolderSweep.h"
+#include "db/record/UnfinishedRawFile.h"
+#include "db/record/edcEigenschaft.h"
 #include "facade/ZuzOVFrame.h"
 #include "facade/zuzov.h"
 #include "platform/rtl/Resources.h"

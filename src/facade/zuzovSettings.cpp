@@ -3,9 +3,9 @@
 
 #include <climits>
 
-#include "db/DBMultifile.h"
-#include "db/OSChecks.h"
-#include "db/ZuzOVRegistry.h"
+#include "db/setup/DBMultifile.h"
+#include "db/setup/OSChecks.h"
+#include "db/record/ZuzOVRegistry.h"
 #include "facade/ZuzOVFrame.h"
 #include "facade/zuzov.h"
 #include "platform/rtl/Strings.h"

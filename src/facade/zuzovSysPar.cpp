@@ -3,7 +3,7 @@
 // operations on their own connection bracket and the system transaction.
 #include <memory>
 
-#include "db/SysParOperations.h"
+#include "db/syspar/SysParOperations.h"
 #include "facade/zuzov.h"
 #include "platform/rtl/Stream.h"
 

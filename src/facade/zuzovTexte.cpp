@@ -2,9 +2,9 @@
 // unread blood-pressure measurement through the facade.
 #include <memory>
 
-#include "db/SysParOperations.h"
-#include "db/eddmPatient.h"
-#include "db/edcEigenschaft.h"
+#include "db/syspar/SysParOperations.h"
+#include "db/datamodule/eddmPatient.h"
+#include "db/record/edcEigenschaft.h"
 #include "facade/zuzov.h"
 #include "platform/ib/IBStoredProc.h"
 #include "platform/ib/IBTransaction.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "db/ZuzOVIntf.h"
+#include "db/record/ZuzOVIntf.h"
 
 class TdmPat;
 class TIBQuery;

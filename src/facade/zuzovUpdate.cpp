@@ -1,8 +1,8 @@
 // Writing a changed examination back: the children that may have changed
 // re-stamped with the host program, the record's update in one transaction.
 
-#include "db/MLRIBDatabaseStartUnit.h"
-#include "db/eddmPatient.h"
+#include "db/datamodule/MLRIBDatabaseStartUnit.h"
+#include "db/datamodule/eddmPatient.h"
 #include "facade/ZuzOVFrame.h"
 #include "facade/zuzov.h"
 #include "facade/zuzovUArten.h"

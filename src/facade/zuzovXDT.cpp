@@ -1,7 +1,7 @@
 // Requests of practice systems: patients and tests named by their xDT
 // identifiers, and the exported flag of an examination.
-#include "db/MLRIBDatabaseStartUnit.h"
-#include "db/eddmPatient.h"
+#include "db/datamodule/MLRIBDatabaseStartUnit.h"
+#include "db/datamodule/eddmPatient.h"
 #include "facade/UntersuchungsKlassen.h"
 #include "facade/XDTKuerzel.h"
 #include "facade/ZuzOVFrame.h"

@@ -7,8 +7,8 @@
 #include <cmath>
 
 #include "analysis/HRVCalculator.h"
-#include "db/UnfinishedRawFile.h"
-#include "db/eddmPatient.h"
+#include "db/record/UnfinishedRawFile.h"
+#include "db/datamodule/eddmPatient.h"
 #include "holter/LZEKGHost.h"
 #include "holter/edcEreignisListList.h"
 #include "holter/edcKomplexList.h"

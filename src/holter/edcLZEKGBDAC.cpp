@@ -14,7 +14,7 @@
 
 #include "analysis/EKGAnal.h"
 #include "analysis/SignalFilter.h"
-#include "db/ErrorBox.h"
+#include "db/record/ErrorBox.h"
 #include "holter/LZEKGHost.h"
 #include "holter/LZEKGRohdatenHeader.h"
 #include "holter/edcKomplexList.h"

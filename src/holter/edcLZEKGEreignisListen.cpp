@@ -4,7 +4,7 @@
 #include <exception>
 #include <memory>
 
-#include "db/ErrorBox.h"
+#include "db/record/ErrorBox.h"
 #include "holter/edcEreignisListList.h"
 #include "holter/edcKomplexList.h"
 #include "holter/edcLZEKG.h"

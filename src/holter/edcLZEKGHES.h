@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "db/edcDBObject.h"
+#include "db/record/edcDBObject.h"
 
 class TPrivateTempFolder;
 class TUntersuchung;

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "analysis/HESInterpretation.h"
-#include "db/ErrorBox.h"
-#include "db/edcEigenschaft.h"
+#include "db/record/ErrorBox.h"
+#include "db/record/edcEigenschaft.h"
 #include "holter/LZEKGHESErgebnisDatei.h"
 #include "holter/LZEKGHost.h"
 #include "holter/edcEreignisListList.h"

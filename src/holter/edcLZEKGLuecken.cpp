@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "analysis/EKGAnal.h"
-#include "db/ErrorBox.h"
+#include "db/record/ErrorBox.h"
 #include "holter/LZEKGHost.h"
 #include "holter/edcKomplexList.h"
 #include "holter/edcLZEKG.h"

@@ -2,9 +2,9 @@
 // imported, analysed and stored, named finally between the insert of the
 // rows and their commit.
 
-#include "db/RawFolderSweep.h"
-#include "db/UnfinishedRawFile.h"
-#include "db/edcEigenschaft.h"
+#include "db/record/RawFolderSweep.h"
+#include "db/record/UnfinishedRawFile.h"
+#include "db/record/edcEigenschaft.h"
 #include "holter/edcLZEKG.h"
 #include "platform/sys/Files.h"
 #include "records/edcblob.h"

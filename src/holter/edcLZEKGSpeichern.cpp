@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "db/SurrogateKeys.h"
-#include "db/eddmPatient.h"
+#include "db/record/SurrogateKeys.h"
+#include "db/datamodule/eddmPatient.h"
 #include "holter/edcLZEKG.h"
 #include "holter/edcLZEKGHES.h"
 #include "holter/edclzEKGParAufn.h"

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "db/edcDBObject.h"
+#include "db/record/edcDBObject.h"
 
 class TUntersuchung;
 

@@ -5,10 +5,10 @@
 
 #include <exception>
 
-#include "db/ErrorBox.h"
-#include "db/RecordDialogs.h"
-#include "db/RecordStatement.h"
-#include "db/RecordTransaction.h"
+#include "db/record/ErrorBox.h"
+#include "db/edit/RecordDialogs.h"
+#include "db/record/RecordStatement.h"
+#include "db/record/RecordTransaction.h"
 #include "holter/LZEKGSettings.h"
 #include "platform/ib/IBSQL.h"
 #include "platform/rtl/DateTime.h"

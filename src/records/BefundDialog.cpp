@@ -1,7 +1,7 @@
 #include "records/BefundDialog.h"
 
-#include "db/ErrorBox.h"
-#include "db/edcDBObject.h"
+#include "db/record/ErrorBox.h"
+#include "db/record/edcDBObject.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Form.h"

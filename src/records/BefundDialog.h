@@ -4,7 +4,7 @@
 // ("BefundetAm"), which the record writes into and reads from the edit
 // edBefundetAm itself: empty for the date value 0.
 
-#include "db/RecordDialogs.h"
+#include "db/edit/RecordDialogs.h"
 
 class QWidget;
 class TDBObject;

@@ -1,6 +1,6 @@
 #include "records/ChildColumns.h"
 
-#include "db/edcDBObject.h"
+#include "db/record/edcDBObject.h"
 #include "platform/rtl/DateTime.h"
 
 TEigenschaft* NeueSpalte(const AnsiString& name, const AnsiString& column, bool required,

@@ -1,8 +1,8 @@
 #include "records/CompositeSteps.h"
 
-#include "db/ErrorBox.h"
-#include "db/RecordTransaction.h"
-#include "db/edcDBObject.h"
+#include "db/record/ErrorBox.h"
+#include "db/record/RecordTransaction.h"
+#include "db/record/edcDBObject.h"
 
 EKindFehler::EKindFehler(const TDBObject& child, const char* what)
     : Exception("Ein Datensatz der Tabelle " + child.asTabellenname + " " + what)

@@ -1,6 +1,6 @@
 #include "records/PatientDialogs.h"
 
-#include "db/RecordDialogs.h"
+#include "db/edit/RecordDialogs.h"
 
 namespace {
 

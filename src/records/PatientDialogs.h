@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "db/ZuzOVIntf.h"
+#include "db/record/ZuzOVIntf.h"
 
 class QWidget;
 class TPatADatFelder;

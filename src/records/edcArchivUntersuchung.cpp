@@ -1,6 +1,6 @@
 #include "records/edcArchivUntersuchung.h"
 
-#include "db/eddmPatient.h"
+#include "db/datamodule/eddmPatient.h"
 #include "platform/sys/Files.h"
 #include "records/UntersuchungsArt.h"
 

@@ -9,7 +9,7 @@
 #include "records/edcUntersuchung.h"
 #include "records/edcblob.h"
 #include "records/edcuParAufn.h"
-#include "training/edcUlastprofil.h"
+#include "records/edcUlastprofil.h"
 
 class TBelastungsEKG : public TUntersuchung {
 public:

@@ -1,7 +1,7 @@
 #include "records/edcPatADat.h"
 
-#include "db/ErrorBox.h"
-#include "db/eddmPatient.h"
+#include "db/record/ErrorBox.h"
+#include "db/datamodule/eddmPatient.h"
 #include "records/ChildColumns.h"
 #include "records/PatADatFelder.h"
 #include "records/edcPatient.h"

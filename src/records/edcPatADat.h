@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "db/edcDBObject.h"
+#include "db/record/edcDBObject.h"
 #include "records/PatADatBlobs.h"
 
 class IZuzOV;

@@ -1,7 +1,7 @@
 // Editing the anamnesis in its dialog.
 
-#include "db/ErrorBox.h"
-#include "db/RecordDialogs.h"
+#include "db/record/ErrorBox.h"
+#include "db/edit/RecordDialogs.h"
 #include "platform/ui/Form.h"
 #include "records/PatADatFelder.h"
 #include "records/PatientDialogs.h"

@@ -1,7 +1,7 @@
 #include "records/edcPatient.h"
 
-#include "db/eddmPatient.h"
-#include "db/OwnedRecords.h"
+#include "db/datamodule/eddmPatient.h"
+#include "db/edit/OwnedRecords.h"
 #include "platform/rtl/Resources.h"
 #include "platform/rtl/Strings.h"
 #include "records/ChildColumns.h"

@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "db/ZuzOVIntf.h"
-#include "db/edcDBObject.h"
+#include "db/record/ZuzOVIntf.h"
+#include "db/record/edcDBObject.h"
 #include "platform/rtl/DateTime.h"
 
 class IPatientFrame;

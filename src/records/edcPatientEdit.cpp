@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "db/ErrorBox.h"
-#include "db/RecordDialogs.h"
-#include "db/eddmPatient.h"
+#include "db/record/ErrorBox.h"
+#include "db/edit/RecordDialogs.h"
+#include "db/datamodule/eddmPatient.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Resources.h"
 #include "platform/ui/ComboEdit.h"

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <thread>
 
-#include "db/ProcBinding.h"
-#include "db/RecordTransaction.h"
-#include "db/SurrogateKeys.h"
-#include "db/eddmPatient.h"
+#include "db/record/ProcBinding.h"
+#include "db/record/RecordTransaction.h"
+#include "db/record/SurrogateKeys.h"
+#include "db/datamodule/eddmPatient.h"
 #include "platform/ib/IBStoredProc.h"
 #include "platform/ib/IBTransaction.h"
 #include "platform/rtl/Strings.h"

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "db/eddmPatient.h"
+#include "db/datamodule/eddmPatient.h"
 #include "platform/rtl/Resources.h"
 #include "platform/ui/Rtf.h"
 #include "records/UntersuchungsArt.h"

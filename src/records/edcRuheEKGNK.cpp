@@ -1,8 +1,8 @@
 #include "records/edcRuheEKGNK.h"
 
-#include "db/ErrorBox.h"
-#include "db/RecordTransaction.h"
-#include "db/eddmPatient.h"
+#include "db/record/ErrorBox.h"
+#include "db/record/RecordTransaction.h"
+#include "db/datamodule/eddmPatient.h"
 #include "platform/rtl/Resources.h"
 #include "records/EKGResample.h"
 #include "records/UntersuchungsArt.h"

@@ -5,9 +5,9 @@
 
 #include <memory>
 
-#include "db/LockConflictRetry.h"
-#include "db/RecordTransaction.h"
-#include "db/ZuzOVIntf.h"
+#include "db/record/LockConflictRetry.h"
+#include "db/record/RecordTransaction.h"
+#include "db/record/ZuzOVIntf.h"
 #include "platform/ib/IBSQL.h"
 #include "platform/rtl/Resources.h"
 #include "platform/rtl/StringList.h"

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "db/edcDBObject.h"
+#include "db/record/edcDBObject.h"
 #include "records/UntersuchungsPlan.h"
 
 class TdmPat;

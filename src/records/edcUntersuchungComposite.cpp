@@ -5,17 +5,17 @@
 #include <memory>
 #include <vector>
 
-#include "db/ErrorBox.h"
-#include "db/RecordStatement.h"
-#include "db/RecordTransaction.h"
-#include "db/SurrogateKeys.h"
-#include "db/eddmPatient.h"
+#include "db/record/ErrorBox.h"
+#include "db/record/RecordStatement.h"
+#include "db/record/RecordTransaction.h"
+#include "db/record/SurrogateKeys.h"
+#include "db/datamodule/eddmPatient.h"
 #include "platform/ib/IBSQL.h"
 #include "platform/ib/IBStoredProc.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Resources.h"
 #include "platform/ui/Application.h"
-#include "db/ProcBinding.h"
+#include "db/record/ProcBinding.h"
 #include "records/CompositeSteps.h"
 #include "records/edcUntersuchung.h"
 #include "records/edcuParAufn.h"

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "db/ErrorBox.h"
-#include "db/SurrogateKeys.h"
-#include "db/eddmPatient.h"
+#include "db/record/ErrorBox.h"
+#include "db/record/SurrogateKeys.h"
+#include "db/datamodule/eddmPatient.h"
 #include "platform/ib/IBStoredProc.h"
 #include "platform/ib/IBTransaction.h"
 #include "platform/rtl/Resources.h"

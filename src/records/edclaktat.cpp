@@ -1,6 +1,6 @@
 #include "records/edclaktat.h"
 
-#include "db/eddmPatient.h"
+#include "db/datamodule/eddmPatient.h"
 #include "platform/rtl/Resources.h"
 #include "records/UntersuchungsArt.h"
 

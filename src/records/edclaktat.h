@@ -10,7 +10,7 @@
 #include "records/edcUntersuchung.h"
 #include "records/edcblob.h"
 #include "records/edcuParAufn.h"
-#include "training/edcUlastprofil.h"
+#include "records/edcUlastprofil.h"
 
 class TLaktatTest : public TUntersuchung {
 public:

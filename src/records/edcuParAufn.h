@@ -2,7 +2,7 @@
 // One row of tbUParAufn_: the recording parameters of an ECG-type
 // examination (time, sampling, filters, channels, device).
 
-#include "db/edcDBObject.h"
+#include "db/record/edcDBObject.h"
 
 class TUntersuchung;
 

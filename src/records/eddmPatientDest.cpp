@@ -1,9 +1,9 @@
 #include "records/eddmPatientDest.h"
 
-#include "db/ErrorBox.h"
-#include "db/LookupSteps.h"
-#include "db/MLRIBDatabaseStartUnit.h"
-#include "db/eddmPatient.h"
+#include "db/record/ErrorBox.h"
+#include "db/lookups/LookupSteps.h"
+#include "db/datamodule/MLRIBDatabaseStartUnit.h"
+#include "db/datamodule/eddmPatient.h"
 #include "platform/ib/IBQuery.h"
 #include "platform/ib/IBTransaction.h"
 #include "platform/sys/DebugTrace.h"

@@ -2,7 +2,7 @@
 
 #include <QGroupBox>
 
-#include "db/EditBinding.h"
+#include "db/edit/EditBinding.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/MessageBox.h"

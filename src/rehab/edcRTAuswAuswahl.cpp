@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "db/ZuzOVIntf.h"
+#include "db/record/ZuzOVIntf.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Stream.h"
 #include "platform/rtl/Strings.h"

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "db/ErrorBox.h"
-#include "db/RecordDialogs.h"
-#include "db/eddmPatient.h"
+#include "db/record/ErrorBox.h"
+#include "db/edit/RecordDialogs.h"
+#include "db/datamodule/eddmPatient.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Resources.h"
 #include "platform/rtl/Strings.h"

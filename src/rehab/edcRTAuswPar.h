@@ -10,7 +10,7 @@
 #include <functional>
 #include <optional>
 
-#include "db/edcDBObject.h"
+#include "db/record/edcDBObject.h"
 
 class IZuzOV;
 class TForm;

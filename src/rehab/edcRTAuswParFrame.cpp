@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "db/ErrorBox.h"
+#include "db/record/ErrorBox.h"
 #include "rehab/edcRTAuswPar.h"
 #include "rehab/edfrRTAuswPar.h"
 

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <memory>
 
-#include "db/RecordStatement.h"
-#include "db/RecordTransaction.h"
-#include "db/eddmPatient.h"
+#include "db/record/RecordStatement.h"
+#include "db/record/RecordTransaction.h"
+#include "db/datamodule/eddmPatient.h"
 #include "platform/ib/IBSQL.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/StringList.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <utility>
 
-#include "db/ErrorBox.h"
-#include "db/RecordDialogs.h"
+#include "db/record/ErrorBox.h"
+#include "db/edit/RecordDialogs.h"
 #include "dialogs/edfrPatVerwaltung.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/StringList.h"

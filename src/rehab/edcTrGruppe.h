@@ -7,8 +7,8 @@
 
 #include <memory>
 
-#include "db/ZuzOVIntf.h"
-#include "db/edcDBObject.h"
+#include "db/record/ZuzOVIntf.h"
+#include "db/record/edcDBObject.h"
 #include "platform/rtl/DateTime.h"
 
 class TForm;

@@ -13,11 +13,11 @@
 
 #include <optional>
 
-#include "db/ErrorBox.h"
-#include "db/MLRIBDatabaseStartUnit.h"
-#include "db/ZuzOVRegistry.h"
-#include "db/edcDBObject.h"
-#include "db/eddmPatient.h"
+#include "db/record/ErrorBox.h"
+#include "db/datamodule/MLRIBDatabaseStartUnit.h"
+#include "db/record/ZuzOVRegistry.h"
+#include "db/record/edcDBObject.h"
+#include "db/datamodule/eddmPatient.h"
 #include "dialogs/edfrPatVerwaltung.h"
 #include "dialogs/edfrtrgrauswahl.h"
 #include "platform/ib/IBField.h"

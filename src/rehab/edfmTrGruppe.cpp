@@ -8,9 +8,9 @@
 
 #include <optional>
 
-#include "db/EditBinding.h"
-#include "db/ErrorBox.h"
-#include "db/eddmPatient.h"
+#include "db/edit/EditBinding.h"
+#include "db/record/ErrorBox.h"
+#include "db/datamodule/eddmPatient.h"
 #include "dialogs/edfrPatVerwaltung.h"
 #include "platform/ib/IBField.h"
 #include "platform/ib/IBQuery.h"

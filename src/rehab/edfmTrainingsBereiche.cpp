@@ -5,9 +5,9 @@
 
 #include "controls/ZuzOVNavigator.h"
 #include "controls/extdbgrid.h"
-#include "db/ErrorBox.h"
-#include "db/dmPatTexte.h"
-#include "db/eddmPatient.h"
+#include "db/record/ErrorBox.h"
+#include "db/syspar/dmPatTexte.h"
+#include "db/datamodule/eddmPatient.h"
 #include "platform/ib/IBDataSet.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Strings.h"

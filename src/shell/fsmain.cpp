@@ -11,7 +11,7 @@
 #include "platform/sys/System.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MessageBox.h"
-#include "db/DBAccountSettings.h"
+#include "db/datamodule/DBAccountSettings.h"
 #include "shell/ProgramVersion.h"
 #include "shell/fsabout.h"
 

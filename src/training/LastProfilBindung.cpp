@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "db/RecordDialogs.h"
+#include "db/edit/RecordDialogs.h"
 #include "training/edcLastprofil.h"
 #include "training/edfrLP.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/rtl/Stream.h"
-#include "training/LastProfilSpalten.h"
+#include "records/LastProfilSpalten.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <array>
 #include <tuple>
 
-#include "db/edcDBObject.h"
+#include "db/record/edcDBObject.h"
 #include "training/LBProtokolle.h"
 #include "training/LastProfilStruct.h"
 

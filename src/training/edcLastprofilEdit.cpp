@@ -4,7 +4,7 @@
 #include "platform/ui/PageControl.h"
 #include "platform/ui/Spin.h"
 #include "platform/ui/StdCtrls.h"
-#include "training/LastProfilSpalten.h"
+#include "records/LastProfilSpalten.h"
 #include "training/edcLastprofil.h"
 #include "training/edfrLP.h"
 

@@ -2,12 +2,12 @@
 
 #include <thread>
 
-#include "db/BlobColumn.h"
-#include "db/ErrorBox.h"
-#include "db/RecordStatement.h"
-#include "db/RecordTransaction.h"
-#include "db/MLRIBDatabaseStartUnit.h"
-#include "db/eddmPatient.h"
+#include "db/record/BlobColumn.h"
+#include "db/record/ErrorBox.h"
+#include "db/record/RecordStatement.h"
+#include "db/record/RecordTransaction.h"
+#include "db/datamodule/MLRIBDatabaseStartUnit.h"
+#include "db/datamodule/eddmPatient.h"
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBSQL.h"
 #include "platform/ib/IBTransaction.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "db/edcDBObject.h"
+#include "db/record/edcDBObject.h"
 
 class TLastProfil;
 class TfmLastProfile;

@@ -1,6 +1,6 @@
 #include "training/edcRehaTraining.h"
 
-#include "db/eddmPatient.h"
+#include "db/datamodule/eddmPatient.h"
 #include "records/edcblob.h"
 #include "training/edcUTrEDat.h"
 #include "training/edcUTrKDat.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "db/RecordDialogs.h"
+#include "db/edit/RecordDialogs.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/StdCtrls.h"
 #include "records/BefundDialog.h"

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "db/edcDBObject.h"
+#include "db/record/edcDBObject.h"
 
 class TLastProfil;
 class TPatient;

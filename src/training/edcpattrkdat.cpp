@@ -1,8 +1,8 @@
 #include "training/edcpattrkdat.h"
 
-#include "db/OwnedRecords.h"
-#include "db/eddmPatient.h"
-#include "db/ZuzOVIntf.h"
+#include "db/edit/OwnedRecords.h"
+#include "db/datamodule/eddmPatient.h"
+#include "db/record/ZuzOVIntf.h"
 #include "records/edcPatient.h"
 #include "training/edcLastprofil.h"
 

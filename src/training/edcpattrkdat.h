@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "db/edcDBObject.h"
+#include "db/record/edcDBObject.h"
 #include "training/OeBHLTDaten.h"
 #include "training/PTKSButton.h"
 

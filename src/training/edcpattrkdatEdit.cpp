@@ -4,10 +4,10 @@
 #include <cmath>
 #include <utility>
 
-#include "db/ErrorBox.h"
-#include "db/PassWord.h"
-#include "db/RecordDialogs.h"
-#include "db/ZuzOVRegistry.h"
+#include "db/record/ErrorBox.h"
+#include "db/setup/PassWord.h"
+#include "db/edit/RecordDialogs.h"
+#include "db/record/ZuzOVRegistry.h"
 #include "platform/rtl/Resources.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/CategoryButtons.h"

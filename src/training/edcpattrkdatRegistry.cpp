@@ -3,7 +3,7 @@
 
 #include <variant>
 
-#include "db/ErrorBox.h"
+#include "db/record/ErrorBox.h"
 #include "platform/rtl/Variant.h"
 #include "platform/sys/Registry.h"
 #include "records/edcPatient.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "db/edcDBObject.h"
+#include "db/record/edcDBObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Form.h"
 

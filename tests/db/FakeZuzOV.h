@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "db/ZuzOVIntf.h"
-#include "db/edcDBObject.h"
+#include "db/record/ZuzOVIntf.h"
+#include "db/record/edcDBObject.h"
 
 class FakeZuzOV : public IZuzOV {
 public:

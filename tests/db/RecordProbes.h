@@ -8,7 +8,7 @@
 #include <string>
 #include <type_traits>
 
-#include "db/edcEigenschaft.h"
+#include "db/record/edcEigenschaft.h"
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBSQL.h"
 #include "platform/ib/IBTransaction.h"

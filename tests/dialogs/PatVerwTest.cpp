@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "db/RecordProbes.h"
-#include "db/ZuzOVRegistry.h"
+#include "db/record/ZuzOVRegistry.h"
 #include "dialogs/DialogRegistry.h"
 #include "dialogs/edfPatient.h"
 #include "dialogs/edfmpatverw.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "db/RecordProbes.h"
-#include "db/ZuzOVRegistry.h"
+#include "db/record/ZuzOVRegistry.h"
 #include "dialogs/DialogRegistry.h"
 #include "dialogs/edfPatient.h"
 #include "platform/rtl/DateTime.h"

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "db/RecordProbes.h"
-#include "db/dmPatTexte.h"
-#include "db/eddmPatient.h"
+#include "db/syspar/dmPatTexte.h"
+#include "db/datamodule/eddmPatient.h"
 #include "dialogs/TextBausteinListe.h"
 #include "dialogs/edfmTextBausteine.h"
 #include "platform/ib/IBDataSet.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "db/MLRIBDatabaseStartUnit.h"
-#include "db/ZuzOVRegistry.h"
+#include "db/datamodule/MLRIBDatabaseStartUnit.h"
+#include "db/record/ZuzOVRegistry.h"
 #include "dialogs/DialogRegistry.h"
 #include "dialogs/edfmuAuswahl.h"
 #include "dialogs/edfruauswahl.h"

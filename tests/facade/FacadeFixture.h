@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "db/eddmPatientHooks.h"
+#include "db/datamodule/eddmPatientHooks.h"
 #include "support/SettingsFixture.h"
 #include "platform/ui/MessageBoxRecorder.h"
 

@@ -14,8 +14,8 @@
 #include <string>
 
 #include "LZEKGErzeugung.h"
-#include "db/UnfinishedRawFile.h"
-#include "db/eddmPatientHooks.h"
+#include "db/record/UnfinishedRawFile.h"
+#include "db/datamodule/eddmPatientHooks.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MessageBoxRecorder.h"
 

@@ -11,13 +11,13 @@
 #include <memory>
 #include <string>
 
-#include "db/DBMultifile.h"
-#include "db/MLRIBDatabaseStartUnit.h"
+#include "db/setup/DBMultifile.h"
+#include "db/datamodule/MLRIBDatabaseStartUnit.h"
 #include "db/RecordProbes.h"
-#include "db/ZuzOVRegistry.h"
-#include "db/eddmPatient.h"
-#include "db/eddmUpdate.h"
-#include "db/edcuserlist.h"
+#include "db/record/ZuzOVRegistry.h"
+#include "db/datamodule/eddmPatient.h"
+#include "db/update/eddmUpdate.h"
+#include "db/datamodule/edcuserlist.h"
 #include "dialogs/edfmAskAltDB.h"
 #include "dialogs/edfrPatVerwaltung.h"
 #include "facade/ZuzOVFrame.h"

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "AuswahlFixture.h"
-#include "db/MLRIBDatabaseStartUnit.h"
-#include "db/eddmPatient.h"
+#include "db/datamodule/MLRIBDatabaseStartUnit.h"
+#include "db/datamodule/eddmPatient.h"
 #include "dialogs/edfrPatVerwaltung.h"
 #include "dialogs/edfruauswahl.h"
 #include "facade/zuzov.h"

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "AuswahlFixture.h"
-#include "db/MLRIBDatabaseStartUnit.h"
-#include "db/eddmPatient.h"
+#include "db/datamodule/MLRIBDatabaseStartUnit.h"
+#include "db/datamodule/eddmPatient.h"
 #include "dialogs/edfmTrGrAuswahl.h"
 #include "dialogs/edfmpatverw.h"
 #include "dialogs/edfmuAuswahl.h"

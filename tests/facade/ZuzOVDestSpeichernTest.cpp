@@ -9,9 +9,9 @@
 #include <fstream>
 #include <utility>
 
-#include "db/MLRIBDatabaseStartUnit.h"
-#include "db/ZuzOVRegistry.h"
-#include "db/eddmPatient.h"
+#include "db/datamodule/MLRIBDatabaseStartUnit.h"
+#include "db/record/ZuzOVRegistry.h"
+#include "db/datamodule/eddmPatient.h"
 #include "dialogs/edfmMergePatWarnung.h"
 #include "dialogs/edfmMiniMergeUsWarnung.h"
 #include "facade/zuzovRohdaten.h"

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "db/MLRIBDatabaseStartUnit.h"
+#include "db/datamodule/MLRIBDatabaseStartUnit.h"
 #include "db/RecordProbes.h"
-#include "db/eddmPatient.h"
+#include "db/datamodule/eddmPatient.h"
 #include "dialogs/edfmMergePatWarnung.h"
 #include "dialogs/edfmMiniMergeUsWarnung.h"
 #include "facade/ZuzOVFrame.h"

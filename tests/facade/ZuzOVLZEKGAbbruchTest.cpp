@@ -16,10 +16,10 @@
 
 #include "FacadeFixture.h"
 #include "LZEKGErzeugung.h"
-#include "db/RawFolderSweep.h"
+#include "db/record/RawFolderSweep.h"
 #include "db/RecordProbes.h"
-#include "db/UnfinishedRawFile.h"
-#include "db/edcEigenschaft.h"
+#include "db/record/UnfinishedRawFile.h"
+#include "db/record/edcEigenschaft.h"
 #include "holter/edcKomplexList.h"
 #include "records/edcblob.h"
 #include "platform/sys/Files.h"

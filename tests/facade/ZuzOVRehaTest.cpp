@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "FacadeFixture.h"
-#include "db/dmPatTexte.h"
-#include "db/eddmPatient.h"
+#include "db/syspar/dmPatTexte.h"
+#include "db/datamodule/eddmPatient.h"
 #include "dialogs/edfmpatverw.h"
 #include "dialogs/edfrPatVerwaltung.h"
 #include "platform/ib/IBDataSet.h"

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "db/DBMultifile.h"
-#include "db/ZuzOVRegistry.h"
+#include "db/setup/DBMultifile.h"
+#include "db/record/ZuzOVRegistry.h"
 #include "facade/zuzov.h"
 #include "platform/rtl/Component.h"
 #include "platform/sys/Files.h"

@@ -13,7 +13,7 @@
 #include "abpm_fitness/edcIPN.h"
 #include "abpm_fitness/edcLBDM.h"
 #include "db/RecordProbes.h"
-#include "db/eddmPatient.h"
+#include "db/datamodule/eddmPatient.h"
 #include "facade/zuzov.h"
 #include "facade/zuzovUArten.h"
 #include "platform/ib/IBQuery.h"

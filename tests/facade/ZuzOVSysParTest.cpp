@@ -5,10 +5,10 @@
 #include <set>
 
 #include "FacadeFixture.h"
-#include "db/eddmPatient.h"
-#include "db/eddmUpdate.h"
-#include "db/MLRIBDatabaseStartUnit.h"
-#include "db/edcEigenschaft.h"
+#include "db/datamodule/eddmPatient.h"
+#include "db/update/eddmUpdate.h"
+#include "db/datamodule/MLRIBDatabaseStartUnit.h"
+#include "db/record/edcEigenschaft.h"
 #include "dialogs/DialogRegistry.h"
 #include "dialogs/edfPatient.h"
 #include "facade/zuzov.h"

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "db/dmPatTexte.h"
-#include "db/eddmPatient.h"
+#include "db/syspar/dmPatTexte.h"
+#include "db/datamodule/eddmPatient.h"
 #include "dialogs/edfmTextBausteine.h"
 #include "facade/zuzov.h"
 #include "platform/ib/IBDataSet.h"

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "db/ServicesFile.h"
-#include "db/ZuzOVRegistry.h"
+#include "db/setup/ServicesFile.h"
+#include "db/record/ZuzOVRegistry.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/Registry.h"
 

@@ -11,7 +11,7 @@
 #include "LZEKGSchlaege.h"
 #include "analysis/EKGAnal.h"
 #include "analysis/SignalFilter.h"
-#include "db/eddmPatient.h"
+#include "db/datamodule/eddmPatient.h"
 #include "holter/LZEKGSettings.h"
 #include "platform/rtl/Component.h"
 #include "platform/sys/Registry.h"

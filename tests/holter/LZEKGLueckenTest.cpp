@@ -11,7 +11,7 @@
 #include "HolterTestSupport.h"
 #include "LZEKGSchlaege.h"
 #include "analysis/EKGAnal.h"
-#include "db/eddmPatient.h"
+#include "db/datamodule/eddmPatient.h"
 #include "holter/edcEreignisListList.h"
 #include "platform/rtl/StringList.h"
 #include "platform/sys/Files.h"

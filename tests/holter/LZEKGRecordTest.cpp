@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "HolterTestSupport.h"
-#include "db/eddmPatient.h"
+#include "db/datamodule/eddmPatient.h"
 #include "holter/LZEKGHost.h"
 #include "holter/edcEreignisListList.h"
 #include "holter/edcKomplexList.h"

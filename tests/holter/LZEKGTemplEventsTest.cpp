@@ -7,7 +7,7 @@
 
 #include "HolterTestSupport.h"
 #include "analysis/EKGAnal.h"
-#include "db/eddmPatient.h"
+#include "db/datamodule/eddmPatient.h"
 #include "holter/edcKomplexList.h"
 #include "holter/edcLZEKG.h"
 #include "platform/rtl/StringList.h"

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "ExaminationFixture.h"
-#include "db/DBExceptions.h"
+#include "db/record/DBExceptions.h"
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBSQL.h"
 #include "platform/ib/IBStoredProc.h"

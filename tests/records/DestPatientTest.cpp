@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "PatientFixture.h"
-#include "db/MLRIBDatabaseStartUnit.h"
+#include "db/datamodule/MLRIBDatabaseStartUnit.h"
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBTransaction.h"
 #include "records/edcPatADat.h"

@@ -1,6 +1,6 @@
 #include "ExaminationFixture.h"
 
-#include "db/ZuzOVIntf.h"
+#include "db/record/ZuzOVIntf.h"
 #include "platform/ib/IBSQL.h"
 #include "platform/ib/IBTransaction.h"
 #include "platform/rtl/DateTime.h"

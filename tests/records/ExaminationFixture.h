@@ -7,7 +7,7 @@
 
 #include "db/FakeZuzOV.h"
 #include "db/RecordProbes.h"
-#include "db/eddmPatient.h"
+#include "db/datamodule/eddmPatient.h"
 #include "platform/ui/MessageBoxRecorder.h"
 #include "records/TestEKG.h"
 #include "support/SettingsFixture.h"

@@ -8,8 +8,8 @@
 
 #include "TestEKG.h"
 #include "db/RecordProbes.h"
-#include "db/RecordTransaction.h"
-#include "db/eddmPatient.h"
+#include "db/record/RecordTransaction.h"
+#include "db/datamodule/eddmPatient.h"
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBTransaction.h"
 #include "platform/rtl/DateTime.h"

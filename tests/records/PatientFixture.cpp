@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "db/MLRIBDatabaseStartUnit.h"
+#include "db/datamodule/MLRIBDatabaseStartUnit.h"
 #include "platform/ib/IBDatabase.h"
 #include "platform/rtl/DateTime.h"
 

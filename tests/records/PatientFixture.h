@@ -9,7 +9,7 @@
 
 #include "db/FakeZuzOV.h"
 #include "db/RecordProbes.h"
-#include "db/eddmPatient.h"
+#include "db/datamodule/eddmPatient.h"
 #include "platform/rtl/Component.h"
 #include "platform/ui/MessageBoxRecorder.h"
 #include "records/edcPatient.h"

@@ -1,6 +1,6 @@
 #include "TestEKG.h"
 
-#include "db/eddmPatient.h"
+#include "db/datamodule/eddmPatient.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include "RTAuswParSupport.h"
 #include "db/FakeZuzOV.h"
-#include "db/eddmPatient.h"
+#include "db/datamodule/eddmPatient.h"
 #include "platform/rtl/Component.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/sys/Registry.h"

@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "db/edcDBObject.h"
+#include "db/record/edcDBObject.h"
 #include "platform/rtl/Stream.h"
 
 inline TStream& Blob(TDBObject& r, const char* name) { return *r.EsName(name)->stmAktuell; }

@@ -3,7 +3,7 @@
 #include "BlobHelpers.h"
 #include "support/SettingsFixture.h"
 #include "training/edcLastprofil.h"
-#include "training/edcUlastprofil.h"
+#include "records/edcUlastprofil.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "BlobHelpers.h"
 #include "controls/MLButton.h"
 #include "db/FakeZuzOV.h"
-#include "db/PassWord.h"
+#include "db/setup/PassWord.h"
 #include "platform/sys/Registry.h"
 #include "platform/ui/CategoryButtons.h"
 #include "platform/ui/MemoryTable.h"

@@ -10,7 +10,7 @@
 #include "support/SettingsFixture.h"
 #include "support/db/QuillstoreDatabase.h"
 #include "training/edcLastprofil.h"
-#include "training/edcUlastprofil.h"
+#include "records/edcUlastprofil.h"
 
 namespace {
 

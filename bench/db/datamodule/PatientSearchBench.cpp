@@ -11,8 +11,8 @@
 #include <memory>
 
 #include "db/FakeZuzOV.h"
-#include "db/MLRIBDatabaseStartUnit.h"
-#include "db/eddmPatient.h"
+#include "db/datamodule/MLRIBDatabaseStartUnit.h"
+#include "db/datamodule/eddmPatient.h"
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBField.h"
 #include "platform/ib/IBQuery.h"

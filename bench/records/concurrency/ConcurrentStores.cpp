@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "db/RecordProbes.h"
-#include "db/eddmPatient.h"
+#include "db/datamodule/eddmPatient.h"
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBTransaction.h"
 #include "platform/rtl/Component.h"

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "db/RecordProbes.h"
-#include "db/eddmPatient.h"
+#include "db/datamodule/eddmPatient.h"
 #include "platform/ib/IBSQL.h"
 #include "platform/ib/IBTransaction.h"
 #include "platform/rtl/Component.h"

@@ -5,10 +5,10 @@
 #include <filesystem>
 
 #include "DataModuleFixtures.h"
-#include "db/DBMultifile.h"
-#include "db/MLRIBDatabaseStartUnit.h"
-#include "db/eddmPatientHooks.h"
-#include "db/edfConnect.h"
+#include "db/setup/DBMultifile.h"
+#include "db/datamodule/MLRIBDatabaseStartUnit.h"
+#include "db/datamodule/eddmPatientHooks.h"
+#include "db/datamodule/edfConnect.h"
 #include <QFrame>
 #include <QLabel>
 #include <QProgressBar>

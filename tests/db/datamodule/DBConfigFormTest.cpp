@@ -10,9 +10,9 @@
 #include <QToolButton>
 
 #include "ServicesFileFixture.h"
-#include "db/MLRIBDatabaseStartUnit.h"
-#include "db/ServicesFile.h"
-#include "db/fsfmDB.h"
+#include "db/datamodule/MLRIBDatabaseStartUnit.h"
+#include "db/setup/ServicesFile.h"
+#include "db/setup/fsfmDB.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/FilenameEdit.h"
 #include "platform/ui/MessageBoxRecorder.h"

@@ -5,7 +5,7 @@
 #include <QFrame>
 #include <QProgressBar>
 
-#include "db/edfConnect.h"
+#include "db/datamodule/edfConnect.h"
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBSQL.h"
 #include "platform/ib/IBTransaction.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "db/FakeZuzOV.h"
-#include "db/eddmPatient.h"
+#include "db/datamodule/eddmPatient.h"
 #include "platform/rtl/Component.h"
 
 class TIBDatabase;

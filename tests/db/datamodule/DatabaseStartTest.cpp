@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "db/MLRIBDatabaseStartUnit.h"
-#include "db/ServerProcess.h"
+#include "db/datamodule/MLRIBDatabaseStartUnit.h"
+#include "db/datamodule/ServerProcess.h"
 #include "platform/ib/IBError.h"
 #include "platform/ib/IBTransaction.h"
 #include "platform/rtl/Exception.h"

@@ -2,7 +2,7 @@
 // built without a database.
 #include <gtest/gtest.h>
 
-#include "db/ListStatements.h"
+#include "db/datamodule/ListStatements.h"
 
 namespace {
 

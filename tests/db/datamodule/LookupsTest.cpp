@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "DataModuleFixtures.h"
-#include "db/MLRIBDatabaseStartUnit.h"
+#include "db/datamodule/MLRIBDatabaseStartUnit.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/ui/MessageBoxRecorder.h"
 #include "support/SettingsFixture.h"

@@ -6,10 +6,10 @@
 #include <fstream>
 
 #include "DataModuleFixtures.h"
-#include "db/DBMultifile.h"
-#include "db/MLRIBDatabaseStartUnit.h"
-#include "db/dbmdmMulti.h"
-#include "db/eddmPatientHooks.h"
+#include "db/setup/DBMultifile.h"
+#include "db/datamodule/MLRIBDatabaseStartUnit.h"
+#include "db/setup/dbmdmMulti.h"
+#include "db/datamodule/eddmPatientHooks.h"
 #include "platform/rtl/Exception.h"
 #include "platform/sys/Registry.h"
 #include "platform/ui/MessageBoxRecorder.h"

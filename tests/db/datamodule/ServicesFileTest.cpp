@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "ServicesFileFixture.h"
-#include "db/ServicesFile.h"
+#include "db/setup/ServicesFile.h"
 #include "platform/ui/MessageBoxRecorder.h"
 
 namespace {

@@ -3,8 +3,8 @@
 
 #include <QLineEdit>
 
-#include "db/OSChecks.h"
-#include "db/PassWord.h"
+#include "db/setup/OSChecks.h"
+#include "db/setup/PassWord.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/StdCtrls.h"

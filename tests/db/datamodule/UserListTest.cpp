@@ -1,7 +1,7 @@
 // Users attached to a database, counted per name.
 #include <gtest/gtest.h>
 
-#include "db/edcuserlist.h"
+#include "db/datamodule/edcuserlist.h"
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBDatabaseInfo.h"
 #include "support/db/TempDatabase.h"

@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "DataModuleFixtures.h"
-#include "db/eddmPatientHooks.h"
+#include "db/datamodule/eddmPatientHooks.h"
 #include "platform/ib/IBQuery.h"
 #include "platform/ib/IBTransaction.h"
 #include "platform/ui/MessageBoxRecorder.h"

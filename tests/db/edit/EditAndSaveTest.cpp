@@ -6,8 +6,8 @@
 #include <string>
 
 #include "../RecordDBSupport.h"
-#include "db/RecordDialogs.h"
-#include "db/edfDBObject.h"
+#include "db/edit/RecordDialogs.h"
+#include "db/edit/edfDBObject.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/ScrollBox.h"
 #include "platform/ui/StdCtrls.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "controls/VEviveer.h"
-#include "db/PropertyListing.h"
+#include "db/print/PropertyListing.h"
 #include "db/TestRecords.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/Registry.h"

@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "../TestRecords.h"
-#include "db/RecordDialogs.h"
-#include "db/edfDBObject.h"
+#include "db/edit/RecordDialogs.h"
+#include "db/edit/edfDBObject.h"
 #include "platform/ui/MessageBoxRecorder.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/ScrollBox.h"

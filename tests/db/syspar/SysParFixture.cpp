@@ -1,6 +1,6 @@
 #include "SysParFixture.h"
 
-#include "db/MLRIBDatabaseStartUnit.h"
+#include "db/datamodule/MLRIBDatabaseStartUnit.h"
 #include "platform/ib/IBSQL.h"
 #include "platform/ib/IBTransaction.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "db/FakeZuzOV.h"
-#include "db/SysParOperations.h"
-#include "db/eddmPatient.h"
+#include "db/syspar/SysParOperations.h"
+#include "db/datamodule/eddmPatient.h"
 #include "platform/rtl/Component.h"
 #include "platform/ui/MessageBoxRecorder.h"
 #include "support/SettingsFixture.h"

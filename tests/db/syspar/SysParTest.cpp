@@ -2,8 +2,8 @@
 #include <random>
 
 #include "SysParFixture.h"
-#include "db/MLRIBDatabaseStartUnit.h"
-#include "db/edcSysPar.h"
+#include "db/datamodule/MLRIBDatabaseStartUnit.h"
+#include "db/syspar/edcSysPar.h"
 #include "platform/ib/IBTransaction.h"
 #include "platform/rtl/Stream.h"
 

@@ -1,6 +1,6 @@
 // Text modules and training zones: datasets on TBSYSTEM_ per language.
 #include "SysParFixture.h"
-#include "db/dmPatTexte.h"
+#include "db/syspar/dmPatTexte.h"
 #include "platform/ib/IBDataSet.h"
 #include "platform/ib/IBTransaction.h"
 #include "platform/rtl/Strings.h"

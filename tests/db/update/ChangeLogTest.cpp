@@ -2,8 +2,8 @@
 #include <string>
 
 #include "UpdateFixture.h"
-#include "db/ChangeLogReader.h"
-#include "db/MLRIBDatabaseStartUnit.h"
+#include "db/update/ChangeLogReader.h"
+#include "db/datamodule/MLRIBDatabaseStartUnit.h"
 #include "platform/ib/IBEvents.h"
 #include "platform/sys/Registry.h"
 

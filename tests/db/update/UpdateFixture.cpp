@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "db/MLRIBDatabaseStartUnit.h"
-#include "db/SysParOperations.h"
+#include "db/datamodule/MLRIBDatabaseStartUnit.h"
+#include "db/syspar/SysParOperations.h"
 #include "platform/ib/IBSQL.h"
 #include "platform/ib/IBTransaction.h"
 #include "platform/sys/Registry.h"

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "db/FakeZuzOV.h"
-#include "db/eddmPatient.h"
-#include "db/eddmUpdate.h"
+#include "db/datamodule/eddmPatient.h"
+#include "db/update/eddmUpdate.h"
 #include "platform/rtl/Component.h"
 #include "platform/ui/MessageBoxRecorder.h"
 #include "support/SettingsFixture.h"

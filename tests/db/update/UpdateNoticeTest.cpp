@@ -2,8 +2,8 @@
 
 #include "UpdateFixture.h"
 #include "controls/MLCBRB.h"
-#include "db/MLRIBDatabaseStartUnit.h"
-#include "db/edfmDBAkt.h"
+#include "db/datamodule/MLRIBDatabaseStartUnit.h"
+#include "db/update/edfmDBAkt.h"
 #include "platform/ib/IBDatabase.h"
 #include "platform/ui/ModalRunner.h"
 #include "support/db/TempDatabase.h"

@@ -9,8 +9,8 @@
 #include <QLabel>
 #include <QProgressBar>
 
-#include "db/MLRIBDatabaseStartUnit.h"
-#include "db/edfConnect.h"
+#include "db/datamodule/MLRIBDatabaseStartUnit.h"
+#include "db/datamodule/edfConnect.h"
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBTransaction.h"
 #include "platform/ib/IBSQL.h"

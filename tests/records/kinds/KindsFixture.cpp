@@ -3,7 +3,7 @@
 #include "records/edcArchivParAufn.h"
 #include "records/edcArchivParAusw.h"
 #include "records/edcUTrDat.h"
-#include "training/edcUlastprofil.h"
+#include "records/edcUlastprofil.h"
 
 void KindsTest::Link(TUntersuchung& u)
 {

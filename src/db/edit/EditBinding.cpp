@@ -1,0 +1,248 @@
+#include "db/edit/EditBinding.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "controls/DecimalSeparator.h"
+#include "controls/EDTools.h"
+#include "controls/myspin.h"
+#include "db/record/DBExceptions.h"
+#include "db/record/edcEigenschaft.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Resources.h"
+#include "platform/rtl/Strings.h"
+#include "platform/rtl/Stream.h"
+#include "platform/ui/RichEdit.h"
+#include "platform/ui/Spin.h"
+#include "platform/ui/StdCtrls.h"
+
+namespace {
+
+// The control classes the binding knows, in the order they are tested.
+enum class TKind { Edit, MaskEdit, FloatSpin, CSpin, Spin, JvSpin, Label, Memo, CheckBox, RichEdit, ComboBox, None };
+
+template <class C>
+bool Is(QWidget& c)
+{
+    return dynamic_cast<C*>(&c) != nullptr;
+}
+
+TKind KindOf(QWidget& c)
+{
+    if (Is<TEdit>(c)) return TKind::Edit;
+    if (Is<TMaskEdit>(c)) return TKind::MaskEdit;
+    if (Is<TFloatSpinEdit>(c)) return TKind::FloatSpin;
+    if (Is<TCSpinEdit>(c)) return TKind::CSpin;
+    if (Is<TSpinEdit>(c)) return TKind::Spin;
+    if (Is<TJvSpinEdit>(c)) return TKind::JvSpin;
+    if (Is<TLabel>(c)) return TKind::Label;
+    if (Is<TMemo>(c)) return TKind::Memo;
+    if (Is<TCheckBox>(c)) return TKind::CheckBox;
+    if (Is<TRichEdit>(c)) return TKind::RichEdit;
+    if (Is<TComboBox>(c)) return TKind::ComboBox;
+    return TKind::None;
+}
+
+bool IsText(TKind k)
+{
+    return k == TKind::Edit || k == TKind::MaskEdit || k == TKind::Label || k == TKind::Memo;
+}
+
+bool IsSpin(TKind k)
+{
+    return k == TKind::FloatSpin || k == TKind::CSpin || k == TKind::Spin || k == TKind::JvSpin;
+}
+
+// 64-bit integers count as 32-bit ones.
+bool IsInt(TVarType t)
+{
+    return t == varSmallint || t == varInteger || t == varInt64;
+}
+
+// The text of a text or spin control; a memo's lines joined by CR LF.
+std::string TextOf(QWidget& c, TKind k)
+{
+    switch (k) {
+    case TKind::Edit: return static_cast<TEdit&>(c).Text();
+    case TKind::MaskEdit: return static_cast<TMaskEdit&>(c).Text();
+    case TKind::Label: return static_cast<TLabel&>(c).Caption();
+    case TKind::Memo: return CrLfLines(static_cast<TMemo&>(c).Text());
+    default:
+        if (IsSpin(k))
+            return static_cast<QAbstractSpinBox&>(c).text().toStdString();
+        return {};
+    }
+}
+
+void SetTextOf(QWidget& c, TKind k, const std::string& text)
+{
+    switch (k) {
+    case TKind::Edit: static_cast<TEdit&>(c).SetText(text); break;
+    case TKind::MaskEdit: static_cast<TMaskEdit&>(c).SetText(text); break;
+    case TKind::Label: static_cast<TLabel&>(c).SetCaption(text); break;
+    case TKind::Memo: static_cast<TMemo&>(c).SetText(LfLines(text)); break;
+    default: break;
+    }
+}
+
+std::string ValueText(const TEigenschaft& e)
+{
+    const Variant& v = e.vWert;
+    const TVarType t = v.VarType();
+    if (IsInt(t))
+        return IntToStr(v.AsInt64());
+    if (t == varSingle || t == varDouble)
+        return FloatToText(v.AsDouble(), DecimalSeparator());
+    if (t == varDate)
+        return e.asFormat.empty() ? DateTimeToStr(v.AsDateTime()) : FormatDateTime(e.asFormat, v.AsDateTime());
+    if (t == varString)
+        return v.AsString();
+    return {};
+}
+
+// A typed text as a value of the kind the property held; a float keeps its
+// precision.
+Variant TextValue(TVarType t, const std::string& text, const TEDTools& tools)
+{
+    if (IsInt(t))
+        return Variant(int32_t(tools.StrToIntEx(text)));
+    if (t == varSingle)
+        return Variant(float(tools.StrToFloatEx(text)));
+    if (t == varDouble)
+        return Variant(tools.StrToFloatEx(text));
+    if (t == varDate)
+        return Variant(StrToDateTime(Trim(text)));
+    return Variant(text);
+}
+
+int32_t Truncated(double value)
+{
+    constexpr double lo = std::numeric_limits<int32_t>::min();
+    constexpr double hi = std::numeric_limits<int32_t>::max();
+    return int32_t(std::clamp(std::trunc(value), lo, hi));
+}
+
+[[noreturn]] void RaiseMussFeldLeer(const TEigenschaft& e)
+{
+    throw EMussFeldLeer(Format(LoadStr(15111).c_str(), e.asBezeichner));
+}
+
+void FillSpin(TEigenschaft& e, QWidget& c, TKind k)
+{
+    const TVarType t = e.vWert.VarType();
+    switch (k) {
+    case TKind::FloatSpin: {
+        auto& spin = static_cast<TFloatSpinEdit&>(c);
+        if (!IsInt(t) && t != varDouble)
+            e.vWert = Variant(0.0);
+        spin.SetFloatValue(e.vWert.AsDouble());
+        break;
+    }
+    case TKind::CSpin:
+    case TKind::Spin: {
+        auto& spin = static_cast<TIntSpinEdit&>(c);
+        if (!IsInt(t) && t != varDouble && t != varBoolean)
+            e.vWert = Variant(int32_t(0));
+        spin.SetValue(e.vWert.AsInteger());
+        break;
+    }
+    default: {
+        auto& spin = static_cast<TJvSpinEdit&>(c);
+        if (!IsInt(t) && t != varDouble) {
+            e.vWert = Variant(int32_t(0));
+            spin.SetValue(0);
+        } else if (spin.ValueType() == vtFloat) {
+            spin.SetValue(e.vWert.AsDouble());
+        } else if (spin.ValueType() == vtInteger) {
+            spin.SetValue(e.vWert.AsInteger());
+        }
+        break;
+    }
+    }
+}
+
+void ReadSpin(TEigenschaft& e, QWidget& c, TKind k)
+{
+    const TVarType t = e.vWert.VarType();
+    if (k == TKind::FloatSpin) {
+        if (IsInt(t) || t == varDouble)
+            e.vWert = Variant(static_cast<TFloatSpinEdit&>(c).GetFloatValue());
+        return;
+    }
+    if (!IsInt(t) && t != varDouble && t != varBoolean)
+        return;
+    if (k != TKind::JvSpin) {
+        e.vWert = Variant(int32_t(static_cast<TIntSpinEdit&>(c).Value()));
+        return;
+    }
+    auto& spin = static_cast<TJvSpinEdit&>(c);
+    if (spin.ValueType() == vtInteger)
+        e.vWert = Variant(Truncated(spin.Value()));
+    else if (spin.ValueType() == vtFloat)
+        e.vWert = Variant(spin.Value());
+}
+
+} // namespace
+
+void FillControl(TEigenschaft& e, QWidget& c)
+{
+    const TKind k = KindOf(c);
+    if (IsText(k)) {
+        SetTextOf(c, k, ValueText(e));
+    } else if (IsSpin(k)) {
+        FillSpin(e, c, k);
+    } else if (k == TKind::CheckBox) {
+        static_cast<TCheckBox&>(c).SetChecked(!e.vWert.IsEmptyOrNull() && e.vWert.AsBool());
+    } else if (k == TKind::RichEdit && e.bBlob && e.stmAktuell) {
+        e.stmAktuell->SetPosition(0);
+        static_cast<TRichEdit&>(c).LoadFromStream(*e.stmAktuell);
+        e.stmAktuell->SetPosition(0);
+    } else if (k == TKind::ComboBox) {
+        static_cast<TComboBox&>(c).SetItemIndex(e.vWert.AsInteger());
+    }
+}
+
+void ReadControl(TEigenschaft& e, QWidget& c, const TEDTools& tools)
+{
+    const TKind k = KindOf(c);
+    if ((IsText(k) || IsSpin(k)) && e.bMussfeld && TextOf(c, k).empty())
+        RaiseMussFeldLeer(e);
+    if (IsText(k)) {
+        e.vWert = TextValue(e.vWert.VarType(), TextOf(c, k), tools);
+    } else if (IsSpin(k)) {
+        ReadSpin(e, c, k);
+    } else if (k == TKind::CheckBox) {
+        e.vWert = Variant(static_cast<TCheckBox&>(c).Checked());
+    } else if (k == TKind::RichEdit && e.bBlob) {
+        e.Clear();
+        e.stmAktuell->SetPosition(0);
+        static_cast<TRichEdit&>(c).SaveToStream(*e.stmAktuell);
+        e.stmAktuell->SetPosition(0);
+    } else if (k == TKind::ComboBox) {
+        e.vWert = Variant(int32_t(static_cast<TComboBox&>(c).ItemIndex()));
+    }
+}
+
+void CheckRequiredText(const TEigenschaft& e, QWidget& c)
+{
+    const TKind k = KindOf(c);
+    const bool checked = k == TKind::Edit || k == TKind::Label || k == TKind::Memo;
+    if (checked && e.bMussfeld && TextOf(c, k).empty())
+        RaiseMussFeldLeer(e);
+}
+
+void EditFelderLeeren(QWidget& form)
+{
+    for (QWidget* c : form.findChildren<QWidget*>()) {
+        if (auto* edit = dynamic_cast<TEdit*>(c))
+            edit->clear();
+        else if (auto* spin = dynamic_cast<TCSpinEdit*>(c))
+            spin->Clear();
+        else if (auto* memo = dynamic_cast<TMemo*>(c))
+            memo->clear();
+        else if (auto* combo = dynamic_cast<TComboBox*>(c))
+            combo->SetItemIndex(-1);
+    }
+}

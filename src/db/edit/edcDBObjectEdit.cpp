@@ -1,0 +1,69 @@
+// Editing a record in a dialog: values into the linked controls and back,
+// the required-field check and the edit-and-save loop.
+
+#include <QWidget>
+
+#include "controls/EDTools.h"
+#include "db/edit/EditBinding.h"
+#include "db/record/ErrorBox.h"
+#include "db/record/edcDBObject.h"
+#include "platform/ui/ModalResult.h"
+
+namespace {
+
+// Runs f for each ordinary property with a linked control that still exists;
+// the first error is shown and stops the walk.
+template <class F>
+bool ForEachLinked(TEigenschaftsListe& list, F f)
+{
+    return ShownErrors([&] {
+        for (int i = 0; i < list.Count(); ++i) {
+            TEigenschaft& e = *list.EigenschaftAt(i);
+            if (QWidget* control = e.ctrlEdit)
+                f(e, *control);
+        }
+    });
+}
+
+} // namespace
+
+int TDBObject::Edit()
+{
+    return 0;
+}
+
+void TDBObject::EditFelderFuellen()
+{
+    ForEachLinked(*elEigenschaften, [](TEigenschaft& e, QWidget& c) { FillControl(e, c); });
+}
+
+bool TDBObject::EditFelderLesen()
+{
+    const TEDTools tools(nullptr);
+    return ForEachLinked(*elEigenschaften, [&](TEigenschaft& e, QWidget& c) { ReadControl(e, c, tools); });
+}
+
+bool TDBObject::MussFelderChecken()
+{
+    return ForEachLinked(*elEigenschaften, [](TEigenschaft& e, QWidget& c) { CheckRequiredText(e, c); });
+}
+
+bool TDBObject::EditAndSaveToDB(TIBDatabase* db, TDataSetList* datasets, TIBTransaction* tr,
+                                bool bReadFirst)
+{
+    for (;;) {
+        if (bReadFirst)
+            ReadFromDB(db, tr);
+        switch (Edit()) {
+        case mrOk:
+            if (SaveToDB(db, datasets, tr))
+                return true;
+            break;
+        case mrYes:
+            return true;
+        default:
+            ReadFromDB(db, tr);
+            return false;
+        }
+    }
+}

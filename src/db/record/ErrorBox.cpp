@@ -1,0 +1,42 @@
+#include "db/record/ErrorBox.h"
+
+#include "platform/rtl/Resources.h"
+#include "platform/ui/MessageBox.h"
+
+// Texts of the record layer.
+static const StringTable kDBTexts{
+    {15101, "Fehler"},
+    {15110, "Eigenschaft nicht gefunden: "},
+    {15111, "Das Feld [%s] darf nicht leer sein!"},
+    {15315, "Das Rohdatenfile %s ist nicht vorhanden!"},
+    {15316, "Der Rohdatendateiname fehlt!"},
+    {15368, "Stream-Lesefehler: Eigenschaftsname erwartet: %s, gefunden: %s"},
+    {15369, "Stream-Lesefehler: Klassenname erwartet: %s, gefunden: %s"},
+    {15370, "Stream-Lesefehler: Datentyp erwartet: %s, gefunden %s"},
+};
+
+void ShowErrorBox(const std::string& text)
+{
+    MessageBox(text, LoadStr(15101), MB_OK | MB_ICONERROR | MB_TASKMODAL);
+}
+
+void ShowErrorBox(const std::exception& e)
+{
+    ShowErrorBox(std::string(e.what()));
+}
+
+void ShowPlainErrorBox(const std::exception& e)
+{
+    MessageBox(e.what(), "", MB_OK | MB_ICONERROR | MB_TASKMODAL);
+}
+
+bool ShownErrors(const std::function<void()>& step)
+{
+    try {
+        step();
+        return true;
+    } catch (const std::exception& e) {
+        ShowErrorBox(e);
+        return false;
+    }
+}

@@ -1,0 +1,262 @@
+// Inserting, updating and deleting a record's row, the administration
+// update and the refresh of the datasets that show the table.
+
+#include "db/record/BlobColumn.h"
+#include "db/record/ErrorBox.h"
+#include "db/record/LockConflictRetry.h"
+#include "db/record/RecordStatement.h"
+#include "db/record/RecordTransaction.h"
+#include "db/record/SurrogateKeys.h"
+#include "db/record/edcDBObject.h"
+#include "db/datamodule/eddmPatient.h"
+#include "platform/ib/IBCustomDataSet.h"
+#include "platform/ib/IBDatabase.h"
+#include "platform/ib/IBSQL.h"
+#include "platform/ib/IBTransaction.h"
+
+namespace {
+
+void BindValue(TIBXSQLParams& params, const TEigenschaft& e)
+{
+    RecordParam(params, e.asParametername)->SetValue(e.vWert);
+}
+
+// Binds the blob's column form: reference, archive or content.
+void BindBlob(TIBXSQLParams& params, TEigenschaft& e)
+{
+    struct ArchiveGone {
+        TEigenschaft& e;
+        ~ArchiveGone() { e.DeleteZipFile(); }
+    } archiveGone{e};
+    RecordParam(params, e.asParametername)->LoadFromStream(*BlobColumnSource(e));
+}
+
+// An update or delete that met no row has not done its work.
+void CheckRowHit(TIBSQL& q, const TDBObject& r)
+{
+    if (q.RowsAffected() == 0)
+        throw Exception("Der Datensatz " + VarToStr(r.ePK->vWert) + " ist in der Tabelle " +
+                        r.asTabellenname + " nicht vorhanden.");
+}
+
+// Calls f with a one-entry list holding dataset, or with no list.
+template <class F>
+bool WithOneDataset(TIBCustomDataSet* dataset, F f)
+{
+    if (!dataset)
+        return f(nullptr);
+    TDataSetList one{dataset};
+    return f(&one);
+}
+
+}  // namespace
+
+void TDBObject::BindWriteParams(TIBSQL& q, bool bInsert)
+{
+    TIBXSQLParams& params = q.Params();
+    BindValue(params, *ePK);
+    for (int i = 0; i < elEigenschaften->Count(); ++i) {
+        TEigenschaft& e = *elEigenschaften->EigenschaftAt(i);
+        if (!bInsert && e.bNoUpdate)
+            continue;
+        if (e.bBlob)
+            BindBlob(params, e);
+        else
+            BindValue(params, e);
+    }
+    if (bInsert)
+        for (int i = 0; i < elForeignKeys->Count(); ++i)
+            BindValue(params, *elForeignKeys->EigenschaftAt(i));
+}
+
+TIBTransaction* TDBObject::CheckCreateIBTransaction(TIBDatabase* db, TIBTransaction* tr,
+                                                    bool& bCreated)
+{
+    bCreated = false;
+    if (!db)
+        return nullptr;
+    if (tr)
+        return tr;
+    try {
+        TIBTransaction* created = NewRecordTransaction(*db).release();
+        bCreated = true;
+        return created;
+    } catch (const std::exception&) {
+        return db->DefaultTransaction();
+    }
+}
+
+TIBStoredProc* TDBObject::GetibspGetSurMul()
+{
+    return dmPat ? dmPat->ibspGetSurMul : nullptr;
+}
+
+AnsiString TDBObject::InsertIntoDBSur(TIBDatabase* db, TDataSetList* datasets,
+                                      TIBTransaction* tr)
+{
+    if (!db)
+        return "";
+    AnsiString result;
+    {
+        TRecordTransaction t(*this, db, tr);
+        const Variant keyBefore = ePK->vWert;
+        TIBStoredProc* keySource = GetibspGetSurMul();
+        const bool ok = t.Run(qInsert_, db, *slInsertSQL, [&](TIBSQL& q) {
+            BeforeWrite(db, t.Get());
+            // Drawn inside the write transaction: a rolled-back insert uses no key.
+            if (keySource)
+                ePK->vWert = Variant(DrawSurrogateKeys(*keySource, db, t.Get(), 1).front());
+            BindWriteParams(q, true);
+            q.Prepare();
+            RunWithLockConflictRetry(nLockConflictRetrySleep, nLockConflictRetries,
+                                     [&] { q.ExecQuery(); });
+            // The insert trigger replaces "NEWSUR" by a key of its own.
+            ePK->vWert = Variant(q.Fields(0)->AsString());
+            AfterWrite(db, t.Get());
+        }, "returning " + ePK->asFeldname);
+        if (ok) {
+            bNeu = false;
+            result = VarToStr(ePK->vWert);
+        } else if (!keySource) {
+            // A drawn key stays; a key from the trigger went with the rollback.
+            ePK->vWert = keyBefore;
+        }
+    }
+    UpdateOther(datasets);
+    return result;
+}
+
+bool TDBObject::InsertIntoDB(TIBDatabase* db, TDataSetList* datasets, TIBTransaction* tr)
+{
+    return !InsertIntoDBSur(db, datasets, tr).empty();
+}
+
+bool TDBObject::UpdateInDB(TIBDatabase* db, TDataSetList* datasets, TIBTransaction* tr)
+{
+    if (!db)
+        return false;
+    bool ok = false;
+    {
+        TRecordTransaction t(*this, db, tr);
+        ok = t.Run(qUpdate_, db, *slUpdateSQL, [&](TIBSQL& q) {
+            RunWithLockConflictRetry(
+                nLockConflictRetrySleep, nLockConflictRetries,
+                [&] {
+                    BeforeWrite(db, t.Get());
+                    BindWriteParams(q, false);
+                    q.Prepare();
+                    q.ExecQuery();
+                    CheckRowHit(q, *this);
+                },
+                [&] { q.Unprepare(); });
+            AfterWrite(db, t.Get());
+        });
+        if (ok)
+            bNeu = false;
+    }
+    UpdateOther(datasets);
+    return ok;
+}
+
+bool TDBObject::SaveToDB(TIBDatabase* db, TDataSetList* datasets, TIBTransaction* tr)
+{
+    return bNeu ? InsertIntoDB(db, datasets, tr) : UpdateInDB(db, datasets, tr);
+}
+
+bool TDBObject::SaveToDB(TIBDatabase* db, TIBCustomDataSet* dataset, TIBTransaction* tr)
+{
+    return WithOneDataset(dataset, [&](TDataSetList* list) { return SaveToDB(db, list, tr); });
+}
+
+bool TDBObject::SaveToDB(TIBDatabase* db, std::nullptr_t, TIBTransaction* tr)
+{
+    return SaveToDB(db, static_cast<TDataSetList*>(nullptr), tr);
+}
+
+bool TDBObject::EditAndSaveToDB(TIBDatabase* db, TIBCustomDataSet* dataset, TIBTransaction* tr,
+                                bool bReadFirst)
+{
+    return WithOneDataset(dataset, [&](TDataSetList* list) { return EditAndSaveToDB(db, list, tr, bReadFirst); });
+}
+
+bool TDBObject::EditAndSaveToDB(TIBDatabase* db, std::nullptr_t, TIBTransaction* tr, bool bReadFirst)
+{
+    return EditAndSaveToDB(db, static_cast<TDataSetList*>(nullptr), tr, bReadFirst);
+}
+
+bool TDBObject::DeleteFromDB(TIBDatabase* db, TDataSetList* datasets, TIBTransaction* tr)
+{
+    if (!db)
+        return false;
+    // A failure rolls back only what this call started; a caller's
+    // transaction is the caller's to end.
+    TRecordTransaction t(*this, db, tr);
+    const bool ok = t.Run(qDelete_, db, *slDeleteSQL, [&](TIBSQL& q) {
+        BindValue(q.Params(), *ePK);
+        q.Prepare();
+        q.ExecQuery();
+        CheckRowHit(q, *this);
+    });
+    UpdateOther(datasets);
+    return ok;
+}
+
+bool TDBObject::DeleteFromDB(TIBDatabase* db, TIBCustomDataSet* dataset, TIBTransaction* tr)
+{
+    return WithOneDataset(dataset, [&](TDataSetList* list) { return DeleteFromDB(db, list, tr); });
+}
+
+bool TDBObject::DeleteFromDB(TIBDatabase* db, std::nullptr_t, TIBTransaction* tr)
+{
+    return DeleteFromDB(db, static_cast<TDataSetList*>(nullptr), tr);
+}
+
+bool TDBObject::ChangeCreateUserDate(TIBDatabase* db, TIBTransaction* tr)
+{
+    if (!db)
+        return false;
+    TRecordTransaction t(*this, db, tr);
+    return t.Run(qVFUpdate_, db, *slVFUpdateSQL, [&](TIBSQL& q) {
+        RunWithLockConflictRetry(
+            nLockConflictRetrySleep, nLockConflictRetries,
+            [&] {
+                TIBXSQLParams& params = q.Params();
+                BindValue(params, *ePK);
+                for (int i = 0; i < elVerwaltungsfelder->Count(); ++i) {
+                    TEigenschaft& e = *elVerwaltungsfelder->EigenschaftAt(i);
+                    if (!e.bMussfeld)
+                        continue;
+                    if (e.bBlob) {
+                        e.stmAktuell->SetPosition(0);
+                        RecordParam(params, e.asParametername)->LoadFromStream(*e.stmAktuell);
+                    } else {
+                        BindValue(params, e);
+                    }
+                }
+                q.Prepare();
+                q.ExecQuery();
+                CheckRowHit(q, *this);
+            },
+            [&] { q.Unprepare(); });
+    });
+}
+
+bool TDBObject::UpdateOther(TDataSetList* datasets)
+{
+    if (!datasets)
+        return true;
+    try {
+        for (TIBCustomDataSet* ds : *datasets)
+            if (ds) {
+                ds->Close();
+                ds->Open();
+            }
+        return true;
+    } catch (const std::exception& e) {
+        ShowErrorBox(e);
+        return false;
+    }
+}
+
+bool TDBObject::BeforeWrite(TIBDatabase*, TIBTransaction*) { return true; }
+bool TDBObject::AfterWrite(TIBDatabase*, TIBTransaction*) { return true; }

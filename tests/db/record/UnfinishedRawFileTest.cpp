@@ -1,0 +1,181 @@
+// Raw files marked unfinished while they are made, and the sweep of the
+// raw-data folder that removes those whose owners are certainly gone.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "db/record/RawFolderSweep.h"
+#include "db/record/UnfinishedRawFile.h"
+#include "platform/rtl/Exception.h"
+#include "platform/sys/Files.h"
+#include "support/TempDir.h"
+#include "support/WaitingChild.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::system_clock;
+
+constexpr const char* kFinal = "LZR20240603080000a1b2c3d4.LZE";
+
+// The file's modification time set to now minus age.
+void Age(const std::string& path, std::chrono::seconds age)
+{
+    const auto when = Clock::now() - age;
+    const timespec t{Clock::to_time_t(when), 0};
+    const timespec times[2] = {t, t};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+}
+
+std::chrono::seconds AgeOf(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return std::chrono::seconds::max();
+    return std::chrono::duration_cast<std::chrono::seconds>(Clock::now() -
+                                                            Clock::from_time_t(st.st_mtime));
+}
+
+TProcessMark OtherBoot(TProcessMark mark)
+{
+    mark.boot = mark.boot == "000000000000" ? "000000000001" : "000000000000";
+    return mark;
+}
+
+}  // namespace
+
+TEST(UnfinishedRawFile, NameCarriesFinalNameAndOwner)
+{
+    const TProcessMark owner{"ws-01", "0123456789ab", 4711, 99};
+    const std::string name = UnfinishedRawFileName(kFinal, owner);
+    EXPECT_EQ(name, std::string(kFinal) + "~ws-01~0123456789ab~4711~99.part");
+    const auto parsed = ParseUnfinishedRawFileName(name);
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->finalName, kFinal);
+    EXPECT_EQ(parsed->owner, owner);
+    for (const std::string& other : std::vector<std::string>(
+             {std::string(kFinal), std::string(kFinal) + ".part", "~ws-01~0123456789ab~4711~99.part",
+          std::string(kFinal) + "~ws-01~0123456789ab~4711~99",
+          std::string(kFinal) + "~ws-01~0123456789ab~4711.part"}))
+        EXPECT_FALSE(ParseUnfinishedRawFileName(other)) << other;
+}
+
+TEST(UnfinishedRawFile, FinishGivesTheFinalNameAndAFileNeverFinishedGoes)
+{
+    TempDir dir;
+    const std::string final = dir.File(kFinal);
+    std::string unfinished;
+    {
+        TUnfinishedRawFile f(final);
+        unfinished = f.Path();
+        EXPECT_EQ(unfinished, dir.File(UnfinishedRawFileName(kFinal, ThisProcessMark())));
+        EXPECT_TRUE(FileExists(unfinished));
+        EXPECT_FALSE(FileExists(final));
+        std::ofstream(unfinished) << "Signal";
+        f.Finish();
+        EXPECT_TRUE(f.Finished());
+        EXPECT_EQ(f.Path(), final);
+        EXPECT_FALSE(FileExists(unfinished));
+    }
+    EXPECT_EQ(ReadFileBytes(final), "Signal");
+    {
+        TUnfinishedRawFile f(dir.File("LZR20240603090000b1b2c3d4.LZE"));
+        unfinished = f.Path();
+    }
+    EXPECT_FALSE(FileExists(unfinished));
+    EXPECT_FALSE(FileExists(dir.File("LZR20240603090000b1b2c3d4.LZE")));
+}
+
+TEST(UnfinishedRawFile, NeverReplacesAFileOfTheFinalName)
+{
+    TempDir dir;
+    const std::string final = dir.File(kFinal);
+    std::ofstream(final) << "gespeichert";
+    TUnfinishedRawFile f(final);
+    EXPECT_THROW(f.Finish(), EFCreateError);
+    EXPECT_FALSE(f.Finished());
+    EXPECT_TRUE(FileExists(f.Path()));
+    EXPECT_EQ(ReadFileBytes(final), "gespeichert");
+    // A second one for the same name cannot be made while this one is there.
+    EXPECT_THROW(TUnfinishedRawFile{final}, EFCreateError);
+    EXPECT_THROW(TUnfinishedRawFile{dir.File("fehlt/") + kFinal}, EFCreateError);
+}
+
+TEST(UnfinishedRawFile, OwnerRenewsItsSignOfLife)
+{
+    TempDir dir;
+    TUnfinishedRawFile f(dir.File(kFinal));
+    Age(f.Path(), 48h);
+    f.Renew();
+    EXPECT_LT(AgeOf(f.Path()), 1h);
+
+    // While it lives, the object renews by itself.
+    TUnfinishedRawFile often(dir.File("LZR20240603090000b1b2c3d4.LZE"), 1ms);
+    Age(often.Path(), 48h);
+    for (int i = 0; i < 10000 && AgeOf(often.Path()) > 1h; ++i)
+        std::this_thread::sleep_for(1ms);
+    EXPECT_LT(AgeOf(often.Path()), 1h);
+}
+
+TEST(RawFolderSweep, RemovesOnlyUnfinishedFilesWhoseOwnerIsCertainlyGone)
+{
+    TempDir dir;
+    const TProcessMark self = ThisProcessMark();
+    WaitingChild running([] { return ThisProcessMark().Text(); });
+    WaitingChild killed([] { return ThisProcessMark().Text(); });
+    const TProcessMark alive = *ParseProcessMark(running.Line());
+    const TProcessMark dead = *ParseProcessMark(killed.Line());
+    killed.Kill();
+    TProcessMark reused = alive;  // a running process's id, but another start
+    reused.start += 1;
+    const TProcessMark otherHost{"anderer-pc", "0123456789ab", 42, 7};
+
+    struct Case {
+        const char* what;
+        std::string name;
+        std::chrono::seconds age;
+        bool removed;
+    };
+    int n = 0;
+    const auto unfinished = [&](const TProcessMark& owner) {
+        return UnfinishedRawFileName("LZR2024060308000" + std::to_string(n++) + "a1b2c3d4.LZE",
+                                     owner);
+    };
+    const Case cases[] = {
+        {"final name, old", kFinal, 72h, false},
+        {"this process", unfinished(self), 72h, false},
+        {"running process", unfinished(alive), 72h, false},
+        {"process gone", unfinished(dead), 0s, true},
+        {"id used again", unfinished(reused), 0s, true},
+        {"other host, fresh", unfinished(otherHost), 23h, false},
+        {"other host, stale", unfinished(otherHost), 25h, true},
+        {"earlier boot, fresh", unfinished(OtherBoot(self)), 1h, false},
+        {"earlier boot, stale", unfinished(OtherBoot(dead)), 25h, true},
+        {"no mark", "LZR20240603080000a1b2c3d4.LZE.part", 72h, false},
+        {"bad mark", "LZR20240603080000a1b2c3d4.LZE~x~y.part", 72h, false},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(dir.File(c.name)) << "Signal";
+        Age(dir.File(c.name), c.age);
+    }
+    // A folder named like a leftover is not a raw file.
+    const std::string folder = dir.File(unfinished(dead));
+    std::filesystem::create_directory(folder);
+
+    int expected = 0;
+    for (const Case& c : cases)
+        expected += c.removed;
+    EXPECT_EQ(SweepRawFolder(dir.Path()), expected);
+    for (const Case& c : cases)
+        EXPECT_EQ(FileExists(dir.File(c.name)), !c.removed) << c.what;
+    EXPECT_TRUE(DirectoryExists(folder));
+    EXPECT_EQ(SweepRawFolder(dir.File("fehlt")), 0);
+}
