@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "AnalyseHeaderDefaults.h"
 #include "FuzzSupport.h"
 #include "holter/EKGEreignisArt.h"
 #include "holter/HolterBytes.h"
@@ -44,16 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     h.nMagic = kMRVN;
     h.nLetzterSample = 200 * 3600 - 1;
     h.nAnalyseBytes = 200 * 3600 * 2;
-    h.dPause1 = 2.0;
-    h.dPause2 = 2.5;
-    h.dPause3 = 3.0;
-    for (int art = eaMinRR; art <= eaQuadrigeminus; ++art)
-        h.eaEreignisArten << art;
-    h.nVTachHF = h.nSTachHF = 100;
-    h.nTachykardieHF = 120;
-    h.nBradykardieHF = 45;
-    h.nTachykardieSchlaege = h.nBradykardieSchlaege = 3;
-    h.dSVorzeitProzent = h.dVVorzeitProzent = 20.0;
+    fuzz::SetAnalyseDefaults(h);
     l.dtAnalyseBeginn = kBeginn;
     l.dtAnalyseEnde = kBeginn + 1.0 / 24;
     l.lzekgHES->EsName("FileName")->vWert = Variant("LZH0001");

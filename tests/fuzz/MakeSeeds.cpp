@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include "AnalyseHeaderDefaults.h"
 #include "FuzzSupport.h"
 #include "abpm_fitness/edcIPNParAusw.h"
 #include "abpm_fitness/edcLBDM.h"
@@ -330,16 +331,7 @@ std::string HolterAnalyse(bool statOrgSave, bool eStatOrgSave, int beats)
     h.nMagic = kMRVN;
     h.nLetzterSample = 200 * 180;
     h.nAnalyseBytes = h.nLetzterSample * 2;
-    h.dPause1 = 2.0;
-    h.dPause2 = 2.5;
-    h.dPause3 = 3.0;
-    for (int art = eaMinRR; art <= eaQuadrigeminus; ++art)
-        h.eaEreignisArten << art;
-    h.nVTachHF = h.nSTachHF = 100;
-    h.nTachykardieHF = 120;
-    h.nBradykardieHF = 45;
-    h.nTachykardieSchlaege = h.nBradykardieSchlaege = 3;
-    h.dSVorzeitProzent = h.dVVorzeitProzent = 20.0;
+    fuzz::SetAnalyseDefaults(h);
     l.dtAnalyseBeginn = beginn;
     l.dtAnalyseEnde = beginn + 180 / 86400.0;
     int r = 100;
