@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLabel>
 
@@ -54,7 +56,7 @@ namespace {
 
 struct Word {
     std::string text;
-    double left, top, right;
+    double left, top, right, bottom;
 };
 
 std::vector<Word> Words(const std::string& file, double& widthMm, double& heightMm, int& pages, int index = 0)
@@ -72,7 +74,8 @@ std::vector<Word> Words(const std::string& file, double& widthMm, double& height
     for (const poppler::text_box& box : page->text_list()) {
         const auto utf8 = box.text().to_utf8();
         words.push_back({std::string(utf8.begin(), utf8.end()), box.bbox().left() * 25.4 / 72,
-                         box.bbox().top() * 25.4 / 72, box.bbox().right() * 25.4 / 72});
+                         box.bbox().top() * 25.4 / 72, box.bbox().right() * 25.4 / 72,
+                         box.bbox().bottom() * 25.4 / 72});
     }
     return words;
 }
@@ -196,6 +199,15 @@ TEST_F(RepBefund, LongTextEndsWithTheMarkAndGoesOnOnTheNextPage)
     const Word* befund = Find(first, "Befund");
     ASSERT_NE(befund, nullptr);
     EXPECT_NEAR(befund->top, kDetailTop + 36.0, 0.5);  // the next heading stays in place
+    // The mark ends within its box. The box reaches half a millimetre into
+    // the next heading's place: the mark's line stands above the heading,
+    // only its descent may reach below the heading's top.
+    EXPECT_LE(mark->bottom, boxBottom);
+    QFont markFont = form_.qrrtKommentar->Font.ToQFont();
+    markFont.setItalic(true);
+    const QFontMetricsF metrics(markFont);
+    const double baseline = mark->bottom - (mark->bottom - mark->top) * metrics.descent() / metrics.height();
+    EXPECT_LE(baseline, befund->top);
 
     ExpectHeaderInPlace(second);
     const Word* heading = Find(second, "Kommentar");

@@ -18,7 +18,9 @@ namespace {
 // that is not there.
 bool MoveToFreeName(const std::string& from, const std::string& to)
 {
-    if (MoveFileNoReplace(from, to))
+    if (NoReplaceRenameUnsupported())
+        errno = EOPNOTSUPP;
+    else if (MoveFileNoReplace(from, to))
         return true;
     if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS && errno != EINVAL)
         return false;
@@ -30,6 +32,12 @@ bool MoveToFreeName(const std::string& from, const std::string& to)
 }
 
 }  // namespace
+
+bool& NoReplaceRenameUnsupported()
+{
+    static bool unsupported = false;
+    return unsupported;
+}
 
 std::string UnfinishedRawFileName(std::string_view finalName, const TProcessMark& owner)
 {

@@ -33,6 +33,10 @@ struct TUnfinishedRawFileName {
 // The parts of a name made by UnfinishedRawFileName; nothing for any other.
 std::optional<TUnfinishedRawFileName> ParseUnfinishedRawFileName(std::string_view name);
 
+// Set by a test to have the no-replace rename report that the file system
+// does not support it, as some network shares do.
+bool& NoReplaceRenameUnsupported();
+
 class TUnfinishedRawFile {
 public:
     // Creates the file, empty, beside its final path; EFCreateError when it

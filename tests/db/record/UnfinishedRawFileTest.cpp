@@ -5,9 +5,12 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,7 +19,10 @@
 #include "db/record/UnfinishedRawFile.h"
 #include "platform/rtl/Exception.h"
 #include "platform/sys/Files.h"
+#include "platform/sys/TempFiles.h"
+#include "support/GrowMemory.h"
 #include "support/TempDir.h"
+#include "support/TmpDirScope.h"
 #include "support/WaitingChild.h"
 
 namespace {
@@ -109,6 +115,36 @@ TEST(UnfinishedRawFile, NeverReplacesAFileOfTheFinalName)
     EXPECT_THROW(TUnfinishedRawFile{dir.File("fehlt/") + kFinal}, EFCreateError);
 }
 
+// Where the file system has no no-replace rename (some network shares), the
+// file is renamed only onto a name that is free.
+TEST(UnfinishedRawFile, WithoutNoReplaceRenameNeverReplacesAFileOfTheFinalName)
+{
+    struct Unsupported {
+        Unsupported() { NoReplaceRenameUnsupported() = true; }
+        ~Unsupported() { NoReplaceRenameUnsupported() = false; }
+    } unsupported;
+    TempDir dir;
+    const std::string taken = dir.File(kFinal);
+    std::ofstream(taken) << "gespeichert";
+    TUnfinishedRawFile refused(taken);
+    std::ofstream(refused.Path()) << "Signal";
+    try {
+        refused.Finish();
+        ADD_FAILURE() << "finished over " << taken;
+    } catch (const EFCreateError& e) {
+        EXPECT_NE(std::string(e.what()).find(std::strerror(EEXIST)), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(refused.Finished());
+    EXPECT_EQ(ReadFileBytes(refused.Path()), "Signal");
+    EXPECT_EQ(ReadFileBytes(taken), "gespeichert");
+
+    TUnfinishedRawFile accepted(dir.File("LZR20240603090000b1b2c3d4.LZE"));
+    std::ofstream(accepted.Path()) << "Signal";
+    accepted.Finish();
+    EXPECT_TRUE(accepted.Finished());
+    EXPECT_EQ(ReadFileBytes(accepted.FinalPath()), "Signal");
+}
+
 TEST(UnfinishedRawFile, OwnerRenewsItsSignOfLife)
 {
     TempDir dir;
@@ -178,4 +214,37 @@ TEST(RawFolderSweep, RemovesOnlyUnfinishedFilesWhoseOwnerIsCertainlyGone)
         EXPECT_EQ(FileExists(dir.File(c.name)), !c.removed) << c.what;
     EXPECT_TRUE(DirectoryExists(folder));
     EXPECT_EQ(SweepRawFolder(dir.File("fehlt")), 0);
+}
+
+// An owner whose size changes while it works still runs: a sweep started
+// meanwhile leaves its unfinished raw file and its temporary copy.
+TEST(RawFolderSweep, LeavesTheFilesOfAnOwnerThatGrowsWhileItWorks)
+{
+    TempDir raw, tmp;
+    TmpDirScope tmpDir(tmp.Path());
+    std::optional<TUnfinishedRawFile> unfinished;  // made in the child alone
+    WaitingChild owner([&] {
+        unfinished.emplace(raw.File(kFinal));
+        const std::string copy = MakeTempFileName("EDB");
+        std::ofstream(copy) << "Signal";
+        GrowMemory(64);
+        return unfinished->Path() + "\n" + copy;
+    });
+    const std::size_t at = owner.Line().find('\n');
+    ASSERT_NE(at, std::string::npos) << owner.Line();
+    const std::string part = owner.Line().substr(0, at), copy = owner.Line().substr(at + 1);
+    ASSERT_TRUE(FileExists(part));
+    ASSERT_TRUE(FileExists(copy));
+
+    EXPECT_EQ(SweepRawFolder(raw.Path()), 0);
+    RemoveTempLeftovers(UserTempDirectory());
+    EXPECT_TRUE(FileExists(part));
+    EXPECT_TRUE(FileExists(copy));
+
+    // Once the owner is gone, both go.
+    owner.Kill();
+    EXPECT_EQ(SweepRawFolder(raw.Path()), 1);
+    RemoveTempLeftovers(UserTempDirectory());
+    EXPECT_FALSE(FileExists(part));
+    EXPECT_FALSE(FileExists(copy));
 }

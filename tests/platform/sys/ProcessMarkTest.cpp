@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/sys/ProcessMark.h"
+#include "support/GrowMemory.h"
 #include "support/WaitingChild.h"
 
 TEST(ProcessMark, TextReadsBackAndOtherTextsAreNoMark)
@@ -49,4 +50,18 @@ TEST(ProcessMark, OwnerIsToldApartByHostBootProcessAndStartTime)
 
     child.Kill();
     EXPECT_EQ(MarkOwner(*mark), TMarkOwner::Gone);
+}
+
+// What changes while a process works (its size, its state) tells nothing of
+// whether it runs: an owner that grows after making its mark still runs.
+TEST(ProcessMark, OwnerThatGrowsAfterMakingItsMarkStillRuns)
+{
+    WaitingChild child([] {
+        const std::string mark = ThisProcessMark().Text();
+        GrowMemory(64);
+        return mark;
+    });
+    const std::optional<TProcessMark> mark = ParseProcessMark(child.Line());
+    ASSERT_TRUE(mark);
+    EXPECT_EQ(MarkOwner(*mark), TMarkOwner::Running);
 }

@@ -14,25 +14,7 @@
 #include "ChildProcess.h"
 #include "support/WaitingChild.h"
 #include "support/TempDir.h"
-
-namespace {
-
-// Points $TMPDIR at a folder while it lives.
-class TmpDirScope {
-public:
-    explicit TmpDirScope(const std::string& path)
-    {
-        if (const char* old = std::getenv("TMPDIR"))
-            old_ = old;
-        setenv("TMPDIR", path.c_str(), 1);
-    }
-    ~TmpDirScope() { setenv("TMPDIR", old_.c_str(), 1); }
-
-private:
-    std::string old_ = "/tmp";
-};
-
-}  // namespace
+#include "support/TmpDirScope.h"
 
 TEST(TempName, PrefixTimeStampGuidAndExtension)
 {
@@ -107,17 +89,22 @@ TEST(TempDirectory, IsThisProcessFolderInTheUsersOwnReadableByNobodyElse)
     EXPECT_EQ(user, base.Path() + "/orvano-" + std::to_string(::getuid()) + "/");
     const std::string dir = TempDirectory();
     EXPECT_EQ(dir, user + ThisProcessMark().Text() + "/");
-    for (const std::string& folder : {user, dir}) {
-        struct stat st {};
-        ASSERT_EQ(::stat(folder.c_str(), &st), 0);
-        EXPECT_EQ(st.st_mode & 0777, 0700u) << folder;
-        ::chmod(folder.c_str(), 0755);
-    }
-    TempDirectory();
-    for (const std::string& folder : {user, dir}) {
-        struct stat st {};
-        ASSERT_EQ(::stat(folder.c_str(), &st), 0);
-        EXPECT_EQ(st.st_mode & 0777, 0700u) << folder;
+    // Each folder 0700 after it was made at or loosened to `before`.
+    const auto expectOwnMode = [&](mode_t before) {
+        for (const std::string& folder : {user, dir}) {
+            struct stat st {};
+            ASSERT_EQ(::stat(folder.c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 0777, 0700u) << folder << " was " << std::showbase << std::oct << before;
+        }
+    };
+    expectOwnMode(0700);
+    // Loosened by hand or by an older version, for all or for the group
+    // alone, they are tightened again.
+    for (const mode_t loose : {0755, 0750, 0770}) {
+        for (const std::string& folder : {user, dir})
+            ASSERT_EQ(::chmod(folder.c_str(), loose), 0);
+        TempDirectory();
+        expectOwnMode(loose);
     }
     EXPECT_EQ(MakeTempFileName("EDB").rfind(dir, 0), 0u);
 }
