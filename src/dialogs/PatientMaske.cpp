@@ -301,18 +301,25 @@ void TPatientMaske::bbtnUndoClick()
 void TPatientMaske::cedZuweiserButtonClick()
 {
     IZuzOV* facade = Facade();
-    TZuweiserAdressen* book = facade ? patient->GetzalAkt() : nullptr;
+    if (!facade || !patient)
+        return;
+    // The book as stored now: another workstation may have changed it
+    // since the patient was filled.
+    patient->FreeZuweiser();
+    TZuweiserAdressen* book = patient->GetzalAkt();
     if (!book)
         return;
     book->asAktSurrogat = edZwSur->Text();
     book->Edit();
-    cedZuweiser->SetText("");
-    edZwSur->SetText(book->asAktSurrogat);
-    if (const TZuweiserAdresse* a = book->GetZuweiserAdressenBySurrogat(book->asAktSurrogat))
-        cedZuweiser->SetText(a->MatchCode);
-    else
-        edZwSur->SetText("");
-    facade->SaveZuweiserAdressen(book, false);
+    // The patient names a referrer only once the book holding it is stored;
+    // a book that was not is not kept either.
+    if (!facade->SaveZuweiserAdressen(book, false)) {
+        patient->FreeZuweiser();
+        return;
+    }
+    const TZuweiserAdresse* a = book->GetZuweiserAdressenBySurrogat(book->asAktSurrogat);
+    edZwSur->SetText(a ? a->Surrogat : std::string());
+    cedZuweiser->SetText(a ? a->MatchCode : std::string());
 }
 
 void TPatientMaske::bbtnParameterClick()

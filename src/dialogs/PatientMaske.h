@@ -96,12 +96,14 @@ public:
     // not a date, a date after today or before 1890.
     void edGebDatumExit();
     void bbtnUndoClick();
-    // The referrer book's dialog on the key in edZwSur; afterwards edZwSur
-    // holds the chosen key and cedZuweiser its match code (both empty for
-    // none), and the book, which the user may have changed, is saved
-    // through the facade. Needs the patient's data module to be owned by
-    // the facade; nothing happens while the book cannot be read (the read
-    // shows its error), so no empty book replaces the stored one.
+    // The referrer book, read again, in its dialog on the key in edZwSur;
+    // the book, which the user may have changed, is saved through the
+    // facade, and once it is stored edZwSur holds the chosen key and
+    // cedZuweiser its match code (both empty for none). A book that could
+    // not be stored leaves both as they were. Needs the patient's data
+    // module to be owned by the facade; nothing happens while the book
+    // cannot be read (the read shows its error), so no empty book replaces
+    // the stored one.
     void cedZuweiserButtonClick();
     void bbtnDiagnostikClick();
 

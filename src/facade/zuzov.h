@@ -488,9 +488,18 @@ public:
     // The referrer book from its system parameter (empty without one); the
     // caller owns it. Null when the parameter could not be read (the error
     // is shown): an empty book saved then would replace the stored one.
-    // Saving a book that refuses to be written does nothing.
     TZuweiserAdressen* LoadZuweiserAdressen() override;
-    void SaveZuweiserAdressen(TZuweiserAdressen* book, bool flag) override;
+    // Stores the book (flag false: its table's rows first) when it differs
+    // from the book loaded; the stored one is replaced only while it is still
+    // the one loaded. Where another workstation stored meanwhile, this book's
+    // added, changed and deleted referrers are applied to the other's book
+    // and that is stored (the book holds it afterwards); a referrer both
+    // changed keeps the other's version and the user is told. A book not
+    // loaded here replaces the stored one. True when the stored book holds
+    // this one; false for a null book, a book that cannot be written
+    // (after a failed read, a text outside Windows-1252) and on errors
+    // (shown).
+    bool SaveZuweiserAdressen(TZuweiserAdressen* book, bool flag) override;
     std::string GetPKNotfall(TIBDatabase* db) override;
     // The text-module picker with the language given, else asTxtSprache,
     // else "D"; errors reach the caller.

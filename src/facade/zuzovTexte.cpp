@@ -1,6 +1,8 @@
 // Language texts, the referrer list, temporary file names and the newest
 // unread blood-pressure measurement through the facade.
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "db/syspar/SysParOperations.h"
 #include "db/datamodule/eddmPatient.h"
@@ -9,12 +11,37 @@
 #include "platform/ib/IBStoredProc.h"
 #include "platform/ib/IBTransaction.h"
 #include "platform/rtl/Stream.h"
+#include "records/ZuweiserAblage.h"
 #include "records/edcZuweiserAdr.h"
 
 namespace {
 
-// The referrer list's system parameter.
+// The referrer list's system parameter, and the key of its row when this
+// program creates it.
 constexpr const char* kZuweiser = "ZUWEISER";
+constexpr const char* kZuweiserZeile = "ZUWEISER";
+
+// The referrer book's stream form in its system parameter.
+class TZuweiserSysPar : public IZuweiserAblage {
+public:
+    explicit TZuweiserSysPar(TSysParOperations ops) : ops_(ops) {}
+
+    std::optional<std::string> Lesen() override
+    {
+        TMemoryStream blob;
+        if (!ops_.GetBlob(kKeys, &blob))
+            return std::nullopt;
+        return blob.Bytes();
+    }
+    TBlobErsetzung Ersetzen(const std::optional<std::string>& gelesen, const std::string& neu) override
+    {
+        return ops_.ReplaceBlob(kKeys, kZuweiserZeile, gelesen, neu);
+    }
+
+private:
+    static inline const TSysParKeys kKeys{kZuweiser, "*", "*", "*", "*"};
+    TSysParOperations ops_;
+};
 
 // Rolls a transaction back on leaving when it is still running.
 class TRollbackOnExit {
@@ -64,26 +91,17 @@ std::string TZuzOV::GetText(const std::string& kuerzel, bool bLang, const std::s
 TZuweiserAdressen* TZuzOV::LoadZuweiserAdressen()
 {
     CreateDataModule();
-    TMemoryStream blob;
-    // A failed read is no book: an empty one would be saved over the stored one.
-    if (!SysPar().GetBlob({kZuweiser, "*", "*", "*", "*"}, &blob))
-        return nullptr;
-    auto book = std::make_unique<TZuweiserAdressen>(dmPat_);
-    book->Read(&blob, false);
-    return book.release();
+    TZuweiserSysPar ablage(SysPar());
+    return ZuweiserLaden(ablage, dmPat_).release();
 }
 
-void TZuzOV::SaveZuweiserAdressen(TZuweiserAdressen* book, bool flag)
+bool TZuzOV::SaveZuweiserAdressen(TZuweiserAdressen* book, bool flag)
 {
     if (!book)
-        return;
-    TMemoryStream blob;
-    // A book that refuses to be written (after a failed read) must not
-    // replace the stored one.
-    if (!book->Write(&blob, flag))
-        return;
-    blob.SetPosition(0);
-    SetSysParBlob(kZuweiser, "*", "*", "*", "*", &blob);
+        return false;
+    CreateDataModule();
+    TZuweiserSysPar ablage(SysPar());
+    return ZuweiserSpeichern(ablage, *book, flag);
 }
 
 std::string TZuzOV::GetNewTempFileName(const std::string& prefix)

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,20 @@ public:
     // The last Read failed.
     bool LeseFehler() const { return bLeseFehler_; }
 
+    // The stream form the installation held when the book was read from
+    // it (ZuweiserAblage.h); none: the book was not read from there.
+    const std::optional<std::string>& GespeicherteFassung() const { return gespeichert_; }
+    void SetGespeicherteFassung(std::optional<std::string> bytes) { gespeichert_ = std::move(bytes); }
+    // The list differs from its stored form: a referrer added, changed or
+    // deleted, or another sort or filter. True without a stored form.
+    bool Geaendert() const;
+    // Another writer left `gespeichert`: the list becomes the book read
+    // from it with this book's changes since its own stored form applied,
+    // referrer by key. A referrer both changed keeps the other's version
+    // and its match code is added to konflikte. `gespeichert` becomes the
+    // stored form. False when it cannot be read (shown).
+    bool AenderungenUebertragen(const std::string& gespeichert, std::vector<std::string>& konflikte);
+
     // The table mirror: list -> table (filter off afterwards), table ->
     // list (in the table's order; the list is replaced only once every row
     // has become a referrer), and the table's fields.
@@ -123,7 +138,10 @@ public:
     // Table events
     void rxmdZwAdrBeforeInsert(TMemoryTable&) {}
     void rxmdZwAdrAfterInsert(TMemoryTable&) {}
-    // A row without key gets one when there is a data module.
+    // A text with a character the stream cannot hold (Windows-1252) is
+    // refused with EConvertError naming its field and the character; the
+    // row stays as typed. A row without key gets one when there is a data
+    // module.
     void rxmdZwAdrBeforePost(TMemoryTable& table);
     // Sorts the table on the sort field.
     void rxmdZwAdrAfterPost(TMemoryTable& table);
@@ -135,6 +153,12 @@ public:
     void SortiereMD();
 
 private:
+    struct TAenderungen;
+    // The referrers added, changed and deleted since the stored form, and
+    // the sort and filter; the stored form must be set.
+    TAenderungen Aenderungen() const;
+    void Anwenden(const TAenderungen& aenderungen, std::vector<std::string>& konflikte);
+
     // A new key from the data module's multi-key procedure; "" without one.
     AnsiString NeuerSchluessel() const;
     // A referrer without key gets a new one when there is a data module.
@@ -145,4 +169,5 @@ private:
 
     std::vector<std::unique_ptr<TZuweiserAdresse>> items_;
     bool bLeseFehler_ = false;
+    std::optional<std::string> gespeichert_;
 };

@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/Strings.h"
 #include "platform/ui/MemoryTable.h"
 #include "platform/ui/StdCtrls.h"
 #include "records/ZuweiserFelder.h"
@@ -89,6 +91,13 @@ void TZuweiserAdressen::MD2List()
 
 void TZuweiserAdressen::rxmdZwAdrBeforePost(TMemoryTable& table)
 {
+    for (const TZuweiserText& text : kZuweiserTexte) {
+        try {
+            Cp1252FromUtf8Exact(table.FieldByName(text.feld).AsString());
+        } catch (const EConvertError& e) {
+            throw EConvertError(Format("%s: %s", text.feld, e.Message()));
+        }
+    }
     TMemoryField& key = table.FieldByName(kZuweiserSurrogat.feld);
     if (key.AsString().empty() && dmPat)
         key.SetAsString(NeuerSchluessel());

@@ -307,6 +307,13 @@ void TfmZuweiser::SchliessenNachPost()
     }
 }
 
+bool TfmZuweiser::CloseQuery()
+{
+    if (!zalAdressen)
+        return true;
+    return ShownErrors([this] { zalAdressen->rxmdZwAdr->CheckBrowseMode(); });
+}
+
 void TfmZuweiser::bbtnCancelClick()
 {
     if (zalAdressen && zalAdressen->rxmdZwAdr->State() == TMemTableState::Edit)

@@ -53,6 +53,9 @@ public:
     void SortierungZeigen(const std::string& feld, bool desc);
 
     void FormShow() override;
+    // A row still being edited or added is posted before the dialog closes;
+    // one the book cannot hold keeps it open, as typed, with the error shown.
+    bool CloseQuery() override;
     void pcZuweiserChange(int index);
     // Tab texts maroon, bold on the active tab.
     void pcZuweiserDrawTab(QPainter& painter, int index, const QRect& rect, bool active);

@@ -43,9 +43,9 @@ public:
     // What LadePatient answers; null without it. Keys asked for are kept.
     std::function<TPatient*(const std::string&)> ladePatient;
     // What LoadZuweiserAdressen answers (null without it) and what
-    // SaveZuweiserAdressen does with a book and its flag (nothing without it).
+    // SaveZuweiserAdressen does with a book and its flag (false without it).
     std::function<TZuweiserAdressen*()> ladeZuweiser;
-    std::function<void(TZuweiserAdressen*, bool)> speichereZuweiser;
+    std::function<bool(TZuweiserAdressen*, bool)> speichereZuweiser;
     std::vector<std::string> geladenePatienten;
     // What UntersuchungDirektLaden answers (null without it) and what
     // UntersuchungKommentieren does (false without it).
@@ -157,10 +157,9 @@ public:
     {
         return ladeZuweiser ? ladeZuweiser() : nullptr;
     }
-    void SaveZuweiserAdressen(TZuweiserAdressen* book, bool flag) override
+    bool SaveZuweiserAdressen(TZuweiserAdressen* book, bool flag) override
     {
-        if (speichereZuweiser)
-            speichereZuweiser(book, flag);
+        return speichereZuweiser && speichereZuweiser(book, flag);
     }
     std::string GetPKNotfall(TIBDatabase*) override { return pkNotfall; }
     TUntersuchung* UntersuchungAuswaehlen(const std::string& key, const std::string& name,

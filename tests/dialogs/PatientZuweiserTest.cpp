@@ -1,6 +1,6 @@
 // The referrer of a patient in the patient dialog and frame: shown by its
-// match code, chosen in the referrer book's dialog, and the book saved
-// through the facade.
+// match code, chosen in the referrer book's dialog, read again for it, and
+// the book saved through the facade when it changed.
 #include <gtest/gtest.h>
 
 #include <QWidget>
@@ -75,7 +75,7 @@ protected:
 
 }  // namespace
 
-TEST_F(PatientZuweiser, DialogShowsChoosesAndClearsTheReferrerSavingTheBookEachTime)
+TEST_F(PatientZuweiser, DialogShowsChoosesAndClearsTheReferrerWritingTheBookWhenChanged)
 {
     auto p = NewPatient();
     p->EsName("Zuweiser")->vWert = Variant("K2");
@@ -98,9 +98,32 @@ TEST_F(PatientZuweiser, DialogShowsChoosesAndClearsTheReferrerSavingTheBookEachT
     Zuweiser("K2", true);
     EXPECT_EQ(p->Edit(), mrOk);
     EXPECT_EQ(blob_.saves, (std::vector<bool>{false, false, false}));
-    EXPECT_EQ(blob_.loads, 1);  // the patient keeps its book
+    EXPECT_EQ(blob_.writes, 1);  // only the renaming changed the book
+    EXPECT_EQ(blob_.loads, 4);   // the fill, and each dialog reads the book again
     EXPECT_EQ(VarToStr(p->EsName("Zuweiser")->vWert), "K2");
     EXPECT_EQ(boxes_.Count(), 0u);
+}
+
+// The patient names a referrer only once the book holding it is stored.
+TEST_F(PatientZuweiser, BookThatIsNotStoredLeavesThePatientsReferrer)
+{
+    blob_.fails = true;
+    const std::string vorher = blob_.bytes;
+    auto p = NewPatient();
+    p->EsName("Zuweiser")->vWert = Variant("K2");
+    dialogs_.On<TfmPatient>([](TfmPatient& f) {
+        f.cedZuweiser->OnButtonClick();
+        EXPECT_EQ(f.edZwSur->Text(), "K2");
+        EXPECT_EQ(f.cedZuweiser->Text(), "Bauer");
+        f.bbtnOK->click();
+    });
+    Zuweiser("K1", true, "Neu");
+    EXPECT_EQ(p->Edit(), mrOk);
+    EXPECT_EQ(VarToStr(p->EsName("Zuweiser")->vWert), "K2");
+    EXPECT_EQ(blob_.bytes, vorher);
+    EXPECT_EQ(boxes_.Count(), 1u);  // the failed store's
+    // The patient does not keep the book that was not stored.
+    EXPECT_EQ(p->GetzalAkt()->GetZuweiserAdressenBySurrogat("K1")->MatchCode, "Cramer");
 }
 
 TEST_F(PatientZuweiser, FrameChoosesTheReferrerItSaves)
@@ -142,8 +165,8 @@ TEST_F(PatientZuweiser, BookWhoseReadFailedLeavesTheStoredBlobAsItWas)
     p->Edit();
     EXPECT_EQ(blob_.saves.size(), 1u);
     EXPECT_EQ(blob_.bytes, vorher);
-    // The load's error and the refused write.
-    EXPECT_EQ(boxes_.Count(), 2u);
+    // The fill's and the dialog's load errors and the refused write.
+    EXPECT_EQ(boxes_.Count(), 3u);
 }
 
 TEST_F(PatientZuweiser, NothingWithoutTheFacadeOwningTheDataModule)

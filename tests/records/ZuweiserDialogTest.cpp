@@ -5,6 +5,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -215,6 +217,47 @@ TEST_F(ZuweiserDialog, ClosingTheWindowChoosesNoReferrer)
     EXPECT_EQ(dialogs_.Shown().at(0).Result, mrCancel);
     EXPECT_EQ(book_.asAktSurrogat, "");
     EXPECT_EQ(book_.Count(), 3);
+}
+
+// A text the book's stream cannot hold is refused where the entry is made:
+// posting it, either closing button and the window's close each show the
+// character and leave the dialog open with the row as typed.
+TEST_F(ZuweiserDialog, TextOutsideWindows1252KeepsTheDialogOpenWithTheEntry)
+{
+    const std::function<void(TfmZuweiser&)> versuche[] = {
+        [](TfmZuweiser& f) { f.ZuzOVNavigator1->BtnClick(TNavigateBtn::Post); },
+        [](TfmZuweiser& f) { f.BitBtn2->click(); },
+        [](TfmZuweiser& f) { PressKey(&f, Qt::Key_Escape); },
+        [](TfmZuweiser& f) { f.close(); },
+    };
+    for (bool neu : {true, false}) {
+        SCOPED_TRACE(neu ? "neue Zeile" : "geänderte Zeile");
+        boxes_.Clear();
+        book_.asAktSurrogat = "K1";
+        dialogs_.On<TfmZuweiser>([&](TfmZuweiser& f) {
+            if (neu)
+                f.ZuzOVNavigator1->BtnClick(TNavigateBtn::Insert);
+            else
+                f.ZuzOVNavigator1->BtnClick(TNavigateBtn::Edit);
+            TDBEdit& ort = FeldEdit(f, "Ort");
+            ort.clear();
+            TypeText(&ort, "Łódź");
+            for (const auto& versuch : versuche) {
+                versuch(f);
+                EXPECT_TRUE(f.isVisible());
+                EXPECT_EQ(f.ModalResult(), mrNone);
+                EXPECT_EQ(Tabelle(f).FieldByName("Ort").AsString(), "Łódź");
+            }
+            ASSERT_EQ(boxes_.Count(), std::size(versuche));
+            EXPECT_EQ(boxes_.Last().Text.rfind("Ort: Das Zeichen \"Ł\" (U+0141)", 0), 0u) << boxes_.Last().Text;
+            ort.clear();
+            TypeText(&ort, "Lodz");
+            f.BitBtn2->click();
+        });
+        book_.Edit();
+        EXPECT_EQ(dialogs_.Shown().back().Result, mrOk);
+        EXPECT_EQ(book_.GetZuweiserAdressenByMatchCode(neu ? "" : "Cramer")->Ort, "Lodz");
+    }
 }
 
 TEST_F(ZuweiserDialog, TabTextsAreMaroon)

@@ -88,9 +88,11 @@ public:
     virtual void PatTrKDatRecordDeleted(const std::string& key) = 0;
 
     // Referrer address book kept as a system-parameter blob; the caller owns the book,
-    // which is null when the blob could not be read.
+    // which is null when the blob could not be read. The save answers whether the
+    // stored book holds this one afterwards (it writes only a changed book, and
+    // merges where another workstation stored meanwhile); errors are shown.
     virtual TZuweiserAdressen* LoadZuweiserAdressen() = 0;
-    virtual void SaveZuweiserAdressen(TZuweiserAdressen* book, bool flag) = 0;
+    virtual bool SaveZuweiserAdressen(TZuweiserAdressen* book, bool flag) = 0;
 
     // Key of the emergency patient; a null db means the main database; empty on error.
     virtual std::string GetPKNotfall(TIBDatabase* db) = 0;

@@ -1,11 +1,15 @@
 #include "db/syspar/SysParOperations.h"
 
 #include "db/record/ErrorBox.h"
+#include "db/record/LockConflictRetry.h"
 #include "db/datamodule/MLRIBDatabaseStartUnit.h"
 #include "db/syspar/edcSysPar.h"
 #include "db/datamodule/eddmPatient.h"
+#include "platform/ib/IBError.h"
+#include "platform/ib/IBSQL.h"
 #include "platform/ib/IBStoredProc.h"
 #include "platform/ib/IBTransaction.h"
+#include "platform/rtl/Stream.h"
 #include "platform/ui/Application.h"
 
 namespace {
@@ -54,6 +58,26 @@ TEigenschaft& Content(TSysPar& row, const char* name)
     return *row.EsName(name);
 }
 
+// The whole blob content, "" for a null blob.
+std::string BlobBytes(TSysPar& row)
+{
+    TEigenschaft& blob = Content(row, "BlobInhalt");
+    TMemoryStream bytes;
+    if (blob.stmAktuell)
+        bytes.CopyFrom(*blob.stmAktuell, 0);
+    return bytes.Bytes();
+}
+
+// Replaces the blob content by the whole source.
+void LoadBlob(TSysPar& row, TMemoryStream& source)
+{
+    // A blob read from a large row lives in a file: back to memory first.
+    TEigenschaft& blob = Content(row, "BlobInhalt");
+    blob.ResetStream();
+    blob.stmMemory->LoadFromStream(source);
+    blob.stmMemory->SetPosition(0);
+}
+
 // A content the row holds as null reads as the caller's default.
 template <class R, class Convert>
 R ValueOr(TSysPar& row, const char* name, const R& def, Convert convert)
@@ -79,11 +103,9 @@ std::string TSysParOperations::LookUpKey(const TSysParKeys& keys)
 template <class R, class Read>
 std::optional<R> TSysParOperations::ReadParameter(const TSysParKeys& keys, R def, Read read)
 {
-    TIBTransaction& tr = *dm_.ibtaSys;
-    try {
-        TConnectionScope connection(*dm_.ibdbQuillstore);
-        StartTransactionIfIdle(&tr);
-        R result = def;
+    std::optional<R> result;
+    const bool ok = InSysTransaction([&](TIBTransaction& tr) {
+        result = def;
         const std::string key = LookUpKey(keys);
         if (key != "*") {
             TSysPar row;
@@ -93,25 +115,38 @@ std::optional<R> TSysParOperations::ReadParameter(const TSysParKeys& keys, R def
                 throw ERecordFailed{};
             result = read(row);
         }
-        tr.Commit();
-        ProcessMessages();
-        return result;
+        return true;
+    });
+    if (!ok)
+        return std::nullopt;
+    ProcessMessages();
+    return result;
+}
+
+bool TSysParOperations::InSysTransaction(const std::function<bool(TIBTransaction&)>& work)
+{
+    TIBTransaction& tr = *dm_.ibtaSys;
+    try {
+        TConnectionScope connection(*dm_.ibdbQuillstore);
+        StartTransactionIfIdle(&tr);
+        if (work(tr))
+            tr.Commit();
+        else
+            tr.Rollback();
+        return true;
     } catch (const ERecordFailed&) {
         RollbackQuietly(tr);
     } catch (const std::exception& e) {
         RollbackQuietly(tr);
         ShowErrorBox(e);
     }
-    return std::nullopt;
+    return false;
 }
 
 template <class Write>
 void TSysParOperations::WriteParameter(const TSysParKeys& keys, Write write)
 {
-    TIBTransaction& tr = *dm_.ibtaSys;
-    try {
-        TConnectionScope connection(*dm_.ibdbQuillstore);
-        StartTransactionIfIdle(&tr);
+    InSysTransaction([&](TIBTransaction& tr) {
         const std::string key = LookUpKey(keys);
         TSysPar row;
         row.SetedbAkt(facade_);
@@ -128,13 +163,89 @@ void TSysParOperations::WriteParameter(const TSysParKeys& keys, Write write)
         write(row);
         if (!row.SaveToDB(dm_.ibdbQuillstore, nullptr, &tr))
             throw ERecordFailed{};
-        tr.Commit();
-    } catch (const ERecordFailed&) {
-        RollbackQuietly(tr);
-    } catch (const std::exception& e) {
-        RollbackQuietly(tr);
-        ShowErrorBox(e);
+        return true;
+    });
+}
+
+bool TSysParOperations::InsertRow(const TSysParKeys& keys, const std::string& rowKey)
+{
+    auto q = SysStatement("insert into TBSYSTEM_ (VCSURROGAT_, VCKEY1_, VCKEY2_, VCKEY3_, VCKEY4_, VCKEY5_) "
+                          "values (:SUR, :K1, :K2, :K3, :K4, :K5)");
+    q->ParamByName("SUR")->SetAsString(rowKey);
+    q->ParamByName("K1")->SetAsString(keys.k1);
+    q->ParamByName("K2")->SetAsString(keys.k2);
+    q->ParamByName("K3")->SetAsString(keys.k3);
+    q->ParamByName("K4")->SetAsString(keys.k4);
+    q->ParamByName("K5")->SetAsString(keys.k5);
+    try {
+        q->ExecQuery();
+        return true;
+    } catch (const EIBError& e) {
+        if (e.SQLCode() != kSqlCodeUniqueViolation)
+            throw;
+        return false;
     }
+}
+
+std::string TSysParOperations::LockRow(const TSysParKeys& keys, const std::string& newRowKey, int retrySleep,
+                                       int retries)
+{
+    auto lock = SysStatement("select VCSURROGAT_ from TBSYSTEM_ where VCSURROGAT_ = :SUR with lock");
+    std::string key;
+    const auto attempt = [&] {
+        key = LookUpKey(keys);
+        // A row under the new key that cannot be seen yet is another
+        // writer's, not yet committed: waited for as a lock.
+        if (key == "*" && !InsertRow(keys, newRowKey))
+            throw EIBError("Der Systemparameter wird an einem anderen Arbeitsplatz angelegt.",
+                           kSqlCodeLockConflict);
+        if (key == "*")
+            key = newRowKey;
+        lock->ParamByName("SUR")->SetAsString(key);
+        lock->ExecQuery();
+        const bool found = !lock->Eof();
+        lock->Close();
+        if (!found)
+            throw EIBError("Der Systemparameter wird an einem anderen Arbeitsplatz gelöscht.",
+                           kSqlCodeLockConflict);
+    };
+    try {
+        RunWithLockConflictRetry(retrySleep, retries, attempt, [&] { lock->Close(); });
+    } catch (const EIBError& e) {
+        if (e.SQLCode() != kSqlCodeLockConflict)
+            throw;
+        throw EIBError("Der Systemparameter wird gerade an einem anderen Arbeitsplatz gespeichert. "
+                       "Bitte versuchen Sie es noch einmal.\n" + e.Message(),
+                       e.SQLCode(), e.IBErrorCode());
+    }
+    return key;
+}
+
+std::unique_ptr<TIBSQL> TSysParOperations::SysStatement(const std::string& sql)
+{
+    auto q = MakeComponent<TIBSQL>();
+    q->SetDatabase(dm_.ibdbQuillstore);
+    q->SetTransaction(dm_.ibtaSys);
+    q->SQL().SetText(sql);
+    return q;
+}
+
+bool TSysParOperations::WithLockedRow(const TSysParKeys& keys, const std::string& newRowKey,
+                                      const std::function<bool(TSysPar& row)>& step)
+{
+    return InSysTransaction([&](TIBTransaction& tr) {
+        TSysPar row;
+        row.SetedbAkt(facade_);
+        row.ePK->vWert = Variant(LockRow(keys, newRowKey, row.nLockConflictRetrySleep, row.nLockConflictRetries));
+        if (!row.ReadFromDB(dm_.ibdbQuillstore, &tr))
+            throw ERecordFailed{};
+        // Declined: even the lock (a new version of the row) is undone.
+        if (!step(row))
+            return false;
+        if (!row.SaveToDB(dm_.ibdbQuillstore, nullptr, &tr))
+            throw ERecordFailed{};
+        return true;
+    });
 }
 
 int TSysParOperations::GetInt(const TSysParKeys& keys, int def)
@@ -193,12 +304,24 @@ void TSysParOperations::SetDouble(const TSysParKeys& keys, double value)
 void TSysParOperations::SetBlob(const TSysParKeys& keys, TMemoryStream* source)
 {
     WriteParameter(keys, [source](TSysPar& row) {
-        if (!source)
-            return;  // the row is saved with its keys, a stored blob stays
-        // A blob read from a large row lives in a file: back to memory first.
-        TEigenschaft& blob = Content(row, "BlobInhalt");
-        blob.ResetStream();
-        blob.stmMemory->LoadFromStream(*source);
-        blob.stmMemory->SetPosition(0);
+        if (source)
+            LoadBlob(row, *source);  // without one the row keeps its blob
     });
+}
+
+TBlobErsetzung TSysParOperations::ReplaceBlob(const TSysParKeys& keys, const std::string& newRowKey,
+                                              const std::optional<std::string>& expected,
+                                              const std::string& bytes)
+{
+    bool veraendert = false;
+    const bool ok = WithLockedRow(keys, newRowKey, [&](TSysPar& row) {
+        if (expected && BlobBytes(row) != *expected) {
+            veraendert = true;
+            return false;
+        }
+        TMemoryStream source(bytes);
+        LoadBlob(row, source);
+        return true;
+    });
+    return !ok ? TBlobErsetzung::Fehler : veraendert ? TBlobErsetzung::Veraendert : TBlobErsetzung::Ersetzt;
 }

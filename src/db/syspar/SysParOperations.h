@@ -4,17 +4,26 @@
 // connection and its system transaction. The facade forwards its
 // GetSysPar... and SetSysPar... operations here.
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 class IZuzOV;
 class TdmPat;
+class TIBSQL;
+class TIBTransaction;
 class TMemoryStream;
+class TSysPar;
 
 // The five key strings of a parameter; "*" stands for an unused key.
 struct TSysParKeys {
     std::string k1, k2, k3, k4, k5;
 };
+
+// What a guarded replacement of a stored blob did: replaced it, found it
+// changed by another writer (nothing written), or failed (error shown).
+enum class TBlobErsetzung { Ersetzt, Veraendert, Fehler };
 
 class TSysParOperations {
 public:
@@ -39,6 +48,20 @@ public:
     void SetString(const TSysParKeys& keys, const std::string& value);
     void SetDouble(const TSysParKeys& keys, double value);
     void SetBlob(const TSysParKeys& keys, TMemoryStream* source);
+    // Replaces the blob by `bytes` only when it still holds `expected` (no
+    // row and a null blob hold ""); without `expected` whatever it holds.
+    // The row is locked in the writing transaction before it is compared,
+    // so two writers cannot both find the blob they expect. A missing row
+    // is inserted under newRowKey first: two writers that find none meet on
+    // that key. A lock held elsewhere is retried as a record's write is.
+    TBlobErsetzung ReplaceBlob(const TSysParKeys& keys, const std::string& newRowKey,
+                               const std::optional<std::string>& expected, const std::string& bytes);
+    // Runs step on the row of the keys, read in the system transaction with
+    // the row locked (inserted under newRowKey when missing); when step
+    // answers true the row is saved and committed, else everything is
+    // rolled back. Errors are rolled back, shown and give false.
+    bool WithLockedRow(const TSysParKeys& keys, const std::string& newRowKey,
+                       const std::function<bool(TSysPar& row)>& step);
 
 private:
     // The value read; nothing after an error (shown).
@@ -46,8 +69,21 @@ private:
     std::optional<R> ReadParameter(const TSysParKeys& keys, R def, Read read);
     template <class Write>
     void WriteParameter(const TSysParKeys& keys, Write write);
+    // Runs work in the system transaction on the opened connection and
+    // commits, or rolls back when work answers false; an error is rolled
+    // back, shown and gives false.
+    bool InSysTransaction(const std::function<bool(TIBTransaction&)>& work);
+    // A statement on the main connection in the system transaction.
+    std::unique_ptr<TIBSQL> SysStatement(const std::string& sql);
     // The row's key, "*" when there is none.
     std::string LookUpKey(const TSysParKeys& keys);
+    // Inserts an empty row with the keys under rowKey; false when a row with
+    // that key exists (another writer's).
+    bool InsertRow(const TSysParKeys& keys, const std::string& rowKey);
+    // The key of the row of the keys (inserted under newRowKey when there is
+    // none), locked until the system transaction ends. A lock held
+    // elsewhere is retried; when it outlasts the retries the error says so.
+    std::string LockRow(const TSysParKeys& keys, const std::string& newRowKey, int retrySleep, int retries);
 
     TdmPat& dm_;
     IZuzOV* facade_;

@@ -8,6 +8,8 @@
 
 // Lock conflict on a "nowait" transaction: callers retry on this SQL code.
 constexpr int kSqlCodeLockConflict = -901;
+// A primary or unique key that another row holds.
+constexpr int kSqlCodeUniqueViolation = -803;
 // Error code of "server unavailable"; also given for a refused TCP connection.
 constexpr intptr_t kErrUnavailable = 335544375;
 

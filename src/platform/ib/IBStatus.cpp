@@ -77,7 +77,9 @@ bool IBStatus::LockConflict() const
     if (!Failed())
         return false;
     const std::vector<intptr_t> codes = ErrorCodes(vec_);
-    return Contains(codes, isc_lock_conflict) || Contains(codes, isc_update_conflict);
+    // A row locked elsewhere met by "select ... with lock" is a read conflict.
+    return Contains(codes, isc_lock_conflict) || Contains(codes, isc_update_conflict)
+           || Contains(codes, isc_read_conflict);
 }
 
 void IBStatus::Raise(bool attaching) const

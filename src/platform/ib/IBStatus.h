@@ -27,8 +27,8 @@ public:
     // The call failed because the connection to the server is gone: one of
     // the client library's network or shutdown codes.
     bool ConnectionLost() const;
-    // The call failed on a lock another transaction holds (lock or update
-    // conflict).
+    // The call failed on a lock another transaction holds (lock, update or
+    // read conflict).
     bool LockConflict() const;
 
 private:

@@ -3,6 +3,7 @@
 
 #include "SysParFixture.h"
 #include "db/datamodule/MLRIBDatabaseStartUnit.h"
+#include "db/record/edcEigenschaft.h"
 #include "db/syspar/edcSysPar.h"
 #include "platform/ib/IBTransaction.h"
 #include "platform/rtl/Stream.h"
@@ -200,6 +201,65 @@ TEST_F(SysPar, FailedWriteIsRolledBack)
     EXPECT_GE(boxes.Count(), 1u);
     EXPECT_FALSE(dm.ibtaSys->InTransaction());
     EXPECT_EQ(Written(), 0);
+}
+
+// --- guarded replacement -----------------------------------------------------
+
+constexpr auto kErsetzt = TBlobErsetzung::Ersetzt;
+constexpr auto kVeraendert = TBlobErsetzung::Veraendert;
+
+TEST_F(SysPar, BlobIsReplacedOnlyWhileItHoldsWhatTheWriterRead)
+{
+    TSysParOperations ops = facade->Ops();
+    // No row holds "": the row is made under the key given.
+    EXPECT_EQ(ops.ReplaceBlob(kKeys, "SPBLOB", std::string(), "eins"), kErsetzt);
+    EXPECT_EQ(Scalar(std::string("select VCSURROGAT_ from TBSYSTEM_ where ") + kWhere), "SPBLOB");
+    EXPECT_EQ(ops.ReplaceBlob(kKeys, "SPBLOB", std::string(), "zwei"), kVeraendert);
+    EXPECT_EQ(ops.ReplaceBlob(kKeys, "SPBLOB", std::string("alt"), "zwei"), kVeraendert);
+    EXPECT_EQ(ReadBlob(ops, kKeys), "eins");
+    EXPECT_EQ(ops.ReplaceBlob(kKeys, "SPBLOB", std::string("eins"), "zwei"), kErsetzt);
+    EXPECT_EQ(ReadBlob(ops, kKeys), "zwei");
+    EXPECT_EQ(ops.ReplaceBlob(kKeys, "SPBLOB", std::nullopt, "drei"), kErsetzt);
+    EXPECT_EQ(ReadBlob(ops, kKeys), "drei");
+    // A row stored before under a key of the table's own is the one replaced.
+    const TSysParKeys alt{"ALTZEILE", "*", "*", "*", "*"};
+    WriteBlob(ops, alt, "vorher");
+    EXPECT_EQ(ops.ReplaceBlob(alt, "SPALT", std::string("vorher"), "nachher"), kErsetzt);
+    EXPECT_EQ(ReadBlob(ops, alt), "nachher");
+    EXPECT_EQ(Count("VCKEY1_ = 'ALTZEILE'"), 1);
+    EXPECT_EQ(Written(), 2);
+    EXPECT_EQ(boxes.Count(), 0u);
+    EXPECT_FALSE(dm.ibtaSys->InTransaction());
+}
+
+// A second workstation writes while the first holds the row between its
+// check and its write: with the row stored and with none stored yet, the
+// second cannot pass, and only the first's blob is stored.
+TEST_F(SysPar, SecondWriterCannotPassWhileTheFirstHoldsTheRow)
+{
+    SysParFacade other;
+    ASSERT_TRUE(other.dm.Connect(db.Path(), "EKG", "x", false, false, false, nullptr));
+    TSysParOperations ops = facade->Ops();
+    ops.ReplaceBlob(kKeys, "SPBLOB", std::nullopt, "alt");
+    const TSysParKeys neu{"NEUZEILE", "*", "*", "*", "*"};
+    for (const auto& [keys, gelesen] : {std::pair{kKeys, std::string("alt")}, {neu, std::string()}}) {
+        SCOPED_TRACE(keys.k1);
+        TBlobErsetzung zweiter = kErsetzt;
+        EXPECT_TRUE(ops.WithLockedRow(keys, "SP" + keys.k1, [&](TSysPar& row) {
+            zweiter = other.Ops().ReplaceBlob(keys, "SP" + keys.k1, gelesen, "zweiter");
+            TEigenschaft& blob = *row.EsName("BlobInhalt");
+            TMemoryStream erster(std::string("erster"));
+            blob.ResetStream();
+            blob.stmMemory->LoadFromStream(erster);
+            return true;
+        }));
+        EXPECT_NE(zweiter, kErsetzt);
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_NE(boxes.Last().Text.find("an einem anderen Arbeitsplatz"), std::string::npos) << boxes.Last().Text;
+        boxes.Clear();
+        EXPECT_EQ(ReadBlob(ops, keys), "erster");
+        EXPECT_EQ(Count("VCKEY1_ = '" + keys.k1 + "'"), 1);
+    }
 }
 
 } // namespace

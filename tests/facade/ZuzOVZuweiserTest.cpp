@@ -1,0 +1,274 @@
+// The referrer book on two workstations: workstation A chooses a referrer
+// in its patient dialog while workstation B stores the book, each through
+// its own facade on one database.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FacadeFixture.h"
+#include "dialogs/DialogRegistry.h"
+#include "dialogs/edfPatient.h"
+#include "facade/zuzov.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ComboEdit.h"
+#include "platform/ui/MemoryTable.h"
+#include "platform/ui/ModalRunner.h"
+#include "platform/ui/StdCtrls.h"
+#include "records/edcPatient.h"
+#include "records/edcZuweiserAdr.h"
+#include "records/edfmZuweiser.h"
+
+namespace {
+
+using TBuchAenderung = std::function<void(TZuweiserAdressen&)>;
+
+TZuweiserAdresse* Zuweiser(TZuweiserAdressen& book, const std::string& matchCode)
+{
+    return book.GetZuweiserAdressenByMatchCode(matchCode);
+}
+
+void Hinzu(TZuweiserAdressen& book, const std::string& matchCode, const std::string& ort)
+{
+    auto a = std::make_unique<TZuweiserAdresse>();
+    a->MatchCode = matchCode;
+    a->Ort = ort;
+    a->Aktiv = true;
+    book.AddZuweiserAdresse(std::move(a));
+}
+
+void Entferne(TZuweiserAdressen& book, const std::string& matchCode)
+{
+    for (int i = 1; i <= book.Count(); ++i)
+        if (book.GetZuweiserAdressen(i)->MatchCode == matchCode)
+            book.DeleteZuweiserAdresse(i);
+}
+
+// A's hand in the referrer dialog's table, then the button it presses.
+void AendereOrt(TMemoryTable& t, const std::string& matchCode, const std::string& ort)
+{
+    ASSERT_TRUE(t.Locate("MatchCode", Variant(matchCode)));
+    t.Edit();
+    t.FieldByName("Ort").SetAsString(ort);
+}
+
+class ZuzOVZuweiser : public FacadeDatabaseTest {
+protected:
+    void SetUp() override
+    {
+        FacadeDatabaseTest::SetUp();
+        RegisterRecordDialogs();
+        a_ = NewFacade();
+        b_ = NewFacade();
+        a_->SetbAktiv(true);
+        b_->SetbAktiv(true);
+        ErstesBuch();
+    }
+
+    // The book B stores first: Cramer in Köln.
+    void ErstesBuch()
+    {
+        Exec("delete from tbSystem_ where vcKey1_ = 'ZUWEISER'");
+        BSpeichert([](TZuweiserAdressen& book) { Hinzu(book, "Cramer", "Köln"); });
+        cramer_ = Stored(*b_, "Cramer")->Surrogat;
+        boxes.Clear();
+    }
+
+    // B loads the book, changes it and stores it.
+    void BSpeichert(const TBuchAenderung& aendern)
+    {
+        std::unique_ptr<TZuweiserAdressen> book(b_->LoadZuweiserAdressen());
+        ASSERT_NE(book, nullptr);
+        aendern(*book);
+        ASSERT_TRUE(b_->SaveZuweiserAdressen(book.get(), true));
+    }
+
+    // A referrer of the stored book as a fresh load finds it.
+    std::unique_ptr<TZuweiserAdresse> Stored(TZuzOV& facade, const std::string& matchCode)
+    {
+        std::unique_ptr<TZuweiserAdressen> book(facade.LoadZuweiserAdressen());
+        const TZuweiserAdresse* a = book ? Zuweiser(*book, matchCode) : nullptr;
+        return a ? std::make_unique<TZuweiserAdresse>(*a) : nullptr;
+    }
+
+    // Match code and town of every stored referrer, by match code.
+    std::string Gespeichert()
+    {
+        std::unique_ptr<TZuweiserAdressen> book(a_->LoadZuweiserAdressen());
+        std::vector<std::string> rows;
+        for (int i = 1; i <= book->Count(); ++i)
+            rows.push_back(book->GetZuweiserAdressen(i)->MatchCode + "/" + book->GetZuweiserAdressen(i)->Ort);
+        std::sort(rows.begin(), rows.end());
+        std::string text;
+        for (const std::string& r : rows)
+            text += r + ";";
+        return text;
+    }
+
+    // The stored row's version: it changes with every write.
+    static std::string Version()
+    {
+        return Value("select rdb$record_version from tbSystem_ where vcKey1_ = 'ZUWEISER'");
+    }
+
+    // A's patient dialog with the referrer key; the referrer button opens
+    // the referrer dialog, where `imDialog` acts. Answers the patient's
+    // referrer key and match code after the button.
+    std::pair<std::string, std::string> APatientDialog(const std::string& key,
+                                                       const std::function<void(TfmZuweiser&)>& imDialog,
+                                                       const std::function<void()>& vorDemKnopf = {})
+    {
+        TPatient patient(awEKG, a_->dmPat(), false);
+        patient.EsName("Zuweiser")->vWert = Variant(key);
+        std::pair<std::string, std::string> result;
+        TModalRunner dialogs;
+        dialogs.On<TfmPatient>([&](TfmPatient& f) {
+            if (vorDemKnopf)
+                vorDemKnopf();
+            f.cedZuweiser->OnButtonClick();
+            result = {f.edZwSur->Text(), f.cedZuweiser->Text()};
+            f.bbtnCancel->click();
+        });
+        dialogs.On<TfmZuweiser>(imDialog);
+        patient.Edit();
+        EXPECT_EQ(dialogs.Pending(), 0u);
+        return result;
+    }
+
+    std::unique_ptr<TZuzOV> a_, b_;
+    std::string cramer_;
+};
+
+// B stores the book while A's referrer dialog is open; then A acts.
+TEST_F(ZuzOVZuweiser, ReferrersOfAnotherWorkstationSurviveTheDialog)
+{
+    const struct {
+        const char* fall;
+        TBuchAenderung b;
+        std::function<void(TfmZuweiser&)> a;
+        std::string gespeichert;
+        std::string patient;      // the match code the patient shows afterwards
+        bool aSchreibt;
+        bool aErfaehrt;           // A is told that its change gave way
+    } faelle[] = {
+        {"A ändert nichts", [](TZuweiserAdressen& z) { Hinzu(z, "Bauer", "Berlin"); },
+         [](TfmZuweiser& f) { f.BitBtn1->click(); },
+         "Bauer/Berlin;Cramer/Köln;", "", false, false},
+        {"A wählt, ohne zu ändern", [](TZuweiserAdressen& z) { Hinzu(z, "Bauer", "Berlin"); },
+         [](TfmZuweiser& f) {
+             ASSERT_TRUE(f.zalAdressen->rxmdZwAdr->Locate("MatchCode", Variant("Cramer")));
+             f.BitBtn2->click();
+         },
+         "Bauer/Berlin;Cramer/Köln;", "Cramer", false, false},
+        {"A fügt hinzu", [](TZuweiserAdressen& z) { Hinzu(z, "Bauer", "Berlin"); },
+         [](TfmZuweiser& f) {
+             TMemoryTable& t = *f.zalAdressen->rxmdZwAdr;
+             t.Append();
+             t.FieldByName("MatchCode").SetAsString("Neumann");
+             t.FieldByName("Ort").SetAsString("Bonn");
+             f.BitBtn2->click();
+         },
+         "Bauer/Berlin;Cramer/Köln;Neumann/Bonn;", "Neumann", true, false},
+        {"A ändert einen anderen", [](TZuweiserAdressen& z) { Hinzu(z, "Bauer", "Berlin"); },
+         [](TfmZuweiser& f) {
+             AendereOrt(*f.zalAdressen->rxmdZwAdr, "Cramer", "Aachen");
+             f.BitBtn2->click();
+         },
+         "Bauer/Berlin;Cramer/Aachen;", "Cramer", true, false},
+        {"A löscht einen anderen", [](TZuweiserAdressen& z) { Hinzu(z, "Bauer", "Berlin"); },
+         [](TfmZuweiser& f) {
+             ASSERT_TRUE(f.zalAdressen->rxmdZwAdr->Locate("MatchCode", Variant("Cramer")));
+             f.zalAdressen->rxmdZwAdr->Delete();
+             f.BitBtn1->click();
+         },
+         "Bauer/Berlin;", "", true, false},
+        {"beide ändern denselben", [](TZuweiserAdressen& z) { Zuweiser(z, "Cramer")->Ort = "Bonn"; },
+         [](TfmZuweiser& f) {
+             AendereOrt(*f.zalAdressen->rxmdZwAdr, "Cramer", "Aachen");
+             f.BitBtn2->click();
+         },
+         "Cramer/Bonn;", "Cramer", false, true},
+        {"A ändert, B löscht", [](TZuweiserAdressen& z) { Entferne(z, "Cramer"); },
+         [](TfmZuweiser& f) {
+             AendereOrt(*f.zalAdressen->rxmdZwAdr, "Cramer", "Aachen");
+             f.BitBtn2->click();
+         },
+         "", "", false, true},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.fall);
+        ErstesBuch();
+        std::string version;
+        const auto [key, matchCode] = APatientDialog(cramer_, [&](TfmZuweiser& f) {
+            BSpeichert(fall.b);
+            version = Version();
+            fall.a(f);
+        });
+        EXPECT_EQ(Gespeichert(), fall.gespeichert);
+        EXPECT_EQ(matchCode, fall.patient);
+        const std::unique_ptr<TZuweiserAdresse> gewaehlt = Stored(*a_, fall.patient);
+        EXPECT_EQ(key, gewaehlt ? gewaehlt->Surrogat : "");
+        EXPECT_EQ(Version() != version, fall.aSchreibt);
+        ASSERT_EQ(boxes.Count(), fall.aErfaehrt ? 1u : 0u);
+        if (fall.aErfaehrt) {
+            EXPECT_NE(boxes.Last().Text.find("anderen Arbeitsplatz"), std::string::npos) << boxes.Last().Text;
+            EXPECT_NE(boxes.Last().Text.find("Cramer"), std::string::npos) << boxes.Last().Text;
+        }
+    }
+}
+
+// B stores after A's patient dialog was filled: A's referrer dialog shows
+// the book as stored when it opens.
+TEST_F(ZuzOVZuweiser, ReferrerDialogShowsTheBookAsStoredWhenItOpens)
+{
+    std::string version;
+    const auto [key, matchCode] = APatientDialog(
+        cramer_,
+        [](TfmZuweiser& f) {
+            ASSERT_TRUE(f.zalAdressen->rxmdZwAdr->Locate("MatchCode", Variant("Bauer")));
+            f.BitBtn2->click();
+        },
+        [&] {
+            BSpeichert([](TZuweiserAdressen& z) { Hinzu(z, "Bauer", "Berlin"); });
+            version = Version();
+        });
+    EXPECT_EQ(matchCode, "Bauer");
+    EXPECT_EQ(key, Stored(*a_, "Bauer")->Surrogat);
+    EXPECT_EQ(Gespeichert(), "Bauer/Berlin;Cramer/Köln;");
+    EXPECT_EQ(Version(), version);
+    EXPECT_EQ(boxes.Count(), 0u);
+}
+
+// A town outside Windows-1252 is refused where it is typed: the dialog
+// stays open with it, and neither the patient nor the stored book changes.
+TEST_F(ZuzOVZuweiser, ReferrerTheBookCannotHoldKeepsTheDialogOpenAndChangesNothing)
+{
+    const std::string version = Version();
+    const auto [key, matchCode] = APatientDialog(cramer_, [&](TfmZuweiser& f) {
+        TMemoryTable& t = *f.zalAdressen->rxmdZwAdr;
+        t.Append();
+        t.FieldByName("MatchCode").SetAsString("Nowak");
+        t.FieldByName("Ort").SetAsString("Łódź");
+        f.BitBtn2->click();
+        EXPECT_EQ(f.ModalResult(), mrNone);
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_NE(boxes.Last().Text.find("\"Ł\""), std::string::npos) << boxes.Last().Text;
+        EXPECT_NE(boxes.Last().Text.find("Ort"), std::string::npos) << boxes.Last().Text;
+        EXPECT_EQ(t.State(), TMemTableState::Insert);
+        EXPECT_EQ(t.FieldByName("Ort").AsString(), "Łódź");
+        // The user gives up the entry and keeps the patient's referrer.
+        t.Cancel();
+        ASSERT_TRUE(t.Locate("Surrogat", Variant(cramer_)));
+        f.BitBtn2->click();
+    });
+    EXPECT_EQ(key, cramer_);
+    EXPECT_EQ(matchCode, "Cramer");
+    EXPECT_EQ(Gespeichert(), "Cramer/Köln;");
+    EXPECT_EQ(Version(), version);
+    EXPECT_EQ(boxes.Count(), 1u);
+}
+
+} // namespace
