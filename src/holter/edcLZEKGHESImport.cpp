@@ -7,6 +7,7 @@
 #include <cmath>
 #include <exception>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "analysis/HESInterpretation.h"
@@ -19,8 +20,10 @@
 #include "holter/edcLZEKG.h"
 #include "holter/edcLZEKGHES.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Resources.h"
 #include "platform/rtl/Stream.h"
 #include "platform/sys/System.h"
+#include "platform/ui/MessageBox.h"
 #include "records/edcblob.h"
 
 namespace {
@@ -38,6 +41,27 @@ constexpr int kHESArten[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13,
                              14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 97, 98};
 
 int Position(int64_t ms) { return int(std::clamp<int64_t>(ms / kMsProPosition, INT32_MIN, INT32_MAX)); }
+
+// Whole milliseconds of the recording as the library is told its length, so
+// that the float noise of the day fraction cannot cost one.
+double AufnahmeMs(TLangzeitEKG& l)
+{
+    return std::round((l.GetdtUntersuchungsEnde() - l.GetdtUntersuchungsBeginn()) * 86400000.0);
+}
+
+// The notice for events of the event table whose duration does not fit the
+// recording (negative, or running past its end): they are left out.
+void AusgelasseneMelden(int n)
+{
+    if (n <= 0)
+        return;
+    const std::string text =
+        n == 1 ? std::string("Die Ereignistabelle der Interpretation enthält 1 Ereignis, dessen Dauer nicht in die "
+                             "Aufzeichnung passt. Es wurde nicht übernommen.")
+               : "Die Ereignistabelle der Interpretation enthält " + std::to_string(n) +
+                     " Ereignisse, deren Dauer nicht in die Aufzeichnung passt. Sie wurden nicht übernommen.";
+    MessageBox(text, LoadStr(15102), MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+}
 
 // One row of the ST file: time and the three leads.
 struct TSTZeile {
@@ -136,11 +160,8 @@ bool TLangzeitEKG::HESAnalyse(bool, bool)
         hes->nLTEPar1 = 60;
         hes->nLTEPar2 = 100;
         hes->nLTEPar3 = 450;
-        // Whole seconds of the day fraction, taken to milliseconds first so
-        // that its float noise cannot cost a second.
-        const double ms =
-            std::round((GetdtUntersuchungsEnde() - GetdtUntersuchungsBeginn()) * 86400000.0);
-        hes->nAufnahmedauer = int32_t(std::clamp(std::trunc(ms / 1000.0), 0.0, double(INT32_MAX)));
+        hes->nAufnahmedauer =
+            int32_t(std::clamp(std::trunc(AufnahmeMs(*this) / 1000.0), 0.0, double(INT32_MAX)));
         {
             TKopplungZurueck zurueck(*this);
             if (!lzekgHES->EntkoppeleFiles())
@@ -260,6 +281,11 @@ bool TLangzeitEKG::HESEreignisse2EreignisListe(TEKGEreignisArten arten)
     }
     if (paare.empty() || !ekgellEreignisse)
         return false;
+    // An event must end within the recording; so no duration or sum of
+    // durations leaves 32 bits.
+    const int64_t aufnahmeEnde = int64_t(std::clamp(AufnahmeMs(*this), 0.0, double(INT32_MAX)));
+    int ausgelassen = 0;
+    bool gelesen = true;
     try {
         TLesend lesend(*lzekgHES, "EventTable", "QTInt");
         TLZEKGHESErgebnisDatei ereignisse(lzekgHES->DateiName(".etf"));
@@ -278,6 +304,10 @@ bool TLangzeitEKG::HESEreignisse2EreignisListe(TEKGEreignisArten arten)
             for (const TPaar& p : paare) {
                 if (p.nCode != code || beginn < kErsterEreignisBeginn)
                     continue;
+                if (dauer < 0 || int64_t(beginn) + dauer > aufnahmeEnde) {
+                    ++ausgelassen;
+                    continue;
+                }
                 while (qtZeile[0] < beginn && !qtErschoepft) {
                     qtErschoepft = !qt.Zahlen(qtNeu, 4, kZahlWort);
                     if (!qtErschoepft)
@@ -308,10 +338,11 @@ bool TLangzeitEKG::HESEreignisse2EreignisListe(TEKGEreignisArten arten)
         for (const TPaar& p : paare)
             if (TEKGEreignisList* l = ekgellEreignisse->GetEKGEreignisListenByType(p.eArt))
                 l->Sort(EreignisVergleichBeginnAbs);
-        return true;
     } catch (const std::exception&) {
-        return false;
+        gelesen = false;
     }
+    AusgelasseneMelden(ausgelassen);
+    return gelesen;
 }
 
 bool TLangzeitEKG::HESChangeCVFF2VFF(int index)

@@ -38,15 +38,22 @@ enum : int {
 };
 
 // Size class of a salvo: 3, 4, 5, 6 to 9, 10 or more beats.
-int SalvenGroesse(int n)
+int SalvenGroesse(int64_t n)
 {
-    return n <= 5 ? n - 3 : n <= 9 ? 3 : 4;
+    return n <= 5 ? int(n) - 3 : n <= 9 ? 3 : 4;
 }
 
 // Size class of a pattern event of n beats with the given limits.
-int MusterGroesse(int n, int einfach, int bis1, int bis2)
+int MusterGroesse(int64_t n, int einfach, int bis1, int bis2)
 {
     return n == einfach ? 0 : n <= bis1 ? 1 : n <= bis2 ? 2 : 3;
+}
+
+// Adds to a slot, held within its 32 bits: the counts and durations of a
+// damaged event cannot wrap a figure.
+void Addieren(int32_t& slot, int64_t wert)
+{
+    slot = int32_t(std::clamp<int64_t>(int64_t(slot) + wert, INT32_MIN, INT32_MAX));
 }
 
 // The running values of one interval of the beat pass.
@@ -132,7 +139,7 @@ private:
     }
     int EreignisIntervall(const TEKGEreignis& e) const { return SchlagIntervall(e.nBeginn); }
     static bool VonBibliothek(const TEKGEreignis& e) { return e.nEnde < 0; }
-    static int BibliothekAnzahl(const TEKGEreignis& e) { return std::abs(e.nEnde); }
+    static int64_t BibliothekAnzahl(const TEKGEreignis& e) { return std::abs(int64_t(e.nEnde)); }
 
     template <class F>
     void JedesEreignis(int art, F f)
@@ -147,13 +154,13 @@ private:
     }
     // Adds 1 to the slots of every beat of an own event (only the V beats
     // with nurV), or the library's count to the event's interval.
-    void SchlaegeZaehlen(const TEKGEreignis& e, std::initializer_list<int> slots, int bibAnzahl,
+    void SchlaegeZaehlen(const TEKGEreignis& e, std::initializer_list<int> slots, int64_t bibAnzahl,
                          bool nurV)
     {
         if (VonBibliothek(e)) {
             if (_TLZEKGStatistik* r = Satz(EreignisIntervall(e)))
                 for (int s : slots)
-                    r->Slot(s) += bibAnzahl;
+                    Addieren(r->Slot(s), bibAnzahl);
             return;
         }
         for (int b = e.nBeginn; b <= e.nEnde; ++b) {
@@ -189,7 +196,7 @@ private:
     {
         JedesEreignis(art, [&](const TEKGEreignis& e) {
             const bool bib = VonBibliothek(e);
-            const int n = bib ? BibliothekAnzahl(e) : e.nEnde - e.nBeginn + 1;
+            const int64_t n = bib ? BibliothekAnzahl(e) : int64_t(e.nEnde) - e.nBeginn + 1;
             _TLZEKGStatistik* r = Satz(EreignisIntervall(e));
             if (r && (bib || n > 2))
                 r->Slot(slot) += 1;
@@ -203,11 +210,11 @@ private:
     {
         JedesEreignis(art, [&](const TEKGEreignis& e) {
             const bool bib = VonBibliothek(e);
-            const int n = bib ? faktor * BibliothekAnzahl(e) : e.nAnzahl;
+            const int64_t n = bib ? faktor * BibliothekAnzahl(e) : e.nAnzahl;
             if (_TLZEKGStatistik* r = Satz(EreignisIntervall(e))) {
                 r->Slot(slot) += 1;
                 if (schlaegeSlot >= 0)
-                    r->Slot(schlaegeSlot) += n;
+                    Addieren(r->Slot(schlaegeSlot), n);
                 if (n >= grenzen[0])
                     r->Slot(groesseSlot + MusterGroesse(n, grenzen[0], grenzen[1], grenzen[2])) += 1;
             }
@@ -218,24 +225,23 @@ private:
     // goes to the next interval only.
     void Vorhofflimmern(const TEKGEreignis& e)
     {
-        const int s = std::abs(e.nBeginn);
-        const int d = std::abs(e.nAnzahl);
-        const int j = l_.SampleNr2IntervallIndex(s, laenge_);
-        _TLZEKGStatistik* r = Satz(j);
-        if (!r || rate_ <= 0)
+        const int64_t s = std::abs(int64_t(e.nBeginn));
+        const int64_t d = std::abs(int64_t(e.nAnzahl));
+        if (s > INT_MAX || rate_ <= 0)
             return;
-        r->Slot(sVorhofflimmernMs) += d;
+        const int j = l_.SampleNr2IntervallIndex(int(s), laenge_);
+        _TLZEKGStatistik* r = Satz(j);
+        if (!r)
+            return;
         // Milliseconds from the recording begin, the record's end to the
         // whole millisecond, so that day fractions do not round a value down.
-        const double ende = double(s) * 1000.0 / rate_ + d;
+        const double ende = double(s) * 1000.0 / rate_ + double(d);
         const double satzEnde =
             std::round((r->dEnde - l_.lzrhHeader.dBeginn) * kSekundenProTag * 1000.0);
-        if (ende <= satzEnde)
-            return;
-        const int rest = int(std::trunc(ende - satzEnde));
-        r->Slot(sVorhofflimmernMs) -= rest;
-        if (_TLZEKGStatistik* n = Satz(j + 1))
-            n->Slot(sVorhofflimmernMs) += rest;
+        const int64_t rest = ende > satzEnde ? int64_t(std::trunc(ende - satzEnde)) : 0;
+        Addieren(r->Slot(sVorhofflimmernMs), d - rest);
+        if (_TLZEKGStatistik* n = rest > 0 ? Satz(j + 1) : nullptr)
+            Addieren(n->Slot(sVorhofflimmernMs), rest);
     }
 
     // Heart-rate values of an N-N pair whose first beat is index i.
@@ -401,11 +407,11 @@ int TLangzeitEKG::StatistikGesamtErzeugen(_TLZEKGStatistik* a, int nAnzahl)
                 ++hfAnzahl;
             }
             for (int n : {sSchlaege, sN, sU})
-                g.Slot(n) += s.Slot(n);
+                Addieren(g.Slot(n), s.Slot(n));
             for (int n = sV; n <= 74; ++n)
-                g.Slot(n) += s.Slot(n);
+                Addieren(g.Slot(n), s.Slot(n));
             for (int n = 80; n <= 103; ++n)
-                g.Slot(n) += s.Slot(n);
+                Addieren(g.Slot(n), s.Slot(n));
         }
         g.Slot(sMinHF) = minHF != INT_MAX ? minHF : 0;
         g.Slot(sMaxHFRR) = minRR != INT_MAX ? minRR : 0;

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "FuzzSupport.h"
 #include "HESTreiber.h"
 #include "HolterTestSupport.h"
 #include "SyntheticEcg.h"
@@ -347,4 +350,66 @@ TEST_F(LZEKGHESImport, AFailedRunLeavesSignalAndArchiveAsTheyWere)
     EXPECT_FALSE(l->HESAnalyse(false, false));
     EXPECT_EQ(Inhalt(*l).nSpeicherort, 0);
     EXPECT_EQ(boxes_.Count(), 1u);
+}
+
+// A damaged event table from outside (kept with the result-file harness's
+// inputs): atrial fibrillation of 500 ms and of 2^31 - 1 ms at the same time
+// in a recording of one hour. The episode longer than the recording is left
+// out with a notice; the fibrillation time is the other one's.
+TEST_F(LZEKGHESImport, AnEpisodeLongerThanTheRecordingIsLeftOutWithANotice)
+{
+    std::ifstream datei(std::string(std::getenv("ORVANO_SOURCE_DIR")) +
+                            "/tests/fuzz/regressions/holter_result_files/af-duration-sum-overflow",
+                        std::ios::binary);
+    ASSERT_TRUE(datei);
+    const std::string bytes((std::istreambuf_iterator<char>(datei)), std::istreambuf_iterator<char>());
+    const auto teile = fuzz::Parts(bytes, 4);
+
+    constexpr int kSekunden = 3600, kIntervall = 600;
+    auto l = Untersuchung(kSekunden);
+    l->SetbHES(true);
+    l->lzahHeader.nErsterSample = 0;
+    l->lzahHeader.nLetzterSample = 200 * kSekunden - 1;
+    l->lzahHeader.nAnalyseBytes = 200 * kSekunden * 2 * 3;
+    l->dtAnalyseBeginn = kBeginn;
+    l->dtAnalyseEnde = kBeginn + kSekunden / 86400.0;
+    l->lzekgHES->EsName("FileName")->vWert = Variant("LZH0001");
+    const char* const endungen[] = {".btf", ".stf", ".etf", ".qtf"};
+    for (std::size_t i = 0; i < 4; ++i)
+        WriteFileAtomic(l->lzekgHES->DateiName(endungen[i]), std::string(teile[i]));
+
+    TEKGEreignisArten arten;
+    arten << eaVerdachtVorhofflimmern << eaVorhofflimmern;
+    ASSERT_TRUE(l->HESEreignisse2EreignisListe(arten));
+    std::vector<_TLZEKGStatistik> a;
+    ASSERT_EQ(l->StatistikErzeugen(a, kIntervall, false, 0, 100), 8);
+    EXPECT_EQ(a[1].Slot(73), 500);
+    EXPECT_EQ(a[2].Slot(73), 0);
+    EXPECT_EQ(a[0].Slot(73), 500);
+
+    EXPECT_EQ(Liste(*l, eaVerdachtVorhofflimmern).Count(), 1);
+    EXPECT_EQ(Liste(*l, eaVorhofflimmern).Count(), 0);
+    ASSERT_EQ(boxes_.Count(), 1u);
+    EXPECT_EQ(boxes_.Last().Caption, "Hinweis");
+    EXPECT_EQ(boxes_.Last().Text, "Die Ereignistabelle der Interpretation enthält 1 Ereignis, dessen Dauer nicht "
+                                  "in die Aufzeichnung passt. Es wurde nicht übernommen.");
+}
+
+// An episode fits when it ends at the recording's end at the latest; one a
+// millisecond longer, or one of negative duration, is left out.
+TEST_F(LZEKGHESImport, AnEpisodeEndingAtTheRecordingsEndFits)
+{
+    auto l = Untersuchung(60);
+    l->lzekgHES->EsName("FileName")->vWert = Variant("LZH0001");
+    WriteFileAtomic(l->lzekgHES->DateiName(".etf"),
+                    "HES ETF 1 0\r\n1 10000 51 50000\r\n2 50000 50 10001\r\n3 55000 50 -1\r\n");
+    WriteFileAtomic(l->lzekgHES->DateiName(".qtf"), "HES QTF 1 0\r\n");
+    TEKGEreignisArten arten;
+    arten << eaVerdachtVorhofflimmern << eaVorhofflimmern;
+    ASSERT_TRUE(l->HESEreignisse2EreignisListe(arten));
+    ASSERT_EQ(Liste(*l, eaVorhofflimmern).Count(), 1);
+    EXPECT_EQ(Liste(*l, eaVorhofflimmern).GetEKGEreignisse(0)->nAnzahl, 50000);
+    EXPECT_EQ(Liste(*l, eaVerdachtVorhofflimmern).Count(), 0);
+    ASSERT_EQ(boxes_.Count(), 1u);
+    EXPECT_NE(boxes_.Last().Text.find("enthält 2 Ereignisse"), std::string::npos);
 }

@@ -275,7 +275,34 @@ TEST_F(LZEKGSpeichern, RawFileModeDeleteAndAMissingRawFile)
         std::filesystem::remove(e.path());
     auto fehlt = std::make_unique<TLangzeitEKG>("QSPATIENT1", dm_, nullptr, false);
     fehlt->ePK->vWert = Variant(key2);
+    boxes_.Clear();
     EXPECT_FALSE(fehlt->ReadFromDB(&Db(), nullptr));
+    ASSERT_GE(boxes_.Count(), 1u);
+    EXPECT_NE(boxes_.Last().Text.find("Das Rohdatenfile " + RawDir()), std::string::npos) << boxes_.Last().Text;
+}
+
+// While the record of its creation lives, the examination's raw file is
+// held open: the read is refused, and its message names the file.
+TEST_F(LZEKGSpeichern, ARawFileThatCannotBeOpenedIsNamed)
+{
+    auto l = Neu(true);
+    const std::string key = l->InsertIntoDBSur(&Db(), nullptr, nullptr);
+    ASSERT_FALSE(key.empty());
+    const std::string datei = l->bdSignal->EsName("Inhalt")->asFileName;
+    ASSERT_EQ(datei.rfind(RawDir(), 0), 0u);
+    boxes_.Clear();
+    auto r = std::make_unique<TLangzeitEKG>("QSPATIENT1", dm_, nullptr, false);
+    r->ePK->vWert = Variant(key);
+    EXPECT_FALSE(r->ReadFromDB(&Db(), nullptr));
+    ASSERT_EQ(boxes_.Count(), 2u);
+    EXPECT_NE(boxes_.Boxes()[0].Text.find(datei), std::string::npos) << boxes_.Boxes()[0].Text;
+    EXPECT_EQ(boxes_.Last().Text, "Das Rohdatenfile " + datei + " ist nicht vorhanden!");
+
+    // Once the record is gone the examination loads.
+    l.reset();
+    boxes_.Clear();
+    EXPECT_TRUE(Laden(key)->bAfterReadNeu);
+    EXPECT_EQ(boxes_.Count(), 0u);
 }
 
 // A host may store the recording before any analysis: it loads without a

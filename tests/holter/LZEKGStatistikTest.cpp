@@ -2,6 +2,7 @@
 // of the record.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -275,6 +276,31 @@ TEST_F(LZEKGStatistik, AtrialFibrillationRunsIntoTheNextIntervalOnly)
     l_.SetbHES(false);
     Erzeugen();
     EXPECT_EQ(Slot(0, 73), 0);
+}
+
+// Events of a damaged analysis: the most negative count and sample
+// position, and durations and library counts beyond 32 bits. No figure
+// wraps: a slot and the total are held at the slot's limit.
+TEST_F(LZEKGStatistik, DamagedEventsHoldTheirFiguresAtTheSlotLimit)
+{
+    Fenster(40);
+    Beats("NN");
+    l_.SetbHES(true);
+    // 0.5 s after the begin for 2^31 ms: 8.5 s in interval 1, the rest in 2;
+    // 10.5 s after it for 2^31 - 1 ms: 8.5 s more in 2, the rest in 3.
+    Ereignis(eaVorhofflimmern, -100, -100, INT_MIN);
+    Ereignis(eaVorhofflimmern, -2100, -2100, INT_MAX);
+    Ereignis(eaVorhofflimmern, INT_MIN, INT_MIN, 1000);  // no sample position
+    // A library trigeminy of 2^31 cycles: 3 x 2^31 beats.
+    Ereignis(eaTrigeminus, 0, INT_MIN, 0);
+    Erzeugen();
+    EXPECT_EQ(Slot(1, 73), 8500);
+    EXPECT_EQ(Slot(2, 73), INT_MAX);
+    EXPECT_EQ(Slot(3, 73), INT_MAX - 8500);
+    EXPECT_EQ(Slot(0, 73), INT_MAX);
+    EXPECT_EQ(Slot(1, 51), INT_MAX);
+    EXPECT_EQ(Slot(1, 87), INT_MAX);
+    EXPECT_EQ(Slot(0, 83), INT_MAX);
 }
 
 TEST_F(LZEKGStatistik, IntervalsWithoutRatesLeaveTheTotalsAlone)

@@ -2,7 +2,12 @@
 
 #include <array>
 
-#include "platform/rtl/Strings.h"
+#include <locale.h>
+#include <wctype.h>
+
+#include <QChar>
+
+#include "platform/rtl/Utf8.h"
 
 namespace {
 
@@ -92,14 +97,15 @@ std::string SearchText(const std::string& text)
     return text;
 }
 
-bool IsUmlautAt(const std::string& s, std::size_t i)
+bool IsUmlaut(char32_t c)
 {
-    if (i + 1 >= s.size() || static_cast<unsigned char>(s[i]) != 0xC3)
-        return false;
-    switch (static_cast<unsigned char>(s[i + 1]) & ~0x20u) {
-    case 0x84:  // Ä ä
-    case 0x96:  // Ö ö
-    case 0x9C:  // Ü ü
+    switch (c) {
+    case U'Ä':
+    case U'Ö':
+    case U'Ü':
+    case U'ä':
+    case U'ö':
+    case U'ü':
         return true;
     default:
         return false;
@@ -111,6 +117,55 @@ void SetUmlautCase(std::string& s, std::size_t at, bool lower)
 {
     unsigned char& c = reinterpret_cast<unsigned char&>(s[at + 1]);
     c = lower ? (c | 0x20) : (c & ~0x20);
+}
+
+// The C library's character tables of Unicode (case mappings), or none.
+class TUtf8Locale {
+public:
+    TUtf8Locale() : locale_(newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(nullptr))) {}
+    ~TUtf8Locale()
+    {
+        if (locale_)
+            freelocale(locale_);
+    }
+    TUtf8Locale(const TUtf8Locale&) = delete;
+    TUtf8Locale& operator=(const TUtf8Locale&) = delete;
+    locale_t Get() const { return locale_; }
+
+private:
+    locale_t locale_;
+};
+
+// A character's simple upper case, as the database's upper() has it for
+// UTF8: the mapping of the C library's Unicode tables matches it on every
+// letter; Qt's, where those tables are missing, keeps the Greek letters with
+// iota subscript (U+1F80 and others) as they are.
+char32_t DatabaseUpper(char32_t c)
+{
+    static const TUtf8Locale utf8;
+    return utf8.Get() ? char32_t(towupper_l(wint_t(c), utf8.Get())) : QChar::toUpper(c);
+}
+
+// The search text in upper case as the database's upper() has it for UTF8
+// (ß stays ß), the umlauts left as typed for their variants. Byte offsets of
+// the umlauts go to at.
+std::string SearchUpperCase(const std::string& text, std::vector<std::size_t>& at)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t start = i;
+        const char32_t c = orvano_utf8::DecodeUtf8(text, i);
+        if (IsUmlaut(c)) {
+            at.push_back(out.size());
+            out.append(text, start, i - start);
+        } else if (c == orvano_utf8::kInvalidUtf8) {
+            out.append(text, start, i - start);
+        } else {
+            orvano_utf8::AppendUtf8(out, DatabaseUpper(c));
+        }
+    }
+    return out;
 }
 
 } // namespace
@@ -190,11 +245,8 @@ std::vector<std::string> TrGrListLines(const TTrGrListSort* keys, int last)
 
 std::vector<std::string> UmlautVariants(const std::string& text)
 {
-    const std::string upper = AsciiUpperCase(text);
     std::vector<std::size_t> at;
-    for (std::size_t i = 0; i < upper.size(); ++i)
-        if (IsUmlautAt(upper, i))
-            at.push_back(i++);
+    const std::string upper = SearchUpperCase(text, at);
     if (at.empty())
         return {upper};
     if (at.size() >= 9) {

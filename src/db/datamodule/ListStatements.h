@@ -40,7 +40,8 @@ std::vector<std::string> UListLines(const TUListSort* keys, int last, bool withP
 std::vector<std::string> TrListLines(const TTrListSort* keys, int last);
 std::vector<std::string> TrGrListLines(const TTrGrListSort* keys, int last);
 
-// The search text upper-cased for a to z, in every case combination of its
-// umlauts (2^n for 1 to 8 umlauts; from 9 on, two: the first umlaut lower,
-// then upper case). Text is UTF-8.
+// The search text upper-cased as the database's upper() does for UTF8 (every
+// letter with a simple upper-case form; ß stays ß), in every case combination
+// of its umlauts ä, ö, ü (2^n for 1 to 8 umlauts; from 9 on, two: the first
+// umlaut lower, then upper case, the others as typed). Text is UTF-8.
 std::vector<std::string> UmlautVariants(const std::string& text);

@@ -102,12 +102,12 @@ bool TEigenschaft::UnpackRawFileName()
     bRawFile = true;
     bTempFile = false;
     bRawFileReadOnly = true;
-    if (present) {
+    if (present)
         SetasFileName(full);
-    } else {
-        // A missing raw file is never created: the blob stays empty.
+    // A raw file that is missing or cannot be opened (shown) is never
+    // created: the blob stays empty and keeps the file's name.
+    if (stmAktuell != stmFile.get())
         asFileName = full;
-    }
     nSpeicherort = 2;
     return true;
 }

@@ -42,6 +42,9 @@ TEST(ListStatements, UmlautVariants)
     // Bit i of the variant number puts umlaut i in lower case.
     EXPECT_EQ(UmlautVariants("äöü"), (V{"ÄÖÜ", "äÖÜ", "ÄöÜ", "äöÜ", "ÄÖü", "äÖü", "Äöü", "äöü"}));
     EXPECT_EQ(UmlautVariants("schöß").size(), 2u);  // ß is no umlaut
+    // Every other letter in upper case, as the database's upper() has it; ß stays.
+    EXPECT_EQ(UmlautVariants("żółć-müller ß"), (V{"ŻÓŁĆ-MÜLLER ß", "ŻÓŁĆ-MüLLER ß"}));
+    EXPECT_EQ(UmlautVariants("dupré"), V{"DUPRÉ"});
     // From nine umlauts on: two variants, the others as typed.
     EXPECT_EQ(UmlautVariants("üÜüÜüÜüÜü"), (V{"üÜüÜüÜüÜü", "ÜÜüÜüÜüÜü"}));
     EXPECT_EQ(UmlautVariants("öäü-öäü-öäü").size(), 2u);

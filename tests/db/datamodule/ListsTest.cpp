@@ -2,14 +2,18 @@
 // a few patients and examinations.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "DataModuleFixtures.h"
+#include "db/datamodule/ListStatements.h"
 #include "db/datamodule/MLRIBDatabaseStartUnit.h"
 #include "platform/ib/IBQuery.h"
+#include "platform/ib/IBSQL.h"
 #include "platform/ib/IBStoredProc.h"
 #include "platform/ib/IBTransaction.h"
 #include "platform/rtl/StringList.h"
+#include "platform/rtl/Utf8.h"
 #include "platform/ui/MessageBoxRecorder.h"
 #include "support/SettingsFixture.h"
 #include "support/db/QuillstoreDatabase.h"
@@ -23,7 +27,7 @@ class DataModuleLists : public SettingsFixture {
 protected:
     void SetUp() override
     {
-        for (const char* name : kNames)
+        for (const std::string& name : Names())
             Exec(db.Database(), std::string("insert into tbPatient_ (vcSurrogat_, vcName_, vcVorname_, vcIntID_) "
                                             "values ('NEWSUR', '") +
                                     Quoted(name) + "', 'Vorname', 'I-" + Quoted(name) + "')");
@@ -31,6 +35,8 @@ protected:
                             "where vcName_ = 'mayer'");
         ASSERT_TRUE(dm().Connect(db.Path(), "", "", false, false, false, nullptr));
     }
+
+    virtual std::vector<std::string> Names() const { return {std::begin(kNames), std::end(kNames)}; }
 
     static std::string Quoted(const std::string& s)
     {
@@ -150,6 +156,75 @@ TEST_F(DataModuleLists, UmlautVariantenAsList)
     ASSERT_EQ(list->Count(), 2);
     EXPECT_EQ((*list)[0], "MÄUSE");
     EXPECT_EQ((*list)[1], "MäUSE");
+}
+
+// Names as users across Europe type them, and ß, which the database's
+// upper() keeps.
+class DataModuleAccentedNames : public DataModuleLists {
+protected:
+    std::vector<std::string> Names() const override
+    {
+        return {"Dupré", "Françoise", "Żółć", "Łapiński", "Çelik", "Åström", "Émile", "Müller", "Weiß"};
+    }
+};
+
+TEST_F(DataModuleAccentedNames, EachNameFoundAsStoredInEitherCaseAndByItsAccentedPrefix)
+{
+    struct Case {
+        const char* stored;
+        std::vector<const char*> searches;  // lower case, upper case, a prefix ending on the accent
+    };
+    const Case cases[] = {
+        {"Dupré", {"dupré", "DUPRÉ", "Dupré"}},
+        {"Françoise", {"françoise", "FRANÇOISE", "Franç"}},
+        {"Żółć", {"żółć", "ŻÓŁĆ", "żół"}},
+        {"Łapiński", {"łapiński", "ŁAPIŃSKI", "łapiń"}},
+        {"Çelik", {"çelik", "ÇELIK", "ç"}},
+        {"Åström", {"åström", "ÅSTRÖM", "åströ"}},
+        {"Émile", {"émile", "ÉMILE", "É"}},
+        {"Müller", {"müller", "MÜLLER", "mü"}},
+        {"Weiß", {"weiß", "WEIß", "weiß"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Search(scName, c.stored), std::vector<std::string>{c.stored}) << c.stored;
+        for (const char* text : c.searches)
+            EXPECT_EQ(Search(scName, text), std::vector<std::string>{c.stored}) << text;
+    }
+    EXPECT_EQ(boxes.Count(), 0u);
+}
+
+// The search text is upper-cased as the database's upper() does it, on every
+// character of the planes that hold letters (umlauts included: the first
+// variant has them in upper case).
+TEST_F(DataModuleAccentedNames, SearchTextUpperCasedAsTheDatabaseDoes)
+{
+    TIBTransactionGuard guard(db.Transaction());
+    TIBSQL q(nullptr);
+    q.SetDatabase(&db.Database());
+    q.SetTransaction(&db.Transaction());
+    q.SQL().SetText("select upper(cast(:t as varchar(8191))) from rdb$database");
+    constexpr char32_t kPiece = 4000, kEnd = 0x20000;
+    for (char32_t first = 0x20; first < kEnd; first += kPiece) {
+        std::string text;
+        for (char32_t c = first; c < std::min<char32_t>(first + kPiece, kEnd); ++c)
+            if (c < 0xD800 || c > 0xDFFF)
+                orvano_utf8::AppendUtf8(text, c);
+        q.ParamByName("t")->SetAsString(text);
+        q.ExecQuery();
+        const std::string database = q.Fields(0)->AsString();
+        q.Close();
+        const std::string ours = UmlautVariants(text).at(0);
+        // The first character that differs.
+        for (std::size_t i = 0, j = 0; i < ours.size() && j < database.size();) {
+            const char32_t x = orvano_utf8::DecodeUtf8(ours, i), y = orvano_utf8::DecodeUtf8(database, j);
+            if (x != y) {
+                ADD_FAILURE() << std::hex << "U+" << unsigned(x) << " where the database has U+" << unsigned(y);
+                break;
+            }
+        }
+        EXPECT_EQ(ours.size(), database.size()) << std::hex << "from U+" << unsigned(first);
+    }
+    guard.Commit();
 }
 
 class DataModuleExaminations : public DataModuleLists {
