@@ -163,15 +163,18 @@ private:
                     Addieren(r->Slot(s), bibAnzahl);
             return;
         }
-        for (int b = e.nBeginn; b <= e.nEnde; ++b) {
+        // Only beats with an R position have an interval; a damaged end
+        // (up to INT_MAX) is not run through.
+        const int64_t letzter = std::min<int64_t>(e.nEnde, int64_t(l_.anRPos.size()) - 1);
+        for (int64_t b = std::max(e.nBeginn, 0); b <= letzter; ++b) {
             if (nurV) {
-                const TEKGKomplex* k = l_.ekgklKomplexe->GetEKGKomplexe(b);
+                const TEKGKomplex* k = l_.ekgklKomplexe->GetEKGKomplexe(int(b));
                 if (!k || k->cClass != 'V')
                     continue;
             }
-            if (_TLZEKGStatistik* r = Satz(SchlagIntervall(b)))
+            if (_TLZEKGStatistik* r = Satz(SchlagIntervall(int(b))))
                 for (int s : slots)
-                    r->Slot(s) += 1;
+                    Addieren(r->Slot(s), 1);
         }
     }
 

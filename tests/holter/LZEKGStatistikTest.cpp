@@ -293,7 +293,13 @@ TEST_F(LZEKGStatistik, DamagedEventsHoldTheirFiguresAtTheSlotLimit)
     Ereignis(eaVorhofflimmern, INT_MIN, INT_MIN, 1000);  // no sample position
     // A library trigeminy of 2^31 cycles: 3 x 2^31 beats.
     Ereignis(eaTrigeminus, 0, INT_MIN, 0);
+    // A library pair of 2^31 beats, then an own pair whose end lies far
+    // past the last beat: its two beats are counted.
+    Ereignis(eaVESPaar, 0, INT_MIN, 0);
+    Ereignis(eaVESPaar, 0, INT_MAX, 2);
     Erzeugen();
+    EXPECT_EQ(Slot(1, 19), 2);
+    EXPECT_EQ(Slot(1, 84), INT_MAX);
     EXPECT_EQ(Slot(1, 73), 8500);
     EXPECT_EQ(Slot(2, 73), INT_MAX);
     EXPECT_EQ(Slot(3, 73), INT_MAX - 8500);
