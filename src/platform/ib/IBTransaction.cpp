@@ -29,6 +29,15 @@ IBStatus CommitWaitingForLocks(TIBDatabase* db, isc_tr_handle& handle, bool reta
     }
 }
 
+// What a client reports when the connection breaks while it waits for an answer.
+void ReportLostConnection(IBStatus& st)
+{
+    ISC_STATUS* v = st.Vec();
+    v[0] = isc_arg_gds;
+    v[1] = isc_net_read_err;
+    v[2] = isc_arg_end;
+}
+
 char TpbCode(const std::string& line)
 {
     std::string name = LowerCase(Trim(line));
@@ -146,8 +155,8 @@ void TIBTransaction::EndTransaction(TTransactionAction action)
     switch (action) {
     case TACommit:
         NotifyEnding();
-        st = CommitWaitingForLocks(database_, handle_, false);
-        break;
+        CommitAnswer(false).CheckCommit();
+        return;
     case TARollback:
         NotifyEnding();
         isc_rollback_transaction(&st, &handle_);
@@ -160,13 +169,33 @@ void TIBTransaction::EndTransaction(TTransactionAction action)
         }
         break;
     case TACommitRetaining:
-        st = CommitWaitingForLocks(database_, handle_, true);
-        break;
+        CommitAnswer(true).CheckCommit();
+        return;
     case TARollbackRetaining:
         isc_rollback_retaining(&st, &handle_);
         break;
     }
     st.Check();
+}
+
+IBStatus TIBTransaction::CommitAnswer(bool retaining)
+{
+    const auto& seam = CommitFaultSeam();
+    const TCommitFault fault = seam ? seam(*this) : TCommitFault::None;
+    IBStatus st(database_);
+    if (fault == TCommitFault::LostBeforeCommit)
+        isc_rollback_transaction(&st, &handle_);
+    else
+        st = CommitWaitingForLocks(database_, handle_, retaining);
+    if (fault != TCommitFault::None && !st.Failed())
+        ReportLostConnection(st);
+    return st;
+}
+
+std::function<TCommitFault(const TIBTransaction&)>& CommitFaultSeam()
+{
+    static std::function<TCommitFault(const TIBTransaction&)> seam;
+    return seam;
 }
 
 void TIBTransaction::Commit()

@@ -2,12 +2,14 @@
 
 #include <ibase.h>
 
+#include <functional>
 #include <vector>
 
 #include "platform/ib/IBClient.h"
 #include "platform/rtl/Component.h"
 #include "platform/rtl/StringList.h"
 
+class IBStatus;
 class TIBDatabase;
 
 enum TTransactionAction { TARollback, TACommit, TARollbackRetaining, TACommitRetaining };
@@ -34,7 +36,9 @@ public:
     void StartTransaction();
     // A commit trigger that meets a row another transaction is committing
     // just then fails the commit with a lock conflict and leaves this
-    // transaction active: the commit is tried again for up to 2 s.
+    // transaction active: the commit is tried again for up to 2 s. A commit
+    // whose connection breaks raises EIBCommitUnknown: the server may have
+    // committed.
     void Commit();
     void CommitRetaining();
     void Rollback();
@@ -56,6 +60,7 @@ protected:
 private:
     std::string BuildTpb() const;
     void NotifyEnding();
+    IBStatus CommitAnswer(bool retaining);
 
     TIBDatabase* database_ = nullptr;
     TStringList params_;
@@ -63,6 +68,13 @@ private:
     isc_tr_handle handle_ = 0;
     std::vector<IBClient*> clients_;
 };
+
+// For tests, a commit whose answer is lost: when set, the seam is asked
+// before each commit. LostAfterCommit commits and then reports a lost
+// connection, LostBeforeCommit rolls back and reports one; the connection
+// is dropped as after a real loss.
+enum class TCommitFault { None, LostAfterCommit, LostBeforeCommit };
+std::function<TCommitFault(const TIBTransaction&)>& CommitFaultSeam();
 
 // Starts tr unless it is null or active (datasets and procedures do so).
 void StartTransactionIfIdle(TIBTransaction* tr);
