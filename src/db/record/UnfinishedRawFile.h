@@ -8,10 +8,10 @@
 //
 // Storing one: the rows that name the file are inserted, the file gets its
 // final name as a second name (Publish), the rows are committed, and the
-// unfinished name goes (Finish). Whenever the owner stops, the unfinished
-// name is left while the outcome is open, and whether a row names the final
-// name settles the file: finished when one does, removed under both names
-// when none does.
+// unfinished name goes (Finish). Where the store's outcome is open (its
+// commit lost the connection, its process ended), the unfinished name
+// stays, and whether a row names the final name settles the file later:
+// finished when one does, removed under both names when none does.
 
 #include <chrono>
 #include <condition_variable>
