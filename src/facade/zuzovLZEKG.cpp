@@ -185,7 +185,9 @@ TLangzeitEKG* TZuzOV::ErzeugeLangzeitEKG(
                                      "die Datei bleibt erhalten.",
                                      asDatei));
     }
-    ReportRawFileStep(TRawFileStep::Committed);
+    // A raw file reports the commit itself, right after it (edcLZEKGRohdatei.cpp).
+    if (!bRawFile)
+        ReportRawFileStep(TRawFileStep::Committed);
     l->RohdateiGespeichert();
     if (FileExists(asDatei))
         DeleteFile(asDatei);

@@ -421,11 +421,12 @@ public:
     // has now. Raises when it cannot be made.
     AnsiString NeueRohdatei(const AnsiString& finalPath);
     // Gives the new raw file its final name as a second name: after the rows
-    // are inserted, before they are committed. Raises when that fails.
-    void RohdateiBenennen();
-    // After the store: the final name becomes the file's only name. Where
-    // that fails the file stays pending; a sweep finishes it once this
-    // process has ended.
+    // are inserted, before tr commits them; the commit takes the unfinished
+    // name away. Raises when the final name cannot be given.
+    void RohdateiBenennen(TIBTransaction& tr);
+    // After a store that succeeded: the final name becomes the file's only
+    // name, where the commit has not done so. Where that fails the file
+    // stays pending; a sweep finishes it once this process has ended.
     void RohdateiGespeichert();
     // After a store that reported failure: whether the new raw file is
     // stored, by whether a row names it (rowNamesFile). True: the file is
@@ -662,5 +663,5 @@ private:
     };
     std::optional<TRohdatenKopplung> rohdatenKopplung_;  // empty while coupled
     // The raw file this object made, until its store is settled.
-    std::unique_ptr<TUnfinishedRawFile> rohdateiNeu_;
+    std::shared_ptr<TUnfinishedRawFile> rohdateiNeu_;
 };

@@ -1,28 +1,49 @@
 // A Holter examination's new raw file: marked unfinished while it is
 // imported, analysed and stored, given its final name as a second name
-// between the insert of the rows and their commit, and settled after the
-// store.
+// between the insert of the rows and their commit, and settled by the
+// commit or after the store.
 
 #include "db/record/UnfinishedRawFile.h"
 #include "db/record/edcEigenschaft.h"
 #include "holter/edcLZEKG.h"
+#include "platform/ib/IBTransaction.h"
 #include "records/edcblob.h"
+
+namespace {
+
+// The rows are committed: the final name becomes the file's only name.
+// Where that fails the file stays pending for the sweep.
+void NachCommit(TUnfinishedRawFile& datei) noexcept
+{
+    try {
+        datei.Finish();
+    } catch (const std::exception&) {
+    }
+}
+
+}  // namespace
 
 AnsiString TLangzeitEKG::NeueRohdatei(const AnsiString& finalPath)
 {
     rohdateiNeu_.reset();
-    rohdateiNeu_ = std::make_unique<TUnfinishedRawFile>(finalPath);
+    rohdateiNeu_ = std::make_shared<TUnfinishedRawFile>(finalPath);
     return rohdateiNeu_->Path();
 }
 
-void TLangzeitEKG::RohdateiBenennen()
+void TLangzeitEKG::RohdateiBenennen(TIBTransaction& tr)
 {
     if (!rohdateiNeu_)
         return;
     ReportRawFileStep(TRawFileStep::RowsInserted);
     rohdateiNeu_->Publish();
     // The open stream keeps the file under either name.
-    bdSignal->EsName("Inhalt")->asFileName = rohdateiNeu_->Path();
+    bdSignal->EsName("Inhalt")->asFileName = rohdateiNeu_->FinalPath();
+    tr.AfterCommit([datei = std::weak_ptr<TUnfinishedRawFile>(rohdateiNeu_)] {
+        if (const auto d = datei.lock()) {
+            ReportRawFileStep(TRawFileStep::Committed);
+            NachCommit(*d);
+        }
+    });
     ReportRawFileStep(TRawFileStep::Named);
 }
 
@@ -30,12 +51,7 @@ void TLangzeitEKG::RohdateiGespeichert()
 {
     if (!rohdateiNeu_)
         return;
-    try {
-        rohdateiNeu_->Finish();
-    } catch (const std::exception&) {
-        // The examination is stored: its file stays pending for the sweep.
-    }
-    bdSignal->EsName("Inhalt")->asFileName = rohdateiNeu_->Path();
+    NachCommit(*rohdateiNeu_);
     rohdateiNeu_.reset();
 }
 
@@ -51,9 +67,7 @@ std::optional<bool> TLangzeitEKG::RohdateiKlaeren(
         return false;
     }
     const std::optional<bool> stored = rohdateiNeu_->Settle(rowNamesFile);
-    if (stored) {
-        bdSignal->EsName("Inhalt")->asFileName = rohdateiNeu_->Path();
+    if (stored)
         rohdateiNeu_.reset();
-    }
     return stored;
 }

@@ -55,8 +55,8 @@ AnsiString TLangzeitEKG::InsertIntoDBSur(TIBDatabase* db, TDataSetList* datasets
     p.nNachZeile = {15, 25, 35, 60, 70, 90};
     // The raw file gets its final name once its rows are in, before they are
     // committed, so that a reader finds it as soon as they are; it keeps its
-    // unfinished name too until the store is settled (UnfinishedRawFile.h).
-    p.nachZeilen = [this] { RohdateiBenennen(); };
+    // unfinished name too until the commit (UnfinishedRawFile.h).
+    p.nachZeilen = [this](TIBTransaction* t) { RohdateiBenennen(*t); };
     p.nNachEigenemCommit = 95;
     return CompositeInsert(db, datasets, tr, Name(), p);
 }

@@ -97,7 +97,7 @@ void TIBTransaction::Notification(TComponent* component, TOperation operation)
 {
     TComponent::Notification(component, operation);
     if (operation == opRemove && component == database_) {
-        handle_ = 0;
+        ForgetHandle();
         database_ = nullptr;
     }
 }
@@ -127,6 +127,7 @@ void TIBTransaction::StartTransaction()
         throw EIBClientError("Transaction is already active");
     database_->ReconnectIfLost();
     database_->CheckActive();
+    afterCommit_.clear();
     const std::string tpb = BuildTpb();
     IBStatus st(database_);
     isc_start_transaction(&st, &handle_, 1, database_->Handle(), static_cast<unsigned short>(tpb.size()),
@@ -156,8 +157,10 @@ void TIBTransaction::EndTransaction(TTransactionAction action)
     case TACommit:
         NotifyEnding();
         CommitAnswer(false).CheckCommit();
+        RunAfterCommit();
         return;
     case TARollback:
+        afterCommit_.clear();
         NotifyEnding();
         isc_rollback_transaction(&st, &handle_);
         // With the connection the server has dropped the transaction too.
@@ -170,12 +173,33 @@ void TIBTransaction::EndTransaction(TTransactionAction action)
         break;
     case TACommitRetaining:
         CommitAnswer(true).CheckCommit();
+        RunAfterCommit();
         return;
     case TARollbackRetaining:
+        afterCommit_.clear();
         isc_rollback_retaining(&st, &handle_);
         break;
     }
     st.Check();
+}
+
+void TIBTransaction::AfterCommit(std::function<void()> action)
+{
+    afterCommit_.push_back(std::move(action));
+}
+
+void TIBTransaction::RunAfterCommit()
+{
+    const std::vector<std::function<void()>> actions = std::move(afterCommit_);
+    afterCommit_.clear();
+    for (const auto& action : actions)
+        action();
+}
+
+void TIBTransaction::ForgetHandle()
+{
+    handle_ = 0;
+    afterCommit_.clear();
 }
 
 IBStatus TIBTransaction::CommitAnswer(bool retaining)

@@ -49,10 +49,17 @@ public:
 
     isc_tr_handle* Handle() { return &handle_; }
 
+    // Runs action once, right after the server confirmed the next commit
+    // (or commit retaining) of this transaction. A rollback, a new start, a
+    // lost connection or a commit whose answer is lost drops it; a commit
+    // that fails and leaves the transaction active keeps it. The action
+    // must not raise.
+    void AfterCommit(std::function<void()> action);
+
     void AddClient(IBClient* client);
     void RemoveClient(IBClient* client);
     // Drops the handle of a transaction whose connection was lost.
-    void ForgetHandle() { handle_ = 0; }
+    void ForgetHandle();
 
 protected:
     void Notification(TComponent* component, TOperation operation) override;
@@ -61,12 +68,14 @@ private:
     std::string BuildTpb() const;
     void NotifyEnding();
     IBStatus CommitAnswer(bool retaining);
+    void RunAfterCommit();
 
     TIBDatabase* database_ = nullptr;
     TStringList params_;
     TTransactionAction defaultAction_ = TACommit;
     isc_tr_handle handle_ = 0;
     std::vector<IBClient*> clients_;
+    std::vector<std::function<void()>> afterCommit_;
 };
 
 // For tests, a commit whose answer is lost: when set, the seam is asked
