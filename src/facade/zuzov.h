@@ -691,6 +691,10 @@ private:
     // The Holter raw-data file into the destination's folder; false when it
     // could not be copied (box shown), written when this call made the file.
     bool KopiereRohdaten(TUntersuchung& u, std::string& written);
+    // Whether a row of the facade's database names the raw file; the facade
+    // is connected for the question when it is inactive. Raises when the
+    // database cannot be asked.
+    bool RohdateiInZeile(const std::string& name);
     // Puts the source's keys back and reads its main rows into u again.
     bool LiesZurueck(TUntersuchung& u, const TSchluessel& schluessel);
     // Transfer mark and export flags on the source's own rows.

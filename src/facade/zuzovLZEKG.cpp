@@ -7,11 +7,15 @@
 #include <climits>
 #include <cmath>
 #include <memory>
+#include <optional>
 
+#include "db/datamodule/MLRIBDatabaseStartUnit.h"
+#include "db/datamodule/eddmPatient.h"
+#include "db/record/RawFolderSweep.h"
+#include "db/record/StoredRows.h"
 #include "db/record/UnfinishedRawFile.h"
 #include "facade/ZuzOVFrame.h"
 #include "facade/zuzov.h"
-#include "facade/zuzovRohdaten.h"
 #include "facade/zuzovUArten.h"
 #include "holter/LZEKGSettings.h"
 #include "holter/edcLZEKG.h"
@@ -145,27 +149,17 @@ TLangzeitEKG* TZuzOV::ErzeugeLangzeitEKG(
                                      anPatEvents, nPatEvents, anSpikes, nSpikes, bHES);
     l->SetzeAuswerteParameter(nAnalyseKanal, nReferenzKanal, dSVorzeitProzent);
     const int nDatenGroesse = l->LoadFromFile(asDatei, 0, bRawFile);
-    // A raw file the import wrote goes again when the examination is not
-    // stored, under the name it has by then.
-    struct TRohdateiWaechter {
-        std::unique_ptr<TLangzeitEKG>& l;
-        bool aktiv;
-        ~TRohdateiWaechter()
-        {
-            if (!aktiv)
-                return;
-            const std::string pfad = l->bdSignal->EsName("Inhalt")->asFileName;
-            l.reset();
-            if (!pfad.empty())
-                EntferneRohdatei(pfad);
-        }
-    } waechter{l, bRawFile};
     // The recorder's file is the only copy of the recording until the
-    // examination is stored.
+    // examination is stored; a raw file the import wrote goes with l.
     if (nDatenGroesse < 0)
         throw EZuzOVError(Format("Die Langzeit-EKG-Datei \"%s\" konnte nicht übernommen werden; "
                                  "sie bleibt erhalten.",
                                  asDatei));
+    const auto zeileNenntRohdatei = [this](const std::string& name) { return RohdateiInZeile(name); };
+    // What processes that ended while storing left in the raw-data folder.
+    if (bRawFile)
+        SweepRawFolder(ExtractFilePath(l->bdSignal->EsName("Inhalt")->asFileName),
+                       zeileNenntRohdatei);
     l->SetzePatEventData(anPatEvents, nPatEvents, slPatEventTexte);
     l->SetzePacerData(anSpikes, nSpikes);
     l->SetzeAnalyseParameter(nDatenGroesse, nTachykardieSchlaege, nBradykardieSchlaege,
@@ -177,15 +171,33 @@ TLangzeitEKG* TZuzOV::ErzeugeLangzeitEKG(
     l->SetzeMedIndArzt(asMedikation, asIndikation, asBefundetDurch);
     l->StartAnalyse();
     ReportRawFileStep(TRawFileStep::Analysed);
-    if (SpeichereLangzeitEKG(l.get(), patAkt).empty())
-        throw EZuzOVError(Format("Das Langzeit-EKG aus \"%s\" konnte nicht gespeichert werden; "
-                                 "die Datei bleibt erhalten.",
-                                 asDatei));
-    waechter.aktiv = false;
-    ReportRawFileStep(TRawFileStep::Committed);
+    if (SpeichereLangzeitEKG(l.get(), patAkt).empty()) {
+        // A raw file whose rows went to a commit stays while it is unknown
+        // whether they are stored.
+        const std::optional<bool> gespeichert = l->RohdateiKlaeren(zeileNenntRohdatei);
+        if (!gespeichert)
+            throw EZuzOVError(Format("Ob das Langzeit-EKG aus \"%s\" gespeichert wurde, lässt sich "
+                                     "nicht feststellen, solange die Datenbank nicht erreichbar ist; "
+                                     "die Datei bleibt erhalten.",
+                                     asDatei));
+        if (!*gespeichert)
+            throw EZuzOVError(Format("Das Langzeit-EKG aus \"%s\" konnte nicht gespeichert werden; "
+                                     "die Datei bleibt erhalten.",
+                                     asDatei));
+    }
+    // A raw file reports the commit itself, right after it (edcLZEKGRohdatei.cpp).
+    if (!bRawFile)
+        ReportRawFileStep(TRawFileStep::Committed);
+    l->RohdateiGespeichert();
     if (FileExists(asDatei))
         DeleteFile(asDatei);
     return l.release();
+}
+
+bool TZuzOV::RohdateiInZeile(const std::string& name)
+{
+    TAktivBracket aktiv(*this);
+    return RawFileNamedByRow(*dmPat_->ibdbQuillstore, name);
 }
 
 // --- settings dialog -----------------------------------------------------------------

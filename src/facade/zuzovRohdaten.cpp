@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <fstream>
 
+#include "db/datamodule/MLRIBDatabaseStartUnit.h"
+#include "db/datamodule/eddmPatient.h"
 #include "db/record/RawFolderSweep.h"
+#include "db/record/StoredRows.h"
 #include "db/record/UnfinishedRawFile.h"
 #include "db/record/edcEigenschaft.h"
 #include "facade/ZuzOVFrame.h"
@@ -71,9 +74,8 @@ bool KopiereRohdatei(const std::string& source, const std::string& target, bool&
     if (fs::exists(target, ec))
         return GleicherInhalt(source, target);
     // The copy is marked unfinished until it is whole: one that broke off
-    // goes, and one a crash left behind is swept; a file someone else made
-    // meanwhile stays.
-    SweepRawFolder(ExtractFilePath(target));
+    // goes, and one a crash left behind is swept (KopiereRohdaten); a file
+    // someone else made meanwhile stays.
     try {
         TUnfinishedRawFile copy(target);
         if (!fs::copy_file(source, copy.Path(), fs::copy_options::overwrite_existing, ec))
@@ -109,6 +111,9 @@ bool TZuzOV::KopiereRohdaten(TUntersuchung& u, std::string& geschrieben)
     bool written = false;
     try {
         DBProgress(LoadStr(15400), "", "", -1);
+        SweepRawFolder(asDestRawFilePath, [this](const std::string& rohdatei) {
+            return RawFileNamedByRow(*dmPat_->ibdbDestQuillstore, rohdatei);
+        });
         if (!KopiereRohdatei(von, nach, written)) {
             ShowFacadeError(fehler);
             return false;

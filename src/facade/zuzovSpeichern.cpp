@@ -8,11 +8,13 @@
 #include "abpm_fitness/edcIPN.h"
 #include "abpm_fitness/edcLBDM.h"
 #include "db/datamodule/eddmPatient.h"
+#include "db/record/StoredRows.h"
 #include "facade/ZuzOVFrame.h"
 #include "facade/zuzov.h"
 #include "facade/zuzovErstellung.h"
 #include "facade/zuzovUArten.h"
 #include "db/datamodule/MLRIBDatabaseStartUnit.h"
+#include "platform/ib/IBError.h"
 #include "platform/ib/IBQuery.h"
 #include "platform/ib/IBTransaction.h"
 #include "platform/rtl/Strings.h"
@@ -88,6 +90,21 @@ bool SchreibeDivers(TUntersuchung& u, TPatient* patient)
     stream->WriteInt32(GanzeZahl(patient->EsName("AktGewicht")->vWert));
     stream->WriteInt32(GanzeZahl(patient->EsName("AktGroesse")->vWert));
     return true;
+}
+
+// After a commit whose connection broke, the server may have committed: the
+// store stands when its event row is there once connected again; otherwise
+// this raises, telling whether it was stored.
+void StehtNachVerlorenemCommit(TIBDatabase& db, const std::string& key, const EIBCommitUnknown& e)
+{
+    bool gespeichert = false;
+    try {
+        gespeichert = EventRowStored(db, key);
+    } catch (const std::exception&) {
+        throw EZuzOVError(e.Message() + "\nOb die Untersuchung gespeichert wurde, ist nicht bekannt.");
+    }
+    if (!gespeichert)
+        throw EZuzOVError(e.Message() + "\nDie Untersuchung wurde nicht gespeichert.");
 }
 
 } // namespace
@@ -199,7 +216,11 @@ std::string TZuzOV::Einfuegen(const TUArt& art, TUntersuchung& u, TPatient& pati
             erstellung->Zurueckschreiben();
             u.ChangeCreateUserDate(db, ta.Transaction());
         }
-        ta.Finish(!key.empty());
+        try {
+            ta.Finish(!key.empty());
+        } catch (const EIBCommitUnknown& e) {
+            StehtNachVerlorenemCommit(*db, key, e);
+        }
     }
     // The end of the transaction closed the lists on it; those shown
     // before are shown again, with the new examination.

@@ -417,12 +417,22 @@ public:
 
     // --- a new raw file (edcLZEKGRohdatei.cpp) --------------------------------
     // Makes the raw file for finalPath, marked unfinished and this object's
-    // until it is stored, after sweeping the leftovers of others from its
-    // folder; the path the file has now. Raises when it cannot be made.
+    // until its store is settled (UnfinishedRawFile.h); the path the file
+    // has now. Raises when it cannot be made.
     AnsiString NeueRohdatei(const AnsiString& finalPath);
-    // Gives the new raw file its final name: after the rows are inserted,
-    // before they are committed. Raises when that fails.
-    void RohdateiFertigstellen();
+    // Gives the new raw file its final name as a second name: after the rows
+    // are inserted, before tr commits them; the commit takes the unfinished
+    // name away. Raises when the final name cannot be given.
+    void RohdateiBenennen(TIBTransaction& tr);
+    // After a store that succeeded: the final name becomes the file's only
+    // name, where the commit has not done so. Where that fails the file
+    // stays pending; a sweep finishes it once this process has ended.
+    void RohdateiGespeichert();
+    // After a store that reported failure: whether the new raw file is
+    // stored, by whether a row names it (rowNamesFile). True: the file is
+    // finished; false: it is gone, or there was none; nothing: the database
+    // could not be asked and the file stays as it is.
+    std::optional<bool> RohdateiKlaeren(const std::function<bool(const std::string&)>& rowNamesFile);
 
     // --- patient events (edcLZEKGPatEvents.cpp) --------------------------------
     // The recorder's markers: count and positions into the raw header's
@@ -652,6 +662,6 @@ private:
         bool bReadOnly = false;
     };
     std::optional<TRohdatenKopplung> rohdatenKopplung_;  // empty while coupled
-    // The raw file this object made, until it has its final name.
-    std::unique_ptr<TUnfinishedRawFile> rohdateiNeu_;
+    // The raw file this object made, until its store is settled.
+    std::shared_ptr<TUnfinishedRawFile> rohdateiNeu_;
 };

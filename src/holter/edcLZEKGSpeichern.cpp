@@ -53,9 +53,10 @@ AnsiString TLangzeitEKG::InsertIntoDBSur(TIBDatabase* db, TDataSetList* datasets
     p.nNachSchluesseln = 18;
     p.nNachEigenemStart = 20;
     p.nNachZeile = {15, 25, 35, 60, 70, 90};
-    // A crash before the commit leaves no row: the raw file is named finally
-    // only once its row is in, and is never unfinished under a stored row.
-    p.nachZeilen = [this] { RohdateiFertigstellen(); };
+    // The raw file gets its final name once its rows are in, before they are
+    // committed, so that a reader finds it as soon as they are; it keeps its
+    // unfinished name too until the commit (UnfinishedRawFile.h).
+    p.nachZeilen = [this](TIBTransaction* t) { RohdateiBenennen(*t); };
     p.nNachEigenemCommit = 95;
     return CompositeInsert(db, datasets, tr, Name(), p);
 }

@@ -30,9 +30,9 @@ struct TUEinfuegePlan {
     int nNachEigenemStart = kKeinSchritt;
     int nVorEreignis = kKeinSchritt;
     std::vector<int> nNachZeile;
-    // After the last row, before the commit (its own or the caller's); an
-    // error rolls the insert back.
-    std::function<void()> nachZeilen;
+    // After the last row, before the commit of tr (its own or the caller's);
+    // an error rolls the insert back.
+    std::function<void(TIBTransaction* tr)> nachZeilen;
     int nNachEigenemCommit = kKeinSchritt;
     int nLetzter = 100;  // the report at the end
 };

@@ -134,7 +134,7 @@ AnsiString TUntersuchung::CompositeInsert(TIBDatabase* db, TDataSetList* dataset
                 Report(action, name, StepAt(plan.nNachZeile, i + 1));
             }
             if (plan.nachZeilen)
-                plan.nachZeilen();
+                plan.nachZeilen(t.Get());
             if (t.Private()) {
                 t.Commit();
                 Report(action, name, plan.nNachEigenemCommit);

@@ -1,7 +1,6 @@
 // A process killed at each of the last steps of storing a new Holter
-// examination: what it leaves is a whole examination with its file, or no
-// row and at most leftovers the sweeps remove; in raw-file mode a crash
-// right after the file got its final name leaves that file without a row.
+// examination: after the next start, what it left is a whole examination
+// with its file, or no row and no file.
 #include <gtest/gtest.h>
 
 #include <spawn.h>
@@ -16,7 +15,6 @@
 
 #include "FacadeFixture.h"
 #include "LZEKGErzeugung.h"
-#include "db/record/RawFolderSweep.h"
 #include "db/RecordProbes.h"
 #include "db/record/UnfinishedRawFile.h"
 #include "db/record/edcEigenschaft.h"
@@ -112,13 +110,23 @@ protected:
                                       "'ULZEKG' and vcPatSur_ = '") +
                               kPatient + "'");
     }
-    // The stored examination read back through a facade of this process.
-    std::unique_ptr<TLangzeitEKG> Laden()
+    // The keys of the stored Holter examinations.
+    std::vector<std::string> Schluessel()
     {
-        const std::string key = FirstValue(
-            db.Database(), std::string("select vcSurrogat_ from tbPatEreignis_ where vcEreignis_ = "
-                                       "'ULZEKG' and vcPatSur_ = '") +
-                               kPatient + "'");
+        std::vector<std::string> keys;
+        RunStatement(db.Database(),
+                     std::string("select vcSurrogat_ from tbPatEreignis_ where vcEreignis_ = "
+                                 "'ULZEKG' and vcPatSur_ = '") +
+                         kPatient + "'",
+                     [&](TIBSQL& q) {
+                         for (; !q.Eof(); q.Next())
+                             keys.push_back(q.Fields(0)->AsString());
+                     });
+        return keys;
+    }
+    // A stored examination read back through a facade of this process.
+    std::unique_ptr<TLangzeitEKG> Laden(const std::string& key)
+    {
         auto facade = MakeComponent<TZuzOV>();
         facade->bUseAltDB = true;
         facade->asUserName = "SYSDBA";
@@ -126,6 +134,7 @@ protected:
         facade->SetbAktiv(true);
         return std::unique_ptr<TLangzeitEKG>(facade->LadeLangzeitEKG(key, nullptr));
     }
+    std::unique_ptr<TLangzeitEKG> Laden() { return Laden(Schluessel().at(0)); }
     // This user's temporary folder as the child sees it.
     std::string KindTemp() const { return tmp.Path() + "/orvano-" + std::to_string(::getuid()) + "/"; }
 
@@ -140,44 +149,45 @@ protected:
 class ZuzOVLZEKGAbbruchRoh : public ZuzOVLZEKGAbbruch,
                              public ::testing::WithParamInterface<TRawFileStep> {};
 
-TEST_P(ZuzOVLZEKGAbbruchRoh, LeavesAWholeExaminationOrNoRowAndALeftoverTheSweepRemoves)
+TEST_P(ZuzOVLZEKGAbbruchRoh, AfterTheNextStartLeavesAWholeExaminationWithItsFileOrNeither)
 {
     const TRawFileStep step = GetParam();
     const TKindEnde kind = Kind(true, int(step));
     ASSERT_TRUE(Getoetet(kind)) << kind.status;
-    const std::vector<std::string> namen = Eintraege(roh);
-    ASSERT_EQ(namen.size(), 1u);
-    const auto unfertig = ParseUnfinishedRawFileName(namen[0]);
 
-    switch (step) {
-    case TRawFileStep::Analysed:
-    case TRawFileStep::RowsInserted:
-        // Nothing stored; the file is the dead child's, marked unfinished.
-        EXPECT_EQ(Holter(), "0");
-        ASSERT_TRUE(unfertig);
-        EXPECT_EQ(unfertig->owner.pid, kind.pid);
-        EXPECT_EQ(SweepRawFolder(roh), 1);
-        EXPECT_TRUE(Eintraege(roh).empty());
-        break;
-    case TRawFileStep::Named:
-        // The window between the final name and the commit.
-        EXPECT_EQ(Holter(), "0");
-        EXPECT_FALSE(unfertig);
-        EXPECT_EQ(SweepRawFolder(roh), 0);
-        break;
-    case TRawFileStep::Committed: {
-        EXPECT_EQ(Holter(), "1");
-        EXPECT_FALSE(unfertig);
-        EXPECT_EQ(SweepRawFolder(roh), 0);
-        const std::unique_ptr<TLangzeitEKG> l = Laden();
-        ASSERT_TRUE(l);
-        const TEigenschaft& inhalt = *l->bdSignal->EsName("Inhalt");
-        EXPECT_EQ(inhalt.asRawFileName, namen[0]);
+    // What the killed child left: its file under the unfinished name, and
+    // from the naming on under the final name too.
+    const bool benannt = step >= TRawFileStep::Named;
+    const bool gespeichert = step >= TRawFileStep::Committed;
+    EXPECT_EQ(Holter(), gespeichert ? "1" : "0");
+    const std::vector<std::string> namen = Eintraege(roh);
+    ASSERT_EQ(namen.size(), benannt ? 2u : 1u);
+    const auto unfertig = ParseUnfinishedRawFileName(namen.back());
+    ASSERT_TRUE(unfertig) << namen.back();
+    EXPECT_EQ(unfertig->owner.pid, kind.pid);
+    if (benannt) {
+        EXPECT_EQ(namen.front(), unfertig->finalName);
+    }
+
+    // The next start stores another examination and settles what is left.
+    const TKindEnde naechster = Kind(true, -1);
+    ASSERT_TRUE(WIFEXITED(naechster.status) && WEXITSTATUS(naechster.status) == 0)
+        << naechster.status;
+    const std::vector<std::string> keys = Schluessel();
+    EXPECT_EQ(keys.size(), gespeichert ? 2u : 1u);
+    std::vector<std::string> dateien;
+    for (const std::string& key : keys) {
+        const std::unique_ptr<TLangzeitEKG> l = Laden(key);
+        ASSERT_TRUE(l) << key;
+        dateien.push_back(l->bdSignal->EsName("Inhalt")->asRawFileName);
         EXPECT_GT(l->ekgklKomplexe->Count(), 100);
-        EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
-        break;
     }
+    std::sort(dateien.begin(), dateien.end());
+    EXPECT_EQ(Eintraege(roh), dateien);
+    if (gespeichert) {
+        EXPECT_TRUE(std::count(dateien.begin(), dateien.end(), unfertig->finalName));
     }
+    EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
 }
 
 std::string SchrittName(const ::testing::TestParamInfo<TRawFileStep>& info)

@@ -1,9 +1,12 @@
 // Holter examinations made through the facade from a recorder's data file:
 // imported, analysed and stored in one call, the file deleted only once the
-// examination is stored.
+// examination is stored; a raw file deleted only once it is certain that no
+// row names it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -14,10 +17,16 @@
 #include "analysis/EKGAnal.h"
 #include "analysis/SignalFilter.h"
 #include "db/RecordProbes.h"
+#include "db/record/StoredRows.h"
+#include "db/record/UnfinishedRawFile.h"
+#include "db/record/edcEigenschaft.h"
 #include "holter/edcEreignisListList.h"
 #include "holter/edcKomplexList.h"
 #include "holter/edcLZEKG.h"
 #include "holter/edclzekgParAusw.h"
+#include "db/datamodule/MLRIBDatabaseStartUnit.h"
+#include "db/datamodule/eddmPatient.h"
+#include "platform/ib/IBTransaction.h"
 #include "platform/rtl/Component.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
@@ -29,6 +38,46 @@
 namespace {
 
 using namespace lzekgtest;
+namespace fs = std::filesystem;
+
+std::vector<std::string> Eintraege(const std::string& ordner)
+{
+    std::vector<std::string> namen;
+    for (const auto& e : fs::directory_iterator(ordner))
+        namen.push_back(e.path().filename().string());
+    std::sort(namen.begin(), namen.end());
+    return namen;
+}
+
+// The store's commit reported as lost: the fault is armed once the raw file
+// is named and hits the next commit of the facade's default transaction;
+// then prepare runs.
+class TVerlorenerCommit {
+public:
+    TVerlorenerCommit(TZuzOV& facade, TCommitFault fault, std::function<void()> prepare)
+    {
+        RawFileStepObserver() = [this](TRawFileStep step) {
+            armed_ = armed_ || step == TRawFileStep::Named;
+        };
+        CommitFaultSeam() = [this, &facade, fault, prepare](const TIBTransaction& tr) {
+            if (!armed_ || &tr != facade.DefaultTransaction())
+                return TCommitFault::None;
+            armed_ = false;
+            prepare();
+            return fault;
+        };
+    }
+    ~TVerlorenerCommit()
+    {
+        CommitFaultSeam() = nullptr;
+        RawFileStepObserver() = nullptr;
+    }
+    TVerlorenerCommit(const TVerlorenerCommit&) = delete;
+    TVerlorenerCommit& operator=(const TVerlorenerCommit&) = delete;
+
+private:
+    bool armed_ = false;
+};
 
 class ZuzOVLZEKGErzeugen : public FacadeExaminationTest {
 protected:
@@ -175,6 +224,83 @@ TEST_F(ZuzOVLZEKGErzeugen, RawFileOfAnUnstoredExaminationIsRemoved)
     NeueFassade(host.File("fehlt.fdb"), roh + "/");
     ErwarteFehler(true, "nicht gespeichert");
     EXPECT_TRUE(std::filesystem::is_empty(roh));
+}
+
+// A commit whose answer is lost on the way back: the examination stands
+// when its row is there once connected again; its raw file goes only when
+// it certainly is not stored, and stays while that cannot be told.
+TEST_F(ZuzOVLZEKGErzeugen, CommitWhoseAnswerIsLostDeletesNothingThatMayBeStored)
+{
+    struct Fall {
+        const char* was;
+        TCommitFault fehler;
+        bool datenbankWeg;  // the database cannot be reached after the commit
+        bool gespeichert;
+        const char* grund;  // the failure's words, "" when the creation succeeds
+    };
+    const Fall faelle[] = {
+        {"committed, answer lost", TCommitFault::LostAfterCommit, false, true, ""},
+        {"not committed, answer lost", TCommitFault::LostBeforeCommit, false, false,
+         "nicht gespeichert"},
+        {"committed, database away", TCommitFault::LostAfterCommit, true, true,
+         "nicht feststellen"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        TempDir ordner;
+        const std::string roh = ordner.File("RAW");
+        fs::create_directories(roh);
+        NeueFassade(Db().Path(), roh + "/");
+        WriteFileAtomic(datei, Aufzeichnung());
+        boxes.Clear();
+        const int vorher = std::stoi(Holter());
+        // A host that keeps the facade active; its connection cannot be made
+        // again once it is lost.
+        TStringList& verbindung = Dm()->ibdbQuillstore->Params();
+        if (f.datenbankWeg)
+            facade->SetbAktiv(true);
+        std::unique_ptr<TLangzeitEKG> l;
+        std::string meldung;
+        {
+            TVerlorenerCommit verloren(*facade, f.fehler, [&] {
+                if (f.datenbankWeg)
+                    verbindung.Add("unerreichbar=1");
+            });
+            try {
+                l.reset(Erzeugen(true));
+            } catch (const Exception& e) {
+                meldung = e.Message();
+            }
+        }
+        if (const int i = verbindung.IndexOfName("unerreichbar"); i >= 0)
+            verbindung.Delete(i);
+
+        EXPECT_EQ(std::stoi(Holter()), vorher + f.gespeichert);
+        const std::vector<std::string> namen = Eintraege(roh);
+        if (!*f.grund) {
+            ASSERT_TRUE(l) << meldung;
+            EXPECT_EQ(namen, std::vector<std::string>{l->bdSignal->EsName("Inhalt")->asRawFileName});
+            EXPECT_FALSE(FileExists(datei));
+            EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
+            continue;
+        }
+        EXPECT_FALSE(l);
+        EXPECT_NE(meldung.find(f.grund), std::string::npos) << meldung;
+        EXPECT_TRUE(FileExists(datei));
+        if (!f.gespeichert) {
+            EXPECT_TRUE(namen.empty());
+            continue;
+        }
+        // Both names stay: the row names the file, and the unfinished name
+        // lets a sweep settle it once this process has ended.
+        ASSERT_EQ(namen.size(), 2u);
+        const auto unfertig = ParseUnfinishedRawFileName(namen[1]);
+        ASSERT_TRUE(unfertig);
+        EXPECT_EQ(unfertig->finalName, namen[0]);
+        EXPECT_TRUE(RawFileNamedByRow(Db().Database(), namen[0]));
+        EXPECT_NE(boxes.Last().Text.find("nicht bekannt"), std::string::npos) << boxes.Last().Text;
+        EXPECT_EQ(ReadFileBytes(roh + "/" + namen[0]).size(), ReadFileBytes(roh + "/" + namen[1]).size());
+    }
 }
 
 } // namespace

@@ -2,8 +2,7 @@
 
 #include <filesystem>
 #include <system_error>
-
-#include "db/record/UnfinishedRawFile.h"
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -32,9 +31,11 @@ bool OwnerGone(const TProcessMark& owner, const fs::path& file,
 
 }  // namespace
 
-int SweepRawFolder(const std::string& folder, std::chrono::system_clock::time_point now)
+int SweepRawFolder(const std::string& folder, const TRawFileRowCheck& rowNamesFile,
+                   std::chrono::system_clock::time_point now)
 {
-    int removed = 0;
+    // Listed first: settling renames and removes entries of the folder.
+    std::vector<fs::path> left;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
@@ -42,10 +43,16 @@ int SweepRawFolder(const std::string& folder, std::chrono::system_clock::time_po
             continue;
         const auto unfinished = ParseUnfinishedRawFileName(name);
         std::error_code fileError;
-        if (!unfinished || !it->is_regular_file(fileError) || it->is_symlink(fileError))
-            continue;
-        if (OwnerGone(unfinished->owner, it->path(), now) && fs::remove(it->path(), fileError))
-            ++removed;
+        if (unfinished && it->is_regular_file(fileError) && !it->is_symlink(fileError) &&
+            OwnerGone(unfinished->owner, it->path(), now))
+            left.push_back(it->path());
     }
-    return removed;
+    int settled = 0;
+    for (const fs::path& path : left) {
+        const fs::path finalPath =
+            path.parent_path() / ParseUnfinishedRawFileName(path.filename().string())->finalName;
+        if (SettleUnfinishedRawFile(path.string(), finalPath.string(), rowNamesFile))
+            ++settled;
+    }
+    return settled;
 }

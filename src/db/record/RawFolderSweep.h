@@ -1,15 +1,20 @@
 #pragma once
-// Removes from a raw-data folder the unfinished raw files (UnfinishedRawFile.h)
+// Settles in a raw-data folder the unfinished raw files (UnfinishedRawFile.h)
 // whose owners are certainly gone: on this host and boot, when the owning
 // process no longer runs; otherwise when the owner's sign of life (the
-// file's modification time) is older than kRawFileMarkStale. A file with
+// file's modification time) is older than kRawFileMarkStale. Whether a row
+// names a file's final name decides: then the file is finished, else it
+// goes (under its final name too where that names the same file); while the
+// database cannot be asked, the file stays for a later sweep. A file with
 // any other name, the final names the database rows refer to among them,
-// is never touched.
+// is never touched on its own.
 
 #include <chrono>
 #include <string>
 
-// The number of files removed; errors (a folder that cannot be read, a file
-// another workstation removed first) are passed over.
-int SweepRawFolder(const std::string& folder,
+#include "db/record/UnfinishedRawFile.h"
+
+// The number of files settled; errors (a folder that cannot be read, a file
+// another workstation settled first) are passed over.
+int SweepRawFolder(const std::string& folder, const TRawFileRowCheck& rowNamesFile,
                    std::chrono::system_clock::time_point now = std::chrono::system_clock::now());

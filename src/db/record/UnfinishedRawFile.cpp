@@ -31,12 +31,54 @@ bool MoveToFreeName(const std::string& from, const std::string& to)
     return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
+// Both paths name one file (a symbolic link is a file of its own here).
+bool SameFile(const std::string& a, const std::string& b)
+{
+    struct stat sa {}, sb {};
+    return ::lstat(a.c_str(), &sa) == 0 && ::lstat(b.c_str(), &sb) == 0 &&
+           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// The errors of a file system that makes no hard links.
+bool NoHardLinks(int error)
+{
+    return error == EPERM || error == EOPNOTSUPP || error == ENOSYS;
+}
+
 }  // namespace
 
 bool& NoReplaceRenameUnsupported()
 {
     static bool unsupported = false;
     return unsupported;
+}
+
+bool FinishUnfinishedRawFile(const std::string& path, const std::string& finalPath)
+{
+    if (SameFile(path, finalPath))
+        return ::unlink(path.c_str()) == 0;
+    return MoveToFreeName(path, finalPath);
+}
+
+bool DiscardUnfinishedRawFile(const std::string& path, const std::string& finalPath) noexcept
+{
+    if (SameFile(path, finalPath))
+        ::unlink(finalPath.c_str());
+    return ::unlink(path.c_str()) == 0;
+}
+
+std::optional<bool> SettleUnfinishedRawFile(const std::string& path, const std::string& finalPath,
+                                            const TRawFileRowCheck& rowNamesFile)
+{
+    bool stored = false;
+    try {
+        stored = rowNamesFile(ExtractFileName(finalPath));
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    const bool settled = stored ? FinishUnfinishedRawFile(path, finalPath)
+                                : DiscardUnfinishedRawFile(path, finalPath);
+    return settled ? std::optional<bool>(stored) : std::nullopt;
 }
 
 std::string UnfinishedRawFileName(std::string_view finalName, const TProcessMark& owner)
@@ -82,8 +124,14 @@ TUnfinishedRawFile::TUnfinishedRawFile(std::string finalPath, std::chrono::milli
 TUnfinishedRawFile::~TUnfinishedRawFile()
 {
     StopRenewing();
-    if (!finished_)
+    if (state_ == TState::Open)
         ::unlink(path_.c_str());
+}
+
+const std::string& TUnfinishedRawFile::Path() const
+{
+    return state_ == TState::Finished || (state_ == TState::Published && linked_) ? finalPath_
+                                                                                   : path_;
 }
 
 void TUnfinishedRawFile::StopRenewing()
@@ -99,15 +147,47 @@ void TUnfinishedRawFile::Renew()
     ::utimensat(AT_FDCWD, path_.c_str(), nullptr, 0);
 }
 
+void TUnfinishedRawFile::Publish()
+{
+    if (state_ != TState::Open)
+        return;
+    linked_ = ::link(path_.c_str(), finalPath_.c_str()) == 0;
+    if (!linked_ && !NoHardLinks(errno))
+        throw EFCreateError(Format("Die Rohdatendatei %s kann nicht unter %s abgelegt werden: %s",
+                                   path_.c_str(), finalPath_.c_str(), std::strerror(errno)));
+    state_ = TState::Published;
+}
+
 void TUnfinishedRawFile::Finish()
 {
-    if (finished_)
+    if (state_ == TState::Finished)
         return;
-    if (!MoveToFreeName(path_, finalPath_))
+    if (!FinishUnfinishedRawFile(path_, finalPath_))
         throw EFCreateError(Format("Die Rohdatendatei %s kann nicht nach %s umbenannt werden: %s",
                                    path_.c_str(), finalPath_.c_str(), std::strerror(errno)));
-    finished_ = true;
+    state_ = TState::Finished;
     StopRenewing();
+}
+
+void TUnfinishedRawFile::Discard() noexcept
+{
+    if (state_ == TState::Finished || state_ == TState::Discarded)
+        return;
+    StopRenewing();
+    DiscardUnfinishedRawFile(path_, finalPath_);
+    state_ = TState::Discarded;
+}
+
+std::optional<bool> TUnfinishedRawFile::Settle(const TRawFileRowCheck& rowNamesFile)
+{
+    if (state_ != TState::Published)
+        return std::nullopt;
+    const std::optional<bool> stored = SettleUnfinishedRawFile(path_, finalPath_, rowNamesFile);
+    if (stored) {
+        StopRenewing();
+        state_ = *stored ? TState::Finished : TState::Discarded;
+    }
+    return stored;
 }
 
 std::function<void(TRawFileStep)>& RawFileStepObserver()

@@ -1,10 +1,17 @@
 #pragma once
-// A raw file while it is written, analysed and stored. Until it has its
-// final name it lives in the raw-data folder as
+// A raw file while it is written, analysed and stored. Until it is settled
+// it lives in the raw-data folder as
 //     <final name>~<owner's process mark>.part
 // and its modification time is the owner's sign of life, renewed while the
 // object lives. Only such files are ever swept (RawFolderSweep.h); the rows
 // of the database name the final name alone.
+//
+// Storing one: the rows that name the file are inserted, the file gets its
+// final name as a second name (Publish), the rows are committed, and the
+// unfinished name goes (Finish). Where the store's outcome is open (its
+// commit lost the connection, its process ended), the unfinished name
+// stays, and whether a row names the final name settles the file later:
+// finished when one does, removed under both names when none does.
 
 #include <chrono>
 #include <condition_variable>
@@ -37,32 +44,66 @@ std::optional<TUnfinishedRawFileName> ParseUnfinishedRawFileName(std::string_vie
 // does not support it, as some network shares do.
 bool& NoReplaceRenameUnsupported();
 
+// Whether a row names the file of that final name (bare); raises when the
+// database cannot be asked.
+using TRawFileRowCheck = std::function<bool(const std::string& finalName)>;
+
+// The final name becomes the only name of the unfinished file at path (it
+// may carry it already as a second name), never over another file; false
+// with errno set when that fails.
+bool FinishUnfinishedRawFile(const std::string& path, const std::string& finalPath);
+// Both names go, the final one only while it names the same file; false
+// when the unfinished name could not be removed.
+bool DiscardUnfinishedRawFile(const std::string& path, const std::string& finalPath) noexcept;
+// Finishes the file when rowNamesFile says a row names its final name,
+// discards it when none does; the answer, or nothing when the question
+// raised (the file is left as it is) or settling failed.
+std::optional<bool> SettleUnfinishedRawFile(const std::string& path, const std::string& finalPath,
+                                            const TRawFileRowCheck& rowNamesFile);
+
 class TUnfinishedRawFile {
 public:
     // Creates the file, empty, beside its final path; EFCreateError when it
     // cannot be made.
     explicit TUnfinishedRawFile(std::string finalPath,
                                 std::chrono::milliseconds renewal = kRawFileMarkRenewal);
-    // A file never finished goes.
+    // A file never published goes; a published one not settled stays as it
+    // is, for its store's outcome is open (a sweep settles it once this
+    // process has ended).
     ~TUnfinishedRawFile();
     TUnfinishedRawFile(const TUnfinishedRawFile&) = delete;
     TUnfinishedRawFile& operator=(const TUnfinishedRawFile&) = delete;
 
-    // Where the file is now.
-    const std::string& Path() const { return finished_ ? finalPath_ : path_; }
+    // Where the file can be opened now.
+    const std::string& Path() const;
     const std::string& FinalPath() const { return finalPath_; }
-    bool Finished() const { return finished_; }
-    // Gives the file its final name, never over an existing file;
-    // EFCreateError when that fails (the file stays unfinished).
+    bool Finished() const { return state_ == TState::Finished; }
+    // Published and not yet settled.
+    bool Pending() const { return state_ == TState::Published; }
+    // Before the commit of rows that name the file: the final name becomes
+    // a second name of the file (never over an existing file), so that a
+    // reader finds the file once the rows are committed. Where the file
+    // system has no hard links, the file keeps its unfinished name alone
+    // until Finish. EFCreateError when the final name is taken or cannot be
+    // made (the file stays unfinished and unpublished).
+    void Publish();
+    // The final name becomes the file's only name, never over another file;
+    // EFCreateError when that fails (the file stays as it was).
     void Finish();
+    // The rows naming the file are not stored: it goes under both names.
+    void Discard() noexcept;
+    // Settles a published file as SettleUnfinishedRawFile does.
+    std::optional<bool> Settle(const TRawFileRowCheck& rowNamesFile);
     // Renews the sign of life now.
     void Renew();
 
 private:
+    enum class TState { Open, Published, Finished, Discarded };
     void StopRenewing();
 
     std::string finalPath_, path_;
-    bool finished_ = false;
+    TState state_ = TState::Open;
+    bool linked_ = false;  // the final name is a second name of the file
     std::mutex lock_;
     std::condition_variable_any wake_;
     std::jthread renewer_;
@@ -73,8 +114,8 @@ private:
 enum class TRawFileStep {
     Analysed,      // the file is complete, nothing is stored
     RowsInserted,  // the rows are inserted, not committed
-    Named,         // the file has its final name, the rows are not committed
-    Committed,
+    Named,         // the file is published, the rows are not committed
+    Committed,     // the rows are committed, the unfinished name is still there
 };
 std::function<void(TRawFileStep)>& RawFileStepObserver();
 void ReportRawFileStep(TRawFileStep step);

@@ -42,6 +42,13 @@ private:
     std::vector<intptr_t> codes_;
 };
 
+// A commit whose connection broke before the server's answer came: the
+// server may have committed or not.
+class EIBCommitUnknown : public EIBInterBaseError {
+public:
+    using EIBInterBaseError::EIBInterBaseError;
+};
+
 // A misuse of the layer itself (not connected, unknown field, ...).
 class EIBClientError : public EIBError {
 public:

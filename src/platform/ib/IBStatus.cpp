@@ -53,13 +53,19 @@ bool Contains(const std::vector<intptr_t>& codes, intptr_t code)
 void IBStatus::Check() const
 {
     if (Failed())
-        Raise(false);
+        Raise(TCall::Other);
 }
 
 void IBStatus::CheckAttach() const
 {
     if (Failed())
-        Raise(true);
+        Raise(TCall::Attach);
+}
+
+void IBStatus::CheckCommit() const
+{
+    if (Failed())
+        Raise(TCall::Commit);
 }
 
 bool IBStatus::ConnectionLost() const
@@ -82,8 +88,9 @@ bool IBStatus::LockConflict() const
            || Contains(codes, isc_read_conflict);
 }
 
-void IBStatus::Raise(bool attaching) const
+void IBStatus::Raise(TCall call) const
 {
+    const bool attaching = call == TCall::Attach;
     std::vector<intptr_t> codes = ErrorCodes(vec_);
     int sqlCode = static_cast<int>(isc_sqlcode(vec_));
     intptr_t code = codes.empty() ? 0 : codes.front();
@@ -100,5 +107,7 @@ void IBStatus::Raise(bool attaching) const
         owner_->DropLostConnection();
         msg = "Die Verbindung zur Datenbank " + owner_->DatabaseName() + " ist verloren gegangen.\n" + msg;
     }
+    if (call == TCall::Commit && ConnectionLost())
+        throw EIBCommitUnknown(std::move(msg), sqlCode, code, std::move(codes));
     throw EIBInterBaseError(std::move(msg), sqlCode, code, std::move(codes));
 }

@@ -24,6 +24,9 @@ public:
     void Check() const;
     // As Check, but maps a refused or failed network connection to "unavailable".
     void CheckAttach() const;
+    // As Check, for a commit: one whose connection was lost raises
+    // EIBCommitUnknown.
+    void CheckCommit() const;
     // The call failed because the connection to the server is gone: one of
     // the client library's network or shutdown codes.
     bool ConnectionLost() const;
@@ -32,7 +35,8 @@ public:
     bool LockConflict() const;
 
 private:
-    [[noreturn]] void Raise(bool attaching) const;
+    enum class TCall { Other, Attach, Commit };
+    [[noreturn]] void Raise(TCall call) const;
     ISC_STATUS_ARRAY vec_{};
     TIBDatabase* owner_ = nullptr;
 };

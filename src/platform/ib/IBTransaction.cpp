@@ -29,6 +29,15 @@ IBStatus CommitWaitingForLocks(TIBDatabase* db, isc_tr_handle& handle, bool reta
     }
 }
 
+// What a client reports when the connection breaks while it waits for an answer.
+void ReportLostConnection(IBStatus& st)
+{
+    ISC_STATUS* v = st.Vec();
+    v[0] = isc_arg_gds;
+    v[1] = isc_net_read_err;
+    v[2] = isc_arg_end;
+}
+
 char TpbCode(const std::string& line)
 {
     std::string name = LowerCase(Trim(line));
@@ -88,7 +97,7 @@ void TIBTransaction::Notification(TComponent* component, TOperation operation)
 {
     TComponent::Notification(component, operation);
     if (operation == opRemove && component == database_) {
-        handle_ = 0;
+        ForgetHandle();
         database_ = nullptr;
     }
 }
@@ -118,6 +127,7 @@ void TIBTransaction::StartTransaction()
         throw EIBClientError("Transaction is already active");
     database_->ReconnectIfLost();
     database_->CheckActive();
+    afterCommit_.clear();
     const std::string tpb = BuildTpb();
     IBStatus st(database_);
     isc_start_transaction(&st, &handle_, 1, database_->Handle(), static_cast<unsigned short>(tpb.size()),
@@ -146,9 +156,11 @@ void TIBTransaction::EndTransaction(TTransactionAction action)
     switch (action) {
     case TACommit:
         NotifyEnding();
-        st = CommitWaitingForLocks(database_, handle_, false);
-        break;
+        CommitAnswer(false).CheckCommit();
+        RunAfterCommit();
+        return;
     case TARollback:
+        afterCommit_.clear();
         NotifyEnding();
         isc_rollback_transaction(&st, &handle_);
         // With the connection the server has dropped the transaction too.
@@ -160,13 +172,54 @@ void TIBTransaction::EndTransaction(TTransactionAction action)
         }
         break;
     case TACommitRetaining:
-        st = CommitWaitingForLocks(database_, handle_, true);
-        break;
+        CommitAnswer(true).CheckCommit();
+        RunAfterCommit();
+        return;
     case TARollbackRetaining:
+        afterCommit_.clear();
         isc_rollback_retaining(&st, &handle_);
         break;
     }
     st.Check();
+}
+
+void TIBTransaction::AfterCommit(std::function<void()> action)
+{
+    afterCommit_.push_back(std::move(action));
+}
+
+void TIBTransaction::RunAfterCommit()
+{
+    const std::vector<std::function<void()>> actions = std::move(afterCommit_);
+    afterCommit_.clear();
+    for (const auto& action : actions)
+        action();
+}
+
+void TIBTransaction::ForgetHandle()
+{
+    handle_ = 0;
+    afterCommit_.clear();
+}
+
+IBStatus TIBTransaction::CommitAnswer(bool retaining)
+{
+    const auto& seam = CommitFaultSeam();
+    const TCommitFault fault = seam ? seam(*this) : TCommitFault::None;
+    IBStatus st(database_);
+    if (fault == TCommitFault::LostBeforeCommit)
+        isc_rollback_transaction(&st, &handle_);
+    else
+        st = CommitWaitingForLocks(database_, handle_, retaining);
+    if (fault != TCommitFault::None && !st.Failed())
+        ReportLostConnection(st);
+    return st;
+}
+
+std::function<TCommitFault(const TIBTransaction&)>& CommitFaultSeam()
+{
+    static std::function<TCommitFault(const TIBTransaction&)> seam;
+    return seam;
 }
 
 void TIBTransaction::Commit()

@@ -2,12 +2,14 @@
 
 #include <ibase.h>
 
+#include <functional>
 #include <vector>
 
 #include "platform/ib/IBClient.h"
 #include "platform/rtl/Component.h"
 #include "platform/rtl/StringList.h"
 
+class IBStatus;
 class TIBDatabase;
 
 enum TTransactionAction { TARollback, TACommit, TARollbackRetaining, TACommitRetaining };
@@ -34,7 +36,9 @@ public:
     void StartTransaction();
     // A commit trigger that meets a row another transaction is committing
     // just then fails the commit with a lock conflict and leaves this
-    // transaction active: the commit is tried again for up to 2 s.
+    // transaction active: the commit is tried again for up to 2 s. A commit
+    // whose connection breaks raises EIBCommitUnknown: the server may have
+    // committed.
     void Commit();
     void CommitRetaining();
     void Rollback();
@@ -45,10 +49,17 @@ public:
 
     isc_tr_handle* Handle() { return &handle_; }
 
+    // Runs action once, right after the server confirmed the next commit
+    // (or commit retaining) of this transaction. A rollback, a new start, a
+    // lost connection or a commit whose answer is lost drops it; a commit
+    // that fails and leaves the transaction active keeps it. The action
+    // must not raise.
+    void AfterCommit(std::function<void()> action);
+
     void AddClient(IBClient* client);
     void RemoveClient(IBClient* client);
     // Drops the handle of a transaction whose connection was lost.
-    void ForgetHandle() { handle_ = 0; }
+    void ForgetHandle();
 
 protected:
     void Notification(TComponent* component, TOperation operation) override;
@@ -56,13 +67,23 @@ protected:
 private:
     std::string BuildTpb() const;
     void NotifyEnding();
+    IBStatus CommitAnswer(bool retaining);
+    void RunAfterCommit();
 
     TIBDatabase* database_ = nullptr;
     TStringList params_;
     TTransactionAction defaultAction_ = TACommit;
     isc_tr_handle handle_ = 0;
     std::vector<IBClient*> clients_;
+    std::vector<std::function<void()>> afterCommit_;
 };
+
+// For tests, a commit whose answer is lost: when set, the seam is asked
+// before each commit. LostAfterCommit commits and then reports a lost
+// connection, LostBeforeCommit rolls back and reports one; the connection
+// is dropped as after a real loss.
+enum class TCommitFault { None, LostAfterCommit, LostBeforeCommit };
+std::function<TCommitFault(const TIBTransaction&)>& CommitFaultSeam();
 
 // Starts tr unless it is null or active (datasets and procedures do so).
 void StartTransactionIfIdle(TIBTransaction* tr);

@@ -1,16 +1,20 @@
-// Raw files marked unfinished while they are made, and the sweep of the
-// raw-data folder that removes those whose owners are certainly gone.
+// Raw files marked unfinished while they are made and stored, and the sweep
+// of the raw-data folder that settles those whose owners are certainly gone.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,6 +43,11 @@ void Age(const std::string& path, std::chrono::seconds age)
     const timespec t{Clock::to_time_t(when), 0};
     const timespec times[2] = {t, t};
     ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+}
+
+bool KeineZeile(const std::string&)
+{
+    return false;
 }
 
 std::chrono::seconds AgeOf(const std::string& path)
@@ -145,6 +154,84 @@ TEST(UnfinishedRawFile, WithoutNoReplaceRenameNeverReplacesAFileOfTheFinalName)
     EXPECT_EQ(ReadFileBytes(accepted.FinalPath()), "Signal");
 }
 
+TEST(UnfinishedRawFile, PublishedFileIsFoundUnderItsFinalNameAndStaysUntilSettled)
+{
+    TempDir dir;
+    const std::string final = dir.File(kFinal);
+    const std::string unfinished = dir.File(UnfinishedRawFileName(kFinal, ThisProcessMark()));
+    const auto published = [&] {
+        auto f = std::make_unique<TUnfinishedRawFile>(final);
+        std::ofstream(f->Path()) << "Signal";
+        f->Publish();
+        EXPECT_TRUE(f->Pending());
+        EXPECT_EQ(f->Path(), final);
+        EXPECT_EQ(ReadFileBytes(final), "Signal");
+        EXPECT_TRUE(FileExists(unfinished));
+        return f;
+    };
+    // Stored: the final name alone is left.
+    published()->Finish();
+    EXPECT_EQ(ReadFileBytes(final), "Signal");
+    EXPECT_FALSE(FileExists(unfinished));
+    DeleteFile(final);
+    // Not stored: both names go.
+    published()->Discard();
+    EXPECT_FALSE(FileExists(final));
+    EXPECT_FALSE(FileExists(unfinished));
+    // Outcome open: both names stay for the sweep.
+    published().reset();
+    EXPECT_EQ(ReadFileBytes(final), "Signal");
+    EXPECT_TRUE(FileExists(unfinished));
+    DeleteFile(final);
+    DeleteFile(unfinished);
+
+    // The final name taken: nothing is published, and the file never
+    // published goes with its object.
+    std::ofstream(final) << "gespeichert";
+    {
+        TUnfinishedRawFile f(final);
+        EXPECT_THROW(f.Publish(), EFCreateError);
+        EXPECT_FALSE(f.Pending());
+        EXPECT_EQ(f.Path(), unfinished);
+    }
+    EXPECT_FALSE(FileExists(unfinished));
+    EXPECT_EQ(ReadFileBytes(final), "gespeichert");
+}
+
+TEST(UnfinishedRawFile, PublishedFileIsSettledByWhetherARowNamesIt)
+{
+    TempDir dir;
+    const std::string final = dir.File(kFinal);
+    const std::string unfinished = dir.File(UnfinishedRawFileName(kFinal, ThisProcessMark()));
+    struct Case {
+        const char* what;
+        std::function<bool(const std::string&)> rowNamesFile;
+        std::optional<bool> stored;
+    };
+    const Case cases[] = {
+        {"row", [](const std::string& name) { return name == kFinal; }, true},
+        {"no row", [](const std::string&) { return false; }, false},
+        {"database away",
+         [](const std::string&) -> bool { throw std::runtime_error("keine Verbindung"); },
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            TUnfinishedRawFile f(final);
+            std::ofstream(f.Path()) << "Signal";
+            EXPECT_EQ(f.Settle(c.rowNamesFile), std::nullopt);  // not published yet
+            f.Publish();
+            EXPECT_EQ(f.Settle(c.rowNamesFile), c.stored);
+            EXPECT_EQ(f.Pending(), !c.stored);
+        }
+        EXPECT_EQ(FileExists(final), c.stored != false);
+        EXPECT_EQ(FileExists(unfinished), !c.stored);
+        DeleteFile(final);
+        DeleteFile(unfinished);
+    }
+}
+
 TEST(UnfinishedRawFile, OwnerRenewsItsSignOfLife)
 {
     TempDir dir;
@@ -161,7 +248,7 @@ TEST(UnfinishedRawFile, OwnerRenewsItsSignOfLife)
     EXPECT_LT(AgeOf(often.Path()), 1h);
 }
 
-TEST(RawFolderSweep, RemovesOnlyUnfinishedFilesWhoseOwnerIsCertainlyGone)
+TEST(RawFolderSweep, SettlesOnlyUnfinishedFilesWhoseOwnerIsCertainlyGone)
 {
     TempDir dir;
     const TProcessMark self = ThisProcessMark();
@@ -209,11 +296,68 @@ TEST(RawFolderSweep, RemovesOnlyUnfinishedFilesWhoseOwnerIsCertainlyGone)
     int expected = 0;
     for (const Case& c : cases)
         expected += c.removed;
-    EXPECT_EQ(SweepRawFolder(dir.Path()), expected);
+    EXPECT_EQ(SweepRawFolder(dir.Path(), KeineZeile), expected);
     for (const Case& c : cases)
         EXPECT_EQ(FileExists(dir.File(c.name)), !c.removed) << c.what;
     EXPECT_TRUE(DirectoryExists(folder));
-    EXPECT_EQ(SweepRawFolder(dir.File("fehlt")), 0);
+    EXPECT_EQ(SweepRawFolder(dir.File("fehlt"), KeineZeile), 0);
+}
+
+TEST(RawFolderSweep, FinishesAFileARowNamesAndRemovesOneNoRowNames)
+{
+    TempDir dir;
+    WaitingChild killed([] { return ThisProcessMark().Text(); });
+    const TProcessMark dead = *ParseProcessMark(killed.Line());
+    killed.Kill();
+
+    enum class FinalName { None, SameFile, OtherFile };
+    struct Case {
+        const char* what;
+        FinalName finalName;
+        bool row;
+        int left;              // files left of the two names: 0, 1 or 2
+        const char* atFinal;   // content under the final name afterwards, "" none
+    };
+    const Case cases[] = {
+        {"unfinished, row", FinalName::None, true, 1, "Signal"},
+        {"unfinished, no row", FinalName::None, false, 0, ""},
+        {"published, row", FinalName::SameFile, true, 1, "Signal"},
+        {"published, no row", FinalName::SameFile, false, 0, ""},
+        {"other file under the final name, no row", FinalName::OtherFile, false, 1, "anderes"},
+        {"other file under the final name, row", FinalName::OtherFile, true, 2, "anderes"},
+    };
+    std::vector<std::string> rows;
+    std::vector<std::pair<std::string, std::string>> names;  // final, unfinished
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string final = "LZR2024060308000" + std::to_string(n++) + "a1b2c3d4.LZE";
+        const std::string unfinished = UnfinishedRawFileName(final, dead);
+        std::ofstream(dir.File(unfinished)) << "Signal";
+        if (c.finalName == FinalName::SameFile)
+            std::filesystem::create_hard_link(dir.File(unfinished), dir.File(final));
+        if (c.finalName == FinalName::OtherFile)
+            std::ofstream(dir.File(final)) << "anderes";
+        if (c.row)
+            rows.push_back(final);
+        names.emplace_back(final, unfinished);
+    }
+    // While the database cannot be asked, nothing is touched.
+    const auto away = [](const std::string&) -> bool { throw std::runtime_error("weg"); };
+    EXPECT_EQ(SweepRawFolder(dir.Path(), away), 0);
+    for (const auto& [final, unfinished] : names)
+        EXPECT_TRUE(FileExists(dir.File(unfinished))) << unfinished;
+
+    const auto rowNamesFile = [&](const std::string& name) {
+        return std::find(rows.begin(), rows.end(), name) != rows.end();
+    };
+    EXPECT_EQ(SweepRawFolder(dir.Path(), rowNamesFile), 5);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        const auto& [final, unfinished] = names[i];
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(FileExists(dir.File(final)) + FileExists(dir.File(unfinished)), c.left);
+        EXPECT_EQ(FileExists(dir.File(final)) ? ReadFileBytes(dir.File(final)) : "", c.atFinal);
+    }
 }
 
 // An owner whose size changes while it works still runs: a sweep started
@@ -236,14 +380,14 @@ TEST(RawFolderSweep, LeavesTheFilesOfAnOwnerThatGrowsWhileItWorks)
     ASSERT_TRUE(FileExists(part));
     ASSERT_TRUE(FileExists(copy));
 
-    EXPECT_EQ(SweepRawFolder(raw.Path()), 0);
+    EXPECT_EQ(SweepRawFolder(raw.Path(), KeineZeile), 0);
     RemoveTempLeftovers(UserTempDirectory());
     EXPECT_TRUE(FileExists(part));
     EXPECT_TRUE(FileExists(copy));
 
     // Once the owner is gone, both go.
     owner.Kill();
-    EXPECT_EQ(SweepRawFolder(raw.Path()), 1);
+    EXPECT_EQ(SweepRawFolder(raw.Path(), KeineZeile), 1);
     RemoveTempLeftovers(UserTempDirectory());
     EXPECT_FALSE(FileExists(part));
     EXPECT_FALSE(FileExists(copy));

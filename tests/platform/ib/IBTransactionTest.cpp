@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 
 #include "platform/ib/IBDatabaseInfo.h"
 #include "platform/ib/IBError.h"
@@ -9,6 +10,7 @@
 #include "platform/ib/IBSQL.h"
 #include "platform/ib/IBScript.h"
 #include "platform/ib/IBStoredProc.h"
+#include "platform/ib/IBTransaction.h"
 #include "support/db/TempDatabase.h"
 
 namespace {
@@ -121,6 +123,72 @@ TEST_F(IBTransactionTest, CommitClosesOpenCursorsAndStatementsStayUsable)
     q->ExecQuery();
     EXPECT_EQ(q->Fields(0)->AsInteger(), 1);
     tdb.Transaction().Commit();
+}
+
+// A commit the server refuses is an ordinary error; one whose answer is lost
+// raises EIBCommitUnknown, whether or not the server committed. Actions
+// waiting for the commit run only after one the server confirmed.
+TEST_F(IBTransactionTest, ACommitWhoseAnswerIsLostIsToldApartFromARefusedOne)
+{
+    tdb.RunScript("create exception E_NEIN 'abgelehnt';\n"
+                  "set term ^ ;\n"
+                  "create trigger TR_COMMIT on transaction commit as begin\n"
+                  "  if (exists(select 1 from T where V = 666)) then exception E_NEIN;\n"
+                  "end^\n"
+                  "set term ; ^\n");
+    struct Case {
+        const char* what;
+        TCommitFault fault;
+        int value;
+        bool unknown;  // EIBCommitUnknown, else an ordinary error or none
+        bool stored;
+    };
+    const Case cases[] = {
+        {"committed", TCommitFault::None, 11, false, true},
+        {"refused", TCommitFault::None, 666, false, false},
+        {"lost after the commit", TCommitFault::LostAfterCommit, 12, true, true},
+        {"lost before the commit", TCommitFault::LostBeforeCommit, 13, true, false},
+    };
+    TIBDatabase& db = tdb.Database();
+    TIBTransaction& tr = tdb.Transaction();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int before = Value(db);
+        tr.StartTransaction();
+        Sql(db, "update T set V = " + std::to_string(c.value) + " where ID = 1")->ExecQuery();
+        int ran = 0;
+        tr.AfterCommit([&] { ++ran; });
+        CommitFaultSeam() = [&](const TIBTransaction&) { return c.fault; };
+        bool unknown = false, failed = false;
+        try {
+            tr.Commit();
+        } catch (const EIBCommitUnknown& e) {
+            unknown = true;
+            EXPECT_NE(e.Message().find("verloren"), std::string::npos) << e.Message();
+        } catch (const EIBError&) {
+            failed = true;
+        }
+        CommitFaultSeam() = nullptr;
+        EXPECT_EQ(unknown, c.unknown);
+        EXPECT_EQ(failed, !c.unknown && !c.stored);
+        EXPECT_EQ(ran, c.stored && !c.unknown ? 1 : 0);
+        // A refused commit leaves the transaction to be rolled back; a lost
+        // one has dropped the connection, which the next start makes again.
+        if (tr.InTransaction())
+            tr.Rollback();
+        EXPECT_EQ(db.Connected(), !c.unknown);
+        EXPECT_EQ(Value(db), c.stored ? c.value : before);
+        EXPECT_EQ(ran, c.stored && !c.unknown ? 1 : 0);
+    }
+
+    // A rollback drops the waiting action.
+    int ran = 0;
+    tr.StartTransaction();
+    tr.AfterCommit([&] { ++ran; });
+    tr.Rollback();
+    tr.StartTransaction();
+    tr.Commit();
+    EXPECT_EQ(ran, 0);
 }
 
 TEST_F(IBTransactionTest, BadParametersAreRejected)
