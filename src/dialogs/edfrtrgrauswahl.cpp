@@ -186,6 +186,8 @@ void TfrTrGrAusw::SpaltenAnwenden()
             columns.SetColumnWidth(s.field, s.width);
             dbgTrGrList->WidenColumn(s.field);
         }
+    if (GitterVerbreitern(*dbgTrGrList))
+        SetzeBreite();
 }
 
 TIBCustomDataSet* TfrTrGrAusw::Liste() const

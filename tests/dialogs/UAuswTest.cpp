@@ -220,13 +220,16 @@ TEST_F(UAusw, SettingsPerWorkstation)
     EXPECT_EQ(Saved("Sortierung|4|PLATZ3"), 0);
     EXPECT_EQ(Saved("Erweitert|PLATZ3|"), 0);
     f->sbtnErweitert->click();
-    EXPECT_EQ(f->width(), 927);
+    // The designed width, wider where the list's columns need it: the
+    // findings boxes shown whole.
+    EXPECT_GE(f->width(), 927);
+    EXPECT_GT(f->width(), f->gbBefund->geometry().right());
     EXPECT_EQ(Saved("Erweitert|PLATZ3|"), 1);
 
     auto g = Frame();
     EXPECT_EQ(g->cbxSortierung1->ItemIndex(), 2);
     EXPECT_TRUE(g->sbtnErweitert->isChecked());
-    EXPECT_EQ(g->width(), 927);
+    EXPECT_EQ(g->width(), f->width());
     EXPECT_EQ(Dm().ibquUList->SQL()[4], "ORDER BY vcTextKurz_");
 }
 

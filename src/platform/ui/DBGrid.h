@@ -21,6 +21,10 @@ struct TGridCellStyle {
   QColor Font;   // text
 };
 
+// The width at which a grid shows all its columns, also beside a vertical
+// scroll bar: its frame, row titles and columns.
+int WidthForColumns(const QTableView& grid);
+
 class TDBGrid : public QTableView {
   Q_OBJECT
 
