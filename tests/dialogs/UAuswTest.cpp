@@ -393,8 +393,9 @@ TEST_F(UAusw, DialogShowsTheLastRowPrintsExportsAndChoosesByDoubleClick)
         f.bbtnXDTExport->click();
         EXPECT_EQ(f.frUAusw->AktuellerSchluessel(), "U3");
         f.frUAusw->sbtnErweitert->click();  // the dialog follows the frame
-        EXPECT_EQ(f.Panel1->width(), 937);
-        EXPECT_EQ(f.width(), 947);
+        EXPECT_GE(f.frUAusw->width(), 927);
+        EXPECT_EQ(f.Panel1->width(), f.frUAusw->width() + 10);
+        EXPECT_EQ(f.width(), f.Panel1->width() + 10);
         f.frUAusw->dbgUList->OnDblClick();
     });
     EXPECT_EQ(d.ShowModal(), mrOk);

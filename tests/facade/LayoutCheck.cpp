@@ -343,7 +343,8 @@ private:
             opt.fontMetrics = grid.fontMetrics();
             const int need = grid.itemDelegateForIndex(index)->sizeHint(opt, index).width();
             if (need > have) {
-                Report(grid, QString("cell \"%1\" (row %2, column %3)").arg(text).arg(row).arg(title.isEmpty() ? QString::number(column) : "\"" + title + "\"") +
+                const QString spalte = title.isEmpty() ? QString::number(column) : "\"" + title + "\"";
+                Report(grid, QString("cell \"%1\" (row %2, column %3)").arg(text).arg(row).arg(spalte) +
                                  Size(need, have));
                 return;
             }
