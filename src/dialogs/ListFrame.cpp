@@ -1,7 +1,6 @@
 #include "dialogs/ListFrame.h"
 
 #include <QAbstractButton>
-#include <QTableView>
 
 #include "db/record/ZuzOVRegistry.h"
 #include "db/datamodule/eddmPatient.h"
@@ -10,7 +9,6 @@
 #include "platform/ib/IBTransaction.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Resources.h"
-#include "platform/ui/DBGrid.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -21,19 +19,6 @@ void TListFrame::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     if (OnResize)
         OnResize();
-}
-
-bool TListFrame::GitterVerbreitern(QTableView& grid)
-{
-    const int mehr = WidthForColumns(grid) - grid.width();
-    if (mehr <= 0)
-        return false;
-    const int rechts = grid.geometry().right();
-    for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (w->x() > rechts)
-            w->move(w->x() + mehr, w->y());
-    grid.resize(grid.width() + mehr, grid.height());
-    return true;
 }
 
 IZuzOV* TListFrame::GetedbOwner()

@@ -15,7 +15,6 @@
 #include "db/record/ZuzOVIntf.h"
 
 class QAbstractButton;
-class QTableView;
 class TComboBox;
 class TIBCustomDataSet;
 class TdmPat;
@@ -49,9 +48,6 @@ protected:
     explicit TListFrame(QWidget* parent);
 
     void resizeEvent(QResizeEvent* event) override;
-    // Widens the grid until it shows all its columns; the controls right of
-    // it move along. Whether it was widened.
-    bool GitterVerbreitern(QTableView& grid);
 
     // Steps of the requery that differ per list.
     // The sort boxes in use: each without a chosen item gets item 0 first.

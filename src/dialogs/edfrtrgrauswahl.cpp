@@ -186,7 +186,7 @@ void TfrTrGrAusw::SpaltenAnwenden()
             columns.SetColumnWidth(s.field, s.width);
             dbgTrGrList->WidenColumn(s.field);
         }
-    if (GitterVerbreitern(*dbgTrGrList))
+    if (WidenToColumns(*dbgTrGrList) > 0)
         SetzeBreite();
 }
 

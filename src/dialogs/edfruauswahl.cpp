@@ -217,7 +217,7 @@ void TfrUAusw::SpaltenAnwenden()
                 columns.SetColumnWidth(feld, kSpalten[i].width);
                 dbgUList->WidenColumn(feld, kSpalten[i].format);
             }
-    if (GitterVerbreitern(*dbgUList))
+    if (WidenToColumns(*dbgUList) > 0)
         SetzeBreite();
 }
 

@@ -393,15 +393,19 @@ void TfrLastprofil::CreateLaktat()
 void TfrLastprofil::ProtokollGrids(QWidget* parent)
 {
     lbLBBelastung = Label(parent, "Belastung", 190, 8, "lbLBBelastung");
-    sgLBBelastung = Raster(parent, "sgLBBelastung", 10, {190, 26, 160, 214});
-    sgLBBelastung->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lbLBErholung = Label(parent, "Erholung", 370, 8, "lbLBErholung");
-    sgLBErholung = Raster(parent, "sgLBErholung", 2, {370, 26, 160, 46});
+    // Beneath their titles as high as the font makes them.
+    const int titel = std::max(lbLBBelastung->geometry().bottom(), lbLBErholung->geometry().bottom());
+    const int oben = std::max(26, titel + 3);
+    sgLBBelastung = Raster(parent, "sgLBBelastung", 10, {190, oben, 160, 214});
+    sgLBBelastung->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    sgLBErholung = Raster(parent, "sgLBErholung", 2, {370, oben, 160, 46});
     sgLBErholung->item(1, 2)->setFlags(sgLBErholung->item(1, 2)->flags() & ~Qt::ItemIsEditable);
-    sbtnLBEVorgabe = Knopf(parent, "sbtnLBEVorgabe", "Vorgabe", {370, 78, 70, 23});
+    sbtnLBEVorgabe =
+        Knopf(parent, "sbtnLBEVorgabe", "Vorgabe", {370, sgLBErholung->geometry().bottom() + 7, 70, 23});
     sbtnLBEVorgabe->setToolTip("Vorgabe aus Laufband-Profil");
-    lbLBFreiBelastung = Label(parent, "siehe \"LB Frei Belastung\"", 190, 26, "lbLBFreiBelastung");
-    lbLBFreiErholung = Label(parent, "siehe \"LB Frei Erholung\"", 370, 26, "lbLBFreiErholung");
+    lbLBFreiBelastung = Label(parent, "siehe \"LB Frei Belastung\"", 190, oben, "lbLBFreiBelastung");
+    lbLBFreiErholung = Label(parent, "siehe \"LB Frei Erholung\"", 370, oben, "lbLBFreiErholung");
 }
 
 void TfrLastprofil::ImportExportMenues()

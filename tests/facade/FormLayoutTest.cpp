@@ -270,9 +270,8 @@ const TFormEintrag kFormen[] = {
          t.Modal<TfmPatTrKDatNeu>();
          PatTrKDatVon(*p)->Edit();
      },
-     // The bar of programme kinds scrolls by design. Open: the free profile's
-     // columns pass its grid, whose neighbours are placed beside it.
-     {.overlaps = kProtokollOderVerweis, .scrolling = {"sbKategorien", "dbgLPFrei"}}},
+     // The bar of programme kinds scrolls by design.
+     {.overlaps = kProtokollOderVerweis, .scrolling = {"sbKategorien"}}},
     {"TfmZuweiser",
      [](FormLayout& t) {
          auto p = t.Patient();

@@ -87,6 +87,17 @@ int WidthForColumns(const QTableView& grid) {
          grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grid);
 }
 
+int WidenToColumns(QTableView& grid) {
+  const int more = WidthForColumns(grid) - grid.width();
+  if (more <= 0) return 0;
+  const int right = grid.geometry().right();
+  if (QWidget* parent = grid.parentWidget())
+    for (QWidget* w : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      if (w->x() > right) w->move(w->x() + more, w->y());
+  grid.resize(grid.width() + more, grid.height());
+  return more;
+}
+
 TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent) {
   setItemDelegate(new TGridCellDelegate(this));
   setSelectionBehavior(QAbstractItemView::SelectRows);
