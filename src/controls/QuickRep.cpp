@@ -438,6 +438,7 @@ TQRPreview::TQRPreview(const std::vector<QImage>& pages, QWidget* parent) : TFor
     SetCaption("Vorschau");
     auto* layout = new QVBoxLayout(this);
     auto* scroll = new QScrollArea(this);
+    scroll->setObjectName("sbSeiten");
     imgSeite = new QLabel(scroll);
     imgSeite->setObjectName("imgSeite");
     const QImage shown = Stacked(pages);

@@ -14,6 +14,13 @@
 
 TListFrame::TListFrame(QWidget* parent) : QWidget(parent) {}
 
+void TListFrame::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (OnResize)
+        OnResize();
+}
+
 IZuzOV* TListFrame::GetedbOwner()
 {
     IZuzOV* facade = dmPat ? dmPat->Facade() : nullptr;

@@ -41,8 +41,13 @@ public:
     // not typed over.
     static bool SortGewaehlt(const TComboBox& box);
 
+    // The frame's size changed (its host follows it).
+    std::function<void()> OnResize;
+
 protected:
     explicit TListFrame(QWidget* parent);
+
+    void resizeEvent(QResizeEvent* event) override;
 
     // Steps of the requery that differ per list.
     // The sort boxes in use: each without a chosen item gets item 0 first.

@@ -2,6 +2,8 @@
 
 #include <QFrame>
 
+#include <algorithm>
+
 #include "db/datamodule/eddmPatient.h"
 #include "dialogs/edfrtrgrauswahl.h"
 #include "platform/ib/IBQuery.h"
@@ -10,16 +12,23 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Named.h"
 
+namespace {
+
+// Designed widths of the dialog, its panel and the list in it.
+constexpr int kBreite = 895, kPanelBreite = 894, kRahmenBreite = 887;
+
+}  // namespace
+
 TfmTrGrAuswahl::TfmTrGrAuswahl(QWidget* parent) : TForm(parent)
 {
     setObjectName("fmTrGrAuswahl");
     SetCaption("Trainingsgruppen");
-    resize(895, 415);
+    resize(kBreite, 415);
     Panel1 = Named(new QFrame(this), "Panel1");
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    Panel1->setGeometry(0, 0, 894, 376);
+    Panel1->setGeometry(0, 0, kPanelBreite, 376);
     frTrGrAusw = Named(new TfrTrGrAusw(Panel1), "frTrGrAusw");
-    frTrGrAusw->setGeometry(0, 3, 887, 362);
+    frTrGrAusw->setGeometry(0, 3, kRahmenBreite, 362);
     bbtnScreen = NewButton(this, "bbtnScreen", "&Auswählen", {10, 382, 100, 25});
     bbtnScreen->SetDefault(true);
     bbtnScreen->SetModalResult(mrOk);
@@ -28,11 +37,21 @@ TfmTrGrAuswahl::TfmTrGrAuswahl(QWidget* parent) : TForm(parent)
     bbtnClose = NewButton(this, "bbtnClose", "&Schließen", {521, 382, 100, 25});
     bbtnClose->SetCancel(true);
     bbtnClose->SetModalResult(mrCancel);
+    frTrGrAusw->OnResize = [this] { frTrGrAuswResize(); };
     CenterOnScreen();
+}
+
+void TfmTrGrAuswahl::frTrGrAuswResize()
+{
+    // The designed size, wider where the list is: its right margin kept.
+    const int rand = kPanelBreite - kRahmenBreite;
+    Panel1->resize(std::max(kPanelBreite, frTrGrAusw->geometry().right() + 1 + rand), Panel1->height());
+    resize(std::max(kBreite, Panel1->width() + 1), height());
 }
 
 TfmTrGrAuswahl::~TfmTrGrAuswahl()
 {
+    frTrGrAusw->OnResize = nullptr;
     frTrGrAusw->Schliessen();
 }
 

@@ -26,4 +26,6 @@ public:
     void FormShow() override;
     // Only tells that it prints.
     void bbtnDruckenClick();
+    // The panel and the dialog as wide as the list needs.
+    void frTrGrAuswResize();
 };

@@ -89,10 +89,23 @@ void TfmPatVer::FormShow()
     if (!frPatVerw->gbSuchName->isHidden() && frPatVerw->edSuchName->isEnabled())
         frPatVerw->edSuchName->setFocus();
     frPatVerw->bSortierungLaden = false;
+    Verbreitern();
     dm.ibquPatList->AfterScroll = [this](TIBCustomDataSet*) {
         RunShowingErrors([this] { ibquPatListAfterScroll(); });
     };
     ibquPatListAfterScroll();
+}
+
+void TfmPatVer::Verbreitern()
+{
+    TDBGrid& grid = *frPatVerw->dbgPatList;
+    const int mehr = WidthForColumns(grid) - grid.width();
+    if (mehr <= 0)
+        return;
+    Panel1->resize(Panel1->width() + mehr, Panel1->height());
+    frPatVerw->setGeometry(Panel1->contentsRect());
+    resize(width() + mehr, height());
+    CenterOnScreen();
 }
 
 void TfmPatVer::FormHide()

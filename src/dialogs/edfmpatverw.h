@@ -47,5 +47,7 @@ protected:
 
 private:
     IZuzOV* Facade() const;
+    // Wider than designed where the list's columns need it.
+    void Verbreitern();
 
 };

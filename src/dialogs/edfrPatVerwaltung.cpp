@@ -311,6 +311,28 @@ void TfrPatVerw::SpaltenAnwenden()
         columns.SetColumnWidth(s.field, s.width);
         dbgPatList->WidenColumn(s.field, s.format);
     }
+    // Every list holds the emergency patient, whose identifiers are a text.
+    for (int i : {9, 10})
+        dbgPatList->WidenColumn(kSpalten[i].field, NotfallID());
+}
+
+const std::string& TfrPatVerw::NotfallID()
+{
+    // The database names the emergency patient so when its text is missing.
+    static const std::string kOhneText = "### NOTFALL ###";
+    IZuzOV* facade = dmPat ? dmPat->Facade() : nullptr;
+    if (!facade)
+        return kOhneText;
+    if (!notfallID_) {
+        std::string text;
+        try {
+            text = facade->GetText("NOTFALL", false, "");
+        } catch (const std::exception&) {
+            // The identifiers' own format still holds.
+        }
+        notfallID_ = text.empty() ? kOhneText : text;
+    }
+    return *notfallID_;
 }
 
 // --- List ---------------------------------------------------------------------

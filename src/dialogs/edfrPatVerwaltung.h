@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,8 @@ private:
     std::vector<TButton*> Knoepfe() const;
     // Titles, widths, visibility and order of the grid's columns.
     void SpaltenAnwenden();
+    // What the emergency patient's identifiers read; asked of the facade once.
+    const std::string& NotfallID();
     // The action's common frame: the selected patient record (gen: external
     // ID generation; facade: handed the facade), the operation, commit or
     // rollback, requery on the key the operation answers.
@@ -146,4 +149,5 @@ private:
 
     std::string titelIntID_, titelExtID_;
     bool hl7Reihenfolge_ = false;
+    std::optional<std::string> notfallID_;
 };

@@ -186,6 +186,8 @@ void TfrTrGrAusw::SpaltenAnwenden()
             columns.SetColumnWidth(s.field, s.width);
             dbgTrGrList->WidenColumn(s.field);
         }
+    if (WidenToColumns(*dbgTrGrList) > 0)
+        SetzeBreite();
 }
 
 TIBCustomDataSet* TfrTrGrAusw::Liste() const

@@ -3,6 +3,7 @@
 #include <QGroupBox>
 #include <QToolButton>
 
+#include <algorithm>
 #include <memory>
 
 #include "db/datamodule/MLRIBDatabaseStartUnit.h"
@@ -34,14 +35,17 @@ const StringTable kUListTexts{
 struct TSpalte {
     const char* field;
     int width;
+    const char* format = "";  // a sample of the content the column must hold
 };
 
 // The grid's fields in order; 0 to 4 are hidden.
 const TSpalte kSpalten[10] = {
     {"VCSURROGAT_", 0},     {"VCPATSUR_", 0},   {"VCEREIGNIS_", 0},   {"VCSTATUS_", 0},
-    {"VCTEXTLANG_", 0},     {"DTCREATEDATUM_", 122}, {"VCTEXTKURZ_", 202}, {"BBEFUNDET_", 36},
+    {"VCTEXTLANG_", 0},     {"DTCREATEDATUM_", 122, "00.00.0000 00:00:00"}, {"VCTEXTKURZ_", 202}, {"BBEFUNDET_", 36},
     {"BPATHOLOGISCH_", 30}, {"BXDTEXP_", 35},
 };
+// The designed widths of the frame with and without details.
+constexpr int kBreiteErweitert = 927;
 constexpr int kErsteSichtbare = 5;
 
 bool IstEKG(TAnwendung kind)
@@ -139,13 +143,6 @@ void TfrUAusw::CreateButtons()
             [this] { RunShowingErrors([this] { sbtnErweitertClick(); }); });
 }
 
-void TfrUAusw::resizeEvent(QResizeEvent* event)
-{
-    TListFrame::resizeEvent(event);
-    if (OnResize)
-        OnResize();
-}
-
 // --- Binding --------------------------------------------------------------------
 
 void TfrUAusw::Init(TAnwendung kind)
@@ -218,7 +215,10 @@ void TfrUAusw::SpaltenAnwenden()
             if (feld == kSpalten[i].field) {
                 columns.SetColumnTitle(feld, titel_[i]);
                 columns.SetColumnWidth(feld, kSpalten[i].width);
+                dbgUList->WidenColumn(feld, kSpalten[i].format);
             }
+    if (WidenToColumns(*dbgUList) > 0)
+        SetzeBreite();
 }
 
 TIBCustomDataSet* TfrUAusw::ListDataSet() const
@@ -324,8 +324,10 @@ void TfrUAusw::LadeSortierung()
 
 void TfrUAusw::SetzeBreite()
 {
-    // Without details the findings boxes lie wholly beyond the right edge.
-    resize(sbtnErweitert->isChecked() ? 927 : GroupBox1->x(), height());
+    // Without details the findings boxes lie wholly beyond the right edge;
+    // with them the designed width, wider where the boxes moved right.
+    const int erweitert = std::max(kBreiteErweitert, gbBefund->geometry().right() + 7);
+    resize(sbtnErweitert->isChecked() ? erweitert : GroupBox1->x(), height());
 }
 
 void TfrUAusw::sbtnErweitertClick()

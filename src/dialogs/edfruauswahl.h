@@ -48,9 +48,6 @@ public:
     TButton* bbtnHilfe;
     QToolButton* sbtnErweitert;
 
-    // The frame's size changed (the hosting dialog follows it).
-    std::function<void()> OnResize;
-
     // Binds the frame to the examination list (ECG kinds) or the training
     // list (awReha); other kinds bind no list. The data module is set first.
     void Init(TAnwendung kind);
@@ -80,7 +77,6 @@ public:
     void UListAfterScroll();
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
     std::vector<TComboBox*> SortBoxen() const override;
     void SortierungSichern() override { SpeichereSortierung(); }
     void ListeAufbauen() override;

@@ -7,10 +7,11 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QMimeData>
-#include <QScrollArea>
+#include <QScreen>
 #include <QTableWidget>
 #include <QToolButton>
 
+#include <algorithm>
 #include <optional>
 
 #include "db/record/ErrorBox.h"
@@ -42,6 +43,7 @@ namespace {
 using TQuelle = TTrPlatzBelegung::TQuelle;
 
 constexpr int kZeilenHoehe = 18;
+const QSize kGroesse(984, 531);  // the designed client area
 constexpr int kStatusIntervall = 2000;  // ms
 constexpr const char* kEinstellungenKey = "\\SOFTWARE\\Kestrel\\Brisant\\Einstellungen";
 
@@ -107,7 +109,7 @@ TfmBelegung::TfmBelegung(IZuzOV* facade, TdmPat* dm, QWidget* parent) : TPlatzFo
 {
     setObjectName("fmBelegung");
     SetCaption("Trainingsplatzbelegung");
-    resize(984, 531);
+    resize(kGroesse);
     CreateBelegung();
     CreateListen();
     frPatVerw->dmPat = dm;
@@ -212,14 +214,12 @@ void TfmBelegung::CreateListen()
     frPatVerw->DialogOrt = [this] { return Ort(); };
     frPatVerw->dbgPatList->OnDblClick = [this] { RunShowingErrors([this] { frPatVerwdbgPatListDblClick(); }); };
     gbGrpVerw = Named(new QGroupBox("Gruppen", this), "gbGrpVerw");
-    gbGrpVerw->setGeometry(506, 8, 470, 484);
-    // The group list keeps its own size (its Details button widens it) and
-    // scrolls within the box.
-    auto* rahmen = Named(new QScrollArea(gbGrpVerw), "sbGrpVerw");
-    rahmen->setFrameShape(QFrame::NoFrame);
-    rahmen->setGeometry(ListenPlatz(*gbGrpVerw));
-    frTrGrAusw = Named(new TfrTrGrAusw, "frTrGrAusw");
-    rahmen->setWidget(frTrGrAusw);
+    gbGrpVerw->setGeometry(gbPatVerw->geometry());
+    // The group list keeps its own size (its Details button widens it); its
+    // box and the form follow it.
+    frTrGrAusw = Named(new TfrTrGrAusw(gbGrpVerw), "frTrGrAusw");
+    frTrGrAusw->move(ListenPlatz(*gbGrpVerw).topLeft());
+    frTrGrAusw->OnResize = [this] { GroesseAnpassen(); };
     frTrGrAusw->GruppenDialogOrt = [this] { return Ort(); };
     frTrGrAusw->dbgTrGrList->OnDblClick = [this] {
         RunShowingErrors([this] { frTrGrAuswdbgTrGrListDblClick(); });
@@ -457,6 +457,7 @@ void TfmBelegung::ListeZeigen(bool gruppen)
     miGruppen->setChecked(gruppen);
     gbPatVerw->setVisible(!gruppen);
     gbGrpVerw->setVisible(gruppen);
+    GroesseAnpassen();
     for (QAction* a : {frPatVerw->acEditPat, frPatVerw->acNewPat, frPatVerw->acDelPat, frPatVerw->acParameter,
                        frPatVerw->acChipCard})
         a->setEnabled(!gruppen);
@@ -515,7 +516,9 @@ void TfmBelegung::SetbGrListeAktiv(bool aktiv)
         return;
     }
     frTrGrAusw->Oeffnen(false, "");
+    // Details released: the list shows no places, as its button says.
     frTrGrAusw->sbtnErweitert->setChecked(false);
+    frTrGrAusw->SetzeBreite();
     frTrGrAusw->LadeSortierung(false);
     frTrGrAusw->dmPat->ibquTrGrList->Last();
 }
@@ -536,6 +539,21 @@ TTrPlatzBelegung::TPatient TfmBelegung::AktuellerPatient() const
 QPoint TfmBelegung::Ort() const
 {
     return frameGeometry().topLeft();
+}
+
+void TfmBelegung::GroesseAnpassen()
+{
+    const QSize rand = gbPatVerw->size() - ListenPlatz(*gbPatVerw).size();
+    gbGrpVerw->resize(gbPatVerw->size().expandedTo(frTrGrAusw->size() + rand));
+    // The patient box keeps its designed place and size.
+    const QGroupBox& liste = gbGrpVerw->isHidden() ? *gbPatVerw : *gbGrpVerw;
+    const QRect vorher = geometry();
+    resize(kGroesse + (liste.size() - gbPatVerw->size()));
+    // Still on the screen where it grew past its edge.
+    if (const QScreen* schirm = screen(); schirm && isVisible() && geometry() != vorher) {
+        const QRect frei = schirm->availableGeometry();
+        move(std::max(frei.left(), std::min(x(), frei.right() + 1 - frameGeometry().width())), y());
+    }
 }
 
 // --- Actions -------------------------------------------------------------------------------

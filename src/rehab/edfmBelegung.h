@@ -154,6 +154,9 @@ private:
     void GruppeBelegen(bool ablegen);
     // Where the lists' dialogs and events place themselves: the form's corner.
     QPoint Ort() const;
+    // The group box as large as the group list; the form, from its designed
+    // size, as large as the list box shown needs.
+    void GroesseAnpassen();
 
     IZuzOV* facade_;
     TBelegungsPlaetze plaetze_{*this};

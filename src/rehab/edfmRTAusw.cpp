@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "platform/ui/DBGrid.h"
 #include "platform/ui/Named.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -53,6 +54,10 @@ TfmRTAusw::TfmRTAusw(QWidget* parent) : TForm(parent)
     layout->addWidget(lbPatName);
     layout->addWidget(JvDBGrid1, 1);
     layout->addLayout(buttons);
+    // Wider than designed where the columns need it.
+    const QMargins rand = layout->contentsMargins();
+    resize(std::max(width(), WidthForColumns(*JvDBGrid1) + rand.left() + rand.right()), height());
+    CenterOnScreen();
 }
 
 TfmRTAusw::~TfmRTAusw() = default;

@@ -3,6 +3,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <iterator>
+
 #include "controls/ZuzOVNavigator.h"
 #include "controls/extdbgrid.h"
 #include "db/record/ErrorBox.h"
@@ -139,7 +141,11 @@ void TfmTrainingsBereiche::ShowColumns()
     for (const auto& spalte : kSpalten) {
         columns.SetColumnTitle(spalte.field, spalte.title);
         columns.SetColumnWidth(spalte.field, spalte.width);
+        dbgTrainingsBereiche->WidenColumn(spalte.field);
     }
+    // The default zones' names are shown whole.
+    for (int n = 0; n < int(std::size(kDefaultBereiche)); ++n)
+        dbgTrainingsBereiche->WidenColumn("VCINHALT_", RehaText(kTextBereichName1 + n));
     columns.SetColumnEditMask("VCKEY3_", "90");  // one or two digits
     columns.SetColumnReadOnly(kFarbe, true);
 }

@@ -75,9 +75,6 @@ void TfmPatTrKDatNeu::StufenArtPruefen()
 
 void TfmPatTrKDatNeu::FreiesProfilVerdrahten()
 {
-    dbgLPFrei->Columns().SetColumnPickList(rxmdFreiLastStufenArt->FieldName(), {"0", "1", "2"});
-    dbgLPFrei->Columns().SetColumnWidth(rxmdFreiLastStufenArt->FieldName(), 40);
-    dbgLPFrei->WidenColumns();
     TMemoryTable& t = *rxmdFreiLast;
     t.BeforePost = [this](TMemoryTable&) { StufenArtPruefen(); };
     // A new step follows the current one; the first one rests.

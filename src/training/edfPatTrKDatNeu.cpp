@@ -180,13 +180,14 @@ TfmPatTrKDatNeu::TfmPatTrKDatNeu(QWidget* parent) : TForm(parent)
     bbtnUndo->OnClick = [this] { bbtnUndoClick(); };
     bbtnHFCalc = NewButton(this, "bbtnHFCalc", "&Herzfrequenz-Rechner", {230, kHoehe - 35, 170, 25});
     bbtnHFCalc->OnClick = [this] { bbtnHFCalcClick(); };
-    bbtnSave = NewButton(this, "bbtnSave", "&Speichern", {kBreite - 360, kHoehe - 35, 110, 25});
+    // On the right edge, also of a form grown past its designed width.
+    bbtnSave = NewButton(this, "bbtnSave", "&Speichern", {width() - 360, kHoehe - 35, 110, 25});
     bbtnSave->SetModalResult(mrAll);
     bbtnSave->setToolTip("Daten für aktuelles und künftige Trainings übernehmen");
-    bbtnOK = NewButton(this, "bbtnOK", "&Übernehmen", {kBreite - 240, kHoehe - 35, 110, 25});
+    bbtnOK = NewButton(this, "bbtnOK", "&Übernehmen", {width() - 240, kHoehe - 35, 110, 25});
     bbtnOK->SetModalResult(mrOk);
     bbtnOK->setToolTip("Daten für aktuelles Training übernehmen");
-    bbtnCancel = NewButton(this, "bbtnCancel", "&Abbrechen", {kBreite - 120, kHoehe - 35, 110, 25});
+    bbtnCancel = NewButton(this, "bbtnCancel", "&Abbrechen", {width() - 120, kHoehe - 35, 110, 25});
     bbtnCancel->SetModalResult(mrCancel);
     bbtnCancel->SetCancel(true);
     SynchronisationVerdrahten();
@@ -205,6 +206,16 @@ TJvSpinEdit* TfmPatTrKDatNeu::Spin(const char* name) const
     if (it == spins_.end())
         throw std::logic_error(std::string("TfmPatTrKDatNeu: ") + name + " fehlt");
     return it->second;
+}
+
+void TfmPatTrKDatNeu::SeitenVerbreitern(int breite)
+{
+    // The pages fill the page control: their tabs are hidden.
+    const int mehr = breite - pcProgramme->width();
+    if (mehr <= 0)
+        return;
+    pcProgramme->resize(pcProgramme->width() + mehr, pcProgramme->height());
+    setFixedSize(width() + mehr, height());
 }
 
 void TfmPatTrKDatNeu::CreateProgrammLeiste()

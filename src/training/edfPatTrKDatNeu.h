@@ -181,6 +181,8 @@ protected:
 private:
     void CreateSeiten();
     void CreateFreiesProfil();
+    // The pages at least that wide; the form grows with them.
+    void SeitenVerbreitern(int breite);
     void CreateProgrammLeiste();
     void CreateErgometrie();
     void CreateTabelle();

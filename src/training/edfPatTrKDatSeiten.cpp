@@ -17,6 +17,7 @@
 #include "platform/ui/CategoryButtons.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/DBEdit.h"
+#include "platform/ui/DBGrid.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/MemoryTable.h"
 #include "platform/ui/Named.h"
@@ -201,7 +202,8 @@ std::vector<TSeitenBau> Seiten()
     };
 }
 
-constexpr int kZeile = 26, kSpalte = 420;
+// Rows of a group, the groups' columns on a page and their margin.
+constexpr int kZeile = 26, kSpalte = 420, kRand = 16;
 
 // A coloured group box with one labelled control a row.
 QGroupBox* GruppeBauen(QWidget* seite, const TGruppe& g, const QColor& farbe, int x, int y)
@@ -275,7 +277,7 @@ void TfmPatTrKDatNeu::CreateSeiten()
         int y[2] = {oben, oben};
         for (const TGruppe& g : bau.Gruppen) {
             const int spalte = y[0] <= y[1] ? 0 : 1;
-            QGroupBox* box = GruppeBauen(sheet, g, farbe, 16 + spalte * kSpalte, y[spalte]);
+            QGroupBox* box = GruppeBauen(sheet, g, farbe, kRand + spalte * kSpalte, y[spalte]);
             y[spalte] += box->height() + 8;
         }
     }
@@ -295,25 +297,28 @@ void TfmPatTrKDatNeu::CreateSeiten()
     tsFreiEKG = ProgrammSeite(*pcProgramme, "tsFreiEKG", "Freies Training mit EKG-Überwachung", ColorToQColor(kLast));
     QGroupBox* ekg = GruppeBauen(tsFreiEKG, {nullptr, "Trainingsphase", {{TArt::Zahl, "cseFreiEKGTPDauer",
                                                                          "Trainingsdauer:", "min"}}},
-                                 ColorToQColor(kLast), 16, 50);
+                                 ColorToQColor(kLast), kRand, 50);
     (void)ekg;
 }
 
 void TfmPatTrKDatNeu::CreateFreiesProfil()
 {
     const QColor farbe = ColorToQColor(kLast);
-    QGroupBox* bd = GruppeBauen(tsLastFrei, {nullptr, "Blutdruckmessung", {}}, farbe, 16, 130);
+    QGroupBox* bd = GruppeBauen(tsLastFrei, {nullptr, "Blutdruckmessung", {}}, farbe, kRand, 130);
     bd->resize(kSpalte - 10, 80);
     Label(bd, "Blutdruckmessung alle", 10, 20, "lbFLPBDM");
     JvSpin(bd, "cseFRLPBD", 250, 20, false);
     Label(bd, "min", 340, 20, "lbFLPBDMMin");
     cbxBDMLastStufe = CheckBox(bd, "cbxBDMLastStufe", "gegen Ende jeder Stufe", 10, 48, 250);
 
-    QGroupBox* profil = GruppeBauen(tsLastFrei, {nullptr, "Profil", {}}, farbe, 16, 220);
+    QGroupBox* profil = GruppeBauen(tsLastFrei, {nullptr, "Profil", {}}, farbe, kRand, 220);
     profil->resize(2 * kSpalte - 10, 360);
     dbgLPFrei = Named(new TZuzOVGrid(profil), "dbgLPFrei");
     dbgLPFrei->setGeometry(10, 20, 420, 290);
     dbgLPFrei->SetDataSource(dsFreiLast.get());
+    dbgLPFrei->Columns().SetColumnPickList(rxmdFreiLastStufenArt->FieldName(), {"0", "1", "2"});
+    dbgLPFrei->Columns().SetColumnWidth(rxmdFreiLastStufenArt->FieldName(), 40);
+    dbgLPFrei->WidenColumns();
     DBNavigator1 = Named(new TZuzOVNavigator(profil), "DBNavigator1");
     DBNavigator1->setGeometry(10, 320, 180, 25);
     DBNavigator1->SetVisibleButtons({TNavigateBtn::First, TNavigateBtn::Prior, TNavigateBtn::Next,
@@ -341,4 +346,10 @@ void TfmPatTrKDatNeu::CreateFreiesProfil()
     memHin->setGeometry(480, 20, 320, 90);
     memHin->setReadOnly(true);
     memHin->setPlainText("Art:\n0 - Ruhephase vor Training\n1 - normale Laststufe\n2 - Erholphase");
+    // The grid as wide as its columns: the controls beside it and the
+    // group's right edge move along, the pages grow where they must.
+    if (const int mehr = WidenToColumns(*dbgLPFrei); mehr > 0) {
+        profil->resize(profil->width() + mehr, profil->height());
+        SeitenVerbreitern(profil->geometry().right() + 1 + kRand);
+    }
 }

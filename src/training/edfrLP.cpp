@@ -8,6 +8,8 @@
 #include <QTableWidget>
 #include <QToolButton>
 
+#include <algorithm>
+
 #include "controls/ZuzOVNavigator.h"
 #include "controls/extdbgrid.h"
 #include "controls/myspin.h"
@@ -43,6 +45,8 @@ void TabelleZeigen(QWidget* parent, TDataSource& source, const char* grid, const
     dbg->setGeometry(place.adjusted(0, 0, 0, -30));
     dbg->SetDataSource(&source);
     dbg->WidenColumns();
+    // As wide as its columns.
+    dbg->resize(std::max(dbg->width(), WidthForColumns(*dbg)), dbg->height());
     dbnav = Named(new TZuzOVNavigator(parent), nav);
     dbnav->setGeometry(place.left(), place.bottom() - 25, 180, 25);
     dbnav->SetVisibleButtons({TNavigateBtn::First, TNavigateBtn::Prior, TNavigateBtn::Next,
@@ -99,6 +103,8 @@ QTableWidget* Raster(QWidget* parent, const char* name, int zeilen, const QRect&
         item->setFlags(item->flags() & ~Qt::ItemIsEditable);
         g->setColumnWidth(c, 50);
     }
+    // As wide as its columns.
+    g->resize(std::max(g->width(), WidthForColumns(*g)), g->height());
     return g;
 }
 
@@ -128,8 +134,9 @@ TfrLastprofil::TfrLastprofil(QWidget* parent) : QWidget(parent)
     tsFRFreiBelastung = pcLP->AddSheet("tsFRFreiBelastung", "FR Frei Belastung");
     TabelleZeigen(tsFRFreiBelastung, *dsFRFreiLast, "dbgFRLPFrei", "dbnavFRFrei",
                   {8, 8, 400, 300}, dbgFRLPFrei, dbnavFRFrei);
-    sbtnFRFreiAufwaerts = Knopf(tsFRFreiBelastung, "sbtnFRFreiAufwaerts", "▲", {416, 8, 25, 25});
-    sbtnFRFreiAbwaerts = Knopf(tsFRFreiBelastung, "sbtnFRFreiAbwaerts", "▼", {416, 38, 25, 25});
+    const int neben = std::max(416, dbgFRLPFrei->geometry().right() + 9);
+    sbtnFRFreiAufwaerts = Knopf(tsFRFreiBelastung, "sbtnFRFreiAufwaerts", "▲", {neben, 8, 25, 25});
+    sbtnFRFreiAbwaerts = Knopf(tsFRFreiBelastung, "sbtnFRFreiAbwaerts", "▼", {neben, 38, 25, 25});
     CreateErholung();
     CreateLaufband();
     CreateAlarmgrenzen();
@@ -386,15 +393,19 @@ void TfrLastprofil::CreateLaktat()
 void TfrLastprofil::ProtokollGrids(QWidget* parent)
 {
     lbLBBelastung = Label(parent, "Belastung", 190, 8, "lbLBBelastung");
-    sgLBBelastung = Raster(parent, "sgLBBelastung", 10, {190, 26, 160, 214});
-    sgLBBelastung->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lbLBErholung = Label(parent, "Erholung", 370, 8, "lbLBErholung");
-    sgLBErholung = Raster(parent, "sgLBErholung", 2, {370, 26, 160, 46});
+    // Beneath their titles as high as the font makes them.
+    const int titel = std::max(lbLBBelastung->geometry().bottom(), lbLBErholung->geometry().bottom());
+    const int oben = std::max(26, titel + 3);
+    sgLBBelastung = Raster(parent, "sgLBBelastung", 10, {190, oben, 160, 214});
+    sgLBBelastung->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    sgLBErholung = Raster(parent, "sgLBErholung", 2, {370, oben, 160, 46});
     sgLBErholung->item(1, 2)->setFlags(sgLBErholung->item(1, 2)->flags() & ~Qt::ItemIsEditable);
-    sbtnLBEVorgabe = Knopf(parent, "sbtnLBEVorgabe", "Vorgabe", {370, 78, 70, 23});
+    sbtnLBEVorgabe =
+        Knopf(parent, "sbtnLBEVorgabe", "Vorgabe", {370, sgLBErholung->geometry().bottom() + 7, 70, 23});
     sbtnLBEVorgabe->setToolTip("Vorgabe aus Laufband-Profil");
-    lbLBFreiBelastung = Label(parent, "siehe \"LB Frei Belastung\"", 190, 26, "lbLBFreiBelastung");
-    lbLBFreiErholung = Label(parent, "siehe \"LB Frei Erholung\"", 370, 26, "lbLBFreiErholung");
+    lbLBFreiBelastung = Label(parent, "siehe \"LB Frei Belastung\"", 190, oben, "lbLBFreiBelastung");
+    lbLBFreiErholung = Label(parent, "siehe \"LB Frei Erholung\"", 370, oben, "lbLBFreiErholung");
 }
 
 void TfrLastprofil::ImportExportMenues()

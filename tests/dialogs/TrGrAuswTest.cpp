@@ -152,14 +152,17 @@ TEST_F(TrGrAusw, ListSortAndSettings)
     f->cbxSortierungChange();
     EXPECT_EQ(facade_->sysParInt.at("Dlg|TrGrAuswahl|Sortierung|2|"), 4);
     f->sbtnErweitert->click();
-    EXPECT_EQ(f->width(), 900);
+    // The designed width, wider where the list's columns need it: the
+    // places shown whole.
+    EXPECT_GE(f->width(), 900);
+    EXPECT_GT(f->width(), f->gbBelegung->geometry().right());
     EXPECT_EQ(facade_->sysParInt.at("Dlg|TrGrAuswahl|Erweitert||"), 1);
     EXPECT_TRUE(Dm().ibtaDefault->InTransaction());
 
     auto g = Frame();
     EXPECT_EQ(g->cbxSortierung1->ItemIndex(), 3);
     EXPECT_TRUE(g->sbtnErweitert->isChecked());
-    EXPECT_EQ(g->width(), 900);
+    EXPECT_EQ(g->width(), f->width());
     EXPECT_EQ(boxes_.Count(), 0u);
 }
 

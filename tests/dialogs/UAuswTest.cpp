@@ -220,13 +220,16 @@ TEST_F(UAusw, SettingsPerWorkstation)
     EXPECT_EQ(Saved("Sortierung|4|PLATZ3"), 0);
     EXPECT_EQ(Saved("Erweitert|PLATZ3|"), 0);
     f->sbtnErweitert->click();
-    EXPECT_EQ(f->width(), 927);
+    // The designed width, wider where the list's columns need it: the
+    // findings boxes shown whole.
+    EXPECT_GE(f->width(), 927);
+    EXPECT_GT(f->width(), f->gbBefund->geometry().right());
     EXPECT_EQ(Saved("Erweitert|PLATZ3|"), 1);
 
     auto g = Frame();
     EXPECT_EQ(g->cbxSortierung1->ItemIndex(), 2);
     EXPECT_TRUE(g->sbtnErweitert->isChecked());
-    EXPECT_EQ(g->width(), 927);
+    EXPECT_EQ(g->width(), f->width());
     EXPECT_EQ(Dm().ibquUList->SQL()[4], "ORDER BY vcTextKurz_");
 }
 
@@ -390,8 +393,9 @@ TEST_F(UAusw, DialogShowsTheLastRowPrintsExportsAndChoosesByDoubleClick)
         f.bbtnXDTExport->click();
         EXPECT_EQ(f.frUAusw->AktuellerSchluessel(), "U3");
         f.frUAusw->sbtnErweitert->click();  // the dialog follows the frame
-        EXPECT_EQ(f.Panel1->width(), 937);
-        EXPECT_EQ(f.width(), 947);
+        EXPECT_GE(f.frUAusw->width(), 927);
+        EXPECT_EQ(f.Panel1->width(), f.frUAusw->width() + 10);
+        EXPECT_EQ(f.width(), f.Panel1->width() + 10);
         f.frUAusw->dbgUList->OnDblClick();
     });
     EXPECT_EQ(d.ShowModal(), mrOk);

@@ -1,10 +1,13 @@
 // Every form and frame of the library, opened as its creator opens it with
-// the platform's default font, is readable: nothing lies outside its
-// parent or over a sibling, captions, spin values and grid titles fit, no
-// label shows a literal "&" (LayoutCheck.h). A picture of each form goes
-// into the build folder (layout-check/). A new form is one line of kFormen.
+// the platform's default font and the fixture's rows, is readable in each
+// view its own buttons switch to: nothing lies outside its parent or over a
+// sibling or needs scrolling, captions, spin values, grid titles and cells
+// fit, no label shows a literal "&" (LayoutCheck.h). A picture of each form
+// and view goes into the build folder (layout-check/). A new form is one
+// line of kFormen.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -83,11 +86,19 @@ namespace {
 
 class FormLayout;
 
+// A view the form switches to with its own buttons: its name and the
+// buttons (object names) a user presses to reach it from the view before.
+struct TAnsicht {
+    const char* name;
+    std::vector<const char*> knoepfe;
+};
+
 struct TFormEintrag {
     const char* name;
     // Opens the form as its creator does and hands it to Pruefen.
     std::function<void(FormLayout&)> oeffnen;
-    std::vector<TOverlap> ueberlappungen = {};
+    TLayoutAllowed erlaubt = {};
+    std::vector<TAnsicht> ansichten = {};
 };
 
 void Schalter(const char* name, bool an)
@@ -133,13 +144,21 @@ public:
         dialogs.reset();
         facade.reset();
     }
-    // Checks a shown window; problems fail the test naming the form.
+    // Checks a shown window and then each of its views; problems fail the
+    // test naming the form and the view.
     void Pruefen(QWidget& fenster)
     {
         ++geprueft;
-        const QString ordner = QString::fromLocal8Bit(qgetenv("ORVANO_BINARY_DIR")) + "/layout-check";
-        for (const std::string& p : LayoutProblems(fenster, aktuell_->ueberlappungen, ordner, aktuell_->name))
-            ADD_FAILURE() << aktuell_->name << ": " << p;
+        Ansicht(fenster, aktuell_->name);
+        for (const TAnsicht& ansicht : aktuell_->ansichten) {
+            const std::string name = std::string(aktuell_->name) + "-" + ansicht.name;
+            for (const char* knopf : ansicht.knoepfe)
+                if (!Druecken(fenster, knopf)) {
+                    ADD_FAILURE() << name << ": no shown, enabled button " << knopf;
+                    return;
+                }
+            Ansicht(fenster, name);
+        }
     }
     // The next modal dialog of that class is checked (after `vorher`, a
     // user's step) and cancelled.
@@ -161,6 +180,8 @@ public:
     }
 
     TdmPat& Dm() { return *facade->dmPat(); }
+    // The next message box is answered "Ja".
+    void Bejahen() { boxes.Answer(IDYES); }
     // Two stored examinations of the patient, listed for an ECG host.
     void Untersuchungen()
     {
@@ -185,6 +206,22 @@ public:
     TempDir ordner;
 
 private:
+    void Ansicht(QWidget& fenster, const std::string& name)
+    {
+        const QString ordner = QString::fromLocal8Bit(qgetenv("ORVANO_BINARY_DIR")) + "/layout-check";
+        for (const std::string& p : LayoutProblems(fenster, aktuell_->erlaubt, ordner, QString::fromStdString(name)))
+            ADD_FAILURE() << name << ": " << p;
+    }
+    // Presses the button as a user can: shown and enabled.
+    static bool Druecken(QWidget& fenster, const char* name)
+    {
+        auto* knopf = fenster.findChild<QAbstractButton*>(name);
+        if (!knopf || !knopf->isVisible() || !knopf->isEnabled())
+            return false;
+        knopf->click();
+        return true;
+    }
+
     const TFormEintrag* aktuell_ = nullptr;
 };
 
@@ -193,10 +230,17 @@ private:
 const std::vector<TOverlap> kProtokollOderVerweis = {{"sgLBBelastung", "lbLBFreiBelastung"},
                                                      {"sgLBErholung", "lbLBFreiErholung"}};
 
+// A patient list in a box narrower than its columns: it scrolls sideways.
+const TLayoutAllowed kPatientenSchmal = {.scrolling = {"dbgPatList"}};
+
+// The "Details" button shows more and hides it again.
+const std::vector<TAnsicht> kDetails = {{"Details", {"sbtnErweitert"}}, {"OhneDetails", {"sbtnErweitert"}}};
+
 // Record dialogs through their records, the facade's dialogs through the
 // facade, everything else as its component makes it.
 const TFormEintrag kFormen[] = {
-    {"TfmPatient", [](FormLayout& t) { t.Modal<TfmPatient>(); t.Patient()->Edit(); }},
+    {"TfmPatient", [](FormLayout& t) { t.Modal<TfmPatient>(); t.Patient()->Edit(); }, {},
+     {{"Erweitert", {"sbtnErweitert"}}, {"Kompakt", {"sbtnErweitert"}}}},
     {"TfmPatientErweitert",
      [](FormLayout& t) {
          t.facade->SetSysParInt("Dlg", "Patient", "Erweitert", "", "", 1);
@@ -226,13 +270,16 @@ const TFormEintrag kFormen[] = {
          t.Modal<TfmPatTrKDatNeu>();
          PatTrKDatVon(*p)->Edit();
      },
-     kProtokollOderVerweis},
+     // The bar of programme kinds scrolls by design.
+     {.overlaps = kProtokollOderVerweis, .scrolling = {"sbKategorien"}}},
     {"TfmZuweiser",
      [](FormLayout& t) {
          auto p = t.Patient();
          t.Modal<TfmZuweiser>();
          p->GetzalAkt()->Edit();
-     }},
+     },
+     // The address book's many columns scroll sideways.
+     {.scrolling = {"dbgZuweiser"}}},
     {"TfrPatient",
      [](FormLayout& t) {
          t.facade->SetSysParInt("Frame", "Patient", "Erweitert", "", "", 1);
@@ -244,7 +291,9 @@ const TFormEintrag kFormen[] = {
          p->FrameEdit();
          t.Zeigen(host);
          p->EditFrameLoeschen(frame);
-     }},
+     },
+     {},
+     {{"Kompakt", {"sbtnErweitert"}}, {"Erweitert", {"sbtnErweitert"}}}},
     {"TfmPatVer", [](FormLayout& t) { t.Modal<TfmPatVer>(); delete t.facade->PatientAuswaehlen(); }},
     {"TfrPatVerw",
      [](FormLayout& t) {
@@ -255,38 +304,44 @@ const TFormEintrag kFormen[] = {
                                            {}, {});
          t.Zeigen(host);
          t.facade->PatAuswahlFrameLoeschen(frame);
-     }},
-    {"TfmTrGrAuswahl", [](FormLayout& t) { t.Modal<TfmTrGrAuswahl>(); delete t.facade->TrGruppeAuswaehlen(12); }},
-    {"TfmBelegung", [](FormLayout& t) { t.Modal<TfmBelegung>(); t.facade->REBelegung(12, 0, 0); }},
-    {"TfmBelegungGruppen",
-     [](FormLayout& t) {
-         t.Modal<TfmBelegung>([](TfmBelegung& f) { f.acGrpAusw->trigger(); });
-         t.facade->REBelegung(12, 0, 0);
-     }},
+     },
+     kPatientenSchmal},
+    {"TfmTrGrAuswahl", [](FormLayout& t) { t.Modal<TfmTrGrAuswahl>(); delete t.facade->TrGruppeAuswaehlen(12); },
+     {}, kDetails},
+    {"TfmBelegung", [](FormLayout& t) { t.Modal<TfmBelegung>(); t.facade->REBelegung(12, 0, 0); }, kPatientenSchmal,
+     {{"Gruppen", {"sbtnGruppen"}},
+      {"GruppenDetails", {"sbtnErweitert"}},
+      {"GruppenOhneDetails", {"sbtnErweitert"}},
+      {"Patienten", {"sbtnPatienten"}}}},
     {"TfmLastProfile", [](FormLayout& t) { t.Modal<TfmLastProfile>(); t.facade->EditLastProfile(20, 1); },
-     kProtokollOderVerweis},
+     {.overlaps = kProtokollOderVerweis}},
     {"TfmTrainingsGruppe",
      [](FormLayout& t) {
          TTrGruppe gruppe(&t.Dm(), t.facade.get(), awReha);
          t.Modal<TfmTrainingsGruppe>();
          gruppe.Edit();
-     }},
+     },
+     kPatientenSchmal},
     {"TfmUAusw",
      [](FormLayout& t) {
          t.Untersuchungen();
          t.Modal<TfmUAusw>();
          delete t.facade->UntersuchungAuswaehlen("QSLAYOUT1", "Mustermann, Erika", "", false);
-     }},
+     },
+     {},
+     kDetails},
     {"TfrUAusw",
      [](FormLayout& t) {
          t.Untersuchungen();
          QWidget host;
-         host.resize(930, 300);
+         host.resize(960, 300);
          TfrUAusw* frame = nullptr;
          t.facade->UAuswahlFrameAnzeigen(frame, &host, 0, 0, "QSLAYOUT1", false, true, true, false, {}, {});
          t.Zeigen(host);
          t.facade->UAuswahlFrameLoeschen(frame);
-     }},
+     },
+     {},
+     kDetails},
     {"TfmRTAuswPar",
      [](FormLayout& t) {
          TRTAuswPar r(nullptr, "Mustermann, Erika");
@@ -304,9 +359,13 @@ const TFormEintrag kFormen[] = {
          t.Zeigen(host);
          r.EditFrameLoeschen(frame);
      }},
+    // With the default zones, as the form's own button enters them.
     {"TfmTrainingsBereiche",
      [](FormLayout& t) {
          TfmTrainingsBereiche f(t.facade.get(), "D", &t.Dm());
+         f.show();
+         t.Bejahen();
+         f.BitBtn3->click();
          t.Zeigen(f);
      }},
     {"TfmTextBausteine",
@@ -337,7 +396,7 @@ const TFormEintrag kFormen[] = {
     {"TfmPasswordDlg", [](FormLayout& t) { TfmPasswordDlg f; t.Zeigen(f); }},
     // The plain edits lie beneath the file-name edits on purpose.
     {"TfmDB", [](FormLayout& t) { TfmDB f; t.Zeigen(f); },
-     {{"edDBFile1", "fnedDBFile"}, {"edUNCDBName1", "fnedUNCDBName"}}},
+     {.overlaps = {{"edDBFile1", "fnedDBFile"}, {"edUNCDBName1", "fnedUNCDBName"}}}},
     {"TfmDBAkt", [](FormLayout& t) { TfmDBAkt f; t.Zeigen(f); }},
     {"TfmConnect", [](FormLayout& t) { TfmConnect f(&t.Dm(), false, false); t.Zeigen(f); }},
     {"TfmDBOObject", [](FormLayout& t) { TfmDBOObject f; t.Zeigen(f); }},
@@ -348,7 +407,8 @@ const TFormEintrag kFormen[] = {
              seite.fill(Qt::white);
          TQRPreview f(seiten);
          t.Zeigen(f);
-     }},
+     },
+     {.scrolling = {"sbSeiten"}}},
     {"TfmMain",
      [](FormLayout& t) {
          TfmMain f({}, t.ordner.File("orvano"));

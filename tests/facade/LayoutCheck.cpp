@@ -11,19 +11,25 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QStyleOptionButton>
 #include <QStyleOptionSpinBox>
+#include <QStyleOptionViewItem>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
 
 #include <algorithm>
 #include <map>
 #include <set>
+
+#include "platform/ui/DBGrid.h"
 
 namespace {
 
@@ -84,9 +90,22 @@ std::vector<QWidget*> ShownChildren(const QWidget& parent)
     return children;
 }
 
+// A text drawn in its own background colour (a colour swatch) is not read.
+bool Swatch(const QTableView& grid, const QModelIndex& index)
+{
+    const auto* db = qobject_cast<const TDBGrid*>(&grid);
+    const auto* model = qobject_cast<const TDataSetModel*>(grid.model());
+    if (!db || !model || !db->OnDrawColumnCell)
+        return false;
+    TGridCellStyle style;
+    db->OnDrawColumnCell(grid.visualRect(index), index.column(), model->FieldOfColumn(index.column()), index.row(),
+                         style);
+    return style.Font.isValid() && style.Font == style.Brush;
+}
+
 class TCheck {
 public:
-    TCheck(QWidget& window, const std::vector<TOverlap>& allowed) : window_(window), allowed_(allowed) {}
+    TCheck(QWidget& window, const TLayoutAllowed& allowed) : window_(window), allowed_(allowed) {}
 
     void Run(std::vector<std::string>& problems, std::set<std::string>& seen)
     {
@@ -101,11 +120,13 @@ private:
     void Report(const QWidget& w, const QString& reason) { found_.push_back(PathOf(w, window_) + ": " + Text(reason)); }
 
     // The parts of a composite control are not placed by the form; a
-    // scroll area's content may be larger than its viewport.
+    // scroll area's content is looked at by its scroll range.
     void Visit(QWidget& w)
     {
         if (&w != &window_)
             Captions(w);
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(&w); area && OwnControl(w))
+            Scrolling(*area);
         const std::vector<QWidget*> children = ShownChildren(w);
         if (!Composite(w))
             Placement(w, children);
@@ -116,9 +137,42 @@ private:
     bool Allowed(const QWidget& a, const QWidget& b) const
     {
         const std::string x = Text(a.objectName()), y = Text(b.objectName());
-        return std::any_of(allowed_.begin(), allowed_.end(), [&](const TOverlap& o) {
+        return std::any_of(allowed_.overlaps.begin(), allowed_.overlaps.end(), [&](const TOverlap& o) {
             return (o.first == x && o.second == y) || (o.first == y && o.second == x);
         });
+    }
+
+    // Placed by the form, not a part of a composite control (a calendar's table).
+    static bool OwnControl(const QWidget& w)
+    {
+        const QWidget* parent = w.parentWidget();
+        return !parent || !Composite(*parent) || IsViewport(*parent);
+    }
+
+    // Content that needs scrolling at the window's size is content out of
+    // sight, unless the form scrolls there on purpose; the rows of a grid
+    // and the lines of a text are its data and may scroll.
+    void Scrolling(QAbstractScrollArea& area)
+    {
+        const std::string name = Text(area.objectName());
+        if (std::find(allowed_.scrolling.begin(), allowed_.scrolling.end(), name) != allowed_.scrolling.end())
+            return;
+        const bool rows = qobject_cast<QAbstractItemView*>(&area) || qobject_cast<QTextEdit*>(&area) ||
+                          qobject_cast<QPlainTextEdit*>(&area);
+        if (const int x = HiddenWidth(area); x > 0)
+            Report(area, QString("content needs scrolling sideways (%1 px out of sight)").arg(x));
+        const QScrollBar& bar = *area.verticalScrollBar();
+        if (const int y = bar.maximum() - bar.minimum(); y > 0 && !rows)
+            Report(area, QString("content needs scrolling down (%1 px out of sight)").arg(y));
+    }
+
+    // A grid scrolls by columns: its columns' width beyond its viewport.
+    static int HiddenWidth(QAbstractScrollArea& area)
+    {
+        if (const auto* grid = qobject_cast<const QTableView*>(&area))
+            return grid->horizontalHeader()->length() - grid->viewport()->width();
+        const QScrollBar& bar = *area.horizontalScrollBar();
+        return bar.maximum() - bar.minimum();
     }
 
     void Placement(const QWidget& parent, const std::vector<QWidget*>& children)
@@ -266,8 +320,35 @@ private:
             const int have = header->sectionSize(column);
             if (header->isVisible() && !title.isEmpty() && header->sectionSizeHint(column) > have)
                 Report(grid, "column title \"" + title + "\"" + Size(header->sectionSizeHint(column), have));
+            Cells(grid, column, title);
         }
         Rows(grid);
+    }
+
+    // The rows the grid holds, each cell's text whole at its column's width
+    // (the grid line takes a pixel of it); the first cut one of a column.
+    void Cells(QTableView& grid, int column, const QString& title)
+    {
+        const QAbstractItemModel& model = *grid.model();
+        const int have = grid.columnWidth(column) - (grid.showGrid() ? 1 : 0);
+        for (int row = 0; row < model.rowCount(); ++row) {
+            const QModelIndex index = model.index(row, column);
+            const QString text = index.data(Qt::DisplayRole).toString();
+            if (grid.isRowHidden(row) || text.isEmpty() || Swatch(grid, index))
+                continue;
+            QStyleOptionViewItem opt;
+            opt.initFrom(&grid);
+            opt.widget = &grid;
+            opt.font = grid.font();
+            opt.fontMetrics = grid.fontMetrics();
+            const int need = grid.itemDelegateForIndex(index)->sizeHint(opt, index).width();
+            if (need > have) {
+                const QString spalte = title.isEmpty() ? QString::number(column) : "\"" + title + "\"";
+                Report(grid, QString("cell \"%1\" (row %2, column %3)").arg(text).arg(row).arg(spalte) +
+                                 Size(need, have));
+                return;
+            }
+        }
     }
 
     void Rows(QTableView& grid)
@@ -281,7 +362,7 @@ private:
     }
 
     QWidget& window_;
-    const std::vector<TOverlap>& allowed_;
+    const TLayoutAllowed& allowed_;
     std::vector<std::string> found_;
 };
 
@@ -315,7 +396,7 @@ void Picture(QWidget& window, const QString& folder, const QString& name)
 
 }  // namespace
 
-std::vector<std::string> LayoutProblems(QWidget& window, const std::vector<TOverlap>& allowed,
+std::vector<std::string> LayoutProblems(QWidget& window, const TLayoutAllowed& allowed,
                                         const QString& screenshotFolder, const QString& name)
 {
     std::vector<std::string> problems;

@@ -1,9 +1,10 @@
 #pragma once
 // Whether a shown window is readable: every visible control lies within its
-// parent's visible area (a scroll area's content may be larger), no two
-// visible siblings overlap, captions, spin values, group titles and grid
-// titles fit their widths (measured with each control's own font), and no
-// label shows a literal "&". Each page of every page control is looked at.
+// parent's visible area, no two visible siblings overlap, nothing needs
+// scrolling to be seen (a grid's or a text's rows may), captions, spin
+// values, group titles, grid titles and grid cells fit their widths
+// (measured with each control's own font), and no label shows a literal
+// "&". Each page of every page control is looked at.
 
 #include <QString>
 
@@ -16,9 +17,16 @@ class QWidget;
 // Two sibling controls (object names) a form overlaps on purpose.
 using TOverlap = std::pair<std::string, std::string>;
 
+// What a form does on purpose: overlapping siblings, and scroll areas
+// (object names) whose content may be larger than they are.
+struct TLayoutAllowed {
+    std::vector<TOverlap> overlaps = {};
+    std::vector<std::string> scrolling = {};
+};
+
 // The problems found, one line each: the control's path in the window and
 // the reason. Pictures of the window (one per page shown) are written into
 // screenshotFolder as <name>.png, <name>-<page>.png; an empty folder writes
 // none.
-std::vector<std::string> LayoutProblems(QWidget& window, const std::vector<TOverlap>& allowed,
+std::vector<std::string> LayoutProblems(QWidget& window, const TLayoutAllowed& allowed,
                                         const QString& screenshotFolder = {}, const QString& name = {});

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -265,6 +266,27 @@ TEST_F(LastProfilFrameTest, TreadmillGridsShowTheProtocolAndItsRecoveryOverride)
     EXPECT_EQ(frei.sgLBBelastung->item(1, 0)->text(), "");
     EXPECT_EQ(TfrLastprofil::Runden(1, 2.25), 2.3);
     EXPECT_EQ(TfrLastprofil::Runden(0, -0.5), 0.0);
+}
+
+// Any installed font may stand in for the requested one: the grids lie
+// beneath their titles however high the font makes them, the button
+// beneath its grid.
+TEST_F(LastProfilFrameTest, TreadmillGridsLieBeneathTheirTitlesInAnyFontHeight)
+{
+    for (int punkte : {8, 20}) {
+        SCOPED_TRACE(punkte);
+        QWidget eltern;
+        QFont schrift = eltern.font();
+        schrift.setPointSize(punkte);
+        eltern.setFont(schrift);
+        TfrLastprofil f(&eltern);
+        for (auto [titel, gitter, verweis] : {std::tuple{f.lbLBBelastung, f.sgLBBelastung, f.lbLBFreiBelastung},
+                                              std::tuple{f.lbLBErholung, f.sgLBErholung, f.lbLBFreiErholung}}) {
+            EXPECT_LT(titel->geometry().bottom(), gitter->y()) << titel->text().toStdString();
+            EXPECT_LT(titel->geometry().bottom(), verweis->y()) << titel->text().toStdString();
+        }
+        EXPECT_GT(f.sbtnLBEVorgabe->y(), f.sgLBErholung->geometry().bottom());
+    }
 }
 
 TEST_F(LastProfilFrameTest, InsertedStepsFollowTheCurrentOneAndMovesStayInside)

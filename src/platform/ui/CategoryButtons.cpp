@@ -17,6 +17,7 @@ constexpr int kIconSize = 32;
 TCategoryButtons::TCategoryButtons(QWidget* parent) : QWidget(parent)
 {
   scroll_ = new QScrollArea(this);
+  scroll_->setObjectName("sbKategorien");
   scroll_->setFrameShape(QFrame::NoFrame);
   scroll_->setWidgetResizable(true);
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

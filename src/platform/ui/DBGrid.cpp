@@ -7,6 +7,7 @@
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/rtl/Exception.h"
 
@@ -80,6 +81,23 @@ class TGridCellDelegate : public QStyledItemDelegate {
 
 }  // namespace
 
+int WidthForColumns(const QTableView& grid) {
+  const QHeaderView& rowTitles = *grid.verticalHeader();
+  return 2 * grid.frameWidth() + (rowTitles.isHidden() ? 0 : rowTitles.width()) + grid.horizontalHeader()->length() +
+         grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grid);
+}
+
+int WidenToColumns(QTableView& grid) {
+  const int more = WidthForColumns(grid) - grid.width();
+  if (more <= 0) return 0;
+  const int right = grid.geometry().right();
+  if (QWidget* parent = grid.parentWidget())
+    for (QWidget* w : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      if (w->x() > right) w->move(w->x() + more, w->y());
+  grid.resize(grid.width() + more, grid.height());
+  return more;
+}
+
 TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent) {
   setItemDelegate(new TGridCellDelegate(this));
   setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -123,9 +141,11 @@ void TDBGrid::WidenColumn(const std::string& fieldName, const std::string& sampl
   if (column < 0) return;
   int need = horizontalHeader()->sectionSizeHint(column);
   if (!sample.empty()) {
-    // A cell's text has the focus frame's margin and one pixel on each side.
+    // A cell's text has the focus frame's margin and one pixel on each side;
+    // the grid line takes a pixel of the column.
     const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
-    need = std::max(need, fontMetrics().horizontalAdvance(QString::fromStdString(sample)) + 2 * margin);
+    const int text = int(std::ceil(QFontMetricsF(font()).horizontalAdvance(QString::fromStdString(sample))));
+    need = std::max(need, text + 2 * margin + (showGrid() ? 1 : 0));
   }
   if (columnWidth(column) < need) columns.SetColumnWidth(fieldName, need);
 }

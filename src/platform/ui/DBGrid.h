@@ -21,6 +21,13 @@ struct TGridCellStyle {
   QColor Font;   // text
 };
 
+// The width at which a grid shows all its columns, also beside a vertical
+// scroll bar: its frame, row titles and columns.
+int WidthForColumns(const QTableView& grid);
+// Widens the grid to that width; its siblings right of it move along. The
+// pixels it grew by, 0 when it showed all its columns already.
+int WidenToColumns(QTableView& grid);
+
 class TDBGrid : public QTableView {
   Q_OBJECT
 
