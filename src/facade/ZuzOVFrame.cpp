@@ -6,7 +6,9 @@
 #include <exception>
 
 #include "db/record/ErrorBox.h"
+#include "db/record/StoredRows.h"
 #include "facade/zuzov.h"
+#include "platform/ib/IBError.h"
 #include "platform/ib/IBTransaction.h"
 #include "platform/rtl/Resources.h"
 #include "platform/ui/Application.h"
@@ -67,6 +69,22 @@ void TDefaultTransactionBracket::Finish(bool succeeded)
         transaction_->Commit();
     else
         transaction_->Rollback();
+}
+
+void TDefaultTransactionBracket::FinishInsert(TIBDatabase& db, const std::string& key)
+{
+    try {
+        Finish(!key.empty());
+    } catch (const EIBCommitUnknown& e) {
+        bool gespeichert = false;
+        try {
+            gespeichert = EventRowStored(db, key);
+        } catch (const std::exception&) {
+            throw EZuzOVError(e.Message() + "\nOb die Untersuchung gespeichert wurde, ist nicht bekannt.");
+        }
+        if (!gespeichert)
+            throw EZuzOVError(e.Message() + "\nDie Untersuchung wurde nicht gespeichert.");
+    }
 }
 
 void FacadeYield(bool giveUpTimeSlice)

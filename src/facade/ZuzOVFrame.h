@@ -19,6 +19,7 @@
 class QColor;
 class QWidget;
 class TZuzOV;
+class TIBDatabase;
 class TIBTransaction;
 
 ORVANO_DECLARE_EXCEPTION(EZuzOVError, Exception);
@@ -59,6 +60,11 @@ public:
 
     TIBTransaction* Transaction() const { return transaction_; }
     void Finish(bool succeeded);
+    // Finish for the insert of the examination of that key (none: failed).
+    // A commit whose answer is lost stands when the examination's row is in
+    // db once connected again; otherwise EZuzOVError tells whether it was
+    // stored.
+    void FinishInsert(TIBDatabase& db, const std::string& key);
 
 private:
     TIBTransaction* transaction_;

@@ -48,6 +48,7 @@ struct TUArt;
 struct TDestArt;
 class TSchluessel;
 class TLangzeitEKG;
+class TUnfinishedRawFile;
 class TRehaTraining;
 class TRTAuswertung;
 class TDBObject;
@@ -688,9 +689,14 @@ private:
     // The copy template; reloaded tells whether u holds its main row again.
     std::string KopiereDest(const TDestArt& art, TUntersuchung* u, TPatient* patient,
                             bool* reloaded = nullptr);
-    // The Holter raw-data file into the destination's folder; false when it
-    // could not be copied (box shown), written when this call made the file.
-    bool KopiereRohdaten(TUntersuchung& u, std::string& written);
+    // The Holter raw-data file into the destination's folder, after the
+    // folder's leftovers are settled; false when it could not be copied (box
+    // shown). kopie: the file this call made, unfinished, to be published
+    // before the destination's commit.
+    bool KopiereRohdaten(TUntersuchung& u, std::shared_ptr<TUnfinishedRawFile>& kopie);
+    // Whether a row of the destination database names the raw file. Raises
+    // when the database cannot be asked.
+    bool RohdateiInZielZeile(const std::string& name);
     // Whether a row of the facade's database names the raw file; the facade
     // is connected for the question when it is inactive. Raises when the
     // database cannot be asked.

@@ -9,10 +9,10 @@
 #include "abpm_fitness/edcLBDM.h"
 #include "db/datamodule/MLRIBDatabaseStartUnit.h"
 #include "db/datamodule/eddmPatient.h"
+#include "db/record/RawFileStore.h"
 #include "facade/ZuzOVFrame.h"
 #include "facade/zuzov.h"
 #include "facade/zuzovErstellung.h"
-#include "facade/zuzovRohdaten.h"
 #include "facade/zuzovUArten.h"
 #include "holter/edcLZEKG.h"
 #include "platform/ib/IBTransaction.h"
@@ -79,7 +79,7 @@ std::string TZuzOV::KopiereDest(const TDestArt& art, TUntersuchung* u, TPatient*
         *reloaded = false;
     CreateDataModule();
     std::string key;
-    std::string geschrieben;  // a raw-data file this copy wrote
+    std::shared_ptr<TUnfinishedRawFile> kopie;  // a raw-data file this copy wrote
     std::unique_ptr<TSchluessel> schluessel;
     {
         TCursorGuard wait(crSQLWait);
@@ -115,11 +115,16 @@ std::string TZuzOV::KopiereDest(const TDestArt& art, TUntersuchung* u, TPatient*
             if (!key.empty()) {
                 erstellung.Zurueckschreiben();
                 // A copy without its signal is no copy: it fails as a whole.
-                if ((art.bRohdaten && !KopiereRohdaten(*u, geschrieben)) ||
-                    !u->ChangeCreateUserDate(db, dest.Transaction()))
+                if ((art.bRohdaten && !KopiereRohdaten(*u, kopie)) ||
+                    !u->ChangeCreateUserDate(db, dest.Transaction())) {
                     key.clear();
-                else
-                    dest.Finish(true);
+                } else {
+                    // The raw file has its final name when the rows are
+                    // committed; the commit finishes it.
+                    if (kopie)
+                        PublishUntilCommit(kopie, *dest.Transaction());
+                    dest.FinishInsert(*db, key);
+                }
             }
         } catch (const Exception& e) {
             ShowFacadeError(e.Message());
@@ -128,8 +133,12 @@ std::string TZuzOV::KopiereDest(const TDestArt& art, TUntersuchung* u, TPatient*
             ShowFacadeError(e.what());
             key.clear();
         }
-        if (key.empty() && !geschrieben.empty())
-            EntferneRohdatei(geschrieben);
+        // A raw file of a failed copy goes unless a row names it; while the
+        // destination cannot be asked it stays for a later copy's sweep.
+        if (kopie && !key.empty())
+            FinishStoredRawFile(*kopie);
+        else if (kopie)
+            SettleFailedStore(*kopie, [this](const std::string& name) { return RohdateiInZielZeile(name); });
         if (schluessel) {
             const bool ok = LiesZurueck(*u, *schluessel);
             if (reloaded)

@@ -2,9 +2,10 @@
 
 #include "facade/zuzovRohdaten.h"
 
-#include <filesystem>
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "db/datamodule/MLRIBDatabaseStartUnit.h"
 #include "db/datamodule/eddmPatient.h"
@@ -65,36 +66,33 @@ bool GleicherOrdner(const std::string& a, const std::string& b)
     return fs::weakly_canonical(a, ec) == fs::weakly_canonical(b, ec) && !ec;
 }
 
-bool KopiereRohdatei(const std::string& source, const std::string& target, bool& written)
+bool KopiereRohdatei(const std::string& source, const std::string& target,
+                     std::shared_ptr<TUnfinishedRawFile>& copy)
 {
-    written = false;
+    copy.reset();
     std::error_code ec;
     if (!fs::is_regular_file(source, ec))
         return false;
     if (fs::exists(target, ec))
         return GleicherInhalt(source, target);
-    // The copy is marked unfinished until it is whole: one that broke off
-    // goes, and one a crash left behind is swept (KopiereRohdaten); a file
-    // someone else made meanwhile stays.
+    // A copy that broke off goes; a file someone else made meanwhile stays.
     try {
-        TUnfinishedRawFile copy(target);
-        if (!fs::copy_file(source, copy.Path(), fs::copy_options::overwrite_existing, ec))
+        auto made = std::make_shared<TUnfinishedRawFile>(target);
+        if (!fs::copy_file(source, made->Path(), fs::copy_options::overwrite_existing, ec))
             return false;
-        copy.Finish();
+        copy = std::move(made);
     } catch (const std::exception&) {
         return false;
     }
-    written = true;
     return true;
 }
 
-void EntferneRohdatei(const std::string& path) noexcept
+bool TZuzOV::RohdateiInZielZeile(const std::string& name)
 {
-    std::error_code ec;
-    fs::remove(path, ec);
+    return RawFileNamedByRow(*dmPat_->ibdbDestQuillstore, name);
 }
 
-bool TZuzOV::KopiereRohdaten(TUntersuchung& u, std::string& geschrieben)
+bool TZuzOV::KopiereRohdaten(TUntersuchung& u, std::shared_ptr<TUnfinishedRawFile>& kopie)
 {
     TEigenschaft* inhalt = u.lDBObjects.at(kSignalKind)->EsName("Inhalt");
     const std::string quelle = MitTrenner(bUseAltDB ? GetasAltRawFilePath() : asRawFilePath());
@@ -108,13 +106,12 @@ bool TZuzOV::KopiereRohdaten(TUntersuchung& u, std::string& geschrieben)
     for (const std::string* teil : {&von, &nach})
         if (const auto at = fehler.find("%s"); at != std::string::npos)
             fehler.replace(at, 2, *teil);
-    bool written = false;
     try {
         DBProgress(LoadStr(15400), "", "", -1);
-        SweepRawFolder(asDestRawFilePath, [this](const std::string& rohdatei) {
-            return RawFileNamedByRow(*dmPat_->ibdbDestQuillstore, rohdatei);
-        });
-        if (!KopiereRohdatei(von, nach, written)) {
+        // What copies that ended while storing left there.
+        SweepRawFolder(asDestRawFilePath,
+                       [this](const std::string& rohdatei) { return RohdateiInZielZeile(rohdatei); });
+        if (!KopiereRohdatei(von, nach, kopie)) {
             ShowFacadeError(fehler);
             return false;
         }
@@ -122,7 +119,5 @@ bool TZuzOV::KopiereRohdaten(TUntersuchung& u, std::string& geschrieben)
         ShowFacadeError(fehler + "\n" + e.Message());
         return false;
     }
-    if (written)
-        geschrieben = nach;
     return true;
 }

@@ -8,13 +8,11 @@
 #include "abpm_fitness/edcIPN.h"
 #include "abpm_fitness/edcLBDM.h"
 #include "db/datamodule/eddmPatient.h"
-#include "db/record/StoredRows.h"
 #include "facade/ZuzOVFrame.h"
 #include "facade/zuzov.h"
 #include "facade/zuzovErstellung.h"
 #include "facade/zuzovUArten.h"
 #include "db/datamodule/MLRIBDatabaseStartUnit.h"
-#include "platform/ib/IBError.h"
 #include "platform/ib/IBQuery.h"
 #include "platform/ib/IBTransaction.h"
 #include "platform/rtl/Strings.h"
@@ -90,21 +88,6 @@ bool SchreibeDivers(TUntersuchung& u, TPatient* patient)
     stream->WriteInt32(GanzeZahl(patient->EsName("AktGewicht")->vWert));
     stream->WriteInt32(GanzeZahl(patient->EsName("AktGroesse")->vWert));
     return true;
-}
-
-// After a commit whose connection broke, the server may have committed: the
-// store stands when its event row is there once connected again; otherwise
-// this raises, telling whether it was stored.
-void StehtNachVerlorenemCommit(TIBDatabase& db, const std::string& key, const EIBCommitUnknown& e)
-{
-    bool gespeichert = false;
-    try {
-        gespeichert = EventRowStored(db, key);
-    } catch (const std::exception&) {
-        throw EZuzOVError(e.Message() + "\nOb die Untersuchung gespeichert wurde, ist nicht bekannt.");
-    }
-    if (!gespeichert)
-        throw EZuzOVError(e.Message() + "\nDie Untersuchung wurde nicht gespeichert.");
 }
 
 } // namespace
@@ -216,11 +199,7 @@ std::string TZuzOV::Einfuegen(const TUArt& art, TUntersuchung& u, TPatient& pati
             erstellung->Zurueckschreiben();
             u.ChangeCreateUserDate(db, ta.Transaction());
         }
-        try {
-            ta.Finish(!key.empty());
-        } catch (const EIBCommitUnknown& e) {
-            StehtNachVerlorenemCommit(*db, key, e);
-        }
+        ta.FinishInsert(*db, key);
     }
     // The end of the transaction closed the lists on it; those shown
     // before are shown again, with the new examination.

@@ -1,27 +1,12 @@
 // A Holter examination's new raw file: marked unfinished while it is
 // imported, analysed and stored, given its final name as a second name
 // between the insert of the rows and their commit, and settled by the
-// commit or after the store.
+// commit or after the store (RawFileStore.h).
 
-#include "db/record/UnfinishedRawFile.h"
+#include "db/record/RawFileStore.h"
 #include "db/record/edcEigenschaft.h"
 #include "holter/edcLZEKG.h"
-#include "platform/ib/IBTransaction.h"
 #include "records/edcblob.h"
-
-namespace {
-
-// The rows are committed: the final name becomes the file's only name.
-// Where that fails the file stays pending for the sweep.
-void NachCommit(TUnfinishedRawFile& datei) noexcept
-{
-    try {
-        datei.Finish();
-    } catch (const std::exception&) {
-    }
-}
-
-}  // namespace
 
 AnsiString TLangzeitEKG::NeueRohdatei(const AnsiString& finalPath)
 {
@@ -35,23 +20,16 @@ void TLangzeitEKG::RohdateiBenennen(TIBTransaction& tr)
     if (!rohdateiNeu_)
         return;
     ReportRawFileStep(TRawFileStep::RowsInserted);
-    rohdateiNeu_->Publish();
+    PublishUntilCommit(rohdateiNeu_, tr);
     // The open stream keeps the file under either name.
     bdSignal->EsName("Inhalt")->asFileName = rohdateiNeu_->FinalPath();
-    tr.AfterCommit([datei = std::weak_ptr<TUnfinishedRawFile>(rohdateiNeu_)] {
-        if (const auto d = datei.lock()) {
-            ReportRawFileStep(TRawFileStep::Committed);
-            NachCommit(*d);
-        }
-    });
-    ReportRawFileStep(TRawFileStep::Named);
 }
 
 void TLangzeitEKG::RohdateiGespeichert()
 {
     if (!rohdateiNeu_)
         return;
-    NachCommit(*rohdateiNeu_);
+    FinishStoredRawFile(*rohdateiNeu_);
     rohdateiNeu_.reset();
 }
 
@@ -60,13 +38,7 @@ std::optional<bool> TLangzeitEKG::RohdateiKlaeren(
 {
     if (!rohdateiNeu_)
         return false;
-    if (!rohdateiNeu_->Pending()) {
-        // Its rows never went to a commit.
-        rohdateiNeu_->Discard();
-        rohdateiNeu_.reset();
-        return false;
-    }
-    const std::optional<bool> stored = rohdateiNeu_->Settle(rowNamesFile);
+    const std::optional<bool> stored = SettleFailedStore(*rohdateiNeu_, rowNamesFile);
     if (stored)
         rohdateiNeu_.reset();
     return stored;

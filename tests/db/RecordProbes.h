@@ -2,11 +2,13 @@
 // Small helpers the record tests share: blob content in and out, what
 // another connection sees, files in a folder and a scoped $TMPDIR.
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "db/record/edcEigenschaft.h"
 #include "platform/ib/IBDatabase.h"
@@ -75,6 +77,17 @@ inline std::size_t FileCount(const std::string& dir)
     for (const auto& f : std::filesystem::directory_iterator(dir))
         n += f.is_regular_file();
     return n;
+}
+
+// The names in a folder, sorted; none when it cannot be read.
+inline std::vector<std::string> EntryNames(const std::string& dir)
+{
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(dir, ec))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 // Sets an environment variable while it lives, then puts back what it held.

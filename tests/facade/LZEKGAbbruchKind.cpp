@@ -2,14 +2,19 @@
 // itself at one of the last steps of storing it, as a crash would end it.
 //
 //   lzekg_abbruch_kind <recording> <raw file mode 0|1> <step>
+//                      [<destination database> <destination raw folder>]
 //
 // The facade uses the alternative database and raw-data folder of the
 // settings folder the caller names in ORVANO_CONFIG_DIR; the patient
 // QSPATSPEICHERN must be stored there. The step is a TRawFileStep; -1 lets
-// the work run to its end. Exit code 0 when the examination was stored.
+// the work run to its end. With a destination the examination is stored
+// undisturbed, read back and copied into the destination database (where
+// the patient must be stored too), and the step is one of the copy. Exit
+// code 0 when the examination was stored (and copied).
 
 #include <csignal>
 #include <cstdlib>
+#include <iostream>
 #include <memory>
 #include <string>
 
@@ -19,20 +24,48 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/MessageBoxRecorder.h"
 
-int main(int argc, char** argv)
+namespace {
+
+void AbbrechenBei(int step)
 {
-    if (argc != 4)
-        return 2;
-    const std::string datei = argv[1];
-    const bool rawFile = std::string(argv[2]) == "1";
-    const int step = std::atoi(argv[3]);
-    TApplicationHost host(argc, argv);
-    TMessageBoxRecorder boxes;
-    ConnectSteps().SchemaUpdate = nullptr;
     RawFileStepObserver() = [step](TRawFileStep reached) {
         if (int(reached) == step)
             std::raise(SIGKILL);
     };
+}
+
+// The stored examination read back and copied into the destination.
+bool Kopieren(TZuzOV& facade, const std::string& key, TPatient& patient, const std::string& ziel,
+              const std::string& zielRoh, int step)
+{
+    facade.SetbAktiv(true);
+    const std::unique_ptr<TLangzeitEKG> l(facade.LadeLangzeitEKG(key, nullptr));
+    if (!l)
+        return false;
+    facade.bMiniMerge = true;
+    facade.ibpDestProtocol = Local;
+    facade.asDestDBFile = ziel;
+    facade.asDestRawFilePath = zielRoh;
+    facade.SetbDestAktiv(true);
+    AbbrechenBei(step);
+    return !facade.SpeichereDestLangzeitEKG(l.get(), &patient).empty();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 4 && argc != 6)
+        return 2;
+    const std::string datei = argv[1];
+    const bool rawFile = std::string(argv[2]) == "1";
+    const int step = std::atoi(argv[3]);
+    const bool kopie = argc == 6;
+    TApplicationHost host(argc, argv);
+    TMessageBoxRecorder boxes;
+    ConnectSteps().SchemaUpdate = nullptr;
+    if (!kopie)
+        AbbrechenBei(step);
 
     auto facade = MakeComponent<TZuzOV>();
     facade->bUseAltDB = true;
@@ -43,10 +76,21 @@ int main(int argc, char** argv)
     patient.ePK->vWert = Variant("QSPATSPEICHERN");
     patient.EsName("AktGewicht")->vWert = Variant(81.0);
     patient.EsName("AktGroesse")->vWert = Variant(178.0);
+    bool ok = false;
     try {
-        const std::unique_ptr<TLangzeitEKG> l(lzekgtest::Erzeugen(*facade, &patient, datei, rawFile));
-        return l ? 0 : 1;
-    } catch (const std::exception&) {
-        return 1;
+        std::unique_ptr<TLangzeitEKG> l(lzekgtest::Erzeugen(*facade, &patient, datei, rawFile));
+        ok = l != nullptr;
+        if (ok && kopie) {
+            // The creation's object holds the raw file until it goes.
+            const std::string key = VarToStr(l->ePK->vWert);
+            l.reset();
+            ok = Kopieren(*facade, key, patient, argv[4], argv[5], step);
+        }
+    } catch (const std::exception& e) {
+        std::cerr << e.what() << "\n";
     }
+    // What went wrong, for the caller's log.
+    for (const TMessageBoxRequest& box : boxes.Boxes())
+        std::cerr << box.Text << "\n";
+    return ok ? 0 : 1;
 }

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "UntersuchungFixture.h"
+#include "VerlorenerCommit.h"
 
 #include <filesystem>
 #include <fstream>
 #include <utility>
 
 #include "db/datamodule/MLRIBDatabaseStartUnit.h"
+#include "db/record/UnfinishedRawFile.h"
 #include "db/record/ZuzOVRegistry.h"
 #include "db/datamodule/eddmPatient.h"
 #include "dialogs/edfmMergePatWarnung.h"
@@ -525,6 +527,59 @@ TEST_F(ZuzOVDestLangzeitEKG, RawFileThatCannotBeCopiedFailsTheCopy)
     dest("drop exception eKeinUpdate");
 }
 
+// The destination's commit whose answer is lost: the copy stands, with its
+// raw file, when its row is there once connected again; the file goes only
+// when the copy certainly is not stored, and stays while that cannot be told.
+TEST_F(ZuzOVDestLangzeitEKG, CommitWhoseAnswerIsLostKeepsTheRawFileOfAStoredCopy)
+{
+    facade->bUseAltDB = false;
+    TStringList& verbindung = Dm()->ibdbDestQuillstore->Params();
+    int n = 0;
+    for (const TVerlorenerCommitFall& f : VerlorenerCommitFaelle("nicht bekannt")) {
+        SCOPED_TRACE(f.was);
+        const std::string ziel = tmp.File("ZIEL" + std::to_string(++n));
+        fs::create_directories(ziel);
+        facade->asDestRawFilePath = ziel;
+        auto l = Holter();
+        const std::string mainKey = VarToStr(l->ePK->vWert);
+        const std::string signal = Lies(fs::path(tmp.File("Roh")) / Datei(*l));
+        const int vorher = std::stoi(Dest("select count(*) from tbPatEreignis_ where vcEreignis_ = 'ULZEKG'"));
+        boxes.Clear();
+        std::string key;
+        {
+            TVerlorenerCommit verloren(Dm()->ibtaDestDefault, f.fehler, [&] {
+                if (f.datenbankWeg)
+                    verbindung.Add("unerreichbar=1");
+            });
+            key = facade->SpeichereDestUntersuchung(l.get(), quelle.get(), 0);
+        }
+        if (const int i = verbindung.IndexOfName("unerreichbar"); i >= 0)
+            verbindung.Delete(i);
+
+        EXPECT_EQ(std::stoi(Dest("select count(*) from tbPatEreignis_ where vcEreignis_ = 'ULZEKG'")),
+                  vorher + f.gespeichert);
+        const std::vector<std::string> namen = EntryNames(ziel);
+        if (!*f.grund) {
+            EXPECT_FALSE(key.empty());
+            EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
+            EXPECT_EQ(namen, std::vector<std::string>{Datei(*l)});
+            EXPECT_EQ(Lies(fs::path(ziel) / Datei(*l)), signal);
+            EXPECT_EQ(Value("select vcStatus_ from tbPatEreignis_ where vcSurrogat_ = " + Quoted(mainKey)),
+                      "A");
+            continue;
+        }
+        EXPECT_EQ(key, "");
+        ASSERT_GE(boxes.Count(), 1u);
+        EXPECT_NE(boxes.Last().Text.find(f.grund), std::string::npos) << boxes.Last().Text;
+        if (!f.gespeichert) {
+            EXPECT_TRUE(namen.empty());
+            continue;
+        }
+        ASSERT_NO_FATAL_FAILURE(ErwarteBeideNamen(namen, Datei(*l)));
+        EXPECT_EQ(Lies(fs::path(ziel) / namen[0]), signal);
+    }
+}
+
 // --- the raw-data file ------------------------------------------------------------
 
 class ZuzOVRohdatei : public ::testing::Test {
@@ -547,18 +602,27 @@ TEST_F(ZuzOVRohdatei, CopiedOnceNeverOverwritten)
     EXPECT_FALSE(GleicherOrdner((root / "Quelle").string(), (root / "quelle").string()));
     EXPECT_TRUE(GleicherOrdner((root / "Quelle").string() + "/", (root / "Quelle" / ".").string()));
 
-    bool written = false;
-    ASSERT_TRUE(KopiereRohdatei(von, nach, written));
-    EXPECT_TRUE(written);
+    std::shared_ptr<TUnfinishedRawFile> copy;
+    // A copy never published goes with its object.
+    ASSERT_TRUE(KopiereRohdatei(von, nach, copy));
+    ASSERT_TRUE(copy);
+    EXPECT_FALSE(fs::exists(nach));
+    copy.reset();
+    EXPECT_TRUE(fs::is_empty(root / "quelle"));
+    // Published, it has the target's name.
+    ASSERT_TRUE(KopiereRohdatei(von, nach, copy));
+    copy->Publish();
+    copy->Finish();
+    copy.reset();
     EXPECT_EQ(Lies(nach), "SIGNAL");
     // A repeated transfer finds its own file.
-    EXPECT_TRUE(KopiereRohdatei(von, nach, written));
-    EXPECT_FALSE(written);
+    EXPECT_TRUE(KopiereRohdatei(von, nach, copy));
+    EXPECT_FALSE(copy);
     // A different file stays as it is; a missing source fails.
     Schreibe(nach, "ANDERS");
-    EXPECT_FALSE(KopiereRohdatei(von, nach, written));
+    EXPECT_FALSE(KopiereRohdatei(von, nach, copy));
     EXPECT_EQ(Lies(nach), "ANDERS");
-    EXPECT_FALSE(KopiereRohdatei((root / "fehlt.raw").string(), (root / "b.raw").string(), written));
+    EXPECT_FALSE(KopiereRohdatei((root / "fehlt.raw").string(), (root / "b.raw").string(), copy));
     EXPECT_FALSE(fs::exists(root / "b.raw"));
 }
 

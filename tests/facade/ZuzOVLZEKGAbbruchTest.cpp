@@ -16,6 +16,7 @@
 #include "FacadeFixture.h"
 #include "LZEKGErzeugung.h"
 #include "db/RecordProbes.h"
+#include "db/record/StoredRows.h"
 #include "db/record/UnfinishedRawFile.h"
 #include "db/record/edcEigenschaft.h"
 #include "holter/edcKomplexList.h"
@@ -64,19 +65,15 @@ TKindEnde StarteKind(const std::vector<std::string>& args, const std::string& tm
     return ende;
 }
 
-std::vector<std::string> Eintraege(const std::string& ordner)
-{
-    std::vector<std::string> namen;
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(ordner, ec))
-        namen.push_back(e.path().filename().string());
-    std::sort(namen.begin(), namen.end());
-    return namen;
-}
-
 bool Getoetet(const TKindEnde& ende)
 {
     return WIFSIGNALED(ende.status) && WTERMSIG(ende.status) == SIGKILL;
+}
+
+void PatientAnlegen(TIBDatabase& db)
+{
+    ExecSql(db, std::string("insert into tbPatient_ (vcSurrogat_, vcName_) values ('") + kPatient +
+                    "', 'Muster')");
 }
 
 class ZuzOVLZEKGAbbruch : public SettingsFixture {
@@ -85,21 +82,19 @@ protected:
     {
         fs::create_directories(roh);
         WriteFileAtomic(datei, Aufzeichnung());
-        RunStatement(db.Database(),
-                     std::string("insert into tbPatient_ (vcSurrogat_, vcName_) values ('") +
-                         kPatient + "', 'Muster')",
-                     [](TIBSQL&) {});
+        PatientAnlegen(db.Database());
         SetAltDB(db.Path(), roh + "/");
     }
 
     // The child, killed at step (or run to its end with -1), with the
     // database left to it while it runs.
-    TKindEnde Kind(bool rawFile, int step)
+    TKindEnde Kind(bool rawFile, int step, const std::vector<std::string>& ziel = {})
     {
         db.Database().Close();
-        const TKindEnde ende =
-            StarteKind({LZEKG_ABBRUCH_KIND, datei, rawFile ? "1" : "0", std::to_string(step)},
-                       tmp.Path());
+        std::vector<std::string> args{LZEKG_ABBRUCH_KIND, datei, rawFile ? "1" : "0",
+                                      std::to_string(step)};
+        args.insert(args.end(), ziel.begin(), ziel.end());
+        const TKindEnde ende = StarteKind(args, tmp.Path());
         db.Database().Open();
         return ende;
     }
@@ -160,7 +155,7 @@ TEST_P(ZuzOVLZEKGAbbruchRoh, AfterTheNextStartLeavesAWholeExaminationWithItsFile
     const bool benannt = step >= TRawFileStep::Named;
     const bool gespeichert = step >= TRawFileStep::Committed;
     EXPECT_EQ(Holter(), gespeichert ? "1" : "0");
-    const std::vector<std::string> namen = Eintraege(roh);
+    const std::vector<std::string> namen = EntryNames(roh);
     ASSERT_EQ(namen.size(), benannt ? 2u : 1u);
     const auto unfertig = ParseUnfinishedRawFileName(namen.back());
     ASSERT_TRUE(unfertig) << namen.back();
@@ -183,7 +178,7 @@ TEST_P(ZuzOVLZEKGAbbruchRoh, AfterTheNextStartLeavesAWholeExaminationWithItsFile
         EXPECT_GT(l->ekgklKomplexe->Count(), 100);
     }
     std::sort(dateien.begin(), dateien.end());
-    EXPECT_EQ(Eintraege(roh), dateien);
+    EXPECT_EQ(EntryNames(roh), dateien);
     if (gespeichert) {
         EXPECT_TRUE(std::count(dateien.begin(), dateien.end(), unfertig->finalName));
     }
@@ -207,7 +202,7 @@ TEST_F(ZuzOVLZEKGAbbruch, RawFileOfAnUndisturbedRunHasItsFinalNameOnly)
     const TKindEnde kind = Kind(true, -1);
     ASSERT_TRUE(WIFEXITED(kind.status) && WEXITSTATUS(kind.status) == 0) << kind.status;
     EXPECT_EQ(Holter(), "1");
-    const std::vector<std::string> namen = Eintraege(roh);
+    const std::vector<std::string> namen = EntryNames(roh);
     ASSERT_EQ(namen.size(), 1u);
     EXPECT_FALSE(ParseUnfinishedRawFileName(namen[0]));
     const std::unique_ptr<TLangzeitEKG> l = Laden();
@@ -223,26 +218,93 @@ TEST_F(ZuzOVLZEKGAbbruch, DatabaseModeLeavesTheImportCopyOnlyInTheDeadProcessFol
         const TKindEnde kind = Kind(false, int(step));
         ASSERT_TRUE(Getoetet(kind)) << kind.status;
         EXPECT_EQ(Holter(), step == TRawFileStep::Committed ? "1" : "0");
-        EXPECT_TRUE(Eintraege(roh).empty());
+        EXPECT_TRUE(EntryNames(roh).empty());
         // The import copy lies in the killed process's own folder.
-        const std::vector<std::string> gruppen = Eintraege(KindTemp());
+        const std::vector<std::string> gruppen = EntryNames(KindTemp());
         ASSERT_EQ(gruppen.size(), 1u);
         const auto mark = ParseProcessMark(gruppen[0]);
         ASSERT_TRUE(mark);
         EXPECT_EQ(mark->pid, kind.pid);
         if (step == TRawFileStep::Analysed) {
-            const std::vector<std::string> dateien = Eintraege(KindTemp() + gruppen[0]);
+            const std::vector<std::string> dateien = EntryNames(KindTemp() + gruppen[0]);
             EXPECT_TRUE(std::any_of(dateien.begin(), dateien.end(), [&](const std::string& n) {
                 return n.rfind("EDB", 0) == 0 &&
                        FileSize(KindTemp() + gruppen[0] + "/" + n) >= kFrames * kKanaele * 2;
             }));
         }
         RemoveTempLeftovers(KindTemp());
-        EXPECT_TRUE(Eintraege(KindTemp()).empty());
+        EXPECT_TRUE(EntryNames(KindTemp()).empty());
     }
     const std::unique_ptr<TLangzeitEKG> l = Laden();
     ASSERT_TRUE(l);
     EXPECT_GT(l->ekgklKomplexe->Count(), 100);
 }
+
+// --- the copy into a destination database ------------------------------------------
+
+class ZuzOVLZEKGKopieAbbruch : public ZuzOVLZEKGAbbruch,
+                               public ::testing::WithParamInterface<TRawFileStep> {
+protected:
+    void SetUp() override
+    {
+        ZuzOVLZEKGAbbruch::SetUp();
+        fs::create_directories(zielRoh);
+        PatientAnlegen(ziel.Database());
+    }
+    // A child that stores a new examination and copies it, killed at step
+    // of the copy (or run to its end with -1).
+    TKindEnde Kopie(int step)
+    {
+        WriteFileAtomic(datei, Aufzeichnung());
+        ziel.Database().Close();
+        const TKindEnde ende = Kind(true, step, {ziel.Path(), zielRoh + "/"});
+        ziel.Database().Open();
+        return ende;
+    }
+    std::string ZielHolter()
+    {
+        return FirstValue(ziel.Database(),
+                          "select count(*) from tbPatEreignis_ where vcEreignis_ = 'ULZEKG'");
+    }
+
+    testdb::QuillstoreDatabase ziel;
+    const std::string zielRoh = host.File("ZIELRAW");
+};
+
+TEST_P(ZuzOVLZEKGKopieAbbruch, AfterTheNextCopyLeavesADestinationExaminationWithItsFileOrNeither)
+{
+    const TRawFileStep step = GetParam();
+    const TKindEnde kind = Kopie(int(step));
+    ASSERT_TRUE(Getoetet(kind)) << kind.status;
+
+    // What the killed child left: its copy under both names, and the
+    // destination's rows once it committed them.
+    const bool gespeichert = step == TRawFileStep::Committed;
+    EXPECT_EQ(ZielHolter(), gespeichert ? "1" : "0");
+    const std::vector<std::string> namen = EntryNames(zielRoh);
+    ASSERT_EQ(namen.size(), 2u);
+    const auto unfertig = ParseUnfinishedRawFileName(namen.back());
+    ASSERT_TRUE(unfertig) << namen.back();
+    EXPECT_EQ(unfertig->owner.pid, kind.pid);
+    EXPECT_EQ(namen.front(), unfertig->finalName);
+
+    // The next copy settles what is left in the destination's folder: each
+    // destination examination has its whole file, and no other file is there.
+    const TKindEnde naechster = Kopie(-1);
+    ASSERT_TRUE(WIFEXITED(naechster.status) && WEXITSTATUS(naechster.status) == 0)
+        << naechster.status;
+    EXPECT_EQ(ZielHolter(), gespeichert ? "2" : "1");
+    const std::vector<std::string> dateien = EntryNames(zielRoh);
+    EXPECT_EQ(dateien.size(), gespeichert ? 2u : 1u);
+    for (const std::string& name : dateien) {
+        EXPECT_TRUE(RawFileNamedByRow(ziel.Database(), name)) << name;
+        EXPECT_EQ(ReadFileBytes(zielRoh + "/" + name), ReadFileBytes(roh + "/" + name)) << name;
+    }
+    EXPECT_EQ(std::count(dateien.begin(), dateien.end(), unfertig->finalName), gespeichert ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Schritte, ZuzOVLZEKGKopieAbbruch,
+                         ::testing::Values(TRawFileStep::Named, TRawFileStep::Committed),
+                         SchrittName);
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "LZEKGErzeugung.h"
 #include "UntersuchungFixture.h"
+#include "VerlorenerCommit.h"
 #include "analysis/EKGAnal.h"
 #include "analysis/SignalFilter.h"
 #include "db/RecordProbes.h"
@@ -39,45 +40,6 @@ namespace {
 
 using namespace lzekgtest;
 namespace fs = std::filesystem;
-
-std::vector<std::string> Eintraege(const std::string& ordner)
-{
-    std::vector<std::string> namen;
-    for (const auto& e : fs::directory_iterator(ordner))
-        namen.push_back(e.path().filename().string());
-    std::sort(namen.begin(), namen.end());
-    return namen;
-}
-
-// The store's commit reported as lost: the fault is armed once the raw file
-// is named and hits the next commit of the facade's default transaction;
-// then prepare runs.
-class TVerlorenerCommit {
-public:
-    TVerlorenerCommit(TZuzOV& facade, TCommitFault fault, std::function<void()> prepare)
-    {
-        RawFileStepObserver() = [this](TRawFileStep step) {
-            armed_ = armed_ || step == TRawFileStep::Named;
-        };
-        CommitFaultSeam() = [this, &facade, fault, prepare](const TIBTransaction& tr) {
-            if (!armed_ || &tr != facade.DefaultTransaction())
-                return TCommitFault::None;
-            armed_ = false;
-            prepare();
-            return fault;
-        };
-    }
-    ~TVerlorenerCommit()
-    {
-        CommitFaultSeam() = nullptr;
-        RawFileStepObserver() = nullptr;
-    }
-    TVerlorenerCommit(const TVerlorenerCommit&) = delete;
-    TVerlorenerCommit& operator=(const TVerlorenerCommit&) = delete;
-
-private:
-    bool armed_ = false;
-};
 
 class ZuzOVLZEKGErzeugen : public FacadeExaminationTest {
 protected:
@@ -231,21 +193,7 @@ TEST_F(ZuzOVLZEKGErzeugen, RawFileOfAnUnstoredExaminationIsRemoved)
 // it certainly is not stored, and stays while that cannot be told.
 TEST_F(ZuzOVLZEKGErzeugen, CommitWhoseAnswerIsLostDeletesNothingThatMayBeStored)
 {
-    struct Fall {
-        const char* was;
-        TCommitFault fehler;
-        bool datenbankWeg;  // the database cannot be reached after the commit
-        bool gespeichert;
-        const char* grund;  // the failure's words, "" when the creation succeeds
-    };
-    const Fall faelle[] = {
-        {"committed, answer lost", TCommitFault::LostAfterCommit, false, true, ""},
-        {"not committed, answer lost", TCommitFault::LostBeforeCommit, false, false,
-         "nicht gespeichert"},
-        {"committed, database away", TCommitFault::LostAfterCommit, true, true,
-         "nicht feststellen"},
-    };
-    for (const Fall& f : faelle) {
+    for (const TVerlorenerCommitFall& f : VerlorenerCommitFaelle("nicht feststellen")) {
         SCOPED_TRACE(f.was);
         TempDir ordner;
         const std::string roh = ordner.File("RAW");
@@ -262,7 +210,7 @@ TEST_F(ZuzOVLZEKGErzeugen, CommitWhoseAnswerIsLostDeletesNothingThatMayBeStored)
         std::unique_ptr<TLangzeitEKG> l;
         std::string meldung;
         {
-            TVerlorenerCommit verloren(*facade, f.fehler, [&] {
+            TVerlorenerCommit verloren(facade->DefaultTransaction(), f.fehler, [&] {
                 if (f.datenbankWeg)
                     verbindung.Add("unerreichbar=1");
             });
@@ -276,7 +224,7 @@ TEST_F(ZuzOVLZEKGErzeugen, CommitWhoseAnswerIsLostDeletesNothingThatMayBeStored)
             verbindung.Delete(i);
 
         EXPECT_EQ(std::stoi(Holter()), vorher + f.gespeichert);
-        const std::vector<std::string> namen = Eintraege(roh);
+        const std::vector<std::string> namen = EntryNames(roh);
         if (!*f.grund) {
             ASSERT_TRUE(l) << meldung;
             EXPECT_EQ(namen, std::vector<std::string>{l->bdSignal->EsName("Inhalt")->asRawFileName});
@@ -291,12 +239,7 @@ TEST_F(ZuzOVLZEKGErzeugen, CommitWhoseAnswerIsLostDeletesNothingThatMayBeStored)
             EXPECT_TRUE(namen.empty());
             continue;
         }
-        // Both names stay: the row names the file, and the unfinished name
-        // lets a sweep settle it once this process has ended.
-        ASSERT_EQ(namen.size(), 2u);
-        const auto unfertig = ParseUnfinishedRawFileName(namen[1]);
-        ASSERT_TRUE(unfertig);
-        EXPECT_EQ(unfertig->finalName, namen[0]);
+        ASSERT_NO_FATAL_FAILURE(ErwarteBeideNamen(namen, namen[0]));
         EXPECT_TRUE(RawFileNamedByRow(Db().Database(), namen[0]));
         EXPECT_NE(boxes.Last().Text.find("nicht bekannt"), std::string::npos) << boxes.Last().Text;
         EXPECT_EQ(ReadFileBytes(roh + "/" + namen[0]).size(), ReadFileBytes(roh + "/" + namen[1]).size());
