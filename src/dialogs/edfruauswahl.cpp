@@ -44,7 +44,7 @@ const TSpalte kSpalten[10] = {
     {"VCTEXTLANG_", 0},     {"DTCREATEDATUM_", 122, "00.00.0000 00:00:00"}, {"VCTEXTKURZ_", 202}, {"BBEFUNDET_", 36},
     {"BPATHOLOGISCH_", 30}, {"BXDTEXP_", 35},
 };
-// The designed widths of the frame with and without details.
+// The designed width of the frame with details.
 constexpr int kBreiteErweitert = 927;
 constexpr int kErsteSichtbare = 5;
 
