@@ -117,7 +117,7 @@ bool TLangzeitEKG::ReadFromDB(TIBDatabase* db, TIBTransaction* tr)
         if (&child != bdSignal.get())
             return;
         const TEigenschaft& inhalt = *bdSignal->EsName("Inhalt");
-        if (inhalt.bRawFile && (!FileExists(inhalt.asFileName) || !inhalt.stmAktuell ||
+        if (inhalt.bRawFile && (!RegularFileExists(inhalt.asFileName) || !inhalt.stmAktuell ||
                                 inhalt.stmAktuell->Size() == 0))
             throw std::runtime_error(Format(LoadStr(15315).c_str(), inhalt.asFileName));
     };

@@ -2,6 +2,8 @@
 // the five children, on a real database.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -303,6 +305,26 @@ TEST_F(LZEKGSpeichern, ARawFileThatCannotBeOpenedIsNamed)
     boxes_.Clear();
     EXPECT_TRUE(Laden(key)->bAfterReadNeu);
     EXPECT_EQ(boxes_.Count(), 0u);
+}
+
+// A raw path that names a fifo is refused like a missing file, at once.
+TEST_F(LZEKGSpeichern, ARawPathThatIsNoRegularFileIsRefusedLikeAMissingOne)
+{
+    auto l = Neu(true);
+    const std::string key = l->InsertIntoDBSur(&Db(), nullptr, nullptr);
+    ASSERT_FALSE(key.empty());
+    const std::string datei = l->bdSignal->EsName("Inhalt")->asFileName;
+    l.reset();
+    ASSERT_TRUE(DeleteFile(datei));
+    ASSERT_EQ(::mkfifo(datei.c_str(), 0600), 0);
+
+    boxes_.Clear();
+    auto r = std::make_unique<TLangzeitEKG>("QSPATIENT1", dm_, nullptr, false);
+    r->ePK->vWert = Variant(key);
+    EXPECT_FALSE(r->ReadFromDB(&Db(), nullptr));
+    ASSERT_GE(boxes_.Count(), 1u);
+    for (const auto& box : boxes_.Boxes())
+        EXPECT_EQ(box.Text, "Das Rohdatenfile " + datei + " ist nicht vorhanden!");
 }
 
 // A host may store the recording before any analysis: it loads without a
