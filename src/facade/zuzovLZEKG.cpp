@@ -11,6 +11,7 @@
 
 #include "db/datamodule/MLRIBDatabaseStartUnit.h"
 #include "db/datamodule/eddmPatient.h"
+#include "db/record/DatabaseMark.h"
 #include "db/record/RawFolderSweep.h"
 #include "db/record/StoredRows.h"
 #include "db/record/UnfinishedRawFile.h"
@@ -158,8 +159,13 @@ TLangzeitEKG* TZuzOV::ErzeugeLangzeitEKG(
     const auto zeileNenntRohdatei = [this](const std::string& name) { return RohdateiInZeile(name); };
     // What processes that ended while storing left in the raw-data folder.
     if (bRawFile)
-        SweepRawFolder(ExtractFilePath(l->bdSignal->EsName("Inhalt")->asFileName),
-                       zeileNenntRohdatei);
+        SweepRawFolder(
+            ExtractFilePath(l->bdSignal->EsName("Inhalt")->asFileName),
+            [this] {
+                TAktivBracket aktiv(*this);
+                return RawFileDatabaseMark(*dmPat_->ibdbQuillstore);
+            },
+            zeileNenntRohdatei);
     l->SetzePatEventData(anPatEvents, nPatEvents, slPatEventTexte);
     l->SetzePacerData(anSpikes, nSpikes);
     l->SetzeAnalyseParameter(nDatenGroesse, nTachykardieSchlaege, nBradykardieSchlaege,

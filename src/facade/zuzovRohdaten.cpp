@@ -9,6 +9,7 @@
 
 #include "db/datamodule/MLRIBDatabaseStartUnit.h"
 #include "db/datamodule/eddmPatient.h"
+#include "db/record/DatabaseMark.h"
 #include "db/record/RawFolderSweep.h"
 #include "db/record/StoredRows.h"
 #include "db/record/UnfinishedRawFile.h"
@@ -109,8 +110,9 @@ bool TZuzOV::KopiereRohdaten(TUntersuchung& u, std::shared_ptr<TUnfinishedRawFil
     try {
         DBProgress(LoadStr(15400), "", "", -1);
         // What copies that ended while storing left there.
-        SweepRawFolder(asDestRawFilePath,
-                       [this](const std::string& rohdatei) { return RohdateiInZielZeile(rohdatei); });
+        SweepRawFolder(
+            asDestRawFilePath, [this] { return RawFileDatabaseMark(*dmPat_->ibdbDestQuillstore); },
+            [this](const std::string& rohdatei) { return RohdateiInZielZeile(rohdatei); });
         if (!KopiereRohdatei(von, nach, kopie)) {
             ShowFacadeError(fehler);
             return false;

@@ -6,9 +6,11 @@
 #include <stdexcept>
 #include <string>
 
+#include "db/record/ErrorBox.h"
 #include "db/record/SurrogateKeys.h"
 #include "db/datamodule/eddmPatient.h"
 #include "holter/edcLZEKG.h"
+#include "holter/LZEKGRohdateiLaenge.h"
 #include "holter/edcLZEKGHES.h"
 #include "holter/edclzEKGParAufn.h"
 #include "holter/edclzekgParAusw.h"
@@ -23,6 +25,21 @@ namespace {
 AnsiString Name()
 {
     return LoadStr(15187);  // "Langzeit-EKG"
+}
+
+// A raw file cut short (a copy that broke off, a full disk) is named with
+// what is missing; the examination opens with the signal that is there.
+void FehlendeRohdatenMelden(TLangzeitEKG& l)
+{
+    const TEigenschaft& inhalt = *l.bdSignal->EsName("Inhalt");
+    if (l.bNurBefund || !inhalt.bRawFile || !inhalt.stmAktuell)
+        return;
+    const int64_t bytesProSekunde =
+        int64_t(l.GetnAbtastRate()) * l.GetnKanalAnzahl() * l.GetnBytesProPunkt();
+    const std::string text = FehlendeRohdatenText(inhalt.asFileName, l.lzahHeader.nDatenGroesse,
+                                                  inhalt.stmAktuell->Size(), bytesProSekunde);
+    if (!text.empty())
+        ShowErrorBox(text);
 }
 
 }  // namespace
@@ -117,11 +134,14 @@ bool TLangzeitEKG::ReadFromDB(TIBDatabase* db, TIBTransaction* tr)
         if (&child != bdSignal.get())
             return;
         const TEigenschaft& inhalt = *bdSignal->EsName("Inhalt");
-        if (inhalt.bRawFile && (!FileExists(inhalt.asFileName) || !inhalt.stmAktuell ||
+        if (inhalt.bRawFile && (!RegularFileExists(inhalt.asFileName) || !inhalt.stmAktuell ||
                                 inhalt.stmAktuell->Size() == 0))
             throw std::runtime_error(Format(LoadStr(15315).c_str(), inhalt.asFileName));
     };
-    p.nachErfolg = [&] { AfterReadNeu(db, tr); };
+    p.nachErfolg = [&] {
+        AfterReadNeu(db, tr);
+        FehlendeRohdatenMelden(*this);
+    };
     return CompositeRead(db, tr, Name(), p);
 }
 

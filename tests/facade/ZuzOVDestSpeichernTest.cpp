@@ -611,7 +611,7 @@ TEST_F(ZuzOVRohdatei, CopiedOnceNeverOverwritten)
     EXPECT_TRUE(fs::is_empty(root / "quelle"));
     // Published, it has the target's name.
     ASSERT_TRUE(KopiereRohdatei(von, nach, copy));
-    copy->Publish();
+    copy->Publish("0123456789abcdef");
     copy->Finish();
     copy.reset();
     EXPECT_EQ(Lies(nach), "SIGNAL");

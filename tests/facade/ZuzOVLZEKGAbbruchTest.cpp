@@ -18,10 +18,12 @@
 #include "db/RecordProbes.h"
 #include "db/record/StoredRows.h"
 #include "db/record/UnfinishedRawFile.h"
+#include "db/record/ZuzOVRegistry.h"
 #include "db/record/edcEigenschaft.h"
 #include "holter/edcKomplexList.h"
 #include "records/edcblob.h"
 #include "platform/sys/Files.h"
+#include "platform/sys/Registry.h"
 #include "platform/sys/TempFiles.h"
 #include "support/SettingsFixture.h"
 #include "support/TempDir.h"
@@ -87,15 +89,20 @@ protected:
     }
 
     // The child, killed at step (or run to its end with -1), with the
-    // database left to it while it runs.
-    TKindEnde Kind(bool rawFile, int step, const std::vector<std::string>& ziel = {})
+    // databases left to it while it runs.
+    TKindEnde Kind(bool rawFile, int step, const std::vector<std::string>& ziel = {},
+                   testdb::QuillstoreDatabase* weitere = nullptr)
     {
         db.Database().Close();
+        if (weitere)
+            weitere->Database().Close();
         std::vector<std::string> args{LZEKG_ABBRUCH_KIND, datei, rawFile ? "1" : "0",
                                       std::to_string(step)};
         args.insert(args.end(), ziel.begin(), ziel.end());
         const TKindEnde ende = StarteKind(args, tmp.Path());
         db.Database().Open();
+        if (weitere)
+            weitere->Database().Open();
         return ende;
     }
     std::string Holter()
@@ -106,10 +113,11 @@ protected:
                               kPatient + "'");
     }
     // The keys of the stored Holter examinations.
-    std::vector<std::string> Schluessel()
+    std::vector<std::string> Schluessel() { return Schluessel(db); }
+    std::vector<std::string> Schluessel(testdb::QuillstoreDatabase& in)
     {
         std::vector<std::string> keys;
-        RunStatement(db.Database(),
+        RunStatement(in.Database(),
                      std::string("select vcSurrogat_ from tbPatEreignis_ where vcEreignis_ = "
                                  "'ULZEKG' and vcPatSur_ = '") +
                          kPatient + "'",
@@ -238,6 +246,61 @@ TEST_F(ZuzOVLZEKGAbbruch, DatabaseModeLeavesTheImportCopyOnlyInTheDeadProcessFol
     const std::unique_ptr<TLangzeitEKG> l = Laden();
     ASSERT_TRUE(l);
     EXPECT_GT(l->ekgklKomplexe->Count(), 100);
+}
+
+// A second database without a raw-data folder of its own uses the main one:
+// a creation on the first sweeps the file a store into the second left.
+TEST_F(ZuzOVLZEKGAbbruch, SweepOnOneDatabaseLeavesTheRecordingOfAnotherSharingItsFolder)
+{
+    testdb::QuillstoreDatabase zweite;
+    PatientAnlegen(zweite.Database());
+    {
+        TRegistry reg(HKEY_LOCAL_MACHINE);
+        ASSERT_TRUE(reg.OpenKey(kZuzOVKey, true));
+        reg.WriteString("asRawFilePath", roh + "/");
+    }
+    const auto erzeugeIn = [&](testdb::QuillstoreDatabase& in, int step) {
+        SetAltDB(in.Path());
+        WriteFileAtomic(datei, Aufzeichnung());
+        return Kind(true, step, {}, &zweite);
+    };
+
+    // A store into the second database dies right after its commit.
+    const TKindEnde kind = erzeugeIn(zweite, int(TRawFileStep::Committed));
+    ASSERT_TRUE(Getoetet(kind)) << kind.status;
+    const std::vector<std::string> keys = Schluessel(zweite);
+    ASSERT_EQ(keys.size(), 1u);
+    const std::vector<std::string> gelassen = EntryNames(roh);
+    ASSERT_EQ(gelassen.size(), 2u);
+    const std::string rohdatei = gelassen.front();
+
+    // A creation on the first database leaves both names of that file.
+    const TKindEnde erste = erzeugeIn(db, -1);
+    ASSERT_TRUE(WIFEXITED(erste.status) && WEXITSTATUS(erste.status) == 0) << erste.status;
+    EXPECT_EQ(Holter(), "1");
+    const std::vector<std::string> namen = EntryNames(roh);
+    EXPECT_EQ(namen.size(), 3u);
+    for (const std::string& name : gelassen)
+        EXPECT_TRUE(std::count(namen.begin(), namen.end(), name)) << name;
+
+    // The second database's examination loads with its signal.
+    SetAltDB(zweite.Path());
+    {
+        const std::unique_ptr<TLangzeitEKG> l = Laden(keys[0]);
+        ASSERT_TRUE(l);
+        EXPECT_EQ(l->bdSignal->EsName("Inhalt")->asRawFileName, rohdatei);
+        EXPECT_GT(l->ekgklKomplexe->Count(), 100);
+    }
+    EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
+
+    // A creation on the second database finishes the file.
+    const TKindEnde zweiter = erzeugeIn(zweite, -1);
+    ASSERT_TRUE(WIFEXITED(zweiter.status) && WEXITSTATUS(zweiter.status) == 0) << zweiter.status;
+    const std::vector<std::string> danach = EntryNames(roh);
+    EXPECT_EQ(danach.size(), 3u);
+    EXPECT_TRUE(std::count(danach.begin(), danach.end(), rohdatei));
+    for (const std::string& name : danach)
+        EXPECT_FALSE(ParseUnfinishedRawFileName(name)) << name;
 }
 
 // --- the copy into a destination database ------------------------------------------

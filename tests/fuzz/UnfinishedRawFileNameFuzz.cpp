@@ -13,8 +13,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string_view name = fuzz::Bytes(data, size);
     if (const auto parts = ParseUnfinishedRawFileName(name))
     {
-        const auto again = ParseUnfinishedRawFileName(UnfinishedRawFileName(parts->finalName, parts->owner));
-        if (!again || again->finalName != parts->finalName || again->owner != parts->owner)
+        const auto again = ParseUnfinishedRawFileName(
+            UnfinishedRawFileName(parts->finalName, parts->owner, parts->database));
+        if (!again || again->finalName != parts->finalName || again->owner != parts->owner ||
+            again->database != parts->database)
             std::abort();
     }
     if (const auto mark = ParseProcessMark(name))

@@ -2,6 +2,8 @@
 // the five children, on a real database.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -303,6 +305,68 @@ TEST_F(LZEKGSpeichern, ARawFileThatCannotBeOpenedIsNamed)
     boxes_.Clear();
     EXPECT_TRUE(Laden(key)->bAfterReadNeu);
     EXPECT_EQ(boxes_.Count(), 0u);
+}
+
+// A raw file cut by a failed copy or a full disk is named with what is
+// missing; the examination opens with the signal that is there.
+TEST_F(LZEKGSpeichern, ACutRawFileIsNamedWithWhatIsMissing)
+{
+    auto l = Neu(true);
+    const std::string key = l->InsertIntoDBSur(&Db(), nullptr, nullptr);
+    ASSERT_FALSE(key.empty());
+    const std::string datei = l->bdSignal->EsName("Inhalt")->asFileName;
+    l.reset();
+    const std::string ganz = ReadFileBytes(datei);
+    ASSERT_EQ(ganz.size(), 84u + 280000u);  // header, pacemaker block, 700 s at 400 bytes/s
+
+    struct Fall {
+        const char* was;
+        std::size_t laenge;
+        const char* fehlt;  // "" for no message
+    };
+    const Fall faelle[] = {
+        {"whole", ganz.size(), ""},
+        {"half", ganz.size() / 2, "Es fehlen 140042 von 280084 Bytes, das sind die letzten 0:05:50 h"},
+        {"a tenth", ganz.size() / 10, "Es fehlen 252076 von 280084 Bytes, das sind die letzten 0:10:30 h"},
+        {"bare header", 72, "Es fehlen 280012 von 280084 Bytes, das sind die letzten 0:11:40 h"},
+        {"one byte short", ganz.size() - 1, "Es fehlen 1 von 280084 Bytes, das sind die letzten 0:00:00 h"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        WriteFileAtomic(datei, ganz.substr(0, f.laenge));
+        boxes_.Clear();
+        const auto r = Laden(key);
+        EXPECT_EQ(r->ekgklKomplexe->Count(), 600);
+        EXPECT_EQ(r->bdSignal->EsName("Inhalt")->stmAktuell->Size(), int64_t(f.laenge));
+        if (!*f.fehlt) {
+            EXPECT_EQ(boxes_.Count(), 0u) << boxes_.Last().Text;
+            continue;
+        }
+        ASSERT_EQ(boxes_.Count(), 1u);
+        EXPECT_EQ(boxes_.Last().Text, "Das Rohdatenfile " + datei + " ist unvollständig: " + f.fehlt +
+                                          " der Aufzeichnung. Die Untersuchung wird mit dem "
+                                          "vorhandenen Signal geöffnet.");
+    }
+}
+
+// A raw path that names a fifo is refused like a missing file, at once.
+TEST_F(LZEKGSpeichern, ARawPathThatIsNoRegularFileIsRefusedLikeAMissingOne)
+{
+    auto l = Neu(true);
+    const std::string key = l->InsertIntoDBSur(&Db(), nullptr, nullptr);
+    ASSERT_FALSE(key.empty());
+    const std::string datei = l->bdSignal->EsName("Inhalt")->asFileName;
+    l.reset();
+    ASSERT_TRUE(DeleteFile(datei));
+    ASSERT_EQ(::mkfifo(datei.c_str(), 0600), 0);
+
+    boxes_.Clear();
+    auto r = std::make_unique<TLangzeitEKG>("QSPATIENT1", dm_, nullptr, false);
+    r->ePK->vWert = Variant(key);
+    EXPECT_FALSE(r->ReadFromDB(&Db(), nullptr));
+    ASSERT_GE(boxes_.Count(), 1u);
+    for (const auto& box : boxes_.Boxes())
+        EXPECT_EQ(box.Text, "Das Rohdatenfile " + datei + " ist nicht vorhanden!");
 }
 
 // A host may store the recording before any analysis: it loads without a

@@ -1,10 +1,15 @@
 #include "db/record/RawFileStore.h"
 
+#include "db/record/DatabaseMark.h"
+#include "platform/ib/IBError.h"
 #include "platform/ib/IBTransaction.h"
 
 void PublishUntilCommit(const std::shared_ptr<TUnfinishedRawFile>& file, TIBTransaction& tr)
 {
-    file->Publish();
+    TIBDatabase* db = tr.DefaultDatabase();
+    if (!db)
+        throw EIBClientError("Die Transaktion der Rohdatendatei hat keine Datenbank.");
+    file->Publish(RawFileDatabaseMark(*db));
     tr.AfterCommit([weak = std::weak_ptr<TUnfinishedRawFile>(file)] {
         if (const auto f = weak.lock()) {
             ReportRawFileStep(TRawFileStep::Committed);

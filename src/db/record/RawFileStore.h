@@ -11,8 +11,9 @@
 class TIBTransaction;
 
 // After the rows naming file are in, before tr commits them: publishes the
-// file and reports TRawFileStep::Named; tr's next confirmed commit reports
-// TRawFileStep::Committed and finishes the file. Raises as Publish does.
+// file for tr's database and reports TRawFileStep::Named; tr's next
+// confirmed commit reports TRawFileStep::Committed and finishes the file.
+// Raises as Publish does, and EIBError when the database cannot be asked.
 void PublishUntilCommit(const std::shared_ptr<TUnfinishedRawFile>& file, TIBTransaction& tr);
 
 // The store succeeded: the final name becomes the file's only name where

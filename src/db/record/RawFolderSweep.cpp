@@ -1,7 +1,9 @@
 #include "db/record/RawFolderSweep.h"
 
 #include <filesystem>
+#include <optional>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -31,26 +33,38 @@ bool OwnerGone(const TProcessMark& owner, const fs::path& file,
 
 }  // namespace
 
-int SweepRawFolder(const std::string& folder, const TRawFileRowCheck& rowNamesFile,
-                   std::chrono::system_clock::time_point now)
+int SweepRawFolder(const std::string& folder, const TRawFileDatabaseMark& database,
+                   const TRawFileRowCheck& rowNamesFile, std::chrono::system_clock::time_point now)
 {
     // Listed first: settling renames and removes entries of the folder.
-    std::vector<fs::path> left;
+    std::vector<std::pair<fs::path, TUnfinishedRawFileName>> left;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         if (!name.ends_with(kUnfinishedRawFileExt))
             continue;
-        const auto unfinished = ParseUnfinishedRawFileName(name);
+        auto unfinished = ParseUnfinishedRawFileName(name);
         std::error_code fileError;
         if (unfinished && it->is_regular_file(fileError) && !it->is_symlink(fileError) &&
             OwnerGone(unfinished->owner, it->path(), now))
-            left.push_back(it->path());
+            left.emplace_back(it->path(), std::move(*unfinished));
     }
+    std::optional<std::string> asked;  // the mark of the database asked, once known
+    const auto askedDatabase = [&]() -> const std::string& {
+        if (!asked) {
+            try {
+                asked = database();
+            } catch (const std::exception&) {
+                asked = std::string();  // matches no recorded database
+            }
+        }
+        return *asked;
+    };
     int settled = 0;
-    for (const fs::path& path : left) {
-        const fs::path finalPath =
-            path.parent_path() / ParseUnfinishedRawFileName(path.filename().string())->finalName;
+    for (const auto& [path, unfinished] : left) {
+        if (!unfinished.database.empty() && unfinished.database != askedDatabase())
+            continue;
+        const fs::path finalPath = path.parent_path() / unfinished.finalName;
         if (SettleUnfinishedRawFile(path.string(), finalPath.string(), rowNamesFile))
             ++settled;
     }

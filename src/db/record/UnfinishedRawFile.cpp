@@ -2,11 +2,13 @@
 
 #include <cerrno>
 #include <cstring>
+#include <stdexcept>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "db/record/DatabaseMark.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Strings.h"
 #include "platform/sys/Files.h"
@@ -81,9 +83,13 @@ std::optional<bool> SettleUnfinishedRawFile(const std::string& path, const std::
     return settled ? std::optional<bool>(stored) : std::nullopt;
 }
 
-std::string UnfinishedRawFileName(std::string_view finalName, const TProcessMark& owner)
+std::string UnfinishedRawFileName(std::string_view finalName, const TProcessMark& owner,
+                                  std::string_view database)
 {
-    return std::string(finalName) + "~" + owner.Text() + std::string(kUnfinishedRawFileExt);
+    std::string name = std::string(finalName) + "~" + owner.Text();
+    if (!database.empty())
+        name += "~" + std::string(database);
+    return name + std::string(kUnfinishedRawFileExt);
 }
 
 std::optional<TUnfinishedRawFileName> ParseUnfinishedRawFileName(std::string_view name)
@@ -94,16 +100,24 @@ std::optional<TUnfinishedRawFileName> ParseUnfinishedRawFileName(std::string_vie
     const std::size_t at = name.find('~');
     if (at == 0 || at == std::string_view::npos)
         return std::nullopt;
-    std::optional<TProcessMark> owner = ParseProcessMark(name.substr(at + 1));
+    const std::string_view marks = name.substr(at + 1);
+    std::string_view database;
+    std::optional<TProcessMark> owner = ParseProcessMark(marks);
+    if (const std::size_t last = marks.rfind('~'); !owner && last != std::string_view::npos) {
+        database = marks.substr(last + 1);
+        owner = ParseProcessMark(marks.substr(0, last));
+        if (!IsDatabaseMark(database))
+            return std::nullopt;
+    }
     if (!owner)
         return std::nullopt;
-    return TUnfinishedRawFileName{std::string(name.substr(0, at)), *owner};
+    return TUnfinishedRawFileName{std::string(name.substr(0, at)), *owner, std::string(database)};
 }
 
 TUnfinishedRawFile::TUnfinishedRawFile(std::string finalPath, std::chrono::milliseconds renewal)
     : finalPath_(std::move(finalPath)),
-      path_(ExtractFilePath(finalPath_) +
-            UnfinishedRawFileName(ExtractFileName(finalPath_), ThisProcessMark()))
+      owner_(ThisProcessMark()),
+      path_(ExtractFilePath(finalPath_) + UnfinishedRawFileName(ExtractFileName(finalPath_), owner_))
 {
     const int fd = ::open(path_.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
     if (fd < 0)
@@ -147,10 +161,21 @@ void TUnfinishedRawFile::Renew()
     ::utimensat(AT_FDCWD, path_.c_str(), nullptr, 0);
 }
 
-void TUnfinishedRawFile::Publish()
+void TUnfinishedRawFile::Publish(const std::string& database)
 {
     if (state_ != TState::Open)
         return;
+    if (!IsDatabaseMark(database))
+        throw std::invalid_argument("Ungültige Datenbankkennung für die Rohdatendatei: " + database);
+    const std::string marked = ExtractFilePath(finalPath_) +
+                               UnfinishedRawFileName(ExtractFileName(finalPath_), owner_, database);
+    if (marked != path_) {
+        if (!MoveToFreeName(path_, marked))
+            throw EFCreateError(Format("Die Rohdatendatei %s kann nicht nach %s umbenannt werden: %s",
+                                       path_.c_str(), marked.c_str(), std::strerror(errno)));
+        const std::lock_guard guard(lock_);
+        path_ = marked;
+    }
     linked_ = ::link(path_.c_str(), finalPath_.c_str()) == 0;
     if (!linked_ && !NoHardLinks(errno))
         throw EFCreateError(Format("Die Rohdatendatei %s kann nicht unter %s abgelegt werden: %s",

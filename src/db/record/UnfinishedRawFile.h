@@ -2,9 +2,11 @@
 // A raw file while it is written, analysed and stored. Until it is settled
 // it lives in the raw-data folder as
 //     <final name>~<owner's process mark>.part
-// and its modification time is the owner's sign of life, renewed while the
-// object lives. Only such files are ever swept (RawFolderSweep.h); the rows
-// of the database name the final name alone.
+// and, from its publishing for the commit of one database's rows on, as
+//     <final name>~<owner's process mark>~<that database's mark>.part
+// (DatabaseMark.h); its modification time is the owner's sign of life,
+// renewed while the object lives. Only such files are ever swept
+// (RawFolderSweep.h); the rows of the database name the final name alone.
 //
 // Storing one: the rows that name the file are inserted, the file gets its
 // final name as a second name (Publish), the rows are committed, and the
@@ -30,12 +32,17 @@ inline constexpr std::string_view kUnfinishedRawFileExt = ".part";
 inline constexpr std::chrono::minutes kRawFileMarkRenewal{10};
 inline constexpr std::chrono::hours kRawFileMarkStale{24};
 
-// "<final name>~<mark>.part"
-std::string UnfinishedRawFileName(std::string_view finalName, const TProcessMark& owner);
+// "<final name>~<mark>.part", with a database mark
+// "<final name>~<mark>~<database>.part".
+std::string UnfinishedRawFileName(std::string_view finalName, const TProcessMark& owner,
+                                  std::string_view database = {});
 
 struct TUnfinishedRawFileName {
     std::string finalName;
     TProcessMark owner;
+    // The database the rows naming the file went to; empty for a file never
+    // published and for one named before the database was recorded.
+    std::string database;
 };
 // The parts of a name made by UnfinishedRawFileName; nothing for any other.
 std::optional<TUnfinishedRawFileName> ParseUnfinishedRawFileName(std::string_view name);
@@ -80,13 +87,14 @@ public:
     bool Finished() const { return state_ == TState::Finished; }
     // Published and not yet settled.
     bool Pending() const { return state_ == TState::Published; }
-    // Before the commit of rows that name the file: the final name becomes
-    // a second name of the file (never over an existing file), so that a
-    // reader finds the file once the rows are committed. Where the file
-    // system has no hard links, the file keeps its unfinished name alone
-    // until Finish. EFCreateError when the final name is taken or cannot be
-    // made (the file stays unfinished and unpublished).
-    void Publish();
+    // Before the commit of rows that name the file into the database of
+    // that mark: the unfinished name records the database, and the final
+    // name becomes a second name of the file (never over an existing
+    // file), so that a reader finds the file once the rows are committed.
+    // Where the file system has no hard links, the file keeps its unfinished
+    // name alone until Finish. EFCreateError when a name is taken or cannot
+    // be made (the file stays unfinished and unpublished).
+    void Publish(const std::string& database);
     // The final name becomes the file's only name, never over another file;
     // EFCreateError when that fails (the file stays as it was).
     void Finish();
@@ -101,7 +109,9 @@ private:
     enum class TState { Open, Published, Finished, Discarded };
     void StopRenewing();
 
-    std::string finalPath_, path_;
+    std::string finalPath_;
+    TProcessMark owner_;
+    std::string path_;  // changed under lock_: the renewer uses it
     TState state_ = TState::Open;
     bool linked_ = false;  // the final name is a second name of the file
     std::mutex lock_;

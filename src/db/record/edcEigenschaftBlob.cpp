@@ -64,12 +64,12 @@ void TEigenschaft::SetasFileName(AnsiString name)
         asFileName = name;
         nSpeicherort = 1;
         bTempFile = false;
-        if (!FileExists(name)) {
-            // A raw file named by the database is never made up.
-            if (bRawFile && bRawFileReadOnly)
-                throw EFOpenError(Format(LoadStr(15315).c_str(), name));
+        // A raw file named by the database is never made up, and only a
+        // regular file is one.
+        if (bRawFile && bRawFileReadOnly && !RegularFileExists(name))
+            throw EFOpenError(Format(LoadStr(15315).c_str(), name));
+        if (!FileExists(name))
             CreateEmptyFile(name);
-        }
         OpenFileStream();
     } catch (const std::exception& e) {
         ShowErrorBox(e);

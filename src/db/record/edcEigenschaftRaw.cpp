@@ -89,7 +89,8 @@ bool TEigenschaft::UnpackRawFileName()
     } else {
         full = GetasRawFilePath() + ref->name;
         shownName = ref->name;
-        present = FileExists(full);
+        // A fifo or a device is no raw file (and opening a fifo would wait).
+        present = RegularFileExists(full);
         if (!present)
             ShowErrorBox(Format(LoadStr(15315).c_str(), full));
     }

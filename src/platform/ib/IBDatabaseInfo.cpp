@@ -2,6 +2,7 @@
 
 #include <ibase.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/ib/IBDatabase.h"
@@ -84,12 +85,30 @@ int TIBDatabaseInfo::Allocation()
     return QueryInt(isc_info_allocation);
 }
 
-std::string TIBDatabaseInfo::DBFileName()
+std::string TIBDatabaseInfo::DBIdString(std::size_t index)
 {
     const std::string r = Query(isc_info_db_id);
-    // item, length, count of strings, then counted strings: the file name first.
-    if (r.size() < 5 || r[0] != isc_info_db_id)
+    // item, length, count of strings, then counted strings: the file name
+    // first, the site name second.
+    if (r.size() < 4 || r[0] != isc_info_db_id)
         return {};
-    const std::size_t len = static_cast<unsigned char>(r[4]);
-    return r.substr(5, len);
+    const std::size_t end = std::min(r.size(), 3 + static_cast<std::size_t>(isc_vax_integer(r.data() + 1, 2)));
+    std::size_t pos = 4;
+    for (std::size_t i = 0; pos < end; ++i) {
+        const std::size_t len = std::min<std::size_t>(static_cast<unsigned char>(r[pos]), end - pos - 1);
+        if (i == index)
+            return r.substr(pos + 1, len);
+        pos += 1 + len;
+    }
+    return {};
+}
+
+std::string TIBDatabaseInfo::DBFileName()
+{
+    return DBIdString(0);
+}
+
+std::string TIBDatabaseInfo::DBSiteName()
+{
+    return DBIdString(1);
 }

@@ -24,6 +24,8 @@ public:
     int Allocation();
     // The database's file name as the engine sees it.
     std::string DBFileName();
+    // The host name of the server that holds the database.
+    std::string DBSiteName();
 
 protected:
     void Notification(TComponent* component, TOperation operation) override;
@@ -31,6 +33,8 @@ protected:
 private:
     std::string Query(char item);
     int QueryInt(char item);
+    // The index-th counted string of the database's identification.
+    std::string DBIdString(std::size_t index);
 
     IBLink<TIBDatabase> database_{*this};
     TStringList userNames_;

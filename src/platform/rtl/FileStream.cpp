@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/rtl/Strings.h"
@@ -27,14 +28,23 @@ TFileStream::TFileStream(const std::string& path, unsigned mode) : path_(path)
         flags |= O_RDWR;
     else
         flags |= O_RDONLY;
-    fd_ = ::open(path.c_str(), flags, 0644);
+    // Without blocking: opening a fifo waits for its other end.
+    fd_ = ::open(path.c_str(), flags | O_NONBLOCK, 0644);
+    std::string fault = fd_ < 0 ? ErrnoText() : std::string();
+    struct stat st {};
+    if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))) {
+        fault = "Sie ist keine reguläre Datei.";
+        ::close(fd_);
+        fd_ = -1;
+    }
     if (fd_ < 0) {
         std::string msg = Format("Datei %s kann nicht %s werden. %s", path.c_str(),
-                                 create ? "erstellt" : "geöffnet", ErrnoText().c_str());
+                                 create ? "erstellt" : "geöffnet", fault.c_str());
         if (create)
             throw EFCreateError(msg);
         throw EFOpenError(msg);
     }
+    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
     if (!Lock(create, mode) || (create && ::ftruncate(fd_, 0) != 0)) {
         ::close(fd_);
         fd_ = -1;

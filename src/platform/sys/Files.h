@@ -5,7 +5,10 @@
 #include <string_view>
 #include <time.h>
 
+// Anything but a folder is there (a fifo, a device too).
 bool FileExists(const std::string& path);
+// A regular file is there (symbolic links followed).
+bool RegularFileExists(const std::string& path);
 bool DirectoryExists(const std::string& path);
 // Creates the folder and its parents; false on failure.
 bool ForceDirectories(const std::string& path);

@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "db/RecordProbes.h"
 #include "db/record/RawFolderSweep.h"
 #include "db/record/UnfinishedRawFile.h"
 #include "platform/rtl/Exception.h"
@@ -35,6 +36,14 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::system_clock;
 
 constexpr const char* kFinal = "LZR20240603080000a1b2c3d4.LZE";
+// The marks of two databases that share a raw-data folder.
+constexpr const char* kDatenbank = "0123456789abcdef";
+constexpr const char* kAndereDatenbank = "fedcba9876543210";
+
+std::string DieseDatenbank()
+{
+    return kDatenbank;
+}
 
 // The file's modification time set to now minus age.
 void Age(const std::string& path, std::chrono::seconds age)
@@ -67,19 +76,27 @@ TProcessMark OtherBoot(TProcessMark mark)
 
 }  // namespace
 
-TEST(UnfinishedRawFile, NameCarriesFinalNameAndOwner)
+TEST(UnfinishedRawFile, NameCarriesFinalNameOwnerAndDatabase)
 {
     const TProcessMark owner{"ws-01", "0123456789ab", 4711, 99};
-    const std::string name = UnfinishedRawFileName(kFinal, owner);
-    EXPECT_EQ(name, std::string(kFinal) + "~ws-01~0123456789ab~4711~99.part");
-    const auto parsed = ParseUnfinishedRawFileName(name);
-    ASSERT_TRUE(parsed);
-    EXPECT_EQ(parsed->finalName, kFinal);
-    EXPECT_EQ(parsed->owner, owner);
+    for (const std::string database : {"", kDatenbank}) {
+        const std::string name = UnfinishedRawFileName(kFinal, owner, database);
+        EXPECT_EQ(name, std::string(kFinal) + "~ws-01~0123456789ab~4711~99" +
+                            (database.empty() ? "" : "~" + database) + ".part");
+        const auto parsed = ParseUnfinishedRawFileName(name);
+        ASSERT_TRUE(parsed) << name;
+        EXPECT_EQ(parsed->finalName, kFinal);
+        EXPECT_EQ(parsed->owner, owner);
+        EXPECT_EQ(parsed->database, database);
+    }
     for (const std::string& other : std::vector<std::string>(
              {std::string(kFinal), std::string(kFinal) + ".part", "~ws-01~0123456789ab~4711~99.part",
           std::string(kFinal) + "~ws-01~0123456789ab~4711~99",
-          std::string(kFinal) + "~ws-01~0123456789ab~4711.part"}))
+          std::string(kFinal) + "~ws-01~0123456789ab~4711.part",
+          std::string(kFinal) + "~ws-01~0123456789ab~4711~99~.part",
+          std::string(kFinal) + "~ws-01~0123456789ab~4711~99~0123456789ABCDEF.part",
+          std::string(kFinal) + "~ws-01~0123456789ab~4711~99~0123456789abcde.part",
+          std::string(kFinal) + "~ws-01~0123456789ab~4711~0123456789abcdef.part"}))
         EXPECT_FALSE(ParseUnfinishedRawFileName(other)) << other;
 }
 
@@ -158,11 +175,13 @@ TEST(UnfinishedRawFile, PublishedFileIsFoundUnderItsFinalNameAndStaysUntilSettle
 {
     TempDir dir;
     const std::string final = dir.File(kFinal);
-    const std::string unfinished = dir.File(UnfinishedRawFileName(kFinal, ThisProcessMark()));
+    // Published, the unfinished name records the database.
+    const std::string unfinished =
+        dir.File(UnfinishedRawFileName(kFinal, ThisProcessMark(), kDatenbank));
     const auto published = [&] {
         auto f = std::make_unique<TUnfinishedRawFile>(final);
         std::ofstream(f->Path()) << "Signal";
-        f->Publish();
+        f->Publish(kDatenbank);
         EXPECT_TRUE(f->Pending());
         EXPECT_EQ(f->Path(), final);
         EXPECT_EQ(ReadFileBytes(final), "Signal");
@@ -190,11 +209,12 @@ TEST(UnfinishedRawFile, PublishedFileIsFoundUnderItsFinalNameAndStaysUntilSettle
     std::ofstream(final) << "gespeichert";
     {
         TUnfinishedRawFile f(final);
-        EXPECT_THROW(f.Publish(), EFCreateError);
+        EXPECT_THROW(f.Publish(kDatenbank), EFCreateError);
         EXPECT_FALSE(f.Pending());
-        EXPECT_EQ(f.Path(), unfinished);
+        EXPECT_TRUE(ParseUnfinishedRawFileName(ExtractFileName(f.Path()))) << f.Path();
+        EXPECT_TRUE(FileExists(f.Path()));
     }
-    EXPECT_FALSE(FileExists(unfinished));
+    EXPECT_EQ(EntryNames(dir.Path()), std::vector<std::string>{kFinal});
     EXPECT_EQ(ReadFileBytes(final), "gespeichert");
 }
 
@@ -202,7 +222,8 @@ TEST(UnfinishedRawFile, PublishedFileIsSettledByWhetherARowNamesIt)
 {
     TempDir dir;
     const std::string final = dir.File(kFinal);
-    const std::string unfinished = dir.File(UnfinishedRawFileName(kFinal, ThisProcessMark()));
+    const std::string unfinished =
+        dir.File(UnfinishedRawFileName(kFinal, ThisProcessMark(), kDatenbank));
     struct Case {
         const char* what;
         std::function<bool(const std::string&)> rowNamesFile;
@@ -221,7 +242,7 @@ TEST(UnfinishedRawFile, PublishedFileIsSettledByWhetherARowNamesIt)
             TUnfinishedRawFile f(final);
             std::ofstream(f.Path()) << "Signal";
             EXPECT_EQ(f.Settle(c.rowNamesFile), std::nullopt);  // not published yet
-            f.Publish();
+            f.Publish(kDatenbank);
             EXPECT_EQ(f.Settle(c.rowNamesFile), c.stored);
             EXPECT_EQ(f.Pending(), !c.stored);
         }
@@ -296,11 +317,11 @@ TEST(RawFolderSweep, SettlesOnlyUnfinishedFilesWhoseOwnerIsCertainlyGone)
     int expected = 0;
     for (const Case& c : cases)
         expected += c.removed;
-    EXPECT_EQ(SweepRawFolder(dir.Path(), KeineZeile), expected);
+    EXPECT_EQ(SweepRawFolder(dir.Path(), DieseDatenbank, KeineZeile), expected);
     for (const Case& c : cases)
         EXPECT_EQ(FileExists(dir.File(c.name)), !c.removed) << c.what;
     EXPECT_TRUE(DirectoryExists(folder));
-    EXPECT_EQ(SweepRawFolder(dir.File("fehlt"), KeineZeile), 0);
+    EXPECT_EQ(SweepRawFolder(dir.File("fehlt"), DieseDatenbank, KeineZeile), 0);
 }
 
 TEST(RawFolderSweep, FinishesAFileARowNamesAndRemovesOneNoRowNames)
@@ -343,14 +364,14 @@ TEST(RawFolderSweep, FinishesAFileARowNamesAndRemovesOneNoRowNames)
     }
     // While the database cannot be asked, nothing is touched.
     const auto away = [](const std::string&) -> bool { throw std::runtime_error("weg"); };
-    EXPECT_EQ(SweepRawFolder(dir.Path(), away), 0);
+    EXPECT_EQ(SweepRawFolder(dir.Path(), DieseDatenbank, away), 0);
     for (const auto& [final, unfinished] : names)
         EXPECT_TRUE(FileExists(dir.File(unfinished))) << unfinished;
 
     const auto rowNamesFile = [&](const std::string& name) {
         return std::find(rows.begin(), rows.end(), name) != rows.end();
     };
-    EXPECT_EQ(SweepRawFolder(dir.Path(), rowNamesFile), 5);
+    EXPECT_EQ(SweepRawFolder(dir.Path(), DieseDatenbank, rowNamesFile), 5);
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
         const auto& [final, unfinished] = names[i];
@@ -358,6 +379,79 @@ TEST(RawFolderSweep, FinishesAFileARowNamesAndRemovesOneNoRowNames)
         EXPECT_EQ(FileExists(dir.File(final)) + FileExists(dir.File(unfinished)), c.left);
         EXPECT_EQ(FileExists(dir.File(final)) ? ReadFileBytes(dir.File(final)) : "", c.atFinal);
     }
+}
+
+// Two databases share the folder: a sweep settles only what went to the
+// database it asks, and what records no database as before.
+TEST(RawFolderSweep, SettlesOnlyTheFilesOfTheDatabaseItAsks)
+{
+    TempDir dir;
+    WaitingChild killed([] { return ThisProcessMark().Text(); });
+    const TProcessMark dead = *ParseProcessMark(killed.Line());
+    killed.Kill();
+
+    struct Case {
+        const char* what;
+        const char* database;  // recorded in the name, "" none
+        bool row;              // a row of the database asked names the file
+        bool settled;
+    };
+    const Case cases[] = {
+        {"this database, stored", kDatenbank, true, true},
+        {"this database, not stored", kDatenbank, false, true},
+        {"other database", kAndereDatenbank, false, false},
+        {"other database, a row of this one names it", kAndereDatenbank, true, false},
+        {"no database recorded, stored", "", true, true},
+        {"no database recorded, not stored", "", false, true},
+    };
+    std::vector<std::string> rows;
+    std::vector<std::pair<std::string, std::string>> names;  // final, unfinished
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string final = "LZR2024060308000" + std::to_string(n++) + "a1b2c3d4.LZE";
+        const std::string unfinished = UnfinishedRawFileName(final, dead, c.database);
+        std::ofstream(dir.File(unfinished)) << "Signal";
+        std::filesystem::create_hard_link(dir.File(unfinished), dir.File(final));
+        if (c.row)
+            rows.push_back(final);
+        names.emplace_back(final, unfinished);
+    }
+    const auto rowNamesFile = [&](const std::string& name) {
+        return std::find(rows.begin(), rows.end(), name) != rows.end();
+    };
+    // Left: both names stay; settled: finished where a row names the file,
+    // else gone.
+    const auto check = [&](const std::function<bool(const Case&)>& settled,
+                           const std::function<bool(const Case&)>& row) {
+        for (std::size_t i = 0; i < std::size(cases); ++i) {
+            SCOPED_TRACE(cases[i].what);
+            const auto& [final, unfinished] = names[i];
+            const bool gone = settled(cases[i]);
+            EXPECT_EQ(FileExists(dir.File(unfinished)), !gone);
+            EXPECT_EQ(FileExists(dir.File(final)), !gone || row(cases[i]));
+        }
+    };
+    const auto rowOfThis = [](const Case& c) { return c.row; };
+
+    // While the mark of the database asked is unknown, only the files
+    // that record none are settled.
+    const auto away = []() -> std::string { throw std::runtime_error("keine Verbindung"); };
+    EXPECT_EQ(SweepRawFolder(dir.Path(), away, rowNamesFile), 2);
+    check([](const Case& c) { return c.settled && !*c.database; }, rowOfThis);
+
+    int asked = 0;
+    const auto database = [&] {
+        ++asked;
+        return std::string(kDatenbank);
+    };
+    EXPECT_EQ(SweepRawFolder(dir.Path(), database, rowNamesFile), 2);
+    EXPECT_EQ(asked, 1);
+    check([](const Case& c) { return c.settled; }, rowOfThis);
+
+    // The other database, where no row names them, settles its own.
+    EXPECT_EQ(SweepRawFolder(dir.Path(), [] { return std::string(kAndereDatenbank); }, KeineZeile), 2);
+    check([](const Case&) { return true; },
+          [](const Case& c) { return c.row && c.database != std::string(kAndereDatenbank); });
 }
 
 // An owner whose size changes while it works still runs: a sweep started
@@ -380,14 +474,14 @@ TEST(RawFolderSweep, LeavesTheFilesOfAnOwnerThatGrowsWhileItWorks)
     ASSERT_TRUE(FileExists(part));
     ASSERT_TRUE(FileExists(copy));
 
-    EXPECT_EQ(SweepRawFolder(raw.Path(), KeineZeile), 0);
+    EXPECT_EQ(SweepRawFolder(raw.Path(), DieseDatenbank, KeineZeile), 0);
     RemoveTempLeftovers(UserTempDirectory());
     EXPECT_TRUE(FileExists(part));
     EXPECT_TRUE(FileExists(copy));
 
     // Once the owner is gone, both go.
     owner.Kill();
-    EXPECT_EQ(SweepRawFolder(raw.Path(), KeineZeile), 1);
+    EXPECT_EQ(SweepRawFolder(raw.Path(), DieseDatenbank, KeineZeile), 1);
     RemoveTempLeftovers(UserTempDirectory());
     EXPECT_FALSE(FileExists(part));
     EXPECT_FALSE(FileExists(copy));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Stream.h"
 #include "support/TempDir.h"
@@ -87,6 +89,21 @@ TEST(Stream, FileStreamModes)
     copy.LoadFromFile(path);
     EXPECT_EQ(copy.Size(), 9);
     EXPECT_THROW(TFileStream(dir.File("fehlt/x.bin"), fmCreate), EFCreateError);
+}
+
+// A fifo or a folder is refused at once: opening a fifo would wait for a
+// writer.
+TEST(Stream, FileStreamRefusesWhatIsNoRegularFile)
+{
+    TempDir dir;
+    const std::string fifo = dir.File("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo, dir.Path()}) {
+        SCOPED_TRACE(path);
+        for (const unsigned mode : {unsigned(fmOpenRead), unsigned(fmOpenReadWrite)})
+            EXPECT_THROW(TFileStream(path, mode), EFOpenError);
+        EXPECT_THROW(TFileStream(path, fmCreate), EFCreateError);
+    }
 }
 
 TEST(Stream, CopyFromCopiesWholeOrPart)
