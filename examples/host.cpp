@@ -1,15 +1,25 @@
 // A host program on the facade: activates it on the database its settings
 // name, stores a patient and a resting ECG with findings, reads both back,
-// prints the findings report and deactivates. Exits with 0 when every step
-// went through; what failed goes to stderr.
+// prints the findings report, creates a Holter examination from a recording
+// and deactivates. Exits with 0 when every step went through; what failed
+// goes to stderr.
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
 
+#include "analysis/EKGAnal.h"
+#include "analysis/SignalFilter.h"
 #include "facade/zuzov.h"
+#include "holter/edcLZEKG.h"
+#include "holter/edcKomplexList.h"
+#include "platform/rtl/Component.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MessageBox.h"
@@ -33,6 +43,26 @@ std::string Signal()
             bytes += static_cast<char>(value & 0xff);
             bytes += static_cast<char>((value >> 8) & 0xff);
         }
+    return bytes;
+}
+
+// Two minutes of a three-channel recorder at 200 samples per second, as
+// ErzeugeLangzeitEKG reads it: no header, frames of one sample per channel
+// (channel 1 first), 16-bit samples unsigned little-endian with the zero
+// line at 2048; a narrow beat every 0.8 s.
+std::string Aufzeichnung()
+{
+    constexpr int kChannels = 3, kRate = 200, kSeconds = 120;
+    std::string bytes;
+    for (int k = 0; k < kRate * kSeconds; ++k) {
+        const int phase = k % 160;
+        const int qrs = phase < 6 ? phase * 70 : phase < 12 ? (12 - phase) * 70 : 0;
+        for (int c = 0; c < kChannels; ++c) {
+            const int value = 2048 + qrs / (c + 1);
+            bytes += static_cast<char>(value & 0xff);
+            bytes += static_cast<char>((value >> 8) & 0xff);
+        }
+    }
     return bytes;
 }
 
@@ -122,6 +152,53 @@ int main(int argc, char** argv)
     // Into the printer, or into the PDF file the settings name.
     facade->DruckeBefund(&patient, geladen.get(), "Praxis am Markt", "Marktplatz 3",
                          "12345 Musterstadt", "0123 456789", "", false, -1);
+
+    // The Holter analysis works with the host's detectors and filters.
+    auto analyse = MakeComponent<TEKGAnalyse>(), referenz = MakeComponent<TEKGAnalyse>();
+    auto plaus1 = MakeComponent<TEKGAnalyse>(), plaus2 = MakeComponent<TEKGAnalyse>(),
+         plaus3 = MakeComponent<TEKGAnalyse>();
+    auto rauschFilter = MakeComponent<TSignalFilter>(), tiefpass = MakeComponent<TSignalFilter>();
+    facade->ekgaEKGAnalyse = analyse.get();
+    facade->ekgaEKGAnalyseReferenz = referenz.get();
+    facade->ekgaPlaus1 = plaus1.get();
+    facade->ekgaPlaus2 = plaus2.get();
+    facade->ekgaPlaus3 = plaus3.get();
+    facade->sfLZEKGK = rauschFilter.get();
+    facade->sfLZEKGTP = tiefpass.get();
+
+    const std::string datei = (std::filesystem::temp_directory_path() /
+                               ("orvano-host-" + std::to_string(getpid()) + ".lzd"))
+                                  .string();
+    std::ofstream(datei, std::ios::binary) << Aufzeichnung();
+    TEKGEreignisArten streifen;  // automatic strips of these event kinds
+    for (int art = eaMinRR; art <= eaQuadrigeminus; ++art)
+        streifen << art;
+    // Refusals and failures raise an Exception naming the file, which stays.
+    std::unique_ptr<TLangzeitEKG> holter;
+    try {
+        holter.reset(facade->ErzeugeLangzeitEKG(
+            &patient, datei, "Rekorder", 1, EncodeDate(2025, 3, 14) + EncodeTime(8, 0, 0, 0),
+            0.0,             // end: from the file's size
+            3, 200, 2, 0.005,  // channels, samples per second, bytes per sample, mV per digit
+            nullptr, 0, nullptr, 0,  // patient events, pacemaker spikes (frame positions)
+            1, 2,                    // analysis and reference channel
+            10, 10, 100, 50, 120, 120,  // tachycardia / bradycardia beats and rates, VT, SVT
+            2.0, 2.5, 3.0,              // pauses, seconds
+            false, 25.0, 25.0,          // bKeineSAusw; VES, SVES prematurity in %
+            streifen, 15, 15, 15, 15, 15, 15,  // strips and their limits
+            "Ramipril 5 mg", "Synkope", "Dr. Muster",  // medication, indication, physician
+            0, 0,          // the whole recording (frames)
+            false, false,  // signal in the database; no interpretation library
+            nullptr));     // patient-event texts
+    } catch (const std::exception& e) {
+        return Fail(e.what());
+    }
+    if (!holter || holter->ekgklKomplexe->Count() == 0)
+        return Fail("the Holter examination has no beats");
+    if (std::filesystem::exists(datei))
+        return Fail("the recorder's file was not deleted");
+    std::cout << "Langzeit-EKG: " << holter->ekgklKomplexe->Count() << " Schläge\n";
+    holter.reset();
     facade->SetbAktiv(false);
     return boxes == 0 ? 0 : Fail(std::to_string(boxes) + " message boxes");
 }

@@ -329,7 +329,14 @@ public:
     // The recorder's data file imported, analysed and stored under the
     // patient; the record is the caller's. The file is deleted once the
     // examination is stored. A failed import or store raises an Exception
-    // naming the file, which is kept; nothing is stored then.
+    // naming the file, which is kept; nothing is stored then. So does an
+    // analysis without the detectors and filters above (with bHES: without
+    // hlsAnalyse), before the file is read.
+    // The file holds the samples alone, no header: frames of one sample per
+    // channel, channel 1 first; a sample of 2 bytes is unsigned little-endian
+    // with its zero line at 2048, one of 1 byte unsigned with it at 128.
+    // Positions (events, spikes, the part to analyse) count frames; dtEnde 0
+    // takes the end from the file's size; the pauses are seconds.
     virtual TLangzeitEKG* ErzeugeLangzeitEKG(
         TPatient* patAkt, const std::string& asDatei, const std::string& asGeraet,
         int nGeraeteTyp, TDateTime dtBeginn, TDateTime dtEnde, int nKanaele, int nAbtastRate,

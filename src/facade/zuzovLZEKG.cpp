@@ -8,6 +8,8 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "db/datamodule/MLRIBDatabaseStartUnit.h"
 #include "db/datamodule/eddmPatient.h"
@@ -101,6 +103,20 @@ int DateiGroesse(const std::string& datei)
     return int(groesse);
 }
 
+// Refuses an examination whose analysis lacks parts the host supplies.
+void PruefeAnalyseTeile(TLangzeitEKG& l, const std::string& datei)
+{
+    const std::vector<std::string> fehlen = l.FehlendeAnalyseTeile();
+    if (fehlen.empty())
+        return;
+    std::string namen;
+    for (const std::string& name : fehlen)
+        namen += (namen.empty() ? "" : ", ") + name;
+    throw EZuzOVError(Format("Das Langzeit-EKG aus \"%s\" kann nicht analysiert werden: der "
+                             "Datenbankkomponente fehlen %s; die Datei bleibt erhalten.",
+                             datei, namen));
+}
+
 } // namespace
 
 void LZEKGKanalRegel(int nKanalAnzahl, int& nAnalyseKanal, int& nReferenzKanal)
@@ -139,10 +155,12 @@ TLangzeitEKG* TZuzOV::ErzeugeLangzeitEKG(
 {
     if (!patAkt)
         throw EKeinPatientenObjekt(NullParameterText("ErzeugeLangzeitEKG", "patAkt"));
-    const int nDateiGroesse = DateiGroesse(asDatei);
     auto l = std::make_unique<TLangzeitEKG>(VarToStr(patAkt->ePK->vWert), dmPat_, patAkt, bHES);
     Verknuepfe(*l);
     l->SetedbAkt(this);
+    // Without them the analysis finds no beats: nothing is read or stored.
+    PruefeAnalyseTeile(*l, asDatei);
+    const int nDateiGroesse = DateiGroesse(asDatei);
     l->bStatOrgSave = bLZEKGStatOrgSave;
     l->bEStatOrgSave = bLZEKGEStatOrgSave;
     l->SetzeHeaderSonderDatenAufnPar(asGeraet, nGeraeteTyp, nDateiGroesse, dtBeginn, dtEnde,

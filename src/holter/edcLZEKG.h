@@ -459,6 +459,11 @@ public:
     virtual bool EPPause(TEKGEreignis* e);
     // Runs Analyse with the steps of the setting lsStartAnalyse.
     virtual bool StartAnalyse();
+    // The host's parts (by their property names) that the beat detection
+    // of StartAnalyse needs and that are missing: in interpretation-library
+    // mode hlsAnalyse, else the five detectors and two filters. Empty when
+    // nothing is missing or the start analysis detects no beats.
+    std::vector<std::string> FehlendeAnalyseTeile();
     // The analysis driver: the chosen steps in the order 0, 1, 7, 2, 3, 4, 5,
     // 6, then the findings text. True when every step that reports success
     // succeeded; after a failure those steps are skipped.

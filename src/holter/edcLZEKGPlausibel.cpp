@@ -5,8 +5,11 @@
 #include <climits>
 #include <cmath>
 #include <exception>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "holter/LZEKGHost.h"
 #include "holter/MittelStdAbw.h"
 #include "holter/edcEreignis.h"
 #include "holter/edcKomplexList.h"
@@ -176,25 +179,58 @@ void TLangzeitEKG::PauseSignalPruefen(const TEKGEreignis& e, bool& saettigung, b
     streuung = !s.bEPPauseStreuungCheck || sd <= s.nEPPauseAmplDigits;
 }
 
+namespace {
+
+// The analysis steps of the setting lsStartAnalyse.
+TLZEKGAnalyseTypen StartAnalyseTypen(uint8_t lsStartAnalyse)
+{
+    switch (lsStartAnalyse) {
+    case 1: return {lzatKomplexe};
+    case 2: return {lzatKomplexe, lzatEreignisse, lzatStreifen};
+    case 3:
+        return {lzatKomplexe, lzatEreignisse, lzatStatistik, lzatStatistikEdit,
+                lzatStatistikTrend, lzatStreifen};
+    case 4:
+        return {lzatKomplexe,      lzatEreignisse,     lzatStatistik, lzatStatistikEdit,
+                lzatStatistikTrend, lzatStreifen,       lzatHRV};
+    default: return {};
+    }
+}
+
+}  // namespace
+
 bool TLangzeitEKG::StartAnalyse()
 {
-    TLZEKGAnalyseTypen typen;
-    switch (Einstellungen.lsStartAnalyse) {
-    case 1: typen = {lzatKomplexe}; break;
-    case 2: typen = {lzatKomplexe, lzatEreignisse, lzatStreifen}; break;
-    case 3:
-        typen = {lzatKomplexe, lzatEreignisse, lzatStatistik, lzatStatistikEdit,
-                 lzatStatistikTrend, lzatStreifen};
-        break;
-    case 4:
-        typen = {lzatKomplexe,      lzatEreignisse,     lzatStatistik, lzatStatistikEdit,
-                 lzatStatistikTrend, lzatStreifen,       lzatHRV};
-        break;
-    default: break;
-    }
     PacerSpikesLesen();
-    return Analyse(typen, Einstellungen.nLZEKGStatistikIntervallLaenge,
+    return Analyse(StartAnalyseTypen(Einstellungen.lsStartAnalyse),
+                   Einstellungen.nLZEKGStatistikIntervallLaenge,
                    Einstellungen.nLZEKGStatistikTrendIntervallLaenge, false);
+}
+
+std::vector<std::string> TLangzeitEKG::FehlendeAnalyseTeile()
+{
+    if (!StartAnalyseTypen(Einstellungen.lsStartAnalyse).Contains(lzatKomplexe))
+        return {};
+    const ILZEKGHost* host = GetedbOwner();
+    if (GetbHES()) {
+        if (host && host->GethlsAnalyse())
+            return {};
+        return {"hlsAnalyse"};
+    }
+    const std::pair<const char*, bool> teile[] = {
+        {"ekgaEKGAnalyse", host && host->GetekgaEKGAnalyse()},
+        {"ekgaEKGAnalyseReferenz", host && host->GetekgaEKGAnalyseReferenz()},
+        {"ekgaPlaus1", host && host->GetekgaPlaus1()},
+        {"ekgaPlaus2", host && host->GetekgaPlaus2()},
+        {"ekgaPlaus3", host && host->GetekgaPlaus3()},
+        {"sfLZEKGK", host && host->GetsfLZEKGK()},
+        {"sfLZEKGTP", host && host->GetsfLZEKGTP()},
+    };
+    std::vector<std::string> fehlen;
+    for (const auto& [name, da] : teile)
+        if (!da)
+            fehlen.emplace_back(name);
+    return fehlen;
 }
 
 void TLangzeitEKG::Abschneiden(int nErster, int nLetzter)

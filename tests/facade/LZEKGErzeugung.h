@@ -62,7 +62,8 @@ struct TAnalyseTeile {
 // The facade's call with the recording in datei; SVES and VES prematurity
 // differ so that their places show.
 inline TLangzeitEKG* Erzeugen(TZuzOV& facade, TPatient* patient, const std::string& datei,
-                              bool rawFile, const std::string& zweiterText = "Treppe")
+                              bool rawFile, const std::string& zweiterText = "Treppe",
+                              bool hes = false)
 {
     int patEvents[] = {kRate * 30, kRate * 90};
     TStringList texte;
@@ -75,7 +76,7 @@ inline TLangzeitEKG* Erzeugen(TZuzOV& facade, TPatient* patient, const std::stri
                                      2, 0.005, patEvents, 2, nullptr, 0, 1, 2, 10, 10, 100, 50,
                                      120, 120, 2.0, 2.5, 3.0, false, 30.0, 20.0, arten, 15, 15, 15,
                                      15, 15, 15, "ASS 100", "Synkope", "Dr. Muster", -5, 0,
-                                     rawFile, false, &texte);
+                                     rawFile, hes, &texte);
 }
 
 }  // namespace lzekgtest

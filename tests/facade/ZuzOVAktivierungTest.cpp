@@ -348,6 +348,8 @@ TEST(ZuzOVBaseOnly, NoEmergencyProcedureGivesAnEmptyKeyQuietly)
 
 // --- over TCP through the tests' own server ------------------------------------
 
+// The facade's account reaches the server with the connect form and
+// without it.
 TEST(ZuzOVServer, AttachedUsersListTheAccount)
 {
     ScopedSettingsFolder settings;
@@ -364,22 +366,25 @@ TEST(ZuzOVServer, AttachedUsersListTheAccount)
         source.Database().Close();
         std::filesystem::copy_file(source.Path(), file, std::filesystem::copy_options::overwrite_existing);
     }
-    TMessageBoxRecorder boxes;
-    auto facade = MakeComponent<TZuzOV>();
-    facade->SetasServerName("127.0.0.1/" + std::to_string(server.Port()));
-    facade->SetasDBFile(file);
-    facade->asUserName = server.User();
-    facade->asPassWord = server.Password();
-    facade->bShowConnectProgress = true;
-    facade->SetbAktiv(true);
-    ASSERT_TRUE(facade->bAktiv());
-    EXPECT_EQ(facade->GetasDBName(), "127.0.0.1/" + std::to_string(server.Port()) + ":" + file);
-    TUserList* users = facade->GetulUser();
-    ASSERT_NE(users, nullptr);
-    users->GetUserCounts();
-    EXPECT_GE(users->IndexOf(server.User()), 0);
-    facade->SetbAktiv(false);
-    EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
+    for (const bool progress : {true, false}) {
+        SCOPED_TRACE(progress ? "with the connect form" : "without it");
+        TMessageBoxRecorder boxes;
+        auto facade = MakeComponent<TZuzOV>();
+        facade->SetasServerName("127.0.0.1/" + std::to_string(server.Port()));
+        facade->SetasDBFile(file);
+        facade->asUserName = server.User();
+        facade->asPassWord = server.Password();
+        facade->bShowConnectProgress = progress;
+        facade->SetbAktiv(true);
+        ASSERT_TRUE(facade->bAktiv()) << boxes.Last().Text;
+        EXPECT_EQ(facade->GetasDBName(), "127.0.0.1/" + std::to_string(server.Port()) + ":" + file);
+        TUserList* users = facade->GetulUser();
+        ASSERT_NE(users, nullptr);
+        users->GetUserCounts();
+        EXPECT_GE(users->IndexOf(server.User()), 0);
+        facade->SetbAktiv(false);
+        EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
+    }
 }
 
 } // namespace

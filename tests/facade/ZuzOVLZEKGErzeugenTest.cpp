@@ -56,9 +56,10 @@ protected:
         facade = NewFacade();
         teile.Hosten(*facade);
     }
-    TLangzeitEKG* Erzeugen(bool rawFile, const std::string& zweiterText = "Treppe")
+    TLangzeitEKG* Erzeugen(bool rawFile, const std::string& zweiterText = "Treppe",
+                           bool hes = false)
     {
-        return lzekgtest::Erzeugen(*facade, patient.get(), datei, rawFile, zweiterText);
+        return lzekgtest::Erzeugen(*facade, patient.get(), datei, rawFile, zweiterText, hes);
     }
     std::string Holter() const
     {
@@ -67,11 +68,11 @@ protected:
     }
     // Runs a creation that must fail: the exception names the file, which
     // stays, and no examination is stored.
-    void ErwarteFehler(bool rawFile, const std::string& grund)
+    void ErwarteFehler(bool rawFile, const std::string& grund, bool hes = false)
     {
         const std::string vorher = Holter();
         try {
-            std::unique_ptr<TLangzeitEKG> l(Erzeugen(rawFile));
+            std::unique_ptr<TLangzeitEKG> l(Erzeugen(rawFile, "Treppe", hes));
             FAIL() << "no exception";
         } catch (const Exception& e) {
             EXPECT_NE(e.Message().find(datei), std::string::npos) << e.Message();
@@ -115,6 +116,50 @@ TEST_F(ZuzOVLZEKGErzeugen, RecordingIsAnalysedStoredAndItsFileDeleted)
     std::unique_ptr<TLangzeitEKG> r(facade->LadeLangzeitEKG(key, nullptr));
     ASSERT_TRUE(r);
     EXPECT_EQ(r->ekgklKomplexe->Count(), l->ekgklKomplexe->Count());
+}
+
+// An analysis without the detectors and filters the host supplies would
+// store the examination without beats: refused, naming what is missing,
+// before the file is read; the file stays and nothing is stored.
+TEST_F(ZuzOVLZEKGErzeugen, MissingAnalysisPartsRefuseTheExamination)
+{
+    struct TFall {
+        const char* was;
+        std::function<void(TZuzOV&)> entfernen;
+        bool hes;
+        const char* grund;
+    };
+    const TFall faelle[] = {
+        {"none supplied",
+         [](TZuzOV& f) {
+             f.ekgaEKGAnalyse = f.ekgaEKGAnalyseReferenz = nullptr;
+             f.ekgaPlaus1 = f.ekgaPlaus2 = f.ekgaPlaus3 = nullptr;
+             f.sfLZEKGK = f.sfLZEKGTP = nullptr;
+         },
+         false,
+         "fehlen ekgaEKGAnalyse, ekgaEKGAnalyseReferenz, ekgaPlaus1, ekgaPlaus2, ekgaPlaus3, "
+         "sfLZEKGK, sfLZEKGTP; die Datei bleibt erhalten"},
+        {"reference detector", [](TZuzOV& f) { f.ekgaEKGAnalyseReferenz = nullptr; }, false,
+         "fehlen ekgaEKGAnalyseReferenz;"},
+        {"a plausibility detector", [](TZuzOV& f) { f.ekgaPlaus3 = nullptr; }, false,
+         "fehlen ekgaPlaus3;"},
+        {"baseline filter", [](TZuzOV& f) { f.sfLZEKGTP = nullptr; }, false, "fehlen sfLZEKGTP;"},
+        {"interpretation driver", [](TZuzOV&) {}, true, "fehlen hlsAnalyse;"},
+    };
+    for (const TFall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        teile.Hosten(*facade);
+        f.entfernen(*facade);
+        ErwarteFehler(false, f.grund, f.hes);
+        EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
+    }
+
+    // With them the same recording gives its beats.
+    teile.Hosten(*facade);
+    std::unique_ptr<TLangzeitEKG> l(Erzeugen(false));
+    ASSERT_TRUE(l);
+    EXPECT_GT(l->ekgklKomplexe->Count(), 100);
+    EXPECT_FALSE(FileExists(datei));
 }
 
 // Event texts are stored as CP1252: a marker text the recorder block cannot

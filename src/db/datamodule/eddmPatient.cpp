@@ -141,6 +141,8 @@ bool TdmPat::Connect(std::string DBName, std::string User, std::string Password,
     try {
         ibdbQuillstore->Close();
         ibdbQuillstore->SetDatabaseName(DBName);
+        if (!bKontoVonConnect_ && !User.empty())
+            SetAccount(*ibdbQuillstore, User, Password);
         ibdbQuillstore->Open();
         return true;
     } catch (const std::exception& e) {
@@ -161,6 +163,7 @@ bool TdmPat::ConnectWithProgress(const std::string& DBName, const std::string& U
         ibdbQuillstore->SetDatabaseName(DBName);
         ibdbQuillstore->bStartLocalIB = bStartLocalIB;
         SetAccount(*ibdbQuillstore, User, Password);
+        bKontoVonConnect_ = true;
         Progress(*form, 7);
         if (bMultiFile && MultiFile) {
             if (ConnectSteps().MultiFile)

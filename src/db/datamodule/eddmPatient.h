@@ -132,8 +132,10 @@ public:
 
     // --- Connecting
     // Connects the main database; with progress through the connect form,
-    // the multi-file step and the schema update. Errors are shown in the
-    // error box and give false; ending the program in the update notice
+    // the multi-file step and the schema update. Without progress the
+    // account of the last connect with progress stays; before any, a given
+    // User (with Password) replaces the module's own. Errors are shown in
+    // the error box and give false; ending the program in the update notice
     // raises EUpdateAbbruch with the exit code the host ends with.
     virtual bool Connect(std::string DBName, std::string User, std::string Password,
                          bool bShowConnectProgress, bool bStartLocalIB, bool bMultiFile,
@@ -208,4 +210,6 @@ private:
     void SetDestination(const std::string& DBName, const std::string& User,
                         const std::string& Password);
     bool FacadeFlag(bool (IZuzOV::*flag)() const) const;
+
+    bool bKontoVonConnect_ = false;  // a connect with progress set the account
 };

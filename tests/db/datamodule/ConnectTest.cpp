@@ -124,6 +124,23 @@ TEST_F(DataModuleConnect, WithoutProgressKeepsPreviousAccount)
     EXPECT_EQ(watcher.shown, 1);
 }
 
+// Before any connect with progress the caller's account replaces the
+// module's own; without a user the module's own stays.
+TEST_F(DataModuleConnect, WithoutProgressFirstTakesTheGivenAccount)
+{
+    TIBDatabaseStart& main = *facade.dm().ibdbQuillstore;
+    ASSERT_TRUE(facade.dm().Connect(db.Path(), "", "", false, false, false, nullptr));
+    EXPECT_EQ(main.Params().Values("user_name"), "EKG");
+    EXPECT_EQ(main.Params().Values("password"), "QOmarh.");
+
+    ASSERT_TRUE(facade.dm().Connect(db.Path(), "PRAXIS", "geheim", false, false, false, nullptr));
+    EXPECT_EQ(main.Params().Values("user_name"), "PRAXIS");
+    EXPECT_EQ(main.Params().Values("password"), "geheim");
+    EXPECT_EQ(main.Params().Values("lc_ctype"), "WIN1252");
+    EXPECT_EQ(Scalar(main, "select current_user from rdb$database"), "PRAXIS");
+    EXPECT_EQ(watcher.shown, 0);
+}
+
 TEST_F(DataModuleConnect, DestinationOnlyWithMiniMerge)
 {
     facade.miniMerge = false;
