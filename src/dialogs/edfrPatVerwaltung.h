@@ -142,7 +142,8 @@ private:
     void Loeschen(bool facade);
     void ChipKarte(bool facade);
     std::unique_ptr<TPatient> Patient(bool gen, bool facade);
-    // The selected patient read, the default transaction started before.
+    // The selected patient read, the default transaction started before;
+    // null when the read failed (its box shown).
     std::unique_ptr<TPatient> Gelesen(const std::string& key, bool facade);
     // Commit or rollback, close, nachSchliessen when given, start, reopen.
     void Beenden(bool ok, const std::string& key, const std::function<void()>& nachSchliessen = {});

@@ -38,7 +38,10 @@ std::unique_ptr<TPatient> TfrPatVerw::Gelesen(const std::string& key, bool facad
     std::unique_ptr<TPatient> p = Patient(false, facade);
     p->ePK->vWert = Variant(key);
     StartDefaultTransaction();
-    p->ReadFromDB(dmPat->ibdbQuillstore, nullptr);
+    // A read that failed has shown its box; what it left is no patient
+    // (its records, saved, would be stored anew).
+    if (!p->ReadFromDB(dmPat->ibdbQuillstore, nullptr))
+        return nullptr;
     return p;
 }
 
@@ -74,7 +77,12 @@ void TfrPatVerw::Bearbeiten(bool gen, bool facade, bool platzieren)
     if (platzieren)
         Platzieren(*p);
     TIBDatabase* db = dmPat->ibdbQuillstore;
-    p->ReadFromDB(db, nullptr);
+    // A read that failed has shown its box: a patient saved from what it
+    // left would be stored anew. The list is shown again.
+    if (!p->ReadFromDB(db, nullptr)) {
+        Beenden(false, key);
+        return;
+    }
     StartDefaultTransaction();
     Beenden(p->EditAndSaveToDB(db, dmPat->ibquPatList, dmPat->ibtaDefault, false), key);
 }
@@ -124,6 +132,10 @@ void TfrPatVerw::acParameterExecute()
     if (key.empty())
         return;
     const std::unique_ptr<TPatient> p = Gelesen(key, false);
+    if (!p) {
+        Beenden(false, key);
+        return;
+    }
     TPatTrKDat* parameter = PatTrKDatVon(*p);
     bool ok = false;
     if (parameter) {
@@ -143,6 +155,10 @@ void TfrPatVerw::ChipKarte(bool facade)
     if (key.empty())
         return;
     const std::unique_ptr<TPatient> p = Gelesen(key, facade);
+    if (!p) {
+        Beenden(false, key);
+        return;
+    }
     TPatTrKDat* parameter = PatTrKDatVon(*p);
     const int nummer = parameter ? dmPat->GetNewCCID() : 0;
     bool ok = false;
@@ -173,6 +189,10 @@ void TfrPatVerw::acVrennZuordnenExecute()
     if (key.empty())
         return;
     const std::unique_ptr<TPatient> p = Gelesen(key, false);
+    if (!p) {
+        Beenden(false, key);
+        return;
+    }
     if (IZuzOV* facade = GetedbOwner())
         facade->EKGZuordnen(p->GetasAnzeigeName(), VarToStr(p->ePK->vWert), 0, Position().x(), Position().y());
 }

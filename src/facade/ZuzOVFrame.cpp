@@ -4,15 +4,18 @@
 #include <QWidget>
 
 #include <exception>
+#include <optional>
 
 #include "db/record/ErrorBox.h"
 #include "db/record/StoredRows.h"
+#include "db/record/edcDBObject.h"
 #include "facade/zuzov.h"
 #include "platform/ib/IBError.h"
 #include "platform/ib/IBTransaction.h"
 #include "platform/rtl/Resources.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MessageBox.h"
+#include "records/edcPatient.h"
 
 TAktivBracket::TAktivBracket(TZuzOV& facade, TRestore restore)
     : facade_(facade), wasAktiv_(facade.bAktiv()), restore_(restore),
@@ -84,6 +87,35 @@ void TDefaultTransactionBracket::FinishInsert(TIBDatabase& db, const std::string
         }
         if (!gespeichert)
             throw EZuzOVError(e.Message() + "\nDie Untersuchung wurde nicht gespeichert.");
+    }
+}
+
+void TDefaultTransactionBracket::FinishRecordInsert(TIBDatabase& db, TDBObject& record,
+                                                    const Variant& keyBefore)
+{
+    try {
+        Finish(true);
+    } catch (const EIBCommitUnknown& e) {
+        const std::string key = VarToStr(record.ePK->vWert);
+        const char* was = dynamic_cast<const TPatient*>(&record) ? "Patient" : "Datensatz";
+        // A key the insert trigger replaces names no row to look for.
+        std::optional<bool> gespeichert;
+        if (!key.empty() && key != "NEWSUR") {
+            try {
+                gespeichert = RecordRowStored(db, record.asTabellenname, key);
+            } catch (const std::exception&) {
+                // unknown
+            }
+        }
+        if (gespeichert && *gespeichert)
+            return;
+        record.ePK->vWert = keyBefore;
+        record.bNeu = true;
+        if (!gespeichert)
+            throw EZuzOVError(e.Message() + "\nOb der " + was +
+                              " gespeichert wurde, lässt sich nicht feststellen, solange die "
+                              "Datenbank nicht erreichbar ist.");
+        throw EZuzOVError(e.Message() + "\nDer " + was + " wurde nicht gespeichert.");
     }
 }
 

@@ -14,10 +14,12 @@
 #include <utility>
 
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Variant.h"
 #include "platform/ui/Cursor.h"
 
 class QColor;
 class QWidget;
+class TDBObject;
 class TZuzOV;
 class TIBDatabase;
 class TIBTransaction;
@@ -65,6 +67,13 @@ public:
     // db once connected again; otherwise EZuzOVError tells whether it was
     // stored.
     void FinishInsert(TIBDatabase& db, const std::string& key);
+    // Finish for a record's insert that gave it a key (the generic record
+    // operations: a patient, a system parameter row, ...). A commit whose
+    // answer is lost stands when the record's row is in db once connected
+    // again; otherwise the record is new again with the key it had before
+    // (saving it once more stores it) and EZuzOVError tells whether it was
+    // stored.
+    void FinishRecordInsert(TIBDatabase& db, TDBObject& record, const Variant& keyBefore);
 
 private:
     TIBTransaction* transaction_;

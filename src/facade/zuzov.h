@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -674,8 +675,11 @@ private:
     std::string TextSprache(const std::string& language) const;
     // Activation (kept after an exception), wait cursor and the default
     // transaction around a record operation; failed is its neutral result.
+    // insert: the operation inserts the record, and a lost commit answer is
+    // settled by its row.
     template <class R, class Fn>
-    R InDefaultTransaction(TDBObject* record, R failed, bool restart, Fn&& operation);
+    R InDefaultTransaction(TDBObject* record, R failed, bool restart, Fn&& operation,
+                           bool insert = false);
     // The store template of every kind, within its frame.
     std::string Speichere(const TUArt& art, TUntersuchung* u, TPatient* patient,
                           TLastProfil* lp);
@@ -710,8 +714,16 @@ private:
     bool RohdateiInZeile(const std::string& name);
     // Puts the source's keys back and reads its main rows into u again.
     bool LiesZurueck(TUntersuchung& u, const TSchluessel& schluessel);
-    // Transfer mark and export flags on the source's own rows.
-    void MarkiereUebertragen(const TDestArt& art, TUntersuchung& u);
+    // Transfer mark and export flags on the source's own rows: whether they
+    // are stored (nullopt: cannot be told). A commit whose answer is lost is
+    // settled by the row's mark; grund then holds the connection's message.
+    std::optional<bool> MarkiereUebertragen(const TDestArt& art, TUntersuchung& u,
+                                            std::string& grund);
+    // The destination's copy, under the destination patient ziel, of an
+    // earlier transfer of u that left no mark on u; empty when there is
+    // none or u is marked; nullopt when the destination cannot be asked (box
+    // shown).
+    std::optional<std::string> FruehereKopie(TUntersuchung& u, TPatient& ziel);
     // A child's event code and the host program's name and version.
     void Stempele(TDBObject& child, const char* code) const;
     TSysParOperations SysPar();

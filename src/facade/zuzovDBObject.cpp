@@ -73,7 +73,8 @@ bool TZuzOV::EditAndSaveToDB(TDBObject* record, TIBTransaction* tr, bool bReadFi
 }
 
 template <class R, class Fn>
-R TZuzOV::InDefaultTransaction(TDBObject* record, R failed, bool restart, Fn&& operation)
+R TZuzOV::InDefaultTransaction(TDBObject* record, R failed, bool restart, Fn&& operation,
+                               bool insert)
 {
     TAktivBracket aktiv(*this, TAktivBracket::OnSuccess);
     if (!aktiv.Ok())
@@ -81,17 +82,23 @@ R TZuzOV::InDefaultTransaction(TDBObject* record, R failed, bool restart, Fn&& o
     TCursorGuard wait(crSQLWait);
     if (!record)
         return failed;
+    const Variant keyBefore = record->ePK->vWert;
     TDefaultTransactionBracket ta(DefaultTransaction(), restart);
     R result = operation(ta.Transaction());
-    ta.Finish(result != failed);
+    // An insert whose commit answer is lost is settled by its row.
+    if (insert && result != failed)
+        ta.FinishRecordInsert(*MainDatabase(), *record, keyBefore);
+    else
+        ta.Finish(result != failed);
     return result;
 }
 
 bool TZuzOV::SaveToDB(TDBObject* record)
 {
-    return InDefaultTransaction(record, false, true, [&](TIBTransaction* tr) {
-        return record->SaveToDB(MainDatabase(), nullptr, tr);
-    });
+    const bool insert = record && record->bNeu;
+    return InDefaultTransaction(
+        record, false, true,
+        [&](TIBTransaction* tr) { return record->SaveToDB(MainDatabase(), nullptr, tr); }, insert);
 }
 
 bool TZuzOV::ReadFromDB(TDBObject* record)
@@ -104,10 +111,13 @@ bool TZuzOV::ReadFromDB(TDBObject* record)
 
 std::string TZuzOV::InsertIntoDBSur(TDBObject* record)
 {
-    return InDefaultTransaction(record, std::string(), false, [&](TIBTransaction* tr) {
-        SetPatientModule(record, dmPat_);
-        return std::string(record->InsertIntoDBSur(MainDatabase(), nullptr, tr));
-    });
+    return InDefaultTransaction(
+        record, std::string(), false,
+        [&](TIBTransaction* tr) {
+            SetPatientModule(record, dmPat_);
+            return std::string(record->InsertIntoDBSur(MainDatabase(), nullptr, tr));
+        },
+        true);
 }
 
 TPatient* TZuzOV::LadePatient(const std::string& patientKey)
@@ -123,7 +133,13 @@ TPatient* TZuzOV::LadePatient(const std::string& patientKey)
         auto patient = std::make_unique<TPatient>(awTyp, dmPat_, false);
         patient->SetedbAkt(this);
         patient->ePK->vWert = Variant(patientKey);
-        patient->ReadFromDB(MainDatabase(), nullptr);
+        // A read that failed has shown its box; what it left in the object
+        // is no patient (saved, it would be stored as a second one).
+        if (!patient->ReadFromDB(MainDatabase(), nullptr)) {
+            DebugTrace("Patientendatensatz nicht gelesen, DB: %s, PPK: %s", dbName.c_str(),
+                       patientKey.c_str());
+            return nullptr;
+        }
         if (VarToStr(patient->EsName("Name")->vWert).empty())
             DebugTrace("Patientendatensatz nicht korrekt gelesen, DB: %s, PPK: %s", dbName.c_str(),
                        patientKey.c_str());

@@ -3,6 +3,7 @@
 // transfer mark on the source.
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "abpm_fitness/edcIPN.h"
@@ -10,11 +11,13 @@
 #include "db/datamodule/MLRIBDatabaseStartUnit.h"
 #include "db/datamodule/eddmPatient.h"
 #include "db/record/RawFileStore.h"
+#include "db/record/StoredRows.h"
 #include "facade/ZuzOVFrame.h"
 #include "facade/zuzov.h"
 #include "facade/zuzovErstellung.h"
 #include "facade/zuzovUArten.h"
 #include "holter/edcLZEKG.h"
+#include "platform/ib/IBError.h"
 #include "platform/ib/IBTransaction.h"
 #include "platform/sys/DebugTrace.h"
 #include "platform/ui/Cursor.h"
@@ -58,6 +61,37 @@ const TDestArt kSpirometrie{uart::Spirometrie, "SpeichereDestSpirometrie", "spmD
 const TDestArt kIPNTest{uart::IPNTest, "SpeichereDestIPNTest", "ipntDaten", {1}};
 const TDestArt kArchivUntersuchung{uart::ArchivUntersuchung, "SpeichereDestArchivUntersuchung",
                                    "auDaten", {1}};
+
+// The kind of a loaded examination; null for a class the copy does not
+// know. A derived class comes before its base.
+const TDestArt* DestArtVon(TUntersuchung* u)
+{
+    if (dynamic_cast<TRuheEKGNK*>(u))
+        return &kRuheEKGNK;
+    if (dynamic_cast<TRuheEKG*>(u))
+        return &kRuheEKG;
+    if (dynamic_cast<TBelastungsEKG*>(u))
+        return &kBelastungsEKG;
+    if (dynamic_cast<TRhythmusEKG*>(u))
+        return &kRhythmusEKG;
+    if (dynamic_cast<TLaktatTest*>(u))
+        return &kLaktatTest;
+    if (dynamic_cast<TRehaTraining*>(u))
+        return &kRehaTraining;
+    if (dynamic_cast<TRTAuswertung*>(u))
+        return &kRTAuswertung;
+    if (dynamic_cast<TLangzeitBlutdruckMessung*>(u))
+        return &kLBDM;
+    if (dynamic_cast<TLangzeitEKG*>(u))
+        return &kLangzeitEKG;
+    if (dynamic_cast<TSpirometrie*>(u))
+        return &kSpirometrie;
+    if (dynamic_cast<TIPNTest*>(u))
+        return &kIPNTest;
+    if (dynamic_cast<TArchivUntersuchung*>(u))
+        return &kArchivUntersuchung;
+    return nullptr;
+}
 
 // Every child got a key of its own from the insert.
 bool AlleEingefuegt(const std::vector<TDBObject*>& kinder)
@@ -153,29 +187,45 @@ bool TZuzOV::LiesZurueck(TUntersuchung& u, const TSchluessel& schluessel)
 {
     // The object reads its own main row again, in place; it keeps its
     // main keys also when the read fails.
-    schluessel.Zurueck();
     bool ok = false;
-    try {
-        TDefaultTransactionBracket ta(DefaultTransaction());
-        ok = u.ReadFromDB(MainDatabase(), ta.Transaction());
-        ta.Finish(true);
-    } catch (const Exception& e) {
-        ShowFacadeError(e.Message());
-        ok = false;
-    } catch (const std::exception& e) {
-        ShowFacadeError(e.what());
-        ok = false;
+    // A commit whose answer is lost (the one before the read or the read's
+    // own) leaves the read to be done again, once connected again.
+    for (int versuch = 1;; ++versuch) {
+        schluessel.Zurueck();
+        try {
+            TDefaultTransactionBracket ta(DefaultTransaction());
+            ok = u.ReadFromDB(MainDatabase(), ta.Transaction());
+            ta.Finish(true);
+            break;
+        } catch (const EIBCommitUnknown& e) {
+            ok = false;
+            if (versuch == 2) {
+                ShowFacadeError(e.Message());
+                break;
+            }
+        } catch (const Exception& e) {
+            ShowFacadeError(e.Message());
+            ok = false;
+            break;
+        } catch (const std::exception& e) {
+            ShowFacadeError(e.what());
+            ok = false;
+            break;
+        }
     }
     schluessel.Zurueck();
     return ok;
 }
 
-void TZuzOV::MarkiereUebertragen(const TDestArt& art, TUntersuchung& u)
+std::optional<bool> TZuzOV::MarkiereUebertragen(const TDestArt& art, TUntersuchung& u,
+                                                std::string& grund)
 {
+    const Variant status = u.VFName("Status")->vWert;
     u.VFName("Status")->vWert = Variant("A");
     TIBDatabase* db = MainDatabase();
-    {
-        // An exception leaves through the bracket's rollback.
+    std::optional<bool> markiert;
+    try {
+        // Another exception leaves through the bracket's rollback.
         TDefaultTransactionBracket ta(DefaultTransaction());
         bool ok = u.UpdateStatus(db, ta.Transaction());
         for (std::size_t i : art.exportKinder) {
@@ -186,8 +236,43 @@ void TZuzOV::MarkiereUebertragen(const TDestArt& art, TUntersuchung& u)
         }
         DebugTrace(ok ? "bUpdateOK, Commit" : "not bUpdateOK, Rollback");
         ta.Finish(ok);
+        markiert = ok;
+    } catch (const EIBCommitUnknown& e) {
+        // Settled by the mark on the row, once connected again.
+        grund = e.Message();
+        try {
+            markiert = EventRowMarked(*db, VarToStr(u.ePK->vWert));
+        } catch (const std::exception&) {
+            markiert.reset();
+        }
+    } catch (...) {
+        u.VFName("Status")->vWert = status;
+        throw;
     }
+    // The object tells what the row holds: a transfer that left no mark is
+    // finished by the next one.
+    if (!markiert || !*markiert)
+        u.VFName("Status")->vWert = status;
     FacadeYield(true);
+    return markiert;
+}
+
+std::optional<std::string> TZuzOV::FruehereKopie(TUntersuchung& u, TPatient& ziel)
+{
+    // A marked examination is copied again only when the host asks for it.
+    const Variant& datum = u.VFName("CreateDatum")->vWert;
+    if (VarToStr(u.VFName("Status")->vWert) == "A" || datum.IsEmptyOrNull())
+        return std::string();
+    try {
+        return CopiedEventKey(*dmPat_->ibdbDestQuillstore, VarToStr(ziel.ePK->vWert),
+                              VarToStr(u.EsName("Ereignis")->vWert),
+                              VarToStr(u.VFName("CreateUser")->vWert), datum.AsDateTime());
+    } catch (const std::exception& e) {
+        ShowFacadeError(std::string(e.what()) +
+                        "\nOb die Untersuchung schon in der Zieldatenbank ist, lässt sich nicht "
+                        "feststellen, solange die Datenbank nicht erreichbar ist.");
+        return std::nullopt;
+    }
 }
 
 std::string TZuzOV::SpeichereDestUntersuchung(TUntersuchung* usDaten, TPatient* patAkt,
@@ -223,52 +308,45 @@ std::string TZuzOV::SpeichereDestUntersuchung(TUntersuchung* usDaten, TPatient* 
         return "";
     }
     DebugTrace("Nach GetCreateDestPatient");
-    if (!CheckMiniMergeStatus(usDaten, ziel.get(), nCheckMode))
+    const TDestArt* art = DestArtVon(usDaten);
+    // An earlier transfer whose copy reached the destination but whose mark
+    // did not is finished now: the examination is not copied again.
+    const std::optional<std::string> frueher =
+        art ? FruehereKopie(*usDaten, *ziel) : std::optional<std::string>(std::string());
+    if (!frueher)
         return "";
-    DebugTrace("Nach CheckMiniMergeStatus");
-
-    std::string key;
-    const TDestArt* art = nullptr;
+    std::string key = *frueher;
     bool reloaded = false;
-    const auto kopiere = [&](const TDestArt& a, auto* u) {
-        art = &a;
-        key = KopiereDest(a, u, ziel.get(), &reloaded);
-    };
-    if (auto* u = dynamic_cast<TRuheEKGNK*>(usDaten))
-        kopiere(kRuheEKGNK, u);
-    else if (auto* u = dynamic_cast<TRuheEKG*>(usDaten))
-        kopiere(kRuheEKG, u);
-    else if (auto* u = dynamic_cast<TBelastungsEKG*>(usDaten))
-        kopiere(kBelastungsEKG, u);
-    else if (auto* u = dynamic_cast<TRhythmusEKG*>(usDaten))
-        kopiere(kRhythmusEKG, u);
-    else if (auto* u = dynamic_cast<TLaktatTest*>(usDaten))
-        kopiere(kLaktatTest, u);
-    else if (auto* u = dynamic_cast<TRehaTraining*>(usDaten))
-        kopiere(kRehaTraining, u);
-    else if (auto* u = dynamic_cast<TRTAuswertung*>(usDaten))
-        kopiere(kRTAuswertung, u);
-    else if (auto* u = dynamic_cast<TLangzeitBlutdruckMessung*>(usDaten))
-        kopiere(kLBDM, u);
-    else if (auto* u = dynamic_cast<TLangzeitEKG*>(usDaten))
-        kopiere(kLangzeitEKG, u);
-    else if (auto* u = dynamic_cast<TSpirometrie*>(usDaten))
-        kopiere(kSpirometrie, u);
-    else if (auto* u = dynamic_cast<TIPNTest*>(usDaten))
-        kopiere(kIPNTest, u);
-    else if (auto* u = dynamic_cast<TArchivUntersuchung*>(usDaten))
-        kopiere(kArchivUntersuchung, u);
+    if (!key.empty()) {
+        DebugTrace("Kopie schon in der ZielDB: %s", key.c_str());
+        reloaded = LiesZurueck(*usDaten, TSchluessel(*usDaten));
+    } else {
+        if (!CheckMiniMergeStatus(usDaten, ziel.get(), nCheckMode))
+            return "";
+        DebugTrace("Nach CheckMiniMergeStatus");
+        if (art)
+            key = KopiereDest(*art, usDaten, ziel.get(), &reloaded);
+    }
 
     if (key.empty()) {
         DebugTrace("Nach Uspeichern, asResult leer");
-    } else if (!reloaded) {
-        // The object does not hold its own row again: marking through it
-        // could reach a row of the main database that merely shares a key.
-        DebugTrace("Nach Uspeichern, asResult nicht leer");
-        key.clear();
     } else {
+        // The copy is in the destination: its key is the answer, marked or
+        // not. An object that does not hold its own row again is not marked
+        // through: that could reach a row of the main database that merely
+        // shares a key.
         DebugTrace("Nach Uspeichern, asResult nicht leer");
-        MarkiereUebertragen(*art, *usDaten);
+        std::string grund;
+        const std::optional<bool> markiert =
+            reloaded ? MarkiereUebertragen(*art, *usDaten, grund) : std::optional<bool>(false);
+        const std::string vorweg = grund.empty() ? "" : grund + "\n";
+        if (!markiert)
+            ShowFacadeNotice(vorweg + "Die Untersuchung wurde übertragen; ob sie als übertragen "
+                                      "markiert wurde, lässt sich nicht feststellen, solange die "
+                                      "Datenbank nicht erreichbar ist.");
+        else if (!*markiert)
+            ShowFacadeNotice(vorweg + "Die Untersuchung wurde übertragen, aber nicht als "
+                                      "übertragen markiert.");
     }
     DebugTrace("Fertig: asResult %s", key.c_str());
     return key;

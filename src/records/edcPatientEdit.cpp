@@ -261,9 +261,10 @@ bool TPatient::FrameEditAndSaveToDB(TIBDatabase* db, TDataSetList* datasets, TIB
     if (datasets)
         lFrameDataSets = *datasets;
     ibtrFrame = tr;
+    // A read that failed has shown its box: nothing to edit.
+    if (bReadFirst && !ReadFromDB(db, tr))
+        return false;
     bFrameEdit = true;
-    if (bReadFirst)
-        ReadFromDB(db, tr);
     FrameEdit();
     return true;
 }

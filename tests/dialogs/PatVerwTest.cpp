@@ -325,6 +325,43 @@ TEST_F(PatVerw, EditReturnsToThePatient)
     EXPECT_TRUE(Dm().ibquPatList->Active());
 }
 
+// The read of the patient to edit, its commit answer lost: no dialog opens,
+// so nothing typed there is stored as a second patient.
+TEST_F(PatVerw, EditReadWhoseCommitAnswerIsLostOpensNothing)
+{
+    auto f = Frame();
+    dialogs_.On<TfmPatient>([](TfmPatient& d) {
+        d.edVorname->SetText("Getippt");
+        d.bbtnOK->click();
+    });
+    for (TCommitFault fehler : {TCommitFault::LostAfterCommit, TCommitFault::LostBeforeCommit}) {
+        SCOPED_TRACE(fehler == TCommitFault::LostAfterCommit ? "committed" : "not committed");
+        GoTo("Bernd");
+        const std::string patienten = Seen("select count(*) from tbPatient_");
+        boxes_.Clear();
+        // The read's own transaction, which no component owns.
+        bool getroffen = false;
+        CommitFaultSeam() = [&](const TIBTransaction& t) {
+            if (getroffen || t.Owner())
+                return TCommitFault::None;
+            getroffen = true;
+            return fehler;
+        };
+        f->acEditPat->trigger();
+        CommitFaultSeam() = nullptr;
+        EXPECT_TRUE(getroffen);
+        EXPECT_TRUE(dialogs_.Shown().empty());
+        EXPECT_EQ(boxes_.Count(), 1u);
+        EXPECT_EQ(Seen("select count(*) from tbPatient_"), patienten);
+        EXPECT_EQ(Seen("select count(*) from tbPatient_ where vcVorname_ = 'Getippt'"), "0");
+    }
+    // Connected again, the patient is edited.
+    GoTo("Bernd");
+    f->acEditPat->trigger();
+    EXPECT_EQ(dialogs_.Shown().size(), 1u);
+    EXPECT_EQ(Seen("select vcName_ from tbPatient_ where vcVorname_ = 'Getippt'"), "Meier");
+}
+
 TEST_F(PatVerw, NewPatientCancelledOrStored)
 {
     auto f = Frame();

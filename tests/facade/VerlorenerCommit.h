@@ -1,7 +1,7 @@
 #pragma once
-// A store's commit reported as lost on the way back: armed once the raw file
-// is published, the fault hits the next commit of the given transaction;
-// prepare runs just before.
+// A commit reported as lost on the way back: the fault hits a chosen commit
+// once armed; the database may be away from then on, or come back when a
+// lookup waits to try again.
 
 #include <array>
 #include <functional>
@@ -10,53 +10,129 @@
 
 #include <gtest/gtest.h>
 
+#include "db/record/StoredRows.h"
 #include "db/record/UnfinishedRawFile.h"
 #include "platform/ib/IBTransaction.h"
+#include "platform/rtl/StringList.h"
 
-class TVerlorenerCommit {
-public:
-    TVerlorenerCommit(const TIBTransaction* tr, TCommitFault fault, std::function<void()> prepare)
-    {
-        RawFileStepObserver() = [this](TRawFileStep step) {
-            armed_ = armed_ || step == TRawFileStep::Named;
-        };
-        CommitFaultSeam() = [this, tr, fault, prepare](const TIBTransaction& t) {
-            if (!armed_ || &t != tr)
-                return TCommitFault::None;
-            armed_ = false;
-            prepare();
-            return fault;
-        };
-    }
-    ~TVerlorenerCommit()
-    {
-        CommitFaultSeam() = nullptr;
-        RawFileStepObserver() = nullptr;
-    }
-    TVerlorenerCommit(const TVerlorenerCommit&) = delete;
-    TVerlorenerCommit& operator=(const TVerlorenerCommit&) = delete;
-
-private:
-    bool armed_ = false;
+// The database after the lost commit.
+enum class TDatenbank {
+    Da,
+    Weg,          // cannot be reached
+    KommtWieder,  // cannot be reached until a lookup first waits to try again
 };
 
 // The outcomes of a lost commit a store must tell apart.
 struct TVerlorenerCommitFall {
     const char* was;
     TCommitFault fehler;
-    bool datenbankWeg;  // the database cannot be reached after the commit
+    TDatenbank datenbank;
     bool gespeichert;
     const char* grund;  // the failure's words, "" when the store succeeds
 };
 
 // unbekannt: the words of a store whose database cannot be asked.
-inline std::array<TVerlorenerCommitFall, 3> VerlorenerCommitFaelle(const char* unbekannt)
+inline std::array<TVerlorenerCommitFall, 4> VerlorenerCommitFaelle(const char* unbekannt)
 {
-    return {{{"committed, answer lost", TCommitFault::LostAfterCommit, false, true, ""},
-             {"not committed, answer lost", TCommitFault::LostBeforeCommit, false, false,
+    return {{{"committed, answer lost", TCommitFault::LostAfterCommit, TDatenbank::Da, true, ""},
+             {"not committed, answer lost", TCommitFault::LostBeforeCommit, TDatenbank::Da, false,
               "nicht gespeichert"},
-             {"committed, database away", TCommitFault::LostAfterCommit, true, true, unbekannt}}};
+             {"committed, database away", TCommitFault::LostAfterCommit, TDatenbank::Weg, true,
+              unbekannt},
+             {"committed, server back a moment later", TCommitFault::LostAfterCommit,
+              TDatenbank::KommtWieder, true, ""}}};
 }
+
+class TVerlorenerCommit {
+public:
+    // Which commit the fault hits.
+    using TZiel = std::function<bool(const TIBTransaction&)>;
+    // The n-th commit of tr once armed.
+    static TZiel Von(const TIBTransaction* tr, int n = 1)
+    {
+        return [tr, n, i = 0](const TIBTransaction& t) mutable { return &t == tr && ++i == n; };
+    }
+    // The commit of a transaction no component owns: a record's own.
+    static TZiel EigeneTransaktion()
+    {
+        return [](const TIBTransaction& t) { return t.Owner() == nullptr; };
+    }
+
+    // Armed once the raw file is published; prepare runs just before the
+    // fault. A lookup that cannot reach the database gives up at once.
+    TVerlorenerCommit(const TIBTransaction* tr, TCommitFault fault, std::function<void()> prepare)
+        : armed_(false)
+    {
+        ArmWithRawFile();
+        Seam(Von(tr), fault, std::move(prepare));
+        StoredRowsRetrySeam() = [] { return false; };
+    }
+    // Armed at once or (nachRohdatei) once the raw file is published. A
+    // database away cannot be reached through the connection parameters
+    // verbindung from the fault on.
+    TVerlorenerCommit(TZiel ziel, TCommitFault fault, TDatenbank datenbank, TStringList& verbindung,
+                      bool nachRohdatei = false)
+        : armed_(!nachRohdatei), verbindung_(&verbindung)
+    {
+        if (nachRohdatei)
+            ArmWithRawFile();
+        Seam(std::move(ziel), fault, [this, datenbank] {
+            if (datenbank != TDatenbank::Da)
+                verbindung_->Add("unerreichbar=1");
+        });
+        StoredRowsRetrySeam() = [this, datenbank] {
+            if (datenbank != TDatenbank::KommtWieder || ++versuche_ > 1)
+                return false;
+            Erreichbar();
+            return true;
+        };
+    }
+    TVerlorenerCommit(TZiel ziel, const TVerlorenerCommitFall& f, TStringList& verbindung,
+                      bool nachRohdatei = false)
+        : TVerlorenerCommit(std::move(ziel), f.fehler, f.datenbank, verbindung, nachRohdatei)
+    {
+    }
+    ~TVerlorenerCommit()
+    {
+        CommitFaultSeam() = nullptr;
+        RawFileStepObserver() = nullptr;
+        StoredRowsRetrySeam() = nullptr;
+        if (verbindung_)
+            Erreichbar();
+    }
+    TVerlorenerCommit(const TVerlorenerCommit&) = delete;
+    TVerlorenerCommit& operator=(const TVerlorenerCommit&) = delete;
+
+    // How often a lookup waited for a database that came back.
+    int Versuche() const { return versuche_; }
+
+private:
+    void ArmWithRawFile()
+    {
+        RawFileStepObserver() = [this](TRawFileStep step) {
+            armed_ = armed_ || step == TRawFileStep::Named;
+        };
+    }
+    void Seam(TZiel ziel, TCommitFault fault, std::function<void()> prepare)
+    {
+        CommitFaultSeam() = [this, ziel, fault, prepare](const TIBTransaction& t) mutable {
+            if (!armed_ || !ziel(t))
+                return TCommitFault::None;
+            armed_ = false;
+            prepare();
+            return fault;
+        };
+    }
+    void Erreichbar()
+    {
+        if (const int i = verbindung_->IndexOfName("unerreichbar"); i >= 0)
+            verbindung_->Delete(i);
+    }
+
+    bool armed_;
+    TStringList* verbindung_ = nullptr;
+    int versuche_ = 0;
+};
 
 // A stored file whose outcome could not be told keeps both names: a row
 // names the final one, and the unfinished one lets a later sweep settle it.

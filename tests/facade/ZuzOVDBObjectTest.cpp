@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "FacadeFixture.h"
+#include "VerlorenerCommit.h"
 
 #include <cstdlib>
 #include <functional>
@@ -16,6 +17,7 @@
 #include "db/RecordProbes.h"
 #include "db/record/RecordTransaction.h"
 #include "db/syspar/edcSysPar.h"
+#include "db/datamodule/MLRIBDatabaseStartUnit.h"
 #include "db/datamodule/eddmPatient.h"
 #include "facade/ZuzOVFrame.h"
 #include "facade/zuzov.h"
@@ -262,6 +264,96 @@ TEST_F(ZuzOVDBObject, LoadingPatients)
     EXPECT_EQ(VarToStr(perKarte->ePK->vWert), "LADEN1");
     EXPECT_EQ(facade->LadePatientCCID(4712), nullptr);
     EXPECT_EQ(boxes.Count(), 0u);
+}
+
+// A patient read whose commit answer is lost: no patient is handed on, so
+// nothing a host saves of it can become a second patient; connected again,
+// the patient loads as it is.
+TEST_F(ZuzOVDBObject, PatientReadWhoseCommitAnswerIsLostHandsNoPatientOn)
+{
+    Patient("LADENV", "Verlust");
+    facade->SetbAktiv(true);
+    const auto patienten = [] { return Value("select count(*) from tbPatient_"); };
+    for (TCommitFault fehler : {TCommitFault::LostAfterCommit, TCommitFault::LostBeforeCommit}) {
+        SCOPED_TRACE(fehler == TCommitFault::LostAfterCommit ? "committed" : "not committed");
+        const std::string vorher = patienten();
+        boxes.Clear();
+        std::unique_ptr<TPatient> p;
+        {
+            TVerlorenerCommit verloren(TVerlorenerCommit::EigeneTransaktion(), fehler, TDatenbank::Da,
+                                       facade->dmPat()->ibdbQuillstore->Params());
+            p.reset(facade->LadePatient("LADENV"));
+        }
+        // What a host does with a patient it is handed: the user's input is saved.
+        if (p) {
+            p->EsName("Vorname")->vWert = Variant("Getippt");
+            facade->SaveToDB(p.get());
+        }
+        EXPECT_EQ(p, nullptr);
+        EXPECT_EQ(boxes.Count(), 1u);
+        EXPECT_EQ(patienten(), vorher);
+
+        p.reset(facade->LadePatient("LADENV"));
+        ASSERT_NE(p, nullptr);
+        EXPECT_FALSE(p->bNeu);
+        EXPECT_EQ(VarToStr(p->EsName("Name")->vWert), "Verlust");
+    }
+}
+
+// A new patient whose commit answer is lost, inserted or saved through the
+// facade: it stands when its row is there once connected again (also when
+// the server takes a moment); otherwise the host hears whether it is
+// stored, and the patient is new again. Saved once more it is there once.
+TEST_F(ZuzOVDBObject, NewPatientWhoseCommitAnswerIsLostIsStoredOnce)
+{
+    facade->SetbAktiv(true);
+    int n = 0;
+    for (const bool speichern : {false, true}) {
+        for (const TVerlorenerCommitFall& f : VerlorenerCommitFaelle("nicht feststellen")) {
+            SCOPED_TRACE(std::string(speichern ? "SaveToDB, " : "InsertIntoDBSur, ") + f.was);
+            const std::string name = "Neu" + std::to_string(++n);
+            const auto zeilen = [&] {
+                return std::stoi(Value("select count(*) from tbPatient_ where vcName_ = '" + name + "'"));
+            };
+            TPatient p(awKeine, facade->dmPat(), false);
+            p.EsName("Name")->vWert = Variant(name);
+            TIBTransaction* tr = facade->DefaultTransaction();
+            if (tr->Active())
+                tr->Commit();
+            boxes.Clear();
+            std::string key, meldung;
+            {
+                TVerlorenerCommit verloren(TVerlorenerCommit::Von(tr), f,
+                                           facade->dmPat()->ibdbQuillstore->Params());
+                try {
+                    key = speichern ? (facade->SaveToDB(&p) ? VarToStr(p.ePK->vWert) : "")
+                                    : facade->InsertIntoDBSur(&p);
+                } catch (const Exception& e) {
+                    meldung = e.Message();
+                }
+                EXPECT_EQ(verloren.Versuche(), f.datenbank == TDatenbank::KommtWieder ? 1 : 0);
+            }
+            EXPECT_EQ(zeilen(), f.gespeichert ? 1 : 0);
+            if (!*f.grund) {
+                EXPECT_EQ(meldung, "");
+                EXPECT_EQ(key, VarToStr(p.ePK->vWert));
+                EXPECT_EQ(Value("select vcName_ from tbPatient_ where vcSurrogat_ = '" + key + "'"), name);
+                EXPECT_FALSE(p.bNeu);
+                EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
+            } else {
+                EXPECT_EQ(key, "");
+                EXPECT_NE(meldung.find(f.grund), std::string::npos) << meldung;
+                EXPECT_TRUE(p.bNeu);
+            }
+            // The user saves again what is shown; the database can be reached.
+            if (f.datenbank == TDatenbank::Weg)
+                continue;
+            boxes.Clear();
+            EXPECT_TRUE(facade->SaveToDB(&p));
+            EXPECT_EQ(zeilen(), 1);
+            EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
+        }
+    }
 }
 
 // --- counting and deleting ------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "UntersuchungFixture.h"
 #include "VerlorenerCommit.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <utility>
@@ -70,8 +71,8 @@ protected:
         ASSERT_NE(quelle, nullptr);
     }
     static std::string Dest(const std::string& sql) { return FirstValue(dest_->Database(), sql); }
-    // A stored examination of the kind, created by "ALTER" at a fixed time,
-    // loaded back as a host would.
+    // A stored examination of the kind, created by "ALTER", loaded back as a
+    // host would.
     std::unique_ptr<TUntersuchung> Gespeichert(const KindCase& k)
     {
         auto u = k.make(Dm());
@@ -80,12 +81,18 @@ protected:
         Erstellt(*u);
         return std::unique_ptr<TUntersuchung>(k.load(*facade, key, u.release()));
     }
-    // The stored row marked as created by "ALTER" at a fixed time, its
+    // The stored row marked as created by "ALTER", each time a second after
+    // the time before (erstelltAm), as two examinations are created; its
     // children by "KIND".
-    static void Erstellt(TUntersuchung& u)
+    void Erstellt(TUntersuchung& u)
     {
-        Exec("update tbPatEreignis_ set vcCreateUser_ = 'ALTER', dtCreateDatum_ = "
-             "'2024-05-06 07:08:09' where vcSurrogat_ = " + Quoted(VarToStr(u.ePK->vWert)));
+        char am[32];
+        std::snprintf(am, sizeof am, "2024-05-06 07:%02d:%02d", 8 + (9 + erstellt_) / 60,
+                      (9 + erstellt_) % 60);
+        ++erstellt_;
+        erstelltAm = am;
+        Exec("update tbPatEreignis_ set vcCreateUser_ = 'ALTER', dtCreateDatum_ = " + Quoted(am) +
+             " where vcSurrogat_ = " + Quoted(VarToStr(u.ePK->vWert)));
         for (TDBObject* child : u.lDBObjects)
             Exec("update " + child->asTabellenname + " set vcCreateUser_ = 'KIND' where vcSurrogat_ = " +
                  Quoted(VarToStr(child->ePK->vWert)));
@@ -93,6 +100,10 @@ protected:
 
     static testdb::QuillstoreDatabase* dest_;
     std::unique_ptr<TPatient> quelle;
+    std::string erstelltAm;  // the creation time Erstellt gave last
+
+private:
+    static inline int erstellt_ = 0;
 };
 
 testdb::QuillstoreDatabase* ZuzOVDestSpeichern::dest_ = nullptr;
@@ -115,7 +126,7 @@ TEST_P(ZuzOVDestSpeichern, KindCopiedUnderTheDestinationPatientAndSourceMarked)
         Dest("select vcSurrogat_ from tbPatient_ where vcExtID_ = 'EXT-65'");
     EXPECT_EQ(Dest("select vcPatSur_ || '|' || vcEreignis_ || '|' || vcCreateUser_ || '|' || "
                    "dtCreateDatum_ from tbPatEreignis_ where vcSurrogat_ = " + Quoted(key)),
-              zielPatient + "|" + k.code + "|ALTER|2024-05-06 07:08:09.0000");
+              zielPatient + "|" + k.code + "|ALTER|" + erstelltAm + ".0000");
     for (std::size_t i = 0; i < k.childCodes.size(); ++i) {
         const std::string table = u->lDBObjects[i]->asTabellenname;
         EXPECT_EQ(Dest("select vcEreignis_ || '|' || vcSoftwareVersion_ || '|' || vcCreateUser_ from " +
@@ -174,7 +185,8 @@ TEST_F(ZuzOVDestSpeichernFehler, CopyMemberWithTheDestinationClosed)
 
 // The source row vanishes while the copy runs: the reload fails, nothing in
 // the main database is marked (its keys are counted apart from the
-// destination's), the object lives on.
+// destination's), the object lives on. The copy is in the destination: its
+// key is the answer, and the user is told that the source is not marked.
 TEST_F(ZuzOVDestSpeichernFehler, FailedReloadMarksNothing)
 {
     auto u = Gespeichert(kKinds[1]);
@@ -185,9 +197,11 @@ TEST_F(ZuzOVDestSpeichernFehler, FailedReloadMarksNothing)
         if (!std::exchange(deleted, true))
             Exec("delete from tbPatEreignis_ where vcSurrogat_ = " + Quoted(mainKey));
     };
-    EXPECT_EQ(facade->SpeichereDestUntersuchung(u.get(), quelle.get(), 0), "");
+    const std::string key = facade->SpeichereDestUntersuchung(u.get(), quelle.get(), 0);
     EXPECT_TRUE(deleted);
-    EXPECT_GE(boxes.Count(), 1u);
+    EXPECT_EQ(Dest("select count(*) from tbPatEreignis_ where vcSurrogat_ = " + Quoted(key)), "1");
+    ASSERT_GE(boxes.Count(), 2u);
+    EXPECT_EQ(boxes.Last().Text, "Die Untersuchung wurde übertragen, aber nicht als übertragen markiert.");
     EXPECT_EQ(Rows("tbPatEreignis_", "vcStatus_ = 'A'"), marked);
     EXPECT_EQ(VarToStr(u->ePK->vWert), mainKey);
 }
@@ -209,6 +223,78 @@ TEST_F(ZuzOVDestSpeichernFehler, FailedMarkingRollsBack)
     EXPECT_EQ(Value("select vcStatus_ from tbPatEreignis_ where vcSurrogat_ = " + Quoted(mainKey)), "I");
     EXPECT_EQ(Value("select count(*) from " + table + " where bXDTExp_ = 1"), "0");
     EXPECT_FALSE(facade->DefaultTransaction()->Active());
+}
+
+// The main database's commits after the destination's, with their answers
+// lost: the call answers the copy's key; the transfer mark stands, or the
+// user is told that it is missing or cannot be told. The next transfer
+// finishes what is missing and copies nothing again.
+using ZuzOVDestQuelleVerloren = ZuzOVDestSpeichern;
+
+TEST_F(ZuzOVDestQuelleVerloren, SourceCommitWhoseAnswerIsLostNeitherHidesNorRepeatsTheCopy)
+{
+    using enum TCommitFault;
+    struct Fall {
+        const char* was;
+        int commit;  // of the main default transaction: 1 before the reload (the load left it
+                     // running), 2 the reload's, 3 the mark's
+        TCommitFault fehler;
+        TDatenbank datenbank;
+        bool markiert;       // the row's mark after the call
+        bool fertig;         // the object knows it is marked
+        const char* meldung;  // the words of the last box, "" when none
+    };
+    const Fall faelle[] = {
+        {"before the reload, committed", 1, LostAfterCommit, TDatenbank::Da, true, true, ""},
+        {"before the reload, not committed", 1, LostBeforeCommit, TDatenbank::Da, true, true, ""},
+        {"reload, committed", 2, LostAfterCommit, TDatenbank::Da, true, true, ""},
+        {"reload, not committed", 2, LostBeforeCommit, TDatenbank::Da, true, true, ""},
+        {"reload, database away", 2, LostAfterCommit, TDatenbank::Weg, false, false,
+         "nicht als übertragen markiert"},
+        {"mark, committed", 3, LostAfterCommit, TDatenbank::Da, true, true, ""},
+        {"mark, not committed", 3, LostBeforeCommit, TDatenbank::Da, false, false,
+         "nicht als übertragen markiert"},
+        {"mark, committed, database away", 3, LostAfterCommit, TDatenbank::Weg, true, false,
+         "lässt sich nicht feststellen"},
+        {"mark, committed, server back a moment later", 3, LostAfterCommit,
+         TDatenbank::KommtWieder, true, true, ""},
+    };
+    const auto kopien = [] { return Dest("select count(*) from tbPatEreignis_"); };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        auto u = Gespeichert(kKinds[1]);
+        const std::string mainKey = VarToStr(u->ePK->vWert);
+        const std::string status = "select vcStatus_ from tbPatEreignis_ where vcSurrogat_ = " + Quoted(mainKey);
+        const int vorher = std::stoi(kopien());
+        boxes.Clear();
+        std::string key;
+        {
+            TVerlorenerCommit verloren(TVerlorenerCommit::Von(facade->DefaultTransaction(), f.commit),
+                                       f.fehler, f.datenbank, Dm()->ibdbQuillstore->Params());
+            key = facade->SpeichereDestUntersuchung(u.get(), quelle.get(), 1);
+            EXPECT_EQ(verloren.Versuche(), f.datenbank == TDatenbank::KommtWieder ? 1 : 0);
+        }
+        ASSERT_FALSE(key.empty());
+        EXPECT_EQ(std::stoi(kopien()), vorher + 1);
+        EXPECT_EQ(Value(status), f.markiert ? "A" : "I");
+        if (*f.meldung) {
+            ASSERT_GE(boxes.Count(), 1u);
+            EXPECT_NE(boxes.Last().Text.find(f.meldung), std::string::npos) << boxes.Last().Text;
+        } else {
+            EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
+        }
+
+        // Again, as the host does with an examination that is not marked:
+        // it is marked now, and a marked one is refused in the dialog.
+        TModalRunner dialogs;
+        dialogs.On<TfmMiniMergeUsWarnung>([](TfmMiniMergeUsWarnung& w) { w.bbtnOK->click(); });
+        boxes.Clear();
+        EXPECT_EQ(facade->SpeichereDestUntersuchung(u.get(), quelle.get(), 1), f.fertig ? "" : key);
+        EXPECT_EQ(dialogs.Shown().size(), f.fertig ? 1u : 0u);
+        EXPECT_EQ(std::stoi(kopien()), vorher + 1);
+        EXPECT_EQ(Value(status), "A");
+        EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
+    }
 }
 
 // --- the merge target of a patient, for the HL7 host ---------------------------------
@@ -445,7 +531,7 @@ TEST_F(ZuzOVDestLangzeitEKG, CopiedWithItsRawFileFromTheFolderInUse)
         // The row and each child keep their creator.
         EXPECT_EQ(Dest("select vcCreateUser_ || '|' || dtCreateDatum_ from tbPatEreignis_ "
                        "where vcSurrogat_ = " + Quoted(key)),
-                  "ALTER|2024-05-06 07:08:09.0000");
+                  "ALTER|" + erstelltAm + ".0000");
         for (TDBObject* child : l->lDBObjects) {
             const std::string code = VarToStr(child->EsName("Ereignis")->vWert);
             EXPECT_EQ(Dest("select vcCreateUser_ from " + child->asTabellenname +
@@ -528,8 +614,9 @@ TEST_F(ZuzOVDestLangzeitEKG, RawFileThatCannotBeCopiedFailsTheCopy)
 }
 
 // The destination's commit whose answer is lost: the copy stands, with its
-// raw file, when its row is there once connected again; the file goes only
-// when the copy certainly is not stored, and stays while that cannot be told.
+// raw file, when its row is there once connected again (also a moment
+// later); the file goes only when the copy certainly is not stored, and
+// stays while that cannot be told.
 TEST_F(ZuzOVDestLangzeitEKG, CommitWhoseAnswerIsLostKeepsTheRawFileOfAStoredCopy)
 {
     facade->bUseAltDB = false;
@@ -547,14 +634,11 @@ TEST_F(ZuzOVDestLangzeitEKG, CommitWhoseAnswerIsLostKeepsTheRawFileOfAStoredCopy
         boxes.Clear();
         std::string key;
         {
-            TVerlorenerCommit verloren(Dm()->ibtaDestDefault, f.fehler, [&] {
-                if (f.datenbankWeg)
-                    verbindung.Add("unerreichbar=1");
-            });
+            TVerlorenerCommit verloren(TVerlorenerCommit::Von(Dm()->ibtaDestDefault), f, verbindung,
+                                       true);
             key = facade->SpeichereDestUntersuchung(l.get(), quelle.get(), 0);
+            EXPECT_EQ(verloren.Versuche(), f.datenbank == TDatenbank::KommtWieder ? 1 : 0);
         }
-        if (const int i = verbindung.IndexOfName("unerreichbar"); i >= 0)
-            verbindung.Delete(i);
 
         EXPECT_EQ(std::stoi(Dest("select count(*) from tbPatEreignis_ where vcEreignis_ = 'ULZEKG'")),
                   vorher + f.gespeichert);

@@ -234,8 +234,9 @@ TEST_F(ZuzOVLZEKGErzeugen, RawFileOfAnUnstoredExaminationIsRemoved)
 }
 
 // A commit whose answer is lost on the way back: the examination stands
-// when its row is there once connected again; its raw file goes only when
-// it certainly is not stored, and stays while that cannot be told.
+// when its row is there once connected again, also when the server takes a
+// moment to take connections again; its raw file goes only when it
+// certainly is not stored, and stays while that cannot be told.
 TEST_F(ZuzOVLZEKGErzeugen, CommitWhoseAnswerIsLostDeletesNothingThatMayBeStored)
 {
     for (const TVerlorenerCommitFall& f : VerlorenerCommitFaelle("nicht feststellen")) {
@@ -250,23 +251,20 @@ TEST_F(ZuzOVLZEKGErzeugen, CommitWhoseAnswerIsLostDeletesNothingThatMayBeStored)
         // A host that keeps the facade active; its connection cannot be made
         // again once it is lost.
         TStringList& verbindung = Dm()->ibdbQuillstore->Params();
-        if (f.datenbankWeg)
+        if (f.datenbank != TDatenbank::Da)
             facade->SetbAktiv(true);
         std::unique_ptr<TLangzeitEKG> l;
         std::string meldung;
         {
-            TVerlorenerCommit verloren(facade->DefaultTransaction(), f.fehler, [&] {
-                if (f.datenbankWeg)
-                    verbindung.Add("unerreichbar=1");
-            });
+            TVerlorenerCommit verloren(TVerlorenerCommit::Von(facade->DefaultTransaction()), f,
+                                       verbindung, true);
             try {
                 l.reset(Erzeugen(true));
             } catch (const Exception& e) {
                 meldung = e.Message();
             }
+            EXPECT_EQ(verloren.Versuche(), f.datenbank == TDatenbank::KommtWieder ? 1 : 0);
         }
-        if (const int i = verbindung.IndexOfName("unerreichbar"); i >= 0)
-            verbindung.Delete(i);
 
         EXPECT_EQ(std::stoi(Holter()), vorher + f.gespeichert);
         const std::vector<std::string> namen = EntryNames(roh);

@@ -52,8 +52,10 @@ bool TDBObject::EditAndSaveToDB(TIBDatabase* db, TDataSetList* datasets, TIBTran
                                 bool bReadFirst)
 {
     for (;;) {
-        if (bReadFirst)
-            ReadFromDB(db, tr);
+        // A read that failed has shown its box; what it left in the record
+        // is not to be edited and saved (a patient would be stored anew).
+        if (bReadFirst && !ReadFromDB(db, tr))
+            return false;
         switch (Edit()) {
         case mrOk:
             if (SaveToDB(db, datasets, tr))

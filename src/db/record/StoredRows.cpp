@@ -1,22 +1,44 @@
 #include "db/record/StoredRows.h"
 
+#include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include "db/record/RawFileRef.h"
 #include "db/record/RecordTransaction.h"
 #include "platform/ib/IBDatabase.h"
+#include "platform/ib/IBError.h"
 #include "platform/ib/IBSQL.h"
 #include "platform/ib/IBTransaction.h"
 #include "platform/ib/IBXSQLVar.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Stream.h"
 
 namespace {
 
-// Runs the select with its parameters bound by bind; read gets each row.
-void Ask(TIBDatabase& db, const char* sql, const std::function<void(TIBSQL&)>& bind,
-         const std::function<void(TIBSQL&)>& read)
+using Clock = std::chrono::steady_clock;
+
+// A server that restarts takes a moment before it takes connections again.
+constexpr std::chrono::seconds kWiederholenBis{5};
+constexpr std::chrono::milliseconds kPause{250};
+
+// Waits before the next try; false when the time for tries is over.
+bool NochEinmal(Clock::time_point bis)
+{
+    if (const auto& seam = StoredRowsRetrySeam())
+        return seam();
+    const Clock::time_point jetzt = Clock::now();
+    if (jetzt >= bis)
+        return false;
+    std::this_thread::sleep_for(std::min<Clock::duration>(kPause, bis - jetzt));
+    return true;
+}
+
+void AskOnce(TIBDatabase& db, const char* sql, const std::function<void(TIBSQL&)>& bind,
+             const std::function<void(TIBSQL&)>& read)
 {
     db.ReconnectIfLost();
     db.CheckActive();
@@ -30,6 +52,25 @@ void Ask(TIBDatabase& db, const char* sql, const std::function<void(TIBSQL&)>& b
     for (q->ExecQuery(); !q->Eof(); q->Next())
         read(*q);
     q->Close();
+}
+
+// Runs the select with its parameters bound by bind; read gets each row.
+// While the connection is lost and cannot be made again the select is
+// tried again (read may then see a row twice); an error of a connected
+// database passes at once.
+void Ask(TIBDatabase& db, const char* sql, const std::function<void(TIBSQL&)>& bind,
+         const std::function<void(TIBSQL&)>& read)
+{
+    const Clock::time_point bis = Clock::now() + kWiederholenBis;
+    for (;;) {
+        try {
+            AskOnce(db, sql, bind, read);
+            return;
+        } catch (const EIBError&) {
+            if (!db.ConnectionLost() || !NochEinmal(bis))
+                throw;
+        }
+    }
 }
 
 }  // namespace
@@ -66,4 +107,51 @@ bool RawFileNamedByRow(TIBDatabase& db, const std::string& rawFileName)
             found = found || content.Bytes() == reference;
         });
     return found;
+}
+
+bool RecordRowStored(TIBDatabase& db, const std::string& table, const std::string& key)
+{
+    bool found = false;
+    const std::string sql = "select 1 from " + table + " where vcSurrogat_ = :vcSurrogat_";
+    Ask(
+        db, sql.c_str(), [&](TIBSQL& q) { q.ParamByName("vcSurrogat_")->SetAsString(key); },
+        [&](TIBSQL&) { found = true; });
+    return found;
+}
+
+bool EventRowMarked(TIBDatabase& db, const std::string& eventKey)
+{
+    bool marked = false;
+    Ask(
+        db,
+        "select 1 from tbPatEreignis_ where vcSurrogat_ = :vcSurrogat_ and vcStatus_ = 'A'",
+        [&](TIBSQL& q) { q.ParamByName("vcSurrogat_")->SetAsString(eventKey); },
+        [&](TIBSQL&) { marked = true; });
+    return marked;
+}
+
+std::string CopiedEventKey(TIBDatabase& db, const std::string& patientKey,
+                           const std::string& eventCode, const std::string& createUser,
+                           const TDateTime& createDatum)
+{
+    std::string key;
+    Ask(
+        db,
+        "select vcSurrogat_ from tbPatEreignis_ where vcPatSur_ = :vcPatSur_ "
+        "and vcEreignis_ = :vcEreignis_ and vcCreateUser_ = :vcCreateUser_ "
+        "and dtCreateDatum_ = :dtCreateDatum_",
+        [&](TIBSQL& q) {
+            q.ParamByName("vcPatSur_")->SetAsString(patientKey);
+            q.ParamByName("vcEreignis_")->SetAsString(eventCode);
+            q.ParamByName("vcCreateUser_")->SetAsString(createUser);
+            q.ParamByName("dtCreateDatum_")->SetAsDateTime(createDatum);
+        },
+        [&](TIBSQL& q) { key = q.FieldByName("vcSurrogat_")->AsString(); });
+    return key;
+}
+
+std::function<bool()>& StoredRowsRetrySeam()
+{
+    static std::function<bool()> seam;
+    return seam;
 }

@@ -2,12 +2,15 @@
 // Whether rows a store meant to write are in the database: asked where the
 // store's outcome is open (its commit lost the connection, or its process
 // ended before it settled its raw file). Each question runs in a
-// transaction of its own; a lost connection is attached again first.
-// Errors pass (EIBError when the database cannot be asked): the answer is
-// then unknown.
+// transaction of its own; a lost connection is attached again first, and
+// while it cannot be made again (a server that restarts) the question is
+// asked again for a few seconds. Errors then pass (EIBError when the
+// database cannot be asked): the answer is unknown.
 
+#include <functional>
 #include <string>
 
+class TDateTime;
 class TIBDatabase;
 
 // The examination's event row of that key is there.
@@ -15,3 +18,21 @@ bool EventRowStored(TIBDatabase& db, const std::string& eventKey);
 
 // A Holter signal row names the raw file of that bare name.
 bool RawFileNamedByRow(TIBDatabase& db, const std::string& rawFileName);
+
+// The row of that key is in the table (every record's key is vcSurrogat_).
+bool RecordRowStored(TIBDatabase& db, const std::string& table, const std::string& key);
+
+// The examination's event row of that key carries the transfer mark ("A").
+bool EventRowMarked(TIBDatabase& db, const std::string& eventKey);
+
+// The key of an examination's event row under that patient with that event
+// code and creation user and time, as a copy into another database carries
+// them from its source; empty when there is none.
+std::string CopiedEventKey(TIBDatabase& db, const std::string& patientKey,
+                           const std::string& eventCode, const std::string& createUser,
+                           const TDateTime& createDatum);
+
+// Between two tries of a database that cannot be reached a question waits
+// (a quarter of a second, for five seconds in all). A test replaces the
+// wait: the seam answers at once whether to try again.
+std::function<bool()>& StoredRowsRetrySeam();
