@@ -220,6 +220,22 @@ TEST_F(ZuzOVZuweiser, ReferrersOfAnotherWorkstationSurviveTheDialog)
     }
 }
 
+// A host stores a telephone number longer than the dialog's field, which
+// would cut it at the next store from a dialog: refused, naming the field.
+TEST_F(ZuzOVZuweiser, HostTextLongerThanTheDialogsFieldIsRefused)
+{
+    const std::string version = Version();
+    std::unique_ptr<TZuweiserAdressen> book(b_->LoadZuweiserAdressen());
+    ASSERT_NE(book, nullptr);
+    Zuweiser(*book, "Cramer")->Telefon = "+49 (0)228 1234567-8901";
+    EXPECT_FALSE(b_->SaveZuweiserAdressen(book.get(), true));
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().Text.rfind("Telefon: ", 0), 0u) << boxes.Last().Text;
+    EXPECT_NE(boxes.Last().Text.find("nur 20"), std::string::npos) << boxes.Last().Text;
+    EXPECT_EQ(Version(), version);
+    EXPECT_EQ(Stored(*a_, "Cramer")->Telefon, "");
+}
+
 // B stores after A's patient dialog was filled: A's referrer dialog shows
 // the book as stored when it opens.
 TEST_F(ZuzOVZuweiser, ReferrerDialogShowsTheBookAsStoredWhenItOpens)
