@@ -1,7 +1,7 @@
 #pragma once
 // A store's commit reported as lost on the way back: armed once the raw file
-// is published, the fault hits the next commit of the given transaction;
-// prepare runs just before.
+// is published (sofort: at once), the fault hits the next commit of the
+// given transaction; prepare runs just before.
 
 #include <array>
 #include <functional>
@@ -15,7 +15,9 @@
 
 class TVerlorenerCommit {
 public:
-    TVerlorenerCommit(const TIBTransaction* tr, TCommitFault fault, std::function<void()> prepare)
+    TVerlorenerCommit(const TIBTransaction* tr, TCommitFault fault, std::function<void()> prepare,
+                      bool sofort = false)
+        : armed_(sofort)
     {
         RawFileStepObserver() = [this](TRawFileStep step) {
             armed_ = armed_ || step == TRawFileStep::Named;

@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "FacadeFixture.h"
+#include "VerlorenerCommit.h"
+#include "db/datamodule/MLRIBDatabaseStartUnit.h"
+#include "db/datamodule/eddmPatient.h"
 #include "dialogs/DialogRegistry.h"
 #include "dialogs/edfPatient.h"
 #include "facade/zuzov.h"
@@ -217,6 +220,47 @@ TEST_F(ZuzOVZuweiser, ReferrersOfAnotherWorkstationSurviveTheDialog)
             EXPECT_NE(boxes.Last().Text.find("anderen Arbeitsplatz"), std::string::npos) << boxes.Last().Text;
             EXPECT_NE(boxes.Last().Text.find("Cramer"), std::string::npos) << boxes.Last().Text;
         }
+    }
+}
+
+// B's commit whose answer is lost: the store stands when the book's stored
+// form is there once connected again, and says what is known otherwise; a
+// further store of the same book adds nothing twice.
+TEST_F(ZuzOVZuweiser, CommitWhoseAnswerIsLostIsSettledByTheStoredBook)
+{
+    TStringList& verbindung = b_->dmPat()->ibdbQuillstore->Params();
+    for (const TVerlorenerCommitFall& f : VerlorenerCommitFaelle("lässt sich nicht feststellen")) {
+        SCOPED_TRACE(f.was);
+        ErstesBuch();
+        std::unique_ptr<TZuweiserAdressen> book(b_->LoadZuweiserAdressen());
+        ASSERT_NE(book, nullptr);
+        Hinzu(*book, "Bauer", "Berlin");
+        bool ok = false;
+        {
+            TVerlorenerCommit verloren(
+                b_->dmPat()->ibtaSys, f.fehler,
+                [&] {
+                    if (f.datenbankWeg)
+                        verbindung.Add("unerreichbar=1");
+                },
+                true);
+            ok = b_->SaveZuweiserAdressen(book.get(), true);
+        }
+        if (const int i = verbindung.IndexOfName("unerreichbar"); i >= 0)
+            verbindung.Delete(i);
+
+        EXPECT_EQ(Gespeichert(), f.gespeichert ? "Bauer/Berlin;Cramer/Köln;" : "Cramer/Köln;");
+        EXPECT_EQ(ok, !*f.grund);
+        if (*f.grund) {
+            ASSERT_EQ(boxes.Count(), 1u);
+            EXPECT_NE(boxes.Last().Text.find(f.grund), std::string::npos) << boxes.Last().Text;
+        } else {
+            EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
+        }
+        boxes.Clear();
+        EXPECT_TRUE(b_->SaveZuweiserAdressen(book.get(), true));
+        EXPECT_EQ(Gespeichert(), "Bauer/Berlin;Cramer/Köln;");
+        EXPECT_EQ(boxes.Count(), 0u);
     }
 }
 

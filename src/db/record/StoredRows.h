@@ -6,6 +6,7 @@
 // Errors pass (EIBError when the database cannot be asked): the answer is
 // then unknown.
 
+#include <array>
 #include <string>
 
 class TIBDatabase;
@@ -15,3 +16,7 @@ bool EventRowStored(TIBDatabase& db, const std::string& eventKey);
 
 // A Holter signal row names the raw file of that bare name.
 bool RawFileNamedByRow(TIBDatabase& db, const std::string& rawFileName);
+
+// The system parameter of the five keys (the row the key procedure finds)
+// holds exactly these bytes in its blob; a null blob holds "".
+bool SysParBlobHolds(TIBDatabase& db, const std::array<std::string, 5>& keys, const std::string& bytes);
