@@ -22,7 +22,6 @@
 #include "platform/ui/StdCtrls.h"
 #include "records/edcPatADat.h"
 #include "records/edcPatient.h"
-#include "records/edcZuweiserAdr.h"
 #include "training/edcpattrkdat.h"
 
 namespace {
@@ -296,30 +295,6 @@ void TPatientMaske::bbtnUndoClick()
     } else {
         patient->EditFelderFuellen();
     }
-}
-
-void TPatientMaske::cedZuweiserButtonClick()
-{
-    IZuzOV* facade = Facade();
-    if (!facade || !patient)
-        return;
-    // The book as stored now: another workstation may have changed it
-    // since the patient was filled.
-    patient->FreeZuweiser();
-    TZuweiserAdressen* book = patient->GetzalAkt();
-    if (!book)
-        return;
-    book->asAktSurrogat = edZwSur->Text();
-    book->Edit();
-    // The patient names a referrer only once the book holding it is stored;
-    // a book that was not is not kept either.
-    if (!facade->SaveZuweiserAdressen(book, false)) {
-        patient->FreeZuweiser();
-        return;
-    }
-    const TZuweiserAdresse* a = book->GetZuweiserAdressenBySurrogat(book->asAktSurrogat);
-    edZwSur->SetText(a ? a->Surrogat : std::string());
-    cedZuweiser->SetText(a ? a->MatchCode : std::string());
 }
 
 void TPatientMaske::bbtnParameterClick()

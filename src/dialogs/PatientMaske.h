@@ -99,8 +99,10 @@ public:
     // The referrer book, read again, in its dialog on the key in edZwSur;
     // the book, which the user may have changed, is saved through the
     // facade, and once it is stored edZwSur holds the chosen key and
-    // cedZuweiser its match code (both empty for none). A book that could
-    // not be stored leaves both as they were. Needs the patient's data
+    // cedZuweiser its match code (both empty for none). A store that fails
+    // is tried again while the user asks for it; a book that could not be
+    // stored, and a chosen referrer another workstation deleted meanwhile
+    // (the user is told), leave both as they were. Needs the patient's data
     // module to be owned by the facade; nothing happens while the book
     // cannot be read (the read shows its error), so no empty book replaces
     // the stored one.

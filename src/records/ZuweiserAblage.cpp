@@ -32,6 +32,16 @@ void KonflikteMelden(std::vector<std::string> matchCodes)
     MessageBox(text, "Hinweis", MB_OK | MB_ICONWARNING | MB_TASKMODAL);
 }
 
+// The book becomes the stored form with its own changes applied; false
+// when that cannot be read (shown).
+bool Nachladen(IZuweiserAblage& ablage, TZuweiserAdressen& book, std::vector<std::string>& konflikte)
+{
+    const std::optional<std::string> gespeichert = ablage.Lesen();
+    if (!gespeichert)
+        return false;
+    return gespeichert == book.GespeicherteFassung() || book.AenderungenUebertragen(*gespeichert, konflikte);
+}
+
 } // namespace
 
 std::unique_ptr<TZuweiserAdressen> ZuweiserLaden(IZuweiserAblage& ablage, TdmPat* dm)
@@ -52,11 +62,10 @@ bool ZuweiserSpeichern(IZuweiserAblage& ablage, TZuweiserAdressen& book, bool li
     if (!book.Write(&neu, listIsCurrent))
         return false;
     std::vector<std::string> konflikte;
-    for (int versuch = 1;; ++versuch) {
-        if (!book.Geaendert()) {
-            KonflikteMelden(konflikte);
-            return true;
-        }
+    // Nothing to write: the book still takes what another writer stored.
+    if (!book.Geaendert() && !Nachladen(ablage, book, konflikte))
+        return false;
+    for (int versuch = 1; book.Geaendert(); ++versuch) {
         switch (ablage.Ersetzen(book.GespeicherteFassung(), neu.Bytes())) {
         case TBlobErsetzung::Ersetzt:
             book.SetGespeicherteFassung(neu.Bytes());
@@ -71,11 +80,12 @@ bool ZuweiserSpeichern(IZuweiserAblage& ablage, TZuweiserAdressen& book, bool li
             ShowErrorBox(kGleichzeitig);
             return false;
         }
-        const std::optional<std::string> gespeichert = ablage.Lesen();
-        if (!gespeichert || !book.AenderungenUebertragen(*gespeichert, konflikte))
+        if (!Nachladen(ablage, book, konflikte))
             return false;
         neu.Clear();
         if (!book.Write(&neu, true))
             return false;
     }
+    KonflikteMelden(konflikte);
+    return true;
 }

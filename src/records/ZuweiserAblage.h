@@ -34,7 +34,8 @@ std::unique_ptr<TZuweiserAdressen> ZuweiserLaden(IZuweiserAblage& ablage, TdmPat
 // equals the form it was read from. A book not read from the store
 // replaces what is stored. Where another writer stored meanwhile, the
 // book takes the other's form with its own changes applied and stores
-// that; referrers both changed keep the other's version and the user is
-// told which. True when the store holds the book afterwards; false after
-// an error (shown), also for a book that cannot be written.
+// that (an unchanged book only takes it); referrers both changed keep the
+// other's version and the user is told which. True when the store holds
+// the book afterwards; false after an error (shown), also for a book that
+// cannot be written.
 bool ZuweiserSpeichern(IZuweiserAblage& ablage, TZuweiserAdressen& book, bool listIsCurrent);

@@ -16,3 +16,8 @@ struct TZuweiserText {
 extern const std::array<TZuweiserText, 16> kZuweiserTexte;
 // The key's field and size.
 extern const TZuweiserText kZuweiserSurrogat;
+
+// A text the stream can hold and the field keeps whole: Windows-1252 and
+// no more characters than the field's size; else EConvertError naming the
+// field.
+void ZuweiserTextPruefen(const TZuweiserText& feld, const AnsiString& text);

@@ -80,6 +80,19 @@ const std::array<TZuweiserText, 16> kZuweiserTexte{{
 
 const TZuweiserText kZuweiserSurrogat{"Surrogat", &TZuweiserAdresse::Surrogat, 30};
 
+void ZuweiserTextPruefen(const TZuweiserText& feld, const AnsiString& text)
+{
+    try {
+        Cp1252FromUtf8Exact(text);
+    } catch (const EConvertError& e) {
+        throw EConvertError(Format("%s: %s", feld.feld, e.Message()));
+    }
+    const std::size_t zeichen = Utf8Length(text);
+    if (zeichen > std::size_t(feld.groesse))
+        throw EConvertError(Format("%s: Der Text \"%s\" hat %d Zeichen, das Feld fasst nur %d.", feld.feld, text,
+                                   int(zeichen), feld.groesse));
+}
+
 EWrongZWVersion::EWrongZWVersion() : Exception(LoadStr(15330)) {}
 
 // --- TZuweiserAdresse ---------------------------------------------------------
@@ -105,10 +118,14 @@ bool TZuweiserAdresse::Write(TStream* stream)
         return false;
     return ShownErrors([&] {
         stream->WriteInt32(nVersion);
+        // The dialog's table would cut a longer text: refused here.
+        ZuweiserTextPruefen(kZuweiserSurrogat, Surrogat);
         stream->WriteString(Surrogat);
         stream->WriteByte(Aktiv ? 1 : 0);
-        for (const TZuweiserText& t : kZuweiserTexte)
+        for (const TZuweiserText& t : kZuweiserTexte) {
+            ZuweiserTextPruefen(t, this->*t.member);
             stream->WriteString(this->*t.member);
+        }
     });
 }
 

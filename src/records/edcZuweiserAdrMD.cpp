@@ -91,13 +91,8 @@ void TZuweiserAdressen::MD2List()
 
 void TZuweiserAdressen::rxmdZwAdrBeforePost(TMemoryTable& table)
 {
-    for (const TZuweiserText& text : kZuweiserTexte) {
-        try {
-            Cp1252FromUtf8Exact(table.FieldByName(text.feld).AsString());
-        } catch (const EConvertError& e) {
-            throw EConvertError(Format("%s: %s", text.feld, e.Message()));
-        }
-    }
+    for (const TZuweiserText& text : kZuweiserTexte)
+        ZuweiserTextPruefen(text, table.FieldByName(text.feld).AsString());
     TMemoryField& key = table.FieldByName(kZuweiserSurrogat.feld);
     if (key.AsString().empty() && dmPat)
         key.SetAsString(NeuerSchluessel());

@@ -108,6 +108,7 @@ TEST_F(PatientZuweiser, DialogShowsChoosesAndClearsTheReferrerWritingTheBookWhen
 TEST_F(PatientZuweiser, BookThatIsNotStoredLeavesThePatientsReferrer)
 {
     blob_.fails = true;
+    boxes_.Answer(IDOK).Answer(IDNO);  // no further try
     const std::string vorher = blob_.bytes;
     auto p = NewPatient();
     p->EsName("Zuweiser")->vWert = Variant("K2");
@@ -121,7 +122,8 @@ TEST_F(PatientZuweiser, BookThatIsNotStoredLeavesThePatientsReferrer)
     EXPECT_EQ(p->Edit(), mrOk);
     EXPECT_EQ(VarToStr(p->EsName("Zuweiser")->vWert), "K2");
     EXPECT_EQ(blob_.bytes, vorher);
-    EXPECT_EQ(boxes_.Count(), 1u);  // the failed store's
+    ASSERT_EQ(boxes_.Count(), 2u);  // the failed store's, and the question
+    EXPECT_NE(boxes_.Last().Text.find("noch einmal versuchen"), std::string::npos) << boxes_.Last().Text;
     // The patient does not keep the book that was not stored.
     EXPECT_EQ(p->GetzalAkt()->GetZuweiserAdressenBySurrogat("K1")->MatchCode, "Cramer");
 }

@@ -58,15 +58,6 @@ public:
         return [](const TIBTransaction& t) { return t.Owner() == nullptr; };
     }
 
-    // Armed once the raw file is published; prepare runs just before the
-    // fault. A lookup that cannot reach the database gives up at once.
-    TVerlorenerCommit(const TIBTransaction* tr, TCommitFault fault, std::function<void()> prepare)
-        : armed_(false)
-    {
-        ArmWithRawFile();
-        Seam(Von(tr), fault, std::move(prepare));
-        StoredRowsRetrySeam() = [] { return false; };
-    }
     // Armed at once or (nachRohdatei) once the raw file is published. A
     // database away cannot be reached through the connection parameters
     // verbindung from the fault on.

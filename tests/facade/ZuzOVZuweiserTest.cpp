@@ -10,12 +10,17 @@
 #include <vector>
 
 #include "FacadeFixture.h"
+#include "VerlorenerCommit.h"
 #include "dialogs/DialogRegistry.h"
+#include "db/datamodule/MLRIBDatabaseStartUnit.h"
+#include "db/datamodule/eddmPatient.h"
 #include "dialogs/edfPatient.h"
 #include "facade/zuzov.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ComboEdit.h"
+#include "platform/ib/IBSQL.h"
 #include "platform/ui/MemoryTable.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/StdCtrls.h"
 #include "records/edcPatient.h"
@@ -153,6 +158,7 @@ TEST_F(ZuzOVZuweiser, ReferrersOfAnotherWorkstationSurviveTheDialog)
         std::string patient;      // the match code the patient shows afterwards
         bool aSchreibt;
         bool aErfaehrt;           // A is told that its change gave way
+        bool geloescht = false;   // A is told its choice is gone; the patient keeps Cramer
     } faelle[] = {
         {"A ändert nichts", [](TZuweiserAdressen& z) { Hinzu(z, "Bauer", "Berlin"); },
          [](TfmZuweiser& f) { f.BitBtn1->click(); },
@@ -196,7 +202,7 @@ TEST_F(ZuzOVZuweiser, ReferrersOfAnotherWorkstationSurviveTheDialog)
              AendereOrt(*f.zalAdressen->rxmdZwAdr, "Cramer", "Aachen");
              f.BitBtn2->click();
          },
-         "", "", false, true},
+         "", "Cramer", false, true, true},
     };
     for (const auto& fall : faelle) {
         SCOPED_TRACE(fall.fall);
@@ -210,14 +216,149 @@ TEST_F(ZuzOVZuweiser, ReferrersOfAnotherWorkstationSurviveTheDialog)
         EXPECT_EQ(Gespeichert(), fall.gespeichert);
         EXPECT_EQ(matchCode, fall.patient);
         const std::unique_ptr<TZuweiserAdresse> gewaehlt = Stored(*a_, fall.patient);
-        EXPECT_EQ(key, gewaehlt ? gewaehlt->Surrogat : "");
+        EXPECT_EQ(key, fall.geloescht ? cramer_ : gewaehlt ? gewaehlt->Surrogat : "");
         EXPECT_EQ(Version() != version, fall.aSchreibt);
-        ASSERT_EQ(boxes.Count(), fall.aErfaehrt ? 1u : 0u);
-        if (fall.aErfaehrt) {
-            EXPECT_NE(boxes.Last().Text.find("anderen Arbeitsplatz"), std::string::npos) << boxes.Last().Text;
-            EXPECT_NE(boxes.Last().Text.find("Cramer"), std::string::npos) << boxes.Last().Text;
+        ASSERT_EQ(boxes.Count(), std::size_t(fall.aErfaehrt) + fall.geloescht);
+        for (std::size_t i = 0; i < boxes.Count(); ++i) {
+            EXPECT_NE(boxes.Boxes()[i].Text.find("anderen Arbeitsplatz"), std::string::npos) << boxes.Boxes()[i].Text;
+            EXPECT_NE(boxes.Boxes()[i].Text.find("Cramer"), std::string::npos) << boxes.Boxes()[i].Text;
         }
     }
+}
+
+// B deletes the referrer A chooses for its patient while A's dialog is
+// open: A is told, and the patient keeps the referrer it had.
+TEST_F(ZuzOVZuweiser, ChosenReferrerDeletedMeanwhileLeavesThePatientsReferrer)
+{
+    const struct {
+        const char* fall;
+        bool aFuegtHinzu;
+        std::string gespeichert;
+    } faelle[] = {
+        {"A ändert nichts", false, "Cramer/Köln;"},
+        {"A fügt hinzu", true, "Cramer/Köln;Neumann/Bonn;"},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.fall);
+        ErstesBuch();
+        BSpeichert([](TZuweiserAdressen& z) { Hinzu(z, "Bauer", "Berlin"); });
+        const auto [key, matchCode] = APatientDialog(cramer_, [&](TfmZuweiser& f) {
+            BSpeichert([](TZuweiserAdressen& z) { Entferne(z, "Bauer"); });
+            TMemoryTable& t = *f.zalAdressen->rxmdZwAdr;
+            if (fall.aFuegtHinzu) {
+                t.Append();
+                t.FieldByName("MatchCode").SetAsString("Neumann");
+                t.FieldByName("Ort").SetAsString("Bonn");
+                t.Post();
+            }
+            ASSERT_TRUE(t.Locate("MatchCode", Variant("Bauer")));
+            f.BitBtn2->click();
+        });
+        EXPECT_EQ(key, cramer_);
+        EXPECT_EQ(matchCode, "Cramer");
+        EXPECT_EQ(Gespeichert(), fall.gespeichert);
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_NE(boxes.Last().Text.find("\"Bauer\" wurde inzwischen an einem anderen Arbeitsplatz gelöscht"),
+                  std::string::npos)
+            << boxes.Last().Text;
+    }
+}
+
+// Another workstation holds the book's row while A stores: A is asked for
+// another try, and its entries stay until it gives them up.
+TEST_F(ZuzOVZuweiser, HeldBookKeepsTheEntriesForAnotherTry)
+{
+    for (const int antwort : {IDYES, IDNO}) {
+        SCOPED_TRACE(antwort == IDYES ? "noch einmal" : "aufgeben");
+        ErstesBuch();
+        // B's open transaction holds the row.
+        TIBTransaction& halter = *b_->dmPat()->ibtaDefault;
+        halter.StartTransaction();
+        const auto sperre = MakeComponent<TIBSQL>();
+        sperre->SetDatabase(b_->dmPat()->ibdbQuillstore);
+        sperre->SetTransaction(&halter);
+        sperre->SQL().SetText("update tbSystem_ set vcInhalt_ = 'B' where vcKey1_ = 'ZUWEISER'");
+        sperre->ExecQuery();
+        std::vector<std::string> texte;
+        TMessageBoxHandlerScope antworten([&](const TMessageBoxRequest& r) {
+            texte.push_back(r.Text);
+            if (r.ButtonSet() != MB_YESNO)
+                return IDOK;
+            halter.Rollback();
+            return antwort;
+        });
+        const auto [key, matchCode] = APatientDialog(cramer_, [](TfmZuweiser& f) {
+            TMemoryTable& t = *f.zalAdressen->rxmdZwAdr;
+            t.Append();
+            t.FieldByName("MatchCode").SetAsString("Neumann");
+            t.FieldByName("Ort").SetAsString("Bonn");
+            f.BitBtn2->click();
+        });
+        EXPECT_FALSE(halter.InTransaction());
+        ASSERT_EQ(texte.size(), 2u);
+        EXPECT_NE(texte[0].find("an einem anderen Arbeitsplatz gespeichert"), std::string::npos) << texte[0];
+        EXPECT_NE(texte[1].find("noch einmal versuchen"), std::string::npos) << texte[1];
+        if (antwort == IDYES) {
+            EXPECT_EQ(Gespeichert(), "Cramer/Köln;Neumann/Bonn;");
+            EXPECT_EQ(matchCode, "Neumann");
+            const std::unique_ptr<TZuweiserAdresse> neumann = Stored(*a_, "Neumann");
+            ASSERT_NE(neumann, nullptr);
+            EXPECT_EQ(key, neumann->Surrogat);
+        } else {
+            EXPECT_EQ(Gespeichert(), "Cramer/Köln;");
+            EXPECT_EQ(matchCode, "Cramer");
+            EXPECT_EQ(key, cramer_);
+        }
+    }
+}
+
+// B's commit whose answer is lost: the store stands when the book's stored
+// form is there once connected again, and says what is known otherwise; a
+// further store of the same book adds nothing twice.
+TEST_F(ZuzOVZuweiser, CommitWhoseAnswerIsLostIsSettledByTheStoredBook)
+{
+    TStringList& verbindung = b_->dmPat()->ibdbQuillstore->Params();
+    for (const TVerlorenerCommitFall& f : VerlorenerCommitFaelle("lässt sich nicht feststellen")) {
+        SCOPED_TRACE(f.was);
+        ErstesBuch();
+        std::unique_ptr<TZuweiserAdressen> book(b_->LoadZuweiserAdressen());
+        ASSERT_NE(book, nullptr);
+        Hinzu(*book, "Bauer", "Berlin");
+        bool ok = false;
+        {
+            TVerlorenerCommit verloren(TVerlorenerCommit::Von(b_->dmPat()->ibtaSys), f, verbindung);
+            ok = b_->SaveZuweiserAdressen(book.get(), true);
+        }
+
+        EXPECT_EQ(Gespeichert(), f.gespeichert ? "Bauer/Berlin;Cramer/Köln;" : "Cramer/Köln;");
+        EXPECT_EQ(ok, !*f.grund);
+        if (*f.grund) {
+            ASSERT_EQ(boxes.Count(), 1u);
+            EXPECT_NE(boxes.Last().Text.find(f.grund), std::string::npos) << boxes.Last().Text;
+        } else {
+            EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
+        }
+        boxes.Clear();
+        EXPECT_TRUE(b_->SaveZuweiserAdressen(book.get(), true));
+        EXPECT_EQ(Gespeichert(), "Bauer/Berlin;Cramer/Köln;");
+        EXPECT_EQ(boxes.Count(), 0u);
+    }
+}
+
+// A host stores a telephone number longer than the dialog's field, which
+// would cut it at the next store from a dialog: refused, naming the field.
+TEST_F(ZuzOVZuweiser, HostTextLongerThanTheDialogsFieldIsRefused)
+{
+    const std::string version = Version();
+    std::unique_ptr<TZuweiserAdressen> book(b_->LoadZuweiserAdressen());
+    ASSERT_NE(book, nullptr);
+    Zuweiser(*book, "Cramer")->Telefon = "+49 (0)228 1234567-8901";
+    EXPECT_FALSE(b_->SaveZuweiserAdressen(book.get(), true));
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().Text.rfind("Telefon: ", 0), 0u) << boxes.Last().Text;
+    EXPECT_NE(boxes.Last().Text.find("nur 20"), std::string::npos) << boxes.Last().Text;
+    EXPECT_EQ(Version(), version);
+    EXPECT_EQ(Stored(*a_, "Cramer")->Telefon, "");
 }
 
 // B stores after A's patient dialog was filled: A's referrer dialog shows

@@ -11,6 +11,7 @@
 #include "platform/rtl/Stream.h"
 #include "platform/ui/MemoryTable.h"
 #include "platform/ui/MessageBoxRecorder.h"
+#include "records/ZuweiserAblage.h"
 #include "records/ZuweiserBlob.h"
 #include "records/edcZuweiserAdr.h"
 #include "support/SettingsFixture.h"
@@ -209,6 +210,43 @@ TEST_F(ZuweiserBook, FilesKeepTheBookAndReportWhatFails)
     EXPECT_FALSE(kaputt.SaveToFile(name));
     std::ifstream nachher(name, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(nachher), {}), inhalt);
+}
+
+// --- Stored in the installation's store -------------------------------------------
+
+// One loaded book stored again after each change: every change is written,
+// the active flag too, and the book's own earlier store is no other
+// workstation's.
+TEST_F(ZuweiserBook, EachChangeOfALoadedBookIsStored)
+{
+    ZuweiserBlob blob;
+    TMemoryStream form;
+    ASSERT_TRUE(book_.Write(&form, true));
+    blob.bytes = form.Bytes();
+    const std::unique_ptr<TZuweiserAdressen> book = ZuweiserLaden(blob, nullptr);
+    ASSERT_NE(book, nullptr);
+    const struct {
+        const char* was;
+        void (*aendern)(TZuweiserAdresse&);
+    } faelle[] = {
+        {"Ort", [](TZuweiserAdresse& a) { a.Ort = "Bonn"; }},
+        {"deaktiviert", [](TZuweiserAdresse& a) { a.Aktiv = false; }},
+        {"Ort noch einmal", [](TZuweiserAdresse& a) { a.Ort = "Köln"; }},
+        {"wieder aktiv", [](TZuweiserAdresse& a) { a.Aktiv = true; }},
+    };
+    int writes = 0;
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.was);
+        fall.aendern(*book->GetZuweiserAdressenBySurrogat("K1"));
+        const TZuweiserAdresse erwartet = *book->GetZuweiserAdressenBySurrogat("K1");
+        ASSERT_TRUE(ZuweiserSpeichern(blob, *book, true));
+        EXPECT_EQ(blob.writes, ++writes);
+        const std::unique_ptr<TZuweiserAdressen> gelesen = ZuweiserLaden(blob, nullptr);
+        const TZuweiserAdresse& k1 = *gelesen->GetZuweiserAdressenBySurrogat("K1");
+        EXPECT_EQ(k1.Aktiv, erwartet.Aktiv);
+        EXPECT_EQ(k1.Ort, erwartet.Ort);
+        EXPECT_EQ(boxes_.Count(), 0u) << boxes_.Last().Text;
+    }
 }
 
 // --- Keys from the data module ---------------------------------------------------

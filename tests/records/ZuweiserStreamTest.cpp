@@ -202,3 +202,41 @@ TEST_F(ZuweiserStream, TextWindows1252CannotHoldFailsTheWrite)
     ASSERT_EQ(boxes_.Count(), 1u);
     EXPECT_NE(boxes_.Last().Text.find("Windows-1252"), std::string::npos);
 }
+
+// A text longer than its field in the dialog's table, which would cut it,
+// is refused naming the field; characters count, not bytes.
+TEST_F(ZuweiserStream, TextLongerThanItsFieldFailsTheWriteNamingIt)
+{
+    const struct {
+        const char* feld;
+        std::string TZuweiserAdresse::*member;
+        std::string text;
+        bool passt;
+    } faelle[] = {
+        {"Telefon", &TZuweiserAdresse::Telefon, std::string(20, '1'), true},
+        {"Telefon", &TZuweiserAdresse::Telefon, "+49 (0)228 123456-7890", false},
+        {"PLZ", &TZuweiserAdresse::PLZ, std::string(21, '5'), false},
+        {"Fax", &TZuweiserAdresse::Fax, "ääääääääääääääääääää", true},  // 20 characters, 40 bytes
+        {"Ort", &TZuweiserAdresse::Ort, std::string(61, 'o'), false},
+        {"Frei4", &TZuweiserAdresse::Frei4, std::string(255, 'f'), true},
+        {"Frei4", &TZuweiserAdresse::Frei4, std::string(256, 'f'), false},
+        {"Surrogat", &TZuweiserAdresse::Surrogat, std::string(31, 'k'), false},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(std::string(fall.feld) + " " + std::to_string(fall.text.size()));
+        boxes_.Clear();
+        book_.Clear();
+        auto a = std::make_unique<TZuweiserAdresse>();
+        (*a).*fall.member = fall.text;
+        book_.AddZuweiserAdresse(std::move(a));
+        Geschrieben();
+        EXPECT_EQ(written_, fall.passt);
+        if (fall.passt) {
+            EXPECT_EQ(boxes_.Count(), 0u);
+            continue;
+        }
+        ASSERT_EQ(boxes_.Count(), 1u);
+        EXPECT_EQ(boxes_.Last().Text.rfind(std::string(fall.feld) + ": ", 0), 0u) << boxes_.Last().Text;
+        EXPECT_NE(boxes_.Last().Text.find(fall.text), std::string::npos) << boxes_.Last().Text;
+    }
+}

@@ -155,3 +155,23 @@ std::function<bool()>& StoredRowsRetrySeam()
     static std::function<bool()> seam;
     return seam;
 }
+
+bool SysParBlobHolds(TIBDatabase& db, const std::array<std::string, 5>& keys, const std::string& bytes)
+{
+    bool holds = false;
+    Ask(
+        db,
+        "select first 1 blInhalt_ from tbSystem_ where vcKey1_ = :k1 and vcKey2_ = :k2 "
+        "and vcKey3_ = :k3 and vcKey4_ = :k4 and vcKey5_ = :k5 order by vcSurrogat_",
+        [&](TIBSQL& q) {
+            for (std::size_t i = 0; i < keys.size(); ++i)
+                q.ParamByName("k" + std::to_string(i + 1))->SetAsString(keys[i]);
+        },
+        [&](TIBSQL& q) {
+            TMemoryStream content;
+            if (!q.FieldByName("blInhalt_")->IsNull())
+                q.FieldByName("blInhalt_")->SaveToStream(content);
+            holds = content.Bytes() == bytes;
+        });
+    return holds;
+}

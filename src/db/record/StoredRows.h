@@ -7,6 +7,7 @@
 // asked again for a few seconds. Errors then pass (EIBError when the
 // database cannot be asked): the answer is unknown.
 
+#include <array>
 #include <functional>
 #include <string>
 
@@ -36,3 +37,7 @@ std::string CopiedEventKey(TIBDatabase& db, const std::string& patientKey,
 // (a quarter of a second, for five seconds in all). A test replaces the
 // wait: the seam answers at once whether to try again.
 std::function<bool()>& StoredRowsRetrySeam();
+
+// The system parameter of the five keys (the row the key procedure finds)
+// holds exactly these bytes in its blob; a null blob holds "".
+bool SysParBlobHolds(TIBDatabase& db, const std::array<std::string, 5>& keys, const std::string& bytes);

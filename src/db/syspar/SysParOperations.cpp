@@ -2,6 +2,7 @@
 
 #include "db/record/ErrorBox.h"
 #include "db/record/LockConflictRetry.h"
+#include "db/record/StoredRows.h"
 #include "db/datamodule/MLRIBDatabaseStartUnit.h"
 #include "db/syspar/edcSysPar.h"
 #include "db/datamodule/eddmPatient.h"
@@ -78,6 +79,21 @@ void LoadBlob(TSysPar& row, TMemoryStream& source)
     blob.stmMemory->SetPosition(0);
 }
 
+// A commit whose answer was lost: passes when stored() finds the write,
+// else raises what is known.
+void SettleLostCommit(const EIBCommitUnknown& lost, const std::function<bool()>& stored)
+{
+    bool found = false;
+    try {
+        found = stored();
+    } catch (const std::exception&) {
+        throw Exception(lost.Message() +
+                        "\nOb der Systemparameter gespeichert wurde, lässt sich nicht feststellen.");
+    }
+    if (!found)
+        throw Exception(lost.Message() + "\nDer Systemparameter wurde nicht gespeichert.");
+}
+
 // A content the row holds as null reads as the caller's default.
 template <class R, class Convert>
 R ValueOr(TSysPar& row, const char* name, const R& def, Convert convert)
@@ -123,16 +139,24 @@ std::optional<R> TSysParOperations::ReadParameter(const TSysParKeys& keys, R def
     return result;
 }
 
-bool TSysParOperations::InSysTransaction(const std::function<bool(TIBTransaction&)>& work)
+bool TSysParOperations::InSysTransaction(const std::function<bool(TIBTransaction&)>& work,
+                                         const std::function<bool()>& stored)
 {
     TIBTransaction& tr = *dm_.ibtaSys;
     try {
         TConnectionScope connection(*dm_.ibdbQuillstore);
         StartTransactionIfIdle(&tr);
-        if (work(tr))
-            tr.Commit();
-        else
+        if (!work(tr)) {
             tr.Rollback();
+            return true;
+        }
+        try {
+            tr.Commit();
+        } catch (const EIBCommitUnknown& e) {
+            if (!stored)
+                throw;
+            SettleLostCommit(e, stored);
+        }
         return true;
     } catch (const ERecordFailed&) {
         RollbackQuietly(tr);
@@ -233,6 +257,13 @@ std::unique_ptr<TIBSQL> TSysParOperations::SysStatement(const std::string& sql)
 bool TSysParOperations::WithLockedRow(const TSysParKeys& keys, const std::string& newRowKey,
                                       const std::function<bool(TSysPar& row)>& step)
 {
+    return LockedRowStep(keys, newRowKey, step, {});
+}
+
+bool TSysParOperations::LockedRowStep(const TSysParKeys& keys, const std::string& newRowKey,
+                                      const std::function<bool(TSysPar& row)>& step,
+                                      const std::function<bool()>& stored)
+{
     return InSysTransaction([&](TIBTransaction& tr) {
         TSysPar row;
         row.SetedbAkt(facade_);
@@ -245,7 +276,7 @@ bool TSysParOperations::WithLockedRow(const TSysParKeys& keys, const std::string
         if (!row.SaveToDB(dm_.ibdbQuillstore, nullptr, &tr))
             throw ERecordFailed{};
         return true;
-    });
+    }, stored);
 }
 
 int TSysParOperations::GetInt(const TSysParKeys& keys, int def)
@@ -314,7 +345,7 @@ TBlobErsetzung TSysParOperations::ReplaceBlob(const TSysParKeys& keys, const std
                                               const std::string& bytes)
 {
     bool veraendert = false;
-    const bool ok = WithLockedRow(keys, newRowKey, [&](TSysPar& row) {
+    const auto step = [&](TSysPar& row) {
         if (expected && BlobBytes(row) != *expected) {
             veraendert = true;
             return false;
@@ -322,6 +353,10 @@ TBlobErsetzung TSysParOperations::ReplaceBlob(const TSysParKeys& keys, const std
         TMemoryStream source(bytes);
         LoadBlob(row, source);
         return true;
-    });
+    };
+    const auto stored = [&] {
+        return SysParBlobHolds(*dm_.ibdbQuillstore, {keys.k1, keys.k2, keys.k3, keys.k4, keys.k5}, bytes);
+    };
+    const bool ok = LockedRowStep(keys, newRowKey, step, stored);
     return !ok ? TBlobErsetzung::Fehler : veraendert ? TBlobErsetzung::Veraendert : TBlobErsetzung::Ersetzt;
 }

@@ -54,6 +54,9 @@ public:
     // so two writers cannot both find the blob they expect. A missing row
     // is inserted under newRowKey first: two writers that find none meet on
     // that key. A lock held elsewhere is retried as a record's write is.
+    // A commit whose answer is lost is settled by the blob once connected
+    // again: replaced when it holds `bytes`; otherwise the error says that
+    // nothing was stored, or that this cannot be told.
     TBlobErsetzung ReplaceBlob(const TSysParKeys& keys, const std::string& newRowKey,
                                const std::optional<std::string>& expected, const std::string& bytes);
     // Runs step on the row of the keys, read in the system transaction with
@@ -71,8 +74,13 @@ private:
     void WriteParameter(const TSysParKeys& keys, Write write);
     // Runs work in the system transaction on the opened connection and
     // commits, or rolls back when work answers false; an error is rolled
-    // back, shown and gives false.
-    bool InSysTransaction(const std::function<bool(TIBTransaction&)>& work);
+    // back, shown and gives false. A commit whose answer is lost counts as
+    // done when stored (asked once connected again) answers true.
+    bool InSysTransaction(const std::function<bool(TIBTransaction&)>& work,
+                          const std::function<bool()>& stored = {});
+    // WithLockedRow, its commit settled by stored as InSysTransaction does.
+    bool LockedRowStep(const TSysParKeys& keys, const std::string& newRowKey,
+                       const std::function<bool(TSysPar& row)>& step, const std::function<bool()>& stored);
     // A statement on the main connection in the system transaction.
     std::unique_ptr<TIBSQL> SysStatement(const std::string& sql);
     // The row's key, "*" when there is none.

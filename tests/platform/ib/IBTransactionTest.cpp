@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -181,14 +182,26 @@ TEST_F(IBTransactionTest, ACommitWhoseAnswerIsLostIsToldApartFromARefusedOne)
         EXPECT_EQ(ran, c.stored && !c.unknown ? 1 : 0);
     }
 
-    // A rollback drops the waiting action.
-    int ran = 0;
-    tr.StartTransaction();
-    tr.AfterCommit([&] { ++ran; });
-    tr.Rollback();
-    tr.StartTransaction();
-    tr.Commit();
-    EXPECT_EQ(ran, 0);
+    // A rollback drops the waiting action at once: what it holds is freed,
+    // and no later commit runs it.
+    for (const bool retaining : {false, true}) {
+        SCOPED_TRACE(retaining ? "rollback retaining" : "rollback");
+        int ran = 0;
+        auto held = std::make_shared<int>(0);
+        const std::weak_ptr<int> watched = held;
+        tr.StartTransaction();
+        tr.AfterCommit([&ran, held] { ++ran; });
+        held.reset();
+        if (retaining)
+            tr.RollbackRetaining();
+        else
+            tr.Rollback();
+        EXPECT_TRUE(watched.expired());
+        if (!tr.InTransaction())
+            tr.StartTransaction();
+        tr.Commit();
+        EXPECT_EQ(ran, 0);
+    }
 }
 
 TEST_F(IBTransactionTest, BadParametersAreRejected)
