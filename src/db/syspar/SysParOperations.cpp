@@ -23,6 +23,11 @@ class TConnectionScope {
 public:
     explicit TConnectionScope(TIBDatabase& db) : db_(db)
     {
+        // A lost connection is the session's own: attached again and kept.
+        if (db_.ConnectionLost()) {
+            db_.ReconnectIfLost();
+            return;
+        }
         if (!db_.Connected()) {
             db_.Open();
             opened_ = true;
