@@ -117,6 +117,16 @@ void PruefeAnalyseTeile(TLangzeitEKG& l, const std::string& datei)
                              datei, namen));
 }
 
+// A recording the beat detection cannot read would be stored without beats.
+void PruefeAufzeichnung(TLangzeitEKG& l, const std::string& datei)
+{
+    const std::string unpassend = l.UnpassendeAufzeichnung();
+    if (!unpassend.empty())
+        throw EZuzOVError(Format("Das Langzeit-EKG aus \"%s\" kann nicht analysiert werden: %s "
+                                 "Die Datei bleibt erhalten.",
+                                 datei, unpassend));
+}
+
 } // namespace
 
 void LZEKGKanalRegel(int nKanalAnzahl, int& nAnalyseKanal, int& nReferenzKanal)
@@ -167,6 +177,7 @@ TLangzeitEKG* TZuzOV::ErzeugeLangzeitEKG(
                                      nKanaele, nBytesProPunkt, nAbtastRate, dMVPerDigit,
                                      anPatEvents, nPatEvents, anSpikes, nSpikes, bHES);
     l->SetzeAuswerteParameter(nAnalyseKanal, nReferenzKanal, dSVorzeitProzent);
+    PruefeAufzeichnung(*l, asDatei);
     const int nDatenGroesse = l->LoadFromFile(asDatei, 0, bRawFile);
     // The recorder's file is the only copy of the recording until the
     // examination is stored; a raw file the import wrote goes with l.

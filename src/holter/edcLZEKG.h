@@ -464,6 +464,12 @@ public:
     // mode hlsAnalyse, else the five detectors and two filters. Empty when
     // nothing is missing or the start analysis detects no beats.
     std::vector<std::string> FehlendeAnalyseTeile();
+    // What keeps the beat detection of StartAnalyse from reading the
+    // recording (its channels or bytes per point); empty when it fits or
+    // the start analysis detects no beats with the detectors.
+    std::string UnpassendeAufzeichnung();
+    // The same for any beat detection, whatever the start analysis.
+    std::string UnpassendeKanaele();
     // The analysis driver: the chosen steps in the order 0, 1, 7, 2, 3, 4, 5,
     // 6, then the findings text. True when every step that reports success
     // succeeded; after a failure those steps are skipped.

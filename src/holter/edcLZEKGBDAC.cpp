@@ -425,6 +425,18 @@ bool TLangzeitEKG::GetMaxValues(TStream* stream, int nKanaele, int nBytesProPunk
     return true;
 }
 
+std::string TLangzeitEKG::UnpassendeKanaele()
+{
+    const int kanaele = GetnKanalAnzahl();
+    const int bpp = GetnBytesProPunkt();
+    const int aKanal = GetnAnalyseKanal(), rKanal = GetnReferenzKanal();
+    if (aKanal >= 1 && aKanal <= kanaele && rKanal >= 1 && rKanal <= kanaele && (bpp == 1 || bpp == 2))
+        return {};
+    return "Die Kanäle oder die Bytes pro Punkt der Aufzeichnung passen nicht: Analysekanal " +
+           std::to_string(aKanal) + ", Referenzkanal " + std::to_string(rKanal) + ", " +
+           std::to_string(kanaele) + " Kanäle, " + std::to_string(bpp) + " Bytes pro Punkt.";
+}
+
 bool TLangzeitEKG::BDAC()
 {
     LZEKGSignalVorzLesen(Einstellungen);
@@ -439,13 +451,8 @@ bool TLangzeitEKG::BDAC()
     TEKGAnalyse* ref = host ? host->GetekgaEKGAnalyseReferenz() : nullptr;
     if (!ana || !ref || !k || !tp)
         return false;
-    const int kanaele = GetnKanalAnzahl();
-    const int bpp = GetnBytesProPunkt();
-    const int aKanal = GetnAnalyseKanal(), rKanal = GetnReferenzKanal();
-    if (aKanal < 1 || aKanal > kanaele || rKanal < 1 || rKanal > kanaele || (bpp != 1 && bpp != 2)) {
-        ShowErrorBox("Die Kanäle oder die Bytes pro Punkt der Aufzeichnung passen nicht: Analysekanal " +
-                     std::to_string(aKanal) + ", Referenzkanal " + std::to_string(rKanal) + ", " +
-                     std::to_string(kanaele) + " Kanäle, " + std::to_string(bpp) + " Bytes pro Punkt.");
+    if (const std::string unpassend = UnpassendeKanaele(); !unpassend.empty()) {
+        ShowErrorBox(unpassend);
         return false;
     }
     ana->ResBDAC();

@@ -207,6 +207,13 @@ bool TLangzeitEKG::StartAnalyse()
                    Einstellungen.nLZEKGStatistikTrendIntervallLaenge, false);
 }
 
+std::string TLangzeitEKG::UnpassendeAufzeichnung()
+{
+    if (!StartAnalyseTypen(Einstellungen.lsStartAnalyse).Contains(lzatKomplexe) || GetbHES())
+        return {};
+    return UnpassendeKanaele();
+}
+
 std::vector<std::string> TLangzeitEKG::FehlendeAnalyseTeile()
 {
     if (!StartAnalyseTypen(Einstellungen.lsStartAnalyse).Contains(lzatKomplexe))

@@ -57,9 +57,10 @@ protected:
         teile.Hosten(*facade);
     }
     TLangzeitEKG* Erzeugen(bool rawFile, const std::string& zweiterText = "Treppe",
-                           bool hes = false)
+                           bool hes = false, int analyseKanal = 1)
     {
-        return lzekgtest::Erzeugen(*facade, patient.get(), datei, rawFile, zweiterText, hes);
+        return lzekgtest::Erzeugen(*facade, patient.get(), datei, rawFile, zweiterText, hes,
+                                   analyseKanal);
     }
     std::string Holter() const
     {
@@ -68,11 +69,12 @@ protected:
     }
     // Runs a creation that must fail: the exception names the file, which
     // stays, and no examination is stored.
-    void ErwarteFehler(bool rawFile, const std::string& grund, bool hes = false)
+    void ErwarteFehler(bool rawFile, const std::string& grund, bool hes = false,
+                       int analyseKanal = 1)
     {
         const std::string vorher = Holter();
         try {
-            std::unique_ptr<TLangzeitEKG> l(Erzeugen(rawFile, "Treppe", hes));
+            std::unique_ptr<TLangzeitEKG> l(Erzeugen(rawFile, "Treppe", hes, analyseKanal));
             FAIL() << "no exception";
         } catch (const Exception& e) {
             EXPECT_NE(e.Message().find(datei), std::string::npos) << e.Message();
@@ -118,16 +120,18 @@ TEST_F(ZuzOVLZEKGErzeugen, RecordingIsAnalysedStoredAndItsFileDeleted)
     EXPECT_EQ(r->ekgklKomplexe->Count(), l->ekgklKomplexe->Count());
 }
 
-// An analysis without the detectors and filters the host supplies would
-// store the examination without beats: refused, naming what is missing,
-// before the file is read; the file stays and nothing is stored.
-TEST_F(ZuzOVLZEKGErzeugen, MissingAnalysisPartsRefuseTheExamination)
+// An analysis without the detectors and filters the host supplies, or with
+// channels the recording lacks, would store the examination without beats:
+// refused, naming the cause, before the file is read; the file stays and
+// nothing is stored.
+TEST_F(ZuzOVLZEKGErzeugen, AnalysisThatCannotRunRefusesTheExamination)
 {
     struct TFall {
         const char* was;
         std::function<void(TZuzOV&)> entfernen;
         bool hes;
         const char* grund;
+        int analyseKanal = 1;
     };
     const TFall faelle[] = {
         {"none supplied",
@@ -145,12 +149,14 @@ TEST_F(ZuzOVLZEKGErzeugen, MissingAnalysisPartsRefuseTheExamination)
          "fehlen ekgaPlaus3;"},
         {"baseline filter", [](TZuzOV& f) { f.sfLZEKGTP = nullptr; }, false, "fehlen sfLZEKGTP;"},
         {"interpretation driver", [](TZuzOV&) {}, true, "fehlen hlsAnalyse;"},
+        {"analysis channel beyond the recording's", [](TZuzOV&) {}, false,
+         "passen nicht: Analysekanal 4, Referenzkanal 2, 3 Kanäle", 4},
     };
     for (const TFall& f : faelle) {
         SCOPED_TRACE(f.was);
         teile.Hosten(*facade);
         f.entfernen(*facade);
-        ErwarteFehler(false, f.grund, f.hes);
+        ErwarteFehler(false, f.grund, f.hes, f.analyseKanal);
         EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
     }
 
