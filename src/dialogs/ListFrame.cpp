@@ -3,14 +3,17 @@
 #include <QAbstractButton>
 
 #include "db/record/ZuzOVRegistry.h"
+#include "db/datamodule/MLRIBDatabaseStartUnit.h"
 #include "db/datamodule/eddmPatient.h"
 #include "platform/ib/IBCustomDataSet.h"
+#include "platform/ib/IBError.h"
 #include "platform/ib/IBField.h"
 #include "platform/ib/IBTransaction.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Resources.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StdCtrls.h"
+#include "records/LostInsert.h"
 
 TListFrame::TListFrame(QWidget* parent) : QWidget(parent) {}
 
@@ -102,6 +105,21 @@ void TListFrame::DefaultBeenden(bool ok)
         tr->Commit();
     else
         tr->Rollback();
+}
+
+bool TListFrame::EinfuegenBeenden(TDBObject& record, const Variant& keyBefore)
+{
+    try {
+        DefaultBeenden(true);
+    } catch (const EIBCommitUnknown& lost) {
+        try {
+            SettleLostInsert(*dmPat->ibdbQuillstore, record, keyBefore, lost);
+        } catch (const EInsertUnsettled& e) {
+            FehlerZeigen(e);
+            return false;
+        }
+    }
+    return true;
 }
 
 void TListFrame::AufSchluessel(TIBCustomDataSet& ds, const std::string& key)

@@ -16,8 +16,10 @@
 
 class QAbstractButton;
 class TComboBox;
+class TDBObject;
 class TIBCustomDataSet;
 class TdmPat;
+class Variant;
 
 class TListFrame : public QWidget {
     Q_OBJECT
@@ -66,6 +68,11 @@ protected:
     void CommitAndRestart();
     // Ends the default transaction when active: commit when ok, else rollback.
     void DefaultBeenden(bool ok);
+    // Commits record's insert in the default transaction; a commit whose
+    // answer is lost is settled by the record's row (keyBefore: its key
+    // before the insert). False, with the error box, when it was not stored
+    // or that cannot be told.
+    bool EinfuegenBeenden(TDBObject& record, const Variant& keyBefore);
 
     // The sort settings: "Dlg", dialog, "Sortierung", n, workstation for box
     // n (from 1), and "Dlg", dialog, "Erweitert", workstation, "" for the

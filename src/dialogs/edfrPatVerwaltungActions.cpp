@@ -101,7 +101,9 @@ void TfrPatVerw::Neu(bool gen, bool platzieren)
         parameter->FKName("FKPatient")->vWert = Variant(neu[0]);
     }
     StartDefaultTransaction();
-    const bool ok = p->EditAndSaveToDB(dmPat->ibdbQuillstore, dmPat->ibquPatList, dmPat->ibtaDefault, false);
+    const Variant keyBefore = p->ePK->vWert;
+    const bool ok = p->EditAndSaveToDB(dmPat->ibdbQuillstore, dmPat->ibquPatList, dmPat->ibtaDefault, false) &&
+                    EinfuegenBeenden(*p, keyBefore);
     Beenden(ok, ok ? VarToStr(p->ePK->vWert) : before);
 }
 

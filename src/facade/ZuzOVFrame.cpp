@@ -4,7 +4,6 @@
 #include <QWidget>
 
 #include <exception>
-#include <optional>
 
 #include "db/record/ErrorBox.h"
 #include "db/record/StoredRows.h"
@@ -15,7 +14,7 @@
 #include "platform/rtl/Resources.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MessageBox.h"
-#include "records/edcPatient.h"
+#include "records/LostInsert.h"
 
 TAktivBracket::TAktivBracket(TZuzOV& facade, TRestore restore)
     : facade_(facade), wasAktiv_(facade.bAktiv()), restore_(restore),
@@ -96,26 +95,11 @@ void TDefaultTransactionBracket::FinishRecordInsert(TIBDatabase& db, TDBObject& 
     try {
         Finish(true);
     } catch (const EIBCommitUnknown& e) {
-        const std::string key = VarToStr(record.ePK->vWert);
-        const char* was = dynamic_cast<const TPatient*>(&record) ? "Patient" : "Datensatz";
-        // A key the insert trigger replaces names no row to look for.
-        std::optional<bool> gespeichert;
-        if (!key.empty() && key != "NEWSUR") {
-            try {
-                gespeichert = RecordRowStored(db, record.asTabellenname, key);
-            } catch (const std::exception&) {
-                // unknown
-            }
+        try {
+            SettleLostInsert(db, record, keyBefore, e);
+        } catch (const EInsertUnsettled& u) {
+            throw EZuzOVError(u.Message());
         }
-        if (gespeichert && *gespeichert)
-            return;
-        record.ePK->vWert = keyBefore;
-        record.bNeu = true;
-        if (!gespeichert)
-            throw EZuzOVError(e.Message() + "\nOb der " + was +
-                              " gespeichert wurde, lässt sich nicht feststellen, solange die "
-                              "Datenbank nicht erreichbar ist.");
-        throw EZuzOVError(e.Message() + "\nDer " + was + " wurde nicht gespeichert.");
     }
 }
 

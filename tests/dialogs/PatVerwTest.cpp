@@ -15,11 +15,13 @@
 #include <vector>
 
 #include "db/RecordProbes.h"
+#include "db/datamodule/MLRIBDatabaseStartUnit.h"
 #include "db/record/ZuzOVRegistry.h"
 #include "dialogs/DialogRegistry.h"
 #include "dialogs/edfPatient.h"
 #include "dialogs/edfmpatverw.h"
 #include "dialogs/edfrPatVerwaltung.h"
+#include "facade/VerlorenerCommit.h"
 #include "platform/ib/IBQuery.h"
 #include "platform/ib/IBTransaction.h"
 #include "platform/rtl/DateTime.h"
@@ -360,6 +362,61 @@ TEST_F(PatVerw, EditReadWhoseCommitAnswerIsLostOpensNothing)
     f->acEditPat->trigger();
     EXPECT_EQ(dialogs_.Shown().size(), 1u);
     EXPECT_EQ(Seen("select vcName_ from tbPatient_ where vcVorname_ = 'Getippt'"), "Meier");
+}
+
+// A new patient whose commit answer is lost is settled by its row: stored,
+// the list shows it; otherwise one box tells what is known and the list is
+// back on the patient shown before. Entered again, the patient is there once.
+TEST_F(PatVerw, NewPatientWhoseCommitAnswerIsLostIsStoredOnce)
+{
+    auto f = Frame();
+    std::string vorname;
+    const auto eingeben = [&] {
+        dialogs_.On<TfmPatient>([&](TfmPatient& d) {
+            d.edName->SetText("Neu");
+            d.edVorname->SetText(vorname);
+            d.cbxGeschlecht->SetItemIndex(2);
+            d.jvdedGebDatum->SetText("01.02.1999");
+            d.bbtnOK->click();
+        });
+        f->acNewPat->trigger();
+    };
+    int n = 0;
+    for (TVerlorenerCommitFall fall : VerlorenerCommitFaelle("lässt sich nicht feststellen")) {
+        SCOPED_TRACE(fall.was);
+        // The list is opened again once the box is shown: by then the
+        // database is back.
+        if (fall.datenbank == TDatenbank::Weg)
+            fall.datenbank = TDatenbank::KommtSpaeter;
+        vorname = "Verloren" + std::to_string(++n);
+        const auto zeilen = [&] {
+            return Seen("select count(*) from tbPatient_ where vcVorname_ = '" + vorname + "'");
+        };
+        GoTo("Carl");
+        boxes_.Clear();
+        {
+            TVerlorenerCommit verloren(TVerlorenerCommit::Von(Dm().ibtaDefault), fall,
+                                       Dm().ibdbQuillstore->Params());
+            eingeben();
+            EXPECT_EQ(verloren.Versuche(), fall.datenbank == TDatenbank::KommtWieder ? 1 : 0);
+        }
+        EXPECT_EQ(zeilen(), fall.gespeichert ? "1" : "0");
+        if (!*fall.grund) {
+            EXPECT_EQ(boxes_.Count(), 0u) << boxes_.Last().Text;
+            EXPECT_EQ(Current(), vorname);
+            continue;
+        }
+        ASSERT_EQ(boxes_.Count(), 1u);
+        EXPECT_NE(boxes_.Last().Text.find(fall.grund), std::string::npos) << boxes_.Last().Text;
+        EXPECT_EQ(Current(), "Carl");
+        if (fall.gespeichert)
+            continue;
+        boxes_.Clear();
+        eingeben();
+        EXPECT_EQ(zeilen(), "1");
+        EXPECT_EQ(Current(), vorname);
+        EXPECT_EQ(boxes_.Count(), 0u) << boxes_.Last().Text;
+    }
 }
 
 TEST_F(PatVerw, NewPatientCancelledOrStored)

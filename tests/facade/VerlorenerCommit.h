@@ -20,6 +20,7 @@ enum class TDatenbank {
     Da,
     Weg,          // cannot be reached
     KommtWieder,  // cannot be reached until a lookup first waits to try again
+    KommtSpaeter, // cannot be reached until the lookups have given up
 };
 
 // The outcomes of a lost commit a store must tell apart.
@@ -72,6 +73,8 @@ public:
                 verbindung_->Add("unerreichbar=1");
         });
         StoredRowsRetrySeam() = [this, datenbank] {
+            if (datenbank == TDatenbank::KommtSpaeter)
+                Erreichbar();
             if (datenbank != TDatenbank::KommtWieder || ++versuche_ > 1)
                 return false;
             Erreichbar();
