@@ -1,5 +1,6 @@
 # Helpers shared by every folder's CMakeLists.txt.
 include(GoogleTest)
+include(${CMAKE_CURRENT_LIST_DIR}/TestFonts.cmake)
 
 # Precompiled headers (ORVANO_PCH, on by default). Two carrier targets
 # compile cmake/pch once each, one for libraries and one for test programs;
@@ -61,6 +62,16 @@ function(orvano_library name)
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 endfunction()
 
+# orvano_test_environment(TARGET): the program sets up the environment of
+# the test binaries at start-up (tests/TestEnvironment.cpp).
+function(orvano_test_environment target)
+  target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/TestEnvironment.cpp)
+  orvano_font_config("${ORVANO_TEST_FONT}" fonts)
+  set_source_files_properties(${PROJECT_SOURCE_DIR}/tests/TestEnvironment.cpp TARGET_DIRECTORY ${target}
+    PROPERTIES COMPILE_DEFINITIONS
+      "ORVANO_TEST_SOURCE_DIR=\"${PROJECT_SOURCE_DIR}\";ORVANO_TEST_BINARY_DIR=\"${PROJECT_BINARY_DIR}\";ORVANO_TEST_FIREBIRD_ROOT=\"${ORVANO_FIREBIRD_ROOT}\";ORVANO_TEST_FONTCONFIG=\"${fonts}\"")
+endfunction()
+
 # orvano_test(NAME SOURCES files... LIBS deps... [TIMEOUT seconds])
 # One GoogleTest binary per folder, registered with CTest.
 function(orvano_test name)
@@ -71,12 +82,9 @@ function(orvano_test name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
-  # Every test binary sets its own environment at start-up (see
-  # tests/TestEnvironment.cpp), so it runs the same under CTest and by hand.
-  target_sources(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/TestEnvironment.cpp)
-  set_source_files_properties(${PROJECT_SOURCE_DIR}/tests/TestEnvironment.cpp TARGET_DIRECTORY test_${name}
-    PROPERTIES COMPILE_DEFINITIONS
-      "ORVANO_TEST_SOURCE_DIR=\"${PROJECT_SOURCE_DIR}\";ORVANO_TEST_BINARY_DIR=\"${PROJECT_BINARY_DIR}\";ORVANO_TEST_FIREBIRD_ROOT=\"${ORVANO_FIREBIRD_ROOT}\"")
+  # Every test binary sets its own environment at start-up, so it runs the
+  # same under CTest and by hand.
+  orvano_test_environment(test_${name})
   gtest_discover_tests(test_${name}
     DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT ${ARG_TIMEOUT})

@@ -445,5 +445,6 @@ TQRPreview::TQRPreview(const std::vector<QImage>& pages, QWidget* parent) : TFor
     imgSeite->setPixmap(QPixmap::fromImage(shown));
     scroll->setWidget(imgSeite);
     layout->addWidget(scroll);
-    resize(std::min(shown.width() + 40, 1200), std::min(shown.height() + 40, 900));
+    // On a laptop's screen, with room for the window's title bar.
+    resize(std::min(shown.width() + 40, 1200), std::min(shown.height() + 40, 700));
 }

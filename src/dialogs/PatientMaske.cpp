@@ -176,9 +176,11 @@ void TPatientMaske::CreateLeft(QWidget* box)
     Label27 = Lbl(box, "Label27", "Letzte Untersuchung", kLinks, Zeile(23));
     lbLetzteU = Lbl(box, "lbLetzteU", "-", kLinksFeld, Zeile(23));
     lbLetzteU->setMinimumWidth(kFeldBreite);
-    bbtnParameter = NewButton(box, "bbtnParameter", "&Tr.-Parameter ...", {275, 460, 100, 25});
+    // Beneath the last line also where the font makes it taller.
+    const int knopfOben = std::max(460, lbLetzteU->geometry().bottom() + 2);
+    bbtnParameter = NewButton(box, "bbtnParameter", "&Tr.-Parameter ...", {275, knopfOben, 100, 25});
     sbtnErweitert = Named(new QToolButton(box), "sbtnErweitert");
-    sbtnErweitert->setGeometry(378, 460, 25, 25);
+    sbtnErweitert->setGeometry(378, knopfOben, 25, 25);
     sbtnErweitert->setCheckable(true);
     sbtnErweitert->setText(">>");
 }

@@ -14,6 +14,7 @@
 #include "db/record/edcDBObject.h"
 #include "dialogs/BefundTeile.h"
 #include "dialogs/TextBausteinEinfuegen.h"
+#include "platform/ui/GroupBoxFit.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Named.h"
 #include "platform/ui/RichEdit.h"
@@ -62,6 +63,7 @@ TfmTrEDat::TfmTrEDat(QWidget* parent) : TForm(parent)
     CreateBorg();
     CreateSigning();
     CreateButtons();
+    FitGroupBoxes(*ScrollBox1->Content());
     pmTextbausteine = Named(new QMenu(this), "pmTextbausteine");
     miTextBausteine = pmTextbausteine->addAction(QString::fromUtf8("Textbausteine"));
     miTextBausteine->setObjectName("miTextBausteine");

@@ -21,6 +21,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Action.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/GroupBoxFit.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Named.h"
 #include "platform/ui/StdCtrls.h"
@@ -119,6 +120,7 @@ TfrPatVerw::TfrPatVerw(QWidget* parent) : TListFrame(parent)
     timSuchen.SetEnabled(false);
     timSuchen.SetInterval(1000);
     timSuchen.SetOnTimer([this] { RunShowingErrors([this] { timSuchenTimer(); }); });
+    FitGroupBoxes(*this);
     Anordnen();
 }
 

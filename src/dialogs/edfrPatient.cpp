@@ -32,7 +32,6 @@ TfrPatient::TfrPatient(QWidget* parent, TPatient* p) : QWidget(parent), TPatient
     bbtnDiagnostik->move(420, 429);
     lbDiagnostik->move(420, 375);
     memDiagnostik->setGeometry(memDiagnostik->x(), 372, memDiagnostik->width(), kBoxHoehe - 372 - 6);
-    edAuftragsNummer->move(edIntID->x(), 500);
     edZwSur->move(272, 440);
     bbtnUndo = NewButton(this, "bbtnUndo", "&Rückgängig", {3, 560, 100, 25});
     bbtnOK = NewButton(this, "bbtnOK", "&OK", {123, 560, 75, 25});

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QResizeEvent>
 #include <QTableWidget>
 #include <QToolButton>
 
@@ -20,6 +21,7 @@
 #include "platform/rtl/StringList.h"
 #include "platform/ui/Action.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/GroupBoxFit.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Named.h"
 #include "platform/ui/StdCtrls.h"
@@ -45,6 +47,10 @@ const TSpalte kSpalten[] = {
 };
 
 constexpr int kRowHeight = 18;
+// The designed height, where the list ends and the buttons stand in it.
+constexpr int kHoehe = 371, kListeUnten = 331, kKnopfOben = 337;
+// The place box goes beneath the sort box where it shows that many places.
+constexpr int kPlaetzeDarunter = 10;
 
 }  // namespace
 
@@ -57,7 +63,7 @@ TTrGruppeErzeugen& TrGruppeErzeugen()
 TfrTrGrAusw::TfrTrGrAusw(QWidget* parent) : TListFrame(parent)
 {
     setObjectName("frTrGrAusw");
-    resize(891, 371);
+    resize(891, kHoehe);
     dbgTrGrList = Named(new TDBGrid(this), "dbgTrGrList");
     dbgTrGrList->setGeometry(10, 10, 385, 321);
     dbgTrGrList->SetReadOnly(true);
@@ -67,6 +73,7 @@ TfrTrGrAusw::TfrTrGrAusw(QWidget* parent) : TListFrame(parent)
     CreateSortierung();
     CreateActions();
     CreateBelegung();
+    FitGroupBoxes(*this);
     // With no places yet the device types need nothing of the host.
 }
 
@@ -322,11 +329,48 @@ void TfrTrGrAusw::LadeSortierung(bool bErweitert)
 
 void TfrTrGrAusw::SetzeBreite()
 {
+    Anordnen();
     // The designed width, wider where the occupancy box (or the sort box
-    // without it) needs more, with the margin the list keeps at the left.
+    // without it) needs more, with the margin the list keeps at the left;
+    // the occupancy box beneath the sort box needs no more than it.
     const bool erweitert = sbtnErweitert->isChecked();
     const QWidget* rechts = erweitert ? gbBelegung : gbSortierung;
-    resize(std::max(erweitert ? 900 : 620, rechts->x() + rechts->width() + 6), height());
+    const int entwurf = erweitert && !BelegungDarunter() ? 900 : 620;
+    resize(std::max(entwurf, rechts->x() + rechts->width() + 6), height());
+}
+
+bool TfrTrGrAusw::BelegungDarunter() const
+{
+    return gbBelegung->x() == gbSortierung->x();
+}
+
+void TfrTrGrAusw::Anordnen()
+{
+    // Taller than designed (in the occupancy form's list box) the list and
+    // the buttons follow the height, and the occupancy box moves beneath
+    // the sort box where it has room there.
+    const int mehr = std::max(0, height() - kHoehe);
+    dbgTrGrList->resize(dbgTrGrList->width(), kListeUnten + mehr - dbgTrGrList->y());
+    const std::initializer_list<QWidget*> knoepfe = {bbtnEdit, bbtnNeueGruppe, bbtnDelGruppe, bbtnHilfe,
+                                                     sbtnErweitert};
+    for (QWidget* b : knoepfe)
+        b->move(b->x(), kKnopfOben + mehr);
+    const int oben = gbSortierung->geometry().bottom() + 7, unten = kKnopfOben + mehr - 6;
+    const int rand = gbBelegung->height() - sgBelegung->height();
+    if (!BelegungDarunter() && unten - oben >= rand + (kPlaetzeDarunter + 1) * kRowHeight) {
+        // Wider by a scroll bar for the places below.
+        const int breiter = std::max(0, WidthForColumns(*sgBelegung) - sgBelegung->width());
+        gbBelegung->setGeometry(gbSortierung->x(), oben, gbBelegung->width() + breiter, unten - oben);
+        sgBelegung->resize(sgBelegung->width() + breiter, gbBelegung->height() - rand);
+    }
+    gbBelegung->setVisible(sbtnErweitert->isChecked());
+}
+
+void TfrTrGrAusw::resizeEvent(QResizeEvent* event)
+{
+    if (event->oldSize().height() != height())
+        Anordnen();
+    TListFrame::resizeEvent(event);
 }
 
 void TfrTrGrAusw::sbtnErweitertClick()

@@ -71,7 +71,9 @@ public:
     // With bErweitert the Details state too.
     virtual void SpeichereSortierung(bool bErweitert);
     virtual void LadeSortierung(bool bErweitert);
-    // 900 wide with Details down, else 620.
+    // 900 wide with Details down, else 620; in a frame taller than
+    // designed the occupancy box stands beneath the sort box, and the frame
+    // is as wide as the sort box needs.
     virtual void SetzeBreite();
     void LeseGeraeteTypen();
     void ZeigeBelegung();
@@ -96,6 +98,7 @@ protected:
     std::vector<TComboBox*> SortBoxen() const override;
     void SortierungSichern() override { SpeichereSortierung(true); }
     void ListeAufbauen() override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void CreateSortierung();
@@ -103,6 +106,10 @@ private:
     void CreateBelegung();
     TIBCustomDataSet* Liste() const;
     void SpaltenAnwenden();
+    // The list's and the buttons' height, the occupancy box's place, shown
+    // with Details only.
+    void Anordnen();
+    bool BelegungDarunter() const;
     // A group record from the slot, with the places and, when asked, the
     // dialog's place.
     std::unique_ptr<TDBObject> Gruppe(bool platzieren);

@@ -15,6 +15,7 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBRichEdit.h"
 #include "platform/ui/DataSource.h"
+#include "platform/ui/GroupBoxFit.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Named.h"
 #include "platform/ui/StdCtrls.h"
@@ -94,6 +95,7 @@ TfrUAusw::TfrUAusw(QWidget* parent) : TListFrame(parent)
     bbtnSortDefault->OnClick = [this] { RunShowingErrors([this] { bbtnSortDefaultClick(); }); };
     CreateFindings();
     CreateButtons();
+    FitGroupBoxes(*this);
 }
 
 TfrUAusw::~TfrUAusw()

@@ -2,9 +2,12 @@
 
 #include <QGroupBox>
 
+#include <algorithm>
+
 #include "db/edit/EditBinding.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/ui/DateEdit.h"
+#include "platform/ui/GroupBoxFit.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Named.h"
 #include "platform/ui/ScrollBox.h"
@@ -85,11 +88,21 @@ void TRTAuswParMaske::CreateControls(QWidget* owner)
         cbx->setGeometry(10, 20 + kBoxZeile * zeile[art.gruppe - 1]++, kSpalte - 32, kBoxZeile);
         this->*kBoxen[i] = cbx;
     }
+    FitGroupBoxes(*box);
+    // Taller by what the groups grew with the font.
+    int unten = 0;
+    for (const QWidget* w : box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        unten = std::max(unten, w->geometry().bottom() + 1);
+    const int mehr = std::max(0, unten + 8 - ScrollBox1->height());
+    owner->resize(owner->width(), owner->height() + mehr);
+    ScrollBox1->resize(ScrollBox1->width(), ScrollBox1->height() + mehr);
+    box->setMinimumHeight(box->minimumHeight() + mehr);
+    const int oben = kButtonTop + mehr;
 
-    bbtnUndo = NewButton(owner, "bbtnUndo", "&Rückgängig", {8, kButtonTop, 90, 25});
-    bbtnOK = NewButton(owner, "bbtnOK", "&OK", {110, kButtonTop, 90, 25});
-    bbtnCancel = NewButton(owner, "bbtnCancel", "&Abbrechen", {206, kButtonTop, 90, 25});
-    bbtnHelp = NewButton(owner, "bbtnHelp", "&Hilfe", {302, kButtonTop, 90, 25});
+    bbtnUndo = NewButton(owner, "bbtnUndo", "&Rückgängig", {8, oben, 90, 25});
+    bbtnOK = NewButton(owner, "bbtnOK", "&OK", {110, oben, 90, 25});
+    bbtnCancel = NewButton(owner, "bbtnCancel", "&Abbrechen", {206, oben, 90, 25});
+    bbtnHelp = NewButton(owner, "bbtnHelp", "&Hilfe", {302, oben, 90, 25});
     bbtnUndo->OnClick = [this] { RunShowingErrors([this] { bbtnUndoClick(); }); };
 }
 

@@ -31,6 +31,7 @@
 #include "platform/ui/Color.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Drag.h"
+#include "platform/ui/GroupBoxFit.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Named.h"
 #include "platform/ui/StdCtrls.h"
@@ -90,7 +91,11 @@ std::string Meldungstext(int text, const std::vector<std::string>& eintraege)
 }
 
 // Where a list frame sits in its group box: inside the box's frame, below its title.
-QRect ListenPlatz(const QGroupBox& box) { return {8, 16, box.width() - 16, box.height() - 24}; }
+QRect ListenPlatz(const QGroupBox& box)
+{
+    const int oben = box.contentsRect().top();
+    return {8, oben, box.width() - 16, box.height() - 8 - oben};
+}
 
 int LaufzeitVon(const std::string& text)
 {
@@ -134,6 +139,7 @@ TfmBelegung::TfmBelegung(IZuzOV* facade, TdmPat* dm, QWidget* parent) : TPlatzFo
     bbtnBelegungLoeschen->setVisible(bBelegungKomplettLoeschenAktiv);
     acDelAll->setVisible(bBelegungKomplettLoeschenAktiv);
     acDelAll->setEnabled(bBelegungKomplettLoeschenAktiv);
+    FitGroupBoxes(*this);
     CenterOnScreen();
 }
 
@@ -215,10 +221,12 @@ void TfmBelegung::CreateListen()
     frPatVerw->dbgPatList->OnDblClick = [this] { RunShowingErrors([this] { frPatVerwdbgPatListDblClick(); }); };
     gbGrpVerw = Named(new QGroupBox("Gruppen", this), "gbGrpVerw");
     gbGrpVerw->setGeometry(gbPatVerw->geometry());
-    // The group list keeps its own size (its Details button widens it); its
-    // box and the form follow it.
+    // The group list keeps its own width (its Details button widens it); its
+    // box and the form follow it. As high as its box, it shows the group's
+    // places beneath its sort box.
     frTrGrAusw = Named(new TfrTrGrAusw(gbGrpVerw), "frTrGrAusw");
-    frTrGrAusw->move(ListenPlatz(*gbGrpVerw).topLeft());
+    const QRect platz = ListenPlatz(*gbGrpVerw);
+    frTrGrAusw->setGeometry(platz.x(), platz.y(), frTrGrAusw->width(), platz.height());
     frTrGrAusw->OnResize = [this] { GroesseAnpassen(); };
     frTrGrAusw->GruppenDialogOrt = [this] { return Ort(); };
     frTrGrAusw->dbgTrGrList->OnDblClick = [this] {

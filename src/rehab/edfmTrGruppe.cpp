@@ -6,6 +6,7 @@
 #include <QMimeData>
 #include <QTableWidget>
 
+#include <algorithm>
 #include <optional>
 
 #include "db/edit/EditBinding.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/Action.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Drag.h"
+#include "platform/ui/GroupBoxFit.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Named.h"
 #include "platform/ui/StdCtrls.h"
@@ -90,6 +92,9 @@ TfmTrainingsGruppe::TfmTrainingsGruppe(QWidget* parent) : TPlatzForm(parent)
     bbtnCancel->SetModalResult(mrCancel);
     bbtnHelp = NewButton(this, "bbtnHelp", "&Hilfe", {959, 650, 100, 25});
     bbtnHelp->hide();
+    FitGroupBoxes(*this);
+    // Taller where the patient box grew with the font.
+    resize(width(), std::max(height(), bbtnOK->geometry().bottom() + 9));
     // FormCreate
     SetErgometerZahl(0);
     sgBelegung->setRowCount(2);

@@ -14,6 +14,7 @@
 #include "platform/ui/CategoryButtons.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/DataSource.h"
+#include "platform/ui/GroupBoxFit.h"
 #include "platform/ui/MemoryTable.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Named.h"
@@ -174,6 +175,7 @@ TfmPatTrKDatNeu::TfmPatTrKDatNeu(QWidget* parent) : TForm(parent)
     // Each edit as wide as its range needs.
     for (auto& [name, s] : spins_)
         s->resize(std::max(s->width(), s->sizeHint().width()), s->height());
+    FitGroupBoxes(*pcProgramme);
 
     bbtnHelp = NewButton(this, "bbtnHelp", "&Hilfe", {10, kHoehe - 35, 90, 25});
     bbtnUndo = NewButton(this, "bbtnUndo", "&Rückgängig", {110, kHoehe - 35, 110, 25});

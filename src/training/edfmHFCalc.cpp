@@ -134,8 +134,12 @@ TfmHFCalc::TfmHFCalc(QWidget* parent) : TForm(parent)
     Label(rueck, "Alarm HF:", 10, 46);
     lbAlarmHF = Label(rueck, "", 90, 46, "lbAlarmHF");
     // Room for the heart rates computed later.
-    for (TLabel* l : {lbTHF, lbAlarmHF})
-        l->setMinimumWidth(l->fontMetrics().horizontalAdvance("0000"));
+    for (TLabel* l : {lbTHF, lbAlarmHF}) {
+        l->setText("0000");
+        l->adjustSize();
+        l->setMinimumWidth(l->width());
+        l->clear();
+    }
     bbtnOK = NewButton(this, "bbtnOK", "&Übernehmen", {270, 255, 120, 25});
     bbtnOK->SetModalResult(mrOk);
     bbtnOK->SetDefault(true);

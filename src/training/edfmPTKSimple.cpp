@@ -36,17 +36,23 @@ TfmPatTrKDatSimple::TfmPatTrKDatSimple(QWidget* parent) : TForm(parent)
 
 void TfmPatTrKDatSimple::Breiter()
 {
-    // Every caption on one line: the columns as wide as the widest, the pad
-    // wider by what they grew.
+    // Every caption on one line: the rows as high as a line needs, the
+    // columns as wide as the widest caption, the pad larger by what they grew.
     const std::initializer_list<TMultiLineBtn*> knoepfe = {mlbtnPSSFR, mlbtnLTFR, mlbtnPSSLB,
                                                            mlbtnLTLB, mlbtnIPN, mlbtnCancel};
-    int breite = 150;
+    constexpr int kBreite = 150, kHoehe = 25, kMaxBreite = 400;
+    int hoehe = kHoehe;
     for (TMultiLineBtn* b : knoepfe)
-        while (b->heightForWidth(breite) > b->height() && breite < 400)
+        hoehe = std::max(hoehe, b->heightForWidth(kMaxBreite));
+    int breite = kBreite;
+    for (TMultiLineBtn* b : knoepfe)
+        while (b->heightForWidth(breite) > hoehe && breite < kMaxBreite)
             ++breite;
-    for (TMultiLineBtn* b : knoepfe)
-        b->setGeometry(b->x() == 8 ? 8 : 14 + breite, b->y(), breite, b->height());
-    setFixedSize(322 + 2 * (breite - 150), height());
+    for (TMultiLineBtn* b : knoepfe) {
+        const int zeile = (b->y() - 8) / (kHoehe + 6);
+        b->setGeometry(b->x() == 8 ? 8 : 14 + breite, 8 + zeile * (hoehe + 6), breite, hoehe);
+    }
+    setFixedSize(322 + 2 * (breite - kBreite), 102 + 3 * (hoehe - kHoehe));
 }
 
 void TfmPatTrKDatSimple::FormShow()

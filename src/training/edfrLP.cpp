@@ -15,6 +15,7 @@
 #include "controls/myspin.h"
 #include "platform/rtl/Stream.h"
 #include "platform/ui/DataSource.h"
+#include "platform/ui/GroupBoxFit.h"
 #include "platform/ui/MemoryTable.h"
 #include "platform/ui/Named.h"
 #include "platform/ui/PageControl.h"
@@ -103,8 +104,9 @@ QTableWidget* Raster(QWidget* parent, const char* name, int zeilen, const QRect&
         item->setFlags(item->flags() & ~Qt::ItemIsEditable);
         g->setColumnWidth(c, 50);
     }
-    // As wide as its columns.
-    g->resize(std::max(g->width(), WidthForColumns(*g)), g->height());
+    // As wide as its columns, its titles and first row whole.
+    const int hoehe = g->rowHeight(0) + (zeilen > 1 ? g->rowHeight(1) : 0) + 2 * g->frameWidth();
+    g->resize(std::max(g->width(), WidthForColumns(*g)), std::max(g->height(), hoehe));
     return g;
 }
 
@@ -143,6 +145,7 @@ TfrLastprofil::TfrLastprofil(QWidget* parent) : QWidget(parent)
     CreateBlutdruck();
     CreateLaktat();
     ImportExportMenues();
+    FitGroupBoxes(*this);
     pcLP->SetActivePage(tsAllgemein);
     Verdrahten();
     // The free blood-pressure group fills its page whatever size the page gets.

@@ -17,6 +17,7 @@
 #include "controls/extdbgrid.h"
 #include "controls/myspin.h"
 #include "platform/ui/MemoryTable.h"
+#include "platform/ui/GroupBoxFit.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/Spin.h"
 #include "platform/ui/StdCtrls.h"
@@ -36,7 +37,7 @@ void Statt(TRadioButton* wenn, TRadioButton* dann)
         dann->SetChecked(true);
 }
 
-void Oben(QWidget* w, int top) { w->move(w->x(), top); }
+void Oben(QWidget* w, int top) { w->move(w->x(), FittedTop(*w, top)); }
 
 void Zelle(QTableWidget* grid, int row, int col, const QString& text)
 {

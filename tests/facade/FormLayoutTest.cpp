@@ -1,10 +1,12 @@
 // Every form and frame of the library, opened as its creator opens it with
 // the platform's default font and the fixture's rows, is readable in each
-// view its own buttons switch to: nothing lies outside its parent or over a
-// sibling or needs scrolling, captions, spin values, grid titles and cells
-// fit, no label shows a literal "&" (LayoutCheck.h). A picture of each form
-// and view goes into the build folder (layout-check/). A new form is one
-// line of kFormen.
+// view its own buttons switch to (LayoutCheck.h): it fits a laptop's
+// screen, nothing lies outside its parent, on its group's frame or over a
+// sibling, labels stand beside their fields, nothing needs scrolling, grids
+// show a row, captions, spin values, grid titles and cells fit, no label
+// shows a literal "&". A picture of each form and view goes into the build
+// folder (layout-check/, layout-check/<font>/ for a run with another
+// font). A new form is one line of kFormen.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -208,7 +210,9 @@ public:
 private:
     void Ansicht(QWidget& fenster, const std::string& name)
     {
-        const QString ordner = QString::fromLocal8Bit(qgetenv("ORVANO_BINARY_DIR")) + "/layout-check";
+        QString ordner = QString::fromLocal8Bit(qgetenv("ORVANO_BINARY_DIR")) + "/layout-check";
+        if (const QString schrift = qEnvironmentVariable("ORVANO_LAYOUT_FONT"); !schrift.isEmpty())
+            ordner += "/" + QString(schrift).remove(' ');
         for (const std::string& p : LayoutProblems(fenster, aktuell_->erlaubt, ordner, QString::fromStdString(name)))
             ADD_FAILURE() << name << ": " << p;
     }
@@ -439,11 +443,15 @@ TEST_F(FormLayout, EveryFormIsReadable)
 }
 
 // The check means something only with the fonts of a real display: the
-// platform's default font resolves to an installed font (fontconfig).
-TEST(FormLayoutFonts, DefaultFontIsAnInstalledFont)
+// platform's default font is the installed font the run names (fontconfig;
+// DejaVu Sans unless ORVANO_LAYOUT_FONT names another).
+TEST(FormLayoutFonts, DefaultFontIsTheInstalledFontOfTheRun)
 {
     const QFontInfo info(QApplication::font());
     EXPECT_TRUE(QFontDatabase::families().contains(info.family())) << info.family().toStdString();
+    // A family some foundries share is named with its foundry ("Nimbus Sans [urw]").
+    EXPECT_EQ(info.family().section(" [", 0, 0).toStdString(),
+              qEnvironmentVariable("ORVANO_LAYOUT_FONT", "DejaVu Sans").toStdString());
     EXPECT_GT(QFontMetrics(QApplication::font()).horizontalAdvance("Letzte Untersuchung"), 50);
     EXPECT_EQ(QApplication::style()->name(), "fusion");
 }

@@ -29,6 +29,7 @@
 #include <map>
 #include <set>
 
+#include "LayoutPlacement.h"
 #include "platform/ui/DBGrid.h"
 
 namespace {
@@ -110,6 +111,8 @@ public:
     void Run(std::vector<std::string>& problems, std::set<std::string>& seen)
     {
         found_.clear();
+        if (const auto reason = LargerThanScreen(window_))
+            Report(window_, *reason);
         Visit(window_);
         for (const std::string& p : found_)
             if (seen.insert(p).second)
@@ -177,8 +180,11 @@ private:
 
     void Placement(const QWidget& parent, const std::vector<QWidget*>& children)
     {
+        const auto* box = qobject_cast<const QGroupBox*>(&parent);
         for (std::size_t i = 0; i < children.size(); ++i) {
             const QRect r = children[i]->geometry();
+            if (const auto reason = box ? OnGroupFrame(*box, *children[i]) : std::nullopt)
+                Report(*children[i], *reason);
             // Wholly outside is out of sight (a compact view), partly outside is cut.
             if (parent.rect().intersects(r) && !parent.rect().contains(r))
                 Report(*children[i], QString("lies partly outside %1 (%2,%3 %4x%5 in %6x%7)")
@@ -217,6 +223,9 @@ private:
                           (label.textFormat() == Qt::AutoText && Qt::mightBeRichText(label.text()));
         if (!rich && !label.buddy() && label.text().contains('&'))
             Report(label, "shows a literal \"&\" in \"" + label.text() + "\"");
+        if (const QWidget* control = ControlOfLabel(label))
+            if (const auto reason = NotBeside(label, *control, window_))
+                Report(label, "its control " + *reason);
         if (label.wordWrap()) {
             const int need = label.heightForWidth(label.width());
             if (need > label.height())
@@ -323,6 +332,8 @@ private:
             Cells(grid, column, title);
         }
         Rows(grid);
+        if (const auto reason = LessThanOneRow(grid))
+            Report(grid, *reason);
     }
 
     // The rows the grid holds, each cell's text whole at its column's width

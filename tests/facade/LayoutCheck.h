@@ -1,10 +1,12 @@
 #pragma once
-// Whether a shown window is readable: every visible control lies within its
-// parent's visible area, no two visible siblings overlap, nothing needs
-// scrolling to be seen (a grid's or a text's rows may), captions, spin
-// values, group titles, grid titles and grid cells fit their widths
-// (measured with each control's own font), and no label shows a literal
-// "&". Each page of every page control is looked at.
+// Whether a shown window is readable: it fits a laptop's screen, every
+// visible control lies within its parent's visible area (in a group box
+// beneath its title and inside its frame), no two visible siblings overlap,
+// a label's control stands beside it, nothing needs scrolling to be seen (a
+// grid's or a text's rows may, a grid showing at least one whole row below
+// its titles), captions, spin values, group titles, grid titles and grid
+// cells fit their widths (measured with each control's own font), and no
+// label shows a literal "&". Each page of every page control is looked at.
 
 #include <QString>
 

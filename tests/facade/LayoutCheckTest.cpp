@@ -1,0 +1,216 @@
+// The layout check finds each kind of fault in a window made to have just
+// that one, and nothing in a window made right.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QStyleOptionViewItem>
+#include <QTableWidget>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "LayoutCheck.h"
+
+namespace {
+
+using TFenster = std::unique_ptr<QWidget>;
+
+TFenster Fenster(int breite = 600, int hoehe = 400)
+{
+    auto w = std::make_unique<QWidget>();
+    w->resize(breite, hoehe);
+    return w;
+}
+
+// A grid of rows x columns with its header and a text in every cell.
+QTableWidget* Raster(QWidget& parent, int zeilen, int spalten, const QRect& place)
+{
+    auto* g = new QTableWidget(zeilen, spalten, &parent);
+    for (int r = 0; r < zeilen; ++r)
+        for (int c = 0; c < spalten; ++c)
+            g->setItem(r, c, new QTableWidgetItem(QString("Belastung %1 W").arg(100 + r)));
+    g->setGeometry(place);
+    g->verticalHeader()->hide();
+    return g;
+}
+
+// The width a column needs for its widest cell.
+int Zellbreite(QTableWidget& g, int spalte)
+{
+    QStyleOptionViewItem opt;
+    opt.initFrom(&g);
+    opt.widget = &g;
+    opt.font = g.font();
+    opt.fontMetrics = g.fontMetrics();
+    int breite = 0;
+    for (int r = 0; r < g.rowCount(); ++r) {
+        const QModelIndex index = g.model()->index(r, spalte);
+        breite = std::max(breite, g.itemDelegateForIndex(index)->sizeHint(opt, index).width());
+    }
+    return breite;
+}
+
+// A label and its edit on one line, the label's mnemonic moving there.
+void Feld(QWidget& parent, int y)
+{
+    auto* l = new QLabel("Auftrags&nummer", &parent);
+    l->move(10, y + 2);
+    l->adjustSize();
+    auto* e = new QLineEdit(&parent);
+    e->setGeometry(20 + l->width(), y, 150, l->height() + 6);
+    l->setBuddy(e);
+}
+
+TFenster ZelleUmEinPixelZuSchmal()
+{
+    TFenster w = Fenster();
+    QTableWidget* g = Raster(*w, 2, 1, {10, 10, 400, 200});
+    // The grid line takes the column's last pixel.
+    g->setColumnWidth(0, Zellbreite(*g, 0));
+    return w;
+}
+
+TFenster SpalteHinterRahmenUndBildlaufleiste()
+{
+    TFenster w = Fenster();
+    QTableWidget* g = Raster(*w, 2, 2, {10, 10, 400, 200});
+    g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    const int innen = g->width() - 2 * g->frameWidth();
+    g->setColumnWidth(0, innen / 2);
+    g->setColumnWidth(1, innen - innen / 2);
+    return w;
+}
+
+TFenster InhaltZumBlaettern()
+{
+    TFenster w = Fenster();
+    auto* area = new QScrollArea(w.get());
+    area->setObjectName("sbInhalt");
+    area->setGeometry(10, 10, 300, 200);
+    auto* inhalt = new QWidget;
+    inhalt->setMinimumSize(280, 400);
+    area->setWidget(inhalt);
+    return w;
+}
+
+TFenster RasterMitWenigerAlsEinerZeile()
+{
+    TFenster w = Fenster();
+    QTableWidget* g = Raster(*w, 3, 1, {10, 10, 300, 100});
+    g->setColumnWidth(0, 200);
+    g->resize(g->width(), 2 * g->frameWidth() + g->horizontalHeader()->sizeHint().height() + g->rowHeight(0) / 2);
+    return w;
+}
+
+TFenster FeldUnterhalbSeinesLabels()
+{
+    TFenster w = Fenster();
+    Feld(*w, 10);
+    w->findChild<QLineEdit*>()->move(150, 200);
+    return w;
+}
+
+// No buddy: the caption names the field.
+TFenster BenanntesFeldUnterhalbSeinesLabels()
+{
+    TFenster w = Fenster();
+    auto* l = new QLabel("Auftragsnummer", w.get());
+    l->move(10, 12);
+    l->adjustSize();
+    auto* e = new QLineEdit(w.get());
+    e->setObjectName("edAuftragsNummer");
+    e->setGeometry(150, 200, 150, 21);
+    return w;
+}
+
+TFenster ZuGrossFuerDenBildschirm() { return Fenster(1400, 500); }
+
+TFenster KnopfAufDemGruppentitel()
+{
+    TFenster w = Fenster();
+    auto* box = new QGroupBox("Laufband-Profil", w.get());
+    box->setGeometry(10, 10, 200, 120);
+    auto* r = new QRadioButton("Bruce", box);
+    r->move(10, box->contentsRect().top() - 4);
+    r->adjustSize();
+    return w;
+}
+
+struct TFehler {
+    const char* name;
+    std::function<TFenster()> bauen;
+    const char* befund;
+};
+
+const TFehler kFehler[] = {
+    {"a cell cut by 1 px", ZelleUmEinPixelZuSchmal, "cell \"Belastung"},
+    {"a last column behind frame and scroll bar", SpalteHinterRahmenUndBildlaufleiste,
+     "content needs scrolling sideways"},
+    {"a scroll area that needs scrolling", InhaltZumBlaettern, "sbInhalt: content needs scrolling down"},
+    {"a grid showing less than a row", RasterMitWenigerAlsEinerZeile, "shows less than one row"},
+    {"a buddy below its label", FeldUnterhalbSeinesLabels, "its control QLineEdit is not beside it"},
+    {"a named field below its label", BenanntesFeldUnterhalbSeinesLabels,
+     "its control edAuftragsNummer is not beside it"},
+    {"a form larger than the screen", ZuGrossFuerDenBildschirm, "is 1400 x 500 px, larger than a 1366 x 768 screen"},
+    {"a control on its group's title", KnopfAufDemGruppentitel, "QRadioButton \"Bruce\": lies on its group's title"},
+};
+
+std::vector<std::string> Befunde(QWidget& fenster)
+{
+    fenster.show();
+    return LayoutProblems(fenster, {});
+}
+
+std::string Zeilen(const std::vector<std::string>& befunde)
+{
+    std::string text;
+    for (const std::string& b : befunde)
+        text += "\n  " + b;
+    return befunde.empty() ? "none" : text;
+}
+
+TEST(LayoutCheck, FindsEachKindOfFaultAndOnlyIt)
+{
+    for (const TFehler& f : kFehler) {
+        TFenster fenster = f.bauen();
+        const std::vector<std::string> befunde = Befunde(*fenster);
+        const bool gefunden = std::any_of(befunde.begin(), befunde.end(), [&](const std::string& b) {
+            return b.find(f.befund) != std::string::npos;
+        });
+        EXPECT_TRUE(gefunden && befunde.size() == 1) << f.name << ": " << Zeilen(befunde);
+    }
+}
+
+// Each control of the faulty windows, placed right.
+TEST(LayoutCheck, FindsNothingInAWindowMadeRight)
+{
+    TFenster w = Fenster(1366, 768);
+    Feld(*w, 10);
+    auto* box = new QGroupBox("Laufband-Profil", w.get());
+    box->setGeometry(10, 40, 200, 120);
+    auto* r = new QRadioButton("Bruce", box);
+    r->move(10, box->contentsRect().top());
+    r->adjustSize();
+    QTableWidget* g = Raster(*w, 3, 2, {10, 170, 400, 150});
+    g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    for (int c = 0; c < 2; ++c)
+        g->setColumnWidth(c, Zellbreite(*g, c) + 1);
+    auto* area = new QScrollArea(w.get());
+    area->setGeometry(420, 170, 300, 200);
+    auto* inhalt = new QWidget;
+    inhalt->setMinimumSize(200, 150);
+    area->setWidget(inhalt);
+    area->setWidgetResizable(true);
+    const std::vector<std::string> befunde = Befunde(*w);
+    EXPECT_TRUE(befunde.empty()) << Zeilen(befunde);
+}
+
+}  // namespace
