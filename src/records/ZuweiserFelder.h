@@ -17,7 +17,9 @@ extern const std::array<TZuweiserText, 16> kZuweiserTexte;
 // The key's field and size.
 extern const TZuweiserText kZuweiserSurrogat;
 
-// A text the stream can hold and the field keeps whole: Windows-1252 and
-// no more characters than the field's size; else EConvertError naming the
-// field.
+// A text the stream can hold: Windows-1252; else EConvertError naming the
+// field. A longer text than the field shows is kept whole (see MD2List).
 void ZuweiserTextPruefen(const TZuweiserText& feld, const AnsiString& text);
+// A key the stream can hold and the table keeps whole: no more characters
+// than its field's size either; else EConvertError naming the field.
+void ZuweiserSchluesselPruefen(const AnsiString& key);

@@ -87,10 +87,15 @@ void ZuweiserTextPruefen(const TZuweiserText& feld, const AnsiString& text)
     } catch (const EConvertError& e) {
         throw EConvertError(Format("%s: %s", feld.feld, e.Message()));
     }
-    const std::size_t zeichen = Utf8Length(text);
-    if (zeichen > std::size_t(feld.groesse))
-        throw EConvertError(Format("%s: Der Text \"%s\" hat %d Zeichen, das Feld fasst nur %d.", feld.feld, text,
-                                   int(zeichen), feld.groesse));
+}
+
+void ZuweiserSchluesselPruefen(const AnsiString& key)
+{
+    ZuweiserTextPruefen(kZuweiserSurrogat, key);
+    const std::size_t zeichen = Utf8Length(key);
+    if (zeichen > std::size_t(kZuweiserSurrogat.groesse))
+        throw EConvertError(Format("%s: Der Text \"%s\" hat %d Zeichen, das Feld fasst nur %d.",
+                                   kZuweiserSurrogat.feld, key, int(zeichen), kZuweiserSurrogat.groesse));
 }
 
 EWrongZWVersion::EWrongZWVersion() : Exception(LoadStr(15330)) {}
@@ -118,8 +123,9 @@ bool TZuweiserAdresse::Write(TStream* stream)
         return false;
     return ShownErrors([&] {
         stream->WriteInt32(nVersion);
-        // The dialog's table would cut a longer text: refused here.
-        ZuweiserTextPruefen(kZuweiserSurrogat, Surrogat);
+        // The dialog's table would cut a longer key, and the referrer with
+        // it would lose its patients: refused here.
+        ZuweiserSchluesselPruefen(Surrogat);
         stream->WriteString(Surrogat);
         stream->WriteByte(Aktiv ? 1 : 0);
         for (const TZuweiserText& t : kZuweiserTexte) {

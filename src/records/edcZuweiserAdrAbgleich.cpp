@@ -40,7 +40,7 @@ std::unique_ptr<TZuweiserAdresse> Kopie(const TZuweiserAdresse* a)
 } // namespace
 
 // The stored form is compared as the table gives it back, as the list
-// was: texts longer than their field do not count as changed.
+// was (texts longer than their field stay whole there too).
 TZuweiserAdressen::TAenderungen TZuweiserAdressen::Aenderungen() const
 {
     TZuweiserAdressen basis(nullptr);

@@ -67,6 +67,23 @@ void TZuweiserAdressen::List2MD()
     }
 }
 
+namespace {
+
+// The table shows a text no longer than its field. Where it shows the
+// referrer's longer text cut, and nobody changed it, the text stays whole.
+AnsiString Ungekuerzt(const AnsiString& gezeigt, const TZuweiserAdresse* vorher, const TZuweiserText& text)
+{
+    if (!vorher)
+        return gezeigt;
+    const AnsiString& ganz = (*vorher).*text.member;
+    const std::size_t groesse = static_cast<std::size_t>(text.groesse);
+    if (Utf8Length(ganz) > groesse && Utf8Left(ganz, groesse) == gezeigt)
+        return ganz;
+    return gezeigt;
+}
+
+} // namespace
+
 // Every row becomes a referrer before the list is replaced: a failure
 // (a key that cannot be issued) leaves the list as it was.
 void TZuweiserAdressen::MD2List()
@@ -81,8 +98,10 @@ void TZuweiserAdressen::MD2List()
         auto a = std::make_unique<TZuweiserAdresse>();
         a->Surrogat = t.FieldByName(kZuweiserSurrogat.feld).AsString();
         a->Aktiv = t.FieldByName(kAktiv).AsBoolean();
+        const TZuweiserAdresse* vorher =
+            a->Surrogat.empty() ? nullptr : GetZuweiserAdressenBySurrogat(a->Surrogat);
         for (const TZuweiserText& text : kZuweiserTexte)
-            (*a).*text.member = t.FieldByName(text.feld).AsString();
+            (*a).*text.member = Ungekuerzt(t.FieldByName(text.feld).AsString(), vorher, text);
         SchluesselGeben(*a);
         neu.push_back(std::move(a));
     }

@@ -345,20 +345,33 @@ TEST_F(ZuzOVZuweiser, CommitWhoseAnswerIsLostIsSettledByTheStoredBook)
     }
 }
 
-// A host stores a telephone number longer than the dialog's field, which
-// would cut it at the next store from a dialog: refused, naming the field.
-TEST_F(ZuzOVZuweiser, HostTextLongerThanTheDialogsFieldIsRefused)
+// A host stores a telephone number longer than the dialog's field: it
+// stays whole when a workstation stores a change from its dialog, and when
+// another store is merged onto a book holding it.
+TEST_F(ZuzOVZuweiser, HostTextLongerThanTheDialogsFieldStaysWhole)
 {
-    const std::string version = Version();
-    std::unique_ptr<TZuweiserAdressen> book(b_->LoadZuweiserAdressen());
-    ASSERT_NE(book, nullptr);
-    Zuweiser(*book, "Cramer")->Telefon = "+49 (0)228 1234567-8901";
-    EXPECT_FALSE(b_->SaveZuweiserAdressen(book.get(), true));
-    ASSERT_EQ(boxes.Count(), 1u);
-    EXPECT_EQ(boxes.Last().Text.rfind("Telefon: ", 0), 0u) << boxes.Last().Text;
-    EXPECT_NE(boxes.Last().Text.find("nur 20"), std::string::npos) << boxes.Last().Text;
-    EXPECT_EQ(Version(), version);
-    EXPECT_EQ(Stored(*a_, "Cramer")->Telefon, "");
+    const std::string telefon = "+49 (0)228 1234567-8901";
+    BSpeichert([&](TZuweiserAdressen& book) { Zuweiser(book, "Cramer")->Telefon = telefon; });
+    EXPECT_EQ(Stored(*a_, "Cramer")->Telefon, telefon);
+
+    // B holds the book while A adds a referrer in its dialog; then B adds one.
+    std::unique_ptr<TZuweiserAdressen> bBook(b_->LoadZuweiserAdressen());
+    ASSERT_NE(bBook, nullptr);
+    APatientDialog(cramer_, [](TfmZuweiser& f) {
+        TMemoryTable& t = *f.zalAdressen->rxmdZwAdr;
+        t.Append();
+        t.FieldByName("MatchCode").SetAsString("Neumann");
+        t.FieldByName("Ort").SetAsString("Bonn");
+        f.BitBtn2->click();
+    });
+    EXPECT_EQ(Gespeichert(), "Cramer/Köln;Neumann/Bonn;");
+    EXPECT_EQ(Stored(*a_, "Cramer")->Telefon, telefon);
+
+    Hinzu(*bBook, "Bauer", "Berlin");
+    ASSERT_TRUE(b_->SaveZuweiserAdressen(bBook.get(), true));
+    EXPECT_EQ(Gespeichert(), "Bauer/Berlin;Cramer/Köln;Neumann/Bonn;");
+    EXPECT_EQ(Stored(*a_, "Cramer")->Telefon, telefon);
+    EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
 }
 
 // B stores after A's patient dialog was filled: A's referrer dialog shows

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "platform/rtl/Stream.h"
+#include "platform/rtl/Variant.h"
+#include "platform/ui/MemoryTable.h"
 #include "platform/ui/MessageBoxRecorder.h"
 #include "records/ZuweiserStreamBytes.h"
 #include "records/edcZuweiserAdr.h"
@@ -203,40 +205,63 @@ TEST_F(ZuweiserStream, TextWindows1252CannotHoldFailsTheWrite)
     EXPECT_NE(boxes_.Last().Text.find("Windows-1252"), std::string::npos);
 }
 
-// A text longer than its field in the dialog's table, which would cut it,
-// is refused naming the field; characters count, not bytes.
-TEST_F(ZuweiserStream, TextLongerThanItsFieldFailsTheWriteNamingIt)
+// A text longer than its field in the dialog's table, which shows it cut,
+// is written whole through the table unless it was changed there;
+// characters count, not bytes. A key that long is refused naming its field.
+TEST_F(ZuweiserStream, TextLongerThanItsFieldStaysWholeThroughTheTable)
 {
+    const std::string telefon = "+49 (0)228 123456-7890";
     const struct {
+        const char* was;
         const char* feld;
         std::string TZuweiserAdresse::*member;
         std::string text;
-        bool passt;
+        std::string eingabe;  // typed into the table's field; "" for none
+        std::string erwartet;
     } faelle[] = {
-        {"Telefon", &TZuweiserAdresse::Telefon, std::string(20, '1'), true},
-        {"Telefon", &TZuweiserAdresse::Telefon, "+49 (0)228 123456-7890", false},
-        {"PLZ", &TZuweiserAdresse::PLZ, std::string(21, '5'), false},
-        {"Fax", &TZuweiserAdresse::Fax, "ääääääääääääääääääää", true},  // 20 characters, 40 bytes
-        {"Ort", &TZuweiserAdresse::Ort, std::string(61, 'o'), false},
-        {"Frei4", &TZuweiserAdresse::Frei4, std::string(255, 'f'), true},
-        {"Frei4", &TZuweiserAdresse::Frei4, std::string(256, 'f'), false},
-        {"Surrogat", &TZuweiserAdresse::Surrogat, std::string(31, 'k'), false},
+        {"phone unchanged", "Telefon", &TZuweiserAdresse::Telefon, telefon, "", telefon},
+        {"umlauts one past the field", "PLZ", &TZuweiserAdresse::PLZ, "äääääääääääääääääääää", "",
+         "äääääääääääääääääääää"},
+        {"free text unchanged", "Frei4", &TZuweiserAdresse::Frei4, std::string(256, 'f'), "",
+         std::string(256, 'f')},
+        {"phone changed", "Telefon", &TZuweiserAdresse::Telefon, telefon, "0228 1", "0228 1"},
+        {"phone fitting its field", "Telefon", &TZuweiserAdresse::Telefon, std::string(20, '1'), "",
+         std::string(20, '1')},
     };
     for (const auto& fall : faelle) {
-        SCOPED_TRACE(std::string(fall.feld) + " " + std::to_string(fall.text.size()));
+        SCOPED_TRACE(fall.was);
         boxes_.Clear();
         book_.Clear();
         auto a = std::make_unique<TZuweiserAdresse>();
+        a->Surrogat = "K1";
         (*a).*fall.member = fall.text;
         book_.AddZuweiserAdresse(std::move(a));
-        Geschrieben();
-        EXPECT_EQ(written_, fall.passt);
-        if (fall.passt) {
-            EXPECT_EQ(boxes_.Count(), 0u);
-            continue;
+        book_.List2MD();
+        TMemoryTable& t = *book_.rxmdZwAdr;
+        if (!fall.eingabe.empty()) {
+            ASSERT_TRUE(t.Locate("Surrogat", Variant("K1")));
+            t.Edit();
+            t.FieldByName(fall.feld).SetAsString(fall.eingabe);
+            t.Post();
         }
-        ASSERT_EQ(boxes_.Count(), 1u);
-        EXPECT_EQ(boxes_.Last().Text.rfind(std::string(fall.feld) + ": ", 0), 0u) << boxes_.Last().Text;
-        EXPECT_NE(boxes_.Last().Text.find(fall.text), std::string::npos) << boxes_.Last().Text;
+        const std::string bytes = Geschrieben(false);
+        ASSERT_TRUE(written_);
+        EXPECT_EQ(boxes_.Count(), 0u);
+        TZuweiserAdressen gelesen(nullptr);
+        TMemoryStream stream(bytes);
+        ASSERT_TRUE(gelesen.Read(&stream, false));
+        ASSERT_NE(gelesen.GetZuweiserAdressenBySurrogat("K1"), nullptr);
+        EXPECT_EQ((*gelesen.GetZuweiserAdressenBySurrogat("K1")).*fall.member, fall.erwartet);
     }
+
+    boxes_.Clear();
+    book_.Clear();
+    auto a = std::make_unique<TZuweiserAdresse>();
+    a->Surrogat = std::string(31, 'k');
+    book_.AddZuweiserAdresse(std::move(a));
+    Geschrieben();
+    EXPECT_FALSE(written_);
+    ASSERT_EQ(boxes_.Count(), 1u);
+    EXPECT_EQ(boxes_.Last().Text.rfind("Surrogat: ", 0), 0u) << boxes_.Last().Text;
+    EXPECT_NE(boxes_.Last().Text.find("nur 30"), std::string::npos) << boxes_.Last().Text;
 }

@@ -48,6 +48,8 @@ std::string LfLines(std::string_view text);
 
 // Number of Unicode characters in a UTF-8 string.
 std::size_t Utf8Length(std::string_view s);
+// The first `chars` characters of a UTF-8 string.
+std::string Utf8Left(std::string_view s, std::size_t chars);
 
 std::string IntToStr(int64_t value);
 // Decimal or $hex integer; EConvertError when the text is not one.

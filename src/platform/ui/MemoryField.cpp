@@ -7,24 +7,11 @@
 
 namespace {
 
-// The first `chars` characters of UTF-8 text.
-std::string CutToChars(std::string text, int chars) {
-  int seen = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
-    if (seen++ == chars) {
-      text.resize(i);
-      break;
-    }
-  }
-  return text;
-}
-
 Variant ConvertTo(TMemFieldType type, const Variant& value, int size) {
   switch (type) {
     case TMemFieldType::String: {
       std::string text = value.AsString();
-      return size > 0 ? CutToChars(std::move(text), size) : text;
+      return size > 0 ? Utf8Left(text, static_cast<std::size_t>(size)) : text;
     }
     case TMemFieldType::Smallint: {
       const int32_t v = value.AsInteger();
