@@ -78,13 +78,10 @@ void TDefaultTransactionBracket::FinishInsert(TIBDatabase& db, const std::string
     try {
         Finish(!key.empty());
     } catch (const EIBCommitUnknown& e) {
-        bool gespeichert = false;
-        try {
-            gespeichert = EventRowStored(db, key);
-        } catch (const std::exception&) {
-            throw EZuzOVError(e.Message() + "\nOb die Untersuchung gespeichert wurde, ist nicht bekannt.");
-        }
+        const std::optional<bool> gespeichert = AnswerIfKnown([&] { return EventRowStored(db, key); });
         if (!gespeichert)
+            throw EZuzOVError(e.Message() + "\nOb die Untersuchung gespeichert wurde, ist nicht bekannt.");
+        if (!*gespeichert)
             throw EZuzOVError(e.Message() + "\nDie Untersuchung wurde nicht gespeichert.");
     }
 }

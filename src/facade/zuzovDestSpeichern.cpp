@@ -240,11 +240,7 @@ std::optional<bool> TZuzOV::MarkiereUebertragen(const TDestArt& art, TUntersuchu
     } catch (const EIBCommitUnknown& e) {
         // Settled by the mark on the row, once connected again.
         grund = e.Message();
-        try {
-            markiert = EventRowMarked(*db, VarToStr(u.ePK->vWert));
-        } catch (const std::exception&) {
-            markiert.reset();
-        }
+        markiert = AnswerIfKnown([&] { return EventRowMarked(*db, VarToStr(u.ePK->vWert)); });
     } catch (...) {
         u.VFName("Status")->vWert = status;
         throw;

@@ -14,14 +14,10 @@ void SettleLostInsert(TIBDatabase& db, TDBObject& record, const Variant& keyBefo
     const std::string key = VarToStr(record.ePK->vWert);
     const char* was = dynamic_cast<const TPatient*>(&record) ? "Patient" : "Datensatz";
     // A key the insert trigger replaces names no row to look for.
-    std::optional<bool> gespeichert;
-    if (!key.empty() && key != "NEWSUR") {
-        try {
-            gespeichert = RecordRowStored(db, record.asTabellenname, key);
-        } catch (const std::exception&) {
-            // unknown
-        }
-    }
+    const std::optional<bool> gespeichert =
+        key.empty() || key == "NEWSUR"
+            ? std::nullopt
+            : AnswerIfKnown([&] { return RecordRowStored(db, record.asTabellenname, key); });
     if (gespeichert && *gespeichert)
         return;
     record.ePK->vWert = keyBefore;

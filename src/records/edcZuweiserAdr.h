@@ -44,8 +44,8 @@ public:
 
     // One record of the stream; errors are shown in the error box and give
     // false. A failed read leaves the record partly read. Write refuses a
-    // text longer than its field in the dialog's table (ZuweiserFelder.h),
-    // which would cut it, or outside Windows-1252, naming the field.
+    // text outside Windows-1252 and a key longer than its field in the
+    // dialog's table (ZuweiserFelder.h), naming the field.
     virtual bool Read(TStream* stream);
     virtual bool Write(TStream* stream);
 };

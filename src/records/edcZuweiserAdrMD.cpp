@@ -76,10 +76,7 @@ AnsiString Ungekuerzt(const AnsiString& gezeigt, const TZuweiserAdresse* vorher,
     if (!vorher)
         return gezeigt;
     const AnsiString& ganz = (*vorher).*text.member;
-    const std::size_t groesse = static_cast<std::size_t>(text.groesse);
-    if (Utf8Length(ganz) > groesse && Utf8Left(ganz, groesse) == gezeigt)
-        return ganz;
-    return gezeigt;
+    return Utf8Left(ganz, static_cast<std::size_t>(text.groesse)) == gezeigt ? ganz : gezeigt;
 }
 
 } // namespace

@@ -75,6 +75,15 @@ void Ask(TIBDatabase& db, const char* sql, const std::function<void(TIBSQL&)>& b
 
 }  // namespace
 
+std::optional<bool> AnswerIfKnown(const std::function<bool()>& question)
+{
+    try {
+        return question();
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
 bool EventRowStored(TIBDatabase& db, const std::string& eventKey)
 {
     bool found = false;

@@ -9,10 +9,15 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 
 class TDateTime;
 class TIBDatabase;
+
+// The answer of one of the questions below, or nothing where the database
+// cannot be asked (its error is then no answer).
+std::optional<bool> AnswerIfKnown(const std::function<bool()>& question);
 
 // The examination's event row of that key is there.
 bool EventRowStored(TIBDatabase& db, const std::string& eventKey);

@@ -88,14 +88,11 @@ void LoadBlob(TSysPar& row, TMemoryStream& source)
 // else raises what is known.
 void SettleLostCommit(const EIBCommitUnknown& lost, const std::function<bool()>& stored)
 {
-    bool found = false;
-    try {
-        found = stored();
-    } catch (const std::exception&) {
+    const std::optional<bool> found = AnswerIfKnown(stored);
+    if (!found)
         throw Exception(lost.Message() +
                         "\nOb der Systemparameter gespeichert wurde, lässt sich nicht feststellen.");
-    }
-    if (!found)
+    if (!*found)
         throw Exception(lost.Message() + "\nDer Systemparameter wurde nicht gespeichert.");
 }
 

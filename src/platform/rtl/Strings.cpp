@@ -256,14 +256,10 @@ std::size_t Utf8Length(std::string_view s)
 
 std::string Utf8Left(std::string_view s, std::size_t chars)
 {
-    std::size_t seen = 0;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if ((static_cast<unsigned char>(s[i]) & 0xC0) == 0x80)
-            continue;
-        if (seen++ == chars)
-            return std::string(s.substr(0, i));
-    }
-    return std::string(s);
+    std::size_t i = 0;
+    for (std::size_t n = 0; n < chars && i < s.size(); ++n)
+        DecodeUtf8(s, i);
+    return std::string(s.substr(0, i));
 }
 
 std::string IntToStr(int64_t value)
