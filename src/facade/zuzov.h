@@ -277,8 +277,9 @@ public:
     // Each reads the examination stored under key with all its children
     // into the object passed (taken over) or a new one and returns it, the
     // caller's now; NULL when the key is empty (the object stays the
-    // caller's) or the read fails (the object is deleted). The default
-    // transaction is running afterwards.
+    // caller's) or the read or a commit around it fails (the object is
+    // deleted, the error shown in one box). The default transaction is
+    // running afterwards where the database answers.
     virtual TRuheEKG* LadeRuheEKG(std::string key, TRuheEKG* bekgDaten);
     virtual TRuheEKGNK* LadeRuheEKGNK(std::string key, TRuheEKGNK* rekgnkDaten);
     virtual TRehaTraining* LadeRehaTraining(std::string key, TRehaTraining* rtrDaten);

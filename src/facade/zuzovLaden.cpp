@@ -3,6 +3,7 @@
 
 #include "db/datamodule/MLRIBDatabaseStartUnit.h"
 #include "db/datamodule/eddmPatient.h"
+#include "facade/ZuzOVFrame.h"
 #include "facade/zuzov.h"
 #include "platform/ib/IBTransaction.h"
 #include "platform/ui/Cursor.h"
@@ -27,6 +28,17 @@ void Erneuern(TIBTransaction& tr)
     if (tr.Active())
         tr.Commit();
     tr.StartTransaction();
+}
+
+// Starts the default transaction again after a failed load once the
+// database answers; its error has been shown.
+void NeuBeginnen(TIBTransaction& tr) noexcept
+{
+    try {
+        if (!tr.Active())
+            tr.StartTransaction();
+    } catch (const std::exception&) {
+    }
 }
 
 template <class T>
@@ -64,24 +76,32 @@ TUntersuchung* TZuzOV::Lade(const std::string& key, TUntersuchung* given, TNeueU
     std::unique_ptr<TUntersuchung> u(given);
     TIBDatabase* db = dmPat_->ibdbQuillstore;
     TIBTransaction& tr = *DefaultTransaction();
-    {
-        TCursorGuard wait(crSQLWait);
-        try {
-            if (!u)
-                u = neu(dmPat_);
-            u->ePK->vWert = Variant(key);
-            u->edbProgress = this;
-            u->SetedbAkt(this);
-            u->nSleepTime = nSleepTime;
-            Erneuern(tr);
-            // A failed read has shown its error; its object is not handed on.
-            if (!u->ReadFromDB(db, &tr))
-                u.reset();
-        } catch (...) {
+    TCursorGuard wait(crSQLWait);
+    // A read that failed has shown its error; the commit after it holds
+    // nothing but the read.
+    bool gemeldet = false;
+    try {
+        if (!u)
+            u = neu(dmPat_);
+        u->ePK->vWert = Variant(key);
+        u->edbProgress = this;
+        u->SetedbAkt(this);
+        u->nSleepTime = nSleepTime;
+        Erneuern(tr);
+        gemeldet = !u->ReadFromDB(db, &tr);
+        Erneuern(tr);
+        if (gemeldet)
             u.reset();
-        }
+    } catch (const std::exception& e) {
+        // Also a commit whose answer is lost: what was read is not handed on.
+        u.reset();
+        if (!gemeldet)
+            ShowFacadeError(e.what());
+        NeuBeginnen(tr);
+    } catch (...) {
+        u.reset();
+        NeuBeginnen(tr);
     }
-    Erneuern(tr);
     return u.release();
 }
 

@@ -364,6 +364,54 @@ TEST_F(PatVerw, EditReadWhoseCommitAnswerIsLostOpensNothing)
     EXPECT_EQ(Seen("select vcName_ from tbPatient_ where vcVorname_ = 'Getippt'"), "Meier");
 }
 
+// The same lost answer on the read before the training parameters, the chip
+// card or the ECG assignment: one box, and nothing goes on with a patient
+// that was not read.
+TEST_F(PatVerw, PatientActionsStopAfterAReadWhoseCommitAnswerIsLost)
+{
+    auto f = Frame();
+    dialogs_.On<TfmPatTrKDatNeu>([](TfmPatTrKDatNeu& e) {
+        e.csePSSTPHF->SetValue(131);
+        e.bbtnOK->click();
+    });
+    const std::string parameter =
+        "select nHFMax_ || '|' || nChipKarte_ from tbPatTrKDat_ where vcPatSur_ = '" + keys_["Anna"] + "'";
+    GoTo("Anna");
+    const std::string vorher = Seen(parameter);
+    const struct {
+        const char* was;
+        QAction* aktion;
+    } aktionen[] = {
+        {"training parameters", f->acParameter},
+        {"chip card", f->acChipCard},
+        {"ECG assignment", f->acVrennZuordnen},
+    };
+    for (const auto& a : aktionen) {
+        for (TCommitFault fehler : {TCommitFault::LostAfterCommit, TCommitFault::LostBeforeCommit}) {
+            SCOPED_TRACE(std::string(a.was) +
+                         (fehler == TCommitFault::LostAfterCommit ? ", committed" : ", not committed"));
+            GoTo("Anna");
+            boxes_.Clear();
+            bool getroffen = false;
+            CommitFaultSeam() = [&](const TIBTransaction& t) {
+                if (getroffen || t.Owner())
+                    return TCommitFault::None;
+                getroffen = true;
+                return fehler;
+            };
+            a.aktion->setEnabled(true);
+            a.aktion->trigger();
+            CommitFaultSeam() = nullptr;
+            EXPECT_TRUE(getroffen);
+            EXPECT_EQ(boxes_.Count(), 1u);
+            EXPECT_TRUE(dialogs_.Shown().empty());
+            EXPECT_TRUE(facade_->events.empty());
+            EXPECT_EQ(Seen(parameter), vorher);
+            EXPECT_EQ(Seen("select count(*) from tbPatTrKDat_ where nChipKarte_ <> 0"), "0");
+        }
+    }
+}
+
 // A new patient whose commit answer is lost is settled by its row: stored,
 // the list shows it; otherwise one box tells what is known and the list is
 // back on the patient shown before. Entered again, the patient is there once.

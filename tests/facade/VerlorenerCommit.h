@@ -4,12 +4,14 @@
 // lookup waits to try again.
 
 #include <array>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "db/TestUhr.h"
 #include "db/record/StoredRows.h"
 #include "db/record/UnfinishedRawFile.h"
 #include "platform/ib/IBTransaction.h"
@@ -64,7 +66,17 @@ public:
     // verbindung from the fault on.
     TVerlorenerCommit(TZiel ziel, TCommitFault fault, TDatenbank datenbank, TStringList& verbindung,
                       bool nachRohdatei = false)
-        : armed_(!nachRohdatei), verbindung_(&verbindung)
+        : armed_(!nachRohdatei), verbindung_(&verbindung),
+          uhr_([this, datenbank](TTestUhr::Clock::duration) {
+                   // Back at the first pause of a lookup.
+                   if (datenbank == TDatenbank::KommtWieder && ++versuche_ == 1)
+                       Erreichbar();
+               },
+               [this, datenbank](TTestUhr::Clock::duration gewartet) {
+                   // Back once a lookup's time for tries is over.
+                   if (datenbank == TDatenbank::KommtSpaeter && gewartet >= kLookupZeit)
+                       Erreichbar();
+               })
     {
         if (nachRohdatei)
             ArmWithRawFile();
@@ -72,14 +84,6 @@ public:
             if (datenbank != TDatenbank::Da)
                 verbindung_->Add("unerreichbar=1");
         });
-        StoredRowsRetrySeam() = [this, datenbank] {
-            if (datenbank == TDatenbank::KommtSpaeter)
-                Erreichbar();
-            if (datenbank != TDatenbank::KommtWieder || ++versuche_ > 1)
-                return false;
-            Erreichbar();
-            return true;
-        };
     }
     TVerlorenerCommit(TZiel ziel, const TVerlorenerCommitFall& f, TStringList& verbindung,
                       bool nachRohdatei = false)
@@ -90,7 +94,6 @@ public:
     {
         CommitFaultSeam() = nullptr;
         RawFileStepObserver() = nullptr;
-        StoredRowsRetrySeam() = nullptr;
         if (verbindung_)
             Erreichbar();
     }
@@ -123,9 +126,13 @@ private:
             verbindung_->Delete(i);
     }
 
+    // How long a lookup tries a database that cannot be reached.
+    static constexpr std::chrono::seconds kLookupZeit{5};
+
     bool armed_;
     TStringList* verbindung_ = nullptr;
     int versuche_ = 0;
+    TTestUhr uhr_;
 };
 
 // A stored file whose outcome could not be told keeps both names: a row

@@ -25,6 +25,7 @@
 #include "holter/edcKomplexList.h"
 #include "holter/edcLZEKG.h"
 #include "holter/edclzekgParAusw.h"
+#include "holter/LZEKGSettings.h"
 #include "db/datamodule/MLRIBDatabaseStartUnit.h"
 #include "db/datamodule/eddmPatient.h"
 #include "platform/ib/IBTransaction.h"
@@ -33,6 +34,7 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/StringList.h"
 #include "platform/sys/Files.h"
+#include "platform/sys/Registry.h"
 #include "support/TempDir.h"
 #include "support/db/QuillstoreDatabase.h"
 
@@ -165,6 +167,34 @@ TEST_F(ZuzOVLZEKGErzeugen, AnalysisThatCannotRunRefusesTheExamination)
     std::unique_ptr<TLangzeitEKG> l(Erzeugen(false));
     ASSERT_TRUE(l);
     EXPECT_GT(l->ekgklKomplexe->Count(), 100);
+    EXPECT_FALSE(FileExists(datei));
+}
+
+// The last channel of the recording is one the beat detection reads; a host
+// whose start analysis detects no beats needs neither detectors nor filters.
+TEST_F(ZuzOVLZEKGErzeugen, AnalysisOnTheLastChannelOrWithoutBeatsRuns)
+{
+    std::unique_ptr<TLangzeitEKG> l(Erzeugen(false, "Treppe", false, kKanaele));
+    ASSERT_TRUE(l);
+    EXPECT_EQ(l->GetnAnalyseKanal(), kKanaele);
+    EXPECT_GT(l->ekgklKomplexe->Count(), 100);
+    EXPECT_FALSE(FileExists(datei));
+    EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
+
+    {
+        TRegistry reg(HKEY_LOCAL_MACHINE);
+        ASSERT_TRUE(reg.OpenKey(kLZEKGAnalyseKey, true));
+        reg.WriteInteger("lsStartAnalyse", 0);
+    }
+    facade->ekgaEKGAnalyse = facade->ekgaEKGAnalyseReferenz = nullptr;
+    facade->ekgaPlaus1 = facade->ekgaPlaus2 = facade->ekgaPlaus3 = nullptr;
+    facade->sfLZEKGK = facade->sfLZEKGTP = nullptr;
+    WriteFileAtomic(datei, Aufzeichnung());
+    const std::string vorher = Holter();
+    l.reset(Erzeugen(false));
+    ASSERT_TRUE(l);
+    EXPECT_EQ(l->ekgklKomplexe->Count(), 0);
+    EXPECT_NE(Holter(), vorher);
     EXPECT_FALSE(FileExists(datei));
 }
 

@@ -2,11 +2,14 @@
 #include <gtest/gtest.h>
 
 #include "UntersuchungFixture.h"
+#include "VerlorenerCommit.h"
 
 #include <memory>
 #include <string>
 
 #include "db/RecordProbes.h"
+#include "db/datamodule/MLRIBDatabaseStartUnit.h"
+#include "db/datamodule/eddmPatient.h"
 #include "facade/zuzov.h"
 #include "holter/edcKomplexList.h"
 #include "holter/edcLZEKG.h"
@@ -226,6 +229,75 @@ TEST_F(ZuzOVLaden, EmptyOrMissingKey)
     const std::size_t shown = boxes.Count();
     EXPECT_EQ(facade->LadeRhythmusEKG(key, new TRhythmusEKG("", Dm())), nullptr);
     EXPECT_LE(boxes.Count(), shown + 1);
+}
+
+// A commit of the default transaction whose answer is lost, before the read
+// or after it, with the database there or away: every load call answers
+// null with one box and throws nothing to the host; once the database
+// answers, the default transaction runs again and the next load works.
+TEST_F(ZuzOVLaden, LoadWhoseCommitAnswerIsLostAnswersNullWithOneBox)
+{
+    struct TAufruf {
+        const char* was;
+        Factory make;
+        Loader load;
+    };
+    std::vector<TAufruf> aufrufe;
+    for (const KindCase& k : kKinds)
+        aufrufe.push_back({k.label, k.make, k.load});
+    aufrufe.push_back({"LangzeitEKG", [](TdmPat* dm) -> std::unique_ptr<TUntersuchung> {
+                           return AnalysiertesLangzeitEKG(dm);
+                       },
+                       [](TZuzOV& f, const std::string& key, TUntersuchung* u) -> TUntersuchung* {
+                           return f.LadeLangzeitEKG(key, static_cast<TLangzeitEKG*>(u));
+                       }});
+    const struct {
+        const char* was;
+        int commit;  // of the default transaction: 1 before the read, 2 after it
+        TCommitFault fehler;
+        TDatenbank datenbank;
+    } stellen[] = {
+        {"before the read, committed", 1, TCommitFault::LostAfterCommit, TDatenbank::Da},
+        {"before the read, not committed", 1, TCommitFault::LostBeforeCommit, TDatenbank::Da},
+        {"after the read, committed", 2, TCommitFault::LostAfterCommit, TDatenbank::Da},
+        {"after the read, not committed", 2, TCommitFault::LostBeforeCommit, TDatenbank::Da},
+        {"after the read, database away", 2, TCommitFault::LostAfterCommit, TDatenbank::Weg},
+    };
+    TIBTransaction* tr = facade->DefaultTransaction();
+    for (const TAufruf& a : aufrufe) {
+        auto stored = a.make(Dm());
+        const std::string key = Stored(*stored);
+        ASSERT_FALSE(key.empty()) << a.was;
+        for (const auto& s : stellen) {
+            for (const bool gegeben : {false, true}) {
+                SCOPED_TRACE(std::string(a.was) + ", " + s.was + (gegeben ? ", passed" : ", new"));
+                if (!tr->Active())
+                    tr->StartTransaction();
+                boxes.Clear();
+                std::unique_ptr<TUntersuchung> u;
+                {
+                    TVerlorenerCommit verloren(TVerlorenerCommit::Von(tr, s.commit), s.fehler,
+                                               s.datenbank, facade->dmPat()->ibdbQuillstore->Params());
+                    try {
+                        u.reset(a.load(*facade, key, gegeben ? a.make(Dm()).release() : nullptr));
+                    } catch (const std::exception& e) {
+                        ADD_FAILURE() << "thrown to the host: " << e.what();
+                    }
+                    EXPECT_EQ(tr->Active(), s.datenbank == TDatenbank::Da);
+                }
+                EXPECT_EQ(u, nullptr);
+                ASSERT_EQ(boxes.Count(), 1u);
+                EXPECT_NE(boxes.Last().Text.find("Verbindung"), std::string::npos) << boxes.Last().Text;
+            }
+        }
+        boxes.Clear();
+        std::unique_ptr<TUntersuchung> u(a.load(*facade, key, nullptr));
+        ASSERT_TRUE(u) << a.was;
+        EXPECT_EQ(Keys(*u), Keys(*stored));
+        EXPECT_TRUE(tr->Active());
+        EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
+    }
+    EXPECT_EQ(Screen->Cursor(), crDefault);
 }
 
 TEST_F(ZuzOVLaden, UpdateWithoutExaminationLeavesTheHostsTransaction)

@@ -206,6 +206,36 @@ TEST_F(LZEKGPlausibel, StartRunsTheStepsOfItsLevel)
     EXPECT_FALSE(l_.StartAnalyse());
 }
 
+// The beat detection reads every channel of the recording, the last one
+// too; a channel beyond it or bytes per point other than 1 and 2 are named.
+TEST_F(LZEKGPlausibel, BeatDetectionReadsEveryChannelOfTheRecording)
+{
+    const struct {
+        int kanaele, analyse, referenz, bpp;
+        bool passt;
+    } faelle[] = {
+        {3, 3, 3, 2, true},  {2, 2, 2, 1, true},  {3, 1, 2, 2, true},  {1, 1, 1, 2, true},
+        {3, 4, 1, 2, false}, {2, 1, 3, 2, false}, {3, 0, 1, 2, false}, {3, 1, 0, 2, false},
+        {3, 1, 1, 3, false},
+    };
+    l_.Einstellungen.lsStartAnalyse = 1;
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(std::to_string(f.analyse) + ", " + std::to_string(f.referenz) + " of " +
+                     std::to_string(f.kanaele) + " at " + std::to_string(f.bpp));
+        Aufnahme(l_, f.kanaele, f.bpp);
+        l_.SetnAnalyseKanal(f.analyse);
+        l_.SetnReferenzKanal(f.referenz);
+        const std::string grund = l_.UnpassendeAufzeichnung();
+        EXPECT_EQ(grund.empty(), f.passt) << grund;
+        if (!f.passt)
+            EXPECT_NE(grund.find("Analysekanal " + std::to_string(f.analyse) + ", Referenzkanal " +
+                                 std::to_string(f.referenz) + ", " + std::to_string(f.kanaele) +
+                                 " Kanäle"),
+                      std::string::npos)
+                << grund;
+    }
+}
+
 TEST_F(LZEKGPlausibel, WindowStaysInsideTheData)
 {
     // 1000 frames of two channels at two bytes.

@@ -25,15 +25,27 @@ using Clock = std::chrono::steady_clock;
 constexpr std::chrono::seconds kWiederholenBis{5};
 constexpr std::chrono::milliseconds kPause{250};
 
+Clock::time_point Jetzt()
+{
+    const auto& seam = StoredRowsClockSeam();
+    return seam.now ? seam.now() : Clock::now();
+}
+
+void Warten(Clock::duration dauer)
+{
+    if (const auto& seam = StoredRowsClockSeam(); seam.pause)
+        seam.pause(dauer);
+    else
+        std::this_thread::sleep_for(dauer);
+}
+
 // Waits before the next try; false when the time for tries is over.
 bool NochEinmal(Clock::time_point bis)
 {
-    if (const auto& seam = StoredRowsRetrySeam())
-        return seam();
-    const Clock::time_point jetzt = Clock::now();
+    const Clock::time_point jetzt = Jetzt();
     if (jetzt >= bis)
         return false;
-    std::this_thread::sleep_for(std::min<Clock::duration>(kPause, bis - jetzt));
+    Warten(std::min<Clock::duration>(kPause, bis - jetzt));
     return true;
 }
 
@@ -61,7 +73,7 @@ void AskOnce(TIBDatabase& db, const char* sql, const std::function<void(TIBSQL&)
 void Ask(TIBDatabase& db, const char* sql, const std::function<void(TIBSQL&)>& bind,
          const std::function<void(TIBSQL&)>& read)
 {
-    const Clock::time_point bis = Clock::now() + kWiederholenBis;
+    const Clock::time_point bis = Jetzt() + kWiederholenBis;
     for (;;) {
         try {
             AskOnce(db, sql, bind, read);
@@ -159,9 +171,9 @@ std::string CopiedEventKey(TIBDatabase& db, const std::string& patientKey,
     return key;
 }
 
-std::function<bool()>& StoredRowsRetrySeam()
+TStoredRowsClock& StoredRowsClockSeam()
 {
-    static std::function<bool()> seam;
+    static TStoredRowsClock seam;
     return seam;
 }
 

@@ -8,6 +8,7 @@
 // database cannot be asked): the answer is unknown.
 
 #include <array>
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -40,8 +41,12 @@ std::string CopiedEventKey(TIBDatabase& db, const std::string& patientKey,
 
 // Between two tries of a database that cannot be reached a question waits
 // (a quarter of a second, for five seconds in all). A test replaces the
-// wait: the seam answers at once whether to try again.
-std::function<bool()>& StoredRowsRetrySeam();
+// clock and the pause, each where set, so that the tries run in its time.
+struct TStoredRowsClock {
+    std::function<std::chrono::steady_clock::time_point()> now;
+    std::function<void(std::chrono::steady_clock::duration)> pause;
+};
+TStoredRowsClock& StoredRowsClockSeam();
 
 // The system parameter of the five keys (the row the key procedure finds)
 // holds exactly these bytes in its blob; a null blob holds "".
