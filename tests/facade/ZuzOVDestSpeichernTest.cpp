@@ -324,9 +324,9 @@ TEST_F(ZuzOVDestFruehereKopie, OnlyACopyOfThisExaminationInThisStateCounts)
         {"a result corrected after a lost mark", false, true, "Wert", true},
         {"a true earlier copy after a lost mark", false, true, "", false},
     };
-    const TDateTime stempel = EncodeDate(2024, 5, 6) + EncodeTime(9, 15, 0, 0);
-    // An IPN test the host stores with the device's stamps on every row;
-    // raw data and findings tell it apart.
+    TDateTime stempel;  // each case's own
+    // An IPN test the host stores with the device's stamps on every row and
+    // its times; its raw data tells it apart.
     const auto vomGeraet = [&](const std::string& roh) {
         auto neu = std::make_unique<TIPNTest>("", Dm());
         neu->bSaveAsItIs = true;
@@ -334,6 +334,8 @@ TEST_F(ZuzOVDestFruehereKopie, OnlyACopyOfThisExaminationInThisStateCounts)
             r->VFName("CreateUser")->vWert = Variant("GERAET");
             r->VFName("CreateDatum")->vWert = Variant(stempel);
         }
+        for (const char* zeit : {"UntersuchungsBeginn", "UntersuchungsEnde"})
+            neu->ipnParAufn->EsName(zeit)->vWert = Variant(stempel);
         Fill(*neu->bdRoh->EsName("Inhalt"), roh);
         Fill(*neu->ipnParAusw->EsName("Befund"), "Befund vorläufig");
         const std::string key = facade->SpeichereIPNTest(neu.get(), patient.get());
@@ -350,6 +352,7 @@ TEST_F(ZuzOVDestFruehereKopie, OnlyACopyOfThisExaminationInThisStateCounts)
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.was);
         const std::string roh = "Rohdaten " + std::to_string(++n);
+        stempel = EncodeDate(2024, 5, 6) + EncodeTime(9, n, 0, 0);
         auto erste = vomGeraet(roh + "a");
         const int vorher = kopien();
         std::string ersteKopie;
