@@ -721,10 +721,11 @@ private:
     std::optional<bool> MarkiereUebertragen(const TDestArt& art, TUntersuchung& u,
                                             std::string& grund);
     // The destination's copy, under the destination patient ziel, of an
-    // earlier transfer of u that left no mark on u; empty when there is
-    // none or u is marked; nullopt when the destination cannot be asked (box
-    // shown).
-    std::optional<std::string> FruehereKopie(TUntersuchung& u, TPatient& ziel);
+    // earlier transfer of u that left no mark on u and that holds u as it
+    // is now; empty when there is none or u is marked; nullopt when the
+    // destination cannot be asked (box shown).
+    std::optional<std::string> FruehereKopie(const TDestArt& art, TUntersuchung& u,
+                                             TPatient& ziel);
     // A child's event code and the host program's name and version.
     void Stempele(TDBObject& child, const char* code) const;
     TSysParOperations SysPar();

@@ -10,6 +10,7 @@
 #include "abpm_fitness/edcLBDM.h"
 #include "db/datamodule/MLRIBDatabaseStartUnit.h"
 #include "db/datamodule/eddmPatient.h"
+#include "db/record/CopyState.h"
 #include "db/record/RawFileStore.h"
 #include "db/record/StoredRows.h"
 #include "facade/ZuzOVFrame.h"
@@ -221,6 +222,13 @@ std::optional<bool> TZuzOV::MarkiereUebertragen(const TDestArt& art, TUntersuchu
                                                 std::string& grund)
 {
     const Variant status = u.VFName("Status")->vWert;
+    std::vector<Variant> export_;
+    for (std::size_t i : art.exportKinder)
+        export_.push_back(u.lDBObjects.at(i)->EsName("XDTExport")->vWert);
+    const auto exportZurueck = [&] {
+        for (std::size_t n = 0; n < export_.size(); ++n)
+            u.lDBObjects.at(art.exportKinder[n])->EsName("XDTExport")->vWert = export_[n];
+    };
     u.VFName("Status")->vWert = Variant("A");
     TIBDatabase* db = MainDatabase();
     std::optional<bool> markiert;
@@ -243,26 +251,42 @@ std::optional<bool> TZuzOV::MarkiereUebertragen(const TDestArt& art, TUntersuchu
         markiert = AnswerIfKnown([&] { return EventRowMarked(*db, VarToStr(u.ePK->vWert)); });
     } catch (...) {
         u.VFName("Status")->vWert = status;
+        exportZurueck();
         throw;
     }
-    // The object tells what the row holds: a transfer that left no mark is
-    // finished by the next one.
+    // The object tells what the rows hold: a transfer that left no mark is
+    // finished by the next one, and a later update of the object does not
+    // store the export flags of a mark that was not stored.
     if (!markiert || !*markiert)
         u.VFName("Status")->vWert = status;
+    if (markiert == false)
+        exportZurueck();
     FacadeYield(true);
     return markiert;
 }
 
-std::optional<std::string> TZuzOV::FruehereKopie(TUntersuchung& u, TPatient& ziel)
+std::optional<std::string> TZuzOV::FruehereKopie(const TDestArt& art, TUntersuchung& u,
+                                                 TPatient& ziel)
 {
     // A marked examination is copied again only when the host asks for it.
     const Variant& datum = u.VFName("CreateDatum")->vWert;
     if (VarToStr(u.VFName("Status")->vWert) == "A" || datum.IsEmptyOrNull())
         return std::string();
     try {
-        return CopiedEventKey(*dmPat_->ibdbDestQuillstore, VarToStr(ziel.ePK->vWert),
-                              VarToStr(u.EsName("Ereignis")->vWert),
-                              VarToStr(u.VFName("CreateUser")->vWert), datum.AsDateTime());
+        TIBDatabase& db = *dmPat_->ibdbDestQuillstore;
+        // Examinations may share their stamps (a host gives them); a copy
+        // counts only when it holds this examination as it is now.
+        if (u.lDBObjects.size() != art.art.kinder.size())
+            return std::string();  // the copy refuses it
+        std::vector<TCopiedChild> kinder;
+        for (std::size_t i = 0; i < u.lDBObjects.size(); ++i)
+            kinder.push_back({u.lDBObjects[i], art.art.kinder[i]});
+        for (const std::string& key :
+             CopiedEventKeys(db, VarToStr(ziel.ePK->vWert), VarToStr(u.EsName("Ereignis")->vWert),
+                             VarToStr(u.VFName("CreateUser")->vWert), datum.AsDateTime()))
+            if (CopyHoldsState(db, key, u, kinder))
+                return key;
+        return std::string();
     } catch (const std::exception& e) {
         ShowFacadeError(std::string(e.what()) +
                         "\nOb die Untersuchung schon in der Zieldatenbank ist, lässt sich nicht "
@@ -305,10 +329,11 @@ std::string TZuzOV::SpeichereDestUntersuchung(TUntersuchung* usDaten, TPatient* 
     }
     DebugTrace("Nach GetCreateDestPatient");
     const TDestArt* art = DestArtVon(usDaten);
-    // An earlier transfer whose copy reached the destination but whose mark
-    // did not is finished now: the examination is not copied again.
+    // An earlier transfer whose copy of this state reached the destination
+    // but whose mark did not is finished now: the examination is not copied
+    // again.
     const std::optional<std::string> frueher =
-        art ? FruehereKopie(*usDaten, *ziel) : std::optional<std::string>(std::string());
+        art ? FruehereKopie(*art, *usDaten, *ziel) : std::optional<std::string>(std::string());
     if (!frueher)
         return "";
     std::string key = *frueher;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <utility>
 
 #include "db/datamodule/MLRIBDatabaseStartUnit.h"
@@ -18,7 +19,10 @@
 #include "dialogs/edfmMergePatWarnung.h"
 #include "dialogs/edfmMiniMergeUsWarnung.h"
 #include "facade/zuzovRohdaten.h"
+#include "abpm_fitness/edcIPNParAufn.h"
+#include "abpm_fitness/edcIPNParAusw.h"
 #include "holter/edcLZEKG.h"
+#include "records/edcblob.h"
 #include "platform/ib/IBDatabase.h"
 #include "platform/sys/Registry.h"
 #include "platform/ui/Button.h"
@@ -294,6 +298,109 @@ TEST_F(ZuzOVDestQuelleVerloren, SourceCommitWhoseAnswerIsLostNeitherHidesNorRepe
         EXPECT_EQ(std::stoi(kopien()), vorher + 1);
         EXPECT_EQ(Value(status), "A");
         EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
+    }
+}
+
+// Two fitness tests stored "as they are" with the device's stamps, and
+// examinations changed after a transfer whose mark was lost: an earlier copy
+// counts only when it holds the examination as it is now. Every examination
+// reaches the destination in its last state; a true earlier copy is not
+// copied twice.
+using ZuzOVDestFruehereKopie = ZuzOVDestSpeichern;
+
+TEST_F(ZuzOVDestFruehereKopie, OnlyACopyOfThisExaminationInThisStateCounts)
+{
+    struct Fall {
+        const char* was;
+        bool zweiteUntersuchung;  // the second transfer is of another test with the same stamps
+        bool markeVerloren;       // the first transfer's mark is lost
+        const char* aenderung;    // what changes before the second transfer; "" nothing
+        bool kopiert;             // the second transfer copies
+    };
+    const Fall faelle[] = {
+        {"two tests with equal stamps", true, false, "", true},
+        {"two tests with equal stamps, the first's mark lost", true, true, "", true},
+        {"findings completed after a lost mark", false, true, "Befund", true},
+        {"a result corrected after a lost mark", false, true, "Wert", true},
+        {"a true earlier copy after a lost mark", false, true, "", false},
+    };
+    TDateTime stempel;  // each case's own
+    // An IPN test the host stores with the device's stamps on every row and
+    // its times; its raw data tells it apart.
+    const auto vomGeraet = [&](const std::string& roh) {
+        auto neu = std::make_unique<TIPNTest>("", Dm());
+        neu->bSaveAsItIs = true;
+        for (TDBObject* r : Datensaetze(*neu)) {
+            r->VFName("CreateUser")->vWert = Variant("GERAET");
+            r->VFName("CreateDatum")->vWert = Variant(stempel);
+        }
+        for (const char* zeit : {"UntersuchungsBeginn", "UntersuchungsEnde"})
+            neu->ipnParAufn->EsName(zeit)->vWert = Variant(stempel);
+        Fill(*neu->bdRoh->EsName("Inhalt"), roh);
+        Fill(*neu->ipnParAusw->EsName("Befund"), "Befund vorläufig");
+        const std::string key = facade->SpeichereIPNTest(neu.get(), patient.get());
+        EXPECT_FALSE(key.empty());
+        return std::unique_ptr<TIPNTest>(facade->LadeIPNTest(key, neu.release()));
+    };
+    const auto kopien = [] { return std::stoi(Dest("select count(*) from tbPatEreignis_")); };
+    const auto inKopie = [](const std::string& key, TDBObject& kind, const std::string& spalte) {
+        return Dest("select " + spalte + " from " + kind.asTabellenname +
+                    " where vcPatEreignisSur_ = " + Quoted(key) +
+                    " and vcEreignis_ = " + Quoted(VarToStr(kind.EsName("Ereignis")->vWert)));
+    };
+    int n = 0;
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        const std::string roh = "Rohdaten " + std::to_string(++n);
+        stempel = EncodeDate(2024, 5, 6) + EncodeTime(9, n, 0, 0);
+        auto erste = vomGeraet(roh + "a");
+        const int vorher = kopien();
+        std::string ersteKopie;
+        {
+            std::optional<TVerlorenerCommit> verloren;
+            if (f.markeVerloren)
+                verloren.emplace(TVerlorenerCommit::Von(facade->DefaultTransaction(), 3),
+                                 TCommitFault::LostBeforeCommit, TDatenbank::Da,
+                                 Dm()->ibdbQuillstore->Params());
+            ersteKopie = facade->SpeichereDestUntersuchung(erste.get(), quelle.get(), 1);
+        }
+        EXPECT_EQ(Value("select vcStatus_ from tbPatEreignis_ where vcSurrogat_ = " +
+                        Quoted(VarToStr(erste->ePK->vWert))),
+                  f.markeVerloren ? "I" : "A");
+        ASSERT_FALSE(ersteKopie.empty());
+        ASSERT_EQ(kopien(), vorher + 1);
+
+        std::unique_ptr<TIPNTest> zweite;
+        TIPNTest* u = erste.get();
+        if (f.zweiteUntersuchung) {
+            zweite = vomGeraet(roh + "b");
+            u = zweite.get();
+        }
+        const std::string aenderung = f.aenderung;
+        if (aenderung == "Befund") {
+            Fill(*u->ipnParAusw->EsName("Befund"), "Befund endgültig");
+            u->ipnParAusw->EsName("Befundet")->vWert = Variant(int32_t(1));
+        } else if (aenderung == "Wert") {
+            u->ipnParAufn->EsName("RuheHF")->vWert = Variant(int32_t(71));
+        }
+        if (!aenderung.empty())
+            ASSERT_TRUE(facade->UpdateIPNTest(u));
+
+        boxes.Clear();
+        const std::string key = facade->SpeichereDestUntersuchung(u, quelle.get(), 1);
+        ASSERT_FALSE(key.empty());
+        EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
+        EXPECT_EQ(kopien(), vorher + (f.kopiert ? 2 : 1));
+        EXPECT_EQ(key == ersteKopie, !f.kopiert);
+        EXPECT_EQ(Value("select vcStatus_ from tbPatEreignis_ where vcSurrogat_ = " +
+                        Quoted(VarToStr(u->ePK->vWert))),
+                  "A");
+        // The copy the call answers holds the examination as it is now.
+        EXPECT_EQ(inKopie(key, *u->bdRoh, "blInhalt_"), Content(*u->bdRoh->EsName("Inhalt")));
+        EXPECT_EQ(inKopie(key, *u->ipnParAusw, "blBefund_"),
+                  Content(*u->ipnParAusw->EsName("Befund")));
+        EXPECT_EQ(inKopie(key, *u->ipnParAufn, u->ipnParAufn->EsName("RuheHF")->asFeldname),
+                  VarToStr(u->ipnParAufn->EsName("RuheHF")->vWert));
     }
 }
 
@@ -662,6 +769,31 @@ TEST_F(ZuzOVDestLangzeitEKG, CommitWhoseAnswerIsLostKeepsTheRawFileOfAStoredCopy
         ASSERT_NO_FATAL_FAILURE(ErwarteBeideNamen(namen, Datei(*l)));
         EXPECT_EQ(Lies(fs::path(ziel) / namen[0]), signal);
     }
+}
+
+// A transfer whose mark was lost left a copy that names the raw file: the
+// next transfer finishes the mark and copies neither rows nor file again.
+TEST_F(ZuzOVDestLangzeitEKG, EarlierCopyNamingItsRawFileIsNotCopiedAgain)
+{
+    facade->bUseAltDB = false;
+    const std::string ziel = tmp.File("ZIEL-FRUEHER");
+    fs::create_directories(ziel);
+    facade->asDestRawFilePath = ziel;
+    auto l = Holter();
+    const std::string status = "select vcStatus_ from tbPatEreignis_ where vcSurrogat_ = " +
+                               Quoted(VarToStr(l->ePK->vWert));
+    const std::string key = facade->SpeichereDestUntersuchung(l.get(), quelle.get(), 1);
+    ASSERT_FALSE(key.empty());
+    Exec("update tbPatEreignis_ set vcStatus_ = 'I' where vcSurrogat_ = " + Quoted(VarToStr(l->ePK->vWert)));
+    l->VFName("Status")->vWert = Variant("I");
+    const std::string zeilen = DestZeilen();
+    boxes.Clear();
+
+    EXPECT_EQ(facade->SpeichereDestUntersuchung(l.get(), quelle.get(), 1), key);
+    EXPECT_EQ(DestZeilen(), zeilen);
+    EXPECT_EQ(EntryNames(ziel), std::vector<std::string>{Datei(*l)});
+    EXPECT_EQ(Value(status), "A");
+    EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
 }
 
 // --- the raw-data file ------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "db/record/RawFileRef.h"
 #include "db/record/RecordTransaction.h"
@@ -151,24 +152,33 @@ bool EventRowMarked(TIBDatabase& db, const std::string& eventKey)
     return marked;
 }
 
-std::string CopiedEventKey(TIBDatabase& db, const std::string& patientKey,
-                           const std::string& eventCode, const std::string& createUser,
-                           const TDateTime& createDatum)
+std::vector<std::string> CopiedEventKeys(TIBDatabase& db, const std::string& patientKey,
+                                         const std::string& eventCode,
+                                         const std::string& createUser,
+                                         const TDateTime& createDatum)
 {
-    std::string key;
+    std::vector<std::string> keys;
     Ask(
         db,
         "select vcSurrogat_ from tbPatEreignis_ where vcPatSur_ = :vcPatSur_ "
         "and vcEreignis_ = :vcEreignis_ and vcCreateUser_ = :vcCreateUser_ "
-        "and dtCreateDatum_ = :dtCreateDatum_",
+        "and dtCreateDatum_ = :dtCreateDatum_ order by vcSurrogat_",
         [&](TIBSQL& q) {
+            keys.clear();
             q.ParamByName("vcPatSur_")->SetAsString(patientKey);
             q.ParamByName("vcEreignis_")->SetAsString(eventCode);
             q.ParamByName("vcCreateUser_")->SetAsString(createUser);
             q.ParamByName("dtCreateDatum_")->SetAsDateTime(createDatum);
         },
-        [&](TIBSQL& q) { key = q.FieldByName("vcSurrogat_")->AsString(); });
-    return key;
+        [&](TIBSQL& q) { keys.push_back(q.FieldByName("vcSurrogat_")->AsString()); });
+    return keys;
+}
+
+void AskStoredRows(TIBDatabase& db, const std::string& sql,
+                   const std::function<void(TIBSQL&)>& bind,
+                   const std::function<void(TIBSQL&)>& read)
+{
+    Ask(db, sql.c_str(), bind, read);
 }
 
 TStoredRowsClock& StoredRowsClockSeam()

@@ -12,9 +12,11 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 class TDateTime;
 class TIBDatabase;
+class TIBSQL;
 
 // The answer of one of the questions below, or nothing where the database
 // cannot be asked (its error is then no answer).
@@ -32,12 +34,20 @@ bool RecordRowStored(TIBDatabase& db, const std::string& table, const std::strin
 // The examination's event row of that key carries the transfer mark ("A").
 bool EventRowMarked(TIBDatabase& db, const std::string& eventKey);
 
-// The key of an examination's event row under that patient with that event
-// code and creation user and time, as a copy into another database carries
-// them from its source; empty when there is none.
-std::string CopiedEventKey(TIBDatabase& db, const std::string& patientKey,
-                           const std::string& eventCode, const std::string& createUser,
-                           const TDateTime& createDatum);
+// The keys of the examinations' event rows under that patient with that
+// event code and creation user and time, as a copy into another database
+// carries them from its source. Several examinations may share them.
+std::vector<std::string> CopiedEventKeys(TIBDatabase& db, const std::string& patientKey,
+                                         const std::string& eventCode,
+                                         const std::string& createUser,
+                                         const TDateTime& createDatum);
+
+// Runs the select as the questions above do: a lost connection is attached
+// again and the select tried again for a few seconds. bind is called before
+// each try (it resets what read collects); read gets each row.
+void AskStoredRows(TIBDatabase& db, const std::string& sql,
+                   const std::function<void(TIBSQL&)>& bind,
+                   const std::function<void(TIBSQL&)>& read);
 
 // Between two tries of a database that cannot be reached a question waits
 // (a quarter of a second, for five seconds in all). A test replaces the
