@@ -1,5 +1,8 @@
 #include "holter/LZEKGRohdateiLaenge.h"
 
+#include <cstdint>
+#include <cmath>
+
 #include "platform/rtl/Strings.h"
 
 std::string FehlendeRohdatenText(const std::string& datei, int64_t erwartet, int64_t vorhanden,
@@ -17,4 +20,14 @@ std::string FehlendeRohdatenText(const std::string& datei, int64_t erwartet, int
                        int(sekunden % 60));
     }
     return text + ". Die Untersuchung wird mit dem vorhandenen Signal geöffnet.";
+}
+
+int64_t RohdatenGroesseAusDauer(int64_t datenOffset, double sekunden, int abtastRate, int kanaele,
+                                int bytesProPunkt)
+{
+    if (datenOffset < 0 || !(sekunden > 0.0) || abtastRate <= 0 || kanaele <= 0 || bytesProPunkt <= 0)
+        return 0;
+    const double punkte = std::round(sekunden * abtastRate);
+    const double groesse = double(datenOffset) + punkte * kanaele * bytesProPunkt;
+    return groesse < double(INT64_MAX) ? int64_t(groesse) : 0;
 }

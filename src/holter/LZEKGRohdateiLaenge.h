@@ -11,3 +11,8 @@
 // is missing or the length is not known.
 std::string FehlendeRohdatenText(const std::string& datei, int64_t erwartet, int64_t vorhanden,
                                  int64_t bytesProSekunde);
+
+// The size of a raw file whose samples start at datenOffset and hold a
+// recording of that many seconds; 0 when a value is not known.
+int64_t RohdatenGroesseAusDauer(int64_t datenOffset, double sekunden, int abtastRate, int kanaele,
+                                int bytesProPunkt);

@@ -11,6 +11,7 @@
 #include "db/datamodule/eddmPatient.h"
 #include "holter/edcLZEKG.h"
 #include "holter/LZEKGRohdateiLaenge.h"
+#include "holter/LZEKGRohdatenHeader.h"
 #include "holter/edcLZEKGHES.h"
 #include "holter/edclzEKGParAufn.h"
 #include "holter/edclzekgParAusw.h"
@@ -29,15 +30,31 @@ AnsiString Name()
 
 // A raw file cut short (a copy that broke off, a full disk) is named with
 // what is missing; the examination opens with the signal that is there.
+// The signal size the analysis stored is exact; without it the recording's
+// period gives the size, its end kept to the second: up to a second less
+// is not called missing.
 void FehlendeRohdatenMelden(TLangzeitEKG& l)
 {
     const TEigenschaft& inhalt = *l.bdSignal->EsName("Inhalt");
     if (l.bNurBefund || !inhalt.bRawFile || !inhalt.stmAktuell)
         return;
-    const int64_t bytesProSekunde =
-        int64_t(l.GetnAbtastRate()) * l.GetnKanalAnzahl() * l.GetnBytesProPunkt();
-    const std::string text = FehlendeRohdatenText(inhalt.asFileName, l.lzahHeader.nDatenGroesse,
-                                                  inhalt.stmAktuell->Size(), bytesProSekunde);
+    const int kanaele = l.GetnKanalAnzahl(), bytesProPunkt = l.GetnBytesProPunkt();
+    const int64_t bytesProSekunde = int64_t(l.GetnAbtastRate()) * kanaele * bytesProPunkt;
+    const int64_t vorhanden = inhalt.stmAktuell->Size();
+    int64_t erwartet = l.lzahHeader.nDatenGroesse;
+    if (erwartet <= 0) {
+        const int64_t datenOffset = l.lzrhHeader.nDatenOffset > 0
+                                        ? l.lzrhHeader.nDatenOffset
+                                        : int64_t(kLZEKGRohdatenHeaderLaenge);
+        const double sekunden =
+            (l.GetdtUntersuchungsEnde().Val() - l.GetdtUntersuchungsBeginn().Val()) * 86400.0;
+        erwartet = RohdatenGroesseAusDauer(datenOffset, sekunden, l.GetnAbtastRate(), kanaele,
+                                           bytesProPunkt);
+        if (vorhanden + bytesProSekunde >= erwartet)
+            return;
+    }
+    const std::string text =
+        FehlendeRohdatenText(inhalt.asFileName, erwartet, vorhanden, bytesProSekunde);
     if (!text.empty())
         ShowErrorBox(text);
 }

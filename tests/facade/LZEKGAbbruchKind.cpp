@@ -10,7 +10,9 @@
 // the work run to its end. With a destination the examination is stored
 // undisturbed, read back and copied into the destination database (where
 // the patient must be stored too), and the step is one of the copy. Exit
-// code 0 when the examination was stored (and copied).
+// code 0 when the examination was stored (and copied). With
+// LZEKG_OHNE_HARTE_LINKS set, the raw-data folder behaves as a share that
+// has neither hard links nor a no-replace rename.
 
 #include <csignal>
 #include <cstdlib>
@@ -66,6 +68,10 @@ int main(int argc, char** argv)
     ConnectSteps().SchemaUpdate = nullptr;
     if (!kopie)
         AbbrechenBei(step);
+    if (std::getenv("LZEKG_OHNE_HARTE_LINKS")) {
+        HardLinksUnsupported() = true;
+        NoReplaceRenameUnsupported() = true;
+    }
 
     auto facade = MakeComponent<TZuzOV>();
     facade->bUseAltDB = true;

@@ -1,6 +1,7 @@
 // A process killed at each of the last steps of storing a new Holter
 // examination: after the next start, what it left is a whole examination
-// with its file, or no row and no file.
+// with its file, or no row (and a file that never got its final name stays
+// under its unfinished one).
 #include <gtest/gtest.h>
 
 #include <spawn.h>
@@ -152,7 +153,7 @@ protected:
 class ZuzOVLZEKGAbbruchRoh : public ZuzOVLZEKGAbbruch,
                              public ::testing::WithParamInterface<TRawFileStep> {};
 
-TEST_P(ZuzOVLZEKGAbbruchRoh, AfterTheNextStartLeavesAWholeExaminationWithItsFileOrNeither)
+TEST_P(ZuzOVLZEKGAbbruchRoh, AfterTheNextStartLeavesAWholeExaminationWithItsFileOrNoRow)
 {
     const TRawFileStep step = GetParam();
     const TKindEnde kind = Kind(true, int(step));
@@ -185,6 +186,10 @@ TEST_P(ZuzOVLZEKGAbbruchRoh, AfterTheNextStartLeavesAWholeExaminationWithItsFile
         dateien.push_back(l->bdSignal->EsName("Inhalt")->asRawFileName);
         EXPECT_GT(l->ekgklKomplexe->Count(), 100);
     }
+    // A file never published records no database: it may be one another
+    // database's rows name, and stays.
+    if (!benannt)
+        dateien.push_back(namen.back());
     std::sort(dateien.begin(), dateien.end());
     EXPECT_EQ(EntryNames(roh), dateien);
     if (gespeichert) {
@@ -301,6 +306,60 @@ TEST_F(ZuzOVLZEKGAbbruch, SweepOnOneDatabaseLeavesTheRecordingOfAnotherSharingIt
     EXPECT_TRUE(std::count(danach.begin(), danach.end(), rohdatei));
     for (const std::string& name : danach)
         EXPECT_FALSE(ParseUnfinishedRawFileName(name)) << name;
+}
+
+// On a share without hard links a store that died right after its commit
+// leaves its recording under the unfinished name alone, which records the
+// database as it was then. Renamed since, the database has another mark:
+// the next creation on it still finishes the file its row names.
+TEST_F(ZuzOVLZEKGAbbruch, RenamedDatabaseFinishesTheRecordingLeftOnAShareWithoutHardLinks)
+{
+    const ScopedEnv ohneLinks("LZEKG_OHNE_HARTE_LINKS", "1");
+    const TKindEnde kind = Kind(true, int(TRawFileStep::Committed));
+    ASSERT_TRUE(Getoetet(kind)) << kind.status;
+    const std::vector<std::string> gelassen = EntryNames(roh);
+    ASSERT_EQ(gelassen.size(), 1u);
+    const auto unfertig = ParseUnfinishedRawFileName(gelassen[0]);
+    ASSERT_TRUE(unfertig) << gelassen[0];
+    EXPECT_FALSE(unfertig->database.empty());
+
+    // The database file renamed; put back at the end for the fixture.
+    struct Umbenannt {
+        TIBDatabase& db;
+        std::string alt, neu;
+        Umbenannt(TIBDatabase& d, std::string a, std::string n) : db(d), alt(std::move(a)), neu(std::move(n))
+        {
+            db.Close();
+            fs::rename(alt, neu);
+            db.SetDatabaseName(neu);
+            db.Open();
+        }
+        ~Umbenannt()
+        {
+            db.Close();
+            std::error_code ec;
+            fs::rename(neu, alt, ec);
+            db.SetDatabaseName(alt);
+        }
+    } umbenannt(db.Database(), db.Path(), db.Path() + ".umbenannt.fdb");
+    SetAltDB(umbenannt.neu, roh + "/");
+
+    const TKindEnde naechster = Kind(true, -1);
+    ASSERT_TRUE(WIFEXITED(naechster.status) && WEXITSTATUS(naechster.status) == 0)
+        << naechster.status;
+    const std::vector<std::string> keys = Schluessel();
+    ASSERT_EQ(keys.size(), 2u);
+    std::vector<std::string> dateien;
+    for (const std::string& key : keys) {
+        const std::unique_ptr<TLangzeitEKG> l = Laden(key);
+        ASSERT_TRUE(l) << key;
+        dateien.push_back(l->bdSignal->EsName("Inhalt")->asRawFileName);
+        EXPECT_GT(l->ekgklKomplexe->Count(), 100);
+    }
+    std::sort(dateien.begin(), dateien.end());
+    EXPECT_EQ(EntryNames(roh), dateien);
+    EXPECT_TRUE(std::count(dateien.begin(), dateien.end(), unfertig->finalName));
+    EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
 }
 
 // --- the copy into a destination database ------------------------------------------

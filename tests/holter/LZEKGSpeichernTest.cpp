@@ -62,14 +62,18 @@ protected:
             out += (out.empty() ? "" : " ") + Seen(std::string("select count(*) from ") + t);
         return out;
     }
-    // An examination with its recorder file imported, not analysed.
-    std::unique_ptr<TLangzeitEKG> Aufgenommen(bool rawFile = false, const std::string& geraet = "Rekorder")
+    // An examination with its recorder file of 700 s imported, not
+    // analysed; the recording ends `dauer` seconds after its begin (0: at
+    // the begin, as no end was given).
+    std::unique_ptr<TLangzeitEKG> Aufgenommen(bool rawFile = false, const std::string& geraet = "Rekorder",
+                                              double dauer = 0.0)
     {
         auto l = std::make_unique<TLangzeitEKG>("QSPATIENT1", dm_, nullptr, false);
         l->edbProgress = &facade_;
         const TDateTime beginn = kSchlaegeBeginn;
+        const TDateTime ende = dauer > 0.0 ? TDateTime(beginn.Val() + dauer / 86400.0) : TDateTime(0.0);
         const int spikes = 2;
-        l->SetzeHeaderSonderDatenAufnPar(geraet, 2, 0, beginn, 0.0, 1, 2, 200, 0.0025, nullptr, 0,
+        l->SetzeHeaderSonderDatenAufnPar(geraet, 2, 0, beginn, ende, 1, 2, 200, 0.0025, nullptr, 0,
                                          nullptr, spikes, false);
         const std::string datei = tmp_.Path() + "/rekorder.dat";
         std::ofstream(datei, std::ios::binary) << std::string(2 * 200 * 700, '\x08');
@@ -337,6 +341,51 @@ TEST_F(LZEKGSpeichern, ACutRawFileIsNamedWithWhatIsMissing)
         boxes_.Clear();
         const auto r = Laden(key);
         EXPECT_EQ(r->ekgklKomplexe->Count(), 600);
+        EXPECT_EQ(r->bdSignal->EsName("Inhalt")->stmAktuell->Size(), int64_t(f.laenge));
+        if (!*f.fehlt) {
+            EXPECT_EQ(boxes_.Count(), 0u) << boxes_.Last().Text;
+            continue;
+        }
+        ASSERT_EQ(boxes_.Count(), 1u);
+        EXPECT_EQ(boxes_.Last().Text, "Das Rohdatenfile " + datei + " ist unvollständig: " + f.fehlt +
+                                          " der Aufzeichnung. Die Untersuchung wird mit dem "
+                                          "vorhandenen Signal geöffnet.");
+    }
+}
+
+// A host stores the recording it imported without the analysis and its
+// signal size: the recording's period tells what a cut file is missing.
+TEST_F(LZEKGSpeichern, ACutRawFileOfAHostStoredExaminationIsNamed)
+{
+    constexpr std::size_t kGanz = 84u + 280000u;  // header, pacemaker block, 700 s at 400 bytes/s
+    struct Fall {
+        const char* was;
+        double dauer;  // s, as the host gave the recording's end
+        std::size_t laenge;
+        const char* fehlt;  // "" for no message
+    };
+    const Fall faelle[] = {
+        {"whole", 700, kGanz, ""},
+        {"end given a second late", 701, kGanz, ""},
+        {"half", 700, kGanz / 2, "Es fehlen 140042 von 280084 Bytes, das sind die letzten 0:05:50 h"},
+        {"bare header", 700, 84, "Es fehlen 280000 von 280084 Bytes, das sind die letzten 0:11:40 h"},
+        {"more than an hour missing", 4800, kGanz,
+         "Es fehlen 1640000 von 1920084 Bytes, das sind die letzten 1:08:20 h"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        std::string key, datei;
+        {
+            auto l = Aufgenommen(true, "Rekorder", f.dauer);
+            key = l->InsertIntoDBSur(&Db(), nullptr, nullptr);
+            ASSERT_FALSE(key.empty());
+            datei = l->bdSignal->EsName("Inhalt")->asFileName;
+        }
+        const std::string ganz = ReadFileBytes(datei);
+        ASSERT_EQ(ganz.size(), kGanz);
+        WriteFileAtomic(datei, ganz.substr(0, f.laenge));
+        boxes_.Clear();
+        const auto r = Laden(key);
         EXPECT_EQ(r->bdSignal->EsName("Inhalt")->stmAktuell->Size(), int64_t(f.laenge));
         if (!*f.fehlt) {
             EXPECT_EQ(boxes_.Count(), 0u) << boxes_.Last().Text;

@@ -62,10 +62,18 @@ int SweepRawFolder(const std::string& folder, const TRawFileDatabaseMark& databa
     };
     int settled = 0;
     for (const auto& [path, unfinished] : left) {
-        if (!unfinished.database.empty() && unfinished.database != askedDatabase())
+        bool stored = false;
+        try {
+            stored = rowNamesFile(unfinished.finalName);
+        } catch (const std::exception&) {
             continue;
-        const fs::path finalPath = path.parent_path() / unfinished.finalName;
-        if (SettleUnfinishedRawFile(path.string(), finalPath.string(), rowNamesFile))
+        }
+        const std::string finalPath = (path.parent_path() / unfinished.finalName).string();
+        // Finishing loses nothing, whatever database the name records;
+        // removing is for the files of the database asked alone.
+        if (stored ? FinishUnfinishedRawFile(path.string(), finalPath)
+                   : !unfinished.database.empty() && unfinished.database == askedDatabase() &&
+                         DiscardUnfinishedRawFile(path.string(), finalPath))
             ++settled;
     }
     return settled;

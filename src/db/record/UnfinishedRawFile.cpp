@@ -55,6 +55,12 @@ bool& NoReplaceRenameUnsupported()
     return unsupported;
 }
 
+bool& HardLinksUnsupported()
+{
+    static bool unsupported = false;
+    return unsupported;
+}
+
 bool FinishUnfinishedRawFile(const std::string& path, const std::string& finalPath)
 {
     if (SameFile(path, finalPath))
@@ -176,7 +182,12 @@ void TUnfinishedRawFile::Publish(const std::string& database)
         const std::lock_guard guard(lock_);
         path_ = marked;
     }
-    linked_ = ::link(path_.c_str(), finalPath_.c_str()) == 0;
+    if (HardLinksUnsupported()) {
+        linked_ = false;
+        errno = EPERM;
+    } else {
+        linked_ = ::link(path_.c_str(), finalPath_.c_str()) == 0;
+    }
     if (!linked_ && !NoHardLinks(errno))
         throw EFCreateError(Format("Die Rohdatendatei %s kann nicht unter %s abgelegt werden: %s",
                                    path_.c_str(), finalPath_.c_str(), std::strerror(errno)));

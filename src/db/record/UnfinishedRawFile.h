@@ -6,7 +6,9 @@
 //     <final name>~<owner's process mark>~<that database's mark>.part
 // (DatabaseMark.h); its modification time is the owner's sign of life,
 // renewed while the object lives. Only such files are ever swept
-// (RawFolderSweep.h); the rows of the database name the final name alone.
+// (RawFolderSweep.h); the rows of the database name the final name alone,
+// so a file they name is found by its database even when the mark it
+// records has changed (a database moved or renamed).
 //
 // Storing one: the rows that name the file are inserted, the file gets its
 // final name as a second name (Publish), the rows are committed, and the
@@ -50,6 +52,8 @@ std::optional<TUnfinishedRawFileName> ParseUnfinishedRawFileName(std::string_vie
 // Set by a test to have the no-replace rename report that the file system
 // does not support it, as some network shares do.
 bool& NoReplaceRenameUnsupported();
+// Set by a test to have publishing find no hard links, as on such shares.
+bool& HardLinksUnsupported();
 
 // Whether a row names the file of that final name (bare); raises when the
 // database cannot be asked.

@@ -291,7 +291,7 @@ TEST(RawFolderSweep, SettlesOnlyUnfinishedFilesWhoseOwnerIsCertainlyGone)
     int n = 0;
     const auto unfinished = [&](const TProcessMark& owner) {
         return UnfinishedRawFileName("LZR2024060308000" + std::to_string(n++) + "a1b2c3d4.LZE",
-                                     owner);
+                                     owner, kDatenbank);
     };
     const Case cases[] = {
         {"final name, old", kFinal, 72h, false},
@@ -352,7 +352,7 @@ TEST(RawFolderSweep, FinishesAFileARowNamesAndRemovesOneNoRowNames)
     int n = 0;
     for (const Case& c : cases) {
         const std::string final = "LZR2024060308000" + std::to_string(n++) + "a1b2c3d4.LZE";
-        const std::string unfinished = UnfinishedRawFileName(final, dead);
+        const std::string unfinished = UnfinishedRawFileName(final, dead, kDatenbank);
         std::ofstream(dir.File(unfinished)) << "Signal";
         if (c.finalName == FinalName::SameFile)
             std::filesystem::create_hard_link(dir.File(unfinished), dir.File(final));
@@ -381,30 +381,41 @@ TEST(RawFolderSweep, FinishesAFileARowNamesAndRemovesOneNoRowNames)
     }
 }
 
-// Two databases share the folder: a sweep settles only what went to the
-// database it asks, and what records no database as before.
-TEST(RawFolderSweep, SettlesOnlyTheFilesOfTheDatabaseItAsks)
+// Two databases share the folder. Finishing a file loses nothing: a sweep
+// finishes every file a row of the database it asks names, whatever its
+// name records (a database moved or renamed since, or a file left by a
+// build before the names recorded databases). It removes only the files
+// that record the database it asks.
+TEST(RawFolderSweep, RemovesOnlyTheFilesOfTheDatabaseItAsksAndFinishesEveryFileItsRowsName)
 {
     TempDir dir;
     WaitingChild killed([] { return ThisProcessMark().Text(); });
     const TProcessMark dead = *ParseProcessMark(killed.Line());
     killed.Kill();
 
+    enum class Left { Both, Final, None };  // the names of the file left
     struct Case {
         const char* what;
         const char* database;  // recorded in the name, "" none
-        bool row;              // a row of the database asked names the file
-        bool settled;
+        bool row;              // a row of this database names the file
+        bool otherRow;         // a row of the other database names it
+        Left unknown;          // while this database's mark is unknown
+        Left asked;            // after a sweep asking this database
+        Left other;            // after a sweep asking the other one
     };
     const Case cases[] = {
-        {"this database, stored", kDatenbank, true, true},
-        {"this database, not stored", kDatenbank, false, true},
-        {"other database", kAndereDatenbank, false, false},
-        {"other database, a row of this one names it", kAndereDatenbank, true, false},
-        {"no database recorded, stored", "", true, true},
-        {"no database recorded, not stored", "", false, true},
+        {"this database, stored", kDatenbank, true, false, Left::Final, Left::Final, Left::Final},
+        {"this database, not stored", kDatenbank, false, false, Left::Both, Left::None, Left::None},
+        {"other database, not stored", kAndereDatenbank, false, false, Left::Both, Left::Both,
+         Left::None},
+        {"other mark, a row of this database names it", kAndereDatenbank, true, false, Left::Final,
+         Left::Final, Left::Final},
+        {"no database recorded, stored here", "", true, false, Left::Final, Left::Final, Left::Final},
+        {"no database recorded, stored in the other", "", false, true, Left::Both, Left::Both,
+         Left::Final},
+        {"no database recorded, stored nowhere", "", false, false, Left::Both, Left::Both, Left::Both},
     };
-    std::vector<std::string> rows;
+    std::vector<std::string> rows, otherRows;
     std::vector<std::pair<std::string, std::string>> names;  // final, unfinished
     int n = 0;
     for (const Case& c : cases) {
@@ -414,44 +425,42 @@ TEST(RawFolderSweep, SettlesOnlyTheFilesOfTheDatabaseItAsks)
         std::filesystem::create_hard_link(dir.File(unfinished), dir.File(final));
         if (c.row)
             rows.push_back(final);
+        if (c.otherRow)
+            otherRows.push_back(final);
         names.emplace_back(final, unfinished);
     }
-    const auto rowNamesFile = [&](const std::string& name) {
-        return std::find(rows.begin(), rows.end(), name) != rows.end();
+    const auto named = [](const std::vector<std::string>& in) {
+        return [&in](const std::string& name) { return std::find(in.begin(), in.end(), name) != in.end(); };
     };
-    // Left: both names stay; settled: finished where a row names the file,
-    // else gone.
-    const auto check = [&](const std::function<bool(const Case&)>& settled,
-                           const std::function<bool(const Case&)>& row) {
+    const auto check = [&](Left Case::*after) {
         for (std::size_t i = 0; i < std::size(cases); ++i) {
             SCOPED_TRACE(cases[i].what);
             const auto& [final, unfinished] = names[i];
-            const bool gone = settled(cases[i]);
-            EXPECT_EQ(FileExists(dir.File(unfinished)), !gone);
-            EXPECT_EQ(FileExists(dir.File(final)), !gone || row(cases[i]));
+            const Left left = cases[i].*after;
+            EXPECT_EQ(FileExists(dir.File(unfinished)), left == Left::Both);
+            EXPECT_EQ(FileExists(dir.File(final)), left != Left::None);
+            if (left != Left::None) {
+                EXPECT_EQ(ReadFileBytes(dir.File(final)), "Signal");
+            }
         }
     };
-    const auto rowOfThis = [](const Case& c) { return c.row; };
 
-    // While the mark of the database asked is unknown, only the files
-    // that record none are settled.
     const auto away = []() -> std::string { throw std::runtime_error("keine Verbindung"); };
-    EXPECT_EQ(SweepRawFolder(dir.Path(), away, rowNamesFile), 2);
-    check([](const Case& c) { return c.settled && !*c.database; }, rowOfThis);
+    EXPECT_EQ(SweepRawFolder(dir.Path(), away, named(rows)), 3);
+    check(&Case::unknown);
 
     int asked = 0;
     const auto database = [&] {
         ++asked;
         return std::string(kDatenbank);
     };
-    EXPECT_EQ(SweepRawFolder(dir.Path(), database, rowNamesFile), 2);
+    EXPECT_EQ(SweepRawFolder(dir.Path(), database, named(rows)), 1);
     EXPECT_EQ(asked, 1);
-    check([](const Case& c) { return c.settled; }, rowOfThis);
+    check(&Case::asked);
 
-    // The other database, where no row names them, settles its own.
-    EXPECT_EQ(SweepRawFolder(dir.Path(), [] { return std::string(kAndereDatenbank); }, KeineZeile), 2);
-    check([](const Case&) { return true; },
-          [](const Case& c) { return c.row && c.database != std::string(kAndereDatenbank); });
+    EXPECT_EQ(SweepRawFolder(dir.Path(), [] { return std::string(kAndereDatenbank); }, named(otherRows)),
+              2);
+    check(&Case::other);
 }
 
 // An owner whose size changes while it works still runs: a sweep started
@@ -479,10 +488,12 @@ TEST(RawFolderSweep, LeavesTheFilesOfAnOwnerThatGrowsWhileItWorks)
     EXPECT_TRUE(FileExists(part));
     EXPECT_TRUE(FileExists(copy));
 
-    // Once the owner is gone, both go.
+    // Once the owner is gone, both are settled.
     owner.Kill();
-    EXPECT_EQ(SweepRawFolder(raw.Path(), DieseDatenbank, KeineZeile), 1);
+    const auto stored = [](const std::string& name) { return name == kFinal; };
+    EXPECT_EQ(SweepRawFolder(raw.Path(), DieseDatenbank, stored), 1);
     RemoveTempLeftovers(UserTempDirectory());
     EXPECT_FALSE(FileExists(part));
+    EXPECT_TRUE(FileExists(raw.File(kFinal)));
     EXPECT_FALSE(FileExists(copy));
 }
