@@ -161,11 +161,22 @@ void TZuweiserAdressen::SchluesselGeben(TZuweiserAdresse& a) const
         a.Surrogat = NeuerSchluessel();
 }
 
+void TZuweiserAdressen::Anhaengen(std::unique_ptr<TZuweiserAdresse> a)
+{
+    SchluesselGeben(*a);
+    items_.push_back(std::move(a));
+}
+
+// Two referrers under one key would share their patients, and the book
+// could no longer tell them apart: refused. Several without key stay.
 int TZuweiserAdressen::AddZuweiserAdresse(std::unique_ptr<TZuweiserAdresse> a)
 {
     if (!a)
         return -1;
     SchluesselGeben(*a);
+    if (!a->Surrogat.empty() && GetZuweiserAdressenBySurrogat(a->Surrogat))
+        throw EListError(Format("Die Zuweiserliste enthält bereits einen Zuweiser mit dem Schlüssel \"%s\".",
+                                a->Surrogat));
     items_.push_back(std::move(a));
     return Count();
 }
@@ -228,7 +239,7 @@ bool TZuweiserAdressen::LiesListe(TStream& stream, AnsiString& sortField)
         auto a = std::make_unique<TZuweiserAdresse>();
         if (!a->Read(&stream))
             return false;  // the record showed its error
-        AddZuweiserAdresse(std::move(a));
+        Anhaengen(std::move(a));
     }
     sortField = LiesText(stream);
     bSortDesc = stream.ReadByte() != 0;

@@ -5,6 +5,7 @@
 // Strings are UTF-8 here and Windows-1252 in the stream.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -73,7 +74,8 @@ public:
     int Count() const { return static_cast<int>(items_.size()); }
     // Appends a, giving it a new key when it has none and there is a data
     // module (key failures reach the caller, a is not added then); its
-    // 1-based position, -1 for null.
+    // 1-based position, -1 for null. A key the book already holds is
+    // refused with EListError naming it; a is not added then.
     int AddZuweiserAdresse(std::unique_ptr<TZuweiserAdresse> a);
     // Deletes the referrer at 1-based position i; no such position: nothing.
     void DeleteZuweiserAdresse(int i);
@@ -112,14 +114,16 @@ public:
     bool Geaendert() const;
     // Another writer left `gespeichert`: the list becomes the book read
     // from it with this book's changes since its own stored form applied,
-    // referrer by key. A referrer both changed keeps the other's version
+    // referrer by key (where a key repeats, the n-th under it pairs with
+    // the n-th). A referrer both changed keeps the other's version
     // and its match code is added to konflikte. `gespeichert` becomes the
     // stored form. False when it cannot be read (shown).
     bool AenderungenUebertragen(const std::string& gespeichert, std::vector<std::string>& konflikte);
 
     // The table mirror: list -> table (filter off afterwards), table ->
     // list (in the table's order; the list is replaced only once every row
-    // has become a referrer), and the table's fields.
+    // has become a referrer; a text the table shows cut and nobody changed
+    // stays as the row's own referrer had it), and the table's fields.
     void List2MD();
     void MD2List();
     void CreateFields();
@@ -165,11 +169,15 @@ private:
     AnsiString NeuerSchluessel() const;
     // A referrer without key gets a new one when there is a data module.
     void SchluesselGeben(TZuweiserAdresse& a) const;
+    // Appends a as it is stored, whatever keys the book holds already.
+    void Anhaengen(std::unique_ptr<TZuweiserAdresse> a);
     // False after a record that failed (it showed its error).
     bool LiesListe(TStream& stream, AnsiString& sortField);
     bool SchreibeListe(TStream& stream);
 
     std::vector<std::unique_ptr<TZuweiserAdresse>> items_;
+    // The referrer each table row shows, by the row's id: its whole texts.
+    std::map<uint64_t, TZuweiserAdresse> gezeigt_;
     bool bLeseFehler_ = false;
     std::optional<std::string> gespeichert_;
 };

@@ -11,6 +11,7 @@ struct TZuweiserAdressen::TAenderungen {
     // vorher null: added; nachher null: deleted.
     struct TAenderung {
         std::unique_ptr<TZuweiserAdresse> vorher, nachher;
+        int vorkommen = 0;  // among the referrers under its key, from 0
     };
     std::vector<TAenderung> adressen;
     bool ansicht = false;  // sort or filter changed
@@ -37,6 +38,25 @@ std::unique_ptr<TZuweiserAdresse> Kopie(const TZuweiserAdresse* a)
     return a ? std::make_unique<TZuweiserAdresse>(*a) : nullptr;
 }
 
+using TListe = std::vector<std::unique_ptr<TZuweiserAdresse>>;
+
+// How many referrers before position i hold its key.
+int Vorkommen(const TListe& liste, std::size_t i)
+{
+    return static_cast<int>(std::count_if(liste.begin(), liste.begin() + std::ptrdiff_t(i),
+                                           [&](const auto& a) { return a->Surrogat == liste[i]->Surrogat; }));
+}
+
+// The referrer under key k after n others under it, or null. A stored
+// book may hold a key twice: the n-th pairs with the n-th of the other.
+TZuweiserAdresse* Finde(const TListe& liste, const AnsiString& k, int n)
+{
+    for (const auto& a : liste)
+        if (a->Surrogat == k && n-- == 0)
+            return a.get();
+    return nullptr;
+}
+
 } // namespace
 
 // The stored form is compared as the table gives it back, as the list
@@ -49,14 +69,19 @@ TZuweiserAdressen::TAenderungen TZuweiserAdressen::Aenderungen() const
     basis.MD2List();
 
     TAenderungen a;
-    for (const auto& jetzt : items_) {
-        const TZuweiserAdresse* vorher = basis.GetZuweiserAdressenBySurrogat(jetzt->Surrogat);
-        if (!Gleich(vorher, jetzt.get()))
-            a.adressen.push_back({Kopie(vorher), Kopie(jetzt.get())});
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        const TZuweiserAdresse& jetzt = *items_[i];
+        const int n = Vorkommen(items_, i);
+        const TZuweiserAdresse* vorher = Finde(basis.items_, jetzt.Surrogat, n);
+        if (!Gleich(vorher, &jetzt))
+            a.adressen.push_back({Kopie(vorher), Kopie(&jetzt), n});
     }
-    for (const auto& vorher : basis.items_)
-        if (!GetZuweiserAdressenBySurrogat(vorher->Surrogat))
-            a.adressen.push_back({Kopie(vorher.get()), nullptr});
+    for (std::size_t i = 0; i < basis.items_.size(); ++i) {
+        const TZuweiserAdresse& vorher = *basis.items_[i];
+        const int n = Vorkommen(basis.items_, i);
+        if (!Finde(items_, vorher.Surrogat, n))
+            a.adressen.push_back({Kopie(&vorher), nullptr, n});
+    }
     a.ansicht = asSortField != basis.asSortField || bSortDesc != basis.bSortDesc ||
                 bNurAktive != basis.bNurAktive;
     a.asSortField = asSortField;
@@ -78,9 +103,14 @@ bool TZuweiserAdressen::Geaendert() const
 // to do; otherwise both changed it and the other's version stays.
 void TZuweiserAdressen::Anwenden(const TAenderungen& aenderungen, std::vector<std::string>& konflikte)
 {
-    for (const auto& c : aenderungen.adressen) {
+    // Each change finds its referrer before any is deleted.
+    std::vector<TZuweiserAdresse*> ziele;
+    for (const auto& c : aenderungen.adressen)
+        ziele.push_back(Finde(items_, (c.vorher ? *c.vorher : *c.nachher).Surrogat, c.vorkommen));
+    for (std::size_t i = 0; i < ziele.size(); ++i) {
+        const auto& c = aenderungen.adressen[i];
         const TZuweiserAdresse& bekannt = c.vorher ? *c.vorher : *c.nachher;
-        TZuweiserAdresse* jetzt = GetZuweiserAdressenBySurrogat(bekannt.Surrogat);
+        TZuweiserAdresse* jetzt = ziele[i];
         if (Gleich(jetzt, c.nachher.get()))
             continue;
         if (!Gleich(jetzt, c.vorher.get())) {

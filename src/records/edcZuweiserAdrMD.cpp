@@ -1,6 +1,7 @@
 // The referrer list's in-memory table: fields, copies both ways, events,
 // sorting and filtering, and the dialog on it.
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -38,6 +39,7 @@ void TZuweiserAdressen::CreateFields()
         return;
     TMemoryTable& t = *rxmdZwAdr;
     t.Close();
+    gezeigt_.clear();
     t.ClearFields();
     t.AddField(kZuweiserSurrogat.feld, TMemFieldType::String, kZuweiserSurrogat.groesse);
     t.AddField(kAktiv, TMemFieldType::Boolean).SetDisplayValues("X;");
@@ -56,6 +58,7 @@ void TZuweiserAdressen::List2MD()
         ~Enable() { t.EnableControls(); }
     } enable{t};
     t.EmptyTable();
+    gezeigt_.clear();
     t.SetFiltered(false);
     for (const auto& a : items_) {
         t.Append();
@@ -64,6 +67,7 @@ void TZuweiserAdressen::List2MD()
         for (const TZuweiserText& text : kZuweiserTexte)
             t.FieldByName(text.feld).SetAsString((*a).*text.member);
         t.Post();
+        gezeigt_.emplace(t.RowId(), *a);
     }
 }
 
@@ -91,18 +95,22 @@ void TZuweiserAdressen::MD2List()
     t.CheckBrowseMode();
     t.SetFiltered(false);
     std::vector<std::unique_ptr<TZuweiserAdresse>> neu;
+    std::map<uint64_t, TZuweiserAdresse> neuGezeigt;
     for (t.First(); !t.Eof(); t.Next()) {
         auto a = std::make_unique<TZuweiserAdresse>();
         a->Surrogat = t.FieldByName(kZuweiserSurrogat.feld).AsString();
         a->Aktiv = t.FieldByName(kAktiv).AsBoolean();
-        const TZuweiserAdresse* vorher =
-            a->Surrogat.empty() ? nullptr : GetZuweiserAdressenBySurrogat(a->Surrogat);
+        // The row's own referrer, not one found by key: keys may repeat.
+        const auto vorher = gezeigt_.find(t.RowId());
         for (const TZuweiserText& text : kZuweiserTexte)
-            (*a).*text.member = Ungekuerzt(t.FieldByName(text.feld).AsString(), vorher, text);
+            (*a).*text.member = Ungekuerzt(t.FieldByName(text.feld).AsString(),
+                                           vorher == gezeigt_.end() ? nullptr : &vorher->second, text);
         SchluesselGeben(*a);
+        neuGezeigt.emplace(t.RowId(), *a);
         neu.push_back(std::move(a));
     }
     items_.swap(neu);
+    gezeigt_.swap(neuGezeigt);
 }
 
 void TZuweiserAdressen::rxmdZwAdrBeforePost(TMemoryTable& table)

@@ -9,10 +9,12 @@
 
 #include "PatientFixture.h"
 #include "platform/rtl/Stream.h"
+#include "platform/rtl/Variant.h"
 #include "platform/ui/MemoryTable.h"
 #include "platform/ui/MessageBoxRecorder.h"
 #include "records/ZuweiserAblage.h"
 #include "records/ZuweiserBlob.h"
+#include "records/ZuweiserStreamBytes.h"
 #include "records/edcZuweiserAdr.h"
 #include "support/SettingsFixture.h"
 #include "support/TempDir.h"
@@ -108,6 +110,24 @@ TEST_F(ZuweiserBook, PositionsCountFromOne)
     EXPECT_EQ(book.GetZuweiserAdressen(1)->Surrogat, "");
 }
 
+// A key the book holds is refused naming it, the book unchanged. Keys
+// compare exactly; referrers without key (no data module) may be many.
+TEST_F(ZuweiserBook, ReferrerUnderAKeyTheBookHoldsIsRefused)
+{
+    try {
+        book_.AddZuweiserAdresse(Zuweiser("K2", "Doppelt"));
+        ADD_FAILURE() << "added under a key the book holds";
+    } catch (const EListError& e) {
+        EXPECT_NE(e.Message().find("\"K2\""), std::string::npos) << e.Message();
+    }
+    EXPECT_EQ(Schluessel(book_), (std::vector<std::string>{"K1", "K2", "K3"}));
+    EXPECT_EQ(book_.AddZuweiserAdresse(Zuweiser("k2", "klein")), 4);
+
+    TZuweiserAdressen ohne(nullptr);
+    ohne.AddZuweiserAdresse(Zuweiser("", "a"));
+    EXPECT_EQ(ohne.AddZuweiserAdresse(Zuweiser("", "b")), 2);
+}
+
 TEST_F(ZuweiserBook, SortFieldFallsBackToMatchCode)
 {
     for (const char* feld : {"", "Unbekannt", "matchcode", "MatchCode"}) {
@@ -172,13 +192,19 @@ TEST_F(ZuweiserBook, TextsAreCutToTheFieldSizesInCharacters)
     a->EMail = "ä@x.de";
     book.AddZuweiserAdresse(std::move(a));
     book.List2MD();
+    TMemoryTable& t = *book.rxmdZwAdr;
+    t.First();
+    EXPECT_EQ(t.FieldByName("Surrogat").AsString(), std::string(30, 'k'));
+    EXPECT_EQ(t.FieldByName("MatchCode").AsString(), std::string(60, 'm'));
+    EXPECT_EQ(t.FieldByName("PLZ").AsString(), std::string(15, 'p') + "ÄÖÜäö");
+    EXPECT_EQ(t.FieldByName("Frei1").AsString(), std::string(255, 'f'));
+    EXPECT_EQ(t.FieldByName("Email").AsString(), "ä@x.de");
+    // Taken back unchanged, the texts are the referrer's own again.
     book.MD2List();
     const TZuweiserAdresse& b = *book.GetZuweiserAdressen(1);
-    EXPECT_EQ(b.Surrogat, std::string(30, 'k'));
-    EXPECT_EQ(b.MatchCode, std::string(60, 'm'));
-    EXPECT_EQ(b.PLZ, std::string(15, 'p') + "ÄÖÜäö");
-    EXPECT_EQ(b.Frei1, std::string(255, 'f'));
-    EXPECT_EQ(b.EMail, "ä@x.de");
+    EXPECT_EQ(b.MatchCode, std::string(70, 'm'));
+    EXPECT_EQ(b.PLZ, std::string(15, 'p') + "ÄÖÜäöüß");
+    EXPECT_EQ(b.Frei1, std::string(300, 'f'));
 }
 
 TEST_F(ZuweiserBook, FilesKeepTheBookAndReportWhatFails)
@@ -247,6 +273,46 @@ TEST_F(ZuweiserBook, EachChangeOfALoadedBookIsStored)
         EXPECT_EQ(k1.Ort, erwartet.Ort);
         EXPECT_EQ(boxes_.Count(), 0u) << boxes_.Last().Text;
     }
+}
+
+// A stored book holding one key twice: unchanged it is not stored again;
+// where another workstation stored meanwhile, each of the two keeps its
+// own texts and this book's change reaches the one it was made to.
+TEST_F(ZuweiserBook, StoredBookHoldingAKeyTwiceKeepsBothThroughAnotherWorkstationsStore)
+{
+    const auto satz = [](const std::string& key, const std::string& matchCode, const std::string& ort) {
+        std::vector<std::string> texte(16);
+        texte[1] = matchCode;
+        texte[8] = ort;
+        return zwbytes::Satz(key, texte, true);
+    };
+    ZuweiserBlob blob;
+    blob.bytes = zwbytes::Liste({satz("K9", "Dritter", "Aachen"), satz("K", "Erster", "Bonn"),
+                                 satz("K", "Zweiter", "Celle")}, -1, "MatchCode");
+    const std::unique_ptr<TZuweiserAdressen> book = ZuweiserLaden(blob, nullptr);
+    ASSERT_NE(book, nullptr);
+    ASSERT_TRUE(ZuweiserSpeichern(blob, *book, false));
+    EXPECT_EQ(blob.writes, 0);
+
+    const std::unique_ptr<TZuweiserAdressen> anderer = ZuweiserLaden(blob, nullptr);
+    anderer->GetZuweiserAdressenBySurrogat("K9")->Ort = "Essen";
+    ASSERT_TRUE(ZuweiserSpeichern(blob, *anderer, true));
+
+    TMemoryTable& t = *book->rxmdZwAdr;
+    ASSERT_TRUE(t.Locate("MatchCode", Variant("Zweiter")));
+    t.Edit();
+    t.FieldByName("Ort").SetAsString("Dresden");
+    t.Post();
+    ASSERT_TRUE(ZuweiserSpeichern(blob, *book, false));
+
+    const std::unique_ptr<TZuweiserAdressen> gelesen = ZuweiserLaden(blob, nullptr);
+    std::vector<std::string> zuweiser;
+    for (int i = 1; i <= gelesen->Count(); ++i) {
+        const TZuweiserAdresse& a = *gelesen->GetZuweiserAdressen(i);
+        zuweiser.push_back(a.Surrogat + " " + a.MatchCode + " " + a.Ort);
+    }
+    EXPECT_EQ(zuweiser, (std::vector<std::string>{"K9 Dritter Essen", "K Erster Bonn", "K Zweiter Dresden"}));
+    EXPECT_EQ(boxes_.Count(), 0u) << boxes_.Last().Text;
 }
 
 // --- Keys from the data module ---------------------------------------------------

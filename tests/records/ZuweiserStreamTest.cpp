@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/rtl/Stream.h"
 #include "platform/rtl/Variant.h"
@@ -264,4 +265,58 @@ TEST_F(ZuweiserStream, TextLongerThanItsFieldStaysWholeThroughTheTable)
     ASSERT_EQ(boxes_.Count(), 1u);
     EXPECT_EQ(boxes_.Last().Text.rfind("Surrogat: ", 0), 0u) << boxes_.Last().Text;
     EXPECT_NE(boxes_.Last().Text.find("nur 30"), std::string::npos) << boxes_.Last().Text;
+}
+
+// A stored book may hold one key twice, or referrers without key: round
+// trips through the table give it back unchanged, each row with its own
+// referrer's whole texts, also where the table sorts the two otherwise
+// than the list and after one of them was changed in the table.
+TEST_F(ZuweiserStream, BookHoldingAKeyTwiceRoundTripsThroughTheTableUnchanged)
+{
+    const std::string lang(293, 'f');
+    const auto satz = [](const std::string& key, const std::string& matchCode, const std::string& frei4,
+                         const std::string& ort = "") {
+        std::vector<std::string> texte(16);
+        texte[1] = matchCode;
+        texte[8] = ort;
+        texte[15] = frei4;
+        return Satz(key, texte, true);
+    };
+    const struct {
+        const char* was;
+        std::string bytes;
+        const char* aendern;  // match code of the row whose Ort is typed over; null for none
+        std::string erwartet;
+    } faelle[] = {
+        {"second long", Liste({satz("KM\xFCller", "A", ""), satz("KM\xFCller", "B", lang)}, -1, "MatchCode"),
+         nullptr, Liste({satz("KM\xFCller", "A", ""), satz("KM\xFCller", "B", lang)}, -1, "MatchCode")},
+        {"table sorts them the other way",
+         Liste({satz("K", "Zeta", lang), satz("K", "Alpha", lang + "x")}, -1, "MatchCode"), nullptr,
+         Liste({satz("K", "Alpha", lang + "x"), satz("K", "Zeta", lang)}, -1, "MatchCode")},
+        {"without key", Liste({satz("", "A", lang), satz("", "B", lang + "y")}, -1, "MatchCode"), nullptr,
+         Liste({satz("", "A", lang), satz("", "B", lang + "y")}, -1, "MatchCode")},
+        {"second changed in the table", Liste({satz("K", "A", lang + "x"), satz("K", "B", lang)}, -1, "MatchCode"),
+         "B", Liste({satz("K", "A", lang + "x"), satz("K", "B", lang, "Bonn")}, -1, "MatchCode")},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.was);
+        boxes_.Clear();
+        ASSERT_TRUE(Lies(fall.bytes));
+        if (fall.aendern) {
+            TMemoryTable& t = *book_.rxmdZwAdr;
+            ASSERT_TRUE(t.Locate("MatchCode", Variant(fall.aendern)));
+            t.Edit();
+            t.FieldByName("Ort").SetAsString("Bonn");
+            t.Post();
+        }
+        std::string bytes = Geschrieben(false);
+        EXPECT_EQ(bytes, fall.erwartet);
+        // Read and written again, twice.
+        for (int runde = 0; runde < 2; ++runde) {
+            ASSERT_TRUE(Lies(bytes));
+            bytes = Geschrieben(false);
+            EXPECT_EQ(bytes, fall.erwartet) << "round " << runde;
+        }
+        EXPECT_EQ(boxes_.Count(), 0u);
+    }
 }

@@ -64,6 +64,9 @@ class TMemoryTable {
   // new row takes; 0 for an empty table.
   int RecNo() const;
   void SetRecNo(int recNo);
+  // The current row's identity: kept through edits, sorting and filtering,
+  // never given to another row of this table; 0 without a current row.
+  uint64_t RowId() const { return CurrentId(); }
 
   // Editing
   void Append();
