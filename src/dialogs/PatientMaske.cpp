@@ -134,7 +134,7 @@ void TPatientMaske::CreateLeft(QWidget* box)
     jvdedGebDatum = Mit(Put(new TDateEdit(box), "jvdedGebDatum", kLinksFeld, Zeile(6), 110), {Label7});
     lbDateFormat = Lbl(box, "lbDateFormat", "DD.MM.YYYY", kLinksFeld + 115, Zeile(6));
     Label8 = Lbl(box, "Label8", "Alter", kLinks, Zeile(7));
-    edAktAlter = Ed(box, "edAktAlter", kLinksFeld, Zeile(7), 40);
+    edAktAlter = Mit(Ed(box, "edAktAlter", kLinksFeld, Zeile(7), 40), {Label8});
     edAktAlter->setReadOnly(true);
     lbGeburtsort = Lbl(box, "lbGeburtsort", "Geburts&ort", kLinks, Zeile(8));
     lbTierArt = Lbl(box, "lbTierArt", "Tier&art", kLinks, Zeile(8), true);

@@ -96,8 +96,16 @@ void TfmLastProfile::FormShow()
             cbxLP->addItem(QString::fromStdString(Eintrag(i + 1, VarToStr(p->EsName("Kuerzel")->vWert))));
     cbxLP->SetItemIndex(nAktuell - 1);
     cbxLPChange();
-    for (int i = 0; i < nAnzahl; ++i)
+    int reiter = 0;
+    for (int i = 0; i < nAnzahl; ++i) {
         lFrames[std::size_t(i)]->KontrollenAnpassen();
+        reiter = std::max(reiter, lFrames[std::size_t(i)]->pcLP->TabsWidth());
+    }
+    // Every profile's tabs whole: wider than designed where the font needs it.
+    if (const int mehr = reiter - pcLastProfil->width(); mehr > 0) {
+        pcLastProfil->resize(pcLastProfil->width() + mehr, pcLastProfil->height());
+        resize(width() + mehr, height());
+    }
     Hervorheben();
 }
 

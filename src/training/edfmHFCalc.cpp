@@ -100,9 +100,7 @@ TfmHFCalc::TfmHFCalc(QWidget* parent) : TForm(parent)
 {
     setObjectName("fmHFCalc");
     SetCaption("Herzfrequenz-Rechner");
-    setFixedSize(400, 330);
     pcFormel = Named(new TPageControl(this), "pcFormel");
-    pcFormel->setGeometry(8, 8, 384, 130);
     tsKarvonen = pcFormel->AddSheet("tsKarvonen", "Karvonen-Formel");
     cbxKarvonen = Liste(tsKarvonen, "cbxKarvonen", "Ausdauerverhalten", kKarvonen, 10);
     tsLagerstroem = pcFormel->AddSheet("tsLagerstroem", "Lagerström-Formel");
@@ -114,6 +112,10 @@ TfmHFCalc::TfmHFCalc(QWidget* parent) : TForm(parent)
     cbxGFi = Liste(tsHottenrott, "cbxGFi", "Geschlechtsfaktor", kGFi, 62, &lbGFi);
     tsACSM = pcFormel->AddSheet("tsACSM", "ACSM");
     cbxACSM = Liste(tsACSM, "cbxACSM", "Leistungsstand", kACSM, 10);
+    // Every tab whole: wider than designed where the font needs it.
+    const int breite = std::max(384, pcFormel->TabsWidth());
+    pcFormel->setGeometry(8, 8, breite, 130);
+    setFixedSize(breite + 16, 330);
 
     Label(this, "HFmax:", 10, 150);
     edHFmax = Feld(this, "edHFmax", 90, 150);
@@ -140,10 +142,11 @@ TfmHFCalc::TfmHFCalc(QWidget* parent) : TForm(parent)
         l->setMinimumWidth(l->width());
         l->clear();
     }
-    bbtnOK = NewButton(this, "bbtnOK", "&Übernehmen", {270, 255, 120, 25});
+    const int rechts = width() - 130;
+    bbtnOK = NewButton(this, "bbtnOK", "&Übernehmen", {rechts, 255, 120, 25});
     bbtnOK->SetModalResult(mrOk);
     bbtnOK->SetDefault(true);
-    bbtnCancel = NewButton(this, "bbtnCancel", "Abbrechen", {270, 290, 120, 25});
+    bbtnCancel = NewButton(this, "bbtnCancel", "Abbrechen", {rechts, 290, 120, 25});
     bbtnCancel->SetModalResult(mrCancel);
     bbtnCancel->SetCancel(true);
 

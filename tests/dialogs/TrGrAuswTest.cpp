@@ -138,6 +138,7 @@ TEST_F(TrGrAusw, ListSortAndSettings)
     EXPECT_FALSE(f->sbtnErweitert->isChecked());
     EXPECT_GE(f->width(), 620);  // wider where the sort box needs it
     EXPECT_EQ(Rows(), "G2 G1 G3");
+    EXPECT_EQ(model.data(model.index(0, 3)).toString().toStdString(), "08:00");  // a time, not a date
 
     f->bbtnSortDefault->click();  // Name, Wochentag-Startzeit, <keine>
     EXPECT_EQ(Rows(), "G3 G2 G1");

@@ -123,6 +123,14 @@ protected:
         Exec("update or insert into tbPatient_ (vcSurrogat_, vcName_, vcVorname_, dtGebDatum_, vcIntID_, "
              "vcExtID_) values ('QSLAYOUT1', 'Mustermann', 'Erika', '1948-03-14', '1234567', '13004711') "
              "matching (vcSurrogat_)");
+        // A row in each list a form shows: a training group with its member, a text module.
+        Exec("update or insert into tbRTrainGruppe_ (vcSurrogat_, vcKuerzel_, vcName_, nWochentag_, tStartZeit_, "
+             "tEndeZeit_, fGruppenLaufzeit_, nErgometerZahl_, blPatientenKeys_, blPatientenNamen_) values "
+             "('QSLAYOUTG1', 'HSG-Mo', 'HSG Montag', 1, '07:30', '08:15', 45, 12, 'QSLAYOUT1', "
+             "'Mustermann, Erika') matching (vcSurrogat_)");
+        Exec("update or insert into tbSystem_ (vcSurrogat_, vcKey1_, vcKey2_, vcKey3_, vcKey4_, vcKey5_, blInhalt_) "
+             "values ('QSLAYOUTT1', 'TEXTBAUSTEIN', 'D', 'Abbruch', '*', '*', "
+             "'Abbruch wegen muskulärer Erschöpfung') matching (vcSurrogat_)");
     }
     void TearDown() override
     {
@@ -316,6 +324,7 @@ const TFormEintrag kFormen[] = {
      {{"Gruppen", {"sbtnGruppen"}},
       {"GruppenDetails", {"sbtnErweitert"}},
       {"GruppenOhneDetails", {"sbtnErweitert"}},
+      {"GruppeBelegt", {"bbtnGruppenBelegung"}},
       {"Patienten", {"sbtnPatienten"}}}},
     {"TfmLastProfile", [](FormLayout& t) { t.Modal<TfmLastProfile>(); t.facade->EditLastProfile(20, 1); },
      {.overlaps = kProtokollOderVerweis}},

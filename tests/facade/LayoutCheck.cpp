@@ -16,6 +16,7 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QStyleOptionButton>
+#include <QStyleOptionFrame>
 #include <QStyleOptionSpinBox>
 #include <QStyleOptionViewItem>
 #include <QTabBar>
@@ -213,6 +214,38 @@ private:
             Spin(*spin);
         else if (auto* grid = qobject_cast<QTableView*>(&w))
             Grid(*grid);
+        else if (auto* tabs = qobject_cast<QTabBar*>(&w))
+            TabBar(*tabs);
+        else if (auto* edit = qobject_cast<QLineEdit*>(&w))
+            LineEdit(*edit);
+    }
+
+    // Every tab whole side by side, none behind the bar's arrows.
+    void TabBar(QTabBar& bar)
+    {
+        const bool across = bar.shape() == QTabBar::RoundedNorth || bar.shape() == QTabBar::RoundedSouth ||
+                            bar.shape() == QTabBar::TriangularNorth || bar.shape() == QTabBar::TriangularSouth;
+        const int need = across ? bar.sizeHint().width() : bar.sizeHint().height();
+        const int have = across ? bar.width() : bar.height();
+        if (need > have)
+            Report(bar, "tabs need their arrows or cut captions;" + Size(need, have));
+    }
+
+    // A text longer than its field is shown from its start (where no one types).
+    void LineEdit(QLineEdit& edit)
+    {
+        if (edit.hasFocus() || edit.cursorPosition() == 0 || edit.echoMode() != QLineEdit::Normal)
+            return;
+        QStyleOptionFrame opt;
+        opt.initFrom(&edit);
+        opt.lineWidth = edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, &edit) : 0;
+        const QRect inside = edit.style()
+                                 ->subElementRect(QStyle::SE_LineEditContents, &opt, &edit)
+                                 .marginsRemoved(edit.textMargins());
+        // The edit keeps 2 px blank either side of its text.
+        const int need = edit.fontMetrics().horizontalAdvance(edit.text()) + 4;
+        if (need > inside.width())
+            Report(edit, "shows the end of \"" + edit.text() + "\", not its start");
     }
 
     void Label(QLabel& label)

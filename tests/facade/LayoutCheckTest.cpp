@@ -10,6 +10,8 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QStyleOptionViewItem>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -131,6 +133,67 @@ TFenster BenanntesFeldUnterhalbSeinesLabels()
     return w;
 }
 
+// A column of labels and fields; "Alter" has no buddy, its field's name
+// ends with the caption; weiter moves that field along its line.
+void Spalte(QWidget& parent, int y, int weiter)
+{
+    auto* datum = new QLabel("Geburtsdatum", &parent);
+    datum->move(10, y + 2);
+    datum->adjustSize();
+    auto* feld = new QLineEdit(&parent);
+    feld->setGeometry(datum->geometry().right() + 7, y, 110, 21);
+    datum->setBuddy(feld);
+    auto* alter = new QLabel("Alter", &parent);
+    alter->move(10, y + 32);
+    alter->adjustSize();
+    auto* e = new QLineEdit(&parent);
+    e->setObjectName("edAktAlter");
+    e->setGeometry(feld->x() + weiter, y + 30, 40, 21);
+}
+
+TFenster FeldWeitNebenSeinemLabel()
+{
+    TFenster w = Fenster();
+    Spalte(*w, 10, 150);
+    return w;
+}
+
+// Tabs as wide as the window is made.
+QTabWidget* Reiter(QWidget& parent, int breite)
+{
+    auto* tabs = new QTabWidget(&parent);
+    for (const char* titel : {"Karvonen-Formel", "Lagerström-Formel", "Hottenrott-Formel", "ACSM"})
+        tabs->addTab(new QWidget, titel);
+    tabs->setGeometry(10, 10, breite, 120);
+    return tabs;
+}
+
+TFenster ReiterMitPfeilen()
+{
+    TFenster w = Fenster();
+    Reiter(*w, 300);
+    return w;
+}
+
+// A name longer than its field, set as the program sets a text.
+QLineEdit* LangerName(QWidget& parent, int y)
+{
+    auto* e = new QLineEdit(&parent);
+    e->setObjectName("edGruppenName");
+    e->setGeometry(10, y, 100, 21);
+    // Not the window's focus: a field being typed in may show its end.
+    e->setFocusPolicy(Qt::NoFocus);
+    e->setText("Herzsportgruppe Montag früh");
+    return e;
+}
+
+TFenster FeldZeigtDasEndeSeinesTextes()
+{
+    TFenster w = Fenster();
+    LangerName(*w, 10);
+    return w;
+}
+
 TFenster ZuGrossFuerDenBildschirm() { return Fenster(1400, 500); }
 
 TFenster KnopfAufDemGruppentitel()
@@ -159,6 +222,10 @@ const TFehler kFehler[] = {
     {"a buddy below its label", FeldUnterhalbSeinesLabels, "its control QLineEdit is not beside it"},
     {"a named field below its label", BenanntesFeldUnterhalbSeinesLabels,
      "its control edAuftragsNummer is not beside it"},
+    {"a named field far along its label's line", FeldWeitNebenSeinemLabel, "its control edAktAlter stands 150 px beyond"},
+    {"a tab bar that needs its arrows", ReiterMitPfeilen, "tabs need their arrows"},
+    {"a field showing the end of its text", FeldZeigtDasEndeSeinesTextes,
+     "edGruppenName: shows the end of \"Herzsportgruppe Montag früh\""},
     {"a form larger than the screen", ZuGrossFuerDenBildschirm, "is 1400 x 500 px, larger than a 1366 x 768 screen"},
     {"a control on its group's title", KnopfAufDemGruppentitel, "QRadioButton \"Bruce\": lies on its group's title"},
 };
@@ -209,6 +276,13 @@ TEST(LayoutCheck, FindsNothingInAWindowMadeRight)
     inhalt->setMinimumSize(200, 150);
     area->setWidget(inhalt);
     area->setWidgetResizable(true);
+    QTabWidget* tabs = Reiter(*w, 10);
+    tabs->setGeometry(730, 10, tabs->tabBar()->sizeHint().width() + 20, 120);
+    LangerName(*w, 400)->setCursorPosition(0);
+    // A column of its own beside the other fields.
+    auto* spalte = new QWidget(w.get());
+    spalte->setGeometry(0, 430, 400, 70);
+    Spalte(*spalte, 5, 0);
     const std::vector<std::string> befunde = Befunde(*w);
     EXPECT_TRUE(befunde.empty()) << Zeilen(befunde);
 }

@@ -7,11 +7,16 @@
 #include <QTableView>
 
 #include <algorithm>
+#include <cstdlib>
+#include <vector>
 
 namespace {
 
-// Farthest a control may stand beneath its label.
+// Farthest a control may stand beneath its label, or off its column of
+// fields.
 constexpr int kBeneathGap = 8;
+// The shortest caption a field's name may end with ("min" names no field).
+constexpr int kEndingChars = 4;
 
 QRect InWindow(const QWidget& w, const QWidget& window)
 {
@@ -41,6 +46,44 @@ bool Overlap(int a1, int a2, int b1, int b2) { return std::max(a1, b1) < std::mi
 
 QString At(const QRect& r) { return QString("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()); }
 
+// Where the controls of the other labels at the label's left edge start,
+// each on its label's line: the column of fields the label's field lines
+// up with.
+std::vector<int> FieldColumn(const QLabel& label, const QWidget& window)
+{
+    std::vector<int> starts;
+    const QWidget* parent = label.parentWidget();
+    if (!parent)
+        return starts;
+    for (const QLabel* other : parent->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        if (other == &label || !other->isVisible() || other->x() != label.x())
+            continue;
+        const QWidget* control = ControlOfLabel(*other);
+        if (!control || !control->isVisible())
+            continue;
+        const QRect o = InWindow(*other, window), oc = InWindow(*control, window);
+        if (Overlap(o.top(), o.bottom() + 1, oc.top(), oc.bottom() + 1) && oc.left() > o.left())
+            starts.push_back(oc.left());
+    }
+    return starts;
+}
+
+// A field after its label stands beyond the column of fields it belongs
+// to; a label alone at its left edge sets its own column.
+std::optional<int> BeyondFieldColumn(const QLabel& label, const QRect& l, const QRect& c, const QWidget& window)
+{
+    if (c.left() < l.left())
+        return std::nullopt;
+    const std::vector<int> starts = FieldColumn(label, window);
+    if (starts.empty())
+        return std::nullopt;
+    const int column = *std::min_element(starts.begin(), starts.end());
+    if (c.left() - column <= kBeneathGap ||
+        std::any_of(starts.begin(), starts.end(), [&](int s) { return std::abs(c.left() - s) <= kBeneathGap; }))
+        return std::nullopt;
+    return c.left() - column;
+}
+
 }  // namespace
 
 std::optional<QString> LargerThanScreen(const QWidget& window)
@@ -63,15 +106,25 @@ const QWidget* ControlOfLabel(const QLabel& label)
     const QWidget* parent = label.parentWidget();
     if (caption.isEmpty() || !parent)
         return nullptr;
+    // The one field the caption names whole, else the one whose name ends
+    // with it (edAktAlter for "Alter").
     const QWidget* found = nullptr;
-    for (const QWidget* w : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (w->isVisible() && (w->focusPolicy() & Qt::TabFocus) && !qobject_cast<const QAbstractButton*>(w) &&
-            NameKey(w->objectName()) == caption) {
+    const QWidget* ending = nullptr;
+    int endings = 0;
+    for (const QWidget* w : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!w->isVisible() || !(w->focusPolicy() & Qt::TabFocus) || qobject_cast<const QAbstractButton*>(w))
+            continue;
+        const QString key = NameKey(w->objectName());
+        if (key == caption) {
             if (found)
                 return nullptr;
             found = w;
+        } else if (caption.size() >= kEndingChars && key.endsWith(caption)) {
+            ending = w;
+            ++endings;
         }
-    return found;
+    }
+    return found ? found : endings == 1 ? ending : nullptr;
 }
 
 std::optional<QString> NotBeside(const QLabel& label, const QWidget& control, const QWidget& window)
@@ -84,8 +137,17 @@ std::optional<QString> NotBeside(const QLabel& label, const QWidget& control, co
     const int beneath = c.top() - l.bottom() - 1;
     const bool under = Overlap(l.left(), l.right() + 1, c.left(), c.right() + 1) && beneath >= 0 &&
                        beneath <= kBeneathGap;
-    if (onLine || under)
+    if (under)
         return std::nullopt;
+    if (onLine) {
+        const std::optional<int> beyond = BeyondFieldColumn(label, l, c, window);
+        if (!beyond)
+            return std::nullopt;
+        return QString("%1 stands %2 px beyond its column's fields on its line (%3; the label at %4)")
+            .arg(name)
+            .arg(*beyond)
+            .arg(At(c), At(l));
+    }
     return QString("%1 is not beside it (%2; the label at %3)").arg(name, At(c), At(l));
 }
 

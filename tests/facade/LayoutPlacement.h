@@ -23,10 +23,12 @@ std::optional<QString> LargerThanScreen(const QWidget& window);
 // The control a label belongs to: its buddy, else the one shown sibling
 // that takes the focus, is no button, and whose name, without its
 // lower-case kind prefix, is the caption (edAuftragsNummer for
-// "Auftrags&nummer"); null for none.
+// "Auftrags&nummer"), else the one such sibling whose name ends with the
+// caption of four letters or more (edAktAlter for "Alter"); null for none.
 const QWidget* ControlOfLabel(const QLabel& label);
 
-// The control on the label's line (left or right of it) or just beneath it.
+// The control just beneath the label or on its line; after the label, in
+// line with the fields of the other labels at its left edge.
 std::optional<QString> NotBeside(const QLabel& label, const QWidget& control, const QWidget& window);
 
 // A child of the group reaching over its title or its frame.

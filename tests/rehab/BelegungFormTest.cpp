@@ -286,6 +286,7 @@ TEST_F(BelegungForm, GroupsByShiftF8AndByDrop)
     EXPECT_EQ(boxes_.Boxes()[1].Text,
               "Die folgenden Patienten sind bereits einem anderen Trainingsplatz zugeordnet: \n\rIx, Xaver\r\n");
     EXPECT_EQ(facade_->events, (std::vector<std::string>{"GruppeChanged 0|Herz", "GruppeChanged 45|Herz"}));
+    EXPECT_EQ(fm->edGruppenName->cursorPosition(), 0);  // shown from its start
 
     // Dropped from the group list: run time first, then the name.
     fm->acDelAll->trigger();

@@ -33,7 +33,11 @@ TFilenameEdit::TFilenameEdit(QWidget* parent) : QWidget(parent)
 
 std::string TFilenameEdit::Text() const { return edit_->text().toStdString(); }
 
-void TFilenameEdit::SetText(const std::string& text) { edit_->setText(QString::fromStdString(text)); }
+void TFilenameEdit::SetText(const std::string& text)
+{
+  edit_->setText(QString::fromStdString(text));
+  edit_->setCursorPosition(0);  // a long path shown from its start
+}
 
 int TFilenameEdit::ButtonWidth() const { return button_->isHidden() ? 0 : button_->width(); }
 

@@ -1,5 +1,7 @@
 #include "platform/ui/IBDataSetSource.h"
 
+#include "platform/ib/IBField.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
 #include "platform/ui/DataSource.h"
 
@@ -62,6 +64,16 @@ Variant TIBDataSetSource::Value(int row, int field) const {
   const int inserting = dataSet_->InsertRow();
   if (inserting >= 0 && row == inserting) return dataSet_->CurrentValue(field);
   return dataSet_->Value(inserting >= 0 && row > inserting ? row - 1 : row, field);
+}
+
+std::string TIBDataSetSource::DisplayText(int row, int field) const {
+  const Variant value = Value(row, field);
+  if (value.IsEmptyOrNull()) return VarToStr(value);
+  switch (dataSet_->Fields(field)->DataType()) {
+    case ftTime: return FormatDateTime("hh:nn", value.AsDateTime());
+    case ftDate: return DateToStr(value.AsDateTime());
+    default: return VarToStr(value);
+  }
 }
 
 void TIBDataSetSource::SetValue(int row, int field, const Variant& value) {

@@ -24,6 +24,8 @@ class TIBDataSetSource : public TGridSource {
   int FieldCount() const override { return dataSet_ ? dataSet_->FieldCount() : 0; }
   std::string FieldName(int field) const override { return dataSet_->Fields(field)->FieldName(); }
   Variant Value(int row, int field) const override;
+  // A time column reads "hh:nn", a date column its date; others as their value.
+  std::string DisplayText(int row, int field) const override;
   bool CanModify() const override { return Active() && dataSet_->CanModify(); }
   bool Editing() const override;
   bool Inserting() const override;

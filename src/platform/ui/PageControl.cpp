@@ -135,6 +135,11 @@ QRect TPageControl::TabRect(int tabIndex) const
   return bar_->tabRect(tabIndex).translated(bar_->pos());
 }
 
+int TPageControl::TabsWidth() const
+{
+  return bar_->sizeHint().width();
+}
+
 void TPageControl::UpdateTabs()
 {
   updating_ = true;

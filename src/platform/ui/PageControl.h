@@ -70,6 +70,8 @@ class TPageControl : public QWidget {
   TTabSheet* SheetOfTab(int tabIndex) const;
   // The tab rectangle of a tab index, in this control's coordinates.
   QRect TabRect(int tabIndex) const;
+  // The width the shown tabs take with every caption whole.
+  int TabsWidth() const;
 
   // The user chose another tab.
   std::function<void()> OnChange;

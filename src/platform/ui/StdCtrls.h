@@ -18,7 +18,11 @@ class TEdit : public QLineEdit {
  public:
   explicit TEdit(QWidget* parent = nullptr) : QLineEdit(parent) {}
   std::string Text() const { return text().toStdString(); }
-  void SetText(const std::string& text) { setText(QString::fromStdString(text)); }
+  // Shown from its start, also where it is longer than the field.
+  void SetText(const std::string& text) {
+    setText(QString::fromStdString(text));
+    setCursorPosition(0);
+  }
 };
 
 class TMaskEdit : public QLineEdit {
@@ -27,7 +31,11 @@ class TMaskEdit : public QLineEdit {
  public:
   explicit TMaskEdit(QWidget* parent = nullptr) : QLineEdit(parent) {}
   std::string Text() const { return text().toStdString(); }
-  void SetText(const std::string& text) { setText(QString::fromStdString(text)); }
+  // Shown from its start, also where it is longer than the field.
+  void SetText(const std::string& text) {
+    setText(QString::fromStdString(text));
+    setCursorPosition(0);
+  }
   // Input mask in Qt's notation (e.g. "99.99.9999").
   void SetEditMask(const std::string& mask) { setInputMask(QString::fromStdString(mask)); }
 };

@@ -13,7 +13,8 @@
 namespace {
 
 const char* const kSchema =
-    "create table ZW (ID integer not null primary key, MATCHCODE varchar(60), AKTIV smallint, SEIT date);";
+    "create table ZW (ID integer not null primary key, MATCHCODE varchar(60), AKTIV smallint, SEIT date);"
+    "create table ZEITEN (ID integer, BEGINN time, TAG date, AM timestamp);";
 
 struct ModelOverQuery : ::testing::Test {
   testdb::TempDatabase tdb{kSchema};
@@ -61,6 +62,27 @@ TEST_F(ModelOverQuery, ShowsRowsColumnsAndFollowsReopen) {
   EXPECT_EQ(model.rowCount(), 2);
   EXPECT_EQ(model.columnCount(), 3);
   EXPECT_EQ(Text(model, 1, 0), "Zander");
+}
+
+// A time column reads as a clock time, a date column as its date, a time
+// stamp with its time where it has one.
+TEST_F(ModelOverQuery, TimeAndDateColumnsReadAsTheirKind) {
+  tdb.RunScript(
+      "insert into ZEITEN values (1, '07:30', '2024-01-31', '2024-01-31 07:30:15');"
+      "insert into ZEITEN values (2, '00:00', '1899-12-30', '2024-02-01 00:00:00');"
+      "insert into ZEITEN values (3, null, null, null);");
+  query->SQL().SetText("select BEGINN, TAG, AM from ZEITEN order by ID");
+  query->Open();
+  TDataSource ds;
+  ds.SetDataSet(*query);
+  TDataSetModel model(ds);
+  ASSERT_EQ(model.rowCount(), 3);
+  const char* const expected[3][3] = {{"07:30", "31.01.2024", "31.01.2024 07:30:15"},
+                                      {"00:00", "30.12.1899", "01.02.2024"},
+                                      {"", "", ""}};
+  for (int row = 0; row < 3; ++row)
+    for (int col = 0; col < 3; ++col)
+      EXPECT_EQ(Text(model, row, col).toStdString(), expected[row][col]) << row << "," << col;
 }
 
 TEST_F(ModelOverQuery, ViewAndQueryCursorMoveTogether) {
