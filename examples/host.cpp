@@ -5,6 +5,7 @@
 // goes to stderr.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -13,14 +14,17 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "analysis/EKGAnal.h"
 #include "analysis/SignalFilter.h"
 #include "facade/zuzov.h"
-#include "holter/edcLZEKG.h"
+#include "holter/edcKomplex.h"
 #include "holter/edcKomplexList.h"
+#include "holter/edcLZEKG.h"
 #include "platform/rtl/Component.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Variant.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Rtf.h"
@@ -78,6 +82,24 @@ std::string Bytes(TStream& stream)
 std::string Befundtext(TRuheEKG& ekg, const char* name)
 {
     return RtfToPlainText(Bytes(*ekg.uparAusw->EsName(name)->stmAktuell)).toStdString();
+}
+
+// The heart rate per minute from the median interval between normal beats
+// (R positions and intervals count frames); 0 without two of them.
+int Herzfrequenz(TLangzeitEKG& holter)
+{
+    std::vector<int> abstaende;
+    const TEKGKomplexList& schlaege = *holter.ekgklKomplexe;
+    for (int i = 0; i + 1 < schlaege.Count(); ++i) {
+        const TEKGKomplex& k = *schlaege.GetEKGKomplexe(i);
+        if (k.cClass == 'N' && schlaege.GetEKGKomplexe(i + 1)->cClass == 'N')
+            abstaende.push_back(k.nRRDist);
+    }
+    if (abstaende.empty())
+        return 0;
+    std::nth_element(abstaende.begin(), abstaende.begin() + abstaende.size() / 2, abstaende.end());
+    const int median = abstaende[abstaende.size() / 2];
+    return median > 0 ? int(std::lround(60.0 * holter.GetnAbtastRate() / median)) : 0;
 }
 
 int Fail(const std::string& what)
@@ -197,8 +219,17 @@ int main(int argc, char** argv)
         return Fail("the Holter examination has no beats");
     if (std::filesystem::exists(datei))
         return Fail("the recorder's file was not deleted");
-    std::cout << "Langzeit-EKG: " << holter->ekgklKomplexe->Count() << " Schläge\n";
+    std::cout << "Langzeit-EKG: " << holter->ekgklKomplexe->Count() << " Schläge, "
+              << holter->ekgklN->Count() << " normal, Herzfrequenz " << Herzfrequenz(*holter)
+              << "/min\n";
+    // Deleted before the examination is loaded again: it holds the signal.
+    const std::string holterKey = VarToStr(holter->ePK->vWert);
+    const int schlaege = holter->ekgklKomplexe->Count();
     holter.reset();
+    std::unique_ptr<TLangzeitEKG> holterGeladen(facade->LadeLangzeitEKG(holterKey, nullptr));
+    if (!holterGeladen || holterGeladen->ekgklKomplexe->Count() != schlaege)
+        return Fail("the Holter examination did not read back with its beats");
+    holterGeladen.reset();
     facade->SetbAktiv(false);
     return boxes == 0 ? 0 : Fail(std::to_string(boxes) + " message boxes");
 }

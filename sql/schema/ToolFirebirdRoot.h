@@ -11,6 +11,8 @@
 // then put into FIREBIRD. ESchemaError says what is needed when none does.
 std::string ChooseFirebirdRoot(const std::vector<std::string>& candidates);
 
-// The message of a failed creation with what the root must allow when the
-// engine could not use our function library.
-std::string WithRootHint(const std::string& message, const std::string& root);
+// The message of a failed creation of database with what the root must
+// allow when the engine could not use our function library: the tool's own
+// root for the embedded engine, the server's firebird.conf for a server.
+std::string WithRootHint(const std::string& message, const std::string& root,
+                         const std::string& database);

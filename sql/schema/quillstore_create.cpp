@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
         root = ChooseFirebirdRoot({ORVANO_INSTALLED_ROOT, ORVANO_BUILD_ROOT});
         CreateQuillstoreDatabase(path, options);
     } catch (const std::exception& e) {
-        std::cerr << "orvano-create-db: " << WithRootHint(e.what(), root) << '\n';
+        std::cerr << "orvano-create-db: " << WithRootHint(e.what(), root, path) << '\n';
         return 1;
     }
     std::cout << "created " << path << '\n';
