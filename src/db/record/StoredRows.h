@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+class TDBObject;
 class TDateTime;
 class TIBDatabase;
 
@@ -27,6 +28,10 @@ bool RawFileNamedByRow(TIBDatabase& db, const std::string& rawFileName);
 
 // The row of that key is in the table (every record's key is vcSurrogat_).
 bool RecordRowStored(TIBDatabase& db, const std::string& table, const std::string& key);
+
+// The row of the record's key holds the record's values (its blobs and the
+// columns an update leaves alone aside).
+bool RecordRowHolds(TIBDatabase& db, TDBObject& record);
 
 // The examination's event row of that key carries the transfer mark ("A").
 bool EventRowMarked(TIBDatabase& db, const std::string& eventKey);
