@@ -394,6 +394,9 @@ TEST_F(PatVerw, NewPatientWhoseCommitAnswerIsLostIsStoredOnce)
         };
         GoTo("Carl");
         boxes_.Clear();
+        // Offered to save again, the user declines.
+        if (fall.datenbank == TDatenbank::KommtSpaeter)
+            boxes_.Answer(IDCANCEL);
         {
             TVerlorenerCommit verloren(TVerlorenerCommit::Von(Dm().ibtaDefault), fall,
                                        Dm().ibdbQuillstore->Params());
