@@ -2,7 +2,9 @@
 
 #include <QAbstractButton>
 
+#include "db/record/UnsettledInsert.h"
 #include "db/record/ZuzOVRegistry.h"
+#include "db/record/edcDBObject.h"
 #include "db/datamodule/MLRIBDatabaseStartUnit.h"
 #include "db/datamodule/eddmPatient.h"
 #include "platform/ib/IBCustomDataSet.h"
@@ -109,17 +111,30 @@ void TListFrame::DefaultBeenden(bool ok)
 
 bool TListFrame::EinfuegenBeenden(TDBObject& record, const Variant& keyBefore)
 {
-    try {
-        DefaultBeenden(true);
-    } catch (const EIBCommitUnknown& lost) {
+    for (;;) {
         try {
-            SettleLostInsert(*dmPat->ibdbQuillstore, record, keyBefore, lost);
-        } catch (const EInsertUnsettled& e) {
-            FehlerZeigen(e);
-            return false;
+            DefaultBeenden(true);
+            return true;
+        } catch (const EIBCommitUnknown&) {
+            try {
+                SettleLostInsert(*dmPat->ibdbQuillstore, record, keyBefore);
+                return true;
+            } catch (const EInsertUnsettled& e) {
+                if (!InsertUnsettled(record)) {
+                    FehlerZeigen(e);
+                    return false;
+                }
+                if (MessageBox(std::string(e.what()) + "\n\nJetzt erneut speichern?", LoadStr(15101),
+                               MB_RETRYCANCEL | MB_ICONWARNING | MB_TASKMODAL) != IDRETRY)
+                    return false;
+            }
         }
+        // Saved again, the record's row is looked for first.
+        StartDefaultTransaction();
+        if (!record.SaveToDB(dmPat->ibdbQuillstore, static_cast<TDataSetList*>(nullptr),
+                             dmPat->ibtaDefault))
+            return false;
     }
-    return true;
 }
 
 void TListFrame::AufSchluessel(TIBCustomDataSet& ds, const std::string& key)

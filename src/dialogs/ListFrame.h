@@ -70,8 +70,9 @@ protected:
     void DefaultBeenden(bool ok);
     // Commits record's insert in the default transaction; a commit whose
     // answer is lost is settled by the record's row (keyBefore: its key
-    // before the insert). False, with the error box, when it was not stored
-    // or that cannot be told.
+    // before the insert). False, with the error box, when it was not stored;
+    // when that cannot be told the box offers to save the record again,
+    // which looks for its row first.
     bool EinfuegenBeenden(TDBObject& record, const Variant& keyBefore);
 
     // The sort settings: "Dlg", dialog, "Sortierung", n, workstation for box

@@ -7,8 +7,10 @@
 
 #include "db/record/ErrorBox.h"
 #include "db/record/StoredRows.h"
+#include "db/record/UnsettledInsert.h"
 #include "db/record/edcDBObject.h"
 #include "facade/zuzov.h"
+#include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBError.h"
 #include "platform/ib/IBTransaction.h"
 #include "platform/rtl/Resources.h"
@@ -55,7 +57,9 @@ TDefaultTransactionBracket::~TDefaultTransactionBracket()
     try {
         if (transaction_->Active())
             transaction_->Rollback();
-        if (restart_ && wasActive_ && !transaction_->Active())
+        // A connection lost on the way leaves it ended; the next operation starts it.
+        const TIBDatabase* db = transaction_->DefaultDatabase();
+        if (restart_ && wasActive_ && !transaction_->Active() && !(db && db->ConnectionLost()))
             transaction_->StartTransaction();
     } catch (const std::exception& e) {
         // A destructor must not throw; the failure still reaches the user.
@@ -73,16 +77,27 @@ void TDefaultTransactionBracket::Finish(bool succeeded)
         transaction_->Rollback();
 }
 
-void TDefaultTransactionBracket::FinishInsert(TIBDatabase& db, const std::string& key)
+void TDefaultTransactionBracket::FinishInsert(TIBDatabase& db, const std::string& key,
+                                              TDBObject* record)
 {
     try {
         Finish(!key.empty());
-    } catch (const EIBCommitUnknown& e) {
+    } catch (const EIBCommitUnknown&) {
         const std::optional<bool> gespeichert = AnswerIfKnown([&] { return EventRowStored(db, key); });
-        if (!gespeichert)
-            throw EZuzOVError(e.Message() + "\nOb die Untersuchung gespeichert wurde, ist nicht bekannt.");
-        if (!*gespeichert)
-            throw EZuzOVError(e.Message() + "\nDie Untersuchung wurde nicht gespeichert.");
+        if (gespeichert && *gespeichert)
+            return;
+        const std::string abgebrochen = "Die Verbindung zur Datenbank ist beim Speichern abgebrochen.\n";
+        if (gespeichert)
+            throw EInsertUnsettled(abgebrochen + "Die Untersuchung wurde nicht gespeichert.");
+        if (!record)
+            throw EInsertUnsettled(abgebrochen + "Ob die Untersuchung gespeichert wurde, ist nicht "
+                                                 "bekannt.");
+        // The next insert looks for the row of this key before it inserts.
+        record->bNeu = true;
+        MarkInsertUnsettled(*record);
+        throw EInsertUnsettled(abgebrochen + "Ob die Untersuchung gespeichert wurde, ist nicht "
+                                             "bekannt, solange die Datenbank nicht erreichbar ist. "
+                                             "Erneutes Speichern legt sie nicht doppelt an.");
     }
 }
 
@@ -91,12 +106,31 @@ void TDefaultTransactionBracket::FinishRecordInsert(TIBDatabase& db, TDBObject& 
 {
     try {
         Finish(true);
-    } catch (const EIBCommitUnknown& e) {
-        try {
-            SettleLostInsert(db, record, keyBefore, e);
-        } catch (const EInsertUnsettled& u) {
-            throw EZuzOVError(u.Message());
-        }
+    } catch (const EIBCommitUnknown&) {
+        SettleLostInsert(db, record, keyBefore);
+    }
+}
+
+void TDefaultTransactionBracket::FinishUpdate(TIBDatabase& db,
+                                              const std::vector<TDBObject*>& records)
+{
+    try {
+        Finish(true);
+    } catch (const EIBCommitUnknown&) {
+        const std::optional<bool> gespeichert = AnswerIfKnown([&] {
+            for (TDBObject* r : records)
+                if (!RecordRowHolds(db, *r))
+                    return false;
+            return true;
+        });
+        if (gespeichert && *gespeichert)
+            return;
+        const std::string abgebrochen = "Die Verbindung zur Datenbank ist beim Speichern abgebrochen.\n";
+        if (gespeichert)
+            throw ECommitUnsettled(abgebrochen + "Die Änderungen wurden nicht gespeichert.");
+        throw ECommitUnsettled(abgebrochen + "Ob die Änderungen gespeichert wurden, lässt sich "
+                                             "nicht feststellen, solange die Datenbank nicht "
+                                             "erreichbar ist.");
     }
 }
 

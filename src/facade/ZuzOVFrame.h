@@ -12,6 +12,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Variant.h"
@@ -52,7 +53,7 @@ private:
 // Commits what the transaction holds and starts it afresh. Finish ends it
 // with commit or rollback (a failing commit throws); leaving without Finish
 // rolls back. With restart, a transaction that was running before is
-// running again afterwards.
+// running again afterwards, unless the connection was lost on the way.
 class TDefaultTransactionBracket {
 public:
     explicit TDefaultTransactionBracket(TIBTransaction* transaction, bool restart = false);
@@ -64,16 +65,19 @@ public:
     void Finish(bool succeeded);
     // Finish for the insert of the examination of that key (none: failed).
     // A commit whose answer is lost stands when the examination's row is in
-    // db once connected again; otherwise EZuzOVError tells whether it was
-    // stored.
-    void FinishInsert(TIBDatabase& db, const std::string& key);
+    // db once connected again; otherwise EInsertUnsettled tells whether it
+    // was stored. Where that cannot be told, record (the examination) is
+    // new again with its key and marked (UnsettledInsert.h): saved once
+    // more, it is stored once.
+    void FinishInsert(TIBDatabase& db, const std::string& key, TDBObject* record = nullptr);
     // Finish for a record's insert that gave it a key (the generic record
-    // operations: a patient, a system parameter row, ...). A commit whose
-    // answer is lost stands when the record's row is in db once connected
-    // again; otherwise the record is new again with the key it had before
-    // (saving it once more stores it) and EZuzOVError tells whether it was
-    // stored.
+    // operations: a patient, a system parameter row, ...), settled as
+    // SettleLostInsert does; EInsertUnsettled tells the outcome.
     void FinishRecordInsert(TIBDatabase& db, TDBObject& record, const Variant& keyBefore);
+    // Finish for an update of the records. A commit whose answer is lost
+    // stands when their rows hold their values once connected again;
+    // otherwise ECommitUnsettled tells whether the update was stored.
+    void FinishUpdate(TIBDatabase& db, const std::vector<TDBObject*>& records);
 
 private:
     TIBTransaction* transaction_;

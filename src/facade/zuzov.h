@@ -609,10 +609,12 @@ public:
     virtual bool EditAndSaveToDB(TDBObject* record, TIBTransaction* tr, bool bReadFirst);
     // In the default transaction, committed on success and rolled back
     // otherwise; an exception rolls it back and reaches the caller, the
-    // facade then staying active.
+    // facade then staying active. A commit whose answer is lost and that
+    // is not found stored gives false and the error box.
     bool SaveToDB(TDBObject* record) override;
     virtual bool ReadFromDB(TDBObject* record);
-    // The new key, "" on failure; the default transaction is not restarted.
+    // The new key, "" on failure (with the error box); the default
+    // transaction is not restarted.
     virtual std::string InsertIntoDBSur(TDBObject* record);
     // The patient read from the main database as it is (no activation);
     // null for an empty key or after an error, shown in a box.
@@ -676,14 +678,19 @@ private:
     std::string TextSprache(const std::string& language) const;
     // Activation (kept after an exception), wait cursor and the default
     // transaction around a record operation; failed is its neutral result.
-    // insert: the operation inserts the record, and a lost commit answer is
-    // settled by its row.
+    // A lost commit answer of an insert is settled by the record's row, that
+    // of an update by the values the rows hold.
+    enum class TSchreiben { Nichts, Einfuegen, Aendern };
     template <class R, class Fn>
     R InDefaultTransaction(TDBObject* record, R failed, bool restart, Fn&& operation,
-                           bool insert = false);
+                           TSchreiben schreiben = TSchreiben::Nichts);
     // The store template of every kind, within its frame.
     std::string Speichere(const TUArt& art, TUntersuchung* u, TPatient* patient,
                           TLastProfil* lp);
+    // The store of the frames that check first and then connect, without
+    // the error box: errors pass.
+    std::string SpeichereVerbunden(const TUArt& art, TUntersuchung* u, TPatient* patient,
+                                   const std::function<TLastProfil*()>& lastProfil);
     // Steps 5 to 16 of a store: link, name, insert, commit or roll back.
     std::string Einfuegen(const TUArt& art, TUntersuchung& u, TPatient& patient,
                           TLastProfil* lp);

@@ -2,6 +2,7 @@
 // record inside the facade's connection and transaction handling; loading,
 // counting and deleting patients and examinations.
 #include <memory>
+#include <vector>
 
 #include "db/datamodule/eddmPatient.h"
 #include "facade/ZuzOVFrame.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResult.h"
 #include "records/edcPatient.h"
+#include "records/LostInsert.h"
 #include "records/edcUntersuchung.h"
 
 namespace {
@@ -24,6 +26,17 @@ void SetPatientModule(TDBObject* record, TdmPat* dm)
 {
     if (auto* patient = dynamic_cast<TPatient*>(record))
         patient->dmPatient = dm;
+}
+
+// The records an update of record writes: a patient's own records too.
+std::vector<TDBObject*> GeschriebeneSaetze(TDBObject& record)
+{
+    std::vector<TDBObject*> saetze{&record};
+    if (auto* patient = dynamic_cast<TPatient*>(&record)) {
+        const std::vector<TDBObject*> eigene = patient->EigeneDatensaetze();
+        saetze.insert(saetze.end(), eigene.begin(), eigene.end());
+    }
+    return saetze;
 }
 
 } // namespace
@@ -74,7 +87,7 @@ bool TZuzOV::EditAndSaveToDB(TDBObject* record, TIBTransaction* tr, bool bReadFi
 
 template <class R, class Fn>
 R TZuzOV::InDefaultTransaction(TDBObject* record, R failed, bool restart, Fn&& operation,
-                               bool insert)
+                               TSchreiben schreiben)
 {
     TAktivBracket aktiv(*this, TAktivBracket::OnSuccess);
     if (!aktiv.Ok())
@@ -85,20 +98,30 @@ R TZuzOV::InDefaultTransaction(TDBObject* record, R failed, bool restart, Fn&& o
     const Variant keyBefore = record->ePK->vWert;
     TDefaultTransactionBracket ta(DefaultTransaction(), restart);
     R result = operation(ta.Transaction());
-    // An insert whose commit answer is lost is settled by its row.
-    if (insert && result != failed)
+    // A commit whose answer is lost is settled by the rows.
+    if (result == failed || schreiben == TSchreiben::Nichts)
+        ta.Finish(result != failed);
+    else if (schreiben == TSchreiben::Einfuegen)
         ta.FinishRecordInsert(*MainDatabase(), *record, keyBefore);
     else
-        ta.Finish(result != failed);
+        ta.FinishUpdate(*MainDatabase(), GeschriebeneSaetze(*record));
     return result;
 }
 
 bool TZuzOV::SaveToDB(TDBObject* record)
 {
-    const bool insert = record && record->bNeu;
-    return InDefaultTransaction(
-        record, false, true,
-        [&](TIBTransaction* tr) { return record->SaveToDB(MainDatabase(), nullptr, tr); }, insert);
+    const TSchreiben schreiben =
+        record && record->bNeu ? TSchreiben::Einfuegen : TSchreiben::Aendern;
+    try {
+        return InDefaultTransaction(
+            record, false, true,
+            [&](TIBTransaction* tr) { return record->SaveToDB(MainDatabase(), nullptr, tr); },
+            schreiben);
+    } catch (const ECommitUnsettled& e) {
+        RollbackDefaultTransaction(*this);
+        ShowFacadeError(e.Message());
+        return false;
+    }
 }
 
 bool TZuzOV::ReadFromDB(TDBObject* record)
@@ -111,13 +134,15 @@ bool TZuzOV::ReadFromDB(TDBObject* record)
 
 std::string TZuzOV::InsertIntoDBSur(TDBObject* record)
 {
-    return InDefaultTransaction(
-        record, std::string(), false,
-        [&](TIBTransaction* tr) {
-            SetPatientModule(record, dmPat_);
-            return std::string(record->InsertIntoDBSur(MainDatabase(), nullptr, tr));
-        },
-        true);
+    return RunGuarded(*this, std::string(), [&] {
+        return InDefaultTransaction(
+            record, std::string(), false,
+            [&](TIBTransaction* tr) {
+                SetPatientModule(record, dmPat_);
+                return std::string(record->InsertIntoDBSur(MainDatabase(), nullptr, tr));
+            },
+            TSchreiben::Einfuegen);
+    });
 }
 
 TPatient* TZuzOV::LadePatient(const std::string& patientKey)

@@ -17,16 +17,19 @@
 #include "db/record/RawFolderSweep.h"
 #include "db/record/StoredRows.h"
 #include "db/record/UnfinishedRawFile.h"
+#include "db/record/UnsettledInsert.h"
 #include "facade/ZuzOVFrame.h"
 #include "facade/zuzov.h"
 #include "facade/zuzovUArten.h"
 #include "holter/LZEKGSettings.h"
 #include "holter/edcLZEKG.h"
 #include "holter/edfmLZEKGAnParNeu.h"
+#include "platform/ib/IBDatabase.h"
 #include "platform/rtl/Stream.h"
 #include "platform/rtl/Strings.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/Registry.h"
+#include "records/LostInsert.h"
 #include "records/edcPatient.h"
 #include "records/edcblob.h"
 
@@ -206,19 +209,35 @@ TLangzeitEKG* TZuzOV::ErzeugeLangzeitEKG(
     l->SetzeMedIndArzt(asMedikation, asIndikation, asBefundetDurch);
     l->StartAnalyse();
     ReportRawFileStep(TRawFileStep::Analysed);
-    if (SpeichereLangzeitEKG(l.get(), patAkt).empty()) {
+    // One message for the store: what went wrong goes into it, no box.
+    std::string key, grund;
+    try {
+        key = SpeichereVerbunden(uart::LangzeitEKG, l.get(), patAkt, [] { return nullptr; });
+    } catch (const ECommitUnsettled&) {
+        RollbackDefaultTransaction(*this);
+    } catch (const Exception& e) {
+        RollbackDefaultTransaction(*this);
+        grund = ": " + e.Message();
+    }
+    if (key.empty()) {
         // A raw file whose rows went to a commit stays while it is unknown
-        // whether they are stored.
-        const std::optional<bool> gespeichert = l->RohdateiKlaeren(zeileNenntRohdatei);
+        // whether they are stored; without one the insert's own answer tells.
+        std::optional<bool> gespeichert = l->RohdateiKlaeren(zeileNenntRohdatei);
+        if (!bRawFile && InsertUnsettled(*l))
+            gespeichert.reset();
         if (!gespeichert)
             throw EZuzOVError(Format("Ob das Langzeit-EKG aus \"%s\" gespeichert wurde, lässt sich "
-                                     "nicht feststellen, solange die Datenbank nicht erreichbar ist; "
-                                     "die Datei bleibt erhalten.",
+                                     "nicht feststellen, solange die Datenbank nicht erreichbar ist. "
+                                     "Es ist vielleicht schon gespeichert: bitte in den "
+                                     "Untersuchungen des Patienten nachsehen, bevor es aus der Datei "
+                                     "noch einmal erzeugt wird. Die Datei wird nicht gelöscht.",
                                      asDatei));
         if (!*gespeichert)
-            throw EZuzOVError(Format("Das Langzeit-EKG aus \"%s\" konnte nicht gespeichert werden; "
-                                     "die Datei bleibt erhalten.",
-                                     asDatei));
+            throw EZuzOVError(Format("Das Langzeit-EKG aus \"%s\" konnte nicht gespeichert "
+                                     "werden%s; die Datei bleibt erhalten.",
+                                     asDatei, grund));
+        l->bNeu = false;
+        ClearInsertUnsettled(*l);
     }
     // A raw file reports the commit itself, right after it (edcLZEKGRohdatei.cpp).
     if (!bRawFile)
@@ -231,8 +250,24 @@ TLangzeitEKG* TZuzOV::ErzeugeLangzeitEKG(
 
 bool TZuzOV::RohdateiInZeile(const std::string& name)
 {
-    TAktivBracket aktiv(*this);
-    return RawFileNamedByRow(*dmPat_->ibdbQuillstore, name);
+    TIBDatabase& db = *dmPat_->ibdbQuillstore;
+    if (aktiv_ || db.Connected())
+        return RawFileNamedByRow(db, name);
+    // A question whose failure is no answer: connected for it alone, without
+    // the activation's boxes.
+    db.Open();
+    struct TSchliessen {
+        TIBDatabase& db;
+        ~TSchliessen()
+        {
+            try {
+                db.Close();
+            } catch (const std::exception&) {
+                // the answer stands
+            }
+        }
+    } schliessen{db};
+    return RawFileNamedByRow(db, name);
 }
 
 // --- settings dialog -----------------------------------------------------------------

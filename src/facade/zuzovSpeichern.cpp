@@ -148,23 +148,28 @@ std::string TZuzOV::Speichere(const TUArt& art, TUntersuchung* u, TPatient* pati
     }
     case TSpeicherRahmen::PruefenDannVerbinden:
     case TSpeicherRahmen::PruefenDannStillVerbinden:
-        return RunGuarded(*this, std::string(), [&]() -> std::string {
-            TCursorGuard wait(crSQLWait);
-            if (!u)
-                throw EKeinUntersuchungsObjekt(NullParameterText(art.asSpeichern, art.asParameter));
-            if (!patient)
-                throw EKeinPatientenObjekt(NullParameterText(art.asSpeichern, "patAkt"));
-            TLastProfil* profil = lastProfil();
-            TAktivBracket aktiv(*this);
-            if (!aktiv.Ok()) {
-                if (art.rahmen == TSpeicherRahmen::PruefenDannVerbinden)
-                    throw EKeineDatenbankVerbindung(kKeineVerbindungText);
-                return "";
-            }
-            return Einfuegen(art, *u, *patient, profil);
-        });
+        return RunGuarded(*this, std::string(),
+                          [&] { return SpeichereVerbunden(art, u, patient, lastProfil); });
     }
     return "";
+}
+
+std::string TZuzOV::SpeichereVerbunden(const TUArt& art, TUntersuchung* u, TPatient* patient,
+                                       const std::function<TLastProfil*()>& lastProfil)
+{
+    TCursorGuard wait(crSQLWait);
+    if (!u)
+        throw EKeinUntersuchungsObjekt(NullParameterText(art.asSpeichern, art.asParameter));
+    if (!patient)
+        throw EKeinPatientenObjekt(NullParameterText(art.asSpeichern, "patAkt"));
+    TLastProfil* profil = lastProfil();
+    TAktivBracket aktiv(*this);
+    if (!aktiv.Ok()) {
+        if (art.rahmen == TSpeicherRahmen::PruefenDannVerbinden)
+            throw EKeineDatenbankVerbindung(kKeineVerbindungText);
+        return "";
+    }
+    return Einfuegen(art, *u, *patient, profil);
 }
 
 std::string TZuzOV::Einfuegen(const TUArt& art, TUntersuchung& u, TPatient& patient,
@@ -199,7 +204,7 @@ std::string TZuzOV::Einfuegen(const TUArt& art, TUntersuchung& u, TPatient& pati
             erstellung->Zurueckschreiben();
             u.ChangeCreateUserDate(db, ta.Transaction());
         }
-        ta.FinishInsert(*db, key);
+        ta.FinishInsert(*db, key, &u);
     }
     // The end of the transaction closed the lists on it; those shown
     // before are shown again, with the new examination.

@@ -4,27 +4,35 @@
 #include <string>
 
 #include "db/record/StoredRows.h"
+#include "db/record/UnsettledInsert.h"
 #include "db/record/edcDBObject.h"
-#include "platform/ib/IBError.h"
 #include "records/edcPatient.h"
 
-void SettleLostInsert(TIBDatabase& db, TDBObject& record, const Variant& keyBefore,
-                      const EIBCommitUnknown& lost)
+void SettleLostInsert(TIBDatabase& db, TDBObject& record, const Variant& keyBefore)
 {
     const std::string key = VarToStr(record.ePK->vWert);
-    const char* was = dynamic_cast<const TPatient*>(&record) ? "Patient" : "Datensatz";
+    const std::string was = dynamic_cast<const TPatient*>(&record) ? "Patient" : "Datensatz";
+    const std::string abgebrochen = "Die Verbindung zur Datenbank ist beim Speichern abgebrochen.\n";
     // A key the insert trigger replaces names no row to look for.
+    const bool schluessel = !key.empty() && key != "NEWSUR";
     const std::optional<bool> gespeichert =
-        key.empty() || key == "NEWSUR"
-            ? std::nullopt
-            : AnswerIfKnown([&] { return RecordRowStored(db, record.asTabellenname, key); });
+        schluessel ? AnswerIfKnown([&] { return RecordRowStored(db, record.asTabellenname, key); })
+                   : std::nullopt;
     if (gespeichert && *gespeichert)
         return;
-    record.ePK->vWert = keyBefore;
     record.bNeu = true;
+    if (!gespeichert && schluessel) {
+        // The next insert looks for the row of this key before it inserts.
+        MarkInsertUnsettled(record);
+        throw EInsertUnsettled(abgebrochen + "Ob der " + was +
+                               " gespeichert wurde, lässt sich nicht feststellen, solange die "
+                               "Datenbank nicht erreichbar ist. Erneutes Speichern legt ihn "
+                               "nicht doppelt an.");
+    }
+    record.ePK->vWert = keyBefore;
     if (!gespeichert)
-        throw EInsertUnsettled(lost.Message() + "\nOb der " + was +
+        throw EInsertUnsettled(abgebrochen + "Ob der " + was +
                                " gespeichert wurde, lässt sich nicht feststellen, solange die "
                                "Datenbank nicht erreichbar ist.");
-    throw EInsertUnsettled(lost.Message() + "\nDer " + was + " wurde nicht gespeichert.");
+    throw EInsertUnsettled(abgebrochen + "Der " + was + " wurde nicht gespeichert.");
 }

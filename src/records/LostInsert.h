@@ -4,17 +4,20 @@
 
 #include "platform/rtl/Exception.h"
 
-class EIBCommitUnknown;
 class TDBObject;
 class TIBDatabase;
 class Variant;
 
-// The insert was not stored, or whether it was cannot be told.
-ORVANO_DECLARE_EXCEPTION(EInsertUnsettled, Exception);
+// A write whose commit answer was lost: it was not stored, or whether it
+// was cannot be told.
+ORVANO_DECLARE_EXCEPTION(ECommitUnsettled, Exception);
+// The same for an insert.
+ORVANO_DECLARE_EXCEPTION(EInsertUnsettled, ECommitUnsettled);
 
-// After lost on the commit of record's insert, which gave it a key: passes
-// when the record's row is in db once connected again. Otherwise the record
-// is new again with keyBefore, the key it had before (saving it once more
-// stores it), and EInsertUnsettled tells whether it was stored.
-void SettleLostInsert(TIBDatabase& db, TDBObject& record, const Variant& keyBefore,
-                      const EIBCommitUnknown& lost);
+// After the commit answer of record's insert, which gave it a key, was
+// lost: passes when the record's row is in db once connected again.
+// Otherwise the record is new again and EInsertUnsettled tells whether it
+// was stored. Not stored, it has keyBefore, the key it had before; when that
+// cannot be told it keeps its key and is marked (UnsettledInsert.h), so
+// that saving it once more looks for that row first and stores it once.
+void SettleLostInsert(TIBDatabase& db, TDBObject& record, const Variant& keyBefore);

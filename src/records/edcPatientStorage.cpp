@@ -7,6 +7,7 @@
 #include "db/record/ProcBinding.h"
 #include "db/record/RecordTransaction.h"
 #include "db/record/SurrogateKeys.h"
+#include "db/record/UnsettledInsert.h"
 #include "db/datamodule/eddmPatient.h"
 #include "platform/ib/IBStoredProc.h"
 #include "platform/ib/IBTransaction.h"
@@ -73,12 +74,18 @@ AnsiString TPatient::InsertIntoDBSur(TIBDatabase* db, TDataSetList* datasets, TI
     {
         const KeyState before(EigeneDatensaetze());
         TRecordTransaction t(*this, db, tr);
+        bool schonDa = false;
         const bool ok = RunOrAbandon(t, [&] {
-            const std::vector<std::string> keys =
+            t.Start();
+            if ((schonDa = UnsettledInsertStored(*this, *db, *t.Get())))
+                return;
+            std::vector<std::string> keys =
                 DrawSurrogateKeys(*DataModule(dmPatient).ibspGetSurMul, db, t.Get(), 3);
+            // An insert that may be stored keeps the key it drew.
+            if (InsertUnsettled(*this))
+                keys[0] = VarToStr(ePK->vWert);
             ePK->vWert = Variant(keys[0]);
             Yield();
-            t.Start();
             // The base insert runs BeforeWrite: the diagnosis reaches its blob.
             if (TDBObject::InsertIntoDBSur(db, nullptr, t.Get()).empty())
                 throw EKindFehler(*this, "konnte nicht gespeichert werden.");
@@ -93,6 +100,10 @@ AnsiString TPatient::InsertIntoDBSur(TIBDatabase* db, TDataSetList* datasets, TI
             key = keys[0];
         });
         bNeu = !ok;
+        if (ok && schonDa)
+            key = VarToStr(ePK->vWert);
+        if (ok)
+            ClearInsertUnsettled(*this);
         if (!ok) {
             before.Restore();
             key.clear();

@@ -7,6 +7,7 @@
 
 #include "db/record/LockConflictRetry.h"
 #include "db/record/RecordTransaction.h"
+#include "db/record/UnsettledInsert.h"
 #include "db/record/ZuzOVIntf.h"
 #include "platform/ib/IBSQL.h"
 #include "platform/rtl/Resources.h"
@@ -75,6 +76,7 @@ void TUntersuchung::MakeNew()
 {
     ePK->vWert = Variant("NEWSUR");
     bNeu = true;
+    ClearInsertUnsettled(*this);
     for (TDBObject* child : lDBObjects) {
         child->ePK->vWert = Variant("NEWSUR");
         child->bNeu = true;

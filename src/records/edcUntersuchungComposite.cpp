@@ -9,6 +9,7 @@
 #include "db/record/RecordStatement.h"
 #include "db/record/RecordTransaction.h"
 #include "db/record/SurrogateKeys.h"
+#include "db/record/UnsettledInsert.h"
 #include "db/datamodule/eddmPatient.h"
 #include "platform/ib/IBSQL.h"
 #include "platform/ib/IBStoredProc.h"
@@ -108,16 +109,24 @@ AnsiString TUntersuchung::CompositeInsert(TIBDatabase* db, TDataSetList* dataset
         TRecordTransaction t(*this, db, tr);
         try {
             CheckDataModule(dmUntersuchung);
+            t.Start();
+            if (UnsettledInsertStored(*this, *db, *t.Get())) {
+                // Stored by the insert whose answer was lost.
+                t.Commit();
+                key = VarToStr(ePK->vWert);
+                UpdateOther(datasets);
+                Report(action, name, plan.nLetzter);
+                return key;
+            }
             const std::vector<std::string> keys =
                 DrawSurrogateKeys(*dmUntersuchung->ibspGetSurMul, db, t.Get(),
                                   static_cast<int>(lDBObjects.size()) + 1);
-            key = keys[0];
+            // An insert that may be stored keeps the key it drew.
+            key = InsertUnsettled(*this) ? VarToStr(ePK->vWert) : keys[0];
             ePK->vWert = Variant(key);
             Report(action, name, plan.nNachSchluesseln);
-            if (t.Private()) {
-                t.Start();
+            if (t.Private())
                 Report(action, name, plan.nNachEigenemStart);
-            }
             Report(action, name, plan.nVorEreignis);
             InsertEventRow(db, t.Get(), key);
             Report(action, name, StepAt(plan.nNachZeile, 0));
@@ -140,6 +149,7 @@ AnsiString TUntersuchung::CompositeInsert(TIBDatabase* db, TDataSetList* dataset
                 Report(action, name, plan.nNachEigenemCommit);
             }
             bNeu = false;
+            ClearInsertUnsettled(*this);
         } catch (const std::exception& e) {
             Abandon(t, e);
             before.Restore();

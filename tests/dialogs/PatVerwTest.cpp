@@ -442,6 +442,9 @@ TEST_F(PatVerw, NewPatientWhoseCommitAnswerIsLostIsStoredOnce)
         };
         GoTo("Carl");
         boxes_.Clear();
+        // Offered to save again, the user declines.
+        if (fall.datenbank == TDatenbank::KommtSpaeter)
+            boxes_.Answer(IDCANCEL);
         {
             TVerlorenerCommit verloren(TVerlorenerCommit::Von(Dm().ibtaDefault), fall,
                                        Dm().ibdbQuillstore->Params());
@@ -464,6 +467,39 @@ TEST_F(PatVerw, NewPatientWhoseCommitAnswerIsLostIsStoredOnce)
         EXPECT_EQ(zeilen(), "1");
         EXPECT_EQ(Current(), vorname);
         EXPECT_EQ(boxes_.Count(), 0u) << boxes_.Last().Text;
+    }
+}
+
+// A new patient whose store cannot be told while the database stays away
+// longer than the lookup waits: the box offers to save it again; saved again
+// once the database is back, the patient is there once, committed first or not.
+TEST_F(PatVerw, NewPatientWhoseStoreCannotBeToldIsSavedAgainOnce)
+{
+    auto f = Frame();
+    int n = 0;
+    for (const TCommitFault fehler : {TCommitFault::LostAfterCommit, TCommitFault::LostBeforeCommit}) {
+        SCOPED_TRACE(fehler == TCommitFault::LostAfterCommit ? "committed" : "not committed");
+        const std::string vorname = "Erneut" + std::to_string(++n);
+        dialogs_.On<TfmPatient>([&](TfmPatient& d) {
+            d.edName->SetText("Neu");
+            d.edVorname->SetText(vorname);
+            d.cbxGeschlecht->SetItemIndex(2);
+            d.jvdedGebDatum->SetText("01.02.1999");
+            d.bbtnOK->click();
+        });
+        GoTo("Carl");
+        boxes_.Clear();
+        boxes_.Answer(IDRETRY);
+        {
+            TVerlorenerCommit verloren(TVerlorenerCommit::Von(Dm().ibtaDefault), fehler,
+                                       TDatenbank::KommtSpaeter, Dm().ibdbQuillstore->Params());
+            f->acNewPat->trigger();
+        }
+        EXPECT_EQ(Seen("select count(*) from tbPatient_ where vcVorname_ = '" + vorname + "'"), "1");
+        ASSERT_EQ(boxes_.Count(), 1u);
+        EXPECT_NE(boxes_.Last().Text.find("lässt sich nicht feststellen"), std::string::npos)
+            << boxes_.Last().Text;
+        EXPECT_EQ(Current(), vorname);
     }
 }
 

@@ -302,14 +302,24 @@ TEST_F(ZuzOVDBObject, PatientReadWhoseCommitAnswerIsLostHandsNoPatientOn)
 
 // A new patient whose commit answer is lost, inserted or saved through the
 // facade: it stands when its row is there once connected again (also when
-// the server takes a moment); otherwise the host hears whether it is
-// stored, and the patient is new again. Saved once more it is there once.
+// the server takes a moment); otherwise the host gets the failure answer
+// and one box telling whether it is stored, and the patient is new again.
+// Saved once more once the database is back (also after the lookups gave
+// up), it is there once and the save succeeds.
 TEST_F(ZuzOVDBObject, NewPatientWhoseCommitAnswerIsLostIsStoredOnce)
 {
     facade->SetbAktiv(true);
+    std::vector<TVerlorenerCommitFall> faelle;
+    for (const TVerlorenerCommitFall& f : VerlorenerCommitFaelle("nicht feststellen"))
+        faelle.push_back(f);
+    faelle.push_back({"committed, server back after the lookup gave up", TCommitFault::LostAfterCommit,
+                      TDatenbank::KommtSpaeter, true, "nicht feststellen"});
+    faelle.push_back({"not committed, server back after the lookup gave up",
+                      TCommitFault::LostBeforeCommit, TDatenbank::KommtSpaeter, false,
+                      "nicht feststellen"});
     int n = 0;
     for (const bool speichern : {false, true}) {
-        for (const TVerlorenerCommitFall& f : VerlorenerCommitFaelle("nicht feststellen")) {
+        for (const TVerlorenerCommitFall& f : faelle) {
             SCOPED_TRACE(std::string(speichern ? "SaveToDB, " : "InsertIntoDBSur, ") + f.was);
             const std::string name = "Neu" + std::to_string(++n);
             const auto zeilen = [&] {
@@ -321,28 +331,24 @@ TEST_F(ZuzOVDBObject, NewPatientWhoseCommitAnswerIsLostIsStoredOnce)
             if (tr->Active())
                 tr->Commit();
             boxes.Clear();
-            std::string key, meldung;
+            std::string key;
             {
                 TVerlorenerCommit verloren(TVerlorenerCommit::Von(tr), f,
                                            facade->dmPat()->ibdbQuillstore->Params());
-                try {
-                    key = speichern ? (facade->SaveToDB(&p) ? VarToStr(p.ePK->vWert) : "")
-                                    : facade->InsertIntoDBSur(&p);
-                } catch (const Exception& e) {
-                    meldung = e.Message();
-                }
+                EXPECT_NO_THROW(key = speichern ? (facade->SaveToDB(&p) ? VarToStr(p.ePK->vWert) : "")
+                                                : facade->InsertIntoDBSur(&p));
                 EXPECT_EQ(verloren.Versuche(), f.datenbank == TDatenbank::KommtWieder ? 1 : 0);
             }
             EXPECT_EQ(zeilen(), f.gespeichert ? 1 : 0);
             if (!*f.grund) {
-                EXPECT_EQ(meldung, "");
                 EXPECT_EQ(key, VarToStr(p.ePK->vWert));
                 EXPECT_EQ(Value("select vcName_ from tbPatient_ where vcSurrogat_ = '" + key + "'"), name);
                 EXPECT_FALSE(p.bNeu);
                 EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
             } else {
                 EXPECT_EQ(key, "");
-                EXPECT_NE(meldung.find(f.grund), std::string::npos) << meldung;
+                ASSERT_EQ(boxes.Count(), 1u);
+                EXPECT_NE(boxes.Last().Text.find(f.grund), std::string::npos) << boxes.Last().Text;
                 EXPECT_TRUE(p.bNeu);
             }
             // The user saves again what is shown; the database can be reached.
@@ -351,8 +357,63 @@ TEST_F(ZuzOVDBObject, NewPatientWhoseCommitAnswerIsLostIsStoredOnce)
             boxes.Clear();
             EXPECT_TRUE(facade->SaveToDB(&p));
             EXPECT_EQ(zeilen(), 1);
+            EXPECT_FALSE(p.bNeu);
+            EXPECT_EQ(Value("select vcName_ from tbPatient_ where vcSurrogat_ = '" +
+                            VarToStr(p.ePK->vWert) + "'"),
+                      name);
             EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
         }
+    }
+}
+
+// A loaded patient's update whose commit answer is lost: the values the
+// rows hold tell whether it is stored; where they cannot be read the user
+// hears that it cannot be told. Never a silent failure.
+TEST_F(ZuzOVDBObject, PatientUpdateWhoseCommitAnswerIsLostIsToldAsItIs)
+{
+    Patient("AENDERN", "Alt");
+    facade->SetbAktiv(true);
+    struct Fall {
+        TCommitFault fehler;
+        TDatenbank datenbank;
+        bool gespeichert;
+        const char* grund;
+    };
+    const Fall faelle[] = {
+        {TCommitFault::LostAfterCommit, TDatenbank::Da, true, ""},
+        {TCommitFault::LostBeforeCommit, TDatenbank::Da, false, "nicht gespeichert"},
+        {TCommitFault::LostAfterCommit, TDatenbank::KommtWieder, true, ""},
+        {TCommitFault::LostAfterCommit, TDatenbank::Weg, true, "nicht feststellen"},
+        {TCommitFault::LostBeforeCommit, TDatenbank::Weg, false, "nicht feststellen"},
+    };
+    int n = 0;
+    for (const Fall& f : faelle) {
+        const std::string vorname = "Vorname" + std::to_string(++n);
+        SCOPED_TRACE(vorname);
+        std::unique_ptr<TPatient> p(facade->LadePatient("AENDERN"));
+        ASSERT_NE(p, nullptr);
+        const std::string vorher =
+            Value("select coalesce(vcVorname_, '') from tbPatient_ where vcSurrogat_ = 'AENDERN'");
+        p->EsName("Vorname")->vWert = Variant(vorname);
+        TIBTransaction* tr = facade->DefaultTransaction();
+        if (tr->Active())
+            tr->Commit();
+        boxes.Clear();
+        bool ok = false;
+        {
+            TVerlorenerCommit verloren(TVerlorenerCommit::Von(tr), f.fehler, f.datenbank,
+                                       facade->dmPat()->ibdbQuillstore->Params());
+            EXPECT_NO_THROW(ok = facade->SaveToDB(p.get()));
+        }
+        EXPECT_EQ(Value("select vcVorname_ from tbPatient_ where vcSurrogat_ = 'AENDERN'"),
+                  f.gespeichert ? vorname : vorher);
+        EXPECT_EQ(ok, !*f.grund);
+        if (!*f.grund) {
+            EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
+            continue;
+        }
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_NE(boxes.Last().Text.find(f.grund), std::string::npos) << boxes.Last().Text;
     }
 }
 

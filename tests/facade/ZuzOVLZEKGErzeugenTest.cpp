@@ -271,11 +271,18 @@ TEST_F(ZuzOVLZEKGErzeugen, RawFileOfAnUnstoredExaminationIsRemoved)
 
 // A commit whose answer is lost on the way back: the examination stands
 // when its row is there once connected again, also when the server takes a
-// moment to take connections again; its raw file goes only when it
-// certainly is not stored, and stays while that cannot be told.
+// moment to take connections again or comes back only after the lookup gave
+// up (its raw file's row tells); its raw file goes only when it certainly is
+// not stored, and stays while that cannot be told. The user hears of a
+// failure once, by the creation's own message.
 TEST_F(ZuzOVLZEKGErzeugen, CommitWhoseAnswerIsLostDeletesNothingThatMayBeStored)
 {
-    for (const TVerlorenerCommitFall& f : VerlorenerCommitFaelle("nicht feststellen")) {
+    std::vector<TVerlorenerCommitFall> faelle;
+    for (const TVerlorenerCommitFall& f : VerlorenerCommitFaelle("nicht feststellen"))
+        faelle.push_back(f);
+    faelle.push_back({"committed, server back after the lookup gave up", TCommitFault::LostAfterCommit,
+                      TDatenbank::KommtSpaeter, true, ""});
+    for (const TVerlorenerCommitFall& f : faelle) {
         SCOPED_TRACE(f.was);
         TempDir ordner;
         const std::string roh = ordner.File("RAW");
@@ -313,6 +320,7 @@ TEST_F(ZuzOVLZEKGErzeugen, CommitWhoseAnswerIsLostDeletesNothingThatMayBeStored)
         }
         EXPECT_FALSE(l);
         EXPECT_NE(meldung.find(f.grund), std::string::npos) << meldung;
+        EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
         EXPECT_TRUE(FileExists(datei));
         if (!f.gespeichert) {
             EXPECT_TRUE(namen.empty());
@@ -320,9 +328,33 @@ TEST_F(ZuzOVLZEKGErzeugen, CommitWhoseAnswerIsLostDeletesNothingThatMayBeStored)
         }
         ASSERT_NO_FATAL_FAILURE(ErwarteBeideNamen(namen, namen[0]));
         EXPECT_TRUE(RawFileNamedByRow(Db().Database(), namen[0]));
-        EXPECT_NE(boxes.Last().Text.find("nicht bekannt"), std::string::npos) << boxes.Last().Text;
+        EXPECT_NE(meldung.find("vielleicht schon gespeichert"), std::string::npos) << meldung;
+        EXPECT_EQ(meldung.find("bleibt erhalten"), std::string::npos) << meldung;
         EXPECT_EQ(ReadFileBytes(roh + "/" + namen[0]).size(), ReadFileBytes(roh + "/" + namen[1]).size());
     }
+}
+
+// Without a raw file the examination's own insert tells: a store that may
+// be there is not reported as failed.
+TEST_F(ZuzOVLZEKGErzeugen, StoreWithoutRawFileThatCannotBeToldSaysItMayBeStored)
+{
+    facade->SetbAktiv(true);
+    const int vorher = std::stoi(Holter());
+    std::string meldung;
+    {
+        TVerlorenerCommit verloren(TVerlorenerCommit::Von(facade->DefaultTransaction()),
+                                   TCommitFault::LostAfterCommit, TDatenbank::Weg,
+                                   Dm()->ibdbQuillstore->Params());
+        try {
+            std::unique_ptr<TLangzeitEKG> l(Erzeugen(false));
+        } catch (const Exception& e) {
+            meldung = e.Message();
+        }
+    }
+    EXPECT_EQ(std::stoi(Holter()), vorher + 1);
+    EXPECT_NE(meldung.find("vielleicht schon gespeichert"), std::string::npos) << meldung;
+    EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
+    EXPECT_TRUE(FileExists(datei));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "UntersuchungFixture.h"
+#include "VerlorenerCommit.h"
 
 #include <functional>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "abpm_fitness/edcIPN.h"
 #include "abpm_fitness/edcLBDM.h"
 #include "db/RecordProbes.h"
+#include "db/datamodule/MLRIBDatabaseStartUnit.h"
 #include "db/datamodule/eddmPatient.h"
 #include "facade/zuzov.h"
 #include "facade/zuzovUArten.h"
@@ -274,6 +276,43 @@ TEST_F(ZuzOVSpeichern, FailedInsertIsRolledBackAndTheFormerStateRestored)
     const std::string after = counts();
     EXPECT_NE(after, before);
     ExpectIdle();
+}
+
+// A resting ECG whose commit answer is lost while the database stays away
+// longer than the lookup waits: the host hears that this cannot be told.
+// The same object stored again once the database is back is there once,
+// whether the first commit went through or not.
+TEST_F(ZuzOVSpeichern, ExaminationWhoseCommitAnswerIsLostIsStoredOnceWhenStoredAgain)
+{
+    facade->SetbAktiv(true);
+    for (const TCommitFault fehler : {TCommitFault::LostAfterCommit, TCommitFault::LostBeforeCommit}) {
+        SCOPED_TRACE(fehler == TCommitFault::LostAfterCommit ? "committed" : "not committed");
+        TIBTransaction* tr = facade->DefaultTransaction();
+        if (tr->Active())
+            tr->Commit();
+        const int vorher = std::stoi(Events());
+        TRuheEKG u("", Dm());
+        std::string key, meldung;
+        {
+            TVerlorenerCommit verloren(TVerlorenerCommit::Von(tr), fehler, TDatenbank::KommtSpaeter,
+                                       Dm()->ibdbQuillstore->Params());
+            try {
+                key = facade->SpeichereRuheEKG(&u, patient.get());
+            } catch (const Exception& e) {
+                meldung = e.Message();
+            }
+        }
+        EXPECT_EQ(key, "");
+        EXPECT_NE(meldung.find("nicht bekannt"), std::string::npos) << meldung;
+        EXPECT_EQ(std::stoi(Events()), vorher + (fehler == TCommitFault::LostAfterCommit));
+
+        boxes.Clear();
+        key = facade->SpeichereRuheEKG(&u, patient.get());
+        ASSERT_FALSE(key.empty());
+        EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
+        EXPECT_EQ(std::stoi(Events()), vorher + 1);
+        ExpectStored(u, key, "UREKG", {"UREKGPARAUFN", "UREKGPARAUSW", "UREKGSIGN"});
+    }
 }
 
 TEST_F(ZuzOVSpeichern, OpenExaminationListShowsTheNewExaminationClosedPatientListStaysClosed)

@@ -7,6 +7,7 @@
 #include "db/record/RecordStatement.h"
 #include "db/record/RecordTransaction.h"
 #include "db/record/SurrogateKeys.h"
+#include "db/record/UnsettledInsert.h"
 #include "db/record/edcDBObject.h"
 #include "db/datamodule/eddmPatient.h"
 #include "platform/ib/IBCustomDataSet.h"
@@ -102,9 +103,12 @@ AnsiString TDBObject::InsertIntoDBSur(TIBDatabase* db, TDataSetList* datasets,
         const Variant keyBefore = ePK->vWert;
         TIBStoredProc* keySource = GetibspGetSurMul();
         const bool ok = t.Run(qInsert_, db, *slInsertSQL, [&](TIBSQL& q) {
+            if (UnsettledInsertStored(*this, *db, *t.Get()))
+                return;
             BeforeWrite(db, t.Get());
-            // Drawn inside the write transaction: a rolled-back insert uses no key.
-            if (keySource)
+            // Drawn inside the write transaction: a rolled-back insert uses no
+            // key. An insert that may be stored keeps the key it drew.
+            if (keySource && !InsertUnsettled(*this))
                 ePK->vWert = Variant(DrawSurrogateKeys(*keySource, db, t.Get(), 1).front());
             BindWriteParams(q, true);
             q.Prepare();
@@ -116,6 +120,7 @@ AnsiString TDBObject::InsertIntoDBSur(TIBDatabase* db, TDataSetList* datasets,
         }, "returning " + ePK->asFeldname);
         if (ok) {
             bNeu = false;
+            ClearInsertUnsettled(*this);
             result = VarToStr(ePK->vWert);
         } else if (!keySource) {
             // A drawn key stays; a key from the trigger went with the rollback.
