@@ -11,9 +11,8 @@
 
 namespace {
 
-// Each marked record with the key it was marked under. A record gone and
-// another at its address holds the key of the same row if any: the mark
-// then still names that row.
+// Each marked record with the key it was marked under; a record's
+// destructor removes its mark.
 struct TMarks {
     std::mutex mutex;
     std::map<const TDBObject*, std::string> keys;

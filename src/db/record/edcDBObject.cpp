@@ -7,6 +7,7 @@
 
 #include "db/record/DBExceptions.h"
 #include "db/record/ErrorBox.h"
+#include "db/record/UnsettledInsert.h"
 #include "db/record/ZuzOVIntf.h"
 #include "db/record/ZuzOVRegistry.h"
 #include "platform/ib/IBSQL.h"
@@ -70,7 +71,11 @@ TDBObject::TDBObject(TdmPat* dm)
     nDlgLeft = nDlgTop = -999999;
 }
 
-TDBObject::~TDBObject() = default;
+// A record gone takes its unsettled-insert mark with it.
+TDBObject::~TDBObject()
+{
+    ClearInsertUnsettled(*this);
+}
 
 int TDBObject::AddEigenschaft(TEigenschaft* e) { return elEigenschaften->AddE(e); }
 int TDBObject::AddForeignKey(TEigenschaft* e) { return elForeignKeys->AddE(e); }
