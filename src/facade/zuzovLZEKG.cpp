@@ -253,8 +253,13 @@ bool TZuzOV::RohdateiInZeile(const std::string& name)
     TIBDatabase& db = *dmPat_->ibdbQuillstore;
     if (aktiv_ || db.Connected())
         return RawFileNamedByRow(db, name);
-    // A question whose failure is no answer: connected for it alone, without
-    // the activation's boxes.
+    // Not yet connected in this process: the activation knows how.
+    if (db.DatabaseName().empty()) {
+        TAktivBracket aktiv(*this);
+        return RawFileNamedByRow(db, name);
+    }
+    // Connected before: a question whose failure is no answer, connected for
+    // it alone, without the activation's boxes.
     db.Open();
     struct TSchliessen {
         TIBDatabase& db;

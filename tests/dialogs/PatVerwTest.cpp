@@ -120,6 +120,19 @@ protected:
         return d;
     }
 
+    // The next commit of a transaction no component owns (a read's own)
+    // loses its answer as fehler says; getroffen tells that it came.
+    static void LoseNextReadCommit(TCommitFault fehler, bool& getroffen)
+    {
+        getroffen = false;
+        CommitFaultSeam() = [&getroffen, fehler](const TIBTransaction& t) {
+            if (getroffen || t.Owner())
+                return TCommitFault::None;
+            getroffen = true;
+            return fehler;
+        };
+    }
+
     std::map<std::string, std::string> keys_;
     TModalRunner dialogs_;
 };
@@ -341,14 +354,8 @@ TEST_F(PatVerw, EditReadWhoseCommitAnswerIsLostOpensNothing)
         GoTo("Bernd");
         const std::string patienten = Seen("select count(*) from tbPatient_");
         boxes_.Clear();
-        // The read's own transaction, which no component owns.
         bool getroffen = false;
-        CommitFaultSeam() = [&](const TIBTransaction& t) {
-            if (getroffen || t.Owner())
-                return TCommitFault::None;
-            getroffen = true;
-            return fehler;
-        };
+        LoseNextReadCommit(fehler, getroffen);
         f->acEditPat->trigger();
         CommitFaultSeam() = nullptr;
         EXPECT_TRUE(getroffen);
@@ -393,12 +400,7 @@ TEST_F(PatVerw, PatientActionsStopAfterAReadWhoseCommitAnswerIsLost)
             GoTo("Anna");
             boxes_.Clear();
             bool getroffen = false;
-            CommitFaultSeam() = [&](const TIBTransaction& t) {
-                if (getroffen || t.Owner())
-                    return TCommitFault::None;
-                getroffen = true;
-                return fehler;
-            };
+            LoseNextReadCommit(fehler, getroffen);
             a.aktion->setEnabled(true);
             a.aktion->trigger();
             CommitFaultSeam() = nullptr;

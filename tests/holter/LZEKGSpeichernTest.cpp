@@ -155,6 +155,27 @@ protected:
         EXPECT_EQ(HRV(a), HRV(b));
     }
 
+    // Cuts the stored examination's raw file to laenge bytes and loads it:
+    // it opens with what is there, and fehlt ("" for none) is the message.
+    std::unique_ptr<TLangzeitEKG> GeschnittenLaden(const std::string& key, const std::string& datei,
+                                                   const std::string& ganz, std::size_t laenge,
+                                                   const std::string& fehlt)
+    {
+        WriteFileAtomic(datei, ganz.substr(0, laenge));
+        boxes_.Clear();
+        auto r = Laden(key);
+        EXPECT_EQ(r->bdSignal->EsName("Inhalt")->stmAktuell->Size(), int64_t(laenge));
+        if (fehlt.empty()) {
+            EXPECT_EQ(boxes_.Count(), 0u) << boxes_.Last().Text;
+            return r;
+        }
+        EXPECT_EQ(boxes_.Count(), 1u);
+        EXPECT_EQ(boxes_.Last().Text, "Das Rohdatenfile " + datei + " ist unvollständig: " + fehlt +
+                                          " der Aufzeichnung. Die Untersuchung wird mit dem "
+                                          "vorhandenen Signal geöffnet.");
+        return r;
+    }
+
     TempDir tmp_;
     testdb::QuillstoreDatabase qs_;
     std::unique_ptr<TestHost> host_ = std::make_unique<TestHost>();
@@ -337,19 +358,8 @@ TEST_F(LZEKGSpeichern, ACutRawFileIsNamedWithWhatIsMissing)
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.was);
-        WriteFileAtomic(datei, ganz.substr(0, f.laenge));
-        boxes_.Clear();
-        const auto r = Laden(key);
+        const auto r = GeschnittenLaden(key, datei, ganz, f.laenge, f.fehlt);
         EXPECT_EQ(r->ekgklKomplexe->Count(), 600);
-        EXPECT_EQ(r->bdSignal->EsName("Inhalt")->stmAktuell->Size(), int64_t(f.laenge));
-        if (!*f.fehlt) {
-            EXPECT_EQ(boxes_.Count(), 0u) << boxes_.Last().Text;
-            continue;
-        }
-        ASSERT_EQ(boxes_.Count(), 1u);
-        EXPECT_EQ(boxes_.Last().Text, "Das Rohdatenfile " + datei + " ist unvollständig: " + f.fehlt +
-                                          " der Aufzeichnung. Die Untersuchung wird mit dem "
-                                          "vorhandenen Signal geöffnet.");
     }
 }
 
@@ -383,18 +393,7 @@ TEST_F(LZEKGSpeichern, ACutRawFileOfAHostStoredExaminationIsNamed)
         }
         const std::string ganz = ReadFileBytes(datei);
         ASSERT_EQ(ganz.size(), kGanz);
-        WriteFileAtomic(datei, ganz.substr(0, f.laenge));
-        boxes_.Clear();
-        const auto r = Laden(key);
-        EXPECT_EQ(r->bdSignal->EsName("Inhalt")->stmAktuell->Size(), int64_t(f.laenge));
-        if (!*f.fehlt) {
-            EXPECT_EQ(boxes_.Count(), 0u) << boxes_.Last().Text;
-            continue;
-        }
-        ASSERT_EQ(boxes_.Count(), 1u);
-        EXPECT_EQ(boxes_.Last().Text, "Das Rohdatenfile " + datei + " ist unvollständig: " + f.fehlt +
-                                          " der Aufzeichnung. Die Untersuchung wird mit dem "
-                                          "vorhandenen Signal geöffnet.");
+        GeschnittenLaden(key, datei, ganz, f.laenge, f.fehlt);
     }
 }
 
