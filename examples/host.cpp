@@ -33,7 +33,8 @@
 
 namespace {
 
-constexpr const char* kBefund = "Sinusrhythmus, Lagetyp überdreht links, Erregungsrückbildung unauffällig";
+constexpr const char* kBefund =
+    "Sinusrhythmus, Lagetyp überdreht links, Erregungsrückbildung unauffällig";
 
 // Ten seconds of twelve channels at 500 samples per second: 16-bit samples,
 // little-endian, interleaved (sample k of channel c at index k * 12 + c).
@@ -147,13 +148,14 @@ int main(int argc, char** argv)
     TDBObject& aufnahme = *ekg.uparAufn;
     aufnahme.EsName("UBeginn")->vWert = Variant(EncodeDate(2025, 3, 14) + EncodeTime(10, 15, 0, 0));
     aufnahme.EsName("UEnde")->vWert = Variant(EncodeDate(2025, 3, 14) + EncodeTime(10, 15, 10, 0));
-    aufnahme.EsName("Abtastrate")->vWert = Variant(500.0);   // samples per second
-    aufnahme.EsName("Vorschub")->vWert = Variant(50.0);      // mm/s
-    aufnahme.EsName("Intensität")->vWert = Variant(10.0);    // mm/mV
+    aufnahme.EsName("Abtastrate")->vWert = Variant(500.0);  // samples per second
+    aufnahme.EsName("Vorschub")->vWert = Variant(50.0);     // mm/s
+    aufnahme.EsName("Intensität")->vWert = Variant(10.0);   // mm/mV
     aufnahme.EsName("Kanalbezeichner")->vWert = Variant("I;II;III;aVR;aVL;aVF;V1;V2;V3;V4;V5;V6;");
     const std::string signal = Signal();
     ekg.bdSignal->EsName("Inhalt")->stmAktuell->WriteBuffer(signal.data(), signal.size());
-    ekg.FuelleBefund(kBefund, "Kontrolle in drei Monaten", "Ramipril 5 mg", "Arterielle Hypertonie");
+    ekg.FuelleBefund(kBefund, "Kontrolle in drei Monaten", "Ramipril 5 mg",
+                     "Arterielle Hypertonie");
     const std::string key = facade->SpeichereUntersuchung(&ekg, &patient, nullptr);
     if (key.empty())
         return Fail("the resting ECG was not stored");
@@ -200,16 +202,16 @@ int main(int argc, char** argv)
     try {
         holter.reset(facade->ErzeugeLangzeitEKG(
             &patient, datei, "Rekorder", 1, EncodeDate(2025, 3, 14) + EncodeTime(8, 0, 0, 0),
-            0.0,             // end: from the file's size
-            3, 200, 2, 0.005,  // channels, samples per second, bytes per sample, mV per digit
+            0.0,                     // end: from the file's size
+            3, 200, 2, 0.005,        // channels, samples per second, bytes per sample, mV per digit
             nullptr, 0, nullptr, 0,  // patient events, pacemaker spikes (frame positions)
             1, 2,                    // analysis and reference channel
-            10, 10, 100, 50, 120, 120,  // tachycardia / bradycardia beats and rates, VT, SVT
-            2.0, 2.5, 3.0,              // pauses, seconds
-            false, 25.0, 25.0,          // bKeineSAusw; VES, SVES prematurity in %
+            10, 10, 100, 50, 120, 120,         // tachycardia / bradycardia beats and rates, VT, SVT
+            2.0, 2.5, 3.0,                     // pauses, seconds
+            false, 25.0, 25.0,                 // bKeineSAusw; VES, SVES prematurity in %
             streifen, 15, 15, 15, 15, 15, 15,  // strips and their limits
             "Ramipril 5 mg", "Synkope", "Dr. Muster",  // medication, indication, physician
-            0, 0,          // the whole recording (frames)
+            0, 0,                                      // the whole recording (frames)
             false, false,  // signal in the database; no interpretation library
             nullptr));     // patient-event texts
     } catch (const std::exception& e) {

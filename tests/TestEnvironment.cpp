@@ -25,7 +25,8 @@ struct TestEnvironment {
         if (std::getenv("ORVANO_CONFIG_DIR"))
             return;
         std::error_code ec;
-        std::string folder = (std::filesystem::temp_directory_path(ec) / "orvano-settings-XXXXXX").string();
+        std::string folder =
+            (std::filesystem::temp_directory_path(ec) / "orvano-settings-XXXXXX").string();
         if (!ec && mkdtemp(folder.data())) {
             settings = folder;
             owner = getpid();

@@ -34,11 +34,13 @@ void PrintListing(benchmark::State& state)
         printer->Font().Name = "Courier New";
         printer->Font().SetSize(12);
         printer->SetScaling(pscMetric100);
-        printer->MarginLeft = printer->MarginTop = printer->MarginRight = printer->MarginBottom = 2000;
+        printer->MarginLeft = printer->MarginTop = printer->MarginRight = printer->MarginBottom =
+            2000;
         printer->BeginDoc();
         int y = 0;
         for (int i = 0; i < lines; ++i) {
-            printer->Canvas()->TextOut(0, y, "Eigenschaft " + std::to_string(i) + " ........ VCNAME_ VARCHAR(60)");
+            printer->Canvas()->TextOut(
+                0, y, "Eigenschaft " + std::to_string(i) + " ........ VCNAME_ VARCHAR(60)");
             y += std::abs(printer->Canvas()->Font().Height());
             if (y >= printer->PageHeight()) {
                 y = 0;
@@ -54,7 +56,8 @@ BENCHMARK(PrintListing)->Arg(620)->Unit(benchmark::kMillisecond);
 void ParseTypedNumbers(benchmark::State& state)
 {
     auto tools = MakeComponent<TEDTools>();
-    const std::vector<std::string> texts{"72,5", "1.82", "120", "", "abc", "-3,25", "98.6", "1.234,5"};
+    const std::vector<std::string> texts{"72,5", "1.82",  "120",  "",
+                                         "abc",  "-3,25", "98.6", "1.234,5"};
     for (auto _ : state)
         for (const std::string& t : texts)
             benchmark::DoNotOptimize(tools->StrToFloatEx(t));
@@ -62,7 +65,7 @@ void ParseTypedNumbers(benchmark::State& state)
 }
 BENCHMARK(ParseTypedNumbers);
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -58,8 +58,8 @@ double Seconds(Clock::time_point a, Clock::time_point b)
 
 std::unique_ptr<TEigenschaft> FileBlob(const std::string& content)
 {
-    auto e = std::make_unique<TEigenschaft>("Signal", "blSignal_", "", false, true, -1, 0,
-                                            nullptr, nullptr, true);
+    auto e = std::make_unique<TEigenschaft>("Signal", "blSignal_", "", false, true, -1, 0, nullptr,
+                                            nullptr, true);
     e->MemToFileStream();
     e->stmAktuell->WriteBuffer(content.data(), content.size());
     e->stmAktuell->SetPosition(0);
@@ -78,8 +78,8 @@ std::string ZlibCompress(const std::string& in, int level)
 {
     uLongf len = compressBound(uLong(in.size()));
     std::string out(len, '\0');
-    compress2(reinterpret_cast<Bytef*>(out.data()), &len,
-              reinterpret_cast<const Bytef*>(in.data()), uLong(in.size()), level);
+    compress2(reinterpret_cast<Bytef*>(out.data()), &len, reinterpret_cast<const Bytef*>(in.data()),
+              uLong(in.size()), level);
     out.resize(len);
     return out;
 }

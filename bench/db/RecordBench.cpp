@@ -46,12 +46,9 @@ const std::vector<std::string>& Columns()
 Variant ValueOf(const std::string& column, int row)
 {
     switch (column[0]) {
-    case 'n':
-        return Variant(int32_t(row * 7));
-    case 'd':
-        return column[1] == 'p' ? Variant(row * 0.25) : Variant(TDateTime(45000.5 + row));
-    default:
-        return Variant(column + std::to_string(row));
+    case 'n': return Variant(int32_t(row * 7));
+    case 'd': return column[1] == 'p' ? Variant(row * 0.25) : Variant(TDateTime(45000.5 + row));
+    default: return Variant(column + std::to_string(row));
     }
 }
 
@@ -92,17 +89,19 @@ struct Bench {
         std::string ddl = "create table tbBench_ (vcSurrogat_ varchar(30) not null primary key";
         for (const std::string& c : Columns())
             ddl += ", " + c +
-                   (c[0] == 'n' ? " integer"
+                   (c[0] == 'n'   ? " integer"
                     : c[0] == 'd' ? (c[1] == 'p' ? " double precision" : " timestamp")
                                   : " varchar(40)");
-        ddl += ", blInhalt_ blob sub_type 0, vcStatus_ varchar(1), vcArchiv_ varchar(255),"
-               " vcCreateUser_ varchar(31), vcUpdateUser_ varchar(31), dtCreateDatum_ timestamp,"
-               " dtUpdateDatum_ timestamp)";
+        ddl +=
+            ", blInhalt_ blob sub_type 0, vcStatus_ varchar(1), vcArchiv_ varchar(255),"
+            " vcCreateUser_ varchar(31), vcUpdateUser_ varchar(31), dtCreateDatum_ timestamp,"
+            " dtUpdateDatum_ timestamp)";
         Exec(ddl);
-        Exec("create trigger trbiBench_ for tbBench_ active before insert position 0 as begin"
-             " if (new.vcSurrogat_ is null or new.vcSurrogat_ = 'NEWSUR') then"
-             " new.vcSurrogat_ = UDFNEWSUR_(current_user); new.vcStatus_ = 'I';"
-             " new.vcCreateUser_ = current_user; new.dtCreateDatum_ = 'NOW'; end");
+        Exec(
+            "create trigger trbiBench_ for tbBench_ active before insert position 0 as begin"
+            " if (new.vcSurrogat_ is null or new.vcSurrogat_ = 'NEWSUR') then"
+            " new.vcSurrogat_ = UDFNEWSUR_(current_user); new.vcStatus_ = 'I';"
+            " new.vcCreateUser_ = current_user; new.dtCreateDatum_ = 'NOW'; end");
     }
     void Exec(const std::string& sql)
     {
@@ -148,7 +147,8 @@ std::vector<std::string> RecordInsert(bool oneTransaction)
     std::vector<std::string> keys;
     for (int row = 0; row < kRecords; ++row) {
         r.Fill(row);
-        keys.push_back(r.InsertIntoDBSur(&B().db.Database(), nullptr, oneTransaction ? tr.get() : nullptr));
+        keys.push_back(
+            r.InsertIntoDBSur(&B().db.Database(), nullptr, oneTransaction ? tr.get() : nullptr));
         if (keys.back().empty())
             throw std::runtime_error("insert failed");
     }
@@ -236,7 +236,8 @@ int64_t BareRead(const std::vector<std::string>& keys, bool oneTransaction)
         q.ExecQuery();
         for (int i = 0; i < q.FieldCount(); ++i)
             row[std::size_t(i)] = q.Fields(i)->AsVariant();
-        checksum += row[std::size_t(zahl)].AsInteger() + int64_t(row[std::size_t(inhalt)].AsString().size());
+        checksum += row[std::size_t(zahl)].AsInteger() +
+                    int64_t(row[std::size_t(inhalt)].AsString().size());
         q.Close();
         if (!oneTransaction)
             tr->Commit();

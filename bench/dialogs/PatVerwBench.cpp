@@ -52,11 +52,14 @@ public:
 
 void FillPatients(TIBDatabase& db)
 {
-    ExecSql(db,
-            "execute block as\n"
-            "declare i integer = 0;\n"
-            "begin\n"
-            "  while (i < " + std::to_string(kPatients) + ") do begin\n"
+    ExecSql(
+        db,
+        "execute block as\n"
+        "declare i integer = 0;\n"
+        "begin\n"
+        "  while (i < " +
+            std::to_string(kPatients) +
+            ") do begin\n"
             "    insert into tbPatient_ (vcSurrogat_, vcName_, vcVorname_, dtGebDatum_, dtLetzteUntersuchung_)\n"
             "      values ('P' || lpad(:i, 6, '0'), 'Name' || lpad(:i, 6, '0'), 'Vorname' || mod(:i, 997),\n"
             "              current_date - mod(:i, 30000), current_timestamp);\n"
@@ -142,7 +145,8 @@ void BM_PatientListShownMemory(benchmark::State& state)
         w.frame->show();
         ProcessMessages();
         state.counters["shown_ms"] =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                .count();
         after = ResidentMiB("VmRSS:");
         rows = w.frame->dbgPatList->model()->rowCount();
         w.frame->hide();

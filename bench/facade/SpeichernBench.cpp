@@ -36,10 +36,11 @@ struct Setup {
 
     Setup()
     {
-        ExecSql(qs.Database(),
-                "execute block as declare i integer = 0; begin while (i < 100000) do begin "
-                "insert into tbPatient_ (vcSurrogat_, vcName_) values ('QSBENCH' || :i, 'Name' || :i); "
-                "i = i + 1; end end");
+        ExecSql(
+            qs.Database(),
+            "execute block as declare i integer = 0; begin while (i < 100000) do begin "
+            "insert into tbPatient_ (vcSurrogat_, vcName_) values ('QSBENCH' || :i, 'Name' || :i); "
+            "i = i + 1; end end");
         TRegistry reg(HKEY_LOCAL_MACHINE);
         reg.OpenKey(std::string(kZuzOVKey) + "\\AltDB", true);
         reg.WriteString("asAltDBDefaultName", qs.Path());
@@ -104,8 +105,14 @@ void StoreThroughFacade(benchmark::State& state, bool patientListOpen)
     patList.Close();
 }
 
-void BM_FacadeStoreListsClosed(benchmark::State& state) { StoreThroughFacade(state, false); }
-void BM_FacadeStorePatientListOpen(benchmark::State& state) { StoreThroughFacade(state, true); }
+void BM_FacadeStoreListsClosed(benchmark::State& state)
+{
+    StoreThroughFacade(state, false);
+}
+void BM_FacadeStorePatientListOpen(benchmark::State& state)
+{
+    StoreThroughFacade(state, true);
+}
 
 }  // namespace
 

@@ -13,8 +13,8 @@
 
 THolterBench::THolterBench()
 {
-    ExecSql(Db(), std::string("insert into tbPatient_ (vcSurrogat_, vcName_) values ('") + kBenchPatient +
-                      "', 'Muster')");
+    ExecSql(Db(), std::string("insert into tbPatient_ (vcSurrogat_, vcName_) values ('") +
+                      kBenchPatient + "', 'Muster')");
     TRegistry reg(HKEY_LOCAL_MACHINE);
     reg.OpenKey(kZuzOVKey, true);
     reg.WriteString("asRawFilePath", rohdaten.Path() + "/");
@@ -29,7 +29,8 @@ void THolterBench::Parameter(TLangzeitEKG& l, long bytes) const
     l.bEStatOrgSave = host->GetbLZEKGEStatOrgSave();
     const TDateTime beginn = EncodeDate(2021, 2, 3) + EncodeTime(8, 15, 0, 0);
     l.SetzeHeaderSonderDatenAufnPar("Rekorder", 1, int(bytes), beginn, 0.0, kTagKanaele,
-                                    kTagBytesProPunkt, kTagRate, 0.005, nullptr, 0, nullptr, 0, false);
+                                    kTagBytesProPunkt, kTagRate, 0.005, nullptr, 0, nullptr, 0,
+                                    false);
     l.SetzeAuswerteParameter(1, 2, 20.0);
 }
 
@@ -38,8 +39,8 @@ void THolterBench::AnalyseParameter(TLangzeitEKG& l, int groesse) const
     TEKGEreignisArten arten;
     for (int art = eaMinRR; art <= eaQuadrigeminus; ++art)
         arten << art;
-    l.SetzeAnalyseParameter(groesse, 3, 3, 120, 45, 100, 100, 2.0, 2.5, 3.0, false, kTagKanaele, 1, 2,
-                            20.0, 20.0, arten, 20, 20, 5, 5, 5, 5, kTagBytesProPunkt, 0, 0);
+    l.SetzeAnalyseParameter(groesse, 3, 3, 120, 45, 100, 100, 2.0, 2.5, 3.0, false, kTagKanaele, 1,
+                            2, 20.0, 20.0, arten, 20, 20, 5, 5, 5, 5, kTagBytesProPunkt, 0, 0);
 }
 
 std::string THolterBench::Meldungen() const

@@ -127,16 +127,20 @@ void BM_Day(benchmark::State& state)
         state.counters["sensitivity"] = double(t.gefunden) / double(referenz.size());
         state.counters["false_beats"] = double(t.falsch);
         state.counters["V_as_V"] = t.v ? double(t.vAlsV) / double(t.v) : 0.0;
-        state.counters["pauses"] = ereignisse(eaPause1) + ereignisse(eaPause2) + ereignisse(eaPause3);
+        state.counters["pauses"] =
+            ereignisse(eaPause1) + ereignisse(eaPause2) + ereignisse(eaPause3);
         state.counters["V_runs"] = ereignisse(eaVESSalve) + ereignisse(eaVESPaar);
 
         // The steps one at a time, in the driver's order.
         const struct {
             const char* name;
             _TLZEKGAnalyseTyp typ;
-        } schritte[] = {{"t_beats", lzatKomplexe},     {"t_events", lzatEreignisse},
-                        {"t_hrv", lzatHRV},            {"t_stat_interval", lzatStatistik},
-                        {"t_stat_edit", lzatStatistikEdit}, {"t_stat_trend", lzatStatistikTrend},
+        } schritte[] = {{"t_beats", lzatKomplexe},
+                        {"t_events", lzatEreignisse},
+                        {"t_hrv", lzatHRV},
+                        {"t_stat_interval", lzatStatistik},
+                        {"t_stat_edit", lzatStatistikEdit},
+                        {"t_stat_trend", lzatStatistikTrend},
                         {"t_strips", lzatStreifen}};
         double befund = 0;
         for (const auto& s : schritte) {
@@ -164,4 +168,7 @@ void BM_Day(benchmark::State& state)
 
 BENCHMARK(BM_Day)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 
-int main(int argc, char** argv) { return HolterBenchMain(argc, argv); }
+int main(int argc, char** argv)
+{
+    return HolterBenchMain(argc, argv);
+}

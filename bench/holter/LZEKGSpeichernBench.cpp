@@ -83,7 +83,8 @@ std::unique_ptr<TLangzeitEKG> SpeichernUndLesen(THolterBench& b, std::unique_ptr
         r->bdSignal->EsName("Inhalt")->stmAktuell->Size() != bytes) {
         std::fprintf(stderr, "read %d, beats %d of %d, signal %lld of %lld bytes\n", ok,
                      r->ekgklKomplexe->Count(), schlaege,
-                     (long long)r->bdSignal->EsName("Inhalt")->stmAktuell->Size(), (long long)bytes);
+                     (long long)r->bdSignal->EsName("Inhalt")->stmAktuell->Size(),
+                     (long long)bytes);
         return nullptr;
     }
     return r;
@@ -97,7 +98,8 @@ struct TBlobZeile {
 
     TBlobZeile(TEigenschaft& vorbildSignal, TEigenschaft& vorbildAnalyse)
     {
-        for (auto [e, vorbild] : {std::pair{signal.get(), &vorbildSignal}, std::pair{analyse.get(), &vorbildAnalyse}}) {
+        for (auto [e, vorbild] :
+             {std::pair{signal.get(), &vorbildSignal}, std::pair{analyse.get(), &vorbildAnalyse}}) {
             e->nMaxMemoryStreamSize = vorbild->nMaxMemoryStreamSize;
             e->nCompLevel = vorbild->nCompLevel;
             e->bKomprimiert = vorbild->bKomprimiert;
@@ -124,12 +126,13 @@ struct TBlobZeile {
 
     void Lesen(TIBDatabase& db)
     {
-        RunStatement(db, "select blSignal_, blAnalyse_ from tbBenchBlob_ where nNr_ = 1", [&](TIBSQL& q) {
-            for (auto [e, spalte] : {std::pair{signal.get(), 0}, std::pair{analyse.get(), 1}}) {
-                TIBXSQLVAR* col = q.Fields(spalte);
-                LoadBlobColumn(*e, col->BlobSize(), [&](TStream& s) { col->SaveToStream(s); });
-            }
-        });
+        RunStatement(
+            db, "select blSignal_, blAnalyse_ from tbBenchBlob_ where nNr_ = 1", [&](TIBSQL& q) {
+                for (auto [e, spalte] : {std::pair{signal.get(), 0}, std::pair{analyse.get(), 1}}) {
+                    TIBXSQLVAR* col = q.Fields(spalte);
+                    LoadBlobColumn(*e, col->BlobSize(), [&](TStream& s) { col->SaveToStream(s); });
+                }
+            });
     }
 };
 
@@ -162,8 +165,9 @@ void BM_StoreAndRead(benchmark::State& state, bool rawFile)
         if (rawFile)
             continue;
 
-        ExecSql(b.Db(), "create table tbBenchBlob_ (nNr_ integer not null primary key, "
-                        "blSignal_ blob sub_type 0, blAnalyse_ blob sub_type 0)");
+        ExecSql(b.Db(),
+                "create table tbBenchBlob_ (nNr_ integer not null primary key, "
+                "blSignal_ blob sub_type 0, blAnalyse_ blob sub_type 0)");
         TBlobZeile zeile(*l->bdSignal->EsName("Inhalt"), *l->bdAnalyse->EsName("Inhalt"));
         state.counters["analysis_MB"] = double(zeile.analyse->stmAktuell->Size()) / 1e6;
         l.reset();
@@ -199,4 +203,7 @@ BENCHMARK_CAPTURE(BM_StoreAndRead, raw_file, true)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
-int main(int argc, char** argv) { return HolterBenchMain(argc, argv); }
+int main(int argc, char** argv)
+{
+    return HolterBenchMain(argc, argv);
+}

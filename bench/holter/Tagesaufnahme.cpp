@@ -20,7 +20,8 @@ std::vector<TReferenzSchlag> ReferenzSchlaege(const std::string& datei)
     return schlaege;
 }
 
-void ReferenzSchlaegeSchreiben(const std::string& datei, const std::vector<TReferenzSchlag>& schlaege)
+void ReferenzSchlaegeSchreiben(const std::string& datei,
+                               const std::vector<TReferenzSchlag>& schlaege)
 {
     std::ofstream out(datei + ".beats");
     for (const TReferenzSchlag& s : schlaege)

@@ -12,12 +12,13 @@ inline constexpr int kTagBytesProPunkt = 2;
 inline constexpr long kTagFrames = 24L * 3600 * kTagRate;  // 17.28 million
 
 struct TReferenzSchlag {
-    long nRPos;     // frame of the R peak
-    char cKlasse;   // 'N' or 'V'
+    long nRPos;    // frame of the R peak
+    char cKlasse;  // 'N' or 'V'
 };
 
 // The recording's file: $ORVANO_LZEKG_TAG, else in the benchmarks' build folder.
 std::string TagesaufnahmeDatei();
 // Its reference beats (the file name + ".beats"); empty when missing.
 std::vector<TReferenzSchlag> ReferenzSchlaege(const std::string& datei);
-void ReferenzSchlaegeSchreiben(const std::string& datei, const std::vector<TReferenzSchlag>& schlaege);
+void ReferenzSchlaegeSchreiben(const std::string& datei,
+                               const std::vector<TReferenzSchlag>& schlaege);

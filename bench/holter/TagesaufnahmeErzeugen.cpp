@@ -26,7 +26,8 @@
 namespace {
 
 constexpr double kPausenStunde[] = {1.5, 4.0, 7.5, 11.0, 15.5, 19.0, 22.5};
-constexpr double kPausenSekunden[] = {2.2, 2.6, 3.0, 2.4, 3.4, 2.8, 2.0};  // held on top of the interval
+constexpr double kPausenSekunden[] = {2.2, 2.6, 3.0, 2.4,
+                                      3.4, 2.8, 2.0};  // held on top of the interval
 constexpr double kRauschenVon = 13.0 * 3600, kRauschenBis = kRauschenVon + 180;
 
 struct TZufall {
@@ -59,7 +60,9 @@ int main(int argc, char** argv)
             schlaege.push_back(a);
     const long anzahl = long(schlaege.size());
     // Beat j of the endless repetition, at its source position.
-    const auto schlagPos = [&](long j) { return double(schlaege[j % anzahl].time) + double(j / anzahl) * n; };
+    const auto schlagPos = [&](long j) {
+        return double(schlaege[j % anzahl].time) + double(j / anzahl) * n;
+    };
     const auto normal = [&](long j) { return schlaege[j % anzahl].code == 1; };
 
     std::ofstream out(datei, std::ios::binary);
@@ -78,7 +81,8 @@ int main(int argc, char** argv)
     for (long k = 0; k < kTagFrames; ++k) {
         const double t = double(k) / kTagRate;
         while (schlagPos(naechster) <= pos) {
-            referenz.push_back({k, IsVentricularCode(schlaege[naechster % anzahl].code) ? 'V' : 'N'});
+            referenz.push_back(
+                {k, IsVentricularCode(schlaege[naechster % anzahl].code) ? 'V' : 'N'});
             ++naechster;
         }
         const long i = long(pos);

@@ -1,2 +1,5 @@
 // Compiles the precompiled header that the test programs reuse.
-int main() { return 0; }
+int main()
+{
+    return 0;
+}

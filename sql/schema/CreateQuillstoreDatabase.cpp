@@ -12,13 +12,16 @@
 
 namespace {
 
-std::string UserName(const QuillstoreCreateOptions& options) {
-    if (!options.userName.empty()) return options.userName;
+std::string UserName(const QuillstoreCreateOptions& options)
+{
+    if (!options.userName.empty())
+        return options.userName;
     const char* env = std::getenv("ISC_USER");
     return env && *env ? env : "SYSDBA";
 }
 
-void RunScript(TIBDatabase& db, const SchemaScript& script, bool autoDDL = true) {
+void RunScript(TIBDatabase& db, const SchemaScript& script, bool autoDDL = true)
+{
     auto tr = MakeComponent<TIBTransaction>();
     tr->SetDefaultDatabase(&db);
     tr->SetDefaultAction(TARollback);
@@ -31,20 +34,20 @@ void RunScript(TIBDatabase& db, const SchemaScript& script, bool autoDDL = true)
     auto fail = [&](int line, const std::string& message) {
         failure = std::string(script.name) + ", line " + std::to_string(line) + ": " + message;
     };
-    runner->OnExecuteError = [&](TIBScript*, const EIBError& e, const std::string&, int line, bool&) {
-        fail(line, e.Message());
-    };
-    runner->OnParseError = [&](TIBScript*, const std::string& e, const std::string&, int line, bool&) {
-        fail(line, e);
-    };
+    runner->OnExecuteError = [&](TIBScript*, const EIBError& e, const std::string&, int line,
+                                 bool&) { fail(line, e.Message()); };
+    runner->OnParseError = [&](TIBScript*, const std::string& e, const std::string&, int line,
+                               bool&) { fail(line, e); };
     if (!runner->ExecuteScript() || !failure.empty())
         throw ESchemaError(failure.empty() ? std::string(script.name) + " failed" : failure);
-    if (tr->InTransaction()) tr->Commit();
+    if (tr->InTransaction())
+        tr->Commit();
 }
 
 }  // namespace
 
-void CreateQuillstoreDatabase(const std::string& path, const QuillstoreCreateOptions& options) {
+void CreateQuillstoreDatabase(const std::string& path, const QuillstoreCreateOptions& options)
+{
     if (!options.withUpdate) {
         CreateDatabaseFromScripts(path, options, QuillstoreBaseScripts());
         return;
@@ -58,22 +61,27 @@ void CreateQuillstoreDatabase(const std::string& path, const QuillstoreCreateOpt
 
 void CreateDatabaseFromScripts(const std::string& path, const QuillstoreCreateOptions& options,
                                const std::vector<SchemaScript>& scripts,
-                               const std::function<void(TIBDatabase&)>& then) {
-    if (path.empty()) throw ESchemaError("No database file given");
+                               const std::function<void(TIBDatabase&)>& then)
+{
+    if (path.empty())
+        throw ESchemaError("No database file given");
     auto owned = MakeComponent<TIBDatabase>();
     TIBDatabase& db = *owned;
     db.SetDatabaseName(path);
     db.SetLoginPrompt(false);
     db.Params().Add("user_name=" + UserName(options));
-    if (!options.password.empty()) db.Params().Add("password=" + options.password);
+    if (!options.password.empty())
+        db.Params().Add("password=" + options.password);
     try {
         db.CreateDatabase(options.pageSize);
     } catch (const EIBError& e) {
         throw ESchemaError("Cannot create the database " + path + ": " + e.Message());
     }
     try {
-        for (const SchemaScript& script : scripts) RunScript(db, script);
-        if (then) then(db);
+        for (const SchemaScript& script : scripts)
+            RunScript(db, script);
+        if (then)
+            then(db);
     } catch (...) {
         try {
             db.DropDatabase();

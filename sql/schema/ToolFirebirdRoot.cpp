@@ -54,7 +54,9 @@ std::string WithRootHint(const std::string& message, const std::string& root,
         message.find("ibtools") == std::string::npos)
         return message;
     if (IsServerDatabase(database))
-        return message + "\nThe server could not use the function library ibtools: " + kServerNeeds + ".";
-    return message + "\nThe engine could not use the function library ibtools under the Firebird root " +
+        return message +
+               "\nThe server could not use the function library ibtools: " + kServerNeeds + ".";
+    return message +
+           "\nThe engine could not use the function library ibtools under the Firebird root " +
            root + ": " + kNeeds + ".";
 }

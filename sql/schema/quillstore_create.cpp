@@ -14,14 +14,16 @@
 
 namespace {
 
-int Usage() {
+int Usage()
+{
     std::cerr << "usage: orvano-create-db [--user NAME] [--base-only] DATABASE\n";
     return 2;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     QuillstoreCreateOptions options;
     std::string path;
     for (int i = 1; i < argc; ++i) {
@@ -35,7 +37,8 @@ int main(int argc, char** argv) {
             path = argv[i];
         }
     }
-    if (path.empty()) return Usage();
+    if (path.empty())
+        return Usage();
     std::string root;
     try {
         root = ChooseFirebirdRoot({ORVANO_INSTALLED_ROOT, ORVANO_BUILD_ROOT});

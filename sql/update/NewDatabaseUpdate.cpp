@@ -24,11 +24,14 @@ void RunSubStep(TIBDatabase& db, const TUpdateSubStep& subStep, const TScriptRun
         TIBTransaction& probe = *probeOwned;
         probe.SetDefaultDatabase(&db);
         needed = SubStepNeeded(db, probe, subStep);
-        if (probe.InTransaction()) probe.Commit();
+        if (probe.InTransaction())
+            probe.Commit();
     }
     for (const TUpdateScriptRef& script : subStep.scripts) {
-        if (!ScriptRuns(script, needed)) continue;
-        if (script.reconnectBefore) Reconnect(db);
+        if (!ScriptRuns(script, needed))
+            continue;
+        if (script.reconnectBefore)
+            Reconnect(db);
         run({script.name, UpdateScriptText(script.name)}, !script.oneTransaction);
     }
 }
@@ -39,7 +42,8 @@ void InsertLoadProfiles(TIBDatabase& db)
     TIBTransaction& tr = *trOwned;
     tr.SetDefaultDatabase(&db);
     for (int i = LoadProfileCount(db, tr) + 1; i <= kDefaultLoadProfiles; ++i)
-        InsertDefaultLoadProfile(db, tr, i, "Programm " + std::to_string(i), "Beschreibung Programm " + std::to_string(i));
+        InsertDefaultLoadProfile(db, tr, i, "Programm " + std::to_string(i),
+                                 "Beschreibung Programm " + std::to_string(i));
     tr.Commit();
 }
 
@@ -64,7 +68,8 @@ void InsertMarks(TIBDatabase& db)
     insert.SQL().SetText(
         "insert into TBSYSTEM_ (VCSURROGAT_, VCKEY1_, VCKEY2_, VCKEY3_, VCKEY4_, VCKEY5_, NINHALT_) "
         "values ('NEWSUR', :K1, :K2, :K3, '*', '*', 1)");
-    for (const TUpdateStep& step : UpdateSteps()) InsertMark(insert, kStructureMark, step.label, step.date);
+    for (const TUpdateStep& step : UpdateSteps())
+        InsertMark(insert, kStructureMark, step.label, step.date);
     InsertMark(insert, kTextMark, kTextLabel, kTextDate);
     tr.Commit();
 }
@@ -81,7 +86,8 @@ void ApplyUpdateToNewDatabase(TIBDatabase& db, const TScriptRunner& run)
                     InsertLoadProfiles(db);
                     continue;
                 }
-                if (item.subStep == kCleanUpLZEKG || item.subStep == "CleanUpUPAufn") continue;
+                if (item.subStep == kCleanUpLZEKG || item.subStep == "CleanUpUPAufn")
+                    continue;
                 RunSubStep(db, UpdateSubStep(item.subStep), run);
             }
         }

@@ -26,7 +26,7 @@ struct TUpdateSubStep {
     std::string name;
     std::string probe;  // "select count(*) ..." or empty
     TRunCondition condition;
-    int threshold;      // for Below
+    int threshold;  // for Below
     std::vector<TUpdateScriptRef> scripts;
 };
 
@@ -75,7 +75,10 @@ const TUpdateSubStep& UpdateSubStep(const std::string& name);
 // the sub-step's scripts must run. A sub-step without probe always runs.
 bool SubStepNeeded(TIBDatabase& db, TIBTransaction& tr, const TUpdateSubStep& subStep);
 // Whether the script runs: always for completing scripts, else when needed.
-inline bool ScriptRuns(const TUpdateScriptRef& script, bool needed) { return needed || script.completes; }
+inline bool ScriptRuns(const TUpdateScriptRef& script, bool needed)
+{
+    return needed || script.completes;
+}
 
 // Number of rows of the selectable load profiles.
 int LoadProfileCount(TIBDatabase& db, TIBTransaction& tr);

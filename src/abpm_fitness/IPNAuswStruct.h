@@ -18,11 +18,11 @@ struct TIPNAuswSatz {
     int32_t Intervall;
     int32_t DeltaLast;
     int32_t AnfangsLast;
-    uint8_t HFGrenzeErreicht;      // flag byte
-    uint8_t abFrei13[3];           // zero
+    uint8_t HFGrenzeErreicht;  // flag byte
+    uint8_t abFrei13[3];       // zero
     int32_t ZHFIndex;
     int32_t HFErreicht;
-    int32_t nHFMerkerAnzahl;       // -1: no list
+    int32_t nHFMerkerAnzahl;  // -1: no list
     int32_t HFMerker[kIPNMaxHFMerker];
     int32_t Score;
     int32_t SportTyp;
@@ -32,10 +32,10 @@ struct TIPNAuswSatz {
     float PWCSoll;
     float PWCErreicht;
     float AbsolutLeistung;
-    uint8_t abFrei456[4];          // zero
+    uint8_t abFrei456[4];  // zero
     double FitnessIndex;
-    int32_t Beurteilung;           // rating code
-    int32_t nFrei1;                // extension values of the Frei blob
+    int32_t Beurteilung;  // rating code
+    int32_t nFrei1;       // extension values of the Frei blob
     float fFrei1;
     int32_t KardAlter;
     int32_t AusdauerHFLB;

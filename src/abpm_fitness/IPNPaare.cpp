@@ -10,16 +10,11 @@ namespace {
 Variant Anfangswert(const TIPNPaar& p)
 {
     switch (p.typ) {
-    case TIPNTyp::Int:
-        return Variant(int32_t(0));
-    case TIPNTyp::Float:
-        return Variant(0.0f);
-    case TIPNTyp::Double:
-        return Variant(0.0);
-    case TIPNTyp::Bool:
-        return Variant(false);
-    default:
-        return Variant(p.text);
+    case TIPNTyp::Int: return Variant(int32_t(0));
+    case TIPNTyp::Float: return Variant(0.0f);
+    case TIPNTyp::Double: return Variant(0.0);
+    case TIPNTyp::Bool: return Variant(false);
+    default: return Variant(p.text);
     }
 }
 

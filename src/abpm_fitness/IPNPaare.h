@@ -12,10 +12,10 @@ enum class TIPNTyp { Int, Float, Double, Text, Bool, Blob };
 
 struct TIPNPaar {
     const char* name;
-    const char* stamm;   // the column without its trailing "_"
+    const char* stamm;  // the column without its trailing "_"
     TIPNTyp typ;
     bool bMussfeld;
-    const char* text;    // initial value of a text
+    const char* text;  // initial value of a text
 };
 
 // Declares the originals of the pairs in order, or (ed) their copies.

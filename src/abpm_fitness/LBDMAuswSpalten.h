@@ -27,7 +27,7 @@ struct TLBDMAuswSpalte {
     TLBDMStart start;
     const char* format;  // display format of a date-time, or ""
     TLBDMMitglied mitglied;
-    bool bZurueck;       // VariablenFuellen reads the member back
+    bool bZurueck;  // VariablenFuellen reads the member back
 };
 
 std::span<const TLBDMAuswSpalte> LBDMAuswSpalten();

@@ -11,14 +11,14 @@ static_assert(std::endian::native == std::endian::little,
               "the measurement blob is little-endian and copied byte for byte");
 
 struct TLBDMMesswert {
-    uint8_t abFrei0[8];        // not interpreted
-    double dtZeitpunkt;        // date and time of the measurement
+    uint8_t abFrei0[8];  // not interpreted
+    double dtZeitpunkt;  // date and time of the measurement
     int32_t nSys;
     int32_t nDias;
     int32_t nPuls;
-    uint8_t abFrei28[6];       // not interpreted
-    uint8_t bAusgeschlossen;   // 0: valid; else left out of the evaluation
-    uint8_t abFrei35[53];      // not interpreted
+    uint8_t abFrei28[6];      // not interpreted
+    uint8_t bAusgeschlossen;  // 0: valid; else left out of the evaluation
+    uint8_t abFrei35[53];     // not interpreted
 };
 
 inline constexpr std::size_t kLBDMMesswertGroesse = 88;

@@ -9,7 +9,10 @@
 
 namespace {
 
-AnsiString Name() { return ArtName(kTextIPNTest); }
+AnsiString Name()
+{
+    return ArtName(kTextIPNTest);
+}
 
 }  // namespace
 
@@ -71,9 +74,10 @@ bool TIPNTest::UpdateInDB(TIBDatabase* db, TDataSetList* datasets, TIBTransactio
 {
     TUAenderPlan p;
     p.nErster = 0;
-    p.schritte = {{nullptr, 5},  {ipnParAufn.get(), kKeinSchritt}, {nullptr, 30},
-                  {ipnParAusw.get(), kKeinSchritt}, {nullptr, 60},
-                  {utrTrend.get(), kKeinSchritt}, {nullptr, 90}};
+    p.schritte = {{nullptr, 5},  {ipnParAufn.get(), kKeinSchritt},
+                  {nullptr, 30}, {ipnParAusw.get(), kKeinSchritt},
+                  {nullptr, 60}, {utrTrend.get(), kKeinSchritt},
+                  {nullptr, 90}};
     return CompositeUpdate(db, datasets, tr, Name(), p);
 }
 

@@ -18,12 +18,24 @@
 
 namespace {
 
-AnsiString Name() { return ArtName(kTextLBDM); }
+AnsiString Name()
+{
+    return ArtName(kTextLBDM);
+}
 
 // A NULL column reads as the zero of its type.
-void Lese(const Variant& v, int32_t& member) { member = AlsInt(v); }
-void Lese(const Variant& v, double& member) { member = AlsDouble(v); }
-void Lese(const Variant& v, TDateTime& member) { member = AlsDatum(v); }
+void Lese(const Variant& v, int32_t& member)
+{
+    member = AlsInt(v);
+}
+void Lese(const Variant& v, double& member)
+{
+    member = AlsDouble(v);
+}
+void Lese(const Variant& v, TDateTime& member)
+{
+    member = AlsDatum(v);
+}
 
 }  // namespace
 
@@ -115,8 +127,7 @@ bool TLangzeitBlutdruckMessung::ReadFromDB(TIBDatabase* db, TIBTransaction* tr)
     p.schritte = {{lbdmParAufn.get(), "VCLBDMPARAUFNSUR_", false, 35, 55, false},
                   {bdMessdaten.get(), "VCLBDMDATSUR_", true, 65, kKeinSchritt, true},
                   {lbdmParAusw.get(), "VCLBDMPARAUSWSUR_", false, 80, 80, false}};
-    return CompositeRead(db, tr, Name(), p) &&
-           ShownErrors([&] { AfterReadNeu(db, tr); });
+    return CompositeRead(db, tr, Name(), p) && ShownErrors([&] { AfterReadNeu(db, tr); });
 }
 
 bool TLangzeitBlutdruckMessung::DeleteFromDB(TIBDatabase* db, TDataSetList* datasets,
@@ -127,8 +138,8 @@ bool TLangzeitBlutdruckMessung::DeleteFromDB(TIBDatabase* db, TDataSetList* data
 
 bool TLangzeitBlutdruckMessung::ChangeCreateUserDate(TIBDatabase* db, TIBTransaction* tr)
 {
-    return CompositeChangeCreateUserDate(
-        db, tr, {lbdmParAufn.get(), lbdmParAusw.get(), bdMessdaten.get()});
+    return CompositeChangeCreateUserDate(db, tr,
+                                         {lbdmParAufn.get(), lbdmParAusw.get(), bdMessdaten.get()});
 }
 
 bool TLangzeitBlutdruckMessung::AfterReadNeu(TIBDatabase*, TIBTransaction*)
@@ -198,15 +209,42 @@ void TLangzeitBlutdruckMessung::SetPhasenStart(TDateTime& start, TDateTime value
     HistogrammErzeugen();
 }
 
-void TLangzeitBlutdruckMessung::SetnSysGwTag(int value) { SetGrenzwert(SysGwTag, value); }
-void TLangzeitBlutdruckMessung::SetnSysGwNacht(int value) { SetGrenzwert(SysGwNacht, value); }
-void TLangzeitBlutdruckMessung::SetnSysGwGesamt(int value) { SetGrenzwert(SysGwGesamt, value); }
-void TLangzeitBlutdruckMessung::SetnDiasGwTag(int value) { SetGrenzwert(DiasGwTag, value); }
-void TLangzeitBlutdruckMessung::SetnDiasGwNacht(int value) { SetGrenzwert(DiasGwNacht, value); }
-void TLangzeitBlutdruckMessung::SetnDiasGwGesamt(int value) { SetGrenzwert(DiasGwGesamt, value); }
-void TLangzeitBlutdruckMessung::SetnPulsGwTag(int value) { SetGrenzwert(PulsGwTag, value); }
-void TLangzeitBlutdruckMessung::SetnPulsGwNacht(int value) { SetGrenzwert(PulsGwNacht, value); }
-void TLangzeitBlutdruckMessung::SetnPulsGwGesamt(int value) { SetGrenzwert(PulsGwGesamt, value); }
+void TLangzeitBlutdruckMessung::SetnSysGwTag(int value)
+{
+    SetGrenzwert(SysGwTag, value);
+}
+void TLangzeitBlutdruckMessung::SetnSysGwNacht(int value)
+{
+    SetGrenzwert(SysGwNacht, value);
+}
+void TLangzeitBlutdruckMessung::SetnSysGwGesamt(int value)
+{
+    SetGrenzwert(SysGwGesamt, value);
+}
+void TLangzeitBlutdruckMessung::SetnDiasGwTag(int value)
+{
+    SetGrenzwert(DiasGwTag, value);
+}
+void TLangzeitBlutdruckMessung::SetnDiasGwNacht(int value)
+{
+    SetGrenzwert(DiasGwNacht, value);
+}
+void TLangzeitBlutdruckMessung::SetnDiasGwGesamt(int value)
+{
+    SetGrenzwert(DiasGwGesamt, value);
+}
+void TLangzeitBlutdruckMessung::SetnPulsGwTag(int value)
+{
+    SetGrenzwert(PulsGwTag, value);
+}
+void TLangzeitBlutdruckMessung::SetnPulsGwNacht(int value)
+{
+    SetGrenzwert(PulsGwNacht, value);
+}
+void TLangzeitBlutdruckMessung::SetnPulsGwGesamt(int value)
+{
+    SetGrenzwert(PulsGwGesamt, value);
+}
 
 void TLangzeitBlutdruckMessung::SetdtEdTagPhaseStart(TDateTime value)
 {

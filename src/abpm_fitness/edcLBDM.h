@@ -104,12 +104,11 @@ public:
     virtual bool Statistik(const double* sys, const double* dias, const double* puls,
                            const int first, const int last, const int sysGw, const int diasGw,
                            const int pulsGw, int& anzahl, int& sysGrGw, double& sysGrGwProz,
-                           int& diasGrGw, double& diasGrGwProz, int& pulsGrGw,
-                           double& pulsGrGwProz, int& sysMin, int& sysMax, int& diasMin,
-                           int& diasMax, int& pulsMin, int& pulsMax, double& sysMw,
-                           double& sysStdAbw, double& diasMw, double& diasStdAbw, double& pulsMw,
-                           double& pulsStdAbw, double& sysDiasR, double& sysDiasM,
-                           double& sysDiasB, double& sysPulsR, double& sysPulsM,
+                           int& diasGrGw, double& diasGrGwProz, int& pulsGrGw, double& pulsGrGwProz,
+                           int& sysMin, int& sysMax, int& diasMin, int& diasMax, int& pulsMin,
+                           int& pulsMax, double& sysMw, double& sysStdAbw, double& diasMw,
+                           double& diasStdAbw, double& pulsMw, double& pulsStdAbw, double& sysDiasR,
+                           double& sysDiasM, double& sysDiasB, double& sysPulsR, double& sysPulsM,
                            double& sysPulsB, double& sysDiasKov, double& sysPulsKov);
     // Blob into Messwerte and AnzahlRoh (complete entries only), the
     // programmed phase starts, default starts, first and last time.

@@ -149,8 +149,7 @@ void TLangzeitBlutdruckMessung::MessdatenInTagNachtSplitten()
         }
 }
 
-void TLangzeitBlutdruckMessung::ArraysLoeschen(bool bMesswerte, bool bTagNacht,
-                                               bool bHistogramme)
+void TLangzeitBlutdruckMessung::ArraysLoeschen(bool bMesswerte, bool bTagNacht, bool bHistogramme)
 {
     if (bMesswerte)
         std::fill(Messwerte.begin(), Messwerte.end(), TLBDMMesswert{});

@@ -45,8 +45,8 @@ Groesse Auswerten(const double* x, int first, int n, int limit)
     return g;
 }
 
-Summe Kovarianz(const double* x, const Groesse& gx, const double* y, const Groesse& gy,
-                int first, int n)
+Summe Kovarianz(const double* x, const Groesse& gx, const double* y, const Groesse& gy, int first,
+                int n)
 {
     Summe s = 0;
     for (int i = first; i < first + n; ++i)
@@ -79,19 +79,18 @@ double NachtZuTag(double tag, double nacht)
 bool TLangzeitBlutdruckMessung::Statistik(
     const double* sys, const double* dias, const double* puls, const int first, const int last,
     const int sysGw, const int diasGw, const int pulsGw, int& anzahl, int& sysGrGw,
-    double& sysGrGwProz, int& diasGrGw, double& diasGrGwProz, int& pulsGrGw,
-    double& pulsGrGwProz, int& sysMin, int& sysMax, int& diasMin, int& diasMax, int& pulsMin,
-    int& pulsMax, double& sysMw, double& sysStdAbw, double& diasMw, double& diasStdAbw,
-    double& pulsMw, double& pulsStdAbw, double& sysDiasR, double& sysDiasM, double& sysDiasB,
-    double& sysPulsR, double& sysPulsM, double& sysPulsB, double& sysDiasKov,
-    double& sysPulsKov)
+    double& sysGrGwProz, int& diasGrGw, double& diasGrGwProz, int& pulsGrGw, double& pulsGrGwProz,
+    int& sysMin, int& sysMax, int& diasMin, int& diasMax, int& pulsMin, int& pulsMax, double& sysMw,
+    double& sysStdAbw, double& diasMw, double& diasStdAbw, double& pulsMw, double& pulsStdAbw,
+    double& sysDiasR, double& sysDiasM, double& sysDiasB, double& sysPulsR, double& sysPulsM,
+    double& sysPulsB, double& sysDiasKov, double& sysPulsKov)
 {
     const int n = last - first + 1;
     anzahl = sysGrGw = diasGrGw = pulsGrGw = 0;
     sysMin = sysMax = diasMin = diasMax = pulsMin = pulsMax = 0;
-    sysGrGwProz = diasGrGwProz = pulsGrGwProz = sysMw = sysStdAbw = diasMw = diasStdAbw =
-        pulsMw = pulsStdAbw = sysDiasR = sysDiasM = sysDiasB = sysPulsR = sysPulsM = sysPulsB =
-            sysDiasKov = sysPulsKov = 0;
+    sysGrGwProz = diasGrGwProz = pulsGrGwProz = sysMw = sysStdAbw = diasMw = diasStdAbw = pulsMw =
+        pulsStdAbw = sysDiasR = sysDiasM = sysDiasB = sysPulsR = sysPulsM = sysPulsB = sysDiasKov =
+            sysPulsKov = 0;
     if (n < 1)
         return false;
     const Groesse s = Auswerten(sys, first, n, sysGw);
@@ -119,27 +118,26 @@ void TLangzeitBlutdruckMessung::StatistikErzeugen()
     const double* s = adSys.data();
     const double* d = adDias.data();
     const double* p = adPuls.data();
-    Statistik(s, d, p, 0, AnzahlGesamt - 1, SysGwGesamt, DiasGwGesamt, PulsGwGesamt,
-              AnzahlGesamt, AnzSysGrGwGesamt, ProzSysGrGwGesamt, AnzDiasGrGwGesamt,
-              ProzDiasGrGwGesamt, AnzPulsGrGwGesamt, ProzPulsGrGwGesamt, SysMinGesamt,
-              SysMaxGesamt, DiasMinGesamt, DiasMaxGesamt, PulsMinGesamt, PulsMaxGesamt,
-              SysMwGesamt, SysStdAbwGesamt, DiasMwGesamt, DiasStdAbwGesamt, PulsMwGesamt,
-              PulsStdAbwGesamt, SysDiasKorRGesamt, SysDiasKorMGesamt, SysDiasKorBGesamt,
-              SysPulsKorRGesamt, SysPulsKorMGesamt, SysPulsKorBGesamt, SysDiasKovGesamt,
-              SysPulsKovGesamt);
-    Statistik(s, d, p, 0, AnzahlTag - 1, SysGwTag, DiasGwTag, PulsGwTag, AnzahlTag,
-              AnzSysGrGwTag, ProzSysGrGwTag, AnzDiasGrGwTag, ProzDiasGrGwTag, AnzPulsGrGwTag,
-              ProzPulsGrGwTag, SysMinTag, SysMaxTag, DiasMinTag, DiasMaxTag, PulsMinTag,
-              PulsMaxTag, SysMwTag, SysStdAbwTag, DiasMwTag, DiasStdAbwTag, PulsMwTag,
-              PulsStdAbwTag, SysDiasKorRTag, SysDiasKorMTag, SysDiasKorBTag, SysPulsKorRTag,
-              SysPulsKorMTag, SysPulsKorBTag, SysDiasKovTag, SysPulsKovTag);
+    Statistik(s, d, p, 0, AnzahlGesamt - 1, SysGwGesamt, DiasGwGesamt, PulsGwGesamt, AnzahlGesamt,
+              AnzSysGrGwGesamt, ProzSysGrGwGesamt, AnzDiasGrGwGesamt, ProzDiasGrGwGesamt,
+              AnzPulsGrGwGesamt, ProzPulsGrGwGesamt, SysMinGesamt, SysMaxGesamt, DiasMinGesamt,
+              DiasMaxGesamt, PulsMinGesamt, PulsMaxGesamt, SysMwGesamt, SysStdAbwGesamt,
+              DiasMwGesamt, DiasStdAbwGesamt, PulsMwGesamt, PulsStdAbwGesamt, SysDiasKorRGesamt,
+              SysDiasKorMGesamt, SysDiasKorBGesamt, SysPulsKorRGesamt, SysPulsKorMGesamt,
+              SysPulsKorBGesamt, SysDiasKovGesamt, SysPulsKovGesamt);
+    Statistik(s, d, p, 0, AnzahlTag - 1, SysGwTag, DiasGwTag, PulsGwTag, AnzahlTag, AnzSysGrGwTag,
+              ProzSysGrGwTag, AnzDiasGrGwTag, ProzDiasGrGwTag, AnzPulsGrGwTag, ProzPulsGrGwTag,
+              SysMinTag, SysMaxTag, DiasMinTag, DiasMaxTag, PulsMinTag, PulsMaxTag, SysMwTag,
+              SysStdAbwTag, DiasMwTag, DiasStdAbwTag, PulsMwTag, PulsStdAbwTag, SysDiasKorRTag,
+              SysDiasKorMTag, SysDiasKorBTag, SysPulsKorRTag, SysPulsKorMTag, SysPulsKorBTag,
+              SysDiasKovTag, SysPulsKovTag);
     Statistik(s, d, p, AnzahlTag, AnzahlGesamt - 1, SysGwNacht, DiasGwNacht, PulsGwNacht,
-              AnzahlNacht, AnzSysGrGwNacht, ProzSysGrGwNacht, AnzDiasGrGwNacht,
-              ProzDiasGrGwNacht, AnzPulsGrGwNacht, ProzPulsGrGwNacht, SysMinNacht, SysMaxNacht,
-              DiasMinNacht, DiasMaxNacht, PulsMinNacht, PulsMaxNacht, SysMwNacht,
-              SysStdAbwNacht, DiasMwNacht, DiasStdAbwNacht, PulsMwNacht, PulsStdAbwNacht,
-              SysDiasKorRNacht, SysDiasKorMNacht, SysDiasKorBNacht, SysPulsKorRNacht,
-              SysPulsKorMNacht, SysPulsKorBNacht, SysDiasKovNacht, SysPulsKovNacht);
+              AnzahlNacht, AnzSysGrGwNacht, ProzSysGrGwNacht, AnzDiasGrGwNacht, ProzDiasGrGwNacht,
+              AnzPulsGrGwNacht, ProzPulsGrGwNacht, SysMinNacht, SysMaxNacht, DiasMinNacht,
+              DiasMaxNacht, PulsMinNacht, PulsMaxNacht, SysMwNacht, SysStdAbwNacht, DiasMwNacht,
+              DiasStdAbwNacht, PulsMwNacht, PulsStdAbwNacht, SysDiasKorRNacht, SysDiasKorMNacht,
+              SysDiasKorBNacht, SysPulsKorRNacht, SysPulsKorMNacht, SysPulsKorBNacht,
+              SysDiasKovNacht, SysPulsKovNacht);
     SysNachtZuTag = NachtZuTag(SysMwTag, SysMwNacht);
     DiasNachtZuTag = NachtZuTag(DiasMwTag, DiasMwNacht);
     PulsNachtZuTag = NachtZuTag(PulsMwTag, PulsMwNacht);
@@ -182,13 +180,13 @@ void TLangzeitBlutdruckMessung::HistogrammErzeugen()
     bSysHistUeber50 = bDiasHistUeber50 = bPulsHistUeber50 = false;
     if (AnzahlGesamt < 1)
         return;
-    bSysHistUeber50 = Histogramme(anSysTag, AnzahlTag, anSysNacht, AnzahlNacht, AnzahlGesamt, 30,
-                                  kLBDMSysTag, kLBDMSysNacht, kLBDMSysGesamt, anHistogramm,
-                                  adHistogramm);
-    bDiasHistUeber50 = Histogramme(anDiasTag, AnzahlTag, anDiasNacht, AnzahlNacht, AnzahlGesamt,
-                                   30, kLBDMDiasTag, kLBDMDiasNacht, kLBDMDiasGesamt,
-                                   anHistogramm, adHistogramm);
-    bPulsHistUeber50 = Histogramme(anPulsTag, AnzahlTag, anPulsNacht, AnzahlNacht, AnzahlGesamt,
-                                   20, kLBDMPulsTag, kLBDMPulsNacht, kLBDMPulsGesamt,
-                                   anHistogramm, adHistogramm);
+    bSysHistUeber50 =
+        Histogramme(anSysTag, AnzahlTag, anSysNacht, AnzahlNacht, AnzahlGesamt, 30, kLBDMSysTag,
+                    kLBDMSysNacht, kLBDMSysGesamt, anHistogramm, adHistogramm);
+    bDiasHistUeber50 =
+        Histogramme(anDiasTag, AnzahlTag, anDiasNacht, AnzahlNacht, AnzahlGesamt, 30, kLBDMDiasTag,
+                    kLBDMDiasNacht, kLBDMDiasGesamt, anHistogramm, adHistogramm);
+    bPulsHistUeber50 =
+        Histogramme(anPulsTag, AnzahlTag, anPulsNacht, AnzahlNacht, AnzahlGesamt, 20, kLBDMPulsTag,
+                    kLBDMPulsNacht, kLBDMPulsGesamt, anHistogramm, adHistogramm);
 }

@@ -10,18 +10,12 @@ namespace {
 Variant Anfangswert(TLBDMStart start)
 {
     switch (start) {
-    case TLBDMStart::Jetzt:
-        return Variant(Now());
-    case TLBDMStart::Datum0:
-        return Variant(TDateTime(0.0));
-    case TLBDMStart::Int0:
-        return Variant(int32_t(0));
-    case TLBDMStart::Double0:
-        return Variant(0.0);
-    case TLBDMStart::Falsch:
-        return Variant(false);
-    default:
-        return Variant("");
+    case TLBDMStart::Jetzt: return Variant(Now());
+    case TLBDMStart::Datum0: return Variant(TDateTime(0.0));
+    case TLBDMStart::Int0: return Variant(int32_t(0));
+    case TLBDMStart::Double0: return Variant(0.0);
+    case TLBDMStart::Falsch: return Variant(false);
+    default: return Variant("");
     }
 }
 

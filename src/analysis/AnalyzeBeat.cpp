@@ -44,54 +44,42 @@ void FindOnsetOffset(const BeatView& v, int firstI, int secondI, int up, int s, 
     auto gentle2 = [&](int x) { return up > 0 ? x > t2 : x < t2; };
 
     int i;
-    for (i = firstI; i > 0 && steep1(v.slope(i)); --i) {
-    }
+    for (i = firstI; i > 0 && steep1(v.slope(i)); --i) {}
     onset = i - 1;
-    for (; i > onset - 4 && !steep1(v.slope(i)); --i) {
-    }
+    for (; i > onset - 4 && !steep1(v.slope(i)); --i) {}
     if (i > onset - 4) {
-        for (; i > 0 && steep1(v.slope(i)); --i) {
-        }
+        for (; i > 0 && steep1(v.slope(i)); --i) {}
         onset = i - 1;
     }
     i = onset + 1;
-    for (; i > onset - 4 && gentle1(v.back(i)); --i) {
-    }
+    for (; i > onset - 4 && gentle1(v.back(i)); --i) {}
     if (i > onset - 4) {
-        for (; i > 0 && steep1(v.back(i)); --i) {
-        }
+        for (; i > 0 && steep1(v.back(i)); --i) {}
         onset = i - 1;
     }
 
-    for (i = secondI; i < kBeatLength && steep2(v.slope(i)); ++i) {
-    }
+    for (i = secondI; i < kBeatLength && steep2(v.slope(i)); ++i) {}
     offset = i;
-    for (; i < offset + 4 && !steep2(v.slope(i)); ++i) {
-    }
+    for (; i < offset + 4 && !steep2(v.slope(i)); ++i) {}
     if (i < offset + 4) {
-        for (; i < kBeatLength && steep2(v.slope(i)); ++i) {
-        }
+        for (; i < kBeatLength && steep2(v.slope(i)); ++i) {}
         offset = i;
     }
     i = offset;
-    for (; i < offset + 4 && gentle2(v.back(i)); ++i) {
-    }
+    for (; i < offset + 4 && gentle2(v.back(i)); ++i) {}
     if (i < offset + 4) {
-        for (; i < kBeatLength && steep2(v.back(i)); ++i) {
-        }
+        for (; i < kBeatLength && steep2(v.back(i)); ++i) {}
         offset = i;
         if (up > 0) {
-            for (; i < offset + 6 && gentle2(v.slope(i)); ++i) {
-            }
+            for (; i < offset + 6 && gentle2(v.slope(i)); ++i) {}
             if (i < offset + 6) {
-                for (; i < kBeatLength && steep2(v.slope(i)); ++i) {
-                }
+                for (; i < kBeatLength && steep2(v.slope(i)); ++i) {}
                 offset = i;
             }
         }
     }
 }
-} // namespace
+}  // namespace
 
 short TEKGAnalyse::IsoCheck(short* data, short count)
 {
@@ -105,19 +93,16 @@ void TEKGAnalyse::AnalyzeBeat(short* beat, short* onsetOut, short* offsetOut, sh
     int i;
 
     int isoStart;
-    for (i = 32; i > 0 && !v.iso(i, 8); --i) {
-    }
+    for (i = 32; i > 0 && !v.iso(i, 8); --i) {}
     if (i > 0) {
         isoStart = i + 7;
     } else {
-        for (i = 35; i > 0 && !v.iso(i, 5); --i) {
-        }
+        for (i = 35; i > 0 && !v.iso(i, 5); --i) {}
         isoStart = i + 4;
     }
 
     int isoEnd;
-    for (i = 40; i < kBeatLength && !v.iso(i, 5); ++i) {
-    }
+    for (i = 40; i < kBeatLength && !v.iso(i, 5); ++i) {}
     isoEnd = i;
 
     int maxSlope = v.slope(25), maxSlopeI = 25, minSlope = 0, minSlopeI = 25;
@@ -160,33 +145,27 @@ void TEKGAnalyse::AnalyzeBeat(short* beat, short* onsetOut, short* offsetOut, sh
             }
         }
         if (best > 0) {
-            for (i = bestI; i < kBeatLength && v.slope(i) > (best >> 1); ++i) {
-            }
+            for (i = bestI; i < kBeatLength && v.slope(i) > (best >> 1); ++i) {}
             offset = i;
         }
     }
 
     int begin;
-    for (i = 15; i >= 8 && !v.iso(i - 8, 8); --i) {
-    }
+    for (i = 15; i >= 8 && !v.iso(i - 8, 8); --i) {}
     begin = i;
     if (begin == 15) {
-        for (; i < onset - 5 && v.iso(i - 8, 8); ++i) {
-        }
+        for (; i < onset - 5 && v.iso(i - 8, 8); ++i) {}
         begin = i - 1;
     } else if (begin == 7) {
-        for (; i < onset && !v.iso(i - 8, 8); ++i) {
-        }
+        for (; i < onset && !v.iso(i - 8, 8); ++i) {}
         if (i < onset) {
-            for (; i < onset && v.iso(i - 8, 8); ++i) {
-            }
+            for (; i < onset && v.iso(i - 8, 8); ++i) {}
             if (i < onset)
                 begin = i - 1;
         }
     }
 
-    for (i = 70; i < kBeatLength && !v.iso(i, 8); ++i) {
-    }
+    for (i = 70; i < kBeatLength && !v.iso(i, 8); ++i) {}
     *beatEnd = short(i);
     *beatBegin = short(begin);
 

@@ -6,7 +6,7 @@ namespace {
 constexpr short kBeatWait = 120;    // samples after a QRS before its beat is cut
 constexpr short kPreFiducial = 80;  // samples of the window before the QRS
 constexpr short kMaxFidShift = 17;
-} // namespace
+}  // namespace
 
 void TEKGAnalyse::DownSampleBeat(short* beatOut, short* samplesIn)
 {

@@ -60,14 +60,16 @@ short MergedClass(short a, short b)
         return 5;
     return a;
 }
-} // namespace
+}  // namespace
 
 double TEKGAnalyse::CompareBeats(short* beat1, short* beat2, short* shiftAdj)
 {
     const int m1 = SpanRange(beat1), m2 = SpanRange(beat2);
     const double scale = m2 != 0 ? double(m1) / m2 : double(m1);
     const int64_t minDiff = BestShiftSum(
-        [&](int i, int shift, int64_t offset) { return double(beat1[i] - offset) - scale * beat2[i + shift]; },
+        [&](int i, int shift, int64_t offset) {
+            return double(beat1[i] - offset) - scale * beat2[i + shift];
+        },
         shiftAdj);
     return MatchIndex(minDiff, 2 * m1);
 }
@@ -76,7 +78,8 @@ double TEKGAnalyse::CompareBeats2(short* beat1, short* beat2, short* shiftAdj)
 {
     const int m1 = SpanRange(beat1), m2 = SpanRange(beat2);
     const int64_t minDiff = BestShiftSum(
-        [&](int i, int shift, int64_t offset) { return beat1[i] - offset - beat2[i + shift]; }, shiftAdj);
+        [&](int i, int shift, int64_t offset) { return beat1[i] - offset - beat2[i + shift]; },
+        shiftAdj);
     return MatchIndex(minDiff, m1 + m2);
 }
 
@@ -211,8 +214,8 @@ void TEKGAnalyse::MergeTemplates(short& best, short second, short shift)
     t.classes[t.typeCount] = 13;
 }
 
-void TEKGAnalyse::BestMorphMatch(short* newBeat, short* matchType, double* matchIndex,
-                                 double* mi2, short* shiftAdj)
+void TEKGAnalyse::BestMorphMatch(short* newBeat, short* matchType, double* matchIndex, double* mi2,
+                                 short* shiftAdj)
 {
     auto& t = st_.tmpl;
     if (t.typeCount == 0) {
@@ -356,14 +359,38 @@ void TEKGAnalyse::ClearLastNewType()
         --st_.tmpl.typeCount;
 }
 
-short TEKGAnalyse::GetTypesCount() { return st_.tmpl.typeCount; }
-short TEKGAnalyse::GetBeatTypeCount(short type) { return ValidType(type) ? st_.tmpl.counts[type] : 0; }
-short TEKGAnalyse::GetBeatWidth(short type) { return ValidType(type) ? st_.tmpl.widths[type] : 0; }
-short TEKGAnalyse::GetBeatCenter(short type) { return ValidType(type) ? st_.tmpl.centers[type] : 0; }
-short TEKGAnalyse::GetBeatBegin(short type) { return ValidType(type) ? st_.tmpl.begins[type] : 0; }
-short TEKGAnalyse::GetBeatEnd(short type) { return ValidType(type) ? st_.tmpl.ends[type] : 0; }
-short TEKGAnalyse::GetBeatAmp(short type) { return ValidType(type) ? st_.tmpl.amps[type] : 0; }
-short TEKGAnalyse::GetBeatClass(short type) { return ValidType(type) ? st_.tmpl.classes[type] : 13; }
+short TEKGAnalyse::GetTypesCount()
+{
+    return st_.tmpl.typeCount;
+}
+short TEKGAnalyse::GetBeatTypeCount(short type)
+{
+    return ValidType(type) ? st_.tmpl.counts[type] : 0;
+}
+short TEKGAnalyse::GetBeatWidth(short type)
+{
+    return ValidType(type) ? st_.tmpl.widths[type] : 0;
+}
+short TEKGAnalyse::GetBeatCenter(short type)
+{
+    return ValidType(type) ? st_.tmpl.centers[type] : 0;
+}
+short TEKGAnalyse::GetBeatBegin(short type)
+{
+    return ValidType(type) ? st_.tmpl.begins[type] : 0;
+}
+short TEKGAnalyse::GetBeatEnd(short type)
+{
+    return ValidType(type) ? st_.tmpl.ends[type] : 0;
+}
+short TEKGAnalyse::GetBeatAmp(short type)
+{
+    return ValidType(type) ? st_.tmpl.amps[type] : 0;
+}
+short TEKGAnalyse::GetBeatClass(short type)
+{
+    return ValidType(type) ? st_.tmpl.classes[type] : 13;
+}
 
 void TEKGAnalyse::SetBeatClass(short type, short beatClass)
 {

@@ -5,9 +5,9 @@
 using namespace ekganal;
 
 namespace {
-constexpr short kNoType = 8;     // a noisy regular beat, not kept
+constexpr short kNoType = 8;  // a noisy regular beat, not kept
 constexpr short kTooNoisy = 9;
-} // namespace
+}  // namespace
 
 short TEKGAnalyse::Classify(short* newBeat, short rr, short noiseLevel, short* beatMatch,
                             short* fidAdj, short init, short* hfNoiseOut, short* onsetOut,
@@ -141,14 +141,13 @@ short TEKGAnalyse::GetRunCount()
     return i;
 }
 
-short TEKGAnalyse::TempClass(short rhythmClass, short morphType, short beatWidth,
-                             short domWidth, short domType, short hfNoise, short noiseLevel,
-                             short blShift, double domIndex)
+short TEKGAnalyse::TempClass(short rhythmClass, short morphType, short beatWidth, short domWidth,
+                             short domType, short hfNoise, short noiseLevel, short blShift,
+                             double domIndex)
 {
     if (domType < 0)
         return 13;
-    if (MinimumBeatVariation(domType) && rhythmClass == 5 && domIndex > 1.0 &&
-        GetDomRhythm() == 1)
+    if (MinimumBeatVariation(domType) && rhythmClass == 5 && domIndex > 1.0 && GetDomRhythm() == 1)
         return 5;
     if (beatWidth < 9)
         return 1;
@@ -167,8 +166,7 @@ short TEKGAnalyse::TempClass(short rhythmClass, short morphType, short beatWidth
         return 5;
     const int wider = beatWidth - domWidth;
     if (beatWidth >= 11 && ((wider >= 4 && domWidth < 14) || wider >= 6) && hfNoise < 45 &&
-        noiseLevel < 14 && blShift < 100 && morphType < kNoType &&
-        GetBeatTypeCount(morphType) > 1)
+        noiseLevel < 14 && blShift < 100 && morphType < kNoType && GetBeatTypeCount(morphType) > 1)
         return 5;
     if (rhythmClass == 5 && GetDomRhythm() == 1)
         return 5;

@@ -103,7 +103,7 @@ void MoveDomData(TDomState& d, short oldType, short newType, bool add)
     }
     d.normCounts[oldType] = d.beatCounts[oldType] = 0;
 }
-} // namespace
+}  // namespace
 
 void TEKGAnalyse::AdjustDomData(short oldType, short newType)
 {

@@ -28,12 +28,11 @@ short TEKGAnalyse::BDAC(short sample, short& beatClass, short& isoLevel, short& 
 {
     // Outputs the host does not want go to scratch.
     short scratch[5] = {};
-    return BeatDetectAndClassify(sample, &beatClass, templ ? templ : &scratch[0],
-                                 noiseEstimate ? noiseEstimate : &scratch[1],
-                                 hfNoise ? hfNoise : &scratch[2],
-                                 widthPlusShift ? widthPlusShift : &scratch[3],
-                                 widthMinusShift ? widthMinusShift : &scratch[4], &beatBegin,
-                                 &beatEnd, &isoLevel);
+    return BeatDetectAndClassify(
+        sample, &beatClass, templ ? templ : &scratch[0],
+        noiseEstimate ? noiseEstimate : &scratch[1], hfNoise ? hfNoise : &scratch[2],
+        widthPlusShift ? widthPlusShift : &scratch[3],
+        widthMinusShift ? widthMinusShift : &scratch[4], &beatBegin, &beatEnd, &isoLevel);
 }
 
 void TEKGAnalyse::ResBDAC()
@@ -52,9 +51,8 @@ void TEKGAnalyse::ResetBDAC()
     st_.pipe.rrCount = 0;
     st_.pipe.ringIndex = 0;
     short dummy = 0;
-    Classify(st_.pipe.beat, 0, 0, &dummy, &dummy, 1, &dummy, &dummy, &dummy, &dummy, &dummy,
-             &dummy, &dummy);
+    Classify(st_.pipe.beat, 0, 0, &dummy, &dummy, 1, &dummy, &dummy, &dummy, &dummy, &dummy, &dummy,
+             &dummy);
     st_.pipe.firstBeat = true;
     st_.pipe.queueCount = 0;
 }
-

@@ -41,15 +41,15 @@ public:
     virtual void DownSampleBeat(short* beatOut, short* samplesIn);
     virtual void ResetBDAC();
     virtual short BeatDetectAndClassify(short sample, short* beatClass, short* templ,
-                                        short* noiseEstimate, short* hfNoise,
-                                        short* widthPlusShift, short* widthMinusShift,
-                                        short* beatBegin, short* beatEnd, short* isoLevel);
+                                        short* noiseEstimate, short* hfNoise, short* widthPlusShift,
+                                        short* widthMinusShift, short* beatBegin, short* beatEnd,
+                                        short* isoLevel);
     virtual short HFNoiseCheck(short* beat);
 
     // Classification.
-    virtual short TempClass(short rhythmClass, short morphType, short beatWidth,
-                            short domWidth, short domType, short hfNoise, short noiseLevel,
-                            short blShift, double domIndex);
+    virtual short TempClass(short rhythmClass, short morphType, short beatWidth, short domWidth,
+                            short domType, short hfNoise, short noiseLevel, short blShift,
+                            double domIndex);
     virtual short DomMonitor(short morphType, short rhythmClass, short beatWidth, short rr,
                              short reset);
     virtual short GetDomRhythm();
@@ -76,8 +76,8 @@ public:
     virtual short GetBeatClass(short type);
     virtual void SetBeatClass(short type, short beatClass);
     virtual short NewBeatType(short* newBeat);
-    virtual void BestMorphMatch(short* newBeat, short* matchType, double* matchIndex,
-                                double* mi2, short* shiftAdj);
+    virtual void BestMorphMatch(short* newBeat, short* matchType, double* matchIndex, double* mi2,
+                                short* shiftAdj);
     virtual void UpdateBeatType(short matchType, short* newBeat, double mi2, short shiftAdj);
     virtual short GetDominantType();
     virtual void ClearLastNewType();

@@ -6,11 +6,11 @@
 // a reset is an assignment of a value-initialised object.
 namespace ekganal {
 
-constexpr int kMaxTypes = 8;        // beat templates
-constexpr int kBeatLength = 100;    // beat samples (100 per second)
-constexpr int kFiducial = 40;       // beat sample of the detected QRS
-constexpr int kRingLength = 1000;   // input samples kept (5 s)
-constexpr int kQueueLength = 10;    // detections waiting for their beat window
+constexpr int kMaxTypes = 8;       // beat templates
+constexpr int kBeatLength = 100;   // beat samples (100 per second)
+constexpr int kFiducial = 40;      // beat sample of the detected QRS
+constexpr int kRingLength = 1000;  // input samples kept (5 s)
+constexpr int kQueueLength = 10;   // detections waiting for their beat window
 constexpr int kNoiseRing = 300;
 constexpr int kBlsRing = 95;
 constexpr int kHistory = 8;
@@ -49,9 +49,9 @@ struct TQRSDetState {
     short resetCount = 0;
     short qMean = 0, nMean = 0, rrMean = 0;
     short threshold = 0;
-    short count = 0;           // samples since the last QRS
+    short count = 0;  // samples since the last QRS
     short sbPeak = 0, sbLoc = 0;
-    short sbCount = 300;       // search-back limit
+    short sbCount = 300;  // search-back limit
     short secondCount = 0, secondMax = 0;
     short maxDer = 0, lastMaxDer = 0;
     double detConst = 0.475;
@@ -63,7 +63,7 @@ struct TPipelineState {
     int ringIndex = 0;
     short queue[kQueueLength] = {};
     short queueCount = 0;
-    short rrCount = 0;         // samples since the last classified beat
+    short rrCount = 0;  // samples since the last classified beat
     bool firstBeat = true;
     short beat[kBeatLength] = {};
     short noiseRing[kNoiseRing] = {};
@@ -156,4 +156,4 @@ inline short SatAdd(short a, int b)
     return short(v > INT16_MAX ? INT16_MAX : (v < INT16_MIN ? INT16_MIN : v));
 }
 
-} // namespace ekganal
+}  // namespace ekganal

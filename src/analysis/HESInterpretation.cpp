@@ -82,7 +82,7 @@ void PutLE(uint8_t* header, std::size_t offset, uint32_t value, int bytes)
     for (int i = 0; i < bytes; ++i)
         header[offset + i] = uint8_t(value >> (8 * i));
 }
-} // namespace
+}  // namespace
 
 // One loaded interpretation library with its entry.
 class THESInterpretation::Library {
@@ -91,12 +91,13 @@ public:
     {
         handle_ = ::dlopen(path_.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!handle_)
-            throw EOSError(Format("HES-Bibliothek %s kann nicht geladen werden: %s",
-                                  path_.c_str(), ::dlerror()));
+            throw EOSError(Format("HES-Bibliothek %s kann nicht geladen werden: %s", path_.c_str(),
+                                  ::dlerror()));
         entry_ = ::dlsym(handle_, entry);
         if (!entry_) {
             ::dlclose(handle_);
-            throw EOSError(Format("HES-Bibliothek %s hat keinen Einsprung %s", path_.c_str(), entry));
+            throw EOSError(
+                Format("HES-Bibliothek %s hat keinen Einsprung %s", path_.c_str(), entry));
         }
     }
     ~Library() { ::dlclose(handle_); }
@@ -105,7 +106,10 @@ public:
 
     const std::string& Path() const { return path_; }
     template <class T>
-    T Entry() const { return reinterpret_cast<T>(entry_); }
+    T Entry() const
+    {
+        return reinterpret_cast<T>(entry_);
+    }
 
 private:
     std::string path_;
@@ -114,7 +118,8 @@ private:
 };
 
 THESInterpretation::THESInterpretation(TComponent* owner)
-    : TComponent(owner), TVersionMembers({"HESInterpretation", VersionNumber(1, 9, 0), "19.06.2007"}),
+    : TComponent(owner),
+      TVersionMembers({"HESInterpretation", VersionNumber(1, 9, 0), "19.06.2007"}),
       asLibraryDir(DefaultLibraryDir())
 {
 }
@@ -132,9 +137,18 @@ void THESInterpretation::SetasWorkingDir(const std::string& value)
         ForceDirectories(asWorkingDir);
 }
 
-void THESInterpretation::SetasFileName(const std::string& value) { SetCut(asFileName, value); }
-void THESInterpretation::SetasECGFile(const std::string& value) { SetCut(asECGFile, value); }
-void THESInterpretation::SetasPMFile(const std::string& value) { SetCut(asPMFile, value); }
+void THESInterpretation::SetasFileName(const std::string& value)
+{
+    SetCut(asFileName, value);
+}
+void THESInterpretation::SetasECGFile(const std::string& value)
+{
+    SetCut(asECGFile, value);
+}
+void THESInterpretation::SetasPMFile(const std::string& value)
+{
+    SetCut(asPMFile, value);
+}
 
 std::string THESInterpretation::AbsWorkingDir() const
 {
@@ -160,7 +174,7 @@ void THESInterpretation::BuildFileNamesAndFillStructs()
 }
 
 std::vector<THESInterpretation::TSlotPath> THESInterpretation::SlotPaths(bool lte, bool sta,
-                                                                     bool resultsOnly)
+                                                                         bool resultsOnly)
 {
     // Input files named relative to the working directory are made absolute:
     // the libraries run without a changed current directory.
@@ -176,21 +190,22 @@ std::vector<THESInterpretation::TSlotPath> THESInterpretation::SlotPaths(bool lt
             paths.push_back({LTEDateien.asPMFile, input(asPMFile)});
         }
         char* slotNames[] = {LTEErgebnisse.asBeatTable, LTEErgebnisse.asEventTable,
-                         LTEErgebnisse.asQTTable, LTEErgebnisse.asSTTable};
+                             LTEErgebnisse.asQTTable, LTEErgebnisse.asSTTable};
         for (std::size_t i = 0; i < std::size(slotNames); ++i)
             paths.push_back({slotNames[i], result(kLTEResults[i])});
     }
     if (sta) {
         if (!resultsOnly) {
-            char* slotNames[] = {STADateien.asBeatTable, STADateien.asEventTable, STADateien.asQTTable,
-                             STADateien.asUpdateBeats, STADateien.asUpdateEvents};
+            char* slotNames[] = {STADateien.asBeatTable, STADateien.asEventTable,
+                                 STADateien.asQTTable, STADateien.asUpdateBeats,
+                                 STADateien.asUpdateEvents};
             for (std::size_t i = 0; i < std::size(slotNames); ++i)
                 paths.push_back({slotNames[i], result(kSTAInputs[i])});
         }
-        char* slotNames[] = {STAErgebnisse.asSigEvents, STAErgebnisse.asNN,
-                         STAErgebnisse.asHRV, STAErgebnisse.asFFT,
-                         STAErgebnisse.asARM, STAErgebnisse.asLomb,
-                         STAErgebnisse.asEventsPerHour, STAErgebnisse.asSummary};
+        char* slotNames[] = {STAErgebnisse.asSigEvents,     STAErgebnisse.asNN,
+                             STAErgebnisse.asHRV,           STAErgebnisse.asFFT,
+                             STAErgebnisse.asARM,           STAErgebnisse.asLomb,
+                             STAErgebnisse.asEventsPerHour, STAErgebnisse.asSummary};
         for (std::size_t i = 0; i < std::size(slotNames); ++i)
             paths.push_back({slotNames[i], result(kSTAResults[i])});
     }
@@ -214,7 +229,8 @@ THESInterpretation::Library& THESInterpretation::LibraryFor(bool lte)
 {
     std::unique_ptr<Library>& lib = lte ? lteLib_ : staLib_;
     const std::string dir = asLibraryDir.empty() ? ProgramDir() : asLibraryDir;
-    const std::string path = IncludeTrailingPathDelimiter(dir) + (lte ? "libHESLTE.so" : "libHESSTA.so");
+    const std::string path =
+        IncludeTrailingPathDelimiter(dir) + (lte ? "libHESLTE.so" : "libHESSTA.so");
     if (!lib || lib->Path() != path) {
         lib.reset();
         lib = std::make_unique<Library>(path, lte ? "HES_LTE" : "HES_STA");
@@ -274,7 +290,8 @@ bool THESInterpretation::CheckResults(bool lte, bool sta, int64_t since)
         if (modified < 0)
             return Fail(Format("HES-Analyse: Ergebnisdatei %s fehlt", p.path.c_str()));
         if (modified < since)
-            return Fail(Format("HES-Analyse: Ergebnisdatei %s wurde nicht erneuert", p.path.c_str()));
+            return Fail(
+                Format("HES-Analyse: Ergebnisdatei %s wurde nicht erneuert", p.path.c_str()));
     }
     return true;
 }
@@ -302,8 +319,9 @@ bool THESInterpretation::Execute(bool bRunLTE, bool bRunSTA)
     try {
         mutex = std::make_unique<TNamedMutex>(kMutexName);
         if (!mutex->Wait(kMutexWaitMs))
-            return Fail("HES-Analyse: Die HES-Bibliotheken werden gerade von einem anderen "
-                        "Programm verwendet (Sperre HESMUTEX nicht frei)");
+            return Fail(
+                "HES-Analyse: Die HES-Bibliotheken werden gerade von einem anderen "
+                "Programm verwendet (Sperre HESMUTEX nicht frei)");
     } catch (const Exception& e) {
         return Fail(e.Message());
     }
@@ -386,4 +404,3 @@ void THESInterpretation::FillHeader(void* header, const std::string& asPatientId
     h[1022] = '\r';
     h[1023] = '\n';
 }
-

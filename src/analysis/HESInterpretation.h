@@ -21,8 +21,8 @@ inline constexpr std::size_t kHESPathSlot = 255;
 
 struct _THESLTESteuerung {
     int32_t nReserve;
-    int32_t nStart;      // 1 before each call
-    int32_t nProzent;    // progress written by the library
+    int32_t nStart;    // 1 before each call
+    int32_t nProzent;  // progress written by the library
     int32_t nPar1, nPar2, nPar3;
 };
 
@@ -46,25 +46,25 @@ struct _THESSTASteuerung {
 };
 
 struct _THESSTADateien {
-    char asBeatTable[kHESPathSlot];    // .btf
-    char asEventTable[kHESPathSlot];   // .etf
-    char asQTTable[kHESPathSlot];      // .qtf
-    char asUpdateBeats[kHESPathSlot];  // .ubf
-    char asUpdateEvents[kHESPathSlot]; // .uef
+    char asBeatTable[kHESPathSlot];     // .btf
+    char asEventTable[kHESPathSlot];    // .etf
+    char asQTTable[kHESPathSlot];       // .qtf
+    char asUpdateBeats[kHESPathSlot];   // .ubf
+    char asUpdateEvents[kHESPathSlot];  // .uef
     char acReserve[5];
     int32_t anOptionen[7];  // 1, 1, 0, 1, 1, 0, 1
     char acReserve2[8];
 };
 
 struct _THESSTAErgebnisse {
-    char asSigEvents[kHESPathSlot];     // .sef
-    char asNN[kHESPathSlot];            // .raf
-    char asHRV[kHESPathSlot];           // .hrv
-    char asFFT[kHESPathSlot];           // .fft
-    char asARM[kHESPathSlot];           // .arm
-    char asLomb[kHESPathSlot];          // .lmb
-    char asEventsPerHour[kHESPathSlot]; // .eph
-    char asSummary[kHESPathSlot];       // .smy
+    char asSigEvents[kHESPathSlot];      // .sef
+    char asNN[kHESPathSlot];             // .raf
+    char asHRV[kHESPathSlot];            // .hrv
+    char asFFT[kHESPathSlot];            // .fft
+    char asARM[kHESPathSlot];            // .arm
+    char asLomb[kHESPathSlot];           // .lmb
+    char asEventsPerHour[kHESPathSlot];  // .eph
+    char asSummary[kHESPathSlot];        // .smy
     int32_t nReserve;
 };
 
@@ -94,9 +94,9 @@ using THESLTEEntry = int (*)(_THESLTESteuerung*, _THESLTEDateien*, _THESLTEErgeb
 using THESSTAEntry = int (*)(_THESSTASteuerung*, _THESSTADateien*, _THESSTAErgebnisse*);
 }
 
-using THESProgressEvent = std::function<void(TObject* Sender, const std::string& asString1,
-                                             const std::string& asString2,
-                                             const std::string& asString3, int nProzent)>;
+using THESProgressEvent =
+    std::function<void(TObject* Sender, const std::string& asString1, const std::string& asString2,
+                       const std::string& asString3, int nProzent)>;
 
 // Drives the two interpretation libraries: fills the call blocks, writes
 // RUN_LTE.CFG into the working directory and runs the calls on a worker

@@ -76,7 +76,9 @@ int RecordingFFTSize(int seconds)
 }  // namespace
 
 THRVCalculator::THRVCalculator(TComponent* Owner)
-    : TComponent(Owner), TVersionMembers({"HRVCalculator", VersionNumber(1, 11, 3), "2017-07-05"}), o_(NewOwned())
+    : TComponent(Owner),
+      TVersionMembers({"HRVCalculator", VersionNumber(1, 11, 3), "2017-07-05"}),
+      o_(NewOwned())
 {
 }
 
@@ -166,7 +168,8 @@ float THRVCalculator::InterpolateNN(int k, int start, int& next)
     const long long ta = relative(prev);
     if (tb == ta)
         return 0.0f;
-    const float slope = static_cast<float>(nn.Interval(idx) - nn.Interval(prev)) / static_cast<float>(tb - ta);
+    const float slope =
+        static_cast<float>(nn.Interval(idx) - nn.Interval(prev)) / static_cast<float>(tb - ta);
     const float intercept = static_cast<float>(nn.Interval(idx)) - static_cast<float>(tb) * slope;
     return static_cast<float>(t) * slope + intercept;
 }
@@ -251,12 +254,12 @@ void THRVCalculator::AnalyseIntervals()
             constexpr int none = -1;
             constexpr float noneF = -1.0f;
             o_.results->Add(std::make_unique<THRVResult>(
-                hrvIntervall, intervalMs_, static_cast<int>(begin), static_cast<int>(end), n, meanNN, none,
-                v.nLongest, v.nShortest, v.nMode, static_cast<int>(sum), v.fVariance, v.fSDNN,
-                noneF, noneF, noneF, noneF, noneF, none, noneF, noneF, noneF, noneF, noneF,
-                b.fTotal, b.fULF, b.fVLF, b.fLF, b.fHF, b.fAboveHF,
-                b.fULFProz, b.fVLFProz, b.fLFProz, b.fHFProz, b.fAboveHFProz, b.fLFnu, b.fHFnu, b.fLFHF,
-                noneF, noneF, noneF, noneF));
+                hrvIntervall, intervalMs_, static_cast<int>(begin), static_cast<int>(end), n,
+                meanNN, none, v.nLongest, v.nShortest, v.nMode, static_cast<int>(sum), v.fVariance,
+                v.fSDNN, noneF, noneF, noneF, noneF, noneF, none, noneF, noneF, noneF, noneF, noneF,
+                b.fTotal, b.fULF, b.fVLF, b.fLF, b.fHF, b.fAboveHF, b.fULFProz, b.fVLFProz,
+                b.fLFProz, b.fHFProz, b.fAboveHFProz, b.fLFnu, b.fHFnu, b.fLFHF, noneF, noneF,
+                noneF, noneF));
         }
         ++i;
     } while ((i + 1) * intervalMs_ <= lastPosition);
@@ -313,11 +316,13 @@ void THRVCalculator::RecordingSpectrum()
     hrv::realft(buffer.data(), n, 1);
     HRVProgress(LoadStr(hrv::kStrHRVAnalyse), "", "", 95);
     hrv::ApplyTaper(buffer.data(), n, windowKind_);
-    StoreBands(*o_.results->GetGlobalResult(), hrv::SumBands(buffer.data(), n, kRecordingGridSeconds, true));
+    StoreBands(*o_.results->GetGlobalResult(),
+               hrv::SumBands(buffer.data(), n, kRecordingGridSeconds, true));
 
     // Entry i holds bin i + 1 (packed position 2i + 3) at frequency (i + 1) * df.
     const hrv::HRVBandIndices bands(n, kRecordingGridSeconds);
-    o_.powerSpektrum = std::make_unique<TPowerSpektrum>(bands.kTop / 2, hrv::kHRVFormatVersion, false);
+    o_.powerSpektrum =
+        std::make_unique<TPowerSpektrum>(bands.kTop / 2, hrv::kHRVFormatVersion, false);
     for (int p = 3; p <= bands.kTop; p += 2) {
         TPowerSpektrumEintrag& e = (*o_.powerSpektrum)[(p - 3) / 2];
         e.dFrequenz = static_cast<double>((p - 1) / 2) * bands.fDeltaF;

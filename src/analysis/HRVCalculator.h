@@ -22,9 +22,9 @@ class TPoincareDaten;
 class TPoincareList;
 class TPowerSpektrum;
 
-using THRVProgressEvent = std::function<void(TObject* Sender, const std::string& asString1,
-                                             const std::string& asString2,
-                                             const std::string& asString3, int nProzent)>;
+using THRVProgressEvent =
+    std::function<void(TObject* Sender, const std::string& asString1, const std::string& asString2,
+                       const std::string& asString3, int nProzent)>;
 
 class THRVCalculator : public TComponent, public TVersionMembers {
 public:
@@ -33,8 +33,8 @@ public:
 
     bool AssignNNArray(int** rows, int count, TDateTime begin, TDateTime end);
     // rows[2] holds sectionCount section end indices.
-    bool AssignRRArray(int** rows, int count, int sectionSeconds, int sectionCount,
-                       TDateTime begin, TDateTime end);
+    bool AssignRRArray(int** rows, int count, int sectionSeconds, int sectionCount, TDateTime begin,
+                       TDateTime end);
     bool BuildNNArrayList(const int* endIndices, int sectionSeconds, int sectionCount);
 
     // intervalMs: length of an analysis interval (1 ... 3,600,000 ms);

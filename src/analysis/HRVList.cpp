@@ -22,21 +22,57 @@ void THRVResult::ForEachValue(Self& s, F&& f)
     f(s.fReserve38), f(s.fSD1Quadrat), f(s.fSD2Quadrat), f(s.fReserve41);
 }
 
-THRVResult::THRVResult(_THRVIntervall art, int intervallLaenge, int beginn, int ende, int anzahlNN, int meanNN,
-                       int meanOfMeans, int maxNN, int minNN, int modeNN, int summeNN, float varianz,
-                       float sdnnIntervall, float sdnn, float sdann, float sdnnIndex, float rmssd, float sdsd,
-                       int nn50, float pnn50, float triIndex, float reserve21, float reserve22, float reserve23,
-                       float totalPower, float ulf, float vlf, float lf, float hf, float aboveHF, float ulfProz,
-                       float vlfProz, float lfProz, float hfProz, float aboveHFProz, float lfnu, float hfnu,
-                       float lfhf, float reserve38, float sd1Quadrat, float sd2Quadrat, float reserve41)
-    : Art(art), nIntervallLaenge(intervallLaenge), nBeginn(beginn), nEnde(ende), nAnzahlNN(anzahlNN),
-      nMeanNN(meanNN), nMeanOfMeans(meanOfMeans), nMaxNN(maxNN), nMinNN(minNN), nModeNN(modeNN),
-      nSummeNN(summeNN), fVarianz(varianz), fSDNNIntervall(sdnnIntervall), fSDNN(sdnn), fSDANN(sdann),
-      fSDNNIndex(sdnnIndex), fRMSSD(rmssd), fSDSD(sdsd), nNN50(nn50), fPNN50(pnn50), fTriIndex(triIndex),
-      fReserve21(reserve21), fReserve22(reserve22), fReserve23(reserve23), fTotalPower(totalPower), fULF(ulf),
-      fVLF(vlf), fLF(lf), fHF(hf), fAboveHF(aboveHF), fULFProz(ulfProz), fVLFProz(vlfProz), fLFProz(lfProz),
-      fHFProz(hfProz), fAboveHFProz(aboveHFProz), fLFnu(lfnu), fHFnu(hfnu), fLFHF(lfhf), fReserve38(reserve38),
-      fSD1Quadrat(sd1Quadrat), fSD2Quadrat(sd2Quadrat), fReserve41(reserve41)
+THRVResult::THRVResult(_THRVIntervall art, int intervallLaenge, int beginn, int ende, int anzahlNN,
+                       int meanNN, int meanOfMeans, int maxNN, int minNN, int modeNN, int summeNN,
+                       float varianz, float sdnnIntervall, float sdnn, float sdann, float sdnnIndex,
+                       float rmssd, float sdsd, int nn50, float pnn50, float triIndex,
+                       float reserve21, float reserve22, float reserve23, float totalPower,
+                       float ulf, float vlf, float lf, float hf, float aboveHF, float ulfProz,
+                       float vlfProz, float lfProz, float hfProz, float aboveHFProz, float lfnu,
+                       float hfnu, float lfhf, float reserve38, float sd1Quadrat, float sd2Quadrat,
+                       float reserve41)
+    : Art(art),
+      nIntervallLaenge(intervallLaenge),
+      nBeginn(beginn),
+      nEnde(ende),
+      nAnzahlNN(anzahlNN),
+      nMeanNN(meanNN),
+      nMeanOfMeans(meanOfMeans),
+      nMaxNN(maxNN),
+      nMinNN(minNN),
+      nModeNN(modeNN),
+      nSummeNN(summeNN),
+      fVarianz(varianz),
+      fSDNNIntervall(sdnnIntervall),
+      fSDNN(sdnn),
+      fSDANN(sdann),
+      fSDNNIndex(sdnnIndex),
+      fRMSSD(rmssd),
+      fSDSD(sdsd),
+      nNN50(nn50),
+      fPNN50(pnn50),
+      fTriIndex(triIndex),
+      fReserve21(reserve21),
+      fReserve22(reserve22),
+      fReserve23(reserve23),
+      fTotalPower(totalPower),
+      fULF(ulf),
+      fVLF(vlf),
+      fLF(lf),
+      fHF(hf),
+      fAboveHF(aboveHF),
+      fULFProz(ulfProz),
+      fVLFProz(vlfProz),
+      fLFProz(lfProz),
+      fHFProz(hfProz),
+      fAboveHFProz(aboveHFProz),
+      fLFnu(lfnu),
+      fHFnu(hfnu),
+      fLFHF(lfhf),
+      fReserve38(reserve38),
+      fSD1Quadrat(sd1Quadrat),
+      fSD2Quadrat(sd2Quadrat),
+      fReserve41(reserve41)
 {
 }
 
@@ -73,7 +109,10 @@ bool THRVResult::Read(TStream* stream)
 }
 
 THRVResultList::THRVResultList(int version, bool silent, bool ownsItems)
-    : hrv::HRVItemList<THRVResult>(ownsItems), bSilent(silent), nVersion(version), global_(std::make_unique<THRVResult>())
+    : hrv::HRVItemList<THRVResult>(ownsItems),
+      bSilent(silent),
+      nVersion(version),
+      global_(std::make_unique<THRVResult>())
 {
     global_->Art = hrvGesamt;
 }

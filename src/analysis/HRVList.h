@@ -19,13 +19,14 @@ class THRVResult : public TObject {
 public:
     THRVResult() = default;
     // The kind and every value at its position 1 ... 41.
-    THRVResult(_THRVIntervall art, int intervallLaenge, int beginn, int ende, int anzahlNN, int meanNN,
-               int meanOfMeans, int maxNN, int minNN, int modeNN, int summeNN, float varianz,
-               float sdnnIntervall, float sdnn, float sdann, float sdnnIndex, float rmssd, float sdsd, int nn50,
-               float pnn50, float triIndex, float reserve21, float reserve22, float reserve23, float totalPower,
-               float ulf, float vlf, float lf, float hf, float aboveHF, float ulfProz, float vlfProz,
-               float lfProz, float hfProz, float aboveHFProz, float lfnu, float hfnu, float lfhf,
-               float reserve38, float sd1Quadrat, float sd2Quadrat, float reserve41);
+    THRVResult(_THRVIntervall art, int intervallLaenge, int beginn, int ende, int anzahlNN,
+               int meanNN, int meanOfMeans, int maxNN, int minNN, int modeNN, int summeNN,
+               float varianz, float sdnnIntervall, float sdnn, float sdann, float sdnnIndex,
+               float rmssd, float sdsd, int nn50, float pnn50, float triIndex, float reserve21,
+               float reserve22, float reserve23, float totalPower, float ulf, float vlf, float lf,
+               float hf, float aboveHF, float ulfProz, float vlfProz, float lfProz, float hfProz,
+               float aboveHFProz, float lfnu, float hfnu, float lfhf, float reserve38,
+               float sd1Quadrat, float sd2Quadrat, float reserve41);
 
     virtual bool Write(TStream* stream);
     virtual bool Read(TStream* stream);
@@ -54,18 +55,18 @@ public:
     float fPNN50 = 0;          // 19 whole percent
     float fTriIndex = 0;       // 20
     float fReserve21 = 0, fReserve22 = 0, fReserve23 = 0;
-    float fTotalPower = 0;     // 24 ms^2
-    float fULF = 0;            // 25 below 0.003 Hz
-    float fVLF = 0;            // 26 0.003 - 0.04 Hz
-    float fLF = 0;             // 27 0.04 - 0.15 Hz
-    float fHF = 0;             // 28 0.15 - 0.4 Hz
-    float fAboveHF = 0;        // 29 above 0.4 Hz
+    float fTotalPower = 0;  // 24 ms^2
+    float fULF = 0;         // 25 below 0.003 Hz
+    float fVLF = 0;         // 26 0.003 - 0.04 Hz
+    float fLF = 0;          // 27 0.04 - 0.15 Hz
+    float fHF = 0;          // 28 0.15 - 0.4 Hz
+    float fAboveHF = 0;     // 29 above 0.4 Hz
     float fULFProz = 0, fVLFProz = 0, fLFProz = 0, fHFProz = 0, fAboveHFProz = 0;  // 30-34
     float fLFnu = 0, fHFnu = 0;  // 35, 36 normalised units
     float fLFHF = 0;             // 37
     float fReserve38 = 0;
-    float fSD1Quadrat = 0;     // 39
-    float fSD2Quadrat = 0;     // 40
+    float fSD1Quadrat = 0;  // 39
+    float fSD2Quadrat = 0;  // 40
     float fReserve41 = 0;
 
     // Size of a record in the stream.

@@ -9,7 +9,8 @@ namespace {
 const StringTable kTexts{
     {kStrFehler, "Fehler"},
     {kStrStreamFehlt, "Stream existiert nicht!"},
-    {kStrFalscheVersion, "Die gespeicherten HRV-Daten wurden mit einer anderen Softwareversion erzeugt."},
+    {kStrFalscheVersion,
+     "Die gespeicherten HRV-Daten wurden mit einer anderen Softwareversion erzeugt."},
     {kStrHRVAnalyse, "HRV-Analyse"},
     {kStrNNFehlt, "Die NN-Abstände sind nicht gesetzt!"},
     {kStrFehlerAnalyse, "Fehler während der HRV-Analyse!"},
@@ -20,7 +21,8 @@ const StringTable kTexts{
 
 void ShowHRVBox(const std::string& text, HRVBox style)
 {
-    const unsigned flags = style == HRVBox::Error ? MB_OK | MB_ICONERROR | MB_TASKMODAL : MB_OKCANCEL;
+    const unsigned flags =
+        style == HRVBox::Error ? MB_OK | MB_ICONERROR | MB_TASKMODAL : MB_OKCANCEL;
     MessageBox(text, LoadStr(kStrFehler), flags);
 }
 

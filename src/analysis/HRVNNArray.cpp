@@ -83,13 +83,15 @@ bool TNNArray::AssignNNArray(int** rows, int start, int count, TDateTime begin, 
     });
 }
 
-bool TNNArray::AssignNNArray(const TNNArray* source, int start, int count, TDateTime begin, TDateTime end)
+bool TNNArray::AssignNNArray(const TNNArray* source, int start, int count, TDateTime begin,
+                             TDateTime end)
 {
     const bool valid = source && start >= 0 && count <= source->Count() - start;
-    return Assign(valid ? nullptr : "AssignNNArray: range outside the source array", count, begin, end, [&] {
-        std::copy_n(source->pos_.begin() + start, count, pos_.begin());
-        std::copy_n(source->nn_.begin() + start, count, nn_.begin());
-    });
+    return Assign(valid ? nullptr : "AssignNNArray: range outside the source array", count, begin,
+                  end, [&] {
+                      std::copy_n(source->pos_.begin() + start, count, pos_.begin());
+                      std::copy_n(source->nn_.begin() + start, count, nn_.begin());
+                  });
 }
 
 void TNNArray::WriteBlock(TStream& stream) const

@@ -25,7 +25,8 @@ public:
     // Copies entries start ... start+count-1 of rows[0] and rows[1].
     virtual bool AssignNNArray(int** rows, int start, int count, TDateTime begin, TDateTime end);
     // The same from another array; false when the range lies outside it.
-    bool AssignNNArray(const TNNArray* source, int start, int count, TDateTime begin, TDateTime end);
+    bool AssignNNArray(const TNNArray* source, int start, int count, TDateTime begin,
+                       TDateTime end);
 
     void WriteBlock(TStream& stream) const;
     void ReadBlock(TStream& stream);

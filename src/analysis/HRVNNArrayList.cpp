@@ -20,7 +20,8 @@ void TNNArrayList::AddNNArray(TNNArray* array)
     Add(array);
 }
 
-void TNNArrayList::AssignNNArray01EndeIdx(const int* endIndices, int sectionSeconds, int sectionCount)
+void TNNArrayList::AssignNNArray01EndeIdx(const int* endIndices, int sectionSeconds,
+                                          int sectionCount)
 {
     const int n = endIndices && sectionCount > 0 ? sectionCount : 0;
     endIdx_.assign(endIndices, endIndices + n);
@@ -54,15 +55,19 @@ bool TNNArrayList::FitsSource(int sourceCount) const
 bool TNNArrayList::Build(const TNNArray* source)
 {
     // Indices are taken on 64 bits: the end indices may be anything.
-    const auto toInt = [](long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); };
+    const auto toInt = [](long long v) {
+        return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
+    };
     return hrv::HRVGuarded(bSilent, hrv::HRVBox::Error, [&] {
         FreeItems();
         if (!source)
             return false;
         long long first = 0;
         for (int p = 0; p < sectionCount_; ++p) {
-            const double begin = source->Begin() + static_cast<double>(p) * sectionSeconds_ / 86400.0;
-            const double end = source->Begin() + static_cast<double>(p + 1) * sectionSeconds_ / 86400.0;
+            const double begin =
+                source->Begin() + static_cast<double>(p) * sectionSeconds_ / 86400.0;
+            const double end =
+                source->Begin() + static_cast<double>(p + 1) * sectionSeconds_ / 86400.0;
             const long long last = GetNNArray01EndeIdx(p);
             auto section = std::make_unique<TNNArray>(0, 0, 0, hrv::kHRVFormatVersion, false);
             section->AssignNNArray(source, toInt(first), toInt(last - first + 1), begin, end);

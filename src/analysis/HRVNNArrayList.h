@@ -18,7 +18,8 @@ public:
     virtual void AddNNArray(TNNArray* array);
     // Takes a copy of sectionCount end indices (index of each section's last
     // entry in the source array) and the section length.
-    virtual void AssignNNArray01EndeIdx(const int* endIndices, int sectionSeconds, int sectionCount);
+    virtual void AssignNNArray01EndeIdx(const int* endIndices, int sectionSeconds,
+                                        int sectionCount);
     virtual bool Write(TStream* stream);
     virtual bool Read(TStream* stream);
     // Null when i is out of range.

@@ -108,7 +108,8 @@ bool TPoincareDaten::Calc(bool bReference, TPoincareDaten* reference, int factor
             }
             const int top = reference->classLimits_.empty() ? 0 : reference->classLimits_.back();
             if (classCount_ > 0)
-                SetLimits(static_cast<int>(std::ceil(static_cast<double>(top) / (static_cast<double>(classCount_) * factor))));
+                SetLimits(static_cast<int>(std::ceil(static_cast<double>(top) /
+                                                     (static_cast<double>(classCount_) * factor))));
             return true;
         }
         std::fill(rowSums_.begin(), rowSums_.end(), 0);
@@ -118,7 +119,8 @@ bool TPoincareDaten::Calc(bool bReference, TPoincareDaten* reference, int factor
             max = std::max(max, count);
         }
         if (classCount_ > 0)
-            SetLimits(std::max(static_cast<int>(std::ceil(static_cast<double>(max) / classCount_)), 1));
+            SetLimits(
+                std::max(static_cast<int>(std::ceil(static_cast<double>(max) / classCount_)), 1));
         return true;
     });
 }

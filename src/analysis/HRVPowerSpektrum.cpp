@@ -4,7 +4,8 @@
 #include "analysis/HRVStreamIO.h"
 #include "platform/rtl/Stream.h"
 
-TPowerSpektrum::TPowerSpektrum(int size, int version, bool silent) : bSilent(silent), nVersion(version)
+TPowerSpektrum::TPowerSpektrum(int size, int version, bool silent)
+    : bSilent(silent), nVersion(version)
 {
     if (size > 0)
         CreateArray(size);

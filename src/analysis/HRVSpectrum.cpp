@@ -21,14 +21,10 @@ double TaperWeight(int windowKind, int m, int n)
 {
     constexpr double twoPi = 6.283185307179586;
     switch (windowKind) {
-    case 1:
-        return 0.5 * (1.0 + std::cos(twoPi * m / n));
-    case 2:
-        return 0.54 + 0.46 * std::cos(twoPi * m / n);
-    case 3:
-        return 1.0 - std::abs(2.0 * m / n);
-    default:
-        return 1.0;
+    case 1: return 0.5 * (1.0 + std::cos(twoPi * m / n));
+    case 2: return 0.54 + 0.46 * std::cos(twoPi * m / n);
+    case 3: return 1.0 - std::abs(2.0 * m / n);
+    default: return 1.0;
     }
 }
 
@@ -117,10 +113,11 @@ std::vector<int> ResampleInterval(const std::vector<int>& positions, const std::
         for (int k = j; k <= n - 3; ++k) {
             if (positions[k] < t && t <= positions[k + 1]) {
                 const int dPos = positions[k + 1] - positions[k];
-                const float slope = dPos != 0
-                    ? static_cast<float>(nn[k + 1] - nn[k]) / static_cast<float>(dPos)
-                    : 0.0f;
-                const float intercept = static_cast<float>(nn[k]) - static_cast<float>(positions[k]) * slope;
+                const float slope =
+                    dPos != 0 ? static_cast<float>(nn[k + 1] - nn[k]) / static_cast<float>(dPos)
+                              : 0.0f;
+                const float intercept =
+                    static_cast<float>(nn[k]) - static_cast<float>(positions[k]) * slope;
                 values.push_back(static_cast<int>(static_cast<float>(t) * slope + intercept));
                 j = k;
                 break;

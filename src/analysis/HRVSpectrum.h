@@ -32,7 +32,6 @@ HRVBandPowers SumBands(const float* data, int n, double stepSeconds, bool withUL
 
 // Resamples (position, NN) pairs of one interval on a 250 ms grid; returns
 // the interpolated NN values in grid order.
-std::vector<int> ResampleInterval(const std::vector<int>& positions,
-                                  const std::vector<int>& nn);
+std::vector<int> ResampleInterval(const std::vector<int>& positions, const std::vector<int>& nn);
 
 }  // namespace hrv

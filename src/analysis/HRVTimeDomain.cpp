@@ -96,7 +96,8 @@ HRVRecordingValues CalcRecordingValues(const int* nn, int count)
     v.fPNN50 = static_cast<float>(std::trunc(Runde(share, 1)));
 
     const int mode = histogram.Mode();
-    v.fTriIndex = mode >= 0 ? static_cast<float>(used) / static_cast<float>(histogram.Count(mode)) : 0.0f;
+    v.fTriIndex =
+        mode >= 0 ? static_cast<float>(used) / static_cast<float>(histogram.Count(mode)) : 0.0f;
 
     v.nMeanNN = static_cast<int>(std::trunc(Runde(mean, 0)));
     v.fSD1Quadrat = 0.5f * v.fSDSD * v.fSDSD;

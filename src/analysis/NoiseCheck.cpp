@@ -32,8 +32,7 @@ short TEKGAnalyse::HFNoiseCheck(short* beat)
     return 0;
 }
 
-short TEKGAnalyse::NoiseCheck(short datum, short delay, short rr, short beatBegin,
-                              short beatEnd)
+short TEKGAnalyse::NoiseCheck(short datum, short delay, short rr, short beatBegin, short beatEnd)
 {
     auto& p = st_.pipe;
     p.noiseRing[p.noiseIndex] = datum;

@@ -18,7 +18,7 @@ void Push(short (&history)[kHistory], short value)
         history[i] = history[i - 1];
     history[0] = value;
 }
-} // namespace
+}  // namespace
 
 void TEKGAnalyse::ResetPostClassify()
 {

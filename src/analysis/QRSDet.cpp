@@ -10,7 +10,7 @@ constexpr short kMinPeak = 7;       // smaller peaks count as none
 constexpr short kWindowWidth = 17;  // moving-window length
 constexpr short kMinRR = 72;        // earliest search-back candidate after a QRS
 constexpr short kSecond = 200;
-constexpr short kQrsDelay = 75;     // filter and window delay of a detection
+constexpr short kQrsDelay = 75;  // filter and window delay of a detection
 constexpr short kSearchBackDelay = 58;
 
 // Drops the oldest entry of a newest-first history and puts value first.
@@ -20,7 +20,7 @@ void Push(short (&buf)[kHistory], short value)
         buf[i] = buf[i - 1];
     buf[0] = value;
 }
-} // namespace
+}  // namespace
 
 short TEKGAnalyse::Peak(short datum, short init)
 {

@@ -49,7 +49,7 @@ short Derivative(short x0, short init, short (&data)[3], int& ptr)
     }
     return short(x0 - Shift(data, ptr, x0));
 }
-} // namespace
+}  // namespace
 
 short TEKGAnalyse::lpfilt(short datum, short init)
 {

@@ -7,7 +7,7 @@ using namespace ekganal;
 namespace {
 // Interval types.
 constexpr short kUnclear = 0, kRegular = 1, kPremature = 2, kPause = 3, kRun = 4;
-} // namespace
+}  // namespace
 
 short TEKGAnalyse::RRMatch(short rr0, short rr1)
 {
@@ -156,7 +156,6 @@ short TEKGAnalyse::RhythmChk(short rr)
         if (RRShort(R[0], R[1]))
             return result(kUnclear, 13);
         return result(kPause, 1);
-    default:
-        return result(kUnclear, 13);
+    default: return result(kUnclear, 13);
     }
 }

@@ -177,14 +177,10 @@ void TSignalFilter::SetfaTyp(TFilterArt value)
 {
     switch (value) {
     case faLegacy:
-    case fa600Bessel100TP:
-        nPhase = 0;
-        break;
+    case fa600Bessel100TP: nPhase = 0; break;
     case fa600Bessel:
     case fa600Bessel35:
-    case fa600Bessel50:
-        nPhase = 125;
-        break;
+    case fa600Bessel50: nPhase = 125; break;
     case faLZEKGTP:
         nPhase = 0;
         ftypFiltertyp_ = FT_TPLZEKG;
@@ -193,8 +189,7 @@ void TSignalFilter::SetfaTyp(TFilterArt value)
         nPhase = 0;
         ftypFiltertyp_ = FT_HPLZEKG;
         break;
-    default:
-        return;
+    default: return;
     }
     faTyp_ = value;
 }
@@ -273,24 +268,13 @@ void TSignalFilter::DesignLowPass(double fc, double fs)
 void TSignalFilter::NewDigiFilter(float* frame)
 {
     switch (faTyp_) {
-    case faLegacy:
-        DigiFilter(frame);
-        break;
-    case fa600Bessel:
-        DigiFilterBessel(frame);
-        break;
-    case fa600Bessel35:
-        DigiFilterBessel35(frame);
-        break;
-    case fa600Bessel50:
-        DigiFilterBessel50(frame);
-        break;
-    case fa600Bessel100TP:
-        DigiFilterBessel100TP(frame);
-        break;
+    case faLegacy: DigiFilter(frame); break;
+    case fa600Bessel: DigiFilterBessel(frame); break;
+    case fa600Bessel35: DigiFilterBessel35(frame); break;
+    case fa600Bessel50: DigiFilterBessel50(frame); break;
+    case fa600Bessel100TP: DigiFilterBessel100TP(frame); break;
     case faLZEKGTP:
-    case faLZEKGHP:
-        break;
+    case faLZEKGHP: break;
     }
 }
 
@@ -299,9 +283,9 @@ void TSignalFilter::DigiFilter(float* frame)
     if (!bAktiv)
         return;
     CheckFrame(frame);
-    const bool tenTaps = ftypFiltertyp_ == FT_TIEFPASS &&
-                         ((fGrenzfrequenz_ > 29.0f && fGrenzfrequenz_ < 31.0f) ||
-                          (fGrenzfrequenz_ > 24.0f && fGrenzfrequenz_ < 26.0f));
+    const bool tenTaps =
+        ftypFiltertyp_ == FT_TIEFPASS && ((fGrenzfrequenz_ > 29.0f && fGrenzfrequenz_ < 31.0f) ||
+                                          (fGrenzfrequenz_ > 24.0f && fGrenzfrequenz_ < 26.0f));
     if (tenTaps)
         RunLegacyTaps(frame);
     else
@@ -356,10 +340,22 @@ void TSignalFilter::RunFixedSet(FirBank<N>& bank, float* frame, double scale)
     bank.Run(frame, nNumKanaele_, scale);
 }
 
-void TSignalFilter::DigiFilterBessel(float* frame) { RunFixedSet(baseline_, frame, kScaleLowPass); }
-void TSignalFilter::DigiFilterBessel35(float* frame) { RunFixedSet(bandStop35_, frame, 1.0); }
-void TSignalFilter::DigiFilterBessel50(float* frame) { RunFixedSet(bandStop50_, frame, kScaleBandStop50); }
-void TSignalFilter::DigiFilterBessel100TP(float* frame) { RunFixedSet(lowPass100_, frame, kScaleLowPass); }
+void TSignalFilter::DigiFilterBessel(float* frame)
+{
+    RunFixedSet(baseline_, frame, kScaleLowPass);
+}
+void TSignalFilter::DigiFilterBessel35(float* frame)
+{
+    RunFixedSet(bandStop35_, frame, 1.0);
+}
+void TSignalFilter::DigiFilterBessel50(float* frame)
+{
+    RunFixedSet(bandStop50_, frame, kScaleBandStop50);
+}
+void TSignalFilter::DigiFilterBessel100TP(float* frame)
+{
+    RunFixedSet(lowPass100_, frame, kScaleLowPass);
+}
 
 // ---------------------------------------------------------------------------
 // Holter integer filters
@@ -414,7 +410,8 @@ short TSignalFilter::HPFiltNeu(short sample, short reset)
 TSignalFilter::HolterChannel& TSignalFilter::Holter(int channel)
 {
     if (channel < 0 || channel >= nNumKanaele_)
-        throw Exception(Format("TSignalFilter: channel %d outside 0 .. %d", channel, nNumKanaele_ - 1));
+        throw Exception(
+            Format("TSignalFilter: channel %d outside 0 .. %d", channel, nNumKanaele_ - 1));
     return holterState_[std::size_t(channel)];
 }
 
@@ -469,4 +466,3 @@ void TSignalFilter::HPFiltNeuInit()
 
 // ---------------------------------------------------------------------------
 // Version
-

@@ -155,5 +155,4 @@ private:
     LowPassInt lpSingle_;
     HighPassInt hpSingle_;
     std::vector<HolterChannel> holterState_;
-
 };

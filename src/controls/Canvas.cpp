@@ -18,9 +18,15 @@ int MulDiv(int a, int b, int c)
     return int(q);
 }
 
-int TFont::Size() const { return -MulDiv(height_, 72, pixelsPerInch_); }
+int TFont::Size() const
+{
+    return -MulDiv(height_, 72, pixelsPerInch_);
+}
 
-void TFont::SetSize(int size) { height_ = -MulDiv(size, pixelsPerInch_, 72); }
+void TFont::SetSize(int size)
+{
+    height_ = -MulDiv(size, pixelsPerInch_, 72);
+}
 
 void TFont::Assign(const TFont& other)
 {
@@ -62,4 +68,7 @@ int TCanvas::TextWidth(const std::string& text) const
     return QFontMetrics(font_.ToQFont()).horizontalAdvance(QString::fromStdString(text));
 }
 
-int TCanvas::TextHeight(const std::string&) const { return QFontMetrics(font_.ToQFont()).height(); }
+int TCanvas::TextHeight(const std::string&) const
+{
+    return QFontMetrics(font_.ToQFont()).height();
+}

@@ -22,11 +22,17 @@ std::atomic<char>& Separator()
     return separator;
 }
 
-} // namespace
+}  // namespace
 
-char DecimalSeparator() { return Separator().load(); }
+char DecimalSeparator()
+{
+    return Separator().load();
+}
 
-void SetDecimalSeparator(char separator) { Separator().store(separator); }
+void SetDecimalSeparator(char separator)
+{
+    Separator().store(separator);
+}
 
 bool TryTextToFloat(std::string_view text, char separator, double& value)
 {

@@ -6,7 +6,8 @@
 #include "controls/DecimalSeparator.h"
 
 TEDTools::TEDTools(TComponent* owner)
-    : TComponent(owner), TVersionMembers(TVersionInfo("EDTools", VersionNumber(1, 7, 0), "16.11.2001"))
+    : TComponent(owner),
+      TVersionMembers(TVersionInfo("EDTools", VersionNumber(1, 7, 0), "16.11.2001"))
 {
 }
 

@@ -6,7 +6,6 @@
 #include "platform/rtl/Component.h"
 #include "platform/rtl/VersionMembers.h"
 
-
 class TEDTools : public TComponent, public TVersionMembers {
 public:
     explicit TEDTools(TComponent* owner);

@@ -6,10 +6,16 @@
 
 namespace {
 
-void Arrow(QPainter& p) { p.drawPolygon(QPolygon({QPoint(1, 2), QPoint(4, 5), QPoint(1, 8)})); }
-void Dot(QPainter& p, int x) { p.drawRect(x, 4, 1, 2); }
+void Arrow(QPainter& p)
+{
+    p.drawPolygon(QPolygon({QPoint(1, 2), QPoint(4, 5), QPoint(1, 8)}));
+}
+void Dot(QPainter& p, int x)
+{
+    p.drawRect(x, 4, 1, 2);
+}
 
-} // namespace
+}  // namespace
 
 QImage LoadGridIndicator(const std::string& name)
 {

@@ -9,8 +9,8 @@
 
 #include <string>
 
-inline constexpr const char* kGridIndicatorNames[] = {"DBGARROW", "DBEDIT", "DBINSERT", "DBMULTIDOT",
-                                                     "DBMULTIARROW"};
+inline constexpr const char* kGridIndicatorNames[] = {"DBGARROW", "DBEDIT", "DBINSERT",
+                                                      "DBMULTIDOT", "DBMULTIARROW"};
 
 // Raises EResNotFound for a name without picture.
 QImage LoadGridIndicator(const std::string& name);

@@ -13,7 +13,6 @@
 
 #include "platform/rtl/VersionMembers.h"
 
-
 // Style elements of one kind of button.
 struct TMultiLineStyle {
     QStyle::ControlElement Control;
@@ -25,7 +24,8 @@ struct TMultiLineStyle {
 template <class Base>
 class TMultiLineCaption : public Base, public TVersionMembers {
 public:
-    TMultiLineCaption(const TMultiLineStyle& style, TVersionInfo version, const QString& caption, QWidget* parent)
+    TMultiLineCaption(const TMultiLineStyle& style, TVersionInfo version, const QString& caption,
+                      QWidget* parent)
         : Base(caption, parent), TVersionMembers(std::move(version)), style_(style)
     {
         ApplyPolicy();
@@ -53,8 +53,8 @@ public:
         this->initStyleOption(&opt);
         opt.rect = QRect(0, 0, width, this->height());
         const QRect contents = this->style()->subElementRect(style_.Contents, &opt, this);
-        const QRect text = this->fontMetrics().boundingRect(QRect(0, 0, std::max(1, contents.width()), 1 << 20),
-                                                            Flags(), opt.text);
+        const QRect text = this->fontMetrics().boundingRect(
+            QRect(0, 0, std::max(1, contents.width()), 1 << 20), Flags(), opt.text);
         return this->style()->sizeFromContents(style_.Size, &opt, text.size(), this).height();
     }
 
@@ -73,11 +73,15 @@ protected:
         painter.drawControl(style_.Control, opt);
         opt.text = caption;
         const QRect contents = this->style()->subElementRect(style_.Contents, &opt, this);
-        painter.drawItemText(contents, Flags(), opt.palette, this->isEnabled(), caption, QPalette::ButtonText);
+        painter.drawItemText(contents, Flags(), opt.palette, this->isEnabled(), caption,
+                             QPalette::ButtonText);
     }
 
 private:
-    int Flags() const { return int(style_.Align | Qt::AlignVCenter) | Qt::TextWordWrap | Qt::TextShowMnemonic; }
+    int Flags() const
+    {
+        return int(style_.Align | Qt::AlignVCenter) | Qt::TextWordWrap | Qt::TextShowMnemonic;
+    }
 
     void ApplyPolicy()
     {

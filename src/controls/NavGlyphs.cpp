@@ -33,16 +33,40 @@ struct TPicture {
     TShape Draw;
 };
 
-void Triangle(QPainter& p, QPoint a, QPoint b, QPoint c) { p.drawPolygon(QPolygon({a, b, c})); }
+void Triangle(QPainter& p, QPoint a, QPoint b, QPoint c)
+{
+    p.drawPolygon(QPolygon({a, b, c}));
+}
 
 const std::array<TPicture, 10> kPictures{{
-    {"FIRST", 14, [](QPainter& p) { p.drawRect(3, 2, 1, 8); Triangle(p, {5, 6}, {10, 1}, {10, 11}); }},
-    {"PRIOR", 10, [](QPainter& p) { Triangle(p, {2, 6}, {7, 1}, {7, 11}); }},
-    {"NEXT", 10, [](QPainter& p) { Triangle(p, {7, 6}, {2, 1}, {2, 11}); }},
-    {"LAST", 14, [](QPainter& p) { Triangle(p, {3, 1}, {3, 11}, {8, 6}); p.drawRect(9, 2, 1, 8); }},
-    {"INSERT", 14, [](QPainter& p) { p.drawRect(6, 2, 1, 8); p.drawRect(2, 5, 9, 2); }},
+    {"FIRST", 14,
+     [](QPainter& p) {
+         p.drawRect(3, 2, 1, 8);
+         Triangle(p, {5, 6}, {10, 1}, {10, 11});
+     }},
+    {"PRIOR", 10,
+     [](QPainter& p) {
+         Triangle(p, {2, 6}, {7, 1}, {7, 11});
+     }},
+    {"NEXT", 10,
+     [](QPainter& p) {
+         Triangle(p, {7, 6}, {2, 1}, {2, 11});
+     }},
+    {"LAST", 14,
+     [](QPainter& p) {
+         Triangle(p, {3, 1}, {3, 11}, {8, 6});
+         p.drawRect(9, 2, 1, 8);
+     }},
+    {"INSERT", 14,
+     [](QPainter& p) {
+         p.drawRect(6, 2, 1, 8);
+         p.drawRect(2, 5, 9, 2);
+     }},
     {"DELETE", 14, [](QPainter& p) { p.drawRect(2, 5, 9, 2); }},
-    {"EDIT", 14, [](QPainter& p) { Triangle(p, {2, 10}, {11, 10}, {6, 3}); }},
+    {"EDIT", 14,
+     [](QPainter& p) {
+         Triangle(p, {2, 10}, {11, 10}, {6, 3});
+     }},
     {"POST", 14,
      [](QPainter& p) {
          p.drawPolyline(QPolygon({QPoint(2, 6), QPoint(5, 9), QPoint(11, 2)}));
@@ -83,10 +107,11 @@ QImage Compose(const TPicture& picture, const QColor& ink)
     DrawPicture(image, picture, picture.Width, {1, 1}, kShadow);
     DrawPicture(image, picture, picture.Width, {0, 0}, kDisabled);
     const QList<QRgb> table{kBackground.rgba(), ink.rgba(), kDisabled.rgba(), kShadow.rgba()};
-    return image.convertToFormat(QImage::Format_Indexed8, table, Qt::ThresholdDither | Qt::AvoidDither);
+    return image.convertToFormat(QImage::Format_Indexed8, table,
+                                 Qt::ThresholdDither | Qt::AvoidDither);
 }
 
-} // namespace
+}  // namespace
 
 QImage LoadNavGlyph(const std::string& name)
 {

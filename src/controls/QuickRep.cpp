@@ -41,7 +41,9 @@ constexpr double kAfterRestMm = 2.0;
 QFont TQRFont::ToQFont() const
 {
     const QString family = QString::fromStdString(Name);
-    QFont font(QFontDatabase::hasFamily(family) ? family : QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
+    QFont font(QFontDatabase::hasFamily(family)
+                   ? family
+                   : QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(Size);
     font.setBold(Bold);
@@ -62,7 +64,8 @@ QRectF TQRLabel::Bounds(QPainter& painter, const QRectF& band, double pxPerMm) c
     const double room = std::max(1.0, band.right() - left);
     if (width <= room)
         return {left, top, width, metrics.height()};
-    const QRectF wrapped = metrics.boundingRect(QRectF(left, top, room, 1e6), Qt::TextWordWrap, text);
+    const QRectF wrapped =
+        metrics.boundingRect(QRectF(left, top, room, 1e6), Qt::TextWordWrap, text);
     return {left, top, room, wrapped.height()};
 }
 
@@ -73,7 +76,8 @@ void TQRLabel::Draw(QPainter& painter, const QRectF& band, double pxPerMm) const
     painter.setFont(Font.ToQFont());
     painter.fillRect(bounds, Qt::white);
     painter.setPen(Qt::black);
-    painter.drawText(bounds, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, QString::fromStdString(Caption));
+    painter.drawText(bounds, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
+                     QString::fromStdString(Caption));
     painter.restore();
 }
 
@@ -160,7 +164,8 @@ int Fitting(const TLaidOutText& lines, int first, double origin, double limit)
     return n;
 }
 
-TTextPart Place(const TLaidOutText& lines, int first, double origin, double limit, double markHeight)
+TTextPart Place(const TLaidOutText& lines, int first, double origin, double limit,
+                double markHeight)
 {
     TTextPart part{first, Fitting(lines, first, origin, limit), false, origin, 0};
     if (first + part.count < lines.Count()) {
@@ -172,8 +177,8 @@ TTextPart Place(const TLaidOutText& lines, int first, double origin, double limi
     return part;
 }
 
-void DrawPart(QPainter& painter, const TQRRichText& text, const TLaidOutText& lines, const TTextPart& part,
-              QPointF at, double pxPerMm)
+void DrawPart(QPainter& painter, const TQRRichText& text, const TLaidOutText& lines,
+              const TTextPart& part, QPointF at, double pxPerMm)
 {
     if (part.count > 0)
         lines.Draw(painter, at, part.origin, part.first + part.count);
@@ -190,7 +195,8 @@ void DrawPart(QPainter& painter, const TQRRichText& text, const TLaidOutText& li
 }
 
 // The part of the text in its box on the first page.
-TTextPart FirstPagePart(const TQRRichText& text, const TLaidOutText& lines, QPaintDevice* device, double pxPerMm)
+TTextPart FirstPagePart(const TQRRichText& text, const TLaidOutText& lines, QPaintDevice* device,
+                        double pxPerMm)
 {
     return Place(lines, 0, 0, text.Height * pxPerMm, LineHeight(MarkFont(text), device));
 }
@@ -198,7 +204,9 @@ TTextPart FirstPagePart(const TQRRichText& text, const TLaidOutText& lines, QPai
 }  // namespace
 
 TQRRichText::TQRRichText(std::string name, double left, double top, double width, double height)
-    : TQRElement(std::move(name), left, top), Width(width), Height(height),
+    : TQRElement(std::move(name), left, top),
+      Width(width),
+      Height(height),
       lines_(std::make_unique<QTextDocument>())
 {
 }
@@ -224,7 +232,8 @@ void TQRRichText::Draw(QPainter& painter, const QRectF& band, double pxPerMm) co
 {
     const TLaidOutText lines(*this, painter.device(), pxPerMm);
     const TTextPart part = FirstPagePart(*this, lines, painter.device(), pxPerMm);
-    DrawPart(painter, *this, lines, part, {band.left() + Left * pxPerMm, band.top() + Top * pxPerMm}, pxPerMm);
+    DrawPart(painter, *this, lines, part,
+             {band.left() + Left * pxPerMm, band.top() + Top * pxPerMm}, pxPerMm);
 }
 
 // --- Report ------------------------------------------------------------------------------
@@ -254,7 +263,8 @@ double TQuickRep::BandTop(const TQRBand& band) const
 
 QRectF TQuickRep::BandRect(const TQRBand& band, double pxPerMm) const
 {
-    return {LeftMargin * pxPerMm, BandTop(band) * pxPerMm, BandWidth * pxPerMm, band.Height * pxPerMm};
+    return {LeftMargin * pxPerMm, BandTop(band) * pxPerMm, BandWidth * pxPerMm,
+            band.Height * pxPerMm};
 }
 
 const TQRBand* TQuickRep::DetailBand() const
@@ -299,8 +309,8 @@ int TQuickRep::DrawRests(QPainter& painter, double pxPerMm, int page) const
             if (pages == page) {
                 heading.Top = y / pxPerMm;
                 heading.Draw(painter, body, pxPerMm);
-                DrawPart(painter, *text, lines, part, {body.left() + text->Left * pxPerMm, body.top() + textTop},
-                         pxPerMm);
+                DrawPart(painter, *text, lines, part,
+                         {body.left() + text->Left * pxPerMm, body.top() + textTop}, pxPerMm);
             }
             next += part.count;
             y = part.continued ? bottom : textTop + part.height + kAfterRestMm * pxPerMm;
@@ -385,7 +395,8 @@ void TQuickRep::Print() const
     if (PrinterIndex >= 0)
         printer->SetCurrentPrinter(PrinterIndex);
     QPrinter& device = *printer->GetHandle();
-    device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF()));
+    device.setPageLayout(
+        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF()));
     device.setFullPage(true);
     printer->SetTitle(Title);
     printer->BeginDoc();

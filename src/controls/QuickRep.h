@@ -40,7 +40,10 @@ struct TQRFont {
 
 class TQRElement {
 public:
-    TQRElement(std::string name, double left, double top) : Name(std::move(name)), Left(left), Top(top) {}
+    TQRElement(std::string name, double left, double top)
+        : Name(std::move(name)), Left(left), Top(top)
+    {
+    }
     virtual ~TQRElement() = default;
     TQRElement(const TQRElement&) = delete;
     TQRElement& operator=(const TQRElement&) = delete;

@@ -42,10 +42,12 @@ std::unique_ptr<TStringList> ToStringList(const QStringList& names)
     return list;
 }
 
-} // namespace
+}  // namespace
 
 TVEvive::TVEvive(TComponent* owner)
-    : TComponent(owner), TVersionMembers(TVersionInfo("VEvive", "1.08.050", "15.06.2007")), pdfFile_(ConfiguredPdfFile())
+    : TComponent(owner),
+      TVersionMembers(TVersionInfo("VEvive", "1.08.050", "15.06.2007")),
+      pdfFile_(ConfiguredPdfFile())
 {
     printerCount_ = PrintersInstalled();
     if (printerCount_ > 0) {
@@ -107,21 +109,29 @@ void TVEvive::SetCurrentPrinter(int index)
 int TVEvive::UnitsPerInch(TScaling scaling)
 {
     switch (scaling) {
-    case pscMil:
-        return 1000;
-    case pscMetric10:
-        return 254;
-    case pscMetric100:
-        return 2540;
-    default:
-        return 1;
+    case pscMil: return 1000;
+    case pscMetric10: return 254;
+    case pscMetric100: return 2540;
+    default: return 1;
     }
 }
 
-int TVEvive::DotValX(int value) const { return scaling_ == pscDot ? value : Scale(value, resX_, unitsPerInch_); }
-int TVEvive::DotValY(int value) const { return scaling_ == pscDot ? value : Scale(value, resY_, unitsPerInch_); }
-int TVEvive::ScaleValX(int value) const { return scaling_ == pscDot ? value : Scale(value, unitsPerInch_, resX_); }
-int TVEvive::ScaleValY(int value) const { return scaling_ == pscDot ? value : Scale(value, unitsPerInch_, resY_); }
+int TVEvive::DotValX(int value) const
+{
+    return scaling_ == pscDot ? value : Scale(value, resX_, unitsPerInch_);
+}
+int TVEvive::DotValY(int value) const
+{
+    return scaling_ == pscDot ? value : Scale(value, resY_, unitsPerInch_);
+}
+int TVEvive::ScaleValX(int value) const
+{
+    return scaling_ == pscDot ? value : Scale(value, unitsPerInch_, resX_);
+}
+int TVEvive::ScaleValY(int value) const
+{
+    return scaling_ == pscDot ? value : Scale(value, unitsPerInch_, resY_);
+}
 
 void TVEvive::SetScaling(TScaling scaling)
 {
@@ -175,8 +185,10 @@ void TVEvive::SetupPrinter()
         pageHeight_ = physHeight_ - MarginTop - MarginBottom - 1;
         return;
     }
-    pageWidth_ = Scale(physWidth_ - DotValX(MarginLeft) - DotValX(MarginRight) - 1, unitsPerInch_, resX_);
-    pageHeight_ = Scale(physHeight_ - DotValY(MarginTop) - DotValY(MarginBottom) - 1, unitsPerInch_, resY_);
+    pageWidth_ =
+        Scale(physWidth_ - DotValX(MarginLeft) - DotValX(MarginRight) - 1, unitsPerInch_, resX_);
+    pageHeight_ =
+        Scale(physHeight_ - DotValY(MarginTop) - DotValY(MarginBottom) - 1, unitsPerInch_, resY_);
     if (!painter_)
         return;
     // Isotropic mapping: one scale for both axes, the smaller one.
@@ -198,8 +210,9 @@ void TVEvive::BeginDoc()
     painter_ = std::make_unique<QPainter>();
     if (!painter_->begin(printer_.get())) {
         painter_.reset();
-        throw EPrinter(pdfFile_.empty() ? "Der Druckauftrag kann nicht gestartet werden"
-                                        : "Die PDF-Datei \"" + pdfFile_ + "\" kann nicht geschrieben werden");
+        throw EPrinter(pdfFile_.empty()
+                           ? "Der Druckauftrag kann nicht gestartet werden"
+                           : "Die PDF-Datei \"" + pdfFile_ + "\" kann nicht geschrieben werden");
     }
     printerCanvas_.SetPainter(painter_.get());
     printing_ = true;
@@ -270,7 +283,9 @@ void TVEvive::SetFontSize(int size)
     fontSize_ = size;
     TFont& font = canvas_->Font();
     const int points = std::abs(size);
-    font.SetSize(scaling_ != pscDot && printing_ ? Scale(points, unitsPerInch_, font.PixelsPerInch()) : points);
+    font.SetSize(scaling_ != pscDot && printing_
+                     ? Scale(points, unitsPerInch_, font.PixelsPerInch())
+                     : points);
 }
 
 void TVEvive::SelectFont(const TFont& font)
@@ -285,18 +300,30 @@ void TVEvive::SelectFont(const TFont& font)
     SetFontSize(font.Size());
 }
 
-void TVEvive::SetFont(const TFont& font) { canvas_->Font().Assign(font); }
+void TVEvive::SetFont(const TFont& font)
+{
+    canvas_->Font().Assign(font);
+}
 
 QRect TVEvive::XBounds(int left, int top, int width, int height)
 {
     return QRect(QPoint(left, top), QPoint(left + width, top + height));
 }
 
-bool TVEvive::GetAborted() const { return printer_ && aborted_; }
+bool TVEvive::GetAborted() const
+{
+    return printer_ && aborted_;
+}
 
-bool TVEvive::GetPrinting() const { return printer_ && printer_->printerState() == QPrinter::Active; }
+bool TVEvive::GetPrinting() const
+{
+    return printer_ && printer_->printerState() == QPrinter::Active;
+}
 
-int TVEvive::GetCopies() const { return printer_ ? printer_->copyCount() : 1; }
+int TVEvive::GetCopies() const
+{
+    return printer_ ? printer_->copyCount() : 1;
+}
 
 void TVEvive::SetCopies(int copies)
 {
@@ -304,7 +331,10 @@ void TVEvive::SetCopies(int copies)
         printer_->setCopyCount(copies);
 }
 
-std::string TVEvive::GetTitle() const { return printer_ ? printer_->docName().toStdString() : std::string(); }
+std::string TVEvive::GetTitle() const
+{
+    return printer_ ? printer_->docName().toStdString() : std::string();
+}
 
 void TVEvive::SetTitle(const std::string& title)
 {
@@ -314,19 +344,33 @@ void TVEvive::SetTitle(const std::string& title)
 
 TVEviveerOrientation TVEvive::GetOrientation() const
 {
-    return printer_ && printer_->pageLayout().orientation() == QPageLayout::Landscape ? xpoLandscape : xpoPortrait;
+    return printer_ && printer_->pageLayout().orientation() == QPageLayout::Landscape ? xpoLandscape
+                                                                                      : xpoPortrait;
 }
 
 void TVEvive::SetOrientation(TVEviveerOrientation orientation)
 {
     if (printer_)
-        printer_->setPageOrientation(orientation == xpoLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+        printer_->setPageOrientation(orientation == xpoLandscape ? QPageLayout::Landscape
+                                                                 : QPageLayout::Portrait);
 }
 
-int TVEvive::GetMinMarginLeft() const { return ScaleValX(offsetX_); }
-int TVEvive::GetMinMarginRight() const { return ScaleValX(physWidth_ - printWidth_ - offsetX_); }
-int TVEvive::GetMinMarginTop() const { return ScaleValY(offsetY_); }
-int TVEvive::GetMinMarginBottom() const { return ScaleValY(physHeight_ - printHeight_ - offsetY_); }
+int TVEvive::GetMinMarginLeft() const
+{
+    return ScaleValX(offsetX_);
+}
+int TVEvive::GetMinMarginRight() const
+{
+    return ScaleValX(physWidth_ - printWidth_ - offsetX_);
+}
+int TVEvive::GetMinMarginTop() const
+{
+    return ScaleValY(offsetY_);
+}
+int TVEvive::GetMinMarginBottom() const
+{
+    return ScaleValY(physHeight_ - printHeight_ - offsetY_);
+}
 
 TVEviveerCapabilities TVEvive::GetPrinterCapabilities() const
 {
@@ -354,4 +398,7 @@ const TStringList* TVEvive::GetPrinters()
     return printers_.get();
 }
 
-int TVEvive::GetPageNumber() const { return printer_ ? pageNumber_ : 1; }
+int TVEvive::GetPageNumber() const
+{
+    return printer_ ? pageNumber_ : 1;
+}

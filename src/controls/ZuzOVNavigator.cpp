@@ -34,10 +34,11 @@ QIcon GlyphIcon(const QImage& glyph)
     return icon;
 }
 
-} // namespace
+}  // namespace
 
 TZuzOVNavigator::TZuzOVNavigator(QWidget* parent)
-    : TDBNavigator(parent), TVersionMembers(TVersionInfo("ZuzOVNavigator", VersionNumber(1, 0, 0), "09.01.2006"))
+    : TDBNavigator(parent),
+      TVersionMembers(TVersionInfo("ZuzOVNavigator", VersionNumber(1, 0, 0), "09.01.2006"))
 {
 }
 

@@ -9,7 +9,6 @@
 #include "platform/rtl/VersionMembers.h"
 #include "platform/ui/DBNavigator.h"
 
-
 enum _TExtNavButtonColor { nbcBlack, nbcBlue, nbcRed };
 
 class TZuzOVNavigator : public TDBNavigator, public TVersionMembers {

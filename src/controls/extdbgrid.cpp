@@ -13,7 +13,6 @@
 
 #include "controls/GridIndicators.h"
 
-
 // Title row that lets the grid draw over each title cell. Titles are
 // left-aligned, so that the sort arrow at the right leaves them readable.
 class TZuzOVGridTitles : public QHeaderView {
@@ -67,7 +66,10 @@ public:
         setSectionsClickable(false);
     }
 
-    QSize sizeHint() const override { return QSize(images_[0].width() + 6, QHeaderView::sizeHint().height()); }
+    QSize sizeHint() const override
+    {
+        return QSize(images_[0].width() + 6, QHeaderView::sizeHint().height());
+    }
 
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override
@@ -81,8 +83,8 @@ protected:
         if (marker < 0)
             return;
         const QPixmap& image = images_[std::size_t(marker)];
-        painter->drawPixmap(rect.right() - image.width() - 1, rect.top() + (rect.height() - image.height()) / 2,
-                            image);
+        painter->drawPixmap(rect.right() - image.width() - 1,
+                            rect.top() + (rect.height() - image.height()) / 2, image);
     }
 
 private:
@@ -146,7 +148,8 @@ int TZuzOVGrid::RowMarker(int row) const
     if (!source)
         return -1;
     const bool several = selectionMode() == MultiSelection || selectionMode() == ExtendedSelection;
-    const bool selected = several && selectionModel() && selectionModel()->isRowSelected(row, QModelIndex());
+    const bool selected =
+        several && selectionModel() && selectionModel()->isRowSelected(row, QModelIndex());
     return RowMarker(row == source->CurrentRow(), source->Editing(), source->Inserting(), selected);
 }
 

@@ -28,8 +28,8 @@ class TZuzOVGrid : public TDBGrid, public TVersionMembers {
 
 public:
     using TColumnSortEvent = std::function<void(TZuzOVGrid* sender, int column, bool desc)>;
-    using TDrawTitleCellEvent =
-        std::function<void(TZuzOVGrid* sender, QPainter& painter, const QRect& rect, int dataCol, int column)>;
+    using TDrawTitleCellEvent = std::function<void(TZuzOVGrid* sender, QPainter& painter,
+                                                   const QRect& rect, int dataCol, int column)>;
 
     explicit TZuzOVGrid(QWidget* parent = nullptr);
 
@@ -70,7 +70,8 @@ public:
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
-    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
+    void selectionChanged(const QItemSelection& selected,
+                          const QItemSelection& deselected) override;
 
 private:
     friend class TZuzOVGridTitles;

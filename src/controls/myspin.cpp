@@ -8,14 +8,21 @@
 #include "platform/ui/Spin.h"
 
 TFloatSpinEdit::TFloatSpinEdit(QWidget* parent)
-    : QAbstractSpinBox(parent), TVersionMembers(TVersionInfo("MyFloatSpinEdit", "1.08.050", "15.06.2007"))
+    : QAbstractSpinBox(parent),
+      TVersionMembers(TVersionInfo("MyFloatSpinEdit", "1.08.050", "15.06.2007"))
 {
     SetText("0.0");
 }
 
-std::string TFloatSpinEdit::Text() const { return lineEdit()->text().toStdString(); }
+std::string TFloatSpinEdit::Text() const
+{
+    return lineEdit()->text().toStdString();
+}
 
-void TFloatSpinEdit::SetText(const std::string& text) { lineEdit()->setText(QString::fromStdString(text)); }
+void TFloatSpinEdit::SetText(const std::string& text)
+{
+    lineEdit()->setText(QString::fromStdString(text));
+}
 
 double TFloatSpinEdit::GetFloatValue() const
 {
@@ -48,9 +55,15 @@ void TFloatSpinEdit::Step(double delta)
     SetFloatValue(GetFloatValue() + delta);
 }
 
-void TFloatSpinEdit::UpClick(QObject*) { Step(FloatIncrement); }
+void TFloatSpinEdit::UpClick(QObject*)
+{
+    Step(FloatIncrement);
+}
 
-void TFloatSpinEdit::DownClick(QObject*) { Step(-FloatIncrement); }
+void TFloatSpinEdit::DownClick(QObject*)
+{
+    Step(-FloatIncrement);
+}
 
 void TFloatSpinEdit::CMExit()
 {
@@ -75,7 +88,9 @@ QAbstractSpinBox::StepEnabled TFloatSpinEdit::stepEnabled() const
 
 QSize TFloatSpinEdit::sizeHint() const
 {
-    const auto text = [](double v) { return QString::fromStdString(FixedToText(v, 1, DecimalSeparator())); };
+    const auto text = [](double v) {
+        return QString::fromStdString(FixedToText(v, 1, DecimalSeparator()));
+    };
     const QStringList texts = MinFloatValue == MaxFloatValue
                                   ? QStringList{text(kSpinOhneGrenzen - 0.9)}
                                   : QStringList{text(MinFloatValue), text(MaxFloatValue)};

@@ -9,7 +9,6 @@
 
 #include "platform/rtl/VersionMembers.h"
 
-
 class TFloatSpinEdit : public QAbstractSpinBox, public TVersionMembers {
     Q_OBJECT
 
@@ -49,5 +48,4 @@ protected:
 
 private:
     void Step(double delta);
-
 };

@@ -124,7 +124,8 @@ bool TListFrame::EinfuegenBeenden(TDBObject& record, const Variant& keyBefore)
                     FehlerZeigen(e);
                     return false;
                 }
-                if (MessageBox(std::string(e.what()) + "\n\nJetzt erneut speichern?", LoadStr(15101),
+                if (MessageBox(std::string(e.what()) + "\n\nJetzt erneut speichern?",
+                               LoadStr(15101),
                                MB_RETRYCANCEL | MB_ICONWARNING | MB_TASKMODAL) != IDRETRY)
                     return false;
             }
@@ -159,7 +160,8 @@ std::string TListFrame::Arbeitsplatz()
     return ReadZuzOVString("SysPar", "");
 }
 
-void TListFrame::SortierungSpeichern(const TSortEinstellung& rows, const std::vector<TComboBox*>& boxes,
+void TListFrame::SortierungSpeichern(const TSortEinstellung& rows,
+                                     const std::vector<TComboBox*>& boxes,
                                      const QAbstractButton* details)
 {
     IZuzOV* facade = GetedbOwner();
@@ -167,18 +169,19 @@ void TListFrame::SortierungSpeichern(const TSortEinstellung& rows, const std::ve
         return;
     try {
         for (std::size_t n = 0; n < boxes.size(); ++n)
-            facade->SetSysParInt("Dlg", rows.dialog, "Sortierung", std::to_string(n + 1), rows.platz,
-                                 boxes[n]->ItemIndex());
+            facade->SetSysParInt("Dlg", rows.dialog, "Sortierung", std::to_string(n + 1),
+                                 rows.platz, boxes[n]->ItemIndex());
         if (details)
-            facade->SetSysParInt("Dlg", rows.dialog, "Erweitert", rows.platz, "", details->isChecked() ? 1 : 0);
+            facade->SetSysParInt("Dlg", rows.dialog, "Erweitert", rows.platz, "",
+                                 details->isChecked() ? 1 : 0);
     } catch (const std::exception& e) {
         FehlerZeigen(e);
     }
 }
 
 void TListFrame::SortierungLaden(const TSortEinstellung& rows,
-                                 const std::vector<std::pair<TComboBox*, int>>& boxes, QAbstractButton* details,
-                                 const std::function<void()>& then)
+                                 const std::vector<std::pair<TComboBox*, int>>& boxes,
+                                 QAbstractButton* details, const std::function<void()>& then)
 {
     IZuzOV* facade = GetedbOwner();
     if (!facade)
@@ -186,12 +189,13 @@ void TListFrame::SortierungLaden(const TSortEinstellung& rows,
     try {
         for (std::size_t n = 0; n < boxes.size(); ++n) {
             const auto& [box, standard] = boxes[n];
-            const int index =
-                facade->GetSysParInt("Dlg", rows.dialog, "Sortierung", std::to_string(n + 1), rows.platz, standard);
+            const int index = facade->GetSysParInt("Dlg", rows.dialog, "Sortierung",
+                                                   std::to_string(n + 1), rows.platz, standard);
             box->SetItemIndex(index >= 0 ? index : -1);
         }
         if (details)
-            details->setChecked(facade->GetSysParInt("Dlg", rows.dialog, "Erweitert", rows.platz, "", 0) != 0);
+            details->setChecked(
+                facade->GetSysParInt("Dlg", rows.dialog, "Erweitert", rows.platz, "", 0) != 0);
         if (then)
             then();
     } catch (const std::exception& e) {

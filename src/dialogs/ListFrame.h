@@ -87,7 +87,8 @@ protected:
                              const QAbstractButton* details);
     // Sets each box from its row (default when missing) and the Details
     // button, then runs `then`; its errors are shown the same way.
-    void SortierungLaden(const TSortEinstellung& rows, const std::vector<std::pair<TComboBox*, int>>& boxes,
+    void SortierungLaden(const TSortEinstellung& rows,
+                         const std::vector<std::pair<TComboBox*, int>>& boxes,
                          QAbstractButton* details, const std::function<void()>& then);
     // The workstation text: "SysPar" of the facade's settings, "" without.
     static std::string Arbeitsplatz();

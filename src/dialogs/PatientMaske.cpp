@@ -29,7 +29,10 @@ namespace {
 constexpr int kLinks = 10, kLinksFeld = 115, kRechts = 420, kRechtsFeld = 530;
 constexpr int kFeldBreite = 150, kRechtsBreite = 300, kZeile = 19, kLuecke = 6;
 
-int Zeile(int i) { return 6 + kZeile * i; }
+int Zeile(int i)
+{
+    return 6 + kZeile * i;
+}
 
 TLabel* Lbl(QWidget* p, const char* name, const char* caption, int x, int y, bool bold = false)
 {
@@ -55,7 +58,8 @@ W* Mit(W* control, std::initializer_list<QLabel*> labels)
 
 // Moves the controls of a column (x from feldX up to bisX, apart from those
 // placed on their own) right of the widest of its labels (those at labelX).
-void SpalteAusrichten(QWidget& box, int labelX, int feldX, int bisX, std::initializer_list<const QWidget*> eigene)
+void SpalteAusrichten(QWidget& box, int labelX, int feldX, int bisX,
+                      std::initializer_list<const QWidget*> eigene)
 {
     int breite = 0;
     for (const QLabel* l : box.findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
@@ -65,7 +69,8 @@ void SpalteAusrichten(QWidget& box, int labelX, int feldX, int bisX, std::initia
     if (verschiebung <= 0)
         return;
     for (QWidget* w : box.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (w->x() >= feldX && w->x() < bisX && std::find(eigene.begin(), eigene.end(), w) == eigene.end())
+        if (w->x() >= feldX && w->x() < bisX &&
+            std::find(eigene.begin(), eigene.end(), w) == eigene.end())
             w->move(w->x() + verschiebung, w->y());
 }
 
@@ -81,8 +86,8 @@ TEdit* Ed(QWidget* p, const char* name, int x, int y, int width = kFeldBreite)
     return Put(new TEdit(p), name, x, y, width);
 }
 
-TComboBox* Liste(QWidget* p, const char* name, int x, int y, std::initializer_list<const char*> items,
-                 int width = kFeldBreite)
+TComboBox* Liste(QWidget* p, const char* name, int x, int y,
+                 std::initializer_list<const char*> items, int width = kFeldBreite)
 {
     TComboBox* c = Put(new TComboBox(p), name, x, y, width);
     for (const char* item : items)
@@ -129,9 +134,11 @@ void TPatientMaske::CreateLeft(QWidget* box)
     lbTiername = Lbl(box, "lbTiername", "T&iername", kLinks, Zeile(4), true);
     edGebName = Mit(Ed(box, "edGebName", kLinksFeld, Zeile(4)), {lbGeburtsname, lbTiername});
     Label6 = Lbl(box, "Label6", "Ge&schlecht", kLinks, Zeile(5), true);
-    cbxGeschlecht = Mit(Liste(box, "cbxGeschlecht", kLinksFeld, Zeile(5), {"-", "männlich", "weiblich"}), {Label6});
+    cbxGeschlecht = Mit(
+        Liste(box, "cbxGeschlecht", kLinksFeld, Zeile(5), {"-", "männlich", "weiblich"}), {Label6});
     Label7 = Lbl(box, "Label7", "Geburts&datum", kLinks, Zeile(6), true);
-    jvdedGebDatum = Mit(Put(new TDateEdit(box), "jvdedGebDatum", kLinksFeld, Zeile(6), 110), {Label7});
+    jvdedGebDatum =
+        Mit(Put(new TDateEdit(box), "jvdedGebDatum", kLinksFeld, Zeile(6), 110), {Label7});
     lbDateFormat = Lbl(box, "lbDateFormat", "DD.MM.YYYY", kLinksFeld + 115, Zeile(6));
     Label8 = Lbl(box, "Label8", "Alter", kLinks, Zeile(7));
     edAktAlter = Mit(Ed(box, "edAktAlter", kLinksFeld, Zeile(7), 40), {Label8});
@@ -164,13 +171,16 @@ void TPatientMaske::CreateLeft(QWidget* box)
     lbStation = Lbl(box, "lbStation", "Station / &Zimmer", kLinks, Zeile(18));
     edKassenNr = Mit(Ed(box, "edKassenNr", kLinksFeld, Zeile(18)), {lbStation});
     Label2 = Lbl(box, "Label2", "Zu&weiser", kLinks, Zeile(19));
-    cedZuweiser = Mit(Put(new TComboEdit(box), "cedZuweiser", kLinksFeld, Zeile(19), kFeldBreite), {Label2});
+    cedZuweiser =
+        Mit(Put(new TComboEdit(box), "cedZuweiser", kLinksFeld, Zeile(19), kFeldBreite), {Label2});
     edZwSur = Ed(box, "edZwSur", kLinksFeld + kFeldBreite + 5, Zeile(19), 60);
     edZwSur->hide();
     lbl2 = Lbl(box, "lbl2", "&Aufnahmedatum", kLinks, Zeile(20));
-    jvdedAufnahme = Mit(Put(new TDateEdit(box), "jvdedAufnahme", kLinksFeld, Zeile(20), 110), {lbl2});
+    jvdedAufnahme =
+        Mit(Put(new TDateEdit(box), "jvdedAufnahme", kLinksFeld, Zeile(20), 110), {lbl2});
     lbAufnahme = Lbl(box, "lbAufnahme", "&Entlassdatum", kLinks, Zeile(21));
-    jvdedEntlassung = Mit(Put(new TDateEdit(box), "jvdedEntlassung", kLinksFeld, Zeile(21), 110), {lbAufnahme});
+    jvdedEntlassung =
+        Mit(Put(new TDateEdit(box), "jvdedEntlassung", kLinksFeld, Zeile(21), 110), {lbAufnahme});
     lbl4 = Lbl(box, "lbl4", "Auftrags&nummer", kLinks, Zeile(22));
     edAuftragsNummer = Mit(Ed(box, "edAuftragsNummer", kLinksFeld, Zeile(22)), {lbl4});
     Label27 = Lbl(box, "Label27", "Letzte Untersuchung", kLinks, Zeile(23));
@@ -178,7 +188,8 @@ void TPatientMaske::CreateLeft(QWidget* box)
     lbLetzteU->setMinimumWidth(kFeldBreite);
     // Beneath the last line also where the font makes it taller.
     const int knopfOben = std::max(460, lbLetzteU->geometry().bottom() + 2);
-    bbtnParameter = NewButton(box, "bbtnParameter", "&Tr.-Parameter ...", {275, knopfOben, 100, 25});
+    bbtnParameter =
+        NewButton(box, "bbtnParameter", "&Tr.-Parameter ...", {275, knopfOben, 100, 25});
     sbtnErweitert = Named(new QToolButton(box), "sbtnErweitert");
     sbtnErweitert->setGeometry(378, knopfOben, 25, 25);
     sbtnErweitert->setCheckable(true);
@@ -188,7 +199,8 @@ void TPatientMaske::CreateLeft(QWidget* box)
 void TPatientMaske::CreateRight(QWidget* box)
 {
     Label15 = Lbl(box, "Label15", "Versi&cherungs-Nr.", kRechts, Zeile(0));
-    edVersicherungsNr = Mit(Ed(box, "edVersicherungsNr", kRechtsFeld, Zeile(0), kRechtsBreite), {Label15});
+    edVersicherungsNr =
+        Mit(Ed(box, "edVersicherungsNr", kRechtsFeld, Zeile(0), kRechtsBreite), {Label15});
     Label17 = Lbl(box, "Label17", "&Kasse", kRechts, Zeile(1));
     edKasse = Mit(Ed(box, "edKasse", kRechtsFeld, Zeile(1), kRechtsBreite), {Label17});
     Label18 = Lbl(box, "Label18", "S&tatus", kRechts, Zeile(2));
@@ -196,11 +208,14 @@ void TPatientMaske::CreateRight(QWidget* box)
     Label22 = Lbl(box, "Label22", "&Ethnik", kRechts, Zeile(3));
     edEthnik = Mit(Ed(box, "edEthnik", kRechtsFeld, Zeile(3), kRechtsBreite), {Label22});
     Label23 = Lbl(box, "Label23", "&Muttersprache", kRechts, Zeile(4));
-    edMuttersprache = Mit(Ed(box, "edMuttersprache", kRechtsFeld, Zeile(4), kRechtsBreite), {Label23});
+    edMuttersprache =
+        Mit(Ed(box, "edMuttersprache", kRechtsFeld, Zeile(4), kRechtsBreite), {Label23});
     Label24 = Lbl(box, "Label24", "&Bemerkung", kRechts, Zeile(5));
-    memBemerkung = Mit(Put(new TMemo(box), "memBemerkung", kRechtsFeld, Zeile(5), kRechtsBreite, 55), {Label24});
+    memBemerkung = Mit(
+        Put(new TMemo(box), "memBemerkung", kRechtsFeld, Zeile(5), kRechtsBreite, 55), {Label24});
     lbl3 = Lbl(box, "lbl3", "Bemerkung &2", kRechts, Zeile(8));
-    memBemerkung2 = Mit(Put(new TMemo(box), "memBemerkung2", kRechtsFeld, Zeile(8), kRechtsBreite, 55), {lbl3});
+    memBemerkung2 =
+        Mit(Put(new TMemo(box), "memBemerkung2", kRechtsFeld, Zeile(8), kRechtsBreite, 55), {lbl3});
     lbRhythmus = Lbl(box, "lbRhythmus", "Rh&ythmus", kRechts, Zeile(11));
     cbxRhythmus = Mit(Liste(box, "cbxRhythmus", kRechtsFeld, Zeile(11),
                             {"-", "Sinusrhythmus", "intermittierendes Vorhofflimmern",
@@ -208,7 +223,8 @@ void TPatientMaske::CreateRight(QWidget* box)
                             kRechtsBreite),
                       {lbRhythmus});
     lbDiagnostik = Lbl(box, "lbDiagnostik", "Zusammenfassung\nder\nDiagnostik", kRechts, Zeile(12));
-    memDiagnostik = Put(new TMemo(box), "memDiagnostik", kRechtsFeld, Zeile(12), kRechtsBreite, 175);
+    memDiagnostik =
+        Put(new TMemo(box), "memDiagnostik", kRechtsFeld, Zeile(12), kRechtsBreite, 175);
     memDiagnostik->setReadOnly(true);
     bbtnDiagnostik = NewButton(box, "bbtnDiagnostik", "&Diagnostik ...", {kRechts, 433, 100, 25});
     lbPosition = Lbl(box, "lbPosition", "&Position", kRechts, 465);
@@ -225,7 +241,8 @@ void TPatientMaske::Connect()
     const auto run = [](auto handler) { return [handler] { RunShowingErrors(handler); }; };
     jvdedGebDatum->OnExit = run([this] { edGebDatumExit(); });
     cedZuweiser->OnButtonClick = run([this] { cedZuweiserButtonClick(); });
-    QObject::connect(sbtnErweitert, &QToolButton::clicked, ctx, run([this] { sbtnErweitertClick(); }));
+    QObject::connect(sbtnErweitert, &QToolButton::clicked, ctx,
+                     run([this] { sbtnErweitertClick(); }));
     bbtnParameter->OnClick = run([this] { bbtnParameterClick(); });
     bbtnDiagnostik->OnClick = run([this] { bbtnDiagnostikClick(); });
 }
@@ -238,7 +255,8 @@ IZuzOV* TPatientMaske::Facade() const
 void TPatientMaske::Init(TAnwendung kind)
 {
     awTyp = kind;
-    const std::vector<int> s = ReadZuzOVSettings({{"DiagnostikButton", 0}, {"RehaParameterButton", 0}});
+    const std::vector<int> s =
+        ReadZuzOVSettings({{"DiagnostikButton", 0}, {"RehaParameterButton", 0}});
     const bool diagnostik = s[0] != 0, parameter = s[1] != 0;
     const bool bekannt = kind >= awKeine && kind <= awEKGHL7;
     const bool vet = kind == awVetEKG;
@@ -248,8 +266,8 @@ void TPatientMaske::Init(TAnwendung kind)
         return;
     lbExtID->setVisible(kind != awEKGHL7);
     lbFallNr->setVisible(kind == awEKGHL7);
-    Zeigen({lbName, lbVorname, lbGeburtsname, lbGeburtsort, lbDiabetikerTyp, edDiabetikerTyp, lbIDEp,
-            edIDEp, lbStation, edKassenNr},
+    Zeigen({lbName, lbVorname, lbGeburtsname, lbGeburtsort, lbDiabetikerTyp, edDiabetikerTyp,
+            lbIDEp, edIDEp, lbStation, edKassenNr},
            !vet);
     Zeigen({lbHName, lbHVorname, lbTiername, lbTierArt}, vet);
     Zeigen({cobPosition, lbPosition}, false);

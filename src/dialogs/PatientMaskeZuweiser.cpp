@@ -24,14 +24,14 @@ bool Speichern(IZuzOV& facade, TZuweiserAdressen& book)
 {
     while (!facade.SaveZuweiserAdressen(&book, false)) {
         // A book that was not read whole is never written.
-        if (book.LeseFehler() ||
-            MessageBox(kNochEinmal, "Bestätigen", MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL) != IDYES)
+        if (book.LeseFehler() || MessageBox(kNochEinmal, "Bestätigen",
+                                            MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL) != IDYES)
             return false;
     }
     return true;
 }
 
-} // namespace
+}  // namespace
 
 void TPatientMaske::cedZuweiserButtonClick()
 {

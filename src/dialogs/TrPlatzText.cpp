@@ -6,7 +6,8 @@
 
 namespace {
 
-const StringTable kTexte{{15168, "E"}, {15169, "L"}, {15393, "S"}, {15394, "C"}, {15395, "U"}, {15396, "R"}};
+const StringTable kTexte{{15168, "E"}, {15169, "L"}, {15393, "S"},
+                         {15394, "C"}, {15395, "U"}, {15396, "R"}};
 
 // The letters of device types 1 .. 6.
 constexpr int kKennung[] = {15168, 15169, 15393, 15394, 15395, 15396};

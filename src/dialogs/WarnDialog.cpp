@@ -10,7 +10,8 @@
 #include "platform/ui/Named.h"
 #include "platform/ui/StdCtrls.h"
 
-TLabel* NewLabel(QWidget* parent, const char* name, const char* text, int left, int top, int width, bool bold)
+TLabel* NewLabel(QWidget* parent, const char* name, const char* text, int left, int top, int width,
+                 bool bold)
 {
     TLabel* label = Named(new TLabel(QString::fromUtf8(text), parent), name);
     label->setGeometry(left, top, width, 16);
@@ -22,7 +23,8 @@ TLabel* NewLabel(QWidget* parent, const char* name, const char* text, int left, 
     return label;
 }
 
-TRadioButton* NewRadioButton(QWidget* parent, const char* name, const char* text, int left, int top, int width)
+TRadioButton* NewRadioButton(QWidget* parent, const char* name, const char* text, int left, int top,
+                             int width)
 {
     TRadioButton* button = Named(new TRadioButton(QString::fromUtf8(text), parent), name);
     button->setGeometry(left, top, width, 17);
@@ -32,7 +34,8 @@ TRadioButton* NewRadioButton(QWidget* parent, const char* name, const char* text
 void DialogRahmen(TForm& form, int width, int height)
 {
     form.setFont(QFont("MS Sans Serif", 8));
-    form.setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    form.setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                        Qt::WindowCloseButtonHint);
     form.setFixedSize(width, height);
     form.CenterOnScreen();
 }

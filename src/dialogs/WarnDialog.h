@@ -13,7 +13,8 @@ class TRadioButton;
 // A label or radio button named name with its text at its place.
 TLabel* NewLabel(QWidget* parent, const char* name, const char* text, int left, int top, int width,
                  bool bold = false);
-TRadioButton* NewRadioButton(QWidget* parent, const char* name, const char* text, int left, int top, int width);
+TRadioButton* NewRadioButton(QWidget* parent, const char* name, const char* text, int left, int top,
+                             int width);
 
 // "MS Sans Serif" 8 pt, a fixed client area with a dialog border, centred
 // on the screen.

@@ -22,7 +22,7 @@ const StringTable kAltDBTexts{
 // The three values of entry i, in column order.
 constexpr const char* kEntryValues[] = {"asAltDBBeschreibung", "asAltDBName", "asAltDBRAWPath"};
 
-} // namespace
+}  // namespace
 
 TfmAskAltDB::TfmAskAltDB(QWidget* parent) : TForm(parent)
 {
@@ -70,9 +70,9 @@ void TfmAskAltDB::LeseAltDB()
     if (reg.ValueExists("nAltDBCount")) {
         nAltDBCount = reg.ReadInteger("nAltDBCount");
         sgDB->setRowCount(1);
-        sgDB->setHorizontalHeaderLabels(
-            {QString::fromStdString(LoadStr(15198)), QString::fromStdString(LoadStr(15197)),
-             QString::fromStdString(LoadStr(15399))});
+        sgDB->setHorizontalHeaderLabels({QString::fromStdString(LoadStr(15198)),
+                                         QString::fromStdString(LoadStr(15197)),
+                                         QString::fromStdString(LoadStr(15399))});
         for (int i = 1; i <= nAltDBCount; ++i) {
             sgDB->setRowCount(i);
             for (int c = 0; c < 3; ++c) {

@@ -54,7 +54,7 @@ QAction* NewItem(QMenu* menu, const char* name, const char* caption)
     return item;
 }
 
-} // namespace
+}  // namespace
 
 TfmParAusw::TfmParAusw(QWidget* parent) : TForm(parent)
 {
@@ -92,8 +92,8 @@ TfmParAusw::~TfmParAusw() = default;
 void TfmParAusw::CreateTextBoxes()
 {
     QWidget* content = ScrollBox1->Content();
-    const auto box = [&](QGroupBox*& group, TRichEdit*& edit, const char* name, const char* editName,
-                         const char* caption) {
+    const auto box = [&](QGroupBox*& group, TRichEdit*& edit, const char* name,
+                         const char* editName, const char* caption) {
         group = Named(new QGroupBox(QString::fromUtf8(caption), content), name);
         edit = Named(new TRichEdit(group), editName);
         QFont plain = edit->font();
@@ -194,7 +194,8 @@ bool TfmParAusw::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == panButtons) {
         if (event->type() == QEvent::Resize) {
-            const std::pair<TBitBtn*, int> designed[] = {{bbtnUndo, 347}, {bbtnOK, 474}, {bbtnCancel, 580}};
+            const std::pair<TBitBtn*, int> designed[] = {
+                {bbtnUndo, 347}, {bbtnOK, 474}, {bbtnCancel, 580}};
             for (const auto& [button, left] : designed)
                 button->move(FromFarEdge(left, kDesignWidth, panButtons->width()), button->y());
         }
@@ -244,9 +245,10 @@ void TfmParAusw::SetzeLayout()
 void TfmParAusw::AnchorBottom()
 {
     const int h = ScrollBox1->ClientHeight();
-    const std::pair<QWidget*, int> designed[] = {
-        {cbxBefundet, 397}, {lbAm, 397},        {edBefundetAm, 394}, {lbDurch, 423},
-        {edBefundetDurch, 420}, {cbxPathologisch, 398}, {lbZustand, 421}, {cbxZustand, 419}};
+    const std::pair<QWidget*, int> designed[] = {{cbxBefundet, 397},     {lbAm, 397},
+                                                 {edBefundetAm, 394},    {lbDurch, 423},
+                                                 {edBefundetDurch, 420}, {cbxPathologisch, 398},
+                                                 {lbZustand, 421},       {cbxZustand, 419}};
     for (const auto& [control, top] : designed)
         control->move(control->x(), FromFarEdge(top, kDesignHeight, h));
 }

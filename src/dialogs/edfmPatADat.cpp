@@ -134,7 +134,8 @@ void TfmPatADat::CreateControls()
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    for (QWidget* w : std::initializer_list<QWidget*>{jvcpnDiagnosen, jvcpMedikamente, jvcpUntersuchungen, pnButtons})
+    for (QWidget* w : std::initializer_list<QWidget*>{jvcpnDiagnosen, jvcpMedikamente,
+                                                      jvcpUntersuchungen, pnButtons})
         layout->addWidget(w);
     CreateDiagnosen(jvcpnDiagnosen->Content());
     CreateMedikamente(jvcpMedikamente->Content());
@@ -165,7 +166,8 @@ void TfmPatADat::CreateDiagnosen(QWidget* p)
     for (TFeldCheck* c : {&f.jvcbRhythmusStoerungen, &f.jvcbVArrhythmien, &f.jvcbSVArrhythmien,
                           &f.jvcbVorhofflimmern})
         rh.Zeile({{Make(*c, p), w}});
-    rh.Zeile({{Make(f.jvcbAVB, p), 70}, {Make(f.jvseAVBlock, p), 40}, {Make(f.jvlbAVBGrad, p), 40}});
+    rh.Zeile(
+        {{Make(f.jvcbAVB, p), 70}, {Make(f.jvseAVBlock, p), 40}, {Make(f.jvlbAVBGrad, p), 40}});
     for (TFeldCheck* c : {&f.jvcbAA, &f.jvcbPM, &f.jvcbICD, &f.jvcbRhStSonstige})
         rh.Zeile({{Make(*c, p), w}});
     rh.Zeile({{Make(f.jvmemRhStSonstige, p), w}}, 0, memo);
@@ -210,13 +212,18 @@ void TfmPatADat::CreateMedikamente(QWidget* p)
 {
     TPatADatFelder& f = felder_;
     Fluss oben{8, 6};
-    oben.Zeile({{Make(f.jvcbACEHemmer, p), 100}, {Make(f.jvcbDiuretika, p), 90},
-                {Make(f.jvcbBetaBlocker, p), 95}, {Make(f.jvcbKalziumantagonisten, p), 140},
-                {Make(f.jvcbTAH, p), 210}, {Make(f.jvcbAntikoagulantien, p), 130},
+    oben.Zeile({{Make(f.jvcbACEHemmer, p), 100},
+                {Make(f.jvcbDiuretika, p), 90},
+                {Make(f.jvcbBetaBlocker, p), 95},
+                {Make(f.jvcbKalziumantagonisten, p), 140},
+                {Make(f.jvcbTAH, p), 210},
+                {Make(f.jvcbAntikoagulantien, p), 130},
                 {Make(f.jvcbMSonstige, p), 75}});
     Fluss unten{8, 30};
-    unten.Zeile({{Make(f.jvcbLipidsenker, p), 100}, {Make(f.jvcbAntiarrhythmika, p), 110},
-                 {Make(f.jvcbDigitalis, p), 80}, {Make(f.jvcbNitrate, p), 80}});
+    unten.Zeile({{Make(f.jvcbLipidsenker, p), 100},
+                 {Make(f.jvcbAntiarrhythmika, p), 110},
+                 {Make(f.jvcbDigitalis, p), 80},
+                 {Make(f.jvcbNitrate, p), 80}});
     // The memo of "Sonstige" right of both rows.
     const int memo = std::max({8 + 780, oben.rechts + 8, unten.rechts + 8});
     Make(f.jvmemMSonstige, p)->setGeometry(memo, 6, kBreite - 800, 70);
@@ -227,25 +234,45 @@ void TfmPatADat::CreateUntersuchungen(QWidget* p)
 {
     TPatADatFelder& f = felder_;
     Fluss echo{8, 6};
-    echo.Zeile({{Make(f.jvcbEchokardiographie, p), 130}, {Make(f.jvlbEF, p), 20},
-                {Make(f.jvseEF, p), 50}, {Make(f.jvlbEFEinh, p), 20}, {Make(f.jvlbPE, p), 20},
-                {Make(f.jvsePE, p), 50}, {Make(f.jvlbPEEinh, p), 25}, {Make(f.jvlbPLE, p), 25},
-                {Make(f.jvsePLE, p), 50}, {Make(f.jvlbPLEEinh, p), 25}, {Make(f.jvrbLV0, p), 50},
-                {Make(f.jvrbLV1, p), 50}, {Make(f.jvrbLV2, p), 50}, {Make(f.jvrbLV3, p), 50}});
+    echo.Zeile({{Make(f.jvcbEchokardiographie, p), 130},
+                {Make(f.jvlbEF, p), 20},
+                {Make(f.jvseEF, p), 50},
+                {Make(f.jvlbEFEinh, p), 20},
+                {Make(f.jvlbPE, p), 20},
+                {Make(f.jvsePE, p), 50},
+                {Make(f.jvlbPEEinh, p), 25},
+                {Make(f.jvlbPLE, p), 25},
+                {Make(f.jvsePLE, p), 50},
+                {Make(f.jvlbPLEEinh, p), 25},
+                {Make(f.jvrbLV0, p), 50},
+                {Make(f.jvrbLV1, p), 50},
+                {Make(f.jvrbLV2, p), 50},
+                {Make(f.jvrbLV3, p), 50}});
     Fluss bekg{8, 36};
-    bekg.Zeile({{Make(f.jvcbBEKG, p), 130}, {Make(f.jvcbBEBetaBlocker, p), 130},
-                {Make(f.jvlbBEKGAbbruch, p), 95}, {Make(f.jvcbBEMErsch, p), 135},
-                {Make(f.jvcbBEDyspnoe, p), 80}, {Make(f.jvcbBESTSenkung, p), 95},
-                {Make(f.jvcbBEAP, p), 45}, {Make(f.jvcbBERhythmusStoerungen, p), 135},
+    bekg.Zeile({{Make(f.jvcbBEKG, p), 130},
+                {Make(f.jvcbBEBetaBlocker, p), 130},
+                {Make(f.jvlbBEKGAbbruch, p), 95},
+                {Make(f.jvcbBEMErsch, p), 135},
+                {Make(f.jvcbBEDyspnoe, p), 80},
+                {Make(f.jvcbBESTSenkung, p), 95},
+                {Make(f.jvcbBEAP, p), 45},
+                {Make(f.jvcbBERhythmusStoerungen, p), 135},
                 {Make(f.jvcbBEBegrenzung, p), 95}});
     Fluss werte{8, 66};
-    werte.Zeile({{Make(f.jvlbBERuheHF, p), 55}, {Make(f.jvseBERuheHF, p), 55},
-                 {Make(f.jvlbBERuheHFEinh, p), 35}, {Make(f.jvlbBEMaxHF, p), 50},
-                 {Make(f.jvseBEMaxHF, p), 55}, {Make(f.jvlbBEMaxHFEinh, p), 35},
-                 {Make(f.jvlbBEMaxLast, p), 60}, {Make(f.jvseBEMaxLast, p), 60},
-                 {Make(f.jvlbBEMaxLastEinh, p), 20}, {Make(f.jvlbBESys, p), 50},
-                 {Make(f.jvseBESys, p), 55}, {Make(f.jvlbBESysEinh, p), 8},
-                 {Make(f.jvseBEDia, p), 55}, {Make(f.jvlbBEDiaEinh, p), 40}});
+    werte.Zeile({{Make(f.jvlbBERuheHF, p), 55},
+                 {Make(f.jvseBERuheHF, p), 55},
+                 {Make(f.jvlbBERuheHFEinh, p), 35},
+                 {Make(f.jvlbBEMaxHF, p), 50},
+                 {Make(f.jvseBEMaxHF, p), 55},
+                 {Make(f.jvlbBEMaxHFEinh, p), 35},
+                 {Make(f.jvlbBEMaxLast, p), 60},
+                 {Make(f.jvseBEMaxLast, p), 60},
+                 {Make(f.jvlbBEMaxLastEinh, p), 20},
+                 {Make(f.jvlbBESys, p), 50},
+                 {Make(f.jvseBESys, p), 55},
+                 {Make(f.jvlbBESysEinh, p), 8},
+                 {Make(f.jvseBEDia, p), 55},
+                 {Make(f.jvlbBEDiaEinh, p), 40}});
     breite_ = std::max({breite_, echo.rechts + 8, bekg.rechts + 8, werte.rechts + 8});
 }
 

@@ -18,7 +18,8 @@ TfmRepBefund::TfmRepBefund(QWidget* parent) : TForm(parent)
     SetCaption("Report");
     resize(1024, 742);
 
-    QRBand2 = qrBefund.AddBand("QRBand2", TQRBandTyp::rbPageHeader, 17.2, {true, true, true, false});
+    QRBand2 =
+        qrBefund.AddBand("QRBand2", TQRBandTyp::rbPageHeader, 17.2, {true, true, true, false});
     qrlbKlinikName = Label(QRBand2, "qrlbKlinikName", 2.6, 1.9);
     qrlbKlinikStrasse = Label(QRBand2, "qrlbKlinikStrasse", 2.6, 6.3);
     qrlbKlinikOrt = Label(QRBand2, "qrlbKlinikOrt", 2.6, 10.8);

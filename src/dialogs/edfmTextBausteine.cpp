@@ -205,7 +205,8 @@ void TfmTextBausteine::bbtnInsertClick()
 {
     const std::string lines = dbmemTBText->Text();
     int row = SelectedRow();
-    pickList_.Insert(row, {dbedTBName->text().toStdString(), lines.empty() ? lines : CrLfLines(lines) + "\r\n"});
+    pickList_.Insert(
+        row, {dbedTBName->text().toStdString(), lines.empty() ? lines : CrLfLines(lines) + "\r\n"});
     ShowPickList(row, true);
 }
 

@@ -36,7 +36,7 @@ public:
     TBitBtn* bbtnDelete;
     TBitBtn* bbtnUp;
     TBitBtn* bbtnDown;
-    QTableWidget* sgNamen;   // the pick list: name, and the hidden text
+    QTableWidget* sgNamen;  // the pick list: name, and the hidden text
     TMemo* memResult;
     TDBNavigator* dbnavTBSt;
     TDBCtrlGrid* dbcgTextBausteine;

@@ -26,17 +26,25 @@
 namespace {
 
 constexpr const char* kBorgOrg[] = {
-    "6 - sehr geringe Belastung", "7- sehr geringe Belastung",  "8- sehr geringe Belastung",
+    "6 - sehr geringe Belastung", "7- sehr geringe Belastung",   "8- sehr geringe Belastung",
     "9 - verhältnismäßig gering", "10 - verhältnismäßig gering", "11 - geringe Belastung",
     "12 - geringe Belastung",     "13 - mittlere Belastung",     "14 - mittlere Belastung",
     "15 - hohe Belastung",        "16 - hohe Belastung",         "17 - höhere Belastung",
     "18 - höhere Belastung",      "19 - höhere Belastung",       "20 - sehr hohe Belastung"};
 
-constexpr const char* kBorgMod[] = {
-    "0 - Null",       "0,5 - sehr sehr leicht", "1- sehr leicht",       "2 - leicht",
-    "3 - mäßig",      "4 - etwas schwer",       "5 - schwer",           "6 - schwer",
-    "7 - sehr schwer", "8 - sehr schwer",       "9 - sehr sehr schwer", "10 - maximal",
-    ""};
+constexpr const char* kBorgMod[] = {"0 - Null",
+                                    "0,5 - sehr sehr leicht",
+                                    "1- sehr leicht",
+                                    "2 - leicht",
+                                    "3 - mäßig",
+                                    "4 - etwas schwer",
+                                    "5 - schwer",
+                                    "6 - schwer",
+                                    "7 - sehr schwer",
+                                    "8 - sehr schwer",
+                                    "9 - sehr sehr schwer",
+                                    "10 - maximal",
+                                    ""};
 
 TComboBox* BorgListe(QWidget* parent, const char* name, const auto& items)
 {
@@ -49,7 +57,7 @@ TComboBox* BorgListe(QWidget* parent, const char* name, const auto& items)
     return box;
 }
 
-} // namespace
+}  // namespace
 
 TfmTrEDat::TfmTrEDat(QWidget* parent) : TForm(parent)
 {
@@ -93,9 +101,9 @@ void TfmTrEDat::CreateTextBoxes()
 
 void TfmTrEDat::CreateBorg()
 {
-    gbBorg = Named(new QGroupBox(QString::fromUtf8("Subjektive Bewertung nach Borg"),
-                                 ScrollBox1->Content()),
-                   "gbBorg");
+    gbBorg = Named(
+        new QGroupBox(QString::fromUtf8("Subjektive Bewertung nach Borg"), ScrollBox1->Content()),
+        "gbBorg");
     gbBorg->setGeometry(10, 376, 666, 54);
     cbxBorgOrg = BorgListe(gbBorg, "cbxBorgOrg", kBorgOrg);
     cbxBorgMod = BorgListe(gbBorg, "cbxBorgMod", kBorgMod);
@@ -120,8 +128,10 @@ void TfmTrEDat::CreateSigning()
     // before its edit moves back where needed.
     for (QWidget* w : std::initializer_list<QWidget*>{cbxBefundet, cbxPathologisch, lbAm, lbDurch})
         w->adjustSize();
-    cbxPathologisch->move(std::max(cbxPathologisch->x(), cbxBefundet->geometry().right() + 6), cbxPathologisch->y());
-    for (auto [label, edit] : {std::pair<TLabel*, TEdit*>{lbAm, edBefundetAm}, {lbDurch, edBefundetDurch}})
+    cbxPathologisch->move(std::max(cbxPathologisch->x(), cbxBefundet->geometry().right() + 6),
+                          cbxPathologisch->y());
+    for (auto [label, edit] :
+         {std::pair<TLabel*, TEdit*>{lbAm, edBefundetAm}, {lbDurch, edBefundetDurch}})
         label->move(std::min(label->x(), edit->x() - 4 - label->width()), label->y());
 }
 

@@ -45,7 +45,8 @@ void TfmTrGrAuswahl::frTrGrAuswResize()
 {
     // The designed size, wider where the list is: its right margin kept.
     const int rand = kPanelBreite - kRahmenBreite;
-    Panel1->resize(std::max(kPanelBreite, frTrGrAusw->geometry().right() + 1 + rand), Panel1->height());
+    Panel1->resize(std::max(kPanelBreite, frTrGrAusw->geometry().right() + 1 + rand),
+                   Panel1->height());
     resize(std::max(kBreite, Panel1->width() + 1), height());
 }
 

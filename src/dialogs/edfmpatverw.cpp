@@ -132,7 +132,8 @@ void TfmPatVer::ibquPatListAfterScroll()
         frei = frPatVerw->AktuellerSchluessel() != asPKNotfall;
         bbtnNotfall->setEnabled(frei);
     }
-    for (QWidget* w : {static_cast<QWidget*>(frPatVerw->bbtnPatDel), static_cast<QWidget*>(frPatVerw->bbtnEdit)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(frPatVerw->bbtnPatDel), static_cast<QWidget*>(frPatVerw->bbtnEdit)})
         w->setEnabled(frei);
     frPatVerw->acDelPat->setEnabled(frei);
     frPatVerw->acEditPat->setEnabled(frei);

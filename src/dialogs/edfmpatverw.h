@@ -49,5 +49,4 @@ private:
     IZuzOV* Facade() const;
     // Wider than designed where the list's columns need it.
     void Verbreitern();
-
 };

@@ -50,7 +50,9 @@ TfmUAusw::TfmUAusw(QWidget* parent) : TForm(parent)
     bbtnClose = NewButton(this, "bbtnClose", "&Schließen", {602, 309, 100, 25});
     bbtnClose->SetCancel(true);
     bbtnClose->SetModalResult(mrCancel);
-    frUAusw->dbgUList->OnDblClick = [this] { RunShowingErrors([this] { frUAuswdbgUListDblClick(); }); };
+    frUAusw->dbgUList->OnDblClick = [this] {
+        RunShowingErrors([this] { frUAuswdbgUListDblClick(); });
+    };
     frUAusw->OnResize = [this] { frUAuswResize(); };
     CenterOnScreen();
 }
@@ -93,15 +95,11 @@ void TfmUAusw::FormShow()
     if (TdmPat* dm = frUAusw->dmPat; dm && !dm->ibtaDefault->InTransaction())
         dm->ibtaDefault->StartTransaction();
     switch (frUAusw->awTyp) {
-    case awReha:
-        SetCaption(prefix + LoadStr(15126));
-        break;
+    case awReha: SetCaption(prefix + LoadStr(15126)); break;
     case awKeine:
     case awEKG:
     case awVetEKG:
-    case awEKGHL7:
-        SetCaption(prefix + LoadStr(notfall ? 15133 : 15125));
-        break;
+    case awEKGHL7: SetCaption(prefix + LoadStr(notfall ? 15133 : 15125)); break;
     }
     frUAusw->LadeSortierung();
     frUAusw->Oeffnen(false, "");

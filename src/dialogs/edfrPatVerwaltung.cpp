@@ -158,7 +158,8 @@ void TfrPatVerw::CreateSortierung()
                 [this] { RunShowingErrors([this] { cbxSortierungChange(); }); });
         cbxSortierung[n] = c;
     }
-    bbtnSortDefault = NewButton(gbSortierung, "bbtnSortDefault", "Standardsortierung", {10, 128, 145, 25});
+    bbtnSortDefault =
+        NewButton(gbSortierung, "bbtnSortDefault", "Standardsortierung", {10, 128, 145, 25});
     bbtnSortDefault->OnClick = [this] { RunShowingErrors([this] { bbtnSortDefaultClick(); }); };
 }
 
@@ -168,8 +169,9 @@ void TfrPatVerw::CreateSuche()
                          lbSuchName, edSuchName, false);
     gbSuchPatID = SuchBox(this, "gbSuchPatID", "lbSuchPatID", "Suchen nach Pat.-ID:", "edSuchPatID",
                           lbSuchPatID, edSuchPatID, true);
-    gbSuchFallNr = SuchBox(this, "gbSuchFallNr", "lbSuchFallNr", "&Suchen nach Fall-Nr.:",
-                           "edSuchFallNr", lbSuchFallNr, edSuchFallNr, true);
+    gbSuchFallNr =
+        SuchBox(this, "gbSuchFallNr", "lbSuchFallNr", "&Suchen nach Fall-Nr.:", "edSuchFallNr",
+                lbSuchFallNr, edSuchFallNr, true);
     for (TEdit* edit : {edSuchName, edSuchPatID, edSuchFallNr}) {
         edit->installEventFilter(this);
         connect(edit, &QLineEdit::textChanged, this, [this] { edSuchChange(); });
@@ -194,15 +196,18 @@ void TfrPatVerw::CreateActions()
         void (TfrPatVerw::*handler)();
     };
     const Def defs[] = {
-        {acEditPat, bbtnEdit, "acEditPat", "bbtnEdit", "&Ändern (F3)", Qt::Key_F3, &TfrPatVerw::acEditPatExecute},
-        {acNewPat, bbtnPatNeu, "acNewPat", "bbtnPatNeu", "&Neu (F4)", Qt::Key_F4, &TfrPatVerw::acNewPatExecute},
-        {acDelPat, bbtnPatDel, "acDelPat", "bbtnPatDel", "&Löschen (F5)", Qt::Key_F5, &TfrPatVerw::acDelPatExecute},
-        {acParameter, bbtnParameter, "acParameter", "bbtnParameter", "&Tr.-Parameter (F6)", Qt::Key_F6,
-         &TfrPatVerw::acParameterExecute},
+        {acEditPat, bbtnEdit, "acEditPat", "bbtnEdit", "&Ändern (F3)", Qt::Key_F3,
+         &TfrPatVerw::acEditPatExecute},
+        {acNewPat, bbtnPatNeu, "acNewPat", "bbtnPatNeu", "&Neu (F4)", Qt::Key_F4,
+         &TfrPatVerw::acNewPatExecute},
+        {acDelPat, bbtnPatDel, "acDelPat", "bbtnPatDel", "&Löschen (F5)", Qt::Key_F5,
+         &TfrPatVerw::acDelPatExecute},
+        {acParameter, bbtnParameter, "acParameter", "bbtnParameter", "&Tr.-Parameter (F6)",
+         Qt::Key_F6, &TfrPatVerw::acParameterExecute},
         {acChipCard, bbtnChipCard, "acChipCard", "bbtnChipCard", "Chip-&Karte (F7)", Qt::Key_F7,
          &TfrPatVerw::acChipCardExecute},
-        {acVrennZuordnen, bbtnEKG, "acVrennZuordnen", "bbtnEKG", "EKG (Sh+F7)", Qt::SHIFT | Qt::Key_F7,
-         &TfrPatVerw::acVrennZuordnenExecute},
+        {acVrennZuordnen, bbtnEKG, "acVrennZuordnen", "bbtnEKG", "EKG (Sh+F7)",
+         Qt::SHIFT | Qt::Key_F7, &TfrPatVerw::acVrennZuordnenExecute},
         {acParamExport, bbtnParamExport, "acParamExport", "bbtnParamExport", "&Export  (Umsch+F6)",
          Qt::SHIFT | Qt::Key_F6, &TfrPatVerw::acParamExportExecute},
     };
@@ -223,7 +228,8 @@ void TfrPatVerw::CreateActions()
 
 std::vector<TButton*> TfrPatVerw::Knoepfe() const
 {
-    return {bbtnEdit, bbtnPatNeu, bbtnPatDel, bbtnParameter, bbtnChipCard, bbtnEKG, bbtnParamExport, bbtnHelp};
+    return {bbtnEdit,     bbtnPatNeu, bbtnPatDel,      bbtnParameter,
+            bbtnChipCard, bbtnEKG,    bbtnParamExport, bbtnHelp};
 }
 
 void TfrPatVerw::resizeEvent(QResizeEvent* event)
@@ -272,8 +278,9 @@ void TfrPatVerw::Anordnen()
 void TfrPatVerw::Init(TAnwendung kind)
 {
     awTyp = kind;
-    const std::vector<int> s = ReadZuzOVSettings(
-        {{"RehaParameterButton", 0}, {"RehaParameterExportButton", 0}, {"Reha12KanalEKGButton", 0}});
+    const std::vector<int> s = ReadZuzOVSettings({{"RehaParameterButton", 0},
+                                                  {"RehaParameterExportButton", 0},
+                                                  {"Reha12KanalEKGButton", 0}});
     const bool parameter = s[0] != 0, export_ = s[1] != 0, ekg = s[2] != 0;
     bbtnEKG->setVisible(ekg);
     acVrennZuordnen->setEnabled(ekg);
@@ -300,8 +307,9 @@ void TfrPatVerw::SpaltenAnwenden()
     const bool vet = awTyp == awVetEKG;
     std::vector<std::string> felder;
     const auto add = [&](int i) { felder.push_back(kSpalten[i].field); };
-    const std::vector<int> reihe = hl7Reihenfolge_ ? std::vector<int>{1, 2, 9, 10, 3, 4, 5, 6, 7, 8}
-                                                   : std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    const std::vector<int> reihe = hl7Reihenfolge_
+                                       ? std::vector<int>{1, 2, 9, 10, 3, 4, 5, 6, 7, 8}
+                                       : std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
     for (int i : reihe)
         if ((i == 1 || i == 2) ? !vet : (i >= 3 && i <= 5) ? vet : true)
             add(i);
@@ -368,7 +376,8 @@ std::string TfrPatVerw::AktuellerName() const
     TIBCustomDataSet* ds = ListDataSet();
     if (!ds || AktuellerSchluessel().empty())
         return "";
-    return ds->FieldByName("VCNAME_")->AsString() + ", " + ds->FieldByName("VCVORNAME_")->AsString();
+    return ds->FieldByName("VCNAME_")->AsString() + ", " +
+           ds->FieldByName("VCVORNAME_")->AsString();
 }
 
 TIBCustomDataSet* TfrPatVerw::ListDataSet() const
@@ -411,7 +420,8 @@ void TfrPatVerw::Oeffnen(bool bSortDefault, const std::string& key)
 
 std::vector<TComboBox*> TfrPatVerw::SortBoxen() const
 {
-    if (awTyp != awKeine && awTyp != awEKG && awTyp != awReha && awTyp != awVetEKG && awTyp != awEKGHL7)
+    if (awTyp != awKeine && awTyp != awEKG && awTyp != awReha && awTyp != awVetEKG &&
+        awTyp != awEKGHL7)
         return {};
     const int satz = SatzVon(awTyp);
     return {cbxSortierung + 4 * satz + 1, cbxSortierung + 4 * satz + 5};
@@ -419,7 +429,8 @@ std::vector<TComboBox*> TfrPatVerw::SortBoxen() const
 
 void TfrPatVerw::SpeichereSortierung()
 {
-    SortierungSpeichern({"PatAuswahl", Arbeitsplatz()}, {cbxSortierung + 1, cbxSortierung + 13}, nullptr);
+    SortierungSpeichern({"PatAuswahl", Arbeitsplatz()}, {cbxSortierung + 1, cbxSortierung + 13},
+                        nullptr);
 }
 
 void TfrPatVerw::LadeSortierung()
@@ -427,7 +438,8 @@ void TfrPatVerw::LadeSortierung()
     std::vector<std::pair<TComboBox*, int>> boxes;
     for (int n = 1; n <= 12; ++n)
         boxes.emplace_back(cbxSortierung[n], kSaetze[(n - 1) / 4].standard[(n - 1) % 4]);
-    SortierungLaden({"PatAuswahl", Arbeitsplatz()}, boxes, nullptr, [this] { cbxSortierungChange(); });
+    SortierungLaden({"PatAuswahl", Arbeitsplatz()}, boxes, nullptr,
+                    [this] { cbxSortierungChange(); });
 }
 
 void TfrPatVerw::bbtnSortDefaultClick()

@@ -36,15 +36,15 @@ public:
     explicit TfrPatVerw(QWidget* parent = nullptr);
     ~TfrPatVerw() override;
 
-    bool bSortierungLaden = false;   // a requery keeps to the first row
-    bool bGenExtId = false;          // for the patients of F3 and F4
+    bool bSortierungLaden = false;  // a requery keeps to the first row
+    bool bGenExtId = false;         // for the patients of F3 and F4
     // Where the dialogs of F3, F4 and F6 and the events of F7 and Shift+F7
     // place themselves (the occupancy form's corner); unset: centred.
     std::function<QPoint()> DialogOrt;
 
     TDBGrid* dbgPatList;
     QGroupBox* gbSortierung;
-    TComboBox* cbxSortierung[13];    // [1] .. [12]; [0] unused
+    TComboBox* cbxSortierung[13];  // [1] .. [12]; [0] unused
     TButton* bbtnSortDefault;
     QGroupBox *gbSuchName, *gbSuchPatID, *gbSuchFallNr;
     TLabel *lbSuchName, *lbSuchPatID, *lbSuchFallNr;

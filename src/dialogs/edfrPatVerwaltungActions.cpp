@@ -45,7 +45,8 @@ std::unique_ptr<TPatient> TfrPatVerw::Gelesen(const std::string& key, bool facad
     return p;
 }
 
-void TfrPatVerw::Beenden(bool ok, const std::string& key, const std::function<void()>& nachSchliessen)
+void TfrPatVerw::Beenden(bool ok, const std::string& key,
+                         const std::function<void()>& nachSchliessen)
 {
     DefaultBeenden(ok);
     Schliessen();
@@ -94,7 +95,8 @@ void TfrPatVerw::Neu(bool gen, bool platzieren)
     if (platzieren)
         Platzieren(*p);
     TIBStoredProc& keys = *dmPat->ibspGetSurMul;
-    const std::vector<std::string> neu = DrawSurrogateKeys(keys, keys.Database(), keys.Transaction(), 2);
+    const std::vector<std::string> neu =
+        DrawSurrogateKeys(keys, keys.Database(), keys.Transaction(), 2);
     p->ePK->vWert = Variant(neu[0]);
     if (TPatTrKDat* parameter = PatTrKDatVon(*p)) {
         parameter->ePK->vWert = Variant(neu[1]);
@@ -102,8 +104,9 @@ void TfrPatVerw::Neu(bool gen, bool platzieren)
     }
     StartDefaultTransaction();
     const Variant keyBefore = p->ePK->vWert;
-    const bool ok = p->EditAndSaveToDB(dmPat->ibdbQuillstore, dmPat->ibquPatList, dmPat->ibtaDefault, false) &&
-                    EinfuegenBeenden(*p, keyBefore);
+    const bool ok =
+        p->EditAndSaveToDB(dmPat->ibdbQuillstore, dmPat->ibquPatList, dmPat->ibtaDefault, false) &&
+        EinfuegenBeenden(*p, keyBefore);
     Beenden(ok, ok ? VarToStr(p->ePK->vWert) : before);
 }
 
@@ -120,13 +123,34 @@ void TfrPatVerw::Loeschen(bool facade)
     Beenden(p->DeleteFromDB(dmPat->ibdbQuillstore, dmPat->ibquPatList, dmPat->ibtaDefault), "");
 }
 
-void TfrPatVerw::acEditPatExecute() { Bearbeiten(bGenExtId, false, true); }
-void TfrPatVerw::bbtnEditClick() { Bearbeiten(false, false, false); }
-void TfrPatVerw::dbgPatListDblClick() { Bearbeiten(false, true, false); }
-void TfrPatVerw::acNewPatExecute() { Neu(bGenExtId, true); }
-void TfrPatVerw::bbtnPatNeuClick() { Neu(false, false); }
-void TfrPatVerw::acDelPatExecute() { Loeschen(false); }
-void TfrPatVerw::bbtnPatDelClick() { Loeschen(true); }
+void TfrPatVerw::acEditPatExecute()
+{
+    Bearbeiten(bGenExtId, false, true);
+}
+void TfrPatVerw::bbtnEditClick()
+{
+    Bearbeiten(false, false, false);
+}
+void TfrPatVerw::dbgPatListDblClick()
+{
+    Bearbeiten(false, true, false);
+}
+void TfrPatVerw::acNewPatExecute()
+{
+    Neu(bGenExtId, true);
+}
+void TfrPatVerw::bbtnPatNeuClick()
+{
+    Neu(false, false);
+}
+void TfrPatVerw::acDelPatExecute()
+{
+    Loeschen(false);
+}
+void TfrPatVerw::bbtnPatDelClick()
+{
+    Loeschen(true);
+}
 
 void TfrPatVerw::acParameterExecute()
 {
@@ -142,8 +166,8 @@ void TfrPatVerw::acParameterExecute()
     bool ok = false;
     if (parameter) {
         Platzieren(*parameter);
-        ok = parameter->EditAndSaveToDB(dmPat->ibdbQuillstore, dmPat->ibquPatList, dmPat->ibtaDefault,
-                                        false);
+        ok = parameter->EditAndSaveToDB(dmPat->ibdbQuillstore, dmPat->ibquPatList,
+                                        dmPat->ibtaDefault, false);
     }
     Beenden(ok, key, [&] {
         if (IZuzOV* facade = ok ? GetedbOwner() : nullptr)
@@ -170,11 +194,18 @@ void TfrPatVerw::ChipKarte(bool facade)
     }
     Beenden(ok, key);
     if (IZuzOV* owner = ok ? GetedbOwner() : nullptr)
-        owner->ChipKarteSchreiben(p->GetasAnzeigeName(), key, unsigned(nummer), Position().x(), Position().y());
+        owner->ChipKarteSchreiben(p->GetasAnzeigeName(), key, unsigned(nummer), Position().x(),
+                                  Position().y());
 }
 
-void TfrPatVerw::acChipCardExecute() { ChipKarte(false); }
-void TfrPatVerw::bbtnChipCardClick() { ChipKarte(true); }
+void TfrPatVerw::acChipCardExecute()
+{
+    ChipKarte(false);
+}
+void TfrPatVerw::bbtnChipCardClick()
+{
+    ChipKarte(true);
+}
 
 void TfrPatVerw::acParamExportExecute()
 {
@@ -196,5 +227,6 @@ void TfrPatVerw::acVrennZuordnenExecute()
         return;
     }
     if (IZuzOV* facade = GetedbOwner())
-        facade->EKGZuordnen(p->GetasAnzeigeName(), VarToStr(p->ePK->vWert), 0, Position().x(), Position().y());
+        facade->EKGZuordnen(p->GetasAnzeigeName(), VarToStr(p->ePK->vWert), 0, Position().x(),
+                            Position().y());
 }

@@ -31,7 +31,8 @@ TfrPatient::TfrPatient(QWidget* parent, TPatient* p) : QWidget(parent), TPatient
     sbtnErweitert->move(375, 469);
     bbtnDiagnostik->move(420, 429);
     lbDiagnostik->move(420, 375);
-    memDiagnostik->setGeometry(memDiagnostik->x(), 372, memDiagnostik->width(), kBoxHoehe - 372 - 6);
+    memDiagnostik->setGeometry(memDiagnostik->x(), 372, memDiagnostik->width(),
+                               kBoxHoehe - 372 - 6);
     edZwSur->move(272, 440);
     bbtnUndo = NewButton(this, "bbtnUndo", "&Rückgängig", {3, 560, 100, 25});
     bbtnOK = NewButton(this, "bbtnOK", "&OK", {123, 560, 75, 25});

@@ -29,9 +29,16 @@
 namespace {
 
 const StringTable kTrGrTexts{
-    {15149, "Name"},    {15150, "Kürzel"}, {15151, "Tag"},  {15152, "Start"},
-    {15153, "Ende"},    {15154, "Wochentag - Startzeit"},   {15155, "Trainingsgruppen"},
-    {15164, "Platz"},   {15166, "Name"},   {15172, "Gruppenlaufzeit"},
+    {15149, "Name"},
+    {15150, "Kürzel"},
+    {15151, "Tag"},
+    {15152, "Start"},
+    {15153, "Ende"},
+    {15154, "Wochentag - Startzeit"},
+    {15155, "Trainingsgruppen"},
+    {15164, "Platz"},
+    {15166, "Name"},
+    {15172, "Gruppenlaufzeit"},
 };
 
 struct TSpalte {
@@ -41,8 +48,8 @@ struct TSpalte {
 };
 
 const TSpalte kSpalten[] = {
-    {"VCSURROGAT_", 0, 0},    {"NWOCHENTAG_", 0, 0},  {"VCKUERZEL_", 15150, 70},
-    {"VCNAME_", 15149, 100},  {"VCWOCHENTAG_", 15151, 50}, {"TSTARTZEIT_", 15152, 50},
+    {"VCSURROGAT_", 0, 0},     {"NWOCHENTAG_", 0, 0},           {"VCKUERZEL_", 15150, 70},
+    {"VCNAME_", 15149, 100},   {"VCWOCHENTAG_", 15151, 50},     {"TSTARTZEIT_", 15152, 50},
     {"TENDEZEIT_", 15153, 50}, {"FGRUPPENLAUFZEIT_", 15172, 0},
 };
 
@@ -99,10 +106,12 @@ void TfrTrGrAusw::CreateSortierung()
         if (i == 1)
             c->addItem("");
         c->SetItemIndex(-1);
-        connect(c, &QComboBox::activated, this, [this] { RunShowingErrors([this] { cbxSortierungChange(); }); });
+        connect(c, &QComboBox::activated, this,
+                [this] { RunShowingErrors([this] { cbxSortierungChange(); }); });
         *boxes[i] = c;
     }
-    bbtnSortDefault = NewButton(gbSortierung, "bbtnSortDefault", "Standards&ortierung", {10, 101, 200, 25});
+    bbtnSortDefault =
+        NewButton(gbSortierung, "bbtnSortDefault", "Standards&ortierung", {10, 101, 200, 25});
     bbtnSortDefault->OnClick = [this] { RunShowingErrors([this] { bbtnSortDefaultClick(); }); };
 }
 
@@ -214,7 +223,9 @@ void TfrTrGrAusw::Oeffnen(bool bSortDefault, const std::string& key)
     if (dbgTrGrList->DataSource() != &dmPat->dsTrGrList)
         dbgTrGrList->SetDataSource(&dmPat->dsTrGrList);
     TIBCustomDataSet& ds = *dmPat->ibquTrGrList;
-    ds.AfterScroll = [this](TIBCustomDataSet*) { RunShowingErrors([this] { ibquTrGrAfterScroll(); }); };
+    ds.AfterScroll = [this](TIBCustomDataSet*) {
+        RunShowingErrors([this] { ibquTrGrAfterScroll(); });
+    };
     ds.Open();
     SpaltenAnwenden();
     if (bSortDefault)
@@ -319,7 +330,8 @@ void TfrTrGrAusw::SpeichereSortierung(bool bErweitert)
 
 void TfrTrGrAusw::LadeSortierung(bool bErweitert)
 {
-    SortierungLaden({"TrGrAuswahl", ""}, {{cbxSortierung1, 1}, {cbxSortierung2, 2}, {cbxSortierung3, 3}},
+    SortierungLaden({"TrGrAuswahl", ""},
+                    {{cbxSortierung1, 1}, {cbxSortierung2, 2}, {cbxSortierung3, 3}},
                     bErweitert ? sbtnErweitert : nullptr, [this, bErweitert] {
                         if (bErweitert)
                             SetzeBreite();
@@ -351,8 +363,8 @@ void TfrTrGrAusw::Anordnen()
     // the sort box where it has room there.
     const int mehr = std::max(0, height() - kHoehe);
     dbgTrGrList->resize(dbgTrGrList->width(), kListeUnten + mehr - dbgTrGrList->y());
-    const std::initializer_list<QWidget*> knoepfe = {bbtnEdit, bbtnNeueGruppe, bbtnDelGruppe, bbtnHilfe,
-                                                     sbtnErweitert};
+    const std::initializer_list<QWidget*> knoepfe = {bbtnEdit, bbtnNeueGruppe, bbtnDelGruppe,
+                                                     bbtnHilfe, sbtnErweitert};
     for (QWidget* b : knoepfe)
         b->move(b->x(), kKnopfOben + mehr);
     const int oben = gbSortierung->geometry().bottom() + 7, unten = kKnopfOben + mehr - 6;
@@ -360,7 +372,8 @@ void TfrTrGrAusw::Anordnen()
     if (!BelegungDarunter() && unten - oben >= rand + (kPlaetzeDarunter + 1) * kRowHeight) {
         // Wider by a scroll bar for the places below.
         const int breiter = std::max(0, WidthForColumns(*sgBelegung) - sgBelegung->width());
-        gbBelegung->setGeometry(gbSortierung->x(), oben, gbBelegung->width() + breiter, unten - oben);
+        gbBelegung->setGeometry(gbSortierung->x(), oben, gbBelegung->width() + breiter,
+                                unten - oben);
         sgBelegung->resize(sgBelegung->width() + breiter, gbBelegung->height() - rand);
     }
     gbBelegung->setVisible(sbtnErweitert->isChecked());
@@ -414,7 +427,8 @@ void TfrTrGrAusw::Neu(bool platzieren)
     const std::string vorher = AktuellerSchluessel();
     const std::unique_ptr<TDBObject> gruppe = Gruppe(platzieren);
     StartDefaultTransaction();
-    const bool ok = gruppe->EditAndSaveToDB(dmPat->ibdbQuillstore, dmPat->ibquTrGrList, dmPat->ibtaDefault, false);
+    const bool ok = gruppe->EditAndSaveToDB(dmPat->ibdbQuillstore, dmPat->ibquTrGrList,
+                                            dmPat->ibtaDefault, false);
     Beenden(ok, ok ? VarToStr(gruppe->ePK->vWert) : vorher);
 }
 
@@ -428,7 +442,9 @@ void TfrTrGrAusw::Aendern(bool platzieren)
     gruppe->ReadFromDB(dmPat->ibdbQuillstore, nullptr);
     gruppe->EsName("ErgometerZahl")->vWert = Variant(nErgometerZahl);
     StartDefaultTransaction();
-    Beenden(gruppe->EditAndSaveToDB(dmPat->ibdbQuillstore, dmPat->ibquPatList, dmPat->ibtaDefault, false), key);
+    Beenden(gruppe->EditAndSaveToDB(dmPat->ibdbQuillstore, dmPat->ibquPatList, dmPat->ibtaDefault,
+                                    false),
+            key);
 }
 
 void TfrTrGrAusw::Loeschen()
@@ -441,5 +457,6 @@ void TfrTrGrAusw::Loeschen()
     StartDefaultTransaction();
     const std::unique_ptr<TDBObject> gruppe = Gruppe(false);
     gruppe->ePK->vWert = Variant(key);
-    Beenden(gruppe->DeleteFromDB(dmPat->ibdbQuillstore, dmPat->ibquTrGrList, dmPat->ibtaDefault), "");
+    Beenden(gruppe->DeleteFromDB(dmPat->ibdbQuillstore, dmPat->ibquTrGrList, dmPat->ibtaDefault),
+            "");
 }

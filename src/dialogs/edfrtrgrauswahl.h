@@ -26,7 +26,8 @@ class TDBObject;
 // Makes a training-group record (table tbRTrainGruppe_) for the data
 // module, the facade (may be null) and the host kind. The rehabilitation
 // subsystem, which owns the group record and its dialog, fills the slot.
-using TTrGruppeErzeugen = std::function<std::unique_ptr<TDBObject>(TdmPat* dm, IZuzOV* facade, TAnwendung kind)>;
+using TTrGruppeErzeugen =
+    std::function<std::unique_ptr<TDBObject>(TdmPat* dm, IZuzOV* facade, TAnwendung kind)>;
 TTrGruppeErzeugen& TrGruppeErzeugen();
 
 class TfrTrGrAusw : public TListFrame {

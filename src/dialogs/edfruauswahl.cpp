@@ -41,9 +41,10 @@ struct TSpalte {
 
 // The grid's fields in order; 0 to 4 are hidden.
 const TSpalte kSpalten[10] = {
-    {"VCSURROGAT_", 0},     {"VCPATSUR_", 0},   {"VCEREIGNIS_", 0},   {"VCSTATUS_", 0},
-    {"VCTEXTLANG_", 0},     {"DTCREATEDATUM_", 122, "00.00.0000 00:00:00"}, {"VCTEXTKURZ_", 202}, {"BBEFUNDET_", 36},
-    {"BPATHOLOGISCH_", 30}, {"BXDTEXP_", 35},
+    {"VCSURROGAT_", 0},   {"VCPATSUR_", 0},   {"VCEREIGNIS_", 0},
+    {"VCSTATUS_", 0},     {"VCTEXTLANG_", 0}, {"DTCREATEDATUM_", 122, "00.00.0000 00:00:00"},
+    {"VCTEXTKURZ_", 202}, {"BBEFUNDET_", 36}, {"BPATHOLOGISCH_", 30},
+    {"BXDTEXP_", 35},
 };
 // The designed width of the frame with details.
 constexpr int kBreiteErweitert = 927;
@@ -85,13 +86,16 @@ TfrUAusw::TfrUAusw(QWidget* parent) : TListFrame(parent)
         c->setGeometry(10, 20 + 27 * i, 200, 21);
         c->setEditable(i > 0);
         c->setInsertPolicy(QComboBox::NoInsert);
-        for (const char* item : {"<keine>", "Datum", "Untersuchungsart", "Befundet", "Pathologisch", "xDTExport"})
+        for (const char* item :
+             {"<keine>", "Datum", "Untersuchungsart", "Befundet", "Pathologisch", "xDTExport"})
             c->addItem(QString::fromUtf8(item));
         c->SetItemIndex(-1);
-        connect(c, &QComboBox::activated, this, [this] { RunShowingErrors([this] { cbxSortierungChange(); }); });
+        connect(c, &QComboBox::activated, this,
+                [this] { RunShowingErrors([this] { cbxSortierungChange(); }); });
         *boxes[i] = c;
     }
-    bbtnSortDefault = NewButton(gbSortierung, "bbtnSortDefault", "Standards&ortierung", {10, 128, 200, 25});
+    bbtnSortDefault =
+        NewButton(gbSortierung, "bbtnSortDefault", "Standards&ortierung", {10, 128, 200, 25});
     bbtnSortDefault->OnClick = [this] { RunShowingErrors([this] { bbtnSortDefaultClick(); }); };
     CreateFindings();
     CreateButtons();
@@ -117,7 +121,12 @@ void TfrUAusw::CreateFindings()
     const Def defs[] = {
         {GroupBox3, dbreKommentar, "GroupBox3", "dbreKommentar", "Kommentar", {475, 175, 220, 113}},
         {GroupBox1, dbreDiagnose, "GroupBox1", "dbreDiagnose", "Diagnose", {701, 8, 220, 90}},
-        {GroupBox2, dbreMedikation, "GroupBox2", "dbreMedikation", "Medikation", {701, 102, 220, 90}},
+        {GroupBox2,
+         dbreMedikation,
+         "GroupBox2",
+         "dbreMedikation",
+         "Medikation",
+         {701, 102, 220, 90}},
         {gbBefund, dbreBefund, "gbBefund", "dbreBefund", "Befund", {701, 198, 220, 90}},
     };
     for (const Def& d : defs) {
@@ -151,7 +160,8 @@ void TfrUAusw::Init(TAnwendung kind)
 {
     awTyp = kind;
     if (dmPat)
-        for (TIBQuery* q : {dmPat->ibquUList, dmPat->ibquTrList, dmPat->ibquUCount, dmPat->ibquTrCount})
+        for (TIBQuery* q :
+             {dmPat->ibquUList, dmPat->ibquTrList, dmPat->ibquUCount, dmPat->ibquTrCount})
             q->SetTransaction(dmPat->ibtaDefault);
     quListe = nullptr;
     if (IstEKG(kind)) {
@@ -248,7 +258,9 @@ void TfrUAusw::Oeffnen(bool bSortDefault, const std::string& key)
         Binden();
         TIBCustomDataSet* ds = Quelle() ? ListDataSet() : nullptr;
         if (ds) {
-            ds->AfterScroll = [this](TIBCustomDataSet*) { RunShowingErrors([this] { UListAfterScroll(); }); };
+            ds->AfterScroll = [this](TIBCustomDataSet*) {
+                RunShowingErrors([this] { UListAfterScroll(); });
+            };
             ds->Open();
             SpaltenAnwenden();
         }
@@ -295,7 +307,8 @@ void TfrUAusw::ListeAufbauen()
             keys[i] = TUListSort(boxes[i]->ItemIndex());
         dmPat->SetzeUListSQL(keys, 3);
     } else if (awTyp == awReha) {
-        const TTrListSort keys[2] = {TTrListSort(boxes[0]->ItemIndex()), TTrListSort(boxes[1]->ItemIndex())};
+        const TTrListSort keys[2] = {TTrListSort(boxes[0]->ItemIndex()),
+                                     TTrListSort(boxes[1]->ItemIndex())};
         dmPat->SetzeTrListSQL(keys, 1);
     }
     CommitAndRestart();
@@ -316,12 +329,13 @@ void TfrUAusw::SpeichereSortierung()
 
 void TfrUAusw::LadeSortierung()
 {
-    SortierungLaden({"UAuswahl", Arbeitsplatz()},
-                    {{cbxSortierung1, 1}, {cbxSortierung2, 2}, {cbxSortierung3, 3}, {cbxSortierung4, 4}},
-                    sbtnErweitert, [this] {
-                        cbxSortierungChange();
-                        SetzeBreite();
-                    });
+    SortierungLaden(
+        {"UAuswahl", Arbeitsplatz()},
+        {{cbxSortierung1, 1}, {cbxSortierung2, 2}, {cbxSortierung3, 3}, {cbxSortierung4, 4}},
+        sbtnErweitert, [this] {
+            cbxSortierungChange();
+            SetzeBreite();
+        });
 }
 
 void TfrUAusw::SetzeBreite()
@@ -371,7 +385,8 @@ void TfrUAusw::bbtnEditClick()
         const std::unique_ptr<TUntersuchung> u(facade->UntersuchungDirektLaden(key, code, true));
         if (!u)
             return;
-        const bool stored = facade->UntersuchungKommentieren(u.get(), dmPat->ibquUList->Transaction(), false);
+        const bool stored =
+            facade->UntersuchungKommentieren(u.get(), dmPat->ibquUList->Transaction(), false);
         Schliessen();
         DefaultBeenden(stored);
         Oeffnen(false, key);

@@ -106,17 +106,15 @@ TUntersuchungsFabrik Suche(std::span<const TKlassenZeile> rows, const std::strin
     return {};
 }
 
-} // namespace
+}  // namespace
 
 TUntersuchungsFabrik UntersuchungsKlasse(TAnwendung awTyp, const std::string& asEreignis)
 {
     switch (awTyp) {
     case awEKG:
     case awVetEKG:
-    case awEKGHL7:
-        return Suche(DiagnostikZeilen(), asEreignis);
-    case awReha:
-        return Suche(RehaZeilen(), asEreignis);
+    case awEKGHL7: return Suche(DiagnostikZeilen(), asEreignis);
+    case awReha: return Suche(RehaZeilen(), asEreignis);
     default:
         return [](const TUntersuchungsKontext&) -> std::unique_ptr<TUntersuchung> {
             return std::make_unique<TUntersuchung>("0", nullptr);

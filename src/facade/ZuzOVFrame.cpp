@@ -19,7 +19,9 @@
 #include "records/LostInsert.h"
 
 TAktivBracket::TAktivBracket(TZuzOV& facade, TRestore restore)
-    : facade_(facade), wasAktiv_(facade.bAktiv()), restore_(restore),
+    : facade_(facade),
+      wasAktiv_(facade.bAktiv()),
+      restore_(restore),
       exceptions_(std::uncaught_exceptions())
 {
     if (!wasAktiv_)
@@ -39,7 +41,10 @@ TAktivBracket::~TAktivBracket()
     }
 }
 
-bool TAktivBracket::Ok() const { return facade_.bAktiv(); }
+bool TAktivBracket::Ok() const
+{
+    return facade_.bAktiv();
+}
 
 TDefaultTransactionBracket::TDefaultTransactionBracket(TIBTransaction* transaction, bool restart)
     : transaction_(transaction), restart_(restart)
@@ -83,21 +88,25 @@ void TDefaultTransactionBracket::FinishInsert(TIBDatabase& db, const std::string
     try {
         Finish(!key.empty());
     } catch (const EIBCommitUnknown&) {
-        const std::optional<bool> gespeichert = AnswerIfKnown([&] { return EventRowStored(db, key); });
+        const std::optional<bool> gespeichert =
+            AnswerIfKnown([&] { return EventRowStored(db, key); });
         if (gespeichert && *gespeichert)
             return;
-        const std::string abgebrochen = "Die Verbindung zur Datenbank ist beim Speichern abgebrochen.\n";
+        const std::string abgebrochen =
+            "Die Verbindung zur Datenbank ist beim Speichern abgebrochen.\n";
         if (gespeichert)
             throw EInsertUnsettled(abgebrochen + "Die Untersuchung wurde nicht gespeichert.");
         if (!record)
-            throw EInsertUnsettled(abgebrochen + "Ob die Untersuchung gespeichert wurde, ist nicht "
-                                                 "bekannt.");
+            throw EInsertUnsettled(abgebrochen +
+                                   "Ob die Untersuchung gespeichert wurde, ist nicht "
+                                   "bekannt.");
         // The next insert looks for the row of this key before it inserts.
         record->bNeu = true;
         MarkInsertUnsettled(*record);
-        throw EInsertUnsettled(abgebrochen + "Ob die Untersuchung gespeichert wurde, ist nicht "
-                                             "bekannt, solange die Datenbank nicht erreichbar ist. "
-                                             "Erneutes Speichern legt sie nicht doppelt an.");
+        throw EInsertUnsettled(abgebrochen +
+                               "Ob die Untersuchung gespeichert wurde, ist nicht "
+                               "bekannt, solange die Datenbank nicht erreichbar ist. "
+                               "Erneutes Speichern legt sie nicht doppelt an.");
     }
 }
 
@@ -125,12 +134,14 @@ void TDefaultTransactionBracket::FinishUpdate(TIBDatabase& db,
         });
         if (gespeichert && *gespeichert)
             return;
-        const std::string abgebrochen = "Die Verbindung zur Datenbank ist beim Speichern abgebrochen.\n";
+        const std::string abgebrochen =
+            "Die Verbindung zur Datenbank ist beim Speichern abgebrochen.\n";
         if (gespeichert)
             throw ECommitUnsettled(abgebrochen + "Die Änderungen wurden nicht gespeichert.");
-        throw ECommitUnsettled(abgebrochen + "Ob die Änderungen gespeichert wurden, lässt sich "
-                                             "nicht feststellen, solange die Datenbank nicht "
-                                             "erreichbar ist.");
+        throw ECommitUnsettled(abgebrochen +
+                               "Ob die Änderungen gespeichert wurden, lässt sich "
+                               "nicht feststellen, solange die Datenbank nicht "
+                               "erreichbar ist.");
     }
 }
 
@@ -151,7 +162,10 @@ void Einfaerben(QWidget& form, const QColor& colour)
     form.setPalette(palette);
 }
 
-void ShowFacadeError(const std::string& message) { ShowErrorBox(message); }
+void ShowFacadeError(const std::string& message)
+{
+    ShowErrorBox(message);
+}
 
 void ShowFacadeNotice(const std::string& message)
 {

@@ -18,7 +18,6 @@
 #include "training/edcLastprofile.h"
 #include "training/edcpattrkdat.h"
 
-
 namespace {
 
 // Our ZIP component has no component object; its line names the library.
@@ -34,7 +33,7 @@ void Fire(const Event& event, TObject* sender, Args&&... args)
         event(sender, std::forward<Args>(args)...);
 }
 
-} // namespace
+}  // namespace
 
 TZuzOV::TZuzOV(TComponent* owner)
     : TComponent(owner), TVersionMembers({"ZuzOV", VersionNumber(3, 10, 46), "2017-07-05"})
@@ -103,8 +102,14 @@ void TZuzOV::DBProgress(const std::string& asString1, const std::string& asStrin
     Fire(OnDBProgress, this, asString1, asString2, asString3, nProzent);
 }
 
-void TZuzOV::DiagnostikDatenChanged(const std::string& asPatSur) { Fire(OnDiagnostikDatenChanged, this, asPatSur); }
-void TZuzOV::TrainingsDatenExport(const std::string& asPatSur) { Fire(OnTrainingsDatenExport, this, asPatSur); }
+void TZuzOV::DiagnostikDatenChanged(const std::string& asPatSur)
+{
+    Fire(OnDiagnostikDatenChanged, this, asPatSur);
+}
+void TZuzOV::TrainingsDatenExport(const std::string& asPatSur)
+{
+    Fire(OnTrainingsDatenExport, this, asPatSur);
+}
 
 void TZuzOV::TrainingsDatenChanged(const std::string& asPatSur, TPatTrKDat* ptkdAkt)
 {
@@ -115,14 +120,16 @@ void TZuzOV::REStatusRequest(int nPlatznummer, _TRehaEinheitTyp& retGeraet,
                              _TRehaEinheitStatus& resZustand, std::string& asPatientenKey,
                              std::string& asPatientenName)
 {
-    Fire(OnREStatusRequest, this, nPlatznummer, retGeraet, resZustand, asPatientenKey, asPatientenName);
+    Fire(OnREStatusRequest, this, nPlatznummer, retGeraet, resZustand, asPatientenKey,
+         asPatientenName);
 }
 
 void TZuzOV::REStatusChanged(int nPlatznummer, _TRehaEinheitTyp& retGeraet,
                              _TRehaEinheitStatus& resZustand, std::string& asPatientenKey,
                              std::string& asPatientenName)
 {
-    Fire(OnREStatusChanged, this, nPlatznummer, retGeraet, resZustand, asPatientenKey, asPatientenName);
+    Fire(OnREStatusChanged, this, nPlatznummer, retGeraet, resZustand, asPatientenKey,
+         asPatientenName);
 }
 
 void TZuzOV::REGeraetRequest(int nPlatznummer, _TRehaEinheitTyp& retGeraet)
@@ -141,15 +148,33 @@ void TZuzOV::ChipKarteSchreiben(const std::string& asPatName, const std::string&
     Fire(OnChipKarteSchreiben, this, asPatName, asPatSur, unCCID, nFormLeft, nFormTop);
 }
 
-void TZuzOV::EKGZuordnen(const std::string& asPatName, const std::string& asPatSur, unsigned int unCCID,
-                         int nFormLeft, int nFormTop)
+void TZuzOV::EKGZuordnen(const std::string& asPatName, const std::string& asPatSur,
+                         unsigned int unCCID, int nFormLeft, int nFormTop)
 {
     Fire(OnEKGZuordnen, this, asPatName, asPatSur, unCCID, nFormLeft, nFormTop);
 }
 
-void TZuzOV::PatRecordInserted(const std::string& key) { Fire(OnPatRecordInserted, this, key); }
-void TZuzOV::PatRecordUpdated(const std::string& key) { Fire(OnPatRecordUpdated, this, key); }
-void TZuzOV::PatRecordDeleted(const std::string& key) { Fire(OnPatRecordDeleted, this, key); }
-void TZuzOV::PatTrKDatRecordInserted(const std::string& key) { Fire(OnPatTrKDatRecordInserted, this, key); }
-void TZuzOV::PatTrKDatRecordUpdated(const std::string& key) { Fire(OnPatTrKDatRecordUpdated, this, key); }
-void TZuzOV::PatTrKDatRecordDeleted(const std::string& key) { Fire(OnPatTrKDatRecordDeleted, this, key); }
+void TZuzOV::PatRecordInserted(const std::string& key)
+{
+    Fire(OnPatRecordInserted, this, key);
+}
+void TZuzOV::PatRecordUpdated(const std::string& key)
+{
+    Fire(OnPatRecordUpdated, this, key);
+}
+void TZuzOV::PatRecordDeleted(const std::string& key)
+{
+    Fire(OnPatRecordDeleted, this, key);
+}
+void TZuzOV::PatTrKDatRecordInserted(const std::string& key)
+{
+    Fire(OnPatTrKDatRecordInserted, this, key);
+}
+void TZuzOV::PatTrKDatRecordUpdated(const std::string& key)
+{
+    Fire(OnPatTrKDatRecordUpdated, this, key);
+}
+void TZuzOV::PatTrKDatRecordDeleted(const std::string& key)
+{
+    Fire(OnPatTrKDatRecordDeleted, this, key);
+}

@@ -100,8 +100,8 @@ public:
     bool bRehaBelegungEinzelReserviert = false, bRehaBelegungGruppeReserviert = false,
          bRehaBelegungGruppen = false;
     bool bLZEKGStatOrgSave = false, bLZEKGEStatOrgSave = false;
-    TEKGAnalyse *ekgaEKGAnalyse = nullptr, *ekgaEKGAnalyseReferenz = nullptr,
-                *ekgaPlaus1 = nullptr, *ekgaPlaus2 = nullptr, *ekgaPlaus3 = nullptr;
+    TEKGAnalyse *ekgaEKGAnalyse = nullptr, *ekgaEKGAnalyseReferenz = nullptr, *ekgaPlaus1 = nullptr,
+                *ekgaPlaus2 = nullptr, *ekgaPlaus3 = nullptr;
     TSignalFilter *sfLZEKGK = nullptr, *sfLZEKGTP = nullptr;
     THESInterpretation* hlsAnalyse = nullptr;
     bool bGenExtId = false;
@@ -130,7 +130,8 @@ public:
     // Whether the examination may be copied (mode 0: always; 1: unless
     // marked transferred; others: unless an equal one is in the
     // destination), the user deciding a conflict. Failures give false.
-    virtual bool CheckMiniMergeStatus(TUntersuchung* examination, TPatient* patient, int nCheckMode);
+    virtual bool CheckMiniMergeStatus(TUntersuchung* examination, TPatient* patient,
+                                      int nCheckMode);
 
     // --- connection settings with setters ------------------------------
     const std::string& asServerName() const { return asServerName_; }
@@ -215,8 +216,7 @@ public:
                                                TLastProfil* lpAkt);
     virtual std::string SpeichereRhythmusEKG(TRhythmusEKG* ryekgDaten, TPatient* patAkt);
     virtual std::string SpeichereRehaTraining(TRehaTraining* rtrDaten, TPatient* patAkt);
-    virtual std::string SpeichereRehaTrainingsAuswertung(TRTAuswertung* rtaDaten,
-                                                         TPatient* patAkt);
+    virtual std::string SpeichereRehaTrainingsAuswertung(TRTAuswertung* rtaDaten, TPatient* patAkt);
     virtual std::string SpeichereLangzeitBlutdruckMessung(TLangzeitBlutdruckMessung* lbdmDaten,
                                                           TPatient* patAkt);
     virtual std::string SpeichereLangzeitEKG(TLangzeitEKG* lbdmDaten, TPatient* patAkt);
@@ -224,8 +224,7 @@ public:
     virtual std::string SpeichereIPNTest(TIPNTest* ipntDaten, TPatient* patAkt);
     virtual std::string SpeichereLaktatTest(TLaktatTest* lktDaten, TPatient* patAkt,
                                             TLastProfil* lpAkt);
-    virtual std::string SpeichereArchivUntersuchung(TArchivUntersuchung* auDaten,
-                                                    TPatient* patAkt);
+    virtual std::string SpeichereArchivUntersuchung(TArchivUntersuchung* auDaten, TPatient* patAkt);
     // A resting ECG under the emergency patient, its recording flagged 2.
     virtual std::string SpeichereNotfallEKG(TRuheEKG* bekgDaten);
     // "%i.%02i.%03i" of nMajorVersion, nMinorVersion and nBuild.
@@ -340,15 +339,15 @@ public:
     // Positions (events, spikes, the part to analyse) count frames; dtEnde 0
     // takes the end from the file's size; the pauses are seconds.
     virtual TLangzeitEKG* ErzeugeLangzeitEKG(
-        TPatient* patAkt, const std::string& asDatei, const std::string& asGeraet,
-        int nGeraeteTyp, TDateTime dtBeginn, TDateTime dtEnde, int nKanaele, int nAbtastRate,
-        int nBytesProPunkt, double dMVPerDigit, int* anPatEvents, int nPatEvents, int* anSpikes,
-        int nSpikes, int nAnalyseKanal, int nReferenzKanal, int nTachykardieSchlaege,
-        int nBradykardieSchlaege, int nTachykardieHF, int nBradykardieHF, int nVTachHF,
-        int nSTachHF, double dPause1, double dPause2, double dPause3, bool bKeineSAusw,
-        double dVVorzeitProzent, double dSVorzeitProzent, TEKGEreignisArten eaArten, int nStrMax,
-        int nStrMaxST, int nStrMaxProInt, int nStrMaxGlBezProInt, int nStrMaxGlBez,
-        int nStrMinAbstGlBez, const std::string& asMedikation, const std::string& asIndikation,
+        TPatient* patAkt, const std::string& asDatei, const std::string& asGeraet, int nGeraeteTyp,
+        TDateTime dtBeginn, TDateTime dtEnde, int nKanaele, int nAbtastRate, int nBytesProPunkt,
+        double dMVPerDigit, int* anPatEvents, int nPatEvents, int* anSpikes, int nSpikes,
+        int nAnalyseKanal, int nReferenzKanal, int nTachykardieSchlaege, int nBradykardieSchlaege,
+        int nTachykardieHF, int nBradykardieHF, int nVTachHF, int nSTachHF, double dPause1,
+        double dPause2, double dPause3, bool bKeineSAusw, double dVVorzeitProzent,
+        double dSVorzeitProzent, TEKGEreignisArten eaArten, int nStrMax, int nStrMaxST,
+        int nStrMaxProInt, int nStrMaxGlBezProInt, int nStrMaxGlBez, int nStrMinAbstGlBez,
+        const std::string& asMedikation, const std::string& asIndikation,
         const std::string& asBefundetDurch, int nAnalyseBeginn, int nAnalyseEnde, bool bRawFile,
         bool bHES, TStringList* slPatEventTexte);
     // The analysis-settings dialog; true when it ended with OK, the values
@@ -412,8 +411,8 @@ public:
     // frame ends and hands it to the handler. False, with nothing stored,
     // for an empty key, when no frame could be shown or after an error.
     bool ErzeugeRehaAuswertungFrame(const std::string& asPatName, const std::string& asPatSur,
-                                    QPointer<TfrRTAuswPar>& frRTAuswPar, QWidget* parent,
-                                    int nLeft, int nTop, TRTAErzeugtEvent handler, bool bTemporaer);
+                                    QPointer<TfrRTAuswPar>& frRTAuswPar, QWidget* parent, int nLeft,
+                                    int nTop, TRTAErzeugtEvent handler, bool bTemporaer);
     // The load-profile editor offering nAnzahl (1..20) profiles with profile
     // nAuswahl shown first; its answer, committed on true. An error of the
     // editor reaches the caller after a rollback.
@@ -449,10 +448,12 @@ public:
     void DiagnostikDatenChanged(const std::string& asPatSur) override;
     void TrainingsDatenChanged(const std::string& asPatSur, TPatTrKDat* ptkdAkt) override;
     void TrainingsDatenExport(const std::string& asPatSur) override;
-    void REStatusRequest(int nPlatznummer, _TRehaEinheitTyp& retGeraet, _TRehaEinheitStatus& resZustand,
-                         std::string& asPatientenKey, std::string& asPatientenName) override;
-    void REStatusChanged(int nPlatznummer, _TRehaEinheitTyp& retGeraet, _TRehaEinheitStatus& resZustand,
-                         std::string& asPatientenKey, std::string& asPatientenName) override;
+    void REStatusRequest(int nPlatznummer, _TRehaEinheitTyp& retGeraet,
+                         _TRehaEinheitStatus& resZustand, std::string& asPatientenKey,
+                         std::string& asPatientenName) override;
+    void REStatusChanged(int nPlatznummer, _TRehaEinheitTyp& retGeraet,
+                         _TRehaEinheitStatus& resZustand, std::string& asPatientenKey,
+                         std::string& asPatientenName) override;
     void REGeraetRequest(int nPlatznummer, _TRehaEinheitTyp& retGeraet) override;
     void GruppeChanged(int nLaufZeit, std::string asGruppenName) override;
     void ChipKarteSchreiben(const std::string& asPatName, const std::string& asPatSur,
@@ -472,9 +473,9 @@ public:
 
     int GetSysParInt(const std::string& k1, const std::string& k2, const std::string& k3,
                      const std::string& k4, const std::string& k5, int def) override;
-    std::string GetSysParString(const std::string& k1, const std::string& k2,
-                                const std::string& k3, const std::string& k4,
-                                const std::string& k5, const std::string& def) override;
+    std::string GetSysParString(const std::string& k1, const std::string& k2, const std::string& k3,
+                                const std::string& k4, const std::string& k5,
+                                const std::string& def) override;
     double GetSysParDouble(const std::string& k1, const std::string& k2, const std::string& k3,
                            const std::string& k4, const std::string& k5, double def) override;
     void GetSysParBlob(const std::string& k1, const std::string& k2, const std::string& k3,
@@ -526,7 +527,8 @@ public:
                                            bool bOhneBlobDaten) override;
     // Edits and saves the examination's findings record; true without one
     // for spirometry, false for kinds without findings.
-    bool UntersuchungKommentieren(TUntersuchung* examination, TIBTransaction* tr, bool bReadFirst) override;
+    bool UntersuchungKommentieren(TUntersuchung* examination, TIBTransaction* tr,
+                                  bool bReadFirst) override;
     // Loads the examination and hands it (possibly null) to the print event,
     // then frees it.
     void UntersuchungDrucken(const std::string& key, const std::string& ereignis) override;
@@ -572,9 +574,9 @@ public:
     // disabled and the grid has no double-click handler; onScroll hears of
     // every move. Needs an active facade; errors are shown and give false.
     // onPatient is accepted and not used.
-    bool PatAuswahlFrameAnzeigen(TfrPatVerw*& frame, QWidget* parent, int left, int top,
-                                 bool bEdit, bool bNeu, bool bDelete, bool bParameter,
-                                 bool bChipCard, bool bEKG, bool bParamExport, bool bHelp,
+    bool PatAuswahlFrameAnzeigen(TfrPatVerw*& frame, QWidget* parent, int left, int top, bool bEdit,
+                                 bool bNeu, bool bDelete, bool bParameter, bool bChipCard,
+                                 bool bEKG, bool bParamExport, bool bHelp,
                                  std::function<void()> onDblClick, TPatScrollEvent onScroll,
                                  TPatientEvent onPatient = {});
     // Closes the list and deletes the frame, forgetting it when remembered.
@@ -627,7 +629,8 @@ public:
     bool PatientLoeschen(const std::string& patientKey);
     // Mode 1: the examination; 2: the examination and, when it was the
     // last, the patient; 3: the patient.
-    bool UntersuchungPatientLoeschen(const std::string& key, const std::string& patientKey, int mode);
+    bool UntersuchungPatientLoeschen(const std::string& key, const std::string& patientKey,
+                                     int mode);
     // The patient's examinations; -1 empty key, -2 no connection, -3 the
     // query failed, -4 no data module.
     int UntersuchungsAnzahl(const std::string& patientKey);
@@ -635,7 +638,8 @@ public:
     // --- texts (zuzovTexte.cpp) --------------------------------------------------
     // Short or long text of the abbreviation in the language (else
     // asTxtSprache, else "D"); "" for none. Errors reach the caller.
-    std::string GetText(const std::string& kuerzel, bool bLang, const std::string& language) override;
+    std::string GetText(const std::string& kuerzel, bool bLang,
+                        const std::string& language) override;
     std::string GetNewTempFileName(const std::string& prefix) override;
     // The newest unread blood-pressure measurement of the patient.
     virtual bool NeueLBDMVorhanden(const std::string& patientKey, std::string& key);
@@ -685,15 +689,13 @@ private:
     R InDefaultTransaction(TDBObject* record, R failed, bool restart, Fn&& operation,
                            TSchreiben schreiben = TSchreiben::Nichts);
     // The store template of every kind, within its frame.
-    std::string Speichere(const TUArt& art, TUntersuchung* u, TPatient* patient,
-                          TLastProfil* lp);
+    std::string Speichere(const TUArt& art, TUntersuchung* u, TPatient* patient, TLastProfil* lp);
     // The store of the frames that check first and then connect, without
     // the error box: errors pass.
     std::string SpeichereVerbunden(const TUArt& art, TUntersuchung* u, TPatient* patient,
                                    const std::function<TLastProfil*()>& lastProfil);
     // Steps 5 to 16 of a store: link, name, insert, commit or roll back.
-    std::string Einfuegen(const TUArt& art, TUntersuchung& u, TPatient& patient,
-                          TLastProfil* lp);
+    std::string Einfuegen(const TUArt& art, TUntersuchung& u, TPatient& patient, TLastProfil* lp);
     // The update template within its frame.
     bool Aktualisiere(const TUArt& art, TUntersuchung* u);
     // The load template: reads key into given or a new object; see Lade...
@@ -731,8 +733,7 @@ private:
     // earlier transfer of u that left no mark on u and that holds u as it
     // is now; empty when there is none or u is marked; nullopt when the
     // destination cannot be asked (box shown).
-    std::optional<std::string> FruehereKopie(const TDestArt& art, TUntersuchung& u,
-                                             TPatient& ziel);
+    std::optional<std::string> FruehereKopie(const TDestArt& art, TUntersuchung& u, TPatient& ziel);
     // A child's event code and the host program's name and version.
     void Stempele(TDBObject& child, const char* code) const;
     TSysParOperations SysPar();

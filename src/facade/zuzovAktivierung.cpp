@@ -66,7 +66,7 @@ std::string EmergencyKey(TIBStoredProc& sp, TIBTransaction& tr, const std::strin
     }
 }
 
-} // namespace
+}  // namespace
 
 void TZuzOV::SetbAktiv(bool value)
 {
@@ -191,7 +191,8 @@ std::string TZuzOV::GetPKNotfall(TIBDatabase* ibdb)
     if (!db)
         return "";
     try {
-        TProcRedirect redirect(*dmPat_->ibspGetCreateEmergency, *dmPat_->ibtaGetCreateEmergency, db);
+        TProcRedirect redirect(*dmPat_->ibspGetCreateEmergency, *dmPat_->ibtaGetCreateEmergency,
+                               db);
         return EmergencyKey(*dmPat_->ibspGetCreateEmergency, *dmPat_->ibtaGetCreateEmergency,
                             asTxtSprache);
     } catch (const std::exception&) {

@@ -82,7 +82,8 @@ using TQuellLeser = std::function<std::optional<TArchivQuelle>(TUntersuchung&)>;
 // The begin from the named value of the recording record and the findings
 // of the evaluation record, for examinations of class T.
 template <class T, class Aufn, class Ausw>
-TQuellLeser Leser(std::unique_ptr<Aufn> T::*aufn, const char* beginn, std::unique_ptr<Ausw> T::*ausw)
+TQuellLeser Leser(std::unique_ptr<Aufn> T::*aufn, const char* beginn,
+                  std::unique_ptr<Ausw> T::*ausw)
 {
     return [=](TUntersuchung& u) -> std::optional<TArchivQuelle> {
         auto* t = dynamic_cast<T*>(&u);
@@ -126,7 +127,8 @@ void KopiereBefund(TDBObject& quelle, TDBObject& ziel)
 {
     for (const char* text : {"Befund", "Diagnose", "Medikation", "Kommentar"})
         CopyBlob(*ziel.EsName(text), *quelle.EsName(text));
-    for (const char* wert : {"BefundetDurch", "BefundetAm", "Befundet", "XDTExport", "Pathologisch"})
+    for (const char* wert :
+         {"BefundetDurch", "BefundetAm", "Befundet", "XDTExport", "Pathologisch"})
         ziel.EsName(wert)->vWert = quelle.EsName(wert)->vWert;
 }
 
@@ -148,8 +150,8 @@ bool ArchivierbarerCode(TZuzOV& facade, const std::string& asEreignis, std::stri
         asArchivCode = *code;
         return true;
     }
-    MessageBox(Format(LoadStr(15328).c_str(), facade.GetText(asEreignis, false, "")), LoadStr(15102),
-               MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+    MessageBox(Format(LoadStr(15328).c_str(), facade.GetText(asEreignis, false, "")),
+               LoadStr(15102), MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
     return false;
 }
 
@@ -175,7 +177,7 @@ std::unique_ptr<TArchivUntersuchung> NeueArchivUntersuchung(TZuzOV& facade,
     return archiv;
 }
 
-} // namespace
+}  // namespace
 
 TArchivUntersuchung* TZuzOV::ErzeugeArchivUntersuchung(TUntersuchung* usAkt,
                                                        const std::string& asPDFDatei)
@@ -187,7 +189,8 @@ TArchivUntersuchung* TZuzOV::ErzeugeArchivUntersuchung(TUntersuchung* usAkt,
         if (!ArchivierbarerCode(*this, VarToStr(usAkt->EsName("Ereignis")->vWert), code))
             return nullptr;
         const TArchivQuelle quelle = LiesQuelle(*usAkt);
-        std::unique_ptr<TArchivUntersuchung> archiv = NeueArchivUntersuchung(*this, code, asPDFDatei, true);
+        std::unique_ptr<TArchivUntersuchung> archiv =
+            NeueArchivUntersuchung(*this, code, asPDFDatei, true);
         if (!archiv)
             return nullptr;
         TDBObject& aufn = *archiv->aparAufn;
@@ -213,7 +216,8 @@ TArchivUntersuchung* TZuzOV::ErzeugeArchivUntersuchung(const std::string& asErei
         std::string code;
         if (!ArchivierbarerCode(*this, asEreignis, code))
             return nullptr;
-        std::unique_ptr<TArchivUntersuchung> archiv = NeueArchivUntersuchung(*this, code, asPDFDatei, false);
+        std::unique_ptr<TArchivUntersuchung> archiv =
+            NeueArchivUntersuchung(*this, code, asPDFDatei, false);
         if (!archiv)
             return nullptr;
         archiv->aparAufn->EsName("UBeginn")->vWert = Variant(dtBeginn);

@@ -37,7 +37,7 @@ Record* Gewaehlt(std::unique_ptr<Record> record, const std::string& key, TZuzOV&
     return record.release();
 }
 
-} // namespace
+}  // namespace
 
 TPatient* TZuzOV::PatientAuswaehlen()
 {
@@ -78,26 +78,25 @@ TTrGruppe* TZuzOV::TrGruppeAuswaehlen(int nPlaetze)
 namespace {
 
 const StringTable kAuswahlTexte{
-    {15116, "Für diesen Patienten / diese Patientin sind keine Untersuchungen in der Datenbank "
-            "gespeichert!"},
-    {15122, "Für diesen Patienten / diese Patientin sind keine Trainings in der Datenbank "
-            "gespeichert!"},
+    {15116,
+     "Für diesen Patienten / diese Patientin sind keine Untersuchungen in der Datenbank "
+     "gespeichert!"},
+    {15122,
+     "Für diesen Patienten / diese Patientin sind keine Trainings in der Datenbank "
+     "gespeichert!"},
     {15134, "Zur Zeit sind keine Notfall-EKGs in der Datenbank gespeichert!"},
 };
 
-} // namespace
+}  // namespace
 
 TUListe UListe(TdmPat& dm, TAnwendung awTyp)
 {
     switch (awTyp) {
     case awEKG:
     case awVetEKG:
-    case awEKGHL7:
-        return {dm.ibquUList, dm.ibquUCount};
-    case awReha:
-        return {dm.ibquTrList, dm.ibquTrCount};
-    default:
-        throw EAnwendungNichtDefiniert("Der Anwendungstyp ist nicht definiert!");
+    case awEKGHL7: return {dm.ibquUList, dm.ibquUCount};
+    case awReha: return {dm.ibquTrList, dm.ibquTrCount};
+    default: throw EAnwendungNichtDefiniert("Der Anwendungstyp ist nicht definiert!");
     }
 }
 

@@ -26,7 +26,7 @@ void Platzieren(QWidget& frame, QWidget* parent, int left, int top)
     frame.show();
 }
 
-} // namespace
+}  // namespace
 
 template <class Frame>
 Frame* TZuzOV::NeuerFrame(QWidget* parent)
@@ -142,10 +142,11 @@ bool TZuzOV::PatAuswahlFrameAnzeigen(TfrPatVerw*& frame, QWidget* parent, int le
     return RunGuarded(*this, false, [&] {
         Platzieren(*f, parent, left, top);
         f->Init(awTyp);
-        TButton* const buttons[] = {f->bbtnEdit,    f->bbtnPatNeu, f->bbtnPatDel,
-                                    f->bbtnParameter, f->bbtnChipCard, f->bbtnEKG,
+        TButton* const buttons[] = {f->bbtnEdit,        f->bbtnPatNeu,   f->bbtnPatDel,
+                                    f->bbtnParameter,   f->bbtnChipCard, f->bbtnEKG,
                                     f->bbtnParamExport, f->bbtnHelp};
-        const bool switches[] = {bEdit, bNeu, bDelete, bParameter, bChipCard, bEKG, bParamExport, bHelp};
+        const bool switches[] = {bEdit,     bNeu, bDelete,      bParameter,
+                                 bChipCard, bEKG, bParamExport, bHelp};
         for (int i = 0; i < 8; ++i)
             buttons[i]->setVisible(switches[i]);
         if (onDblClick)

@@ -116,7 +116,8 @@ bool Fuelle(TZuzOV& facade, TfmRepBefund& form, TPatient& patient, TUntersuchung
     else if (ipn && ipn->ipnParAufn)
         form.qrlbUDatum->Caption = datumLabel + Text(*ipn->ipnParAufn, "UntersuchungsBeginn");
 
-    for (TQRRichText* rt : {form.qrrtKommentar, form.qrrtBefund, form.qrrtMedikation, form.qrrtDiagnose})
+    for (TQRRichText* rt :
+         {form.qrrtKommentar, form.qrrtBefund, form.qrrtMedikation, form.qrrtDiagnose})
         rt->SetRtf("");
     bool befund = false;
     TDBObject* texte = nullptr;
@@ -176,8 +177,9 @@ void TZuzOV::DruckeBefund(TPatient* patAkt, TUntersuchung* usAkt, const std::str
                           const std::string& asKlinikTelefon, const std::string& asVersionZeile,
                           bool bVorschau, int nDrucker)
 {
-    std::unique_ptr<TfmRepBefund> form(ErzeugeBefundReport(
-        patAkt, usAkt, asKlinikName, asKlinikStrasse, asKlinikOrt, asKlinikTelefon, asVersionZeile));
+    std::unique_ptr<TfmRepBefund> form(ErzeugeBefundReport(patAkt, usAkt, asKlinikName,
+                                                           asKlinikStrasse, asKlinikOrt,
+                                                           asKlinikTelefon, asVersionZeile));
     if (!form)
         return;
     if (nDrucker >= 0)

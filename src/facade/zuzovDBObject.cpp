@@ -39,7 +39,7 @@ std::vector<TDBObject*> GeschriebeneSaetze(TDBObject& record)
     return saetze;
 }
 
-} // namespace
+}  // namespace
 
 TIBDatabase* TZuzOV::MainDatabase()
 {

@@ -94,7 +94,8 @@ bool TZuzOV::CheckMiniMergeStatus(TUntersuchung* examination, TPatient* patient,
     } else if (nCheckMode != 0) {
         CreateDataModule();
         const std::optional<bool> drin = dmPat_->PruefeUntersuchungSchonDrin(
-            VarToStr(patient->EsName("ExtID")->vWert), VarToStr(examination->EsName("Ereignis")->vWert),
+            VarToStr(patient->EsName("ExtID")->vWert),
+            VarToStr(examination->EsName("Ereignis")->vWert),
             examination->VFName("CreateDatum")->vWert.AsDateTime());
         // A failed query (its box shown) does not open the way.
         if (!drin)

@@ -53,15 +53,15 @@ const TDestArt kBelastungsEKG{uart::BelastungsEKG, "SpeichereDestBelastungsEKG",
 const TDestArt kRhythmusEKG{uart::RhythmusEKG, "SpeichereDestRhythmusEKG", "ryekgDaten", {1}};
 const TDestArt kLaktatTest{uart::LaktatTest, "SpeichereDestLaktatTest", "lktDaten", {1}};
 const TDestArt kRehaTraining{uart::RehaTraining, "SpeichereDestRehaTraining", "rtrDaten", {1, 2}};
-const TDestArt kRTAuswertung{uart::RTAuswertung, "SpeichereDestRehaTrainingsAuswertung", "rtaDaten",
-                             {1}};
-const TDestArt kLBDM{uart::LangzeitBlutdruckMessung, "SpeichereDestLangzeitBlutdruckMessung",
-                     "lbdmDaten", {1}};
+const TDestArt kRTAuswertung{
+    uart::RTAuswertung, "SpeichereDestRehaTrainingsAuswertung", "rtaDaten", {1}};
+const TDestArt kLBDM{
+    uart::LangzeitBlutdruckMessung, "SpeichereDestLangzeitBlutdruckMessung", "lbdmDaten", {1}};
 const TDestArt kLangzeitEKG{uart::LangzeitEKG, "SpeichereDestLangzeitEKG", "lbdmDaten", {1}, true};
 const TDestArt kSpirometrie{uart::Spirometrie, "SpeichereDestSpirometrie", "spmDaten", {}};
 const TDestArt kIPNTest{uart::IPNTest, "SpeichereDestIPNTest", "ipntDaten", {1}};
-const TDestArt kArchivUntersuchung{uart::ArchivUntersuchung, "SpeichereDestArchivUntersuchung",
-                                   "auDaten", {1}};
+const TDestArt kArchivUntersuchung{
+    uart::ArchivUntersuchung, "SpeichereDestArchivUntersuchung", "auDaten", {1}};
 
 // The kind of a loaded examination; null for a class the copy does not
 // know. A derived class comes before its base.
@@ -105,7 +105,7 @@ bool AlleEingefuegt(const std::vector<TDBObject*>& kinder)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 std::string TZuzOV::KopiereDest(const TDestArt& art, TUntersuchung* u, TPatient* patient,
                                 bool* reloaded)
@@ -173,7 +173,8 @@ std::string TZuzOV::KopiereDest(const TDestArt& art, TUntersuchung* u, TPatient*
         if (kopie && !key.empty())
             FinishStoredRawFile(*kopie);
         else if (kopie)
-            SettleFailedStore(*kopie, [this](const std::string& name) { return RohdateiInZielZeile(name); });
+            SettleFailedStore(
+                *kopie, [this](const std::string& name) { return RohdateiInZielZeile(name); });
         if (schluessel) {
             const bool ok = LiesZurueck(*u, *schluessel);
             if (reloaded)
@@ -362,12 +363,14 @@ std::string TZuzOV::SpeichereDestUntersuchung(TUntersuchung* usDaten, TPatient* 
             reloaded ? MarkiereUebertragen(*art, *usDaten, grund) : std::optional<bool>(false);
         const std::string vorweg = grund.empty() ? "" : grund + "\n";
         if (!markiert)
-            ShowFacadeNotice(vorweg + "Die Untersuchung wurde übertragen; ob sie als übertragen "
-                                      "markiert wurde, lässt sich nicht feststellen, solange die "
-                                      "Datenbank nicht erreichbar ist.");
+            ShowFacadeNotice(vorweg +
+                             "Die Untersuchung wurde übertragen; ob sie als übertragen "
+                             "markiert wurde, lässt sich nicht feststellen, solange die "
+                             "Datenbank nicht erreichbar ist.");
         else if (!*markiert)
-            ShowFacadeNotice(vorweg + "Die Untersuchung wurde übertragen, aber nicht als "
-                                      "übertragen markiert.");
+            ShowFacadeNotice(vorweg +
+                             "Die Untersuchung wurde übertragen, aber nicht als "
+                             "übertragen markiert.");
     }
     DebugTrace("Fertig: asResult %s", key.c_str());
     return key;

@@ -40,7 +40,7 @@ TBefundRecord BefundRecord(TUntersuchung* u)
     return {};
 }
 
-} // namespace
+}  // namespace
 
 TUntersuchung* TZuzOV::UntersuchungDirektLaden(const std::string& key, const std::string& ereignis,
                                                bool bOhneBlobDaten)
@@ -91,7 +91,8 @@ void TZuzOV::BefundDrucken(const std::string& patientKey, TUntersuchung* examina
     OnBefundDrucken(this, patient.get(), examination);
 }
 
-bool TZuzOV::UntersuchungKommentieren(TUntersuchung* examination, TIBTransaction* tr, bool bReadFirst)
+bool TZuzOV::UntersuchungKommentieren(TUntersuchung* examination, TIBTransaction* tr,
+                                      bool bReadFirst)
 {
     const TBefundRecord befund = BefundRecord(examination);
     if (!befund.record)

@@ -21,7 +21,8 @@ public:
     explicit TErstellung(TUntersuchung& u)
     {
         for (TDBObject* r : Datensaetze(u))
-            eintraege_.push_back({r, r->VFName("CreateUser")->vWert, r->VFName("CreateDatum")->vWert});
+            eintraege_.push_back(
+                {r, r->VFName("CreateUser")->vWert, r->VFName("CreateDatum")->vWert});
     }
     void Zurueckschreiben() const
     {

@@ -68,9 +68,9 @@ constexpr std::array<TStreifenFlag, 24> kStreifenFlags{{
     {"bESchrittmacher", {eaSchrittmacher}},
 }};
 
-constexpr std::array<const char*, 6> kStreifenGrenzen{
-    "nStrMax", "nStrMaxST", "nStrMaxProInt", "nStrMaxGlBezProInt", "nStrMaxGlBez",
-    "nStrMinAbstGlBez"};
+constexpr std::array<const char*, 6> kStreifenGrenzen{"nStrMax",       "nStrMaxST",
+                                                      "nStrMaxProInt", "nStrMaxGlBezProInt",
+                                                      "nStrMaxGlBez",  "nStrMinAbstGlBez"};
 constexpr int kStreifenGrenzeVorgabe = 15;
 
 // A value given with one decimal, times factor and truncated; the small
@@ -115,9 +115,10 @@ void PruefeAnalyseTeile(TLangzeitEKG& l, const std::string& datei)
     std::string namen;
     for (const std::string& name : fehlen)
         namen += (namen.empty() ? "" : ", ") + name;
-    throw EZuzOVError(Format("Das Langzeit-EKG aus \"%s\" kann nicht analysiert werden: der "
-                             "Datenbankkomponente fehlen %s; die Datei bleibt erhalten.",
-                             datei, namen));
+    throw EZuzOVError(
+        Format("Das Langzeit-EKG aus \"%s\" kann nicht analysiert werden: der "
+               "Datenbankkomponente fehlen %s; die Datei bleibt erhalten.",
+               datei, namen));
 }
 
 // A recording the beat detection cannot read would be stored without beats.
@@ -125,12 +126,13 @@ void PruefeAufzeichnung(TLangzeitEKG& l, const std::string& datei)
 {
     const std::string unpassend = l.UnpassendeAufzeichnung();
     if (!unpassend.empty())
-        throw EZuzOVError(Format("Das Langzeit-EKG aus \"%s\" kann nicht analysiert werden: %s "
-                                 "Die Datei bleibt erhalten.",
-                                 datei, unpassend));
+        throw EZuzOVError(
+            Format("Das Langzeit-EKG aus \"%s\" kann nicht analysiert werden: %s "
+                   "Die Datei bleibt erhalten.",
+                   datei, unpassend));
 }
 
-} // namespace
+}  // namespace
 
 void LZEKGKanalRegel(int nKanalAnzahl, int& nAnalyseKanal, int& nReferenzKanal)
 {
@@ -185,10 +187,13 @@ TLangzeitEKG* TZuzOV::ErzeugeLangzeitEKG(
     // The recorder's file is the only copy of the recording until the
     // examination is stored; a raw file the import wrote goes with l.
     if (nDatenGroesse < 0)
-        throw EZuzOVError(Format("Die Langzeit-EKG-Datei \"%s\" konnte nicht übernommen werden; "
-                                 "sie bleibt erhalten.",
-                                 asDatei));
-    const auto zeileNenntRohdatei = [this](const std::string& name) { return RohdateiInZeile(name); };
+        throw EZuzOVError(
+            Format("Die Langzeit-EKG-Datei \"%s\" konnte nicht übernommen werden; "
+                   "sie bleibt erhalten.",
+                   asDatei));
+    const auto zeileNenntRohdatei = [this](const std::string& name) {
+        return RohdateiInZeile(name);
+    };
     // What processes that ended while storing left in the raw-data folder.
     if (bRawFile)
         SweepRawFolder(
@@ -226,16 +231,18 @@ TLangzeitEKG* TZuzOV::ErzeugeLangzeitEKG(
         if (!bRawFile && InsertUnsettled(*l))
             gespeichert.reset();
         if (!gespeichert)
-            throw EZuzOVError(Format("Ob das Langzeit-EKG aus \"%s\" gespeichert wurde, lässt sich "
-                                     "nicht feststellen, solange die Datenbank nicht erreichbar ist. "
-                                     "Es ist vielleicht schon gespeichert: bitte in den "
-                                     "Untersuchungen des Patienten nachsehen, bevor es aus der Datei "
-                                     "noch einmal erzeugt wird. Die Datei wird nicht gelöscht.",
-                                     asDatei));
+            throw EZuzOVError(
+                Format("Ob das Langzeit-EKG aus \"%s\" gespeichert wurde, lässt sich "
+                       "nicht feststellen, solange die Datenbank nicht erreichbar ist. "
+                       "Es ist vielleicht schon gespeichert: bitte in den "
+                       "Untersuchungen des Patienten nachsehen, bevor es aus der Datei "
+                       "noch einmal erzeugt wird. Die Datei wird nicht gelöscht.",
+                       asDatei));
         if (!*gespeichert)
-            throw EZuzOVError(Format("Das Langzeit-EKG aus \"%s\" konnte nicht gespeichert "
-                                     "werden%s; die Datei bleibt erhalten.",
-                                     asDatei, grund));
+            throw EZuzOVError(
+                Format("Das Langzeit-EKG aus \"%s\" konnte nicht gespeichert "
+                       "werden%s; die Datei bleibt erhalten.",
+                       asDatei, grund));
         l->bNeu = false;
         ClearInsertUnsettled(*l);
     }
@@ -290,8 +297,8 @@ bool TZuzOV::EditLZEKGAnalyseParameter(
         TfmLZEKGAnParNeu dialog;
         dialog.SetzeAnalyseParameter(nKanalAnzahl, nAnalyseKanal, nReferenzKanal,
                                      nTachykardieSchlaege, nBradykardieSchlaege, nTachykardieHF,
-                                     nBradykardieHF, nVTachHF, nSTachHF, dPause1, dPause2,
-                                     dPause3, bKeineSAusw, dVVorzeitProzent, dSVorzeitProzent,
+                                     nBradykardieHF, nVTachHF, nSTachHF, dPause1, dPause2, dPause3,
+                                     bKeineSAusw, dVVorzeitProzent, dSVorzeitProzent,
                                      bBeginnAnzeigen, dtAufzBeginn, bHES, bHESMoeglich);
         dialog.SetzeEreignisArten(eaArten);
         dialog.SetzeStreifenParameter(nStrMax, nStrMaxST, nStrMaxProInt, nStrMaxGlBezProInt,
@@ -300,11 +307,10 @@ bool TZuzOV::EditLZEKGAnalyseParameter(
         if (dialog.ShowModal() != mrOk)
             return false;
         bool bBeginnGezeigt = false;
-        dialog.LeseAnalyseParameter(nKanalAnzahl, nAnalyseKanal, nReferenzKanal,
-                                    nTachykardieSchlaege, nBradykardieSchlaege, nTachykardieHF,
-                                    nBradykardieHF, nVTachHF, nSTachHF, dPause1, dPause2, dPause3,
-                                    bKeineSAusw, dVVorzeitProzent, dSVorzeitProzent,
-                                    bBeginnGezeigt, dtAufzBeginn, bHES);
+        dialog.LeseAnalyseParameter(
+            nKanalAnzahl, nAnalyseKanal, nReferenzKanal, nTachykardieSchlaege, nBradykardieSchlaege,
+            nTachykardieHF, nBradykardieHF, nVTachHF, nSTachHF, dPause1, dPause2, dPause3,
+            bKeineSAusw, dVVorzeitProzent, dSVorzeitProzent, bBeginnGezeigt, dtAufzBeginn, bHES);
         eaArten = dialog.LeseEreignisArten();
         dialog.LeseStreifenParameter(nStrMax, nStrMaxST, nStrMaxProInt, nStrMaxGlBezProInt,
                                      nStrMaxGlBez, nStrMinAbstGlBez);
@@ -315,12 +321,11 @@ bool TZuzOV::EditLZEKGAnalyseParameter(
     }
     if (bVorgabeAnzeigen && bVorgabe) {
         LZEKGAnalyseParameterInRegistrySchreiben(
-            nKanalAnzahl, nAnalyseKanal, nReferenzKanal, nTachykardieSchlaege,
-            nBradykardieSchlaege, nTachykardieHF, nBradykardieHF, nVTachHF, nSTachHF, dPause1,
-            dPause2, dPause3, bKeineSAusw, dVVorzeitProzent, dSVorzeitProzent, bHES);
+            nKanalAnzahl, nAnalyseKanal, nReferenzKanal, nTachykardieSchlaege, nBradykardieSchlaege,
+            nTachykardieHF, nBradykardieHF, nVTachHF, nSTachHF, dPause1, dPause2, dPause3,
+            bKeineSAusw, dVVorzeitProzent, dSVorzeitProzent, bHES);
         LZEKGStreifenAuswahlInRegistrySchreiben(eaArten, nStrMax, nStrMaxST, nStrMaxProInt,
-                                                nStrMaxGlBezProInt, nStrMaxGlBez,
-                                                nStrMinAbstGlBez);
+                                                nStrMaxGlBezProInt, nStrMaxGlBez, nStrMinAbstGlBez);
     }
     return true;
 }
@@ -388,8 +393,8 @@ bool TZuzOV::LZEKGStreifenAuswahlInRegistrySchreiben(TEKGEreignisArten eaArten, 
                                                      int nStrMaxGlBezProInt, int nStrMaxGlBez,
                                                      int nStrMinAbstGlBez)
 {
-    const std::array<int, 6> grenzen{nStrMax,           nStrMaxST,    nStrMaxProInt,
-                                     nStrMaxGlBezProInt, nStrMaxGlBez, nStrMinAbstGlBez};
+    const std::array<int, 6> grenzen{
+        nStrMax, nStrMaxST, nStrMaxProInt, nStrMaxGlBezProInt, nStrMaxGlBez, nStrMinAbstGlBez};
     return Schreibe(kLZEKGStreifenKey, [&](TRegistry& reg) {
         for (const TStreifenFlag& flag : kStreifenFlags) {
             bool gesetzt = false;
@@ -415,8 +420,9 @@ bool TZuzOV::LZEKGStreifenAuswahlAusRegistryLesen(TEKGEreignisArten& eaArten, in
         if (ReadBoolOrWriteDefault(reg, flag.name, true))
             for (int art : flag.arten)
                 eaArten << art;
-    const std::array<int*, 6> grenzen{&nStrMax,           &nStrMaxST,    &nStrMaxProInt,
-                                      &nStrMaxGlBezProInt, &nStrMaxGlBez, &nStrMinAbstGlBez};
+    const std::array<int*, 6> grenzen{&nStrMax,       &nStrMaxST,
+                                      &nStrMaxProInt, &nStrMaxGlBezProInt,
+                                      &nStrMaxGlBez,  &nStrMinAbstGlBez};
     for (std::size_t i = 0; i < grenzen.size(); ++i)
         *grenzen[i] = ReadIntegerOrWriteDefault(reg, kStreifenGrenzen[i], kStreifenGrenzeVorgabe);
     reg.CloseKey();

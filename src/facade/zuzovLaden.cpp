@@ -67,7 +67,7 @@ std::unique_ptr<TUntersuchung> NeuesLangzeitEKG(TdmPat* dm)
     return std::make_unique<TLangzeitEKG>("", dm, nullptr, false);
 }
 
-} // namespace
+}  // namespace
 
 TUntersuchung* TZuzOV::Lade(const std::string& key, TUntersuchung* given, TNeueUntersuchung neu)
 {
@@ -156,8 +156,8 @@ TLangzeitEKG* TZuzOV::LadeLangzeitEKG(const std::string& key, TLangzeitEKG* lzek
     return static_cast<TLangzeitEKG*>(Lade(key, u.release(), NeuesLangzeitEKG));
 }
 
-TLangzeitBlutdruckMessung* TZuzOV::LadeLangzeitBlutdruckMessung(std::string key,
-                                                                TLangzeitBlutdruckMessung* lbdmDaten)
+TLangzeitBlutdruckMessung* TZuzOV::LadeLangzeitBlutdruckMessung(
+    std::string key, TLangzeitBlutdruckMessung* lbdmDaten)
 {
     return static_cast<TLangzeitBlutdruckMessung*>(
         Lade(key, lbdmDaten, Neu<TLangzeitBlutdruckMessung>));

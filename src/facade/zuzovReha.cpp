@@ -59,8 +59,8 @@ using TAuswertungBauen = std::function<bool(TRTAuswertung&, TIBDatabase*, TIBTra
 // transaction. Whatever fails (a store or build answering false, an
 // exception of any kind) rolls the whole transaction back: nothing of the
 // evaluation stays and the host gets null.
-TRTAuswertung* SpeichernUndBauen(TZuzOV& facade, std::unique_ptr<TRTAuswertung> rta,
-                                 bool temporaer, const TAuswertungBauen& bauen)
+TRTAuswertung* SpeichernUndBauen(TZuzOV& facade, std::unique_ptr<TRTAuswertung> rta, bool temporaer,
+                                 const TAuswertungBauen& bauen)
 {
     TCursorGuard wait(crSQLWait);
     TIBDatabase* db = facade.GetAktibdbQuillstore();
@@ -72,8 +72,8 @@ TRTAuswertung* SpeichernUndBauen(TZuzOV& facade, std::unique_ptr<TRTAuswertung> 
         tr->StartTransaction();
         gebaut = rta->SaveToDB(db, nullptr, tr) && bauen(*rta, db, tr);
         // Should a temporary row's delete fail, the rollback removes it.
-        festschreiben =
-            gebaut && (!temporaer || rta->DeleteFromDB(db, static_cast<TDataSetList*>(nullptr), tr));
+        festschreiben = gebaut && (!temporaer ||
+                                   rta->DeleteFromDB(db, static_cast<TDataSetList*>(nullptr), tr));
         if (festschreiben)
             CommitWennAktiv(*tr);
     } catch (...) {
@@ -124,12 +124,12 @@ std::unique_ptr<TTrainingsBereich> Bereich(TIBDataSet& ds)
 {
     const auto text = [&](const char* feld) { return ds.FieldByName(feld)->AsString(); };
     const auto zahl = [&](const char* feld) { return ds.FieldByName(feld)->AsInteger(); };
-    return std::make_unique<TTrainingsBereich>(StrToIntDef(text("VCKEY3_"), 0), text("VCINHALT_"), zahl("NINHALT_"),
-                                 zahl("DPINHALT_"), Utf8FromCp1252(text("BLINHALT_")),
-                                 FarbeAusText(text("VCKEY5_")));
+    return std::make_unique<TTrainingsBereich>(
+        StrToIntDef(text("VCKEY3_"), 0), text("VCINHALT_"), zahl("NINHALT_"), zahl("DPINHALT_"),
+        Utf8FromCp1252(text("BLINHALT_")), FarbeAusText(text("VCKEY5_")));
 }
 
-} // namespace
+}  // namespace
 
 // --- occupancy form -------------------------------------------------------------
 
@@ -222,17 +222,15 @@ TRTAuswertung* TZuzOV::ErzeugeRehaAuswertung(TPatient* patAkt)
     });
 }
 
-TRTAuswertung* TZuzOV::ErzeugeRehaAuswertung(TPatient* patAkt, TDateTime dtBeginn,
-                                             TDateTime dtEnde, const std::string& asArten,
-                                             bool bTemporaer)
+TRTAuswertung* TZuzOV::ErzeugeRehaAuswertung(TPatient* patAkt, TDateTime dtBeginn, TDateTime dtEnde,
+                                             const std::string& asArten, bool bTemporaer)
 {
     return MitPatient(*this, patAkt, [&](const std::string& name, const std::string& sur) {
         return ErzeugeRehaAuswertung(name, sur, dtBeginn, dtEnde, asArten, bTemporaer, false);
     });
 }
 
-bool TZuzOV::ErzeugeRehaAuswertungFrame(const std::string& asPatName,
-                                        const std::string& asPatSur,
+bool TZuzOV::ErzeugeRehaAuswertungFrame(const std::string& asPatName, const std::string& asPatSur,
                                         QPointer<TfrRTAuswPar>& frRTAuswPar, QWidget* parent,
                                         int nLeft, int nTop, TRTAErzeugtEvent handler,
                                         bool bTemporaer)
@@ -284,8 +282,8 @@ bool TZuzOV::EditLastProfile(int nAnzahl, int nAuswahl)
     if (!liste)
         return false;
     TDefaultTransactionBracket ta(DefaultTransaction());
-    const bool ok = liste->EditAndSaveToDB(MainDatabase(), nullptr, ta.Transaction(), nAnzahl,
-                                           nAuswahl);
+    const bool ok =
+        liste->EditAndSaveToDB(MainDatabase(), nullptr, ta.Transaction(), nAnzahl, nAuswahl);
     ta.Finish(ok);
     return ok;
 }

@@ -43,8 +43,7 @@ bool GleicherInhalt(const std::string& a, const std::string& b)
     while (fa && fb) {
         fa.read(ba, sizeof ba);
         fb.read(bb, sizeof bb);
-        if (fa.gcount() != fb.gcount() ||
-            !std::equal(ba, ba + fa.gcount(), bb))
+        if (fa.gcount() != fb.gcount() || !std::equal(ba, ba + fa.gcount(), bb))
             return false;
     }
     return fa.eof() && fb.eof();
@@ -57,7 +56,7 @@ std::string MitTrenner(std::string path)
     return path;
 }
 
-} // namespace
+}  // namespace
 
 bool GleicherOrdner(const std::string& a, const std::string& b)
 {

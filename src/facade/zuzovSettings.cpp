@@ -15,7 +15,8 @@
 namespace {
 
 constexpr const char* kAltDBSubKey = "\\AltDB";
-constexpr const char* kComputerNameKey = "\\System\\CurrentControlSet\\Control\\ComputerName\\ComputerName";
+constexpr const char* kComputerNameKey =
+    "\\System\\CurrentControlSet\\Control\\ComputerName\\ComputerName";
 constexpr const char* kLocalServer = "localhost";
 constexpr int kDefaultMaxMemoryStreamSize = 524288;
 constexpr int kDefaultCompLevel = 3;
@@ -88,10 +89,16 @@ const char* PerUserCopyKey()
     return IsWow64() ? kZuzOVUserCopyKeyWow64 : kZuzOVUserCopyKey;
 }
 
-} // namespace
+}  // namespace
 
-std::string TZuzOV::DefaultDBFile() { return ProgramDir() + "DB/quillstore.cdb"; }
-std::string TZuzOV::DefaultDestDBFile() { return ProgramDir() + "DBDest/quillstore.cdb"; }
+std::string TZuzOV::DefaultDBFile()
+{
+    return ProgramDir() + "DB/quillstore.cdb";
+}
+std::string TZuzOV::DefaultDestDBFile()
+{
+    return ProgramDir() + "DBDest/quillstore.cdb";
+}
 
 void TZuzOV::LadeRegistry()
 {
@@ -189,14 +196,16 @@ void TZuzOV::ReadMainValues(TRegistry& reg)
         nCompLevel_ = kDefaultCompLevel;
         reg.WriteInteger("nCompLevel", nCompLevel_);
     }
-    bDoNotCheckCreateFiles_ = reg.ValueExists("bDoNotCheckCreateFiles") && reg.ReadBool("bDoNotCheckCreateFiles");
+    bDoNotCheckCreateFiles_ =
+        reg.ValueExists("bDoNotCheckCreateFiles") && reg.ReadBool("bDoNotCheckCreateFiles");
 
     if (reg.ValueExists("asRawFilePath")) {
         asRawFilePath_ = reg.ReadString("asRawFilePath");
         if (!asRawFilePath_.empty())
             asRawFilePath_ = StoreRawFolder(reg, "asRawFilePath", asRawFilePath_);
     } else {
-        asRawFilePath_ = StoreRawFolder(reg, "asRawFilePath", ExtractFilePath(asUNCFileName_) + "RAW");
+        asRawFilePath_ =
+            StoreRawFolder(reg, "asRawFilePath", ExtractFilePath(asUNCFileName_) + "RAW");
     }
 }
 
@@ -315,12 +324,30 @@ void TZuzOV::SetAndSave(T& member, const T& value)
     UpdateAndSaveProperties();
 }
 
-void TZuzOV::SetasServerName(const std::string& value) { SetAndSave(asServerName_, value); }
-void TZuzOV::SetasDBFile(const std::string& value) { SetAndSave(asDBFile_, value); }
-void TZuzOV::SetasUNCFileName(const std::string& value) { SetAndSave(asUNCFileName_, value); }
-void TZuzOV::SetasRawFilePath(const std::string& value) { SetAndSave(asRawFilePath_, value); }
-void TZuzOV::SetibpProtocol(TProtocol value) { SetAndSave(ibpProtocol_, value); }
-void TZuzOV::SetnMaxMemoryStreamSize(int value) { SetAndSave(nMaxMemoryStreamSize_, value); }
+void TZuzOV::SetasServerName(const std::string& value)
+{
+    SetAndSave(asServerName_, value);
+}
+void TZuzOV::SetasDBFile(const std::string& value)
+{
+    SetAndSave(asDBFile_, value);
+}
+void TZuzOV::SetasUNCFileName(const std::string& value)
+{
+    SetAndSave(asUNCFileName_, value);
+}
+void TZuzOV::SetasRawFilePath(const std::string& value)
+{
+    SetAndSave(asRawFilePath_, value);
+}
+void TZuzOV::SetibpProtocol(TProtocol value)
+{
+    SetAndSave(ibpProtocol_, value);
+}
+void TZuzOV::SetnMaxMemoryStreamSize(int value)
+{
+    SetAndSave(nMaxMemoryStreamSize_, value);
+}
 
 void TZuzOV::SetnCompLevel(int value)
 {

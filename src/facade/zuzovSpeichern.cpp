@@ -90,7 +90,7 @@ bool SchreibeDivers(TUntersuchung& u, TPatient* patient)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 std::string NullParameterText(const std::string& member, const std::string& parameter)
 {
@@ -267,8 +267,7 @@ std::string TZuzOV::SpeichereIPNTest(TIPNTest* ipntDaten, TPatient* patAkt)
     return Speichere(uart::IPNTest, ipntDaten, patAkt, nullptr);
 }
 
-std::string TZuzOV::SpeichereLaktatTest(TLaktatTest* lktDaten, TPatient* patAkt,
-                                        TLastProfil* lpAkt)
+std::string TZuzOV::SpeichereLaktatTest(TLaktatTest* lktDaten, TPatient* patAkt, TLastProfil* lpAkt)
 {
     return Speichere(uart::LaktatTest, lktDaten, patAkt, lpAkt);
 }
@@ -288,7 +287,8 @@ std::string TZuzOV::SpeichereUntersuchung(TUntersuchung* usDaten, TPatient* patA
     TPatient* patient = patAkt;
     // A patient merged into another record: the user may send the
     // examination to the merge target.
-    std::unique_ptr<TPatient> ziel(awTyp == awEKGHL7 ? CheckAndChangeMergePatient(patAkt) : nullptr);
+    std::unique_ptr<TPatient> ziel(awTyp == awEKGHL7 ? CheckAndChangeMergePatient(patAkt)
+                                                     : nullptr);
     if (ziel) {
         patient = ziel.get();
         PatMerged(VarToStr(ziel->ePK->vWert), ziel->GetasAnzeigeName());

@@ -15,7 +15,7 @@ TSysParKeys Keys(const std::string& k1, const std::string& k2, const std::string
     return {k1, k2, k3, k4, k5};
 }
 
-} // namespace
+}  // namespace
 
 TSysParOperations TZuzOV::SysPar()
 {
@@ -48,12 +48,9 @@ void TZuzOV::GetSysParBlob(const std::string& k1, const std::string& k2, const s
     SysPar().GetBlob(Keys(k1, k2, k3, k4, k5), target);
 }
 
-std::unique_ptr<TMemoryStream> TZuzOV::GetSysParBlobStream(const std::string& k1,
-                                                           const std::string& k2,
-                                                           const std::string& k3,
-                                                           const std::string& k4,
-                                                           const std::string& k5,
-                                                           TMemoryStream* def)
+std::unique_ptr<TMemoryStream> TZuzOV::GetSysParBlobStream(
+    const std::string& k1, const std::string& k2, const std::string& k3, const std::string& k4,
+    const std::string& k5, TMemoryStream* def)
 {
     auto result = std::make_unique<TMemoryStream>();
     if (def)

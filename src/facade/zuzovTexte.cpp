@@ -33,7 +33,8 @@ public:
             return std::nullopt;
         return blob.Bytes();
     }
-    TBlobErsetzung Ersetzen(const std::optional<std::string>& gelesen, const std::string& neu) override
+    TBlobErsetzung Ersetzen(const std::optional<std::string>& gelesen,
+                            const std::string& neu) override
     {
         return ops_.ReplaceBlob(kKeys, kZuweiserZeile, gelesen, neu);
     }
@@ -63,7 +64,7 @@ private:
     TIBTransaction& tr_;
 };
 
-} // namespace
+}  // namespace
 
 std::string TZuzOV::TextSprache(const std::string& language) const
 {

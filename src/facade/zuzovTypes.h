@@ -37,8 +37,8 @@ using TUntersuchungRequestEvent =
 using TBefundDruckenEvent =
     std::function<void(TObject* Sender, TPatient* patPrint, TUntersuchung* usPrint)>;
 using TREStatusEvent = std::function<void(
-    TObject* Sender, int nPlatznummer, _TRehaEinheitTyp& retGeraet,
-    _TRehaEinheitStatus& resZustand, std::string& asPatientenKey, std::string& asPatientenName)>;
+    TObject* Sender, int nPlatznummer, _TRehaEinheitTyp& retGeraet, _TRehaEinheitStatus& resZustand,
+    std::string& asPatientenKey, std::string& asPatientenName)>;
 using TREGeraetRequestEvent =
     std::function<void(TObject* Sender, int nPlatznummer, _TRehaEinheitTyp& retGeraet)>;
 using TGruppeChangedEvent =

@@ -51,23 +51,23 @@ const TUArt Spirometrie{.asSpeichern = "SpeichereSpirometrie",
                         .kinder = {},
                         .rahmen = R::Weitergeben};
 
-const TUArt IPNTest{.asSpeichern = "SpeichereIPNTest",
-                    .asParameter = "ipntDaten",
-                    .kinder = {"UIPNPARAUFN", "UIPNPARAUSW", "UIPNROH", "UIPNTREND"},
-                    .rahmen = R::Abfangen,
-                    .bSaveAsItIs = [](const TUntersuchung& u) {
-                        return static_cast<const TIPNTest&>(u).bSaveAsItIs;
-                    },
-                    .neuGestempelt = {0, 1, 3}};
+const TUArt IPNTest{
+    .asSpeichern = "SpeichereIPNTest",
+    .asParameter = "ipntDaten",
+    .kinder = {"UIPNPARAUFN", "UIPNPARAUSW", "UIPNROH", "UIPNTREND"},
+    .rahmen = R::Abfangen,
+    .bSaveAsItIs =
+        [](const TUntersuchung& u) { return static_cast<const TIPNTest&>(u).bSaveAsItIs; },
+    .neuGestempelt = {0, 1, 3}};
 
-const TUArt LaktatTest{.asSpeichern = "SpeichereLaktatTest",
-                       .asParameter = "lktDaten",
-                       .kinder = {"ULAKTATPARAUFN", "ULAKTATPARAUSW", "ULAKTATROH", "ULAKTATTREND",
-                                  "ULAKTATLP"},
-                       .rahmen = R::Weitergeben,
-                       .lastProfil = L::AusVerordnung,
-                       .nLastProfilKind = 4,
-                       .neuGestempelt = {0, 1, 2, 3, 4}};
+const TUArt LaktatTest{
+    .asSpeichern = "SpeichereLaktatTest",
+    .asParameter = "lktDaten",
+    .kinder = {"ULAKTATPARAUFN", "ULAKTATPARAUSW", "ULAKTATROH", "ULAKTATTREND", "ULAKTATLP"},
+    .rahmen = R::Weitergeben,
+    .lastProfil = L::AusVerordnung,
+    .nLastProfilKind = 4,
+    .neuGestempelt = {0, 1, 2, 3, 4}};
 
 const TUArt ArchivUntersuchung{.asSpeichern = "SpeichereArchivUntersuchung",
                                .asParameter = "auDaten",
@@ -75,38 +75,40 @@ const TUArt ArchivUntersuchung{.asSpeichern = "SpeichereArchivUntersuchung",
                                .rahmen = R::Weitergeben,
                                .neuGestempelt = {0, 1}};
 
-const TUArt LangzeitEKG{.asSpeichern = "SpeichereLangzeitEKG",
-                        .asParameter = "lbdmDaten",
-                        .kinder = {"ULZEKGPARAUFN", "ULZEKGPARAUSW", "ULZEKGSIGNAL", "ULZEKGANAL",
-                                   "ULZEKGHES"},
-                        .rahmen = R::PruefenDannStillVerbinden,
-                        .mitPatient = [](TUntersuchung& u, TPatient& patient) {
-                            u.patAkt = &patient;
-                            static_cast<TLangzeitEKG&>(u).patLZEKGAkt = &patient;
-                        },
-                        .neuGestempelt = {0, 1, 2, 3}};
+const TUArt LangzeitEKG{
+    .asSpeichern = "SpeichereLangzeitEKG",
+    .asParameter = "lbdmDaten",
+    .kinder = {"ULZEKGPARAUFN", "ULZEKGPARAUSW", "ULZEKGSIGNAL", "ULZEKGANAL", "ULZEKGHES"},
+    .rahmen = R::PruefenDannStillVerbinden,
+    .mitPatient =
+        [](TUntersuchung& u, TPatient& patient) {
+            u.patAkt = &patient;
+            static_cast<TLangzeitEKG&>(u).patLZEKGAkt = &patient;
+        },
+    .neuGestempelt = {0, 1, 2, 3}};
 
 // The parameters come from the patient's prescription; the edited results
 // and trends start as copies of the recorded ones, each copied after its
 // source is named and before its own name is set.
-const TUArt RehaTraining{.asSpeichern = "SpeichereRehaTraining",
-                         .asParameter = "rtrDaten",
-                         .kinder = {"URTRAINKDAT", "URTRAINEDAT", "URTRAINEDEDAT", "URTRAINTRDAT",
-                                    "URTRAINEDTRDAT", "URTRAINEKG"},
-                         .rahmen = R::PruefenDannStillVerbinden,
-                         .bSaveAsItIs = [](const TUntersuchung& u) {
-                             return static_cast<const TRehaTraining&>(u).bSaveAsItIs;
-                         },
-                         .nachBenennen = [](TUntersuchung& u, TPatient& patient, std::size_t i) {
-                             auto& t = static_cast<TRehaTraining&>(u);
-                             if (i == 0)
-                                 t.TrKDaten->FillFromPatPara(&patient);
-                             else if (i == 1)
-                                 t.ResetEditErgebnisDaten();
-                             else if (i == 3)
-                                 t.ResetEditTrendDaten();
-                         },
-                         .neuGestempelt = {2, 4}};
+const TUArt RehaTraining{
+    .asSpeichern = "SpeichereRehaTraining",
+    .asParameter = "rtrDaten",
+    .kinder = {"URTRAINKDAT", "URTRAINEDAT", "URTRAINEDEDAT", "URTRAINTRDAT", "URTRAINEDTRDAT",
+               "URTRAINEKG"},
+    .rahmen = R::PruefenDannStillVerbinden,
+    .bSaveAsItIs =
+        [](const TUntersuchung& u) { return static_cast<const TRehaTraining&>(u).bSaveAsItIs; },
+    .nachBenennen =
+        [](TUntersuchung& u, TPatient& patient, std::size_t i) {
+            auto& t = static_cast<TRehaTraining&>(u);
+            if (i == 0)
+                t.TrKDaten->FillFromPatPara(&patient);
+            else if (i == 1)
+                t.ResetEditErgebnisDaten();
+            else if (i == 3)
+                t.ResetEditTrendDaten();
+        },
+    .neuGestempelt = {2, 4}};
 
 // The evaluation's child list holds its findings before its data.
 const TUArt RTAuswertung{.asSpeichern = "SpeichereRehaTrainingsAuswertung",
@@ -115,13 +117,13 @@ const TUArt RTAuswertung{.asSpeichern = "SpeichereRehaTrainingsAuswertung",
                          .rahmen = R::Weitergeben,
                          .neuGestempelt = {0, 2}};
 
-} // namespace uart
+}  // namespace uart
 
 std::vector<TDBObject*> Kinder(const TUArt& art, TUntersuchung& u)
 {
     if (u.lDBObjects.size() != art.kinder.size())
-        throw EZuzOVError(std::string(art.asSpeichern) + "(): " +
-                          std::to_string(u.lDBObjects.size()) + " Kindsätze statt " +
+        throw EZuzOVError(std::string(art.asSpeichern) +
+                          "(): " + std::to_string(u.lDBObjects.size()) + " Kindsätze statt " +
                           std::to_string(art.kinder.size()));
     return u.lDBObjects;
 }

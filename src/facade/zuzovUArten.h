@@ -48,8 +48,8 @@ enum class TLastProfilQuelle {
 };
 
 struct TUArt {
-    const char* asSpeichern;  // store member, e.g. "SpeichereRuheEKG"
-    const char* asParameter;  // its examination parameter word
+    const char* asSpeichern;          // store member, e.g. "SpeichereRuheEKG"
+    const char* asParameter;          // its examination parameter word
     std::vector<const char*> kinder;  // child codes in naming order
     TSpeicherRahmen rahmen = TSpeicherRahmen::Weitergeben;
     TLastProfilQuelle lastProfil = TLastProfilQuelle::Keine;
@@ -72,6 +72,5 @@ std::vector<TDBObject*> Kinder(const TUArt& art, TUntersuchung& u);
 
 namespace uart {
 extern const TUArt RuheEKG, RuheEKGNK, BelastungsEKG, RhythmusEKG, LangzeitBlutdruckMessung,
-    Spirometrie, IPNTest, LaktatTest, ArchivUntersuchung, LangzeitEKG,
-    RehaTraining, RTAuswertung;
+    Spirometrie, IPNTest, LaktatTest, ArchivUntersuchung, LangzeitEKG, RehaTraining, RTAuswertung;
 }

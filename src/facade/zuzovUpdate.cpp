@@ -72,11 +72,26 @@ bool TZuzOV::UpdateUntersuchung(TUntersuchung* usDaten)
     return false;
 }
 
-bool TZuzOV::UpdateRehaTraining(TRehaTraining* u) { return Aktualisiere(uart::RehaTraining, u); }
-bool TZuzOV::UpdateRuheEKG(TRuheEKG* u) { return Aktualisiere(uart::RuheEKG, u); }
-bool TZuzOV::UpdateRuheEKGNK(TRuheEKGNK* u) { return Aktualisiere(uart::RuheEKGNK, u); }
-bool TZuzOV::UpdateBelastungsEKG(TBelastungsEKG* u) { return Aktualisiere(uart::BelastungsEKG, u); }
-bool TZuzOV::UpdateRhythmusEKG(TRhythmusEKG* u) { return Aktualisiere(uart::RhythmusEKG, u); }
+bool TZuzOV::UpdateRehaTraining(TRehaTraining* u)
+{
+    return Aktualisiere(uart::RehaTraining, u);
+}
+bool TZuzOV::UpdateRuheEKG(TRuheEKG* u)
+{
+    return Aktualisiere(uart::RuheEKG, u);
+}
+bool TZuzOV::UpdateRuheEKGNK(TRuheEKGNK* u)
+{
+    return Aktualisiere(uart::RuheEKGNK, u);
+}
+bool TZuzOV::UpdateBelastungsEKG(TBelastungsEKG* u)
+{
+    return Aktualisiere(uart::BelastungsEKG, u);
+}
+bool TZuzOV::UpdateRhythmusEKG(TRhythmusEKG* u)
+{
+    return Aktualisiere(uart::RhythmusEKG, u);
+}
 bool TZuzOV::UpdateRehaTrainingsAuswertung(TRTAuswertung* u)
 {
     return Aktualisiere(uart::RTAuswertung, u);
@@ -85,10 +100,22 @@ bool TZuzOV::UpdateLangzeitBlutdruckMessung(TLangzeitBlutdruckMessung* u)
 {
     return Aktualisiere(uart::LangzeitBlutdruckMessung, u);
 }
-bool TZuzOV::UpdateLangzeitEKG(TLangzeitEKG* u) { return Aktualisiere(uart::LangzeitEKG, u); }
-bool TZuzOV::UpdateSpirometrie(TSpirometrie* u) { return Aktualisiere(uart::Spirometrie, u); }
-bool TZuzOV::UpdateIPNTest(TIPNTest* u) { return Aktualisiere(uart::IPNTest, u); }
-bool TZuzOV::UpdateLaktatTest(TLaktatTest* u) { return Aktualisiere(uart::LaktatTest, u); }
+bool TZuzOV::UpdateLangzeitEKG(TLangzeitEKG* u)
+{
+    return Aktualisiere(uart::LangzeitEKG, u);
+}
+bool TZuzOV::UpdateSpirometrie(TSpirometrie* u)
+{
+    return Aktualisiere(uart::Spirometrie, u);
+}
+bool TZuzOV::UpdateIPNTest(TIPNTest* u)
+{
+    return Aktualisiere(uart::IPNTest, u);
+}
+bool TZuzOV::UpdateLaktatTest(TLaktatTest* u)
+{
+    return Aktualisiere(uart::LaktatTest, u);
+}
 bool TZuzOV::UpdateArchivUntersuchung(TArchivUntersuchung* u)
 {
     return Aktualisiere(uart::ArchivUntersuchung, u);

@@ -15,22 +15,22 @@ static_assert(sizeof(TEKGEreignisArten) == 32);
 
 // Kind of a printed strip.
 enum _TLZEKGStreifenArt : uint8_t {
-    lzsaAuto = 1,     // events found by the analysis
-    lzsaAndere = 2,   // the other events (patient, manual)
+    lzsaAuto = 1,    // events found by the analysis
+    lzsaAndere = 2,  // the other events (patient, manual)
 };
 using TLZEKGStreifenArten = Set<_TLZEKGStreifenArt, 1, 2>;
 static_assert(sizeof(TLZEKGStreifenArten) == 1);
 
 // A step of the Holter analysis.
 enum _TLZEKGAnalyseTyp : uint8_t {
-    lzatKomplexe = 0,           // beat detection
-    lzatEreignisse = 1,         // events with the special class lists
-    lzatHRV = 2,                // heart-rate variability
-    lzatStatistik = 3,          // interval statistics
-    lzatStatistikEdit = 4,      // edit statistics
-    lzatStatistikTrend = 5,     // trend statistics
-    lzatStreifen = 6,           // strips
-    lzatNurEreignisse = 7,      // events only, from the existing class lists
+    lzatKomplexe = 0,        // beat detection
+    lzatEreignisse = 1,      // events with the special class lists
+    lzatHRV = 2,             // heart-rate variability
+    lzatStatistik = 3,       // interval statistics
+    lzatStatistikEdit = 4,   // edit statistics
+    lzatStatistikTrend = 5,  // trend statistics
+    lzatStreifen = 6,        // strips
+    lzatNurEreignisse = 7,   // events only, from the existing class lists
 };
 using TLZEKGAnalyseTypen = Set<_TLZEKGAnalyseTyp, 0, 7>;
 static_assert(sizeof(TLZEKGAnalyseTypen) == 1);

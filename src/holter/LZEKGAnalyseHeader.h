@@ -17,15 +17,15 @@ struct _TLZEKGAnalyseHeader {
     int32_t nMagic = 0;  // kMRVN
     int32_t nHeaderLaenge = 0;
     int32_t nVersion = 0;
-    int32_t nKomplexOffset = 0;  // beat section = header length
+    int32_t nKomplexOffset = 0;   // beat section = header length
     int32_t nEreignisOffset = 0;  // section offsets: -1 when absent
     int32_t nStatistikOffset = 0;
     int32_t nStatistikEditOffset = 0;
     int32_t nStatistikTrendOffset = 0;
     int32_t nHRVOffset = 0;
-    int32_t nDatenGroesse = 0;     // raw signal in bytes, as imported
-    int32_t nAnalyseBytes = 0;     // (last - first sample) x channels x bytes per point
-    int32_t nErsterSample = 0;     // analysis window
+    int32_t nDatenGroesse = 0;  // raw signal in bytes, as imported
+    int32_t nAnalyseBytes = 0;  // (last - first sample) x channels x bytes per point
+    int32_t nErsterSample = 0;  // analysis window
     int32_t nLetzterSample = 0;
     int32_t nTachykardieSchlaege = 0;
     int32_t nBradykardieSchlaege = 0;
@@ -34,7 +34,7 @@ struct _TLZEKGAnalyseHeader {
     int32_t nVTachHF = 0;
     int32_t nSTachHF = 0;
     int32_t nKomplexeErkannt = 0;  // 1 once the beat detection ran
-    double dPause1 = 0.0;  // s
+    double dPause1 = 0.0;          // s
     double dPause2 = 0.0;
     double dPause3 = 0.0;
     bool bKeineSAusw = false;
@@ -57,6 +57,7 @@ struct _TLZEKGAnalyseHeader {
 // The first 192 bytes as stored (padding zero).
 std::array<uint8_t, kLZEKGAnalyseHeaderLaenge4> AnalyseHeaderBytes(const _TLZEKGAnalyseHeader& h);
 // All 200 bytes of a version-5 or version-6 image.
-std::array<uint8_t, kLZEKGAnalyseHeaderLaenge56> AnalyseHeaderBytes56(const _TLZEKGAnalyseHeader& h);
+std::array<uint8_t, kLZEKGAnalyseHeaderLaenge56> AnalyseHeaderBytes56(
+    const _TLZEKGAnalyseHeader& h);
 // Reads 192 bytes, or 200 when mitErweiterung (else the two extra offsets stay 0).
 _TLZEKGAnalyseHeader AnalyseHeaderAusBytes(const uint8_t* bytes, bool mitErweiterung);

@@ -14,7 +14,10 @@ struct TRPosRRDistArray {
     std::vector<int32_t> anIntervallEnde;  // interval count + 2 entries
 
     // The three rows as the calculator takes them.
-    std::array<int*, 3> Zeilen() { return {anRPos.data(), anRRDist.data(), anIntervallEnde.data()}; }
+    std::array<int*, 3> Zeilen()
+    {
+        return {anRPos.data(), anRRDist.data(), anIntervallEnde.data()};
+    }
 };
 
 // Pairs of two normal beats.

@@ -9,13 +9,15 @@ namespace {
 
 constexpr std::size_t kPuffer = 1 << 16;
 
-bool IstLeer(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IstLeer(int c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 }  // namespace
 
 TLZEKGHESErgebnisDatei::TLZEKGHESErgebnisDatei(const std::string& datei)
-    : datei_(std::make_unique<TFileStream>(datei, fmOpenRead | fmShareDenyWrite)),
-      puffer_(kPuffer)
+    : datei_(std::make_unique<TFileStream>(datei, fmOpenRead | fmShareDenyWrite)), puffer_(kPuffer)
 {
 }
 

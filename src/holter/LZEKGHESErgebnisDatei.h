@@ -38,7 +38,7 @@ public:
     static int32_t AtoL(std::string_view s);
 
 private:
-    int Lesen();   // the next character, -1 at the end
+    int Lesen();  // the next character, -1 at the end
     int Vorschau();
 
     std::unique_ptr<TFileStream> datei_;

@@ -80,7 +80,9 @@ bool RohdatenHeaderPasst(const _TLZEKGRohdatenHeader& h, int64_t signalGroesse)
         return false;
     const auto blockPasst = [daten](int32_t offset, int32_t anzahl) {
         return anzahl >= 0 &&
-               (offset == 0 || (offset >= kLaenge && int64_t(offset) + 4 * (int64_t(anzahl) + 1) <= daten));
+               (offset == 0 ||
+                (offset >= kLaenge && int64_t(offset) + 4 * (int64_t(anzahl) + 1) <= daten));
     };
-    return blockPasst(h.nPatEventOffset, h.nPatEventAnzahl) && blockPasst(h.nPacerOffset, h.nPacerAnzahl);
+    return blockPasst(h.nPatEventOffset, h.nPatEventAnzahl) &&
+           blockPasst(h.nPacerOffset, h.nPacerAnzahl);
 }

@@ -15,8 +15,8 @@ struct _TLZEKGRohdatenHeader {
     int32_t nMagic = 0;  // kMRVN
     int32_t nHeaderLaenge = 0;
     int32_t nVersion = 0;
-    double dBeginn = 0.0;  // TDateTime
-    double dEnde = 0.0;    // TDateTime
+    double dBeginn = 0.0;     // TDateTime
+    double dEnde = 0.0;       // TDateTime
     int32_t nGeraeteTyp = 0;  // recorder kind 1..3
     int32_t nAbtastRate = 0;
     int32_t nBytesProPunkt = 0;
@@ -42,7 +42,8 @@ bool RohdatenHeaderPasst(const _TLZEKGRohdatenHeader& h, int64_t signalGroesse);
 // Whole frames of `rahmen` bytes from frame `erster` behind the data offset
 // to the end of a signal of `signalGroesse` bytes; 0 when that frame lies
 // outside the data.
-inline int64_t SignalRahmenAb(int64_t signalGroesse, int64_t datenOffset, int64_t rahmen, int64_t erster)
+inline int64_t SignalRahmenAb(int64_t signalGroesse, int64_t datenOffset, int64_t rahmen,
+                              int64_t erster)
 {
     if (rahmen <= 0 || erster < 0 || datenOffset < 0 || datenOffset > signalGroesse)
         return 0;

@@ -26,32 +26,37 @@ public:
     // An integer; below min it gets the default and the default is written.
     void Zahl(std::string_view name, int& wert, int min = INT_MIN)
     {
-        Wert(name, [&] {
-            const int gelesen = reg_.ReadInteger(name);
-            if (gelesen < min)
-                reg_.WriteInteger(name, wert);
-            else
-                wert = gelesen;
-        }, [&] { reg_.WriteInteger(name, wert); });
+        Wert(
+            name,
+            [&] {
+                const int gelesen = reg_.ReadInteger(name);
+                if (gelesen < min)
+                    reg_.WriteInteger(name, wert);
+                else
+                    wert = gelesen;
+            },
+            [&] { reg_.WriteInteger(name, wert); });
     }
 
     void Flag(std::string_view name, bool& wert)
     {
-        Wert(name, [&] { wert = reg_.ReadBool(name); }, [&] { reg_.WriteBool(name, wert); });
+        Wert(
+            name, [&] { wert = reg_.ReadBool(name); }, [&] { reg_.WriteBool(name, wert); });
     }
 
     // An integer of which the low byte counts.
     void Byte(std::string_view name, uint8_t& wert)
     {
-        Wert(name, [&] { wert = uint8_t(reg_.ReadInteger(name)); },
-             [&] { reg_.WriteInteger(name, wert); });
+        Wert(
+            name, [&] { wert = uint8_t(reg_.ReadInteger(name)); },
+            [&] { reg_.WriteInteger(name, wert); });
     }
 
     // Read as an integer (non-zero is true), the default written as a flag.
     void ZahlAlsFlag(std::string_view name, bool& wert)
     {
-        Wert(name, [&] { wert = reg_.ReadInteger(name) != 0; },
-             [&] { reg_.WriteBool(name, wert); });
+        Wert(
+            name, [&] { wert = reg_.ReadInteger(name) != 0; }, [&] { reg_.WriteBool(name, wert); });
     }
 
     void ZahlSchreiben(std::string_view name, int wert)

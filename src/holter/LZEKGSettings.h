@@ -6,13 +6,15 @@
 #include <string>
 
 // Settings key of the Holter analysis tunables.
-inline constexpr const char* kLZEKGBasisKey = "\\SOFTWARE\\Kestrel\\Marovin24\\Einstellungen\\Basis";
+inline constexpr const char* kLZEKGBasisKey =
+    "\\SOFTWARE\\Kestrel\\Marovin24\\Einstellungen\\Basis";
 inline constexpr const char* kLZEKGAnalyseKey =
     "\\SOFTWARE\\Kestrel\\Marovin24\\Einstellungen\\Analyse";
 inline constexpr const char* kLZEKGStreifenKey =
     "\\SOFTWARE\\Kestrel\\Marovin24\\Einstellungen\\Streifen";
 inline constexpr const char* kLZEKGDebugKey = "Software\\Kestrel\\Log\\LZEKGDebug";
-inline constexpr const char* kLindrelEinstellungenKey = "\\SOFTWARE\\Kestrel\\Lindrel\\Einstellungen";
+inline constexpr const char* kLindrelEinstellungenKey =
+    "\\SOFTWARE\\Kestrel\\Lindrel\\Einstellungen";
 
 // Every member starts with its default; LZEKGEinstellungenLesen replaces
 // what the store holds.

@@ -73,9 +73,16 @@ int Vergleiche(const TEKGEreignis* a, const TEKGEreignis* b, bool nullsFirst, F 
 TEKGEreignis::TEKGEreignis(_TEKGEreignisArt eArt_, std::string asBeschreibung_, int nBeginn_,
                            int nEnde_, int nAnzahl_, int nHF_, int nDauer_, bool bAuto_,
                            bool bStreifen_, uint8_t nReserve_)
-    : asBeschreibung(std::move(asBeschreibung_)), nBeginn(nBeginn_), nEnde(nEnde_),
-      nAnzahl(nAnzahl_), nHF(nHF_), nDauer(nDauer_), bAuto(bAuto_), bStreifen(bStreifen_),
-      nReserve(nReserve_), eArt(eArt_)
+    : asBeschreibung(std::move(asBeschreibung_)),
+      nBeginn(nBeginn_),
+      nEnde(nEnde_),
+      nAnzahl(nAnzahl_),
+      nHF(nHF_),
+      nDauer(nDauer_),
+      bAuto(bAuto_),
+      bStreifen(bStreifen_),
+      nReserve(nReserve_),
+      eArt(eArt_)
 {
 }
 
@@ -200,8 +207,8 @@ int EreignisVergleichManAuto(const TEKGEreignis* a, const TEKGEreignis* b)
 
 int EreignisVergleichHFAb(const TEKGEreignis* a, const TEKGEreignis* b)
 {
-    return Vergleiche(a, b, true,
-                      [](const TEKGEreignis& x, const TEKGEreignis& y) { return Cmp(y.nHF, x.nHF); });
+    return Vergleiche(
+        a, b, true, [](const TEKGEreignis& x, const TEKGEreignis& y) { return Cmp(y.nHF, x.nHF); });
 }
 
 int EreignisVergleichHFAuf(const TEKGEreignis* a, const TEKGEreignis* b)
@@ -222,12 +229,14 @@ int EreignisVergleichHFAbBeginn(const TEKGEreignis* a, const TEKGEreignis* b)
 
 int EreignisVergleichDauerAuf(const TEKGEreignis* a, const TEKGEreignis* b)
 {
-    return Vergleiche(a, b, true,
-                      [](const TEKGEreignis& x, const TEKGEreignis& y) { return Cmp(x.nDauer, y.nDauer); });
+    return Vergleiche(a, b, true, [](const TEKGEreignis& x, const TEKGEreignis& y) {
+        return Cmp(x.nDauer, y.nDauer);
+    });
 }
 
 int EreignisVergleichDauerAb(const TEKGEreignis* a, const TEKGEreignis* b)
 {
-    return Vergleiche(a, b, false,
-                      [](const TEKGEreignis& x, const TEKGEreignis& y) { return Cmp(y.nDauer, x.nDauer); });
+    return Vergleiche(a, b, false, [](const TEKGEreignis& x, const TEKGEreignis& y) {
+        return Cmp(y.nDauer, x.nDauer);
+    });
 }

@@ -62,11 +62,18 @@ std::string EreignisArtName(int eArt);
 
 // Sort orders; negative when a goes first. Nulls sort last or first as noted.
 using TEreignisVergleich = int (*)(const TEKGEreignis* a, const TEKGEreignis* b);
-int EreignisVergleichBeginn(const TEKGEreignis* a, const TEKGEreignis* b);     // nBeginn, eArt; nulls last
-int EreignisVergleichBeginnAbs(const TEKGEreignis* a, const TEKGEreignis* b);  // |nBeginn|, eArt; nulls last
-int EreignisVergleichManAuto(const TEKGEreignis* a, const TEKGEreignis* b);    // manual first, |nBeginn|, eArt; nulls last
-int EreignisVergleichHFAb(const TEKGEreignis* a, const TEKGEreignis* b);       // nHF descending; nulls first
-int EreignisVergleichHFAuf(const TEKGEreignis* a, const TEKGEreignis* b);      // nHF, |nBeginn|; nulls last
-int EreignisVergleichHFAbBeginn(const TEKGEreignis* a, const TEKGEreignis* b); // nHF descending, |nBeginn|; nulls first
-int EreignisVergleichDauerAuf(const TEKGEreignis* a, const TEKGEreignis* b);   // nDauer; nulls first
-int EreignisVergleichDauerAb(const TEKGEreignis* a, const TEKGEreignis* b);    // nDauer descending; nulls last
+int EreignisVergleichBeginn(const TEKGEreignis* a,
+                            const TEKGEreignis* b);  // nBeginn, eArt; nulls last
+int EreignisVergleichBeginnAbs(const TEKGEreignis* a,
+                               const TEKGEreignis* b);  // |nBeginn|, eArt; nulls last
+int EreignisVergleichManAuto(const TEKGEreignis* a,
+                             const TEKGEreignis* b);  // manual first, |nBeginn|, eArt; nulls last
+int EreignisVergleichHFAb(const TEKGEreignis* a,
+                          const TEKGEreignis* b);  // nHF descending; nulls first
+int EreignisVergleichHFAuf(const TEKGEreignis* a,
+                           const TEKGEreignis* b);  // nHF, |nBeginn|; nulls last
+int EreignisVergleichHFAbBeginn(const TEKGEreignis* a,
+                                const TEKGEreignis* b);  // nHF descending, |nBeginn|; nulls first
+int EreignisVergleichDauerAuf(const TEKGEreignis* a, const TEKGEreignis* b);  // nDauer; nulls first
+int EreignisVergleichDauerAb(const TEKGEreignis* a,
+                             const TEKGEreignis* b);  // nDauer descending; nulls last

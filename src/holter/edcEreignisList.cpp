@@ -98,12 +98,14 @@ void TEKGEreignisList::Released(TEKGEreignis* e)
 
 int TEKGEreignisList::GetAutoEreignisseCount() const
 {
-    return int(std::count_if(items_.begin(), items_.end(), [](const TEKGEreignis* e) { return e && e->bAuto; }));
+    return int(std::count_if(items_.begin(), items_.end(),
+                             [](const TEKGEreignis* e) { return e && e->bAuto; }));
 }
 
 int TEKGEreignisList::GetManEreignisseCount() const
 {
-    return int(std::count_if(items_.begin(), items_.end(), [](const TEKGEreignis* e) { return e && !e->bAuto; }));
+    return int(std::count_if(items_.begin(), items_.end(),
+                             [](const TEKGEreignis* e) { return e && !e->bAuto; }));
 }
 
 bool TEKGEreignisList::Write(TStream* stream)
@@ -114,7 +116,8 @@ bool TEKGEreignisList::Write(TStream* stream)
         s.WriteInt32(nMaxEreignisse_);
         return true;
     });
-    return kopf && WriteHolterList(stream, items_, [stream](TEKGEreignis& e) { return e.Write(stream); });
+    return kopf &&
+           WriteHolterList(stream, items_, [stream](TEKGEreignis& e) { return e.Write(stream); });
 }
 
 void TEKGEreignisList::CheckTexte() const
@@ -135,8 +138,9 @@ bool TEKGEreignisList::Read(TStream* stream)
         nMaxEreignisse_ = s.ReadInt32();
         return true;
     });
-    return kopf && ReadHolterList(stream, *this, kMinEreignis, [stream]() -> std::unique_ptr<TEKGEreignis> {
-        auto e = std::make_unique<TEKGEreignis>();
-        return e->Read(stream) ? std::move(e) : nullptr;
-    });
+    return kopf &&
+           ReadHolterList(stream, *this, kMinEreignis, [stream]() -> std::unique_ptr<TEKGEreignis> {
+               auto e = std::make_unique<TEKGEreignis>();
+               return e->Read(stream) ? std::move(e) : nullptr;
+           });
 }

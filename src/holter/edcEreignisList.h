@@ -22,7 +22,9 @@ public:
     // Kind -1, empty name; no cap, no order, not owning.
     TEKGEreignisList() = default;
     TEKGEreignisList(_TEKGEreignisArt eArt, std::string asBeschreibung)
-        : eArt(eArt), asBeschreibung(std::move(asBeschreibung)) {}
+        : eArt(eArt), asBeschreibung(std::move(asBeschreibung))
+    {
+    }
 
     // The name, or the kind's name when it is empty.
     std::string GetasBeschreibung() const;

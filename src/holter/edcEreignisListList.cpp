@@ -91,7 +91,8 @@ bool TEKGEreignisListList::Write(TStream* stream)
     std::vector<TEKGEreignisList*> lists;
     for (const Eintrag& e : items_)
         lists.push_back(e.list);
-    return WriteHolterList(stream, lists, [stream](TEKGEreignisList& l) { return l.Write(stream); });
+    return WriteHolterList(stream, lists,
+                           [stream](TEKGEreignisList& l) { return l.Write(stream); });
 }
 
 bool TEKGEreignisListList::Read(TStream* stream)
@@ -121,7 +122,8 @@ void TEKGEreignisListList::VEreignisLoeschen(int nKomplex)
 
 void TEKGEreignisListList::SEreignisLoeschen(int nKomplex)
 {
-    EreignisseLoeschen({eaSVESPaar, eaSVESSalve, eaSVESTachSchnellste, eaSVESTachLaengste}, nKomplex);
+    EreignisseLoeschen({eaSVESPaar, eaSVESSalve, eaSVESTachSchnellste, eaSVESTachLaengste},
+                       nKomplex);
 }
 
 void TEKGEreignisListList::EreignisseLoeschen(const std::vector<int>& arten, int nKomplex)
@@ -153,8 +155,7 @@ void TEKGEreignisListList::ArtenLoeschen(const std::vector<int>& arten)
             continue;
         alle->Delete(i);
         if (streifen)
-            while (streifen->Remove(e) >= 0) {
-            }
+            while (streifen->Remove(e) >= 0) {}
         if (!e->GetbInEigentuemerListe())
             delete e;
     }
@@ -166,8 +167,7 @@ void TEKGEreignisListList::EreignisEntfernen(TEKGEreignis* e)
 {
     for (int art : {int(eaAlle), int(eaStreifen)})
         if (TEKGEreignisList* list = GetEKGEreignisListenByType(art))
-            while (list->Remove(e) >= 0) {
-            }
+            while (list->Remove(e) >= 0) {}
     if (!e->GetbInEigentuemerListe())
         delete e;
 }

@@ -38,17 +38,31 @@ TEKGKomplex::TEKGKomplex(int nRPos_, uint8_t nTyp_, char cClass_, uint16_t nTemp
                          uint8_t nQuelle_, int nRRDist_, int16_t nBegin_, int16_t nEnd_,
                          int16_t nOnset_, int16_t nOffset_, const std::array<int16_t, 15>& anWerte_,
                          bool bRepraesentant_)
-    : nEnd(nEnd_), nBegin(nBegin_), nOnset(nOnset_), nOffset(nOffset_),
-      bRepraesentant(bRepraesentant_), nRPos(nRPos_), nTyp(nTyp_), cClass(cClass_),
-      nTemplate(nTemplate_), nQuelle(nQuelle_), nRRDist(nRRDist_), anWerte(anWerte_)
+    : nEnd(nEnd_),
+      nBegin(nBegin_),
+      nOnset(nOnset_),
+      nOffset(nOffset_),
+      bRepraesentant(bRepraesentant_),
+      nRPos(nRPos_),
+      nTyp(nTyp_),
+      cClass(cClass_),
+      nTemplate(nTemplate_),
+      nQuelle(nQuelle_),
+      nRRDist(nRRDist_),
+      anWerte(anWerte_)
 {
 }
 
 TEKGKomplex::TEKGKomplex(const std::string&, uint32_t t, int c,
                          const std::array<int16_t, 7>& anHESWerte_, bool bErweitert_, int r, int o,
                          bool bRepraesentant_)
-    : bErweitert(bErweitert_), nHESPos(int32_t(t)), nHESTyp(int16_t(c)), anHESWerte(anHESWerte_),
-      nOnset(int16_t(r)), nOffset(int16_t(o)), bRepraesentant(bRepraesentant_),
+    : bErweitert(bErweitert_),
+      nHESPos(int32_t(t)),
+      nHESTyp(int16_t(c)),
+      anHESWerte(anHESWerte_),
+      nOnset(int16_t(r)),
+      nOffset(int16_t(o)),
+      bRepraesentant(bRepraesentant_),
       nRPos(r + int(t / 5))
 {
     HESCode code = FromHESCode(c);

@@ -61,8 +61,8 @@ public:
     uint8_t nTyp = 0;  // classifier type code
     char cClass = 'U';
     uint16_t nTemplate = 0;
-    uint8_t nQuelle = 0;  // detection path
-    int32_t nRRDist = 0;  // to the next beat's R position
+    uint8_t nQuelle = 0;                  // detection path
+    int32_t nRRDist = 0;                  // to the next beat's R position
     std::array<uint8_t, 8> abReserve1{};  // kept as read
     std::array<int16_t, 15> anWerte{};
     uint8_t bReserve2 = 0;  // kept as read

@@ -18,10 +18,9 @@ void TEKGKomplexList::AddEKGKomplex(TEKGKomplex* k)
 {
     if (!k)
         return;
-    auto it = std::upper_bound(items_.begin(), items_.end(), k,
-                               [](const TEKGKomplex* a, const TEKGKomplex* b) {
-                                   return KomplexVergleichRPos(a, b) < 0;
-                               });
+    auto it = std::upper_bound(
+        items_.begin(), items_.end(), k,
+        [](const TEKGKomplex* a, const TEKGKomplex* b) { return KomplexVergleichRPos(a, b) < 0; });
     int i = int(it - items_.begin());
     Insert(i, k);
     if (k->bRepraesentant)
@@ -97,11 +96,10 @@ bool TEKGKomplexList::Write(TStream* stream)
 
 bool TEKGKomplexList::Read(TStream* stream)
 {
-    return ReadHolterList(stream, *this, kMinRecord,
-                          [stream]() -> std::unique_ptr<TEKGKomplex> {
-                              auto k = std::make_unique<TEKGKomplex>();
-                              return k->Read(stream) ? std::move(k) : nullptr;
-                          });
+    return ReadHolterList(stream, *this, kMinRecord, [stream]() -> std::unique_ptr<TEKGKomplex> {
+        auto k = std::make_unique<TEKGKomplex>();
+        return k->Read(stream) ? std::move(k) : nullptr;
+    });
 }
 
 void TEKGKomplexList::SetnRepraesentant(int i)

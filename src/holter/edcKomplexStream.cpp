@@ -21,7 +21,8 @@ constexpr std::size_t ofsReserve1 = 13;
 constexpr std::size_t ofsWerte = 21;
 constexpr std::size_t ofsReserve2 = 51;
 constexpr std::size_t kBlock = 52;
-static_assert(ofsReserve1 + 8 == ofsWerte && ofsWerte + 15 * 2 == ofsReserve2 && ofsReserve2 + 1 == kBlock);
+static_assert(ofsReserve1 + 8 == ofsWerte && ofsWerte + 15 * 2 == ofsReserve2 &&
+              ofsReserve2 + 1 == kBlock);
 
 // Offsets in the extended record.
 constexpr std::size_t ofsMarker = 0;

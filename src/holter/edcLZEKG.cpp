@@ -27,8 +27,7 @@ constexpr std::size_t kStatistikAnfang = 50;
 
 }  // namespace
 
-TLangzeitEKG::TLangzeitEKG(const AnsiString& patientKey, TdmPat* dm, TPatient* patient,
-                           bool bHES)
+TLangzeitEKG::TLangzeitEKG(const AnsiString& patientKey, TdmPat* dm, TPatient* patient, bool bHES)
     : TUntersuchung(patientKey, dm),
       lzekgParAufn(std::make_unique<TLZEKGParAufn>()),
       lzekgParAusw(std::make_unique<TLZEKGParAusw>()),
@@ -63,9 +62,9 @@ TLangzeitEKG::TLangzeitEKG(const AnsiString& patientKey, TdmPat* dm, TPatient* p
     pslSpikes = std::make_unique<TPacerSpikeList>(GetnAbtastRate());
     lzsStatistik.resize(kStatistikAnfang);
     hrvcBerechnung = MakeComponent<THRVCalculator>();
-    hrvcBerechnung->OnHRVProgress = [this](TObject* sender, const std::string& s1,
-                                           const std::string& s2, const std::string& s3,
-                                           int nProzent) { HRVProgress(sender, s1, s2, s3, nProzent); };
+    hrvcBerechnung->OnHRVProgress =
+        [this](TObject* sender, const std::string& s1, const std::string& s2, const std::string& s3,
+               int nProzent) { HRVProgress(sender, s1, s2, s3, nProzent); };
 }
 
 TLangzeitEKG::~TLangzeitEKG() = default;

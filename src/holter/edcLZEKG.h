@@ -62,7 +62,7 @@ public:
     TLZEKGEinstellungen Einstellungen;
 
     // --- headers -----------------------------------------------------------
-    _TLZEKGRohdatenHeader lzrhHeader;  // the raw header image
+    _TLZEKGRohdatenHeader lzrhHeader;                          // the raw header image
     std::array<uint8_t, kLZEKGHESHeaderLaenge> abHESHeader{};  // interpretation-library header
     bool bRohdatenHeaderGefunden = false;  // the signal starts with a raw header
     // The analysis header: current (192 bytes), version-5 and version-6 images.
@@ -76,7 +76,7 @@ public:
     std::unique_ptr<TEKGKomplexListList> ekgkllTemplates;  // 4 x 55 template lists; owns the lists
     // Class lists N, V, S, U, A, P; borrow the beats.
     std::unique_ptr<TEKGKomplexList> ekgklN, ekgklV, ekgklS, ekgklU, ekgklA, ekgklP;
-    std::unique_ptr<TPacerSpikeList> pslSpikes;            // owns its spikes
+    std::unique_ptr<TPacerSpikeList> pslSpikes;  // owns its spikes
     // One list per event kind; list 0 owns the events, the others borrow.
     std::unique_ptr<TEKGEreignisListList> ekgellEreignisse;
     // Copies of the manual events kept across a reset; owns them.
@@ -115,9 +115,9 @@ public:
     // check runs, null otherwise; each list owns its beats until they move
     // to the main list.
     std::unique_ptr<TEKGKomplexListList> lekgklEPPausen;
-    int nPausenZaehler = 0;   // gaps, or pause events, of the current run
+    int nPausenZaehler = 0;    // gaps, or pause events, of the current run
     int nQRSCheckZaehler = 0;  // gap re-detections of the current gap check
-    AnsiString asDebugDatei;  // debug file of the last gap check
+    AnsiString asDebugDatei;   // debug file of the last gap check
     // Debug lines of the detection pass; null unless it keeps them.
     std::unique_ptr<TStringList> slDebugText;
 
@@ -125,7 +125,8 @@ public:
     // The event row and the five children in one transaction; any failed
     // child fails the whole examination (key "" / false, a transaction made
     // here rolled back).
-    AnsiString InsertIntoDBSur(TIBDatabase* db, TDataSetList* datasets, TIBTransaction* tr) override;
+    AnsiString InsertIntoDBSur(TIBDatabase* db, TDataSetList* datasets,
+                               TIBTransaction* tr) override;
     bool InsertIntoDB(TIBDatabase* db, TDataSetList* datasets, TIBTransaction* tr) override;
     // Recording parameters, evaluation, analysis and library results; the
     // event row and the signal stay as stored.
@@ -204,8 +205,8 @@ public:
     bool StatistikSchreiben(const std::vector<_TLZEKGStatistik>& a, int nAnzahl, int nPosition,
                             TStream* s, int nIntervall);
     // A foreign section shows box 15402 and gives true without records.
-    bool StatistikLesen(std::vector<_TLZEKGStatistik>& a, int& nAnzahl, int& nIntervall,
-                        TStream* s, int nPosition, int nProgressVon, int nProgressBis);
+    bool StatistikLesen(std::vector<_TLZEKGStatistik>& a, int& nAnzahl, int& nIntervall, TStream* s,
+                        int nPosition, int nProgressVon, int nProgressBis);
     bool HRVSchreiben(TStream* s, int nPosition);
     bool HRVLesen(TStream* s, int nPosition);
     bool EreignisseSchreiben(TEKGEreignisList* liste, TStream* s, int nPosition);
@@ -371,8 +372,7 @@ public:
     // Class and template lists and the R arrays from the main list.
     virtual bool SonderKomplexListenAuffuellen();
     // nIntervalle: intervals of nIntervallLaenge seconds in the analysis.
-    virtual std::unique_ptr<TRPosRRDistArray> GetRPosRRDistArray(int& nAnzahl,
-                                                                 int nIntervallLaenge,
+    virtual std::unique_ptr<TRPosRRDistArray> GetRPosRRDistArray(int& nAnzahl, int nIntervallLaenge,
                                                                  int& nIntervalle);
     virtual void FreeRPosRRDistArray(std::unique_ptr<TRPosRRDistArray>& a) { a.reset(); }
     virtual std::unique_ptr<TRPosNNDistArray> GetRPosNNDistArray(int& nAnzahl);
@@ -432,7 +432,8 @@ public:
     // stored, by whether a row names it (rowNamesFile). True: the file is
     // finished; false: it is gone, or there was none; nothing: the database
     // could not be asked and the file stays as it is.
-    std::optional<bool> RohdateiKlaeren(const std::function<bool(const std::string&)>& rowNamesFile);
+    std::optional<bool> RohdateiKlaeren(
+        const std::function<bool(const std::string&)>& rowNamesFile);
 
     // --- patient events (edcLZEKGPatEvents.cpp) --------------------------------
     // The recorder's markers: count and positions into the raw header's
@@ -473,8 +474,8 @@ public:
     // The analysis driver: the chosen steps in the order 0, 1, 7, 2, 3, 4, 5,
     // 6, then the findings text. True when every step that reports success
     // succeeded; after a failure those steps are skipped.
-    virtual bool Analyse(TLZEKGAnalyseTypen typen, int nIntervallLaenge,
-                         int nTrendIntervallLaenge, bool bOhneVorz);
+    virtual bool Analyse(TLZEKGAnalyseTypen typen, int nIntervallLaenge, int nTrendIntervallLaenge,
+                         bool bOhneVorz);
 
     // --- beat detection loop (edcLZEKGBDAC.cpp) -------------------------------
     // The analysed window through both detectors into the main list. False

@@ -24,8 +24,10 @@ bool TLangzeitEKG::Analyse(TLZEKGAnalyseTypen typen, int nIntervallLaenge,
     if (bRohdatenHeaderGefunden)
         SetbHES(false);
     if (const int rate = GetnAbtastRate(); rate > 0) {
-        dtAnalyseBeginn = lzrhHeader.dBeginn + double(lzahHeader.nErsterSample) / rate / kSekundenProTag;
-        dtAnalyseEnde = lzrhHeader.dBeginn + double(lzahHeader.nLetzterSample) / rate / kSekundenProTag;
+        dtAnalyseBeginn =
+            lzrhHeader.dBeginn + double(lzahHeader.nErsterSample) / rate / kSekundenProTag;
+        dtAnalyseEnde =
+            lzrhHeader.dBeginn + double(lzahHeader.nLetzterSample) / rate / kSekundenProTag;
     }
     if (typen.Contains(lzatKomplexe)) {
         schlaegeErkannt = true;

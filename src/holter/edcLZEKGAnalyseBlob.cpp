@@ -23,8 +23,9 @@ const StringTable kTexte{
     {15300, "Bereite Langzeit-EKG auf"},
     {15319, "Ereignisse ..."},
     {15321, "HRV ..."},
-    {15406, "Dieses Langzeit-EKG wurde mit einer ältereren HRV-Datenstruktur abgespeichert. Die "
-            "HRV muss neu berechnet werden!"},
+    {15406,
+     "Dieses Langzeit-EKG wurde mit einer ältereren HRV-Datenstruktur abgespeichert. Die "
+     "HRV muss neu berechnet werden!"},
 };
 
 constexpr int32_t kEreignisVersion = 1;
@@ -199,8 +200,10 @@ bool TLangzeitEKG::AnalyseDatenVonBlobInListe()
     AnalyseHeaderLesen();
     const int rate = GetnAbtastRate();
     if (rate > 0) {
-        dtAnalyseBeginn = lzrhHeader.dBeginn + double(lzahHeader.nErsterSample) / rate / kSekundenProTag;
-        dtAnalyseEnde = lzrhHeader.dBeginn + double(lzahHeader.nLetzterSample) / rate / kSekundenProTag;
+        dtAnalyseBeginn =
+            lzrhHeader.dBeginn + double(lzahHeader.nErsterSample) / rate / kSekundenProTag;
+        dtAnalyseEnde =
+            lzrhHeader.dBeginn + double(lzahHeader.nLetzterSample) / rate / kSekundenProTag;
     }
     TStream* s = bdAnalyse->EsName("Inhalt")->stmAktuell;
     if (lzahHeader.nKomplexOffset <= 0 || !s)

@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr int kPaarAbstand = 40;       // samples within which two reports are one beat
+constexpr int kPaarAbstand = 40;  // samples within which two reports are one beat
 constexpr int kAlterGrenze = 10000;
 constexpr int kRing = 1000;            // the doubled signal ring holds 2 x kRing values
 constexpr int kReferenzTemplate = 20;  // template offset of reference-only beats
@@ -55,10 +55,18 @@ class TBDACLauf {
 public:
     TBDACLauf(TLangzeitEKG& l, TEKGAnalyse& ana, TEKGAnalyse& ref, TSignalFilter& k,
               TSignalFilter& tp)
-        : l_(l), e_(l.Einstellungen), ana_(ana), ref_(ref), k_(k), tp_(tp),
-          kanaele_(l.GetnKanalAnzahl()), bpp_(l.GetnBytesProPunkt()),
-          anaKanal_(l.GetnAnalyseKanal() - 1), refKanal_(l.GetnReferenzKanal() - 1),
-          n_(std::max(e_.nDSFaktor, 1)), rauschLen_(std::max(e_.nRauschBufferLen, 1)),
+        : l_(l),
+          e_(l.Einstellungen),
+          ana_(ana),
+          ref_(ref),
+          k_(k),
+          tp_(tp),
+          kanaele_(l.GetnKanalAnzahl()),
+          bpp_(l.GetnBytesProPunkt()),
+          anaKanal_(l.GetnAnalyseKanal() - 1),
+          refKanal_(l.GetnReferenzKanal() - 1),
+          n_(std::max(e_.nDSFaktor, 1)),
+          rauschLen_(std::max(e_.nRauschBufferLen, 1)),
           tpVersatz_(std::max(e_.nTPPhasenVerschiebung, 0)),
           ueberlappung_(std::max(rauschLen_, tpVersatz_))
     {
@@ -176,8 +184,8 @@ private:
     {
         short typ = 0, level = 0, ende = 0, beginn = 0, onset = 0, offset = 0, hf = 0, rauschen = 0,
               templ = 0;
-        const short delay = d.BDAC(wert, typ, level, ende, beginn, &offset, &onset, &hf, &rauschen,
-                                   &templ);
+        const short delay =
+            d.BDAC(wert, typ, level, ende, beginn, &offset, &onset, &hf, &rauschen, &templ);
         if (delay > 0 && !st.bAnstehend) {
             st.bAnstehend = true;
             st.nPosition = int(aktuell - int64_t(n_) * delay);
@@ -199,8 +207,8 @@ private:
     void Sample(int i)
     {
         const int16_t a = Wert(i, anaKanal_), r = Wert(i, refKanal_);
-        float tp[3] = {float(Wert(i + tpVersatz_, anaKanal_)), float(Wert(i + tpVersatz_, refKanal_)),
-                       0.0f};
+        float tp[3] = {float(Wert(i + tpVersatz_, anaKanal_)),
+                       float(Wert(i + tpVersatz_, refKanal_)), 0.0f};
         tp_.DigiFilter(tp);
         const int16_t a0 = Saettigen(int64_t(a) - int64_t(std::trunc(tp[0])));
         const int16_t r0 = Saettigen(int64_t(r) - int64_t(std::trunc(tp[1])));
@@ -225,8 +233,8 @@ private:
         Melden(ref_, refStand_, r, aktuell);
         ring_[std::size_t(schreib_)] = ring_[std::size_t(schreib_ + kRing)] = aTor;
         schreib_ = (schreib_ + 1) % kRing;
-        const short anaTyp =
-            Melden(ana_, anaStand_, Saettigen(int64_t(l_.Einstellungen.nLZEKGSignalVorz) * a), aktuell);
+        const short anaTyp = Melden(
+            ana_, anaStand_, Saettigen(int64_t(l_.Einstellungen.nLZEKGSignalVorz) * a), aktuell);
 
         TQuelle quelle = TQuelle::keine;
         if (refStand_.bAnstehend && !anaStand_.bAnstehend &&
@@ -312,12 +320,13 @@ private:
         std::array<int16_t, 15> werte{};
         werte[0] = st.nLevel;
         werte[6] = Saettigen(amplitude);
-        auto neu = std::make_unique<TEKGKomplex>(st.nPosition, uint8_t(st.nTyp), TypCode2Class(st.nTyp),
-                                                 uint16_t(templ), uint8_t(quelle), 0, st.nBeginn,
-                                                 st.nEnde, st.nOnset, offset, werte, false);
+        auto neu = std::make_unique<TEKGKomplex>(
+            st.nPosition, uint8_t(st.nTyp), TypCode2Class(st.nTyp), uint16_t(templ),
+            uint8_t(quelle), 0, st.nBeginn, st.nEnde, st.nOnset, offset, werte, false);
         TEKGKomplex* k = neu.release();
         Einfuegen(k);
-        if (TEKGKomplexList* t = DetektorListe(referenz ? 1 : 0, referenz ? templ - kReferenzTemplate : templ))
+        if (TEKGKomplexList* t =
+                DetektorListe(referenz ? 1 : 0, referenz ? templ - kReferenzTemplate : templ))
             t->Add(k);
         if (vorheriger_)
             vorheriger_->nRRDist = vorheriger_->cClass == 'A'
@@ -327,8 +336,9 @@ private:
         artefaktOffen_ = false;
         if (l_.slDebugText) {
             const std::string zeile = "K: - R: " + std::to_string(aktuell - k->nRPos) +
-                                      "; C: " + std::to_string(k->nTyp) + "; C: " +
-                                      std::string(1, k->cClass) + "; T: " + std::to_string(k->nTemplate);
+                                      "; C: " + std::to_string(k->nTyp) +
+                                      "; C: " + std::string(1, k->cClass) +
+                                      "; T: " + std::to_string(k->nTemplate);
             l_.slDebugText->Add(zeile);
             OutputDebugString(zeile);
         }
@@ -336,8 +346,8 @@ private:
 
     void Artefakt(short typ)
     {
-        auto neu = std::make_unique<TEKGKomplex>(int(artefaktPos_), 0, TypCode2Class(typ), 0, 0, 0, 0,
-                                                 0, 0, 0, std::array<int16_t, 15>{}, false);
+        auto neu = std::make_unique<TEKGKomplex>(int(artefaktPos_), 0, TypCode2Class(typ), 0, 0, 0,
+                                                 0, 0, 0, 0, std::array<int16_t, 15>{}, false);
         TEKGKomplex* k = neu.release();
         Einfuegen(k);
         vorheriger_ = letzter_ = k;
@@ -392,7 +402,8 @@ int TLangzeitEKG::GetSamples(TStream* stream, int nKanaele, int nBytesProPunkt, 
     if (!stream || frame <= 0 || nAnzahl <= 0)
         return 0;
     // A position outside the data gives no frames.
-    const int64_t rahmen = std::min<int64_t>(nAnzahl, SignalRahmenAb(stream->Size(), nDatenOffset, frame, nErster));
+    const int64_t rahmen =
+        std::min<int64_t>(nAnzahl, SignalRahmenAb(stream->Size(), nDatenOffset, frame, nErster));
     if (rahmen <= 0)
         return 0;
     stream->SetPosition(int64_t(nDatenOffset) + int64_t(nErster) * frame);
@@ -418,7 +429,8 @@ bool TLangzeitEKG::GetMaxValues(TStream* stream, int nKanaele, int nBytesProPunk
         stream->ReadBuffer(f.data(), f.size());
         for (int c = 0; c < nKanaele; ++c) {
             const std::size_t p = std::size_t(c) * nBytesProPunkt;
-            const int v = nBytesProPunkt == 1 ? f[p] >> 2 : int16_t(uint16_t(f[p] | (f[p + 1] << 8)) - 2048);
+            const int v =
+                nBytesProPunkt == 1 ? f[p] >> 2 : int16_t(uint16_t(f[p] | (f[p + 1] << 8)) - 2048);
             maxima[c] = short(std::max<int>(maxima[c], std::min(std::abs(v), 32767)));
         }
     }
@@ -430,7 +442,8 @@ std::string TLangzeitEKG::UnpassendeKanaele()
     const int kanaele = GetnKanalAnzahl();
     const int bpp = GetnBytesProPunkt();
     const int aKanal = GetnAnalyseKanal(), rKanal = GetnReferenzKanal();
-    if (aKanal >= 1 && aKanal <= kanaele && rKanal >= 1 && rKanal <= kanaele && (bpp == 1 || bpp == 2))
+    if (aKanal >= 1 && aKanal <= kanaele && rKanal >= 1 && rKanal <= kanaele &&
+        (bpp == 1 || bpp == 2))
         return {};
     return "Die Kanäle oder die Bytes pro Punkt der Aufzeichnung passen nicht: Analysekanal " +
            std::to_string(aKanal) + ", Referenzkanal " + std::to_string(rKanal) + ", " +

@@ -20,10 +20,11 @@
 namespace {
 
 const StringTable kTexte{
-    {15304, "Das EKG von %s wurde über %s Stunden aufgezeichnet. Die Aufzeichnung begann am %s um "
-            "%s Uhr. Die Gesamtanzahl der Schläge betrug %s, davon %s (%s %%) ventrikuläre "
-            "Extrasystolen und %s (%s %%) supraventrikuläre Extrasystolen). Die durchschn. "
-            "Herzfrequenz betrug %s BPM."},
+    {15304,
+     "Das EKG von %s wurde über %s Stunden aufgezeichnet. Die Aufzeichnung begann am %s um "
+     "%s Uhr. Die Gesamtanzahl der Schläge betrug %s, davon %s (%s %%) ventrikuläre "
+     "Extrasystolen und %s (%s %%) supraventrikuläre Extrasystolen). Die durchschn. "
+     "Herzfrequenz betrug %s BPM."},
     {15305, "keine Pausen"},
     {15306, "Pausen über"},
     {15308, "keine Angabe"},
@@ -32,14 +33,18 @@ const StringTable kTexte{
     {15313, "Pausen wurden nicht ausgewertet."},
     {15314, "Es wurden %s entdeckt."},
     {15343, "Vorhofflimmern /-flattern wurde nicht ausgewertet."},
-    {15344, "Es wurden %s Episoden mit 'Verdacht auf Vorhofflimmern /-flattern' von insgesamt %s s "
-            "Dauer entdeckt. "},
-    {15345, "Es wurden %s Episoden mit 'Vorhofflimmern /-flattern' von insgesamt %s s Dauer "
-            "entdeckt "},
-    {15346, "Es wurde 1 Episode mit 'Verdacht auf Vorhofflimmern /-flattern' entdeckt(Dauer %s s, "
-            "Uhrzeit: %s)."},
-    {15347, "Es wurde 1 Episode mit 'Vorhofflimmern /-flattern' entdeckt (Dauer %s s, Uhrzeit: "
-            "%s)."},
+    {15344,
+     "Es wurden %s Episoden mit 'Verdacht auf Vorhofflimmern /-flattern' von insgesamt %s s "
+     "Dauer entdeckt. "},
+    {15345,
+     "Es wurden %s Episoden mit 'Vorhofflimmern /-flattern' von insgesamt %s s Dauer "
+     "entdeckt "},
+    {15346,
+     "Es wurde 1 Episode mit 'Verdacht auf Vorhofflimmern /-flattern' entdeckt(Dauer %s s, "
+     "Uhrzeit: %s)."},
+    {15347,
+     "Es wurde 1 Episode mit 'Vorhofflimmern /-flattern' entdeckt (Dauer %s s, Uhrzeit: "
+     "%s)."},
     {15348, "(Längste: %s s Dauer am %s um %s Uhr, kürzeste %s s Dauer am %s um %s Uhr)."},
     {15349, "Es wurden keine Episoden von Vorhofflimmern /-flattern entdeckt."},
     {15350, "Tachykardien wurden nicht ausgewertet"},
@@ -52,18 +57,22 @@ const StringTable kTexte{
     {15357, "Es wurden keine Bradykardien entdeckt."},
     {15358, "Es wurde eine Tachykardie entdeckt (HF: %s bpm, Dauer: %s s, Uhrzeit: %s)."},
     {15359, "Es wurden %s Tachykardien von insgesamt %s s Gesamtdauer entdeckt"},
-    {15360, " (Längste: HF: %s bpm, Dauer: %s s, Uhrzeit: %s; schnellste: HF: %s bpm, Dauer: %s "
-            "s, Uhrzeit: %s)."},
-    {15361, "Es wurde eine ventrikuläre Tachykardie entdeckt (HF: %s bpm, Dauer: %s s, Uhrzeit: "
-            "%s)."},
+    {15360,
+     " (Längste: HF: %s bpm, Dauer: %s s, Uhrzeit: %s; schnellste: HF: %s bpm, Dauer: %s "
+     "s, Uhrzeit: %s)."},
+    {15361,
+     "Es wurde eine ventrikuläre Tachykardie entdeckt (HF: %s bpm, Dauer: %s s, Uhrzeit: "
+     "%s)."},
     {15362, "Es wurden %s ventrikuläre Tachykardien von insgesamt %s s Gesamtdauer entdeckt."},
-    {15363, "Es wurde eine supraventrikuläre Tachykardie entdeckt (HF: %s bpm, Dauer: %s s, "
-            "Uhrzeit: %s)."},
+    {15363,
+     "Es wurde eine supraventrikuläre Tachykardie entdeckt (HF: %s bpm, Dauer: %s s, "
+     "Uhrzeit: %s)."},
     {15364, "Es wurden %s supraventrikuläre Tachykardien von insgesamt %s s Gesamtdauer entdeckt."},
     {15365, "Es wurde eine Bradykardie entdeckt (HF: %s bpm, Dauer: %s s, Uhrzeit: %s)."},
     {15366, "Es wurden %s Bradykardien von insgesamt %s s Gesamtdauer entdeckt."},
-    {15367, "(Längste: HF: %s bpm, Dauer: %s s, Uhrzeit: %s; langsamste: HF: %s bpm, Dauer: %s s, "
-            "Uhrzeit: %s)."},
+    {15367,
+     "(Längste: HF: %s bpm, Dauer: %s s, Uhrzeit: %s; langsamste: HF: %s bpm, Dauer: %s s, "
+     "Uhrzeit: %s)."},
     {15371, "Supraventrikuläre Paare wurden nicht ausgewertet"},
     {15372, "Couplets wurden nicht ausgewertet"},
     {15373, "Es wurden keine supraventrikulären Paare entdeckt."},
@@ -241,7 +250,8 @@ private:
 
     std::string Pausen()
     {
-        const double dauer[3] = {l_.lzahHeader.dPause1, l_.lzahHeader.dPause2, l_.lzahHeader.dPause3};
+        const double dauer[3] = {l_.lzahHeader.dPause1, l_.lzahHeader.dPause2,
+                                 l_.lzahHeader.dPause3};
         std::string phrasen;
         bool listen = false;
         for (int k = 0; k < 3; ++k) {

@@ -13,9 +13,9 @@ namespace {
 
 struct TListenArt {
     _TEKGEreignisArt eArt;
-    bool bKappe;                      // capped at nMaxEreignisse, room 30
-    TEreignisVergleich erzeugt;       // order while the lists are filled
-    TEreignisVergleich verteilt;      // order once stored events were distributed
+    bool bKappe;                  // capped at nMaxEreignisse, room 30
+    TEreignisVergleich erzeugt;   // order while the lists are filled
+    TEreignisVergleich verteilt;  // order once stored events were distributed
 };
 
 // The kinds 0..24 and 96..99 in list order.
@@ -53,9 +53,18 @@ constexpr TListenArt kListen[] = {
 
 // The lists sorted after a distribution, in this order.
 constexpr _TEKGEreignisArt kNachVerteilungSortiert[] = {
-    eaStreifen,           eaPause1,           eaPause2,           eaPause3,
-    eaVerdachtVorhofflimmern, eaVorhofflimmern, eaSVESTachSchnellste, eaSVESTachLaengste,
-    eaVESTachSchnellste,  eaVESTachLaengste,  eaTachykardie,      eaBradykardie,
+    eaStreifen,
+    eaPause1,
+    eaPause2,
+    eaPause3,
+    eaVerdachtVorhofflimmern,
+    eaVorhofflimmern,
+    eaSVESTachSchnellste,
+    eaSVESTachLaengste,
+    eaVESTachSchnellste,
+    eaVESTachLaengste,
+    eaTachykardie,
+    eaBradykardie,
 };
 
 constexpr int kKappenRaum = 30;
@@ -126,7 +135,8 @@ void TLangzeitEKG::ResetEreignisListen()
 {
     try {
         if (ekgellEreignisse) {
-            if (TEKGEreignisList* manuell = ekgellEreignisse->GetEKGEreignisListenByType(eaManuell)) {
+            if (TEKGEreignisList* manuell =
+                    ekgellEreignisse->GetEKGEreignisListenByType(eaManuell)) {
                 auto kopien = std::make_unique<TEKGEreignisList>(eaManuell, "");
                 kopien->SetbFreeItems(true);
                 kopien->SetCapacity(manuell->Capacity());

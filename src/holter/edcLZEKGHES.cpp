@@ -14,14 +14,16 @@
 
 namespace {
 
-const char* const kBlobs[] = {"RHeader", "Frei1",       "Frei2",        "Frei3",     "Frei4",
-                              "PatEvents", "PaceMaker", "BeatTable",    "EventTable", "QTInt",
-                              "ST",        "UpdateBeats", "UpdateEvents", "SigEvents", "EventsPerHour",
-                              "NN",        "HRV",       "Summary",      "FFT",       "LOMB",
-                              "ARM"};
+const char* const kBlobs[] = {
+    "RHeader",       "Frei1",      "Frei2", "Frei3",   "Frei4",       "PatEvents",    "PaceMaker",
+    "BeatTable",     "EventTable", "QTInt", "ST",      "UpdateBeats", "UpdateEvents", "SigEvents",
+    "EventsPerHour", "NN",         "HRV",   "Summary", "FFT",         "LOMB",         "ARM"};
 
 // Column of a blob property: "bl" + its name + "_".
-AnsiString BlobSpalte(const AnsiString& name) { return "bl" + name + "_"; }
+AnsiString BlobSpalte(const AnsiString& name)
+{
+    return "bl" + name + "_";
+}
 
 // First line of the pacemaker file: the id, 40 characters, then CR LF.
 std::string PacerKopf(const AnsiString& extId)
@@ -48,7 +50,10 @@ TLZEKGHES::TLZEKGHES() : TDBObject(nullptr)
     BuildQuerySQL();
 }
 
-TLZEKGHES::~TLZEKGHES() { FilesFreigeben(); }
+TLZEKGHES::~TLZEKGHES()
+{
+    FilesFreigeben();
+}
 
 void TLZEKGHES::FilesFreigeben()
 {
@@ -86,7 +91,8 @@ bool TLZEKGHES::EntkoppeleSingleFile(const AnsiString& property, const AnsiStrin
             e->MemToFileStream();
         const AnsiString datei = e->asFileName;
         if (!e->stmFile || datei.empty())
-            throw EFCreateError(Format("\"%s\" kann nicht in eine Datei geschrieben werden.", property));
+            throw EFCreateError(
+                Format("\"%s\" kann nicht in eine Datei geschrieben werden.", property));
         // The file is left to the library; the blob gets an empty file of its own.
         const bool eigen = e->bTempFile;
         e->bTempFile = false;
@@ -146,7 +152,8 @@ AnsiString TLZEKGHES::ErzeugePacerSpikesFile(const int* spikes, int count, int s
                                              const AnsiString& extId)
 {
     if (samplingRate <= 0)
-        throw EConvertError(Format("Ungültige Abtastrate %d für die Schrittmacherdatei.", samplingRate));
+        throw EConvertError(
+            Format("Ungültige Abtastrate %d für die Schrittmacherdatei.", samplingRate));
     if (count > 0 && !spikes)
         throw EConvertError("Die Schrittmacherdatei hat keine Positionen.");
     const AnsiString datei = DateiName(".pmf");

@@ -57,8 +57,9 @@ struct TLZEKGHESDatei {
     const char* extension;
 };
 inline constexpr TLZEKGHESDatei kLZEKGHESDateien[] = {
-    {"BeatTable", ".btf"}, {"EventTable", ".etf"},    {"QTInt", ".qtf"}, {"ST", ".stf"},
-    {"UpdateBeats", ".ubf"}, {"UpdateEvents", ".uef"}, {"SigEvents", ".sef"},
-    {"EventsPerHour", ".eph"}, {"NN", ".raf"},         {"HRV", ".hrv"},  {"Summary", ".smy"},
-    {"FFT", ".fft"},         {"LOMB", ".lmb"},         {"ARM", ".arm"},  {"PaceMaker", ".pmf"},
+    {"BeatTable", ".btf"}, {"EventTable", ".etf"},    {"QTInt", ".qtf"},
+    {"ST", ".stf"},        {"UpdateBeats", ".ubf"},   {"UpdateEvents", ".uef"},
+    {"SigEvents", ".sef"}, {"EventsPerHour", ".eph"}, {"NN", ".raf"},
+    {"HRV", ".hrv"},       {"Summary", ".smy"},       {"FFT", ".fft"},
+    {"LOMB", ".lmb"},      {"ARM", ".arm"},           {"PaceMaker", ".pmf"},
 };

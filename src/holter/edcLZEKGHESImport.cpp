@@ -28,19 +28,22 @@
 
 namespace {
 
-constexpr std::size_t kKopfWort = 255;   // header words
-constexpr std::size_t kZahlWort = 19;    // number words
+constexpr std::size_t kKopfWort = 255;  // header words
+constexpr std::size_t kZahlWort = 19;   // number words
 constexpr std::size_t kSTKopfZeile = 254;
 constexpr int32_t kKeinWert = 29999;
-constexpr double kSTDigit = 4.8828125;   // library units per ST unit
-constexpr int kMsProPosition = 5;        // the library's time per sample position
+constexpr double kSTDigit = 4.8828125;  // library units per ST unit
+constexpr int kMsProPosition = 5;       // the library's time per sample position
 constexpr int32_t kErsterEreignisBeginn = 10000;
 
 // The kinds whose events the library reports, in the order they are read.
 constexpr int kHESArten[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13,
                              14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 97, 98};
 
-int Position(int64_t ms) { return int(std::clamp<int64_t>(ms / kMsProPosition, INT32_MIN, INT32_MAX)); }
+int Position(int64_t ms)
+{
+    return int(std::clamp<int64_t>(ms / kMsProPosition, INT32_MIN, INT32_MAX));
+}
 
 // Whole milliseconds of the recording as the library is told its length, so
 // that the float noise of the day fraction cannot cost one.
@@ -56,10 +59,12 @@ void AusgelasseneMelden(int n)
     if (n <= 0)
         return;
     const std::string text =
-        n == 1 ? std::string("Die Ereignistabelle der Interpretation enthält 1 Ereignis, dessen Dauer nicht in die "
-                             "Aufzeichnung passt. Es wurde nicht übernommen.")
-               : "Die Ereignistabelle der Interpretation enthält " + std::to_string(n) +
-                     " Ereignisse, deren Dauer nicht in die Aufzeichnung passt. Sie wurden nicht übernommen.";
+        n == 1
+            ? std::string(
+                  "Die Ereignistabelle der Interpretation enthält 1 Ereignis, dessen Dauer nicht in die "
+                  "Aufzeichnung passt. Es wurde nicht übernommen.")
+            : "Die Ereignistabelle der Interpretation enthält " + std::to_string(n) +
+                  " Ereignisse, deren Dauer nicht in die Aufzeichnung passt. Sie wurden nicht übernommen.";
     MessageBox(text, LoadStr(15102), MB_OK | MB_ICONWARNING | MB_TASKMODAL);
 }
 
@@ -321,13 +326,14 @@ bool TLangzeitEKG::HESEreignisse2EreignisListe(TEKGEreignisArten arten)
                     aktuell->nAnzahl = int32_t(aktuell->nAnzahl + int64_t(dauer));
                     aktuell->nEnde = -Position(ende);
                     if (wert > 0) {
-                        aktuell->nHF = int32_t((int64_t(aktuell->nHF) * nWerte + wert) / (nWerte + 1));
+                        aktuell->nHF =
+                            int32_t((int64_t(aktuell->nHF) * nWerte + wert) / (nWerte + 1));
                         ++nWerte;
                     }
                 } else {
                     auto e = std::make_unique<TEKGEreignis>(p.eArt, "", -Position(beginn),
-                                                            -Position(ende), dauer, wert, -1,
-                                                            true, false, 0);
+                                                            -Position(ende), dauer, wert, -1, true,
+                                                            false, 0);
                     aktuell = e.get();
                     nWerte = wert > 0 ? 1 : 0;
                     EreignisAufnehmen(std::move(e));
@@ -350,8 +356,10 @@ bool TLangzeitEKG::HESChangeCVFF2VFF(int index)
     try {
         if (!ekgellEreignisse)
             return false;
-        TEKGEreignisList* verdacht = ekgellEreignisse->GetEKGEreignisListenByType(eaVerdachtVorhofflimmern);
-        TEKGEreignisList* bestaetigt = ekgellEreignisse->GetEKGEreignisListenByType(eaVorhofflimmern);
+        TEKGEreignisList* verdacht =
+            ekgellEreignisse->GetEKGEreignisListenByType(eaVerdachtVorhofflimmern);
+        TEKGEreignisList* bestaetigt =
+            ekgellEreignisse->GetEKGEreignisListenByType(eaVorhofflimmern);
         if (!verdacht || !bestaetigt || index < 0 || index >= verdacht->Count())
             return false;
         TEKGEreignis* e = verdacht->GetEKGEreignisse(index);

@@ -43,7 +43,8 @@ void TLangzeitEKG::KomplexAusSonderListen(TEKGKomplex* k)
 {
     if (!k)
         return;
-    for (TEKGKomplexList* l : {Class2SKList(k->cClass), TemplateListe(Class2Kat(k->cClass), k->nTemplate)})
+    for (TEKGKomplexList* l :
+         {Class2SKList(k->cClass), TemplateListe(Class2Kat(k->cClass), k->nTemplate)})
         if (l && l->Count() > 0)
             l->Delete(l->IndexOfKomplex(k));
 }

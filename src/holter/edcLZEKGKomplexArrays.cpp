@@ -31,8 +31,14 @@ void Paare(const TEKGKomplexList& liste, Behalten behalten, F f)
     }
 }
 
-bool KeinArtefakt(const TEKGKomplex& k) { return k.cClass != 'A'; }
-bool Normal(const TEKGKomplex& k) { return k.cClass == 'N'; }
+bool KeinArtefakt(const TEKGKomplex& k)
+{
+    return k.cClass != 'A';
+}
+bool Normal(const TEKGKomplex& k)
+{
+    return k.cClass == 'N';
+}
 
 // Milliseconds of a sample count; 64 bits, as R x 1000 passes 2^31 after a
 // few hours.
@@ -117,8 +123,11 @@ std::unique_ptr<TRPosRRDistArray> TLangzeitEKG::GetRPosRRDistArray(int& nAnzahl,
                                                                    int& nIntervalle)
 {
     const int rate = GetnAbtastRate();
-    const int64_t proIntervall = int64_t(GetnBytesProPunkt()) * GetnKanalZahl() * rate * nIntervallLaenge;
-    nIntervalle = proIntervall > 0 && nIntervallLaenge > 0 ? GanzeIntervalle(proIntervall, nIntervallLaenge) + 1 : 1;
+    const int64_t proIntervall =
+        int64_t(GetnBytesProPunkt()) * GetnKanalZahl() * rate * nIntervallLaenge;
+    nIntervalle = proIntervall > 0 && nIntervallLaenge > 0
+                      ? GanzeIntervalle(proIntervall, nIntervallLaenge) + 1
+                      : 1;
     auto a = std::make_unique<TRPosRRDistArray>();
     a->anIntervallEnde.assign(std::size_t(nIntervalle) + 2, 0);
     nAnzahl = 0;
@@ -127,8 +136,8 @@ std::unique_ptr<TRPosRRDistArray> TLangzeitEKG::GetRPosRRDistArray(int& nAnzahl,
     // silent last hour) repeat the last end, -1 without any pair: the
     // calculator reads a falling end or one past the array as damaged data.
     const auto ende = [&] {
-        std::fill(a->anIntervallEnde.begin() + c, a->anIntervallEnde.begin() + std::max(c + 1, nIntervalle),
-                  nAnzahl - 1);
+        std::fill(a->anIntervallEnde.begin() + c,
+                  a->anIntervallEnde.begin() + std::max(c + 1, nIntervalle), nAnzahl - 1);
     };
     if (rate <= 0) {
         ende();
@@ -188,7 +197,8 @@ bool TLangzeitEKG::StreifenListeErzeugen()
                     e->bStreifen = i == 0;
         }
         if (Einstellungen.bPreselectPatEventsForPrinting)
-            if (TEKGEreignisList* pat = ekgellEreignisse->GetEKGEreignisListenByType(eaPatientenEreignis))
+            if (TEKGEreignisList* pat =
+                    ekgellEreignisse->GetEKGEreignisListenByType(eaPatientenEreignis))
                 for (int i = 0; i < pat->Count(); ++i)
                     if (TEKGEreignis* e = pat->GetEKGEreignisse(i))
                         e->bStreifen = true;
@@ -212,7 +222,8 @@ TEKGEreignisList* TLangzeitEKG::ErzeugeStreifenToPrint(TLZEKGStreifenArten arten
         TEKGEreignis* e = alle->GetEKGEreignisse(i);
         if (!e)
             continue;
-        e->bDrucken = (arten.Contains(lzsaAuto) && e->bAuto) || (arten.Contains(lzsaAndere) && !e->bAuto);
+        e->bDrucken =
+            (arten.Contains(lzsaAuto) && e->bAuto) || (arten.Contains(lzsaAndere) && !e->bAuto);
         if (e->bDrucken && e->bStreifen)
             streifen->AddEKGEreignis(e);
     }

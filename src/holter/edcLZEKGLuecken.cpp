@@ -24,10 +24,10 @@ namespace {
 const StringTable kTexte{{15187, "Langzeit-EKG"}, {15188, "Analysiere"}};
 
 constexpr int kDetektoren = 3;
-constexpr uint16_t kNeuerkannt = 40;      // template offset of a re-detected beat
-constexpr int kGleicherSchlag = 10;        // samples between two reports of one beat
-constexpr int16_t kOffsetErsatz = 9;       // for a QRS offset distance of 0
-constexpr double kRaumProTag = 1000.0;     // re-detected beats per day and detector
+constexpr uint16_t kNeuerkannt = 40;    // template offset of a re-detected beat
+constexpr int kGleicherSchlag = 10;     // samples between two reports of one beat
+constexpr int16_t kOffsetErsatz = 9;    // for a QRS offset distance of 0
+constexpr double kRaumProTag = 1000.0;  // re-detected beats per day and detector
 
 // The interval of a beat to the next one; from an artefact to the next
 // beat's begin.
@@ -44,7 +44,9 @@ bool Neuerkannt(const TEKGKomplex* k)
 // Gives the detectors back the template handlers they had.
 class THandlerZurueck {
 public:
-    explicit THandlerZurueck(TEKGAnalyse& a) : a_(a), comb_(a.OnTemplComb), shift_(a.OnTemplShift) {}
+    explicit THandlerZurueck(TEKGAnalyse& a) : a_(a), comb_(a.OnTemplComb), shift_(a.OnTemplShift)
+    {
+    }
     ~THandlerZurueck()
     {
         a_.OnTemplComb = std::move(comb_);
@@ -78,7 +80,9 @@ bool TLangzeitEKG::LueckenPruefen(int nDurchgang, int nDurchgaenge, int& nGaps, 
         const int n = ekgklKomplexe->Count();
         const double anteil = nDurchgaenge > 0 ? nDurchgang * 10.0 / nDurchgaenge : 0.0;
         HerzschlagPaare(
-            [&](int i) { DBProgress(LoadStr(15188), LoadStr(15187), "", int(90 + i * anteil / n)); },
+            [&](int i) {
+                DBProgress(LoadStr(15188), LoadStr(15187), "", int(90 + i * anteil / n));
+            },
             [&](int i, TEKGKomplex& a) {
                 const double ms = rate > 0 ? double(a.nRRDist) / rate * 1000.0 : 0.0;
                 if (ms < Einstellungen.nEPPauseQRSMinLaenge1000)
@@ -181,8 +185,8 @@ void TLangzeitEKG::Nachweisen(TEKGAnalyse& d, int k, int32_t wert, int start, in
     std::array<int16_t, 15> werte{};
     werte[0] = iso;
     auto schlag = std::make_unique<TEKGKomplex>(
-        start + t - delay, uint8_t(typ), TypCode2Class(typ), uint16_t(templ), uint8_t(4), 0,
-        beginn, ende, onset, offsetW == 0 ? kOffsetErsatz : offsetW, werte, false);
+        start + t - delay, uint8_t(typ), TypCode2Class(typ), uint16_t(templ), uint8_t(4), 0, beginn,
+        ende, onset, offsetW == 0 ? kOffsetErsatz : offsetW, werte, false);
     schlag->nHESPos = nPausenZaehler;
     liste->Add(schlag.get());
     schlag.release();
@@ -313,7 +317,7 @@ void TLangzeitEKG::LueckenDebug()
                                      int(x->nTyp), c, int(x->nTemplate)));
         }
     }
-    asDebugDatei = Einstellungen.asLogFileDir + "/" + "LZEKGDEBUG2_" +
-                   FormatDateTime("yyyymmddhhnnss", Now());
+    asDebugDatei =
+        Einstellungen.asLogFileDir + "/" + "LZEKGDEBUG2_" + FormatDateTime("yyyymmddhhnnss", Now());
     zeilen.SaveToFile(asDebugDatei);
 }

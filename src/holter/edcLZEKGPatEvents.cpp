@@ -25,7 +25,10 @@
 
 namespace {
 
-int32_t Int32(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+int32_t Int32(int64_t v)
+{
+    return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
 
 void PositionenSchreiben(TStream& s, const int* an, int n)
 {
@@ -108,7 +111,8 @@ bool TLangzeitEKG::PatEvents2EreignisListe()
         return false;
     try {
         const bool imSignal = lzrhHeader.nPatEventOffset != 0;
-        TStream* quelle = (imSignal ? bdSignal->EsName("Inhalt") : lzekgHES->EsName("PatEvents"))->stmAktuell;
+        TStream* quelle =
+            (imSignal ? bdSignal->EsName("Inhalt") : lzekgHES->EsName("PatEvents"))->stmAktuell;
         TStream* archiv = lzekgHES->EsName("PatEvents")->stmAktuell;
         if (!quelle)
             return false;
@@ -132,13 +136,15 @@ bool TLangzeitEKG::PatEvents2EreignisListe()
                 slPatEventTexte = std::make_unique<TStringList>();
             slPatEventTexte->SetText(Utf8FromCp1252(*text));
         }
-        const bool mitTexten = slPatEventTexte && slPatEventTexte->Count() == int(positionen.size());
+        const bool mitTexten =
+            slPatEventTexte && slPatEventTexte->Count() == int(positionen.size());
 
         const int dauer = Einstellungen.nPatEventDauer;
         std::optional<int32_t> letzte;
         for (std::size_t i = 0; i < positionen.size(); ++i) {
             const int32_t p = positionen[i];
-            if (letzte && (double(p) - *letzte) * 1000.0 / rate <= Einstellungen.nMinPatEventTimeDiff)
+            if (letzte &&
+                (double(p) - *letzte) * 1000.0 / rate <= Einstellungen.nMinPatEventTimeDiff)
                 continue;
             const int32_t ende = Int32(int64_t(p) + int64_t(rate) * dauer / 1000);
             EreignisAufnehmen(std::make_unique<TEKGEreignis>(

@@ -29,7 +29,8 @@ bool TLangzeitEKG::PausenErmitteln()
         const struct {
             _TEKGEreignisArt art;
             double grenze;
-        } stufen[] = {{eaPause3, lzahHeader.dPause3}, {eaPause2, lzahHeader.dPause2},
+        } stufen[] = {{eaPause3, lzahHeader.dPause3},
+                      {eaPause2, lzahHeader.dPause2},
                       {eaPause1, lzahHeader.dPause1}};
         const int rate = GetnAbtastRate();
         const int n = ekgklKomplexe->Count();

@@ -34,14 +34,11 @@ bool TLangzeitEKG::EreignisPlausibel(TEKGEreignis* e)
         return false;
     switch (e->eArt) {
     case eaMinHF:
-    case eaMaxHF:
-        return EPHFMinMax(e);
+    case eaMaxHF: return EPHFMinMax(e);
     case eaPause1:
     case eaPause2:
-    case eaPause3:
-        return EPPause(e);
-    default:
-        return true;
+    case eaPause3: return EPPause(e);
+    default: return true;
     }
 }
 
@@ -188,11 +185,11 @@ TLZEKGAnalyseTypen StartAnalyseTypen(uint8_t lsStartAnalyse)
     case 1: return {lzatKomplexe};
     case 2: return {lzatKomplexe, lzatEreignisse, lzatStreifen};
     case 3:
-        return {lzatKomplexe, lzatEreignisse, lzatStatistik, lzatStatistikEdit,
-                lzatStatistikTrend, lzatStreifen};
+        return {lzatKomplexe,      lzatEreignisse,     lzatStatistik,
+                lzatStatistikEdit, lzatStatistikTrend, lzatStreifen};
     case 4:
-        return {lzatKomplexe,      lzatEreignisse,     lzatStatistik, lzatStatistikEdit,
-                lzatStatistikTrend, lzatStreifen,       lzatHRV};
+        return {lzatKomplexe,       lzatEreignisse, lzatStatistik, lzatStatistikEdit,
+                lzatStatistikTrend, lzatStreifen,   lzatHRV};
     default: return {};
     }
 }

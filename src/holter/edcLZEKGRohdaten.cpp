@@ -84,10 +84,9 @@ AnsiString ArchivName(const AnsiString& datei)
 
 void TLangzeitEKG::SetzeHeaderSonderDatenAufnPar(const AnsiString& asGeraet, int nGeraeteTyp,
                                                  int nDatenGroesse, TDateTime dtBeginn,
-                                                 TDateTime dtEnde, int nKanaele,
-                                                 int nBytesProPunkt, int nAbtastRate,
-                                                 double dMVPerDigit, const int*, int nPatEvents,
-                                                 const int*, int nSpikes, bool bHES)
+                                                 TDateTime dtEnde, int nKanaele, int nBytesProPunkt,
+                                                 int nAbtastRate, double dMVPerDigit, const int*,
+                                                 int nPatEvents, const int*, int nSpikes, bool bHES)
 {
     if (dtEnde == 0.0) {
         const double proSekunde = double(nKanaele) * nBytesProPunkt * nAbtastRate;
@@ -130,8 +129,8 @@ void TLangzeitEKG::SetzeHeaderSonderDatenAufnPar(const AnsiString& asGeraet, int
     const bool weiblich = VarToStr(p->EsName("Geschlecht")->vWert).rfind("W", 0) == 0;
     driver->FillHeader(abHESHeader.data(), ExtID(p), weiblich ? 'F' : 'M',
                        TDateTime(Zahl(*p, "GebDatum")), int(Zahl(*p, "AktAlter")),
-                       int(Zahl(*p, "AktGewicht")), int(Zahl(*p, "AktGroesse")), dtBeginn, false,
-                       0, 3, 5000, 4900, 12, 5000, 50, 4, 74, 0);
+                       int(Zahl(*p, "AktGewicht")), int(Zahl(*p, "AktGroesse")), dtBeginn, false, 0,
+                       3, 5000, 4900, 12, 5000, 50, 4, 74, 0);
 }
 
 int TLangzeitEKG::LoadFromFile(const AnsiString& asDatei, int, bool bRawFile)

@@ -58,8 +58,8 @@ int TLangzeitEKG::SignalAbschnittLesen(int nStart, int nAnzahl,
     // count beyond the data is no reason for a buffer.
     int64_t da = 0;
     if (n > 0 && nAnzahl > 0 && (bpp == 1 || bpp == 2) && s)
-        da = std::min<int64_t>(nAnzahl, SignalRahmenAb(s->Size(), lzrhHeader.nDatenOffset,
-                                                        int64_t(rahmen), nStart));
+        da = std::min<int64_t>(
+            nAnzahl, SignalRahmenAb(s->Size(), lzrhHeader.nDatenOffset, int64_t(rahmen), nStart));
     kanaele.clear();
     if (da <= 0)
         return 0;

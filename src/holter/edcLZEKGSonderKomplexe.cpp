@@ -176,7 +176,10 @@ bool TLangzeitEKG::SKELEVorz(bool bOhneVorz)
 class TSonderKomplexPass {
 public:
     TSonderKomplexPass(TLangzeitEKG& l, bool bNurEreignisse)
-        : l_(l), h_(l.lzahHeader), arten_(l.lzahHeader.eaEreignisArten), nurEreignisse_(bNurEreignisse)
+        : l_(l),
+          h_(l.lzahHeader),
+          arten_(l.lzahHeader.eaEreignisArten),
+          nurEreignisse_(bNurEreignisse)
     {
     }
 
@@ -191,7 +194,8 @@ public:
         l_.anRRDist[std::size_t(i)] = k->cClass == 'A' ? -k->nRRDist : k->nRRDist;
         Einordnen(i, *k);
         Frequenz(i, *k);
-        LaufAuswerten(v_, h_.nVTachHF, eaVESTachSchnellste, eaVESTachLaengste, eaVESSalve, eaVESPaar);
+        LaufAuswerten(v_, h_.nVTachHF, eaVESTachSchnellste, eaVESTachLaengste, eaVESSalve,
+                      eaVESPaar);
         LaufAuswerten(s_, h_.nSTachHF, eaSVESTachSchnellste, eaSVESTachLaengste, eaSVESSalve,
                       eaSVESPaar);
         LaufBeginn(i);
@@ -201,7 +205,8 @@ public:
     // Singles of the V and S lists that no event consumed.
     void Einzelne()
     {
-        for (auto [art, liste] : {std::pair{eaVES, l_.ekgklV.get()}, std::pair{eaSVES, l_.ekgklS.get()}}) {
+        for (auto [art, liste] :
+             {std::pair{eaVES, l_.ekgklV.get()}, std::pair{eaSVES, l_.ekgklS.get()}}) {
             if (!Gewaehlt(art))
                 continue;
             for (int j = 0; j < liste->Count(); ++j) {
@@ -225,9 +230,10 @@ public:
                 h_.nBradykardieHF = 45;
             const int langsam = rate * 60 / h_.nBradykardieHF;
             const int hysterese = rate * 60 / (h_.nBradykardieHF + std::max(e.nBradyHFInt, 0));
-            Episode(eaBradykardie, h_.nBradykardieSchlaege, e.nBradyZwischenSchlaege,
-                    [=](int iv, char c) { return iv > langsam && c == 'N'; },
-                    [=](int iv, char c) { return iv > hysterese && (c == 'N' || c == 'U'); });
+            Episode(
+                eaBradykardie, h_.nBradykardieSchlaege, e.nBradyZwischenSchlaege,
+                [=](int iv, char c) { return iv > langsam && c == 'N'; },
+                [=](int iv, char c) { return iv > hysterese && (c == 'N' || c == 'U'); });
         }
         if (Gewaehlt(eaTachykardie)) {
             if (h_.nTachykardieHF <= 0)
@@ -236,9 +242,10 @@ public:
             // A hysteresis at or above the rate would divide by zero.
             const int hysterese =
                 rate * 60 / std::max(h_.nTachykardieHF - std::max(e.nTachHFInt, 0), 1);
-            Episode(eaTachykardie, h_.nTachykardieSchlaege, e.nTachZwischenSchlaege,
-                    [=](int iv, char c) { return iv < schnell && c == 'N'; },
-                    [=](int iv, char c) { return iv < hysterese && (c == 'N' || c == 'U'); });
+            Episode(
+                eaTachykardie, h_.nTachykardieSchlaege, e.nTachZwischenSchlaege,
+                [=](int iv, char c) { return iv < schnell && c == 'N'; },
+                [=](int iv, char c) { return iv < hysterese && (c == 'N' || c == 'U'); });
         }
     }
 
@@ -250,10 +257,14 @@ public:
             _TEKGEreignisArt art;
             TEreignisVergleich vergleich;
         } ordnungen[] = {
-            {eaPause1, EreignisVergleichDauerAb},         {eaPause2, EreignisVergleichDauerAb},
-            {eaPause3, EreignisVergleichDauerAb},         {eaSVESTachSchnellste, EreignisVergleichHFAb},
-            {eaSVESTachLaengste, EreignisVergleichDauerAb}, {eaVESTachSchnellste, EreignisVergleichHFAb},
-            {eaVESTachLaengste, EreignisVergleichDauerAb},  {eaTachykardie, EreignisVergleichHFAbBeginn},
+            {eaPause1, EreignisVergleichDauerAb},
+            {eaPause2, EreignisVergleichDauerAb},
+            {eaPause3, EreignisVergleichDauerAb},
+            {eaSVESTachSchnellste, EreignisVergleichHFAb},
+            {eaSVESTachLaengste, EreignisVergleichDauerAb},
+            {eaVESTachSchnellste, EreignisVergleichHFAb},
+            {eaVESTachLaengste, EreignisVergleichDauerAb},
+            {eaTachykardie, EreignisVergleichHFAbBeginn},
             {eaBradykardie, EreignisVergleichHFAuf},
         };
         for (const auto& o : ordnungen)
@@ -299,7 +310,8 @@ private:
     static std::unique_ptr<TEKGEreignis> Neu(_TEKGEreignisArt art, int von, int bis, int anzahl,
                                              int hf, int laenge)
     {
-        return std::make_unique<TEKGEreignis>(art, "", von, bis, anzahl, hf, laenge, true, false, 0);
+        return std::make_unique<TEKGEreignis>(art, "", von, bis, anzahl, hf, laenge, true, false,
+                                              0);
     }
     // Into its kind list and the list of all events, which owns it.
     TEKGEreignis* Aufnehmen(_TEKGEreignisArt art, int von, int bis, int anzahl, int hf, int laenge)

@@ -106,9 +106,9 @@ bool TLangzeitEKG::UpdateInDB(TIBDatabase* db, TDataSetList* datasets, TIBTransa
     p.nErster = 0;
     p.vorSchreiben = [&] { BeforeWriteNeu(db, tr); };
     p.nMitDB = 0;
-    p.schritte = {{nullptr, 25},      {lzekgParAufn.get()}, {nullptr, 35},
-                  {lzekgParAusw.get()}, {nullptr, 55},      {bdAnalyse.get()},
-                  {nullptr, 75},      {lzekgHES.get()},     {nullptr, 95}};
+    p.schritte = {{nullptr, 25},        {lzekgParAufn.get()}, {nullptr, 35},
+                  {lzekgParAusw.get()}, {nullptr, 55},        {bdAnalyse.get()},
+                  {nullptr, 75},        {lzekgHES.get()},     {nullptr, 95}};
     return CompositeUpdate(db, datasets, tr, Name(), p);
 }
 
@@ -126,8 +126,10 @@ bool TLangzeitEKG::ReadFromDB(TIBDatabase* db, TIBTransaction* tr)
         if (&child != bdAnalyse.get())
             return false;
         if (!dmUntersuchung)
-            throw std::runtime_error("Die Untersuchung hat kein Datenmodul für ihre Schlüsselprozeduren.");
-        const std::vector<std::string> keys = DrawSurrogateKeys(*dmUntersuchung->ibspGetSurMul, d, t, 2);
+            throw std::runtime_error(
+                "Die Untersuchung hat kein Datenmodul für ihre Schlüsselprozeduren.");
+        const std::vector<std::string> keys =
+            DrawSurrogateKeys(*dmUntersuchung->ibspGetSurMul, d, t, 2);
         TBlobDaten& a = *bdAnalyse;
         a.ePK->vWert = Variant("NEWSUR");
         a.FKName("FKUEreignis")->vWert = Variant(keys[1]);

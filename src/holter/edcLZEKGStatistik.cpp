@@ -25,16 +25,51 @@ constexpr double kSekundenProTag = 86400.0;
 
 // Slots of a statistics record.
 enum : int {
-    sMinHF = 6, sMaxHF = 7, sMittelHF = 8, sMaxHFRR = 9, sMinHFRR = 10, sMittelRR = 11,
-    sSchlaege = 12, sN = 13, sU = 14, sAmplitude = 15, sV = 16, sVEinzelnVorz = 17,
-    sVEinzeln = 18, sVPaar = 19, sVSalve = 20, sVSalveLangsam = 21, sVSalveTach = 26, sS = 31,
-    sSEinzeln = 32, sSPaar = 33, sSSalve = 34, sSSalveLangsam = 35, sSSalveTach = 40,
-    sBigeminus = 46, sBigeminusGroesse = 47, sTrigeminusSchlaege = 51, sTrigeminus = 52,
-    sTrigeminusGroesse = 53, sQuadrigeminusSchlaege = 57, sQuadrigeminus = 58,
-    sQuadrigeminusGroesse = 59, sPause1 = 63, sA = 72, sVorhofflimmernMs = 73,
-    sSVESEinzeln = 80, sVESEinzeln = 81, sSTotal = 82, sVTotal = 83, sVInPaar = 84,
-    sVInSalve = 85, sVInBigeminus = 86, sVInTrigeminus = 87, sVInQuadrigeminus = 88,
-    sSInPaar = 93, sSInSalve = 94,
+    sMinHF = 6,
+    sMaxHF = 7,
+    sMittelHF = 8,
+    sMaxHFRR = 9,
+    sMinHFRR = 10,
+    sMittelRR = 11,
+    sSchlaege = 12,
+    sN = 13,
+    sU = 14,
+    sAmplitude = 15,
+    sV = 16,
+    sVEinzelnVorz = 17,
+    sVEinzeln = 18,
+    sVPaar = 19,
+    sVSalve = 20,
+    sVSalveLangsam = 21,
+    sVSalveTach = 26,
+    sS = 31,
+    sSEinzeln = 32,
+    sSPaar = 33,
+    sSSalve = 34,
+    sSSalveLangsam = 35,
+    sSSalveTach = 40,
+    sBigeminus = 46,
+    sBigeminusGroesse = 47,
+    sTrigeminusSchlaege = 51,
+    sTrigeminus = 52,
+    sTrigeminusGroesse = 53,
+    sQuadrigeminusSchlaege = 57,
+    sQuadrigeminus = 58,
+    sQuadrigeminusGroesse = 59,
+    sPause1 = 63,
+    sA = 72,
+    sVorhofflimmernMs = 73,
+    sSVESEinzeln = 80,
+    sVESEinzeln = 81,
+    sSTotal = 82,
+    sVTotal = 83,
+    sVInPaar = 84,
+    sVInSalve = 85,
+    sVInBigeminus = 86,
+    sVInTrigeminus = 87,
+    sVInQuadrigeminus = 88,
+    sSInPaar = 93,
+    sSInSalve = 94,
 };
 
 // Size class of a salvo: 3, 4, 5, 6 to 9, 10 or more beats.
@@ -219,7 +254,8 @@ private:
                 if (schlaegeSlot >= 0)
                     Addieren(r->Slot(schlaegeSlot), n);
                 if (n >= grenzen[0])
-                    r->Slot(groesseSlot + MusterGroesse(n, grenzen[0], grenzen[1], grenzen[2])) += 1;
+                    r->Slot(groesseSlot + MusterGroesse(n, grenzen[0], grenzen[1], grenzen[2])) +=
+                        1;
             }
             SchlaegeZaehlen(e, {sVTotal, vIn}, BibliothekAnzahl(e), true);
         });

@@ -19,8 +19,9 @@ namespace {
 
 const StringTable kTexte{
     {15320, "Statistik ..."},
-    {15402, "Dieses Langzeit-EKG wurde mit einer ältereren Statistik-Datenstruktur abgespeichert. "
-            "Die Statistikdaten müssen neu erzeugt werden!"},
+    {15402,
+     "Dieses Langzeit-EKG wurde mit einer ältereren Statistik-Datenstruktur abgespeichert. "
+     "Die Statistikdaten müssen neu erzeugt werden!"},
 };
 
 constexpr int32_t kStatistikVersion = 6;
@@ -145,9 +146,8 @@ bool TLangzeitEKG::StatistikSchreiben(const std::vector<_TLZEKGStatistik>& a, in
     return AbschnittSchreiben(a, nAnzahl, nIntervall, s, nPosition, kStatistikVersion);
 }
 
-bool TLangzeitEKG::StatistikLesen(std::vector<_TLZEKGStatistik>& a, int& nAnzahl,
-                                  int& nIntervall, TStream* s, int nPosition, int nProgressVon,
-                                  int nProgressBis)
+bool TLangzeitEKG::StatistikLesen(std::vector<_TLZEKGStatistik>& a, int& nAnzahl, int& nIntervall,
+                                  TStream* s, int nPosition, int nProgressVon, int nProgressBis)
 {
     const std::string text = LoadStr(15320);
     DBProgress(text, "", "", nProgressVon);
@@ -175,8 +175,8 @@ bool TLangzeitEKG::TCEStatistikSchreiben(const std::vector<_TTCEStatistik>& a, i
     return AbschnittSchreiben(a, nAnzahl, nIntervall, s, nPosition, kTCEStatistikVersion);
 }
 
-bool TLangzeitEKG::TCEStatistikLesen(std::vector<_TTCEStatistik>& a, int& nAnzahl,
-                                     int& nIntervall, TStream* s, int nPosition)
+bool TLangzeitEKG::TCEStatistikLesen(std::vector<_TTCEStatistik>& a, int& nAnzahl, int& nIntervall,
+                                     TStream* s, int nPosition)
 {
     if (!s)
         return false;
@@ -195,8 +195,8 @@ bool TLangzeitEKG::TCEStatistikLesen(std::vector<_TTCEStatistik>& a, int& nAnzah
 
 int TLangzeitEKG::StatistikNeu(int nIntervall, bool bProgress, int nProgressVon, int nProgressBis)
 {
-    nStatistikAnzahl = StatistikErzeugen(lzsStatistik, nIntervall, bProgress, nProgressVon,
-                                         nProgressBis);
+    nStatistikAnzahl =
+        StatistikErzeugen(lzsStatistik, nIntervall, bProgress, nProgressVon, nProgressBis);
     if (nStatistikAnzahl > 0)
         nStatistikIntervall = nIntervall;
     return nStatistikAnzahl;
@@ -205,8 +205,8 @@ int TLangzeitEKG::StatistikNeu(int nIntervall, bool bProgress, int nProgressVon,
 int TLangzeitEKG::StatistikTrendNeu(int nIntervall, bool bProgress, int nProgressVon,
                                     int nProgressBis)
 {
-    nStatistikTrendAnzahl = StatistikErzeugen(lzsStatistikTrend, nIntervall, bProgress,
-                                              nProgressVon, nProgressBis);
+    nStatistikTrendAnzahl =
+        StatistikErzeugen(lzsStatistikTrend, nIntervall, bProgress, nProgressVon, nProgressBis);
     if (nStatistikTrendAnzahl > 0)
         nStatistikTrendIntervall = nIntervall;
     if (Einstellungen.bStatGesamtHFMinMaxAusTrend)
@@ -259,7 +259,8 @@ int TLangzeitEKG::EStatistikNeu(std::vector<_TTCEStatistik>& a, int nIntervall)
         neu[0].dBeginn = dtAnalyseBeginn;
         neu[0].dEnde = dtAnalyseEnde;
         for (int i = 1; i < zeilen; ++i) {
-            neu[std::size_t(i)].dBeginn = dtAnalyseBeginn + double(nIntervall) * (i - 1) / kSekundenProTag;
+            neu[std::size_t(i)].dBeginn =
+                dtAnalyseBeginn + double(nIntervall) * (i - 1) / kSekundenProTag;
             neu[std::size_t(i)].dEnde =
                 i == zeilen - 1 ? double(dtAnalyseEnde)
                                 : dtAnalyseBeginn + (double(nIntervall) * i - 1) / kSekundenProTag;
@@ -276,16 +277,25 @@ int TLangzeitEKG::EStatistikNeu(std::vector<_TTCEStatistik>& a, int nIntervall)
                 continue;
             _TTCEStatistik& z = neu[std::size_t(i)];
             switch (e->eArt) {
-            case eaTachykardie: case eaBradykardie: case eaSVESPaar: case eaSVESSalve:
-            case eaVESPaar: case eaVESSalve: case eaBigeminus: case eaTrigeminus:
+            case eaTachykardie:
+            case eaBradykardie:
+            case eaSVESPaar:
+            case eaSVESSalve:
+            case eaVESPaar:
+            case eaVESSalve:
+            case eaBigeminus:
+            case eaTrigeminus:
             case eaQuadrigeminus:
                 // The beats inside the event (its duration would give -1 for
                 // pairs and patterns, which have none).
                 ++z.nEreignisse;
                 z.nKomplexe += std::max(e->nAnzahl, 0);
                 break;
-            case eaPause1: case eaPause2: case eaPause3: ++z.nEreignisse; break;
-            case eaSVES: case eaVES:
+            case eaPause1:
+            case eaPause2:
+            case eaPause3: ++z.nEreignisse; break;
+            case eaSVES:
+            case eaVES:
                 ++z.nEreignisse;
                 ++z.nKomplexe;
                 break;

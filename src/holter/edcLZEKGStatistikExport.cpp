@@ -42,11 +42,30 @@ const char* const kBatchKey = "\\SOFTWARE\\Kestrel\\Marovin24\\Batch";
 
 // Slots of the statistics record read here.
 enum : int {
-    sMinHF = 6, sMaxHF = 7, sMittelHF = 8, sSchlaege = 12, sU = 14, sVPaar = 19, sVSalve = 20,
-    sSPaar = 33, sSSalve = 34, sBigeminus = 46, sTrigeminus = 52, sQuadrigeminus = 58,
-    sPause1 = 63, sSVES = 80, sVES = 81, sSTotal = 82, sVTotal = 83, sVInPaar = 84,
-    sVInSalve = 85, sVInBigeminus = 86, sVInTrigeminus = 87, sVInQuadrigeminus = 88,
-    sSInPaar = 93, sSInSalve = 94,
+    sMinHF = 6,
+    sMaxHF = 7,
+    sMittelHF = 8,
+    sSchlaege = 12,
+    sU = 14,
+    sVPaar = 19,
+    sVSalve = 20,
+    sSPaar = 33,
+    sSSalve = 34,
+    sBigeminus = 46,
+    sTrigeminus = 52,
+    sQuadrigeminus = 58,
+    sPause1 = 63,
+    sSVES = 80,
+    sVES = 81,
+    sSTotal = 82,
+    sVTotal = 83,
+    sVInPaar = 84,
+    sVInSalve = 85,
+    sVInBigeminus = 86,
+    sVInTrigeminus = 87,
+    sVInQuadrigeminus = 88,
+    sSInPaar = 93,
+    sSInSalve = 94,
 };
 
 // A column: its title (string or pause k), and its slot; slot -1 for the
@@ -54,27 +73,48 @@ enum : int {
 struct TSpalte {
     int titel;
     int slot;
-    int pause = 0;   // 1..3: the pause title with that duration
+    int pause = 0;  // 1..3: the pause title with that duration
     int loesch = -1;
 };
 
 const std::vector<TSpalte>& Spalten(bool erweitert)
 {
     static const std::vector<TSpalte> einfach = {
-        {15424, sSchlaege}, {15203, sMinHF}, {15404, sMittelHF}, {15204, sMaxHF},
-        {15215, sVTotal}, {15216, sVPaar}, {15217, sVSalve}, {15210, sSTotal}, {15211, sSPaar},
-        {15212, sSSalve}, {15207, sPause1, 1}, {15208, sPause1 + 1, 2}, {15209, sPause1 + 2, 3},
-        {15220, sBigeminus}, {15434, sU}, {15435, -1, 0, 0}, {15436, -1, 0, 1},
-        {15437, -1, 0, 2},
+        {15424, sSchlaege},      {15203, sMinHF},     {15404, sMittelHF},  {15204, sMaxHF},
+        {15215, sVTotal},        {15216, sVPaar},     {15217, sVSalve},    {15210, sSTotal},
+        {15211, sSPaar},         {15212, sSSalve},    {15207, sPause1, 1}, {15208, sPause1 + 1, 2},
+        {15209, sPause1 + 2, 3}, {15220, sBigeminus}, {15434, sU},         {15435, -1, 0, 0},
+        {15436, -1, 0, 1},       {15437, -1, 0, 2},
     };
     static const std::vector<TSpalte> erweiterte = {
-        {15424, sSchlaege}, {15203, sMinHF}, {15404, sMittelHF}, {15204, sMaxHF},
-        {15425, sVTotal}, {15215, sVES}, {15216, sVPaar}, {15426, sVInPaar}, {15217, sVSalve},
-        {15427, sVInSalve}, {15431, sSTotal}, {15210, sSVES}, {15211, sSPaar}, {15432, sSInPaar},
-        {15212, sSSalve}, {15433, sSInSalve}, {15207, sPause1, 1}, {15208, sPause1 + 1, 2},
-        {15209, sPause1 + 2, 3}, {15220, sBigeminus}, {15428, sVInBigeminus},
-        {15221, sTrigeminus}, {15429, sVInTrigeminus}, {15222, sQuadrigeminus},
-        {15430, sVInQuadrigeminus}, {15434, sU}, {15435, -1, 0, 0}, {15436, -1, 0, 1},
+        {15424, sSchlaege},
+        {15203, sMinHF},
+        {15404, sMittelHF},
+        {15204, sMaxHF},
+        {15425, sVTotal},
+        {15215, sVES},
+        {15216, sVPaar},
+        {15426, sVInPaar},
+        {15217, sVSalve},
+        {15427, sVInSalve},
+        {15431, sSTotal},
+        {15210, sSVES},
+        {15211, sSPaar},
+        {15432, sSInPaar},
+        {15212, sSSalve},
+        {15433, sSInSalve},
+        {15207, sPause1, 1},
+        {15208, sPause1 + 1, 2},
+        {15209, sPause1 + 2, 3},
+        {15220, sBigeminus},
+        {15428, sVInBigeminus},
+        {15221, sTrigeminus},
+        {15429, sVInTrigeminus},
+        {15222, sQuadrigeminus},
+        {15430, sVInQuadrigeminus},
+        {15434, sU},
+        {15435, -1, 0, 0},
+        {15436, -1, 0, 1},
         {15437, -1, 0, 2},
     };
     return erweitert ? erweiterte : einfach;
@@ -133,7 +173,8 @@ void TLangzeitEKG::GetStatistikASCII(TStringList& liste)
             const _TLZEKGStatistik& r = lzsStatistikEdit[std::size_t(i)];
             std::string z = erstes;
             for (const TSpalte& sp : spalten)
-                z += "," + std::to_string(sp.slot >= 0 ? int64_t(r.Slot(sp.slot)) : geloescht(i, sp.loesch));
+                z += "," + std::to_string(sp.slot >= 0 ? int64_t(r.Slot(sp.slot))
+                                                       : geloescht(i, sp.loesch));
             liste.Add(z);
         };
         for (int i = 1; i < nStatistikEditAnzahl; ++i)
@@ -149,7 +190,8 @@ bool TLangzeitEKG::StatistikHFMinMaxAusStatistikTrend()
     try {
         if (nStatistikAnzahl < 1 || lzsStatistik.empty())
             return true;
-        const int k = nStatistikTrendIntervall < 1 ? 1 : nStatistikIntervall / nStatistikTrendIntervall;
+        const int k =
+            nStatistikTrendIntervall < 1 ? 1 : nStatistikIntervall / nStatistikTrendIntervall;
         _TLZEKGStatistik& gesamt = lzsStatistik[0];
         gesamt.Slot(sMinHF) = 999;
         gesamt.Slot(sMaxHF) = 0;
@@ -209,8 +251,8 @@ bool TLangzeitEKG::EKGEMinMaxHFAusTrend()
                 continue;  // a minute without a beat
             for (auto [art, liste] : {std::pair{eaMinHF, minListe}, std::pair{eaMaxHF, maxListe}})
                 if (arten.Contains(art) && liste)
-                    liste->AddEKGEreignis(std::make_unique<TEKGEreignis>(
-                                              art, "", idx, -1, -1, h, k->nRRDist, true, false, 0)
+                    liste->AddEKGEreignis(std::make_unique<TEKGEreignis>(art, "", idx, -1, -1, h,
+                                                                         k->nRRDist, true, false, 0)
                                               .release());
         }
         for (TEKGEreignisList* liste : {minListe, maxListe})

@@ -42,10 +42,9 @@ int TLangzeitEKG::EKGAnalyeKomp2Index(TEKGAnalyse* a) const
     const ILZEKGHost* host = GetedbOwner();
     if (!a || !host)
         return -1;
-    const TEKGAnalyse* reihe[kDetektorZeilen] = {host->GetekgaEKGAnalyse(),
-                                                 host->GetekgaEKGAnalyseReferenz(),
-                                                 host->GetekgaPlaus1(), host->GetekgaPlaus2(),
-                                                 host->GetekgaPlaus3()};
+    const TEKGAnalyse* reihe[kDetektorZeilen] = {
+        host->GetekgaEKGAnalyse(), host->GetekgaEKGAnalyseReferenz(), host->GetekgaPlaus1(),
+        host->GetekgaPlaus2(), host->GetekgaPlaus3()};
     for (int i = 0; i < kDetektorZeilen; ++i)
         if (reihe[i] == a)
             return i;
@@ -155,7 +154,8 @@ void TLangzeitEKG::EKGAnalyseTemplClassSet(TObject* sender, int t, int cn)
     if (!DebugAn(1))
         return;
     auto* a = dynamic_cast<TEKGAnalyse*>(sender);
-    TemplateDebugZeile(Format("EA: %02i; TCS -  TC: %2i; T: %02i (%i), CO: %02i; CO: %c;  CN: %02i; CN: %c",
-                              x, a ? int(a->GetTypesCount()) : -1, t, l->Count(), co,
-                              KlassenBuchstabe(co), cn, KlassenBuchstabe(cn)));
+    TemplateDebugZeile(
+        Format("EA: %02i; TCS -  TC: %2i; T: %02i (%i), CO: %02i; CO: %c;  CN: %02i; CN: %c", x,
+               a ? int(a->GetTypesCount()) : -1, t, l->Count(), co, KlassenBuchstabe(co), cn,
+               KlassenBuchstabe(cn)));
 }

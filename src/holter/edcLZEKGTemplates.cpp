@@ -18,13 +18,15 @@
 namespace {
 
 const StringTable kTexte{
-    {15307, "Sie wollen %s Schläge einem anderen Template zuordnen. Der Vorgang kann einige "
-            "Zeit dauern. Wollen Sie fortsetzen?"},
+    {15307,
+     "Sie wollen %s Schläge einem anderen Template zuordnen. Der Vorgang kann einige "
+     "Zeit dauern. Wollen Sie fortsetzen?"},
     {15309, "Führe Templates zusammen"},
     {15310, "Benenne Template um"},
-    {15329, "Die max. Anzahl von Templates in der Klasse '%s' ist erreicht.\nBevor Sie der Klasse "
-            "'%s' ein weiteres Template zuordnen können,\nmüssen Sie die Templates in Klasse '%s' "
-            "zusammenfassen!"},
+    {15329,
+     "Die max. Anzahl von Templates in der Klasse '%s' ist erreicht.\nBevor Sie der Klasse "
+     "'%s' ein weiteres Template zuordnen können,\nmüssen Sie die Templates in Klasse '%s' "
+     "zusammenfassen!"},
 };
 
 constexpr int kBeginnAbstand = 24;
@@ -113,9 +115,9 @@ bool TLangzeitEKG::AddKomplex(int nRPos, int& nBeginn, int& nEnde, int& nOnset, 
         if (p)
             p->nEnd = Abstand(int64_t(x->GetnBeginAbs()) - 1 - p->nRPos);
 
-        int ende = nEnde > nRPos          ? nEnde
-                   : nEnde < 0 && n       ? n->GetnBeginAbs() - 1
-                                          : nRPos + kEndeAbstand;
+        int ende = nEnde > nRPos    ? nEnde
+                   : nEnde < 0 && n ? n->GetnBeginAbs() - 1
+                                    : nRPos + kEndeAbstand;
         if (ende <= nRPos)
             ende = nRPos + kEndeAbstand;
         x->nEnd = Abstand(int64_t(ende) - nRPos);

@@ -26,7 +26,8 @@ TDateTime TLangzeitEKG::RPos2DateTime(int nPos)
 
 int TLangzeitEKG::DateTime2RPos(TDateTime dt)
 {
-    return int(std::trunc(GetnAbtastRate() * ((dt - GetdtUntersuchungsBeginn()) * kSekundenProTag)));
+    return int(
+        std::trunc(GetnAbtastRate() * ((dt - GetdtUntersuchungsBeginn()) * kSekundenProTag)));
 }
 
 int TLangzeitEKG::GetnEndePos()

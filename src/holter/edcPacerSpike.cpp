@@ -98,7 +98,7 @@ void TPacerSpikeList::Recompute()
 {
     int64_t samples = int64_t(nAbtastRate_) * nPlausIntPSRMS_ / 1000;
     nPlausIntSamples_ = int(std::clamp<int64_t>(samples, std::numeric_limits<int>::min(),
-                                                 std::numeric_limits<int>::max()));
+                                                std::numeric_limits<int>::max()));
 }
 
 bool TPacerSpikeList::Write(TStream* stream)

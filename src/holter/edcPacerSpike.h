@@ -11,7 +11,10 @@ class TStream;
 // follows it within the plausibility interval.
 class TPacerSpike : public TObject {
 public:
-    explicit TPacerSpike(int nPlausInt, int nPosition = 0) : nPosition(nPosition), nPlausInt(nPlausInt) {}
+    explicit TPacerSpike(int nPlausInt, int nPosition = 0)
+        : nPosition(nPosition), nPlausInt(nPlausInt)
+    {
+    }
 
     // The position as int32. False on a null stream or a stream error.
     virtual bool Write(TStream* stream);

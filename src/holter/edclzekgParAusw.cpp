@@ -79,8 +79,8 @@ TLZEKGParAusw::TLZEKGParAusw() : TDBObject(nullptr)
     AddEigenschaft(NeueSpalte("HES", "bHES_", false, Variant(false)));
     AddEigenschaft(NeueSpalte("Analysekanal", "nAnalyseKanal_", false, Variant(int32_t(0))));
     AddEigenschaft(NeueSpalte("Referenzkanal", "nReferenzKanal_", false, Variant(int32_t(0))));
-    AddEigenschaft(NeueSpalte("VorzeitigkeitProzent", "dVorzeitigkeitProzent_", false,
-                              Variant(0.0)));
+    AddEigenschaft(
+        NeueSpalte("VorzeitigkeitProzent", "dVorzeitigkeitProzent_", false, Variant(0.0)));
     AddEigenschaft(NeueBlobSpalte("Befund", "blBefund_"));
     AddEigenschaft(NeueBlobSpalte("Diagnose", "blDiagnose_"));
     AddEigenschaft(NeueBlobSpalte("Medikation", "blMedikation_"));
@@ -131,7 +131,8 @@ int TLZEKGParAusw::Edit()
 {
     TRecordDialogEdit edit = BefundDialogEdit();
     edit.prepare = [this](TForm& dialog) {
-        DialogControl<QGroupBox>(dialog, "gbDiagnose").setTitle(QString::fromStdString(LoadStr(15303)));
+        DialogControl<QGroupBox>(dialog, "gbDiagnose")
+            .setTitle(QString::fromStdString(LoadStr(15303)));
         auto* summary = dialog.findChild<QAction*>("miLZEKGZus");
         if (!summary)
             throw ERecordDialogError("Der Befunddialog hat keinen Eintrag miLZEKGZus");

@@ -71,23 +71,26 @@ int Ganzzahl(const TFloatSpinEdit* e)
 }
 
 // The minute of a point in time.
-int64_t Minute(TDateTime dt) { return std::llround(dt.Val() * kMsProTag) / 60000; }
+int64_t Minute(TDateTime dt)
+{
+    return std::llround(dt.Val() * kMsProTag) / 60000;
+}
 
 }  // namespace
 
 const std::array<TLZEKGEreignisBox, 24> kLZEKGEreignisBoxen = {{
-    {"cbxRRMin", {1}, false},          {"cbxRRMax", {2}, false},
-    {"cbxHFmin", {3}, false},          {"cbxHFMax", {4}, false},
-    {"cbxTachykardie", {5}, false},    {"cbxBradykardie", {6}, false},
-    {"cbxPause", {7, 8, 9}, false},    {"cbxSVES", {10}, false},
-    {"cbxSVESPaar", {11}, false},      {"cbxSVTach", {12}, false},
-    {"cbxSTachHFMax", {13}, false},    {"cbxSTachLMax", {14}, false},
-    {"cbxVES", {15}, false},           {"cbxCouplet", {16}, false},
-    {"cbxVTach", {17}, false},         {"cbxVTachHFMax", {18}, false},
-    {"cbxVTachLenMax", {19}, false},   {"cbxBigeminus", {20}, false},
-    {"cbxTrigeminus", {21}, false},    {"cbxQuadrigeminus", {22}, false},
-    {"mcbxVVFF", {23}, true},          {"mcbxVFF", {24}, true},
-    {"mcbxPatEvent", {96}, false},     {"cbxSchrittmacher", {97}, false},
+    {"cbxRRMin", {1}, false},        {"cbxRRMax", {2}, false},
+    {"cbxHFmin", {3}, false},        {"cbxHFMax", {4}, false},
+    {"cbxTachykardie", {5}, false},  {"cbxBradykardie", {6}, false},
+    {"cbxPause", {7, 8, 9}, false},  {"cbxSVES", {10}, false},
+    {"cbxSVESPaar", {11}, false},    {"cbxSVTach", {12}, false},
+    {"cbxSTachHFMax", {13}, false},  {"cbxSTachLMax", {14}, false},
+    {"cbxVES", {15}, false},         {"cbxCouplet", {16}, false},
+    {"cbxVTach", {17}, false},       {"cbxVTachHFMax", {18}, false},
+    {"cbxVTachLenMax", {19}, false}, {"cbxBigeminus", {20}, false},
+    {"cbxTrigeminus", {21}, false},  {"cbxQuadrigeminus", {22}, false},
+    {"mcbxVVFF", {23}, true},        {"mcbxVFF", {24}, true},
+    {"mcbxPatEvent", {96}, false},   {"cbxSchrittmacher", {97}, false},
 }};
 
 bool EreignisBoxGesetzt(const TLZEKGEreignisBox& box, const TEKGEreignisArten& arten, bool bHES)
@@ -313,14 +316,16 @@ void TfmLZEKGAnParNeu::ConnectHandlers()
     bbtnOK->OnClick = [this] { bbtnOKClick(); };
 }
 
-bool TfmLZEKGAnParNeu::HESGewaehlt() const { return rgAnalyseArt->ItemIndex() == 1; }
+bool TfmLZEKGAnParNeu::HESGewaehlt() const
+{
+    return rgAnalyseArt->ItemIndex() == 1;
+}
 
 void TfmLZEKGAnParNeu::SetzeAnalyseParameter(
-    int nKanalAnzahl, int nAnalyseKanal, int nReferenzKanal, int nTachySchlaege,
-    int nBradySchlaege, int nTachyHF, int nBradyHF, int nVTachHF, int nSTachHF, double dPause1,
-    double dPause2, double dPause3, bool bKeineSAusw, double dVVorzeitProzent,
-    double dSVorzeitProzent, bool bBeginnZeigen, TDateTime dtAufzBeginn, bool bHES,
-    bool bHESVerfuegbar)
+    int nKanalAnzahl, int nAnalyseKanal, int nReferenzKanal, int nTachySchlaege, int nBradySchlaege,
+    int nTachyHF, int nBradyHF, int nVTachHF, int nSTachHF, double dPause1, double dPause2,
+    double dPause3, bool bKeineSAusw, double dVVorzeitProzent, double dSVorzeitProzent,
+    bool bBeginnZeigen, TDateTime dtAufzBeginn, bool bHES, bool bHESVerfuegbar)
 {
     bHESMoeglich = bHESVerfuegbar;
     Zeigen(cedKanalAnzahl, nKanalAnzahl, 0);
@@ -350,9 +355,8 @@ void TfmLZEKGAnParNeu::SetzeAnalyseParameter(
 void TfmLZEKGAnParNeu::LeseAnalyseParameter(
     int& nKanalAnzahl, int& nAnalyseKanal, int& nReferenzKanal, int& nTachySchlaege,
     int& nBradySchlaege, int& nTachyHF, int& nBradyHF, int& nVTachHF, int& nSTachHF,
-    double& dPause1, double& dPause2, double& dPause3, bool& bKeineSAusw,
-    double& dVVorzeitProzent, double& dSVorzeitProzent, bool& bBeginnZeigen,
-    TDateTime& dtAufzBeginn, bool& bHES)
+    double& dPause1, double& dPause2, double& dPause3, bool& bKeineSAusw, double& dVVorzeitProzent,
+    double& dSVorzeitProzent, bool& bBeginnZeigen, TDateTime& dtAufzBeginn, bool& bHES)
 {
     nKanalAnzahl = Ganzzahl(cedKanalAnzahl);
     nAnalyseKanal = cbxAnKanal->ItemIndex() + 1;
@@ -449,7 +453,8 @@ void TfmLZEKGAnParNeu::rgAnalyseArtClick()
 {
     const bool hes = HESGewaehlt();
     gbAuswertung->setEnabled(!hes);
-    for (QWidget* w : std::initializer_list<QWidget*>{lbAnKanal, lbRefKanal, cbxAnKanal, cbxRefKanal})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{lbAnKanal, lbRefKanal, cbxAnKanal, cbxRefKanal})
         w->setEnabled(!hes);
     lbKanalAnzahl->setEnabled(false);
     cedKanalAnzahl->setEnabled(false);
@@ -477,9 +482,15 @@ void TfmLZEKGAnParNeu::HFBegrenzen(TFloatSpinEdit* edit)
         Zeigen(edit, nPlsbMinHF, 0);
 }
 
-void TfmLZEKGAnParNeu::cedTachyKardieExit() { HFBegrenzen(cedTachyKardie); }
+void TfmLZEKGAnParNeu::cedTachyKardieExit()
+{
+    HFBegrenzen(cedTachyKardie);
+}
 
-void TfmLZEKGAnParNeu::cedBradyKardieExit() { HFBegrenzen(cedBradyKardie); }
+void TfmLZEKGAnParNeu::cedBradyKardieExit()
+{
+    HFBegrenzen(cedBradyKardie);
+}
 
 void TfmLZEKGAnParNeu::bbtnAlleClick()
 {
@@ -490,7 +501,10 @@ void TfmLZEKGAnParNeu::bbtnAlleClick()
     SetzeEreignisArten(arten);
 }
 
-void TfmLZEKGAnParNeu::bbtnKeineClick() { SetzeEreignisArten(TEKGEreignisArten()); }
+void TfmLZEKGAnParNeu::bbtnKeineClick()
+{
+    SetzeEreignisArten(TEKGEreignisArten());
+}
 
 std::string TfmLZEKGAnParNeu::BeginnText() const
 {

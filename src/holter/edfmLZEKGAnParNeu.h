@@ -125,18 +125,17 @@ public:
     TBitBtn* bbtnOK;
     TBitBtn* bbtnCancel;
 
-    TDateTime dtBeginn;       // the recording begin
-    int nPlsbMinHF = 0;       // plausibility limits of the heart rate,
-    int nPlsbMaxHF = 0;       // from the Holter settings when shown
+    TDateTime dtBeginn;         // the recording begin
+    int nPlsbMinHF = 0;         // plausibility limits of the heart rate,
+    int nPlsbMaxHF = 0;         // from the Holter settings when shown
     bool bHESMoeglich = false;  // the library analysis may be chosen
 
     void SetzeAnalyseParameter(int nKanalAnzahl, int nAnalyseKanal, int nReferenzKanal,
-                               int nTachySchlaege, int nBradySchlaege, int nTachyHF,
-                               int nBradyHF, int nVTachHF, int nSTachHF, double dPause1,
-                               double dPause2, double dPause3, bool bKeineSAusw,
-                               double dVVorzeitProzent, double dSVorzeitProzent,
-                               bool bBeginnZeigen, TDateTime dtAufzBeginn, bool bHES,
-                               bool bHESVerfuegbar);
+                               int nTachySchlaege, int nBradySchlaege, int nTachyHF, int nBradyHF,
+                               int nVTachHF, int nSTachHF, double dPause1, double dPause2,
+                               double dPause3, bool bKeineSAusw, double dVVorzeitProzent,
+                               double dSVorzeitProzent, bool bBeginnZeigen, TDateTime dtAufzBeginn,
+                               bool bHES, bool bHESVerfuegbar);
     // Integers are truncated; a channel is its item index + 1. An unreadable
     // begin is shown in the error box and leaves dtAufzBeginn as it was.
     // bHES is written only when the library analysis is available.

@@ -55,7 +55,8 @@ bool BefundetAmLesen(TDBObject& record, QWidget& dialog)
 {
     return ShownErrors([&] {
         const std::string text = Trim(DialogControl<TEdit>(dialog, "edBefundetAm").Text());
-        record.EsName("BefundetAm")->vWert = Variant(text.empty() ? TDateTime(0.0) : StrToDateTime(text));
+        record.EsName("BefundetAm")->vWert =
+            Variant(text.empty() ? TDateTime(0.0) : StrToDateTime(text));
     });
 }
 

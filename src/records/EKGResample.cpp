@@ -94,8 +94,8 @@ int ResampleEKG(int16_t* dest, int destCapacity, int destRate, const int16_t* so
     return int(m);
 }
 
-void RescaleEKG(int16_t* samples, int count, double num, double den, int sourceRes,
-                int targetRes, int sourceOffset, int targetOffset)
+void RescaleEKG(int16_t* samples, int count, double num, double den, int sourceRes, int targetRes,
+                int sourceOffset, int targetOffset)
 {
     if (count < 0)
         throw Exception("Ungültige Anzahl Abtastwerte " + std::to_string(count) + ".");

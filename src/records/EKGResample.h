@@ -19,5 +19,5 @@ int ResampleEKG(int16_t* dest, int destCapacity, int destRate, const int16_t* so
 int64_t ResampledCount(int sourceCount, int sourceRate, int destRate);
 
 // In place: y = targetRes * (targetOffset + (x / sourceRes - sourceOffset) * num / den).
-void RescaleEKG(int16_t* samples, int count, double num, double den, int sourceRes,
-                int targetRes, int sourceOffset, int targetOffset);
+void RescaleEKG(int16_t* samples, int count, double num, double den, int sourceRes, int targetRes,
+                int sourceOffset, int targetOffset);

@@ -12,7 +12,8 @@ void SettleLostInsert(TIBDatabase& db, TDBObject& record, const Variant& keyBefo
 {
     const std::string key = VarToStr(record.ePK->vWert);
     const std::string was = dynamic_cast<const TPatient*>(&record) ? "Patient" : "Datensatz";
-    const std::string abgebrochen = "Die Verbindung zur Datenbank ist beim Speichern abgebrochen.\n";
+    const std::string abgebrochen =
+        "Die Verbindung zur Datenbank ist beim Speichern abgebrochen.\n";
     // A key the insert trigger replaces names no row to look for.
     const bool schluessel = !key.empty() && key != "NEWSUR";
     const std::optional<bool> gespeichert =

@@ -99,12 +99,9 @@ const TFeld<M> kMedik[] = {
 };
 
 const TFeld<E> kEcho[] = {
-    N(E::ofsVersion, &E::nVersion),
-    B(E::ofsEchokardiographie, &E::bEchokardiographie),
-    N(E::ofsEF, &E::nEF),
-    N(E::ofsPE, &E::nPE),
-    N(E::ofsPLE, &E::nPLE),
-    N(E::ofsLV, &E::nLV),
+    N(E::ofsVersion, &E::nVersion), B(E::ofsEchokardiographie, &E::bEchokardiographie),
+    N(E::ofsEF, &E::nEF),           N(E::ofsPE, &E::nPE),
+    N(E::ofsPLE, &E::nPLE),         N(E::ofsLV, &E::nLV),
 };
 
 const TFeld<K> kBEKG[] = {
@@ -230,15 +227,45 @@ void Read(TStream& stream, S& r, const TFeld<S> (&felder)[Count])
 
 }  // namespace
 
-void WritePatADat(TStream& stream, TPatADatDiagStruct& r) { Write(stream, r, kDiag); }
-void WritePatADat(TStream& stream, TPatADatMedikStruct& r) { Write(stream, r, kMedik); }
-void WritePatADat(TStream& stream, TPatADatEchoStruct& r) { Write(stream, r, kEcho); }
-void WritePatADat(TStream& stream, TPatADatBEKGStruct& r) { Write(stream, r, kBEKG); }
+void WritePatADat(TStream& stream, TPatADatDiagStruct& r)
+{
+    Write(stream, r, kDiag);
+}
+void WritePatADat(TStream& stream, TPatADatMedikStruct& r)
+{
+    Write(stream, r, kMedik);
+}
+void WritePatADat(TStream& stream, TPatADatEchoStruct& r)
+{
+    Write(stream, r, kEcho);
+}
+void WritePatADat(TStream& stream, TPatADatBEKGStruct& r)
+{
+    Write(stream, r, kBEKG);
+}
 
-void CheckPatADatTexte(const TPatADatDiagStruct& r) { TextBytes(r); }
-void CheckPatADatTexte(const TPatADatMedikStruct& r) { TextBytes(r); }
+void CheckPatADatTexte(const TPatADatDiagStruct& r)
+{
+    TextBytes(r);
+}
+void CheckPatADatTexte(const TPatADatMedikStruct& r)
+{
+    TextBytes(r);
+}
 
-void ReadPatADat(TStream& stream, TPatADatDiagStruct& r) { Read(stream, r, kDiag); }
-void ReadPatADat(TStream& stream, TPatADatMedikStruct& r) { Read(stream, r, kMedik); }
-void ReadPatADat(TStream& stream, TPatADatEchoStruct& r) { Read(stream, r, kEcho); }
-void ReadPatADat(TStream& stream, TPatADatBEKGStruct& r) { Read(stream, r, kBEKG); }
+void ReadPatADat(TStream& stream, TPatADatDiagStruct& r)
+{
+    Read(stream, r, kDiag);
+}
+void ReadPatADat(TStream& stream, TPatADatMedikStruct& r)
+{
+    Read(stream, r, kMedik);
+}
+void ReadPatADat(TStream& stream, TPatADatEchoStruct& r)
+{
+    Read(stream, r, kEcho);
+}
+void ReadPatADat(TStream& stream, TPatADatBEKGStruct& r)
+{
+    Read(stream, r, kBEKG);
+}

@@ -63,8 +63,17 @@ struct TPatADatDiagStruct {
     static constexpr std::size_t ofsNYHA = 68;
 
     // Positions in asTexte.
-    enum Text { txKHKSonstige, txRhStSonstige, txEingriffeSonstige, txSpezCM, txCMSonstige,
-                txVitien, txSHKSonstige, txDSonstige, AnzahlTexte };
+    enum Text {
+        txKHKSonstige,
+        txRhStSonstige,
+        txEingriffeSonstige,
+        txSpezCM,
+        txCMSonstige,
+        txVitien,
+        txSHKSonstige,
+        txDSonstige,
+        AnzahlTexte
+    };
 
     int32_t nVersion = 0;
     bool bAP = false;
@@ -158,8 +167,8 @@ struct TPatADatBEKGStruct {
     bool bMErsch = false, bDyspnoe = false, bSTSenkung = false, bAP = false;
     bool bRhythmusStoerungen = false, bBegrenzung = false;
     int32_t nRuheHF = 0, nMaxHF = 0;  // 1/min
-    int32_t nMaxLast = 0;              // W
-    int32_t nSys = 0, nDia = 0;        // mmHg
+    int32_t nMaxLast = 0;             // W
+    int32_t nSys = 0, nDia = 0;       // mmHg
 
     bool operator==(const TPatADatBEKGStruct&) const = default;
 };

@@ -176,10 +176,14 @@ void TPatADatFelder::DMTypClick(TFeldCheck&)
 
 std::vector<std::pair<TFeldCheck*, TFeldMemo*>> TPatADatFelder::MemoPaare()
 {
-    return {{&jvcbKHKSonstige, &jvmemKHKSonstige},     {&jvcbRhStSonstige, &jvmemRhStSonstige},
-            {&jvcbEingriffeSonstige, &jvmemEingriffeSonstige}, {&jvcbSpezCM, &jvmemSpezCM},
-            {&jvcbCMSonstige, &jvmemCMSonstige},       {&jvcbVitien, &jvmemVitienText},
-            {&jvcbSHKSonstige, &jvmemSHKSonstige},     {&jvcbDSonstige, &jvmemDSonstige}};
+    return {{&jvcbKHKSonstige, &jvmemKHKSonstige},
+            {&jvcbRhStSonstige, &jvmemRhStSonstige},
+            {&jvcbEingriffeSonstige, &jvmemEingriffeSonstige},
+            {&jvcbSpezCM, &jvmemSpezCM},
+            {&jvcbCMSonstige, &jvmemCMSonstige},
+            {&jvcbVitien, &jvmemVitienText},
+            {&jvcbSHKSonstige, &jvmemSHKSonstige},
+            {&jvcbDSonstige, &jvmemDSonstige}};
 }
 
 void TPatADatFelder::MemoSchalten(TFeldMemo& m, bool on)
@@ -442,27 +446,80 @@ void TPatADatFelder::FelderLoeschen()
 
 std::vector<TFeldCheck*> TPatADatFelder::Checks()
 {
-    return {&jvcbAP, &jvcbGE, &jvcbZNHI, &jvcbVWI, &jvcbHWI, &jvcbKHKSonstige,
-            &jvcbRhythmusStoerungen, &jvcbVArrhythmien, &jvcbSVArrhythmien, &jvcbVorhofflimmern,
-            &jvcbAVB, &jvcbAA, &jvcbPM, &jvcbICD, &jvcbRhStSonstige,
-            &jvcbPCI, &jvcbPCIStent, &jvcbACB, &jvcbIMA, &jvcbMKE, &jvcbAKE, &jvcbTKE, &jvcbPKE,
+    return {&jvcbAP,
+            &jvcbGE,
+            &jvcbZNHI,
+            &jvcbVWI,
+            &jvcbHWI,
+            &jvcbKHKSonstige,
+            &jvcbRhythmusStoerungen,
+            &jvcbVArrhythmien,
+            &jvcbSVArrhythmien,
+            &jvcbVorhofflimmern,
+            &jvcbAVB,
+            &jvcbAA,
+            &jvcbPM,
+            &jvcbICD,
+            &jvcbRhStSonstige,
+            &jvcbPCI,
+            &jvcbPCIStent,
+            &jvcbACB,
+            &jvcbIMA,
+            &jvcbMKE,
+            &jvcbAKE,
+            &jvcbTKE,
+            &jvcbPKE,
             &jvcbEingriffeSonstige,
-            &jvcbDCM, &jvcbHCM, &jvcbRCM, &jvcbARVC, &jvcbNKCM, &jvcbSpezCM, &jvcbCMSonstige,
-            &jvcbVitien, &jvcbSHKSonstige,
-            &jvcbPAVK, &jvcbArtHypertonie, &jvcbDiabetesMellitus, &jvrbDMI, &jvrbDMII, &jvcbCOPD,
-            &jvcbNInsuff, &jvcbBAA, &jvcbAneurysma, &jvcbOrtho, &jvcbDSonstige,
+            &jvcbDCM,
+            &jvcbHCM,
+            &jvcbRCM,
+            &jvcbARVC,
+            &jvcbNKCM,
+            &jvcbSpezCM,
+            &jvcbCMSonstige,
+            &jvcbVitien,
+            &jvcbSHKSonstige,
+            &jvcbPAVK,
+            &jvcbArtHypertonie,
+            &jvcbDiabetesMellitus,
+            &jvrbDMI,
+            &jvrbDMII,
+            &jvcbCOPD,
+            &jvcbNInsuff,
+            &jvcbBAA,
+            &jvcbAneurysma,
+            &jvcbOrtho,
+            &jvcbDSonstige,
             &jvcbNYHA,
-            &jvcbACEHemmer, &jvcbDiuretika, &jvcbBetaBlocker, &jvcbKalziumantagonisten, &jvcbTAH,
-            &jvcbAntikoagulantien, &jvcbMSonstige, &jvcbLipidsenker, &jvcbAntiarrhythmika,
-            &jvcbDigitalis, &jvcbNitrate,
-            &jvcbEchokardiographie, &jvrbLV0, &jvrbLV1, &jvrbLV2, &jvrbLV3,
-            &jvcbBEKG, &jvcbBEBetaBlocker, &jvcbBEMErsch, &jvcbBEDyspnoe, &jvcbBESTSenkung,
-            &jvcbBEAP, &jvcbBERhythmusStoerungen, &jvcbBEBegrenzung};
+            &jvcbACEHemmer,
+            &jvcbDiuretika,
+            &jvcbBetaBlocker,
+            &jvcbKalziumantagonisten,
+            &jvcbTAH,
+            &jvcbAntikoagulantien,
+            &jvcbMSonstige,
+            &jvcbLipidsenker,
+            &jvcbAntiarrhythmika,
+            &jvcbDigitalis,
+            &jvcbNitrate,
+            &jvcbEchokardiographie,
+            &jvrbLV0,
+            &jvrbLV1,
+            &jvrbLV2,
+            &jvrbLV3,
+            &jvcbBEKG,
+            &jvcbBEBetaBlocker,
+            &jvcbBEMErsch,
+            &jvcbBEDyspnoe,
+            &jvcbBESTSenkung,
+            &jvcbBEAP,
+            &jvcbBERhythmusStoerungen,
+            &jvcbBEBegrenzung};
 }
 
 std::vector<TFeldSpin*> TPatADatFelder::Spins()
 {
-    return {&jvseGE, &jvseAVBlock, &jvseNYHA, &jvseEF, &jvsePE, &jvsePLE,
+    return {&jvseGE,       &jvseAVBlock, &jvseNYHA,      &jvseEF,    &jvsePE,   &jvsePLE,
             &jvseBERuheHF, &jvseBEMaxHF, &jvseBEMaxLast, &jvseBESys, &jvseBEDia};
 }
 
@@ -477,8 +534,10 @@ std::vector<TFeldMemo*> TPatADatFelder::Memos()
 
 std::vector<TFeldLabel*> TPatADatFelder::Labels()
 {
-    return {&jvlbKHK, &jblbRhSt, &jvlbAVBGrad, &jvlbEingriffe, &jvlbCM, &jvlbSHK, &jvlbSonstigeK,
-            &jvlbEF, &jvlbEFEinh, &jvlbPE, &jvlbPEEinh, &jvlbPLE, &jvlbPLEEinh,
-            &jvlbBEKGAbbruch, &jvlbBERuheHF, &jvlbBERuheHFEinh, &jvlbBEMaxHF, &jvlbBEMaxHFEinh,
-            &jvlbBEMaxLast, &jvlbBEMaxLastEinh, &jvlbBESys, &jvlbBESysEinh, &jvlbBEDiaEinh};
+    return {&jvlbKHK,     &jblbRhSt,        &jvlbAVBGrad,   &jvlbEingriffe,
+            &jvlbCM,      &jvlbSHK,         &jvlbSonstigeK, &jvlbEF,
+            &jvlbEFEinh,  &jvlbPE,          &jvlbPEEinh,    &jvlbPLE,
+            &jvlbPLEEinh, &jvlbBEKGAbbruch, &jvlbBERuheHF,  &jvlbBERuheHFEinh,
+            &jvlbBEMaxHF, &jvlbBEMaxHFEinh, &jvlbBEMaxLast, &jvlbBEMaxLastEinh,
+            &jvlbBESys,   &jvlbBESysEinh,   &jvlbBEDiaEinh};
 }

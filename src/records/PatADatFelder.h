@@ -86,8 +86,8 @@ public:
                      const TPatADatEchoStruct& echo, const TPatADatBEKGStruct& bekg);
     // The controls into the records; the memos lose their empty lines and
     // their texts are stored flattened (see Flach).
-    void LeseFelder(TPatADatDiagStruct& diag, TPatADatMedikStruct& medik,
-                    TPatADatEchoStruct& echo, TPatADatBEKGStruct& bekg);
+    void LeseFelder(TPatADatDiagStruct& diag, TPatADatMedikStruct& medik, TPatADatEchoStruct& echo,
+                    TPatADatBEKGStruct& bekg);
     // Unticks and unchecks everything (running the reactions) and sets every
     // spin edit to 0.
     void FelderLoeschen();

@@ -65,7 +65,8 @@ std::string TPatADatFelder::GetasDiagnosen() const
     if (jvcbZNHI.bChecked) {
         std::vector<std::string> wand;
         AddBoxes(wand, {&jvcbVWI, &jvcbHWI});
-        khk.push_back(std::string(jvcbZNHI.caption) + (wand.empty() ? "" : " (" + Join(wand) + ")"));
+        khk.push_back(std::string(jvcbZNHI.caption) +
+                      (wand.empty() ? "" : " (" + Join(wand) + ")"));
     }
     AddMemo(khk, jvcbKHKSonstige, jvmemKHKSonstige);
 
@@ -78,8 +79,8 @@ std::string TPatADatFelder::GetasDiagnosen() const
     AddMemo(rhythmus, jvcbRhStSonstige, jvmemRhStSonstige);
 
     std::vector<std::string> eingriffe;
-    AddBoxes(eingriffe, {&jvcbPCI, &jvcbPCIStent, &jvcbACB, &jvcbIMA, &jvcbMKE, &jvcbAKE,
-                         &jvcbTKE, &jvcbPKE});
+    AddBoxes(eingriffe,
+             {&jvcbPCI, &jvcbPCIStent, &jvcbACB, &jvcbIMA, &jvcbMKE, &jvcbAKE, &jvcbTKE, &jvcbPKE});
     AddMemo(eingriffe, jvcbEingriffeSonstige, jvmemEingriffeSonstige);
 
     std::vector<std::string> cm;
@@ -98,7 +99,9 @@ std::string TPatADatFelder::GetasDiagnosen() const
     std::vector<std::string> sonstige;
     AddBoxes(sonstige, {&jvcbPAVK, &jvcbArtHypertonie});
     if (jvcbDiabetesMellitus.bChecked) {
-        const TFeldCheck* typ = jvrbDMI.bChecked ? &jvrbDMI : jvrbDMII.bChecked ? &jvrbDMII : nullptr;
+        const TFeldCheck* typ = jvrbDMI.bChecked    ? &jvrbDMI
+                                : jvrbDMII.bChecked ? &jvrbDMII
+                                                    : nullptr;
         sonstige.push_back(std::string(jvcbDiabetesMellitus.caption) +
                            (typ ? std::string(" ") + typ->caption : ""));
     }
@@ -159,7 +162,8 @@ std::string TPatADatFelder::Belastungs() const
         text += wert(jvlbBERuheHF, Zahl(jvseBERuheHF), jvlbBERuheHFEinh);
     text += wert(jvlbBEMaxHF, Zahl(jvseBEMaxHF), jvlbBEMaxHFEinh);
     text += wert(jvlbBEMaxLast, Zahl(jvseBEMaxLast), jvlbBEMaxLastEinh);
-    text += wert(jvlbBESys, Zahl(jvseBESys) + jvlbBESysEinh.caption + Zahl(jvseBEDia), jvlbBEDiaEinh);
+    text +=
+        wert(jvlbBESys, Zahl(jvseBESys) + jvlbBESysEinh.caption + Zahl(jvseBEDia), jvlbBEDiaEinh);
     return text;
 }
 

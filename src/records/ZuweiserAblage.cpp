@@ -34,15 +34,17 @@ void KonflikteMelden(std::vector<std::string> matchCodes)
 
 // The book becomes the stored form with its own changes applied; false
 // when that cannot be read (shown).
-bool Nachladen(IZuweiserAblage& ablage, TZuweiserAdressen& book, std::vector<std::string>& konflikte)
+bool Nachladen(IZuweiserAblage& ablage, TZuweiserAdressen& book,
+               std::vector<std::string>& konflikte)
 {
     const std::optional<std::string> gespeichert = ablage.Lesen();
     if (!gespeichert)
         return false;
-    return gespeichert == book.GespeicherteFassung() || book.AenderungenUebertragen(*gespeichert, konflikte);
+    return gespeichert == book.GespeicherteFassung() ||
+           book.AenderungenUebertragen(*gespeichert, konflikte);
 }
 
-} // namespace
+}  // namespace
 
 std::unique_ptr<TZuweiserAdressen> ZuweiserLaden(IZuweiserAblage& ablage, TdmPat* dm)
 {
@@ -71,10 +73,8 @@ bool ZuweiserSpeichern(IZuweiserAblage& ablage, TZuweiserAdressen& book, bool li
             book.SetGespeicherteFassung(neu.Bytes());
             KonflikteMelden(konflikte);
             return true;
-        case TBlobErsetzung::Fehler:
-            return false;
-        case TBlobErsetzung::Veraendert:
-            break;
+        case TBlobErsetzung::Fehler: return false;
+        case TBlobErsetzung::Veraendert: break;
         }
         if (versuch == kVersuche) {
             ShowErrorBox(kGleichzeitig);

@@ -22,7 +22,8 @@ public:
     virtual std::optional<std::string> Lesen() = 0;
     // Replaces the stored form by `neu` only while it still is `gelesen`
     // (none: whatever it is), checked where it is written.
-    virtual TBlobErsetzung Ersetzen(const std::optional<std::string>& gelesen, const std::string& neu) = 0;
+    virtual TBlobErsetzung Ersetzen(const std::optional<std::string>& gelesen,
+                                    const std::string& neu) = 0;
 };
 
 // The book of the stored form, remembering that form; null when it could

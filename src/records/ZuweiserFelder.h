@@ -7,9 +7,9 @@
 #include "records/edcZuweiserAdr.h"
 
 struct TZuweiserText {
-    const char* feld;                      // field of the referrer table
+    const char* feld;  // field of the referrer table
     AnsiString TZuweiserAdresse::*member;
-    int groesse;                           // characters the field keeps
+    int groesse;  // characters the field keeps
 };
 
 // ZID .. Frei4: the 16 texts after the key and the active flag.

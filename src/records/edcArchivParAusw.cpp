@@ -28,6 +28,12 @@ int TArchivParAusw::Edit()
     return EditInRecordDialog(*this, BefundAnzeigeEdit(), fmParAusw);
 }
 
-void TArchivParAusw::EditFelderFuellen() { BefundFelderFuellen(*this, fmParAusw); }
+void TArchivParAusw::EditFelderFuellen()
+{
+    BefundFelderFuellen(*this, fmParAusw);
+}
 
-bool TArchivParAusw::EditFelderLesen() { return BefundFelderLesen(*this, fmParAusw); }
+bool TArchivParAusw::EditFelderLesen()
+{
+    return BefundFelderLesen(*this, fmParAusw);
+}

@@ -8,7 +8,10 @@ namespace {
 
 constexpr const char* kCode = "UARCHIV";
 
-AnsiString Name() { return ArtName(kTextArchivUntersuchung); }
+AnsiString Name()
+{
+    return ArtName(kTextArchivUntersuchung);
+}
 
 // Sets the document's read-only flag again when its read ends, however.
 class TWiederSchreibgeschuetzt {
@@ -64,8 +67,7 @@ AnsiString TArchivUntersuchung::InsertIntoDBSur(TIBDatabase* db, TDataSetList* d
     return CompositeInsert(db, datasets, tr, Name(), p);
 }
 
-bool TArchivUntersuchung::InsertIntoDB(TIBDatabase* db, TDataSetList* datasets,
-                                       TIBTransaction* tr)
+bool TArchivUntersuchung::InsertIntoDB(TIBDatabase* db, TDataSetList* datasets, TIBTransaction* tr)
 {
     return !InsertIntoDBSur(db, datasets, tr).empty();
 }
@@ -113,18 +115,19 @@ bool TArchivUntersuchung::AfterRead2()
     }
 }
 
-bool TArchivUntersuchung::UpdateInDB(TIBDatabase* db, TDataSetList* datasets,
-                                     TIBTransaction* tr)
+bool TArchivUntersuchung::UpdateInDB(TIBDatabase* db, TDataSetList* datasets, TIBTransaction* tr)
 {
     TUAenderPlan p;
     p.nErster = 0;
-    p.schritte = {{nullptr, 5},  {aparAufn.get(), kKeinSchritt}, {nullptr, 50},
-                  {aparAusw.get(), kKeinSchritt}, {nullptr, 90}};
+    p.schritte = {{nullptr, 5},
+                  {aparAufn.get(), kKeinSchritt},
+                  {nullptr, 50},
+                  {aparAusw.get(), kKeinSchritt},
+                  {nullptr, 90}};
     return CompositeUpdate(db, datasets, tr, Name(), p);
 }
 
-bool TArchivUntersuchung::DeleteFromDB(TIBDatabase* db, TDataSetList* datasets,
-                                       TIBTransaction* tr)
+bool TArchivUntersuchung::DeleteFromDB(TIBDatabase* db, TDataSetList* datasets, TIBTransaction* tr)
 {
     return CompositeDelete(db, datasets, tr, Name());
 }

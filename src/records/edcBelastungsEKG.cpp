@@ -6,7 +6,10 @@
 
 namespace {
 
-AnsiString Name() { return ArtName(kTextBelastungsEKG); }
+AnsiString Name()
+{
+    return ArtName(kTextBelastungsEKG);
+}
 
 bool Enthaelt(const Variant& code, const char* teil)
 {
@@ -119,8 +122,9 @@ bool TBelastungsEKG::UpdateInDB(TIBDatabase* db, TDataSetList* datasets, TIBTran
 {
     TUAenderPlan p;
     p.nErster = 0;
-    p.schritte = {{nullptr, 15},  {uparAusw.get(), kKeinSchritt}, {nullptr, 55},
-                  {utrTrend.get(), kKeinSchritt}, {nullptr, 95}, {bdVerm.get(), kKeinSchritt}};
+    p.schritte = {{nullptr, 15}, {uparAusw.get(), kKeinSchritt},
+                  {nullptr, 55}, {utrTrend.get(), kKeinSchritt},
+                  {nullptr, 95}, {bdVerm.get(), kKeinSchritt}};
     return CompositeUpdate(db, datasets, tr, Name(), p);
 }
 
@@ -131,8 +135,8 @@ bool TBelastungsEKG::DeleteFromDB(TIBDatabase* db, TDataSetList* datasets, TIBTr
 
 bool TBelastungsEKG::ChangeCreateUserDate(TIBDatabase* db, TIBTransaction* tr)
 {
-    return CompositeChangeCreateUserDate(db, tr,
-                                         {uparAufn.get(), uparAusw.get(), bdSignal.get(),
-                                          bdIKGSignal.get(), utrTrend.get(), bdVerm.get(),
-                                          ulpLastProfil.get()});
+    return CompositeChangeCreateUserDate(
+        db, tr,
+        {uparAufn.get(), uparAusw.get(), bdSignal.get(), bdIKGSignal.get(), utrTrend.get(),
+         bdVerm.get(), ulpLastProfil.get()});
 }

@@ -16,13 +16,13 @@ public:
     TBelastungsEKG(const AnsiString& patientKey, TdmPat* dm);
     ~TBelastungsEKG() override;
 
-    std::unique_ptr<TUParAufn> uparAufn;         // "UBEKGPARAUFN"
-    std::unique_ptr<TUParAusw> uparAusw;         // "UBEKGPARAUSW"
-    std::unique_ptr<TBlobDaten> bdSignal;        // "UBEKGSIGN"
-    std::unique_ptr<TBlobDaten> bdIKGSignal;     // "UBIKGSIGN"
-    std::unique_ptr<TUTrDat> utrTrend;           // "UBEKGTREND"
-    std::unique_ptr<TULastProfil> ulpLastProfil; // "UBEKGLPROF"
-    std::unique_ptr<TBlobDaten> bdVerm;          // "UBEKGVERM"
+    std::unique_ptr<TUParAufn> uparAufn;          // "UBEKGPARAUFN"
+    std::unique_ptr<TUParAusw> uparAusw;          // "UBEKGPARAUSW"
+    std::unique_ptr<TBlobDaten> bdSignal;         // "UBEKGSIGN"
+    std::unique_ptr<TBlobDaten> bdIKGSignal;      // "UBIKGSIGN"
+    std::unique_ptr<TUTrDat> utrTrend;            // "UBEKGTREND"
+    std::unique_ptr<TULastProfil> ulpLastProfil;  // "UBEKGLPROF"
+    std::unique_ptr<TBlobDaten> bdVerm;           // "UBEKGVERM"
     bool bLaktatUntersuchung = false;
     bool bErgospirometrie = false;
 

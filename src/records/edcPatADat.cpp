@@ -53,8 +53,14 @@ std::string TPatADat::Zusammenfassung(std::string (TPatADatFelder::*text)() cons
     return result;
 }
 
-std::string TPatADat::GetasDiagnosen() { return Zusammenfassung(&TPatADatFelder::GetasDiagnosen); }
-std::string TPatADat::GetasMedikation() { return Zusammenfassung(&TPatADatFelder::GetasMedikation); }
+std::string TPatADat::GetasDiagnosen()
+{
+    return Zusammenfassung(&TPatADatFelder::GetasDiagnosen);
+}
+std::string TPatADat::GetasMedikation()
+{
+    return Zusammenfassung(&TPatADatFelder::GetasMedikation);
+}
 std::string TPatADat::GetasUntersuchungen()
 {
     return Zusammenfassung(&TPatADatFelder::GetasUntersuchungen);

@@ -58,12 +58,18 @@ TPatient::TPatient(TAnwendung kind, TdmPat* dmPat, bool genExtId)
     AddEigenschaft(Spalte("Geschlecht", "vcGeschlecht_", true, leer, 15186));
     AddEigenschaft(Datum("GebDatum", "dtGebDatum_", true, "dd/mm/yyyy", 15185));
     AddEigenschaft(Spalte("AktAlter", "nAktAlter_", false, Variant(int32_t(0))));
-    for (auto [name, column] :
-         {std::pair{"Geburtsort", "vcGeburtsort_"}, {"PLZ", "vcPLZ_"}, {"Wohnort", "vcWohnort_"},
-          {"Strasse", "vcStrasse_"}, {"Telefon", "vcTelefon_"}, {"Fax", "vcFax_"},
-          {"Ethnik", "vcEthnik_"}, {"Muttersprache", "vcMuttersprache_"},
-          {"VersicherungsNr", "vcVersicherungsNr_"}, {"KassenNr", "vcKassenNr_"},
-          {"Kasse", "vcKasse_"}, {"VStatus", "vcVStatus_"}})
+    for (auto [name, column] : {std::pair{"Geburtsort", "vcGeburtsort_"},
+                                {"PLZ", "vcPLZ_"},
+                                {"Wohnort", "vcWohnort_"},
+                                {"Strasse", "vcStrasse_"},
+                                {"Telefon", "vcTelefon_"},
+                                {"Fax", "vcFax_"},
+                                {"Ethnik", "vcEthnik_"},
+                                {"Muttersprache", "vcMuttersprache_"},
+                                {"VersicherungsNr", "vcVersicherungsNr_"},
+                                {"KassenNr", "vcKassenNr_"},
+                                {"Kasse", "vcKasse_"},
+                                {"VStatus", "vcVStatus_"}})
         AddEigenschaft(Spalte(name, column, false, leer));
     AddEigenschaft(Spalte("AktGewicht", "fAktGewicht_", true, Variant(0.0)));
     AddEigenschaft(Spalte("AktGroesse", "fAktGroesse_", true, Variant(0.0)));

@@ -32,13 +32,13 @@ public:
     TPatient(TAnwendung awTyp, TdmPat* dmPat, bool bGenExtId);
     ~TPatient() override;
 
-    TdmPat* dmPatient = nullptr;          // not owned
-    std::unique_ptr<TDBObject> ptkdAkt;   // the training prescription (OwnedRecords.h), or null
-    std::unique_ptr<TPatADat> padAkt;     // for host kinds 0 to 4, else null
+    TdmPat* dmPatient = nullptr;         // not owned
+    std::unique_ptr<TDBObject> ptkdAkt;  // the training prescription (OwnedRecords.h), or null
+    std::unique_ptr<TPatADat> padAkt;    // for host kinds 0 to 4, else null
     TAnwendung awTyp = awKeine;
-    bool bNotfall = false;                // the emergency patient; set by ReadFromDB
-    bool bGenExtId = false;               // the dialogs generate an external ID
-    AnsiString asDiagnose;                // the "Diagnose" blob's text
+    bool bNotfall = false;   // the emergency patient; set by ReadFromDB
+    bool bGenExtId = false;  // the dialogs generate an external ID
+    AnsiString asDiagnose;   // the "Diagnose" blob's text
 
     // Insert with new keys for the patient and its owned records from one
     // call of the key procedure (three keys), in one transaction: a failing
@@ -61,13 +61,13 @@ public:
     bool BeforeWrite(TIBDatabase* db, TIBTransaction* tr) override;
 
     // --- Editing in the patient dialog or in a frame a host embeds
-    TIBDatabase* ibdbFrame = nullptr;             // of a pending frame edit
-    std::optional<TDataSetList> lFrameDataSets;   // refreshed after its save
+    TIBDatabase* ibdbFrame = nullptr;            // of a pending frame edit
+    std::optional<TDataSetList> lFrameDataSets;  // refreshed after its save
     TIBTransaction* ibtrFrame = nullptr;
-    TForm* fmPatient = nullptr;                   // the dialog while Edit runs
-    QPointer<QWidget> frPatient;                  // the embedded frame, or null
-    bool bFrameModus = false;                     // fill and read the frame
-    bool bFrameEdit = false;                      // the frame's OK saves
+    TForm* fmPatient = nullptr;   // the dialog while Edit runs
+    QPointer<QWidget> frPatient;  // the embedded frame, or null
+    bool bFrameModus = false;     // fill and read the frame
+    bool bFrameEdit = false;      // the frame's OK saves
     std::function<void(TObject* sender, int result)> OnEditFinished;
 
     // The dialog until cancelled or accepted; removes an embedded frame

@@ -45,17 +45,25 @@ IPatientMaske& MaskeOf(QWidget& w)
 
 std::vector<std::pair<std::string, std::string>> TPatient::Bindungen(bool frame) const
 {
-    std::vector<std::pair<std::string, std::string>> b = {
-        {"ExtID", "edExtID"},         {"IntID", "edIntID"},
-        {"Name", "edName"},           {"Vorname", "edVorname"},
-        {"AktGewicht", "edAktGewicht"}, {"AktAlter", "edAktAlter"},
-        {"PLZ", "edPLZ"},             {"Wohnort", "edWohnort"},
-        {"Strasse", "edStrasse"},     {"Telefon", "edTelefon"},
-        {"Fax", "edFax"},             {"Ethnik", "edEthnik"},
-        {"Muttersprache", "edMuttersprache"}, {"VersicherungsNr", "edVersicherungsNr"},
-        {"KassenNr", "edKassenNr"},   {"Kasse", "edKasse"},
-        {"VStatus", "edVStatus"},     {"AktGroesse", "edAktGroesse"},
-        {"Bemerkung", "memBemerkung"}};
+    std::vector<std::pair<std::string, std::string>> b = {{"ExtID", "edExtID"},
+                                                          {"IntID", "edIntID"},
+                                                          {"Name", "edName"},
+                                                          {"Vorname", "edVorname"},
+                                                          {"AktGewicht", "edAktGewicht"},
+                                                          {"AktAlter", "edAktAlter"},
+                                                          {"PLZ", "edPLZ"},
+                                                          {"Wohnort", "edWohnort"},
+                                                          {"Strasse", "edStrasse"},
+                                                          {"Telefon", "edTelefon"},
+                                                          {"Fax", "edFax"},
+                                                          {"Ethnik", "edEthnik"},
+                                                          {"Muttersprache", "edMuttersprache"},
+                                                          {"VersicherungsNr", "edVersicherungsNr"},
+                                                          {"KassenNr", "edKassenNr"},
+                                                          {"Kasse", "edKasse"},
+                                                          {"VStatus", "edVStatus"},
+                                                          {"AktGroesse", "edAktGroesse"},
+                                                          {"Bemerkung", "memBemerkung"}};
     if (awTyp != awVetEKG)
         b.push_back({"IDEP", "edIDEp"});
     b.push_back({"Zuweiser", "edZwSur"});
@@ -123,16 +131,20 @@ void TPatient::FelderFuellen(QWidget& maske)
     DialogControl<TComboBox>(maske, "cbxRhythmus").SetItemIndex(GetnRhythmus());
     const std::string geschlecht = VarToStr(EsName("Geschlecht")->vWert);
     DialogControl<TComboBox>(maske, "cbxGeschlecht")
-        .SetItemIndex(geschlecht.starts_with("M") ? 1 : geschlecht.starts_with("W") ? 2 : 0);
+        .SetItemIndex(geschlecht.starts_with("M")   ? 1
+                      : geschlecht.starts_with("W") ? 2
+                                                    : 0);
     const TEigenschaft& letzte = *EsName("DatumLetzteU");
     DialogControl<TLabel>(maske, "lbLetzteU")
-        .SetCaption(KeinDatum(letzte.vWert) ? "-"
-                                            : FormatDateTime(letzte.asFormat, letzte.vWert.AsDateTime()));
+        .SetCaption(KeinDatum(letzte.vWert)
+                        ? "-"
+                        : FormatDateTime(letzte.asFormat, letzte.vWert.AsDateTime()));
     for (auto [property, control] : {std::pair{"GebDatum", "jvdedGebDatum"},
                                      {"Aufnahme", "jvdedAufnahme"},
                                      {"Entlassung", "jvdedEntlassung"}}) {
         const Variant& v = EsName(property)->vWert;
-        DialogControl<TDateEdit>(maske, control).SetDate(KeinDatum(v) ? TDateTime(0.0) : v.AsDateTime());
+        DialogControl<TDateEdit>(maske, control)
+            .SetDate(KeinDatum(v) ? TDateTime(0.0) : v.AsDateTime());
     }
     DialogControl<TMemo>(maske, "memDiagnostik")
         .SetText(LfLines(padAkt ? padAkt->GetasDiagnostik() : std::string()));
@@ -163,7 +175,8 @@ bool TPatient::EditFelderLesen()
         }
         if (ok)
             ok = TDBObject::EditFelderLesen();
-        const TDateTime geburt = DatumAus(DialogControl<TDateEdit>(*maske, "jvdedGebDatum"), -5000.0);
+        const TDateTime geburt =
+            DatumAus(DialogControl<TDateEdit>(*maske, "jvdedGebDatum"), -5000.0);
         int jahr = 0, monat = 0, tag = 0;
         DecodeDate(geburt, jahr, monat, tag);
         if (std::trunc(Date() - geburt) < 0 || jahr < 1890) {
@@ -172,8 +185,8 @@ bool TPatient::EditFelderLesen()
         } else {
             EsName("GebDatum")->vWert = Variant(geburt);
         }
-        for (auto [property, control] : {std::pair{"Aufnahme", "jvdedAufnahme"},
-                                         {"Entlassung", "jvdedEntlassung"}})
+        for (auto [property, control] :
+             {std::pair{"Aufnahme", "jvdedAufnahme"}, {"Entlassung", "jvdedEntlassung"}})
             EsName(property)->vWert =
                 Variant(DatumAus(DialogControl<TDateEdit>(*maske, control), 0.0));
     });

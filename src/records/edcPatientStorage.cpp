@@ -33,8 +33,8 @@ TdmPat& DataModule(TdmPat* dm)
     return *dm;
 }
 
-std::string CallKeyProc(TIBStoredProc& proc, TIBDatabase* db, TIBTransaction* tr,
-                        const char* input, const std::string& value, const char* output)
+std::string CallKeyProc(TIBStoredProc& proc, TIBDatabase* db, TIBTransaction* tr, const char* input,
+                        const std::string& value, const char* output)
 {
     TProcBinding binding(proc, db, tr);
     if (input)
@@ -49,11 +49,11 @@ std::vector<TPatient::TEigenerSatz> TPatient::EigeneSaetze() const
 {
     std::vector<TEigenerSatz> saetze;
     if (ptkdAkt)
-        saetze.push_back({ptkdAkt.get(), 1,
-                          dmPatient ? dmPatient->ibspGetPatTrKDatSur : nullptr, "VCPATTRKDATSUR_"});
+        saetze.push_back({ptkdAkt.get(), 1, dmPatient ? dmPatient->ibspGetPatTrKDatSur : nullptr,
+                          "VCPATTRKDATSUR_"});
     if (padAkt)
-        saetze.push_back({padAkt.get(), 2,
-                          dmPatient ? dmPatient->ibspGetPatADatSur : nullptr, "VCPATTRADATSUR_"});
+        saetze.push_back({padAkt.get(), 2, dmPatient ? dmPatient->ibspGetPatADatSur : nullptr,
+                          "VCPATTRADATSUR_"});
     return saetze;
 }
 
@@ -152,8 +152,8 @@ bool TPatient::ReadFromDB(TIBDatabase* db, TIBTransaction* tr)
         if (!gefunden)
             bNeu = neuVorher;
         const Variant& geburt = EsName("GebDatum")->vWert;
-        EsName("AktAlter")->vWert =
-            Variant(int32_t(geburt.IsEmptyOrNull() ? 0 : CalculateAge(geburt.AsDateTime(), Date())));
+        EsName("AktAlter")->vWert = Variant(
+            int32_t(geburt.IsEmptyOrNull() ? 0 : CalculateAge(geburt.AsDateTime(), Date())));
         IZuzOV* facade = dmPatient ? dmPatient->Facade() : nullptr;
         const std::string notfall = facade ? facade->GetPKNotfall(db) : "";
         bNotfall = !notfall.empty() && notfall == VarToStr(ePK->vWert);

@@ -6,7 +6,10 @@
 
 namespace {
 
-AnsiString Name() { return ArtName(kTextRhythmusEKG); }
+AnsiString Name()
+{
+    return ArtName(kTextRhythmusEKG);
+}
 
 }  // namespace
 
@@ -75,8 +78,9 @@ bool TRhythmusEKG::UpdateInDB(TIBDatabase* db, TDataSetList* datasets, TIBTransa
 {
     TUAenderPlan p;
     p.nErster = 0;
-    p.schritte = {{nullptr, 5},  {uparAusw.get(), kKeinSchritt}, {nullptr, 55},
-                  {utrTrend.get(), kKeinSchritt}, {nullptr, 75}, {bdVerm.get(), kKeinSchritt},
+    p.schritte = {{nullptr, 5},  {uparAusw.get(), kKeinSchritt},
+                  {nullptr, 55}, {utrTrend.get(), kKeinSchritt},
+                  {nullptr, 75}, {bdVerm.get(), kKeinSchritt},
                   {nullptr, 90}};
     return CompositeUpdate(db, datasets, tr, Name(), p);
 }

@@ -9,7 +9,10 @@
 
 namespace {
 
-AnsiString Name() { return ArtName(kTextRuheEKG); }
+AnsiString Name()
+{
+    return ArtName(kTextRuheEKG);
+}
 
 }  // namespace
 
@@ -65,7 +68,7 @@ bool TRuheEKG::UpdateInDB(TIBDatabase* db, TDataSetList* datasets, TIBTransactio
 {
     TUAenderPlan p;
     p.nMitDB = 0;
-    p.schritte = {{nullptr, 45}, {this, kKeinSchritt},          {uparAufn.get(), kKeinSchritt},
+    p.schritte = {{nullptr, 45}, {this, kKeinSchritt},           {uparAufn.get(), kKeinSchritt},
                   {nullptr, 70}, {uparAusw.get(), kKeinSchritt}, {nullptr, 95}};
     return CompositeUpdate(db, datasets, tr, Name(), p);
 }
@@ -86,9 +89,10 @@ void TRuheEKG::FuelleBefund(const AnsiString& Befund, const AnsiString& Kommenta
     try {
         if (uparAusw->EsName("Befundet")->vWert.AsBool())
             return;
-        const std::pair<const char*, const AnsiString*> texte[] = {
-            {"Befund", &Befund}, {"Medikation", &Medikation}, {"Diagnose", &Diagnose},
-            {"Kommentar", &Kommentar}};
+        const std::pair<const char*, const AnsiString*> texte[] = {{"Befund", &Befund},
+                                                                   {"Medikation", &Medikation},
+                                                                   {"Diagnose", &Diagnose},
+                                                                   {"Kommentar", &Kommentar}};
         for (const auto& [name, text] : texte) {
             TStream* s = uparAusw->EsName(name)->stmAktuell;
             if (text->empty() || !s)

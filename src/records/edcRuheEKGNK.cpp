@@ -9,7 +9,10 @@
 
 namespace {
 
-AnsiString Name() { return ArtName(kTextRuheEKGNK); }
+AnsiString Name()
+{
+    return ArtName(kTextRuheEKGNK);
+}
 
 // A child that failed has shown its own error box.
 struct KindFehlgeschlagen {};
@@ -44,8 +47,7 @@ TRuheEKGNK::~TRuheEKGNK()
     bdBefund.reset();
 }
 
-AnsiString TRuheEKGNK::InsertIntoDBSur(TIBDatabase* db, TDataSetList* datasets,
-                                       TIBTransaction* tr)
+AnsiString TRuheEKGNK::InsertIntoDBSur(TIBDatabase* db, TDataSetList* datasets, TIBTransaction* tr)
 {
     TUEinfuegePlan p;
     p.nMitDB = 0;

@@ -30,8 +30,7 @@ _TPowerCubeProgramm SpiroProgrammAusCode(const AnsiString& code)
     return pcpSpirometrie;
 }
 
-TSpirometrie::TSpirometrie(const AnsiString& patientKey, TdmPat* dm,
-                           _TPowerCubeProgramm programm)
+TSpirometrie::TSpirometrie(const AnsiString& patientKey, TdmPat* dm, _TPowerCubeProgramm programm)
     : TUntersuchung(patientKey, dm)
 {
     SetpcpPowerCubeProgramm(programm);
@@ -98,7 +97,10 @@ bool TSpirometrie::ReadFromDB(TIBDatabase* db, TIBTransaction* tr)
     return ok;
 }
 
-bool TSpirometrie::UpdateInDB(TIBDatabase*, TDataSetList*, TIBTransaction*) { return true; }
+bool TSpirometrie::UpdateInDB(TIBDatabase*, TDataSetList*, TIBTransaction*)
+{
+    return true;
+}
 
 bool TSpirometrie::DeleteFromDB(TIBDatabase* db, TDataSetList* datasets, TIBTransaction* tr)
 {

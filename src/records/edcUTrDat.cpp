@@ -8,9 +8,9 @@
 namespace {
 
 struct Curve {
-    const char* count;       // name and column of the count, or null
+    const char* count;  // name and column of the count, or null
     const char* countColumn;
-    const char* name;        // name and column of the curve blob
+    const char* name;  // name and column of the curve blob
     const char* column;
 };
 
@@ -50,8 +50,8 @@ TUTrDat::TUTrDat() : TDBObject(nullptr)
     }
     for (int i = 1; i <= 10; ++i) {
         const std::string n = std::to_string(i);
-        AddEigenschaft(NeueSpalte("AnzahlFrei" + n, "nAnzahlFrei" + n + "_", false,
-                                  Variant(int32_t(0))));
+        AddEigenschaft(
+            NeueSpalte("AnzahlFrei" + n, "nAnzahlFrei" + n + "_", false, Variant(int32_t(0))));
         AddEigenschaft(NeueBlobSpalte("Frei" + n + "Kurve", "blFrei" + n + "_"));
     }
     AddEigenschaft(NeueSpalte("SWName", "vcSoftwareName_", true, Variant("")));

@@ -8,8 +8,8 @@ namespace {
 
 TEigenschaft* Text(const char* name, const char* feld, bool muss)
 {
-    auto e = std::make_unique<TEigenschaft>(name, feld, "", muss, false, -1, 0, nullptr, nullptr,
-                                            false);
+    auto e =
+        std::make_unique<TEigenschaft>(name, feld, "", muss, false, -1, 0, nullptr, nullptr, false);
     e->vWert = Variant("");
     return e.release();
 }

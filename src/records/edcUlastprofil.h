@@ -4,7 +4,6 @@
 
 #include "db/record/edcDBObject.h"
 
-
 class TULastProfil : public TDBObject {
 public:
     TULastProfil();

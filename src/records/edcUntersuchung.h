@@ -54,8 +54,7 @@ protected:
     void AddChild(TDBObject* child, const AnsiString& code);
     // The same for a child with a back reference, which is pointed here.
     template <class Child>
-        requires std::is_assignable_v<decltype((std::declval<Child&>().usUntersuchung)),
-                                      TUntersuchung*>
+    requires std::is_assignable_v<decltype((std::declval<Child&>().usUntersuchung)), TUntersuchung*>
     void AddChild(Child* child, const AnsiString& code)
     {
         AddChild(static_cast<TDBObject*>(child), code);
@@ -66,8 +65,8 @@ private:
     // The read of CompositeRead inside its transaction.
     bool ReadInTransaction(TIBDatabase* db, TIBTransaction* tr, const AnsiString& action,
                            const AnsiString& name, const TULesePlan& plan);
-    void ReadChild(TDBObject& child, const AnsiString& key, const TULesePlan& plan,
-                   TIBDatabase* db, TIBTransaction* tr);
+    void ReadChild(TDBObject& child, const AnsiString& key, const TULesePlan& plan, TIBDatabase* db,
+                   TIBTransaction* tr);
     void Report(const AnsiString& action, const AnsiString& name, int percent);
     void InsertEventRow(TIBDatabase* db, TIBTransaction* tr, const AnsiString& key);
 };

@@ -179,9 +179,8 @@ bool TUntersuchung::CompositeRead(TIBDatabase* db, TIBTransaction* tr, const Ans
     return ok;
 }
 
-bool TUntersuchung::ReadInTransaction(TIBDatabase* db, TIBTransaction* tr,
-                                      const AnsiString& action, const AnsiString& name,
-                                      const TULesePlan& plan)
+bool TUntersuchung::ReadInTransaction(TIBDatabase* db, TIBTransaction* tr, const AnsiString& action,
+                                      const AnsiString& name, const TULesePlan& plan)
 {
     TRecordTransaction t(*this, db, tr);
     const bool ok = RunOrAbandon(t, [&] {
@@ -245,9 +244,8 @@ bool TUntersuchung::CompositeUpdate(TIBDatabase* db, TDataSetList* datasets, TIB
                         continue;
                     }
                     // The event row rewrites itself as a plain record.
-                    const bool done = s.record == this
-                                          ? TDBObject::UpdateInDB(db, nullptr, t.Get())
-                                          : s.record->UpdateInDB(db, nullptr, t.Get());
+                    const bool done = s.record == this ? TDBObject::UpdateInDB(db, nullptr, t.Get())
+                                                       : s.record->UpdateInDB(db, nullptr, t.Get());
                     if (!done)
                         throw EKindFehler(*s.record, "konnte nicht geändert werden.");
                 }

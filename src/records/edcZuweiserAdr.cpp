@@ -42,8 +42,8 @@ std::string Vergleichsform(const std::string& s)
 }
 
 template <class Member>
-TZuweiserAdresse* Finde(const std::vector<std::unique_ptr<TZuweiserAdresse>>& items,
-                        Member member, const std::string& wert, bool gefaltet)
+TZuweiserAdresse* Finde(const std::vector<std::unique_ptr<TZuweiserAdresse>>& items, Member member,
+                        const std::string& wert, bool gefaltet)
 {
     const std::string gesucht = gefaltet ? Vergleichsform(wert) : wert;
     for (const auto& a : items) {
@@ -57,7 +57,7 @@ TZuweiserAdresse* Finde(const std::vector<std::unique_ptr<TZuweiserAdresse>>& it
 const char* const kSchreibenVerweigert =
     "Die Zuweiserliste wurde nicht vollständig gelesen und wird nicht gespeichert.";
 
-} // namespace
+}  // namespace
 
 const std::array<TZuweiserText, 16> kZuweiserTexte{{
     {"ZID", &TZuweiserAdresse::ZID, 60},
@@ -95,7 +95,8 @@ void ZuweiserSchluesselPruefen(const AnsiString& key)
     const std::size_t zeichen = Utf8Length(key);
     if (zeichen > std::size_t(kZuweiserSurrogat.groesse))
         throw EConvertError(Format("%s: Der Text \"%s\" hat %d Zeichen, das Feld fasst nur %d.",
-                                   kZuweiserSurrogat.feld, key, int(zeichen), kZuweiserSurrogat.groesse));
+                                   kZuweiserSurrogat.feld, key, int(zeichen),
+                                   kZuweiserSurrogat.groesse));
 }
 
 EWrongZWVersion::EWrongZWVersion() : Exception(LoadStr(15330)) {}
@@ -175,8 +176,9 @@ int TZuweiserAdressen::AddZuweiserAdresse(std::unique_ptr<TZuweiserAdresse> a)
         return -1;
     SchluesselGeben(*a);
     if (!a->Surrogat.empty() && GetZuweiserAdressenBySurrogat(a->Surrogat))
-        throw EListError(Format("Die Zuweiserliste enthält bereits einen Zuweiser mit dem Schlüssel \"%s\".",
-                                a->Surrogat));
+        throw EListError(
+            Format("Die Zuweiserliste enthält bereits einen Zuweiser mit dem Schlüssel \"%s\".",
+                   a->Surrogat));
     items_.push_back(std::move(a));
     return Count();
 }
@@ -301,7 +303,7 @@ void DateiFehler(const std::exception& e)
     MessageBox(e.what(), "", MB_OK | MB_ICONERROR | MB_TASKMODAL);
 }
 
-} // namespace
+}  // namespace
 
 bool TZuweiserAdressen::LoadFromFile(const AnsiString& name)
 {

@@ -66,9 +66,9 @@ public:
     TZuweiserSortCompare lscAktSort = nullptr;
     std::unique_ptr<TMemoryTable> rxmdZwAdr;  // the dialog's mirror of the list
     AnsiString asSortField;
-    AnsiString asAktSurrogat;   // the row Edit shows first, and the referrer chosen there
+    AnsiString asAktSurrogat;  // the row Edit shows first, and the referrer chosen there
     bool bSortDesc = false;
-    TdmPat* dmPat = nullptr;    // not owned
+    TdmPat* dmPat = nullptr;  // not owned
     bool bNurAktive = false;
 
     int Count() const { return static_cast<int>(items_.size()); }
@@ -108,7 +108,10 @@ public:
     // The stream form the installation held when the book was read from
     // it (ZuweiserAblage.h); none: the book was not read from there.
     const std::optional<std::string>& GespeicherteFassung() const { return gespeichert_; }
-    void SetGespeicherteFassung(std::optional<std::string> bytes) { gespeichert_ = std::move(bytes); }
+    void SetGespeicherteFassung(std::optional<std::string> bytes)
+    {
+        gespeichert_ = std::move(bytes);
+    }
     // The list differs from its stored form: a referrer added, changed or
     // deleted, or another sort or filter. True without a stored form.
     bool Geaendert() const;
@@ -118,7 +121,8 @@ public:
     // the n-th). A referrer both changed keeps the other's version
     // and its match code is added to konflikte. `gespeichert` becomes the
     // stored form. False when it cannot be read (shown).
-    bool AenderungenUebertragen(const std::string& gespeichert, std::vector<std::string>& konflikte);
+    bool AenderungenUebertragen(const std::string& gespeichert,
+                                std::vector<std::string>& konflikte);
 
     // The table mirror: list -> table (filter off afterwards), table ->
     // list (in the table's order; the list is replaced only once every row

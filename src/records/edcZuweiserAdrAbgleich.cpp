@@ -43,8 +43,9 @@ using TListe = std::vector<std::unique_ptr<TZuweiserAdresse>>;
 // How many referrers before position i hold its key.
 int Vorkommen(const TListe& liste, std::size_t i)
 {
-    return static_cast<int>(std::count_if(liste.begin(), liste.begin() + std::ptrdiff_t(i),
-                                           [&](const auto& a) { return a->Surrogat == liste[i]->Surrogat; }));
+    return static_cast<int>(
+        std::count_if(liste.begin(), liste.begin() + std::ptrdiff_t(i),
+                      [&](const auto& a) { return a->Surrogat == liste[i]->Surrogat; }));
 }
 
 // The referrer under key k after n others under it, or null. A stored
@@ -57,7 +58,7 @@ TZuweiserAdresse* Finde(const TListe& liste, const AnsiString& k, int n)
     return nullptr;
 }
 
-} // namespace
+}  // namespace
 
 // The stored form is compared as the table gives it back, as the list
 // was (texts longer than their field stay whole there too).
@@ -101,7 +102,8 @@ bool TZuweiserAdressen::Geaendert() const
 // A change applies where the other writer left the referrer as this book
 // found it; where the other's version is already the wanted one nothing is
 // to do; otherwise both changed it and the other's version stays.
-void TZuweiserAdressen::Anwenden(const TAenderungen& aenderungen, std::vector<std::string>& konflikte)
+void TZuweiserAdressen::Anwenden(const TAenderungen& aenderungen,
+                                 std::vector<std::string>& konflikte)
 {
     // Each change finds its referrer before any is deleted.
     std::vector<TZuweiserAdresse*> ziele;
@@ -118,7 +120,8 @@ void TZuweiserAdressen::Anwenden(const TAenderungen& aenderungen, std::vector<st
             continue;
         }
         if (!c.nachher) {
-            const auto at = std::find_if(items_.begin(), items_.end(), [&](const auto& p) { return p.get() == jetzt; });
+            const auto at = std::find_if(items_.begin(), items_.end(),
+                                         [&](const auto& p) { return p.get() == jetzt; });
             items_.erase(at);
         } else if (!jetzt) {
             items_.push_back(Kopie(c.nachher.get()));

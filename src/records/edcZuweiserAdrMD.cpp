@@ -18,7 +18,7 @@ namespace {
 constexpr const char* kAktiv = "Aktiv";
 constexpr const char* kStandardSortierung = "MatchCode";
 
-} // namespace
+}  // namespace
 
 TZuweiserAdressen::TZuweiserAdressen(TdmPat* dm)
     : rxmdZwAdr(std::make_unique<TMemoryTable>()), dmPat(dm)
@@ -29,7 +29,9 @@ TZuweiserAdressen::TZuweiserAdressen(TdmPat* dm)
     t.AfterInsert = [this](TMemoryTable& table) { rxmdZwAdrAfterInsert(table); };
     t.BeforePost = [this](TMemoryTable& table) { rxmdZwAdrBeforePost(table); };
     t.AfterPost = [this](TMemoryTable& table) { rxmdZwAdrAfterPost(table); };
-    t.OnFilterRecord = [this](TMemoryTable& table, bool& accept) { rxmdZwAdrOnFilterRecord(table, accept); };
+    t.OnFilterRecord = [this](TMemoryTable& table, bool& accept) {
+        rxmdZwAdrOnFilterRecord(table, accept);
+    };
     t.Open();
 }
 
@@ -75,7 +77,8 @@ namespace {
 
 // The table shows a text no longer than its field. Where it shows the
 // referrer's longer text cut, and nobody changed it, the text stays whole.
-AnsiString Ungekuerzt(const AnsiString& gezeigt, const TZuweiserAdresse* vorher, const TZuweiserText& text)
+AnsiString Ungekuerzt(const AnsiString& gezeigt, const TZuweiserAdresse* vorher,
+                      const TZuweiserText& text)
 {
     if (!vorher)
         return gezeigt;
@@ -83,7 +86,7 @@ AnsiString Ungekuerzt(const AnsiString& gezeigt, const TZuweiserAdresse* vorher,
     return Utf8Left(ganz, static_cast<std::size_t>(text.groesse)) == gezeigt ? ganz : gezeigt;
 }
 
-} // namespace
+}  // namespace
 
 // Every row becomes a referrer before the list is replaced: a failure
 // (a key that cannot be issued) leaves the list as it was.
@@ -103,8 +106,9 @@ void TZuweiserAdressen::MD2List()
         // The row's own referrer, not one found by key: keys may repeat.
         const auto vorher = gezeigt_.find(t.RowId());
         for (const TZuweiserText& text : kZuweiserTexte)
-            (*a).*text.member = Ungekuerzt(t.FieldByName(text.feld).AsString(),
-                                           vorher == gezeigt_.end() ? nullptr : &vorher->second, text);
+            (*a).*text.member =
+                Ungekuerzt(t.FieldByName(text.feld).AsString(),
+                           vorher == gezeigt_.end() ? nullptr : &vorher->second, text);
         SchluesselGeben(*a);
         neuGezeigt.emplace(t.RowId(), *a);
         neu.push_back(std::move(a));
@@ -134,7 +138,8 @@ void TZuweiserAdressen::rxmdZwAdrOnFilterRecord(TMemoryTable& table, bool& accep
 
 void TZuweiserAdressen::SortiereMD()
 {
-    if (rxmdZwAdr && rxmdZwAdr->Active() && !asSortField.empty() && rxmdZwAdr->FindField(asSortField))
+    if (rxmdZwAdr && rxmdZwAdr->Active() && !asSortField.empty() &&
+        rxmdZwAdr->FindField(asSortField))
         rxmdZwAdr->SortOnFields(asSortField, true, bSortDesc);
 }
 

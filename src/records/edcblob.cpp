@@ -22,4 +22,7 @@ TBlobDaten::TBlobDaten(const AnsiString& ueKey, const AnsiString& eventKey,
 
 TBlobDaten::~TBlobDaten() = default;
 
-int TBlobDaten::Edit() { return 0; }
+int TBlobDaten::Edit()
+{
+    return 0;
+}

@@ -9,7 +9,10 @@ namespace {
 constexpr const char* kCode = "ULAKTAT";
 constexpr const char* kCodeOeBHLT = "ULAKTATOEBHLT";
 
-AnsiString Name() { return ArtName(kTextLaktatTest); }
+AnsiString Name()
+{
+    return ArtName(kTextLaktatTest);
+}
 
 }  // namespace
 
@@ -57,8 +60,7 @@ bool TLaktatTest::BeforeWrite(TIBDatabase*, TIBTransaction*)
     return true;
 }
 
-AnsiString TLaktatTest::InsertIntoDBSur(TIBDatabase* db, TDataSetList* datasets,
-                                        TIBTransaction* tr)
+AnsiString TLaktatTest::InsertIntoDBSur(TIBDatabase* db, TDataSetList* datasets, TIBTransaction* tr)
 {
     TUEinfuegePlan p;
     p.nErster = 0;
@@ -94,9 +96,10 @@ bool TLaktatTest::UpdateInDB(TIBDatabase* db, TDataSetList* datasets, TIBTransac
 {
     TUAenderPlan p;
     p.nErster = 0;
-    p.schritte = {{nullptr, 15},  {uparAusw.get(), kKeinSchritt}, {nullptr, 45},
-                  {bdRohdaten.get(), kKeinSchritt}, {nullptr, 65},
-                  {utrTrend.get(), kKeinSchritt}, {nullptr, 95}};
+    p.schritte = {{nullptr, 15}, {uparAusw.get(), kKeinSchritt},
+                  {nullptr, 45}, {bdRohdaten.get(), kKeinSchritt},
+                  {nullptr, 65}, {utrTrend.get(), kKeinSchritt},
+                  {nullptr, 95}};
     return CompositeUpdate(db, datasets, tr, Name(), p);
 }
 
@@ -107,7 +110,7 @@ bool TLaktatTest::DeleteFromDB(TIBDatabase* db, TDataSetList* datasets, TIBTrans
 
 bool TLaktatTest::ChangeCreateUserDate(TIBDatabase* db, TIBTransaction* tr)
 {
-    return CompositeChangeCreateUserDate(db, tr,
-                                         {uparAufn.get(), uparAusw.get(), bdRohdaten.get(),
-                                          utrTrend.get(), ulpLastProfil.get()});
+    return CompositeChangeCreateUserDate(
+        db, tr,
+        {uparAufn.get(), uparAusw.get(), bdRohdaten.get(), utrTrend.get(), ulpLastProfil.get()});
 }

@@ -10,8 +10,7 @@ TUParAufn::TUParAufn() : TDBObject(nullptr)
     AddEigenschaft(NeueSpalte("Ereignis", "vcEreignis_", true, Variant("")));
     AddEigenschaft(NeueSpalte("SWName", "vcSoftwareName_", true, Variant("")));
     AddEigenschaft(NeueSpalte("SWVersion", "vcSoftwareVersion_", true, Variant("")));
-    TEigenschaft* beginn =
-        NeueSpalte("UBeginn", "dtUntersuchungsBeginn_", true, Variant(Now()));
+    TEigenschaft* beginn = NeueSpalte("UBeginn", "dtUntersuchungsBeginn_", true, Variant(Now()));
     beginn->asFormat = "dd/mm/yyyy hh:nn:ss";
     AddEigenschaft(beginn);
     AddEigenschaft(NeueSpalte("UEnde", "dtUntersuchungsEnde_", true, Variant(Now())));

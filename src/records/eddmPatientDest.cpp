@@ -64,7 +64,8 @@ std::string InsertDestPatient(TdmPat& dm, TPatient& patAkt)
     DebugTrace("GetCreateDestPatient: vor patAkt MakeNew");
     patAkt.MakeNew();
     DebugTrace("GetCreateDestPatient: nach patAkt MakeNew");
-    const std::string key = patAkt.InsertIntoDBSur(dm.ibdbDestQuillstore, nullptr, dm.ibtaDestDefault);
+    const std::string key =
+        patAkt.InsertIntoDBSur(dm.ibdbDestQuillstore, nullptr, dm.ibtaDestDefault);
     DebugTrace("DBInsert Patient: PPK: %s, DB: %s, TADB: %s", key.c_str(),
                dm.ibdbDestQuillstore->DatabaseName().c_str(), DatabaseName(*dm.ibtaDestDefault));
     // The insert has shown why it failed.
@@ -73,7 +74,8 @@ std::string InsertDestPatient(TdmPat& dm, TPatient& patAkt)
     return key;
 }
 
-std::unique_ptr<TPatient> ReadDestPatient(TdmPat& dm, const TPatient& patAkt, const std::string& key)
+std::unique_ptr<TPatient> ReadDestPatient(TdmPat& dm, const TPatient& patAkt,
+                                          const std::string& key)
 {
     auto patDest = std::make_unique<TPatient>(patAkt.awTyp, patAkt.dmPatient, false);
     patDest->ePK->vWert = Variant(key);
@@ -86,7 +88,7 @@ std::unique_ptr<TPatient> ReadDestPatient(TdmPat& dm, const TPatient& patAkt, co
     return patDest;
 }
 
-} // namespace
+}  // namespace
 
 std::unique_ptr<TPatient> GetCreateDestPatient(TdmPat& dm, TPatient* patAkt)
 {
@@ -120,8 +122,8 @@ std::unique_ptr<TPatient> GetCreateDestPatient(TdmPat& dm, TPatient* patAkt)
         if (ta.InTransaction())
             ta.Commit();
         DebugTrace("DestPatRead: PPK: %s, AN: %s, DB: %s, TADB: %s", destPK.c_str(),
-                   patDest->GetasAnzeigeName().c_str(), dm.ibdbDestQuillstore->DatabaseName().c_str(),
-                   DatabaseName(ta));
+                   patDest->GetasAnzeigeName().c_str(),
+                   dm.ibdbDestQuillstore->DatabaseName().c_str(), DatabaseName(ta));
         return patDest;
     } catch (const std::exception& e) {
         RollbackIfActive(ta);

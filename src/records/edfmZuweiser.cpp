@@ -65,11 +65,20 @@ struct TSpalte {
 };
 
 const TSpalte kSpalten[] = {
-    {"Surrogat", "", 0},         {"Aktiv", "", 50},           {"ZID", "", 0},
-    {"MatchCode", "Matchcode", 100}, {"Praxis1", "Praxis (1)", 200}, {"Praxis2", "Praxis (2)", 200},
-    {"Praxis3", "Praxis (3)", 200},  {"Praxis4", "Praxis (4)", 200}, {"StrasseNr", "Strasse Nr.", 200},
-    {"PLZ", "", 50},             {"Ort", "", 200},            {"Telefon", "", 100},
-    {"Fax", "", 100},            {"Email", "", 100},
+    {"Surrogat", "", 0},
+    {"Aktiv", "", 50},
+    {"ZID", "", 0},
+    {"MatchCode", "Matchcode", 100},
+    {"Praxis1", "Praxis (1)", 200},
+    {"Praxis2", "Praxis (2)", 200},
+    {"Praxis3", "Praxis (3)", 200},
+    {"Praxis4", "Praxis (4)", 200},
+    {"StrasseNr", "Strasse Nr.", 200},
+    {"PLZ", "", 50},
+    {"Ort", "", 200},
+    {"Telefon", "", 100},
+    {"Fax", "", 100},
+    {"Email", "", 100},
 };
 
 struct TFormularFeld {
@@ -98,7 +107,7 @@ std::function<void()> Zeigend(std::function<void()> f)
     return [f = std::move(f)] { RunShowingErrors(f); };
 }
 
-} // namespace
+}  // namespace
 
 TfmZuweiser::TfmZuweiser(QWidget* parent) : TForm(parent)
 {
@@ -110,7 +119,8 @@ TfmZuweiser::TfmZuweiser(QWidget* parent) : TForm(parent)
     pcZuweiser->addTab(tsGitter, "Liste");
     pcZuweiser->addTab(tsFormular, "Formular");
     pcZuweiser->setCurrentWidget(tsGitter);
-    connect(pcZuweiser, &QTabWidget::currentChanged, this, [this](int index) { pcZuweiserChange(index); });
+    connect(pcZuweiser, &QTabWidget::currentChanged, this,
+            [this](int index) { pcZuweiserChange(index); });
     CreateGitter();
     CreateFormular();
 
@@ -167,9 +177,10 @@ QWidget* TfmZuweiser::CreateButtons()
 {
     auto* leiste = new QWidget(this);
     ZuzOVNavigator1 = Named(new TZuzOVNavigator(leiste), "ZuzOVNavigator1");
-    ZuzOVNavigator1->SetVisibleButtons({TNavigateBtn::First, TNavigateBtn::Prior, TNavigateBtn::Next,
-                                        TNavigateBtn::Last, TNavigateBtn::Insert, TNavigateBtn::Delete,
-                                        TNavigateBtn::Edit, TNavigateBtn::Post, TNavigateBtn::Cancel});
+    ZuzOVNavigator1->SetVisibleButtons(
+        {TNavigateBtn::First, TNavigateBtn::Prior, TNavigateBtn::Next, TNavigateBtn::Last,
+         TNavigateBtn::Insert, TNavigateBtn::Delete, TNavigateBtn::Edit, TNavigateBtn::Post,
+         TNavigateBtn::Cancel});
     ZuzOVNavigator1->SetDataSource(&dsZwAdr);
     rbtnAlle = Named(new TRadioButton("alle", leiste), "rbtnAlle");
     rbtnNurAktive = Named(new TRadioButton("nur aktive", leiste), "rbtnNurAktive");

@@ -33,13 +33,13 @@ public:
     QWidget* tsFormular;
     TZuzOVGrid* dbgZuweiser;
     QWidget* Panel1;
-    TDBEdit* DBEdit12;                      // ZID, first on the form page
-    std::vector<TDBEdit*> FormularEdits;    // the form page's edits, top to bottom
-    TDBCheckBox* DBCheckBox1;               // Aktiv
+    TDBEdit* DBEdit12;                    // ZID, first on the form page
+    std::vector<TDBEdit*> FormularEdits;  // the form page's edits, top to bottom
+    TDBCheckBox* DBCheckBox1;             // Aktiv
     TZuzOVNavigator* ZuzOVNavigator1;
-    TBitBtn* BitBtn2;                       // "&Zuweiser auswählen", 1
-    TBitBtn* BitBtn1;                       // "&Kein Zuweiser", 7
-    TBitBtn* bbtnCancel;                    // invisible, disabled, 2
+    TBitBtn* BitBtn2;     // "&Zuweiser auswählen", 1
+    TBitBtn* BitBtn1;     // "&Kein Zuweiser", 7
+    TBitBtn* bbtnCancel;  // invisible, disabled, 2
     TBitBtn* bbtnUndo;
     TRadioButton* rbtnAlle;
     TRadioButton* rbtnNurAktive;

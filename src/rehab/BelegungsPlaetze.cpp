@@ -8,8 +8,9 @@
 namespace {
 
 // The texts of states 0 .. 9.
-constexpr int kZustandText[] = {kTextZustand0, kTextZustand1, kTextZustand2, kTextZustand3, kTextZustand4,
-                                kTextZustand5, kTextZustand6, kTextZustand7, kTextZustand8, kTextZustand9};
+constexpr int kZustandText[] = {kTextZustand0, kTextZustand1, kTextZustand2, kTextZustand3,
+                                kTextZustand4, kTextZustand5, kTextZustand6, kTextZustand7,
+                                kTextZustand8, kTextZustand9};
 constexpr unsigned kTauschPause = 500;  // ms between the two notices of a swap
 
 }  // namespace
@@ -67,7 +68,8 @@ bool TBelegungsPlaetze::EinzelBelegen(int zeile, const TPatient& patient)
     return Loeschbar(zeile);
 }
 
-TBelegungsPlaetze::TZiehen TBelegungsPlaetze::DragOver(int zeile, TQuelle quelle, const std::string& patKey)
+TBelegungsPlaetze::TZiehen TBelegungsPlaetze::DragOver(int zeile, TQuelle quelle,
+                                                       const std::string& patKey)
 {
     if (!ZiehQuellePruefen(zeile))
         return TZiehen::Abbrechen;
@@ -121,9 +123,8 @@ void TBelegungsPlaetze::Abnehmen()
     melder_.StatusChangedAlle();
 }
 
-TBelegungsPlaetze::TGruppenMeldung TBelegungsPlaetze::GruppeBelegen(const std::vector<std::string>& keys,
-                                                                    const std::vector<std::string>& namen,
-                                                                    bool ablegen)
+TBelegungsPlaetze::TGruppenMeldung TBelegungsPlaetze::GruppeBelegen(
+    const std::vector<std::string>& keys, const std::vector<std::string>& namen, bool ablegen)
 {
     const auto eintrag = [](const std::vector<std::string>& liste, int i) {
         return std::size_t(i) < liste.size() ? liste[std::size_t(i)] : std::string();

@@ -28,7 +28,14 @@ public:
 class TBelegungsPlaetze : public TTrPlatzBelegung {
 public:
     // States of a place as the host reports them.
-    enum : uint8_t { kAktiv = 3, kReserviert = 4, kBelegt = 5, kTraining = 6, kAlarm = 7, kMaxZustand = 9 };
+    enum : uint8_t {
+        kAktiv = 3,
+        kReserviert = 4,
+        kBelegt = 5,
+        kTraining = 6,
+        kAlarm = 7,
+        kMaxZustand = 9
+    };
 
     // What a drag over a grid row comes to.
     enum class TZiehen { Abbrechen, Ablehnen, Annehmen };
@@ -75,8 +82,8 @@ public:
     void Abnehmen();
     // The group's members onto the places of their list entries (entry i for
     // place i + 1). `ablegen`: a drop, which tells the host each step.
-    TGruppenMeldung GruppeBelegen(const std::vector<std::string>& keys, const std::vector<std::string>& namen,
-                                  bool ablegen);
+    TGruppenMeldung GruppeBelegen(const std::vector<std::string>& keys,
+                                  const std::vector<std::string>& namen, bool ablegen);
     // F9 on a row, Shift+F9 on all places: "reserviert" and "belegt" become
     // "aktiv" without patient.
     void EinzelLoeschen(int zeile);

@@ -26,8 +26,13 @@ bool TPlatzForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (grid_ && watched == grid_->viewport() &&
         PlatzZiehEreignis(
-            *event, [this](const QPoint& punkt, const QMimeData& daten) { return sgBelegungDragOver(punkt, daten); },
-            [this](const QPoint& punkt, const QMimeData& daten) { sgBelegungDragDrop(punkt, daten); }))
+            *event,
+            [this](const QPoint& punkt, const QMimeData& daten) {
+                return sgBelegungDragOver(punkt, daten);
+            },
+            [this](const QPoint& punkt, const QMimeData& daten) {
+                sgBelegungDragDrop(punkt, daten);
+            }))
         return true;
     return TForm::eventFilter(watched, event);
 }
@@ -37,7 +42,9 @@ bool TPlatzForm::event(QEvent* event)
 {
     if (PlatzZiehEreignis(
             *event,
-            [this](const QPoint& punkt, const QMimeData& daten) { return !UeberGrid(punkt) && FormDragOver(daten); },
+            [this](const QPoint& punkt, const QMimeData& daten) {
+                return !UeberGrid(punkt) && FormDragOver(daten);
+            },
             [this](const QPoint& punkt, const QMimeData& daten) {
                 if (!UeberGrid(punkt))
                     FormDragDrop(daten);

@@ -17,7 +17,8 @@ struct TName {
     TQuelle quelle;
     const char* name;
 };
-constexpr TName kNamen[] = {{TQuelle::Patient, "Patient"}, {TQuelle::Platz, "Platz"}, {TQuelle::Gruppe, "Gruppe"}};
+constexpr TName kNamen[] = {
+    {TQuelle::Patient, "Patient"}, {TQuelle::Platz, "Platz"}, {TQuelle::Gruppe, "Gruppe"}};
 
 }  // namespace
 
@@ -66,7 +67,6 @@ bool PlatzZiehEreignis(QEvent& event, const TZiehPruefung& annehmen, const TZieh
         e.acceptProposedAction();
         return true;
     }
-    default:
-        return false;
+    default: return false;
     }
 }

@@ -15,11 +15,11 @@ const std::array<TRTArt, 12> kRTArten{{
     {"TRBFSTKG", "cbxStairKG", 5, "Konstantgang"},
 }};
 
-const std::array<const char*, 5> kRTArtGruppen{"Pulsgeregelt", "Lastgesteuert", "Laufband",
-                                               "IDE", "Stair"};
+const std::array<const char*, 5> kRTArtGruppen{"Pulsgeregelt", "Lastgesteuert", "Laufband", "IDE",
+                                               "Stair"};
 
 const std::array<const char*, 12> kRTArtenReihenfolge{
-    "TRBFPSS", "TRBFRE",   "TRBFDR",   "TRBFKL",    "TRBFRE2",       "TRBFDR2",
+    "TRBFPSS",  "TRBFRE", "TRBFDR",    "TRBFKL",   "TRBFRE2",       "TRBFDR2",
     "TRBFFREI", "TRBFLB", "TRBFLBPSS", "TRBFSTKG", "TRBFIDEPTESTA", "TRBFIDEPTESTB"};
 
 const char* const kRTADefArten =

@@ -78,14 +78,38 @@ const uint8_t* TRTAuswDatenSatz::Slot(std::size_t ofs, std::size_t width) const
     return const_cast<TRTAuswDatenSatz*>(this)->Slot(ofs, width);
 }
 
-int32_t TRTAuswDatenSatz::GetInt32(std::size_t ofs) const { return Lesen<int32_t>(Slot(ofs, 4)); }
-void TRTAuswDatenSatz::SetInt32(std::size_t ofs, int32_t v) { Schreiben(Slot(ofs, 4), v); }
-float TRTAuswDatenSatz::GetFloat(std::size_t ofs) const { return Lesen<float>(Slot(ofs, 4)); }
-void TRTAuswDatenSatz::SetFloat(std::size_t ofs, float v) { Schreiben(Slot(ofs, 4), v); }
-double TRTAuswDatenSatz::GetDouble(std::size_t ofs) const { return Lesen<double>(Slot(ofs, 8)); }
-void TRTAuswDatenSatz::SetDouble(std::size_t ofs, double v) { Schreiben(Slot(ofs, 8), v); }
-uint8_t TRTAuswDatenSatz::GetByte(std::size_t ofs) const { return *Slot(ofs, 1); }
-void TRTAuswDatenSatz::SetByte(std::size_t ofs, uint8_t v) { *Slot(ofs, 1) = v; }
+int32_t TRTAuswDatenSatz::GetInt32(std::size_t ofs) const
+{
+    return Lesen<int32_t>(Slot(ofs, 4));
+}
+void TRTAuswDatenSatz::SetInt32(std::size_t ofs, int32_t v)
+{
+    Schreiben(Slot(ofs, 4), v);
+}
+float TRTAuswDatenSatz::GetFloat(std::size_t ofs) const
+{
+    return Lesen<float>(Slot(ofs, 4));
+}
+void TRTAuswDatenSatz::SetFloat(std::size_t ofs, float v)
+{
+    Schreiben(Slot(ofs, 4), v);
+}
+double TRTAuswDatenSatz::GetDouble(std::size_t ofs) const
+{
+    return Lesen<double>(Slot(ofs, 8));
+}
+void TRTAuswDatenSatz::SetDouble(std::size_t ofs, double v)
+{
+    Schreiben(Slot(ofs, 8), v);
+}
+uint8_t TRTAuswDatenSatz::GetByte(std::size_t ofs) const
+{
+    return *Slot(ofs, 1);
+}
+void TRTAuswDatenSatz::SetByte(std::size_t ofs, uint8_t v)
+{
+    *Slot(ofs, 1) = v;
+}
 
 std::string TRTAuswDatenSatz::GetText(std::size_t ofs, std::size_t len) const
 {

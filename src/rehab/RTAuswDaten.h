@@ -33,7 +33,8 @@ struct TRTAuswDatenKopf {
     static TRTAuswDatenKopf Read(TStream& stream);
 };
 static_assert(TRTAuswDatenKopf::ofsBorgMaske + 4 == TRTAuswDatenKopf::Groesse);
-static_assert(TRTAuswDatenKopf::ofsText + TRTAuswDatenKopf::lenText == TRTAuswDatenKopf::ofsBorgMaske);
+static_assert(TRTAuswDatenKopf::ofsText + TRTAuswDatenKopf::lenText ==
+              TRTAuswDatenKopf::ofsBorgMaske);
 
 // The kinds of the record's fields.
 enum class TRTAFeldArt : uint8_t { Int32, Float, Double, Byte, Text };

@@ -21,13 +21,18 @@ namespace {
 constexpr int kBreite = 400, kSpalte = 196, kBoxZeile = 20, kButtonTop = 312;
 
 // The members of the check boxes, in the order of kRTArten.
-constexpr TCheckBox* TRTAuswParMaske::*kBoxen[] = {
-    &TRTAuswParMaske::cbxPSS,        &TRTAuswParMaske::cbxPImpuls,
-    &TRTAuswParMaske::cbxPRampenIntervall, &TRTAuswParMaske::cbxLKonstant,
-    &TRTAuswParMaske::cbxLImpuls,    &TRTAuswParMaske::cbxLRampenIntervall,
-    &TRTAuswParMaske::cbxFLP,        &TRTAuswParMaske::cbxLBKonstant,
-    &TRTAuswParMaske::cbxLBPSS,      &TRTAuswParMaske::cbxIDEA,
-    &TRTAuswParMaske::cbxIDEB,       &TRTAuswParMaske::cbxStairKG};
+constexpr TCheckBox* TRTAuswParMaske::*kBoxen[] = {&TRTAuswParMaske::cbxPSS,
+                                                   &TRTAuswParMaske::cbxPImpuls,
+                                                   &TRTAuswParMaske::cbxPRampenIntervall,
+                                                   &TRTAuswParMaske::cbxLKonstant,
+                                                   &TRTAuswParMaske::cbxLImpuls,
+                                                   &TRTAuswParMaske::cbxLRampenIntervall,
+                                                   &TRTAuswParMaske::cbxFLP,
+                                                   &TRTAuswParMaske::cbxLBKonstant,
+                                                   &TRTAuswParMaske::cbxLBPSS,
+                                                   &TRTAuswParMaske::cbxIDEA,
+                                                   &TRTAuswParMaske::cbxIDEB,
+                                                   &TRTAuswParMaske::cbxStairKG};
 static_assert(std::size(kBoxen) == std::tuple_size_v<decltype(kRTArten)>);
 
 // Place of each group box: left, top, number of boxes.

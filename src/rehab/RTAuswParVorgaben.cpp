@@ -25,14 +25,16 @@ T Wert(TRegistry& reg, std::string_view name, T def, Lesen lesen, Schreiben schr
 
 int Zahl(TRegistry& reg, std::string_view name, int def)
 {
-    return Wert(reg, name, def, [&](std::string_view n) { return reg.ReadInteger(n); },
-                [&](std::string_view n, int v) { reg.WriteInteger(n, v); });
+    return Wert(
+        reg, name, def, [&](std::string_view n) { return reg.ReadInteger(n); },
+        [&](std::string_view n, int v) { reg.WriteInteger(n, v); });
 }
 
 std::string Text(TRegistry& reg, std::string_view name, const std::string& def)
 {
-    return Wert(reg, name, def, [&](std::string_view n) { return reg.ReadString(n); },
-                [&](std::string_view n, const std::string& v) { reg.WriteString(n, v); });
+    return Wert(
+        reg, name, def, [&](std::string_view n) { return reg.ReadString(n); },
+        [&](std::string_view n, const std::string& v) { reg.WriteString(n, v); });
 }
 
 }  // namespace

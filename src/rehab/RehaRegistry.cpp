@@ -7,7 +7,8 @@
 
 void RegisterRehaRecords()
 {
-    TrGruppeErzeugen() = [](TdmPat* dm, IZuzOV* facade, TAnwendung kind) -> std::unique_ptr<TDBObject> {
+    TrGruppeErzeugen() = [](TdmPat* dm, IZuzOV* facade,
+                            TAnwendung kind) -> std::unique_ptr<TDBObject> {
         return std::make_unique<TTrGruppe>(dm, facade, kind);
     };
 }

@@ -32,6 +32,6 @@ constexpr int kTextKeineTrainingsart = 15397;
 
 // Training zones: the names of the six default zones, their explanatory
 // texts, and the question before they replace the zones of a language.
-constexpr int kTextBereichName1 = 15408;     // .. 15413
-constexpr int kTextBereichText1 = 15414;     // .. 15419
+constexpr int kTextBereichName1 = 15408;  // .. 15413
+constexpr int kTextBereichText1 = 15414;  // .. 15419
 constexpr int kTextDefaultBereicheFrage = 15420;

@@ -28,12 +28,12 @@ public:
     TTrPlatzBelegung() = default;
     virtual ~TTrPlatzBelegung() = default;
 
-    std::array<std::string, kMaxPlaetze> asPatKeys;   // "" for a free place
+    std::array<std::string, kMaxPlaetze> asPatKeys;  // "" for a free place
     std::array<std::string, kMaxPlaetze> asPatNamen;
-    std::array<uint8_t, kMaxPlaetze> nGeraeteTyp{};   // as the host reports them
-    std::string asPKNotfall;                          // the emergency patient's key
-    int nZiehQuelle = -1;                             // place a grid drag started on; -1 none
-    bool bGridZiehen = false;                         // a grid drag starts, source not yet known
+    std::array<uint8_t, kMaxPlaetze> nGeraeteTyp{};  // as the host reports them
+    std::string asPKNotfall;                         // the emergency patient's key
+    int nZiehQuelle = -1;                            // place a grid drag started on; -1 none
+    bool bGridZiehen = false;                        // a grid drag starts, source not yet known
 
     int Anzahl() const { return nAnzahl_; }
     // Clamped to 0 .. 32.

@@ -131,8 +131,8 @@ constexpr TRTASpalte kSpalten[] = {
     {778, A::Byte, "e.BPATHOLOGISCH_"},
 };
 
-constexpr std::size_t kFreiInt = 780;      // e.NFREI4_ .. e.NFREI15_
-constexpr std::size_t kFreiDouble = 832;   // e.DFREI1_ .. e.DFREI15_
+constexpr std::size_t kFreiInt = 780;     // e.NFREI4_ .. e.NFREI15_
+constexpr std::size_t kFreiDouble = 832;  // e.DFREI1_ .. e.DFREI15_
 
 constexpr std::size_t Breite(const TRTASpalte& s)
 {
@@ -174,10 +174,11 @@ std::string Abfrage(const std::vector<std::string>& spalten, std::size_t arten)
     std::string sql = "select ";
     for (std::size_t i = 0; i < spalten.size(); ++i)
         sql += (i ? ", " : "") + spalten[i];
-    sql += "\nfrom tbutrkdat_ k inner join tbutredat_ e"
-           " on k.vcPatEreignisSur_ = e.vcPatEreignisSur_ and e.vcEreignis_ = 'URTRAINEDEDAT'"
-           "\nwhere e.vcPatSur_ = :Patient and k.dtTrainingsbeginn_ between :Von and :Bis"
-           " and k.vcTrainingsart_ in (";
+    sql +=
+        "\nfrom tbutrkdat_ k inner join tbutredat_ e"
+        " on k.vcPatEreignisSur_ = e.vcPatEreignisSur_ and e.vcEreignis_ = 'URTRAINEDEDAT'"
+        "\nwhere e.vcPatSur_ = :Patient and k.dtTrainingsbeginn_ between :Von and :Bis"
+        " and k.vcTrainingsart_ in (";
     for (std::size_t i = 0; i < arten; ++i)
         sql += (i ? ", :A" : ":A") + std::to_string(i);
     return sql + ")\norder by k.DTTRAININGSBEGINN_";
@@ -186,25 +187,18 @@ std::string Abfrage(const std::vector<std::string>& spalten, std::size_t arten)
 void Feld(TRTAuswDatenSatz& s, const TRTASpalte& c, TIBXSQLVAR& v)
 {
     switch (c.art) {
-    case A::Int32:
-        s.SetInt32(c.ofs, v.IsNull() ? 0 : v.AsInteger());
-        break;
-    case A::Float:
-        s.SetFloat(c.ofs, float(v.IsNull() ? 0.0 : v.AsDouble()));
-        break;
-    case A::Double:
-        s.SetDouble(c.ofs, v.IsNull() ? 0.0 : v.AsDouble());
-        break;
-    case A::Byte:
-        s.SetByte(c.ofs, !v.IsNull() && v.AsInteger() != 0 ? 1 : 0);
-        break;
-    case A::Text:
-        s.SetText(c.ofs, c.len, v.IsNull() ? std::string() : v.AsString());
-        break;
+    case A::Int32: s.SetInt32(c.ofs, v.IsNull() ? 0 : v.AsInteger()); break;
+    case A::Float: s.SetFloat(c.ofs, float(v.IsNull() ? 0.0 : v.AsDouble())); break;
+    case A::Double: s.SetDouble(c.ofs, v.IsNull() ? 0.0 : v.AsDouble()); break;
+    case A::Byte: s.SetByte(c.ofs, !v.IsNull() && v.AsInteger() != 0 ? 1 : 0); break;
+    case A::Text: s.SetText(c.ofs, c.len, v.IsNull() ? std::string() : v.AsString()); break;
     }
 }
 
-double Zahl(TIBXSQLVAR& v) { return v.IsNull() ? 0.0 : v.AsDouble(); }
+double Zahl(TIBXSQLVAR& v)
+{
+    return v.IsNull() ? 0.0 : v.AsDouble();
+}
 
 // One row into a record; the Borg scale of its code.
 TBorgSkala Satz(TIBSQL& q, TRTAuswDatenSatz& s)
@@ -228,7 +222,9 @@ TBorgSkala Satz(TIBSQL& q, TRTAuswDatenSatz& s)
     const TBorgSkala skala = BorgSkalaVon(borg);
     s.SetByte(S::ofsBorgModifiziert, skala == TBorgSkala::Modifiziert ? 1 : 0);
     s.SetFloat(S::ofsBorgWert, float(BorgWert(borg)));
-    s.SetInt32(S::ofsBorgSkala, skala == TBorgSkala::Modifiziert ? 1 : skala == TBorgSkala::Dritte ? 2 : 0);
+    s.SetInt32(S::ofsBorgSkala, skala == TBorgSkala::Modifiziert ? 1
+                                : skala == TBorgSkala::Dritte    ? 2
+                                                                 : 0);
     // No rate without a weight or a phase length.
     const float rate = gewicht > 0 && phase != 0
                            ? float(double(s.GetFloat(S::ofsEnergie)) / (phase * 86400.0) / gewicht)
@@ -241,14 +237,10 @@ TBorgSkala Satz(TIBSQL& q, TRTAuswDatenSatz& s)
 int32_t Maskenbit(TBorgSkala skala)
 {
     switch (skala) {
-    case TBorgSkala::Klassisch:
-        return 1;
-    case TBorgSkala::Modifiziert:
-        return 2;
-    case TBorgSkala::Dritte:
-        return 4;
-    case TBorgSkala::Keine:
-        break;
+    case TBorgSkala::Klassisch: return 1;
+    case TBorgSkala::Modifiziert: return 2;
+    case TBorgSkala::Dritte: return 4;
+    case TBorgSkala::Keine: break;
     }
     return 0;
 }
@@ -260,7 +252,8 @@ bool TRTAuswertung::DatenZusammenstellen(TIBDatabase* db, TIBTransaction* tr)
     TRTAuswDatenKopf kopf;
     const TDateTime beginn = RTAuswPar->EsName("ABeginn")->vWert.AsDateTime();
     const TDateTime ende = RTAuswPar->EsName("AEnde")->vWert.AsDateTime();
-    const std::vector<std::string> arten = RTArtenCodes(VarToStr(RTAuswPar->EsName("RTArten")->vWert));
+    const std::vector<std::string> arten =
+        RTArtenCodes(VarToStr(RTAuswPar->EsName("RTArten")->vWert));
     const std::string patient = VarToStr(FKName("FKPatient")->vWert);
     TStream& blob = *RTADaten->EsName("Inhalt")->stmAktuell;
     blob.SetSize(0);

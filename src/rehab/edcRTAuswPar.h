@@ -30,16 +30,16 @@ public:
     TRTAuswPar(TDBObject* owner, const AnsiString& patAnzeigeName);
     ~TRTAuswPar() override;
 
-    TForm* fmRTAuswPar = nullptr;          // the dialog while Edit runs
-    QPointer<TfrRTAuswPar> frRTAuswPar;    // the frame shown for this record
-    TRTAuswertung* RTAuswertung = nullptr; // set by the evaluation; not owned
-    bool bFrameAktiv = false;              // fill and read the frame, not the dialog
-    bool bFrameEdit = false;               // an editing in the frame is under way
-    TIBDatabase* ibdbFrame = nullptr;      // where the frame's OK saves
+    TForm* fmRTAuswPar = nullptr;           // the dialog while Edit runs
+    QPointer<TfrRTAuswPar> frRTAuswPar;     // the frame shown for this record
+    TRTAuswertung* RTAuswertung = nullptr;  // set by the evaluation; not owned
+    bool bFrameAktiv = false;               // fill and read the frame, not the dialog
+    bool bFrameEdit = false;                // an editing in the frame is under way
+    TIBDatabase* ibdbFrame = nullptr;       // where the frame's OK saves
     std::optional<TDataSetList> lFrameDataSets;
     TIBTransaction* ibtaFrame = nullptr;
     TEditFinished FOnEditFinished;
-    TDBObject* DBOwner = nullptr;          // not owned
+    TDBObject* DBOwner = nullptr;  // not owned
     AnsiString asPatAnzeigeName;
 
     // The modal dialog until it is cancelled or read back; its last modal
@@ -70,8 +70,7 @@ public:
                               TIBTransaction* tr);
     bool FrameEditAndSaveToDB(TIBDatabase* db, TIBCustomDataSet* dataset, bool bReadFirst,
                               TIBTransaction* tr);
-    bool FrameEditAndSaveToDB(TIBDatabase* db, std::nullptr_t, bool bReadFirst,
-                              TIBTransaction* tr);
+    bool FrameEditAndSaveToDB(TIBDatabase* db, std::nullptr_t, bool bReadFirst, TIBTransaction* tr);
     // Points the frame's buttons here and fills it; false without a frame.
     virtual bool FrameEdit();
     void FrameOKBtnClick(QWidget* sender);

@@ -55,8 +55,8 @@ bool TRTAuswPar::FrameEditAndSaveToDB(TIBDatabase* db, TDataSetList* datasets, b
     return true;
 }
 
-bool TRTAuswPar::FrameEditAndSaveToDB(TIBDatabase* db, TIBCustomDataSet* dataset,
-                                      bool bReadFirst, TIBTransaction* tr)
+bool TRTAuswPar::FrameEditAndSaveToDB(TIBDatabase* db, TIBCustomDataSet* dataset, bool bReadFirst,
+                                      TIBTransaction* tr)
 {
     TDataSetList one;
     if (dataset)
@@ -94,14 +94,12 @@ void TRTAuswPar::FrameOKBtnClick(QWidget*)
     if (!bFrameEdit)
         return;
     switch (Lesen()) {
-    case TLesen::DatumUngueltig:
-        return;  // shown; the editing stays open
+    case TLesen::DatumUngueltig: return;  // shown; the editing stays open
     case TLesen::Abgelehnt:
         EndFrameEdit();
         EditFinished(2);
         return;
-    case TLesen::Gelesen:
-        break;
+    case TLesen::Gelesen: break;
     }
     // A failed save is shown by the save and keeps the editing open.
     if (!SaveToDB(ibdbFrame, lFrameDataSets ? &*lFrameDataSets : nullptr, ibtaFrame))

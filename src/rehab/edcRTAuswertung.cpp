@@ -23,7 +23,10 @@ constexpr const char* kCode = "URTRAINAUSW";
 constexpr double kTagesEnde = 0.999988425925926;  // 23:59:59
 constexpr const char* kModusAuto = "<Modus>AUTO</Modus>";
 
-AnsiString Name() { return kCode; }
+AnsiString Name()
+{
+    return kCode;
+}
 
 }  // namespace
 
@@ -86,7 +89,8 @@ bool TRTAuswertung::UpdateInDB(TIBDatabase* db, TDataSetList* datasets, TIBTrans
 
 bool TRTAuswertung::ChangeCreateUserDate(TIBDatabase* db, TIBTransaction* tr)
 {
-    return CompositeChangeCreateUserDate(db, tr, {RTAuswPar.get(), RTADaten.get(), RTAuswBef.get()});
+    return CompositeChangeCreateUserDate(db, tr,
+                                         {RTAuswPar.get(), RTADaten.get(), RTAuswBef.get()});
 }
 
 int TRTAuswertung::Edit()
@@ -147,16 +151,15 @@ bool TRTAuswertung::ArchivModusAuto(TIBDatabase* db, TIBTransaction* tr)
 }
 
 bool TRTAuswertung::ErzeugeAuswertungFrame(TIBDatabase* db, TIBTransaction* tr,
-                                           QPointer<TfrRTAuswPar>& frame, QWidget* parent,
-                                           int left, int top, TRTAErzeugtEvent onErzeugt)
+                                           QPointer<TfrRTAuswPar>& frame, QWidget* parent, int left,
+                                           int top, TRTAErzeugtEvent onErzeugt)
 {
     FOnRTAErzeugt = std::move(onErzeugt);
     ibdbErzeugen = db;
     ibtaErzeugen = tr;
-    if (!RTAuswPar->EditFrameAnzeigen(frame, parent, left, top,
-                                      [this](TObject* sender, int code) {
-                                          FrRTAEditFinished(sender, code);
-                                      }))
+    if (!RTAuswPar->EditFrameAnzeigen(frame, parent, left, top, [this](TObject* sender, int code) {
+            FrRTAEditFinished(sender, code);
+        }))
         return false;
     return RTAuswPar->FrameEditAndSaveToDB(db, nullptr, false, tr);
 }
@@ -172,7 +175,8 @@ void TRTAuswertung::FrRTAEditFinished(TObject*, int code)
     if (code == 1) {
         const bool ok = DatenBauenUndSpeichern(ibdbErzeugen, ibtaErzeugen);
         if (!ok || bTemporaer)
-            TDBObject::DeleteFromDB(ibdbErzeugen, static_cast<TDataSetList*>(nullptr), ibtaErzeugen);
+            TDBObject::DeleteFromDB(ibdbErzeugen, static_cast<TDataSetList*>(nullptr),
+                                    ibtaErzeugen);
         RTAErzeugt(ok);
     } else if (code == 2) {
         TDBObject::DeleteFromDB(ibdbErzeugen, static_cast<TDataSetList*>(nullptr), ibtaErzeugen);

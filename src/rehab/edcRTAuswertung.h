@@ -67,9 +67,8 @@ public:
     virtual int Auswahl();
 
     // Parameters in a frame on parent; the data is built when it ends.
-    bool ErzeugeAuswertungFrame(TIBDatabase* db, TIBTransaction* tr,
-                                QPointer<TfrRTAuswPar>& frame, QWidget* parent, int left, int top,
-                                TRTAErzeugtEvent onErzeugt);
+    bool ErzeugeAuswertungFrame(TIBDatabase* db, TIBTransaction* tr, QPointer<TfrRTAuswPar>& frame,
+                                QWidget* parent, int left, int top, TRTAErzeugtEvent onErzeugt);
     void RTAErzeugt(bool ok);
     // Code 1 parameters saved, 2 cancelled; other codes do nothing.
     void FrRTAEditFinished(TObject* sender, int code);

@@ -104,7 +104,8 @@ TTrGruppe::TTrGruppe(TdmPat* dmPat, IZuzOV* facade, TAnwendung awTyp)
     AddEigenschaft(Zeitpunkt("TherapieBeginn", "dtTherapieBeginn_", heute, "dd/mm/yyyy"));
     AddEigenschaft(Zeitpunkt("TherapieEnde", "dtTherapieEnde_", heute, "dd/mm/yyyy"));
     AddEigenschaft(NeueSpalte("GruppenLaufzeit", "fGruppenLaufzeit_", false, Variant(0.0)));
-    AddEigenschaft(NeueSpalte("Wochentag", "nWochentag_", false, Variant(int32_t(DayOfWeek(heute)))));
+    AddEigenschaft(
+        NeueSpalte("Wochentag", "nWochentag_", false, Variant(int32_t(DayOfWeek(heute)))));
     AddEigenschaft(Zeitpunkt("StartZeit", "tStartZeit_", jetzt, "hh:nn"));
     AddEigenschaft(Zeitpunkt("EndeZeit", "tEndeZeit_", jetzt, "hh:nn"));
     AddEigenschaft(NeueBlobSpalte("PatientenKeys", "blPatientenKeys_"));
@@ -164,7 +165,8 @@ void TTrGruppe::FelderFuellen(TfmTrainingsGruppe& editor)
     for (auto [property, box] : {std::pair{"TherapieBeginn", editor.medTherapieBeginn},
                                  {"TherapieEnde", editor.medTherapieEnde}}) {
         const Variant& v = EsName(property)->vWert;
-        box->SetText(v.IsEmptyOrNull() ? std::string() : FormatDateTime("dd/mm/yy", v.AsDateTime()));
+        box->SetText(v.IsEmptyOrNull() ? std::string()
+                                       : FormatDateTime("dd/mm/yy", v.AsDateTime()));
     }
     editor.memBeschreibung->SetText(LfLines(BlobText(*EsName("Beschreibung"))));
     TTrPlatzBelegung& plaetze = editor.Plaetze();
@@ -198,7 +200,8 @@ bool TTrGruppe::EditFelderLesen()
             Variant& v = EsName(property)->vWert;
             v = Variant(ImJahrhundertFenster(v.AsDateTime(), jahr));
         }
-        SetBlobBytes(*EsName("Beschreibung"), Cp1252FromUtf8Exact(CrLfLines(editor->memBeschreibung->Text())));
+        SetBlobBytes(*EsName("Beschreibung"),
+                     Cp1252FromUtf8Exact(CrLfLines(editor->memBeschreibung->Text())));
     });
 }
 

@@ -32,12 +32,12 @@ void AddDisplayLines(const QString& paragraph, const QFont& font, int width, TSt
     layout.endLayout();
 }
 
-} // namespace
+}  // namespace
 
 TTrainingsBereich::TTrainingsBereich() = default;
 
-TTrainingsBereich::TTrainingsBereich(int id, std::string name, int von, int bis, std::string beschreibung,
-                                     TColor farbe)
+TTrainingsBereich::TTrainingsBereich(int id, std::string name, int von, int bis,
+                                     std::string beschreibung, TColor farbe)
     : nID(id),
       asName(std::move(name)),
       nVon(von),
@@ -83,7 +83,10 @@ int TrainingsBereichVergleich(const TTrainingsBereich* a, const TTrainingsBereic
     return a->nID < b->nID ? -1 : a->nID > b->nID ? 1 : 0;
 }
 
-TTrainingsBereichsList::TTrainingsBereichsList(bool objekteFreigeben) : bObjekteFreigeben(objekteFreigeben) {}
+TTrainingsBereichsList::TTrainingsBereichsList(bool objekteFreigeben)
+    : bObjekteFreigeben(objekteFreigeben)
+{
+}
 
 TTrainingsBereichsList::~TTrainingsBereichsList()
 {
@@ -106,7 +109,8 @@ TTrainingsBereich* TTrainingsBereichsList::GetTrainingsBereiche(int index) const
     return index >= 0 && index < Count() ? items_[std::size_t(index)] : nullptr;
 }
 
-void TTrainingsBereichsList::Sort(int (*vergleich)(const TTrainingsBereich*, const TTrainingsBereich*))
+void TTrainingsBereichsList::Sort(int (*vergleich)(const TTrainingsBereich*,
+                                                   const TTrainingsBereich*))
 {
     std::stable_sort(items_.begin(), items_.end(),
                      [vergleich](const TTrainingsBereich* a, const TTrainingsBereich* b) {

@@ -19,16 +19,17 @@ public:
     // Empty name and text, numbers and colour 0, no line list.
     TTrainingsBereich();
     // With an empty line list.
-    TTrainingsBereich(int id, std::string name, int von, int bis, std::string beschreibung, TColor farbe);
+    TTrainingsBereich(int id, std::string name, int von, int bis, std::string beschreibung,
+                      TColor farbe);
     ~TTrainingsBereich() override;
     TTrainingsBereich(const TTrainingsBereich&) = delete;
     TTrainingsBereich& operator=(const TTrainingsBereich&) = delete;
 
     int nID = 0;
     std::string asName;
-    int nVon = 0;                    // lower bound in percent
-    int nBis = 0;                    // upper bound in percent
-    std::string asBeschreibung;      // paragraphs separated by CR LF
+    int nVon = 0;                // lower bound in percent
+    int nBis = 0;                // upper bound in percent
+    std::string asBeschreibung;  // paragraphs separated by CR LF
     TColor colFarbe = 0;
     std::unique_ptr<TStringList> slZeilen;  // the text as display lines
 

@@ -44,7 +44,7 @@ namespace {
 using TQuelle = TTrPlatzBelegung::TQuelle;
 
 constexpr int kZeilenHoehe = 18;
-const QSize kGroesse(984, 531);  // the designed client area
+const QSize kGroesse(984, 531);         // the designed client area
 constexpr int kStatusIntervall = 2000;  // ms
 constexpr const char* kEinstellungenKey = "\\SOFTWARE\\Kestrel\\Brisant\\Einstellungen";
 
@@ -110,7 +110,8 @@ int LaufzeitVon(const std::string& text)
 
 }  // namespace
 
-TfmBelegung::TfmBelegung(IZuzOV* facade, TdmPat* dm, QWidget* parent) : TPlatzForm(parent), facade_(facade)
+TfmBelegung::TfmBelegung(IZuzOV* facade, TdmPat* dm, QWidget* parent)
+    : TPlatzForm(parent), facade_(facade)
 {
     setObjectName("fmBelegung");
     SetCaption("Trainingsplatzbelegung");
@@ -126,7 +127,8 @@ TfmBelegung::TfmBelegung(IZuzOV* facade, TdmPat* dm, QWidget* parent) : TPlatzFo
     bbtnHelp->hide();
     timStatus.setObjectName("timStatus");
     timStatus.setInterval(kStatusIntervall);
-    connect(&timStatus, &QTimer::timeout, this, [this] { RunShowingErrors([this] { timStatusTimer(); }); });
+    connect(&timStatus, &QTimer::timeout, this,
+            [this] { RunShowingErrors([this] { timStatusTimer(); }); });
     // FormCreate
     SetnAnzahlPlaetze(0);
     sgBelegung->setRowCount(2);
@@ -172,13 +174,15 @@ void TfmBelegung::CreateBelegung()
     sgBelegung->setSelectionMode(QAbstractItemView::SingleSelection);
     sgBelegung->setSelectionBehavior(QAbstractItemView::SelectItems);
     ZiehenAnnehmen(*sgBelegung);
-    connect(sgBelegung, &QTableWidget::cellPressed, this,
-            [this](int zeile, int spalte) { RunShowingErrors([=, this] { sgBelegungMouseDown(zeile, spalte); }); });
+    connect(sgBelegung, &QTableWidget::cellPressed, this, [this](int zeile, int spalte) {
+        RunShowingErrors([=, this] { sgBelegungMouseDown(zeile, spalte); });
+    });
     connect(sgBelegung, &QTableWidget::cellClicked, this,
             [this](int zeile, int) { RunShowingErrors([=, this] { sgBelegungClick(zeile); }); });
     connect(sgBelegung, &QTableWidget::cellDoubleClicked, this,
             [this](int, int) { RunShowingErrors([this] { sgBelegungDblClick(); }); });
-    connect(sgBelegung, &QTableWidget::itemSelectionChanged, this, [this] { DelSingleAnpassen(AuswahlZeile()); });
+    connect(sgBelegung, &QTableWidget::itemSelectionChanged, this,
+            [this] { DelSingleAnpassen(AuswahlZeile()); });
 
     sbtnPatienten = Named(new QToolButton(gbBelegung), "sbtnPatienten");
     sbtnGruppen = Named(new QToolButton(gbBelegung), "sbtnGruppen");
@@ -218,7 +222,9 @@ void TfmBelegung::CreateListen()
     frPatVerw = Named(new TfrPatVerw(gbPatVerw), "frPatVerw");
     frPatVerw->setGeometry(ListenPlatz(*gbPatVerw));
     frPatVerw->DialogOrt = [this] { return Ort(); };
-    frPatVerw->dbgPatList->OnDblClick = [this] { RunShowingErrors([this] { frPatVerwdbgPatListDblClick(); }); };
+    frPatVerw->dbgPatList->OnDblClick = [this] {
+        RunShowingErrors([this] { frPatVerwdbgPatListDblClick(); });
+    };
     gbGrpVerw = Named(new QGroupBox("Gruppen", this), "gbGrpVerw");
     gbGrpVerw->setGeometry(gbPatVerw->geometry());
     // The group list keeps its own width (its Details button widens it); its
@@ -245,17 +251,21 @@ void TfmBelegung::CreateActions()
         void (TfmBelegung::*handler)();
     };
     const Def defs[] = {
-        {acEinzelBelegung, "acEinzelBelegung", "&Belegung (F8)", Qt::Key_F8, &TfmBelegung::acEinzelBelegungExecute},
+        {acEinzelBelegung, "acEinzelBelegung", "&Belegung (F8)", Qt::Key_F8,
+         &TfmBelegung::acEinzelBelegungExecute},
         {acGruppenBelegung, "acGruppenBelegung", "&Belegung (Sh-F8)", Qt::SHIFT | Qt::Key_F8,
          &TfmBelegung::acGruppenBelegungExecute},
-        {acDelSingle, "acDelSingle", "Belegung l&öschen (F9)", Qt::Key_F9, &TfmBelegung::acDelSingleExecute},
-        {acDelAll, "acDelAll", "B. &kompl. löschen (Sh-F9)", Qt::SHIFT | Qt::Key_F9, &TfmBelegung::acDelAllExecute},
+        {acDelSingle, "acDelSingle", "Belegung l&öschen (F9)", Qt::Key_F9,
+         &TfmBelegung::acDelSingleExecute},
+        {acDelAll, "acDelAll", "B. &kompl. löschen (Sh-F9)", Qt::SHIFT | Qt::Key_F9,
+         &TfmBelegung::acDelAllExecute},
         {acPatAusw, "acPatAusw", "Patienten (F10)", Qt::Key_F10, &TfmBelegung::acPatAuswExecute},
         {acGrpAusw, "acGrpAusw", "Gruppen (F11)", Qt::Key_F11, &TfmBelegung::acGrpAuswExecute},
     };
     for (const Def& d : defs) {
         const auto handler = d.handler;
-        d.action = NewAction(this, d.name, d.caption, d.key, Qt::WindowShortcut, [this, handler] { (this->*handler)(); });
+        d.action = NewAction(this, d.name, d.caption, d.key, Qt::WindowShortcut,
+                             [this, handler] { (this->*handler)(); });
     }
     const struct {
         TButton*& button;
@@ -269,7 +279,8 @@ void TfmBelegung::CreateActions()
         {bbtnBelegungLoeschen, "bbtnBelegungLoeschen", acDelAll, 122},
     };
     for (const auto& k : knoepfe) {
-        k.button = NewButton(gbBelegung, k.name, k.action->text().toUtf8().constData(), {320, k.top, 160, 25});
+        k.button = NewButton(gbBelegung, k.name, k.action->text().toUtf8().constData(),
+                             {320, k.top, 160, 25});
         BindButton(*k.button, *k.action);
     }
     pmPatGrp = Named(new QMenu(this), "pmPatGrp");
@@ -323,7 +334,8 @@ IZuzOV* TfmBelegung::GetedbOwner()
 {
     try {
         if (!facade_)
-            throw EVerschachtelungsTiefeZuGross("TfmBelegung: ZuzOV-Komponente kann nicht ermittelt werden!");
+            throw EVerschachtelungsTiefeZuGross(
+                "TfmBelegung: ZuzOV-Komponente kann nicht ermittelt werden!");
     } catch (const EVerschachtelungsTiefeZuGross& e) {
         ShowErrorBox(e);
     }
@@ -361,8 +373,8 @@ void TfmBelegung::Austauschen(TAustausch austausch)
     try {
         for (int p = 1; p <= plaetze_.Anzahl(); ++p) {
             const std::size_t i = std::size_t(p - 1);
-            (facade->*austausch)(p, plaetze_.nGeraeteTyp[i], plaetze_.nZustand[i], plaetze_.asPatKeys[i],
-                                 plaetze_.asPatNamen[i]);
+            (facade->*austausch)(p, plaetze_.nGeraeteTyp[i], plaetze_.nZustand[i],
+                                 plaetze_.asPatKeys[i], plaetze_.asPatNamen[i]);
         }
     } catch (const std::exception& e) {
         ShowErrorBox(e);
@@ -443,7 +455,12 @@ void TfmBelegung::timStatusTimer()
 void TfmBelegung::SetbGruppen(bool gruppen)
 {
     bGruppen = gruppen;
-    QWidget* ziele[] = {frPatVerw->dbgPatList, frTrGrAusw->dbgTrGrList, frPatVerw, frTrGrAusw, gbPatVerw, gbGrpVerw};
+    QWidget* ziele[] = {frPatVerw->dbgPatList,
+                        frTrGrAusw->dbgTrGrList,
+                        frPatVerw,
+                        frTrGrAusw,
+                        gbPatVerw,
+                        gbGrpVerw};
     for (QWidget* w : ziele) {
         w->setContextMenuPolicy(gruppen ? Qt::CustomContextMenu : Qt::DefaultContextMenu);
         disconnect(w, &QWidget::customContextMenuRequested, this, nullptr);
@@ -466,15 +483,16 @@ void TfmBelegung::ListeZeigen(bool gruppen)
     gbPatVerw->setVisible(!gruppen);
     gbGrpVerw->setVisible(gruppen);
     GroesseAnpassen();
-    for (QAction* a : {frPatVerw->acEditPat, frPatVerw->acNewPat, frPatVerw->acDelPat, frPatVerw->acParameter,
-                       frPatVerw->acChipCard})
+    for (QAction* a : {frPatVerw->acEditPat, frPatVerw->acNewPat, frPatVerw->acDelPat,
+                       frPatVerw->acParameter, frPatVerw->acChipCard})
         a->setEnabled(!gruppen);
     for (QAction* a : {frTrGrAusw->acEditGrp, frTrGrAusw->acNewGrp, frTrGrAusw->acDelGrp})
         a->setEnabled(gruppen);
     bbtnEinzelBelegung->setVisible(!gruppen);
     acEinzelBelegung->setEnabled(!gruppen);
-    for (QWidget* w : {static_cast<QWidget*>(bbtnGruppenBelegung), static_cast<QWidget*>(edGruppenLaufZeit),
-                       static_cast<QWidget*>(lbMin), static_cast<QWidget*>(edGruppenName)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(bbtnGruppenBelegung), static_cast<QWidget*>(edGruppenLaufZeit),
+          static_cast<QWidget*>(lbMin), static_cast<QWidget*>(edGruppenName)})
         w->setVisible(gruppen);
     acGruppenBelegung->setEnabled(gruppen && bGruppenAktiv);
     bButtonUpdate = true;
@@ -655,11 +673,11 @@ void TfmBelegung::GruppeBelegen(bool ablegen)
     TTrGruppe gruppe(dm, facade, frTrGrAusw->awTyp);
     gruppe.ePK->vWert = Variant(key);
     gruppe.ReadFromDB(dm->ibdbQuillstore, nullptr);
-    const TBelegungsPlaetze::TGruppenMeldung meldung =
-        plaetze_.GruppeBelegen(gruppe.slPatientenKeys->ToVector(), gruppe.slPatientenNamen->ToVector(), ablegen);
+    const TBelegungsPlaetze::TGruppenMeldung meldung = plaetze_.GruppeBelegen(
+        gruppe.slPatientenKeys->ToVector(), gruppe.slPatientenNamen->ToVector(), ablegen);
     const auto melden = [&] {
         for (const auto& [text, eintraege] : {std::pair{kTextPlatzNichtFrei, &meldung.nichtFrei},
-                                             std::pair{kTextSchonZugeordnet, &meldung.trainiert}})
+                                              std::pair{kTextSchonZugeordnet, &meldung.trainiert}})
             if (!eintraege->empty())
                 MessageBox(Meldungstext(text, *eintraege), LoadStr(15102),
                            MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
@@ -710,13 +728,9 @@ bool TfmBelegung::sgBelegungDragOver(const QPoint& punkt, const QMimeData& daten
     TTimerPause pause(timStatus);
     const std::string key = *quelle == TQuelle::Patient ? AktuellerPatient().key : std::string();
     switch (plaetze_.DragOver(ZeileBei(punkt), *quelle, key)) {
-    case TBelegungsPlaetze::TZiehen::Abbrechen:
-        CancelDrag();
-        return false;
-    case TBelegungsPlaetze::TZiehen::Ablehnen:
-        return false;
-    case TBelegungsPlaetze::TZiehen::Annehmen:
-        return true;
+    case TBelegungsPlaetze::TZiehen::Abbrechen: CancelDrag(); return false;
+    case TBelegungsPlaetze::TZiehen::Ablehnen: return false;
+    case TBelegungsPlaetze::TZiehen::Annehmen: return true;
     }
     return false;
 }
@@ -730,12 +744,8 @@ void TfmBelegung::sgBelegungDragDrop(const QPoint& punkt, const QMimeData& daten
     const int zeile = ZeileBei(punkt);
     int ziel = 0;
     switch (*quelle) {
-    case TQuelle::Patient:
-        ziel = plaetze_.PatientAblegen(zeile, AktuellerPatient());
-        break;
-    case TQuelle::Platz:
-        ziel = plaetze_.PlatzAblegen(zeile);
-        break;
+    case TQuelle::Patient: ziel = plaetze_.PatientAblegen(zeile, AktuellerPatient()); break;
+    case TQuelle::Platz: ziel = plaetze_.PlatzAblegen(zeile); break;
     case TQuelle::Gruppe:
         plaetze_.nZiehQuelle = -1;
         GruppeBelegen(true);
@@ -755,4 +765,3 @@ void TfmBelegung::FormDragDrop(const QMimeData& daten)
     if (FormDragOver(daten))
         plaetze_.Abnehmen();
 }
-

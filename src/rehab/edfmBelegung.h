@@ -55,9 +55,9 @@ public:
     bool bPatListeAktiv = false;
     bool bGrListeAktiv = false;
     bool bButtonUpdate = false;
-    bool bGruppenAktiv = false;                     // groups are offered
-    bool bBelegungKomplettLoeschenAktiv = false;    // Shift+F9 is offered
-    std::array<QColor, kGeraeteTypen> colSchrift;   // label and state colour per device type
+    bool bGruppenAktiv = false;                    // groups are offered
+    bool bBelegungKomplettLoeschenAktiv = false;   // Shift+F9 is offered
+    std::array<QColor, kGeraeteTypen> colSchrift;  // label and state colour per device type
 
     QGroupBox* gbBelegung;
     QTableWidget* sgBelegung;

@@ -37,8 +37,9 @@ TfmRTAusw::TfmRTAusw(QWidget* parent) : TForm(parent)
         {"Nummer", "Datum", "Uhrzeit", "Trainingsphasendauer", "Trainingsart", "Aktiv"});
     JvDBGrid1->verticalHeader()->hide();
     for (int spalte = 0; spalte < JvDBGrid1->columnCount(); ++spalte)
-        JvDBGrid1->setColumnWidth(spalte, std::max(JvDBGrid1->columnWidth(spalte),
-                                                   JvDBGrid1->horizontalHeader()->sectionSizeHint(spalte)));
+        JvDBGrid1->setColumnWidth(spalte,
+                                  std::max(JvDBGrid1->columnWidth(spalte),
+                                           JvDBGrid1->horizontalHeader()->sectionSizeHint(spalte)));
     bbtnUndo = NewButton(this, "bbtnUndo", "&Rückgängig");
     bbtnOK = NewButton(this, "bbtnOK", "&OK");
     bbtnCancel = NewButton(this, "bbtnCancel", "&Abbrechen");

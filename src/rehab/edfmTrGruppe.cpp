@@ -80,7 +80,9 @@ TfmTrainingsGruppe::TfmTrainingsGruppe(QWidget* parent) : TPlatzForm(parent)
     gbPatienten->setGeometry(8, 312, 1051, 332);
     frPatVerw = Named(new TfrPatVerw(gbPatienten), "frPatVerw");
     frPatVerw->move(8, 14);
-    frPatVerw->dbgPatList->OnDblClick = [this] { RunShowingErrors([this] { frPatVerwdbgPatListDblClick(); }); };
+    frPatVerw->dbgPatList->OnDblClick = [this] {
+        RunShowingErrors([this] { frPatVerwdbgPatListDblClick(); });
+    };
     CreateActions();
     bbtnUndo = NewButton(this, "bbtnUndo", "&Rückgängig", {8, 650, 100, 25});
     bbtnUndo->OnClick = [this] { RunShowingErrors([this] { bbtnUndoClick(); }); };
@@ -153,8 +155,9 @@ void TfmTrainingsGruppe::CreateBelegung()
     sgBelegung->setSelectionMode(QAbstractItemView::SingleSelection);
     sgBelegung->setSelectionBehavior(QAbstractItemView::SelectItems);
     ZiehenAnnehmen(*sgBelegung);
-    connect(sgBelegung, &QTableWidget::cellClicked, this,
-            [this](int zeile, int) { RunShowingErrors([this, zeile] { sgBelegungClick(zeile); }); });
+    connect(sgBelegung, &QTableWidget::cellClicked, this, [this](int zeile, int) {
+        RunShowingErrors([this, zeile] { sgBelegungClick(zeile); });
+    });
     connect(sgBelegung, &QTableWidget::cellDoubleClicked, this,
             [this](int, int) { RunShowingErrors([this] { sgBelegungDblClick(); }); });
     connect(sgBelegung, &QTableWidget::currentCellChanged, this,
@@ -175,7 +178,12 @@ void TfmTrainingsGruppe::CreateActions()
     const Def defs[] = {
         {acGBelegung, bbtnGBelegung, "acGBelegung", "bbtnGBelegung", "&Belegung (F8)", Qt::Key_F8,
          &TfmTrainingsGruppe::acGBelegungExecute},
-        {acGDelSingle, bbtnGDelSingle, "acGDelSingle", "bbtnGDelSingle", "Belegung l&öschen (F9)", {},
+        {acGDelSingle,
+         bbtnGDelSingle,
+         "acGDelSingle",
+         "bbtnGDelSingle",
+         "Belegung l&öschen (F9)",
+         {},
          &TfmTrainingsGruppe::acGDelSingleExecute},
         {acGDelAll, bbtnGDelAll, "acGDelAll", "bbtnGDelAll", "B. komplett lösch. (Sh-F9)",
          Qt::SHIFT | Qt::Key_F9, &TfmTrainingsGruppe::acGDelAllExecute},
@@ -183,7 +191,8 @@ void TfmTrainingsGruppe::CreateActions()
     int top = 20;
     for (const Def& d : defs) {
         const auto handler = d.handler;
-        d.action = NewAction(this, d.name, d.caption, d.key, Qt::WindowShortcut, [this, handler] { (this->*handler)(); });
+        d.action = NewAction(this, d.name, d.caption, d.key, Qt::WindowShortcut,
+                             [this, handler] { (this->*handler)(); });
         d.button = NewButton(gbBelegung, d.buttonName, d.caption, {300, top, 189, 25});
         BindButton(*d.button, *d.action);
         top += 31;
@@ -334,7 +343,8 @@ void TfmTrainingsGruppe::PatListAfterScroll(TIBCustomDataSet*)
     if (!GetedbAkt())
         return;
     const bool frei = frPatVerw->AktuellerSchluessel() != plaetze_.asPKNotfall;
-    for (QAction* action : {frPatVerw->acDelPat, frPatVerw->acEditPat, frPatVerw->acParameter, acGBelegung})
+    for (QAction* action :
+         {frPatVerw->acDelPat, frPatVerw->acEditPat, frPatVerw->acParameter, acGBelegung})
         action->setEnabled(frei);
 }
 

@@ -38,9 +38,10 @@ const TDefaultBereich kDefaultBereiche[] = {
     {80, 90, 6553750},  {90, 100, 3277000}, {100, 110, 255},
 };
 
-} // namespace
+}  // namespace
 
-TfmTrainingsBereiche::TfmTrainingsBereiche(IZuzOV* owner, std::string sprache, TdmPat* dm, QWidget* parent)
+TfmTrainingsBereiche::TfmTrainingsBereiche(IZuzOV* owner, std::string sprache, TdmPat* dm,
+                                           QWidget* parent)
     : TForm(parent),
       asSprache(std::move(sprache)),
       dmPat(dm),
@@ -54,11 +55,13 @@ TfmTrainingsBereiche::TfmTrainingsBereiche(IZuzOV* owner, std::string sprache, T
     resize(700, 460);
     CreatePanel();
     dbgTrainingsBereiche = Named(new TZuzOVGrid(this), "dbgTrainingsBereiche");
-    dbgTrainingsBereiche->OnDrawColumnCell = [this](const QRect& rect, int column, int field, int row,
-                                                    TGridCellStyle& style) {
+    dbgTrainingsBereiche->OnDrawColumnCell = [this](const QRect& rect, int column, int field,
+                                                    int row, TGridCellStyle& style) {
         dbgTrainingsBereicheDrawColumnCell(rect, column, field, row, style);
     };
-    dbgTrainingsBereiche->OnDblClick = [this] { RunShowingErrors([this] { dbgTrainingsBereicheDblClick(); }); };
+    dbgTrainingsBereiche->OnDblClick = [this] {
+        RunShowingErrors([this] { dbgTrainingsBereicheDblClick(); });
+    };
     Label2 = Named(new TLabel(QString::fromUtf8("Ausführlicher Text"), this), "Label2");
     dbmTrBerBeschreibung = Named(new TDBMemo(this), "dbmTrBerBeschreibung");
     dbmTrBerBeschreibung->setFixedHeight(100);
@@ -90,13 +93,14 @@ void TfmTrainingsBereiche::CreatePanel()
 {
     Panel1 = Named(new QWidget(this), "Panel1");
     dbnavTrBer = Named(new TZuzOVNavigator(Panel1), "dbnavTrBer");
-    dbnavTrBer->SetVisibleButtons({TNavigateBtn::First, TNavigateBtn::Prior, TNavigateBtn::Next, TNavigateBtn::Last,
-                                   TNavigateBtn::Insert, TNavigateBtn::Delete, TNavigateBtn::Edit,
-                                   TNavigateBtn::Post, TNavigateBtn::Cancel});
+    dbnavTrBer->SetVisibleButtons({TNavigateBtn::First, TNavigateBtn::Prior, TNavigateBtn::Next,
+                                   TNavigateBtn::Last, TNavigateBtn::Insert, TNavigateBtn::Delete,
+                                   TNavigateBtn::Edit, TNavigateBtn::Post, TNavigateBtn::Cancel});
     dbnavTrBer->OnClick = [this](TNavigateBtn button) { dbnavTrBerClick(button); };
     BitBtn3 = NewButton(Panel1, "BitBtn3", "Default-Werte eintragen");
     BitBtn3->OnClick = [this] { RunShowingErrors([this] { BitBtn3Click(); }); };
-    Label1 = Named(new TLabel(QString::fromUtf8("Doppelklicken  zum Auswählen der Farbe"), Panel1), "Label1");
+    Label1 = Named(new TLabel(QString::fromUtf8("Doppelklicken  zum Auswählen der Farbe"), Panel1),
+                   "Label1");
     auto* layout = new QHBoxLayout(Panel1);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(dbnavTrBer);
@@ -136,8 +140,11 @@ void TfmTrainingsBereiche::ShowColumns()
         const char* field;
         const char* title;
         int width;
-    } kSpalten[] = {{"VCKEY3_", "Nr.", 40},       {"VCINHALT_", "Bezeichnung", 300}, {"NINHALT_", "von [%]", 60},
-                    {"DPINHALT_", "bis [%]", 60}, {kFarbe, "Farbe", 60}};
+    } kSpalten[] = {{"VCKEY3_", "Nr.", 40},
+                    {"VCINHALT_", "Bezeichnung", 300},
+                    {"NINHALT_", "von [%]", 60},
+                    {"DPINHALT_", "bis [%]", 60},
+                    {kFarbe, "Farbe", 60}};
     for (const auto& spalte : kSpalten) {
         columns.SetColumnTitle(spalte.field, spalte.title);
         columns.SetColumnWidth(spalte.field, spalte.width);
@@ -211,7 +218,8 @@ void TfmTrainingsBereiche::dbgTrainingsBereicheDblClick()
 
 void TfmTrainingsBereiche::BitBtn3Click()
 {
-    if (MessageBox(RehaText(kTextDefaultBereicheFrage), "Bestätigen", MB_YESNO | MB_ICONQUESTION) != IDYES)
+    if (MessageBox(RehaText(kTextDefaultBereicheFrage), "Bestätigen", MB_YESNO | MB_ICONQUESTION) !=
+        IDYES)
         return;
     TdmPatTexte& texte = *dmPat->dmTexte;
     texte.TrainingsBereicheLoeschen();
@@ -232,7 +240,8 @@ void TfmTrainingsBereiche::AppendDefaults(TIBDataSet& ds)
             ds.FieldByName("VCINHALT_")->SetAsString(RehaText(kTextBereichName1 + n));
             ds.FieldByName("NINHALT_")->SetAsInteger(bereich.von);
             ds.FieldByName("DPINHALT_")->SetAsInteger(bereich.bis);
-            ds.FieldByName("BLINHALT_")->SetAsString(Cp1252FromUtf8Exact(RehaText(kTextBereichText1 + n)));
+            ds.FieldByName("BLINHALT_")
+                ->SetAsString(Cp1252FromUtf8Exact(RehaText(kTextBereichText1 + n)));
             ds.Post();
         } catch (...) {
             ds.Cancel();

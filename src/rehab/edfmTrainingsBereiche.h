@@ -29,18 +29,19 @@ class TfmTrainingsBereiche : public TForm {
 public:
     // owner: the facade that shows the form (not owned); dmPat: the data
     // module whose zone dataset the form edits (not owned; null raises).
-    TfmTrainingsBereiche(IZuzOV* owner, std::string sprache, TdmPat* dmPat, QWidget* parent = nullptr);
+    TfmTrainingsBereiche(IZuzOV* owner, std::string sprache, TdmPat* dmPat,
+                         QWidget* parent = nullptr);
     ~TfmTrainingsBereiche() override;
 
     QWidget* Panel1;
     TZuzOVNavigator* dbnavTrBer;
-    TBitBtn* BitBtn3;                   // "Default-Werte eintragen"
+    TBitBtn* BitBtn3;  // "Default-Werte eintragen"
     TLabel* Label1;
     TZuzOVGrid* dbgTrainingsBereiche;
     TLabel* Label2;
     TDBMemo* dbmTrBerBeschreibung;
-    TBitBtn* BitBtn1;                   // OK
-    TBitBtn* BitBtn2;                   // hidden cancel button
+    TBitBtn* BitBtn1;  // OK
+    TBitBtn* BitBtn2;  // hidden cancel button
     TColorDialog* coldFarbe;
 
     std::string asSprache;

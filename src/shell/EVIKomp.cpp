@@ -14,11 +14,12 @@ namespace {
 
 const std::string kRule(70, '-');
 
-} // namespace
+}  // namespace
 
 std::string EVIReportFilePath(const std::string& programFilePath)
 {
-    return ExtractFilePath(programFilePath) + ChangeFileExt(ExtractFileName(programFilePath), ".EVI");
+    return ExtractFilePath(programFilePath) +
+           ChangeFileExt(ExtractFileName(programFilePath), ".EVI");
 }
 
 TEVI::TEVI(TComponent* owner) : TEVI(owner, ProgramFilePath()) {}
@@ -70,15 +71,9 @@ void TEVI::Info(TExVersionInfoTyp kind)
 {
     DatenSammeln();
     switch (kind) {
-    case eviFile:
-        VersionInfoFile();
-        break;
-    case eviPrinter:
-        VersionInfoPrinter();
-        break;
-    default:
-        VersionInfoScreen();
-        break;
+    case eviFile: VersionInfoFile(); break;
+    case eviPrinter: VersionInfoPrinter(); break;
+    default: VersionInfoScreen(); break;
     }
 }
 

@@ -38,7 +38,7 @@ void TMemStatus::Hide()
 void TMemStatus::Refresh()
 {
     const TMemoryStatus m = ReadMemoryStatus(root_);
-    const uint64_t values[] = {m.MemoryLoad(),  m.TotalPhys,     m.AvailPhys,   m.TotalPageFile,
+    const uint64_t values[] = {m.MemoryLoad(),  m.TotalPhys,    m.AvailPhys,   m.TotalPageFile,
                                m.AvailPageFile, m.TotalVirtual, m.AvailVirtual};
     int row = 0;
     for (uint64_t value : values)

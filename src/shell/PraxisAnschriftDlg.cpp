@@ -18,7 +18,8 @@ TEdit* AddEdit(QFormLayout* rows, const char* name, const char* caption, int max
     return edit;
 }
 
-TBitBtn* AddButton(QWidget* parent, QBoxLayout* row, const char* name, const char* caption, QStyle::StandardPixmap icon)
+TBitBtn* AddButton(QWidget* parent, QBoxLayout* row, const char* name, const char* caption,
+                   QStyle::StandardPixmap icon)
 {
     auto* button = new TBitBtn(QString::fromUtf8(caption), parent);
     button->setObjectName(name);
@@ -27,13 +28,14 @@ TBitBtn* AddButton(QWidget* parent, QBoxLayout* row, const char* name, const cha
     return button;
 }
 
-} // namespace
+}  // namespace
 
 TfmPraxisAnschrift::TfmPraxisAnschrift(QWidget* parent) : TForm(parent)
 {
     setObjectName("fmPraxisAnschrift");
     SetCaption("Anschrift");
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
     setFixedSize(377, 201);
     CenterOnScreen();
 
@@ -51,7 +53,8 @@ TfmPraxisAnschrift::TfmPraxisAnschrift(QWidget* parent) : TForm(parent)
     bbtnOK = AddButton(this, buttons, "bbtnOK", "&OK", QStyle::SP_DialogOkButton);
     bbtnOK->SetModalResult(mrOk);
     bbtnOK->SetDefault(true);
-    bbtnCancel = AddButton(this, buttons, "bbtnCancel", "&Abbrechen", QStyle::SP_DialogCancelButton);
+    bbtnCancel =
+        AddButton(this, buttons, "bbtnCancel", "&Abbrechen", QStyle::SP_DialogCancelButton);
     bbtnCancel->SetModalResult(mrCancel);
     bbtnCancel->SetCancel(true);
 

@@ -8,7 +8,7 @@ namespace {
 const char* const kIniFile = "WIN.INI";
 const char* const kSection = "kestrel";
 
-} // namespace
+}  // namespace
 
 TPraxisAnschrift::TPraxisAnschrift(TComponent* owner)
     : TComponent(owner), TVersionMembers({"PraxisAnschrift", VersionNumber(1, 5, 2), "22.08.2002"})
@@ -48,11 +48,26 @@ void TPraxisAnschrift::Store(std::string& field, const std::string& value)
     WriteAnschrift();
 }
 
-void TPraxisAnschrift::SetasName(const std::string& value) { Store(name_, value); }
-void TPraxisAnschrift::SetasStrasse(const std::string& value) { Store(strasse_, value); }
-void TPraxisAnschrift::SetasPLZ(const std::string& value) { Store(plz_, value); }
-void TPraxisAnschrift::SetasOrt(const std::string& value) { Store(ort_, value); }
-void TPraxisAnschrift::SetasTel(const std::string& value) { Store(tel_, value); }
+void TPraxisAnschrift::SetasName(const std::string& value)
+{
+    Store(name_, value);
+}
+void TPraxisAnschrift::SetasStrasse(const std::string& value)
+{
+    Store(strasse_, value);
+}
+void TPraxisAnschrift::SetasPLZ(const std::string& value)
+{
+    Store(plz_, value);
+}
+void TPraxisAnschrift::SetasOrt(const std::string& value)
+{
+    Store(ort_, value);
+}
+void TPraxisAnschrift::SetasTel(const std::string& value)
+{
+    Store(tel_, value);
+}
 
 void TPraxisAnschrift::DialogFelderFuellen(TfmPraxisAnschrift* dialog)
 {

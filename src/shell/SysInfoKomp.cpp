@@ -22,19 +22,15 @@ const char* const kNotAvailable = "Nicht verfügbar";
 const char* KindText(TDriveKind kind)
 {
     switch (kind) {
-    case TDriveKind::Removable:
-        return "(entfernbar)";
-    case TDriveKind::Network:
-        return "(Netzwerk)";
-    case TDriveKind::CdRom:
-        return "(CD-ROM)";
-    case TDriveKind::Fixed:
-        break;
+    case TDriveKind::Removable: return "(entfernbar)";
+    case TDriveKind::Network: return "(Netzwerk)";
+    case TDriveKind::CdRom: return "(CD-ROM)";
+    case TDriveKind::Fixed: break;
     }
     return "(Fest)";
 }
 
-} // namespace
+}  // namespace
 
 TSysInfoPrinters ReadSystemPrinters()
 {

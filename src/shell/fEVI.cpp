@@ -21,7 +21,7 @@ TBitBtn* AddButton(QBoxLayout* row, const char* name, const char* caption)
     return button;
 }
 
-} // namespace
+}  // namespace
 
 TfmEVI::TfmEVI(TEVI* owner) : evi_(owner), printer_(owner->Printer())
 {
@@ -65,9 +65,15 @@ void TfmEVI::ShowLines(const TStringList& lines)
     memInfo->setPlainText(text.join('\n'));
 }
 
-void TfmEVI::bbtnDruckenClick() { evi_->Info(eviPrinter); }
+void TfmEVI::bbtnDruckenClick()
+{
+    evi_->Info(eviPrinter);
+}
 
-void TfmEVI::bbtnFileClick() { evi_->Info(eviFile); }
+void TfmEVI::bbtnFileClick()
+{
+    evi_->Info(eviFile);
+}
 
 void TfmEVI::bbtnDruckerEinrichtenClick()
 {

@@ -15,9 +15,9 @@
 
 namespace {
 
-constexpr unsigned kLinkHot = 0xFF0000;       // blue
+constexpr unsigned kLinkHot = 0xFF0000;  // blue
 constexpr unsigned kLinkDHot = 0x1500E3;
-constexpr unsigned kLinkCold = 0x000000;      // black
+constexpr unsigned kLinkCold = 0x000000;  // black
 constexpr unsigned kLinkDCold = 0x944300;
 
 const char* const kAddressH =
@@ -42,7 +42,7 @@ TLinkLabel* AddLink(QWidget* parent, QLayout* layout, const char* name, const ch
     return label;
 }
 
-} // namespace
+}  // namespace
 
 void TLinkLabel::mousePressEvent(QMouseEvent* event)
 {
@@ -107,7 +107,8 @@ TfmFSInfo::TfmFSInfo(QWidget* owner) : TForm(owner)
     connect(lbURLD, &TLinkLabel::clicked, this, [this] { lbURLDClick(); });
     connect(lbURLH, &TLinkLabel::hovered, this, [this] { HoverURLH(); });
     connect(lbURLD, &TLinkLabel::hovered, this, [this] { HoverURLD(); });
-    for (QWidget* w : std::initializer_list<QWidget*>{this, panel_, imgLogoH, imgLogoD, lbAdresseH, lbAdresseD}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{this, panel_, imgLogoH, imgLogoD, lbAdresseH,
+                                                      lbAdresseD}) {
         w->setMouseTracking(true);
         w->installEventFilter(this);
     }
@@ -133,8 +134,14 @@ void TfmFSInfo::OpenURL(const QLabel* label)
     QDesktopServices::openUrl(QUrl(label->text()));
 }
 
-void TfmFSInfo::lbURLHClick() { OpenURL(lbURLH); }
-void TfmFSInfo::lbURLDClick() { OpenURL(lbURLD); }
+void TfmFSInfo::lbURLHClick()
+{
+    OpenURL(lbURLH);
+}
+void TfmFSInfo::lbURLDClick()
+{
+    OpenURL(lbURLD);
+}
 
 void TfmFSInfo::SetColour(QLabel* label, unsigned bgr)
 {
@@ -143,8 +150,14 @@ void TfmFSInfo::SetColour(QLabel* label, unsigned bgr)
     label->setPalette(palette);
 }
 
-void TfmFSInfo::HoverURLH() { SetColour(lbURLH, kLinkHot); }
-void TfmFSInfo::HoverURLD() { SetColour(lbURLD, kLinkDHot); }
+void TfmFSInfo::HoverURLH()
+{
+    SetColour(lbURLH, kLinkHot);
+}
+void TfmFSInfo::HoverURLD()
+{
+    SetColour(lbURLD, kLinkDHot);
+}
 
 void TfmFSInfo::HoverElsewhere()
 {

@@ -24,9 +24,10 @@ struct TEVISwitch {
     const char* text;
     TExVersionInfoTyp kind;
 };
-constexpr TEVISwitch kSwitches[] = {{"/EVIS", eviScreen}, {"/EVIF", eviFile}, {"/EVIP", eviPrinter}};
+constexpr TEVISwitch kSwitches[] = {
+    {"/EVIS", eviScreen}, {"/EVIF", eviFile}, {"/EVIP", eviPrinter}};
 
-} // namespace
+}  // namespace
 
 void ShowApplicationException(const std::string& message)
 {
@@ -81,7 +82,9 @@ void TfmMain::CreateComponents()
     ZuzOV->bAskAltDB = true;
     const QColor buttonFace = QApplication::palette().color(QPalette::Button);
     ZuzOV->colPatVerw = ZuzOV->colUAusw = ZuzOV->colTrAusw = buttonFace;
-    EVI->OnDatenSammeln = [this](TObject* sender, TStringList* list) { EVIDatenSammeln(sender, list); };
+    EVI->OnDatenSammeln = [this](TObject* sender, TStringList* list) {
+        EVIDatenSammeln(sender, list);
+    };
     sfDummyZuzOV->SetftypFiltertyp(FT_NOTCH);
     sfDummyZuzOV->SetnNumKanaele(12);
     sfDummyZuzOV->bAktiv = true;
@@ -101,7 +104,8 @@ void TfmMain::FormCreate()
             mutex_.reset();
             hide();
             showMainForm_ = false;
-            QMetaObject::invokeMethod(this, [this] { ClosePosted(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { ClosePosted(); }, Qt::QueuedConnection);
         }
     } catch (const EMutexError&) {
         // Without the mutex the program runs without the single-instance guard.
@@ -122,7 +126,10 @@ void TfmMain::FormCreate()
     }
 }
 
-bool TfmMain::OwnsInstanceMutex() const { return mutex_ && mutex_->Held(); }
+bool TfmMain::OwnsInstanceMutex() const
+{
+    return mutex_ && mutex_->Held();
+}
 
 // A second instance ends once no dialog of its own is open any more.
 void TfmMain::ClosePosted()
@@ -135,7 +142,10 @@ void TfmMain::ClosePosted()
     QCoreApplication::quit();
 }
 
-void TfmMain::EVIInfo(TExVersionInfoTyp kind) { EVI->Info(kind); }
+void TfmMain::EVIInfo(TExVersionInfoTyp kind)
+{
+    EVI->Info(kind);
+}
 
 void TfmMain::EVIDatenSammeln(TObject*, TStringList* slInfo)
 {

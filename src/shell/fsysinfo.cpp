@@ -29,13 +29,14 @@ void Fill(TComboBox* box, const TStringList& list)
         box->addItem(QString::fromStdString(list[i]));
 }
 
-} // namespace
+}  // namespace
 
 TfmSysInfo::TfmSysInfo(TMHSysInf* owner) : sysInf_(owner)
 {
     setObjectName("fmSysInfo");
     SetCaption("Systeminfo");
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
     setFixedSize(499, 388);
     CenterOnScreen();
 
@@ -125,12 +126,18 @@ void TfmSysInfo::FormCreate()
 {
     const TSysInfoTexts& t = sysInf_->Texts();
     const std::pair<TEdit*, const std::string*> texts[] = {
-        {edTotalPhys, &t.TotalPhys},         {edAvailPhys, &t.AvailPhys},
-        {edTotalPageFile, &t.TotalPageFile}, {edAvailPageFile, &t.AvailPageFile},
-        {edTotalVirtual, &t.TotalVirtual},   {edAvailVirtual, &t.AvailVirtual},
-        {edVendorID, &t.VendorID},           {edVersion, &t.Version},
-        {edBuild, &t.Build},                 {edAnzCPU, &t.CPUCount},
-        {edArchitektur, &t.Architecture},    {edModell, &t.Model},
+        {edTotalPhys, &t.TotalPhys},
+        {edAvailPhys, &t.AvailPhys},
+        {edTotalPageFile, &t.TotalPageFile},
+        {edAvailPageFile, &t.AvailPageFile},
+        {edTotalVirtual, &t.TotalVirtual},
+        {edAvailVirtual, &t.AvailVirtual},
+        {edVendorID, &t.VendorID},
+        {edVersion, &t.Version},
+        {edBuild, &t.Build},
+        {edAnzCPU, &t.CPUCount},
+        {edArchitektur, &t.Architecture},
+        {edModell, &t.Model},
     };
     for (const auto& [edit, text] : texts)
         Show(edit, QString::fromStdString(*text));

@@ -10,12 +10,12 @@ constexpr int kDefaultColWidth = 100;
 constexpr int kRowHeight = 18;
 
 const char* const kRowCaptions[] = {
-    "percent of memory in use",     "bytes of physical memory", "free physical memory bytes",
-    "bytes of paging file",         "free bytes of paging file", "user bytes of address space ",
+    "percent of memory in use", "bytes of physical memory",  "free physical memory bytes",
+    "bytes of paging file",     "free bytes of paging file", "user bytes of address space ",
     "free user bytes",
 };
 
-} // namespace
+}  // namespace
 
 TfmMemory::TfmMemory(QWidget* parent) : TForm(parent)
 {

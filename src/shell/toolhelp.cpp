@@ -29,8 +29,8 @@ std::vector<int> TToolHelp::ProgramProcesses(const char* path, const char* name)
     std::vector<int> found;
     for (int pid : ProcessIds()) {
         TModuleEntry module;
-        if (name && GetProcessModule(unsigned(pid), 0, module) && UpperCase(module.Module) == name &&
-            (!path || module.ExePath == path))
+        if (name && GetProcessModule(unsigned(pid), 0, module) &&
+            UpperCase(module.Module) == name && (!path || module.ExePath == path))
             found.push_back(pid);
     }
     return found;

@@ -23,11 +23,13 @@ public:
 
     // The executable serves as module 1 and under any id; false when the
     // process is gone or not ours to inspect.
-    virtual bool GetProcessModule(unsigned long pid, unsigned long moduleId, TModuleEntry& entry) const;
+    virtual bool GetProcessModule(unsigned long pid, unsigned long moduleId,
+                                  TModuleEntry& entry) const;
     // Adds to list the top-level windows of the processes whose upper-cased
     // executable name equals name and, unless path is null, whose path
     // equals path. False when the display lets no program see them.
-    virtual bool GetWindowHandleList(const char* path, const char* name, std::vector<uint32_t>& list);
+    virtual bool GetWindowHandleList(const char* path, const char* name,
+                                     std::vector<uint32_t>& list);
     // Ids of the processes GetWindowHandleList takes: those running the
     // program name (upper case) and, unless path is null, from path.
     std::vector<int> ProgramProcesses(const char* path, const char* name) const;

@@ -10,7 +10,10 @@ constexpr int kKlassischVon = 6, kKlassischBis = 20;
 constexpr int kModVon = 100, kModBis = 111;
 constexpr int kDritteVon = 207, kDritteBis = 220;
 
-bool In(int code, int von, int bis) { return code >= von && code <= bis; }
+bool In(int code, int von, int bis)
+{
+    return code >= von && code <= bis;
+}
 
 }  // namespace
 
@@ -30,12 +33,9 @@ double BorgWert(int code)
     switch (BorgSkalaVon(code)) {
     case TBorgSkala::Modifiziert:
         return code == kModVon ? 0.0 : code == kModVon + 1 ? 0.5 : double(code - kModVon - 1);
-    case TBorgSkala::Klassisch:
-        return double(code);
-    case TBorgSkala::Dritte:
-        return double(code - 200);
-    case TBorgSkala::Keine:
-        break;
+    case TBorgSkala::Klassisch: return double(code);
+    case TBorgSkala::Dritte: return double(code - 200);
+    case TBorgSkala::Keine: break;
     }
     return -1.0;
 }
@@ -43,12 +43,9 @@ double BorgWert(int code)
 TBorgAuswahl BorgAuswahl(int code, bool modifiziertVorgabe)
 {
     switch (BorgSkalaVon(code)) {
-    case TBorgSkala::Modifiziert:
-        return {true, code - kModVon};
-    case TBorgSkala::Klassisch:
-        return {false, code - kKlassischVon};
-    default:
-        return {modifiziertVorgabe, -1};
+    case TBorgSkala::Modifiziert: return {true, code - kModVon};
+    case TBorgSkala::Klassisch: return {false, code - kKlassischVon};
+    default: return {modifiziertVorgabe, -1};
     }
 }
 

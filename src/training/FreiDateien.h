@@ -15,8 +15,8 @@ struct TDateiArt {
     const char* Schluessel;  // settings key (HKLM) of the folder used last
     bool Speichern;          // save dialog, else open dialog
     const char* Filter;
-    const char* Endung;      // default extension
-    int Titel;               // text number of the title
+    const char* Endung;  // default extension
+    int Titel;           // text number of the title
 };
 
 // Shows the kind's open or save dialog in the folder used last (at first

@@ -6,7 +6,8 @@
 #include <string>
 
 TNeueZeilenPause::TNeueZeilenPause(TMemoryTable& table)
-    : table_(table), afterInsert_(std::move(table.AfterInsert)),
+    : table_(table),
+      afterInsert_(std::move(table.AfterInsert)),
       beforePost_(std::move(table.BeforePost))
 {
     table_.AfterInsert = nullptr;
@@ -128,7 +129,8 @@ void ZeitpunkteBereinigen(TMemoryTable& table, TMemoryField& nr, TMemoryField& z
     table.Last();
 }
 
-void NeueZeileNummerieren(TMemoryTable& table, TMemoryField& nr, int vorher, const TFeldWerte& werte)
+void NeueZeileNummerieren(TMemoryTable& table, TMemoryField& nr, int vorher,
+                          const TFeldWerte& werte)
 {
     nr.SetAsInteger(vorher + 1);
     for (const auto& [feld, wert] : werte)
@@ -166,11 +168,15 @@ void ZeileVerschieben(TMemoryTable& table, TMemoryField& nr, int richtung)
     table.Locate(nr.FieldName(), Variant(nummer + richtung));
 }
 
-void NeueZeilenRegel(TMemoryTable& table, TMemoryField& nr, TFeldWerte werte, std::function<void()> danach)
+void NeueZeilenRegel(TMemoryTable& table, TMemoryField& nr, TFeldWerte werte,
+                     std::function<void()> danach)
 {
     auto vorher = std::make_shared<int>(0);
-    table.BeforeInsert = [vorher, &nr](TMemoryTable& t) { *vorher = t.IsEmpty() ? 0 : nr.AsInteger(); };
-    table.AfterInsert = [vorher, &nr, werte = std::move(werte), danach = std::move(danach)](TMemoryTable& t) {
+    table.BeforeInsert = [vorher, &nr](TMemoryTable& t) {
+        *vorher = t.IsEmpty() ? 0 : nr.AsInteger();
+    };
+    table.AfterInsert = [vorher, &nr, werte = std::move(werte),
+                         danach = std::move(danach)](TMemoryTable& t) {
         NeueZeileNummerieren(t, nr, *vorher, werte);
         if (danach)
             danach();

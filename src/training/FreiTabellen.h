@@ -46,7 +46,8 @@ void ZeitpunkteBereinigen(TMemoryTable& table, TMemoryField& nr, TMemoryField& z
 // after it move one number up, the table is numbered 1..n and sorted, and
 // the cursor stays on the new row.
 using TFeldWerte = std::vector<std::pair<TMemoryField*, int32_t>>;
-void NeueZeileNummerieren(TMemoryTable& table, TMemoryField& nr, int vorher, const TFeldWerte& werte);
+void NeueZeileNummerieren(TMemoryTable& table, TMemoryField& nr, int vorher,
+                          const TFeldWerte& werte);
 // Wires the new-row rule to the table's insert: the number of the row
 // current before the insert, and the rule after it; then `danach`.
 void NeueZeilenRegel(TMemoryTable& table, TMemoryField& nr, TFeldWerte werte,

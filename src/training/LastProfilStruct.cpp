@@ -118,10 +118,12 @@ constexpr std::array<TImageSlot, 58> kSlots = {{
     {"Typ", S::ofsTyp, TSlotArt::Int32, TSlotGruppe::Laufband},
     {"LBProtokoll", S::ofsLBProtokoll, TSlotArt::Int32, TSlotGruppe::Laufband},
     {"LBAnfangDauer", S::ofsLBAnfangDauer, TSlotArt::Int32, TSlotGruppe::Laufband},
-    {"LBAnfangGeschwindigkeit", S::ofsLBAnfangGeschwindigkeit, TSlotArt::Double, TSlotGruppe::Laufband},
+    {"LBAnfangGeschwindigkeit", S::ofsLBAnfangGeschwindigkeit, TSlotArt::Double,
+     TSlotGruppe::Laufband},
     {"LBAnfangSteigung", S::ofsLBAnfangSteigung, TSlotArt::Double, TSlotGruppe::Laufband},
     {"LBStufeDauer", S::ofsLBStufeDauer, TSlotArt::Int32, TSlotGruppe::Laufband},
-    {"LBStufeGeschwindigkeit", S::ofsLBStufeGeschwindigkeit, TSlotArt::Double, TSlotGruppe::Laufband},
+    {"LBStufeGeschwindigkeit", S::ofsLBStufeGeschwindigkeit, TSlotArt::Double,
+     TSlotGruppe::Laufband},
     {"LBStufeSteigung", S::ofsLBStufeSteigung, TSlotArt::Double, TSlotGruppe::Laufband},
     {"LBMaxGeschwindigkeit", S::ofsLBMaxGeschwindigkeit, TSlotArt::Double, TSlotGruppe::Laufband},
     {"LBMaxSteigung", S::ofsLBMaxSteigung, TSlotArt::Double, TSlotGruppe::Laufband},
@@ -129,13 +131,17 @@ constexpr std::array<TImageSlot, 58> kSlots = {{
     {"LBE2Dauer", S::ofsLBE2Dauer, TSlotArt::Int32, TSlotGruppe::Laufband},
     {"LBE1Typ", S::ofsLBE1Typ, TSlotArt::Flag, TSlotGruppe::Laufband},
     {"LBE2Typ", S::ofsLBE2Typ, TSlotArt::Flag, TSlotGruppe::Laufband},
-    {"LBE1GeschwindigkeitAbsWert", S::ofsLBE1GeschwindigkeitAbsWert, TSlotArt::Double, TSlotGruppe::Laufband},
+    {"LBE1GeschwindigkeitAbsWert", S::ofsLBE1GeschwindigkeitAbsWert, TSlotArt::Double,
+     TSlotGruppe::Laufband},
     {"LBE1SteigungAbsWert", S::ofsLBE1SteigungAbsWert, TSlotArt::Double, TSlotGruppe::Laufband},
-    {"LBE1GeschwindigkeitRelWert", S::ofsLBE1GeschwindigkeitRelWert, TSlotArt::Int32, TSlotGruppe::Laufband},
+    {"LBE1GeschwindigkeitRelWert", S::ofsLBE1GeschwindigkeitRelWert, TSlotArt::Int32,
+     TSlotGruppe::Laufband},
     {"LBE1SteigungRelWert", S::ofsLBE1SteigungRelWert, TSlotArt::Int32, TSlotGruppe::Laufband},
-    {"LBE2GeschwindigkeitAbsWert", S::ofsLBE2GeschwindigkeitAbsWert, TSlotArt::Double, TSlotGruppe::Laufband},
+    {"LBE2GeschwindigkeitAbsWert", S::ofsLBE2GeschwindigkeitAbsWert, TSlotArt::Double,
+     TSlotGruppe::Laufband},
     {"LBE2SteigungAbsWert", S::ofsLBE2SteigungAbsWert, TSlotArt::Double, TSlotGruppe::Laufband},
-    {"LBE2GeschwindigkeitRelWert", S::ofsLBE2GeschwindigkeitRelWert, TSlotArt::Int32, TSlotGruppe::Laufband},
+    {"LBE2GeschwindigkeitRelWert", S::ofsLBE2GeschwindigkeitRelWert, TSlotArt::Int32,
+     TSlotGruppe::Laufband},
     {"LBE2SteigungRelWert", S::ofsLBE2SteigungRelWert, TSlotArt::Int32, TSlotGruppe::Laufband},
     {"LaktatLBAutoStop", S::ofsLaktatLBAutoStop, TSlotArt::Flag, TSlotGruppe::Laufband},
 }};
@@ -162,7 +168,8 @@ constexpr bool SlotsOhneUeberlappung()
 }
 
 static_assert(SlotsOhneUeberlappung());
-static_assert(S::ofsLBProtokolle + LBProtokollAnzahl * LBProtokollGroesse == S::ofsFRLastFreiAnzahl);
+static_assert(S::ofsLBProtokolle + LBProtokollAnzahl * LBProtokollGroesse ==
+              S::ofsFRLastFreiAnzahl);
 static_assert(S::ofsProtStufen + 11 * LBStufeGroesse == LBProtokollGroesse);
 static_assert(S::ofsFRLastFreiZeiger == S::ofsFRLastFreiAnzahl + 4);
 static_assert(S::ofsBDLFreiAnzahl == S::ofsFRLastFreiZeiger + 4);
@@ -201,7 +208,8 @@ std::size_t StufeOffset(int p, int stufe)
 }
 
 template <class T>
-int32_t GeschriebeneAnzahl(const S& img, std::size_t ofsAnzahl, const std::optional<std::vector<T>>& a)
+int32_t GeschriebeneAnzahl(const S& img, std::size_t ofsAnzahl,
+                           const std::optional<std::vector<T>>& a)
 {
     const int32_t n = img.GetInt32(ofsAnzahl);
     if (!a || n <= 0)
@@ -249,7 +257,8 @@ void TLastProfilStruct::Clear()
 uint8_t* TLastProfilStruct::Slot(std::size_t ofs, std::size_t breite)
 {
     if (ofs > Groesse || breite > Groesse - ofs)
-        throw EListError("Offset " + std::to_string(ofs) + " liegt außerhalb des Lastprofil-Abbilds");
+        throw EListError("Offset " + std::to_string(ofs) +
+                         " liegt außerhalb des Lastprofil-Abbilds");
     return bytes_.data() + ofs;
 }
 
@@ -258,13 +267,25 @@ const uint8_t* TLastProfilStruct::Slot(std::size_t ofs, std::size_t breite) cons
     return const_cast<TLastProfilStruct*>(this)->Slot(ofs, breite);
 }
 
-int32_t TLastProfilStruct::GetInt32(std::size_t ofs) const { return int32_t(GetLE<uint32_t>(Slot(ofs, 4))); }
+int32_t TLastProfilStruct::GetInt32(std::size_t ofs) const
+{
+    return int32_t(GetLE<uint32_t>(Slot(ofs, 4)));
+}
 
-void TLastProfilStruct::SetInt32(std::size_t ofs, int32_t v) { PutLE<uint32_t>(Slot(ofs, 4), uint32_t(v)); }
+void TLastProfilStruct::SetInt32(std::size_t ofs, int32_t v)
+{
+    PutLE<uint32_t>(Slot(ofs, 4), uint32_t(v));
+}
 
-bool TLastProfilStruct::GetFlag(std::size_t ofs) const { return *Slot(ofs, 1) != 0; }
+bool TLastProfilStruct::GetFlag(std::size_t ofs) const
+{
+    return *Slot(ofs, 1) != 0;
+}
 
-void TLastProfilStruct::SetFlag(std::size_t ofs, bool v) { *Slot(ofs, 1) = v ? 1 : 0; }
+void TLastProfilStruct::SetFlag(std::size_t ofs, bool v)
+{
+    *Slot(ofs, 1) = v ? 1 : 0;
+}
 
 double TLastProfilStruct::GetDouble(std::size_t ofs) const
 {

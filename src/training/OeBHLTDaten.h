@@ -24,13 +24,13 @@ struct TOeBHLTDaten {
     static constexpr int32_t Magic = 0x4842454F;
 
     int32_t nMagic = 0;
-    int32_t nAnfangslast = 0;   // W
-    int32_t nStufenhoehe = 0;   // W
-    int32_t nStufendauer = 0;   // min
-    int32_t nMaxLast = 0;       // W
-    uint8_t bAGHFAktiv = 0;     // 0 or 1, kept as stored
+    int32_t nAnfangslast = 0;  // W
+    int32_t nStufenhoehe = 0;  // W
+    int32_t nStufendauer = 0;  // min
+    int32_t nMaxLast = 0;      // W
+    uint8_t bAGHFAktiv = 0;    // 0 or 1, kept as stored
     std::array<uint8_t, 3> Reserve{};
-    int32_t nAGHF = 0;          // 1/min
+    int32_t nAGHF = 0;  // 1/min
 
     bool operator==(const TOeBHLTDaten&) const = default;
 

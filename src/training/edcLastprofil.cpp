@@ -108,7 +108,10 @@ TLastProfil::TLastProfil() : TDBObject(nullptr)
     BuildLBProfile();
 }
 
-AnsiString TLastProfil::Belastungsform() const { return VarToStr(eBelastungsform_->vWert); }
+AnsiString TLastProfil::Belastungsform() const
+{
+    return VarToStr(eBelastungsform_->vWert);
+}
 
 void TLastProfil::GruppeSchreiben(TSlotGruppe gruppe, TLastProfilStruct& image, bool normalisieren)
 {
@@ -119,8 +122,8 @@ void TLastProfil::GruppeSchreiben(TSlotGruppe gruppe, TLastProfilStruct& image, 
         if (normalisieren) {
             const bool istInt = slot.Art == TSlotArt::Int32;
             const Variant ersatz = slot.Art == TSlotArt::Double ? Variant(0.0)
-                                   : istInt                    ? Variant(int32_t(0))
-                                                               : Variant(false);
+                                   : istInt                     ? Variant(int32_t(0))
+                                                                : Variant(false);
             ZahlNormalisieren(*slotWerte_[i], !istInt, ersatz);
         }
     }
@@ -129,7 +132,10 @@ void TLastProfil::GruppeSchreiben(TSlotGruppe gruppe, TLastProfilStruct& image, 
             SlotSchreiben(*slotWerte_[i], LastProfilSlots[i], image);
 }
 
-void TLastProfil::BuildLBProfile() { BuildLBProtokolle(LBProtokolle); }
+void TLastProfil::BuildLBProfile()
+{
+    BuildLBProtokolle(LBProtokolle);
+}
 
 void TLastProfil::SetbErgospirometrie(bool on)
 {
@@ -201,20 +207,19 @@ void TLastProfil::FillStruct(TLastProfilStruct* image)
 {
     if (!image)
         throw Exception("FillStruct: kein Lastprofil-Abbild");
-    image->SetInt32(S::ofsBelastungsform,
-                    BelastungsformCode(Belastungsform()));
+    image->SetInt32(S::ofsBelastungsform, BelastungsformCode(Belastungsform()));
     GruppeSchreiben(TSlotGruppe::Direkt, *image, false);
     image->SetFlag(S::ofsErgospirometrie, bErgospirometrie);
     GruppeSchreiben(TSlotGruppe::Laktat, *image, true);
     GruppeSchreiben(TSlotGruppe::Laufband, *image, true);
     for (int p = 0; p < LBProtokollAnzahl; ++p)
         image->SetProtokoll(p, LBProtokolle[p]);
-    ListeFuellen(*eFRLastFrei_->stmAktuell, *image, S::ofsFRLastFreiAnzahl,
-                 FreiLastStufeGroesse, image->FRLastFrei);
-    ListeFuellen(*eBDLFrei_->stmAktuell, *image, S::ofsBDLFreiAnzahl,
-                 FreiBDZeitpunktGroesse, image->BDLFrei);
-    ListeFuellen(*eBDEFrei_->stmAktuell, *image, S::ofsBDEFreiAnzahl,
-                 FreiBDZeitpunktGroesse, image->BDEFrei);
+    ListeFuellen(*eFRLastFrei_->stmAktuell, *image, S::ofsFRLastFreiAnzahl, FreiLastStufeGroesse,
+                 image->FRLastFrei);
+    ListeFuellen(*eBDLFrei_->stmAktuell, *image, S::ofsBDLFreiAnzahl, FreiBDZeitpunktGroesse,
+                 image->BDLFrei);
+    ListeFuellen(*eBDEFrei_->stmAktuell, *image, S::ofsBDEFreiAnzahl, FreiBDZeitpunktGroesse,
+                 image->BDEFrei);
 }
 
 void TLastProfil::SetFromStruct(TLastProfilStruct* image)
@@ -235,8 +240,7 @@ void TLastProfil::SetFromStruct(TLastProfilStruct* image)
     for (int p = 0; p < LBProtokollAnzahl; ++p)
         LBProtokolle[p].Stufen[TLBProtokollStruct::StufeErholung] =
             image->GetStufe(p, TLBProtokollStruct::StufeErholung);
-    ListeSchreiben(*eFRLastFrei_->stmAktuell, *image, S::ofsFRLastFreiAnzahl,
-                   image->FRLastFrei);
+    ListeSchreiben(*eFRLastFrei_->stmAktuell, *image, S::ofsFRLastFreiAnzahl, image->FRLastFrei);
     ListeSchreiben(*eBDLFrei_->stmAktuell, *image, S::ofsBDLFreiAnzahl, image->BDLFrei);
     ListeSchreiben(*eBDEFrei_->stmAktuell, *image, S::ofsBDEFreiAnzahl, image->BDEFrei);
 }

@@ -22,8 +22,8 @@ public:
     // Unbinds the frame it is bound to.
     ~TLastProfil() override;
 
-    QPointer<TfrLastprofil> frLastprofil;   // bound editor frame, not owned
-    TLBProtokolle LBProtokolle;             // Bruce .. Balke
+    QPointer<TfrLastprofil> frLastprofil;  // bound editor frame, not owned
+    TLBProtokolle LBProtokolle;            // Bruce .. Balke
     bool bErgospirometrie = false;
 
     // Sets the flag and maps "BFRAMPE"/"BFSTUFE" to or from their "_SPIRO" form.

@@ -10,7 +10,10 @@
 
 namespace {
 
-void Check(TRadioButton* b) { b->SetChecked(true); }
+void Check(TRadioButton* b)
+{
+    b->SetChecked(true);
+}
 
 bool Flag(TEigenschaft& e)
 {
@@ -80,7 +83,10 @@ void TLastProfil::EditFelderFuellen()
     }
 
     const int bdl = Zahl(EsName("BDIntervallLast")->vWert);
-    Check(bdl == -2 ? f->rbtnLBDFrei : bdl == -1 ? f->rbtnBDLLSEnde : bdl == 0 ? f->rbtnKeineLBD : f->rbtnLBDMin);
+    Check(bdl == -2   ? f->rbtnLBDFrei
+          : bdl == -1 ? f->rbtnBDLLSEnde
+          : bdl == 0  ? f->rbtnKeineLBD
+                      : f->rbtnLBDMin);
     f->csedLBDMin->SetValue(bdl == -2 || bdl == -1 || bdl == 0 ? 0 : bdl);
     const int bde = Zahl(EsName("BDIntervallErholung")->vWert);
     Check(bde == -2 ? f->rbtnEBDFrei : bde == 0 ? f->rbtnKeineEBD : f->rbtnEBDMin);
@@ -90,8 +96,8 @@ void TLastProfil::EditFelderFuellen()
     Check(Wahr(EsName("E2Typ")->vWert) ? f->rbtnE2Relativ : f->rbtnE2Absolut);
     Check(Wahr(EsName("BDMAuto")->vWert) ? f->rbtnBDMAuto : f->rbtnBDMManuell);
 
-    TRadioButton* protokolle[] = {f->rbLBBruce, f->rbLBModBruce, f->rbLBNaughton,
-                                  f->rbLBEllestad, f->rbLBBalke, f->rbLBFrei};
+    TRadioButton* protokolle[] = {f->rbLBBruce,    f->rbLBModBruce, f->rbLBNaughton,
+                                  f->rbLBEllestad, f->rbLBBalke,    f->rbLBFrei};
     const int lb = Auswahl(*EsName("LBProtokoll"));
     for (int i = 0; i < 6; ++i)
         protokolle[i]->SetChecked(lb == i + 1);
@@ -143,21 +149,25 @@ bool TLastProfil::EditFelderLesen()
     Variant& form = eBelastungsform_->vWert;
     bErgospirometrie = f->cbxErgospirometrie->Checked();
     if (bErgospirometrie)
-        form = Variant(f->rbtnStufe->Checked() && !f->rbtnRampe->Checked() ? BFSTUFE_SPIRO : BFRAMPE_SPIRO);
+        form = Variant(f->rbtnStufe->Checked() && !f->rbtnRampe->Checked() ? BFSTUFE_SPIRO
+                                                                           : BFRAMPE_SPIRO);
     else
-        form = Variant(f->rbtnRampe->Checked() ? BFRAMPE : f->rbtnStufe->Checked() ? BFSTUFE
-                       : f->rbtnFRFrei->Checked()                           ? BFFREI
-                                                                            : BFSTUFE);
+        form = Variant(f->rbtnRampe->Checked()    ? BFRAMPE
+                       : f->rbtnStufe->Checked()  ? BFSTUFE
+                       : f->rbtnFRFrei->Checked() ? BFFREI
+                                                  : BFSTUFE);
 
-    const auto setInt = [this](const char* name, int v) { EsName(name)->vWert = Variant(int32_t(v)); };
+    const auto setInt = [this](const char* name, int v) {
+        EsName(name)->vWert = Variant(int32_t(v));
+    };
     const auto setBool = [this](const char* name, bool v) { EsName(name)->vWert = Variant(v); };
-    setInt("BDIntervallLast", f->rbtnBDLLSEnde->Checked() ? -1
+    setInt("BDIntervallLast", f->rbtnBDLLSEnde->Checked()  ? -1
                               : f->rbtnKeineLBD->Checked() ? 0
                               : f->rbtnLBDMin->Checked()   ? f->csedLBDMin->Value()
                               : f->rbtnLBDFrei->Checked()  ? -2
                                                            : 0);
-    setInt("BDIntervallErholung", f->rbtnKeineEBD->Checked() ? 0
-                                  : f->rbtnEBDMin->Checked() ? f->csedEBDMin->Value()
+    setInt("BDIntervallErholung", f->rbtnKeineEBD->Checked()  ? 0
+                                  : f->rbtnEBDMin->Checked()  ? f->csedEBDMin->Value()
                                   : f->rbtnEBDFrei->Checked() ? -2
                                                               : 0);
     setBool("E1Typ", f->rbtnE1Relativ->Checked());
@@ -175,8 +185,8 @@ bool TLastProfil::EditFelderLesen()
     setBool("LBE1Typ", f->rbLBE1Rel->Checked());
     setBool("LBE2Typ", f->rbLBE2Rel->Checked());
 
-    const TRadioButton* protokolle[] = {f->rbLBBruce, f->rbLBModBruce, f->rbLBNaughton,
-                                        f->rbLBEllestad, f->rbLBBalke, f->rbLBFrei};
+    const TRadioButton* protokolle[] = {f->rbLBBruce,    f->rbLBModBruce, f->rbLBNaughton,
+                                        f->rbLBEllestad, f->rbLBBalke,    f->rbLBFrei};
     int lb = 0;
     for (int i = 0; i < 6 && lb == 0; ++i)
         if (protokolle[i]->isChecked())

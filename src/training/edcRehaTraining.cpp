@@ -11,7 +11,10 @@ namespace {
 constexpr const char* kCode = "URTRAIN";
 
 // The training reports no progress: its operations only name it.
-AnsiString Name() { return kCode; }
+AnsiString Name()
+{
+    return kCode;
+}
 
 }  // namespace
 
@@ -62,14 +65,13 @@ bool TRehaTraining::ReadFromDB(TIBDatabase* db, TIBTransaction* tr)
     TULesePlan p;
     p.spSchluessel = dmUntersuchung ? dmUntersuchung->ibspGetURTrainSur : nullptr;
     p.nLetzter = kKeinSchritt;
-    p.schritte = {{TrKDaten.get(), "VCRTRKDATSUR_", false, kKeinSchritt, kKeinSchritt, true},
-                  {ErgebnisDaten.get(), "VCRTREDATSUR_", false, kKeinSchritt, kKeinSchritt, true},
-                  {TrendDaten.get(), "VCRTRTRDATSUR_", false, kKeinSchritt, kKeinSchritt, true},
-                  {EditErgebnisDaten.get(), "VCRTREDEDATSUR_", false, kKeinSchritt,
-                   kKeinSchritt, true},
-                  {EditTrendDaten.get(), "VCRTREDTRDATSUR_", false, kKeinSchritt, kKeinSchritt,
-                   true},
-                  {EKGDaten.get(), "VCRTREKGDATSUR_", false, kKeinSchritt, kKeinSchritt, true}};
+    p.schritte = {
+        {TrKDaten.get(), "VCRTRKDATSUR_", false, kKeinSchritt, kKeinSchritt, true},
+        {ErgebnisDaten.get(), "VCRTREDATSUR_", false, kKeinSchritt, kKeinSchritt, true},
+        {TrendDaten.get(), "VCRTRTRDATSUR_", false, kKeinSchritt, kKeinSchritt, true},
+        {EditErgebnisDaten.get(), "VCRTREDEDATSUR_", false, kKeinSchritt, kKeinSchritt, true},
+        {EditTrendDaten.get(), "VCRTREDTRDATSUR_", false, kKeinSchritt, kKeinSchritt, true},
+        {EKGDaten.get(), "VCRTREKGDATSUR_", false, kKeinSchritt, kKeinSchritt, true}};
     return CompositeRead(db, tr, Name(), p);
 }
 

@@ -18,13 +18,13 @@ public:
     TRehaTraining(const AnsiString& patientKey, TdmPat* dm);
     ~TRehaTraining() override;
 
-    bool bSaveAsItIs = false;  // written through SetbSaveAsItIs only
-    std::unique_ptr<TUTrKDat> TrKDaten;            // "URTRAINKDAT"
-    std::unique_ptr<TUTrEDat> ErgebnisDaten;       // "URTRAINEDAT"
-    std::unique_ptr<TUTrTrDat> TrendDaten;         // "URTRAINTRDAT"
-    std::unique_ptr<TUTrEDat> EditErgebnisDaten;   // "URTRAINEDEDAT"
-    std::unique_ptr<TUTrTrDat> EditTrendDaten;     // "URTRAINEDTRDAT"
-    std::unique_ptr<TBlobDaten> EKGDaten;          // "URTRAINEKG"
+    bool bSaveAsItIs = false;                     // written through SetbSaveAsItIs only
+    std::unique_ptr<TUTrKDat> TrKDaten;           // "URTRAINKDAT"
+    std::unique_ptr<TUTrEDat> ErgebnisDaten;      // "URTRAINEDAT"
+    std::unique_ptr<TUTrTrDat> TrendDaten;        // "URTRAINTRDAT"
+    std::unique_ptr<TUTrEDat> EditErgebnisDaten;  // "URTRAINEDEDAT"
+    std::unique_ptr<TUTrTrDat> EditTrendDaten;    // "URTRAINEDTRDAT"
+    std::unique_ptr<TBlobDaten> EKGDaten;         // "URTRAINEKG"
     bool bKeepEditTrendDaten = false;
     bool bKeepEditErgebnisDaten = false;
 

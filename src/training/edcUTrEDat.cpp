@@ -13,16 +13,21 @@ namespace {
 
 // Integer columns named as their properties ("n" ... "_"): the loads after
 // "Borg", the treadmill values and pressures after "MaxZeitLastOben".
-constexpr const char* kLasten[] = {"TrainingsBeginnLast", "TrainingsEndeLast", "MaxLast",
-                                   "MinLast", "DeltaLast", "OUP1", "OUPMax", "UUP"};
-constexpr const char* kLaufbandDruecke[] = {"LBSteigung",         "LBGeschwindigkeit", "RuheSystole",
-                                    "RuheDiastole",       "BelastungsSystole",
-                                    "BelastungsDiastole", "ErholungsSystole",
-                                    "ErholungsDiastole"};
-constexpr const char* kHFWerte[][2] = {{"IDEP", "FIDEP_"},       {"HF25", "FHF25_"},
-                                       {"HF50", "FHF50_"},       {"HF75", "FHF75_"},
-                                       {"HF90", "FHF90_"},       {"HF90Adjust", "FHF90ADJUST_"},
-                                       {"IDEM", "FIDEM_"},       {"IDEMC", "FIDEC_"}};
+constexpr const char* kLasten[] = {"TrainingsBeginnLast",
+                                   "TrainingsEndeLast",
+                                   "MaxLast",
+                                   "MinLast",
+                                   "DeltaLast",
+                                   "OUP1",
+                                   "OUPMax",
+                                   "UUP"};
+constexpr const char* kLaufbandDruecke[] = {
+    "LBSteigung",        "LBGeschwindigkeit",  "RuheSystole",      "RuheDiastole",
+    "BelastungsSystole", "BelastungsDiastole", "ErholungsSystole", "ErholungsDiastole"};
+constexpr const char* kHFWerte[][2] = {{"IDEP", "FIDEP_"}, {"HF25", "FHF25_"},
+                                       {"HF50", "FHF50_"}, {"HF75", "FHF75_"},
+                                       {"HF90", "FHF90_"}, {"HF90Adjust", "FHF90ADJUST_"},
+                                       {"IDEM", "FIDEM_"}, {"IDEMC", "FIDEC_"}};
 
 std::string Spaltenname(const char* prefix, const std::string& name)
 {
@@ -76,7 +81,8 @@ TUTrEDat::TUTrEDat() : TDBObject(nullptr)
     blob("Befund");
     blob("Kommentar");
     for (int i = 0; i <= 9; ++i)
-        AddEigenschaft(NeueBlobSpalte("Frei" + std::to_string(i), "blFrei" + std::to_string(i) + "_"));
+        AddEigenschaft(
+            NeueBlobSpalte("Frei" + std::to_string(i), "blFrei" + std::to_string(i) + "_"));
     spalte("BefundetDurch", "vcBefundetDurch_", Variant(""));
     TEigenschaft* am = NeueSpalte("BefundetAm", "dtBefundZeit_", false, Variant(TDateTime(0.0)));
     am->asFormat = "dd/mm/yyyy hh:nn";
@@ -87,7 +93,8 @@ TUTrEDat::TUTrEDat() : TDBObject(nullptr)
     for (const char* name : {"HFDurchschnitt", "SystoleDurchschnitt", "DiastoleDurchschnitt"})
         zahl(name);
     for (int i = 1; i <= 15; ++i)
-        spalte("IntFrei" + std::to_string(i), "nFrei" + std::to_string(i) + "_", Variant(int32_t(0)));
+        spalte("IntFrei" + std::to_string(i), "nFrei" + std::to_string(i) + "_",
+               Variant(int32_t(0)));
     for (int i = 1; i <= 15; ++i)
         spalte("DoubleFrei" + std::to_string(i), "dFrei" + std::to_string(i) + "_", Variant(0.0));
     BuildQuerySQL();

@@ -11,8 +11,14 @@
 
 namespace {
 
-Variant Zahl() { return Variant(int32_t(0)); }
-Variant Gleitzahl() { return Variant(0.0f); }
+Variant Zahl()
+{
+    return Variant(int32_t(0));
+}
+Variant Gleitzahl()
+{
+    return Variant(0.0f);
+}
 
 // Columns after the ECG settings and before "FreiesProfil".
 constexpr const char* kSoftware[][2] = {{"SWName", "vcSoftwareName_"},
@@ -21,10 +27,10 @@ constexpr const char* kSoftware[][2] = {{"SWName", "vcSoftwareName_"},
 
 // Float columns of the prescription between "AKIDE" and "Ergometrie".
 constexpr const char* kLaufband[][2] = {
-    {"LBA1M", "fLBA1Steigung_"},        {"LBA1V", "fLBA1Geschwindigkeit_"},
-    {"LBA1Vkmh", "fLBA1Vkmh_"},         {"LBA2dM", "fLBA2SteigungsAnstieg_"},
-    {"LBA2dV", "fLBA2GeschwAnstieg_"},  {"LBA2dVkmh", "fLBA2dVkmh_"},
-    {"LBTPM", "fLBTPSteigung_"},        {"LBTPV", "fLBTPGeschwindigkeit_"},
+    {"LBA1M", "fLBA1Steigung_"},       {"LBA1V", "fLBA1Geschwindigkeit_"},
+    {"LBA1Vkmh", "fLBA1Vkmh_"},        {"LBA2dM", "fLBA2SteigungsAnstieg_"},
+    {"LBA2dV", "fLBA2GeschwAnstieg_"}, {"LBA2dVkmh", "fLBA2dVkmh_"},
+    {"LBTPM", "fLBTPSteigung_"},       {"LBTPV", "fLBTPGeschwindigkeit_"},
     {"LBTPVkmh", "fLBTPVkmh_"}};
 
 constexpr const char* kModi[][2] = {{"HFBestimmung", "nHFBestimmung_"},
@@ -37,11 +43,11 @@ constexpr const char* kModi[][2] = {{"HFBestimmung", "nHFBestimmung_"},
 
 // What FillFromPatPara takes from the prescription, in this order.
 constexpr const char* kVonVerordnung[] = {
-    "Trainingsart", "HFMax",    "PMax",       "Anfangslast", "LastAnstieg", "TrLastAnstieg",
-    "Intervall1",   "Intervall2", "Rampe",    "Trainingsdauer", "BDMIntervall", "AGHF",
-    "AGLast",       "AGSystole", "AGDiastole", "FreiesProfil", "IDEWirktest", "AKIDE",
-    "LBA1M",        "LBA1V",    "LBA1Vkmh",   "LBA2dM",      "LBA2dV",      "LBA2dVkmh",
-    "LBTPM",        "LBTPV",    "LBTPVkmh",   "LBPSSHFMin",  "LBPSSHFMax",  "LBPSSMaxV",
+    "Trainingsart", "HFMax",      "PMax",       "Anfangslast",    "LastAnstieg",  "TrLastAnstieg",
+    "Intervall1",   "Intervall2", "Rampe",      "Trainingsdauer", "BDMIntervall", "AGHF",
+    "AGLast",       "AGSystole",  "AGDiastole", "FreiesProfil",   "IDEWirktest",  "AKIDE",
+    "LBA1M",        "LBA1V",      "LBA1Vkmh",   "LBA2dM",         "LBA2dV",       "LBA2dVkmh",
+    "LBTPM",        "LBTPV",      "LBTPVkmh",   "LBPSSHFMin",     "LBPSSHFMax",   "LBPSSMaxV",
     "LBPSSMaxVkmh"};
 
 void Kopieren(TDBObject& ziel, TDBObject& quelle, const char* name)

@@ -10,7 +10,8 @@ namespace {
 
 TEigenschaft* Spalte(const char* name, const char* column, const Variant& value, int decimals = 0)
 {
-    auto* e = new TEigenschaft(name, column, "", false, false, -1, decimals, nullptr, nullptr, false);
+    auto* e =
+        new TEigenschaft(name, column, "", false, false, -1, decimals, nullptr, nullptr, false);
     e->vWert = value;
     return e;
 }

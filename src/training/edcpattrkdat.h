@@ -38,7 +38,8 @@ inline constexpr const char* OeBH = "TRBFOEBHLT";
 }  // namespace Trainingsart
 
 // Settings key of the prescription defaults under HKEY_LOCAL_MACHINE.
-inline constexpr const char* kTrainingskenndatenKey = "\\SOFTWARE\\Kestrel\\ZuzOV\\Trainingskenndaten";
+inline constexpr const char* kTrainingskenndatenKey =
+    "\\SOFTWARE\\Kestrel\\ZuzOV\\Trainingskenndaten";
 
 // Defaults of a new prescription, as the settings hold them.
 struct TTrainingsVorgaben {
@@ -58,7 +59,7 @@ public:
     explicit TPatTrKDat(TPatient* patient);
     ~TPatTrKDat() override;
 
-    TfmPatTrKDatNeu* fmEdit = nullptr;    // the editor while Edit runs
+    TfmPatTrKDatNeu* fmEdit = nullptr;  // the editor while Edit runs
     std::unique_ptr<TLastProfil> lpErgometrie;
     TOeBHLTDaten OeBHLTDaten;
     bool bOKAnzeigen = false;

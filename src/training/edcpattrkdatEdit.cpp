@@ -53,28 +53,53 @@ const std::pair<const char*, TErgometrieArt> kErgometrie[] = {
 
 // Property and editor control.
 constexpr std::pair<const char*, const char*> kBindungen[] = {
-    {"IDEWirktest", "cbxPSSIDE"},        {"AKIDE", "fsePSSIDE"},
-    {"Anfangslast", "csePSSAP1Last"},    {"LastAnstieg", "csePSSAP2LastAnstieg"},
-    {"Trainingsdauer", "csePSSTPDauer"}, {"HFMax", "csePSSTPHF"},
-    {"Rampe", "csePSSTPRampe"},          {"AGHF", "csePSSAGHF"},
-    {"AGLast", "csePSSLGLast"},          {"PMax", "cseLKTPLast"},
-    {"BDMIntervall", "csePSSBD"},        {"Intervall1", "csePITPIntervall1"},
-    {"Intervall2", "csePITPIntervall2"}, {"TrLastAnstieg", "csePRITPLastAnstieg"},
-    {"LBA1M", "fseA1M"},                 {"LBA1V", "fseA1Vms"},
-    {"LBA2dV", "fseA2dVms"},             {"LBA2dM", "fseA2dM"},
-    {"LBTPV", "fseTPVms"},               {"LBTPM", "fseTPM"},
-    {"LBPSSHFMin", "cseLBPSSHFMin"},     {"LBPSSHFMax", "cseLBPSSHFMax"},
-    {"LBPSSMaxV", "fseLBPSSMaxVms"},     {"AGSystole", "csePSSAGSys"},
-    {"AGDiastole", "csePSSAGDia"},       {"HFBestimmung", "cbxHFBest"},
-    {"StairAnfangsGang", "fseSTKGAP1Gang"}, {"StairGangAnstieg", "fseSTKGAP2GangAnstieg"},
-    {"StairTrainingsGang", "fseSTKGTPGang"}, {"StairRelLastRed", "cseSTKGTPRelGRed"},
+    {"IDEWirktest", "cbxPSSIDE"},
+    {"AKIDE", "fsePSSIDE"},
+    {"Anfangslast", "csePSSAP1Last"},
+    {"LastAnstieg", "csePSSAP2LastAnstieg"},
+    {"Trainingsdauer", "csePSSTPDauer"},
+    {"HFMax", "csePSSTPHF"},
+    {"Rampe", "csePSSTPRampe"},
+    {"AGHF", "csePSSAGHF"},
+    {"AGLast", "csePSSLGLast"},
+    {"PMax", "cseLKTPLast"},
+    {"BDMIntervall", "csePSSBD"},
+    {"Intervall1", "csePITPIntervall1"},
+    {"Intervall2", "csePITPIntervall2"},
+    {"TrLastAnstieg", "csePRITPLastAnstieg"},
+    {"LBA1M", "fseA1M"},
+    {"LBA1V", "fseA1Vms"},
+    {"LBA2dV", "fseA2dVms"},
+    {"LBA2dM", "fseA2dM"},
+    {"LBTPV", "fseTPVms"},
+    {"LBTPM", "fseTPM"},
+    {"LBPSSHFMin", "cseLBPSSHFMin"},
+    {"LBPSSHFMax", "cseLBPSSHFMax"},
+    {"LBPSSMaxV", "fseLBPSSMaxVms"},
+    {"AGSystole", "csePSSAGSys"},
+    {"AGDiastole", "csePSSAGDia"},
+    {"HFBestimmung", "cbxHFBest"},
+    {"StairAnfangsGang", "fseSTKGAP1Gang"},
+    {"StairGangAnstieg", "fseSTKGAP2GangAnstieg"},
+    {"StairTrainingsGang", "fseSTKGTPGang"},
+    {"StairRelLastRed", "cseSTKGTPRelGRed"},
 };
 
 // Rounded to their one decimal before they are shown.
-constexpr const char* kGerundet[] = {
-    "LBA1M", "LBA1V", "LBA1Vkmh", "LBA2dM", "LBA2dV", "LBA2dVkmh", "LBTPM",
-    "LBTPV", "LBTPVkmh", "LBPSSMaxV", "LBPSSMaxVkmh", "StairAnfangsGang",
-    "StairGangAnstieg", "StairTrainingsGang"};
+constexpr const char* kGerundet[] = {"LBA1M",
+                                     "LBA1V",
+                                     "LBA1Vkmh",
+                                     "LBA2dM",
+                                     "LBA2dV",
+                                     "LBA2dVkmh",
+                                     "LBTPM",
+                                     "LBTPV",
+                                     "LBTPVkmh",
+                                     "LBPSSMaxV",
+                                     "LBPSSMaxVkmh",
+                                     "StairAnfangsGang",
+                                     "StairGangAnstieg",
+                                     "StairTrainingsGang"};
 
 double Wert(const Variant& v)
 {
@@ -127,9 +152,11 @@ int TPatTrKDat::EditEinfach()
     pad.move(nSimpleDlgLeft, nSimpleDlgTop);
     pad.Buttons = setSimpleDlgButtons;
     const int result = pad.ShowModal();
-    const std::pair<int, const char*> arten[] = {
-        {1, Trainingsart::IPN}, {4, Trainingsart::FahrradErgometrie},
-        {5, Trainingsart::LaufbandErgometrie}, {6, Trainingsart::PSS}, {7, Trainingsart::LaufbandPSS}};
+    const std::pair<int, const char*> arten[] = {{1, Trainingsart::IPN},
+                                                 {4, Trainingsart::FahrradErgometrie},
+                                                 {5, Trainingsart::LaufbandErgometrie},
+                                                 {6, Trainingsart::PSS},
+                                                 {7, Trainingsart::LaufbandPSS}};
     for (const auto& [r, art] : arten)
         if (result == r)
             EsName("Trainingsart")->vWert = Variant(art);
@@ -208,7 +235,8 @@ bool TPatTrKDat::ZugangswortRichtig()
 void TPatTrKDat::SpeicherArtSetzen()
 {
     IZuzOV* facade = GetedbOwner();
-    EsName("SpeicherArt")->vWert = Variant(facade ? facade->GetasSoftwareName() : std::string("###"));
+    EsName("SpeicherArt")->vWert =
+        Variant(facade ? facade->GetasSoftwareName() : std::string("###"));
 }
 
 void TPatTrKDat::EditFelderFuellen()

@@ -17,8 +17,8 @@ using TZiel = std::variant<AnsiString V::*, int32_t V::*, bool V::*, float V::*>
 struct TWert {
     const char* name;
     TZiel ziel;
-    double vorgabe;             // numbers and flags
-    const char* text = nullptr; // strings
+    double vorgabe;              // numbers and flags
+    const char* text = nullptr;  // strings
 };
 
 const TWert kTraining[] = {
@@ -104,7 +104,8 @@ void TPatTrKDat::LadeRegistry(bool bNurOeBH)
         o.nAGHF = ReadIntegerOrWriteDefault(reg, "OeBHHF", 0);
         if (o.nAGHF <= 0 && patAkt)
             o.nAGHF = 220 - patAkt->EsName("AktAlter")->vWert.AsInteger();
-        bTKBedingtesSpeichernAktiv = ReadBoolOrWriteDefault(reg, "TKBedingtesSpeichernAktiv", false);
+        bTKBedingtesSpeichernAktiv =
+            ReadBoolOrWriteDefault(reg, "TKBedingtesSpeichernAktiv", false);
     });
     reg.CloseKey();
 }

@@ -28,7 +28,8 @@ void TfmPatTrKDatNeu::FreiesProfilAusStream(TStream* stream)
         TNeueZeilenPause pause(*rxmdFreiLast);
         TabelleLeeren(*rxmdFreiLast, int(profil.Stufen.size()));
         for (const TFreiesProfilStufe& s : profil.Stufen)
-            ZeileAnhaengen(*rxmdFreiLast, {s.StufenNr, s.Anstiegszeit, s.Last, s.Dauer, s.StufenArt});
+            ZeileAnhaengen(*rxmdFreiLast,
+                           {s.StufenNr, s.Anstiegszeit, s.Last, s.Dauer, s.StufenArt});
         rxmdFreiLast->SortOnFields(rxmdFreiLastStufenNr->FieldName());
         rxmdFreiLast->First();
     }
@@ -69,7 +70,8 @@ void TfmPatTrKDatNeu::StufenArtPruefen()
     const int nr = rxmdFreiLastStufenNr->AsInteger();
     const int art = rxmdFreiLastStufenArt->AsInteger();
     const int n = rxmdFreiLast->RecordCount();
-    if ((nr <= 1 && art == 2) || (nr > 1 && art == 0) || (nr < n && art == 2) || (n > 1 && nr == n && art == 0))
+    if ((nr <= 1 && art == 2) || (nr > 1 && art == 0) || (nr < n && art == 2) ||
+        (n > 1 && nr == n && art == 0))
         rxmdFreiLastStufenArt->SetAsInteger(1);
 }
 
@@ -78,18 +80,21 @@ void TfmPatTrKDatNeu::FreiesProfilVerdrahten()
     TMemoryTable& t = *rxmdFreiLast;
     t.BeforePost = [this](TMemoryTable&) { StufenArtPruefen(); };
     // A new step follows the current one; the first one rests.
-    NeueZeilenRegel(t, *rxmdFreiLastStufenNr,
-                    {{rxmdFreiLastAnstiegszeit, 0}, {rxmdFreiLastLast, 0}, {rxmdFreiLastDauer, 0},
-                     {rxmdFreiLastStufenArt, 1}},
-                    [this] {
-                        if (rxmdFreiLastStufenNr->AsInteger() == 1 && rxmdFreiLast->RecordCount() == 1) {
-                            rxmdFreiLast->Edit();
-                            rxmdFreiLastStufenArt->SetAsInteger(0);
-                            rxmdFreiLast->Post();
-                        }
-                        if (QAbstractItemModel* model = dbgLPFrei->model())
-                            dbgLPFrei->setCurrentIndex(model->index(rxmdFreiLast->RecNo() - 1, 1));
-                    });
+    NeueZeilenRegel(
+        t, *rxmdFreiLastStufenNr,
+        {{rxmdFreiLastAnstiegszeit, 0},
+         {rxmdFreiLastLast, 0},
+         {rxmdFreiLastDauer, 0},
+         {rxmdFreiLastStufenArt, 1}},
+        [this] {
+            if (rxmdFreiLastStufenNr->AsInteger() == 1 && rxmdFreiLast->RecordCount() == 1) {
+                rxmdFreiLast->Edit();
+                rxmdFreiLastStufenArt->SetAsInteger(0);
+                rxmdFreiLast->Post();
+            }
+            if (QAbstractItemModel* model = dbgLPFrei->model())
+                dbgLPFrei->setCurrentIndex(model->index(rxmdFreiLast->RecNo() - 1, 1));
+        });
     connect(sbtnAufwaerts, &QToolButton::clicked, this, [this] { sbtnAufwaertsClick(); });
     connect(sbtnAbwaerts, &QToolButton::clicked, this, [this] { sbtnAbwaertsClick(); });
     acTRBFFreiImport = Named(new QAction("Import ...", dbgLPFrei), "acTRBFFreiImport");

@@ -55,16 +55,24 @@ struct TKategorie {
 const std::vector<TKategorie>& Kategorien()
 {
     static const std::vector<TKategorie> k = {
-        {"Puls", 10198015,
-         {{"Puls Steady State", &E::tsPulsSteadyState}, {"Impuls", &E::tsPulsImpuls},
+        {"Puls",
+         10198015,
+         {{"Puls Steady State", &E::tsPulsSteadyState},
+          {"Impuls", &E::tsPulsImpuls},
           {"Rampen-Intervall", &E::tsPulsRampeIntervall}}},
-        {"Last", 14531001,
-         {{"Konstantlast", &E::tsLastKonstant}, {"Impuls", &E::tsLastImpuls},
-          {"Rampen-Intervall", &E::tsLastRampeIntervall}, {"Freies Profil", &E::tsLastFrei}}},
-        {"Laufband", 11468718, {{"Konstantprogramm", &E::tsLaufband}, {"Puls Steady State", &E::tsLBPSS}}},
+        {"Last",
+         14531001,
+         {{"Konstantlast", &E::tsLastKonstant},
+          {"Impuls", &E::tsLastImpuls},
+          {"Rampen-Intervall", &E::tsLastRampeIntervall},
+          {"Freies Profil", &E::tsLastFrei}}},
+        {"Laufband",
+         11468718,
+         {{"Konstantprogramm", &E::tsLaufband}, {"Puls Steady State", &E::tsLBPSS}}},
         {"Stair", 8714698, {{"Konstantgang", &E::tsStairKonstant}}},
         {"IDE", 9554175, {{"IDE A", &E::tsIDEA}, {"IDE B", &E::tsIDEB}}},
-        {"Ergometrie", 16744639,
+        {"Ergometrie",
+         16744639,
          {{"Fahrrad-Ergometrie", &E::tsErgometrie, int(TErgometrieArt::Fahrrad)},
           {"Laufband-Ergometrie", &E::tsErgometrie, int(TErgometrieArt::Laufband)},
           {"Fitness-Test", &E::tsErgometrie, int(TErgometrieArt::IPN)},
@@ -74,9 +82,10 @@ const std::vector<TKategorie>& Kategorien()
 }
 
 // The alarm and the training heart rates on every page.
-constexpr const char* kAlarmHF[] = {"csePSSAGHF", "csePIAGHF", "csePRIAGHF", "cseLKAGHF", "cseLIAGHF",
-                                    "cseLRIAGHF", "cseLBAGHF", "cseLBPSSAGHF", "cseFRLPAGHF", "cseSTKGAGHF"};
-constexpr const char* kTrainingsHF[] = {"csePSSTPHF", "csePITPHF", "csePRITPHF", "cseLKLBHF",
+constexpr const char* kAlarmHF[] = {"csePSSAGHF",  "csePIAGHF",  "csePRIAGHF", "cseLKAGHF",
+                                    "cseLIAGHF",   "cseLRIAGHF", "cseLBAGHF",  "cseLBPSSAGHF",
+                                    "cseFRLPAGHF", "cseSTKGAGHF"};
+constexpr const char* kTrainingsHF[] = {"csePSSTPHF",  "csePITPHF", "csePRITPHF", "cseLKLBHF",
                                         "cseLKLBHFLB", "cseLILBHF", "cseSTKGGBHF"};
 
 template <class T>
@@ -180,7 +189,8 @@ TfmPatTrKDatNeu::TfmPatTrKDatNeu(QWidget* parent) : TForm(parent)
     bbtnHelp = NewButton(this, "bbtnHelp", "&Hilfe", {10, kHoehe - 35, 90, 25});
     bbtnUndo = NewButton(this, "bbtnUndo", "&Rückgängig", {110, kHoehe - 35, 110, 25});
     bbtnUndo->OnClick = [this] { bbtnUndoClick(); };
-    bbtnHFCalc = NewButton(this, "bbtnHFCalc", "&Herzfrequenz-Rechner", {230, kHoehe - 35, 170, 25});
+    bbtnHFCalc =
+        NewButton(this, "bbtnHFCalc", "&Herzfrequenz-Rechner", {230, kHoehe - 35, 170, 25});
     bbtnHFCalc->OnClick = [this] { bbtnHFCalcClick(); };
     // On the right edge, also of a form grown past its designed width.
     bbtnSave = NewButton(this, "bbtnSave", "&Speichern", {width() - 360, kHoehe - 35, 110, 25});
@@ -230,7 +240,9 @@ void TfmPatTrKDatNeu::CreateProgrammLeiste()
         for (const TProgramm& p : k.Programme)
             CategoryButtons1->AddButton(i, p.Caption, CategoryIcon(p.Caption, farbe));
     }
-    CategoryButtons1->OnButtonClicked = [this](int k, int b) { CategoryButtons1ButtonClicked(k, b); };
+    CategoryButtons1->OnButtonClicked = [this](int k, int b) {
+        CategoryButtons1ButtonClicked(k, b);
+    };
 }
 
 void TfmPatTrKDatNeu::CategoryButtons1ButtonClicked(int kategorie, int knopf)
@@ -306,7 +318,8 @@ void TfmPatTrKDatNeu::LadeEinstellungen()
 
 void TfmPatTrKDatNeu::LBStreckeAnzeigen()
 {
-    edLBStrecke->SetText(FloatToText(fseTPVms->Value() * cseLBTPDauer->Value() * 60, DecimalSeparator()));
+    edLBStrecke->SetText(
+        FloatToText(fseTPVms->Value() * cseLBTPDauer->Value() * 60, DecimalSeparator()));
     pnLILG->setVisible(bLILastReduktionErlaubt);
 }
 
@@ -362,7 +375,8 @@ void TfmPatTrKDatNeu::CreateErgometrie()
 {
     tsErgometrie = pcProgramme->AddSheet("tsErgometrie", "Ergometrie");
     tsErgometrie->SetTabVisible(false);
-    const auto titel = [&](const char* img, const char* lb, const char* text, QLabel*& bild, TLabel*& label) {
+    const auto titel = [&](const char* img, const char* lb, const char* text, QLabel*& bild,
+                           TLabel*& label) {
         bild = Named(new QLabel(tsErgometrie), img);
         bild->setGeometry(16, 8, 32, 32);
         bild->setPixmap(CategoryIcon(text, ColorToQColor(16744639)).pixmap(32, 32));
@@ -431,7 +445,9 @@ void TfmPatTrKDatNeu::ErgometrieZeigen(TErgometrieArt art)
     lbOeBHLT->setVisible(oebh);
     pnOEBH->setVisible(oebh);
     frLastprofil->setVisible(fr || lb);
-    (ipn ? frLastprofil->rbIPNTest : lb ? frLastprofil->rbLaufbandErgo : frLastprofil->rbFahrradErgo)
+    (ipn  ? frLastprofil->rbIPNTest
+     : lb ? frLastprofil->rbLaufbandErgo
+          : frLastprofil->rbFahrradErgo)
         ->SetChecked(true);
     if (fr || lb) {
         frLastprofil->SetbAllgemeinAnzeigen(true);

@@ -48,8 +48,8 @@ public:
     ~TfmPatTrKDatNeu() override;
 
     TAnwendung awTyp = awKeine;
-    bool bSynchron = false;    // page synchronisation
-    bool bUmrechnen = false;   // m/s and km/h convert into each other
+    bool bSynchron = false;           // page synchronisation
+    bool bUmrechnen = false;          // m/s and km/h convert into each other
     TPatTrKDat* PatTrKDat = nullptr;  // the record edited, not owned
 
     virtual void SetawTyp(TAnwendung typ) { awTyp = typ; }
@@ -77,11 +77,11 @@ public:
     TJvSpinEdit *fseLBPSSA1Vkmh, *fseLBPSSA2dVkmh, *fseLBPSSMaxVms, *fseLBPSSMaxVkmh,
         *cseLBPSSHFMin, *cseLBPSSHFMax;
     TJvSpinEdit* cseLBTPDauer;
-    TEdit* edLBStrecke;   // treadmill distance of the training phase, m
-    QWidget* pnLILG;      // load reduction of the load-impulse page
+    TEdit* edLBStrecke;  // treadmill distance of the training phase, m
+    QWidget* pnLILG;     // load reduction of the load-impulse page
     // Freies Lastprofil
     TCheckBox* cbxBDMLastStufe;
-    TMemo* memHin;        // legend of the step kinds
+    TMemo* memHin;  // legend of the step kinds
     TZuzOVGrid* dbgLPFrei;
     TZuzOVNavigator* DBNavigator1;
     QToolButton *sbtnAufwaerts, *sbtnAbwaerts;

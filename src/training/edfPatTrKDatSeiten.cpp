@@ -63,14 +63,16 @@ constexpr TColor kPuls = 10198015, kLast = 14531001, kLaufband = 11468718, kStai
 
 TGruppe IDE(const char* p)
 {
-    return {nullptr, "IDE - Training",
+    return {nullptr,
+            "IDE - Training",
             {{TArt::Box, std::string("cbx") + p + "IDE", "Abbruch nach Verbrauch von"},
              {TArt::Dezimal, std::string("fse") + p + "IDE", "", "IDE"}}};
 }
 
 TGruppe Alarme(const char* hf, const char* sys, const char* dia)
 {
-    return {nullptr, "Alarmgrenzen",
+    return {nullptr,
+            "Alarmgrenzen",
             {{TArt::Zahl, hf, "Herzfrequenz:", "1 / min"},
              {TArt::Zahl, sys, "Blutdruck systolisch:", "mm Hg"},
              {TArt::Zahl, dia, "diastolisch:", "mm Hg"}}};
@@ -81,7 +83,10 @@ TGruppe BD(const char* name)
     return {nullptr, "Blutdruckmessung", {{TArt::Zahl, name, "Blutdruckmessung alle", "min"}}};
 }
 
-TGruppe AP1(const char* name) { return {nullptr, "Aufwärmphase 1", {{TArt::Zahl, name, "Last:", "W"}}}; }
+TGruppe AP1(const char* name)
+{
+    return {nullptr, "Aufwärmphase 1", {{TArt::Zahl, name, "Last:", "W"}}};
+}
 TGruppe AP2(const char* name)
 {
     return {nullptr, "Aufwärmphase 2", {{TArt::Zahl, name, "Lastanstieg:", "W/min"}}};
@@ -92,112 +97,183 @@ using E = TfmPatTrKDatNeu;
 std::vector<TSeitenBau> Seiten()
 {
     return {
-        {&E::tsPulsSteadyState, "tsPulsSteadyState", "Puls Steady State", kPuls,
-         {IDE("PSS"), AP1("csePSSAP1Last"), AP2("csePSSAP2LastAnstieg"),
-          {nullptr, "Trainingsphase",
+        {&E::tsPulsSteadyState,
+         "tsPulsSteadyState",
+         "Puls Steady State",
+         kPuls,
+         {IDE("PSS"),
+          AP1("csePSSAP1Last"),
+          AP2("csePSSAP2LastAnstieg"),
+          {nullptr,
+           "Trainingsphase",
            {{TArt::Zahl, "csePSSTPDauer", "Trainingsdauer:", "min"},
             {TArt::Zahl, "csePSSTPHF", "Trainingsherzfrequenz:", "1 / min"},
             {TArt::Zahl, "csePSSTPRampe", "relative Lastreduzierung:", "%"}}},
-          BD("csePSSBD"), Alarme("csePSSAGHF", "csePSSAGSys", "csePSSAGDia"),
+          BD("csePSSBD"),
+          Alarme("csePSSAGHF", "csePSSAGSys", "csePSSAGDia"),
           {nullptr, "Lastbegrenzung", {{TArt::Zahl, "csePSSLGLast", "Maximale Last:", "W"}}}}},
-        {&E::tsPulsImpuls, "tsPulsImpuls", "Impuls (pulsgesteuert)", kPuls,
-         {IDE("PI"), AP1("csePIAP1Last"), AP2("csePIAP2LastAnstieg"),
-          {nullptr, "Trainingsphase",
+        {&E::tsPulsImpuls,
+         "tsPulsImpuls",
+         "Impuls (pulsgesteuert)",
+         kPuls,
+         {IDE("PI"),
+          AP1("csePIAP1Last"),
+          AP2("csePIAP2LastAnstieg"),
+          {nullptr,
+           "Trainingsphase",
            {{TArt::Zahl, "csePITPDauer", "Trainingsdauer:", "min"},
             {TArt::Zahl, "csePITPHF", "Trainingsherzfrequenz:", "1 / min"},
             {TArt::Zahl, "csePITPRampe", "relative Lastreduzierung:", "%"},
             {TArt::Zahl, "csePITPIntervall1", "Mindestzeit (oberes Lastniveau):", "s"},
             {TArt::Zahl, "csePITPIntervall2", "Zeit (unteres Lastniveau):", "s"}}},
-          BD("csePIBD"), Alarme("csePIAGHF", "csePIAGSys", "csePIAGDia"),
+          BD("csePIBD"),
+          Alarme("csePIAGHF", "csePIAGSys", "csePIAGDia"),
           {nullptr, "Lastbegrenzung", {{TArt::Zahl, "csePILGLast", "Maximale Last:", "W"}}}}},
-        {&E::tsPulsRampeIntervall, "tsPulsRampeIntervall", "Rampen-Intervall \r\n(pulsgesteuert)", kPuls,
-         {IDE("PRI"), AP1("csePRIAP1Last"), AP2("csePRIAP2LastAnstieg"),
-          {nullptr, "Trainingsphase",
+        {&E::tsPulsRampeIntervall,
+         "tsPulsRampeIntervall",
+         "Rampen-Intervall \r\n(pulsgesteuert)",
+         kPuls,
+         {IDE("PRI"),
+          AP1("csePRIAP1Last"),
+          AP2("csePRIAP2LastAnstieg"),
+          {nullptr,
+           "Trainingsphase",
            {{TArt::Zahl, "csePRITPDauer", "Trainingsdauer:", "min"},
             {TArt::Zahl, "csePRITPHF", "Trainingsherzfrequenz:", "1 / min"},
             {TArt::Zahl, "csePRITPRampe", "relative Lastreduzierung:", "%"},
             {TArt::Zahl, "csePRITPIntervall1", "Absenkzeit (fallende Flanke):", "s"},
             {TArt::Zahl, "csePRITPLastAnstieg", "Anstiegsrate (steigende Flanke):", "W/min"}}},
-          BD("csePRIBD"), Alarme("csePRIAGHF", "csePRIAGSys", "csePRIAGDia"),
+          BD("csePRIBD"),
+          Alarme("csePRIAGHF", "csePRIAGSys", "csePRIAGDia"),
           {nullptr, "Lastbegrenzung", {{TArt::Zahl, "csePRILGLast", "Maximale Last:", "W"}}}}},
-        {&E::tsLastKonstant, "tsLastKonstant", "Konstantlast", kLast,
-         {IDE("LK"), AP1("cseLKAP1Last"), AP2("cseLKAP2LastAnstieg"),
-          {nullptr, "Trainingsphase",
+        {&E::tsLastKonstant,
+         "tsLastKonstant",
+         "Konstantlast",
+         kLast,
+         {IDE("LK"),
+          AP1("cseLKAP1Last"),
+          AP2("cseLKAP2LastAnstieg"),
+          {nullptr,
+           "Trainingsphase",
            {{TArt::Zahl, "cseLKTPDauer", "Trainingsdauer:", "min"},
             {TArt::Zahl, "cseLKTPLast", "Trainingslast:", "W"},
             {TArt::Zahl, "cseLKTPRampe", "relative Lastreduzierung:", "%"}}},
-          BD("cseLKBD"), Alarme("cseLKAGHF", "cseLKAGSys", "cseLKAGDia"),
-          {nullptr, "Lastbegrenzung",
+          BD("cseLKBD"),
+          Alarme("cseLKAGHF", "cseLKAGSys", "cseLKAGDia"),
+          {nullptr,
+           "Lastbegrenzung",
            {{TArt::Zahl, "cseLKLBHF", "Lastreduzierung bei Herzfrequenz:", "1 / min"}}}}},
-        {&E::tsLastImpuls, "tsLastImpuls", "Impuls (lastgesteuert)", kLast,
-         {IDE("LI"), AP1("cseLIAP1Last"), AP2("cseLIAP2LastAnstieg"),
-          {nullptr, "Trainingsphase",
+        {&E::tsLastImpuls,
+         "tsLastImpuls",
+         "Impuls (lastgesteuert)",
+         kLast,
+         {IDE("LI"),
+          AP1("cseLIAP1Last"),
+          AP2("cseLIAP2LastAnstieg"),
+          {nullptr,
+           "Trainingsphase",
            {{TArt::Zahl, "cseLITPDauer", "Trainingsdauer:", "min"},
             {TArt::Zahl, "cseLITPLastOben", "oberes Lastniveau:", "W"},
             {TArt::Zahl, "cseLITPIntervall1", "Zeit (oberes Lastniveau):", "s"},
             {TArt::Zahl, "cseLITPIntervall2", "Zeit (unteres Lastniveau):", "s"},
             {TArt::Zahl, "cseLITPRampe", "relative Lastreduzierung:", "%"}}},
-          BD("cseLIBD"), Alarme("cseLIAGHF", "cseLIAGSys", "cseLIAGDia"),
-          {"pnLILG", "Lastbegrenzung",
+          BD("cseLIBD"),
+          Alarme("cseLIAGHF", "cseLIAGSys", "cseLIAGDia"),
+          {"pnLILG",
+           "Lastbegrenzung",
            {{TArt::Zahl, "cseLILBHF", "Lastreduzierung bei Herzfrequenz:", "1 / min"}}}}},
-        {&E::tsLastRampeIntervall, "tsLastRampeIntervall", "Rampen-Intervall \r\n(lastgesteuert)", kLast,
-         {IDE("LRI"), AP1("cseLRIAP1Last"), AP2("cseLRIAP2LastAnstieg"),
-          {nullptr, "Trainingsphase",
+        {&E::tsLastRampeIntervall,
+         "tsLastRampeIntervall",
+         "Rampen-Intervall \r\n(lastgesteuert)",
+         kLast,
+         {IDE("LRI"),
+          AP1("cseLRIAP1Last"),
+          AP2("cseLRIAP2LastAnstieg"),
+          {nullptr,
+           "Trainingsphase",
            {{TArt::Zahl, "cseLRITPDauer", "Trainingsdauer:", "min"},
             {TArt::Zahl, "cseLRITPLastOben", "oberes Lastniveau:", "W"},
             {TArt::Zahl, "cseLRITPIntervall1", "Absenkzeit (fallende Flanke):", "s"},
             {TArt::Zahl, "cseLRITPLastAnstieg", "Anstiegsrate (steigende Flanke):", "W/min"},
             {TArt::Zahl, "cseLRITPRampe", "relative Lastreduzierung:", "%"}}},
-          BD("cseLRIBD"), Alarme("cseLRIAGHF", "cseLRIAGSys", "cseLRIAGDia")}},
-        {&E::tsLaufband, "tsLaufband", "Laufband Konstant", kLaufband,
+          BD("cseLRIBD"),
+          Alarme("cseLRIAGHF", "cseLRIAGSys", "cseLRIAGDia")}},
+        {&E::tsLaufband,
+         "tsLaufband",
+         "Laufband Konstant",
+         kLaufband,
          {IDE("LB"),
-          {nullptr, "Aufwärmphase 1",
+          {nullptr,
+           "Aufwärmphase 1",
            {{TArt::Dezimal, "fseA1Vms", "Geschwindigkeit:", "m/s"},
             {TArt::Dezimal, "fseA1Vkmh", "", "km/h"},
             {TArt::Dezimal, "fseA1M", "Steigung:", "%"}}},
-          {nullptr, "Aufwärmphase 2",
+          {nullptr,
+           "Aufwärmphase 2",
            {{TArt::Dezimal, "fseA2dVms", "Erhöhung pro min", "m/s"},
             {TArt::Dezimal, "fseA2dVkmh", "", "km/h"},
             {TArt::Dezimal, "fseA2dM", "Steigung:", "%"}}},
-          {nullptr, "Trainingsphase",
+          {nullptr,
+           "Trainingsphase",
            {{TArt::Zahl, "cseLBTPDauer", "Trainingsdauer:", "min"},
             {TArt::Dezimal, "fseTPVms", "Geschwindigkeit:", "m/s"},
             {TArt::Dezimal, "fseTPVkmh", "", "km/h"},
             {TArt::Dezimal, "fseTPM", "Steigung:", "%"},
             {TArt::Text, "edLBStrecke", "Strecke:", "m"}}},
-          BD("cseLBBD"), Alarme("cseLBAGHF", "cseLBAGSys", "cseLBAGDia"),
-          {nullptr, "Geschwindigkeitsbegrenzung",
+          BD("cseLBBD"),
+          Alarme("cseLBAGHF", "cseLBAGSys", "cseLBAGDia"),
+          {nullptr,
+           "Geschwindigkeitsbegrenzung",
            {{TArt::Zahl, "cseLKLBHFLB", "Geschw. -reduzierung bei Herzfrequenz:", "1 / min"}}}}},
-        {&E::tsLBPSS, "tsLBPSS", "Laufband Puls Steady State", kLaufband,
+        {&E::tsLBPSS,
+         "tsLBPSS",
+         "Laufband Puls Steady State",
+         kLaufband,
          {IDE("LBPSS"),
-          {nullptr, "Aufwärmphase 1",
+          {nullptr,
+           "Aufwärmphase 1",
            {{TArt::Dezimal, "fseLBPSSA1Vms", "Geschwindigkeit:", "m/s"},
             {TArt::Dezimal, "fseLBPSSA1Vkmh", "", "km/h"},
             {TArt::Dezimal, "fseLBPSSA1M", "Steigung:", "%"}}},
-          {nullptr, "Aufwärmphase 2",
+          {nullptr,
+           "Aufwärmphase 2",
            {{TArt::Dezimal, "fseLBPSSA2dVms", "Erhöhung pro min", "m/s"},
             {TArt::Dezimal, "fseLBPSSA2dVkmh", "", "km/h"},
             {TArt::Dezimal, "fseLBPSSA2dM", "Steigung:", "%"}}},
-          {nullptr, "Trainingsphase",
+          {nullptr,
+           "Trainingsphase",
            {{TArt::Zahl, "cseLBPSSTPDauer", "Trainingsdauer:", "min"},
             {TArt::Zahl, "cseLBPSSHFMin", "Ziel-Herzfrequenz-Korridor Min.", "1 / min"},
             {TArt::Zahl, "cseLBPSSHFMax", "Max", "1 / min"}}},
-          BD("cseLBPSSBD"), Alarme("cseLBPSSAGHF", "cseLBPSSAGSys", "cseLBPSSAGDia"),
-          {nullptr, "Geschwindigkeitsbegrenzung",
+          BD("cseLBPSSBD"),
+          Alarme("cseLBPSSAGHF", "cseLBPSSAGSys", "cseLBPSSAGDia"),
+          {nullptr,
+           "Geschwindigkeitsbegrenzung",
            {{TArt::Dezimal, "fseLBPSSMaxVms", "Max. Geschwindigkeit:", "m/s"},
             {TArt::Dezimal, "fseLBPSSMaxVkmh", "", "km/h"}}}}},
-        {&E::tsLastFrei, "tsLastFrei", "Freies Lastprofil", kLast,
+        {&E::tsLastFrei,
+         "tsLastFrei",
+         "Freies Lastprofil",
+         kLast,
          {IDE("FRLP"), Alarme("cseFRLPAGHF", "cseFRLPAGSys", "cseFRLPAGDia")}},
-        {&E::tsStairKonstant, "tsStairKonstant", "Stair Konstantgang", kStair,
-         {IDE("STKG"), {nullptr, "Aufwärmphase 1", {{TArt::Dezimal, "fseSTKGAP1Gang", "Gang:", "m/min"}}},
-          {nullptr, "Aufwärmphase 2",
+        {&E::tsStairKonstant,
+         "tsStairKonstant",
+         "Stair Konstantgang",
+         kStair,
+         {IDE("STKG"),
+          {nullptr, "Aufwärmphase 1", {{TArt::Dezimal, "fseSTKGAP1Gang", "Gang:", "m/min"}}},
+          {nullptr,
+           "Aufwärmphase 2",
            {{TArt::Dezimal, "fseSTKGAP2GangAnstieg", "Lastanstieg:", "m/min²"}}},
-          {nullptr, "Trainingsphase",
+          {nullptr,
+           "Trainingsphase",
            {{TArt::Zahl, "cseSTKGTPDauer", "Trainingsdauer:", "min"},
             {TArt::Dezimal, "fseSTKGTPGang", "Trainingsgang:", "m/min"},
             {TArt::Zahl, "cseSTKGTPRelGRed", "relative Gangreduzierung:", "%"}}},
-          BD("cseSTKGBD"), Alarme("cseSTKGAGHF", "cseSTKGAGSys", "cseSTKGAGDia"),
-          {nullptr, "Gangbegrenzung",
+          BD("cseSTKGBD"),
+          Alarme("cseSTKGAGHF", "cseSTKGAGSys", "cseSTKGAGDia"),
+          {nullptr,
+           "Gangbegrenzung",
            {{TArt::Zahl, "cseSTKGGBHF", "Reduzierung bei Herzfrequenz:", "1 / min"}}}}},
     };
 }
@@ -219,9 +295,7 @@ QGroupBox* GruppeBauen(QWidget* seite, const TGruppe& g, const QColor& farbe, in
     int zy = 20;
     for (const TZeile& z : g.Zeilen) {
         switch (z.Art) {
-        case TArt::Box:
-            CheckBox(box, z.Name.c_str(), z.Caption, 10, zy, 250);
-            break;
+        case TArt::Box: CheckBox(box, z.Name.c_str(), z.Caption, 10, zy, 250); break;
         case TArt::Text: {
             Label(box, z.Caption, 10, zy, ("lb" + z.Name).c_str());
             auto* e = Named(new TEdit(box), z.Name.c_str());
@@ -282,22 +356,27 @@ void TfmPatTrKDatNeu::CreateSeiten()
         }
     }
     CreateFreiesProfil();
-    for (auto [seite, name, titel, test] :
-         {std::tuple{&E::tsIDEA, "tsIDEA", "IDE-Bestimmungstest A",
-                     "Die Person sollte jünger als 18 Jahre alt sein und\n- als Frau weniger als 40 kg wiegen oder\r\n"
-                     "- als Mann weniger als 50 kg wiegen."},
-          std::tuple{&E::tsIDEB, "tsIDEB", "IDE-Bestimmungstest B",
-                     "Die Person älter  als 18 Jahre alt sein oder\n- als Frau mindestens 40 kg wiegen oder\r\n"
-                     "- als Mann mindestens 50 kg wiegen."}}) {
+    for (
+        auto [seite, name, titel, test] :
+        {std::tuple{
+             &E::tsIDEA, "tsIDEA", "IDE-Bestimmungstest A",
+             "Die Person sollte jünger als 18 Jahre alt sein und\n- als Frau weniger als 40 kg wiegen oder\r\n"
+             "- als Mann weniger als 50 kg wiegen."},
+         std::tuple{
+             &E::tsIDEB, "tsIDEB", "IDE-Bestimmungstest B",
+             "Die Person älter  als 18 Jahre alt sein oder\n- als Frau mindestens 40 kg wiegen oder\r\n"
+             "- als Mann mindestens 50 kg wiegen."}}) {
         TTabSheet* sheet = ProgrammSeite(*pcProgramme, name, titel, ColorToQColor(kIDE));
         this->*seite = sheet;
         Label(sheet, "Für diesen Test gibt es keine\nParameter!", 16, 60);
         Label(sheet, test, 16, 120);
     }
-    tsFreiEKG = ProgrammSeite(*pcProgramme, "tsFreiEKG", "Freies Training mit EKG-Überwachung", ColorToQColor(kLast));
-    QGroupBox* ekg = GruppeBauen(tsFreiEKG, {nullptr, "Trainingsphase", {{TArt::Zahl, "cseFreiEKGTPDauer",
-                                                                         "Trainingsdauer:", "min"}}},
-                                 ColorToQColor(kLast), kRand, 50);
+    tsFreiEKG = ProgrammSeite(*pcProgramme, "tsFreiEKG", "Freies Training mit EKG-Überwachung",
+                              ColorToQColor(kLast));
+    QGroupBox* ekg = GruppeBauen(
+        tsFreiEKG,
+        {nullptr, "Trainingsphase", {{TArt::Zahl, "cseFreiEKGTPDauer", "Trainingsdauer:", "min"}}},
+        ColorToQColor(kLast), kRand, 50);
     (void)ekg;
 }
 
@@ -322,7 +401,8 @@ void TfmPatTrKDatNeu::CreateFreiesProfil()
     DBNavigator1 = Named(new TZuzOVNavigator(profil), "DBNavigator1");
     DBNavigator1->setGeometry(10, 320, 180, 25);
     DBNavigator1->SetVisibleButtons({TNavigateBtn::First, TNavigateBtn::Prior, TNavigateBtn::Next,
-                                     TNavigateBtn::Last, TNavigateBtn::Insert, TNavigateBtn::Delete});
+                                     TNavigateBtn::Last, TNavigateBtn::Insert,
+                                     TNavigateBtn::Delete});
     DBNavigator1->SetDataSource(dsFreiLast.get());
     sbtnAufwaerts = Named(new QToolButton(profil), "sbtnAufwaerts");
     sbtnAufwaerts->setText("▲");
@@ -332,9 +412,10 @@ void TfmPatTrKDatNeu::CreateFreiesProfil()
     sbtnAbwaerts->setGeometry(440, 50, 25, 25);
     // The current step's values beside the grid.
     int y = 130;
-    for (auto [name, caption, feld] : {std::tuple{"dbedAnstiegszeit", "Anstiegszeit (s)", rxmdFreiLastAnstiegszeit},
-                                       std::tuple{"dbedLast", "Last (W)", rxmdFreiLastLast},
-                                       std::tuple{"dbedDauer", "Dauer (s)", rxmdFreiLastDauer}}) {
+    for (auto [name, caption, feld] :
+         {std::tuple{"dbedAnstiegszeit", "Anstiegszeit (s)", rxmdFreiLastAnstiegszeit},
+          std::tuple{"dbedLast", "Last (W)", rxmdFreiLastLast},
+          std::tuple{"dbedDauer", "Dauer (s)", rxmdFreiLastDauer}}) {
         Label(profil, caption, 480, y);
         auto* edit = Named(new TDBEdit(profil), name);
         edit->setGeometry(600, y, 80, 21);

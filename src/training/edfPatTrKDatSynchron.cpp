@@ -38,7 +38,16 @@ constexpr double kKmh = 3.6, kMs = 0.2777777777777778;
 
 // Spin edits of a page that run its handler besides its quantities'.
 constexpr const char* kWeitere[kProgrammSeiten][2] = {
-    {}, {}, {}, {}, {}, {}, {"fseTPM", nullptr}, {"cseLBPSSHFMin", "cseLBPSSHFMax"}, {}, {"fseSTKGTPGang", "cseSTKGTPRelGRed"},
+    {},
+    {},
+    {},
+    {},
+    {},
+    {},
+    {"fseTPM", nullptr},
+    {"cseLBPSSHFMin", "cseLBPSSHFMax"},
+    {},
+    {"fseSTKGTPGang", "cseSTKGTPRelGRed"},
 };
 
 }  // namespace
@@ -63,7 +72,8 @@ void TfmPatTrKDatNeu::Synchronisieren(std::size_t seite)
                 Spin(g.Kontrollen[p])->SetValue(wert);
     }
     if (seite == kLB)
-        edLBStrecke->SetText(FloatToText(fseTPVms->Value() * cseLBTPDauer->Value() * 60, DecimalSeparator()));
+        edLBStrecke->SetText(
+            FloatToText(fseTPVms->Value() * cseLBTPDauer->Value() * 60, DecimalSeparator()));
     bSynchron = true;
 }
 
@@ -121,14 +131,11 @@ bool TfmPatTrKDatNeu::eventFilter(QObject* watched, QEvent* event)
     if (auto* spin = qobject_cast<TJvSpinEdit*>(watched)) {
         switch (event->type()) {
         case QEvent::FocusIn:
-        case QEvent::MouseButtonRelease:
-            SpinEditMarkieren(spin);
-            break;
+        case QEvent::MouseButtonRelease: SpinEditMarkieren(spin); break;
         case QEvent::KeyRelease:
             JvSpinEditKeyUp(spin, static_cast<QKeyEvent*>(event)->key());
             break;
-        default:
-            break;
+        default: break;
         }
     }
     return TForm::eventFilter(watched, event);
@@ -147,7 +154,8 @@ void TfmPatTrKDatNeu::SynchronisationVerdrahten()
     for (std::size_t p = 0; p < kProgrammSeiten; ++p) {
         const auto verbinden = [&](const char* name) {
             if (name && !istGeschwindigkeit(name))
-                connect(Spin(name), &QDoubleSpinBox::valueChanged, this, [this, p] { Synchronisieren(p); });
+                connect(Spin(name), &QDoubleSpinBox::valueChanged, this,
+                        [this, p] { Synchronisieren(p); });
         };
         for (const TGroesse& g : kGroessen)
             verbinden(g.Kontrollen[p]);
@@ -172,13 +180,43 @@ void TfmPatTrKDatNeu::SynchronisationVerdrahten()
     }
 }
 
-void TfmPatTrKDatNeu::csePSSChange() { Synchronisieren(0); }
-void TfmPatTrKDatNeu::csePIChange() { Synchronisieren(1); }
-void TfmPatTrKDatNeu::csePRIChange() { Synchronisieren(2); }
-void TfmPatTrKDatNeu::cseLKChange() { Synchronisieren(3); }
-void TfmPatTrKDatNeu::cseLIChange() { Synchronisieren(4); }
-void TfmPatTrKDatNeu::cseLRIChange() { Synchronisieren(5); }
-void TfmPatTrKDatNeu::cseLBChange() { Synchronisieren(6); }
-void TfmPatTrKDatNeu::cseLBPSSChange() { Synchronisieren(7); }
-void TfmPatTrKDatNeu::cseFRLPBDChange() { Synchronisieren(8); }
-void TfmPatTrKDatNeu::tsStairKonstantChange() { Synchronisieren(9); }
+void TfmPatTrKDatNeu::csePSSChange()
+{
+    Synchronisieren(0);
+}
+void TfmPatTrKDatNeu::csePIChange()
+{
+    Synchronisieren(1);
+}
+void TfmPatTrKDatNeu::csePRIChange()
+{
+    Synchronisieren(2);
+}
+void TfmPatTrKDatNeu::cseLKChange()
+{
+    Synchronisieren(3);
+}
+void TfmPatTrKDatNeu::cseLIChange()
+{
+    Synchronisieren(4);
+}
+void TfmPatTrKDatNeu::cseLRIChange()
+{
+    Synchronisieren(5);
+}
+void TfmPatTrKDatNeu::cseLBChange()
+{
+    Synchronisieren(6);
+}
+void TfmPatTrKDatNeu::cseLBPSSChange()
+{
+    Synchronisieren(7);
+}
+void TfmPatTrKDatNeu::cseFRLPBDChange()
+{
+    Synchronisieren(8);
+}
+void TfmPatTrKDatNeu::tsStairKonstantChange()
+{
+    Synchronisieren(9);
+}

@@ -93,7 +93,8 @@ void TfmLastProfile::FormShow()
     cbxLP->clear();
     for (int i = 0; i < nAnzahl; ++i)
         if (TLastProfil* p = lFrames[std::size_t(i)]->LastProfil)
-            cbxLP->addItem(QString::fromStdString(Eintrag(i + 1, VarToStr(p->EsName("Kuerzel")->vWert))));
+            cbxLP->addItem(
+                QString::fromStdString(Eintrag(i + 1, VarToStr(p->EsName("Kuerzel")->vWert))));
     cbxLP->SetItemIndex(nAktuell - 1);
     cbxLPChange();
     int reiter = 0;
@@ -129,7 +130,8 @@ void TfmLastProfile::Hervorheben()
         aktiv->SetHighlighted(true);
 }
 
-void TfmLastProfile::pcLastProfilDrawTab(QPainter& painter, int tabIndex, const QRect& rect, bool active)
+void TfmLastProfile::pcLastProfilDrawTab(QPainter& painter, int tabIndex, const QRect& rect,
+                                         bool active)
 {
     if (tabIndex < 0)
         return;
@@ -164,6 +166,7 @@ void TfmLastProfile::LPListeAktualisieren()
     const int gemerkt = cbxLP->ItemIndex();
     for (int i = 0; i < nAnzahl && i < cbxLP->count(); ++i)
         if (TLastProfil* p = lFrames[std::size_t(i)]->LastProfil)
-            cbxLP->setItemText(i, QString::fromStdString(Eintrag(i + 1, VarToStr(p->EsName("Kuerzel")->vWert))));
+            cbxLP->setItemText(
+                i, QString::fromStdString(Eintrag(i + 1, VarToStr(p->EsName("Kuerzel")->vWert))));
     cbxLP->SetItemIndex(gemerkt);
 }

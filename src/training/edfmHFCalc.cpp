@@ -28,21 +28,31 @@ struct TListe {
     float Keine;
 };
 
-const TListe kKarvonen{{{"intensives Ausdauertraining", 0.8f}, {"extensives Ausdauertraining", 0.6f},
+const TListe kKarvonen{{{"intensives Ausdauertraining", 0.8f},
+                        {"extensives Ausdauertraining", 0.6f},
                         {"untrainiert", 0.5f}},
                        0.8f};
-const TListe kLStrom1{{{"krank, untrainiert", 0.55f}, {"gesund", 0.6f}, {"gesund + 2 x Sport pro Woche", 0.65f},
-                       {"Sportler (4 x Sport pro Woche)", 0.7f}, {"Hochleistungssportler", 0.75f}},
-                      0.75f};
-// Neither Lagerström list chosen: the alternative formula with its last factor.
-const TListe kLStrom2{{{"Einsteiger", 0.6f}, {"Hobbysportler", 0.65f}, {"Leistungssportler", 0.7f},
+const TListe kLStrom1{{{"krank, untrainiert", 0.55f},
+                       {"gesund", 0.6f},
+                       {"gesund + 2 x Sport pro Woche", 0.65f},
+                       {"Sportler (4 x Sport pro Woche)", 0.7f},
                        {"Hochleistungssportler", 0.75f}},
                       0.75f};
-const TListe kLFi{{{"Einsteiger", 1.0f}, {"Fitnesssportler", 1.03f}, {"Leistungssportler", 1.06f}}, 1.06f};
-const TListe kTZi{{{"Fettstoffwechsel", 1.0f}, {"Herzkreislauf-Training", 1.1f},
+// Neither Lagerström list chosen: the alternative formula with its last factor.
+const TListe kLStrom2{{{"Einsteiger", 0.6f},
+                       {"Hobbysportler", 0.65f},
+                       {"Leistungssportler", 0.7f},
+                       {"Hochleistungssportler", 0.75f}},
+                      0.75f};
+const TListe kLFi{{{"Einsteiger", 1.0f}, {"Fitnesssportler", 1.03f}, {"Leistungssportler", 1.06f}},
+                  1.06f};
+const TListe kTZi{{{"Fettstoffwechsel", 1.0f},
+                   {"Herzkreislauf-Training", 1.1f},
                    {"intensives Ausdauertraining", 1.2f}},
                   1.2f};
-const TListe kGFi{{{"niedrige Intensität", 1.1f}, {"mittlere Intensität", 1.06f}, {"hohe Intensität", 1.03f},
+const TListe kGFi{{{"niedrige Intensität", 1.1f},
+                   {"mittlere Intensität", 1.06f},
+                   {"hohe Intensität", 1.03f},
                    {"Fettstoffwechsel", 1.0f}},
                   1.0f};
 const TListe kACSM{{{"untrainiert", 0.6f}, {"trainiert", 0.7f}, {"Leistungssportler", 0.8f}}, 0.8f};
@@ -65,7 +75,8 @@ int Fuehrend(const std::string& text)
     if (i < text.size() && (text[i] == '-' || text[i] == '+'))
         minus = text[i++] == '-';
     long long v = 0;
-    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) && v < 100000000; ++i)
+    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) && v < 100000000;
+         ++i)
         v = v * 10 + (text[i] - '0');
     return int(minus ? -v : v);
 }
@@ -91,8 +102,9 @@ TEdit* Feld(QWidget* parent, const char* name, int x, int y, int breite = 50)
     return e;
 }
 
-const char* const kIndexNamen[] = {"KarvonenIndex", "LagerstromIndex_I", "LagerstromIndex_II", "HottenrottIndex_I",
-                                   "HottenrottIndex_II", "HottenrottIndex_III", "ACSMIndex"};
+const char* const kIndexNamen[] = {"KarvonenIndex",     "LagerstromIndex_I",  "LagerstromIndex_II",
+                                   "HottenrottIndex_I", "HottenrottIndex_II", "HottenrottIndex_III",
+                                   "ACSMIndex"};
 
 }  // namespace
 
@@ -163,8 +175,10 @@ TfmHFCalc::TfmHFCalc(QWidget* parent) : TForm(parent)
     };
     for (TComboBox* b : {cbxKarvonen, cbxLFi, cbxTZi, cbxGFi, cbxACSM})
         connect(b, &QComboBox::currentIndexChanged, this, sicher(&TfmHFCalc::Berechnen));
-    connect(cbxLStrom1, &QComboBox::currentIndexChanged, this, sicher(&TfmHFCalc::cbxLStrom1Change));
-    connect(cbxLStrom2, &QComboBox::currentIndexChanged, this, sicher(&TfmHFCalc::cbxLStrom2Change));
+    connect(cbxLStrom1, &QComboBox::currentIndexChanged, this,
+            sicher(&TfmHFCalc::cbxLStrom1Change));
+    connect(cbxLStrom2, &QComboBox::currentIndexChanged, this,
+            sicher(&TfmHFCalc::cbxLStrom2Change));
     for (TEdit* e : {edHFmax, edSteigung, edOff, edRP})
         connect(e, &QLineEdit::textChanged, this, sicher(&TfmHFCalc::Berechnen));
     pcFormel->OnChange = sicher(&TfmHFCalc::Berechnen);
@@ -192,7 +206,8 @@ void TfmHFCalc::Lesen()
         };
         const int seite = zahl("PageIndex", 0);
         pcFormel->SetActivePage(seite >= 1 && seite <= 3 ? pcFormel->Pages(seite) : tsKarvonen);
-        TComboBox* const listen[] = {cbxKarvonen, cbxLStrom1, cbxLStrom2, cbxLFi, cbxTZi, cbxGFi, cbxACSM};
+        TComboBox* const listen[] = {cbxKarvonen, cbxLStrom1, cbxLStrom2, cbxLFi,
+                                     cbxTZi,      cbxGFi,     cbxACSM};
         for (int i = 0; i < 7; ++i)
             listen[i]->SetItemIndex(zahl(kIndexNamen[i], -1));
         nOffset = zahl("Alarmoffset", 0);
@@ -213,7 +228,8 @@ void TfmHFCalc::Schreiben()
         if (!reg.OpenKey(kSchluessel, true))
             return;
         reg.WriteInteger("PageIndex", pcFormel->ActivePageIndex());
-        const TComboBox* const listen[] = {cbxKarvonen, cbxLStrom1, cbxLStrom2, cbxLFi, cbxTZi, cbxGFi, cbxACSM};
+        const TComboBox* const listen[] = {cbxKarvonen, cbxLStrom1, cbxLStrom2, cbxLFi,
+                                           cbxTZi,      cbxGFi,     cbxACSM};
         for (int i = 0; i < 7; ++i)
             reg.WriteInteger(kIndexNamen[i], listen[i]->ItemIndex());
         const std::string steigung = edSteigung->Text();
@@ -230,7 +246,8 @@ void TfmHFCalc::FormShow()
 {
     lbTHF->clear();
     lbAlarmHF->clear();
-    const std::string geschlecht = Patient ? VarToStr(Patient->EsName("Geschlecht")->vWert) : std::string();
+    const std::string geschlecht =
+        Patient ? VarToStr(Patient->EsName("Geschlecht")->vWert) : std::string();
     bWeiblich = geschlecht.empty() || (geschlecht[0] != 'm' && geschlecht[0] != 'M');
     lbGFi->setVisible(bWeiblich);
     cbxGFi->setVisible(bWeiblich);

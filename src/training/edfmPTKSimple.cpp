@@ -39,7 +39,7 @@ void TfmPatTrKDatSimple::Breiter()
     // Every caption on one line: the rows as high as a line needs, the
     // columns as wide as the widest caption, the pad larger by what they grew.
     const std::initializer_list<TMultiLineBtn*> knoepfe = {mlbtnPSSFR, mlbtnLTFR, mlbtnPSSLB,
-                                                           mlbtnLTLB, mlbtnIPN, mlbtnCancel};
+                                                           mlbtnLTLB,  mlbtnIPN,  mlbtnCancel};
     constexpr int kBreite = 150, kHoehe = 25, kMaxBreite = 400;
     int hoehe = kHoehe;
     for (TMultiLineBtn* b : knoepfe)

@@ -51,7 +51,7 @@ void TabelleZeigen(QWidget* parent, TDataSource& source, const char* grid, const
     dbnav = Named(new TZuzOVNavigator(parent), nav);
     dbnav->setGeometry(place.left(), place.bottom() - 25, 180, 25);
     dbnav->SetVisibleButtons({TNavigateBtn::First, TNavigateBtn::Prior, TNavigateBtn::Next,
-                             TNavigateBtn::Last, TNavigateBtn::Insert, TNavigateBtn::Delete});
+                              TNavigateBtn::Last, TNavigateBtn::Insert, TNavigateBtn::Delete});
     dbnav->SetDataSource(&source);
 }
 
@@ -134,8 +134,8 @@ TfrLastprofil::TfrLastprofil(QWidget* parent) : QWidget(parent)
     CreateAllgemein();
     CreateProfil();
     tsFRFreiBelastung = pcLP->AddSheet("tsFRFreiBelastung", "FR Frei Belastung");
-    TabelleZeigen(tsFRFreiBelastung, *dsFRFreiLast, "dbgFRLPFrei", "dbnavFRFrei",
-                  {8, 8, 400, 300}, dbgFRLPFrei, dbnavFRFrei);
+    TabelleZeigen(tsFRFreiBelastung, *dsFRFreiLast, "dbgFRLPFrei", "dbnavFRFrei", {8, 8, 400, 300},
+                  dbgFRLPFrei, dbnavFRFrei);
     const int neben = std::max(416, dbgFRLPFrei->geometry().right() + 9);
     sbtnFRFreiAufwaerts = Knopf(tsFRFreiBelastung, "sbtnFRFreiAufwaerts", "▲", {neben, 8, 25, 25});
     sbtnFRFreiAbwaerts = Knopf(tsFRFreiBelastung, "sbtnFRFreiAbwaerts", "▼", {neben, 38, 25, 25});
@@ -165,10 +165,12 @@ void TfrLastprofil::CreateTabellen()
     rxmdFRFreiLastDauer = IntFeld(*rxmdFRFreiLast, "Dauer", "Dauer (s)");
     rxmdFreiLBD = std::make_unique<TMemoryTable>();
     rxmdFreiLBDNr = IntFeld(*rxmdFreiLBD, "Nr", "Nr.");
-    rxmdFreiLBDZeitpunkt = IntFeld(*rxmdFreiLBD, "Zeitpunkt", "Zeit seit Beginn der Untersuchung (min)");
+    rxmdFreiLBDZeitpunkt =
+        IntFeld(*rxmdFreiLBD, "Zeitpunkt", "Zeit seit Beginn der Untersuchung (min)");
     rxmdFreiEBD = std::make_unique<TMemoryTable>();
     rxmdFreiEBDNr = IntFeld(*rxmdFreiEBD, "Nr", "Nr.");
-    rxmdFreiEBDZeitpunkt = IntFeld(*rxmdFreiEBD, "Zeitpunkt", "Zeit seit Beginn der Erholphase (min)");
+    rxmdFreiEBDZeitpunkt =
+        IntFeld(*rxmdFreiEBD, "Zeitpunkt", "Zeit seit Beginn der Erholphase (min)");
     dsFRFreiLast = std::make_unique<TDataSource>(*rxmdFRFreiLast);
     dsFreiLBD = std::make_unique<TDataSource>(*rxmdFreiLBD);
     dsFreiEBD = std::make_unique<TDataSource>(*rxmdFreiEBD);
@@ -225,14 +227,16 @@ void TfrLastprofil::CreateErholung()
         TRadioButton *&abs, *&rel;
         TCSpinEdit *&watt, *&prozent, *&dauer;
     };
-    const char* namen[2][6] = {
-        {"Erholphase 1", "rbtnE1Absolut", "rbtnE1Relativ", "csedE1Watt", "csedE1Prozent", "csedE1Dauer"},
-        {"Erholphase 2", "rbtnE2Absolut", "rbtnE2Relativ", "csedE2Watt", "csedE2Prozent", "csedE2Dauer"}};
+    const char* namen[2][6] = {{"Erholphase 1", "rbtnE1Absolut", "rbtnE1Relativ", "csedE1Watt",
+                                "csedE1Prozent", "csedE1Dauer"},
+                               {"Erholphase 2", "rbtnE2Absolut", "rbtnE2Relativ", "csedE2Watt",
+                                "csedE2Prozent", "csedE2Dauer"}};
     TPhase phasen[2] = {{rbtnE1Absolut, rbtnE1Relativ, csedE1Watt, csedE1Prozent, csedE1Dauer},
                         {rbtnE2Absolut, rbtnE2Relativ, csedE2Watt, csedE2Prozent, csedE2Dauer}};
     for (int i = 0; i < 2; ++i) {
         const char* const* n = namen[i];
-        QGroupBox* g = Gruppe(tsErholung, i == 0 ? "gbE1" : "gbE2", n[0], {8, 8 + 110 * i, 420, 100});
+        QGroupBox* g =
+            Gruppe(tsErholung, i == 0 ? "gbE1" : "gbE2", n[0], {8, 8 + 110 * i, 420, 100});
         phasen[i].abs = Radio(g, n[1], "Absolut", 10, 18, 80);
         phasen[i].watt = CSpin(g, n[3], 100, 18, 0, 900, 5);
         Label(g, "W", 170, 18, i == 0 ? "lbE1Watt" : "lbE2Watt");
@@ -260,7 +264,8 @@ void TfrLastprofil::CreateLaufband()
     TLabel* aw = Label(tsLBProfil, "Aufwärmphase", 8, 208, "lbAWLB");
     csedAWLB = CSpin(tsLBProfil, "csedAWLB", 100, 208, 0, 60);
     TLabel* awMin = Label(tsLBProfil, "min", 170, 208, "lbAWMLB");
-    for (QWidget* w : {static_cast<QWidget*>(aw), static_cast<QWidget*>(csedAWLB), static_cast<QWidget*>(awMin)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(aw), static_cast<QWidget*>(csedAWLB), static_cast<QWidget*>(awMin)})
         w->hide();
     csedAWLB->setEnabled(false);
 
@@ -290,13 +295,12 @@ void TfrLastprofil::CreateLaufband()
         TFloatSpinEdit*& fsAbs;
         TSpinEdit *&sMAbs, *&sVRel, *&sMRel, *&sDauer;
     };
-    TPhase phasen[2] = {
-        {"Erholphase 1", "rbLBE1Abs", "rbLBE1Rel", "fsedLBE1VAbs", "sedLBE1MAbs", "sedLBE1VRel",
-         "sedLBE1MRel", "sedLBE1Dauer", rbLBE1Abs, rbLBE1Rel, fsedLBE1VAbs, sedLBE1MAbs, sedLBE1VRel,
-         sedLBE1MRel, sedLBE1Dauer},
-        {"Erholphase 2", "rbLBE2Abs", "rbLBE2Rel", "fsedLBE2VAbs", "sedLBE2MAbs", "sedLBE2VRel",
-         "sedLBE2MRel", "sedLBE2Dauer", rbLBE2Abs, rbLBE2Rel, fsedLBE2VAbs, sedLBE2MAbs, sedLBE2VRel,
-         sedLBE2MRel, sedLBE2Dauer}};
+    TPhase phasen[2] = {{"Erholphase 1", "rbLBE1Abs", "rbLBE1Rel", "fsedLBE1VAbs", "sedLBE1MAbs",
+                         "sedLBE1VRel", "sedLBE1MRel", "sedLBE1Dauer", rbLBE1Abs, rbLBE1Rel,
+                         fsedLBE1VAbs, sedLBE1MAbs, sedLBE1VRel, sedLBE1MRel, sedLBE1Dauer},
+                        {"Erholphase 2", "rbLBE2Abs", "rbLBE2Rel", "fsedLBE2VAbs", "sedLBE2MAbs",
+                         "sedLBE2VRel", "sedLBE2MRel", "sedLBE2Dauer", rbLBE2Abs, rbLBE2Rel,
+                         fsedLBE2VAbs, sedLBE2MAbs, sedLBE2VRel, sedLBE2MRel, sedLBE2Dauer}};
     for (int i = 0; i < 2; ++i) {
         TPhase& p = phasen[i];
         QGroupBox* g = Gruppe(tsLBFreiErholung, i == 0 ? "gbLBE1" : "gbLBE2", p.titel,
@@ -309,7 +313,8 @@ void TfrLastprofil::CreateLaufband()
         Label(g, "%", 278, 18, ("lb" + std::string(p.mAbs + 3)).c_str());
         p.rbRel = Radio(g, p.rel, "Relativ", 10, 46, 80);
         p.sVRel = Spin(g, p.vRel, 100, 46, 0, 100);
-        Label(g, " % der letzten Geschwindigkeit", 168, 46, ("lb" + std::string(p.vRel + 3)).c_str());
+        Label(g, " % der letzten Geschwindigkeit", 168, 46,
+              ("lb" + std::string(p.vRel + 3)).c_str());
         p.sMRel = Spin(g, p.mRel, 100, 70, 0, 100);
         Label(g, " % der letzten Steigung", 168, 70, ("lb" + std::string(p.mRel + 3)).c_str());
         Label(g, "Dauer", 10, 94);
@@ -345,7 +350,8 @@ void TfrLastprofil::CreateBlutdruck()
     tsBlutdruckMessung = pcLP->AddSheet("tsBlutdruckMessung", "  Blutdruckmessung");
     QGroupBox* last = Gruppe(tsBlutdruckMessung, "gbBDLast", "Belastung", {8, 8, 400, 118});
     rbtnKeineLBD = Radio(last, "rbtnKeineLBD", "Keine Blutdruckmessung", 10, 22, 300);
-    rbtnBDLLSEnde = Radio(last, "rbtnBDLLSEnde", "Blutdruckmessung gegen Ende jeder Laststufe", 10, 47, 300);
+    rbtnBDLLSEnde =
+        Radio(last, "rbtnBDLLSEnde", "Blutdruckmessung gegen Ende jeder Laststufe", 10, 47, 300);
     rbtnLBDMin = Radio(last, "rbtnLBDMin", "Blutdruckmessung alle", 10, 69, 160);
     csedLBDMin = CSpin(last, "csedLBDMin", 180, 64, 0, 900);
     Label(last, "Minuten", 250, 69, "lbLBDMin");
@@ -376,7 +382,8 @@ void TfrLastprofil::CreateLaktat()
     tsLaktatMessung = pcLP->AddSheet("tsLaktatMessung", "Laktatmessung");
     QGroupBox* last = Gruppe(tsLaktatMessung, "gbLaktatLast", "Belastung", {8, 8, 400, 96});
     rbtnLKeinLaktat = Radio(last, "rbtnLKeinLaktat", "Keine Laktatmessung", 10, 20, 300);
-    rbtnLEndeLaktat = Radio(last, "rbtnLEndeLaktat", "Laktatmessung gegen Ende jeder Laststufe", 10, 44, 300);
+    rbtnLEndeLaktat =
+        Radio(last, "rbtnLEndeLaktat", "Laktatmessung gegen Ende jeder Laststufe", 10, 44, 300);
     rbtnLLaktatMin = Radio(last, "rbtnLLaktatMin", "Laktatmessung alle", 10, 68, 160);
     csedLLaktatMin = CSpin(last, "csedLLaktatMin", 180, 66, 0, 900);
     Label(last, "Minuten", 250, 68, "lbLLakatMin");
@@ -398,16 +405,18 @@ void TfrLastprofil::ProtokollGrids(QWidget* parent)
     lbLBBelastung = Label(parent, "Belastung", 190, 8, "lbLBBelastung");
     lbLBErholung = Label(parent, "Erholung", 370, 8, "lbLBErholung");
     // Beneath their titles as high as the font makes them.
-    const int titel = std::max(lbLBBelastung->geometry().bottom(), lbLBErholung->geometry().bottom());
+    const int titel =
+        std::max(lbLBBelastung->geometry().bottom(), lbLBErholung->geometry().bottom());
     const int oben = std::max(26, titel + 3);
     sgLBBelastung = Raster(parent, "sgLBBelastung", 10, {190, oben, 160, 214});
     sgLBBelastung->setEditTriggers(QAbstractItemView::NoEditTriggers);
     sgLBErholung = Raster(parent, "sgLBErholung", 2, {370, oben, 160, 46});
     sgLBErholung->item(1, 2)->setFlags(sgLBErholung->item(1, 2)->flags() & ~Qt::ItemIsEditable);
-    sbtnLBEVorgabe =
-        Knopf(parent, "sbtnLBEVorgabe", "Vorgabe", {370, sgLBErholung->geometry().bottom() + 7, 70, 23});
+    sbtnLBEVorgabe = Knopf(parent, "sbtnLBEVorgabe", "Vorgabe",
+                           {370, sgLBErholung->geometry().bottom() + 7, 70, 23});
     sbtnLBEVorgabe->setToolTip("Vorgabe aus Laufband-Profil");
-    lbLBFreiBelastung = Label(parent, "siehe \"LB Frei Belastung\"", 190, oben, "lbLBFreiBelastung");
+    lbLBFreiBelastung =
+        Label(parent, "siehe \"LB Frei Belastung\"", 190, oben, "lbLBFreiBelastung");
     lbLBFreiErholung = Label(parent, "siehe \"LB Frei Erholung\"", 370, oben, "lbLBFreiErholung");
 }
 
@@ -444,8 +453,9 @@ void TfrLastprofil::FRFreiLastInStream(TStream* stream)
     FRFreiLastBereinigen();
     std::vector<TFreiLastStufe> stufen;
     JedeZeile(*rxmdFRFreiLast, [&] {
-        stufen.push_back({rxmdFRFreiLastStufenNr->AsInteger(), rxmdFRFreiLastAnstiegszeit->AsInteger(),
-                          rxmdFRFreiLastLast->AsInteger(), rxmdFRFreiLastDauer->AsInteger()});
+        stufen.push_back({rxmdFRFreiLastStufenNr->AsInteger(),
+                          rxmdFRFreiLastAnstiegszeit->AsInteger(), rxmdFRFreiLastLast->AsInteger(),
+                          rxmdFRFreiLastDauer->AsInteger()});
     });
     WriteFreiListe(*stream, stufen);
 }

@@ -70,8 +70,7 @@ public:
     QToolButton *sbtnFRFreiAufwaerts, *sbtnFRFreiAbwaerts;
     // "Erholphasen"
     TRadioButton *rbtnE1Absolut, *rbtnE1Relativ, *rbtnE2Absolut, *rbtnE2Relativ;
-    TCSpinEdit *csedE1Watt, *csedE1Prozent, *csedE1Dauer, *csedE2Watt, *csedE2Prozent,
-        *csedE2Dauer;
+    TCSpinEdit *csedE1Watt, *csedE1Prozent, *csedE1Dauer, *csedE2Watt, *csedE2Prozent, *csedE2Dauer;
     // "Profil" (treadmill)
     TRadioButton *rbLBBruce, *rbLBModBruce, *rbLBNaughton, *rbLBEllestad, *rbLBBalke, *rbLBFrei;
     TLabel *lbLBBelastung, *lbLBErholung, *lbLBFreiBelastung, *lbLBFreiErholung;

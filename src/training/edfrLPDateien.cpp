@@ -27,7 +27,8 @@ const TDateiArt kArten[] = {
 
 void TfrLastprofil::DateiWaehlen(int nArt, std::string& asDatei)
 {
-    asDatei = nArt >= 0 && nArt < int(std::size(kArten)) ? ::DateiWaehlen(kArten[nArt]) : std::string();
+    asDatei =
+        nArt >= 0 && nArt < int(std::size(kArten)) ? ::DateiWaehlen(kArten[nArt]) : std::string();
 }
 
 void TfrLastprofil::DateiAktion(int nArt, void (TfrLastprofil::*aktion)(const std::string&))
@@ -42,12 +43,30 @@ void TfrLastprofil::DateiAktion(int nArt, void (TfrLastprofil::*aktion)(const st
     }
 }
 
-void TfrLastprofil::acImportFRFreiLastExecute() { DateiAktion(0, &TfrLastprofil::FRFreiLastImport); }
-void TfrLastprofil::acExportFRFreiLastExecute() { DateiAktion(1, &TfrLastprofil::FRFreiLastExport); }
-void TfrLastprofil::acImportLBDFreiExecute() { DateiAktion(2, &TfrLastprofil::FreiLBDImport); }
-void TfrLastprofil::acExportLBDFreiExecute() { DateiAktion(3, &TfrLastprofil::FreiLBDExport); }
-void TfrLastprofil::acImportEBDFreiExecute() { DateiAktion(4, &TfrLastprofil::FreiEBDImport); }
-void TfrLastprofil::acExportEBDFreiExecute() { DateiAktion(5, &TfrLastprofil::FreiEBDExport); }
+void TfrLastprofil::acImportFRFreiLastExecute()
+{
+    DateiAktion(0, &TfrLastprofil::FRFreiLastImport);
+}
+void TfrLastprofil::acExportFRFreiLastExecute()
+{
+    DateiAktion(1, &TfrLastprofil::FRFreiLastExport);
+}
+void TfrLastprofil::acImportLBDFreiExecute()
+{
+    DateiAktion(2, &TfrLastprofil::FreiLBDImport);
+}
+void TfrLastprofil::acExportLBDFreiExecute()
+{
+    DateiAktion(3, &TfrLastprofil::FreiLBDExport);
+}
+void TfrLastprofil::acImportEBDFreiExecute()
+{
+    DateiAktion(4, &TfrLastprofil::FreiEBDImport);
+}
+void TfrLastprofil::acExportEBDFreiExecute()
+{
+    DateiAktion(5, &TfrLastprofil::FreiEBDExport);
+}
 
 void TfrLastprofil::FRFreiLastImport(const std::string& datei)
 {

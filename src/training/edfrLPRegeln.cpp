@@ -28,7 +28,10 @@
 
 namespace {
 
-void Check(TRadioButton* b) { b->SetChecked(true); }
+void Check(TRadioButton* b)
+{
+    b->SetChecked(true);
+}
 
 // Unchecks `wenn` in favour of `dann`.
 void Statt(TRadioButton* wenn, TRadioButton* dann)
@@ -37,7 +40,10 @@ void Statt(TRadioButton* wenn, TRadioButton* dann)
         dann->SetChecked(true);
 }
 
-void Oben(QWidget* w, int top) { w->move(w->x(), FittedTop(*w, top)); }
+void Oben(QWidget* w, int top)
+{
+    w->move(w->x(), FittedTop(*w, top));
+}
 
 void Zelle(QTableWidget* grid, int row, int col, const QString& text)
 {
@@ -45,7 +51,10 @@ void Zelle(QTableWidget* grid, int row, int col, const QString& text)
         item->setText(text);
 }
 
-QString Zahl(double v) { return QString::fromStdString(FloatToText(v, DecimalSeparator())); }
+QString Zahl(double v)
+{
+    return QString::fromStdString(FloatToText(v, DecimalSeparator()));
+}
 
 // The three texts of a stage: speed, incline, duration ("..." when negative).
 void StufeZeigen(QTableWidget* grid, int row, const TLBStufe& s)
@@ -136,9 +145,9 @@ void TfrLastprofil::KontrollenAnpassen()
     } else if (rbLaufbandErgo->Checked()) {
         LaufbandAnpassen();
     } else if (ipn) {
-        for (TTabSheet* t : {tsProfil, tsErholung, tsLBProfil, tsLBFreiBelastung, tsLBFreiErholung,
-                             tsAlarmgrenzen, tsBlutdruckMessung, tsLaktatMessung, tsFRFreiBelastung,
-                             tsBDFrei})
+        for (TTabSheet* t :
+             {tsProfil, tsErholung, tsLBProfil, tsLBFreiBelastung, tsLBFreiErholung, tsAlarmgrenzen,
+              tsBlutdruckMessung, tsLaktatMessung, tsFRFreiBelastung, tsBDFrei})
             t->SetTabVisible(false);
         gbLBAutoStop->hide();
     }
@@ -185,10 +194,11 @@ void TfrLastprofil::BelastungsformAnpassen()
     if (!rampe)
         Statt(rbtnLLaktatMin, rbtnLKeinLaktat);
 
-    QWidget* const erholungBD[] = {gbBDErholung, rbtnKeineEBD, rbtnEBDMin, csedEBDMin, Kontrolle("lbEBDMin")};
-    QWidget* const laktat[] = {rbtnLKeinLaktat, rbtnEKeinLaktat, rbtnErholungLaktat, csedELaktatMin,
-                               Kontrolle("lbELaktatMin"), rbtnLaktatManuell, rbtnLaktatAuto,
-                               cbxLBAutoStop};
+    QWidget* const erholungBD[] = {gbBDErholung, rbtnKeineEBD, rbtnEBDMin, csedEBDMin,
+                                   Kontrolle("lbEBDMin")};
+    QWidget* const laktat[] = {
+        rbtnLKeinLaktat,           rbtnEKeinLaktat,   rbtnErholungLaktat, csedELaktatMin,
+        Kontrolle("lbELaktatMin"), rbtnLaktatManuell, rbtnLaktatAuto,     cbxLBAutoStop};
     if (frei) {
         Check(rbtnKeineEBD);
         csedEBDMin->SetValue(0);
@@ -220,10 +230,10 @@ void TfrLastprofil::LaufbandAnpassen()
     sbtnLBEVorgabe->setVisible(!frei);
     gbLBAutoStop->show();
     // What the free bicycle form disabled is enabled again.
-    Freigeben({gbBDErholung, rbtnKeineEBD, rbtnEBDMin, csedEBDMin, Kontrolle("lbEBDMin"),
-               rbtnLKeinLaktat, rbtnEKeinLaktat, rbtnErholungLaktat, rbtnLaktatManuell,
-               rbtnLaktatAuto, cbxLBAutoStop},
-              true);
+    Freigeben(
+        {gbBDErholung, rbtnKeineEBD, rbtnEBDMin, csedEBDMin, Kontrolle("lbEBDMin"), rbtnLKeinLaktat,
+         rbtnEKeinLaktat, rbtnErholungLaktat, rbtnLaktatManuell, rbtnLaktatAuto, cbxLBAutoStop},
+        true);
     LBProtokollAnzeigen(true);
     const bool abs1 = rbLBE1Abs->Checked(), abs2 = rbLBE2Abs->Checked();
     Freigeben({fsedLBE1VAbs, Kontrolle("lbLBE1VAbs"), sedLBE1MAbs, Kontrolle("lbLBE1MAbs")}, abs1);
@@ -328,7 +338,8 @@ void TfrLastprofil::LBProtokollAnzeigen(bool bErholungBehalten)
 {
     if (!LastProfil)
         return;
-    TRadioButton* const knoepfe[] = {rbLBBruce, rbLBModBruce, rbLBNaughton, rbLBEllestad, rbLBBalke};
+    TRadioButton* const knoepfe[] = {rbLBBruce, rbLBModBruce, rbLBNaughton, rbLBEllestad,
+                                     rbLBBalke};
     int gewaehlt = -1;
     for (int p = 0; p < LBProtokollAnzahl; ++p) {
         TLBProtokollStruct& prot = LastProfil->LBProtokolle[std::size_t(p)];
@@ -379,10 +390,12 @@ void TfrLastprofil::sgLBErholungExit()
     const double v = lesen(0, 1);
     const double m = lesen(1, 0);
     Zelle(sgLBErholung, 1, 2, "...");
-    TRadioButton* const knoepfe[] = {rbLBBruce, rbLBModBruce, rbLBNaughton, rbLBEllestad, rbLBBalke};
+    TRadioButton* const knoepfe[] = {rbLBBruce, rbLBModBruce, rbLBNaughton, rbLBEllestad,
+                                     rbLBBalke};
     for (int p = 0; p < LBProtokollAnzahl; ++p)
         if (knoepfe[p]->Checked() && LastProfil) {
-            TLBStufe& ersatz = LastProfil->LBProtokolle[std::size_t(p)].Stufen[TLBProtokollStruct::StufeErholung];
+            TLBStufe& ersatz =
+                LastProfil->LBProtokolle[std::size_t(p)].Stufen[TLBProtokollStruct::StufeErholung];
             ersatz.Geschwindigkeit = v;
             ersatz.Steigung = m;
             return;
@@ -419,7 +432,8 @@ void TfrLastprofil::Verdrahten()
     wahl({rbLBE1Abs, rbLBE1Rel}, &TfrLastprofil::LBE1Click);
     wahl({rbLBBruce, rbLBModBruce, rbLBNaughton, rbLBEllestad, rbLBBalke, rbLBFrei},
          &TfrLastprofil::rbLBBelProfilClick);
-    wahl({rbtnKeineLBD, rbtnBDLLSEnde, rbtnLBDMin, rbtnLBDFrei, rbtnEBDFrei}, &TfrLastprofil::LBDClick);
+    wahl({rbtnKeineLBD, rbtnBDLLSEnde, rbtnLBDMin, rbtnLBDFrei, rbtnEBDFrei},
+         &TfrLastprofil::LBDClick);
     wahl({rbtnKeineEBD, rbtnEBDMin}, &TfrLastprofil::BDEClicked);
     wahl({rbtnLKeinLaktat, rbtnLEndeLaktat, rbtnLLaktatMin, rbtnEKeinLaktat, rbtnErholungLaktat},
          &TfrLastprofil::LLaktatClick);
@@ -456,7 +470,9 @@ void TfrLastprofil::Verdrahten()
     // The recovery grid is left when the focus goes from it (or its cell
     // editor) to anything else.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* alt, QWidget* neu) {
-        const auto drin = [this](QWidget* w) { return w && (w == sgLBErholung || sgLBErholung->isAncestorOf(w)); };
+        const auto drin = [this](QWidget* w) {
+            return w && (w == sgLBErholung || sgLBErholung->isAncestorOf(w));
+        };
         if (drin(alt) && !drin(neu))
             sgLBErholungExit();
     });
@@ -468,9 +484,10 @@ void TfrLastprofil::Verdrahten()
                 grid->setCurrentIndex(model->index(t.RecNo() - 1, 1));
         };
     };
-    NeueZeilenRegel(*rxmdFRFreiLast, *rxmdFRFreiLastStufenNr,
-                    {{rxmdFRFreiLastAnstiegszeit, 0}, {rxmdFRFreiLastLast, 0}, {rxmdFRFreiLastDauer, 0}},
-                    zweiteSpalte(dbgFRLPFrei, *rxmdFRFreiLast));
+    NeueZeilenRegel(
+        *rxmdFRFreiLast, *rxmdFRFreiLastStufenNr,
+        {{rxmdFRFreiLastAnstiegszeit, 0}, {rxmdFRFreiLastLast, 0}, {rxmdFRFreiLastDauer, 0}},
+        zweiteSpalte(dbgFRLPFrei, *rxmdFRFreiLast));
     NeueZeilenRegel(*rxmdFreiLBD, *rxmdFreiLBDNr, {{rxmdFreiLBDZeitpunkt, -1}},
                     zweiteSpalte(dbgFreiLBD, *rxmdFreiLBD));
     NeueZeilenRegel(*rxmdFreiEBD, *rxmdFreiEBDNr, {{rxmdFreiEBDZeitpunkt, -1}},

@@ -78,10 +78,10 @@ TEST_F(IPNDB, StoresReadsAndDeletesWithTheirProgress)
     EXPECT_EQ(Seen("select list(vcEreignis_) from (select vcEreignis_ from tbUEreignis_ order "
                    "by vcSurrogat_)"),
               "UIPNPARAUFN,UIPNPARAUSW,UIPNROH,UIPNTREND");
-    EXPECT_EQ(Seen("select dtLetzteUntersuchung_ from tbPatient_ where vcSurrogat_ = '" +
-                   patient_ + "'")
-                  .substr(0, 10),
-              "12.03.2016");
+    EXPECT_EQ(
+        Seen("select dtLetzteUntersuchung_ from tbPatient_ where vcSurrogat_ = '" + patient_ + "'")
+            .substr(0, 10),
+        "12.03.2016");
 
     struct Case {
         bool nurBefund;

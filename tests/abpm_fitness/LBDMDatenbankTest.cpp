@@ -62,12 +62,12 @@ TEST_F(LBDMDB, StoresReadsAndDeletesWithTheirProgress)
     std::vector<std::string> ue;
     for (const char* t : {"tbLBDMParAufn_", "tbLBDMParAusw_", "tbBlobs_"}) {
         ue.push_back(Seen(std::string("select vcUEreignisSur_ from ") + t +
-                          " where vcPatEreignisSur_ = '" + key + "' and vcPatSur_ = '" +
-                          patient_ + "'"));
-        EXPECT_EQ(Seen("select vcEreignis_ from tbUEreignis_ where vcSurrogat_ = '" + ue.back() +
-                       "'"),
-                  std::string(t) == "tbBlobs_" ? "ULBDMDAT"
-                                               : "U" + UpperCase(std::string(t).substr(2, 11)));
+                          " where vcPatEreignisSur_ = '" + key + "' and vcPatSur_ = '" + patient_ +
+                          "'"));
+        EXPECT_EQ(
+            Seen("select vcEreignis_ from tbUEreignis_ where vcSurrogat_ = '" + ue.back() + "'"),
+            std::string(t) == "tbBlobs_" ? "ULBDMDAT"
+                                         : "U" + UpperCase(std::string(t).substr(2, 11)));
     }
     EXPECT_LT(key, ue[0]);
     EXPECT_LT(ue[0], ue[1]);
@@ -169,8 +169,8 @@ TEST_F(LBDMDB, FailingChildLeavesNoRow)
     EXPECT_EQ(u->InsertIntoDBSur(&Db(), nullptr, nullptr), "");
     EXPECT_EQ(Zeilen(), "0 0 0 0 0");
     EXPECT_EQ(boxes_.Count(), 1u);
-    for (TDBObject* r : {static_cast<TDBObject*>(u.get()), u->lDBObjects[0], u->lDBObjects[1],
-                         u->lDBObjects[2]})
+    for (TDBObject* r :
+         {static_cast<TDBObject*>(u.get()), u->lDBObjects[0], u->lDBObjects[1], u->lDBObjects[2]})
         EXPECT_EQ(VarToStr(r->ePK->vWert), "NEWSUR");
 }
 
@@ -192,8 +192,8 @@ TEST_F(LBDMDB, CreatorChangeReachesAllFourRows)
 {
     auto u = Gefuellt();
     ASSERT_FALSE(u->InsertIntoDBSur(&Db(), nullptr, nullptr).empty());
-    for (TDBObject* x : {static_cast<TDBObject*>(u.get()), u->lDBObjects[0], u->lDBObjects[1],
-                         u->lDBObjects[2]})
+    for (TDBObject* x :
+         {static_cast<TDBObject*>(u.get()), u->lDBObjects[0], u->lDBObjects[1], u->lDBObjects[2]})
         x->VFName("CreateUser")->vWert = Variant("QUELLE");
     ASSERT_TRUE(u->ChangeCreateUserDate(&Db(), nullptr));
     for (const char* t : {"tbPatEreignis_", "tbLBDMParAufn_", "tbLBDMParAusw_", "tbBlobs_"})

@@ -38,7 +38,10 @@ protected:
     TMessageBoxRecorder boxes_;
 };
 
-TDateTime March12() { return EncodeDate(2016, 3, 12) + EncodeTime(14, 5, 0, 0); }
+TDateTime March12()
+{
+    return EncodeDate(2016, 3, 12) + EncodeTime(14, 5, 0, 0);
+}
 
 TEST_F(LBDMFindings, CancelChangesNothing)
 {

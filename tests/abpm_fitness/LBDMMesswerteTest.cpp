@@ -85,11 +85,10 @@ TEST_F(LBDM, UninterpretedBytesOfEveryEntrySurviveReadAndWrite)
 TEST_F(LBDM, MeasurementsWithoutAValidTimeAreKeptButLeftOutAndNamedOnce)
 {
     // A NaN, an infinite time and one beyond every date among valid ones.
-    const std::vector<TLBDMMesswert> m{Messung(std::numeric_limits<double>::quiet_NaN(), 120, 80, 60),
-                                       Messung(Am(12, 9, 0), 121, 81, 61),
-                                       Messung(HUGE_VAL, 122, 82, 62),
-                                       Messung(Am(12, 23, 0), 123, 83, 63),
-                                       Messung(4.0e6, 124, 84, 64)};
+    const std::vector<TLBDMMesswert> m{
+        Messung(std::numeric_limits<double>::quiet_NaN(), 120, 80, 60),
+        Messung(Am(12, 9, 0), 121, 81, 61), Messung(HUGE_VAL, 122, 82, 62),
+        Messung(Am(12, 23, 0), 123, 83, 63), Messung(4.0e6, 124, 84, 64)};
     const std::string blob = Blob(1, 5, m);
     Fill(Inhalt(), blob);
     Ausw("TagPhaseStart") = Variant(Uhr(7, 0));
@@ -103,8 +102,9 @@ TEST_F(LBDM, MeasurementsWithoutAValidTimeAreKeptButLeftOutAndNamedOnce)
     EXPECT_EQ(u_.AnfangsZeitpunkt, Am(12, 9, 0));
     EXPECT_EQ(u_.EndeZeitpunkt, Am(12, 23, 0));
     ASSERT_EQ(boxes_.Count(), 1u);
-    EXPECT_EQ(boxes_.Last().Text,
-              "3 Messung(en) der Blutdruckmessung haben keinen gültigen Zeitpunkt. Sie werden nicht ausgewertet.");
+    EXPECT_EQ(
+        boxes_.Last().Text,
+        "3 Messung(en) der Blutdruckmessung haben keinen gültigen Zeitpunkt. Sie werden nicht ausgewertet.");
     EXPECT_EQ(boxes_.Last().Caption, "Hinweis");
     // They are stored as they were read.
     u_.BeforeWriteNeu(nullptr, nullptr);
@@ -121,8 +121,9 @@ TEST_F(LBDM, MeasurementsWithoutAValidTimeAreKeptButLeftOutAndNamedOnce)
 
 TEST_F(LBDM, WritingTheBlobLeavesLongerFormerContentBehindTheEntries)
 {
-    Lese(Blob(7, 3, {Messung(Am(12, 8, 0), 1, 2, 3), Messung(Am(12, 9, 0), 4, 5, 6),
-                     Messung(Am(12, 10, 0), 7, 8, 9)}));
+    Lese(Blob(7, 3,
+              {Messung(Am(12, 8, 0), 1, 2, 3), Messung(Am(12, 9, 0), 4, 5, 6),
+               Messung(Am(12, 10, 0), 7, 8, 9)}));
     u_.AnzahlRoh = 1;
     u_.MessDatenVomArrayInBlob();
     const std::string b = Content(Inhalt());
@@ -160,10 +161,9 @@ TEST_F(LBDM, EmptyBlobGivesTheCurrentTimeAsFirstAndLast)
 
 TEST_F(LBDM, FirstAndLastTimeSkipExcludedEntriesUnlessAllAre)
 {
-    const std::vector<TLBDMMesswert> m{Messung(Am(12, 8, 0), 1, 2, 3, true),
-                                       Messung(Am(12, 9, 0), 1, 2, 3),
-                                       Messung(Am(12, 10, 0), 1, 2, 3),
-                                       Messung(Am(12, 11, 0), 1, 2, 3, true)};
+    const std::vector<TLBDMMesswert> m{
+        Messung(Am(12, 8, 0), 1, 2, 3, true), Messung(Am(12, 9, 0), 1, 2, 3),
+        Messung(Am(12, 10, 0), 1, 2, 3), Messung(Am(12, 11, 0), 1, 2, 3, true)};
     Setze(u_, m);
     u_.AnfangUndEndeBestimmen();
     EXPECT_EQ(u_.AnfangsZeitpunkt, Am(12, 9, 0));
@@ -205,8 +205,8 @@ TEST_F(LBDM, SplitByClockTime)
         {Uhr(7, 0), Uhr(7, 0), Am(12, 19, 0), true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(FormatDateTime("hh:nn", c.tag) + "/" + FormatDateTime("hh:nn", c.nacht) +
-                     " " + FormatDateTime("hh:nn:ss", c.when));
+        SCOPED_TRACE(FormatDateTime("hh:nn", c.tag) + "/" + FormatDateTime("hh:nn", c.nacht) + " " +
+                     FormatDateTime("hh:nn:ss", c.when));
         u_.dtEdTagPhaseStart = c.tag;
         u_.dtEdNachtPhaseStart = c.nacht;
         Setze(u_, {Messung(c.when, 130, 85, 70)});
@@ -427,8 +427,8 @@ TEST_F(LBDM, MembersGoIntoTheEvaluationAndComeBack)
 
     TLangzeitBlutdruckMessung back{"QSPATIENT1", nullptr};
     back.AnzahlRoh = 2;
-    for (TEigenschaft* e : {u_.lbdmParAusw->EsName("SysMaxTag"),
-                            u_.lbdmParAusw->EsName("DiasGwNacht")})
+    for (TEigenschaft* e :
+         {u_.lbdmParAusw->EsName("SysMaxTag"), u_.lbdmParAusw->EsName("DiasGwNacht")})
         back.lbdmParAusw->EsName(e->asName)->vWert = e->vWert;
     back.lbdmParAusw->EsName("AnzahlRoh")->vWert = Variant(int32_t(400));
     back.lbdmParAusw->EsName("SysMwTag")->vWert = Variant(141.5);

@@ -36,7 +36,7 @@ std::unique_ptr<QWidget> Make()
     return std::make_unique<T>(kCaption);
 }
 
-} // namespace
+}  // namespace
 
 TEST(MultiLine, LongCaptionsWrapInNarrowControls)
 {

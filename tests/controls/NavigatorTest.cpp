@@ -9,11 +9,12 @@
 
 namespace {
 
-const TNavigateBtn kAll[] = {TNavigateBtn::First,  TNavigateBtn::Prior, TNavigateBtn::Next,  TNavigateBtn::Last,
-                             TNavigateBtn::Insert, TNavigateBtn::Delete, TNavigateBtn::Edit, TNavigateBtn::Post,
-                             TNavigateBtn::Cancel, TNavigateBtn::Refresh};
-const char* const kParts[] = {"FIRST", "PRIOR", "NEXT", "LAST", "INSERT", "DELETE", "EDIT", "POST", "CANCEL",
-                              "REFRESH"};
+const TNavigateBtn kAll[] = {TNavigateBtn::First,  TNavigateBtn::Prior,  TNavigateBtn::Next,
+                             TNavigateBtn::Last,   TNavigateBtn::Insert, TNavigateBtn::Delete,
+                             TNavigateBtn::Edit,   TNavigateBtn::Post,   TNavigateBtn::Cancel,
+                             TNavigateBtn::Refresh};
+const char* const kParts[] = {"FIRST",  "PRIOR", "NEXT", "LAST",   "INSERT",
+                              "DELETE", "EDIT",  "POST", "CANCEL", "REFRESH"};
 
 bool HasColour(const QImage& image, QRgb colour)
 {
@@ -24,7 +25,7 @@ bool HasColour(const QImage& image, QRgb colour)
     return false;
 }
 
-} // namespace
+}  // namespace
 
 TEST(NavGlyphs, ThirtyPicturePairs)
 {
@@ -39,10 +40,13 @@ TEST(NavGlyphs, ThirtyPicturePairs)
             const QImage enabled = glyph.copy(0, 0, width / 2, 13);
             const QImage disabled = glyph.copy(width / 2, 0, width / 2, 13);
             EXPECT_NE(enabled, disabled) << name;
-            EXPECT_TRUE(HasColour(disabled.convertToFormat(QImage::Format_ARGB32), qRgb(128, 128, 128))) << name;
+            EXPECT_TRUE(
+                HasColour(disabled.convertToFormat(QImage::Format_ARGB32), qRgb(128, 128, 128)))
+                << name;
         }
     }
-    EXPECT_TRUE(HasColour(LoadNavGlyph("REDFIRST").convertToFormat(QImage::Format_ARGB32), qRgb(192, 0, 0)));
+    EXPECT_TRUE(HasColour(LoadNavGlyph("REDFIRST").convertToFormat(QImage::Format_ARGB32),
+                          qRgb(192, 0, 0)));
     EXPECT_THROW(LoadNavGlyph("GREENFIRST"), EResNotFound);
     EXPECT_THROW(LoadNavGlyph("RED"), EResNotFound);
 }

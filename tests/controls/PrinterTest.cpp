@@ -31,14 +31,15 @@ protected:
     {
         QPrinter* device = printer.GetHandle();
         device->setResolution(dpi);
-        device->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+        device->setPageLayout(
+            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
     }
 
     TempDir out_;
     std::string pdf_ = out_.File("druck.pdf");
 };
 
-} // namespace
+}  // namespace
 
 TEST(PrinterUnits, MapExtentsHalveBelowTheLimit)
 {
@@ -164,7 +165,8 @@ TEST_F(PrinterTest, PrintedListingLandsOnPagesAtTheMargins)
         printer->Font().Name = "Courier New";
         printer->Font().SetSize(12);
         printer->SetScaling(pscMetric100);
-        printer->MarginLeft = printer->MarginTop = printer->MarginRight = printer->MarginBottom = 2000;
+        printer->MarginLeft = printer->MarginTop = printer->MarginRight = printer->MarginBottom =
+            2000;
         printer->BeginDoc();
         int y = 0;
         for (int line = 1; line <= 70; ++line) {

@@ -50,10 +50,10 @@ protected:
     {
         QHeaderView* header = grid_.horizontalHeader();
         const QPointF pos(header->sectionViewportPosition(column) + 10, header->height() / 2);
-        QMouseEvent press(QEvent::MouseButtonPress, pos, header->viewport()->mapToGlobal(pos), Qt::LeftButton,
-                          Qt::LeftButton, Qt::NoModifier);
-        QMouseEvent release(QEvent::MouseButtonRelease, pos, header->viewport()->mapToGlobal(pos), Qt::LeftButton,
-                            Qt::NoButton, Qt::NoModifier);
+        QMouseEvent press(QEvent::MouseButtonPress, pos, header->viewport()->mapToGlobal(pos),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, pos, header->viewport()->mapToGlobal(pos),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(header->viewport(), &press);
         QApplication::sendEvent(header->viewport(), &release);
     }
@@ -91,7 +91,7 @@ protected:
 
 using Sort = std::pair<int, bool>;
 
-} // namespace
+}  // namespace
 
 TEST_F(ZuzOVGridTest, TitleClicksToggleTheDirectionAndSortTheTable)
 {
@@ -139,8 +139,10 @@ TEST_F(ZuzOVGridTest, SettersSortOnlyOnAChangeAndAKnownField)
 TEST(ZuzOVGridArrow, TriangleFollowsTheTitleFont)
 {
     const QRect title(100, 0, 80, 20);  // right edge at 180, bottom at 20
-    EXPECT_EQ(TZuzOVGrid::SortArrow(title, -11, false), QPolygon({QPoint(166, 5), QPoint(175, 5), QPoint(170, 12)}));
-    EXPECT_EQ(TZuzOVGrid::SortArrow(title, -11, true), QPolygon({QPoint(166, 15), QPoint(175, 15), QPoint(170, 8)}));
+    EXPECT_EQ(TZuzOVGrid::SortArrow(title, -11, false),
+              QPolygon({QPoint(166, 5), QPoint(175, 5), QPoint(170, 12)}));
+    EXPECT_EQ(TZuzOVGrid::SortArrow(title, -11, true),
+              QPolygon({QPoint(166, 15), QPoint(175, 15), QPoint(170, 8)}));
     EXPECT_EQ(TZuzOVGrid::SortArrow(title, -16, false)[2], QPoint(168, 15));
 }
 
@@ -200,9 +202,11 @@ int DrawnMarker(QHeaderView& indicator, int row)
     if (!any)
         return -1;
     for (int marker = 0; marker < 5; ++marker) {
-        const QImage picture = LoadGridIndicator(kGridIndicatorNames[marker]).convertToFormat(QImage::Format_RGB32);
+        const QImage picture =
+            LoadGridIndicator(kGridIndicatorNames[marker]).convertToFormat(QImage::Format_RGB32);
         // Right-aligned with a pixel to spare, centred vertically.
-        const int left = shown.width() - 1 - picture.width() - 1, y0 = top + (height - picture.height()) / 2;
+        const int left = shown.width() - 1 - picture.width() - 1,
+                  y0 = top + (height - picture.height()) / 2;
         bool same = true;
         for (int y = 0; y < picture.height() && same; ++y)
             for (int x = 0; x < picture.width() && same; ++x)
@@ -237,12 +241,15 @@ TEST_F(ZuzOVGridTest, RowMarkerShowsBrowsingEditingInsertingAndTheMultiSelection
     table_.Cancel();
 
     // Selected rows are marked only while several rows can be chosen.
-    grid_.selectionModel()->select(grid_.model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    grid_.selectionModel()->select(grid_.model()->index(0, 0),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
     table_.SetRecNo(3);
     EXPECT_EQ(markers(), (std::vector<int>{-1, -1, 0}));
     grid_.setSelectionMode(QAbstractItemView::MultiSelection);
-    grid_.selectionModel()->select(grid_.model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    grid_.selectionModel()->select(grid_.model()->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    grid_.selectionModel()->select(grid_.model()->index(0, 0),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    grid_.selectionModel()->select(grid_.model()->index(2, 0),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
     EXPECT_EQ(markers(), (std::vector<int>{3, -1, 4}));  // selected; current and selected
 }
 
@@ -253,8 +260,9 @@ TEST(ZuzOVGridMarker, StateGivesThePicture)
         int marker;
     };
     const Case cases[] = {
-        {true, false, false, false, 0}, {true, true, false, false, 1},  {true, true, true, false, 2},
-        {true, true, true, true, 2},    {true, false, false, true, 4},  {false, false, false, true, 3},
+        {true, false, false, false, 0}, {true, true, false, false, 1},
+        {true, true, true, false, 2},   {true, true, true, true, 2},
+        {true, false, false, true, 4},  {false, false, false, true, 3},
         {false, true, true, false, -1}, {false, false, false, false, -1},
     };
     for (const Case& c : cases)

@@ -19,7 +19,7 @@ public:
     };
     std::vector<Progress> progress;
     std::string rawPath, altRawPath;
-    std::string pkNotfall;                     // the emergency patient's key
+    std::string pkNotfall;  // the emergency patient's key
     TAnwendung awTyp = awEKG;
     // Integer system parameters by their keys joined with "|".
     std::map<std::string, int> sysParInt;
@@ -33,7 +33,7 @@ public:
     // The events fired, in order, e.g. "DiagnostikDatenChanged QS1".
     std::vector<std::string> events;
     bool useAltDB = false;
-    std::string textBausteine;                 // what the picker answers
+    std::string textBausteine;  // what the picker answers
     int textBausteinRequests = 0;
     struct Print {
         std::string patientKey;
@@ -49,14 +49,15 @@ public:
     std::vector<std::string> geladenePatienten;
     // What UntersuchungDirektLaden answers (null without it) and what
     // UntersuchungKommentieren does (false without it).
-    std::function<TUntersuchung*(const std::string& key, const std::string& ereignis)> untersuchungLaden;
+    std::function<TUntersuchung*(const std::string& key, const std::string& ereignis)>
+        untersuchungLaden;
     std::function<bool(TUntersuchung*, TIBTransaction*)> kommentieren;
     // The device type of a place (unchanged without it; may throw).
     std::function<void(int place, uint8_t& type)> geraet;
     // The host's side of the training-place exchanges (nothing without them;
     // may throw). Group notices are kept in events ("GruppeChanged 45|Name").
-    using TPlatzStatus = std::function<void(int place, uint8_t& type, uint8_t& state, std::string& key,
-                                            std::string& name)>;
+    using TPlatzStatus = std::function<void(int place, uint8_t& type, uint8_t& state,
+                                            std::string& key, std::string& name)>;
     TPlatzStatus statusRequest, statusChanged;
 
     void DBProgress(const std::string& a, const std::string& o, const std::string& d,
@@ -72,14 +73,19 @@ public:
     }
     std::string GetSysParString(const std::string&, const std::string&, const std::string&,
                                 const std::string&, const std::string&,
-                                const std::string& def) override { return def; }
+                                const std::string& def) override
+    {
+        return def;
+    }
     double GetSysParDouble(const std::string&, const std::string&, const std::string&,
                            const std::string&, const std::string&, double def) override
     {
         return def;
     }
     void GetSysParBlob(const std::string&, const std::string&, const std::string&,
-                       const std::string&, const std::string&, TMemoryStream*) override {}
+                       const std::string&, const std::string&, TMemoryStream*) override
+    {
+    }
     void SetSysParInt(const std::string& k1, const std::string& k2, const std::string& k3,
                       const std::string& k4, const std::string& k5, int value) override
     {
@@ -87,11 +93,17 @@ public:
         ++sysParIntWrites;
     }
     void SetSysParString(const std::string&, const std::string&, const std::string&,
-                         const std::string&, const std::string&, const std::string&) override {}
+                         const std::string&, const std::string&, const std::string&) override
+    {
+    }
     void SetSysParDouble(const std::string&, const std::string&, const std::string&,
-                         const std::string&, const std::string&, double) override {}
+                         const std::string&, const std::string&, double) override
+    {
+    }
     void SetSysParBlob(const std::string&, const std::string&, const std::string&,
-                       const std::string&, const std::string&, TMemoryStream*) override {}
+                       const std::string&, const std::string&, TMemoryStream*) override
+    {
+    }
     void DiagnostikDatenChanged(const std::string& key) override
     {
         events.push_back("DiagnostikDatenChanged " + key);
@@ -196,12 +208,14 @@ public:
         if (geraet)
             geraet(place, type);
     }
-    void REStatusRequest(int place, uint8_t& type, uint8_t& state, std::string& key, std::string& name) override
+    void REStatusRequest(int place, uint8_t& type, uint8_t& state, std::string& key,
+                         std::string& name) override
     {
         if (statusRequest)
             statusRequest(place, type, state, key, name);
     }
-    void REStatusChanged(int place, uint8_t& type, uint8_t& state, std::string& key, std::string& name) override
+    void REStatusChanged(int place, uint8_t& type, uint8_t& state, std::string& key,
+                         std::string& name) override
     {
         if (statusChanged)
             statusChanged(place, type, state, key, name);

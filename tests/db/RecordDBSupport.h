@@ -29,14 +29,20 @@ inline TEigenschaft* BlobProperty(const char* name, const char* column)
 // updates leave alone.
 class TRwRecord : public TDBObject {
 public:
-    explicit TRwRecord(TIBStoredProc* keySource = nullptr) : TDBObject(nullptr), keySource_(keySource)
+    explicit TRwRecord(TIBStoredProc* keySource = nullptr)
+        : TDBObject(nullptr), keySource_(keySource)
     {
         asTabellenname = "tbRwTest_";
         AddForeignKey(Plain("FKPatient", "vcPatSur_"));
-        for (auto [name, column] : {std::pair{"Name", "vcName_"}, {"Zahl", "nZahl_"},
-                                    {"Klein", "nKlein_"}, {"Gross", "nGross_"},
-                                    {"FWert", "fWert_"}, {"DPWert", "dpWert_"},
-                                    {"Zeit", "dtZeit_"}, {"Datum", "dDatum_"}, {"Uhr", "tUhr_"},
+        for (auto [name, column] : {std::pair{"Name", "vcName_"},
+                                    {"Zahl", "nZahl_"},
+                                    {"Klein", "nKlein_"},
+                                    {"Gross", "nGross_"},
+                                    {"FWert", "fWert_"},
+                                    {"DPWert", "dpWert_"},
+                                    {"Zeit", "dtZeit_"},
+                                    {"Datum", "dDatum_"},
+                                    {"Uhr", "tUhr_"},
                                     {"Flag", "bFlag_"}})
             AddEigenschaft(Plain(name, column));
         TEigenschaft* fest = Plain("Fest", "vcFest_", "pFest");

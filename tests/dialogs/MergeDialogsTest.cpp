@@ -33,9 +33,22 @@ TEST_F(MergeDialogs, TransferWarningPresetsNotTransferring)
     };
     const Case cases[] = {
         {[](TfmMiniMergeUsWarnung& f) { f.bbtnOK->click(); }, mrCancel},
-        {[](TfmMiniMergeUsWarnung& f) { f.rbtnExport->click(); f.bbtnOK->click(); }, mrOk},
-        {[](TfmMiniMergeUsWarnung& f) { f.rbtnExport->click(); f.rbtnNoExport->click(); f.bbtnOK->click(); }, mrCancel},
-        {[](TfmMiniMergeUsWarnung& f) { f.rbtnExport->click(); f.close(); }, mrCancel},
+        {[](TfmMiniMergeUsWarnung& f) {
+             f.rbtnExport->click();
+             f.bbtnOK->click();
+         },
+         mrOk},
+        {[](TfmMiniMergeUsWarnung& f) {
+             f.rbtnExport->click();
+             f.rbtnNoExport->click();
+             f.bbtnOK->click();
+         },
+         mrCancel},
+        {[](TfmMiniMergeUsWarnung& f) {
+             f.rbtnExport->click();
+             f.close();
+         },
+         mrCancel},
     };
     for (const Case& c : cases) {
         TfmMiniMergeUsWarnung form;
@@ -51,7 +64,8 @@ TEST_F(MergeDialogs, TransferWarningPresetsNotTransferring)
     // The designed size, wider where a text needs it.
     EXPECT_EQ(form.height(), 175);
     EXPECT_GE(form.width(), 472);
-    EXPECT_EQ(form.Label1->Caption(), "Diese Untersuchung wurde bereits in die zentrale Datenbank übertragen. ");
+    EXPECT_EQ(form.Label1->Caption(),
+              "Diese Untersuchung wurde bereits in die zentrale Datenbank übertragen. ");
     EXPECT_TRUE(form.Label1->font().bold());
     EXPECT_EQ(form.rbtnNoExport->nextInFocusChain(), form.rbtnExport);
     EXPECT_TRUE(form.bbtnOK->Default());
@@ -78,8 +92,17 @@ TEST_F(MergeDialogs, MergeWarningShowsBothPatientsAndPresetsTheNewRecord)
     };
     const Case cases[] = {
         {[](TfmMergePatWarnung& f) { f.bbtnOK->click(); }, mrOk},
-        {[](TfmMergePatWarnung& f) { f.rbtnSrcPat->click(); f.bbtnOK->click(); }, mrCancel},
-        {[](TfmMergePatWarnung& f) { f.rbtnSrcPat->click(); f.rbtnDestPat->click(); f.bbtnOK->click(); }, mrOk},
+        {[](TfmMergePatWarnung& f) {
+             f.rbtnSrcPat->click();
+             f.bbtnOK->click();
+         },
+         mrCancel},
+        {[](TfmMergePatWarnung& f) {
+             f.rbtnSrcPat->click();
+             f.rbtnDestPat->click();
+             f.bbtnOK->click();
+         },
+         mrOk},
         {[](TfmMergePatWarnung& f) { f.close(); }, mrCancel},
     };
     for (const Case& c : cases) {
@@ -97,7 +120,9 @@ TEST_F(MergeDialogs, MergeWarningShowsBothPatientsAndPresetsTheNewRecord)
     TModalRunner dialogs;
     dialogs.On<TfmMergePatWarnung>([](TfmMergePatWarnung& f) {
         EXPECT_EQ(f.lbPatSrc->Caption(), "");
-        EXPECT_EQ(f.Label1->Caption(), "Eine Patientenzusammenführung hat stattgefunden.  Die Daten des Patienten (alt)");
+        EXPECT_EQ(
+            f.Label1->Caption(),
+            "Eine Patientenzusammenführung hat stattgefunden.  Die Daten des Patienten (alt)");
     });
     form.ShowModal();
     // The designed size, wider where a text needs it.
@@ -138,7 +163,10 @@ protected:
         const TModalResult result = form.ShowModal();
         return {result, form.asAltDBBeschreibung, form.asAltDBName, form.asAltDBRAWPath};
     }
-    static std::string Title(TfmAskAltDB& f, int c) { return f.sgDB->horizontalHeaderItem(c)->text().toStdString(); }
+    static std::string Title(TfmAskAltDB& f, int c)
+    {
+        return f.sgDB->horizontalHeaderItem(c)->text().toStdString();
+    }
 
     TMessageBoxRecorder boxes;
 };
@@ -214,4 +242,4 @@ TEST_F(AltDBChoice, ASettingsErrorIsShownAndTheDialogKeepsWhatWasRead)
     EXPECT_EQ(chosen.name, "eins.fdb");
 }
 
-} // namespace
+}  // namespace

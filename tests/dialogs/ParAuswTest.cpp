@@ -35,7 +35,10 @@
 
 namespace {
 
-TDateTime March12() { return EncodeDate(2016, 3, 12) + EncodeTime(14, 5, 0, 0); }
+TDateTime March12()
+{
+    return EncodeDate(2016, 3, 12) + EncodeTime(14, 5, 0, 0);
+}
 
 void WriteSetting(const char* name, int value)
 {
@@ -73,7 +76,7 @@ protected:
 
 using Findings = FindingsOf<TUParAusw>;
 
-const char* const kBound[] = {"Befund", "Diagnose", "Medikation", "Kommentar",
+const char* const kBound[] = {"Befund",   "Diagnose",      "Medikation",  "Kommentar",
                               "Befundet", "BefundetDurch", "Pathologisch"};
 
 TEST_F(Findings, NewRecordShowsNoDateAndStoresZero)
@@ -154,7 +157,8 @@ TEST_F(Findings, SigningControlsFollowTheCheckBoxAndKeepTheirTexts)
         f.edBefundetDurch->SetText("Dr. Weiß");
         const std::string am = f.edBefundetAm->Text();
         f.cbxBefundet->SetChecked(false);
-        for (QWidget* w : std::initializer_list<QWidget*>{f.lbAm, f.lbDurch, f.edBefundetAm, f.edBefundetDurch})
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{f.lbAm, f.lbDurch, f.edBefundetAm, f.edBefundetDurch})
             EXPECT_FALSE(w->isEnabled());
         EXPECT_EQ(f.edBefundetAm->Text(), am);
         EXPECT_EQ(f.edBefundetDurch->Text(), "Dr. Weiß");
@@ -304,7 +308,7 @@ protected:
 };
 
 struct Quadrants {
-    int width, height;             // of the form
+    int width, height;  // of the form
     QRect kommentar, befund, medikation, diagnose;
 };
 
@@ -323,15 +327,29 @@ TEST_P(FindingsQuadrants, BoxesFillTheScrollBoxAboveTheSigningControls)
     EXPECT_EQ(f->cbxBefundet->y(), q.height - 49 - (470 - 397));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sizes, FindingsQuadrants,
-    ::testing::Values(
-        // W 690, H 470: halves 345 and 191
-        Quadrants{690, 519, {10, 4, 330, 191}, {10, 197, 330, 191}, {345, 4, 330, 191}, {345, 197, 330, 191}},
-        // W 1001, H 700: W/2 500, (H-88)/2 306
-        Quadrants{1001, 749, {10, 4, 485, 306}, {10, 312, 485, 306}, {500, 4, 485, 306}, {500, 312, 485, 306}},
-        // W 501, H 333: odd halves round towards zero
-        Quadrants{501, 382, {10, 4, 235, 122}, {10, 128, 235, 122}, {250, 4, 235, 122}, {250, 128, 235, 122}}));
+INSTANTIATE_TEST_SUITE_P(Sizes, FindingsQuadrants,
+                         ::testing::Values(
+                             // W 690, H 470: halves 345 and 191
+                             Quadrants{690,
+                                       519,
+                                       {10, 4, 330, 191},
+                                       {10, 197, 330, 191},
+                                       {345, 4, 330, 191},
+                                       {345, 197, 330, 191}},
+                             // W 1001, H 700: W/2 500, (H-88)/2 306
+                             Quadrants{1001,
+                                       749,
+                                       {10, 4, 485, 306},
+                                       {10, 312, 485, 306},
+                                       {500, 4, 485, 306},
+                                       {500, 312, 485, 306}},
+                             // W 501, H 333: odd halves round towards zero
+                             Quadrants{501,
+                                       382,
+                                       {10, 4, 235, 122},
+                                       {10, 128, 235, 122},
+                                       {250, 4, 235, 122},
+                                       {250, 128, 235, 122}}));
 
 TEST_F(FindingsDialog, DoubleClickEnlargesABoxAndRestoresTheQuadrants)
 {
@@ -361,8 +379,9 @@ TEST_F(FindingsDialog, SettingsAreWrittenBackWithTheirDefaults)
     EXPECT_FALSE(f->miAnamDiag->isVisible());
     EXPECT_FALSE(f->miLZEKGZus->isVisible());
     EXPECT_FALSE(f->cbxZustand->isVisibleTo(f.get()));
-    EXPECT_EQ(ReadZuzOVIntegers({{"nKMBDFormMax", 7}, {"bKMBDFeldMax", 7}, {"DiagnostikButton", 7}}),
-              (std::vector<int>{1, 1, 0}));
+    EXPECT_EQ(
+        ReadZuzOVIntegers({{"nKMBDFormMax", 7}, {"bKMBDFeldMax", 7}, {"DiagnostikButton", 7}}),
+        (std::vector<int>{1, 1, 0}));
 
     WriteSetting("bKMBDFeldMax", 0);
     WriteSetting("DiagnostikButton", 1);
@@ -405,7 +424,8 @@ TEST_F(ArchivedFindings, AreShownOnceReadOnlyExceptPathologisch)
     V("BefundetDurch") = Variant("Dr. Weiß");
     for (TModalResult button : {mrOk, mrCancel}) {
         EXPECT_EQ(Edit({[&](TfmParAusw& f) {
-                      for (TRichEdit* text : {f.redBefund, f.redDiagnose, f.redMedikation, f.redKommentar})
+                      for (TRichEdit* text :
+                           {f.redBefund, f.redDiagnose, f.redMedikation, f.redKommentar})
                           EXPECT_TRUE(text->isReadOnly()) << text->objectName().toStdString();
                       EXPECT_TRUE(f.edBefundetDurch->isReadOnly());
                       EXPECT_EQ(f.redBefund->Text(), "Sinusrhythmus");
@@ -469,4 +489,4 @@ TEST_F(EvaluationFindings, DateZeroEmptyStoredAsZeroUnreadableKeepsOpenCancelRea
     EXPECT_EQ(ausw_.fmEdit, nullptr);
 }
 
-} // namespace
+}  // namespace

@@ -52,25 +52,40 @@ TEST_F(AnamneseDialog, ClicksRunTheReactions)
     const auto F = [](TfmPatADat& f) -> TPatADatFelder& { return f.Felder(); };
     const Case cases[] = {
         {"GE", [&](TfmPatADat& f) { Click(f, F(f).jvcbGE); },
-         [&](TfmPatADat& f) { return f.Control(F(f).jvseGE)->isEnabled() && f.Control(F(f).jvseGE)->value() == 1; }},
+         [&](TfmPatADat& f) {
+             return f.Control(F(f).jvseGE)->isEnabled() && f.Control(F(f).jvseGE)->value() == 1;
+         }},
         {"Echo", [&](TfmPatADat& f) { Click(f, F(f).jvcbEchokardiographie); },
-         [&](TfmPatADat& f) { return f.Control(F(f).jvrbLV0)->isChecked() && f.Control(F(f).jvseEF)->isEnabled(); }},
+         [&](TfmPatADat& f) {
+             return f.Control(F(f).jvrbLV0)->isChecked() && f.Control(F(f).jvseEF)->isEnabled();
+         }},
         {"VWI", [&](TfmPatADat& f) { Click(f, F(f).jvcbVWI); },
          [&](TfmPatADat& f) { return f.Control(F(f).jvcbZNHI)->isChecked(); }},
         {"DM", [&](TfmPatADat& f) { Click(f, F(f).jvcbDiabetesMellitus); },
          [&](TfmPatADat& f) { return f.Control(F(f).jvrbDMII)->isChecked(); }},
         {"Typ 1", [&](TfmPatADat& f) { Click(f, F(f).jvrbDMI); },
          [&](TfmPatADat& f) {
-             return f.Control(F(f).jvcbDiabetesMellitus)->isChecked() && !f.Control(F(f).jvrbDMII)->isChecked();
+             return f.Control(F(f).jvcbDiabetesMellitus)->isChecked() &&
+                    !f.Control(F(f).jvrbDMII)->isChecked();
          }},
         {"Vitien", [&](TfmPatADat& f) { Click(f, F(f).jvcbVitien); },
          [&](TfmPatADat& f) { return !f.Control(F(f).jvmemVitienText)->isReadOnly(); }},
         {"Medikation", [&](TfmPatADat& f) { Click(f, F(f).jvcbMSonstige); },
          [&](TfmPatADat& f) { return f.Control(F(f).jvmemMSonstige)->isEnabled(); }},
         {"BEKG", [&](TfmPatADat& f) { Click(f, F(f).jvcbBEKG); },
-         [&](TfmPatADat& f) { return f.Control(F(f).jvseBEMaxHF)->isEnabled() && f.Control(F(f).jvcbBEAP)->isEnabled(); }},
-        {"BEKG aus", [&](TfmPatADat& f) { Click(f, F(f).jvcbBEKG); Click(f, F(f).jvcbBEKG); },
-         [&](TfmPatADat& f) { return !f.Control(F(f).jvseBEMaxHF)->isEnabled() && f.Control(F(f).jvseBEMaxHF)->value() == 0; }},
+         [&](TfmPatADat& f) {
+             return f.Control(F(f).jvseBEMaxHF)->isEnabled() &&
+                    f.Control(F(f).jvcbBEAP)->isEnabled();
+         }},
+        {"BEKG aus",
+         [&](TfmPatADat& f) {
+             Click(f, F(f).jvcbBEKG);
+             Click(f, F(f).jvcbBEKG);
+         },
+         [&](TfmPatADat& f) {
+             return !f.Control(F(f).jvseBEMaxHF)->isEnabled() &&
+                    f.Control(F(f).jvseBEMaxHF)->value() == 0;
+         }},
     };
     TPatient p(awEKG, nullptr, false);
     for (const Case& c : cases) {
@@ -90,18 +105,20 @@ TEST_F(AnamneseDialog, FillingRunsTheReactionsAndOkStoresFlattenedMemos)
     a.padEcho = {1, true, 60, 0, 0, 2};
     p.EsName("Name")->vWert = Variant("Muster");
     p.EsName("Vorname")->vWert = Variant("Eva");
-    EXPECT_EQ(Edit(a, [&](TfmPatADat& f) {
-                  TPatADatFelder& m = f.Felder();
-                  EXPECT_EQ(f.Caption(), "Muster, Eva");
-                  EXPECT_TRUE(f.Control(m.jvcbGE)->isChecked());
-                  EXPECT_EQ(f.Control(m.jvseGE)->value(), 2);
-                  EXPECT_TRUE(f.Control(m.jvrbLV2)->isChecked());
-                  EXPECT_TRUE(f.Control(m.jvseEF)->isEnabled());
-                  Click(f, m.jvcbSHKSonstige);
-                  f.Control(m.jvmemSHKSonstige)->setPlainText("Perikarderguss\n\nPleuraerguss");
-                  f.bbtnOK->click();
-              }),
-              mrOk);
+    EXPECT_EQ(
+        Edit(a,
+             [&](TfmPatADat& f) {
+                 TPatADatFelder& m = f.Felder();
+                 EXPECT_EQ(f.Caption(), "Muster, Eva");
+                 EXPECT_TRUE(f.Control(m.jvcbGE)->isChecked());
+                 EXPECT_EQ(f.Control(m.jvseGE)->value(), 2);
+                 EXPECT_TRUE(f.Control(m.jvrbLV2)->isChecked());
+                 EXPECT_TRUE(f.Control(m.jvseEF)->isEnabled());
+                 Click(f, m.jvcbSHKSonstige);
+                 f.Control(m.jvmemSHKSonstige)->setPlainText("Perikarderguss\n\nPleuraerguss");
+                 f.bbtnOK->click();
+             }),
+        mrOk);
     EXPECT_TRUE(a.padDiag.bSHKSonstige);
     EXPECT_EQ(a.padDiag.asTexte[D::txSHKSonstige], "Perikarderguss, Pleuraerguss");
     EXPECT_EQ(a.padDiag.nGE, 2);
@@ -142,8 +159,8 @@ TEST_F(AnamneseDialog, ClickIntoASpinEditSelectsItsText)
         Click(f, m.jvcbBEKG);
         f.Control(m.jvseBEMaxHF)->setValue(140);
         QLineEdit* edit = f.Control(m.jvseBEMaxHF)->findChild<QLineEdit*>();
-        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
-                            Qt::NoButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(edit, &release);
         EXPECT_EQ(edit->selectedText().toStdString(), "140");
         f.bbtnCancel->click();

@@ -63,9 +63,10 @@ protected:
             const char* intId;
             const char* extId;
         };
-        for (const P& p : {P{"Müller", "Anna", 1960, "10", "E5"}, P{"Meier", "Bernd", 1950, "30", "E1"},
-                           P{"Meier", "Anton", 1970, "20", "E3"}, P{"O'Brien", "Carl", 1980, "40", "E2"},
-                           P{"Notfall", "Patient", 1900, "50", "E4"}}) {
+        for (const P& p :
+             {P{"Müller", "Anna", 1960, "10", "E5"}, P{"Meier", "Bernd", 1950, "30", "E1"},
+              P{"Meier", "Anton", 1970, "20", "E3"}, P{"O'Brien", "Carl", 1980, "40", "E2"},
+              P{"Notfall", "Patient", 1900, "50", "E4"}}) {
             auto patient = NewPatient(awEKG, p.name);
             patient->EsName("Vorname")->vWert = Variant(p.vorname);
             patient->EsName("GebDatum")->vWert = Variant(TDateTime(EncodeDate(p.jahr, 1, 1)));
@@ -102,7 +103,10 @@ protected:
         return out;
     }
     std::string Current() { return VarToStr(Dm().ibquPatList->Fields(2)->AsVariant()); }
-    void GoTo(const char* vorname) { Dm().ibquPatList->Locate("VCSURROGAT_", Variant(keys_[vorname])); }
+    void GoTo(const char* vorname)
+    {
+        Dm().ibquPatList->Locate("VCSURROGAT_", Variant(keys_[vorname]));
+    }
     static void Sort(TfrPatVerw& f, std::initializer_list<int> indexes, int first = 1)
     {
         int n = first;
@@ -148,16 +152,23 @@ TEST_F(PatVerw, InitPerHostKind)
         std::vector<std::string> columns;
         int set;
     };
-    const std::vector<std::string> standard = {"Name", "Vorname", "Geb.-Datum", "G", "Letzte Untersuchung",
-                                               "Int. ID", "Ext. ID"};
+    const std::vector<std::string> standard = {
+        "Name", "Vorname", "Geb.-Datum", "G", "Letzte Untersuchung", "Int. ID", "Ext. ID"};
     const Case cases[] = {
         {awEKG, false, false, standard, 1},
         {awKeine, false, false, standard, 1},
         {awReha, true, true, standard, 1},
-        {awVetEKG, false, false, {"Halter", "Tier", "Tierart", "Geb.-Datum", "G", "Letzte Untersuchung",
-                                  "Int. ID", "Ext. ID"}, 2},
-        {awEKGHL7, false, false, {"Name", "Vorname", "Pat.-ID", "Fall-Nr.", "Geb.-Datum", "G",
-                                  "Letzte Untersuchung"}, 3},
+        {awVetEKG,
+         false,
+         false,
+         {"Halter", "Tier", "Tierart", "Geb.-Datum", "G", "Letzte Untersuchung", "Int. ID",
+          "Ext. ID"},
+         2},
+        {awEKGHL7,
+         false,
+         false,
+         {"Name", "Vorname", "Pat.-ID", "Fall-Nr.", "Geb.-Datum", "G", "Letzte Untersuchung"},
+         3},
     };
     for (const Case& c : cases) {
         auto f = Frame(c.kind);
@@ -174,7 +185,8 @@ TEST_F(PatVerw, InitPerHostKind)
             titles.push_back(model.headerData(i, Qt::Horizontal).toString().toStdString());
         EXPECT_EQ(titles, c.columns) << c.kind;
         for (int n = 1; n <= 12; ++n)
-            EXPECT_EQ(!f->cbxSortierung[n]->isHidden(), (n - 1) / 4 + 1 == c.set) << c.kind << " " << n;
+            EXPECT_EQ(!f->cbxSortierung[n]->isHidden(), (n - 1) / 4 + 1 == c.set)
+                << c.kind << " " << n;
     }
     auto f = Frame();
     EXPECT_EQ(f->acEditPat->shortcut(), QKeySequence(Qt::Key_F3));
@@ -272,9 +284,13 @@ TEST_F(PatVerw, SortIsStoredPerWorkstationAndRestored)
         Sort(*f, {7, 2, 0, 0});
     }
     for (int n = 1; n <= 12; ++n)
-        EXPECT_EQ(facade_->sysParInt.count("Dlg|PatAuswahl|Sortierung|" + std::to_string(n) + "|PLATZ7"), 1u) << n;
+        EXPECT_EQ(
+            facade_->sysParInt.count("Dlg|PatAuswahl|Sortierung|" + std::to_string(n) + "|PLATZ7"),
+            1u)
+            << n;
     EXPECT_EQ(facade_->sysParInt.at("Dlg|PatAuswahl|Sortierung|1|PLATZ7"), 7);
-    EXPECT_EQ(facade_->sysParInt.at("Dlg|PatAuswahl|Sortierung|5|PLATZ7"), 1);  // the defaults of set 2
+    EXPECT_EQ(facade_->sysParInt.at("Dlg|PatAuswahl|Sortierung|5|PLATZ7"),
+              1);  // the defaults of set 2
     auto g = Frame();
     EXPECT_EQ(g->cbxSortierung[1]->ItemIndex(), 7);
     EXPECT_EQ(g->cbxSortierung[2]->ItemIndex(), 2);
@@ -382,7 +398,8 @@ TEST_F(PatVerw, PatientActionsStopAfterAReadWhoseCommitAnswerIsLost)
         e.bbtnOK->click();
     });
     const std::string parameter =
-        "select nHFMax_ || '|' || nChipKarte_ from tbPatTrKDat_ where vcPatSur_ = '" + keys_["Anna"] + "'";
+        "select nHFMax_ || '|' || nChipKarte_ from tbPatTrKDat_ where vcPatSur_ = '" +
+        keys_["Anna"] + "'";
     GoTo("Anna");
     const std::string vorher = Seen(parameter);
     const struct {
@@ -394,9 +411,11 @@ TEST_F(PatVerw, PatientActionsStopAfterAReadWhoseCommitAnswerIsLost)
         {"ECG assignment", f->acVrennZuordnen},
     };
     for (const auto& a : aktionen) {
-        for (TCommitFault fehler : {TCommitFault::LostAfterCommit, TCommitFault::LostBeforeCommit}) {
-            SCOPED_TRACE(std::string(a.was) +
-                         (fehler == TCommitFault::LostAfterCommit ? ", committed" : ", not committed"));
+        for (TCommitFault fehler :
+             {TCommitFault::LostAfterCommit, TCommitFault::LostBeforeCommit}) {
+            SCOPED_TRACE(std::string(a.was) + (fehler == TCommitFault::LostAfterCommit
+                                                   ? ", committed"
+                                                   : ", not committed"));
             GoTo("Anna");
             boxes_.Clear();
             bool getroffen = false;
@@ -479,7 +498,8 @@ TEST_F(PatVerw, NewPatientWhoseStoreCannotBeToldIsSavedAgainOnce)
 {
     auto f = Frame();
     int n = 0;
-    for (const TCommitFault fehler : {TCommitFault::LostAfterCommit, TCommitFault::LostBeforeCommit}) {
+    for (const TCommitFault fehler :
+         {TCommitFault::LostAfterCommit, TCommitFault::LostBeforeCommit}) {
         SCOPED_TRACE(fehler == TCommitFault::LostAfterCommit ? "committed" : "not committed");
         const std::string vorname = "Erneut" + std::to_string(++n);
         dialogs_.On<TfmPatient>([&](TfmPatient& d) {
@@ -497,7 +517,8 @@ TEST_F(PatVerw, NewPatientWhoseStoreCannotBeToldIsSavedAgainOnce)
                                        TDatenbank::KommtSpaeter, Dm().ibdbQuillstore->Params());
             f->acNewPat->trigger();
         }
-        EXPECT_EQ(Seen("select count(*) from tbPatient_ where vcVorname_ = '" + vorname + "'"), "1");
+        EXPECT_EQ(Seen("select count(*) from tbPatient_ where vcVorname_ = '" + vorname + "'"),
+                  "1");
         ASSERT_EQ(boxes_.Count(), 1u);
         EXPECT_NE(boxes_.Last().Text.find("lässt sich nicht feststellen"), std::string::npos)
             << boxes_.Last().Text;
@@ -534,7 +555,8 @@ TEST_F(PatVerw, DeleteAsksFirst)
     GoTo("Carl");
     boxes_.Answer(IDNO);
     f->acDelPat->trigger();
-    EXPECT_EQ(boxes_.Last().Text, "Wollen Sie diesen Datensatz und alle abhängigen Datensätze wirklich löschen?");
+    EXPECT_EQ(boxes_.Last().Text,
+              "Wollen Sie diesen Datensatz und alle abhängigen Datensätze wirklich löschen?");
     EXPECT_EQ(Seen("select count(*) from tbPatient_"), "5");
     EXPECT_EQ(Current(), "Carl");
     boxes_.Answer(IDYES);
@@ -552,8 +574,9 @@ TEST_F(PatVerw, ExportAndEcgEventsAndAnEmptyList)
     f->acVrennZuordnen->setEnabled(true);
     f->acVrennZuordnen->trigger();
     EXPECT_EQ(facade_->events,
-              (std::vector<std::string>{"TrainingsDatenExport " + keys_["Anna"],
-                                        "EKGZuordnen Müller, Anna|" + keys_["Anna"] + "|0|-999999|-999999"}));
+              (std::vector<std::string>{
+                  "TrainingsDatenExport " + keys_["Anna"],
+                  "EKGZuordnen Müller, Anna|" + keys_["Anna"] + "|0|-999999|-999999"}));
     f->edSuchName->SetText("Niemand");
     PressKey(f->edSuchName, Qt::Key_Return);
     ASSERT_EQ(Dm().ibquPatList->RecordCount(), 0);
@@ -568,7 +591,8 @@ TEST_F(PatVerw, TrainingParametersAreSavedAndTheFacadeHearsOfIt)
 {
     auto f = Frame();
     GoTo("Anna");
-    const std::string prescription = "select nHFMax_ from tbPatTrKDat_ where vcPatSur_ = '" + keys_["Anna"] + "'";
+    const std::string prescription =
+        "select nHFMax_ from tbPatTrKDat_ where vcPatSur_ = '" + keys_["Anna"] + "'";
     f->acParameter->setEnabled(true);
     dialogs_.On<TfmPatTrKDatNeu>([](TfmPatTrKDatNeu& e) {
         e.csePSSTPHF->SetValue(131);
@@ -592,7 +616,8 @@ TEST_F(PatVerw, ChipCardGetsANewNumberEachTimeAndTheFacadeWritesIt)
 {
     auto f = Frame();
     GoTo("Anna");
-    const std::string card = "select nChipKarte_ from tbPatTrKDat_ where vcPatSur_ = '" + keys_["Anna"] + "'";
+    const std::string card =
+        "select nChipKarte_ from tbPatTrKDat_ where vcPatSur_ = '" + keys_["Anna"] + "'";
     f->acChipCard->setEnabled(true);
     f->acChipCard->trigger();
     const std::string first = Seen(card);
@@ -670,6 +695,7 @@ TEST_F(PatVerw, EmergencyAssignmentReturnsToThePatient)
         f.bbtnCancel->click();
     });
     d.ShowModal();
-    EXPECT_EQ(facade_->events, std::vector<std::string>{"UntersuchungAuswaehlen " + keys_["Patient"] +
-                                                        "|Meier, Bernd|" + keys_["Bernd"] + "|true"});
+    EXPECT_EQ(facade_->events,
+              std::vector<std::string>{"UntersuchungAuswaehlen " + keys_["Patient"] +
+                                       "|Meier, Bernd|" + keys_["Bernd"] + "|true"});
 }

@@ -86,12 +86,9 @@ TEST_F(PatientDialog, BirthDates)
         std::string text;
         bool accepted;
     };
-    const Case cases[] = {{"", false},
-                          {DateToStr(heute + 1), false},
-                          {"31.12.1889", false},
-                          {"kein Datum", false},
-                          {DateToStr(heute), true},
-                          {"01.01.1890", true}};
+    const Case cases[] = {
+        {"", false},           {DateToStr(heute + 1), false}, {"31.12.1889", false},
+        {"kein Datum", false}, {DateToStr(heute), true},      {"01.01.1890", true}};
     for (const Case& c : cases) {
         boxes_.Clear();
         auto p = NewPatient();
@@ -166,7 +163,8 @@ TEST_F(PatientDialog, BindingsPerHostKind)
         auto p = NewPatient(static_cast<TAnwendung>(c.kind));
         Edit(*p, {[&](TfmPatient& f) {
             EXPECT_EQ(p->EsName("IDEP")->ctrlEdit == f.edIDEp, c.idep) << c.kind;
-            EXPECT_EQ(p->EsName("Diabetikertyp")->ctrlEdit == f.edDiabetikerTyp, c.diabetiker) << c.kind;
+            EXPECT_EQ(p->EsName("Diabetikertyp")->ctrlEdit == f.edDiabetikerTyp, c.diabetiker)
+                << c.kind;
             EXPECT_EQ(p->EsName("GebName")->ctrlEdit == f.edGebName, c.gebName) << c.kind;
             EXPECT_EQ(p->EsName("Zuweiser")->ctrlEdit, f.edZwSur);
             EXPECT_EQ(p->EsName("Aufnahme")->ctrlEdit, nullptr);  // bound in the frame only
@@ -186,16 +184,17 @@ TEST_F(PatientDialog, LayoutPerHostKind)
         reg.OpenKey(kZuzOVKey, true);
         reg.WriteInteger("DiagnostikButton", 1);
     }
-    for (const Case& c : {Case{awEKG, false, false, false, true}, Case{awReha, false, false, true, true},
-                          Case{awVetEKG, true, false, false, false},
-                          Case{awEKGHL7, false, true, false, true}}) {
+    for (const Case& c :
+         {Case{awEKG, false, false, false, true}, Case{awReha, false, false, true, true},
+          Case{awVetEKG, true, false, false, false}, Case{awEKGHL7, false, true, false, true}}) {
         TfmPatient f;
         f.Init(c.kind);
         for (QWidget* w : {static_cast<QWidget*>(f.lbHName), static_cast<QWidget*>(f.lbTiername),
                            static_cast<QWidget*>(f.lbTierArt)})
             EXPECT_EQ(!w->isHidden(), c.vet) << c.kind << " " << w->objectName().toStdString();
-        for (QWidget* w : {static_cast<QWidget*>(f.lbName), static_cast<QWidget*>(f.edIDEp),
-                           static_cast<QWidget*>(f.edDiabetikerTyp), static_cast<QWidget*>(f.edKassenNr)})
+        for (QWidget* w :
+             {static_cast<QWidget*>(f.lbName), static_cast<QWidget*>(f.edIDEp),
+              static_cast<QWidget*>(f.edDiabetikerTyp), static_cast<QWidget*>(f.edKassenNr)})
             EXPECT_EQ(!w->isHidden(), !c.vet) << c.kind << " " << w->objectName().toStdString();
         EXPECT_EQ(!f.lbFallNr->isHidden(), c.fallNr) << c.kind;
         EXPECT_EQ(!f.lbExtID->isHidden(), !c.fallNr) << c.kind;
@@ -211,9 +210,9 @@ TEST_F(PatientDialog, GeneratedExternalId)
     const auto extId = [&](TPatient& p) {
         std::string shown;
         Edit(p, {[&](TfmPatient& f) {
-            shown = f.edExtID->Text();
-            Cancel(f);
-        }});
+                 shown = f.edExtID->Text();
+                 Cancel(f);
+             }});
         return shown;
     };
     auto p = Read(Stored());
@@ -281,11 +280,11 @@ TEST_F(PatientDialog, WithoutFacadeTheViewIsCompactAndNotStored)
     TPatient p(awEKG, nullptr, false);
     int breite = 0;
     Edit(p, {[&](TfmPatient& f) {
-        breite = f.width();
-        EXPECT_TRUE(f.pnTrevik->isHidden());
-        f.sbtnErweitert->click();
-        Cancel(f);
-    }});
+             breite = f.width();
+             EXPECT_TRUE(f.pnTrevik->isHidden());
+             f.sbtnErweitert->click();
+             Cancel(f);
+         }});
     EXPECT_EQ(breite, 420);
     EXPECT_EQ(facade_->sysParIntWrites, 0);
 }

@@ -84,8 +84,8 @@ TEST_F(PatientParameter, FrameStoresThePatientThenEditsAndStoresThePrescription)
         return 1;
     };
     FrameParameter(*p);
-    EXPECT_EQ(facade_->events,
-              (std::vector<std::string>{"SaveToDB TPatient", "Edit TPatTrKDat", "SaveToDB TPatTrKDat"}));
+    EXPECT_EQ(facade_->events, (std::vector<std::string>{"SaveToDB TPatient", "Edit TPatTrKDat",
+                                                         "SaveToDB TPatTrKDat"}));
 
     facade_->events.clear();
     facade_->edit = [](TDBObject*) { return 2; };

@@ -123,7 +123,8 @@ TEST_F(PatientZuweiser, BookThatIsNotStoredLeavesThePatientsReferrer)
     EXPECT_EQ(VarToStr(p->EsName("Zuweiser")->vWert), "K2");
     EXPECT_EQ(blob_.bytes, vorher);
     ASSERT_EQ(boxes_.Count(), 2u);  // the failed store's, and the question
-    EXPECT_NE(boxes_.Last().Text.find("noch einmal versuchen"), std::string::npos) << boxes_.Last().Text;
+    EXPECT_NE(boxes_.Last().Text.find("noch einmal versuchen"), std::string::npos)
+        << boxes_.Last().Text;
     // The patient does not keep the book that was not stored.
     EXPECT_EQ(p->GetzalAkt()->GetZuweiserAdressenBySurrogat("K1")->MatchCode, "Cramer");
 }

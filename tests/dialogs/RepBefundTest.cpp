@@ -59,7 +59,8 @@ struct Word {
     double left, top, right, bottom;
 };
 
-std::vector<Word> Words(const std::string& file, double& widthMm, double& heightMm, int& pages, int index = 0)
+std::vector<Word> Words(const std::string& file, double& widthMm, double& heightMm, int& pages,
+                        int index = 0)
 {
     std::unique_ptr<poppler::document> doc(poppler::document::load_from_file(file));
     if (!doc)
@@ -98,7 +99,8 @@ struct Place {
 };
 
 // Each word at its place: left within half a millimetre, top within topTolerance.
-void ExpectInPlace(const std::vector<Word>& words, std::initializer_list<Place> places, double topTolerance)
+void ExpectInPlace(const std::vector<Word>& words, std::initializer_list<Place> places,
+                   double topTolerance)
 {
     for (const auto& p : places) {
         const Word* w = Find(words, p.word);
@@ -136,8 +138,9 @@ std::vector<int> Zeilen(const std::vector<Word>& words)
 TEST_F(RepBefund, TextsThatFitGiveOnePageWithItsLabelsAndLinesInPlace)
 {
     form_.qrrtKommentar->SetRtf("Zeile1\r\nZeile2\r\nZeile3\r\nZeile4\r\nZeile5\r\n");
-    form_.qrlbUDatum->Caption = "Untersuchungszeitraum: 01.02.2024 08:00 - 02.02.2024 08:00 mit einer Erläuterung, "
-                                "die über den Rand des Kopfbandes hinaus reicht";
+    form_.qrlbUDatum->Caption =
+        "Untersuchungszeitraum: 01.02.2024 08:00 - 02.02.2024 08:00 mit einer Erläuterung, "
+        "die über den Rand des Kopfbandes hinaus reicht";
     form_.qrBefund.Print();
     double width = 0, height = 0;
     int pages = 0;
@@ -206,7 +209,8 @@ TEST_F(RepBefund, LongTextEndsWithTheMarkAndGoesOnOnTheNextPage)
     QFont markFont = form_.qrrtKommentar->Font.ToQFont();
     markFont.setItalic(true);
     const QFontMetricsF metrics(markFont);
-    const double baseline = mark->bottom - (mark->bottom - mark->top) * metrics.descent() / metrics.height();
+    const double baseline =
+        mark->bottom - (mark->bottom - mark->top) * metrics.descent() / metrics.height();
     EXPECT_LE(baseline, befund->top);
 
     ExpectHeaderInPlace(second);
@@ -241,13 +245,13 @@ TEST_F(RepBefund, FrameLinesOfTheBands)
         const auto dark = [&](double xMm, double yMm) {
             return qGray(page.pixel(int(xMm * dpi / 25.4), int(yMm * dpi / 25.4))) < 128;
         };
-        EXPECT_TRUE(dark(kLeft, kHeaderTop + 8));   // header: left
-        EXPECT_TRUE(dark(right, kHeaderTop + 8));   // header: right
-        EXPECT_TRUE(dark(150, kHeaderTop));          // header: top
-        EXPECT_TRUE(dark(kLeft, 120));               // detail: left
-        EXPECT_TRUE(dark(right, 120));               // detail: right
-        EXPECT_TRUE(dark(150, detailBottom));        // detail: bottom
-        EXPECT_FALSE(dark(150, 210 - 10 - 5.3));     // the footer has none
+        EXPECT_TRUE(dark(kLeft, kHeaderTop + 8));  // header: left
+        EXPECT_TRUE(dark(right, kHeaderTop + 8));  // header: right
+        EXPECT_TRUE(dark(150, kHeaderTop));        // header: top
+        EXPECT_TRUE(dark(kLeft, 120));             // detail: left
+        EXPECT_TRUE(dark(right, 120));             // detail: right
+        EXPECT_TRUE(dark(150, detailBottom));      // detail: bottom
+        EXPECT_FALSE(dark(150, 210 - 10 - 5.3));   // the footer has none
         EXPECT_FALSE(dark(kLeft, 210 - 10 - 2.5));
         EXPECT_FALSE(dark(kLeft - 2, 120));
     }
@@ -257,8 +261,9 @@ TEST_F(RepBefund, PreviewShowsThePageAndAnUnknownPrinterRaises)
 {
     TModalRunner dialogs;
     dialogs.On<TQRPreview>([](TQRPreview& preview) {
-        EXPECT_EQ(preview.imgSeite->pixmap().width(), 1123);         // 297 mm at 96 dpi
-        EXPECT_EQ(preview.imgSeite->pixmap().height(), 2 * 794 + 10);  // both pages, one below the other
+        EXPECT_EQ(preview.imgSeite->pixmap().width(), 1123);  // 297 mm at 96 dpi
+        EXPECT_EQ(preview.imgSeite->pixmap().height(),
+                  2 * 794 + 10);  // both pages, one below the other
     });
     form_.qrBefund.Preview();
     EXPECT_EQ(dialogs.Shown().size(), 1u);

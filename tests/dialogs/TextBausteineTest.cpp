@@ -109,7 +109,8 @@ protected:
         dm_.dmTexte->TextBausteineOeffnen(sprache);
         std::vector<std::string> rows;
         for (ds.First(); !ds.Eof(); ds.Next())
-            rows.push_back(ds.FieldByName("VCKEY3_")->AsString() + "=" + ds.FieldByName("BLINHALT_")->AsString());
+            rows.push_back(ds.FieldByName("VCKEY3_")->AsString() + "=" +
+                           ds.FieldByName("BLINHALT_")->AsString());
         dm_.dmTexte->TextBausteineSchliessen();
         return rows;
     }
@@ -148,7 +149,8 @@ TEST_F(Picker, ModuleAddedOnBearbeitenStaysAfterCancel)
     EXPECT_EQ(picker.ShowModal(), mrCancel);
     EXPECT_EQ(boxes_.Count(), 0u);
     EXPECT_EQ(Stored("D"),
-              std::vector<std::string>{"Gruß=" + Cp1252FromUtf8Exact("Sehr geehrte Kollegin,\r\nfür Ihre Überweisung")});
+              std::vector<std::string>{
+                  "Gruß=" + Cp1252FromUtf8Exact("Sehr geehrte Kollegin,\r\nfür Ihre Überweisung")});
     EXPECT_TRUE(Stored("E").empty());
 }
 
@@ -172,7 +174,8 @@ TEST_F(Picker, PickedModulesMakeTheResultAndTheGridShowsTheModules)
     TfmTextBausteine picker("D", &dm_);
     dialogs_.On<TfmTextBausteine>([](TfmTextBausteine& f) {
         EXPECT_EQ(f.dbgNamen->model()->columnCount(), 1);
-        EXPECT_EQ(f.dbgNamen->model()->headerData(0, Qt::Horizontal).toString().toStdString(), "Name");
+        EXPECT_EQ(f.dbgNamen->model()->headerData(0, Qt::Horizontal).toString().toStdString(),
+                  "Name");
         EXPECT_EQ(f.dbedTBName->text().toStdString(), "A-Modul");
         f.bbtnInsert->click();
         f.dbcgTextBausteine->ClickAt(f.dbcgTextBausteine->PanelRect(1).center());
@@ -202,4 +205,4 @@ TEST_F(Picker, AnEmptyLanguageListInsertsAnEmptyEntry)
     EXPECT_EQ(picker.PickList().Rows()[0].text, "");
 }
 
-} // namespace
+}  // namespace

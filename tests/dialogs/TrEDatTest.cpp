@@ -155,4 +155,4 @@ TEST_F(TrainingFindings, PrintReadsBackAndAsksTheFacadeUndoRefillsAStoredRecord)
     }});
 }
 
-} // namespace
+}  // namespace

@@ -78,10 +78,12 @@ protected:
     void Gruppe(const char* key, const char* kuerzel, const char* name, int tag, const char* start,
                 const std::string& namen)
     {
-        Exec(std::string("insert into tbRTrainGruppe_ (vcSurrogat_, vcKuerzel_, vcName_, nWochentag_, tStartZeit_, "
-                         "blPatientenNamen_) values ('") +
-             key + "', '" + kuerzel + "', '" + name + "', " + std::to_string(tag) + ", '" + start + "', '" + namen +
-             "')");
+        Exec(
+            std::string(
+                "insert into tbRTrainGruppe_ (vcSurrogat_, vcKuerzel_, vcName_, nWochentag_, tStartZeit_, "
+                "blPatientenNamen_) values ('") +
+            key + "', '" + kuerzel + "', '" + name + "', " + std::to_string(tag) + ", '" + start +
+            "', '" + namen + "')");
     }
 
     // The frame as the occupancy form or the dialog prepares it.
@@ -129,7 +131,8 @@ TEST_F(TrGrAusw, ListSortAndSettings)
     std::vector<std::string> titles;
     for (int i = 0; i < model.columnCount(); ++i)
         titles.push_back(model.headerData(i, Qt::Horizontal).toString().toStdString());
-    EXPECT_EQ(titles, (std::vector<std::string>{"Kürzel", "Name", "Tag", "Start", "Ende", "Gruppenlaufzeit"}));
+    EXPECT_EQ(titles, (std::vector<std::string>{"Kürzel", "Name", "Tag", "Start", "Ende",
+                                                "Gruppenlaufzeit"}));
     EXPECT_EQ(f->cbxSortierung3->itemText(3).toStdString(), "Wochentag - Startzeit");
     EXPECT_EQ(f->cbxSortierung2->count(), 5);
     // Nothing stored: Kürzel, Name, Wochentag-Startzeit; Details up.
@@ -138,7 +141,8 @@ TEST_F(TrGrAusw, ListSortAndSettings)
     EXPECT_FALSE(f->sbtnErweitert->isChecked());
     EXPECT_GE(f->width(), 620);  // wider where the sort box needs it
     EXPECT_EQ(Rows(), "G2 G1 G3");
-    EXPECT_EQ(model.data(model.index(0, 3)).toString().toStdString(), "08:00");  // a time, not a date
+    EXPECT_EQ(model.data(model.index(0, 3)).toString().toStdString(),
+              "08:00");  // a time, not a date
 
     f->bbtnSortDefault->click();  // Name, Wochentag-Startzeit, <keine>
     EXPECT_EQ(Rows(), "G3 G2 G1");
@@ -177,9 +181,13 @@ TEST_F(TrGrAusw, PlacesWithMembersAndDeviceTypes)
     EXPECT_EQ(f->sgBelegung->rowCount(), 7);
     GoTo("G1");  // three names
     EXPECT_EQ(f->gbBelegung->title().toStdString(), "Beta");
-    const std::vector<std::pair<std::string, std::string>> expected = {
-        {"Platz", "Name"}, {"E - 1", "Person 1"}, {"L - 2", "Person 2"}, {"S - 3", "Person 3"},
-        {"R - 4", ""},     {"5", ""},              {"6", ""}};
+    const std::vector<std::pair<std::string, std::string>> expected = {{"Platz", "Name"},
+                                                                       {"E - 1", "Person 1"},
+                                                                       {"L - 2", "Person 2"},
+                                                                       {"S - 3", "Person 3"},
+                                                                       {"R - 4", ""},
+                                                                       {"5", ""},
+                                                                       {"6", ""}};
     for (int r = 0; r < 7; ++r) {
         EXPECT_EQ(Cell(*f, r, 0), expected[r].first) << r;
         EXPECT_EQ(Cell(*f, r, 1), expected[r].second) << r;
@@ -247,7 +255,8 @@ TEST_F(TrGrAusw, NewGroupStoredOrCancelled)
     f->bbtnNeueGruppeClick();  // without placing the dialog
     EXPECT_EQ(left, -999999);
     EXPECT_EQ(Seen("select nErgometerZahl_ from tbRTrainGruppe_ where vcKuerzel_ = 'KN'"), "5");
-    EXPECT_EQ(f->AktuellerSchluessel(), Seen("select vcSurrogat_ from tbRTrainGruppe_ where vcKuerzel_ = 'KN'"));
+    EXPECT_EQ(f->AktuellerSchluessel(),
+              Seen("select vcSurrogat_ from tbRTrainGruppe_ where vcKuerzel_ = 'KN'"));
     EXPECT_EQ(f->gbBelegung->title().toStdString(), "Neu");
 }
 

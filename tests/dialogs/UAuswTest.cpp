@@ -42,29 +42,35 @@ protected:
         Untersuchung("U2", "UAREKG", "2024-01-03 10:00", patient_);
         Untersuchung("U3", "UBEKG", "2024-01-01 10:00", patient_);
         Untersuchung("N1", "UREKG", "2024-03-04 05:06", notfall_);
-        Exec("insert into tbUParAusw_ (vcSurrogat_, vcPatEreignisSur_, vcPatSur_, bBefundet_, bPathologisch_, "
-             "blKommentar_, blBefund_) values ('A1', 'U1', '" + patient_ +
-             "', 1, 0, '{\\rtf1 Kommentar eins}', 'Befund eins')");
-        Exec("insert into tbStringsInt_ (vcSurrogat_, vcSprache_, vcKuerzel_, vcTextKurz_) "
-             "values ('S1', 'D', 'TRZ', 'Zirkel')");
-        Exec("insert into tbStringsInt_ (vcSurrogat_, vcSprache_, vcKuerzel_, vcTextKurz_) "
-             "values ('S2', 'D', 'TRA', 'Ausdauer')");
+        Exec(
+            "insert into tbUParAusw_ (vcSurrogat_, vcPatEreignisSur_, vcPatSur_, bBefundet_, bPathologisch_, "
+            "blKommentar_, blBefund_) values ('A1', 'U1', '" +
+            patient_ + "', 1, 0, '{\\rtf1 Kommentar eins}', 'Befund eins')");
+        Exec(
+            "insert into tbStringsInt_ (vcSurrogat_, vcSprache_, vcKuerzel_, vcTextKurz_) "
+            "values ('S1', 'D', 'TRZ', 'Zirkel')");
+        Exec(
+            "insert into tbStringsInt_ (vcSurrogat_, vcSprache_, vcKuerzel_, vcTextKurz_) "
+            "values ('S2', 'D', 'TRA', 'Ausdauer')");
         Training("T1", "TRZ", "2024-02-01 09:00");
         Training("T2", "TRA", "2024-02-02 09:00");
     }
 
-    void Untersuchung(const char* key, const char* code, const char* date, const std::string& patient)
+    void Untersuchung(const char* key, const char* code, const char* date,
+                      const std::string& patient)
     {
-        Exec(std::string("insert into tbPatEreignis_ (vcSurrogat_, vcPatSur_, vcEreignis_) values ('") + key +
-             "', '" + patient + "', '" + code + "')");
-        Exec(std::string("update tbPatEreignis_ set dtCreateDatum_ = '") + date + "' where vcSurrogat_ = '" + key +
-             "'");
+        Exec(std::string(
+                 "insert into tbPatEreignis_ (vcSurrogat_, vcPatSur_, vcEreignis_) values ('") +
+             key + "', '" + patient + "', '" + code + "')");
+        Exec(std::string("update tbPatEreignis_ set dtCreateDatum_ = '") + date +
+             "' where vcSurrogat_ = '" + key + "'");
     }
     void Training(const char* key, const char* kind, const char* date)
     {
         Untersuchung(key, "URTRAIN", date, reha_);
-        Exec(std::string("insert into tbUTrKDat_ (vcSurrogat_, vcPatEreignisSur_, vcPatSur_, vcEreignis_, "
-                         "vcTrainingsArt_) values ('K") +
+        Exec(std::string(
+                 "insert into tbUTrKDat_ (vcSurrogat_, vcPatEreignisSur_, vcPatSur_, vcEreignis_, "
+                 "vcTrainingsArt_) values ('K") +
              key + "', '" + key + "', '" + reha_ + "', 'URTRAINKDAT', '" + kind + "')");
     }
 
@@ -82,13 +88,16 @@ protected:
         return f;
     }
     // The selection dialog as the facade prepares it.
-    std::unique_ptr<TfmUAusw> Dialog(TUADlgButtons buttons, const std::string& patient, bool notfall,
-                                     TAnwendung kind = awEKG, const std::string& listPatient = "")
+    std::unique_ptr<TfmUAusw> Dialog(TUADlgButtons buttons, const std::string& patient,
+                                     bool notfall, TAnwendung kind = awEKG,
+                                     const std::string& listPatient = "")
     {
         auto d = std::make_unique<TfmUAusw>(nullptr, buttons, patient, patient_, notfall);
         d->frUAusw->dmPat = &Dm();
         d->frUAusw->Init(kind);
-        const std::string shown = !listPatient.empty() ? listPatient : kind == awReha ? reha_ : patient_;
+        const std::string shown = !listPatient.empty() ? listPatient
+                                  : kind == awReha     ? reha_
+                                                       : patient_;
         d->frUAusw->quListe->ParamByName("vcSelPatSur_")->SetAsString(shown);
         return d;
     }
@@ -111,12 +120,16 @@ protected:
     }
     static void Sort(TfrUAusw& f, std::vector<int> indexes)
     {
-        TComboBox* boxes[] = {f.cbxSortierung1, f.cbxSortierung2, f.cbxSortierung3, f.cbxSortierung4};
+        TComboBox* boxes[] = {f.cbxSortierung1, f.cbxSortierung2, f.cbxSortierung3,
+                              f.cbxSortierung4};
         for (std::size_t i = 0; i < indexes.size(); ++i)
             boxes[i]->SetItemIndex(indexes[i]);
         f.cbxSortierungChange();
     }
-    void GoTo(TfrUAusw& f, const char* key) { f.ListDataSet()->Locate("VCSURROGAT_", Variant(std::string(key))); }
+    void GoTo(TfrUAusw& f, const char* key)
+    {
+        f.ListDataSet()->Locate("VCSURROGAT_", Variant(std::string(key)));
+    }
     int Saved(const std::string& key) { return facade_->sysParInt.at("Dlg|UAuswahl|" + key); }
 
     std::string patient_, notfall_, reha_;  // the trainings are reha_'s
@@ -271,7 +284,8 @@ TEST_F(UAusw, DeleteAsksFirst)
     GoTo(*f, "U1");
     boxes_.Answer(IDNO);
     f->bbtnTestDel->click();
-    EXPECT_EQ(boxes_.Last().Text, "Wollen Sie diesen Datensatz und alle abhängigen Datensätze wirklich löschen?");
+    EXPECT_EQ(boxes_.Last().Text,
+              "Wollen Sie diesen Datensatz und alle abhängigen Datensätze wirklich löschen?");
     EXPECT_EQ(Seen("select count(*) from tbPatEreignis_ where vcSurrogat_ = 'U1'"), "1");
     EXPECT_EQ(f->AktuellerSchluessel(), "U1");  // the list stays as it was
 
@@ -308,8 +322,8 @@ TEST_F(UAusw, CommentStoredOrCancelled)
     EXPECT_EQ(Seen("select bBefundet_ from tbUParAusw_ where vcSurrogat_ = 'A1'"), "0");
     EXPECT_EQ(f->AktuellerSchluessel(), "U1");
     EXPECT_TRUE(Dm().ibquUList->Active());
-    EXPECT_EQ(facade_->events,
-              (std::vector<std::string>{"UntersuchungDirektLaden U1|UREKG|true", "UntersuchungKommentieren false"}));
+    EXPECT_EQ(facade_->events, (std::vector<std::string>{"UntersuchungDirektLaden U1|UREKG|true",
+                                                         "UntersuchungKommentieren false"}));
 
     store = false;
     f->bbtnEditClick();
@@ -346,7 +360,7 @@ TEST_F(UAusw, WithoutFacadeTheBox)
 
 TEST_F(UAusw, DialogButtonsAndCaptions)
 {
-    const TUADlgButtons alle{uadbSchliessen, uadbAuswaehlen, uadbHilfe,  uadbLoeschen,
+    const TUADlgButtons alle{uadbSchliessen, uadbAuswaehlen, uadbHilfe,   uadbLoeschen,
                              uadbEditieren,  uadbAnzeigen,   uadbDrucken, uadbXDTExp};
     const struct {
         TUADlgButtons set;
@@ -357,20 +371,38 @@ TEST_F(UAusw, DialogButtonsAndCaptions)
         std::vector<bool> shown;
         std::string caption;
     } cases[] = {
-        {alle, false, awEKG, "Muster, Eva", {true, true, true, true, true, true, true, false},
+        {alle,
+         false,
+         awEKG,
+         "Muster, Eva",
+         {true, true, true, true, true, true, true, false},
          "Muster, Eva - Untersuchungsauswahl"},
-        {alle, true, awEKG, "Muster, Eva", {false, true, true, false, false, false, true, true},
+        {alle,
+         true,
+         awEKG,
+         "Muster, Eva",
+         {false, true, true, false, false, false, true, true},
          "Muster, Eva - Notfall-EKG zuordnen"},
-        {{}, true, awEKG, "", {false, false, false, false, false, false, true, true}, "Notfall-EKG zuordnen"},
-        {{uadbAuswaehlen, uadbAnzeigen}, false, awReha, "", {false, false, false, true, false, false, false, false},
+        {{},
+         true,
+         awEKG,
+         "",
+         {false, false, false, false, false, false, true, true},
+         "Notfall-EKG zuordnen"},
+        {{uadbAuswaehlen, uadbAnzeigen},
+         false,
+         awReha,
+         "",
+         {false, false, false, true, false, false, false, false},
          "Trainingsauswahl"},
     };
     for (const auto& c : cases) {
         auto d = Dialog(c.set, c.patient, c.notfall, c.kind);
         dialogs_.On<TfmUAusw>([&](TfmUAusw& f) {
-            const QWidget* buttons[] = {f.frUAusw->bbtnEdit, f.frUAusw->bbtnHilfe, f.frUAusw->bbtnTestDel,
-                                        f.bbtnScreen,        f.bbtnDrucken,        f.bbtnXDTExport,
-                                        f.bbtnClose,         f.bbtnNotfallEKG};
+            const QWidget* buttons[] = {
+                f.frUAusw->bbtnEdit, f.frUAusw->bbtnHilfe, f.frUAusw->bbtnTestDel,
+                f.bbtnScreen,        f.bbtnDrucken,        f.bbtnXDTExport,
+                f.bbtnClose,         f.bbtnNotfallEKG};
             for (int i = 0; i < 8; ++i)
                 EXPECT_EQ(!buttons[i]->isHidden(), c.shown[i]) << c.caption << " " << i;
             EXPECT_EQ(f.Caption(), c.caption);

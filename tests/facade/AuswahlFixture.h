@@ -23,8 +23,8 @@ protected:
     std::string NeuerPatient(const std::string& name = "Auswahl")
     {
         const std::string key = "QSPAT63_" + n + name;
-        Exec("insert into tbPatient_ (vcSurrogat_, vcName_, vcVorname_) values ('" + key + "', '" + name +
-             n + "', 'Erika')");
+        Exec("insert into tbPatient_ (vcSurrogat_, vcName_, vcVorname_) values ('" + key + "', '" +
+             name + n + "', 'Erika')");
         return key;
     }
 

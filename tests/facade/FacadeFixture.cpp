@@ -26,7 +26,10 @@ bool BracketedOperation(TZuzOV& facade)
     });
 }
 
-void FacadeDatabaseTest::SetUpTestSuite() { db_ = new testdb::QuillstoreDatabase; }
+void FacadeDatabaseTest::SetUpTestSuite()
+{
+    db_ = new testdb::QuillstoreDatabase;
+}
 
 void FacadeDatabaseTest::TearDownTestSuite()
 {
@@ -49,7 +52,10 @@ std::unique_ptr<TZuzOV> FacadeDatabaseTest::NewFacade()
     return facade;
 }
 
-std::string FacadeDatabaseTest::Value(const std::string& sql) { return FirstValue(db_->Database(), sql); }
+std::string FacadeDatabaseTest::Value(const std::string& sql)
+{
+    return FirstValue(db_->Database(), sql);
+}
 
 void FacadeDatabaseTest::Exec(const std::string& sql)
 {

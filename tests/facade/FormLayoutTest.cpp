@@ -120,17 +120,20 @@ protected:
         for (const char* s : {"DiagnostikButton", "RehaParameterButton", "ShowRhythmusInPatForm",
                               "Reha12KanalEKGButton", "RehaParameterExportButton"})
             Schalter(s, true);
-        Exec("update or insert into tbPatient_ (vcSurrogat_, vcName_, vcVorname_, dtGebDatum_, vcIntID_, "
-             "vcExtID_) values ('QSLAYOUT1', 'Mustermann', 'Erika', '1948-03-14', '1234567', '13004711') "
-             "matching (vcSurrogat_)");
+        Exec(
+            "update or insert into tbPatient_ (vcSurrogat_, vcName_, vcVorname_, dtGebDatum_, vcIntID_, "
+            "vcExtID_) values ('QSLAYOUT1', 'Mustermann', 'Erika', '1948-03-14', '1234567', '13004711') "
+            "matching (vcSurrogat_)");
         // A row in each list a form shows: a training group with its member, a text module.
-        Exec("update or insert into tbRTrainGruppe_ (vcSurrogat_, vcKuerzel_, vcName_, nWochentag_, tStartZeit_, "
-             "tEndeZeit_, fGruppenLaufzeit_, nErgometerZahl_, blPatientenKeys_, blPatientenNamen_) values "
-             "('QSLAYOUTG1', 'HSG-Mo', 'HSG Montag', 1, '07:30', '08:15', 45, 12, 'QSLAYOUT1', "
-             "'Mustermann, Erika') matching (vcSurrogat_)");
-        Exec("update or insert into tbSystem_ (vcSurrogat_, vcKey1_, vcKey2_, vcKey3_, vcKey4_, vcKey5_, blInhalt_) "
-             "values ('QSLAYOUTT1', 'TEXTBAUSTEIN', 'D', 'Abbruch', '*', '*', "
-             "'Abbruch wegen muskulärer Erschöpfung') matching (vcSurrogat_)");
+        Exec(
+            "update or insert into tbRTrainGruppe_ (vcSurrogat_, vcKuerzel_, vcName_, nWochentag_, tStartZeit_, "
+            "tEndeZeit_, fGruppenLaufzeit_, nErgometerZahl_, blPatientenKeys_, blPatientenNamen_) values "
+            "('QSLAYOUTG1', 'HSG-Mo', 'HSG Montag', 1, '07:30', '08:15', 45, 12, 'QSLAYOUT1', "
+            "'Mustermann, Erika') matching (vcSurrogat_)");
+        Exec(
+            "update or insert into tbSystem_ (vcSurrogat_, vcKey1_, vcKey2_, vcKey3_, vcKey4_, vcKey5_, blInhalt_) "
+            "values ('QSLAYOUTT1', 'TEXTBAUSTEIN', 'D', 'Abbruch', '*', '*', "
+            "'Abbruch wegen muskulärer Erschöpfung') matching (vcSurrogat_)");
     }
     void TearDown() override
     {
@@ -196,11 +199,16 @@ public:
     void Untersuchungen()
     {
         facade->awTyp = awEKG;
-        for (auto [key, code] : {std::pair{"QSLAYOUTU1", "UREKG"}, std::pair{"QSLAYOUTU2", "UBEKG"}}) {
-            Exec(std::string("update or insert into tbPatEreignis_ (vcSurrogat_, vcPatSur_, vcEreignis_) values ('") +
-                 key + "', 'QSLAYOUT1', '" + code + "') matching (vcSurrogat_)");
-            Exec(std::string("update tbPatEreignis_ set dtCreateDatum_ = '2024-03-01 10:15' where vcSurrogat_ = '") +
-                 key + "'");
+        for (auto [key, code] :
+             {std::pair{"QSLAYOUTU1", "UREKG"}, std::pair{"QSLAYOUTU2", "UBEKG"}}) {
+            Exec(
+                std::string(
+                    "update or insert into tbPatEreignis_ (vcSurrogat_, vcPatSur_, vcEreignis_) values ('") +
+                key + "', 'QSLAYOUT1', '" + code + "') matching (vcSurrogat_)");
+            Exec(
+                std::string(
+                    "update tbPatEreignis_ set dtCreateDatum_ = '2024-03-01 10:15' where vcSurrogat_ = '") +
+                key + "'");
         }
     }
     std::unique_ptr<TPatient> Patient()
@@ -221,7 +229,8 @@ private:
         QString ordner = QString::fromLocal8Bit(qgetenv("ORVANO_BINARY_DIR")) + "/layout-check";
         if (const QString schrift = qEnvironmentVariable("ORVANO_LAYOUT_FONT"); !schrift.isEmpty())
             ordner += "/" + QString(schrift).remove(' ');
-        for (const std::string& p : LayoutProblems(fenster, aktuell_->erlaubt, ordner, QString::fromStdString(name)))
+        for (const std::string& p :
+             LayoutProblems(fenster, aktuell_->erlaubt, ordner, QString::fromStdString(name)))
             ADD_FAILURE() << name << ": " << p;
     }
     // Presses the button as a user can: shown and enabled.
@@ -246,12 +255,18 @@ const std::vector<TOverlap> kProtokollOderVerweis = {{"sgLBBelastung", "lbLBFrei
 const TLayoutAllowed kPatientenSchmal = {.scrolling = {"dbgPatList"}};
 
 // The "Details" button shows more and hides it again.
-const std::vector<TAnsicht> kDetails = {{"Details", {"sbtnErweitert"}}, {"OhneDetails", {"sbtnErweitert"}}};
+const std::vector<TAnsicht> kDetails = {{"Details", {"sbtnErweitert"}},
+                                        {"OhneDetails", {"sbtnErweitert"}}};
 
 // Record dialogs through their records, the facade's dialogs through the
 // facade, everything else as its component makes it.
 const TFormEintrag kFormen[] = {
-    {"TfmPatient", [](FormLayout& t) { t.Modal<TfmPatient>(); t.Patient()->Edit(); }, {},
+    {"TfmPatient",
+     [](FormLayout& t) {
+         t.Modal<TfmPatient>();
+         t.Patient()->Edit();
+     },
+     {},
      {{"Erweitert", {"sbtnErweitert"}}, {"Kompakt", {"sbtnErweitert"}}}},
     {"TfmPatientErweitert",
      [](FormLayout& t) {
@@ -259,7 +274,11 @@ const TFormEintrag kFormen[] = {
          t.Modal<TfmPatient>();
          t.Patient()->Edit();
      }},
-    {"TfmPatADat", [](FormLayout& t) { t.Modal<TfmPatADat>(); t.Patient()->padAkt->Edit(); }},
+    {"TfmPatADat",
+     [](FormLayout& t) {
+         t.Modal<TfmPatADat>();
+         t.Patient()->padAkt->Edit();
+     }},
     {"TfmParAusw",
      [](FormLayout& t) {
          TRuheEKG ekg("QSLAYOUT1", &t.Dm());
@@ -306,27 +325,45 @@ const TFormEintrag kFormen[] = {
      },
      {},
      {{"Kompakt", {"sbtnErweitert"}}, {"Erweitert", {"sbtnErweitert"}}}},
-    {"TfmPatVer", [](FormLayout& t) { t.Modal<TfmPatVer>(); delete t.facade->PatientAuswaehlen(); }},
+    {"TfmPatVer",
+     [](FormLayout& t) {
+         t.Modal<TfmPatVer>();
+         delete t.facade->PatientAuswaehlen();
+     }},
     {"TfrPatVerw",
      [](FormLayout& t) {
          QWidget host;
          host.resize(880, 320);
          TfrPatVerw* frame = nullptr;
-         t.facade->PatAuswahlFrameAnzeigen(frame, &host, 0, 0, true, true, true, true, true, true, true, false,
-                                           {}, {});
+         t.facade->PatAuswahlFrameAnzeigen(frame, &host, 0, 0, true, true, true, true, true, true,
+                                           true, false, {}, {});
          t.Zeigen(host);
          t.facade->PatAuswahlFrameLoeschen(frame);
      },
      kPatientenSchmal},
-    {"TfmTrGrAuswahl", [](FormLayout& t) { t.Modal<TfmTrGrAuswahl>(); delete t.facade->TrGruppeAuswaehlen(12); },
-     {}, kDetails},
-    {"TfmBelegung", [](FormLayout& t) { t.Modal<TfmBelegung>(); t.facade->REBelegung(12, 0, 0); }, kPatientenSchmal,
+    {"TfmTrGrAuswahl",
+     [](FormLayout& t) {
+         t.Modal<TfmTrGrAuswahl>();
+         delete t.facade->TrGruppeAuswaehlen(12);
+     },
+     {},
+     kDetails},
+    {"TfmBelegung",
+     [](FormLayout& t) {
+         t.Modal<TfmBelegung>();
+         t.facade->REBelegung(12, 0, 0);
+     },
+     kPatientenSchmal,
      {{"Gruppen", {"sbtnGruppen"}},
       {"GruppenDetails", {"sbtnErweitert"}},
       {"GruppenOhneDetails", {"sbtnErweitert"}},
       {"GruppeBelegt", {"bbtnGruppenBelegung"}},
       {"Patienten", {"sbtnPatienten"}}}},
-    {"TfmLastProfile", [](FormLayout& t) { t.Modal<TfmLastProfile>(); t.facade->EditLastProfile(20, 1); },
+    {"TfmLastProfile",
+     [](FormLayout& t) {
+         t.Modal<TfmLastProfile>();
+         t.facade->EditLastProfile(20, 1);
+     },
      {.overlaps = kProtokollOderVerweis}},
     {"TfmTrainingsGruppe",
      [](FormLayout& t) {
@@ -349,7 +386,8 @@ const TFormEintrag kFormen[] = {
          QWidget host;
          host.resize(960, 300);
          TfrUAusw* frame = nullptr;
-         t.facade->UAuswahlFrameAnzeigen(frame, &host, 0, 0, "QSLAYOUT1", false, true, true, false, {}, {});
+         t.facade->UAuswahlFrameAnzeigen(frame, &host, 0, 0, "QSLAYOUT1", false, true, true, false,
+                                         {}, {});
          t.Zeigen(host);
          t.facade->UAuswahlFrameLoeschen(frame);
      },
@@ -389,30 +427,74 @@ const TFormEintrag kFormen[] = {
     {"TfmLZEKGAnParNeu",
      [](FormLayout& t) {
          TfmLZEKGAnParNeu f;
-         f.SetzeAnalyseParameter(3, 1, 2, 10, 10, 120, 40, 130, 140, 2.0, 2.5, 3.0, false, 25, 25, true,
-                                 Now(), false, true);
+         f.SetzeAnalyseParameter(3, 1, 2, 10, 10, 120, 40, 130, 140, 2.0, 2.5, 3.0, false, 25, 25,
+                                 true, Now(), false, true);
          f.SetzeVorgabe(false, true);
          t.Zeigen(f);
      }},
-    {"TfmHFCalc", [](FormLayout& t) { TfmHFCalc f; t.Zeigen(f); }},
-    {"TfmPatTrKDatSimple", [](FormLayout& t) { TfmPatTrKDatSimple f; t.Zeigen(f); }},
-    {"TfmRTAusw", [](FormLayout& t) { TfmRTAusw f; t.Zeigen(f); }},
-    {"TfmRepBefund", [](FormLayout& t) { TfmRepBefund f; t.Zeigen(f); }},
-    {"TfmMiniMergeUsWarnung", [](FormLayout& t) { TfmMiniMergeUsWarnung f; t.Zeigen(f); }},
+    {"TfmHFCalc",
+     [](FormLayout& t) {
+         TfmHFCalc f;
+         t.Zeigen(f);
+     }},
+    {"TfmPatTrKDatSimple",
+     [](FormLayout& t) {
+         TfmPatTrKDatSimple f;
+         t.Zeigen(f);
+     }},
+    {"TfmRTAusw",
+     [](FormLayout& t) {
+         TfmRTAusw f;
+         t.Zeigen(f);
+     }},
+    {"TfmRepBefund",
+     [](FormLayout& t) {
+         TfmRepBefund f;
+         t.Zeigen(f);
+     }},
+    {"TfmMiniMergeUsWarnung",
+     [](FormLayout& t) {
+         TfmMiniMergeUsWarnung f;
+         t.Zeigen(f);
+     }},
     {"TfmMergePatWarnung",
      [](FormLayout& t) {
          auto alt = t.Patient(), neu = t.Patient();
          TfmMergePatWarnung f(nullptr, alt.get(), neu.get());
          t.Zeigen(f);
      }},
-    {"TfmAskAltDB", [](FormLayout& t) { TfmAskAltDB f; t.Zeigen(f); }},
-    {"TfmPasswordDlg", [](FormLayout& t) { TfmPasswordDlg f; t.Zeigen(f); }},
+    {"TfmAskAltDB",
+     [](FormLayout& t) {
+         TfmAskAltDB f;
+         t.Zeigen(f);
+     }},
+    {"TfmPasswordDlg",
+     [](FormLayout& t) {
+         TfmPasswordDlg f;
+         t.Zeigen(f);
+     }},
     // The plain edits lie beneath the file-name edits on purpose.
-    {"TfmDB", [](FormLayout& t) { TfmDB f; t.Zeigen(f); },
+    {"TfmDB",
+     [](FormLayout& t) {
+         TfmDB f;
+         t.Zeigen(f);
+     },
      {.overlaps = {{"edDBFile1", "fnedDBFile"}, {"edUNCDBName1", "fnedUNCDBName"}}}},
-    {"TfmDBAkt", [](FormLayout& t) { TfmDBAkt f; t.Zeigen(f); }},
-    {"TfmConnect", [](FormLayout& t) { TfmConnect f(&t.Dm(), false, false); t.Zeigen(f); }},
-    {"TfmDBOObject", [](FormLayout& t) { TfmDBOObject f; t.Zeigen(f); }},
+    {"TfmDBAkt",
+     [](FormLayout& t) {
+         TfmDBAkt f;
+         t.Zeigen(f);
+     }},
+    {"TfmConnect",
+     [](FormLayout& t) {
+         TfmConnect f(&t.Dm(), false, false);
+         t.Zeigen(f);
+     }},
+    {"TfmDBOObject",
+     [](FormLayout& t) {
+         TfmDBOObject f;
+         t.Zeigen(f);
+     }},
     {"TQRPreview",
      [](FormLayout& t) {
          std::vector<QImage> seiten(2, QImage(595, 842, QImage::Format_RGB32));
@@ -427,7 +509,12 @@ const TFormEintrag kFormen[] = {
          TfmMain f({}, t.ordner.File("orvano"));
          t.Zeigen(f);
      }},
-    {"TfmFSInfo", [](FormLayout& t) { QWidget owner; TfmFSInfo f(&owner); t.Zeigen(f); }},
+    {"TfmFSInfo",
+     [](FormLayout& t) {
+         QWidget owner;
+         TfmFSInfo f(&owner);
+         t.Zeigen(f);
+     }},
     {"TfmEVI",
      [](FormLayout& t) {
          auto owner = MakeComponent<TComponent>();
@@ -440,8 +527,16 @@ const TFormEintrag kFormen[] = {
          t.Modal<TfmSysInfo>();
          (new TMHSysInf(owner.get()))->Execute();
      }},
-    {"TfmMemory", [](FormLayout& t) { TfmMemory f; t.Zeigen(f); }},
-    {"TfmPraxisAnschrift", [](FormLayout& t) { TfmPraxisAnschrift f; t.Zeigen(f); }},
+    {"TfmMemory",
+     [](FormLayout& t) {
+         TfmMemory f;
+         t.Zeigen(f);
+     }},
+    {"TfmPraxisAnschrift",
+     [](FormLayout& t) {
+         TfmPraxisAnschrift f;
+         t.Zeigen(f);
+     }},
 };
 
 // One process for all forms: each form costs little next to starting one.

@@ -74,9 +74,8 @@ inline TLangzeitEKG* Erzeugen(TZuzOV& facade, TPatient* patient, const std::stri
         arten << art;
     return facade.ErzeugeLangzeitEKG(patient, datei, "Rekorder", 2, kBeginn, 0.0, kKanaele, kRate,
                                      2, 0.005, patEvents, 2, nullptr, 0, analyseKanal, 2, 10, 10,
-                                     100, 50,
-                                     120, 120, 2.0, 2.5, 3.0, false, 30.0, 20.0, arten, 15, 15, 15,
-                                     15, 15, 15, "ASS 100", "Synkope", "Dr. Muster", -5, 0,
+                                     100, 50, 120, 120, 2.0, 2.5, 3.0, false, 30.0, 20.0, arten, 15,
+                                     15, 15, 15, 15, 15, "ASS 100", "Synkope", "Dr. Muster", -5, 0,
                                      rawFile, hes, &texte);
 }
 

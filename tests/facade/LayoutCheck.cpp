@@ -35,9 +35,15 @@
 
 namespace {
 
-std::string Text(const QString& s) { return s.toStdString(); }
+std::string Text(const QString& s)
+{
+    return s.toStdString();
+}
 
-QString Size(int need, int have) { return QString(" needs %1 px, has %2").arg(need).arg(have); }
+QString Size(int need, int have)
+{
+    return QString(" needs %1 px, has %2").arg(need).arg(have);
+}
 
 // The control as a reader finds it: its name, else its class and caption.
 QString Name(const QWidget& w)
@@ -76,18 +82,20 @@ bool IsViewport(const QWidget& w)
 // Controls whose children are their own parts, placed by Qt.
 bool Composite(const QWidget& w)
 {
-    return IsViewport(w) || qobject_cast<const QAbstractSpinBox*>(&w) || qobject_cast<const QComboBox*>(&w) ||
-           qobject_cast<const QAbstractScrollArea*>(&w) || qobject_cast<const QTabWidget*>(&w) ||
-           qobject_cast<const QTabBar*>(&w) || qobject_cast<const QLineEdit*>(&w) ||
-           qobject_cast<const QAbstractButton*>(&w) || qobject_cast<const QCalendarWidget*>(&w) ||
-           qobject_cast<const QToolBar*>(&w) || qobject_cast<const QMenuBar*>(&w);
+    return IsViewport(w) || qobject_cast<const QAbstractSpinBox*>(&w) ||
+           qobject_cast<const QComboBox*>(&w) || qobject_cast<const QAbstractScrollArea*>(&w) ||
+           qobject_cast<const QTabWidget*>(&w) || qobject_cast<const QTabBar*>(&w) ||
+           qobject_cast<const QLineEdit*>(&w) || qobject_cast<const QAbstractButton*>(&w) ||
+           qobject_cast<const QCalendarWidget*>(&w) || qobject_cast<const QToolBar*>(&w) ||
+           qobject_cast<const QMenuBar*>(&w);
 }
 
 std::vector<QWidget*> ShownChildren(const QWidget& parent)
 {
     std::vector<QWidget*> children;
     for (QObject* o : parent.children())
-        if (auto* w = qobject_cast<QWidget*>(o); w && !w->isWindow() && w->isVisible() && !w->geometry().isEmpty())
+        if (auto* w = qobject_cast<QWidget*>(o);
+            w && !w->isWindow() && w->isVisible() && !w->geometry().isEmpty())
             children.push_back(w);
     return children;
 }
@@ -100,8 +108,8 @@ bool Swatch(const QTableView& grid, const QModelIndex& index)
     if (!db || !model || !db->OnDrawColumnCell)
         return false;
     TGridCellStyle style;
-    db->OnDrawColumnCell(grid.visualRect(index), index.column(), model->FieldOfColumn(index.column()), index.row(),
-                         style);
+    db->OnDrawColumnCell(grid.visualRect(index), index.column(),
+                         model->FieldOfColumn(index.column()), index.row(), style);
     return style.Font.isValid() && style.Font == style.Brush;
 }
 
@@ -121,7 +129,10 @@ public:
     }
 
 private:
-    void Report(const QWidget& w, const QString& reason) { found_.push_back(PathOf(w, window_) + ": " + Text(reason)); }
+    void Report(const QWidget& w, const QString& reason)
+    {
+        found_.push_back(PathOf(w, window_) + ": " + Text(reason));
+    }
 
     // The parts of a composite control are not placed by the form; a
     // scroll area's content is looked at by its scroll range.
@@ -141,9 +152,10 @@ private:
     bool Allowed(const QWidget& a, const QWidget& b) const
     {
         const std::string x = Text(a.objectName()), y = Text(b.objectName());
-        return std::any_of(allowed_.overlaps.begin(), allowed_.overlaps.end(), [&](const TOverlap& o) {
-            return (o.first == x && o.second == y) || (o.first == y && o.second == x);
-        });
+        return std::any_of(
+            allowed_.overlaps.begin(), allowed_.overlaps.end(), [&](const TOverlap& o) {
+                return (o.first == x && o.second == y) || (o.first == y && o.second == x);
+            });
     }
 
     // Placed by the form, not a part of a composite control (a calendar's table).
@@ -159,10 +171,11 @@ private:
     void Scrolling(QAbstractScrollArea& area)
     {
         const std::string name = Text(area.objectName());
-        if (std::find(allowed_.scrolling.begin(), allowed_.scrolling.end(), name) != allowed_.scrolling.end())
+        if (std::find(allowed_.scrolling.begin(), allowed_.scrolling.end(), name) !=
+            allowed_.scrolling.end())
             return;
-        const bool rows = qobject_cast<QAbstractItemView*>(&area) || qobject_cast<QTextEdit*>(&area) ||
-                          qobject_cast<QPlainTextEdit*>(&area);
+        const bool rows = qobject_cast<QAbstractItemView*>(&area) ||
+                          qobject_cast<QTextEdit*>(&area) || qobject_cast<QPlainTextEdit*>(&area);
         if (const int x = HiddenWidth(area); x > 0)
             Report(area, QString("content needs scrolling sideways (%1 px out of sight)").arg(x));
         const QScrollBar& bar = *area.verticalScrollBar();
@@ -223,8 +236,9 @@ private:
     // Every tab whole side by side, none behind the bar's arrows.
     void TabBar(QTabBar& bar)
     {
-        const bool across = bar.shape() == QTabBar::RoundedNorth || bar.shape() == QTabBar::RoundedSouth ||
-                            bar.shape() == QTabBar::TriangularNorth || bar.shape() == QTabBar::TriangularSouth;
+        const bool across =
+            bar.shape() == QTabBar::RoundedNorth || bar.shape() == QTabBar::RoundedSouth ||
+            bar.shape() == QTabBar::TriangularNorth || bar.shape() == QTabBar::TriangularSouth;
         const int need = across ? bar.sizeHint().width() : bar.sizeHint().height();
         const int have = across ? bar.width() : bar.height();
         if (need > have)
@@ -238,7 +252,9 @@ private:
             return;
         QStyleOptionFrame opt;
         opt.initFrom(&edit);
-        opt.lineWidth = edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, &edit) : 0;
+        opt.lineWidth = edit.hasFrame()
+                            ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, &edit)
+                            : 0;
         const QRect inside = edit.style()
                                  ->subElementRect(QStyle::SE_LineEditContents, &opt, &edit)
                                  .marginsRemoved(edit.textMargins());
@@ -280,7 +296,8 @@ private:
         if (button.autoDefault() || button.isDefault())
             opt.features |= QStyleOptionButton::AutoDefaultButton;
         opt.text = button.text();
-        const QRect contents = button.style()->subElementRect(QStyle::SE_PushButtonContents, &opt, &button);
+        const QRect contents =
+            button.style()->subElementRect(QStyle::SE_PushButtonContents, &opt, &button);
         int need = button.fontMetrics().size(Qt::TextShowMnemonic, button.text()).width();
         if (!button.icon().isNull())
             need += button.iconSize().width() + 4;
@@ -315,7 +332,8 @@ private:
     // blanks of its own).
     void ToolButton(QToolButton& button)
     {
-        const bool icon = !button.icon().isNull() && button.toolButtonStyle() != Qt::ToolButtonTextOnly;
+        const bool icon =
+            !button.icon().isNull() && button.toolButtonStyle() != Qt::ToolButtonTextOnly;
         if (button.toolButtonStyle() == Qt::ToolButtonIconOnly && icon)
             return;
         int need = button.fontMetrics().size(Qt::TextShowMnemonic, button.text()).width() +
@@ -340,10 +358,12 @@ private:
         opt.initFrom(&spin);
         opt.frame = spin.hasFrame();
         opt.buttonSymbols = spin.buttonSymbols();
-        opt.subControls = QStyle::SC_SpinBoxFrame | QStyle::SC_SpinBoxEditField | QStyle::SC_SpinBoxUp |
-                          QStyle::SC_SpinBoxDown;
-        const QSize text(spin.fontMetrics().horizontalAdvance(spin.text() + u' ') + 2, spin.height());
-        const int shown = spin.style()->sizeFromContents(QStyle::CT_SpinBox, &opt, text, &spin).width();
+        opt.subControls = QStyle::SC_SpinBoxFrame | QStyle::SC_SpinBoxEditField |
+                          QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
+        const QSize text(spin.fontMetrics().horizontalAdvance(spin.text() + u' ') + 2,
+                         spin.height());
+        const int shown =
+            spin.style()->sizeFromContents(QStyle::CT_SpinBox, &opt, text, &spin).width();
         const int need = std::max(spin.sizeHint().width(), shown);
         if (need > spin.width())
             Report(spin, "value \"" + spin.text() + "\" or its largest" + Size(need, spin.width()));
@@ -361,7 +381,8 @@ private:
             const QString title = model->headerData(column, Qt::Horizontal).toString();
             const int have = header->sectionSize(column);
             if (header->isVisible() && !title.isEmpty() && header->sectionSizeHint(column) > have)
-                Report(grid, "column title \"" + title + "\"" + Size(header->sectionSizeHint(column), have));
+                Report(grid, "column title \"" + title + "\"" +
+                                 Size(header->sectionSizeHint(column), have));
             Cells(grid, column, title);
         }
         Rows(grid);
@@ -387,9 +408,11 @@ private:
             opt.fontMetrics = grid.fontMetrics();
             const int need = grid.itemDelegateForIndex(index)->sizeHint(opt, index).width();
             if (need > have) {
-                const QString spalte = title.isEmpty() ? QString::number(column) : "\"" + title + "\"";
-                Report(grid, QString("cell \"%1\" (row %2, column %3)").arg(text).arg(row).arg(spalte) +
-                                 Size(need, have));
+                const QString spalte =
+                    title.isEmpty() ? QString::number(column) : "\"" + title + "\"";
+                Report(grid,
+                       QString("cell \"%1\" (row %2, column %3)").arg(text).arg(row).arg(spalte) +
+                           Size(need, have));
                 return;
             }
         }
@@ -402,7 +425,9 @@ private:
             if (!grid.isRowHidden(row))
                 heights.insert(grid.rowHeight(row));
         if (heights.size() > 1)
-            Report(grid, QString("rows of different heights (%1 to %2 px)").arg(*heights.begin()).arg(*heights.rbegin()));
+            Report(grid, QString("rows of different heights (%1 to %2 px)")
+                             .arg(*heights.begin())
+                             .arg(*heights.rbegin()));
     }
 
     QWidget& window_;

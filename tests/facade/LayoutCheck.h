@@ -31,4 +31,5 @@ struct TLayoutAllowed {
 // screenshotFolder as <name>.png, <name>-<page>.png; an empty folder writes
 // none.
 std::vector<std::string> LayoutProblems(QWidget& window, const TLayoutAllowed& allowed,
-                                        const QString& screenshotFolder = {}, const QString& name = {});
+                                        const QString& screenshotFolder = {},
+                                        const QString& name = {});

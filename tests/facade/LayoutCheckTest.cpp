@@ -108,7 +108,8 @@ TFenster RasterMitWenigerAlsEinerZeile()
     TFenster w = Fenster();
     QTableWidget* g = Raster(*w, 3, 1, {10, 10, 300, 100});
     g->setColumnWidth(0, 200);
-    g->resize(g->width(), 2 * g->frameWidth() + g->horizontalHeader()->sizeHint().height() + g->rowHeight(0) / 2);
+    g->resize(g->width(), 2 * g->frameWidth() + g->horizontalHeader()->sizeHint().height() +
+                              g->rowHeight(0) / 2);
     return w;
 }
 
@@ -194,7 +195,10 @@ TFenster FeldZeigtDasEndeSeinesTextes()
     return w;
 }
 
-TFenster ZuGrossFuerDenBildschirm() { return Fenster(1400, 500); }
+TFenster ZuGrossFuerDenBildschirm()
+{
+    return Fenster(1400, 500);
+}
 
 TFenster KnopfAufDemGruppentitel()
 {
@@ -217,17 +221,22 @@ const TFehler kFehler[] = {
     {"a cell cut by 1 px", ZelleUmEinPixelZuSchmal, "cell \"Belastung"},
     {"a last column behind frame and scroll bar", SpalteHinterRahmenUndBildlaufleiste,
      "content needs scrolling sideways"},
-    {"a scroll area that needs scrolling", InhaltZumBlaettern, "sbInhalt: content needs scrolling down"},
+    {"a scroll area that needs scrolling", InhaltZumBlaettern,
+     "sbInhalt: content needs scrolling down"},
     {"a grid showing less than a row", RasterMitWenigerAlsEinerZeile, "shows less than one row"},
-    {"a buddy below its label", FeldUnterhalbSeinesLabels, "its control QLineEdit is not beside it"},
+    {"a buddy below its label", FeldUnterhalbSeinesLabels,
+     "its control QLineEdit is not beside it"},
     {"a named field below its label", BenanntesFeldUnterhalbSeinesLabels,
      "its control edAuftragsNummer is not beside it"},
-    {"a named field far along its label's line", FeldWeitNebenSeinemLabel, "its control edAktAlter stands 150 px beyond"},
+    {"a named field far along its label's line", FeldWeitNebenSeinemLabel,
+     "its control edAktAlter stands 150 px beyond"},
     {"a tab bar that needs its arrows", ReiterMitPfeilen, "tabs need their arrows"},
     {"a field showing the end of its text", FeldZeigtDasEndeSeinesTextes,
      "edGruppenName: shows the end of \"Herzsportgruppe Montag früh\""},
-    {"a form larger than the screen", ZuGrossFuerDenBildschirm, "is 1400 x 500 px, larger than a 1366 x 768 screen"},
-    {"a control on its group's title", KnopfAufDemGruppentitel, "QRadioButton \"Bruce\": lies on its group's title"},
+    {"a form larger than the screen", ZuGrossFuerDenBildschirm,
+     "is 1400 x 500 px, larger than a 1366 x 768 screen"},
+    {"a control on its group's title", KnopfAufDemGruppentitel,
+     "QRadioButton \"Bruce\": lies on its group's title"},
 };
 
 std::vector<std::string> Befunde(QWidget& fenster)
@@ -249,9 +258,9 @@ TEST(LayoutCheck, FindsEachKindOfFaultAndOnlyIt)
     for (const TFehler& f : kFehler) {
         TFenster fenster = f.bauen();
         const std::vector<std::string> befunde = Befunde(*fenster);
-        const bool gefunden = std::any_of(befunde.begin(), befunde.end(), [&](const std::string& b) {
-            return b.find(f.befund) != std::string::npos;
-        });
+        const bool gefunden = std::any_of(
+            befunde.begin(), befunde.end(),
+            [&](const std::string& b) { return b.find(f.befund) != std::string::npos; });
         EXPECT_TRUE(gefunden && befunde.size() == 1) << f.name << ": " << Zeilen(befunde);
     }
 }

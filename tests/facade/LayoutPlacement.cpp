@@ -42,9 +42,15 @@ QString NameKey(const QString& name)
     return i == 0 || i == name.size() ? QString() : Key(name.mid(i));
 }
 
-bool Overlap(int a1, int a2, int b1, int b2) { return std::max(a1, b1) < std::min(a2, b2); }
+bool Overlap(int a1, int a2, int b1, int b2)
+{
+    return std::max(a1, b1) < std::min(a2, b2);
+}
 
-QString At(const QRect& r) { return QString("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()); }
+QString At(const QRect& r)
+{
+    return QString("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
 
 // Where the controls of the other labels at the label's left edge start,
 // each on its label's line: the column of fields the label's field lines
@@ -70,7 +76,8 @@ std::vector<int> FieldColumn(const QLabel& label, const QWidget& window)
 
 // A field after its label stands beyond the column of fields it belongs
 // to; a label alone at its left edge sets its own column.
-std::optional<int> BeyondFieldColumn(const QLabel& label, const QRect& l, const QRect& c, const QWidget& window)
+std::optional<int> BeyondFieldColumn(const QLabel& label, const QRect& l, const QRect& c,
+                                     const QWidget& window)
 {
     if (c.left() < l.left())
         return std::nullopt;
@@ -78,8 +85,9 @@ std::optional<int> BeyondFieldColumn(const QLabel& label, const QRect& l, const 
     if (starts.empty())
         return std::nullopt;
     const int column = *std::min_element(starts.begin(), starts.end());
-    if (c.left() - column <= kBeneathGap ||
-        std::any_of(starts.begin(), starts.end(), [&](int s) { return std::abs(c.left() - s) <= kBeneathGap; }))
+    if (c.left() - column <= kBeneathGap || std::any_of(starts.begin(), starts.end(), [&](int s) {
+            return std::abs(c.left() - s) <= kBeneathGap;
+        }))
         return std::nullopt;
     return c.left() - column;
 }
@@ -112,7 +120,8 @@ const QWidget* ControlOfLabel(const QLabel& label)
     const QWidget* ending = nullptr;
     int endings = 0;
     for (const QWidget* w : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (!w->isVisible() || !(w->focusPolicy() & Qt::TabFocus) || qobject_cast<const QAbstractButton*>(w))
+        if (!w->isVisible() || !(w->focusPolicy() & Qt::TabFocus) ||
+            qobject_cast<const QAbstractButton*>(w))
             continue;
         const QString key = NameKey(w->objectName());
         if (key == caption) {
@@ -129,7 +138,8 @@ const QWidget* ControlOfLabel(const QLabel& label)
 
 std::optional<QString> NotBeside(const QLabel& label, const QWidget& control, const QWidget& window)
 {
-    const QString name = control.objectName().isEmpty() ? control.metaObject()->className() : control.objectName();
+    const QString name =
+        control.objectName().isEmpty() ? control.metaObject()->className() : control.objectName();
     if (!control.isVisible())
         return name + " is not shown";
     const QRect l = InWindow(label, window), c = InWindow(control, window);
@@ -143,7 +153,8 @@ std::optional<QString> NotBeside(const QLabel& label, const QWidget& control, co
         const std::optional<int> beyond = BeyondFieldColumn(label, l, c, window);
         if (!beyond)
             return std::nullopt;
-        return QString("%1 stands %2 px beyond its column's fields on its line (%3; the label at %4)")
+        return QString(
+                   "%1 stands %2 px beyond its column's fields on its line (%3; the label at %4)")
             .arg(name)
             .arg(*beyond)
             .arg(At(c), At(l));
@@ -156,7 +167,8 @@ std::optional<QString> OnGroupFrame(const QGroupBox& box, const QWidget& child)
     const QRect inside = box.contentsRect(), r = child.geometry();
     if (inside.contains(r) || !box.rect().contains(r))
         return std::nullopt;
-    const QString where = r.top() < inside.top() && !box.title().isEmpty() ? "title or frame" : "frame";
+    const QString where =
+        r.top() < inside.top() && !box.title().isEmpty() ? "title or frame" : "frame";
     return QString("lies on its group's %1 (%2; inside is %3)").arg(where, At(r), At(inside));
 }
 
@@ -175,5 +187,7 @@ std::optional<QString> LessThanOneRow(const QTableView& grid)
     const int have = grid.viewport()->height();
     if (need <= have)
         return std::nullopt;
-    return QString("shows less than one row below its titles (needs %1 px, has %2)").arg(need).arg(have);
+    return QString("shows less than one row below its titles (needs %1 px, has %2)")
+        .arg(need)
+        .arg(have);
 }

@@ -29,7 +29,8 @@ const QWidget* ControlOfLabel(const QLabel& label);
 
 // The control just beneath the label or on its line; after the label, in
 // line with the fields of the other labels at its left edge.
-std::optional<QString> NotBeside(const QLabel& label, const QWidget& control, const QWidget& window);
+std::optional<QString> NotBeside(const QLabel& label, const QWidget& control,
+                                 const QWidget& window);
 
 // A child of the group reaching over its title or its frame.
 std::optional<QString> OnGroupFrame(const QGroupBox& box, const QWidget& child);

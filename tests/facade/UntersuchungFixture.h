@@ -20,7 +20,10 @@
 
 inline constexpr const char* kPatient = "QSPATSPEICHERN";
 
-inline std::string Quoted(const std::string& s) { return "'" + s + "'"; }
+inline std::string Quoted(const std::string& s)
+{
+    return "'" + s + "'";
+}
 
 // A class the facade does not know.
 class TFremdeUntersuchung : public TUntersuchung {
@@ -33,8 +36,8 @@ protected:
     static void SetUpTestSuite()
     {
         FacadeDatabaseTest::SetUpTestSuite();
-        Exec(std::string("insert into tbPatient_ (vcSurrogat_, vcName_) values (") + Quoted(kPatient) +
-             ", 'Muster')");
+        Exec(std::string("insert into tbPatient_ (vcSurrogat_, vcName_) values (") +
+             Quoted(kPatient) + ", 'Muster')");
     }
     void SetUp() override
     {
@@ -62,22 +65,28 @@ protected:
     {
         return Value("select count(*) from " + table + " where " + where);
     }
-    static std::string Events() { return Rows("tbPatEreignis_", std::string("vcPatSur_ = ") + Quoted(kPatient)); }
+    static std::string Events()
+    {
+        return Rows("tbPatEreignis_", std::string("vcPatSur_ = ") + Quoted(kPatient));
+    }
     // Code, program, version and patient of a stored child row.
     static std::string ChildRow(TDBObject& child)
     {
-        return Value("select vcEreignis_ || '|' || vcSoftwareName_ || '|' || vcSoftwareVersion_ || "
-                     "'|' || vcPatSur_ from " + child.asTabellenname + " where vcSurrogat_ = " +
-                     Quoted(VarToStr(child.ePK->vWert)));
+        return Value(
+            "select vcEreignis_ || '|' || vcSoftwareName_ || '|' || vcSoftwareVersion_ || "
+            "'|' || vcPatSur_ from " +
+            child.asTabellenname + " where vcSurrogat_ = " + Quoted(VarToStr(child.ePK->vWert)));
     }
     // The examination row and every child row stored under the patient with
     // their codes and the storing program.
     static void ExpectStored(TUntersuchung& u, const std::string& key, const std::string& code,
                              const std::vector<std::string>& childCodes)
     {
-        EXPECT_EQ(Value("select vcEreignis_ || '|' || vcPatSur_ from tbPatEreignis_ where vcSurrogat_ = " +
-                        Quoted(key)),
-                  code + "|" + kPatient);
+        EXPECT_EQ(
+            Value(
+                "select vcEreignis_ || '|' || vcPatSur_ from tbPatEreignis_ where vcSurrogat_ = " +
+                Quoted(key)),
+            code + "|" + kPatient);
         ASSERT_EQ(u.lDBObjects.size(), childCodes.size());
         for (std::size_t i = 0; i < childCodes.size(); ++i)
             EXPECT_EQ(ChildRow(*u.lDBObjects[i]),
@@ -90,7 +99,8 @@ protected:
     {
         for (TDBObject* r : Datensaetze(u)) {
             r->VFName("CreateUser")->vWert = Variant("ALTNUTZER");
-            r->VFName("CreateDatum")->vWert = Variant(TDateTime(EncodeDate(2015, 4, 1) + EncodeTime(9, 30, 0, 0)));
+            r->VFName("CreateDatum")->vWert =
+                Variant(TDateTime(EncodeDate(2015, 4, 1) + EncodeTime(9, 30, 0, 0)));
         }
     }
     static void ExpectAlteErstellung(TUntersuchung& u, bool kept)
@@ -113,4 +123,3 @@ protected:
     std::unique_ptr<TPatient> patient;
     TLastProfil profil;
 };
-

@@ -20,9 +20,9 @@
 // The database after the lost commit.
 enum class TDatenbank {
     Da,
-    Weg,          // cannot be reached
-    KommtWieder,  // cannot be reached until a lookup first waits to try again
-    KommtSpaeter, // cannot be reached until the lookups have given up
+    Weg,           // cannot be reached
+    KommtWieder,   // cannot be reached until a lookup first waits to try again
+    KommtSpaeter,  // cannot be reached until the lookups have given up
 };
 
 // The outcomes of a lost commit a store must tell apart.
@@ -66,17 +66,19 @@ public:
     // verbindung from the fault on.
     TVerlorenerCommit(TZiel ziel, TCommitFault fault, TDatenbank datenbank, TStringList& verbindung,
                       bool nachRohdatei = false)
-        : armed_(!nachRohdatei), verbindung_(&verbindung),
-          uhr_([this, datenbank](TTestUhr::Clock::duration) {
-                   // Back at the first pause of a lookup.
-                   if (datenbank == TDatenbank::KommtWieder && ++versuche_ == 1)
-                       Erreichbar();
-               },
-               [this, datenbank](TTestUhr::Clock::duration gewartet) {
-                   // Back once a lookup's time for tries is over.
-                   if (datenbank == TDatenbank::KommtSpaeter && gewartet >= kLookupZeit)
-                       Erreichbar();
-               })
+        : armed_(!nachRohdatei),
+          verbindung_(&verbindung),
+          uhr_(
+              [this, datenbank](TTestUhr::Clock::duration) {
+                  // Back at the first pause of a lookup.
+                  if (datenbank == TDatenbank::KommtWieder && ++versuche_ == 1)
+                      Erreichbar();
+              },
+              [this, datenbank](TTestUhr::Clock::duration gewartet) {
+                  // Back once a lookup's time for tries is over.
+                  if (datenbank == TDatenbank::KommtSpaeter && gewartet >= kLookupZeit)
+                      Erreichbar();
+              })
     {
         if (nachRohdatei)
             ArmWithRawFile();

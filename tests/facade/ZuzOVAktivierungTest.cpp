@@ -47,7 +47,8 @@ using ZuzOVNaming = SettingsFixture;
 
 TEST_F(ZuzOVNaming, ConnectionStringByProtocol)
 {
-    EXPECT_EQ(TZuzOV::ConnectionString(TCP, "localhost", "C:\\DB\\q.cdb"), "localhost:C:\\DB\\q.cdb");
+    EXPECT_EQ(TZuzOV::ConnectionString(TCP, "localhost", "C:\\DB\\q.cdb"),
+              "localhost:C:\\DB\\q.cdb");
     EXPECT_EQ(TZuzOV::ConnectionString(TCP, "srv/3051", "/db/q.cdb"), "srv/3051:/db/q.cdb");
     EXPECT_EQ(TZuzOV::ConnectionString(SPX, "srv", "/db/q.cdb"), "srv@/db/q.cdb");
     EXPECT_EQ(TZuzOV::ConnectionString(NamedPipe, "srv", "/db/q.cdb"), "\\\\srv\\/db/q.cdb");
@@ -102,9 +103,10 @@ protected:
     static void SetUpTestSuite()
     {
         FacadeDatabaseTest::SetUpTestSuite();
-        Exec("alter procedure SPGETDBVERSION_ returns (VCFILE_ varchar(255), VCDATUM_ varchar(30), "
-             "NMAJOR_ integer, NMINOR_ integer, NBUILD_ integer) as begin "
-             "VCFILE_ = 'Test'; VCDATUM_ = '01.02.2025'; NMAJOR_ = 2; NMINOR_ = 5; NBUILD_ = 7; end");
+        Exec(
+            "alter procedure SPGETDBVERSION_ returns (VCFILE_ varchar(255), VCDATUM_ varchar(30), "
+            "NMAJOR_ integer, NMINOR_ integer, NBUILD_ integer) as begin "
+            "VCFILE_ = 'Test'; VCDATUM_ = '01.02.2025'; NMAJOR_ = 2; NMINOR_ = 5; NBUILD_ = 7; end");
     }
 };
 
@@ -361,10 +363,12 @@ TEST(ZuzOVServer, AttachedUsersListTheAccount)
         testdb::QuillstoreDatabase source;
         for (const char* grant : {"select on tbPatient_", "execute on procedure SPGETDBVERSION_",
                                   "execute on procedure SPGETCREATEEMERGENCY_"})
-            RunStatement(source.Database(), std::string("grant ") + grant + " to user " + server.User(),
+            RunStatement(source.Database(),
+                         std::string("grant ") + grant + " to user " + server.User(),
                          [](TIBSQL&) {});
         source.Database().Close();
-        std::filesystem::copy_file(source.Path(), file, std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(source.Path(), file,
+                                   std::filesystem::copy_options::overwrite_existing);
     }
     for (const bool progress : {true, false}) {
         SCOPED_TRACE(progress ? "with the connect form" : "without it");
@@ -387,4 +391,4 @@ TEST(ZuzOVServer, AttachedUsersListTheAccount)
     }
 }
 
-} // namespace
+}  // namespace

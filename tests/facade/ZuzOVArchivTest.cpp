@@ -188,8 +188,8 @@ TEST_F(ZuzOVArchiv, KindsThatCannotBeArchivedGiveTheNoticeWithTheirShortText)
         EXPECT_EQ(facade->ErzeugeArchivUntersuchung(f.u, pdf), nullptr);
         ASSERT_EQ(boxes.Count(), 1u);
         EXPECT_EQ(boxes.Last().Caption, "Hinweis");
-        EXPECT_EQ(boxes.Last().Text,
-                  std::string("Eine Untersuchung vom Typ \"") + f.text + "\" kann nicht archiviert werden!");
+        EXPECT_EQ(boxes.Last().Text, std::string("Eine Untersuchung vom Typ \"") + f.text +
+                                         "\" kann nicht archiviert werden!");
         EXPECT_TRUE(boxes.Last().Flags & MB_ICONINFORMATION);
     }
     // Codes compare exactly.
@@ -228,9 +228,9 @@ TEST_F(ZuzOVArchiv, MissingOrEmptyDocumentGivesNullAndCreatesNoFile)
     for (const std::string& datei : {fehlt, leer}) {
         for (bool ausCode : {false, true}) {
             boxes.Clear();
-            TArchivUntersuchung* a = ausCode
-                                         ? facade->ErzeugeArchivUntersuchung("UREKG", datei, kBeginn, 0.0)
-                                         : facade->ErzeugeArchivUntersuchung(&u, datei);
+            TArchivUntersuchung* a =
+                ausCode ? facade->ErzeugeArchivUntersuchung("UREKG", datei, kBeginn, 0.0)
+                        : facade->ErzeugeArchivUntersuchung(&u, datei);
             EXPECT_EQ(a, nullptr) << datei;
             delete a;
             ASSERT_EQ(boxes.Count(), 1u) << datei;
@@ -279,4 +279,4 @@ TEST_F(ZuzOVArchiv, StoredArchiveOfAStoredExaminationReadsBackTheDocument)
     EXPECT_EQ(ReadFileBytes(pdf), pdfBytes);
 }
 
-} // namespace
+}  // namespace

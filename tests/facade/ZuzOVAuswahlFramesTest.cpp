@@ -33,12 +33,13 @@ protected:
         host.resize(1000, 400);
         host.show();
     }
-    void Untersuchung(const std::string& key, const char* code, const char* date, const std::string& patient)
+    void Untersuchung(const std::string& key, const char* code, const char* date,
+                      const std::string& patient)
     {
-        Exec("insert into tbPatEreignis_ (vcSurrogat_, vcPatSur_, vcEreignis_) values ('" + key + "', '" +
-             patient + "', '" + code + "')");
-        Exec(std::string("update tbPatEreignis_ set dtCreateDatum_ = '") + date + "' where vcSurrogat_ = '" +
-             key + "'");
+        Exec("insert into tbPatEreignis_ (vcSurrogat_, vcPatSur_, vcEreignis_) values ('" + key +
+             "', '" + patient + "', '" + code + "')");
+        Exec(std::string("update tbPatEreignis_ set dtCreateDatum_ = '") + date +
+             "' where vcSurrogat_ = '" + key + "'");
     }
     // A patient with three examinations, the newest last in the standard sort.
     std::string PatientMitUntersuchungen()
@@ -49,22 +50,27 @@ protected:
         Untersuchung("QSU63C" + n, "UREKG", "2024-02-01 10:00", patient);
         return patient;
     }
-    bool UZeigen(TfrUAusw*& frame, QWidget* parent, const std::string& patient, bool notfall = false,
-                 bool edit = true, bool del = true, bool hinweis = true)
+    bool UZeigen(TfrUAusw*& frame, QWidget* parent, const std::string& patient,
+                 bool notfall = false, bool edit = true, bool del = true, bool hinweis = true)
     {
-        return facade->UAuswahlFrameAnzeigen(frame, parent, 12, 34, patient, notfall, edit, del, hinweis,
-                                             [this] { ++doppelklicks; }, [this] { ++groessen; });
+        return facade->UAuswahlFrameAnzeigen(
+            frame, parent, 12, 34, patient, notfall, edit, del, hinweis, [this] { ++doppelklicks; },
+            [this] { ++groessen; });
     }
     bool PatZeigen(TfrPatVerw*& frame, QWidget* parent, std::vector<std::string>& keys)
     {
         return facade->PatAuswahlFrameAnzeigen(
-            frame, parent, 5, 6, true, false, true, false, true, false, true, false, [this] { ++doppelklicks; },
+            frame, parent, 5, 6, true, false, true, false, true, false, true, false,
+            [this] { ++doppelklicks; },
             [&keys, this](TObject* sender, const std::string& key) {
                 EXPECT_EQ(sender, facade.get());
                 keys.push_back(key);
             });
     }
-    void GoTo(const std::string& key) { ASSERT_TRUE(facade->dmPat()->ibquPatList->Locate("VCSURROGAT_", Variant(key))); }
+    void GoTo(const std::string& key)
+    {
+        ASSERT_TRUE(facade->dmPat()->ibquPatList->Locate("VCSURROGAT_", Variant(key)));
+    }
     static bool Aenderbar(const TfrPatVerw& f)
     {
         const bool on = f.bbtnEdit->isEnabled();
@@ -239,8 +245,8 @@ TEST_F(ZuzOVAuswahlFrames, PatientListProtectsTheEmergencyPatient)
     EXPECT_EQ(frame->pos(), QPoint(5, 6));
     EXPECT_EQ(host.focusWidget(), frame->edSuchName);
     EXPECT_FALSE(frame->bSortierungLaden);
-    const TButton* buttons[] = {frame->bbtnEdit,    frame->bbtnPatNeu,   frame->bbtnPatDel,
-                                frame->bbtnParameter, frame->bbtnChipCard, frame->bbtnEKG,
+    const TButton* buttons[] = {frame->bbtnEdit,        frame->bbtnPatNeu,   frame->bbtnPatDel,
+                                frame->bbtnParameter,   frame->bbtnChipCard, frame->bbtnEKG,
                                 frame->bbtnParamExport, frame->bbtnHelp};
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(buttons[i]->isHidden(), i % 2 == 1) << i;
@@ -332,4 +338,4 @@ TEST_F(ZuzOVAuswahlFrames, FramesOfTheFacadeGoWithIt)
     EXPECT_TRUE(p2.isNull());
 }
 
-} // namespace
+}  // namespace

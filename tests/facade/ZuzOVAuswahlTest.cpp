@@ -28,8 +28,9 @@ protected:
     std::string NeueGruppe()
     {
         const std::string key = "QSGRP63_" + n;
-        Exec("insert into tbRTrainGruppe_ (vcSurrogat_, vcName_, vcKuerzel_, nErgometerZahl_) values ('" +
-             key + "', 'Gruppe" + n + "', 'G" + n + "', 4)");
+        Exec(
+            "insert into tbRTrainGruppe_ (vcSurrogat_, vcName_, vcKuerzel_, nErgometerZahl_) values ('" +
+            key + "', 'Gruppe" + n + "', 'G" + n + "', 4)");
         return key;
     }
     // Moves the dialog's list onto key and presses button; with deleteFirst
@@ -116,7 +117,8 @@ TEST_F(ZuzOVAuswahl, ChosenExaminationLoadsAsItsClass)
         facade->SetbAktiv(false);
     }
     Waehle<TfmUAusw>(key);
-    const std::unique_ptr<TUntersuchung> u(facade->UntersuchungAuswaehlen(patient, "Muster", "", false));
+    const std::unique_ptr<TUntersuchung> u(
+        facade->UntersuchungAuswaehlen(patient, "Muster", "", false));
     ASSERT_NE(u, nullptr);
     EXPECT_NE(dynamic_cast<TRuheEKG*>(u.get()), nullptr);
     EXPECT_EQ(VarToStr(u->ePK->vWert), key);
@@ -172,9 +174,11 @@ TEST_F(ZuzOVAuswahl, NothingToChooseShowsTheNoticeOfTheKind)
         const char* text;
     };
     const Fall faelle[] = {
-        {awEKG, false, "Für diesen Patienten / diese Patientin sind keine Untersuchungen in der Datenbank gespeichert!"},
+        {awEKG, false,
+         "Für diesen Patienten / diese Patientin sind keine Untersuchungen in der Datenbank gespeichert!"},
         {awVetEKG, true, "Zur Zeit sind keine Notfall-EKGs in der Datenbank gespeichert!"},
-        {awReha, true, "Für diesen Patienten / diese Patientin sind keine Trainings in der Datenbank gespeichert!"},
+        {awReha, true,
+         "Für diesen Patienten / diese Patientin sind keine Trainings in der Datenbank gespeichert!"},
     };
     for (const Fall& f : faelle) {
         facade->awTyp = f.aw;
@@ -193,4 +197,4 @@ TEST_F(ZuzOVAuswahl, NothingToChooseShowsTheNoticeOfTheKind)
     EXPECT_FALSE(facade->bAktiv());
 }
 
-} // namespace
+}  // namespace

@@ -126,7 +126,8 @@ const ReportFall kFaelle[] = {
     {"BelastungsEKG", NeuesEKG<TBelastungsEKG>, "U-Datum: 01.02.2024 08:15:30", "Diagnose"},
     {"RhythmusEKG", NeuesEKG<TRhythmusEKG>, "U-Datum: 01.02.2024 08:15:30", "Diagnose"},
     {"Training", NeuesTraining, "U-Datum: 01.02.2024 08:15:30", "Diagnose"},
-    {"Trainingsauswertung", NeueTrainingsAuswertung, "U-Datum: 01.02.2024 - 02.02.2024", "Diagnose"},
+    {"Trainingsauswertung", NeueTrainingsAuswertung, "U-Datum: 01.02.2024 - 02.02.2024",
+     "Diagnose"},
     {"Blutdruck", NeueLBDM, "U-Datum: 01.02.2024 08:15 - 02.02.2024 08:10", "Diagnose"},
     {"LangzeitEKG", [](TdmPat* dm) -> std::unique_ptr<TUntersuchung> { return NeuesLZEKG(dm); },
      "U-Datum: 01.02.2024 08:15:30 - 02.02.2024 08:10:05", "Indikation"},
@@ -179,7 +180,10 @@ protected:
         return seiten.empty() ? "" : seiten[0];
     }
 #endif
-    bool Gedruckt() const { return std::filesystem::exists(pdf_); }
+    bool Gedruckt() const
+    {
+        return std::filesystem::exists(pdf_);
+    }
 
     TempDir out_;
     std::string pdf_ = out_.File("befund.pdf");
@@ -203,10 +207,11 @@ TEST_F(ZuzOVBefundReport, EveryKindWithAReportPrintsItsHeaderDateAndFourTexts)
         EXPECT_NE(fliess.find(fall.datum), std::string::npos) << seite;
         for (const std::string& text :
              {std::string("Klinik Nord"), std::string("Hafenstr. 5"), std::string("28195 Bremen"),
-              std::string("0421-123"), std::string("Muster, Eva"), std::string("geb. am: 15.03.1950"),
-              std::string("ID: 4711"), std::string("178 cm, 81 kg"), art,
-              std::string("Kommentar\n"), std::string("Kommentar eins"), std::string("Befund\n"),
-              std::string("Befund zwei"), std::string("Medikation\n"), std::string("Medikation drei"),
+              std::string("0421-123"), std::string("Muster, Eva"),
+              std::string("geb. am: 15.03.1950"), std::string("ID: 4711"),
+              std::string("178 cm, 81 kg"), art, std::string("Kommentar\n"),
+              std::string("Kommentar eins"), std::string("Befund\n"), std::string("Befund zwei"),
+              std::string("Medikation\n"), std::string("Medikation drei"),
               std::string(fall.viertes) + "\n", std::string("Diagnose vier"),
               std::string("Befundprogramm 3.10")})
             EXPECT_NE(seite.find(text), std::string::npos) << text << " not in\n" << seite;
@@ -234,8 +239,9 @@ TEST_F(ZuzOVBefundReport, LongFindingsTextIsContinuedOnTheNextPage)
     EXPECT_NE(seiten[1].find("Befund (Fortsetzung)\n"), std::string::npos) << seiten[1];
     for (int i = 1; i <= 40; ++i) {
         const std::string zeile = "Befundzeile " + std::to_string(i) + "\n";
-        const auto mal = std::count_if(seiten.begin(), seiten.end(),
-                                       [&](const std::string& seite) { return seite.find(zeile) != std::string::npos; });
+        const auto mal = std::count_if(seiten.begin(), seiten.end(), [&](const std::string& seite) {
+            return seite.find(zeile) != std::string::npos;
+        });
         EXPECT_EQ(mal, 1) << zeile;
     }
     EXPECT_TRUE(boxes.Boxes().empty());

@@ -80,7 +80,8 @@ protected:
     }
     static void Patient(const std::string& key, const std::string& name)
     {
-        Exec("insert into tbPatient_ (vcSurrogat_, vcName_) values ('" + key + "', '" + name + "')");
+        Exec("insert into tbPatient_ (vcSurrogat_, vcName_) values ('" + key + "', '" + name +
+             "')");
     }
     static void Event(const std::string& key, const std::string& patient)
     {
@@ -252,12 +253,13 @@ TEST_F(ZuzOVDBObject, LoadingPatients)
         TraceCapture trace;
         std::unique_ptr<TPatient> ohneName(facade->LadePatient("LADEN2"));
         EXPECT_NE(ohneName, nullptr);
-        EXPECT_NE(trace.Text().find("Patientendatensatz nicht korrekt gelesen, DB: " +
-                                    Db().Path() + ", PPK: LADEN2"),
+        EXPECT_NE(trace.Text().find("Patientendatensatz nicht korrekt gelesen, DB: " + Db().Path() +
+                                    ", PPK: LADEN2"),
                   std::string::npos)
             << trace.Text();
     }
-    Exec("insert into tbPatTrKDat_ (vcSurrogat_, vcPatSur_, nChipKarte_) values ('LADENK', 'LADEN1', 4711)");
+    Exec(
+        "insert into tbPatTrKDat_ (vcSurrogat_, vcPatSur_, nChipKarte_) values ('LADENK', 'LADEN1', 4711)");
     EXPECT_EQ(facade->GetPKPatientCCID(4711), "LADEN1");
     std::unique_ptr<TPatient> perKarte(facade->LadePatientCCID(4711));
     ASSERT_NE(perKarte, nullptr);
@@ -280,8 +282,8 @@ TEST_F(ZuzOVDBObject, PatientReadWhoseCommitAnswerIsLostHandsNoPatientOn)
         boxes.Clear();
         std::unique_ptr<TPatient> p;
         {
-            TVerlorenerCommit verloren(TVerlorenerCommit::EigeneTransaktion(), fehler, TDatenbank::Da,
-                                       facade->dmPat()->ibdbQuillstore->Params());
+            TVerlorenerCommit verloren(TVerlorenerCommit::EigeneTransaktion(), fehler,
+                                       TDatenbank::Da, facade->dmPat()->ibdbQuillstore->Params());
             p.reset(facade->LadePatient("LADENV"));
         }
         // What a host does with a patient it is handed: the user's input is saved.
@@ -312,8 +314,9 @@ TEST_F(ZuzOVDBObject, NewPatientWhoseCommitAnswerIsLostIsStoredOnce)
     std::vector<TVerlorenerCommitFall> faelle;
     for (const TVerlorenerCommitFall& f : VerlorenerCommitFaelle("nicht feststellen"))
         faelle.push_back(f);
-    faelle.push_back({"committed, server back after the lookup gave up", TCommitFault::LostAfterCommit,
-                      TDatenbank::KommtSpaeter, true, "nicht feststellen"});
+    faelle.push_back({"committed, server back after the lookup gave up",
+                      TCommitFault::LostAfterCommit, TDatenbank::KommtSpaeter, true,
+                      "nicht feststellen"});
     faelle.push_back({"not committed, server back after the lookup gave up",
                       TCommitFault::LostBeforeCommit, TDatenbank::KommtSpaeter, false,
                       "nicht feststellen"});
@@ -323,7 +326,8 @@ TEST_F(ZuzOVDBObject, NewPatientWhoseCommitAnswerIsLostIsStoredOnce)
             SCOPED_TRACE(std::string(speichern ? "SaveToDB, " : "InsertIntoDBSur, ") + f.was);
             const std::string name = "Neu" + std::to_string(++n);
             const auto zeilen = [&] {
-                return std::stoi(Value("select count(*) from tbPatient_ where vcName_ = '" + name + "'"));
+                return std::stoi(
+                    Value("select count(*) from tbPatient_ where vcName_ = '" + name + "'"));
             };
             TPatient p(awKeine, facade->dmPat(), false);
             p.EsName("Name")->vWert = Variant(name);
@@ -335,14 +339,16 @@ TEST_F(ZuzOVDBObject, NewPatientWhoseCommitAnswerIsLostIsStoredOnce)
             {
                 TVerlorenerCommit verloren(TVerlorenerCommit::Von(tr), f,
                                            facade->dmPat()->ibdbQuillstore->Params());
-                EXPECT_NO_THROW(key = speichern ? (facade->SaveToDB(&p) ? VarToStr(p.ePK->vWert) : "")
-                                                : facade->InsertIntoDBSur(&p));
+                EXPECT_NO_THROW(key = speichern
+                                          ? (facade->SaveToDB(&p) ? VarToStr(p.ePK->vWert) : "")
+                                          : facade->InsertIntoDBSur(&p));
                 EXPECT_EQ(verloren.Versuche(), f.datenbank == TDatenbank::KommtWieder ? 1 : 0);
             }
             EXPECT_EQ(zeilen(), f.gespeichert ? 1 : 0);
             if (!*f.grund) {
                 EXPECT_EQ(key, VarToStr(p.ePK->vWert));
-                EXPECT_EQ(Value("select vcName_ from tbPatient_ where vcSurrogat_ = '" + key + "'"), name);
+                EXPECT_EQ(Value("select vcName_ from tbPatient_ where vcSurrogat_ = '" + key + "'"),
+                          name);
                 EXPECT_FALSE(p.bNeu);
                 EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
             } else {
@@ -480,15 +486,16 @@ int RowsNaming(TIBDatabase& db, const std::string& column, const std::string& ke
     std::vector<std::string> tables;
     RunStatement(db,
                  "select trim(f.rdb$relation_name) from rdb$relation_fields f join rdb$relations r "
-                 "on r.rdb$relation_name = f.rdb$relation_name where f.rdb$field_name = '" + column +
-                     "' and r.rdb$view_blr is null and coalesce(r.rdb$system_flag, 0) = 0",
+                 "on r.rdb$relation_name = f.rdb$relation_name where f.rdb$field_name = '" +
+                     column + "' and r.rdb$view_blr is null and coalesce(r.rdb$system_flag, 0) = 0",
                  [&](TIBSQL& q) {
                      for (; !q.Eof(); q.Next())
                          tables.push_back(q.Fields(0)->AsString());
                  });
     int n = 0;
     for (const std::string& t : tables)
-        n += std::stoi(FirstValue(db, "select count(*) from " + t + " where " + column + " = '" + key + "'"));
+        n += std::stoi(
+            FirstValue(db, "select count(*) from " + t + " where " + column + " = '" + key + "'"));
     return n;
 }
 
@@ -502,13 +509,14 @@ TEST_F(ZuzOVDBObject, DeletingLeavesNoChildRowsOfAnyKind)
         {"Laktat", Make<TLaktatTest>()},
         {"LBDM", Make<TLangzeitBlutdruckMessung>()},
         {"IPN", Make<TIPNTest>()},
-        {"Archiv", [](const std::string& p, TdmPat* dm) {
-             return std::make_unique<TArchivUntersuchung>(p, dm, "");
-         }},
-        {"Spirometrie", [](const std::string& p, TdmPat* dm) {
+        {"Archiv", [](const std::string& p,
+                      TdmPat* dm) { return std::make_unique<TArchivUntersuchung>(p, dm, ""); }},
+        {"Spirometrie",
+         [](const std::string& p, TdmPat* dm) {
              return std::make_unique<TSpirometrie>(p, dm, pcpSpirometrie);
          }},
-        {"Langzeit", [](const std::string& p, TdmPat* dm) {
+        {"Langzeit",
+         [](const std::string& p, TdmPat* dm) {
              return std::make_unique<TLangzeitEKG>(p, dm, nullptr, false);
          }},
     };
@@ -520,15 +528,16 @@ TEST_F(ZuzOVDBObject, DeletingLeavesNoChildRowsOfAnyKind)
     for (const auto& [label, make] : kinds) {
         auto u = make("KINDS", facade->dmPat());
         u->SetedbAkt(facade.get());
-        const std::string key = u->InsertIntoDBSur(facade->GetAktibdbQuillstore(), nullptr, nullptr);
+        const std::string key =
+            u->InsertIntoDBSur(facade->GetAktibdbQuillstore(), nullptr, nullptr);
         ASSERT_FALSE(key.empty()) << label << ": " << (boxes.Count() ? boxes.Last().Text : "");
         EXPECT_TRUE(Exists("tbPatEreignis_", key)) << label;
         children += RowsNaming(db, "VCPATEREIGNISSUR_", key);
         EXPECT_TRUE(facade->UntersuchungLoeschen(key)) << label;
         EXPECT_EQ(RowsNaming(db, "VCPATEREIGNISSUR_", key), 0) << label;
         EXPECT_FALSE(Exists("tbPatEreignis_", key)) << label;
-        keys.push_back(make("KINDS", facade->dmPat())->InsertIntoDBSur(facade->GetAktibdbQuillstore(),
-                                                                        nullptr, nullptr));
+        keys.push_back(make("KINDS", facade->dmPat())
+                           ->InsertIntoDBSur(facade->GetAktibdbQuillstore(), nullptr, nullptr));
     }
     EXPECT_GT(children, int(kinds.size()));
     // A patient goes with every examination and child row of its own.
@@ -540,4 +549,4 @@ TEST_F(ZuzOVDBObject, DeletingLeavesNoChildRowsOfAnyKind)
     EXPECT_EQ(boxes.Count(), 0u);
 }
 
-} // namespace
+}  // namespace

@@ -40,7 +40,10 @@ namespace fs = std::filesystem;
 using uartfaelle::KindCase;
 using uartfaelle::kKinds;
 
-void Schreibe(const fs::path& p, const std::string& text) { std::ofstream(p) << text; }
+void Schreibe(const fs::path& p, const std::string& text)
+{
+    std::ofstream(p) << text;
+}
 
 std::string Lies(const fs::path& p)
 {
@@ -98,7 +101,8 @@ protected:
         Exec("update tbPatEreignis_ set vcCreateUser_ = 'ALTER', dtCreateDatum_ = " + Quoted(am) +
              " where vcSurrogat_ = " + Quoted(VarToStr(u.ePK->vWert)));
         for (TDBObject* child : u.lDBObjects)
-            Exec("update " + child->asTabellenname + " set vcCreateUser_ = 'KIND' where vcSurrogat_ = " +
+            Exec("update " + child->asTabellenname +
+                 " set vcCreateUser_ = 'KIND' where vcSurrogat_ = " +
                  Quoted(VarToStr(child->ePK->vWert)));
     }
 
@@ -129,21 +133,24 @@ TEST_P(ZuzOVDestSpeichern, KindCopiedUnderTheDestinationPatientAndSourceMarked)
     const std::string zielPatient =
         Dest("select vcSurrogat_ from tbPatient_ where vcExtID_ = 'EXT-65'");
     EXPECT_EQ(Dest("select vcPatSur_ || '|' || vcEreignis_ || '|' || vcCreateUser_ || '|' || "
-                   "dtCreateDatum_ from tbPatEreignis_ where vcSurrogat_ = " + Quoted(key)),
+                   "dtCreateDatum_ from tbPatEreignis_ where vcSurrogat_ = " +
+                   Quoted(key)),
               zielPatient + "|" + k.code + "|ALTER|" + erstelltAm + ".0000");
     for (std::size_t i = 0; i < k.childCodes.size(); ++i) {
         const std::string table = u->lDBObjects[i]->asTabellenname;
-        EXPECT_EQ(Dest("select vcEreignis_ || '|' || vcSoftwareVersion_ || '|' || vcCreateUser_ from " +
-                       table + " where vcPatSur_ = " + Quoted(zielPatient) +
-                       " and vcEreignis_ = " + Quoted(k.childCodes[i])),
-                  k.childCodes[i] + "|1.00.005|KIND")
+        EXPECT_EQ(
+            Dest("select vcEreignis_ || '|' || vcSoftwareVersion_ || '|' || vcCreateUser_ from " +
+                 table + " where vcPatSur_ = " + Quoted(zielPatient) +
+                 " and vcEreignis_ = " + Quoted(k.childCodes[i])),
+            k.childCodes[i] + "|1.00.005|KIND")
             << table;
     }
     // The caller's object holds its own rows again, and the source is marked.
     EXPECT_EQ(VarToStr(u->ePK->vWert), mainKey);
     for (std::size_t i = 0; i < childKeys.size(); ++i)
         EXPECT_EQ(VarToStr(u->lDBObjects[i]->ePK->vWert), childKeys[i]);
-    EXPECT_EQ(Value("select vcStatus_ from tbPatEreignis_ where vcSurrogat_ = " + Quoted(mainKey)), "A");
+    EXPECT_EQ(Value("select vcStatus_ from tbPatEreignis_ where vcSurrogat_ = " + Quoted(mainKey)),
+              "A");
     if (k.childCodes.size() > 1) {
         EXPECT_EQ(Value("select bXDTExp_ from " + u->lDBObjects[1]->asTabellenname +
                         " where vcSurrogat_ = " + Quoted(childKeys[1])),
@@ -182,9 +189,11 @@ TEST_F(ZuzOVDestSpeichernFehler, CopyMemberWithTheDestinationClosed)
     EXPECT_EQ(boxes.Last().Text, "Verbindung zur Datenbank konnte nicht hergestellt werden!");
     EXPECT_EQ(boxes.Last().Caption, "Fehler");
     EXPECT_EQ(VarToStr(u->ePK->vWert), mainKey);
-    EXPECT_EQ(Value("select vcStatus_ from tbPatEreignis_ where vcSurrogat_ = " + Quoted(mainKey)), "I");
+    EXPECT_EQ(Value("select vcStatus_ from tbPatEreignis_ where vcSurrogat_ = " + Quoted(mainKey)),
+              "I");
     EXPECT_EQ(facade->SpeichereDestRuheEKG(nullptr, quelle.get()), "");
-    EXPECT_EQ(boxes.Last().Text, "SpeichereDestRuheEKG(): Parameter rekgDaten darf nicht NULL sein");
+    EXPECT_EQ(boxes.Last().Text,
+              "SpeichereDestRuheEKG(): Parameter rekgDaten darf nicht NULL sein");
 }
 
 // The source row vanishes while the copy runs: the reload fails, nothing in
@@ -197,7 +206,8 @@ TEST_F(ZuzOVDestSpeichernFehler, FailedReloadMarksNothing)
     const std::string mainKey = VarToStr(u->ePK->vWert);
     const std::string marked = Rows("tbPatEreignis_", "vcStatus_ = 'A'");
     bool deleted = false;
-    facade->OnDBProgress = [&](TObject*, const std::string&, const std::string&, const std::string&, int) {
+    facade->OnDBProgress = [&](TObject*, const std::string&, const std::string&, const std::string&,
+                               int) {
         if (!std::exchange(deleted, true))
             Exec("delete from tbPatEreignis_ where vcSurrogat_ = " + Quoted(mainKey));
     };
@@ -205,7 +215,8 @@ TEST_F(ZuzOVDestSpeichernFehler, FailedReloadMarksNothing)
     EXPECT_TRUE(deleted);
     EXPECT_EQ(Dest("select count(*) from tbPatEreignis_ where vcSurrogat_ = " + Quoted(key)), "1");
     ASSERT_GE(boxes.Count(), 2u);
-    EXPECT_EQ(boxes.Last().Text, "Die Untersuchung wurde übertragen, aber nicht als übertragen markiert.");
+    EXPECT_EQ(boxes.Last().Text,
+              "Die Untersuchung wurde übertragen, aber nicht als übertragen markiert.");
     EXPECT_EQ(Rows("tbPatEreignis_", "vcStatus_ = 'A'"), marked);
     EXPECT_EQ(VarToStr(u->ePK->vWert), mainKey);
 }
@@ -224,7 +235,8 @@ TEST_F(ZuzOVDestSpeichernFehler, FailedMarkingRollsBack)
     Exec("drop trigger tKeinExport");
     Exec("drop exception eKeinExport");
     EXPECT_FALSE(key.empty());
-    EXPECT_EQ(Value("select vcStatus_ from tbPatEreignis_ where vcSurrogat_ = " + Quoted(mainKey)), "I");
+    EXPECT_EQ(Value("select vcStatus_ from tbPatEreignis_ where vcSurrogat_ = " + Quoted(mainKey)),
+              "I");
     EXPECT_EQ(Value("select count(*) from " + table + " where bXDTExp_ = 1"), "0");
     EXPECT_FALSE(facade->DefaultTransaction()->Active());
 }
@@ -244,8 +256,8 @@ TEST_F(ZuzOVDestQuelleVerloren, SourceCommitWhoseAnswerIsLostNeitherHidesNorRepe
                      // running), 2 the reload's, 3 the mark's
         TCommitFault fehler;
         TDatenbank datenbank;
-        bool markiert;       // the row's mark after the call
-        bool fertig;         // the object knows it is marked
+        bool markiert;        // the row's mark after the call
+        bool fertig;          // the object knows it is marked
         const char* meldung;  // the words of the last box, "" when none
     };
     const Fall faelle[] = {
@@ -260,21 +272,23 @@ TEST_F(ZuzOVDestQuelleVerloren, SourceCommitWhoseAnswerIsLostNeitherHidesNorRepe
          "nicht als übertragen markiert"},
         {"mark, committed, database away", 3, LostAfterCommit, TDatenbank::Weg, true, false,
          "lässt sich nicht feststellen"},
-        {"mark, committed, server back a moment later", 3, LostAfterCommit,
-         TDatenbank::KommtWieder, true, true, ""},
+        {"mark, committed, server back a moment later", 3, LostAfterCommit, TDatenbank::KommtWieder,
+         true, true, ""},
     };
     const auto kopien = [] { return Dest("select count(*) from tbPatEreignis_"); };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.was);
         auto u = Gespeichert(kKinds[1]);
         const std::string mainKey = VarToStr(u->ePK->vWert);
-        const std::string status = "select vcStatus_ from tbPatEreignis_ where vcSurrogat_ = " + Quoted(mainKey);
+        const std::string status =
+            "select vcStatus_ from tbPatEreignis_ where vcSurrogat_ = " + Quoted(mainKey);
         const int vorher = std::stoi(kopien());
         boxes.Clear();
         std::string key;
         {
-            TVerlorenerCommit verloren(TVerlorenerCommit::Von(facade->DefaultTransaction(), f.commit),
-                                       f.fehler, f.datenbank, Dm()->ibdbQuillstore->Params());
+            TVerlorenerCommit verloren(
+                TVerlorenerCommit::Von(facade->DefaultTransaction(), f.commit), f.fehler,
+                f.datenbank, Dm()->ibdbQuillstore->Params());
             key = facade->SpeichereDestUntersuchung(u.get(), quelle.get(), 1);
             EXPECT_EQ(verloren.Versuche(), f.datenbank == TDatenbank::KommtWieder ? 1 : 0);
         }
@@ -413,10 +427,12 @@ using ZuzOVDestMerge = ZuzOVDestSpeichern;
 // copy stays with the given patient's record.
 TEST_F(ZuzOVDestMerge, HL7HostSendsTheCopyToTheAcceptedMergeTarget)
 {
-    Exec("insert into tbPatient_ (vcSurrogat_, vcName_, vcVorname_, vcExtID_) values "
-         "('QSPATZIEL', 'Ziel', 'Zora', 'EXT-65-NEU')");
+    Exec(
+        "insert into tbPatient_ (vcSurrogat_, vcName_, vcVorname_, vcExtID_) values "
+        "('QSPATZIEL', 'Ziel', 'Zora', 'EXT-65-NEU')");
     Exec(std::string("update tbPatient_ set vcArchiv_ = 'zusammengeführt <PZPK>QSPATZIEL</PZPK>' "
-                     "where vcSurrogat_ = ") + Quoted(kPatient));
+                     "where vcSurrogat_ = ") +
+         Quoted(kPatient));
     struct Fall {
         const char* label;
         TAnwendung aw;
@@ -452,7 +468,8 @@ TEST_F(ZuzOVDestMerge, HL7HostSendsTheCopyToTheAcceptedMergeTarget)
         ASSERT_FALSE(key.empty());
         EXPECT_EQ(dialogs.Shown().size(), f.dialog ? 1u : 0u);
         EXPECT_EQ(Dest("select p.vcExtID_ from tbPatEreignis_ e join tbPatient_ p on "
-                       "p.vcSurrogat_ = e.vcPatSur_ where e.vcSurrogat_ = " + Quoted(key)),
+                       "p.vcSurrogat_ = e.vcPatSur_ where e.vcSurrogat_ = " +
+                       Quoted(key)),
                   f.extId);
         if (std::string(f.extId) == "EXT-65-NEU") {
             // Announced before the destination record was looked up and made.
@@ -463,9 +480,10 @@ TEST_F(ZuzOVDestMerge, HL7HostSendsTheCopyToTheAcceptedMergeTarget)
             EXPECT_EQ(merged, "");
         }
         // The source examination is marked where it is, under its own patient.
-        EXPECT_EQ(Value("select vcStatus_ || '|' || vcPatSur_ from tbPatEreignis_ where vcSurrogat_ = " +
-                        Quoted(mainKey)),
-                  std::string("A|") + kPatient);
+        EXPECT_EQ(
+            Value("select vcStatus_ || '|' || vcPatSur_ from tbPatEreignis_ where vcSurrogat_ = " +
+                  Quoted(mainKey)),
+            std::string("A|") + kPatient);
         EXPECT_EQ(boxes.Count(), 0u);
     }
 }
@@ -498,8 +516,8 @@ protected:
     }
     static std::string Export(TDBObject& child)
     {
-        return Value("select bXDTExp_ from " + child.asTabellenname + " where vcSurrogat_ = " +
-                     Quoted(VarToStr(child.ePK->vWert)));
+        return Value("select bXDTExp_ from " + child.asTabellenname +
+                     " where vcSurrogat_ = " + Quoted(VarToStr(child.ePK->vWert)));
     }
     std::string Status(TUntersuchung& u)
     {
@@ -515,8 +533,10 @@ TEST_F(ZuzOVDestTraining, TrainingAndEvaluationCopiedWithTheirFindingsExported)
     EXPECT_EQ(Status(*rtr), "A");
     EXPECT_EQ(Export(*rtr->lDBObjects[1]), "1");
     EXPECT_EQ(Export(*rtr->lDBObjects[2]), "1");
-    EXPECT_EQ(Dest("select count(*) from tbUTrEDat_ where vcEreignis_ in ('URTRAINEDAT', 'URTRAINEDEDAT')"),
-              "2");
+    EXPECT_EQ(
+        Dest(
+            "select count(*) from tbUTrEDat_ where vcEreignis_ in ('URTRAINEDAT', 'URTRAINEDEDAT')"),
+        "2");
 
     auto rta = Gespeichert(std::make_unique<TRTAuswertung>("", kPatient, Dm()));
     ASSERT_FALSE(facade->SpeichereDestUntersuchung(rta.get(), quelle.get(), 0).empty());
@@ -537,8 +557,9 @@ TEST_F(ZuzOVDestTraining, FailedMarkingOfTheResultsRollsBack)
 {
     auto rtr = Gespeichert(std::make_unique<TRehaTraining>(kPatient, Dm()));
     Exec("create exception eKeinExport 'kein Export'");
-    Exec("create trigger tKeinExport for tbUTrEDat_ before update as begin "
-         "if (old.vcEreignis_ = 'URTRAINEDAT') then exception eKeinExport; end");
+    Exec(
+        "create trigger tKeinExport for tbUTrEDat_ before update as begin "
+        "if (old.vcEreignis_ = 'URTRAINEDAT') then exception eKeinExport; end");
     const std::string key = facade->SpeichereDestUntersuchung(rtr.get(), quelle.get(), 0);
     Exec("drop trigger tKeinExport");
     Exec("drop exception eKeinExport");
@@ -590,7 +611,10 @@ protected:
         Gelesen(*l);
         return l;
     }
-    static std::string Datei(TLangzeitEKG& l) { return l.lDBObjects[2]->EsName("Inhalt")->asRawFileName; }
+    static std::string Datei(TLangzeitEKG& l)
+    {
+        return l.lDBObjects[2]->EsName("Inhalt")->asRawFileName;
+    }
     // Rows of the examination and of its signal in the destination.
     static std::string DestZeilen()
     {
@@ -637,17 +661,21 @@ TEST_F(ZuzOVDestLangzeitEKG, CopiedWithItsRawFileFromTheFolderInUse)
         EXPECT_EQ(facade->asDestRawFilePath, tmp.File(f.nach) + "/");
         // The row and each child keep their creator.
         EXPECT_EQ(Dest("select vcCreateUser_ || '|' || dtCreateDatum_ from tbPatEreignis_ "
-                       "where vcSurrogat_ = " + Quoted(key)),
+                       "where vcSurrogat_ = " +
+                       Quoted(key)),
                   "ALTER|" + erstelltAm + ".0000");
         for (TDBObject* child : l->lDBObjects) {
             const std::string code = VarToStr(child->EsName("Ereignis")->vWert);
             EXPECT_EQ(Dest("select vcCreateUser_ from " + child->asTabellenname +
-                           " where vcPatEreignisSur_ = " + Quoted(key) + " and vcEreignis_ = " + Quoted(code)),
+                           " where vcPatEreignisSur_ = " + Quoted(key) +
+                           " and vcEreignis_ = " + Quoted(code)),
                       "KIND")
                 << code;
         }
         EXPECT_EQ(VarToStr(l->ePK->vWert), mainKey);
-        EXPECT_EQ(Value("select vcStatus_ from tbPatEreignis_ where vcSurrogat_ = " + Quoted(mainKey)), "A");
+        EXPECT_EQ(
+            Value("select vcStatus_ from tbPatEreignis_ where vcSurrogat_ = " + Quoted(mainKey)),
+            "A");
         EXPECT_EQ(Value("select bXDTExp_ from tbLZEKGParAusw_ where vcSurrogat_ = " +
                         Quoted(VarToStr(l->lDBObjects[1]->ePK->vWert))),
                   "1");
@@ -670,7 +698,7 @@ TEST_F(ZuzOVDestLangzeitEKG, RawFileThatCannotBeCopiedFailsTheCopy)
     struct Fall {
         const char* label;
         std::function<void(const fs::path& von, const fs::path& nach)> vorher;
-        const char* danach;  // the destination file afterwards; null: none
+        const char* danach;    // the destination file afterwards; null: none
         bool rohdatenMeldung;  // the raw-data file's box comes first
     };
     const Fall faelle[] = {
@@ -681,8 +709,9 @@ TEST_F(ZuzOVDestLangzeitEKG, RawFileThatCannotBeCopiedFailsTheCopy)
         {"refused after the file",
          [&](const fs::path&, const fs::path&) {
              dest("create exception eKeinUpdate 'kein Update'");
-             dest("create trigger tKeinUpdate for tbPatEreignis_ before update as begin "
-                  "exception eKeinUpdate; end");
+             dest(
+                 "create trigger tKeinUpdate for tbPatEreignis_ before update as begin "
+                 "exception eKeinUpdate; end");
          },
          nullptr, false},
     };
@@ -711,7 +740,9 @@ TEST_F(ZuzOVDestLangzeitEKG, RawFileThatCannotBeCopiedFailsTheCopy)
             EXPECT_FALSE(fs::exists(nach));
         }
         EXPECT_EQ(VarToStr(l->ePK->vWert), mainKey);
-        EXPECT_EQ(Value("select vcStatus_ from tbPatEreignis_ where vcSurrogat_ = " + Quoted(mainKey)), "I");
+        EXPECT_EQ(
+            Value("select vcStatus_ from tbPatEreignis_ where vcSurrogat_ = " + Quoted(mainKey)),
+            "I");
         EXPECT_EQ(Value("select bXDTExp_ from tbLZEKGParAusw_ where vcSurrogat_ = " +
                         Quoted(VarToStr(l->lDBObjects[1]->ePK->vWert))),
                   "0");
@@ -737,7 +768,8 @@ TEST_F(ZuzOVDestLangzeitEKG, CommitWhoseAnswerIsLostKeepsTheRawFileOfAStoredCopy
         auto l = Holter();
         const std::string mainKey = VarToStr(l->ePK->vWert);
         const std::string signal = Lies(fs::path(tmp.File("Roh")) / Datei(*l));
-        const int vorher = std::stoi(Dest("select count(*) from tbPatEreignis_ where vcEreignis_ = 'ULZEKG'"));
+        const int vorher =
+            std::stoi(Dest("select count(*) from tbPatEreignis_ where vcEreignis_ = 'ULZEKG'"));
         boxes.Clear();
         std::string key;
         {
@@ -747,15 +779,17 @@ TEST_F(ZuzOVDestLangzeitEKG, CommitWhoseAnswerIsLostKeepsTheRawFileOfAStoredCopy
             EXPECT_EQ(verloren.Versuche(), f.datenbank == TDatenbank::KommtWieder ? 1 : 0);
         }
 
-        EXPECT_EQ(std::stoi(Dest("select count(*) from tbPatEreignis_ where vcEreignis_ = 'ULZEKG'")),
-                  vorher + f.gespeichert);
+        EXPECT_EQ(
+            std::stoi(Dest("select count(*) from tbPatEreignis_ where vcEreignis_ = 'ULZEKG'")),
+            vorher + f.gespeichert);
         const std::vector<std::string> namen = EntryNames(ziel);
         if (!*f.grund) {
             EXPECT_FALSE(key.empty());
             EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
             EXPECT_EQ(namen, std::vector<std::string>{Datei(*l)});
             EXPECT_EQ(Lies(fs::path(ziel) / Datei(*l)), signal);
-            EXPECT_EQ(Value("select vcStatus_ from tbPatEreignis_ where vcSurrogat_ = " + Quoted(mainKey)),
+            EXPECT_EQ(Value("select vcStatus_ from tbPatEreignis_ where vcSurrogat_ = " +
+                            Quoted(mainKey)),
                       "A");
             continue;
         }
@@ -784,7 +818,8 @@ TEST_F(ZuzOVDestLangzeitEKG, EarlierCopyNamingItsRawFileIsNotCopiedAgain)
                                Quoted(VarToStr(l->ePK->vWert));
     const std::string key = facade->SpeichereDestUntersuchung(l.get(), quelle.get(), 1);
     ASSERT_FALSE(key.empty());
-    Exec("update tbPatEreignis_ set vcStatus_ = 'I' where vcSurrogat_ = " + Quoted(VarToStr(l->ePK->vWert)));
+    Exec("update tbPatEreignis_ set vcStatus_ = 'I' where vcSurrogat_ = " +
+         Quoted(VarToStr(l->ePK->vWert)));
     l->VFName("Status")->vWert = Variant("I");
     const std::string zeilen = DestZeilen();
     boxes.Clear();
@@ -842,4 +877,4 @@ TEST_F(ZuzOVRohdatei, CopiedOnceNeverOverwritten)
     EXPECT_FALSE(fs::exists(root / "b.raw"));
 }
 
-} // namespace
+}  // namespace

@@ -73,17 +73,23 @@ protected:
     {
         FacadeDatabaseTest::SetUpTestSuite();
         dest_ = new testdb::QuillstoreDatabase;
-        Exec("insert into tbPatient_ (vcSurrogat_, vcName_, vcVorname_, vcExtID_) values "
-             "('ALT', 'Alt', 'Anna', 'X-1')");
-        Exec("insert into tbPatient_ (vcSurrogat_, vcName_, vcVorname_, vcExtID_) values "
-             "('NEU', 'Neu', 'Anna', 'X-1')");
-        Exec("update tbPatient_ set vcArchiv_ = 'zusammengeführt <PZPK>NEU</PZPK>' where vcSurrogat_ = 'ALT'");
-        ExecSql(dest_->Database(), "insert into tbPatient_ (vcSurrogat_, vcName_, vcExtID_) values "
-                                   "('ZIEL', 'Ziel', 'X-1')");
-        ExecSql(dest_->Database(), "insert into tbPatEreignis_ (vcSurrogat_, vcPatSur_, vcEreignis_) "
-                                   "values ('ZIELU', 'ZIEL', 'UREKG')");
-        ExecSql(dest_->Database(), "update tbPatEreignis_ set dtCreateDatum_ = '2025-03-04 10:20:30' "
-                                   "where vcSurrogat_ = 'ZIELU'");
+        Exec(
+            "insert into tbPatient_ (vcSurrogat_, vcName_, vcVorname_, vcExtID_) values "
+            "('ALT', 'Alt', 'Anna', 'X-1')");
+        Exec(
+            "insert into tbPatient_ (vcSurrogat_, vcName_, vcVorname_, vcExtID_) values "
+            "('NEU', 'Neu', 'Anna', 'X-1')");
+        Exec(
+            "update tbPatient_ set vcArchiv_ = 'zusammengeführt <PZPK>NEU</PZPK>' where vcSurrogat_ = 'ALT'");
+        ExecSql(dest_->Database(),
+                "insert into tbPatient_ (vcSurrogat_, vcName_, vcExtID_) values "
+                "('ZIEL', 'Ziel', 'X-1')");
+        ExecSql(dest_->Database(),
+                "insert into tbPatEreignis_ (vcSurrogat_, vcPatSur_, vcEreignis_) "
+                "values ('ZIELU', 'ZIEL', 'UREKG')");
+        ExecSql(dest_->Database(),
+                "update tbPatEreignis_ set dtCreateDatum_ = '2025-03-04 10:20:30' "
+                "where vcSurrogat_ = 'ZIELU'");
     }
     static void TearDownTestSuite()
     {
@@ -107,7 +113,8 @@ protected:
         return p;
     }
     // An examination of the event code created at that time, status "status".
-    std::unique_ptr<TUntersuchung> Examination(const std::string& created, const std::string& status = "")
+    std::unique_ptr<TUntersuchung> Examination(const std::string& created,
+                                               const std::string& status = "")
     {
         auto u = std::make_unique<TRuheEKG>("ALT", facade->dmPat());
         u->VFName("CreateDatum")->vWert = Variant(StrToDateTime(created));
@@ -135,7 +142,8 @@ TEST_F(ZuzOVDest, OpeningAndClosingTheDestination)
 
     facade->SetbDestAktiv(true);
     ASSERT_TRUE(facade->bDestAktiv());
-    const std::string attachment = FirstValue(DestDb(), "select current_connection from rdb$database");
+    const std::string attachment =
+        FirstValue(DestDb(), "select current_connection from rdb$database");
     facade->SetbDestAktiv(true);
     EXPECT_EQ(FirstValue(DestDb(), "select current_connection from rdb$database"), attachment);
     EXPECT_FALSE(facade->bAktiv());  // the main connection is not touched
@@ -261,9 +269,8 @@ TEST_F(ZuzOVDest, ConflictCheckFailsClosed)
     auto gleich = Examination("04.03.2025 10:20:30", "A");
     auto anders = Examination("05.03.2025 10:20:30");
 
-    dialogs.On<TfmMiniMergeUsWarnung>([](TfmMiniMergeUsWarnung&) {
-        throw EZuzOVError("Der Dialog ist gescheitert");
-    });
+    dialogs.On<TfmMiniMergeUsWarnung>(
+        [](TfmMiniMergeUsWarnung&) { throw EZuzOVError("Der Dialog ist gescheitert"); });
     EXPECT_FALSE(facade->CheckMiniMergeStatus(gleich.get(), patient.get(), 1));
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.Last().Text, "Der Dialog ist gescheitert");
@@ -274,4 +281,4 @@ TEST_F(ZuzOVDest, ConflictCheckFailsClosed)
     EXPECT_EQ(boxes.Count(), 2u);
 }
 
-} // namespace
+}  // namespace

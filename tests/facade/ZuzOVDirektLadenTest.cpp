@@ -48,8 +48,9 @@ protected:
         const std::string n = std::to_string(++next);
         patient = "QSPAT62_" + n;
         extID = "EXT62_" + n;
-        Exec("insert into tbPatient_ (vcSurrogat_, vcName_, vcVorname_, vcExtID_, vcIntID_) values ('" +
-             patient + "', 'Muster', 'Erika', '" + extID + "', 'INT62_" + n + "')");
+        Exec(
+            "insert into tbPatient_ (vcSurrogat_, vcName_, vcVorname_, vcExtID_, vcIntID_) values ('" +
+            patient + "', 'Muster', 'Erika', '" + extID + "', 'INT62_" + n + "')");
     }
 
     TIBDatabase* Db() { return facade->GetAktibdbQuillstore(); }
@@ -81,11 +82,13 @@ protected:
     std::unique_ptr<TUntersuchung> Load(const std::string& key, const std::string& code,
                                         bool ohneBlobs = false)
     {
-        return std::unique_ptr<TUntersuchung>(facade->UntersuchungDirektLaden(key, code, ohneBlobs));
+        return std::unique_ptr<TUntersuchung>(
+            facade->UntersuchungDirektLaden(key, code, ohneBlobs));
     }
     std::string Stored(const std::string& column, const std::string& key)
     {
-        return Value("select " + column + " from tbUParAusw_ where vcPatEreignisSur_ = '" + key + "'");
+        return Value("select " + column + " from tbUParAusw_ where vcPatEreignisSur_ = '" + key +
+                     "'");
     }
 
     std::unique_ptr<TZuzOV> facade;
@@ -157,7 +160,8 @@ TEST_F(ZuzOVUntersuchung, DeletedExaminationGivesNullAndLactateStressEcgLoads)
     EXPECT_EQ(exported, nullptr);
 
     const std::string stress = Store<TBelastungsEKG>();
-    Exec("update tbPatEreignis_ set vcEreignis_ = 'UBEKG_LAKTAT' where vcSurrogat_ = '" + stress + "'");
+    Exec("update tbPatEreignis_ set vcEreignis_ = 'UBEKG_LAKTAT' where vcSurrogat_ = '" + stress +
+         "'");
     facade->UntersuchungXDTExportieren(stress, "UBEKG_LAKTAT");
     ASSERT_NE(exported, nullptr);
     const std::unique_ptr<TUntersuchung> owned(exported);  // the handler's
@@ -266,7 +270,8 @@ protected:
     {
         ZuzOVUntersuchung::SetUp();
         saved = XDTUntersuchungsAuswahl();
-        XDTUntersuchungsAuswahl() = [this](TdmPat& dm, const std::string&) -> std::optional<TUAuswahl> {
+        XDTUntersuchungsAuswahl() = [this](TdmPat& dm,
+                                           const std::string&) -> std::optional<TUAuswahl> {
             for (dm.ibquXDTPatUs->First(); !dm.ibquXDTPatUs->Eof(); dm.ibquXDTPatUs->Next())
                 listed.push_back(dm.ibquXDTPatUs->FieldByName("VCEREIGNIS_")->AsString());
             return std::nullopt;
@@ -281,7 +286,8 @@ protected:
 TEST_F(ZuzOVXDT, PatientKeyByExternalOrInternalID)
 {
     EXPECT_EQ(facade->XDTGetPKPatient(extID, false), patient);
-    const std::string intID = Value("select vcIntID_ from tbPatient_ where vcSurrogat_ = '" + patient + "'");
+    const std::string intID =
+        Value("select vcIntID_ from tbPatient_ where vcSurrogat_ = '" + patient + "'");
     EXPECT_EQ(facade->XDTGetPKPatient(intID, true), patient);
     EXPECT_EQ(facade->XDTGetPKPatient(extID, true), "");
 }
@@ -343,7 +349,8 @@ TEST_F(ZuzOVXDT, ExportFlagOfAKindWithoutEvaluationWritesNothing)
     const std::string key = Store<TSpirometrie>(pcpSpirometrie);
     auto u = Load(key, "USPIROMETRIE");
     ASSERT_NE(u, nullptr);
-    const std::string before = Value("select count(*) from tbUParAusw_ where vcPatEreignisSur_ = '" + key + "'");
+    const std::string before =
+        Value("select count(*) from tbUParAusw_ where vcPatEreignisSur_ = '" + key + "'");
     TIBTransaction* ta = facade->DefaultTransaction();
     ta->StartTransaction();
     facade->SetzeExportFlag(u.get(), true);
@@ -352,9 +359,10 @@ TEST_F(ZuzOVXDT, ExportFlagOfAKindWithoutEvaluationWritesNothing)
     EXPECT_EQ(Value("select count(*) from tbUParAusw_ where vcPatEreignisSur_ = '" + key +
                     "' and bXDTExp_ = 1"),
               "0");
-    EXPECT_EQ(Value("select count(*) from tbUParAusw_ where vcPatEreignisSur_ = '" + key + "'"), before);
+    EXPECT_EQ(Value("select count(*) from tbUParAusw_ where vcPatEreignisSur_ = '" + key + "'"),
+              before);
     facade->SetzeExportFlag(nullptr, true);
     EXPECT_FALSE(ta->Active());
 }
 
-} // namespace
+}  // namespace

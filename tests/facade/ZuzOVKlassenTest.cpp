@@ -119,13 +119,27 @@ TEST_F(UntersuchungsKlassen, RecordsTakeTheFacadesSettings)
 TEST(XDTKuerzel, TestIdentifiersToEventCodes)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"REHA01", "URTRAIN"},       {"REHA02", "PATTRKDAT"},    {"INFO00", "INFOALLG"},
-        {"INFO01", "INFOAKT"},       {"SWUP00", "SWUPDALLG"},    {"EKG00", "UREKG"},
-        {"EKG01", "UREKG"},          {"EKG02", "URYEKG"},        {"EKG04", "ULZEKG"},
-        {"ERGO00", "UBEKG"},         {"ERGO01", "UBEKG"},        {"ERGO05", "UBEKG_SPIRO"},
-        {"LUFU00", "USPIROMETRIE"},  {"LUFU01", "USPIROMETRIE"}, {"LUFU03", "USPIROMVV"},
-        {"BDM00", "ULBDM"},          {"BDM01", "ULBDM"},         {"ekg01", ""},
-        {"SWUPD00", ""},             {"EKG03", ""},              {"", ""},
+        {"REHA01", "URTRAIN"},
+        {"REHA02", "PATTRKDAT"},
+        {"INFO00", "INFOALLG"},
+        {"INFO01", "INFOAKT"},
+        {"SWUP00", "SWUPDALLG"},
+        {"EKG00", "UREKG"},
+        {"EKG01", "UREKG"},
+        {"EKG02", "URYEKG"},
+        {"EKG04", "ULZEKG"},
+        {"ERGO00", "UBEKG"},
+        {"ERGO01", "UBEKG"},
+        {"ERGO05", "UBEKG_SPIRO"},
+        {"LUFU00", "USPIROMETRIE"},
+        {"LUFU01", "USPIROMETRIE"},
+        {"LUFU03", "USPIROMVV"},
+        {"BDM00", "ULBDM"},
+        {"BDM01", "ULBDM"},
+        {"ekg01", ""},
+        {"SWUPD00", ""},
+        {"EKG03", ""},
+        {"", ""},
     };
     for (const auto& [gvk, code] : rows)
         EXPECT_EQ(XDTGVKNachUKuerzel(gvk), code) << gvk;
@@ -134,13 +148,26 @@ TEST(XDTKuerzel, TestIdentifiersToEventCodes)
 TEST(XDTKuerzel, EventCodesToTestIdentifiers)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"URTRAIN", "REHA01"},      {"PATTRKDAT", "REHA02"},     {"INFOALLG", "INFO00"},
-        {"INFOAKT", "INFO01"},      {"SWUPDALLG", "SWUPD00"},    {"UREKGNK", "EKG01"},
-        {"UREKG", "EKG01"},         {"URYEKG", "EKG02"},         {"UBEKG", "ERGO01"},
-        {"ULZEKG", "EKG04"},        {"UBEKG_SPIRO", "ERGO05"},   {"USPIROMETRIE", "LUFU01"},
-        {"USPIROBGA", "LUFU00"},    {"USPIROSMOKER", "LUFU00"},  {"USPIROMVV", "LUFU03"},
-        {"ULBDM", "BDM01"},         {"UBEKG_LAKTAT", ""},        {"urekg", ""},
-        {"UIPN", ""},               {"", ""},
+        {"URTRAIN", "REHA01"},
+        {"PATTRKDAT", "REHA02"},
+        {"INFOALLG", "INFO00"},
+        {"INFOAKT", "INFO01"},
+        {"SWUPDALLG", "SWUPD00"},
+        {"UREKGNK", "EKG01"},
+        {"UREKG", "EKG01"},
+        {"URYEKG", "EKG02"},
+        {"UBEKG", "ERGO01"},
+        {"ULZEKG", "EKG04"},
+        {"UBEKG_SPIRO", "ERGO05"},
+        {"USPIROMETRIE", "LUFU01"},
+        {"USPIROBGA", "LUFU00"},
+        {"USPIROSMOKER", "LUFU00"},
+        {"USPIROMVV", "LUFU03"},
+        {"ULBDM", "BDM01"},
+        {"UBEKG_LAKTAT", ""},
+        {"urekg", ""},
+        {"UIPN", ""},
+        {"", ""},
     };
     for (const auto& [code, gvk] : rows)
         EXPECT_EQ(UKuerzelNachXDTGVK(code), gvk) << code;
@@ -154,4 +181,4 @@ TEST(XDTKuerzel, TheDirectionsAreNotInverse)
     EXPECT_EQ(XDTGVKNachUKuerzel(UKuerzelNachXDTGVK("UREKGNK")), "UREKG");
 }
 
-} // namespace
+}  // namespace

@@ -140,7 +140,10 @@ protected:
     }
     std::unique_ptr<TLangzeitEKG> Laden() { return Laden(Schluessel().at(0)); }
     // This user's temporary folder as the child sees it.
-    std::string KindTemp() const { return tmp.Path() + "/orvano-" + std::to_string(::getuid()) + "/"; }
+    std::string KindTemp() const
+    {
+        return tmp.Path() + "/orvano-" + std::to_string(::getuid()) + "/";
+    }
 
     testdb::QuillstoreDatabase db;
     TempDir host, tmp;
@@ -327,7 +330,8 @@ TEST_F(ZuzOVLZEKGAbbruch, RenamedDatabaseFinishesTheRecordingLeftOnAShareWithout
     struct Umbenannt {
         TIBDatabase& db;
         std::string alt, neu;
-        Umbenannt(TIBDatabase& d, std::string a, std::string n) : db(d), alt(std::move(a)), neu(std::move(n))
+        Umbenannt(TIBDatabase& d, std::string a, std::string n)
+            : db(d), alt(std::move(a)), neu(std::move(n))
         {
             db.Close();
             fs::rename(alt, neu);

@@ -66,8 +66,8 @@ protected:
     }
     std::string Holter() const
     {
-        return Rows("tbPatEreignis_", std::string("vcEreignis_ = 'ULZEKG' and vcPatSur_ = ") +
-                                          Quoted(kPatient));
+        return Rows("tbPatEreignis_",
+                    std::string("vcEreignis_ = 'ULZEKG' and vcPatSur_ = ") + Quoted(kPatient));
     }
     // Runs a creation that must fail: the exception names the file, which
     // stays, and no examination is stored.
@@ -97,9 +97,10 @@ TEST_F(ZuzOVLZEKGErzeugen, RecordingIsAnalysedStoredAndItsFileDeleted)
     std::unique_ptr<TLangzeitEKG> l(Erzeugen(false));
     ASSERT_TRUE(l);
     const std::string key = VarToStr(l->ePK->vWert);
-    EXPECT_EQ(Value("select vcEreignis_ || '|' || vcPatSur_ from tbPatEreignis_ where vcSurrogat_ = " +
-                    Quoted(key)),
-              std::string("ULZEKG|") + kPatient);
+    EXPECT_EQ(
+        Value("select vcEreignis_ || '|' || vcPatSur_ from tbPatEreignis_ where vcSurrogat_ = " +
+              Quoted(key)),
+        std::string("ULZEKG|") + kPatient);
     EXPECT_FALSE(FileExists(datei));
     EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
 
@@ -280,8 +281,8 @@ TEST_F(ZuzOVLZEKGErzeugen, CommitWhoseAnswerIsLostDeletesNothingThatMayBeStored)
     std::vector<TVerlorenerCommitFall> faelle;
     for (const TVerlorenerCommitFall& f : VerlorenerCommitFaelle("nicht feststellen"))
         faelle.push_back(f);
-    faelle.push_back({"committed, server back after the lookup gave up", TCommitFault::LostAfterCommit,
-                      TDatenbank::KommtSpaeter, true, ""});
+    faelle.push_back({"committed, server back after the lookup gave up",
+                      TCommitFault::LostAfterCommit, TDatenbank::KommtSpaeter, true, ""});
     for (const TVerlorenerCommitFall& f : faelle) {
         SCOPED_TRACE(f.was);
         TempDir ordner;
@@ -313,7 +314,8 @@ TEST_F(ZuzOVLZEKGErzeugen, CommitWhoseAnswerIsLostDeletesNothingThatMayBeStored)
         const std::vector<std::string> namen = EntryNames(roh);
         if (!*f.grund) {
             ASSERT_TRUE(l) << meldung;
-            EXPECT_EQ(namen, std::vector<std::string>{l->bdSignal->EsName("Inhalt")->asRawFileName});
+            EXPECT_EQ(namen,
+                      std::vector<std::string>{l->bdSignal->EsName("Inhalt")->asRawFileName});
             EXPECT_FALSE(FileExists(datei));
             EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
             continue;
@@ -330,7 +332,8 @@ TEST_F(ZuzOVLZEKGErzeugen, CommitWhoseAnswerIsLostDeletesNothingThatMayBeStored)
         EXPECT_TRUE(RawFileNamedByRow(Db().Database(), namen[0]));
         EXPECT_NE(meldung.find("vielleicht schon gespeichert"), std::string::npos) << meldung;
         EXPECT_EQ(meldung.find("bleibt erhalten"), std::string::npos) << meldung;
-        EXPECT_EQ(ReadFileBytes(roh + "/" + namen[0]).size(), ReadFileBytes(roh + "/" + namen[1]).size());
+        EXPECT_EQ(ReadFileBytes(roh + "/" + namen[0]).size(),
+                  ReadFileBytes(roh + "/" + namen[1]).size());
     }
 }
 
@@ -357,4 +360,4 @@ TEST_F(ZuzOVLZEKGErzeugen, StoreWithoutRawFileThatCannotBeToldSaysItMayBeStored)
     EXPECT_TRUE(FileExists(datei));
 }
 
-} // namespace
+}  // namespace

@@ -58,14 +58,14 @@ protected:
     bool Schreiben(const Analyse& a)
     {
         return facade->LZEKGAnalyseParameterInRegistrySchreiben(
-            a.kanaele, a.an, a.ref, a.tachyS, a.bradyS, a.tachyHF, a.bradyHF, a.vTach, a.sTach, a.p1,
-            a.p2, a.p3, a.keineS, a.vVorz, a.sVorz, a.hes);
+            a.kanaele, a.an, a.ref, a.tachyS, a.bradyS, a.tachyHF, a.bradyHF, a.vTach, a.sTach,
+            a.p1, a.p2, a.p3, a.keineS, a.vVorz, a.sVorz, a.hes);
     }
     bool Lesen(Analyse& a)
     {
         return facade->LZEKGAnalyseParameterAusRegistryLesen(
-            a.kanaele, a.an, a.ref, a.tachyS, a.bradyS, a.tachyHF, a.bradyHF, a.vTach, a.sTach, a.p1,
-            a.p2, a.p3, a.keineS, a.vVorz, a.sVorz, a.hes);
+            a.kanaele, a.an, a.ref, a.tachyS, a.bradyS, a.tachyHF, a.bradyHF, a.vTach, a.sTach,
+            a.p1, a.p2, a.p3, a.keineS, a.vVorz, a.sVorz, a.hes);
     }
     bool StreifenLesen(TEKGEreignisArten& arten, Grenzen& g)
     {
@@ -91,10 +91,10 @@ TEST_F(ZuzOVLZEKGSettings, EmptyStoreGivesTheDefaultsAndKeepsThem)
 
     TRegistry analyse = Key(kLZEKGAnalyseKey);
     const std::pair<const char*, int> werte[] = {
-        {"nAnalyseKanal", 1},      {"nReferenzKanal", 2},        {"dVVorzeitProzent", 25},
-        {"dSVorzeitProzent", 25},  {"nBradykardieSchlaege", 10}, {"nTachykardieSchlaege", 10},
-        {"nBradykardieHF", 50},    {"nTachykardieHF", 100},      {"nSTachHF", 120},
-        {"nVTachHF", 120},         {"nPause1Dauer10", 20},       {"nPause2Dauer10", 25},
+        {"nAnalyseKanal", 1},     {"nReferenzKanal", 2},        {"dVVorzeitProzent", 25},
+        {"dSVorzeitProzent", 25}, {"nBradykardieSchlaege", 10}, {"nTachykardieSchlaege", 10},
+        {"nBradykardieHF", 50},   {"nTachykardieHF", 100},      {"nSTachHF", 120},
+        {"nVTachHF", 120},        {"nPause1Dauer10", 20},       {"nPause2Dauer10", 25},
         {"nPause3Dauer10", 30}};
     for (const auto& [name, wert] : werte)
         EXPECT_EQ(analyse.ReadInteger(name), wert) << name;
@@ -112,7 +112,8 @@ TEST_F(ZuzOVLZEKGSettings, EmptyStoreGivesTheDefaultsAndKeepsThem)
     EXPECT_EQ(Liste(arten), alle);
     EXPECT_EQ(g, (Grenzen{15, 15, 15, 15, 15, 15}));
     TRegistry streifen = Key(kLZEKGStreifenKey);
-    for (const char* flag : {"bEMinRR", "bEPause", "bEVorhofFlimmernFlattern", "bEPatEvent", "bESchrittmacher"})
+    for (const char* flag :
+         {"bEMinRR", "bEPause", "bEVorhofFlimmernFlattern", "bEPatEvent", "bESchrittmacher"})
         EXPECT_TRUE(streifen.ReadBool(flag)) << flag;
     EXPECT_EQ(streifen.ReadInteger("nStrMinAbstGlBez"), 15);
 }
@@ -209,8 +210,8 @@ protected:
     bool Bearbeiten(bool vorgabeAnzeigen)
     {
         return facade->EditLZEKGAnalyseParameter(
-            a.kanaele, a.an, a.ref, a.tachyS, a.bradyS, a.tachyHF, a.bradyHF, a.vTach, a.sTach, a.p1,
-            a.p2, a.p3, a.keineS, a.vVorz, a.sVorz, arten, g.max, g.maxST, g.proInt,
+            a.kanaele, a.an, a.ref, a.tachyS, a.bradyS, a.tachyHF, a.bradyHF, a.vTach, a.sTach,
+            a.p1, a.p2, a.p3, a.keineS, a.vVorz, a.sVorz, arten, g.max, g.maxST, g.proInt,
             g.glBezProInt, g.glBez, g.abst, vorgabe, vorgabeAnzeigen, beginn, a.hes, false, false);
     }
     // Changes the tachycardia beats and a strip limit, then presses OK.
@@ -272,4 +273,4 @@ TEST_F(ZuzOVLZEKGDialog, OkReadsBackAndWritesOnlyWithTheDefaultBoxShownAndTicked
     EXPECT_EQ(boxes.Count(), 0u);
 }
 
-} // namespace
+}  // namespace

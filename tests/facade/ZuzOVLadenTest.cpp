@@ -78,14 +78,17 @@ protected:
         auto q = MakeComponent<TIBSQL>();
         q->SetDatabase(facade->GetAktibdbQuillstore());
         q->SetTransaction(&tr);
-        q->SQL().SetText("insert into tbPatient_ (vcSurrogat_, vcName_) values ('" + key + "', 'Host')");
+        q->SQL().SetText("insert into tbPatient_ (vcSurrogat_, vcName_) values ('" + key +
+                         "', 'Host')");
         q->ExecQuery();
     }
     static std::vector<std::string> Keys(TUntersuchung& u)
     {
-        std::vector<std::string> keys{VarToStr(u.ePK->vWert), VarToStr(u.FKName("FKPatient")->vWert)};
+        std::vector<std::string> keys{VarToStr(u.ePK->vWert),
+                                      VarToStr(u.FKName("FKPatient")->vWert)};
         for (TDBObject* child : u.lDBObjects)
-            keys.push_back(VarToStr(child->ePK->vWert) + " " + VarToStr(child->EsName("Ereignis")->vWert));
+            keys.push_back(VarToStr(child->ePK->vWert) + " " +
+                           VarToStr(child->EsName("Ereignis")->vWert));
         return keys;
     }
     // Each child row carries the storing program, the updated ones the
@@ -95,9 +98,11 @@ protected:
     {
         ASSERT_EQ(u.lDBObjects.size(), childCodes.size());
         for (std::size_t i = 0; i < childCodes.size(); ++i) {
-            const bool neu = std::find(updated.begin(), updated.end(), childCodes[i]) != updated.end();
+            const bool neu =
+                std::find(updated.begin(), updated.end(), childCodes[i]) != updated.end();
             EXPECT_EQ(ChildRow(*u.lDBObjects[i]),
-                      childCodes[i] + (neu ? "|Auswerteprogramm|1.00.006|" : "|Speicherprogramm|1.00.005|") +
+                      childCodes[i] +
+                          (neu ? "|Auswerteprogramm|1.00.006|" : "|Speicherprogramm|1.00.005|") +
                           kPatient);
         }
     }
@@ -168,7 +173,8 @@ TEST_F(ZuzOVLaden, HolterLoadedWithTheFacadesStatisticsFlagsAndUpdated)
 
     NeuesProgramm();
     ASSERT_TRUE(facade->UpdateUntersuchung(fresh.get()));
-    ExpectStamps(*fresh, {"ULZEKGPARAUFN", "ULZEKGPARAUSW", "ULZEKGSIGNAL", "ULZEKGANAL", "ULZEKGHES"},
+    ExpectStamps(*fresh,
+                 {"ULZEKGPARAUFN", "ULZEKGPARAUSW", "ULZEKGSIGNAL", "ULZEKGANAL", "ULZEKGHES"},
                  {"ULZEKGPARAUFN", "ULZEKGPARAUSW", "ULZEKGANAL"});
     for (const auto& b : boxes.Boxes())
         ADD_FAILURE() << b.Caption << ": " << b.Text;
@@ -245,12 +251,12 @@ TEST_F(ZuzOVLaden, LoadWhoseCommitAnswerIsLostAnswersNullWithOneBox)
     std::vector<TAufruf> aufrufe;
     for (const KindCase& k : kKinds)
         aufrufe.push_back({k.label, k.make, k.load});
-    aufrufe.push_back({"LangzeitEKG", [](TdmPat* dm) -> std::unique_ptr<TUntersuchung> {
-                           return AnalysiertesLangzeitEKG(dm);
-                       },
-                       [](TZuzOV& f, const std::string& key, TUntersuchung* u) -> TUntersuchung* {
-                           return f.LadeLangzeitEKG(key, static_cast<TLangzeitEKG*>(u));
-                       }});
+    aufrufe.push_back(
+        {"LangzeitEKG",
+         [](TdmPat* dm) -> std::unique_ptr<TUntersuchung> { return AnalysiertesLangzeitEKG(dm); },
+         [](TZuzOV& f, const std::string& key, TUntersuchung* u) -> TUntersuchung* {
+             return f.LadeLangzeitEKG(key, static_cast<TLangzeitEKG*>(u));
+         }});
     const struct {
         const char* was;
         int commit;  // of the default transaction: 1 before the read, 2 after it
@@ -277,7 +283,8 @@ TEST_F(ZuzOVLaden, LoadWhoseCommitAnswerIsLostAnswersNullWithOneBox)
                 std::unique_ptr<TUntersuchung> u;
                 {
                     TVerlorenerCommit verloren(TVerlorenerCommit::Von(tr, s.commit), s.fehler,
-                                               s.datenbank, facade->dmPat()->ibdbQuillstore->Params());
+                                               s.datenbank,
+                                               facade->dmPat()->ibdbQuillstore->Params());
                     try {
                         u.reset(a.load(*facade, key, gegeben ? a.make(Dm()).release() : nullptr));
                     } catch (const std::exception& e) {
@@ -287,7 +294,8 @@ TEST_F(ZuzOVLaden, LoadWhoseCommitAnswerIsLostAnswersNullWithOneBox)
                 }
                 EXPECT_EQ(u, nullptr);
                 ASSERT_EQ(boxes.Count(), 1u);
-                EXPECT_NE(boxes.Last().Text.find("Verbindung"), std::string::npos) << boxes.Last().Text;
+                EXPECT_NE(boxes.Last().Text.find("Verbindung"), std::string::npos)
+                    << boxes.Last().Text;
             }
         }
         boxes.Clear();
@@ -352,4 +360,4 @@ TEST_F(ZuzOVLaden, UpdateOnAClosedFacadeOpensAndClosesIt)
     EXPECT_EQ(boxes.Count(), 0u);
 }
 
-} // namespace
+}  // namespace

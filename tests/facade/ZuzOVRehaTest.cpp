@@ -51,8 +51,14 @@
 
 namespace {
 
-TDateTime Am(int day, int month = 3) { return EncodeDate(2024, month, day); }
-std::string Q(const std::string& s) { return "'" + s + "'"; }
+TDateTime Am(int day, int month = 3)
+{
+    return EncodeDate(2024, month, day);
+}
+std::string Q(const std::string& s)
+{
+    return "'" + s + "'";
+}
 
 // What a stand-in evaluation does where the real one builds or shows its frame.
 enum class TBau { Echt, Falsch, Wirft };
@@ -157,17 +163,21 @@ protected:
     // Rows of the patient's evaluations: events, parameters, sub-events.
     std::string Reste() const
     {
-        return Value("select count(*) from tbPatEreignis_ where vcEreignis_ = 'URTRAINAUSW' and vcPatSur_ = " +
-                     Q(patient)) +
-               "|" + Value("select count(*) from tbURTAPar_ where vcPatSur_ = " + Q(patient)) + "|" +
-               Value("select count(*) from tbUEreignis_ where vcEreignis_ starting with 'URTAUSW' and "
-                     "vcPatSur_ = " +
-                     Q(patient));
+        return Value(
+                   "select count(*) from tbPatEreignis_ where vcEreignis_ = 'URTRAINAUSW' and vcPatSur_ = " +
+                   Q(patient)) +
+               "|" + Value("select count(*) from tbURTAPar_ where vcPatSur_ = " + Q(patient)) +
+               "|" +
+               Value(
+                   "select count(*) from tbUEreignis_ where vcEreignis_ starting with 'URTAUSW' and "
+                   "vcPatSur_ = " +
+                   Q(patient));
     }
 
     static std::string Kuerzel(int nummer)
     {
-        return Value("select vcKuerzel_ from tbLastprofil_ where nNummer_ = " + std::to_string(nummer));
+        return Value("select vcKuerzel_ from tbLastprofil_ where nNummer_ = " +
+                     std::to_string(nummer));
     }
 
     static int Gesammelt(TRTAuswertung& rta)
@@ -215,7 +225,10 @@ TEST_F(ZuzOVReha, OccupancyFormIsPlacedPreparedAndOkAnswersTrue)
         int left, top;
         bool ok;
         bool mitte;
-    } const faelle[] = {{0, 0, true, false}, {-999999, 100, false, true}, {40, -1000000, true, true}, {30, 50, false, false}};
+    } const faelle[] = {{0, 0, true, false},
+                        {-999999, 100, false, true},
+                        {40, -1000000, true, true},
+                        {30, 50, false, false}};
     for (const Fall& f : faelle) {
         SCOPED_TRACE(std::to_string(f.left) + "," + std::to_string(f.top));
         dialogs.On<TfmBelegung>([&](TfmBelegung& form) {
@@ -264,9 +277,11 @@ TEST_F(ZuzOVReha, NoPatientKeyOrNoChosenPatientMakesNothing)
     QWidget host;
     QPointer<TfrRTAuswPar> frame;
     EXPECT_EQ(facade->ErzeugeRehaAuswertung("Reha, Rita", ""), nullptr);
-    EXPECT_EQ(facade->ErzeugeRehaAuswertung("Reha, Rita", "", Am(1), Am(31), "'TRBFKL'", false, false),
-              nullptr);
-    EXPECT_FALSE(facade->ErzeugeRehaAuswertungFrame("Reha, Rita", "", frame, &host, 0, 0, {}, false));
+    EXPECT_EQ(
+        facade->ErzeugeRehaAuswertung("Reha, Rita", "", Am(1), Am(31), "'TRBFKL'", false, false),
+        nullptr);
+    EXPECT_FALSE(
+        facade->ErzeugeRehaAuswertungFrame("Reha, Rita", "", frame, &host, 0, 0, {}, false));
     EXPECT_FALSE(facade->GetAktibdbQuillstore()->Connected());
     EXPECT_TRUE(dialogs.Shown().empty());
     EXPECT_EQ(frame, nullptr);
@@ -301,18 +316,21 @@ TEST_F(ZuzOVReha, ModalEvaluationIsStoredStampedAndBuiltOrCancelledWithoutTrace)
     EXPECT_EQ(rta->edbProgress, facade.get());
     EXPECT_EQ(Reste(), "1|1|3");
     EXPECT_EQ(Value("select count(*) from tbUEreignis_ u join tbPatEreignis_ e on e.vcSurrogat_ = "
-                    "u.vcPatEreignisSur_ where e.vcSurrogat_ = " + Q(VarToStr(rta->ePK->vWert))),
+                    "u.vcPatEreignisSur_ where e.vcSurrogat_ = " +
+                    Q(VarToStr(rta->ePK->vWert))),
               "3");
     for (TDBObject* kind : {static_cast<TDBObject*>(rta->RTAuswPar.get()),
                             static_cast<TDBObject*>(rta->RTADaten.get()),
                             static_cast<TDBObject*>(rta->RTAuswBef.get())})
-        EXPECT_EQ(Value("select vcSoftwareName_ || '|' || vcSoftwareVersion_ from " + kind->asTabellenname +
-                        " where vcSurrogat_ = " + Q(VarToStr(kind->ePK->vWert))),
-                  "Trainer|2.01.003");
+        EXPECT_EQ(
+            Value("select vcSoftwareName_ || '|' || vcSoftwareVersion_ from " +
+                  kind->asTabellenname + " where vcSurrogat_ = " + Q(VarToStr(kind->ePK->vWert))),
+            "Trainer|2.01.003");
     EXPECT_TRUE(facade->DefaultTransaction()->Active());
 
     // A cancelled parameter dialog leaves nothing stored.
-    Exec("delete from tbPatEreignis_ where vcPatSur_ = " + Q(patient) + " and vcEreignis_ = 'URTRAINAUSW'");
+    Exec("delete from tbPatEreignis_ where vcPatSur_ = " + Q(patient) +
+         " and vcEreignis_ = 'URTRAINAUSW'");
     dialogs.On<TfmRTAuswPar>([](TfmRTAuswPar& f) { f.bbtnCancel->click(); });
     EXPECT_EQ(facade->ErzeugeRehaAuswertung("Reha, Rita", patient), nullptr);
     EXPECT_EQ(Reste(), "0|0|0");
@@ -413,7 +431,8 @@ TEST_F(ZuzOVReha, FrameFlowHandsTheEvaluationToTheHandler)
     facade->SetbAktiv(true);
     for (bool temporaer : {false, true}) {
         SCOPED_TRACE(temporaer);
-        Exec("delete from tbPatEreignis_ where vcPatSur_ = " + Q(patient) + " and vcEreignis_ = 'URTRAINAUSW'");
+        Exec("delete from tbPatEreignis_ where vcPatSur_ = " + Q(patient) +
+             " and vcEreignis_ = 'URTRAINAUSW'");
         QWidget host;
         QPointer<TfrRTAuswPar> frame;
         std::vector<bool> gemeldet;
@@ -439,16 +458,18 @@ TEST_F(ZuzOVReha, FrameFlowHandsTheEvaluationToTheHandler)
     }
 
     // Cancelled: deleted and reported.
-    Exec("delete from tbPatEreignis_ where vcPatSur_ = " + Q(patient) + " and vcEreignis_ = 'URTRAINAUSW'");
+    Exec("delete from tbPatEreignis_ where vcPatSur_ = " + Q(patient) +
+         " and vcEreignis_ = 'URTRAINAUSW'");
     QWidget host;
     QPointer<TfrRTAuswPar> frame;
     std::vector<bool> gemeldet;
-    ASSERT_TRUE(facade->ErzeugeRehaAuswertungFrame("Reha, Rita", patient, frame, &host, 0, 0,
-                                                   [&](TObject*, TRTAuswertung* rta, bool ok) {
-                                                       gemeldet.push_back(ok);
-                                                       delete rta;
-                                                   },
-                                                   false));
+    ASSERT_TRUE(facade->ErzeugeRehaAuswertungFrame(
+        "Reha, Rita", patient, frame, &host, 0, 0,
+        [&](TObject*, TRTAuswertung* rta, bool ok) {
+            gemeldet.push_back(ok);
+            delete rta;
+        },
+        false));
     frame->bbtnCancel->click();
     EXPECT_EQ(gemeldet, std::vector<bool>{false});
     EXPECT_EQ(Reste(), "0|0|0");
@@ -461,15 +482,15 @@ TEST_F(ZuzOVReha, AFrameThatIsNotShownOrRaisesLeavesNoRow)
     bool gemeldet = false;
     const auto handler = [&](TObject*, TRTAuswertung*, bool) { gemeldet = true; };
     QPointer<TfrRTAuswPar> frame;
-    EXPECT_FALSE(facade->ErzeugeRehaAuswertungFrame("Reha, Rita", patient, frame, nullptr, 0, 0, handler,
-                                                    false));
+    EXPECT_FALSE(facade->ErzeugeRehaAuswertungFrame("Reha, Rita", patient, frame, nullptr, 0, 0,
+                                                    handler, false));
     EXPECT_EQ(Reste(), "0|0|0");
     EXPECT_EQ(boxes.Count(), 0u);
 
     facade->bau = TBau::Wirft;
     QWidget host;
-    EXPECT_FALSE(facade->ErzeugeRehaAuswertungFrame("Reha, Rita", patient, frame, &host, 0, 0, handler,
-                                                    false));
+    EXPECT_FALSE(facade->ErzeugeRehaAuswertungFrame("Reha, Rita", patient, frame, &host, 0, 0,
+                                                    handler, false));
     EXPECT_EQ(Reste(), "0|0|0");
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.Last().Text, "Rahmen kaputt");
@@ -562,7 +583,8 @@ TEST_F(ZuzOVReha, LoadedProfileIsACopyWithItsKey)
         const std::unique_ptr<TLastProfil> p(facade->LadeLastprofil(nummer));
         ASSERT_NE(p, nullptr);
         EXPECT_EQ(VarToStr(p->ePK->vWert),
-                  Value("select vcSurrogat_ from tbLastprofil_ where nNummer_ = " + std::to_string(nummer)));
+                  Value("select vcSurrogat_ from tbLastprofil_ where nNummer_ = " +
+                        std::to_string(nummer)));
         EXPECT_EQ(VarToStr(p->EsName("Kuerzel")->vWert), Kuerzel(nummer));
         EXPECT_EQ(p->EsName("Nummer")->vWert.AsInteger(), nummer);
     }
@@ -578,14 +600,18 @@ TEST_F(ZuzOVReha, ZonesOfTheLanguageSortedByNumber)
         const char* nummer;  // null: no number text
         const char* name;
         const char* farbe;
-    } const zeilen[] = {{"D", "3", "Drei", "255"}, {"D", "1", "Eins", "rot"}, {"D", nullptr, "Ohne", "7"},
+    } const zeilen[] = {{"D", "3", "Drei", "255"},
+                        {"D", "1", "Eins", "rot"},
+                        {"D", nullptr, "Ohne", "7"},
                         {"E", "2", "Two", "0"}};
     int n = 0;
     for (const Zeile& z : zeilen)
-        Exec("insert into TBSYSTEM_ (VCSURROGAT_, VCKEY1_, VCKEY2_, VCKEY3_, VCKEY4_, VCKEY5_, VCINHALT_, "
-             "NINHALT_, DPINHALT_, BLINHALT_) values ('ZONE64_" + std::to_string(++n) +
-             "', 'TRAININGSBEREICH', " + Q(z.sprache) + ", " + (z.nummer ? Q(z.nummer) : "null") + ", '*', " +
-             Q(z.farbe) + ", " + Q(z.name) + ", 60, 70.4, 'Text " + z.name + "')");
+        Exec(
+            "insert into TBSYSTEM_ (VCSURROGAT_, VCKEY1_, VCKEY2_, VCKEY3_, VCKEY4_, VCKEY5_, VCINHALT_, "
+            "NINHALT_, DPINHALT_, BLINHALT_) values ('ZONE64_" +
+            std::to_string(++n) + "', 'TRAININGSBEREICH', " + Q(z.sprache) + ", " +
+            (z.nummer ? Q(z.nummer) : "null") + ", '*', " + Q(z.farbe) + ", " + Q(z.name) +
+            ", 60, 70.4, 'Text " + z.name + "')");
     facade->SetbAktiv(true);
 
     const std::unique_ptr<TTrainingsBereichsList> d(facade->GetTrainingsBereiche(""));
@@ -637,7 +663,8 @@ TEST_F(ZuzOVReha, DefaultZoneTextsReachTheHostAsTheyRead)
     TTrainingsBereich& erste = *zonen->GetTrainingsBereiche(0);
     TRichEdit redit;
     erste.FormatBeschreibung(&redit, 2000);
-    EXPECT_NE(redit.Text().find("(Aufwärmphase I / Abkühlphase)"), std::string::npos) << redit.Text();
+    EXPECT_NE(redit.Text().find("(Aufwärmphase I / Abkühlphase)"), std::string::npos)
+        << redit.Text();
     ASSERT_EQ(erste.slZeilen->Count(), 2);
     EXPECT_EQ((*erste.slZeilen)[1], "(Aufwärmphase I / Abkühlphase)");
     Exec("delete from TBSYSTEM_ where VCKEY1_ = 'TRAININGSBEREICH'");

@@ -19,7 +19,8 @@
 
 namespace {
 
-constexpr const char* kComputerNameKey = "\\System\\CurrentControlSet\\Control\\ComputerName\\ComputerName";
+constexpr const char* kComputerNameKey =
+    "\\System\\CurrentControlSet\\Control\\ComputerName\\ComputerName";
 
 class ZuzOVSettings : public SettingsFixture {
 protected:
@@ -51,8 +52,8 @@ TEST_F(ZuzOVSettings, EmptyStoreGetsDefaultsAndRawFolder)
     EXPECT_EQ(reg.ReadInteger("nMaxMemoryStreamSize"), 524288);
     EXPECT_EQ(reg.ReadInteger("nCompLevel"), 3);
     EXPECT_EQ(reg.ReadString("asRawFilePath"), ProgramDir() + "DB/RAW/");
-    for (const char* absent : {"MiniMerge", "bDoNotCheckCreateFiles", "DestServerName", "DestProtocol",
-                               "DestDBFile", "UNCDestDBFile", "asDestRawFilePath"})
+    for (const char* absent : {"MiniMerge", "bDoNotCheckCreateFiles", "DestServerName",
+                               "DestProtocol", "DestDBFile", "UNCDestDBFile", "asDestRawFilePath"})
         EXPECT_FALSE(reg.ValueExists(absent)) << absent;
     EXPECT_TRUE(DirectoryExists(ProgramDir() + "DB/RAW"));
     EXPECT_EQ(facade->asRawFilePath(), ProgramDir() + "DB/RAW/");
@@ -134,10 +135,8 @@ TEST_F(ZuzOVSettings, DatabaseFileWithServerPartBecomesDefault)
         const char* stored;
         bool replaced;
     } cases[] = {
-        {"server:/data/quillstore.cdb", true},
-        {"\\\\server\\share\\quillstore.cdb", true},
-        {"sysdba@server/quillstore.cdb", true},
-        {"C:\\Daten\\quillstore.cdb", false},
+        {"server:/data/quillstore.cdb", true},  {"\\\\server\\share\\quillstore.cdb", true},
+        {"sysdba@server/quillstore.cdb", true}, {"C:\\Daten\\quillstore.cdb", false},
         {"/srv/daten/quillstore.cdb", false},
     };
     for (const auto& c : cases) {
@@ -251,8 +250,8 @@ TEST_F(ZuzOVSettings, CopiesBetweenMachineAndUserKeys)
     TRegistry user(HKEY_CURRENT_USER);
     ASSERT_TRUE(user.OpenKey(kZuzOVUserCopyKey, false));
     EXPECT_EQ(user.ReadString("ServerName"), "userserver");  // kept
-    EXPECT_EQ(user.ReadInteger("nCompLevel"), 3);             // copied
-    EXPECT_FALSE(user.ValueExists("nLockConflictRetries"));   // machine lacks it
+    EXPECT_EQ(user.ReadInteger("nCompLevel"), 3);            // copied
+    EXPECT_FALSE(user.ValueExists("nLockConflictRetries"));  // machine lacks it
 
     facade->CopyExistingRegOnVistaFromUser();
     EXPECT_EQ(MachineKey().ReadString("ServerName"), "userserver");
@@ -281,4 +280,4 @@ TEST_F(ZuzOVSettings, OneSettingsPlaceAndMultiFileGetsTheFiles)
     facade->dbmfZuzOV = nullptr;
 }
 
-} // namespace
+}  // namespace

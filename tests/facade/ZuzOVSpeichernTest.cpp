@@ -107,8 +107,7 @@ TEST_F(ZuzOVSpeichern, UnknownClassWritesDiversOverItsStartAndStoresNothing)
     TFremdeUntersuchung u("", Dm());
     Fill(*u.EsName("Divers"), std::string(16, 'x'));
     EXPECT_EQ(facade->SpeichereUntersuchung(&u, patient.get(), nullptr), "");
-    EXPECT_EQ(Content(*u.EsName("Divers")),
-              std::string("\1\0\0\0\x51\0\0\0\xb2\0\0\0xxxx", 16));
+    EXPECT_EQ(Content(*u.EsName("Divers")), std::string("\1\0\0\0\x51\0\0\0\xb2\0\0\0xxxx", 16));
     EXPECT_EQ(Events(), before);
     EXPECT_EQ(facade->SpeichereUntersuchung(&u, nullptr, nullptr), "");
     EXPECT_EQ(facade->SpeichereUntersuchung(nullptr, patient.get(), nullptr), "");
@@ -126,7 +125,10 @@ struct FrameCase {
     std::string thrown;  // the exception's text, "" for none
 };
 
-void PrintTo(const FrameCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const FrameCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
 
 template <class T>
 std::unique_ptr<T> Neu(TdmPat* dm)
@@ -166,19 +168,20 @@ const FrameCase kFrames[] = {
      true, "SpeichereBelastungsEKG(): Parameter lpAkt darf nicht NULL sein", ""},
     {"RhythmusOhneUntersuchung", Store<TRhythmusEKG>(&TZuzOV::SpeichereRhythmusEKG), true, true,
      false, "SpeichereRhythmusEKG(): Parameter ryekgDaten darf nicht NULL sein", ""},
-    {"LBDMOhnePatient", Store<TLangzeitBlutdruckMessung>(&TZuzOV::SpeichereLangzeitBlutdruckMessung),
-     true, false, false, "SpeichereLangzeitBlutdruckMessung(): Parameter patAkt darf nicht NULL sein",
-     ""},
+    {"LBDMOhnePatient",
+     Store<TLangzeitBlutdruckMessung>(&TZuzOV::SpeichereLangzeitBlutdruckMessung), true, false,
+     false, "SpeichereLangzeitBlutdruckMessung(): Parameter patAkt darf nicht NULL sein", ""},
     {"TrainingOhneUntersuchung", Store<TRehaTraining>(&TZuzOV::SpeichereRehaTraining), true, true,
      false, "SpeichereRehaTraining(): Parameter rtrDaten darf nicht NULL sein", ""},
     {"LangzeitEKGOhnePatient", Store<TLangzeitEKG>(&TZuzOV::SpeichereLangzeitEKG), true, false,
      false, "SpeichereLangzeitEKG(): Parameter patAkt darf nicht NULL sein", ""},
     {"AuswertungOhneUntersuchung", Store<TRTAuswertung>(&TZuzOV::SpeichereRehaTrainingsAuswertung),
-     false, true, false, "", "SpeichereRehaTrainingsAuswertung(): Parameter rtaDaten darf nicht NULL sein"},
+     false, true, false, "",
+     "SpeichereRehaTrainingsAuswertung(): Parameter rtaDaten darf nicht NULL sein"},
 };
 
-class ZuzOVSpeichernRahmen : public ZuzOVSpeichern, public ::testing::WithParamInterface<FrameCase> {
-};
+class ZuzOVSpeichernRahmen : public ZuzOVSpeichern,
+                             public ::testing::WithParamInterface<FrameCase> {};
 
 TEST_P(ZuzOVSpeichernRahmen, MissingArgumentsReachTheHostAsTabled)
 {
@@ -243,14 +246,18 @@ TEST_F(ZuzOVSpeichern, FailedInsertIsRolledBackAndTheFormerStateRestored)
     // The patient's last examination: the last stored wins, a failed store
     // leaves it as it was.
     const auto letzteU = [] {
-        return Value("select extract(year from dtLetzteUntersuchung_) || '-' || extract(month from "
-                     "dtLetzteUntersuchung_) || '-' || extract(day from dtLetzteUntersuchung_) from tbPatient_ "
-                     "where vcSurrogat_ = " + Quoted(kPatient));
+        return Value(
+            "select extract(year from dtLetzteUntersuchung_) || '-' || extract(month from "
+            "dtLetzteUntersuchung_) || '-' || extract(day from dtLetzteUntersuchung_) from tbPatient_ "
+            "where vcSurrogat_ = " +
+            Quoted(kPatient));
     };
-    Exec(std::string("update tbPatient_ set dtLetzteUntersuchung_ = '9999-12-31' where vcSurrogat_ = ") +
+    Exec(std::string(
+             "update tbPatient_ set dtLetzteUntersuchung_ = '9999-12-31' where vcSurrogat_ = ") +
          Quoted(kPatient));
     const auto beginn = [](TUntersuchung& u, int year) {
-        dynamic_cast<TRuheEKG&>(u).uparAufn->EsName("UBeginn")->vWert = Variant(EncodeDate(year, 1, 1));
+        dynamic_cast<TRuheEKG&>(u).uparAufn->EsName("UBeginn")->vWert =
+            Variant(EncodeDate(year, 1, 1));
     };
     const std::string before = counts();
     TKaputt<TRuheEKG> ruhe("", Dm());
@@ -285,7 +292,8 @@ TEST_F(ZuzOVSpeichern, FailedInsertIsRolledBackAndTheFormerStateRestored)
 TEST_F(ZuzOVSpeichern, ExaminationWhoseCommitAnswerIsLostIsStoredOnceWhenStoredAgain)
 {
     facade->SetbAktiv(true);
-    for (const TCommitFault fehler : {TCommitFault::LostAfterCommit, TCommitFault::LostBeforeCommit}) {
+    for (const TCommitFault fehler :
+         {TCommitFault::LostAfterCommit, TCommitFault::LostBeforeCommit}) {
         SCOPED_TRACE(fehler == TCommitFault::LostAfterCommit ? "committed" : "not committed");
         TIBTransaction* tr = facade->DefaultTransaction();
         if (tr->Active())
@@ -342,7 +350,8 @@ TEST_F(ZuzOVSpeichern, StoreCommitsWhatTheDefaultTransactionHeld)
         auto q = MakeComponent<TIBSQL>();
         q->SetDatabase(facade->GetAktibdbQuillstore());
         q->SetTransaction(&tr);
-        q->SQL().SetText("insert into tbPatient_ (vcSurrogat_, vcName_) values ('QSHOSTZEILE', 'Host')");
+        q->SQL().SetText(
+            "insert into tbPatient_ (vcSurrogat_, vcName_) values ('QSHOSTZEILE', 'Host')");
         q->ExecQuery();
     }
     TSpirometrie u("", Dm(), pcpSpirometrie);
@@ -354,9 +363,11 @@ TEST_F(ZuzOVSpeichern, StoreCommitsWhatTheDefaultTransactionHeld)
 
 TEST_F(ZuzOVSpeichern, Hl7HostStoresUnderTheAcceptedMergeTarget)
 {
-    Exec("insert into tbPatient_ (vcSurrogat_, vcName_, vcVorname_) values ('QSZIEL', 'Ziel', 'Anna')");
-    Exec("insert into tbPatient_ (vcSurrogat_, vcName_, vcVorname_, vcArchiv_) values "
-         "('QSALT', 'Alt', 'Anna', 'zusammengeführt <PZPK>QSZIEL</PZPK>')");
+    Exec(
+        "insert into tbPatient_ (vcSurrogat_, vcName_, vcVorname_) values ('QSZIEL', 'Ziel', 'Anna')");
+    Exec(
+        "insert into tbPatient_ (vcSurrogat_, vcName_, vcVorname_, vcArchiv_) values "
+        "('QSALT', 'Alt', 'Anna', 'zusammengeführt <PZPK>QSZIEL</PZPK>')");
     facade->awTyp = awEKGHL7;
     facade->SetbAktiv(true);
     std::vector<std::string> merged;
@@ -370,7 +381,8 @@ TEST_F(ZuzOVSpeichern, Hl7HostStoresUnderTheAcceptedMergeTarget)
     TRuheEKG u("", Dm());
     const std::string key = facade->SpeichereUntersuchung(&u, &alt, nullptr);
     ASSERT_FALSE(key.empty());
-    EXPECT_EQ(Value("select vcPatSur_ from tbPatEreignis_ where vcSurrogat_ = " + Quoted(key)), "QSZIEL");
+    EXPECT_EQ(Value("select vcPatSur_ from tbPatEreignis_ where vcSurrogat_ = " + Quoted(key)),
+              "QSZIEL");
     ASSERT_EQ(merged.size(), 1u);
     EXPECT_EQ(merged[0].substr(0, 7), "QSZIEL ");
     EXPECT_EQ(dialogs.Shown().size(), 1u);
@@ -400,8 +412,8 @@ TEST_F(ZuzOVSpeichern, TrainingTakesThePrescriptionAndResetsItsEditedData)
     ASSERT_NE(verordnung, nullptr);
     verordnung->EsName("HFMax")->vWert = Variant(int32_t(150));
     const auto spalte = [](TDBObject& r, const std::string& column) {
-        return Value("select " + column + " from " + r.asTabellenname + " where vcSurrogat_ = " +
-                     Quoted(VarToStr(r.ePK->vWert)));
+        return Value("select " + column + " from " + r.asTabellenname +
+                     " where vcSurrogat_ = " + Quoted(VarToStr(r.ePK->vWert)));
     };
     for (bool asItIs : {false, true}) {
         TRehaTraining t("", Dm());
@@ -442,7 +454,8 @@ TEST_F(ZuzOVSpeichern, LactateTestTakesThePrescriptionsProfileOrRaises)
     verordnung->lpErgometrie->EsName("Kuerzel")->vWert = Variant("VERORDNET");
     TLaktatTest u("", Dm());
     ASSERT_FALSE(facade->SpeichereUntersuchung(&u, patient.get(), nullptr).empty());
-    EXPECT_EQ(ChildRow(*u.ulpLastProfil), std::string("ULAKTATLP|Speicherprogramm|1.00.005|") + kPatient);
+    EXPECT_EQ(ChildRow(*u.ulpLastProfil),
+              std::string("ULAKTATLP|Speicherprogramm|1.00.005|") + kPatient);
     EXPECT_EQ(Value("select vcKuerzel_ from tbULastProfil_ where vcSurrogat_ = " +
                     Quoted(VarToStr(u.ulpLastProfil->ePK->vWert))),
               "VERORDNET");
@@ -463,13 +476,15 @@ TEST_F(ZuzOVSpeichern, LactateTestTakesThePrescriptionsProfileOrRaises)
 TEST_F(ZuzOVSpeichern, EmergencyEcgFromAnInactiveFacade)
 {
     for (bool nk : {false, true}) {
-        std::unique_ptr<TRuheEKG> u = nk ? std::make_unique<TRuheEKGNK>("", Dm())
-                                         : std::make_unique<TRuheEKG>("", Dm());
+        std::unique_ptr<TRuheEKG> u =
+            nk ? std::make_unique<TRuheEKGNK>("", Dm()) : std::make_unique<TRuheEKG>("", Dm());
         const std::string key = facade->SpeichereNotfallEKG(u.get());
         ASSERT_FALSE(key.empty()) << nk;
-        EXPECT_EQ(Value("select vcEreignis_ || '|' || vcPatSur_ from tbPatEreignis_ where vcSurrogat_ = " +
-                        Quoted(key)),
-                  std::string(nk ? "UREKGNK" : "UREKG") + "|" + Notfall());
+        EXPECT_EQ(
+            Value(
+                "select vcEreignis_ || '|' || vcPatSur_ from tbPatEreignis_ where vcSurrogat_ = " +
+                Quoted(key)),
+            std::string(nk ? "UREKGNK" : "UREKG") + "|" + Notfall());
         EXPECT_EQ(Value("select flArt_ from tbUParAufn_ where vcSurrogat_ = " +
                         Quoted(VarToStr(u->uparAufn->ePK->vWert))),
                   "2");
@@ -495,4 +510,4 @@ TEST(ZuzOVSpeichernBaseOnly, EmergencyEcgWithoutEmergencyProcedureStoresNothing)
     EXPECT_FALSE(facade->bAktiv());
 }
 
-} // namespace
+}  // namespace

@@ -98,12 +98,13 @@ protected:
     static void SetUpTestSuite()
     {
         ZuzOVSysPar::SetUpTestSuite();
-        for (const char* row : {"('TX1', 'D', 'FASSTEXT', 'kurz', 'lang')",
-                                "('TX2', 'E', 'FASSTEXT', 'short', 'long')",
-                                "('TX3', 'F', 'FASSTEXT', 'court', 'long f')",
-                                "('TX4', 'D', 'FASSSTERN', '*', '*')"})
+        for (const char* row :
+             {"('TX1', 'D', 'FASSTEXT', 'kurz', 'lang')",
+              "('TX2', 'E', 'FASSTEXT', 'short', 'long')",
+              "('TX3', 'F', 'FASSTEXT', 'court', 'long f')", "('TX4', 'D', 'FASSSTERN', '*', '*')"})
             Exec(std::string("insert into tbStringsInt_ (vcSurrogat_, vcSprache_, vcKuerzel_, "
-                             "vcTextKurz_, vcTextLang_) values ") + row);
+                             "vcTextKurz_, vcTextLang_) values ") +
+                 row);
     }
 };
 
@@ -256,13 +257,16 @@ TEST_F(ZuzOVTexte, NewestUnreadBloodPressureMeasurement)
                              {"LBDM_B", "2024-02-01 08:00:00", "null"},
                              {"LBDM_C", "2024-03-01 08:00:00", "1"}};
     for (const auto& r : rows) {
-        Exec(std::string("insert into tbPatEreignis_ (vcSurrogat_, vcPatSur_, vcEreignis_) values ('") +
+        Exec(std::string(
+                 "insert into tbPatEreignis_ (vcSurrogat_, vcPatSur_, vcEreignis_) values ('") +
              r[0] + "', 'LBDMPAT', 'ULBDM')");
         Exec(std::string("update tbPatEreignis_ set dtCreateDatum_ = '") + r[1] +
              "' where vcSurrogat_ = '" + r[0] + "'");
-        Exec(std::string("insert into tbLBDMParAusw_ (vcSurrogat_, vcUEreignisSur_, "
-                         "vcPatEreignisSur_, vcPatSur_, vcEreignis_, bAusgelesen_) values ('NEWSUR', "
-                         "'U") + r[0] + "', '" + r[0] + "', 'LBDMPAT', 'ULBDMPARAUSW', " + r[2] + ")");
+        Exec(std::string(
+                 "insert into tbLBDMParAusw_ (vcSurrogat_, vcUEreignisSur_, "
+                 "vcPatEreignisSur_, vcPatSur_, vcEreignis_, bAusgelesen_) values ('NEWSUR', "
+                 "'U") +
+             r[0] + "', '" + r[0] + "', 'LBDMPAT', 'ULBDMPARAUSW', " + r[2] + ")");
     }
     facade->SetbAktiv(true);
     std::string key = "alt";
@@ -272,4 +276,4 @@ TEST_F(ZuzOVTexte, NewestUnreadBloodPressureMeasurement)
     EXPECT_EQ(key, "");
 }
 
-} // namespace
+}  // namespace

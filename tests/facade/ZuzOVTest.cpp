@@ -32,7 +32,9 @@ TEST_F(ZuzOVTest, VersionIsTheComponentsOwn)
     EXPECT_EQ(facade->GetasVersionDate(), "2017-07-05");
     EXPECT_EQ(facade->GetasVersionName(), "ZuzOV");
     EXPECT_EQ(facade->GetasVersionString(),
-              "ZuzOV                         " "       3.10.046" "     2017-07-05");
+              "ZuzOV                         "
+              "       3.10.046"
+              "     2017-07-05");
 }
 
 TEST_F(ZuzOVTest, ConstructedFacadeHoldsADisconnectedDataModule)
@@ -108,7 +110,8 @@ TEST_F(ZuzOVTest, ForwardersFireWithTheFacadeAsSenderAndPassAnswersBack)
         can = false;
     };
     facade->OnREStatusChanged = [&](TObject* s, int place, _TRehaEinheitTyp& device,
-                                    _TRehaEinheitStatus& state, std::string& key, std::string& name) {
+                                    _TRehaEinheitStatus& state, std::string& key,
+                                    std::string& name) {
         sender(s);
         log += "status " + std::to_string(place) + ";";
         device = 6;
@@ -123,8 +126,8 @@ TEST_F(ZuzOVTest, ForwardersFireWithTheFacadeAsSenderAndPassAnswersBack)
     facade->OnChipKarteSchreiben = [&](TObject* s, std::string name, std::string sur, unsigned ccid,
                                        int left, int top) {
         sender(s);
-        log += "chip " + name + " " + sur + " " + std::to_string(ccid) + " " + std::to_string(left) +
-               " " + std::to_string(top) + ";";
+        log += "chip " + name + " " + sur + " " + std::to_string(ccid) + " " +
+               std::to_string(left) + " " + std::to_string(top) + ";";
     };
     facade->OnPatTrKDatRecordInserted = [&](TObject* s, std::string sur) {
         sender(s);
@@ -154,7 +157,9 @@ TEST_F(ZuzOVTest, ForwardersFireWithTheFacadeAsSenderAndPassAnswersBack)
     EXPECT_EQ(state, 9);
     EXPECT_EQ(key, "PAT");
     EXPECT_EQ(name, "Muster");
-    EXPECT_EQ(log, "laden U7;status 4;gruppe 30 Montag;chip Muster S1 4711 10 20;trkdat+ S2;progress xyz7;");
+    EXPECT_EQ(
+        log,
+        "laden U7;status 4;gruppe 30 Montag;chip Muster S1 4711 10 20;trkdat+ S2;progress xyz7;");
 }
 
 TEST_F(ZuzOVTest, OperationWhileActivationFailsGivesNeutralResultAfterOneBox)
@@ -163,8 +168,8 @@ TEST_F(ZuzOVTest, OperationWhileActivationFailsGivesNeutralResultAfterOneBox)
     EXPECT_EQ(facade->GetSysParInt("A", "B", "C", "D", "E", 42), 42);
     EXPECT_EQ(facade->GetSysParString("A", "B", "C", "D", "E", "vorgabe"), "vorgabe");
     std::unique_ptr<TZuweiserAdressen> book(facade->LoadZuweiserAdressen());
-    EXPECT_EQ(book, nullptr);  // nothing could be read: no book
-    EXPECT_EQ(boxes.Count(), 3u);  // one per call: the failed connection's
+    EXPECT_EQ(book, nullptr);                      // nothing could be read: no book
+    EXPECT_EQ(boxes.Count(), 3u);                  // one per call: the failed connection's
     EXPECT_EQ(facade->GetPKNotfall(nullptr), "");  // asks without activating, quietly
     EXPECT_EQ(boxes.Count(), 3u);
     EXPECT_EQ(boxes.Last().Caption, "Fehler");
@@ -254,4 +259,4 @@ TEST_F(TransactionBracket, RestartKeepsARunningTransactionRunning)
     tr.Commit();
 }
 
-} // namespace
+}  // namespace

@@ -80,4 +80,4 @@ TEST_F(ZuzOVTextBausteine, LanguageFallsBackToTheFacadesThenGerman)
     facade->GetTextBausteine("", "F");
 }
 
-} // namespace
+}  // namespace

@@ -105,7 +105,8 @@ protected:
         std::unique_ptr<TZuweiserAdressen> book(a_->LoadZuweiserAdressen());
         std::vector<std::string> rows;
         for (int i = 1; i <= book->Count(); ++i)
-            rows.push_back(book->GetZuweiserAdressen(i)->MatchCode + "/" + book->GetZuweiserAdressen(i)->Ort);
+            rows.push_back(book->GetZuweiserAdressen(i)->MatchCode + "/" +
+                           book->GetZuweiserAdressen(i)->Ort);
         std::sort(rows.begin(), rows.end());
         std::string text;
         for (const std::string& r : rows)
@@ -122,9 +123,9 @@ protected:
     // A's patient dialog with the referrer key; the referrer button opens
     // the referrer dialog, where `imDialog` acts. Answers the patient's
     // referrer key and match code after the button.
-    std::pair<std::string, std::string> APatientDialog(const std::string& key,
-                                                       const std::function<void(TfmZuweiser&)>& imDialog,
-                                                       const std::function<void()>& vorDemKnopf = {})
+    std::pair<std::string, std::string> APatientDialog(
+        const std::string& key, const std::function<void(TfmZuweiser&)>& imDialog,
+        const std::function<void()>& vorDemKnopf = {})
     {
         TPatient patient(awEKG, a_->dmPat(), false);
         patient.EsName("Zuweiser")->vWert = Variant(key);
@@ -155,14 +156,13 @@ TEST_F(ZuzOVZuweiser, ReferrersOfAnotherWorkstationSurviveTheDialog)
         TBuchAenderung b;
         std::function<void(TfmZuweiser&)> a;
         std::string gespeichert;
-        std::string patient;      // the match code the patient shows afterwards
+        std::string patient;  // the match code the patient shows afterwards
         bool aSchreibt;
-        bool aErfaehrt;           // A is told that its change gave way
-        bool geloescht = false;   // A is told its choice is gone; the patient keeps Cramer
+        bool aErfaehrt;          // A is told that its change gave way
+        bool geloescht = false;  // A is told its choice is gone; the patient keeps Cramer
     } faelle[] = {
         {"A ändert nichts", [](TZuweiserAdressen& z) { Hinzu(z, "Bauer", "Berlin"); },
-         [](TfmZuweiser& f) { f.BitBtn1->click(); },
-         "Bauer/Berlin;Cramer/Köln;", "", false, false},
+         [](TfmZuweiser& f) { f.BitBtn1->click(); }, "Bauer/Berlin;Cramer/Köln;", "", false, false},
         {"A wählt, ohne zu ändern", [](TZuweiserAdressen& z) { Hinzu(z, "Bauer", "Berlin"); },
          [](TfmZuweiser& f) {
              ASSERT_TRUE(f.zalAdressen->rxmdZwAdr->Locate("MatchCode", Variant("Cramer")));
@@ -191,7 +191,8 @@ TEST_F(ZuzOVZuweiser, ReferrersOfAnotherWorkstationSurviveTheDialog)
              f.BitBtn1->click();
          },
          "Bauer/Berlin;", "", true, false},
-        {"beide ändern denselben", [](TZuweiserAdressen& z) { Zuweiser(z, "Cramer")->Ort = "Bonn"; },
+        {"beide ändern denselben",
+         [](TZuweiserAdressen& z) { Zuweiser(z, "Cramer")->Ort = "Bonn"; },
          [](TfmZuweiser& f) {
              AendereOrt(*f.zalAdressen->rxmdZwAdr, "Cramer", "Aachen");
              f.BitBtn2->click();
@@ -220,8 +221,10 @@ TEST_F(ZuzOVZuweiser, ReferrersOfAnotherWorkstationSurviveTheDialog)
         EXPECT_EQ(Version() != version, fall.aSchreibt);
         ASSERT_EQ(boxes.Count(), std::size_t(fall.aErfaehrt) + fall.geloescht);
         for (std::size_t i = 0; i < boxes.Count(); ++i) {
-            EXPECT_NE(boxes.Boxes()[i].Text.find("anderen Arbeitsplatz"), std::string::npos) << boxes.Boxes()[i].Text;
-            EXPECT_NE(boxes.Boxes()[i].Text.find("Cramer"), std::string::npos) << boxes.Boxes()[i].Text;
+            EXPECT_NE(boxes.Boxes()[i].Text.find("anderen Arbeitsplatz"), std::string::npos)
+                << boxes.Boxes()[i].Text;
+            EXPECT_NE(boxes.Boxes()[i].Text.find("Cramer"), std::string::npos)
+                << boxes.Boxes()[i].Text;
         }
     }
 }
@@ -258,7 +261,8 @@ TEST_F(ZuzOVZuweiser, ChosenReferrerDeletedMeanwhileLeavesThePatientsReferrer)
         EXPECT_EQ(matchCode, "Cramer");
         EXPECT_EQ(Gespeichert(), fall.gespeichert);
         ASSERT_EQ(boxes.Count(), 1u);
-        EXPECT_NE(boxes.Last().Text.find("\"Bauer\" wurde inzwischen an einem anderen Arbeitsplatz gelöscht"),
+        EXPECT_NE(boxes.Last().Text.find(
+                      "\"Bauer\" wurde inzwischen an einem anderen Arbeitsplatz gelöscht"),
                   std::string::npos)
             << boxes.Last().Text;
     }
@@ -296,7 +300,8 @@ TEST_F(ZuzOVZuweiser, HeldBookKeepsTheEntriesForAnotherTry)
         });
         EXPECT_FALSE(halter.InTransaction());
         ASSERT_EQ(texte.size(), 2u);
-        EXPECT_NE(texte[0].find("an einem anderen Arbeitsplatz gespeichert"), std::string::npos) << texte[0];
+        EXPECT_NE(texte[0].find("an einem anderen Arbeitsplatz gespeichert"), std::string::npos)
+            << texte[0];
         EXPECT_NE(texte[1].find("noch einmal versuchen"), std::string::npos) << texte[1];
         if (antwort == IDYES) {
             EXPECT_EQ(Gespeichert(), "Cramer/Köln;Neumann/Bonn;");
@@ -425,4 +430,4 @@ TEST_F(ZuzOVZuweiser, ReferrerTheBookCannotHoldKeepsTheDialogOpenAndChangesNothi
     EXPECT_EQ(boxes.Count(), 1u);
 }
 
-} // namespace
+}  // namespace

@@ -44,8 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string_view bytes = fuzz::Bytes(data, size);
     const std::string_view blob = bytes.substr(std::min<std::size_t>(size, 16));
     TLangzeitBlutdruckMessung u("QSPATIENT1", nullptr);
-    u.lbdmParAusw->EsName("TagPhaseStart")->vWert = Variant(Phase(bytes, 0, EncodeTime(6, 0, 0, 0)));
-    u.lbdmParAusw->EsName("NachtPhaseStart")->vWert = Variant(Phase(bytes, 8, EncodeTime(22, 0, 0, 0)));
+    u.lbdmParAusw->EsName("TagPhaseStart")->vWert =
+        Variant(Phase(bytes, 0, EncodeTime(6, 0, 0, 0)));
+    u.lbdmParAusw->EsName("NachtPhaseStart")->vWert =
+        Variant(Phase(bytes, 8, EncodeTime(22, 0, 0, 0)));
     TStream& s = *u.bdMessdaten->EsName("Inhalt")->stmAktuell;
     s.SetSize(0);
     s.WriteBuffer(blob.data(), blob.size());

@@ -17,7 +17,8 @@ void QuietEnvironment()
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
         static TempDir settings;
         setenv("ORVANO_CONFIG_DIR", settings.Path().c_str(), 1);
-        SetMessageBoxHandler([](const TMessageBoxRequest& request) { return request.DefaultButton(); });
+        SetMessageBoxHandler(
+            [](const TMessageBoxRequest& request) { return request.DefaultButton(); });
         EnsureQApplication();
         return true;
     }();
@@ -28,7 +29,8 @@ std::string TempFile(std::string_view tag, std::string_view bytes)
 {
     static TempDir folder;
     const std::string path = (std::filesystem::path(folder.Path()) / std::string(tag)).string();
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return path;
 }
 

@@ -60,11 +60,15 @@ std::vector<std::string> Statistiken(const TLangzeitEKG& l)
 // Every count within its array.
 bool Stimmig(const TLangzeitEKG& l)
 {
-    const auto passt = [](int anzahl, std::size_t zeilen) { return anzahl <= 0 || std::size_t(anzahl) <= zeilen; };
-    return passt(l.nStatistikAnzahl, l.lzsStatistik.size()) && passt(l.nStatistikEditAnzahl, l.lzsStatistikEdit.size()) &&
+    const auto passt = [](int anzahl, std::size_t zeilen) {
+        return anzahl <= 0 || std::size_t(anzahl) <= zeilen;
+    };
+    return passt(l.nStatistikAnzahl, l.lzsStatistik.size()) &&
+           passt(l.nStatistikEditAnzahl, l.lzsStatistikEdit.size()) &&
            passt(l.nStatistikTrendAnzahl, l.lzsStatistikTrend.size()) &&
            passt(l.nStatistikOrgSaveAnzahl, l.lzsStatistikOrgSave.size()) &&
-           passt(l.nTCEStatistikOrgSaveAnzahl, l.tcesOrgSave.size()) && passt(l.nTCEStatistikAnzahl, l.tcesAktuell.size());
+           passt(l.nTCEStatistikOrgSaveAnzahl, l.tcesOrgSave.size()) &&
+           passt(l.nTCEStatistikAnzahl, l.tcesAktuell.size());
 }
 
 }  // namespace
@@ -74,7 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::QuietEnvironment();
     static const bool erweitert = [] {
         TRegistry reg(HKEY_LOCAL_MACHINE);
-        return reg.OpenKey("\\SOFTWARE\\Kestrel\\Marovin24\\Batch", true) && (reg.WriteBool("bErwStatExp", true), true);
+        return reg.OpenKey("\\SOFTWARE\\Kestrel\\Marovin24\\Batch", true) &&
+               (reg.WriteBool("bErwStatExp", true), true);
     }();
     (void)erweitert;
     const TDateTime beginn = EncodeDate(2021, 2, 3) + EncodeTime(8, 15, 0, 0);
@@ -100,7 +105,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int schlaege = l.ekgklKomplexe->Count();
     const std::vector<std::string> statistiken = Statistiken(l);
     l.AnalyseDatenVonListeInBlob();
-    if (!l.AnalyseDatenVonBlobInListe() || l.ekgklKomplexe->Count() != schlaege || Statistiken(l) != statistiken)
+    if (!l.AnalyseDatenVonBlobInListe() || l.ekgklKomplexe->Count() != schlaege ||
+        Statistiken(l) != statistiken)
         std::abort();
 
     SetBlob(l, bytes);

@@ -50,7 +50,8 @@ struct TWerte {
 struct TProbe : TLangzeitEKG {
     explicit TProbe(const TWerte& w) : TLangzeitEKG("", nullptr, nullptr, false)
     {
-        SetzeAufnahmeParameter("Rekorder", kBeginn, kBeginn + 1.0 / 24, w.kanaele, w.bpp, kRate, 0.0025);
+        SetzeAufnahmeParameter("Rekorder", kBeginn, kBeginn + 1.0 / 24, w.kanaele, w.bpp, kRate,
+                               0.0025);
     }
     using TLangzeitEKG::SignalAbschnittLesen;
     TStream& Signal() { return *bdSignal->EsName("Inhalt")->stmAktuell; }
@@ -76,7 +77,8 @@ const std::string& RawOrdner()
     static TempDir ordner;
     static const bool gesetzt = [] {
         TRegistry reg(HKEY_LOCAL_MACHINE);
-        return reg.OpenKey(kZuzOVKey, true) && (reg.WriteString("asRawFilePath", ordner.Path() + "/"), true);
+        return reg.OpenKey(kZuzOVKey, true) &&
+               (reg.WriteString("asRawFilePath", ordner.Path() + "/"), true);
     }();
     (void)gesetzt;
     return ordner.Path();
@@ -95,8 +97,8 @@ void Importieren(const TWerte& w, std::string_view datei, bool rawFile)
     const std::string pfad = fuzz::TempFile("rekorder.dat", datei);
     {
         TProbe l(w);
-        l.SetzeHeaderSonderDatenAufnPar("Rekorder", 2, 0, kBeginn, kBeginn + 1.0 / 24, w.kanaele, w.bpp, kRate,
-                                        0.0025, kMarker, 2, kSpikes, 3, false);
+        l.SetzeHeaderSonderDatenAufnPar("Rekorder", 2, 0, kBeginn, kBeginn + 1.0 / 24, w.kanaele,
+                                        w.bpp, kRate, 0.0025, kMarker, 2, kSpikes, 3, false);
         const _TLZEKGRohdatenHeader kopf = l.lzrhHeader;
         const int groesse = l.LoadFromFile(pfad, 0, rawFile);
         if (groesse >= 0) {
@@ -151,7 +153,8 @@ void Lesen(const TWerte& w, std::string_view signal)
 
     std::vector<unsigned char> puffer(std::size_t(w.strecke) * w.kanaele * w.bpp);
     const int offset = l.lzrhHeader.nDatenOffset;
-    Pruefen(l.GetSamples(&s, w.kanaele, w.bpp, 1, offset, 0, w.strecke, puffer.data()) == std::min(ende, w.strecke));
+    Pruefen(l.GetSamples(&s, w.kanaele, w.bpp, 1, offset, 0, w.strecke, puffer.data()) ==
+            std::min(ende, w.strecke));
     Pruefen(l.GetSamples(&s, w.kanaele, w.bpp, 1, offset, ende, w.strecke, puffer.data()) == 0);
     Pruefen(l.GetSamples(&s, w.kanaele, w.bpp, 1, offset, -1, w.strecke, puffer.data()) == 0);
     std::vector<short> maxima(std::size_t(w.kanaele));

@@ -37,8 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::QuietEnvironment();
     const auto teile = fuzz::Parts(fuzz::Bytes(data, size), 4);
     TOhneHRVRechnung l;
-    l.SetzeHeaderSonderDatenAufnPar("Rekorder", 2, 0, kBeginn, kBeginn + 1.0 / 24, 1, 2, 200, 0.0025, nullptr, 0,
-                                    nullptr, 0, true);
+    l.SetzeHeaderSonderDatenAufnPar("Rekorder", 2, 0, kBeginn, kBeginn + 1.0 / 24, 1, 2, 200,
+                                    0.0025, nullptr, 0, nullptr, 0, true);
     l.SetbHES(true);
     l.SetnAnalyseKanal(1);
     _TLZEKGAnalyseHeader& h = l.lzahHeader;

@@ -44,14 +44,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const auto rahmen = [](void (F::*f)(const std::string&)) {
         return [f](const std::string& d) { (frame.*f)(d); };
     };
-    const auto rahmenStrom = [](void (F::*f)(TStream*)) { return [f](TStream* s) { (frame.*f)(s); }; };
+    const auto rahmenStrom = [](void (F::*f)(TStream*)) {
+        return [f](TStream* s) { (frame.*f)(s); };
+    };
     static const TTabelle tabellen[] = {
         {"frf", rahmen(&F::FRFreiLastImport), rahmen(&F::FRFreiLastExport),
          rahmenStrom(&F::FRFreiLastInStream), rahmenStrom(&F::FRFreiLastAusStream)},
-        {"lbd", rahmen(&F::FreiLBDImport), rahmen(&F::FreiLBDExport), rahmenStrom(&F::FreiLBDInStream),
-         rahmenStrom(&F::FreiLBDAusStream)},
-        {"ebd", rahmen(&F::FreiEBDImport), rahmen(&F::FreiEBDExport), rahmenStrom(&F::FreiEBDInStream),
-         rahmenStrom(&F::FreiEBDAusStream)},
+        {"lbd", rahmen(&F::FreiLBDImport), rahmen(&F::FreiLBDExport),
+         rahmenStrom(&F::FreiLBDInStream), rahmenStrom(&F::FreiLBDAusStream)},
+        {"ebd", rahmen(&F::FreiEBDImport), rahmen(&F::FreiEBDExport),
+         rahmenStrom(&F::FreiEBDInStream), rahmenStrom(&F::FreiEBDAusStream)},
         {"trf", [](const std::string& d) { editor.FreiesProfilImportieren(d); },
          [](const std::string& d) { editor.FreiesProfilExportieren(d); },
          [](TStream* s) { editor.FreiesProfilInStream(s); },

@@ -58,12 +58,22 @@ void Put(const char* kind, const char* name, const std::string& file, const std:
 {
     const fs::path dir = gTop / kind / name;
     fs::create_directories(dir);
-    std::ofstream(dir / file, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(dir / file, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
-void Seed(const char* name, const std::string& file, const std::string& bytes) { Put("corpus", name, file, bytes); }
-void Regression(const char* name, const std::string& file, const std::string& bytes) { Put("regressions", name, file, bytes); }
+void Seed(const char* name, const std::string& file, const std::string& bytes)
+{
+    Put("corpus", name, file, bytes);
+}
+void Regression(const char* name, const std::string& file, const std::string& bytes)
+{
+    Put("regressions", name, file, bytes);
+}
 
-void PatchInt(std::string& bytes, std::size_t offset, int32_t value) { std::memcpy(bytes.data() + offset, &value, 4); }
+void PatchInt(std::string& bytes, std::size_t offset, int32_t value)
+{
+    std::memcpy(bytes.data() + offset, &value, 4);
+}
 
 // --- HRV stream ------------------------------------------------------------
 
@@ -80,8 +90,8 @@ void HrvFuellen(THRVCalculator& calc, int seconds, int sectionSeconds)
     ends.push_back(static_cast<int>(pos.size()) - 1);
     int* rows[3] = {pos.data(), nn.data(), ends.data()};
     calc.AssignNNArray(rows, static_cast<int>(pos.size()), 46000.5, 46000.5 + seconds / 86400.0);
-    calc.AssignRRArray(rows, static_cast<int>(pos.size()), sectionSeconds, static_cast<int>(ends.size()), 46000.5,
-                       46000.5 + seconds / 86400.0);
+    calc.AssignRRArray(rows, static_cast<int>(pos.size()), sectionSeconds,
+                       static_cast<int>(ends.size()), 46000.5, 46000.5 + seconds / 86400.0);
 }
 
 std::string HrvStream(int seconds, int sectionSeconds)
@@ -102,8 +112,8 @@ void HrvSeeds()
     const std::string sectioned = HrvStream(120, 30);  // four sections
     Seed("hrv_stream", "sectioned", sectioned);
 
-    const std::size_t poincare = 14 + 8 + 165;       // after an empty result list
-    const std::size_t lastEnd = sectioned.size() - 4; // the last section end index
+    const std::size_t poincare = 14 + 8 + 165;         // after an empty result list
+    const std::size_t lastEnd = sectioned.size() - 4;  // the last section end index
     const std::size_t sectionCount = sectioned.size() - 4 * 5;
     for (const auto& [file, offset, value] : {
              std::tuple{"section-end-0x1fffffff", lastEnd - 8, 0x1fffffff},
@@ -145,7 +155,8 @@ void RecordSeeds()
     for (const int flags : {0, 1, 3}) {
         TMemoryStream out;
         profile.WriteToStream(&out, flags & 1, true, true, true, true);
-        Seed("record_stream", "load-profile-" + std::to_string(flags), std::string(1, char(flags)) + out.Bytes());
+        Seed("record_stream", "load-profile-" + std::to_string(flags),
+             std::string(1, char(flags)) + out.Bytes());
     }
     TEigenschaft value("Wert", "Wert_", "", false, false, -1, 2, nullptr, nullptr, false);
     value.vWert = Variant(3.25);
@@ -210,18 +221,21 @@ void TrainingParameterSeeds()
 
 void TextSeeds()
 {
-    Seed("settings_file", "settings.reg",
-         "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Orvano]\r\n"
-         "\"Name\"=\"Text mit \\\"Anf\\u00fchrung\\\"\"\r\n\"Zahl\"=dword:0000002a\r\n\"Daten\"=hex:01,02,ff\r\n\r\n"
-         "[HKEY_CURRENT_USER\\Software\\Orvano\\Unter]\r\n\"Leer\"=\"\"\r\n");
-    Seed("ini_file", "win.ini",
-         "; Kommentar\r\n[Orvano]\r\nServer=localhost\r\nWert=42\r\nText=\"in Anführung\"\r\n\r\n[Leer]\r\n");
+    Seed(
+        "settings_file", "settings.reg",
+        "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Orvano]\r\n"
+        "\"Name\"=\"Text mit \\\"Anf\\u00fchrung\\\"\"\r\n\"Zahl\"=dword:0000002a\r\n\"Daten\"=hex:01,02,ff\r\n\r\n"
+        "[HKEY_CURRENT_USER\\Software\\Orvano\\Unter]\r\n\"Leer\"=\"\"\r\n");
+    Seed(
+        "ini_file", "win.ini",
+        "; Kommentar\r\n[Orvano]\r\nServer=localhost\r\nWert=42\r\nText=\"in Anführung\"\r\n\r\n[Leer]\r\n");
     Seed("ini_file", "cp1252.ini", "[Ger\xe4te]\nName=M\xfcller\n");
 
-    Seed("rtf", "richedit.rtf",
-         "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1031{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}}\r\n"
-         "{\\colortbl ;\\red255\\green0\\blue0;}\r\n\\viewkind4\\uc1\\pard\\f0\\fs20 Sinusrhythmus, "
-         "\\b Frequenz\\b0  72/min\\par\r\n\\cf1\\i Ged\\'e4chtnis\\i0\\par\r\n}");
+    Seed(
+        "rtf", "richedit.rtf",
+        "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1031{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}}\r\n"
+        "{\\colortbl ;\\red255\\green0\\blue0;}\r\n\\viewkind4\\uc1\\pard\\f0\\fs20 Sinusrhythmus, "
+        "\\b Frequenz\\b0  72/min\\par\r\n\\cf1\\i Ged\\'e4chtnis\\i0\\par\r\n}");
     Seed("rtf", "findings-unicode.rtf", FindingsTextBytes("Wynik: łagodny, Κολπική, 窦性心律 😀"));
     Seed("rtf", "plain.txt", "Nur Text\r\nZweite Zeile");
     QTextDocument doc;
@@ -255,8 +269,10 @@ void JpegSeeds()
     Seed("jpeg", "grey.jpg", Jpeg(16, 16, 1, JCS_GRAYSCALE, false));
     Seed("jpeg", "cmyk.jpg", Jpeg(16, 8, 4, JCS_CMYK, false));
     Seed("jpeg", "progressive.jpg", Jpeg(32, 32, 3, JCS_RGB, true));
-    Regression("jpeg", "claims-65000x65000.jpg", ClaimingSize(Jpeg(16, 16, 3, JCS_RGB, false), 65000, 65000));
-    Regression("jpeg", "cmyk-claims-8000x8000.jpg", ClaimingSize(Jpeg(8, 8, 4, JCS_CMYK, true), 8000, 8000));
+    Regression("jpeg", "claims-65000x65000.jpg",
+               ClaimingSize(Jpeg(16, 16, 3, JCS_RGB, false), 65000, 65000));
+    Regression("jpeg", "cmyk-claims-8000x8000.jpg",
+               ClaimingSize(Jpeg(8, 8, 4, JCS_CMYK, true), 8000, 8000));
 }
 
 // --- blobs -----------------------------------------------------------------------
@@ -337,7 +353,8 @@ std::string HolterAnalyse(bool statOrgSave, bool eStatOrgSave, int beats)
     int r = 100;
     for (int i = 0; i < beats; ++i) {
         const int rr = 190 + (i * 7) % 25;
-        l.ekgklKomplexe->Add(new TEKGKomplex(r, 1, i % 40 == 30 ? 'V' : 'N', 0, 0, rr, 20, 40, 8, 8, {}, false));
+        l.ekgklKomplexe->Add(
+            new TEKGKomplex(r, 1, i % 40 == 30 ? 'V' : 'N', 0, 0, rr, 20, 40, 8, 8, {}, false));
         r += rr;
     }
     l.SonderKomplexEreignisListenErzeugen(false);
@@ -380,7 +397,9 @@ void TrainingGroupSeeds()
 {
     const char* name = "training_group_places";
     // Keys, a 0xFF byte, names.
-    Seed(name, "three-places", "P00000001\r\n\r\nP00000003\r\n\xFF" + Cp1252FromUtf8Exact("Muster, Max\r\n\r\nMüller, Anna\r\n"));
+    Seed(name, "three-places",
+         "P00000001\r\n\r\nP00000003\r\n\xFF" +
+             Cp1252FromUtf8Exact("Muster, Max\r\n\r\nMüller, Anna\r\n"));
     std::string keys, namen;
     for (int i = 1; i <= 34; ++i) {
         keys += "P" + std::to_string(1000 + i) + "\r\n";
@@ -435,8 +454,9 @@ void LoadProfileFileSeeds()
     Seed(name, "profile.TRF", "1,10,50,60,0\r\n2,20,80,120,2\r\n");
     std::string viele;
     for (int i = 60; i >= 1; --i)
-        viele += std::to_string(i) + "," + std::to_string(i * 7 % 30) + "," + std::to_string(i * 13 % 200) + "," +
-                 std::to_string(i * 11 % 300) + "," + std::to_string(i % 3) + "\r\n";
+        viele += std::to_string(i) + "," + std::to_string(i * 7 % 30) + "," +
+                 std::to_string(i * 13 % 200) + "," + std::to_string(i * 11 % 300) + "," +
+                 std::to_string(i % 3) + "\r\n";
     Seed(name, "60-rows-backwards.TRF", viele);
     Seed(name, "gaps.TRF", "3,30,100,120\r\n,,5\r\n\r\n5,30\n,,7,8,9\n-4,x,2147483648");
 }
@@ -452,11 +472,12 @@ std::string HolterSignal(int marker, int spikes, const std::string& rekorder, bo
     static const int kSpikes[] = {10, 20, 3000};
     const TDateTime beginn = EncodeDate(2021, 2, 3) + EncodeTime(8, 15, 0, 0);
     TLangzeitEKG l("", nullptr, nullptr, hes);
-    l.SetzeHeaderSonderDatenAufnPar("Rekorder", 2, 0, beginn, beginn + 1.0 / 24, 1, 2, 200, 0.0025, kMarker,
-                                    marker, kSpikes, spikes, hes);
+    l.SetzeHeaderSonderDatenAufnPar("Rekorder", 2, 0, beginn, beginn + 1.0 / 24, 1, 2, 200, 0.0025,
+                                    kMarker, marker, kSpikes, spikes, hes);
     if (hes)
-        MakeComponent<THESInterpretation>()->FillHeader(l.abHESHeader.data(), "PAT-1", 'M', 20000, 50, 80, 180,
-                                                        beginn, false, 0, 3, 5000, 4900, 12, 5000, 50, 4, 74, 0);
+        MakeComponent<THESInterpretation>()->FillHeader(l.abHESHeader.data(), "PAT-1", 'M', 20000,
+                                                        50, 80, 180, beginn, false, 0, 3, 5000,
+                                                        4900, 12, 5000, 50, 4, 74, 0);
     l.LoadFromFile(fuzz::TempFile("rekorder.dat", rekorder), 0, false);
     l.SetzePatEventData(kMarker, marker, nullptr);
     l.SetzePacerData(kSpikes, spikes);
@@ -496,7 +517,8 @@ void HolterRawFileSeeds()
     Seed(name, "header-only", einKanal + HolterSignal(0, 0, "", false));
     Seed(name, "library-recording", einKanal + HolterSignal(0, 0, Samples(300, 1), true));
     // A recorder's file with its own raw header, 2 channels of 1 byte.
-    std::string eigen = std::string("MRVN") + std::string("\x48\0\0\0\x01\0\0\0", 8) + std::string(60, '\x11');
+    std::string eigen =
+        std::string("MRVN") + std::string("\x48\0\0\0\x01\0\0\0", 8) + std::string(60, '\x11');
     for (int t = 0; t < 500; ++t)
         eigen += std::string{char(128 + t % 50), char(128 - t % 30)};
     Seed(name, "recorder-file-own-header", Werte(6 * 16 + 4, true) + eigen);
@@ -515,17 +537,21 @@ void HolterRawFileSeeds()
 void HolterResultFileSeeds()
 {
     const char* name = "holter_result_files";
-    const std::string st = "HES STF 1\r\nZeit Ableitungen\r\nms uV\r\n"
-                           "1000 2 1000 4 5 6 7 29999 9 10 11 12 -500 14 15 16\r\n"
-                           "2600 2 50 4 5 6 7 29999 9 10 11 12 0 14 15 16\r\n";
+    const std::string st =
+        "HES STF 1\r\nZeit Ableitungen\r\nms uV\r\n"
+        "1000 2 1000 4 5 6 7 29999 9 10 11 12 -500 14 15 16\r\n"
+        "2600 2 50 4 5 6 7 29999 9 10 11 12 0 14 15 16\r\n";
     const std::string beats = "HES BTF 1\r\n1 1000 1\r\n2 1800 10\r\n3 2600 5\r\n4 3400 0\r\n";
-    const std::string events = "HES ETF 1 0\r\n1 9999 50 1000\r\n2 10000 50 2000\r\n3 12000 50 1000\r\n"
-                               "4 13000 51 500\r\n5 13500 50 500\r\n6 20000 30 800\r\n7 20000 51 1000\r\n";
-    const std::string qt = "HES QTF 1 0\r\n10000 0 0 70\r\n12000 0 0 80\r\n13000 0 0 90\r\n13500 0 0 80\r\n"
-                           "20000 0 0 29999\r\n";
+    const std::string events =
+        "HES ETF 1 0\r\n1 9999 50 1000\r\n2 10000 50 2000\r\n3 12000 50 1000\r\n"
+        "4 13000 51 500\r\n5 13500 50 500\r\n6 20000 30 800\r\n7 20000 51 1000\r\n";
+    const std::string qt =
+        "HES QTF 1 0\r\n10000 0 0 70\r\n12000 0 0 80\r\n13000 0 0 90\r\n13500 0 0 80\r\n"
+        "20000 0 0 29999\r\n";
     Seed(name, "beats-and-events", fuzz::Joined({beats, st, events, qt}));
-    Seed(name, "no-line-ends", fuzz::Joined({"HES BTF 1\n1 1000 1\n2 1800 10", "HES STF 1\n\n\n", "HES ETF 1 0",
-                                             "HES QTF 1 0"}));
+    Seed(name, "no-line-ends",
+         fuzz::Joined(
+             {"HES BTF 1\n1 1000 1\n2 1800 10", "HES STF 1\n\n\n", "HES ETF 1 0", "HES QTF 1 0"}));
 }
 
 // --- blood-pressure measurements ---------------------------------------------------
@@ -540,7 +566,8 @@ std::string BlutdruckBlob(const std::vector<TLBDMMesswert>& messwerte)
     TStream& s = *u.bdMessdaten->EsName("Inhalt")->stmAktuell;
     s.SetPosition(0);
     const double phasen[2] = {EncodeTime(6, 30, 0, 0), EncodeTime(22, 0, 0, 0)};
-    return std::string(reinterpret_cast<const char*>(phasen), sizeof phasen) + s.ReadBytes(s.Size());
+    return std::string(reinterpret_cast<const char*>(phasen), sizeof phasen) +
+           s.ReadBytes(s.Size());
 }
 
 TLBDMMesswert Messwert(TDateTime wann, int sys, int dias, int puls, bool aus = false)
@@ -559,7 +586,8 @@ void BloodPressureSeeds()
     const char* name = "blood_pressure_blob";
     std::vector<TLBDMMesswert> tag;
     for (int i = 0; i < 96; ++i)  // a day, every quarter of an hour
-        tag.push_back(Messwert(EncodeDate(2016, 3, 12) + i / 96.0, 110 + i % 40, 70 + i % 20, 60 + i % 30, i % 17 == 3));
+        tag.push_back(Messwert(EncodeDate(2016, 3, 12) + i / 96.0, 110 + i % 40, 70 + i % 20,
+                               60 + i % 30, i % 17 == 3));
     Seed(name, "one-day", BlutdruckBlob(tag));
     Seed(name, "three", BlutdruckBlob({tag[30], tag[31], tag[32]}));
     Seed(name, "empty", BlutdruckBlob({}));
@@ -649,9 +677,11 @@ void AnamnesisSeeds()
 void ServicesSeeds()
 {
     const char* name = "services_file";
-    Seed(name, "services", "# Network services\ntcpmux\t\t1/tcp\nftp\t\t21/tcp\ngds_db\t\t3050/tcp\n" +
-                               FbServicesLine(30500) + "\n");
-    Seed(name, "crlf-two-lines", "kr_fb 3051/tcp\r\n\r\n  kr_fb\t30500/tcp # zweite\r\nkr_fbx 1/tcp");
+    Seed(name, "services",
+         "# Network services\ntcpmux\t\t1/tcp\nftp\t\t21/tcp\ngds_db\t\t3050/tcp\n" +
+             FbServicesLine(30500) + "\n");
+    Seed(name, "crlf-two-lines",
+         "kr_fb 3051/tcp\r\n\r\n  kr_fb\t30500/tcp # zweite\r\nkr_fbx 1/tcp");
 }
 
 }  // namespace

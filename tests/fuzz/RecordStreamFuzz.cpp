@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool nameCheck = data[0] & 2;
     const std::string_view bytes = fuzz::Bytes(data + 1, size - 1);
     if (data[0] & 4) {
-        TEigenschaft property("Wert", "Wert_", "", false, (data[0] & 8) != 0, -1, 2, nullptr, nullptr, false);
+        TEigenschaft property("Wert", "Wert_", "", false, (data[0] & 8) != 0, -1, 2, nullptr,
+                              nullptr, false);
         TMemoryStream in(bytes);
         property.LoadFromStream(&in, mitName, nameCheck);
         return 0;

@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TZuweiserAdressen again(nullptr);
     first.SetPosition(0);
     TMemoryStream second;
-    if (!again.Read(&first, false) || !again.Write(&second, false) || second.Bytes() != first.Bytes())
+    if (!again.Read(&first, false) || !again.Write(&second, false) ||
+        second.Bytes() != first.Bytes())
         std::abort();
     return 0;
 }

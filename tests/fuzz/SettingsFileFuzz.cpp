@@ -8,7 +8,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::QuietEnvironment();
     try {
-        const TRegFile file = TRegFile::Parse(fuzz::Bytes(data, size), "HKEY_CURRENT_USER", "fuzz.reg");
+        const TRegFile file =
+            TRegFile::Parse(fuzz::Bytes(data, size), "HKEY_CURRENT_USER", "fuzz.reg");
         TRegFile::Parse(file.Serialize("HKEY_CURRENT_USER"), "HKEY_CURRENT_USER", "fuzz.reg");
     } catch (const Exception&) {
         // a damaged file: the reader's own error

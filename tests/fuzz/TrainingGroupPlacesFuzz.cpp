@@ -80,6 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     plaetze.nZustand.fill(TBelegungsPlaetze::kAktiv);
     plaetze.nZustand[3] = TBelegungsPlaetze::kTraining;
     plaetze.Warten = [](unsigned) {};
-    plaetze.GruppeBelegen(gruppe.slPatientenKeys->ToVector(), gruppe.slPatientenNamen->ToVector(), true);
+    plaetze.GruppeBelegen(gruppe.slPatientenKeys->ToVector(), gruppe.slPatientenNamen->ToVector(),
+                          true);
     return 0;
 }

@@ -35,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ReadFreiListe<TFreiLastStufe>(liste);
     ReadFreiListe<TFreiBDZeitpunkt>(liste);
 
-    r.EsName("Trainingsart")->vWert = Variant(size % 2 ? Trainingsart::OeBH : Trainingsart::Konstantlast);
+    r.EsName("Trainingsart")->vWert =
+        Variant(size % 2 ? Trainingsart::OeBH : Trainingsart::Konstantlast);
     r.BeforeWrite(nullptr, nullptr);
     r.WerteAnpassen();
     return 0;

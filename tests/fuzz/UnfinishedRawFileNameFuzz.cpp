@@ -11,8 +11,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string_view name = fuzz::Bytes(data, size);
-    if (const auto parts = ParseUnfinishedRawFileName(name))
-    {
+    if (const auto parts = ParseUnfinishedRawFileName(name)) {
         const auto again = ParseUnfinishedRawFileName(
             UnfinishedRawFileName(parts->finalName, parts->owner, parts->database));
         if (!again || again->finalName != parts->finalName || again->owner != parts->owner ||

@@ -25,7 +25,8 @@ const std::vector<_TEKGEreignisArt> kAlleArten = [] {
 
 // Lists of the given kinds with empty names, as the examination builds them:
 // the list-list owns its lists and the all-events list owns the events.
-std::unique_ptr<TEKGEreignisListList> Listen(const std::vector<_TEKGEreignisArt>& arten = kAlleArten)
+std::unique_ptr<TEKGEreignisListList> Listen(
+    const std::vector<_TEKGEreignisArt>& arten = kAlleArten)
 {
     auto ll = std::make_unique<TEKGEreignisListList>();
     ll->SetbFreeItems(true);
@@ -167,7 +168,8 @@ TEST(EreignisListList, LookupByNameIndexAndKind)
     EXPECT_EQ(ll->GetEKGEreignisListenByType(50), nullptr);
     EXPECT_EQ(ll->GetEKGEreignisListenByType(99), ll->GetEKGEreignisListenByIndex(28));
     EXPECT_EQ(ll->GetEKGEreignisListen("min. rr"), ll->GetEKGEreignisListenByIndex(1));
-    EXPECT_EQ(ll->GetEKGEreignisListen("PAUSE"), ll->GetEKGEreignisListenByIndex(7));  // the first of three
+    EXPECT_EQ(ll->GetEKGEreignisListen("PAUSE"),
+              ll->GetEKGEreignisListenByIndex(7));  // the first of three
     EXPECT_EQ(ll->GetEKGEreignisListen("keine"), nullptr);
     EXPECT_EQ(ll->GetEKGEreignisListenByIndex(29), nullptr);
     EXPECT_EQ(ll->Strings(25), "Patienten-Ereignis");
@@ -221,7 +223,7 @@ TEST_F(LebendeEreignisse, OrderedAddsMatchAFullSortAlsoAfterAnEventChanged)
     TEKGEreignisList list(eaAlle, "");
     list.SetbFreeItems(true);
     list.SetSortCompare(EreignisVergleichBeginn);
-    const std::pair<int, _TEKGEreignisArt> adds[] = {{50, eaSVES}, {10, eaVES}, {40, eaSVES},
+    const std::pair<int, _TEKGEreignisArt> adds[] = {{50, eaSVES}, {10, eaVES},  {40, eaSVES},
                                                      {20, eaSVES}, {30, eaSVES}, {10, eaSVES}};
     for (auto [b, art] : adds)
         list.AddEKGEreignis(new ZaehlEreignis(art, b, b, 60, 1));
@@ -303,7 +305,8 @@ TEST_F(LebendeEreignisse, ListAndListListRoundTripWithoutOrder)
     ASSERT_EQ(back.Count(), 4);
     for (int i = 0; i < 4; ++i)
         ExpectEqual(*back.GetEKGEreignisse(i), *list.GetEKGEreignisse(i));
-    back.AddEKGEreignis(new TEKGEreignis(eaSVESTachSchnellste, "", 0, 1, 2, 200, 3, true, false, 0));
+    back.AddEKGEreignis(
+        new TEKGEreignis(eaSVESTachSchnellste, "", 0, 1, 2, 200, 3, true, false, 0));
     EXPECT_EQ(back.GetEKGEreignisse(4)->nHF, 200);  // appended, not sorted
 
     TEKGEreignisListList ll;
@@ -405,7 +408,8 @@ TEST(EreignisListList, DamagedStreamsFailWithoutLargeAllocations)
         EXPECT_LE(back.Count(), 2) << cut;
         for (int i = 0; i < back.Count(); ++i)
             EXPECT_EQ(back.GetEKGEreignisListenByIndex(i)->Count(),
-                      ll->GetEKGEreignisListenByIndex(i)->Count()) << cut;
+                      ll->GetEKGEreignisListenByIndex(i)->Count())
+                << cut;
     }
 
     // A forged count of lists, then of the events of the first list.

@@ -16,7 +16,8 @@
 
 struct ZaehlEreignis : TEKGEreignis {
     ZaehlEreignis(_TEKGEreignisArt art, int nBeginn, int nEnde, int nHF, int nDauer)
-        : TEKGEreignis(art, std::string(), nBeginn, nEnde, nEnde - nBeginn + 1, nHF, nDauer, true, false, 0)
+        : TEKGEreignis(art, std::string(), nBeginn, nEnde, nEnde - nBeginn + 1, nHF, nDauer, true,
+                       false, 0)
     {
         ++lebend;
     }

@@ -26,8 +26,9 @@ std::unique_ptr<TEKGKomplex> Plain(int rpos)
 
 std::unique_ptr<TEKGKomplex> Extended(int rpos)
 {
-    auto k = std::make_unique<TEKGKomplex>("", uint32_t(rpos) * 5, 135, std::array<int16_t, 7>{0, -12, 204, 7, 0, 0, 0},
-                                           true, 0, 4, false);
+    auto k = std::make_unique<TEKGKomplex>("", uint32_t(rpos) * 5, 135,
+                                           std::array<int16_t, 7>{0, -12, 204, 7, 0, 0, 0}, true, 0,
+                                           4, false);
     k->nRRDist = 150;
     k->anWerte = Werte(100);
     return k;
@@ -252,10 +253,10 @@ TEST(Komplex, LibraryCodesGiveTypeClassAndTemplate)
         char klasse;
         uint16_t templ;
     } faelle[] = {
-        {102, 1, 'N', 2}, {135, 5, 'V', 27}, {35, 5, 'V', 27}, {110, 5, 'V', 2},  {160, 5, 'V', 52},
-        {80, 0, '\0', 0}, {180, 0, '\0', 0}, {100, 13, 'U', 1}, {101, 1, 'N', 1}, {4, 1, 'N', 10},
-        {5, 0, 'A', 5},   {165, 12, 'P', 1}, {70, 2, 'S', 1},   {61, 13, 'U', 3}, {-3, 13, 'U', 3},
-        {200, 13, 'U', 3},
+        {102, 1, 'N', 2},  {135, 5, 'V', 27}, {35, 5, 'V', 27},  {110, 5, 'V', 2},
+        {160, 5, 'V', 52}, {80, 0, '\0', 0},  {180, 0, '\0', 0}, {100, 13, 'U', 1},
+        {101, 1, 'N', 1},  {4, 1, 'N', 10},   {5, 0, 'A', 5},    {165, 12, 'P', 1},
+        {70, 2, 'S', 1},   {61, 13, 'U', 3},  {-3, 13, 'U', 3},  {200, 13, 'U', 3},
     };
     for (const Fall& f : faelle) {
         TEKGKomplex k("Schlag", 1000, f.code, {}, true, 10, 6, true);

@@ -64,8 +64,8 @@ protected:
     static void Fuellen(TForm46& f, bool hes, bool hesVerfuegbar, bool zeigen = false,
                         TDateTime beginn = 0.0, int anKanal = 3)
     {
-        f.SetzeAnalyseParameter(3, anKanal, 2, 4, 5, 120, 40, 130, 140, 2.0, 2.5, 3.26, false,
-                                20.0, 25.6, zeigen, beginn, hes, hesVerfuegbar);
+        f.SetzeAnalyseParameter(3, anKanal, 2, 4, 5, 120, 40, 130, 140, 2.0, 2.5, 3.26, false, 20.0,
+                                25.6, zeigen, beginn, hes, hesVerfuegbar);
     }
     static Gelesen Lesen(TForm46& f, bool hesVorher = false)
     {
@@ -132,10 +132,25 @@ TEST_F(LZEKGAnParNeu, EventKindsInAndOut)
         std::vector<int> raus;
     };
     const std::vector<Fall> faelle = {
-        {"13 und 19", Arten({13, 19}), false, nullptr, {"cbxSTachHFMax", "cbxVTachLenMax"}, {13, 19}},
+        {"13 und 19",
+         Arten({13, 19}),
+         false,
+         nullptr,
+         {"cbxSTachHFMax", "cbxVTachLenMax"},
+         {13, 19}},
         {"Pause", Arten({8}), false, nullptr, {"cbxPause"}, {7, 8, 9}},
-        {"Standard mit Vorhofflimmern", Arten({23, 24, 96}), false, nullptr, {"mcbxPatEvent"}, {96}},
-        {"HES mit Vorhofflimmern", Arten({23, 24}), true, nullptr, {"mcbxVVFF", "mcbxVFF"}, {23, 24}},
+        {"Standard mit Vorhofflimmern",
+         Arten({23, 24, 96}),
+         false,
+         nullptr,
+         {"mcbxPatEvent"},
+         {96}},
+        {"HES mit Vorhofflimmern",
+         Arten({23, 24}),
+         true,
+         nullptr,
+         {"mcbxVVFF", "mcbxVFF"},
+         {23, 24}},
         {"Alle", Arten({23}), true, [](TForm46& f) { f.bbtnAlle->click(); }, {}, alle},
         {"Keine", Arten({1, 13, 96}), false, [](TForm46& f) { f.bbtnKeine->click(); }, {}, {}},
     };
@@ -211,12 +226,14 @@ TEST_F(LZEKGAnParNeu, LibraryAnalysis)
         TForm46 f;
         Fuellen(f, true, true);
         bool kanalAn = true, vffAn = false;
-        EXPECT_EQ(Zeigen(f, [&](TForm46& form) {
-                      kanalAn = form.cbxAnKanal->isEnabled() || form.cbxRefKanal->isEnabled() ||
-                                form.gbAuswertung->isEnabled();
-                      vffAn = form.mcbxVVFF->isEnabled() && form.mcbxVFF->isEnabled();
-                      form.bbtnOK->click();
-                  }),
+        EXPECT_EQ(Zeigen(f,
+                         [&](TForm46& form) {
+                             kanalAn = form.cbxAnKanal->isEnabled() ||
+                                       form.cbxRefKanal->isEnabled() ||
+                                       form.gbAuswertung->isEnabled();
+                             vffAn = form.mcbxVVFF->isEnabled() && form.mcbxVFF->isEnabled();
+                             form.bbtnOK->click();
+                         }),
                   mrOk);
         EXPECT_FALSE(kanalAn);
         EXPECT_TRUE(vffAn);

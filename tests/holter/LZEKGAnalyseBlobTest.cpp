@@ -149,13 +149,15 @@ TEST_F(LZEKGAnalyseBlob, RoundTripAndAShorterSecondWrite)
     EXPECT_EQ(boxes.Count(), 0u);
     ASSERT_EQ(r->ekgklKomplexe->Count(), l.ekgklKomplexe->Count());
     for (int i = 0; i < l.ekgklKomplexe->Count(); i += 37)
-        EXPECT_EQ(r->ekgklKomplexe->GetEKGKomplexe(i)->nRPos, l.ekgklKomplexe->GetEKGKomplexe(i)->nRPos);
+        EXPECT_EQ(r->ekgklKomplexe->GetEKGKomplexe(i)->nRPos,
+                  l.ekgklKomplexe->GetEKGKomplexe(i)->nRPos);
     for (int art : {eaAlle, eaVES, eaMinHF, eaMaxRR})
         EXPECT_EQ(Anzahl(*r, art), Anzahl(l, art)) << art;
     EXPECT_GT(Anzahl(*r, eaVES), 0);
     EXPECT_EQ(r->ekgklV->Count(), l.ekgklV->Count());  // class lists rebuilt
     EXPECT_EQ(r->nStatistikAnzahl, l.nStatistikAnzahl);
-    EXPECT_EQ(Bytes(r->lzsStatistik, r->nStatistikAnzahl), Bytes(l.lzsStatistik, l.nStatistikAnzahl));
+    EXPECT_EQ(Bytes(r->lzsStatistik, r->nStatistikAnzahl),
+              Bytes(l.lzsStatistik, l.nStatistikAnzahl));
     EXPECT_EQ(Bytes(r->lzsStatistikEdit, r->nStatistikEditAnzahl),
               Bytes(l.lzsStatistikEdit, l.nStatistikEditAnzahl));
     EXPECT_EQ(Bytes(r->lzsStatistikTrend, r->nStatistikTrendAnzahl),
@@ -229,7 +231,7 @@ TEST_F(LZEKGAnalyseBlob, WithoutBeatsNothingIsRebuiltOrShown)
         const std::string blob = Blob(l);
         for (std::size_t ofs : {16u, 20u, 24u, 28u})
             EXPECT_EQ(Int(blob, ofs), -1) << ofs;  // nothing to write
-        EXPECT_GT(Int(blob, 32), 0);  // the calculator, empty
+        EXPECT_GT(Int(blob, 32), 0);               // the calculator, empty
         auto r = std::make_unique<BlobProbe>();
         r->bStatOrgSave = r->bEStatOrgSave = saved;
         Fenster(*r, 3 * 3600);
@@ -284,8 +286,10 @@ TEST_F(LZEKGAnalyseBlob, TimeCourseStatistics)
     BlobProbe l;
     Fenster(l, 7200);
     Schlaege(l, "NNNNNN", {200});
-    l.EreignisAufnehmen(std::make_unique<TEKGEreignis>(eaPause1, "", 1, 1, 1, 0, 600, true, false, 0));
-    l.EreignisAufnehmen(std::make_unique<TEKGEreignis>(eaVESPaar, "", 2, 3, 2, 90, -1, true, false, 0));
+    l.EreignisAufnehmen(
+        std::make_unique<TEKGEreignis>(eaPause1, "", 1, 1, 1, 0, 600, true, false, 0));
+    l.EreignisAufnehmen(
+        std::make_unique<TEKGEreignis>(eaVESPaar, "", 2, 3, 2, 90, -1, true, false, 0));
     EXPECT_EQ(l.EStatistikOrgSaveNeu(), 4);
     ASSERT_EQ(l.tcesOrgSave.size(), 6u);
     EXPECT_EQ(l.tcesOrgSave[1].nEreignisse, 2);
@@ -329,7 +333,8 @@ TEST_F(LZEKGAnalyseBlob, AStatisticsSectionHoldsItsRecordsOrIsForeign)
     ASSERT_EQ(drei.size(), 16u + 3 * 416);
     // The section's head with another count, then the given bytes.
     const auto mitZahl = [&](int32_t n, const std::string& rest) {
-        return drei.substr(0, 8) + std::string(reinterpret_cast<const char*>(&n), 4) + drei.substr(12, 4) + rest;
+        return drei.substr(0, 8) + std::string(reinterpret_cast<const char*>(&n), 4) +
+               drei.substr(12, 4) + rest;
     };
     const std::string saetze = drei.substr(16);
     struct Fall {
@@ -373,7 +378,8 @@ TEST_F(LZEKGAnalyseBlob, ManualEventsSurviveANewAnalysis)
     BlobProbe l;
     Fenster(l, 600);
     Schlaege(l, std::string(40, 'N'), {200});
-    auto manuell = std::make_unique<TEKGEreignis>(eaManuell, "Schwindel", 5, 5, 1, 60, 0, false, true, 0);
+    auto manuell =
+        std::make_unique<TEKGEreignis>(eaManuell, "Schwindel", 5, 5, 1, 60, 0, false, true, 0);
     l.EreignisAufnehmen(std::move(manuell));
     for (int runde = 0; runde < 2; ++runde) {
         l.ResetEreignisListen();
@@ -394,8 +400,10 @@ TEST_F(LZEKGAnalyseBlob, StripsToPrint)
     BlobProbe l;
     Fenster(l, 600);
     Schlaege(l, std::string(40, 'N'), {200});
-    const auto neu = [&](_TEKGEreignisArt art, const char* text, int beginn, bool autom, bool streifen) {
-        auto e = std::make_unique<TEKGEreignis>(art, text, beginn, beginn, 1, 60, 0, autom, streifen, 0);
+    const auto neu = [&](_TEKGEreignisArt art, const char* text, int beginn, bool autom,
+                         bool streifen) {
+        auto e =
+            std::make_unique<TEKGEreignis>(art, text, beginn, beginn, 1, 60, 0, autom, streifen, 0);
         TEKGEreignis* roh = e.get();
         l.EreignisAufnehmen(std::move(e));
         return roh;
@@ -451,9 +459,10 @@ TEST_F(LZEKGAnalyseBlob, StatisticsExport)
     liste.Add("alt");
     l.GetStatistikASCII(liste);
     ASSERT_EQ(liste.Count(), 1 + 24 + 1);
-    EXPECT_EQ(liste[0], "Zeit,Anzahl,Min. HF,Mittl. HF,Max. HF,VES,VES Paar,VES Salve,SVES,SVES "
-                        "Paar,SVES Salve,Pause  2.0,Pause  2.5,Pause  3.0,Bigeminus,Unbekannt,"
-                        "Gelöscht,Ereignisse gelöscht,Schläge mit Ereignissen gelöscht");
+    EXPECT_EQ(liste[0],
+              "Zeit,Anzahl,Min. HF,Mittl. HF,Max. HF,VES,VES Paar,VES Salve,SVES,SVES "
+              "Paar,SVES Salve,Pause  2.0,Pause  2.5,Pause  3.0,Bigeminus,Unbekannt,"
+              "Gelöscht,Ereignisse gelöscht,Schläge mit Ereignissen gelöscht");
     EXPECT_EQ(liste[1], "08:15:00,7,0,60,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0");
     EXPECT_EQ(liste[2].rfind("09:15:00,0,", 0), 0u);
     EXPECT_EQ(liste[25].rfind("Gesamt,7,", 0), 0u);
@@ -473,7 +482,9 @@ TEST_F(LZEKGAnalyseBlob, StatisticsExport)
         reg.DeleteValue("bErwStatExp");
     }
     EXPECT_EQ(std::count((*erweitert)[0].begin(), (*erweitert)[0].end(), ','), 29);
-    EXPECT_EQ((*erweitert)[0].rfind("Zeit,Anzahl,Min. HF,Mittl. HF,Max. HF,V tot.,VES,VES Paar,V in Paar,", 0), 0u);
+    EXPECT_EQ((*erweitert)[0].rfind(
+                  "Zeit,Anzahl,Min. HF,Mittl. HF,Max. HF,V tot.,VES,VES Paar,V in Paar,", 0),
+              0u);
     std::string zeile = "08:15:00,5,0,60,0";
     for (int i = 0; i < 22; ++i)
         zeile += ",0";

@@ -39,7 +39,8 @@ struct Protokoll : TLangzeitEKG {
     bool LueckenPruefen(int d, int n, int& gaps, bool nurZaehlen) override
     {
         gaps = luecken[std::size_t(d - 1)];
-        return Merke("Luecken" + std::to_string(d) + "/" + std::to_string(n) + (nurZaehlen ? "z" : ""));
+        return Merke("Luecken" + std::to_string(d) + "/" + std::to_string(n) +
+                     (nurZaehlen ? "z" : ""));
     }
     bool DeletePausenQRSCheckKomplexe() override { return Merke("Loesche"); }
     void ResetSonderKomplexListen() override { Merke("ResetSonder"); }
@@ -136,13 +137,15 @@ TEST_F(LZEKGAnalyse, FailuresSkipTheLaterSuccessSteps)
 {
     const auto alle = Typen({0, 1, 2, 3, 4, 5, 6});
     l_.bdac = false;
-    EXPECT_EQ(l_.Lauf(alle), "ResetHaupt BDAC Luecken1/3 Luecken2/3 Luecken3/3z ResetSonder "
-                             "ResetEreignis Manuell HRV0/300 Befund");
+    EXPECT_EQ(l_.Lauf(alle),
+              "ResetHaupt BDAC Luecken1/3 Luecken2/3 Luecken3/3z ResetSonder "
+              "ResetEreignis Manuell HRV0/300 Befund");
     EXPECT_FALSE(l_.ergebnis);
     l_.bdac = true;
     l_.skel = false;
-    EXPECT_EQ(l_.Lauf(alle), "ResetHaupt BDAC Luecken1/3 Luecken2/3 Luecken3/3z ResetSonder "
-                             "ResetEreignis SKEL(ohne) Manuell HRV0/300 Befund");
+    EXPECT_EQ(l_.Lauf(alle),
+              "ResetHaupt BDAC Luecken1/3 Luecken2/3 Luecken3/3z ResetSonder "
+              "ResetEreignis SKEL(ohne) Manuell HRV0/300 Befund");
     EXPECT_FALSE(l_.ergebnis);
     l_.skel = true;
 

@@ -95,7 +95,8 @@ TEST_F(LZEKGBefund, EverythingEvaluatedNothingFound)
         "entdeckt.";
     EXPECT_EQ(Text(), std::string(kKopf) +
                           "1000, davon 1 ( 0.1 %) ventrikuläre Extrasystolen und 55 ( 5.5 %) "
-                          "supraventrikuläre Extrasystolen). " + rest);
+                          "supraventrikuläre Extrasystolen). " +
+                          rest);
     EXPECT_NE(l_.ErzeugeBefundText(false).find("davon 7 ( 0.7 %) ventrikuläre Extrasystolen und 9 "
                                                "( 0.9 %)"),
               std::string::npos);
@@ -136,8 +137,7 @@ TEST_F(LZEKGBefund, ExtremesPausesAndEpisodes)
              t.Ereignis(eaPause3, 5, 0, 700);
          },
          "Es wurden 2 Pausen über  2.0 s, 1 Pausen über  3.0 s entdeckt."},
-        {"one tachycardia",
-         [](LZEKGBefund& t) { t.Ereignis(eaTachykardie, 2, 140, 900); },
+        {"one tachycardia", [](LZEKGBefund& t) { t.Ereignis(eaTachykardie, 2, 140, 900); },
          "Es wurde eine Tachykardie entdeckt (HF: 140 bpm, Dauer:  4.5 s, Uhrzeit: 03.02.2021 "
          "08:15:02)."},
         {"two tachycardias at one rate",
@@ -204,12 +204,13 @@ TEST_F(LZEKGBefund, AtrialFibrillationWithTheLibrary)
     Ereignis(eaVorhofflimmern, -2000, 0, 0, 12300);
     Ereignis(eaVerdachtVorhofflimmern, -400, 0, 0, 1500);
     Ereignis(eaVerdachtVorhofflimmern, -1000, 0, 0, 2500);
-    EXPECT_EQ(Text(), ohne +
-                          " Es wurden 2 Episoden mit 'Verdacht auf Vorhofflimmern /-flattern' von "
-                          "insgesamt  4.0 s Dauer entdeckt. (Längste:  2.5 s Dauer am 03.02.2021 um "
-                          "08:15:05 Uhr, kürzeste  1.5 s Dauer am 03.02.2021 um 08:15:02 Uhr). Es "
-                          "wurde 1 Episode mit 'Vorhofflimmern /-flattern' entdeckt (Dauer 12.3 s, "
-                          "Uhrzeit: 03.02.2021 08:15:10).");
+    EXPECT_EQ(Text(),
+              ohne +
+                  " Es wurden 2 Episoden mit 'Verdacht auf Vorhofflimmern /-flattern' von "
+                  "insgesamt  4.0 s Dauer entdeckt. (Längste:  2.5 s Dauer am 03.02.2021 um "
+                  "08:15:05 Uhr, kürzeste  1.5 s Dauer am 03.02.2021 um 08:15:02 Uhr). Es "
+                  "wurde 1 Episode mit 'Vorhofflimmern /-flattern' entdeckt (Dauer 12.3 s, "
+                  "Uhrzeit: 03.02.2021 08:15:10).");
 }
 
 TEST_F(LZEKGBefund, StoredUnlessTheFindingsAreDone)

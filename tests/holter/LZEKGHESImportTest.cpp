@@ -55,8 +55,8 @@ protected:
     std::unique_ptr<TLangzeitEKG> Untersuchung(int sekunden = 60)
     {
         auto l = std::make_unique<TLangzeitEKG>("", dm_, nullptr, true);
-        l->SetzeHeaderSonderDatenAufnPar("Rekorder", 2, 0, kBeginn, kBeginn + sekunden / 86400.0,
-                                         3, 2, 200, 0.0025, nullptr, 0, nullptr, 0, true);
+        l->SetzeHeaderSonderDatenAufnPar("Rekorder", 2, 0, kBeginn, kBeginn + sekunden / 86400.0, 3,
+                                         2, 200, 0.0025, nullptr, 0, nullptr, 0, true);
         l->nHESWarteZeitMS = 0;
         return l;
     }
@@ -128,7 +128,13 @@ TEST_F(LZEKGHESImport, ResultFilesIntoBeatsAndEvents)
         {210, 'N', 204, 0, -102}, {370, 'V', 10, 0, 0}, {530, 'A', 10, 0, 0}, {690, 'U', 0, 0, 0}};
     const std::vector<Fall> faelle = {
         {"ohne Zeilenende", beats, st, "HES ETF 1 0", "HES QTF 1 0", vier, {}},
-        {"mit Zeilenende", beats + "\r\n", st + "\r\n", "HES ETF 1 0\r\n", "HES QTF 1 0\r\n", vier, {}},
+        {"mit Zeilenende",
+         beats + "\r\n",
+         st + "\r\n",
+         "HES ETF 1 0\r\n",
+         "HES QTF 1 0\r\n",
+         vier,
+         {}},
         {"Ereignisse",
          "HES BTF 1\n",
          kSTKopf,
@@ -226,9 +232,8 @@ TEST_F(LZEKGHESImport, ConfirmingAtrialFibrillationAndSelectionsWithoutLibraryKi
     EXPECT_FALSE(l->HESEreignisse2EreignisListe(mit));
 
     for (int beginn : {-3000, -1000})
-        l->ekgellEreignisse->GetEKGEreignisListenByType(eaAlle)->AddEKGEreignis(
-            new TEKGEreignis(eaVerdachtVorhofflimmern, "", beginn, beginn - 100, 1, 80, -1, true,
-                             false, 0));
+        l->ekgellEreignisse->GetEKGEreignisListenByType(eaAlle)->AddEKGEreignis(new TEKGEreignis(
+            eaVerdachtVorhofflimmern, "", beginn, beginn - 100, 1, 80, -1, true, false, 0));
     l->EreignisseAufListenVerteilen();
     TEKGEreignisList& verdacht = Liste(*l, eaVerdachtVorhofflimmern);
     TEKGEreignisList& bestaetigt = Liste(*l, eaVorhofflimmern);
@@ -300,9 +305,11 @@ TEST_F(LZEKGHESImport, AFailedRunLeavesSignalAndArchiveAsTheyWere)
     TempDir laufzeit;
     ScopedRuntimeDir runtime(laufzeit.Path());
     treiber->werfen = true;
-    for (THESInterpretation* hls : {static_cast<THESInterpretation*>(treiber.get()), ohneBibliothek.get()}) {
+    for (THESInterpretation* hls :
+         {static_cast<THESInterpretation*>(treiber.get()), ohneBibliothek.get()}) {
         for (int ort : {0, 1, 2}) {
-            SCOPED_TRACE(std::string(hls == treiber.get() ? "wirft" : "fehlt") + " " + std::to_string(ort));
+            SCOPED_TRACE(std::string(hls == treiber.get() ? "wirft" : "fehlt") + " " +
+                         std::to_string(ort));
             host_->hls = hls;
             auto l = Untersuchung();
             if (ort == 0) {
@@ -337,7 +344,8 @@ TEST_F(LZEKGHESImport, AFailedRunLeavesSignalAndArchiveAsTheyWere)
                 EXPECT_EQ(e.bTempFile, temp);
             }
             for (const TLZEKGHESDatei& d : kLZEKGHESDateien)
-                EXPECT_EQ(Content(*l->lzekgHES->EsName(d.property)), std::string("alt ") + d.property);
+                EXPECT_EQ(Content(*l->lzekgHES->EsName(d.property)),
+                          std::string("alt ") + d.property);
             EXPECT_EQ(Content(*l->lzekgHES->EsName("PatEvents")), "markierungen");
             EXPECT_EQ(l->ekgklKomplexe->Count(), 0);
         }
@@ -362,7 +370,8 @@ TEST_F(LZEKGHESImport, AnEpisodeLongerThanTheRecordingIsLeftOutWithANotice)
                             "/tests/fuzz/regressions/holter_result_files/af-duration-sum-overflow",
                         std::ios::binary);
     ASSERT_TRUE(datei);
-    const std::string bytes((std::istreambuf_iterator<char>(datei)), std::istreambuf_iterator<char>());
+    const std::string bytes((std::istreambuf_iterator<char>(datei)),
+                            std::istreambuf_iterator<char>());
     const auto teile = fuzz::Parts(bytes, 4);
 
     constexpr int kSekunden = 3600, kIntervall = 600;
@@ -391,8 +400,9 @@ TEST_F(LZEKGHESImport, AnEpisodeLongerThanTheRecordingIsLeftOutWithANotice)
     EXPECT_EQ(Liste(*l, eaVorhofflimmern).Count(), 0);
     ASSERT_EQ(boxes_.Count(), 1u);
     EXPECT_EQ(boxes_.Last().Caption, "Hinweis");
-    EXPECT_EQ(boxes_.Last().Text, "Die Ereignistabelle der Interpretation enthält 1 Ereignis, dessen Dauer nicht "
-                                  "in die Aufzeichnung passt. Es wurde nicht übernommen.");
+    EXPECT_EQ(boxes_.Last().Text,
+              "Die Ereignistabelle der Interpretation enthält 1 Ereignis, dessen Dauer nicht "
+              "in die Aufzeichnung passt. Es wurde nicht übernommen.");
 }
 
 // An episode fits when it ends at the recording's end at the latest; one a

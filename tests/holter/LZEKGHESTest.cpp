@@ -88,7 +88,8 @@ TEST_F(LZEKGHES, PacemakerFileBytes)
 {
     const int spikes[] = {1001, 0, 3};
     const std::string id45(45, 'A');
-    const std::string datei = h_.ErzeugePacerSpikesFile(spikes, 3, 200, id45.substr(0, 39) + "Ü" + "BBBBB");
+    const std::string datei =
+        h_.ErzeugePacerSpikesFile(spikes, 3, 200, id45.substr(0, 39) + "Ü" + "BBBBB");
     EXPECT_EQ(datei, Datei(".pmf"));
     const std::string kopf = std::string(39, 'A') + "\xdc\r\n";
     EXPECT_EQ(ReadFileBytes(datei), kopf + "5005\r\n0\r\n15\r\n");

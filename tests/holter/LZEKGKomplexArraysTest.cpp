@@ -35,7 +35,10 @@ protected:
             l_.ekgklKomplexe->Add(
                 new TEKGKomplex(s.r, 1, s.c, s.templ, 0, s.rr, 0, 0, 0, 0, {}, s.repr));
     }
-    TEKGEreignisList& Liste(int art) { return *l_.ekgellEreignisse->GetEKGEreignisListenByType(art); }
+    TEKGEreignisList& Liste(int art)
+    {
+        return *l_.ekgellEreignisse->GetEKGEreignisListenByType(art);
+    }
     // An event owned by list 0 and put into the list of its kind.
     TEKGEreignis* Ereignis(_TEKGEreignisArt art, int beginn, bool automatisch, bool streifen)
     {
@@ -81,8 +84,12 @@ TEST_F(LZEKGKomplexArrays, ResetGivesRoomForTheRecording)
 
 TEST_F(LZEKGKomplexArrays, ClassAndTemplateListsFromTheBeats)
 {
-    Komplexe({{'N', 10, 200, 0}, {'A', 210, 50, 0}, {'S', 260, 150, 3, true},
-              {'P', 410, 200, 0}, {'V', 610, 200, 60}, {'N', 810, 200, 0, true}});
+    Komplexe({{'N', 10, 200, 0},
+              {'A', 210, 50, 0},
+              {'S', 260, 150, 3, true},
+              {'P', 410, 200, 0},
+              {'V', 610, 200, 60},
+              {'N', 810, 200, 0, true}});
     EXPECT_TRUE(l_.SonderKomplexListenAuffuellen());
     EXPECT_EQ(l_.anRPos.size(), 106u);
     EXPECT_EQ(l_.anRPos[2], 260);

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int kMarke = 1000;       // a sample value the scripted detectors take for a beat
+constexpr int kMarke = 1000;  // a sample value the scripted detectors take for a beat
 constexpr short kVerzoegerung = 5;
 
 // Reports a beat kVerzoegerung samples after each sample of kMarke or more.
@@ -81,7 +81,8 @@ protected:
     }
     // Eleven beats each 1 s, a gap of 3 s after the beat at 2400, five more
     // beats; markers in channel c at the given frames.
-    std::unique_ptr<ProgressProbe> Aufnahme3s(int kanaele, const std::vector<std::vector<int>>& marken)
+    std::unique_ptr<ProgressProbe> Aufnahme3s(int kanaele,
+                                              const std::vector<std::vector<int>>& marken)
     {
         auto l = std::make_unique<ProgressProbe>(dm_);
         Aufnahme(*l, kanaele, 2);
@@ -122,7 +123,10 @@ protected:
         l_.lzahHeader.dPause3 = 3.0;
         l_.lzahHeader.eaEreignisArten << eaPause1 << eaPause2 << eaPause3;
     }
-    TEKGEreignisList& Liste(int art) { return *l_.ekgellEreignisse->GetEKGEreignisListenByType(art); }
+    TEKGEreignisList& Liste(int art)
+    {
+        return *l_.ekgellEreignisse->GetEKGEreignisListenByType(art);
+    }
     std::vector<int> Arten(int art)
     {
         std::vector<int> arten;

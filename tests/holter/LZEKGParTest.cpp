@@ -19,8 +19,9 @@ protected:
     LZEKGPar()
     {
         Exec("insert into tbPatient_ (vcSurrogat_, vcName_) values ('QSPATIENT1', 'Muster')");
-        Exec("insert into tbPatEreignis_ (vcSurrogat_, vcPatSur_, vcEreignis_) "
-             "values ('QSEREIGNIS1', 'QSPATIENT1', 'ULZEKG')");
+        Exec(
+            "insert into tbPatEreignis_ (vcSurrogat_, vcPatSur_, vcEreignis_) "
+            "values ('QSEREIGNIS1', 'QSPATIENT1', 'ULZEKG')");
     }
     void Exec(const std::string& sql) { ExecSql(Db(), sql); }
     TIBDatabase& Db() { return qs_.Database(); }
@@ -135,8 +136,10 @@ TEST_F(LZEKGPar, StateIsReadAgainWithoutNulls)
     b.EsName("BefundetDurch")->vWert = Variant("Dr. Weiß");
     const std::string key = b.InsertIntoDBSur(&Db(), nullptr, nullptr);
     ASSERT_FALSE(key.empty());
-    Exec("update tbLZEKGParAusw_ set vcTherapeutSur_ = '2', vcBefundetDurch_ = null, "
-         "bBefundet_ = 1, dtBefundZeit_ = '2021-02-05 10:30:00' where vcSurrogat_ = '" + key + "'");
+    Exec(
+        "update tbLZEKGParAusw_ set vcTherapeutSur_ = '2', vcBefundetDurch_ = null, "
+        "bBefundet_ = 1, dtBefundZeit_ = '2021-02-05 10:30:00' where vcSurrogat_ = '" +
+        key + "'");
 
     TLZEKGParAusw r;
     r.ePK->vWert = Variant(key);

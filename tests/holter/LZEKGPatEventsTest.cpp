@@ -70,7 +70,8 @@ protected:
     static void Pruefen(TLangzeitEKG& l, const std::vector<Erwartet>& erwartet, int ende)
     {
         ASSERT_TRUE(l.PatEvents2EreignisListe());
-        const TEKGEreignisList& pe = *l.ekgellEreignisse->GetEKGEreignisListenByType(eaPatientenEreignis);
+        const TEKGEreignisList& pe =
+            *l.ekgellEreignisse->GetEKGEreignisListenByType(eaPatientenEreignis);
         ASSERT_EQ(pe.Count(), int(erwartet.size()));
         for (int i = 0; i < pe.Count(); ++i) {
             const TEKGEreignis& e = *pe.GetEKGEreignisse(i);
@@ -103,12 +104,15 @@ TEST_F(LZEKGPatEvents, MarkersTooCloseAreSkippedAndTextsFollowTheirMarkers)
             l->ekgklKomplexe->Add(new TEKGKomplex(r, 1, 'N', 1, 1, 160, 0, 0, 0, 0, {}, false));
         l->SetzePatEventData(pos, 3, texte.get());
         Pruefen(*l, {{-1000, "Schwindel"}, {-1401, "Übelkeit"}}, 1000);
-        const TEKGEreignisList& pe = *l->ekgellEreignisse->GetEKGEreignisListenByType(eaPatientenEreignis);
+        const TEKGEreignisList& pe =
+            *l->ekgellEreignisse->GetEKGEreignisListenByType(eaPatientenEreignis);
         EXPECT_EQ(pe.GetEKGEreignisse(0)->nHF, 75);
         ASSERT_TRUE(l->slPatEventTexte);
         EXPECT_EQ(l->slPatEventTexte->Count(), 3);
         // The block with its texts in the archive, in CP1252.
-        const std::string text = "Schwindel\r\nHerzrasen\r\n\xdc" "belkeit\r\n";
+        const std::string text =
+            "Schwindel\r\nHerzrasen\r\n\xdc"
+            "belkeit\r\n";
         EXPECT_EQ(Content(*l->lzekgHES->EsName("PatEvents")),
                   Block({1000, 1300, 1401}, text, int32_t(text.size())));
     }
@@ -121,7 +125,10 @@ TEST_F(LZEKGPatEvents, SpacingAndDurationFollowTheSamplingRate)
     l->SetzePatEventData(pos, 3, nullptr);
     // 500 samples at 250 per second are 2000 ms: not more than the minimum.
     Pruefen(*l, {{0, ""}, {-501, ""}}, 1250);
-    EXPECT_EQ(l->ekgellEreignisse->GetEKGEreignisListenByType(eaPatientenEreignis)->GetEKGEreignisse(0)->nHF, 0);
+    EXPECT_EQ(l->ekgellEreignisse->GetEKGEreignisListenByType(eaPatientenEreignis)
+                  ->GetEKGEreignisse(0)
+                  ->nHF,
+              0);
 
     l->Einstellungen.nMinPatEventTimeDiff = 1000;
     l->ResetEreignisListen();
@@ -175,10 +182,9 @@ TEST_F(LZEKGPatEvents, CountsAndTextsMustFitTheirBlock)
         int32_t laenge;
         std::string text;
     };
-    for (const Fall& f : {Fall{"ohne Spikes", 0, 11, "alt\r\nalt2\r\n"},
-                          Fall{"mit Spikes", 1, 11, ""},
-                          Fall{"gefaelschte Laenge", 0, 0x7fffffff, ""},
-                          Fall{"negative Laenge", 0, -4, ""}}) {
+    for (const Fall& f :
+         {Fall{"ohne Spikes", 0, 11, "alt\r\nalt2\r\n"}, Fall{"mit Spikes", 1, 11, ""},
+          Fall{"gefaelschte Laenge", 0, 0x7fffffff, ""}, Fall{"negative Laenge", 0, -4, ""}}) {
         SCOPED_TRACE(f.name);
         auto l = Untersuchung(200, 2, f.spikes);
         TEigenschaft& e = *l->bdSignal->EsName("Inhalt");
@@ -215,12 +221,13 @@ TEST_F(LZEKGPatEvents, CountsAndTextsMustFitTheirBlock)
     };
     const std::string kopf = Int32(2) + Int32(2000) + Int32(4000);
     const std::string text = "alt\r\nalt2\r\n";
-    for (const Block& b : {Block{"ends after its positions", kopf, true, false},
-                           Block{"half a length word", kopf + std::string(2, '\0'), true, false},
-                           Block{"no text", kopf + Int32(0), true, false},
-                           Block{"with its text", kopf + Int32(11) + text, true, true},
-                           Block{"text one byte short", kopf + Int32(11) + text.substr(0, 10), true, false},
-                           Block{"one position missing", Int32(2) + Int32(2000), false, false}}) {
+    for (const Block& b :
+         {Block{"ends after its positions", kopf, true, false},
+          Block{"half a length word", kopf + std::string(2, '\0'), true, false},
+          Block{"no text", kopf + Int32(0), true, false},
+          Block{"with its text", kopf + Int32(11) + text, true, true},
+          Block{"text one byte short", kopf + Int32(11) + text.substr(0, 10), true, false},
+          Block{"one position missing", Int32(2) + Int32(2000), false, false}}) {
         SCOPED_TRACE(b.name);
         auto l = Untersuchung(200, 2, 0, true);
         Fill(*l->lzekgHES->EsName("PatEvents"), b.bytes);

@@ -214,9 +214,9 @@ TEST_F(LZEKGPlausibel, BeatDetectionReadsEveryChannelOfTheRecording)
         int kanaele, analyse, referenz, bpp;
         bool passt;
     } faelle[] = {
-        {3, 3, 3, 2, true},  {2, 2, 2, 1, true},  {3, 1, 2, 2, true},  {1, 1, 1, 2, true},
-        {3, 4, 1, 2, false}, {2, 1, 3, 2, false}, {3, 0, 1, 2, false}, {3, 1, 0, 2, false},
-        {3, 1, 1, 3, false},
+        {3, 3, 3, 2, true},  {2, 2, 2, 1, true},  {3, 1, 2, 2, true},
+        {1, 1, 1, 2, true},  {3, 4, 1, 2, false}, {2, 1, 3, 2, false},
+        {3, 0, 1, 2, false}, {3, 1, 0, 2, false}, {3, 1, 1, 3, false},
     };
     l_.Einstellungen.lsStartAnalyse = 1;
     for (const auto& f : faelle) {

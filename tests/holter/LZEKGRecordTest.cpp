@@ -68,8 +68,7 @@ TEST_F(LZEKGRecord, ConstructionMakesTheChildrenAndLists)
     TLangzeitEKG l("PAT1", nullptr, nullptr, true);
     EXPECT_EQ(l.EsName("Ereignis")->vWert.AsString(), "ULZEKG");
     const std::vector<TDBObject*> kinder = {l.lzekgParAufn.get(), l.lzekgParAusw.get(),
-                                            l.bdSignal.get(), l.bdAnalyse.get(),
-                                            l.lzekgHES.get()};
+                                            l.bdSignal.get(), l.bdAnalyse.get(), l.lzekgHES.get()};
     EXPECT_EQ(l.lDBObjects, kinder);
     const char* codes[] = {"ULZEKGPARAUFN", "ULZEKGPARAUSW", "ULZEKGSIGNAL", "ULZEKGANAL",
                            "ULZEKGHES"};

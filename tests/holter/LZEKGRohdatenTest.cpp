@@ -143,8 +143,8 @@ TEST_F(LZEKGRohdaten, EndFollowsFromTheDataSize)
     EXPECT_EQ(l.GetnAbtastRate(), 200);
     EXPECT_DOUBLE_EQ(l.GetdMVPerDigit(), 0.0025);
     // Without a sampling rate the end stays at the begin.
-    l.SetzeHeaderSonderDatenAufnPar("Rekorder", 1, 57600000, kBeginn, 0.0, 2, 2, 0, 0.0, nullptr,
-                                    0, nullptr, 0, false);
+    l.SetzeHeaderSonderDatenAufnPar("Rekorder", 1, 57600000, kBeginn, 0.0, 2, 2, 0, 0.0, nullptr, 0,
+                                    nullptr, 0, false);
     EXPECT_DOUBLE_EQ(l.GetdtUntersuchungsEnde(), kBeginn);
 }
 
@@ -255,8 +255,8 @@ TEST_F(LZEKGRohdaten, LibraryHeaderFromThePatientThroughTheDriver)
     EXPECT_EQ(Content(Signal(l)), kopf + "abc");
     const int spikes[] = {200};
     l.SetzePacerData(spikes, 1);
-    const std::string pmf = l.lzekgHES->GetasWorkingDir() +
-                            VarToStr(l.lzekgHES->EsName("FileName")->vWert) + ".pmf";
+    const std::string pmf =
+        l.lzekgHES->GetasWorkingDir() + VarToStr(l.lzekgHES->EsName("FileName")->vWert) + ".pmf";
     EXPECT_EQ(ReadFileBytes(pmf), "PAT-4711" + std::string(32, ' ') + "\r\n1000\r\n");
     l.lzrhHeader = {};
     EXPECT_TRUE(l.RohdatenHeaderLesen());
@@ -320,8 +320,8 @@ TEST_F(LZEKGRohdaten, PacemakerSpikesOfALibraryRecording)
     const int spikes[] = {1001, 400};
     l.SetzePacerData(spikes, 2);
     EXPECT_EQ(Content(*l.lzekgHES->EsName("Frei1")), Int32(2) + Int32(1001) + Int32(400));
-    const std::string pmf = l.lzekgHES->GetasWorkingDir() +
-                            VarToStr(l.lzekgHES->EsName("FileName")->vWert) + ".pmf";
+    const std::string pmf =
+        l.lzekgHES->GetasWorkingDir() + VarToStr(l.lzekgHES->EsName("FileName")->vWert) + ".pmf";
     EXPECT_EQ(ReadFileBytes(pmf), std::string(40, ' ') + "\r\n5005\r\n2000\r\n");
     EXPECT_TRUE(l.PacerSpikesLesen());
     ASSERT_EQ(l.pslSpikes->Count(), 2);
@@ -401,7 +401,7 @@ TEST_F(LZEKGRohdaten, AnalysisWindowAndParameters)
     EXPECT_EQ(p[104], 1);
     EXPECT_EQ(Get<int32_t>(p, 112), 1);
     EXPECT_DOUBLE_EQ(Get<double>(p, 120), 25.0);
-    EXPECT_EQ(p[136 + 2], 1 << 0);  // kind 16
+    EXPECT_EQ(p[136 + 2], 1 << 0);   // kind 16
     EXPECT_EQ(p[136 + 12], 1 << 3);  // kind 99
     EXPECT_EQ(Get<int32_t>(p, 188), 6);
     EXPECT_EQ(l.GetnAnalyseKanal(), 1);
@@ -504,8 +504,9 @@ TEST_F(LZEKGRohdaten, SignalReadersGiveOnlyTheFramesThere)
     struct Fall {
         int start, anzahl, frames;
     };
-    for (const Fall& f : {Fall{0, 10, 10}, Fall{95, 10, 5}, Fall{99, 1, 1}, Fall{100, 1, 0},
-                          Fall{-1, 10, 0}, Fall{INT32_MAX, INT32_MAX, 0}, Fall{0, INT32_MAX, 100}}) {
+    for (const Fall& f :
+         {Fall{0, 10, 10}, Fall{95, 10, 5}, Fall{99, 1, 1}, Fall{100, 1, 0}, Fall{-1, 10, 0},
+          Fall{INT32_MAX, INT32_MAX, 0}, Fall{0, INT32_MAX, 100}}) {
         SCOPED_TRACE(std::to_string(f.start) + "+" + std::to_string(f.anzahl));
         std::vector<std::vector<int32_t>> k;
         ASSERT_EQ(l.SignalAbschnittLesen(f.start, f.anzahl, k), f.frames);

@@ -38,7 +38,8 @@ inline void Schlaege(TLangzeitEKG& l, std::string_view klassen, std::vector<int>
     int r = r0;
     for (std::size_t i = 0; i < klassen.size(); ++i) {
         const int dist = rr.empty() ? 0 : rr[std::min(i, rr.size() - 1)];
-        l.ekgklKomplexe->Add(new TEKGKomplex(r, 1, klassen[i], 0, 0, dist, 20, 40, 8, 8, {}, false));
+        l.ekgklKomplexe->Add(
+            new TEKGKomplex(r, 1, klassen[i], 0, 0, dist, 20, 40, 8, 8, {}, false));
         r += dist;
     }
 }

@@ -62,11 +62,15 @@ protected:
         });
         std::string s;
         for (const TEKGEreignis* e : gefunden)
-            s += (s.empty() ? "" : " ") + std::to_string(e->eArt) + ":" + std::to_string(e->nBeginn) +
-                 "-" + std::to_string(e->nEnde) + "/" + std::to_string(e->nAnzahl);
+            s += (s.empty() ? "" : " ") + std::to_string(e->eArt) + ":" +
+                 std::to_string(e->nBeginn) + "-" + std::to_string(e->nEnde) + "/" +
+                 std::to_string(e->nAnzahl);
         return s;
     }
-    TEKGEreignisList& Liste(int art) { return *l_.ekgellEreignisse->GetEKGEreignisListenByType(art); }
+    TEKGEreignisList& Liste(int art)
+    {
+        return *l_.ekgellEreignisse->GetEKGEreignisListenByType(art);
+    }
 
     TLangzeitEKG l_{"", nullptr, nullptr, false};
 };
@@ -177,7 +181,8 @@ TEST_F(LZEKGSonderKomplexe, RateEventsLeaveOutTheLastBeatArtefactsAndFastRates)
     TEKGEreignisList& alle = Liste(eaAlle);
     EXPECT_EQ(alle.Count(), 11 + 11 + 5 + 5);
     for (int i = 1; i < alle.Count(); ++i)
-        EXPECT_LE(EreignisVergleichBeginn(alle.GetEKGEreignisse(i - 1), alle.GetEKGEreignisse(i)), 0);
+        EXPECT_LE(EreignisVergleichBeginn(alle.GetEKGEreignisse(i - 1), alle.GetEKGEreignisse(i)),
+                  0);
 }
 
 TEST_F(LZEKGSonderKomplexe, BradycardiaAndTachycardia)
@@ -190,9 +195,11 @@ TEST_F(LZEKGSonderKomplexe, BradycardiaAndTachycardia)
     };
     const Fall faelle[] = {
         {"slow run", Wiederholt({{4, 200}, {6, 300}, {10, 200}}), "6:5-10/6", 40, 1500},
-        {"kept by the hysteresis", Wiederholt({{4, 200}, {3, 300}, {3, 260}, {10, 200}}), "6:5-10/6", 43, 1380},
+        {"kept by the hysteresis", Wiederholt({{4, 200}, {3, 300}, {3, 260}, {10, 200}}),
+         "6:5-10/6", 43, 1380},
         {"not started by it", Wiederholt({{4, 200}, {6, 260}, {10, 200}}), "", 0, 0},
-        {"a beat between", Wiederholt({{4, 200}, {4, 300}, {1, 200}, {2, 300}, {9, 200}}), "6:5-11/7", 43, 1700},
+        {"a beat between", Wiederholt({{4, 200}, {4, 300}, {1, 200}, {2, 300}, {9, 200}}),
+         "6:5-11/7", 43, 1700},
         {"running at the end", Wiederholt({{4, 200}, {16, 300}}), "", 0, 0},
         {"fast run", Wiederholt({{4, 200}, {6, 80}, {10, 200}}), "5:5-10/6", 150, 400},
     };

@@ -44,7 +44,8 @@ class LZEKGSpeichern : public SuiteSettings {
 protected:
     LZEKGSpeichern() : dm_(NewComponent<TdmPat>(host_.get()))
     {
-        ExecSql(Db(), "insert into tbPatient_ (vcSurrogat_, vcName_) values ('QSPATIENT1', 'Muster')");
+        ExecSql(Db(),
+                "insert into tbPatient_ (vcSurrogat_, vcName_) values ('QSPATIENT1', 'Muster')");
         TRegistry reg(HKEY_LOCAL_MACHINE);
         reg.OpenKey(kZuzOVKey, true);
         reg.WriteString("asRawFilePath", RawDir());
@@ -65,13 +66,15 @@ protected:
     // An examination with its recorder file of 700 s imported, not
     // analysed; the recording ends `dauer` seconds after its begin (0: at
     // the begin, as no end was given).
-    std::unique_ptr<TLangzeitEKG> Aufgenommen(bool rawFile = false, const std::string& geraet = "Rekorder",
+    std::unique_ptr<TLangzeitEKG> Aufgenommen(bool rawFile = false,
+                                              const std::string& geraet = "Rekorder",
                                               double dauer = 0.0)
     {
         auto l = std::make_unique<TLangzeitEKG>("QSPATIENT1", dm_, nullptr, false);
         l->edbProgress = &facade_;
         const TDateTime beginn = kSchlaegeBeginn;
-        const TDateTime ende = dauer > 0.0 ? TDateTime(beginn.Val() + dauer / 86400.0) : TDateTime(0.0);
+        const TDateTime ende =
+            dauer > 0.0 ? TDateTime(beginn.Val() + dauer / 86400.0) : TDateTime(0.0);
         const int spikes = 2;
         l->SetzeHeaderSonderDatenAufnPar(geraet, 2, 0, beginn, ende, 1, 2, 200, 0.0025, nullptr, 0,
                                          nullptr, spikes, false);
@@ -145,11 +148,13 @@ protected:
         EXPECT_EQ(b.pslSpikes->Count(), 2);  // the spikes come back from the signal
         ASSERT_EQ(a.ekgklKomplexe->Count(), b.ekgklKomplexe->Count());
         for (int i = 0; i < a.ekgklKomplexe->Count(); i += 53)
-            EXPECT_EQ(a.ekgklKomplexe->GetEKGKomplexe(i)->nRPos, b.ekgklKomplexe->GetEKGKomplexe(i)->nRPos);
+            EXPECT_EQ(a.ekgklKomplexe->GetEKGKomplexe(i)->nRPos,
+                      b.ekgklKomplexe->GetEKGKomplexe(i)->nRPos);
         for (int art : {eaAlle, eaVES, eaMinHF})
             EXPECT_EQ(a.ekgellEreignisse->GetEKGEreignisListenByType(art)->Count(),
                       b.ekgellEreignisse->GetEKGEreignisListenByType(art)->Count());
-        EXPECT_EQ(Bytes(a.lzsStatistik, a.nStatistikAnzahl), Bytes(b.lzsStatistik, b.nStatistikAnzahl));
+        EXPECT_EQ(Bytes(a.lzsStatistik, a.nStatistikAnzahl),
+                  Bytes(b.lzsStatistik, b.nStatistikAnzahl));
         EXPECT_EQ(Bytes(a.lzsStatistikTrend, a.nStatistikTrendAnzahl),
                   Bytes(b.lzsStatistikTrend, b.nStatistikTrendAnzahl));
         EXPECT_EQ(HRV(a), HRV(b));
@@ -232,8 +237,8 @@ TEST_F(LZEKGSpeichern, UpdateLeavesEventRowAndSignalAlone)
     const std::string key = l->InsertIntoDBSur(&Db(), nullptr, nullptr);
     ASSERT_FALSE(key.empty());
     const std::string signalKey = VarToStr(l->bdSignal->ePK->vWert);
-    const std::string signalVorher =
-        Seen("select octet_length(blInhalt_) from tbBlobs_ where vcSurrogat_ = '" + signalKey + "'");
+    const std::string signalVorher = Seen(
+        "select octet_length(blInhalt_) from tbBlobs_ where vcSurrogat_ = '" + signalKey + "'");
     const std::string zeitVorher =
         Seen("select dtUpdateDatum_ from tbPatEreignis_ where vcSurrogat_ = '" + key + "'");
     Fill(*l->bdSignal->EsName("Inhalt"), "anders");
@@ -242,7 +247,8 @@ TEST_F(LZEKGSpeichern, UpdateLeavesEventRowAndSignalAlone)
     facade_.progress.clear();
     ASSERT_TRUE(l->UpdateInDB(&Db(), nullptr, nullptr));
     EXPECT_EQ(Prozente(), (std::vector<int>{0, 0, 25, 35, 55, 75, 95, 100}));
-    EXPECT_EQ(Seen("select octet_length(blInhalt_) from tbBlobs_ where vcSurrogat_ = '" + signalKey + "'"),
+    EXPECT_EQ(Seen("select octet_length(blInhalt_) from tbBlobs_ where vcSurrogat_ = '" +
+                   signalKey + "'"),
               signalVorher);
     EXPECT_EQ(Seen("select dtUpdateDatum_ from tbPatEreignis_ where vcSurrogat_ = '" + key + "'"),
               zeitVorher);
@@ -251,7 +257,8 @@ TEST_F(LZEKGSpeichern, UpdateLeavesEventRowAndSignalAlone)
     EXPECT_EQ(r->ekgklKomplexe->Count(), 599);
 
     // An update whose analysis row is gone fails and changes nothing.
-    ExecSql(Db(), "delete from tbBlobs_ where vcSurrogat_ = '" + VarToStr(l->bdAnalyse->ePK->vWert) + "'");
+    ExecSql(Db(), "delete from tbBlobs_ where vcSurrogat_ = '" +
+                      VarToStr(l->bdAnalyse->ePK->vWert) + "'");
     l->lzekgParAusw->EsName("BefundetDurch")->vWert = Variant("Dr. Anders");
     EXPECT_FALSE(l->UpdateInDB(&Db(), nullptr, nullptr));
     EXPECT_EQ(Seen("select vcBefundetDurch_ from tbLZEKGParAusw_"), "Dr. Muster");
@@ -305,7 +312,8 @@ TEST_F(LZEKGSpeichern, RawFileModeDeleteAndAMissingRawFile)
     boxes_.Clear();
     EXPECT_FALSE(fehlt->ReadFromDB(&Db(), nullptr));
     ASSERT_GE(boxes_.Count(), 1u);
-    EXPECT_NE(boxes_.Last().Text.find("Das Rohdatenfile " + RawDir()), std::string::npos) << boxes_.Last().Text;
+    EXPECT_NE(boxes_.Last().Text.find("Das Rohdatenfile " + RawDir()), std::string::npos)
+        << boxes_.Last().Text;
 }
 
 // While the record of its creation lives, the examination's raw file is
@@ -351,10 +359,13 @@ TEST_F(LZEKGSpeichern, ACutRawFileIsNamedWithWhatIsMissing)
     };
     const Fall faelle[] = {
         {"whole", ganz.size(), ""},
-        {"half", ganz.size() / 2, "Es fehlen 140042 von 280084 Bytes, das sind die letzten 0:05:50 h"},
-        {"a tenth", ganz.size() / 10, "Es fehlen 252076 von 280084 Bytes, das sind die letzten 0:10:30 h"},
+        {"half", ganz.size() / 2,
+         "Es fehlen 140042 von 280084 Bytes, das sind die letzten 0:05:50 h"},
+        {"a tenth", ganz.size() / 10,
+         "Es fehlen 252076 von 280084 Bytes, das sind die letzten 0:10:30 h"},
         {"bare header", 72, "Es fehlen 280012 von 280084 Bytes, das sind die letzten 0:11:40 h"},
-        {"one byte short", ganz.size() - 1, "Es fehlen 1 von 280084 Bytes, das sind die letzten 0:00:00 h"},
+        {"one byte short", ganz.size() - 1,
+         "Es fehlen 1 von 280084 Bytes, das sind die letzten 0:00:00 h"},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.was);
@@ -377,8 +388,10 @@ TEST_F(LZEKGSpeichern, ACutRawFileOfAHostStoredExaminationIsNamed)
     const Fall faelle[] = {
         {"whole", 700, kGanz, ""},
         {"end given a second late", 701, kGanz, ""},
-        {"half", 700, kGanz / 2, "Es fehlen 140042 von 280084 Bytes, das sind die letzten 0:05:50 h"},
-        {"bare header", 700, 84, "Es fehlen 280000 von 280084 Bytes, das sind die letzten 0:11:40 h"},
+        {"half", 700, kGanz / 2,
+         "Es fehlen 140042 von 280084 Bytes, das sind die letzten 0:05:50 h"},
+        {"bare header", 700, 84,
+         "Es fehlen 280000 von 280084 Bytes, das sind die letzten 0:11:40 h"},
         {"more than an hour missing", 4800, kGanz,
          "Es fehlen 1640000 von 1920084 Bytes, das sind die letzten 1:08:20 h"},
     };
@@ -455,7 +468,8 @@ TEST_F(LZEKGSpeichern, ReadWithoutAnalysisRowOrBulkData)
     const std::string neu = VarToStr(r->bdAnalyse->ePK->vWert);
     EXPECT_NE(neu, anal);
     EXPECT_FALSE(r->bdAnalyse->bNeu);
-    EXPECT_EQ(Seen("select vcEreignis_ from tbUEreignis_ where vcDatSur_ = '" + neu + "'"), "ULZEKGANAL");
+    EXPECT_EQ(Seen("select vcEreignis_ from tbUEreignis_ where vcDatSur_ = '" + neu + "'"),
+              "ULZEKGANAL");
     EXPECT_EQ(Zeilen(), "1 5 1 1 2 1");
     EXPECT_EQ(r->ekgklKomplexe->Count(), 0);  // nothing to rebuild from
 
@@ -488,8 +502,9 @@ TEST_F(LZEKGSpeichern, AStoreAfterAFailedLibraryRunKeepsSignalAndArchive)
         SCOPED_TRACE(rawFile ? "raw file" : "database");
         auto l = std::make_unique<TLangzeitEKG>("QSPATIENT1", dm_, nullptr, true);
         l->nHESWarteZeitMS = 0;
-        l->SetzeHeaderSonderDatenAufnPar("Rekorder", 2, 0, kSchlaegeBeginn, kSchlaegeBeginn + 30 / 86400.0,
-                                         3, 2, 200, 0.0025, nullptr, 0, nullptr, 0, true);
+        l->SetzeHeaderSonderDatenAufnPar("Rekorder", 2, 0, kSchlaegeBeginn,
+                                         kSchlaegeBeginn + 30 / 86400.0, 3, 2, 200, 0.0025, nullptr,
+                                         0, nullptr, 0, true);
         ASSERT_EQ(l->LoadFromFile(rekorder, 0, rawFile), 1024 + int(daten.size()));
         for (const TLZEKGHESDatei& d : kLZEKGHESDateien)
             Fill(*l->lzekgHES->EsName(d.property), std::string("alt ") + d.property);
@@ -608,5 +623,6 @@ TEST_F(LZEKGSpeichern, SyntheticRecordingAnalysedStoredAndReadBack)
     auto r = Laden(key);
     EXPECT_EQ(r->ekgklKomplexe->Count(), int(erste.size()));
     EXPECT_EQ(anzahl(*r, eaAlle), ereignisse);
-    EXPECT_EQ(Bytes(r->lzsStatistik, r->nStatistikAnzahl), Bytes(l->lzsStatistik, l->nStatistikAnzahl));
+    EXPECT_EQ(Bytes(r->lzsStatistik, r->nStatistikAnzahl),
+              Bytes(l->lzsStatistik, l->nStatistikAnzahl));
 }

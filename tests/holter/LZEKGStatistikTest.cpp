@@ -60,10 +60,7 @@ protected:
         l_.EreignisAufnehmen(
             std::make_unique<TEKGEreignis>(art, "", von, bis, anzahl, hf, 0, true, false, 0));
     }
-    int Erzeugen(int intervall = 10)
-    {
-        return l_.StatistikErzeugen(a_, intervall, false, 0, 100);
-    }
+    int Erzeugen(int intervall = 10) { return l_.StatistikErzeugen(a_, intervall, false, 0, 100); }
     int Slot(int record, int n) const { return a_[std::size_t(record)].Slot(n); }
 
     StatistikProbe l_;

@@ -23,7 +23,10 @@ protected:
         for (int k = 0; k < 3; ++k)
             host_->plaus[k] = &a_[2 + k];
     }
-    TEKGKomplexList& T(int x, int t) { return *l_.ekgkllDetektorTemplates->GetEKGKomplexListen(x, t); }
+    TEKGKomplexList& T(int x, int t)
+    {
+        return *l_.ekgkllDetektorTemplates->GetEKGKomplexListen(x, t);
+    }
     // n beats of the main list in detector template (x, t).
     std::vector<TEKGKomplex*> Fuellen(int x, int t, int n, char c = 'N')
     {

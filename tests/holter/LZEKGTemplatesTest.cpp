@@ -37,7 +37,10 @@ protected:
         l_.texte.clear();
     }
     TEKGKomplex* K(int i) { return l_.ekgklKomplexe->GetEKGKomplexe(i); }
-    TEKGKomplexList& T(_TKategorie kat, int t) { return *l_.ekgkllTemplates->GetEKGKomplexListen(kat, t); }
+    TEKGKomplexList& T(_TKategorie kat, int t)
+    {
+        return *l_.ekgkllTemplates->GetEKGKomplexListen(kat, t);
+    }
     std::vector<TEKGKomplex*> Inhalt(const TEKGKomplexList& l)
     {
         std::vector<TEKGKomplex*> out;
@@ -52,7 +55,8 @@ protected:
         int rr = 0, bd = 0, ed = 0;
         bool vorzeitig = false;
         TEKGKomplex* k = nullptr;
-        EXPECT_TRUE(l_.AddKomplex(r, beginn, ende, onset, offset, rr, bd, ed, vorzeitig, c, templ, k));
+        EXPECT_TRUE(
+            l_.AddKomplex(r, beginn, ende, onset, offset, rr, bd, ed, vorzeitig, c, templ, k));
         neuesTemplate_ = templ;
         return k;
     }
@@ -230,8 +234,9 @@ TEST_F(LZEKGTemplates, NoFreeTemplateAndNoConfirmationMoveNothing)
     l_.Einstellungen.nMaxSchlagOhneTemplateWarnung = 0;
     boxes_.Answer(IDNO);
     EXPECT_FALSE(l_.ChangeTemplateClass(&T(katN, 0), 'S', neu));
-    EXPECT_EQ(boxes_.Last().Text, "Sie wollen 1 Schläge einem anderen Template zuordnen. Der Vorgang "
-                                  "kann einige Zeit dauern. Wollen Sie fortsetzen?");
+    EXPECT_EQ(boxes_.Last().Text,
+              "Sie wollen 1 Schläge einem anderen Template zuordnen. Der Vorgang "
+              "kann einige Zeit dauern. Wollen Sie fortsetzen?");
     boxes_.Answer(IDNO);
     EXPECT_FALSE(l_.MergeTemplates(&T(katV, 1), &T(katV, 2)));
     EXPECT_EQ(T(katV, 1).Count(), 1);

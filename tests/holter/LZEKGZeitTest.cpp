@@ -18,10 +18,7 @@ const TDateTime kBeginn = EncodeDate(2021, 2, 3) + EncodeTime(8, 15, 0, 0);
 
 class LZEKGZeit : public SuiteSettings {
 protected:
-    LZEKGZeit()
-    {
-        l_.SetzeAufnahmeParameter("Rekorder", kBeginn, kBeginn + 1.0, 2, 2, 200, 0.0);
-    }
+    LZEKGZeit() { l_.SetzeAufnahmeParameter("Rekorder", kBeginn, kBeginn + 1.0, 2, 2, 200, 0.0); }
     // Beats of the given classes and distances to the next beat.
     void Komplexe(std::initializer_list<std::pair<char, int>> beats)
     {

@@ -64,19 +64,17 @@ TEST(PacerSpike, MatchesTheFirstBeatAtOrAfterItWithinTheInterval)
         const char* name;
         int position, start, index;
     } faelle[] = {
-        {"beat 40 samples later", 1000, 0, 1},
-        {"beat on the spike", 1040, 0, 1},
-        {"start beyond the match", 1000, 2, -1},
-        {"start beyond the list", 1000, 3, -1},
-        {"after the last beat", 1600, 0, -1},
-        {"never the first beat", 850, 0, -1},
+        {"beat 40 samples later", 1000, 0, 1},   {"beat on the spike", 1040, 0, 1},
+        {"start beyond the match", 1000, 2, -1}, {"start beyond the list", 1000, 3, -1},
+        {"after the last beat", 1600, 0, -1},    {"never the first beat", 850, 0, -1},
     };
     for (const Fall& f : faelle) {
         TPacerSpike s(40, f.position);
         EXPECT_EQ(s.FindKomplex(beats.get(), f.start), f.index) << f.name;
         EXPECT_EQ(s.nKomplexIndex, f.index) << f.name;
         EXPECT_EQ(s.ekgkKomplex, beats->GetEKGKomplexe(f.index)) << f.name;
-        EXPECT_EQ(s.ekgkVorgaenger, f.index < 0 ? nullptr : beats->GetEKGKomplexe(f.index - 1)) << f.name;
+        EXPECT_EQ(s.ekgkVorgaenger, f.index < 0 ? nullptr : beats->GetEKGKomplexe(f.index - 1))
+            << f.name;
     }
     auto spaeter = Komplexe({900, 1041});
     TPacerSpike s(40, 1000);

@@ -364,8 +364,8 @@ TEST_F(Composite, CreatorChangeStopsAtTheFirstFailure)
     r->ePK->vWert = Variant(key);
     ASSERT_TRUE(r->ReadFromDB(&Db(), nullptr));
     Exec("delete from tbUParAusw_");
-    for (TDBObject* x : {static_cast<TDBObject*>(r.get()), r->lDBObjects[0], r->lDBObjects[1],
-                         r->lDBObjects[2]})
+    for (TDBObject* x :
+         {static_cast<TDBObject*>(r.get()), r->lDBObjects[0], r->lDBObjects[1], r->lDBObjects[2]})
         x->VFName("CreateUser")->vWert = Variant("QUELLE");
     EXPECT_FALSE(r->ChangeCreateUserDate(&Db(), nullptr));
     EXPECT_EQ(Seen("select vcCreateUser_ from tbPatEreignis_"), "QUELLE");

@@ -13,7 +13,10 @@
 
 namespace {
 
-std::string Q(const std::string& s) { return "'" + s + "'"; }
+std::string Q(const std::string& s)
+{
+    return "'" + s + "'";
+}
 
 // Key, foreign keys and flag of a record, to compare before and after.
 struct RecordState {
@@ -45,7 +48,8 @@ protected:
         // The destination has issued keys of its own, so its keys differ
         // from the main database's.
         for (int i = 0; i < 7; ++i)
-            ExecSql(dest_.Database(), "insert into tbPatient_ (vcSurrogat_, vcName_) values ('NEWSUR', 'Andere')");
+            ExecSql(dest_.Database(),
+                    "insert into tbPatient_ (vcSurrogat_, vcName_) values ('NEWSUR', 'Andere')");
         Dm().ibdbDestQuillstore->SetDatabaseName(dest_.Path());
         Dm().ibdbDestQuillstore->Open();
     }
@@ -93,15 +97,17 @@ TEST_F(DestPatient, MissingPatientIsInsertedOnceWithItsOwnedRowAndTheSourceKeeps
     // The source still saves its own rows in the main database.
     src->EsName("Name")->vWert = Variant("Neumann");
     ASSERT_TRUE(src->UpdateInDB(&Db(), nullptr, nullptr));
-    EXPECT_EQ(Seen("select vcName_ from tbPatient_ where vcSurrogat_ = " + Q(before[0].key)), "Neumann");
+    EXPECT_EQ(Seen("select vcName_ from tbPatient_ where vcSurrogat_ = " + Q(before[0].key)),
+              "Neumann");
     EXPECT_EQ(InDest("select vcName_ from tbPatient_ where vcSurrogat_ = " + Q(destKey)), "Muster");
     EXPECT_EQ(boxes_.Count(), 0u);
 }
 
 TEST_F(DestPatient, PatientInTheDestinationIsReadAndNothingInserted)
 {
-    ExecSql(dest_.Database(),
-            "insert into tbPatient_ (vcSurrogat_, vcName_, vcVorname_, vcExtID_) values ('ZIEL1', 'Ziel', 'Uwe', 'F-2')");
+    ExecSql(
+        dest_.Database(),
+        "insert into tbPatient_ (vcSurrogat_, vcName_, vcVorname_, vcExtID_) values ('ZIEL1', 'Ziel', 'Uwe', 'F-2')");
     auto src = Source("F-2");
     const auto before = StateOf(*src);
     auto found = GetCreateDestPatient(Dm(), src.get());
@@ -115,8 +121,9 @@ TEST_F(DestPatient, PatientInTheDestinationIsReadAndNothingInserted)
 TEST_F(DestPatient, FailingInsertGivesNullRollsBackAndLeavesTheSourceAsItWas)
 {
     ExecSql(dest_.Database(), "create exception EXNEIN 'Anamnese abgelehnt'");
-    ExecSql(dest_.Database(), "create trigger TRNEIN for tbPatTrADat_ before insert position 10 as "
-                              "begin exception EXNEIN; end");
+    ExecSql(dest_.Database(),
+            "create trigger TRNEIN for tbPatTrADat_ before insert position 10 as "
+            "begin exception EXNEIN; end");
     ExecSql(dest_.Database(), "grant usage on exception EXNEIN to trigger TRNEIN");
     auto src = Source("F-3");
     const auto before = StateOf(*src);
@@ -148,4 +155,4 @@ TEST_F(DestPatient, DisconnectedDestinationShowsAnUncaptionedBox)
     EXPECT_EQ(boxes_.Last().Caption, "");
 }
 
-} // namespace
+}  // namespace

@@ -27,7 +27,8 @@ protected:
     {
         testdb::CopyNewQuillstore(file);
         db = Connect();
-        ExecSql(*db, "insert into tbPatient_ (vcSurrogat_, vcName_) values ('QSPATIENT1', 'Muster')");
+        ExecSql(*db,
+                "insert into tbPatient_ (vcSurrogat_, vcName_) values ('QSPATIENT1', 'Muster')");
     }
 
     // A new open connection to the database.
@@ -77,8 +78,9 @@ TEST_F(LostConnectionTest, TheNextStoreAfterTheServerCameBackSucceeds)
     server.Kill();
     EXPECT_FALSE(Store());
     ASSERT_EQ(boxes.Count(), 1u);
-    EXPECT_NE(boxes.Last().Text.find("Verbindung zur Datenbank " + db->DatabaseName() + " ist verloren"),
-              std::string::npos)
+    EXPECT_NE(
+        boxes.Last().Text.find("Verbindung zur Datenbank " + db->DatabaseName() + " ist verloren"),
+        std::string::npos)
         << boxes.Last().Text;
     EXPECT_FALSE(db->Connected());
 
@@ -94,7 +96,9 @@ TEST_F(LostConnectionTest, TheNextStoreAfterTheServerCameBackSucceeds)
 // before the commit: the patient's last examination stays as it was.
 TEST_F(LostConnectionTest, StoreCutOffBeforeItsCommitLeavesTheLastExaminationAsItWas)
 {
-    ExecSql(*db, "update tbPatient_ set dtLetzteUntersuchung_ = '9999-12-31' where vcSurrogat_ = 'QSPATIENT1'");
+    ExecSql(
+        *db,
+        "update tbPatient_ set dtLetzteUntersuchung_ = '9999-12-31' where vcSurrogat_ = 'QSPATIENT1'");
     auto tr = NewRecordTransaction(*db);
     tr->StartTransaction();
     ASSERT_TRUE(Store(tr.get()));
@@ -103,11 +107,13 @@ TEST_F(LostConnectionTest, StoreCutOffBeforeItsCommitLeavesTheLastExaminationAsI
     tr->ForgetHandle();  // the transaction went with the connection
     TIBDatabase& other = *Connect();
     EXPECT_EQ(FirstValue(other, "select count(*) from tbUParAufn_"), "0");
-    EXPECT_EQ(FirstValue(other, "select extract(year from dtLetzteUntersuchung_) from tbPatient_"), "9999");
+    EXPECT_EQ(FirstValue(other, "select extract(year from dtLetzteUntersuchung_) from tbPatient_"),
+              "9999");
 
     db = &other;
     ASSERT_TRUE(Store());
-    EXPECT_NE(FirstValue(other, "select extract(year from dtLetzteUntersuchung_) from tbPatient_"), "9999");
+    EXPECT_NE(FirstValue(other, "select extract(year from dtLetzteUntersuchung_) from tbPatient_"),
+              "9999");
 }
 
 }  // namespace

@@ -24,33 +24,82 @@ struct Slot {
     int32_t S::*zahl = nullptr;
 };
 template <class S>
-Slot<S> F(std::size_t ofs, bool S::*flag) { return {ofs, flag, nullptr}; }
+Slot<S> F(std::size_t ofs, bool S::*flag)
+{
+    return {ofs, flag, nullptr};
+}
 template <class S>
-Slot<S> I(std::size_t ofs, int32_t S::*zahl) { return {ofs, nullptr, zahl}; }
+Slot<S> I(std::size_t ofs, int32_t S::*zahl)
+{
+    return {ofs, nullptr, zahl};
+}
 
-const std::vector<Slot<D>> kDiagSlots = {
-    F(4, &D::bAP), I(8, &D::nGE), F(12, &D::bZNHI), F(13, &D::bVWI), F(14, &D::bHWI),
-    F(15, &D::bKHKSonstige), F(16, &D::bRhythmusStoerungen), F(17, &D::bVArrhythmien),
-    F(18, &D::bSVArrhythmien), F(19, &D::bVorhofflimmern), F(20, &D::bAVB), I(24, &D::nAVBlock),
-    F(28, &D::bAA), F(29, &D::bPM), F(30, &D::bICD), F(31, &D::bRhStSonstige), F(32, &D::bPCI),
-    F(33, &D::bPCIStent), F(34, &D::bACB), F(35, &D::bIMA), F(36, &D::bMKE), F(37, &D::bAKE),
-    F(38, &D::bTKE), F(39, &D::bPKE), F(40, &D::bEingriffeSonstige), F(41, &D::bDCM),
-    F(42, &D::bHCM), F(43, &D::bRCM), F(44, &D::bARVC), F(45, &D::bNKCM), F(46, &D::bSpezCM),
-    F(47, &D::bCMSonstige), F(48, &D::bVitien), F(49, &D::bSHKSonstige), F(50, &D::bPAVK),
-    F(51, &D::bArtHypertonie), F(52, &D::bDiabetesMellitus), I(56, &D::nDiabetesTyp),
-    F(60, &D::bCOPD), F(61, &D::bNInsuff), F(62, &D::bBAA), F(63, &D::bAneurysma),
-    F(64, &D::bOrtho), F(65, &D::bDSonstige), I(68, &D::nNYHA)};
-const std::vector<Slot<M>> kMedikSlots = {
-    F(4, &M::bACEHemmer), F(5, &M::bDiuretika), F(6, &M::bBetaBlocker),
-    F(7, &M::bKalziumantagonisten), F(8, &M::bTAH), F(9, &M::bAntikoagulantien),
-    F(10, &M::bLipidsenker), F(11, &M::bAntiarrhythmika), F(12, &M::bDigitalis),
-    F(13, &M::bNitrate), F(14, &M::bMSonstige)};
+const std::vector<Slot<D>> kDiagSlots = {F(4, &D::bAP),
+                                         I(8, &D::nGE),
+                                         F(12, &D::bZNHI),
+                                         F(13, &D::bVWI),
+                                         F(14, &D::bHWI),
+                                         F(15, &D::bKHKSonstige),
+                                         F(16, &D::bRhythmusStoerungen),
+                                         F(17, &D::bVArrhythmien),
+                                         F(18, &D::bSVArrhythmien),
+                                         F(19, &D::bVorhofflimmern),
+                                         F(20, &D::bAVB),
+                                         I(24, &D::nAVBlock),
+                                         F(28, &D::bAA),
+                                         F(29, &D::bPM),
+                                         F(30, &D::bICD),
+                                         F(31, &D::bRhStSonstige),
+                                         F(32, &D::bPCI),
+                                         F(33, &D::bPCIStent),
+                                         F(34, &D::bACB),
+                                         F(35, &D::bIMA),
+                                         F(36, &D::bMKE),
+                                         F(37, &D::bAKE),
+                                         F(38, &D::bTKE),
+                                         F(39, &D::bPKE),
+                                         F(40, &D::bEingriffeSonstige),
+                                         F(41, &D::bDCM),
+                                         F(42, &D::bHCM),
+                                         F(43, &D::bRCM),
+                                         F(44, &D::bARVC),
+                                         F(45, &D::bNKCM),
+                                         F(46, &D::bSpezCM),
+                                         F(47, &D::bCMSonstige),
+                                         F(48, &D::bVitien),
+                                         F(49, &D::bSHKSonstige),
+                                         F(50, &D::bPAVK),
+                                         F(51, &D::bArtHypertonie),
+                                         F(52, &D::bDiabetesMellitus),
+                                         I(56, &D::nDiabetesTyp),
+                                         F(60, &D::bCOPD),
+                                         F(61, &D::bNInsuff),
+                                         F(62, &D::bBAA),
+                                         F(63, &D::bAneurysma),
+                                         F(64, &D::bOrtho),
+                                         F(65, &D::bDSonstige),
+                                         I(68, &D::nNYHA)};
+const std::vector<Slot<M>> kMedikSlots = {F(4, &M::bACEHemmer),    F(5, &M::bDiuretika),
+                                          F(6, &M::bBetaBlocker),  F(7, &M::bKalziumantagonisten),
+                                          F(8, &M::bTAH),          F(9, &M::bAntikoagulantien),
+                                          F(10, &M::bLipidsenker), F(11, &M::bAntiarrhythmika),
+                                          F(12, &M::bDigitalis),   F(13, &M::bNitrate),
+                                          F(14, &M::bMSonstige)};
 const std::vector<Slot<E>> kEchoSlots = {F(4, &E::bEchokardiographie), I(8, &E::nEF),
                                          I(12, &E::nPE), I(16, &E::nPLE), I(20, &E::nLV)};
-const std::vector<Slot<K>> kBEKGSlots = {
-    F(4, &K::bBEKG), F(5, &K::bBetaBlocker), F(6, &K::bMErsch), F(7, &K::bDyspnoe),
-    F(8, &K::bSTSenkung), F(9, &K::bAP), F(10, &K::bRhythmusStoerungen), F(11, &K::bBegrenzung),
-    I(12, &K::nRuheHF), I(16, &K::nMaxHF), I(20, &K::nMaxLast), I(24, &K::nSys), I(28, &K::nDia)};
+const std::vector<Slot<K>> kBEKGSlots = {F(4, &K::bBEKG),
+                                         F(5, &K::bBetaBlocker),
+                                         F(6, &K::bMErsch),
+                                         F(7, &K::bDyspnoe),
+                                         F(8, &K::bSTSenkung),
+                                         F(9, &K::bAP),
+                                         F(10, &K::bRhythmusStoerungen),
+                                         F(11, &K::bBegrenzung),
+                                         I(12, &K::nRuheHF),
+                                         I(16, &K::nMaxHF),
+                                         I(20, &K::nMaxLast),
+                                         I(24, &K::nSys),
+                                         I(28, &K::nDia)};
 
 int32_t Le32(const std::string& b, std::size_t ofs)
 {
@@ -188,9 +237,9 @@ TEST(PatADatBlob, CutShortGivesZerosForTheMissingBytesAndEmptyTexts)
     const D full = FullDiag();
     const std::string b = Written(full);
     const D cut = ReadBack<D>(b.substr(0, 30));
-    EXPECT_EQ(cut.bAA, full.bAA);              // offset 28
-    EXPECT_EQ(cut.bPM, full.bPM);              // offset 29
-    EXPECT_FALSE(cut.bICD);                    // offset 30: missing
+    EXPECT_EQ(cut.bAA, full.bAA);  // offset 28
+    EXPECT_EQ(cut.bPM, full.bPM);  // offset 29
+    EXPECT_FALSE(cut.bICD);        // offset 30: missing
     EXPECT_EQ(cut.nNYHA, 0);
     EXPECT_EQ(cut.asTexte, D{}.asTexte);
 

@@ -41,7 +41,8 @@ protected:
     TIBDatabase& Db();
     TdmPat& Dm() { return *dm_; }
     // A patient of that kind with its required fields filled.
-    std::unique_ptr<TPatient> NewPatient(TAnwendung kind = awEKG, const std::string& name = "Muster");
+    std::unique_ptr<TPatient> NewPatient(TAnwendung kind = awEKG,
+                                         const std::string& name = "Muster");
     // A new patient inserted; its key.
     std::string Stored(TAnwendung kind = awEKG, const std::string& name = "Muster");
     // A stored patient read back.

@@ -12,7 +12,10 @@
 
 namespace {
 
-std::string Q(const std::string& s) { return "'" + s + "'"; }
+std::string Q(const std::string& s)
+{
+    return "'" + s + "'";
+}
 
 // A stream that refuses every write.
 class TBrokenStream : public TMemoryStream {
@@ -187,8 +190,11 @@ TEST_F(PatientStorage, TextOutsideCp1252IsRefusedAndTheStoredTextStays)
     } faelle[] = {
         {"Diagnose", [](TPatient& p) -> std::string& { return p.asDiagnose; }},
         {"Anamnese Diagnosen",
-         [](TPatient& p) -> std::string& { return p.padAkt->padDiag.asTexte[TPatADatDiagStruct::txDSonstige]; }},
-        {"Anamnese Medikamente", [](TPatient& p) -> std::string& { return p.padAkt->padMedik.asMSonstige; }},
+         [](TPatient& p) -> std::string& {
+             return p.padAkt->padDiag.asTexte[TPatADatDiagStruct::txDSonstige];
+         }},
+        {"Anamnese Medikamente",
+         [](TPatient& p) -> std::string& { return p.padAkt->padMedik.asMSonstige; }},
     };
     const std::string neu = "β-Blocker, ≥ 50 %";
     const auto abgelehnt = [&] {

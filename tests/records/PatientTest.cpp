@@ -16,7 +16,10 @@ protected:
     static void Set(TPatient& p, const char* name, const Variant& v) { p.EsName(name)->vWert = v; }
 };
 
-TDateTime D(int y, int m, int d) { return EncodeDate(y, m, d); }
+TDateTime D(int y, int m, int d)
+{
+    return EncodeDate(y, m, d);
+}
 
 }  // namespace
 
@@ -28,7 +31,8 @@ TEST_F(Patient, DeclaresItsTableAndColumns)
     EXPECT_EQ(p.elForeignKeys->Count(), 0);
     EXPECT_EQ(p.EsNummer(0)->asFeldname, "vcExtID_");
     EXPECT_EQ(p.EsNummer(32)->asFeldname, "vcBemerkung2_");
-    for (const char* required : {"Name", "Vorname", "Geschlecht", "GebDatum", "AktGewicht", "AktGroesse"})
+    for (const char* required :
+         {"Name", "Vorname", "Geschlecht", "GebDatum", "AktGewicht", "AktGroesse"})
         EXPECT_TRUE(p.EsName(required)->bMussfeld) << required;
     EXPECT_FALSE(p.EsName("Diabetikertyp")->bMussfeld);
     EXPECT_EQ(p.EsName("Name")->asBezeichner, "Name");
@@ -95,14 +99,10 @@ TEST(PatientAge, WholeYears)
         int age;
     };
     const Case cases[] = {
-        {D(1950, 5, 15), D(2000, 5, 14), 49},
-        {D(1950, 5, 15), D(2000, 5, 15), 50},
-        {D(1960, 2, 29), D(2001, 2, 28), 40},
-        {D(1960, 2, 29), D(2001, 3, 1), 41},
-        {D(1960, 2, 29), D(2004, 2, 29), 44},
-        {D(1980, 1, 1), D(1980, 1, 1), 0},
-        {D(1980, 1, 1) + 0.75, D(1980, 1, 1), 0},
-        {D(2020, 6, 1), D(2020, 5, 1), -1},
+        {D(1950, 5, 15), D(2000, 5, 14), 49},     {D(1950, 5, 15), D(2000, 5, 15), 50},
+        {D(1960, 2, 29), D(2001, 2, 28), 40},     {D(1960, 2, 29), D(2001, 3, 1), 41},
+        {D(1960, 2, 29), D(2004, 2, 29), 44},     {D(1980, 1, 1), D(1980, 1, 1), 0},
+        {D(1980, 1, 1) + 0.75, D(1980, 1, 1), 0}, {D(2020, 6, 1), D(2020, 5, 1), -1},
         {D(2020, 6, 1), D(2020, 6, 30), 0},
     };
     for (const Case& c : cases)
@@ -117,10 +117,14 @@ TEST_F(Patient, RhythmTag)
         const char* text;
         int code;
     };
-    for (const Get& g : std::initializer_list<Get>{
-             {"", 0}, {"<Rhythmus></Rhythmus>", 0}, {"<Rhythmus>x</Rhythmus>", 0},
-             {"<Rhythmus>2", 0}, {"2</Rhythmus>", 0}, {"</Rhythmus>2<Rhythmus>", 0},
-             {"<Rhythmus>2</Rhythmus>", 2}, {"a<Rhythmus>-1</Rhythmus>b", -1}}) {
+    for (const Get& g : std::initializer_list<Get>{{"", 0},
+                                                   {"<Rhythmus></Rhythmus>", 0},
+                                                   {"<Rhythmus>x</Rhythmus>", 0},
+                                                   {"<Rhythmus>2", 0},
+                                                   {"2</Rhythmus>", 0},
+                                                   {"</Rhythmus>2<Rhythmus>", 0},
+                                                   {"<Rhythmus>2</Rhythmus>", 2},
+                                                   {"a<Rhythmus>-1</Rhythmus>b", -1}}) {
         p.asDiagnose = g.text;
         EXPECT_EQ(p.GetnRhythmus(), g.code) << g.text;
     }

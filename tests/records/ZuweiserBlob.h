@@ -15,14 +15,15 @@
 class TdmPat;
 
 struct ZuweiserBlob : IZuweiserAblage {
-    std::string bytes;          // the stored blob; empty: none stored yet
+    std::string bytes;  // the stored blob; empty: none stored yet
     int loads = 0;
-    std::vector<bool> saves;    // the flag of each save asked for
-    int writes = 0;             // blobs replaced
-    bool fails = false;         // every replacement fails (an error is shown)
+    std::vector<bool> saves;  // the flag of each save asked for
+    int writes = 0;           // blobs replaced
+    bool fails = false;       // every replacement fails (an error is shown)
 
     std::optional<std::string> Lesen() override { return bytes; }
-    TBlobErsetzung Ersetzen(const std::optional<std::string>& gelesen, const std::string& neu) override
+    TBlobErsetzung Ersetzen(const std::optional<std::string>& gelesen,
+                            const std::string& neu) override
     {
         if (fails) {
             MessageBox("Speichern fehlgeschlagen", "Fehler", MB_OK | MB_ICONERROR);

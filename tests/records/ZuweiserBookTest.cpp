@@ -77,10 +77,12 @@ TEST(ZuweiserLookup, MatchCodeAndIdFoldOnlyAToZKeyIsExact)
         const TZuweiserAdresse* id;    // by ZID
         const TZuweiserAdresse* key;   // by key
     } faelle[] = {
-        {"ABC", a, nullptr, nullptr},      {"  abc\n", a, nullptr, nullptr}, {"aBc", a, nullptr, nullptr},
-        {"MÜLLER", nullptr, nullptr, nullptr}, {"MüLLER", b, nullptr, nullptr}, {"ID7", nullptr, a, nullptr},
-        {"\tid7 ", nullptr, a, nullptr},   {"z2", nullptr, b, nullptr},      {"Key1", nullptr, nullptr, a},
-        {"key1", nullptr, nullptr, nullptr}, {" Key1", nullptr, nullptr, nullptr}, {"key2", nullptr, nullptr, b},
+        {"ABC", a, nullptr, nullptr},         {"  abc\n", a, nullptr, nullptr},
+        {"aBc", a, nullptr, nullptr},         {"MÜLLER", nullptr, nullptr, nullptr},
+        {"MüLLER", b, nullptr, nullptr},      {"ID7", nullptr, a, nullptr},
+        {"\tid7 ", nullptr, a, nullptr},      {"z2", nullptr, b, nullptr},
+        {"Key1", nullptr, nullptr, a},        {"key1", nullptr, nullptr, nullptr},
+        {" Key1", nullptr, nullptr, nullptr}, {"key2", nullptr, nullptr, b},
         {"", nullptr, nullptr, nullptr},
     };
     for (const auto& f : faelle) {
@@ -280,7 +282,8 @@ TEST_F(ZuweiserBook, EachChangeOfALoadedBookIsStored)
 // own texts and this book's change reaches the one it was made to.
 TEST_F(ZuweiserBook, StoredBookHoldingAKeyTwiceKeepsBothThroughAnotherWorkstationsStore)
 {
-    const auto satz = [](const std::string& key, const std::string& matchCode, const std::string& ort) {
+    const auto satz = [](const std::string& key, const std::string& matchCode,
+                         const std::string& ort) {
         std::vector<std::string> texte(16);
         texte[1] = matchCode;
         texte[8] = ort;
@@ -288,7 +291,8 @@ TEST_F(ZuweiserBook, StoredBookHoldingAKeyTwiceKeepsBothThroughAnotherWorkstatio
     };
     ZuweiserBlob blob;
     blob.bytes = zwbytes::Liste({satz("K9", "Dritter", "Aachen"), satz("K", "Erster", "Bonn"),
-                                 satz("K", "Zweiter", "Celle")}, -1, "MatchCode");
+                                 satz("K", "Zweiter", "Celle")},
+                                -1, "MatchCode");
     const std::unique_ptr<TZuweiserAdressen> book = ZuweiserLaden(blob, nullptr);
     ASSERT_NE(book, nullptr);
     ASSERT_TRUE(ZuweiserSpeichern(blob, *book, false));
@@ -311,7 +315,8 @@ TEST_F(ZuweiserBook, StoredBookHoldingAKeyTwiceKeepsBothThroughAnotherWorkstatio
         const TZuweiserAdresse& a = *gelesen->GetZuweiserAdressen(i);
         zuweiser.push_back(a.Surrogat + " " + a.MatchCode + " " + a.Ort);
     }
-    EXPECT_EQ(zuweiser, (std::vector<std::string>{"K9 Dritter Essen", "K Erster Bonn", "K Zweiter Dresden"}));
+    EXPECT_EQ(zuweiser,
+              (std::vector<std::string>{"K9 Dritter Essen", "K Erster Bonn", "K Zweiter Dresden"}));
     EXPECT_EQ(boxes_.Count(), 0u) << boxes_.Last().Text;
 }
 

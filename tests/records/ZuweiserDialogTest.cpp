@@ -25,8 +25,8 @@
 
 namespace {
 
-std::unique_ptr<TZuweiserAdresse> Zuweiser(const std::string& key, const std::string& matchCode, bool aktiv,
-                                           const std::string& ort = "")
+std::unique_ptr<TZuweiserAdresse> Zuweiser(const std::string& key, const std::string& matchCode,
+                                           bool aktiv, const std::string& ort = "")
 {
     auto a = std::make_unique<TZuweiserAdresse>();
     a->Surrogat = key;
@@ -44,9 +44,15 @@ TDBEdit& FeldEdit(TfmZuweiser& f, const std::string& feld)
     throw std::logic_error("no edit for " + feld);
 }
 
-TMemoryTable& Tabelle(TfmZuweiser& f) { return *f.zalAdressen->rxmdZwAdr; }
+TMemoryTable& Tabelle(TfmZuweiser& f)
+{
+    return *f.zalAdressen->rxmdZwAdr;
+}
 
-std::string Aktuell(TfmZuweiser& f) { return Tabelle(f).FieldByName("Surrogat").AsString(); }
+std::string Aktuell(TfmZuweiser& f)
+{
+    return Tabelle(f).FieldByName("Surrogat").AsString();
+}
 
 std::vector<std::string> Zeilen(TMemoryTable& t)
 {
@@ -249,7 +255,8 @@ TEST_F(ZuweiserDialog, TextOutsideWindows1252KeepsTheDialogOpenWithTheEntry)
                 EXPECT_EQ(Tabelle(f).FieldByName("Ort").AsString(), "Łódź");
             }
             ASSERT_EQ(boxes_.Count(), std::size(versuche));
-            EXPECT_EQ(boxes_.Last().Text.rfind("Ort: Das Zeichen \"Ł\" (U+0141)", 0), 0u) << boxes_.Last().Text;
+            EXPECT_EQ(boxes_.Last().Text.rfind("Ort: Das Zeichen \"Ł\" (U+0141)", 0), 0u)
+                << boxes_.Last().Text;
             ort.clear();
             TypeText(&ort, "Lodz");
             f.BitBtn2->click();

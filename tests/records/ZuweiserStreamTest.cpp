@@ -47,17 +47,24 @@ std::unique_ptr<TZuweiserAdresse> Voll(const std::string& tag)
     a->Surrogat = "SUR" + tag;
     a->Aktiv = true;
     int n = 0;
-    for (std::string* s : {&a->ZID, &a->MatchCode, &a->Praxis1, &a->Praxis2, &a->Praxis3, &a->Praxis4,
-                           &a->StrasseNr, &a->PLZ, &a->Ort, &a->Telefon, &a->Fax, &a->EMail, &a->Frei1,
-                           &a->Frei2, &a->Frei3, &a->Frei4})
+    for (std::string* s : {&a->ZID, &a->MatchCode, &a->Praxis1, &a->Praxis2, &a->Praxis3,
+                           &a->Praxis4, &a->StrasseNr, &a->PLZ, &a->Ort, &a->Telefon, &a->Fax,
+                           &a->EMail, &a->Frei1, &a->Frei2, &a->Frei3, &a->Frei4})
         *s = "Ä" + tag + "ß" + std::to_string(++n);
     return a;
 }
 
 std::vector<std::string> Werte(const TZuweiserAdresse& a)
 {
-    return {a.Surrogat, a.Aktiv ? "1" : "0", a.ZID, a.MatchCode, a.Praxis1, a.Praxis2, a.Praxis3, a.Praxis4,
-            a.StrasseNr, a.PLZ, a.Ort, a.Telefon, a.Fax, a.EMail, a.Frei1, a.Frei2, a.Frei3, a.Frei4};
+    return {a.Surrogat,  a.Aktiv ? "1" : "0",
+            a.ZID,       a.MatchCode,
+            a.Praxis1,   a.Praxis2,
+            a.Praxis3,   a.Praxis4,
+            a.StrasseNr, a.PLZ,
+            a.Ort,       a.Telefon,
+            a.Fax,       a.EMail,
+            a.Frei1,     a.Frei2,
+            a.Frei3,     a.Frei4};
 }
 
 }  // namespace
@@ -137,8 +144,10 @@ TEST_F(ZuweiserStream, BadCountsFailWithoutReadingOutside)
         {"negative referrer count", Int32(1) + Int32(-1) + Str("") + Byte(0) + Byte(0)},
         {"huge referrer count", Int32(1) + Int32(0x7FFFFFFF) + Str("") + Byte(0) + Byte(0)},
         {"one referrer too many", Liste({Satz("K1")}, 2)},
-        {"negative text count", Int32(1) + Int32(1) + Int32(1) + Int32(-5) + std::string(100, '\0')},
-        {"text beyond the stream", Int32(1) + Int32(1) + Int32(1) + Int32(1000) + std::string(100, '\0')},
+        {"negative text count",
+         Int32(1) + Int32(1) + Int32(1) + Int32(-5) + std::string(100, '\0')},
+        {"text beyond the stream",
+         Int32(1) + Int32(1) + Int32(1) + Int32(1000) + std::string(100, '\0')},
         {"sort field beyond the stream", Int32(1) + Int32(0) + Int32(50) + Byte(0) + Byte(0)},
         {"truncated stream", Liste({Satz("K1"), Satz("K2")}).substr(0, 100)},
         {"flags missing", Int32(1) + Int32(0) + Str("")},
@@ -274,8 +283,8 @@ TEST_F(ZuweiserStream, TextLongerThanItsFieldStaysWholeThroughTheTable)
 TEST_F(ZuweiserStream, BookHoldingAKeyTwiceRoundTripsThroughTheTableUnchanged)
 {
     const std::string lang(293, 'f');
-    const auto satz = [](const std::string& key, const std::string& matchCode, const std::string& frei4,
-                         const std::string& ort = "") {
+    const auto satz = [](const std::string& key, const std::string& matchCode,
+                         const std::string& frei4, const std::string& ort = "") {
         std::vector<std::string> texte(16);
         texte[1] = matchCode;
         texte[8] = ort;
@@ -288,15 +297,18 @@ TEST_F(ZuweiserStream, BookHoldingAKeyTwiceRoundTripsThroughTheTableUnchanged)
         const char* aendern;  // match code of the row whose Ort is typed over; null for none
         std::string erwartet;
     } faelle[] = {
-        {"second long", Liste({satz("KM\xFCller", "A", ""), satz("KM\xFCller", "B", lang)}, -1, "MatchCode"),
-         nullptr, Liste({satz("KM\xFCller", "A", ""), satz("KM\xFCller", "B", lang)}, -1, "MatchCode")},
+        {"second long",
+         Liste({satz("KM\xFCller", "A", ""), satz("KM\xFCller", "B", lang)}, -1, "MatchCode"),
+         nullptr,
+         Liste({satz("KM\xFCller", "A", ""), satz("KM\xFCller", "B", lang)}, -1, "MatchCode")},
         {"table sorts them the other way",
          Liste({satz("K", "Zeta", lang), satz("K", "Alpha", lang + "x")}, -1, "MatchCode"), nullptr,
          Liste({satz("K", "Alpha", lang + "x"), satz("K", "Zeta", lang)}, -1, "MatchCode")},
-        {"without key", Liste({satz("", "A", lang), satz("", "B", lang + "y")}, -1, "MatchCode"), nullptr,
-         Liste({satz("", "A", lang), satz("", "B", lang + "y")}, -1, "MatchCode")},
-        {"second changed in the table", Liste({satz("K", "A", lang + "x"), satz("K", "B", lang)}, -1, "MatchCode"),
-         "B", Liste({satz("K", "A", lang + "x"), satz("K", "B", lang, "Bonn")}, -1, "MatchCode")},
+        {"without key", Liste({satz("", "A", lang), satz("", "B", lang + "y")}, -1, "MatchCode"),
+         nullptr, Liste({satz("", "A", lang), satz("", "B", lang + "y")}, -1, "MatchCode")},
+        {"second changed in the table",
+         Liste({satz("K", "A", lang + "x"), satz("K", "B", lang)}, -1, "MatchCode"), "B",
+         Liste({satz("K", "A", lang + "x"), satz("K", "B", lang, "Bonn")}, -1, "MatchCode")},
     };
     for (const auto& fall : faelle) {
         SCOPED_TRACE(fall.was);

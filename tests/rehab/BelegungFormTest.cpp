@@ -144,14 +144,16 @@ TEST_F(BelegungForm, OptionsAndColoursComeFromTheSettings)
         const QColor schrift = fm->sgBelegung->palette().color(QPalette::Text);
         MitSchluessel(kEinstellungen, [&](TRegistry& reg) {
             for (int i = 0; i <= 6; ++i)
-                EXPECT_EQ(reg.ReadInteger("BelegungFontFarbeRET_0" + std::to_string(i)), QColorToColor(schrift));
+                EXPECT_EQ(reg.ReadInteger("BelegungFontFarbeRET_0" + std::to_string(i)),
+                          QColorToColor(schrift));
         });
     }
     MitSchluessel(kZuzOVKey, [](TRegistry& reg) {
         reg.WriteBool("bGruppenAktiv", false);
         reg.WriteBool("bBelegungKomplettLoeschenAktiv", false);
     });
-    MitSchluessel(kEinstellungen, [](TRegistry& reg) { reg.WriteInteger("BelegungFontFarbeRET_01", 0xFF0000); });
+    MitSchluessel(kEinstellungen,
+                  [](TRegistry& reg) { reg.WriteInteger("BelegungFontFarbeRET_01", 0xFF0000); });
     auto fm = Form(2);
     EXPECT_TRUE(fm->sbtnPatienten->isHidden());
     EXPECT_TRUE(fm->sbtnGruppen->isHidden());
@@ -167,8 +169,9 @@ TEST_F(BelegungForm, OptionsAndColoursComeFromTheSettings)
     fm->resize(984, 531);
     fm->FormShow();
     EXPECT_EQ(fm->colSchrift[1], QColor(0, 0, 255));
-    const QRect zelle(fm->sgBelegung->columnViewportPosition(0), fm->sgBelegung->rowViewportPosition(1),
-                      fm->sgBelegung->columnWidth(0), fm->sgBelegung->rowHeight(1));
+    const QRect zelle(fm->sgBelegung->columnViewportPosition(0),
+                      fm->sgBelegung->rowViewportPosition(1), fm->sgBelegung->columnWidth(0),
+                      fm->sgBelegung->rowHeight(1));
     const QImage bild = fm->sgBelegung->viewport()->grab(zelle).toImage();
     int blau = 0;
     for (int y = 0; y < bild.height(); ++y)
@@ -186,7 +189,8 @@ TEST_F(BelegungForm, TheEmergencyPatientCannotBePlaced)
     EXPECT_TRUE(fm->bPatListeAktiv);
     Dm().ibquPatList->Locate("VCSURROGAT_", Variant(keys_["Notfall"]));
     EXPECT_FALSE(fm->acEinzelBelegung->isEnabled());
-    for (QAction* a : {fm->frPatVerw->acEditPat, fm->frPatVerw->acDelPat, fm->frPatVerw->acParameter})
+    for (QAction* a :
+         {fm->frPatVerw->acEditPat, fm->frPatVerw->acDelPat, fm->frPatVerw->acParameter})
         EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
     Dm().ibquPatList->Locate("VCSURROGAT_", Variant(keys_["Alt"]));
     EXPECT_TRUE(fm->acEinzelBelegung->isEnabled());
@@ -231,7 +235,8 @@ TEST_F(BelegungForm, ClearingAllEmptiesTheGroupEditsWithNotices)
     EXPECT_EQ(host_[0].key, "");
     EXPECT_EQ(host_[0].zustand, 3);
     EXPECT_EQ(host_[1].key, "K2");
-    EXPECT_EQ(facade_->events, (std::vector<std::string>{"GruppeChanged 0|Herz", "GruppeChanged 0|"}));
+    EXPECT_EQ(facade_->events,
+              (std::vector<std::string>{"GruppeChanged 0|Herz", "GruppeChanged 0|"}));
 }
 
 TEST_F(BelegungForm, WithoutFacadeTheExchangesShowWhy)
@@ -260,7 +265,8 @@ TEST_F(BelegungForm, GroupsByShiftF8AndByDrop)
     TTrGruppe g(&Dm(), facade_.get(), awReha);
     g.EsName("Name")->vWert = Variant(std::string("Herz"));
     g.EsName("GruppenLaufzeit")->vWert = Variant(45.0);
-    for (const auto& [key, name] : {std::pair{keys_["Alt"], "Alt, Vorname"}, {"KY", "Ypsilon, Yvonne"},
+    for (const auto& [key, name] : {std::pair{keys_["Alt"], "Alt, Vorname"},
+                                    {"KY", "Ypsilon, Yvonne"},
                                     {"KX", "Ix, Xaver"}}) {
         g.slPatientenKeys->Add(key);
         g.slPatientenNamen->Add(name);
@@ -280,12 +286,15 @@ TEST_F(BelegungForm, GroupsByShiftF8AndByDrop)
     EXPECT_EQ(host_[0].zustand, 5);
     EXPECT_EQ(host_[3].key, "KX");
     ASSERT_EQ(boxes_.Count(), 2u);
-    EXPECT_EQ(boxes_.Boxes()[0].Text, "Der Trainingsplatz der folgenden Patienten steht zur Zeit nicht zur "
-                                      "Verfügung: \n\rE - 2: Ypsilon, Yvonne\r\n");
+    EXPECT_EQ(boxes_.Boxes()[0].Text,
+              "Der Trainingsplatz der folgenden Patienten steht zur Zeit nicht zur "
+              "Verfügung: \n\rE - 2: Ypsilon, Yvonne\r\n");
     EXPECT_EQ(boxes_.Boxes()[0].Caption, "Hinweis");
-    EXPECT_EQ(boxes_.Boxes()[1].Text,
-              "Die folgenden Patienten sind bereits einem anderen Trainingsplatz zugeordnet: \n\rIx, Xaver\r\n");
-    EXPECT_EQ(facade_->events, (std::vector<std::string>{"GruppeChanged 0|Herz", "GruppeChanged 45|Herz"}));
+    EXPECT_EQ(
+        boxes_.Boxes()[1].Text,
+        "Die folgenden Patienten sind bereits einem anderen Trainingsplatz zugeordnet: \n\rIx, Xaver\r\n");
+    EXPECT_EQ(facade_->events,
+              (std::vector<std::string>{"GruppeChanged 0|Herz", "GruppeChanged 45|Herz"}));
     EXPECT_EQ(fm->edGruppenName->cursorPosition(), 0);  // shown from its start
 
     // Dropped from the group list: run time first, then the name.
@@ -297,6 +306,7 @@ TEST_F(BelegungForm, GroupsByShiftF8AndByDrop)
     EXPECT_TRUE(fm->sgBelegungDragOver(punkt, *daten));
     fm->sgBelegungDragDrop(punkt, *daten);
     EXPECT_EQ(host_[0].key, keys_["Alt"]);
-    EXPECT_EQ(facade_->events, (std::vector<std::string>{"GruppeChanged 45|", "GruppeChanged 45|Herz"}));
+    EXPECT_EQ(facade_->events,
+              (std::vector<std::string>{"GruppeChanged 45|", "GruppeChanged 45|Herz"}));
     EXPECT_EQ(boxes_.Count(), 4u);
 }

@@ -43,7 +43,8 @@ public:
         for (int p = 1; p <= b->Anzahl(); ++p) {
             TPlatz& h = plaetze[std::size_t(p - 1)];
             h = {b->Geraet(p), b->Zustand(p), b->Key(p), b->Name(p)};
-            zeile += (zeile.empty() ? "" : " ") + (h.key.empty() ? "-" : h.key) + std::to_string(h.zustand);
+            zeile += (zeile.empty() ? "" : " ") + (h.key.empty() ? "-" : h.key) +
+                     std::to_string(h.zustand);
         }
         log.push_back(zeile);
     }
@@ -66,17 +67,19 @@ protected:
         host.b = &b;
         b.SetAnzahl(4);
         b.asPKNotfall = "NOT";
-        b.Warten = [this](unsigned ms) {
-            host.log.push_back("warten " + std::to_string(ms));
-        };
+        b.Warten = [this](unsigned ms) { host.log.push_back("warten " + std::to_string(ms)); };
     }
-    static TTrPlatzBelegung::TPatient Patient(const std::string& key) { return {key, key + ", " + key}; }
+    static TTrPlatzBelegung::TPatient Patient(const std::string& key)
+    {
+        return {key, key + ", " + key};
+    }
     // The model as the host last saw it, in the log's form.
     std::string Orte()
     {
         std::string zeile;
         for (int p = 1; p <= b.Anzahl(); ++p)
-            zeile += (zeile.empty() ? "" : " ") + (b.Key(p).empty() ? "-" : b.Key(p)) + std::to_string(b.Zustand(p));
+            zeile += (zeile.empty() ? "" : " ") + (b.Key(p).empty() ? "-" : b.Key(p)) +
+                     std::to_string(b.Zustand(p));
         return zeile;
     }
 
@@ -175,10 +178,10 @@ TEST_F(BelegungsPlaetze, DraggingPlaces)
 TEST_F(BelegungsPlaetze, GroupAssignment)
 {
     b.SetAnzahl(12);
-    host.Setze(7, "M7", 6);   // trains at place 7
-    host.Setze(9, "M9", 5);   // sits at place 9
+    host.Setze(7, "M7", 6);  // trains at place 7
+    host.Setze(9, "M9", 5);  // sits at place 9
     host[3].typ = 1;
-    host[3].zustand = 1;      // place 3 missing
+    host[3].zustand = 1;  // place 3 missing
     b.DragOver(1, TQuelle::Patient, "");
     const std::vector<std::string> keys{"M9", "M7", "M3", "", "M5"};
     const std::vector<std::string> namen{"Neun", "Sieben", "Drei", "", "Fuenf"};
@@ -249,8 +252,8 @@ TEST_F(BelegungsPlaetze, CountsStateTextsAndSelection)
     }
     b.SetAnzahl(4);
     const std::vector<std::pair<uint8_t, std::string>> texte{
-        {0, ""}, {1, "fehlt"}, {4, "reserviert"}, {5, "belegt"}, {6, "Training"}, {9, "Warte auf EKG"}, {10, ""},
-        {255, ""}};
+        {0, ""},         {1, "fehlt"},         {4, "reserviert"}, {5, "belegt"},
+        {6, "Training"}, {9, "Warte auf EKG"}, {10, ""},          {255, ""}};
     for (const auto& [zustand, text] : texte) {
         b.nZustand[1] = zustand;
         EXPECT_EQ(b.ZustandText(2), text) << int(zustand);

@@ -53,7 +53,8 @@ TEST(RTAuswDaten, HeaderAndRecordBytes)
     EXPECT_EQ(b[68 + 44 + 49], '\0');
     EXPECT_EQ(b.substr(68 + 45, 4), "bung");
     EXPECT_EQ(Int32At(b, 68 + 192), -7);
-    EXPECT_EQ(s.GetText(S::ofsTrainingsart, S::lenTrainingsart).size(), 50u);  // "Ü" is two bytes here
+    EXPECT_EQ(s.GetText(S::ofsTrainingsart, S::lenTrainingsart).size(),
+              50u);  // "Ü" is two bytes here
 }
 
 class HL7 : public SettingsFixture {
@@ -148,7 +149,8 @@ TEST_F(HL7, FirstAndLastTrainingsByKind)
         {{{1, 5, "TRBFKL", 0, 0, 44}, {2, 5, "TRBFRE2", 150, 10}},
          {{5, 44}, {11, 44}, {79, -1}, {81, 150}, {82, 135}}},
         // kinds compared whole and with case
-        {{{1, 5, "TRBFRE", 100, 20, 33}, {2, 5, "trbfre2", 100, 20, 34}}, {{5, 33}, {11, 34}, {79, -1}}},
+        {{{1, 5, "TRBFRE", 100, 20, 33}, {2, 5, "trbfre2", 100, 20, 34}},
+         {{5, 33}, {11, 34}, {79, -1}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.saetze.size());

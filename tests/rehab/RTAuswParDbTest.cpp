@@ -23,8 +23,9 @@ protected:
     RTAuswParDb()
     {
         ExecSql(Db(), "INSERT INTO TBPATIENT_ (VCSURROGAT_, VCNAME_) VALUES ('PAT-1', 'Muster')");
-        ExecSql(Db(), "INSERT INTO TBPATEREIGNIS_ (VCSURROGAT_, VCPATSUR_, VCEREIGNIS_) "
-                      "VALUES ('PE-1', 'PAT-1', 'URTRAINAUSW')");
+        ExecSql(Db(),
+                "INSERT INTO TBPATEREIGNIS_ (VCSURROGAT_, VCPATSUR_, VCEREIGNIS_) "
+                "VALUES ('PE-1', 'PAT-1', 'URTRAINAUSW')");
     }
 
     TIBDatabase& Db() { return qs_.Database(); }
@@ -51,8 +52,10 @@ protected:
     // Period and kinds of the stored row.
     std::string Stored(const std::string& key)
     {
-        return FirstValue(Db(), "SELECT DTAUSWBEGINN_ || ' ' || DTAUSWENDE_ || ' ' || VCRTARTEN_ "
-                                "FROM TBURTAPAR_ WHERE VCSURROGAT_ = '" + key + "'");
+        return FirstValue(Db(),
+                          "SELECT DTAUSWBEGINN_ || ' ' || DTAUSWENDE_ || ' ' || VCRTARTEN_ "
+                          "FROM TBURTAPAR_ WHERE VCSURROGAT_ = '" +
+                              key + "'");
     }
 
     static std::string Key(TDBObject& r) { return VarToStr(r.ePK->vWert); }

@@ -37,8 +37,8 @@ class TFrameEdit {
 public:
     explicit TFrameEdit(TRTAuswPar& record) : record_(record)
     {
-        EXPECT_TRUE(record_.EditFrameAnzeigen(frame, &host, 4, 6,
-                                              [this](TObject*, int code) { codes.push_back(code); }));
+        EXPECT_TRUE(record_.EditFrameAnzeigen(
+            frame, &host, 4, 6, [this](TObject*, int code) { codes.push_back(code); }));
     }
 
     // Starts the editing that OK saves on db (none: no save).

@@ -37,7 +37,10 @@ TDateTime Am(int day, int month, int h = 0, int m = 0)
     return EncodeDate(2024, month, day) + EncodeTime(h, m, 0, 0);
 }
 
-std::string Q(const std::string& s) { return "'" + s + "'"; }
+std::string Q(const std::string& s)
+{
+    return "'" + s + "'";
+}
 
 struct Training {
     TDateTime beginn;
@@ -74,7 +77,8 @@ protected:
 
     std::unique_ptr<TRTAuswertung> New(const std::string& patient = "")
     {
-        auto a = std::make_unique<TRTAuswertung>("Muster, Max", patient.empty() ? patient_ : patient, &Dm());
+        auto a = std::make_unique<TRTAuswertung>("Muster, Max",
+                                                 patient.empty() ? patient_ : patient, &Dm());
         a->SetedbAkt(facade_.get());
         for (TDBObject* c : a->lDBObjects) {
             if (c == a->RTADaten.get())
@@ -98,7 +102,10 @@ protected:
         return RTAuswDatenLesen(*a.RTADaten->EsName("Inhalt")->stmAktuell, true);
     }
 
-    std::string Count(const char* table) { return Seen(std::string("select count(*) from ") + table); }
+    std::string Count(const char* table)
+    {
+        return Seen(std::string("select count(*) from ") + table);
+    }
 
     std::string patient_;
     TModalRunner dialogs_;
@@ -115,8 +122,8 @@ TEST_F(RTAuswertungDb, StoredWithOneKeyCallReadBackAndDeleted)
         EXPECT_EQ(KeyNumber(VarToStr(a->lDBObjects[i]->FKName("FKUEreignis")->vWert)),
                   KeyNumber(key) + long(i) + 1);
     for (const char* code : {"URTAUSWPAR", "URTAUSWBEF", "URTAUSWDAT"})
-        EXPECT_EQ(Seen(std::string("select count(*) from tbUEreignis_ where vcEreignis_ = ") + Q(code) +
-                       " and vcPatEreignisSur_ = " + Q(key)),
+        EXPECT_EQ(Seen(std::string("select count(*) from tbUEreignis_ where vcEreignis_ = ") +
+                       Q(code) + " and vcPatEreignisSur_ = " + Q(key)),
                   "1")
             << code;
 
@@ -129,7 +136,8 @@ TEST_F(RTAuswertungDb, StoredWithOneKeyCallReadBackAndDeleted)
     EXPECT_EQ(VarToStr(r->RTAuswPar->EsName("Ereignis")->vWert), "URTAUSWPAR");
 
     ASSERT_TRUE(r->DeleteFromDB(&Db(), static_cast<TDataSetList*>(nullptr), nullptr));
-    for (const char* table : {"tbPatEreignis_", "tbUEreignis_", "tbURTAPar_", "tbURTABef_", "tbBlobs_"})
+    for (const char* table :
+         {"tbPatEreignis_", "tbUEreignis_", "tbURTAPar_", "tbURTABef_", "tbBlobs_"})
         EXPECT_EQ(Count(table), "0") << table;
 }
 
@@ -147,13 +155,18 @@ TEST_F(RTAuswertungDb, GivenParametersStoreThePeriodsDaysAndTheAutoMark)
     Store({Am(2, 3, 9)});
     auto a = New();
     ASSERT_FALSE(a->InsertIntoDBSur(&Db(), nullptr, nullptr).empty());
-    ASSERT_TRUE(a->ErzeugeAuswertung(&Db(), nullptr, Am(1, 3, 10, 15), Am(31, 3, 8), "'TRBFKL'", false));
+    ASSERT_TRUE(
+        a->ErzeugeAuswertung(&Db(), nullptr, Am(1, 3, 10, 15), Am(31, 3, 8), "'TRBFKL'", false));
     EXPECT_EQ(Seen("select dtAuswBeginn_ || ' ' || dtAuswEnde_ from tbURTAPar_"),
               "2024-03-01 00:00:00.0000 2024-03-31 23:59:59.0000");
-    EXPECT_EQ(Seen("select coalesce(vcArchiv_, '') from tbPatEreignis_ where vcEreignis_ = 'URTRAINAUSW'"), "");
-    EXPECT_EQ(Seen("select octet_length(blInhalt_) from tbBlobs_ b join tbUEreignis_ u on u.vcDatSur_ = "
-                   "b.vcSurrogat_ where u.vcEreignis_ = 'URTAUSWDAT'"),
-              std::to_string(68 + 952));
+    EXPECT_EQ(
+        Seen(
+            "select coalesce(vcArchiv_, '') from tbPatEreignis_ where vcEreignis_ = 'URTRAINAUSW'"),
+        "");
+    EXPECT_EQ(
+        Seen("select octet_length(blInhalt_) from tbBlobs_ b join tbUEreignis_ u on u.vcDatSur_ = "
+             "b.vcSurrogat_ where u.vcEreignis_ = 'URTAUSWDAT'"),
+        std::to_string(68 + 952));
 
     a->VFName("Archiv")->vWert = Variant("it's \"x\"");
     ASSERT_TRUE(a->ErzeugeAuswertung(&Db(), nullptr, Am(1, 3), Am(31, 3), "'TRBFKL'", true));
@@ -202,12 +215,14 @@ TEST_F(RTAuswertungDb, FrameEndsDeleteOrKeepTheEvaluation)
                                               }));
         a->RTAuswPar->EsName("RTArten")->vWert = Variant("'TRBFKL'");
         a->RTAuswPar->EsName("ABeginn")->vWert = Variant(Am(1, 3));
-        a->RTAuswPar->EsName("AEnde")->vWert = Variant(TDateTime(double(Am(31, 3)) + 0.999988425925926));
+        a->RTAuswPar->EsName("AEnde")->vWert =
+            Variant(TDateTime(double(Am(31, 3)) + 0.999988425925926));
         if (c.scheitert)
             a->RTAuswBef->EsName("SWVersion")->vWert = Variant(std::string(40, 'x'));
         a->FrRTAEditFinished(nullptr, c.code);
         EXPECT_EQ(gemeldet, c.gemeldet);
-        EXPECT_EQ(Seen("select count(*) from tbPatEreignis_ where vcEreignis_ = 'URTRAINAUSW'"), c.bleibt);
+        EXPECT_EQ(Seen("select count(*) from tbPatEreignis_ where vcEreignis_ = 'URTRAINAUSW'"),
+                  c.bleibt);
         if (c.code == 1 && !c.scheitert)
             EXPECT_EQ(Daten(*a).kopf.nAnzahl, 1);
     }
@@ -216,12 +231,13 @@ TEST_F(RTAuswertungDb, FrameEndsDeleteOrKeepTheEvaluation)
 TEST_F(RTAuswertungDb, CollectionTakesThePeriodsTrainingsInOrder)
 {
     Store({Am(31, 3, 23, 30), "TRBFKL", 100});
-    Store({Am(29, 2, 0, 0), "TRBFKL", 6});      // the day before the start
+    Store({Am(29, 2, 0, 0), "TRBFKL", 6});  // the day before the start
     Store({Am(1, 3, 0, 0), "TRBFRE", 207});
-    Store({Am(1, 4, 0, 1), "TRBFKL", 6});       // after midnight ending the end day
-    Store({Am(5, 3, 12), "TRBFDR", 13});        // a kind not asked for
+    Store({Am(1, 4, 0, 1), "TRBFKL", 6});  // after midnight ending the end day
+    Store({Am(5, 3, 12), "TRBFDR", 13});   // a kind not asked for
     auto a = Gespeichert();
-    ASSERT_TRUE(a->ErzeugeAuswertung(&Db(), nullptr, Am(1, 3), Am(31, 3), "'TRBFKL', 'TRBFRE'", false));
+    ASSERT_TRUE(
+        a->ErzeugeAuswertung(&Db(), nullptr, Am(1, 3), Am(31, 3), "'TRBFKL', 'TRBFRE'", false));
     const TRTAuswDaten d = Daten(*a);
     ASSERT_EQ(d.kopf.nAnzahl, 2);
     EXPECT_EQ(d.kopf.nBorgMaske, 2 + 4);
@@ -248,7 +264,7 @@ TEST_F(RTAuswertungDb, BorgCodesAndTheMask)
         int mod;
         int skala;
     };
-    const Case cases[] = {{0, -1, 0, 0}, {100, 0, 1, 1}, {101, 0.5f, 1, 1}, {111, 10, 1, 1},
+    const Case cases[] = {{0, -1, 0, 0},  {100, 0, 1, 1}, {101, 0.5f, 1, 1}, {111, 10, 1, 1},
                           {207, 7, 0, 2}, {21, -1, 0, 0}, {99, -1, 0, 0}};
     for (std::size_t i = 0; i < std::size(cases); ++i)
         Store({Am(int(i) + 1, 3), "TRBFKL", cases[i].borg});
@@ -316,7 +332,8 @@ TEST_F(RTAuswertungDb, ChoiceDialogShowsTheStoredTrainings)
     });
     EXPECT_EQ(a->Auswahl(), mrOk);
     EXPECT_EQ(rows, 2);
-    EXPECT_EQ(zeile, (std::vector<std::string>{"1", "02.03.2024", "09:05:00-09:35:00", "30.0 / 30", "Kurz TRBFKL"}));
+    EXPECT_EQ(zeile, (std::vector<std::string>{"1", "02.03.2024", "09:05:00-09:35:00", "30.0 / 30",
+                                               "Kurz TRBFKL"}));
     EXPECT_EQ(a->Kopf.nAnzahl, 2);
 }
 

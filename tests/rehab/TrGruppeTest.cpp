@@ -39,7 +39,9 @@ class TrGruppe : public PatientDBTest {
 protected:
     TrGruppe()
     {
-        for (auto [name, vorname] : {std::pair{"Alt", "Anna"}, {"Berg", "Bert"}, {"Cord", "Clara"},
+        for (auto [name, vorname] : {std::pair{"Alt", "Anna"},
+                                     {"Berg", "Bert"},
+                                     {"Cord", "Clara"},
                                      {"Notfall", "Patient"}}) {
             auto p = NewPatient(awReha, name);
             p->EsName("Vorname")->vWert = Variant(vorname);
@@ -100,7 +102,8 @@ protected:
     // Where a row of the place grid lies in its viewport.
     static QPoint Zeile(TfmTrainingsGruppe& fm, int zeile)
     {
-        return {fm.sgBelegung->columnViewportPosition(1) + 5, fm.sgBelegung->rowViewportPosition(zeile) + 5};
+        return {fm.sgBelegung->columnViewportPosition(1) + 5,
+                fm.sgBelegung->rowViewportPosition(zeile) + 5};
     }
     // A drag of that source over a point of the widget, dropped when asked;
     // whether the last drag-over was accepted.
@@ -169,11 +172,12 @@ TEST_F(TrGruppe, LabelsComeFromTheHostsDeviceTypes)
     std::vector<std::string> gefragt;
     for (const std::string& e : facade_->events)
         gefragt.push_back(e);
-    EXPECT_EQ(gefragt, (std::vector<std::string>{"REGeraetRequest 1", "REGeraetRequest 2", "REGeraetRequest 3",
-                                                 "REGeraetRequest 4"}));
+    EXPECT_EQ(gefragt, (std::vector<std::string>{"REGeraetRequest 1", "REGeraetRequest 2",
+                                                 "REGeraetRequest 3", "REGeraetRequest 4"}));
 
     dialogs_.On<TfmTrainingsGruppe>([](TfmTrainingsGruppe& fm) {
-        EXPECT_EQ(Spalte(fm, 0), (std::vector<std::string>{"Platz", "1", "E - 2", "L - 3", "U - 4"}));
+        EXPECT_EQ(Spalte(fm, 0),
+                  (std::vector<std::string>{"Platz", "1", "E - 2", "L - 3", "U - 4"}));
         EXPECT_EQ(Spalte(fm, 1), (std::vector<std::string>{"Name", "", "", "", ""}));
     });
     g->Edit();
@@ -258,7 +262,8 @@ TEST_F(TrGruppe, DropsOnTheGridReachThePlaces)
             return [&, zeilen](QWidget& quelle, const QMimeData& daten) {
                 EXPECT_EQ(&quelle, fm.sgBelegung);
                 for (std::size_t i = 0; i < zeilen.size(); ++i)
-                    angenommen.push_back(Ziehen(grid, Zeile(fm, zeilen[i]), daten, i + 1 == zeilen.size()));
+                    angenommen.push_back(
+                        Ziehen(grid, Zeile(fm, zeilen[i]), daten, i + 1 == zeilen.size()));
             };
         };
         {
@@ -373,7 +378,8 @@ TEST_F(TrGruppe, TherapyDatesShowTwoDigitYearsAndReadBackInTheirCentury)
         fm.bbtnOK->click();
     }));
     auto gelesen = Gelesen(VarToStr(g->ePK->vWert));
-    EXPECT_EQ(double(gelesen->EsName("TherapieBeginn")->vWert.AsDateTime()), double(EncodeDate(2017, 3, 15)));
+    EXPECT_EQ(double(gelesen->EsName("TherapieBeginn")->vWert.AsDateTime()),
+              double(EncodeDate(2017, 3, 15)));
     EXPECT_EQ(FormatDateTime("hh:nn", gelesen->EsName("EndeZeit")->vWert.AsDateTime()), "10:30");
 
     // A date that is none shows the error box and opens the editor again.
@@ -389,8 +395,12 @@ TEST_F(TrGruppe, TherapyDatesShowTwoDigitYearsAndReadBackInTheirCentury)
     struct Fall {
         int gelesen, jahr, erwartet;
     };
-    for (const Fall f : {Fall{2017, 2026, 2017}, {1960, 2026, 2060}, {2075, 2026, 2075}, {1976, 2026, 1976},
-                         {2017, 2080, 2117}, {2000, 2026, 2000}}) {
+    for (const Fall f : {Fall{2017, 2026, 2017},
+                         {1960, 2026, 2060},
+                         {2075, 2026, 2075},
+                         {1976, 2026, 1976},
+                         {2017, 2080, 2117},
+                         {2000, 2026, 2000}}) {
         int y, m, d;
         DecodeDate(ImJahrhundertFenster(EncodeDate(f.gelesen, 3, 15) + 0.25, f.jahr), y, m, d);
         EXPECT_EQ(y, f.erwartet) << f.gelesen << " in " << f.jahr;
@@ -407,7 +417,9 @@ TEST_F(TrGruppe, TheRemarkIsStoredInItsBlob)
         fm.bbtnOK->click();
     }));
     auto gelesen = Gelesen(VarToStr(g->ePK->vWert));
-    EXPECT_EQ(Content(*gelesen->EsName("Beschreibung")), "R\xFC" "cken\r\nund Knie");
+    EXPECT_EQ(Content(*gelesen->EsName("Beschreibung")),
+              "R\xFC"
+              "cken\r\nund Knie");
     dialogs_.On<TfmTrainingsGruppe>(
         [](TfmTrainingsGruppe& fm) { EXPECT_EQ(fm.memBeschreibung->Text(), "Rücken\nund Knie"); });
     gelesen->Edit();

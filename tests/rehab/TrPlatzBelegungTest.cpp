@@ -111,7 +111,8 @@ TEST(TrPlatzBelegung, PuttingAPatientOnAPlace)
         TTrPlatzBelegung drop = Vier();
         EXPECT_TRUE(drop.ZiehQuellePruefen(f.zeile));
         EXPECT_EQ(drop.Annehmen(f.zeile, TQuelle::Patient, f.key), f.angenommen);
-        EXPECT_EQ(drop.Ablegen(f.zeile, TQuelle::Patient, {f.key, "Neu, Nina"}), f.angenommen ? f.zeile : 0);
+        EXPECT_EQ(drop.Ablegen(f.zeile, TQuelle::Patient, {f.key, "Neu, Nina"}),
+                  f.angenommen ? f.zeile : 0);
         EXPECT_EQ(Keys(drop, int(f.danach.size())), f.danach);
         if (f.angenommen) {
             EXPECT_EQ(drop.Name(f.zeile), "Neu, Nina");
@@ -123,7 +124,7 @@ TEST(TrPlatzBelegung, DraggingAPlace)
 {
     struct Fall {
         const char* was;
-        int von, nach;          // nach 0: dropped outside the grid
+        int von, nach;  // nach 0: dropped outside the grid
         bool gestartet, angenommen;
         std::vector<std::string> danach;
     };
@@ -163,7 +164,8 @@ TEST(TrPlatzBelegung, APlaceDragIgnoresThePatientRulesAndNeedsASource)
     b.asPKNotfall = "";
     b.GridZiehenBeginnen();
     ASSERT_TRUE(b.ZiehQuellePruefen(1));
-    EXPECT_TRUE(b.Annehmen(2, TQuelle::Platz, ""));   // "" is neither refused as emergency nor as placed
+    EXPECT_TRUE(
+        b.Annehmen(2, TQuelle::Platz, ""));  // "" is neither refused as emergency nor as placed
     EXPECT_FALSE(b.Annehmen(0, TQuelle::Platz, ""));
     EXPECT_FALSE(b.Annehmen(5, TQuelle::Platz, ""));
 

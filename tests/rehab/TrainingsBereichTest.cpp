@@ -16,7 +16,10 @@ namespace {
 // A zone that notes its number when it is freed.
 class NotedZone : public TTrainingsBereich {
 public:
-    NotedZone(int id, std::vector<int>& freed) : TTrainingsBereich(id, "", 0, 0, "", 0), freed_(freed) {}
+    NotedZone(int id, std::vector<int>& freed)
+        : TTrainingsBereich(id, "", 0, 0, "", 0), freed_(freed)
+    {
+    }
     ~NotedZone() override { freed_.push_back(nID); }
 
 private:
@@ -90,8 +93,9 @@ std::vector<std::string> Lines(const TTrainingsBereich& zone)
 
 TEST(TrainingsBereich, DescriptionIsBrokenIntoTheLinesOfTheWidth)
 {
-    const std::string first = "Verbesserung des gemischt aerob-anaeroben Stoffwechsels, Aktivierung der "
-                              "Laktatproduktion und Lakatakelimination";
+    const std::string first =
+        "Verbesserung des gemischt aerob-anaeroben Stoffwechsels, Aktivierung der "
+        "Laktatproduktion und Lakatakelimination";
     const std::string second = "Intensiviertes Ergometertraining im Rampenprotokoll";
     TTrainingsBereich zone(4, "intensiv", 80, 90, first + "\r\n" + second, 6553750);
     TRichEdit redit;
@@ -133,4 +137,4 @@ TEST(TrainingsBereich, DefaultZoneGetsALineListAndANullRichEditChangesNothing)
     EXPECT_EQ(Lines(zone), std::vector<std::string>{"Warnbereich"});
 }
 
-} // namespace
+}  // namespace

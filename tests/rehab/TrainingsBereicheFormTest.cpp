@@ -73,10 +73,11 @@ protected:
     // each, read through a connection of their own.
     std::vector<std::string> Zones(const std::string& sprache)
     {
-        return Read("select VCKEY3_, VCINHALT_, NINHALT_, cast(DPINHALT_ as integer), VCKEY5_, BLINHALT_ "
-                    "from TBSYSTEM_ where VCKEY1_ = 'TRAININGSBEREICH' and VCKEY2_ = :sprache "
-                    "order by cast(VCKEY3_ as integer)",
-                    sprache);
+        return Read(
+            "select VCKEY3_, VCINHALT_, NINHALT_, cast(DPINHALT_ as integer), VCKEY5_, BLINHALT_ "
+            "from TBSYSTEM_ where VCKEY1_ = 'TRAININGSBEREICH' and VCKEY2_ = :sprache "
+            "order by cast(VCKEY3_ as integer)",
+            sprache);
     }
 
     std::vector<std::string> Read(const std::string& sql, const std::string& sprache)
@@ -133,8 +134,8 @@ testdb::QuillstoreDatabase* ZoneEditor::db_ = nullptr;
 
 std::string DefaultZone(int nr, int von, int bis, const char* farbe)
 {
-    return IntToStr(nr) + "|" + LoadStr(15407 + nr) + "|" + IntToStr(von) + "|" + IntToStr(bis) + "|" + farbe +
-           "|" + Cp1252FromUtf8Exact(LoadStr(15413 + nr));
+    return IntToStr(nr) + "|" + LoadStr(15407 + nr) + "|" + IntToStr(von) + "|" + IntToStr(bis) +
+           "|" + farbe + "|" + Cp1252FromUtf8Exact(LoadStr(15413 + nr));
 }
 
 TEST_F(ZoneEditor, DefaultZonesReplaceTheLanguageOnlyWhenTheUserAgrees)
@@ -156,10 +157,11 @@ TEST_F(ZoneEditor, DefaultZonesReplaceTheLanguageOnlyWhenTheUserAgrees)
     ASSERT_EQ(boxes_.Count(), 2u);
     EXPECT_EQ(boxes_.Boxes()[0].Text, LoadStr(15420));
     EXPECT_EQ(boxes_.Boxes()[0].Buttons(), (std::vector<int>{IDYES, IDNO}));
-    EXPECT_EQ(Zones("D"), (std::vector<std::string>{
-                              DefaultZone(1, 50, 60, "16711680"), DefaultZone(2, 60, 70, "13107250"),
-                              DefaultZone(3, 70, 80, "9830500"), DefaultZone(4, 80, 90, "6553750"),
-                              DefaultZone(5, 90, 100, "3277000"), DefaultZone(6, 100, 110, "255")}));
+    EXPECT_EQ(Zones("D"),
+              (std::vector<std::string>{
+                  DefaultZone(1, 50, 60, "16711680"), DefaultZone(2, 60, 70, "13107250"),
+                  DefaultZone(3, 70, 80, "9830500"), DefaultZone(4, 80, 90, "6553750"),
+                  DefaultZone(5, 90, 100, "3277000"), DefaultZone(6, 100, 110, "255")}));
     EXPECT_EQ(Zones("E"), (std::vector<std::string>{"1|Zone 1|||4|", "2|Zone 2|||5|"}));
     EXPECT_NE(LoadStr(15414).find("Pause\r\n(Aufwärmphase I"), std::string::npos);
 }
@@ -185,7 +187,8 @@ TEST_F(ZoneEditor, DescriptionTakesBackACharacterOutsideCp1252)
         f.BitBtn1->click();
     });
     editor.ShowModal();
-    EXPECT_EQ(Zones("D"), std::vector<std::string>{"1|Zone 1|||0|" + Cp1252FromUtf8Exact("Größe Beta")});
+    EXPECT_EQ(Zones("D"),
+              std::vector<std::string>{"1|Zone 1|||0|" + Cp1252FromUtf8Exact("Größe Beta")});
 }
 
 TEST_F(ZoneEditor, InsertIsEnabledWhileTheLanguageHasFewerThanTenZones)
@@ -193,7 +196,8 @@ TEST_F(ZoneEditor, InsertIsEnabledWhileTheLanguageHasFewerThanTenZones)
     AddZones("E", 10);
     AddZones("D", 9);
     TfmTrainingsBereiche full(&facade_, "E", &dm_);
-    dialogs_.On<TfmTrainingsBereiche>([](TfmTrainingsBereiche& f) { EXPECT_FALSE(InsertEnabled(f)); });
+    dialogs_.On<TfmTrainingsBereiche>(
+        [](TfmTrainingsBereiche& f) { EXPECT_FALSE(InsertEnabled(f)); });
     full.ShowModal();
 
     TfmTrainingsBereiche editor(&facade_, "D", &dm_);
@@ -287,4 +291,4 @@ TEST_F(ZoneEditor, ColourCellIsDrawnInTheRowsColourAndBlackForNoNumber)
     editor.ShowModal();
 }
 
-} // namespace
+}  // namespace

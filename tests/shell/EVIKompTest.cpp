@@ -162,7 +162,8 @@ int CountPages(const std::string& pdf)
 {
     const std::string bytes = ReadFileBytes(pdf);
     const std::regex page("/Type\\s*/Page[^s]");
-    return int(std::distance(std::sregex_iterator(bytes.begin(), bytes.end(), page), std::sregex_iterator()));
+    return int(std::distance(std::sregex_iterator(bytes.begin(), bytes.end(), page),
+                             std::sregex_iterator()));
 }
 
 TEST_F(EVITest, LongReportContinuesOnFurtherPages)
@@ -200,4 +201,4 @@ TEST_F(EVITest, ShortReportIsOnePage)
     EXPECT_EQ(CountPages(pdf), 1);
 }
 
-} // namespace
+}  // namespace

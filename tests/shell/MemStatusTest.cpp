@@ -60,9 +60,13 @@ TEST_F(MemStatusTest, WindowWithItsSevenFigures)
     status->Show();
     EXPECT_TRUE(window->isVisible());
     const uint64_t space = UserAddressSpace();
-    const std::vector<std::string> figures = {
-        "75", "17179869184", "4294967296", "1073741824", "536870912", std::to_string(space),
-        std::to_string(space - 2048 * 1024)};
+    const std::vector<std::string> figures = {"75",
+                                              "17179869184",
+                                              "4294967296",
+                                              "1073741824",
+                                              "536870912",
+                                              std::to_string(space),
+                                              std::to_string(space - 2048 * 1024)};
     for (int row = 0; row < 7; ++row)
         EXPECT_EQ(Figure(row), figures[std::size_t(row)]) << row;
     EXPECT_EQ(status->GetasVersionString(), VersionLine("MemStatus", "1.11.000", "30.09.2013"));
@@ -94,4 +98,4 @@ TEST_F(MemStatusTest, UnreadableMemoryRaisesNothingOnShow)
     EXPECT_NO_THROW(status->Hide());
 }
 
-} // namespace
+}  // namespace

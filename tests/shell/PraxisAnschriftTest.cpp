@@ -20,7 +20,10 @@ protected:
     std::unique_ptr<TComponent> owner = std::make_unique<TComponent>(nullptr);
 
     std::string IniPath() const { return SettingsDir() + "/WIN.INI"; }
-    std::string Key(const char* key) const { return TIniFile("WIN.INI").ReadString("kestrel", key, "<fehlt>"); }
+    std::string Key(const char* key) const
+    {
+        return TIniFile("WIN.INI").ReadString("kestrel", key, "<fehlt>");
+    }
     std::vector<std::string> Values(const TPraxisAnschrift& a) const
     {
         return {a.asName(), a.asStrasse(), a.asPLZ(), a.asOrt(), a.asTel()};
@@ -42,11 +45,14 @@ TEST_F(PraxisAnschriftTest, FreshWorkstationGivesEmptyValuesAndNoFile)
 
 TEST_F(PraxisAnschriftTest, SettingOneValueWritesAllFive)
 {
-    WriteFileAtomic(IniPath(), "[Kestrel]\r\nName=Praxis Dr. M\xFC" "ller\r\nStr=Hauptstr. 1\r\nTel=0221 123\r\n");
+    WriteFileAtomic(IniPath(),
+                    "[Kestrel]\r\nName=Praxis Dr. M\xFC"
+                    "ller\r\nStr=Hauptstr. 1\r\nTel=0221 123\r\n");
     auto* a = new TPraxisAnschrift(owner.get());
     EXPECT_EQ(a->asName(), "Praxis Dr. Müller");  // an old 8-bit file reads as text
     a->SetasOrt("Bonn");
-    EXPECT_EQ(StoredValues(), (std::vector<std::string>{"Praxis Dr. Müller", "Hauptstr. 1", "", "Bonn", "0221 123"}));
+    EXPECT_EQ(StoredValues(), (std::vector<std::string>{"Praxis Dr. Müller", "Hauptstr. 1", "",
+                                                        "Bonn", "0221 123"}));
     EXPECT_EQ(TPraxisAnschrift(nullptr).asOrt(), "Bonn");
 }
 
@@ -89,7 +95,8 @@ TEST_F(PraxisAnschriftTest, ConfirmedDialogWritesTheAddress)
     });
     a->Execute();
     EXPECT_EQ(dialogs.Shown().at(0).Result, mrOk);
-    const std::vector<std::string> expected = {"Praxis am Dom", "Straße 5", "506671234", "Köln", ""};
+    const std::vector<std::string> expected = {"Praxis am Dom", "Straße 5", "506671234", "Köln",
+                                               ""};
     EXPECT_EQ(StoredValues(), expected);
     EXPECT_EQ(Values(TPraxisAnschrift(nullptr)), expected);
     EXPECT_NE(ReadFileBytes(IniPath()).find("Straße 5"), std::string::npos);  // written as UTF-8
@@ -140,4 +147,4 @@ TEST_F(PraxisAnschriftTest, UnwritableSettingsKeepTheValuesInMemory)
     EXPECT_FALSE(FileExists(IniPath()));
 }
 
-} // namespace
+}  // namespace

@@ -22,7 +22,8 @@ protected:
     // the test's folder.
     void SetUp() override
     {
-        const std::string built = std::string(std::getenv("ORVANO_BINARY_DIR")) + "/src/shell/orvano";
+        const std::string built =
+            std::string(std::getenv("ORVANO_BINARY_DIR")) + "/src/shell/orvano";
         ASSERT_TRUE(CopyFile(built, ProgramPath(), false));
         ASSERT_EQ(chmod(ProgramPath().c_str(), 0755), 0);
     }
@@ -48,15 +49,21 @@ TEST_F(Program, WritesTheReportFileOnRequest)
 
     ASSERT_TRUE(FileExists(ReportPath()));
     const std::string text = ReadFileBytes(ReportPath());
-    EXPECT_EQ(text.rfind("Datei:       orvano\r\nVersion:      1.11.003\r\nDatum:       2017-06-27\r\n"
-                         "Verzeichnis: " + ProgramFolder().Path() + "/\r\n", 0), 0u);
-    EXPECT_NE(text.find("\r\nZuzOV                                3.10.046     2017-07-05\r\n"), std::string::npos);
+    EXPECT_EQ(
+        text.rfind("Datei:       orvano\r\nVersion:      1.11.003\r\nDatum:       2017-06-27\r\n"
+                   "Verzeichnis: " +
+                       ProgramFolder().Path() + "/\r\n",
+                   0),
+        0u);
+    EXPECT_NE(text.find("\r\nZuzOV                                3.10.046     2017-07-05\r\n"),
+              std::string::npos);
     EXPECT_NE(text.find("\r\nSignalFilter "), std::string::npos);
 }
 
 TEST_F(Program, HeadlessRunPrintsTheReport)
 {
-    const std::string script = std::string(std::getenv("ORVANO_SOURCE_DIR")) + "/src/shell/report-headless";
+    const std::string script =
+        std::string(std::getenv("ORVANO_SOURCE_DIR")) + "/src/shell/report-headless";
     QProcess process;
     process.start(QString::fromStdString(script), {QString::fromStdString(ProgramPath())});
     ASSERT_TRUE(process.waitForFinished(40000));
@@ -66,4 +73,4 @@ TEST_F(Program, HeadlessRunPrintsTheReport)
     EXPECT_EQ(out.rfind("Datei:       orvano\r\n", 0), 0u);
 }
 
-} // namespace
+}  // namespace

@@ -34,7 +34,10 @@ TSysInfoPrinters TwoPrinters()
     return {{{"Laser", 600, false}, {"Etiketten", 0, true}}, "Laser"};
 }
 
-TSysInfoPrinters NoPrinters() { return {}; }
+TSysInfoPrinters NoPrinters()
+{
+    return {};
+}
 
 class SysInfoTest : public ::testing::Test {
 protected:
@@ -46,7 +49,6 @@ protected:
     {
         return new TMHSysInf(owner.get(), root.Path(), std::move(printers));
     }
-
 };
 
 const char* const kMeminfo =
@@ -136,10 +138,13 @@ TEST_F(SysInfoTest, ProcessorsOfX86AndArm)
         const char* model;
         const char* vendor;
     } const cases[] = {
-        {"x86", "processor\t: 0\nvendor_id\t: GenuineIntel\nmodel name\t: Intel(R) Core(TM) i5-8250U CPU @ 1.60GHz\n\n"
-                "processor\t: 1\nvendor_id\t: GenuineIntel\nmodel name\t: Intel(R) Core(TM) i5-8250U CPU @ 1.60GHz\n",
+        {"x86",
+         "processor\t: 0\nvendor_id\t: GenuineIntel\nmodel name\t: Intel(R) Core(TM) i5-8250U CPU @ 1.60GHz\n\n"
+         "processor\t: 1\nvendor_id\t: GenuineIntel\nmodel name\t: Intel(R) Core(TM) i5-8250U CPU @ 1.60GHz\n",
          "Intel(R) Core(TM) i5-8250U CPU @ 1.60GHz", "GenuineIntel"},
-        {"arm", "processor\t: 0\nBogoMIPS\t: 108.00\nFeatures\t: fp asimd\nCPU implementer\t: 0x41\n", "", ""},
+        {"arm",
+         "processor\t: 0\nBogoMIPS\t: 108.00\nFeatures\t: fp asimd\nCPU implementer\t: 0x41\n", "",
+         ""},
         {"unreadable", nullptr, "", "Fehler Registrierung"},
     };
     for (const auto& c : cases) {
@@ -176,8 +181,9 @@ TEST_F(SysInfoTest, DrivesAreMountedDisksAndNetworkShares)
         root.Dir(dir);
 
     TMHSysInf* info = NewSysInf();
-    const std::vector<std::string> drives = {"/(Fest)", "/media/usb stick(entfernbar)", "/mnt/nfs(Netzwerk)",
-                                             "/media/cdrom(CD-ROM)", "/mnt/gone(Fest)"};
+    const std::vector<std::string> drives = {"/(Fest)", "/media/usb stick(entfernbar)",
+                                             "/mnt/nfs(Netzwerk)", "/media/cdrom(CD-ROM)",
+                                             "/mnt/gone(Fest)"};
     EXPECT_EQ(info->Drives().ToVector(), drives);
     ASSERT_EQ(info->DriveTotals().Count(), 5);
     ASSERT_EQ(info->DriveFrees().Count(), 5);
@@ -196,7 +202,8 @@ TEST_F(SysInfoTest, PrintersWithResolutionAndOrientation)
     TMHSysInf* info = NewSysInf();
     EXPECT_EQ(info->Printers().ToVector(), (std::vector<std::string>{"Laser", "Etiketten"}));
     EXPECT_EQ(info->Resolutions().ToVector(), (std::vector<std::string>{"600", "Nicht verfügbar"}));
-    EXPECT_EQ(info->Orientations().ToVector(), (std::vector<std::string>{"Hochformat", "Querformat"}));
+    EXPECT_EQ(info->Orientations().ToVector(),
+              (std::vector<std::string>{"Hochformat", "Querformat"}));
     EXPECT_EQ(info->Texts().DefaultPrinter, "Laser");
     EXPECT_EQ(info->GetasVersionString(), VersionLine("MHSysInf", "1.05.002", "22.08.2002"));
 
@@ -206,8 +213,9 @@ TEST_F(SysInfoTest, PrintersWithResolutionAndOrientation)
 
 TEST_F(SysInfoTest, DialogShowsTheChosenDriveAndPrinter)
 {
-    root.Write("proc/self/mounts", "/dev/sda1 / ext4 rw 0 0\n/dev/sdb1 /media/stick vfat rw 0 0\n"
-                                   "/dev/sda2 /mnt/gone ext4 rw 0 0\n");
+    root.Write("proc/self/mounts",
+               "/dev/sda1 / ext4 rw 0 0\n/dev/sdb1 /media/stick vfat rw 0 0\n"
+               "/dev/sda2 /mnt/gone ext4 rw 0 0\n");
     root.Disk("sda", false, {"sda1", "sda2"});
     root.Disk("sdb", true, {"sdb1"});
     root.Dir("media/stick");
@@ -271,4 +279,4 @@ TEST_F(SysInfoTest, ADialogThatFailsIsReportedInABox)
     EXPECT_EQ(boxes.Last().Text, "Dialog kann nicht angezeigt werden !!!!");
 }
 
-} // namespace
+}  // namespace

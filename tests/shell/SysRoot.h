@@ -24,7 +24,8 @@ public:
         Write("proc/self/status", "Name:\ttest\nVmPeak:\t 9 kB\nVmSize:\t" + vmSizeKB + " kB\n");
     }
     // A disk in sys/ with its partitions, found by name as the kernel lists them.
-    void Disk(const std::string& disk, bool removable, const std::vector<std::string>& partitions = {}) const
+    void Disk(const std::string& disk, bool removable,
+              const std::vector<std::string>& partitions = {}) const
     {
         Write("sys/devices/block/" + disk + "/removable", removable ? "1\n" : "0\n");
         Link(disk, disk);
@@ -38,6 +39,7 @@ private:
     void Link(const std::string& name, const std::string& target) const
     {
         std::filesystem::create_directories(File("sys/class/block"));
-        std::filesystem::create_symlink("../../devices/block/" + target, File("sys/class/block/" + name));
+        std::filesystem::create_symlink("../../devices/block/" + target,
+                                        File("sys/class/block/" + name));
     }
 };

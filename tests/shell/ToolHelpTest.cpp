@@ -62,4 +62,4 @@ TEST_F(ToolHelpTest, WithoutX11NoWindowsCanBeListed)
     EXPECT_EQ(help->LastPath(), "");
 }
 
-} // namespace
+}  // namespace

@@ -82,11 +82,13 @@ TEST_F(MainWindow, SwitchesAreHandledInOrderAndOnlyWhenExact)
     TModalRunner dialogs;
     std::vector<std::string> seen;
     auto note = [&](TfmEVI& form) {
-        seen.push_back(std::string(FileExists(ReportPath()) ? "F" : "-") + (FileExists(pdf) ? "P" : "-"));
+        seen.push_back(std::string(FileExists(ReportPath()) ? "F" : "-") +
+                       (FileExists(pdf) ? "P" : "-"));
         form.bbtnClose->click();
     };
     dialogs.On<TfmEVI>(note).On<TfmEVI>(note);
-    auto form = Start({"/evis", "/EVIS ", "-EVIS", "EVIS", "/EVIS", "/EVIF", "/EVIP", "/EVIS", "/EVIx"});
+    auto form =
+        Start({"/evis", "/EVIS ", "-EVIS", "EVIS", "/EVIS", "/EVIF", "/EVIP", "/EVIS", "/EVIx"});
     EXPECT_EQ(seen, (std::vector<std::string>{"--", "FP"}));
     EXPECT_EQ(dialogs.Pending(), 0u);
     EXPECT_TRUE(form->ShowMainForm());  // the switches leave the window open
@@ -170,4 +172,4 @@ TEST_F(MainWindow, InfoButtonShowsTheInformationBox)
     EXPECT_EQ(dialogs.Shown()[0].Result, mrOk);
 }
 
-} // namespace
+}  // namespace

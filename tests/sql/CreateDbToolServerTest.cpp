@@ -51,7 +51,8 @@ ToolRun RunTool(const testdb::FirebirdServer& server, const std::string& databas
     const std::string log = folder + "/tool.log";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     std::string tool = ORVANO_TEST_CREATE_DB_TOOL;
     std::string name = database;
@@ -79,7 +80,8 @@ public:
     ServerRefusingFunctions()
     {
         const char* root = std::getenv("FIREBIRD");
-        const std::optional<std::string> saved = root ? std::optional<std::string>(root) : std::nullopt;
+        const std::optional<std::string> saved =
+            root ? std::optional<std::string>(root) : std::nullopt;
         const auto restore = [&saved] {
             if (saved)
                 setenv("FIREBIRD", saved->c_str(), 1);
@@ -115,10 +117,12 @@ TEST(CreateDbToolServer, AServerThatCannotLoadTheFunctionLibraryIsNamed)
     const std::string file = server.DatabaseFolder() + "/refused.cdb";
     const ToolRun run = RunTool(server, server.ConnectionString(file), server.DatabaseFolder());
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.output.find("function IB_DELRAWFILE is not defined"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("The server could not use the function library ibtools: the firebird.conf "
-                              "of the server's Firebird root must let its engine load it"),
-              std::string::npos)
+    EXPECT_NE(run.output.find("function IB_DELRAWFILE is not defined"), std::string::npos)
+        << run.output;
+    EXPECT_NE(
+        run.output.find("The server could not use the function library ibtools: the firebird.conf "
+                        "of the server's Firebird root must let its engine load it"),
+        std::string::npos)
         << run.output;
     // The tool's own root allows the library; it is not to blame.
     EXPECT_EQ(run.output.find("under the Firebird root"), std::string::npos) << run.output;

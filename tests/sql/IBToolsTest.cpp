@@ -27,7 +27,8 @@ protected:
 
     void SetUp() override
     {
-        std::ifstream in(std::string(std::getenv("ORVANO_SOURCE_DIR")) + "/sql/functions/ibtools.sql");
+        std::ifstream in(std::string(std::getenv("ORVANO_SOURCE_DIR")) +
+                         "/sql/functions/ibtools.sql");
         std::stringstream text;
         text << in.rdbuf();
         auto script = MakeComponent<TIBScript>();
@@ -41,7 +42,8 @@ protected:
 
     int Call(const std::string& expression)
     {
-        if (!qdb.Transaction().InTransaction()) qdb.Transaction().StartTransaction();
+        if (!qdb.Transaction().InTransaction())
+            qdb.Transaction().StartTransaction();
         auto* q = NewComponent<TIBSQL>(owner.get());
         q->SetDatabase(&qdb.Database());
         q->SQL().SetText("select " + expression + " from RDB$DATABASE");
@@ -53,7 +55,8 @@ protected:
     {
         std::string record("ZuzOVRawFile|\0\0", 15);
         const auto n = static_cast<uint32_t>(name.size() + 1);
-        for (int i = 0; i < 4; ++i) record.push_back(static_cast<char>((n >> (8 * i)) & 0xff));
+        for (int i = 0; i < 4; ++i)
+            record.push_back(static_cast<char>((n >> (8 * i)) & 0xff));
         record += name;
         record.append(2, '\0');
         std::string hex;
@@ -104,4 +107,4 @@ TEST_F(IBToolsTest, ReportsFreeDiskSpaceOfTheDatabaseFolder)
     EXPECT_EQ(Call("GETFREEDISKSPACEMB('/no/such/folder/x.fdb')"), -1);
 }
 
-} // namespace
+}  // namespace

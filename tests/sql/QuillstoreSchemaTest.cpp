@@ -30,7 +30,8 @@ protected:
     TIBSQL* Run(const std::string& text, TIBDatabase* db = nullptr)
     {
         db = db ? db : &qdb.Database();
-        if (!db->DefaultTransaction()->InTransaction()) db->DefaultTransaction()->StartTransaction();
+        if (!db->DefaultTransaction()->InTransaction())
+            db->DefaultTransaction()->StartTransaction();
         auto* q = NewComponent<TIBSQL>(owner.get());
         q->SetDatabase(db);
         q->SQL().SetText(text);
@@ -53,8 +54,10 @@ protected:
     void InsertChild(const std::string& table, const std::string& key, const std::string& subEvent,
                      const std::string& code)
     {
-        Run("insert into " + table + " (VCSURROGAT_, VCUEREIGNISSUR_, VCPATEREIGNISSUR_, VCPATSUR_, VCEREIGNIS_) "
-            "values (" + key + ", '" + subEvent + "', 'E1', 'P1', '" + code + "')");
+        Run("insert into " + table +
+            " (VCSURROGAT_, VCUEREIGNISSUR_, VCPATEREIGNISSUR_, VCPATSUR_, VCEREIGNIS_) "
+            "values (" +
+            key + ", '" + subEvent + "', 'E1', 'P1', '" + code + "')");
     }
 };
 
@@ -96,19 +99,27 @@ TEST(QuillstoreCreate, NewDatabaseHoldsTheBaseAndNothingTheUpdateAdds)
         q->ExecQuery();
         return q->Fields(0)->AsInteger();
     };
-    EXPECT_EQ(count("select count(*) from RDB$RELATIONS where coalesce(RDB$SYSTEM_FLAG, 0) = 0"), 19);
-    EXPECT_EQ(count("select count(*) from RDB$PROCEDURES where coalesce(RDB$SYSTEM_FLAG, 0) = 0"), 12);
+    EXPECT_EQ(count("select count(*) from RDB$RELATIONS where coalesce(RDB$SYSTEM_FLAG, 0) = 0"),
+              19);
+    EXPECT_EQ(count("select count(*) from RDB$PROCEDURES where coalesce(RDB$SYSTEM_FLAG, 0) = 0"),
+              12);
     EXPECT_EQ(count("select count(*) from RDB$DATABASE where RDB$CHARACTER_SET_NAME = 'UTF8'"), 1);
     // Names the schema update probes for or creates must not be there yet.
     EXPECT_EQ(count("select count(*) from RDB$RELATION_FIELDS where RDB$FIELD_NAME in "
-                    "('BAGVESAKTIV_', 'VCZUWEISERSUR_', 'BLFRLASTFREI_', 'BLFREI10_', 'NAGLAST_')"), 0);
+                    "('BAGVESAKTIV_', 'VCZUWEISERSUR_', 'BLFRLASTFREI_', 'BLFREI10_', 'NAGLAST_')"),
+              0);
     EXPECT_EQ(count("select count(*) from RDB$FIELDS where RDB$FIELD_NAME = 'DOUHRZEIT_'"), 0);
     // ... and what it alters or drops must be.
-    EXPECT_EQ(count("select count(*) from RDB$RELATION_FIELDS where RDB$RELATION_NAME = 'TBUTREDAT_' "
-                    "and RDB$FIELD_NAME in ('NA1ENDE_', 'NA2ENDE_', 'NTENDE_', 'NE1ENDE_', 'NE2ENDE_')"), 5);
-    EXPECT_EQ(count("select count(*) from RDB$TRIGGERS where RDB$TRIGGER_NAME in ('TRBITBUTRKDATSURCRUPD_', "
-                    "'TRBUPARAUFNPATUPD_', 'TRBITHERAPEUTSURCRUPD_', 'TRAITBIEREINISUPD_', "
-                    "'TRAUTBUEREIGNISUPDSIGPARAUSW_')"), 5);
+    EXPECT_EQ(
+        count("select count(*) from RDB$RELATION_FIELDS where RDB$RELATION_NAME = 'TBUTREDAT_' "
+              "and RDB$FIELD_NAME in ('NA1ENDE_', 'NA2ENDE_', 'NTENDE_', 'NE1ENDE_', 'NE2ENDE_')"),
+        5);
+    EXPECT_EQ(
+        count(
+            "select count(*) from RDB$TRIGGERS where RDB$TRIGGER_NAME in ('TRBITBUTRKDATSURCRUPD_', "
+            "'TRBUPARAUFNPATUPD_', 'TRBITHERAPEUTSURCRUPD_', 'TRAITBIEREINISUPD_', "
+            "'TRAUTBUEREIGNISUPDSIGPARAUSW_')"),
+        5);
 }
 
 TEST(QuillstoreCreate, NeverOverwritesAnExistingFile)
@@ -208,8 +219,9 @@ TEST_F(QuillstoreSchemaTest, ChildInsertGetsAServerKeyAndItsSubEventRow)
     EXPECT_NE(aufn, blob);
     EXPECT_EQ(Text("select VCSURROGAT_ from TBUPARAUSW_"), "GIVEN1");
 
-    TIBSQL* sub = Run("select VCPATEREIGNISSUR_, VCPATSUR_, VCEREIGNIS_, VCDATSUR_, VCSTATUS_ "
-                      "from TBUEREIGNIS_ where VCSURROGAT_ = 'S1'");
+    TIBSQL* sub =
+        Run("select VCPATEREIGNISSUR_, VCPATSUR_, VCEREIGNIS_, VCDATSUR_, VCSTATUS_ "
+            "from TBUEREIGNIS_ where VCSURROGAT_ = 'S1'");
     ASSERT_FALSE(sub->Eof());
     EXPECT_EQ(sub->FieldByName("VCPATEREIGNISSUR_")->AsString(), "E1");
     EXPECT_EQ(sub->FieldByName("VCPATSUR_")->AsString(), "P1");
@@ -246,7 +258,8 @@ TEST_F(QuillstoreSchemaTest, TriggersFillTheAdministrationColumns)
     EXPECT_EQ(p->FieldByName("VCCREATEUSER_")->AsString(), "OTHER");
     EXPECT_EQ(p->FieldByName("VCUPDATEUSER_")->AsString(), "SYSDBA");
     EXPECT_EQ(Count("select count(*) from TBPATIENT_ where DTCREATEDATUM_ = '2001-02-03 04:05:06' "
-                    "and DTUPDATEDATUM_ > '2020-01-01'"), 1);
+                    "and DTUPDATEDATUM_ > '2020-01-01'"),
+              1);
 }
 
 TEST_F(QuillstoreSchemaTest, RecordingParametersSetThePatientsLastExamination)
@@ -254,14 +267,20 @@ TEST_F(QuillstoreSchemaTest, RecordingParametersSetThePatientsLastExamination)
     InsertPatientAndEvent();
     Run("insert into TBUPARAUFN_ (VCSURROGAT_, VCUEREIGNISSUR_, VCPATEREIGNISSUR_, VCPATSUR_, VCEREIGNIS_, "
         "DTUNTERSUCHUNGSBEGINN_) values ('NEWSUR', 'S1', 'E1', 'P1', 'UREKGPARAUFN', '2026-03-04 10:00')");
-    EXPECT_EQ(Count("select count(*) from TBPATIENT_ where DTLETZTEUNTERSUCHUNG_ = '2026-03-04 10:00'"), 1);
+    EXPECT_EQ(
+        Count("select count(*) from TBPATIENT_ where DTLETZTEUNTERSUCHUNG_ = '2026-03-04 10:00'"),
+        1);
 
     // A later begin moves it on, an earlier one or none leaves it.
     Run("update TBUPARAUFN_ set DTUNTERSUCHUNGSBEGINN_ = '2026-03-05 08:00'");
-    EXPECT_EQ(Count("select count(*) from TBPATIENT_ where DTLETZTEUNTERSUCHUNG_ = '2026-03-05 08:00'"), 1);
+    EXPECT_EQ(
+        Count("select count(*) from TBPATIENT_ where DTLETZTEUNTERSUCHUNG_ = '2026-03-05 08:00'"),
+        1);
     Run("update TBUPARAUFN_ set DTUNTERSUCHUNGSBEGINN_ = '2025-01-01'");
     InsertChild("TBUPARAUFN_", "'NEWSUR'", "S2", "UREKGPARAUFN");
-    EXPECT_EQ(Count("select count(*) from TBPATIENT_ where DTLETZTEUNTERSUCHUNG_ = '2026-03-05 08:00'"), 1);
+    EXPECT_EQ(
+        Count("select count(*) from TBPATIENT_ where DTLETZTEUNTERSUCHUNG_ = '2026-03-05 08:00'"),
+        1);
 }
 
 // In a current database the date is set at the commit: while the storing
@@ -278,12 +297,17 @@ TEST_F(QuillstoreCurrentSchemaTest, StoringRecordingParametersHoldsThePatientRow
     TIBDatabase* other = qdb.NewConnection(owner.get());
     other->Open();
     EXPECT_EQ(Run("select count(*) from TBPATIENT_ where DTLETZTEUNTERSUCHUNG_ is null", other)
-                  ->Fields(0)->AsInteger(), 1);
-    EXPECT_NO_THROW(Run("update TBPATIENT_ set VCVORNAME_ = 'Erika' where VCSURROGAT_ = 'P1'", other));
+                  ->Fields(0)
+                  ->AsInteger(),
+              1);
+    EXPECT_NO_THROW(
+        Run("update TBPATIENT_ set VCVORNAME_ = 'Erika' where VCSURROGAT_ = 'P1'", other));
     other->DefaultTransaction()->Commit();
     qdb.Transaction().Commit();
-    EXPECT_EQ(Count("select count(*) from TBPATIENT_ where DTLETZTEUNTERSUCHUNG_ = '2026-03-04 10:00' "
-                    "and VCVORNAME_ = 'Erika'"), 1);
+    EXPECT_EQ(
+        Count("select count(*) from TBPATIENT_ where DTLETZTEUNTERSUCHUNG_ = '2026-03-04 10:00' "
+              "and VCVORNAME_ = 'Erika'"),
+        1);
 
     // Two stores in one transaction: the last one's begin, also when it is
     // the earlier date.
@@ -292,7 +316,8 @@ TEST_F(QuillstoreCurrentSchemaTest, StoringRecordingParametersHoldsThePatientRow
     Run("insert into TBUPARAUFN_ (VCSURROGAT_, VCUEREIGNISSUR_, VCPATEREIGNISSUR_, VCPATSUR_, VCEREIGNIS_, "
         "DTUNTERSUCHUNGSBEGINN_) values ('NEWSUR', 'S4', 'E1', 'P1', 'UREKGPARAUFN', '2025-01-01')");
     qdb.Transaction().Commit();
-    EXPECT_EQ(Count("select count(*) from TBPATIENT_ where DTLETZTEUNTERSUCHUNG_ = '2025-01-01'"), 1);
+    EXPECT_EQ(Count("select count(*) from TBPATIENT_ where DTLETZTEUNTERSUCHUNG_ = '2025-01-01'"),
+              1);
 
     // A patient made in the storing transaction gets its date there.
     Run("insert into TBPATIENT_ (VCSURROGAT_, VCNAME_) values ('P2', 'Neu')");
@@ -301,7 +326,8 @@ TEST_F(QuillstoreCurrentSchemaTest, StoringRecordingParametersHoldsThePatientRow
         "DTUNTERSUCHUNGSBEGINN_) values ('NEWSUR', 'S5', 'E2', 'P2', 'UREKGPARAUFN', '2024-06-01')");
     qdb.Transaction().Commit();
     EXPECT_EQ(Count("select count(*) from TBPATIENT_ where VCSURROGAT_ = 'P2' and "
-                    "DTLETZTEUNTERSUCHUNG_ = '2024-06-01'"), 1);
+                    "DTLETZTEUNTERSUCHUNG_ = '2024-06-01'"),
+              1);
 }
 
 TEST_F(QuillstoreSchemaTest, DeletingAnEventOrPatientRemovesEverythingBelow)
@@ -322,7 +348,8 @@ TEST_F(QuillstoreSchemaTest, DeletingAnEventOrPatientRemovesEverythingBelow)
     EXPECT_EQ(Count("select count(*) from TBUTRKDAT_"), 1);
 
     Run("delete from TBPATIENT_");
-    for (const char* table : {"TBPATEREIGNIS_", "TBUEREIGNIS_", "TBUTRKDAT_", "TBPATTRKDAT_", "TBPATTRADAT_"})
+    for (const char* table :
+         {"TBPATEREIGNIS_", "TBUEREIGNIS_", "TBUTRKDAT_", "TBPATTRKDAT_", "TBPATTRADAT_"})
         EXPECT_EQ(Count(std::string("select count(*) from ") + table), 0) << table;
 }
 
@@ -369,4 +396,4 @@ TEST_F(QuillstoreSchemaTest, LookupsAnswerStarWhenThereIsNoRow)
     EXPECT_GE(version->FieldByName("NMAJOR_")->AsInteger(), 1);
 }
 
-} // namespace
+}  // namespace

@@ -11,8 +11,9 @@ namespace testjpeg {
 
 // Encodes width x height pixels (components per pixel, in the colour space)
 // as JPEG, baseline or progressive.
-inline std::string Encode(const std::vector<unsigned char>& pixels, int width, int height, int components,
-                          J_COLOR_SPACE space, bool progressive = false, int quality = 95)
+inline std::string Encode(const std::vector<unsigned char>& pixels, int width, int height,
+                          int components, J_COLOR_SPACE space, bool progressive = false,
+                          int quality = 95)
 {
     jpeg_compress_struct c{};
     jpeg_error_mgr errors{};
@@ -31,7 +32,8 @@ inline std::string Encode(const std::vector<unsigned char>& pixels, int width, i
         jpeg_simple_progression(&c);
     jpeg_start_compress(&c, TRUE);
     for (int y = 0; y < height; ++y) {
-        JSAMPROW row = const_cast<unsigned char*>(&pixels[static_cast<std::size_t>(y) * width * components]);
+        JSAMPROW row =
+            const_cast<unsigned char*>(&pixels[static_cast<std::size_t>(y) * width * components]);
         jpeg_write_scanlines(&c, &row, 1);
     }
     jpeg_finish_compress(&c);

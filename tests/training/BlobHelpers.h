@@ -7,7 +7,10 @@
 #include "db/record/edcDBObject.h"
 #include "platform/rtl/Stream.h"
 
-inline TStream& Blob(TDBObject& r, const char* name) { return *r.EsName(name)->stmAktuell; }
+inline TStream& Blob(TDBObject& r, const char* name)
+{
+    return *r.EsName(name)->stmAktuell;
+}
 
 inline void SetBlob(TDBObject& r, const char* name, const std::string& bytes)
 {

@@ -49,22 +49,24 @@ std::vector<std::string> ProfileKeys(TIBDatabase& db)
 std::map<std::string, std::string> RowOf(TIBDatabase& db, int number)
 {
     std::map<std::string, std::string> row;
-    ForEachRow(db, "select * from TBLASTPROFIL_ where NNUMMER_ = " + std::to_string(number), [&](TIBSQL& q) {
-        for (int i = 0; i < q.FieldCount(); ++i) {
-            const std::string name = q.Fields(i)->Name();
-            if (name == "VCSURROGAT_" || name.rfind("VCCREATE", 0) == 0 || name.rfind("VCUPDATE", 0) == 0 ||
-                name.rfind("DTCREATE", 0) == 0 || name.rfind("DTUPDATE", 0) == 0)
-                continue;
-            std::string text = q.Fields(i)->IsNull() ? "NULL" : q.Fields(i)->AsString();
-            if (q.Fields(i)->IsBlob() && !q.Fields(i)->IsNull()) {
-                std::string hex;
-                for (unsigned char c : text)
-                    hex += "0123456789abcdef"[c >> 4], hex += "0123456789abcdef"[c & 15];
-                text = "blob " + hex;
-            }
-            row[name] = text;
-        }
-    });
+    ForEachRow(db, "select * from TBLASTPROFIL_ where NNUMMER_ = " + std::to_string(number),
+               [&](TIBSQL& q) {
+                   for (int i = 0; i < q.FieldCount(); ++i) {
+                       const std::string name = q.Fields(i)->Name();
+                       if (name == "VCSURROGAT_" || name.rfind("VCCREATE", 0) == 0 ||
+                           name.rfind("VCUPDATE", 0) == 0 || name.rfind("DTCREATE", 0) == 0 ||
+                           name.rfind("DTUPDATE", 0) == 0)
+                           continue;
+                       std::string text = q.Fields(i)->IsNull() ? "NULL" : q.Fields(i)->AsString();
+                       if (q.Fields(i)->IsBlob() && !q.Fields(i)->IsNull()) {
+                           std::string hex;
+                           for (unsigned char c : text)
+                               hex += "0123456789abcdef"[c >> 4], hex += "0123456789abcdef"[c & 15];
+                           text = "blob " + hex;
+                       }
+                       row[name] = text;
+                   }
+               });
     return row;
 }
 

@@ -226,7 +226,8 @@ TEST_F(LastProfilEditTest, LoadingRunsNoNewRowRuleAndDamagedCountsLoadNothing)
     frame_->rxmdFRFreiLast->First();
     EXPECT_EQ(frame_->rxmdFRFreiLastStufenNr->AsInteger(), 4);
 
-    for (const std::string& blob : {Int32s({3, 1, 2}), Int32s({-1, 1, 2}), std::string("\1\2", 2)}) {
+    for (const std::string& blob :
+         {Int32s({3, 1, 2}), Int32s({-1, 1, 2}), std::string("\1\2", 2)}) {
         SetBlob(p_, "BDLFrei", blob);
         frame_->FreiLBDAusStream(&Blob(p_, "BDLFrei"));
         EXPECT_EQ(frame_->rxmdFreiLBD->RecordCount(), 0);

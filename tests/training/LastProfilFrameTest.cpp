@@ -45,7 +45,10 @@ protected:
         EXPECT_NE(w, nullptr) << name;
         return w;
     }
-    std::string Zelle(QTableWidget* g, int row, int col) { return g->item(row, col)->text().toStdString(); }
+    std::string Zelle(QTableWidget* g, int row, int col)
+    {
+        return g->item(row, col)->text().toStdString();
+    }
     // The table's rows as "nr:a/b/c" in order.
     static std::string Zeilen(TMemoryTable& t)
     {
@@ -96,9 +99,11 @@ TEST_F(LastProfilFrameTest, BicycleLoadFormsDecideWhatIsOffered)
         EXPECT_EQ(f_->rbtnLEndeLaktat->isEnabled(), c.laktatEnde);
         EXPECT_EQ(f_->rbtnLLaktatMin->isEnabled(), c.laktatMin);
         EXPECT_EQ(An("lbLLakatMin"), c.laktatMin);
-        for (QWidget* w : {static_cast<QWidget*>(f_->gbBDErholung), static_cast<QWidget*>(f_->rbtnKeineEBD),
-                           static_cast<QWidget*>(f_->rbtnLKeinLaktat), static_cast<QWidget*>(f_->rbtnErholungLaktat),
-                           static_cast<QWidget*>(f_->rbtnLaktatAuto), static_cast<QWidget*>(f_->cbxLBAutoStop)})
+        for (QWidget* w :
+             {static_cast<QWidget*>(f_->gbBDErholung), static_cast<QWidget*>(f_->rbtnKeineEBD),
+              static_cast<QWidget*>(f_->rbtnLKeinLaktat),
+              static_cast<QWidget*>(f_->rbtnErholungLaktat),
+              static_cast<QWidget*>(f_->rbtnLaktatAuto), static_cast<QWidget*>(f_->cbxLBAutoStop)})
             EXPECT_EQ(w->isEnabled(), !c.frei) << w->objectName().toStdString();
         EXPECT_TRUE(f_->tsProfil->TabVisible());
         EXPECT_FALSE(f_->tsLBProfil->TabVisible());
@@ -110,9 +115,11 @@ TEST_F(LastProfilFrameTest, BicycleLoadFormsDecideWhatIsOffered)
     EXPECT_TRUE(f_->rbtnEKeinLaktat->isEnabled());
     EXPECT_TRUE(f_->cbxLBAutoStop->isEnabled());
     EXPECT_TRUE(f_->gbBDErholung->isEnabled());
-    for (TTabSheet* t : {f_->tsLBProfil, f_->tsAlarmgrenzen, f_->tsBlutdruckMessung, f_->tsLaktatMessung})
+    for (TTabSheet* t :
+         {f_->tsLBProfil, f_->tsAlarmgrenzen, f_->tsBlutdruckMessung, f_->tsLaktatMessung})
         EXPECT_TRUE(t->TabVisible());
-    for (TTabSheet* t : {f_->tsProfil, f_->tsErholung, f_->tsFRFreiBelastung, f_->tsLBFreiBelastung})
+    for (TTabSheet* t :
+         {f_->tsProfil, f_->tsErholung, f_->tsFRFreiBelastung, f_->tsLBFreiBelastung})
         EXPECT_FALSE(t->TabVisible());
     EXPECT_TRUE(f_->gbLBAutoStop->isVisibleTo(f_->tsLaktatMessung));
     f_->rbLBFrei->click();
@@ -280,8 +287,9 @@ TEST_F(LastProfilFrameTest, TreadmillGridsLieBeneathTheirTitlesInAnyFontHeight)
         schrift.setPointSize(punkte);
         eltern.setFont(schrift);
         TfrLastprofil f(&eltern);
-        for (auto [titel, gitter, verweis] : {std::tuple{f.lbLBBelastung, f.sgLBBelastung, f.lbLBFreiBelastung},
-                                              std::tuple{f.lbLBErholung, f.sgLBErholung, f.lbLBFreiErholung}}) {
+        for (auto [titel, gitter, verweis] :
+             {std::tuple{f.lbLBBelastung, f.sgLBBelastung, f.lbLBFreiBelastung},
+              std::tuple{f.lbLBErholung, f.sgLBErholung, f.lbLBFreiErholung}}) {
             EXPECT_LT(titel->geometry().bottom(), gitter->y()) << titel->text().toStdString();
             EXPECT_LT(titel->geometry().bottom(), verweis->y()) << titel->text().toStdString();
         }
@@ -416,7 +424,8 @@ TEST_F(LastProfilFrameTest, ActiveTabIsDrawnBoldInMaroon)
             for (int x = r.left(); x <= r.right(); ++x) {
                 const QColor c(bild.pixel(x, y));
                 const bool dunkel = c.red() + c.green() + c.blue() < 450;
-                n += dunkel && (rot ? c.red() > c.green() + 40 : std::abs(c.red() - c.green()) < 10);
+                n +=
+                    dunkel && (rot ? c.red() > c.green() + 40 : std::abs(c.red() - c.green()) < 10);
             }
         return n;
     };

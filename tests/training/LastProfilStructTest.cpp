@@ -15,7 +15,8 @@ class LastProfilStructTest : public SettingsFixture {};
 int32_t RawInt(const uint8_t* bytes, std::size_t o)
 {
     const uint8_t* p = bytes + o;
-    return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
+    return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 |
+                   uint32_t(p[3]) << 24);
 }
 
 double RawDouble(const TLastProfilStruct& s, std::size_t o)
@@ -26,7 +27,10 @@ double RawDouble(const TLastProfilStruct& s, std::size_t o)
     return std::bit_cast<double>(v);
 }
 
-int32_t RawInt(const TLastProfilStruct& s, std::size_t o) { return RawInt(s.Data(), o); }
+int32_t RawInt(const TLastProfilStruct& s, std::size_t o)
+{
+    return RawInt(s.Data(), o);
+}
 
 // The layout, written out: property, offset, kind ('i' int32, 'f' flag, 'd' double).
 constexpr struct {
@@ -34,27 +38,64 @@ constexpr struct {
     std::size_t ofs;
     char art;
 } kLayout[] = {
-    {"Nummer", 0, 'i'}, {"Anfangslast", 4, 'i'}, {"Anfangslastdauer", 8, 'i'},
-    {"Stufenhoehe", 16, 'i'}, {"Stufendauer", 20, 'i'}, {"Rampensteigung", 24, 'i'},
-    {"AGHFAktiv", 28, 'f'}, {"AGSysAktiv", 29, 'f'}, {"AGDiasAktiv", 30, 'f'},
-    {"AGSTAktiv", 31, 'f'}, {"AGHF", 32, 'i'}, {"AGSys", 36, 'i'}, {"AGDias", 40, 'i'},
-    {"AGST", 44, 'i'}, {"MaxLast", 48, 'i'}, {"E1Dauer", 52, 'i'}, {"E2Dauer", 56, 'i'},
-    {"E1Typ", 60, 'f'}, {"E2Typ", 61, 'f'}, {"E1AbsWert", 64, 'i'}, {"E2AbsWert", 68, 'i'},
-    {"E1RelWert", 72, 'i'}, {"E2RelWert", 76, 'i'}, {"BDIntervallLast", 80, 'i'},
-    {"BDIntervallErholung", 84, 'i'}, {"BDMAuto", 88, 'f'}, {"AGVESAktiv", 90, 'f'},
-    {"AGVESMinute", 92, 'i'}, {"AGVTACHAktiv", 96, 'f'}, {"LaktatLaststufe", 97, 'f'},
-    {"LaktatLastRampe", 98, 'f'}, {"LaktatRampeMinute", 100, 'i'}, {"LaktatErholung", 104, 'f'},
-    {"LaktatErholungMinute", 108, 'i'}, {"LaktatAuto", 112, 'f'}, {"Typ", 116, 'i'},
-    {"LBProtokoll", 120, 'i'}, {"LBAnfangDauer", 124, 'i'},
-    {"LBAnfangGeschwindigkeit", 128, 'd'}, {"LBAnfangSteigung", 136, 'd'},
-    {"LBStufeDauer", 144, 'i'}, {"LBStufeGeschwindigkeit", 152, 'd'},
-    {"LBStufeSteigung", 160, 'd'}, {"LBMaxGeschwindigkeit", 168, 'd'},
-    {"LBMaxSteigung", 176, 'd'}, {"LBE1Dauer", 184, 'i'}, {"LBE2Dauer", 188, 'i'},
-    {"LBE1Typ", 192, 'f'}, {"LBE2Typ", 193, 'f'}, {"LBE1GeschwindigkeitAbsWert", 200, 'd'},
-    {"LBE1SteigungAbsWert", 208, 'd'}, {"LBE1GeschwindigkeitRelWert", 216, 'i'},
-    {"LBE1SteigungRelWert", 220, 'i'}, {"LBE2GeschwindigkeitAbsWert", 224, 'd'},
-    {"LBE2SteigungAbsWert", 232, 'd'}, {"LBE2GeschwindigkeitRelWert", 240, 'i'},
-    {"LBE2SteigungRelWert", 244, 'i'}, {"LaktatLBAutoStop", 248, 'f'},
+    {"Nummer", 0, 'i'},
+    {"Anfangslast", 4, 'i'},
+    {"Anfangslastdauer", 8, 'i'},
+    {"Stufenhoehe", 16, 'i'},
+    {"Stufendauer", 20, 'i'},
+    {"Rampensteigung", 24, 'i'},
+    {"AGHFAktiv", 28, 'f'},
+    {"AGSysAktiv", 29, 'f'},
+    {"AGDiasAktiv", 30, 'f'},
+    {"AGSTAktiv", 31, 'f'},
+    {"AGHF", 32, 'i'},
+    {"AGSys", 36, 'i'},
+    {"AGDias", 40, 'i'},
+    {"AGST", 44, 'i'},
+    {"MaxLast", 48, 'i'},
+    {"E1Dauer", 52, 'i'},
+    {"E2Dauer", 56, 'i'},
+    {"E1Typ", 60, 'f'},
+    {"E2Typ", 61, 'f'},
+    {"E1AbsWert", 64, 'i'},
+    {"E2AbsWert", 68, 'i'},
+    {"E1RelWert", 72, 'i'},
+    {"E2RelWert", 76, 'i'},
+    {"BDIntervallLast", 80, 'i'},
+    {"BDIntervallErholung", 84, 'i'},
+    {"BDMAuto", 88, 'f'},
+    {"AGVESAktiv", 90, 'f'},
+    {"AGVESMinute", 92, 'i'},
+    {"AGVTACHAktiv", 96, 'f'},
+    {"LaktatLaststufe", 97, 'f'},
+    {"LaktatLastRampe", 98, 'f'},
+    {"LaktatRampeMinute", 100, 'i'},
+    {"LaktatErholung", 104, 'f'},
+    {"LaktatErholungMinute", 108, 'i'},
+    {"LaktatAuto", 112, 'f'},
+    {"Typ", 116, 'i'},
+    {"LBProtokoll", 120, 'i'},
+    {"LBAnfangDauer", 124, 'i'},
+    {"LBAnfangGeschwindigkeit", 128, 'd'},
+    {"LBAnfangSteigung", 136, 'd'},
+    {"LBStufeDauer", 144, 'i'},
+    {"LBStufeGeschwindigkeit", 152, 'd'},
+    {"LBStufeSteigung", 160, 'd'},
+    {"LBMaxGeschwindigkeit", 168, 'd'},
+    {"LBMaxSteigung", 176, 'd'},
+    {"LBE1Dauer", 184, 'i'},
+    {"LBE2Dauer", 188, 'i'},
+    {"LBE1Typ", 192, 'f'},
+    {"LBE2Typ", 193, 'f'},
+    {"LBE1GeschwindigkeitAbsWert", 200, 'd'},
+    {"LBE1SteigungAbsWert", 208, 'd'},
+    {"LBE1GeschwindigkeitRelWert", 216, 'i'},
+    {"LBE1SteigungRelWert", 220, 'i'},
+    {"LBE2GeschwindigkeitAbsWert", 224, 'd'},
+    {"LBE2SteigungAbsWert", 232, 'd'},
+    {"LBE2GeschwindigkeitRelWert", 240, 'i'},
+    {"LBE2SteigungRelWert", 244, 'i'},
+    {"LaktatLBAutoStop", 248, 'f'},
 };
 
 // Distinct values for every slot; flags follow the parity pattern.
@@ -97,8 +138,9 @@ TEST_F(LastProfilStructTest, EveryValueLandsAtItsOffset)
         }
         EXPECT_EQ(RawInt(s, 12), 2);
         EXPECT_EQ(s.Data()[89], 1);
-        for (std::size_t pad : {62, 63, 91, 99, 105, 106, 107, 113, 114, 115, 148, 149, 150, 151,
-                                194, 195, 196, 197, 198, 199, 249, 250, 251, 252, 253, 254, 255})
+        for (std::size_t pad :
+             {62,  63,  91,  99,  105, 106, 107, 113, 114, 115, 148, 149, 150, 151,
+              194, 195, 196, 197, 198, 199, 249, 250, 251, 252, 253, 254, 255})
             EXPECT_EQ(s.Data()[pad], 0) << pad;
         // The five protocols from 256, 296 bytes each.
         EXPECT_EQ(std::memcmp(s.Data() + 256, "Bruce\0\0", 7), 0);
@@ -133,11 +175,16 @@ TEST_F(LastProfilStructTest, LoadFormCodeAndErgospirometryTravelThroughTheImage)
         int32_t code;
         const char* zurueck;  // read into a fresh profile
     } faelle[] = {
-        {"BFSTUFE", 1, "BFSTUFE"},         {"BFSTUFE_SPIRO", 1, "BFSTUFE_SPIRO"},
-        {"BFRAMPE", 2, "BFRAMPE"},         {"BFRAMPE_SPIRO", 2, "BFRAMPE_SPIRO"},
-        {"BFFREI", 3, "BFFREI"},           {"BFFREIX", 0, ""},
-        {"BFFREI_SPIRO", 0, ""},           {"bfstufe", 0, ""},
-        {"BF", 0, ""},                     {"", 0, ""},
+        {"BFSTUFE", 1, "BFSTUFE"},
+        {"BFSTUFE_SPIRO", 1, "BFSTUFE_SPIRO"},
+        {"BFRAMPE", 2, "BFRAMPE"},
+        {"BFRAMPE_SPIRO", 2, "BFRAMPE_SPIRO"},
+        {"BFFREI", 3, "BFFREI"},
+        {"BFFREIX", 0, ""},
+        {"BFFREI_SPIRO", 0, ""},
+        {"bfstufe", 0, ""},
+        {"BF", 0, ""},
+        {"", 0, ""},
         {"BFSTUFEX", 1, "BFSTUFE"},
     };
     for (const auto& f : faelle) {

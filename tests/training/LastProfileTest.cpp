@@ -36,7 +36,8 @@ protected:
     }
     std::string Kuerzel(int nummer)
     {
-        return Seen("select vcKuerzel_ from tbLastprofil_ where nNummer_ = " + std::to_string(nummer));
+        return Seen("select vcKuerzel_ from tbLastprofil_ where nNummer_ = " +
+                    std::to_string(nummer));
     }
     std::string Zeilen() { return Seen("select count(*) from tbLastprofil_"); }
 
@@ -48,7 +49,8 @@ TEST_F(LastProfileTest, ReadTakesTheRowsNumberedOneToTwentyAndTheLaterOfTwo)
     Exec("update tbLastprofil_ set vcKuerzel_ = 'erste fünf' where nNummer_ = 5");
     Exec("insert into tbLastprofil_ (vcSurrogat_, nNummer_, vcKuerzel_) values ('N0', 0, 'null')");
     Exec("insert into tbLastprofil_ (vcSurrogat_, nNummer_, vcKuerzel_) values ('N21', 21, 'x')");
-    Exec("insert into tbLastprofil_ (vcSurrogat_, nNummer_, vcKuerzel_) values ('N5', 5, 'zweite fünf')");
+    Exec(
+        "insert into tbLastprofil_ (vcSurrogat_, nNummer_, vcKuerzel_) values ('N5', 5, 'zweite fünf')");
     Commit();
     TLastProfile liste(&Dm());
     ASSERT_EQ(liste.lLastProfile.size(), 20u);
@@ -176,10 +178,12 @@ TEST_F(LastProfileTest, TwentyFramesAreEditedWithTheirRulesAndStored)
     });
     EXPECT_TRUE(liste.EditAndSaveToDB(&Db(), nullptr, Tr(), 20, 1));
     Commit();
-    EXPECT_EQ(Seen("select nTyp_ || ' ' || nLBProtokoll_ from tbLastprofil_ where nNummer_ = 5"), "2 4");
-    EXPECT_EQ(Seen("select vcBelastungsform_ || ' ' || nBDIntervallLast_ || ' ' || nLaktatRampeMinute_ "
-                   "from tbLastprofil_ where nNummer_ = 2"),
-              "BFRAMPE 0 3");
+    EXPECT_EQ(Seen("select nTyp_ || ' ' || nLBProtokoll_ from tbLastprofil_ where nNummer_ = 5"),
+              "2 4");
+    EXPECT_EQ(
+        Seen("select vcBelastungsform_ || ' ' || nBDIntervallLast_ || ' ' || nLaktatRampeMinute_ "
+             "from tbLastprofil_ where nNummer_ = 2"),
+        "BFRAMPE 0 3");
 }
 
 TEST_F(LastProfileTest, UndoRestoresTheFramesFromTheProfiles)

@@ -10,7 +10,10 @@
 
 namespace {
 
-std::string Q(const std::string& s) { return "'" + s + "'"; }
+std::string Q(const std::string& s)
+{
+    return "'" + s + "'";
+}
 
 using PatTrKDatDb = PatientDBTest;
 

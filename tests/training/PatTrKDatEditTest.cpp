@@ -223,7 +223,8 @@ TEST_F(PatTrKDatEditTest, StoringSetsTheSoftwareNameOfTheFacade)
 TEST_F(PatTrKDatEditTest, ChangedMeanwhileWarnsAndStoresNothing)
 {
     r_.bZwischenzeitlichGeaendert = true;
-    for (TBitBtn* TfmPatTrKDatNeu::*button : {&TfmPatTrKDatNeu::bbtnOK, &TfmPatTrKDatNeu::bbtnSave}) {
+    for (TBitBtn* TfmPatTrKDatNeu::*button :
+         {&TfmPatTrKDatNeu::bbtnOK, &TfmPatTrKDatNeu::bbtnSave}) {
         boxes_.Clear();
         EXPECT_EQ(Bearbeiten([&](TfmPatTrKDatNeu& e) { (e.*button)->click(); }), mrYes);
         ASSERT_EQ(boxes_.Count(), 1u);
@@ -275,7 +276,8 @@ TEST_F(PatTrKDatEditTest, EditorIsCentredUnlessPlaced)
 TEST_F(PatTrKDatEditTest, FreeEcgModeShowsOnlyItsPageAndFreeProfileTravelsWithItsDuration)
 {
     r_.bNurFreiesEKG = true;
-    SetBlob(r_, "FreiesProfil", Int32s({2, 2, 0, 0, 0, 1, 1, 10, 50, 60, 1}) + std::string("\xF0\x0F\x14\x00", 4));
+    SetBlob(r_, "FreiesProfil",
+            Int32s({2, 2, 0, 0, 0, 1, 1, 10, 50, 60, 1}) + std::string("\xF0\x0F\x14\x00", 4));
     Bearbeiten([](TfmPatTrKDatNeu& e) {
         EXPECT_FALSE(e.CategoryButtons1->isVisibleTo(&e));
         EXPECT_EQ(e.pcProgramme->ActivePage(), e.tsFreiEKG);
@@ -295,7 +297,8 @@ TEST_F(PatTrKDatEditTest, FreeProfileWithoutTrailerShowsTheRecordsDefault)
     reg.OpenKey(kTrainingskenndatenKey, true);
     reg.WriteInteger("FreiEKGDauer", 30);
     TPatTrKDat r(nullptr);
-    SetBlob(r, "FreiesProfil", Int32s({3, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3}) + std::string("\0\0\0\0", 4));
+    SetBlob(r, "FreiesProfil",
+            Int32s({3, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3}) + std::string("\0\0\0\0", 4));
     dialogs_.On<TfmPatTrKDatNeu>([](TfmPatTrKDatNeu& e) {
         // (56 - 8) / 3 = 16: the older steps, each a normal load step.
         EXPECT_EQ(e.rxmdFreiLast->RecordCount(), 3);

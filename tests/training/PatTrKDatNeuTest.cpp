@@ -46,7 +46,8 @@ protected:
     HFCalcTest() { SetDecimalSeparator(','); }
     ~HFCalcTest() override { SetDecimalSeparator(vorher_); }
     // Inputs, then the results (THF, alarm).
-    std::pair<int, int> Rechnen(TfmHFCalc& c, int hfmax, int rp, const char* steigung = "", int offset = 0)
+    std::pair<int, int> Rechnen(TfmHFCalc& c, int hfmax, int rp, const char* steigung = "",
+                                int offset = 0)
     {
         c.edHFmax->setText(QString::number(hfmax));
         c.edRP->setText(QString::number(rp));
@@ -207,7 +208,8 @@ TEST_F(PatTrKDatNeuTest, IdeAdviceFollowsAgeWeightAndSex)
          "Die Person ist männlich, jünger als 18 Jahre, und wiegt weniger als 45 kg. Deshalb ist Test A zu "
          "bevorzugen!"},
         {17, 45, "M", 0, nullptr},
-        {17, 45, "W", 0, "Die Person ist weiblich und wiegt mehr als 45 kg.\nDeshalb ist Test B zu bevorzugen!"},
+        {17, 45, "W", 0,
+         "Die Person ist weiblich und wiegt mehr als 45 kg.\nDeshalb ist Test B zu bevorzugen!"},
         {17, 45, "W", 1, nullptr},
         {18, 30, "W", 0, "Die Person ist älter als 18 Jahre\nDeshalb ist Test B zu bevorzugen!"},
     };
@@ -305,9 +307,10 @@ TEST_F(PatTrKDatNeuTest, SettingsAndDistanceAreShownWhenTheFormOpens)
 
 TEST_F(PatTrKDatNeuTest, CalculatorResultsReachEveryHeartRateField)
 {
-    const char* alarme[] = {"csePSSAGHF", "csePIAGHF", "csePRIAGHF", "cseLKAGHF", "cseLIAGHF",
-                            "cseLRIAGHF", "cseLBAGHF", "cseLBPSSAGHF", "cseFRLPAGHF", "cseSTKGAGHF"};
-    const char* training[] = {"csePSSTPHF", "csePITPHF", "csePRITPHF", "cseLKLBHF",
+    const char* alarme[] = {"csePSSAGHF",  "csePIAGHF",  "csePRIAGHF", "cseLKAGHF",
+                            "cseLIAGHF",   "cseLRIAGHF", "cseLBAGHF",  "cseLBPSSAGHF",
+                            "cseFRLPAGHF", "cseSTKGAGHF"};
+    const char* training[] = {"csePSSTPHF",  "csePITPHF", "csePRITPHF", "cseLKLBHF",
                               "cseLKLBHFLB", "cseLILBHF", "cseSTKGGBHF"};
     Patient(40, 70, "M");
     dialogs_.On<TfmHFCalc>([](TfmHFCalc& c) {
@@ -365,10 +368,12 @@ protected:
 
 TEST_F(PatTrKDatSynchronTest, SharedQuantitiesStayEqualOnEveryPage)
 {
-    const char* training[] = {"csePSSTPHF", "csePRITPHF", "cseLKLBHF", "cseLILBHF", "cseLKLBHFLB", "cseSTKGGBHF"};
-    const char* alarme[] = {"csePSSAGHF", "csePIAGHF", "csePRIAGHF", "cseLKAGHF", "cseLIAGHF",
-                            "cseLRIAGHF", "cseLBAGHF", "cseLBPSSAGHF", "cseFRLPAGHF", "cseSTKGAGHF"};
-    const char* bd[] = {"csePSSBD", "csePIBD", "csePRIBD", "cseLKBD", "cseLIBD",
+    const char* training[] = {"csePSSTPHF", "csePRITPHF",  "cseLKLBHF",
+                              "cseLILBHF",  "cseLKLBHFLB", "cseSTKGGBHF"};
+    const char* alarme[] = {"csePSSAGHF",  "csePIAGHF",  "csePRIAGHF", "cseLKAGHF",
+                            "cseLIAGHF",   "cseLRIAGHF", "cseLBAGHF",  "cseLBPSSAGHF",
+                            "cseFRLPAGHF", "cseSTKGAGHF"};
+    const char* bd[] = {"csePSSBD", "csePIBD", "csePRIBD",   "cseLKBD",   "cseLIBD",
                         "cseLRIBD", "cseLBBD", "cseLBPSSBD", "cseFRLPBD", "cseSTKGBD"};
     Setzen("csePITPHF", 120);
     for (const char* n : training)
@@ -443,7 +448,11 @@ TEST_F(PatTrKDatSynchronTest, TreadmillSpeedsConvertAndSpinEditsStayAtZeroOrMore
 
 TEST_F(PatTrKDatSynchronTest, FreeProfileStepKindsInsertAndMoves)
 {
-    Laden({{{1, 0, 50, 60, 2}}, {{2, 0, 60, 60, 1}}, {{3, 0, 70, 60, 0}}, {{4, 0, 80, 60, 1}}, {{5, 0, 20, 60, 2}}});
+    Laden({{{1, 0, 50, 60, 2}},
+           {{2, 0, 60, 60, 1}},
+           {{3, 0, 70, 60, 0}},
+           {{4, 0, 80, 60, 1}},
+           {{5, 0, 20, 60, 2}}});
     TMemoryTable& t = *e_.rxmdFreiLast;
     for (int r : {1, 3, 5}) {
         t.SetRecNo(r);
@@ -539,7 +548,8 @@ TEST_F(PatTrKDatEditorRundreiseTest, RecordReadsWhatWasEditedOnSeveralPages)
     EXPECT_DOUBLE_EQ(r_.EsName("LBA1V")->vWert.AsDouble(), 2.0);
     EXPECT_DOUBLE_EQ(r_.EsName("LBA1Vkmh")->vWert.AsDouble(), 7.2);
     EXPECT_EQ(VarToStr(r_.EsName("Trainingsart")->vWert), "TRBFFREI");
-    EXPECT_EQ(BlobBytes(r_, "FreiesProfil"), Int32s({1, 1, 0, 50, 60, 0}) + std::string("\xF0\x0F\x19\x00", 4));
+    EXPECT_EQ(BlobBytes(r_, "FreiesProfil"),
+              Int32s({1, 1, 0, 50, 60, 0}) + std::string("\xF0\x0F\x19\x00", 4));
 }
 
 }  // namespace

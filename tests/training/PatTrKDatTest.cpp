@@ -191,8 +191,9 @@ TEST_F(PatTrKDatTest, ImageKindStoresTheLoadProfileWithItsListsAndReadsThemBack)
     EXPECT_TRUE(r.BeforeWrite(nullptr, nullptr));
     const std::string stored = BlobBytes(r, "Ergometrie");
     ASSERT_EQ(stored.size(), 1760u + 48 + 16);
-    for (std::size_t slot : {TLastProfilStruct::ofsFRLastFreiZeiger, TLastProfilStruct::ofsBDLFreiZeiger,
-                             TLastProfilStruct::ofsBDEFreiZeiger})
+    for (std::size_t slot :
+         {TLastProfilStruct::ofsFRLastFreiZeiger, TLastProfilStruct::ofsBDLFreiZeiger,
+          TLastProfilStruct::ofsBDEFreiZeiger})
         EXPECT_EQ(stored.substr(slot, 4), std::string(4, '\0'));
 
     TPatTrKDat back(nullptr);
@@ -230,7 +231,8 @@ TEST_F(PatTrKDatTest, CountsTheBlobCannotHoldGiveEmptyLists)
             EXPECT_EQ(BlobBytes(*r.lpErgometrie, "BDLFrei"), "");
         } else {
             EXPECT_EQ(steps, "");
-            EXPECT_EQ(BlobBytes(*r.lpErgometrie, "BDLFrei"), std::string(8, '\7').insert(0, Int32s({1})));
+            EXPECT_EQ(BlobBytes(*r.lpErgometrie, "BDLFrei"),
+                      std::string(8, '\7').insert(0, Int32s({1})));
         }
     }
 }
@@ -246,7 +248,8 @@ TEST_F(PatTrKDatTest, FreeProfileTrailerIsMadeSureOfAfterEachRead)
         {"empty", "", Int32s({0}) + trailer15, 15},
         {"one byte", "\x01", Int32s({0}) + trailer15, 15},
         {"three bytes", "\x01\x02\x03", Int32s({0}) + trailer15, 15},
-        {"older form without trailer", Int32s({1, 1, 10, 50, 60}), Int32s({1, 1, 10, 50, 60}) + trailer15, 15},
+        {"older form without trailer", Int32s({1, 1, 10, 50, 60}),
+         Int32s({1, 1, 10, 50, 60}) + trailer15, 15},
         {"with trailer", Int32s({0}) + std::string("\xF0\x0F\xFE\xFF", 4),
          Int32s({0}) + std::string("\xF0\x0F\xFE\xFF", 4), -2},
     };

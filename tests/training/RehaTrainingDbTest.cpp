@@ -16,9 +16,18 @@
 
 namespace {
 
-std::string Q(const std::string& s) { return "'" + s + "'"; }
-std::string Key(TDBObject& r) { return VarToStr(r.ePK->vWert); }
-std::string FK(TDBObject& r, const char* name) { return VarToStr(r.FKName(name)->vWert); }
+std::string Q(const std::string& s)
+{
+    return "'" + s + "'";
+}
+std::string Key(TDBObject& r)
+{
+    return VarToStr(r.ePK->vWert);
+}
+std::string FK(TDBObject& r, const char* name)
+{
+    return VarToStr(r.FKName(name)->vWert);
+}
 
 class RehaTrainingDb : public PatientDBTest {
 protected:
@@ -80,11 +89,13 @@ TEST_F(RehaTrainingDb, StoredWithOneKeyCallReadBackUpdatedAndDeleted)
         EXPECT_EQ(KeyNumber(FK(c, "FKUEreignis")), before + 2 + i);
         EXPECT_EQ(FK(c, "FKPatEreignis"), key);
         EXPECT_EQ(FK(c, "FKPatient"), patient_);
-        EXPECT_EQ(Seen("select vcEreignis_ || ' ' || vcDatSur_ from tbUEreignis_ where vcSurrogat_ = " +
-                       Q(FK(c, "FKUEreignis"))),
-                  std::string(codes[i]) + " " + Key(c));
+        EXPECT_EQ(
+            Seen("select vcEreignis_ || ' ' || vcDatSur_ from tbUEreignis_ where vcSurrogat_ = " +
+                 Q(FK(c, "FKUEreignis"))),
+            std::string(codes[i]) + " " + Key(c));
     }
-    EXPECT_EQ(Seen("select vcEreignis_ from tbPatEreignis_ where vcSurrogat_ = " + Q(key)), "URTRAIN");
+    EXPECT_EQ(Seen("select vcEreignis_ from tbPatEreignis_ where vcSurrogat_ = " + Q(key)),
+              "URTRAIN");
     EXPECT_EQ(Seen("select count(*) from tbUTrEDat_ where nRuhePuls_ = 64"), "2");
 
     auto r = NewTraining();
@@ -107,17 +118,24 @@ TEST_F(RehaTrainingDb, StoredWithOneKeyCallReadBackUpdatedAndDeleted)
     r->EditErgebnisDaten->EsName("RuhePuls")->vWert = Variant(int32_t(70));
     SetBlob(*r->EditTrendDaten, "Pulskurve", "neu");
     ASSERT_TRUE(r->UpdateInDB(&Db(), nullptr, nullptr));
-    EXPECT_EQ(Seen("select count(*) from tbUTrEDat_ where nRuhePuls_ = 64 and vcSoftwareVersion_ = '1.0'"), "1");
-    EXPECT_EQ(Seen("select nRuhePuls_ || vcSoftwareVersion_ from tbUTrEDat_ where vcEreignis_ = 'URTRAINEDEDAT'"),
-              "702.0");
+    EXPECT_EQ(
+        Seen(
+            "select count(*) from tbUTrEDat_ where nRuhePuls_ = 64 and vcSoftwareVersion_ = '1.0'"),
+        "1");
+    EXPECT_EQ(
+        Seen(
+            "select nRuhePuls_ || vcSoftwareVersion_ from tbUTrEDat_ where vcEreignis_ = 'URTRAINEDEDAT'"),
+        "702.0");
     EXPECT_EQ(Seen("select count(*) from tbUTrTrDat_ where vcSoftwareVersion_ = '2.0'"), "1");
     EXPECT_EQ(Seen("select count(*) from tbUTrKDat_ where vcSoftwareVersion_ = '2.0'"), "0");
-    EXPECT_EQ(Seen("select cast(blPuls_ as varchar(10)) from tbUTrTrDat_ where vcEreignis_ = 'URTRAINEDTRDAT'"),
-              "neu");
+    EXPECT_EQ(
+        Seen(
+            "select cast(blPuls_ as varchar(10)) from tbUTrTrDat_ where vcEreignis_ = 'URTRAINEDTRDAT'"),
+        "neu");
 
     ASSERT_TRUE(r->DeleteFromDB(&Db(), static_cast<TDataSetList*>(nullptr), nullptr));
-    for (const char* table : {"tbPatEreignis_", "tbUEreignis_", "tbUTrKDat_", "tbUTrEDat_", "tbUTrTrDat_",
-                              "tbBlobs_"})
+    for (const char* table :
+         {"tbPatEreignis_", "tbUEreignis_", "tbUTrKDat_", "tbUTrEDat_", "tbUTrTrDat_", "tbBlobs_"})
         EXPECT_EQ(Count(table), "0") << table;
     EXPECT_EQ(boxes_.Count(), 0u);
 }

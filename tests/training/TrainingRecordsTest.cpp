@@ -53,7 +53,8 @@ TEST_F(TrainingRecords, FillFromPatParaCopiesThePatientsAndThePrescriptionsValue
     v.EsName("HFMax")->vWert = Variant(int32_t(124));
     v.EsName("LBPSSMaxVkmh")->vWert = Variant(5.5f);
     v.EsName("GeraeteTyp")->vWert = Variant("nicht kopiert");
-    const std::string frei = Int32s({0}) + std::string("\xF0\x0F\x0F\x00", 4) + std::string(20, 'f');
+    const std::string frei =
+        Int32s({0}) + std::string("\xF0\x0F\x0F\x00", 4) + std::string(20, 'f');
     ASSERT_EQ(frei.size(), 28u);
     SetBlob(v, "FreiesProfil", frei);
 
@@ -96,8 +97,9 @@ TEST_F(TrainingRecords, ErgometryImageWithCountsButNoListsReadsWithoutFreeLists)
     TMemoryStream m;
     image.WriteToStream(m);
     std::string bytes = m.Bytes().substr(0, 1760);
-    for (std::size_t slot : {TLastProfilStruct::ofsFRLastFreiZeiger, TLastProfilStruct::ofsBDLFreiZeiger,
-                             TLastProfilStruct::ofsBDEFreiZeiger})
+    for (std::size_t slot :
+         {TLastProfilStruct::ofsFRLastFreiZeiger, TLastProfilStruct::ofsBDLFreiZeiger,
+          TLastProfilStruct::ofsBDEFreiZeiger})
         bytes.replace(slot, 4, "\xDE\xAD\xBE\xEF");
     TUTrKDat r;
     SetBlob(r, "Ergometrie", bytes);
@@ -137,12 +139,18 @@ struct BorgCase {
 TEST_F(TrainingRecords, BorgCoding)
 {
     const BorgCase cases[] = {
-        {6, TBorgSkala::Klassisch, 6.0, false, 0},       {20, TBorgSkala::Klassisch, 20.0, false, 14},
-        {100, TBorgSkala::Modifiziert, 0.0, true, 0},    {101, TBorgSkala::Modifiziert, 0.5, true, 1},
-        {111, TBorgSkala::Modifiziert, 10.0, true, 11},  {112, TBorgSkala::Keine, -1.0, false, -1},
-        {21, TBorgSkala::Keine, -1.0, false, -1},        {5, TBorgSkala::Keine, -1.0, false, -1},
-        {0, TBorgSkala::Keine, -1.0, false, -1},         {-1, TBorgSkala::Keine, -1.0, false, -1},
-        {207, TBorgSkala::Dritte, 7.0, false, -1},       {220, TBorgSkala::Dritte, 20.0, false, -1},
+        {6, TBorgSkala::Klassisch, 6.0, false, 0},
+        {20, TBorgSkala::Klassisch, 20.0, false, 14},
+        {100, TBorgSkala::Modifiziert, 0.0, true, 0},
+        {101, TBorgSkala::Modifiziert, 0.5, true, 1},
+        {111, TBorgSkala::Modifiziert, 10.0, true, 11},
+        {112, TBorgSkala::Keine, -1.0, false, -1},
+        {21, TBorgSkala::Keine, -1.0, false, -1},
+        {5, TBorgSkala::Keine, -1.0, false, -1},
+        {0, TBorgSkala::Keine, -1.0, false, -1},
+        {-1, TBorgSkala::Keine, -1.0, false, -1},
+        {207, TBorgSkala::Dritte, 7.0, false, -1},
+        {220, TBorgSkala::Dritte, 20.0, false, -1},
     };
     for (const BorgCase& c : cases) {
         SCOPED_TRACE(c.code);

@@ -19,8 +19,9 @@ protected:
     ULastProfilDbTest()
     {
         Exec("INSERT INTO TBPATIENT_ (VCSURROGAT_, VCNAME_) VALUES ('PAT-1', 'Muster')");
-        Exec("INSERT INTO TBPATEREIGNIS_ (VCSURROGAT_, VCPATSUR_, VCEREIGNIS_) "
-             "VALUES ('PE-1', 'PAT-1', 'UBEKG')");
+        Exec(
+            "INSERT INTO TBPATEREIGNIS_ (VCSURROGAT_, VCPATSUR_, VCEREIGNIS_) "
+            "VALUES ('PE-1', 'PAT-1', 'UBEKG')");
     }
 
     TIBDatabase& Db() { return qs_.Database(); }
@@ -131,8 +132,10 @@ TEST_F(ULastProfilDbTest, ExaminationProfileIsStoredWithItsExaminationAndReadBac
     EXPECT_EQ(q.LBProtokolle[0].Stufen[10].Geschwindigkeit, 2.7);
 
     // Rows written before the treadmill columns existed hold NULL there.
-    Exec("UPDATE TBULASTPROFIL_ SET NTYP_ = NULL, NLBPROTOKOLL_ = NULL, BLAKTATAUTO_ = NULL, "
-         "NLAKTATRAMPEMINUTE_ = NULL WHERE VCSURROGAT_ = '" + key + "'");
+    Exec(
+        "UPDATE TBULASTPROFIL_ SET NTYP_ = NULL, NLBPROTOKOLL_ = NULL, BLAKTATAUTO_ = NULL, "
+        "NLAKTATRAMPEMINUTE_ = NULL WHERE VCSURROGAT_ = '" +
+        key + "'");
     TULastProfil alt;
     alt.ePK->vWert = Variant(key);
     ASSERT_TRUE(alt.ReadFromDB(&Db(), nullptr));

@@ -52,7 +52,7 @@ void BM_BDAC_Day(benchmark::State& state)
         double(s.size()) * double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["beats"] = double(beats);
 }
-} // namespace
+}  // namespace
 
 BENCHMARK(BM_BDAC_Day)->Unit(benchmark::kMillisecond)->Iterations(3);
 

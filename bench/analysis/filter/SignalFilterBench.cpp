@@ -22,7 +22,8 @@ constexpr double kPi = 3.141592653589793;
 void UsePrivateSettings()
 {
     static const std::string folder = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "filterbench-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "filterbench-XXXXXX").string();
         if (mkdtemp(pattern.data()))
             setenv("ORVANO_CONFIG_DIR", pattern.c_str(), 1);
         return pattern;
@@ -95,12 +96,9 @@ TFilterArt Variant(const benchmark::State& state)
 const SignalFilterTaps::LongSet& TapsOf(TFilterArt variant, int baselineMode)
 {
     switch (variant) {
-    case fa600Bessel35:
-        return SignalFilterTaps::kBandStop35Hz;
-    case fa600Bessel50:
-        return SignalFilterTaps::kBandStop50Hz;
-    default:
-        return SignalFilterTaps::kBaseline[std::size_t(std::clamp(baselineMode, 0, 4))];
+    case fa600Bessel35: return SignalFilterTaps::kBandStop35Hz;
+    case fa600Bessel50: return SignalFilterTaps::kBandStop50Hz;
+    default: return SignalFilterTaps::kBaseline[std::size_t(std::clamp(baselineMode, 0, 4))];
     }
 }
 
@@ -129,7 +127,11 @@ void RestingEcg250Taps(benchmark::State& state)
     }
     SetLabel(state);
 }
-BENCHMARK(RestingEcg250Taps)->Arg(fa600Bessel)->Arg(fa600Bessel35)->Arg(fa600Bessel50)->Unit(benchmark::kMillisecond);
+BENCHMARK(RestingEcg250Taps)
+    ->Arg(fa600Bessel)
+    ->Arg(fa600Bessel35)
+    ->Arg(fa600Bessel50)
+    ->Unit(benchmark::kMillisecond);
 
 // The same filtering as a plain scalar loop: per channel, shift the delay
 // line and sum tap by tap.

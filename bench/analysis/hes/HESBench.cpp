@@ -15,7 +15,8 @@ namespace {
 void BM_LongTermRunPerHour(benchmark::State& state)
 {
     const long seconds = 3600;
-    const auto dir = std::filesystem::temp_directory_path() / ("hes-bench-" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("hes-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
 
     auto hes = MakeComponent<THESInterpretation>();
@@ -28,8 +29,8 @@ void BM_LongTermRunPerHour(benchmark::State& state)
     TSyntheticEcg ecg(seconds * TSyntheticEcg::kRate);
     ecg.AddTrain(100, ecg.Length() - 100, 70);
     std::string data(kHESHeaderSize, '\0');
-    hes->FillHeader(data.data(), "BENCH", 'M', 0, 50, 80, 180, 0, false, 0, 1, 5000, 4900, 12,
-                    5000, 50, 4, 74, 0);
+    hes->FillHeader(data.data(), "BENCH", 'M', 0, 50, 80, 180, 0, false, 0, 1, 5000, 4900, 12, 5000,
+                    50, 4, 74, 0);
     for (short s : ecg.Samples()) {
         data += char(s & 0xFF);
         data += char((s >> 8) & 0xFF);
@@ -43,6 +44,6 @@ void BM_LongTermRunPerHour(benchmark::State& state)
 }
 BENCHMARK(BM_LongTermRunPerHour)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

@@ -24,8 +24,9 @@ DayOfBeats MakeDay()
     while (t < 86400.0) {
         seed = seed * 1103515245u + 12345u;
         const double jitter = static_cast<double>((seed >> 16) % 41) - 20.0;
-        const double nn = 860 + 120 * std::sin(2 * M_PI * t / 86400) + 40 * std::sin(2 * M_PI * 0.1 * t)
-            + 25 * std::sin(2 * M_PI * 0.25 * t) + jitter;
+        const double nn = 860 + 120 * std::sin(2 * M_PI * t / 86400) +
+                          40 * std::sin(2 * M_PI * 0.1 * t) + 25 * std::sin(2 * M_PI * 0.25 * t) +
+                          jitter;
         const int interval = static_cast<int>(std::lround(nn));
         const int hourBefore = static_cast<int>(t / 3600);
         t += interval / 1000.0;

@@ -47,7 +47,9 @@ void FillPatients(TIBDatabase& db)
         "declare i integer = 0;\n"
         "declare s varchar(28) = 'Mü  Kö  Bä  SchuHa  Le  Wi  ';\n"
         "begin\n"
-        "  while (i < " + std::to_string(kPatients) + ") do begin\n"
+        "  while (i < " +
+        std::to_string(kPatients) +
+        ") do begin\n"
         "    insert into tbPatient_ (vcSurrogat_, vcName_, vcVorname_, dtLetzteUntersuchung_) values (\n"
         "      'P' || :i,\n"
         "      trim(substring(:s from 1 + 4 * mod(:i, 7) for 4)) || trim(substring(:s from 1 + 4 * mod(:i / 7, 7) for 4))\n"
@@ -198,7 +200,7 @@ void BM_SearchThreeUmlautsVsPlain(benchmark::State& state)
     state.counters["found_plain"] = foundPlain;
 }
 
-} // namespace
+}  // namespace
 
 BENCHMARK(BM_OpenPatientList)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FetchWholePatientList)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -23,10 +23,10 @@ const std::string kBlob(64, 'b');
 
 testdb::TempDatabase& Db()
 {
-    static testdb::TempDatabase db("create table T (ID integer, NAME varchar(40), VAL double precision, BL blob);");
+    static testdb::TempDatabase db(
+        "create table T (ID integer, NAME varchar(40), VAL double precision, BL blob);");
     return db;
 }
-
 
 // --- bare client library -------------------------------------------------
 
@@ -50,14 +50,16 @@ void BareRun(isc_db_handle* db, int64_t& checksum)
 {
     IBStatus st;
     isc_tr_handle tr = 0;
-    const char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_nowait};
+    const char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
+                        isc_tpb_rec_version, isc_tpb_nowait};
     isc_start_transaction(&st, &tr, 1, db, sizeof tpb, tpb);
     Ok(st);
 
     isc_stmt_handle ins = 0;
     isc_dsql_allocate_statement(&st, db, &ins);
     Ok(st);
-    isc_dsql_prepare(&st, &tr, &ins, 0, "insert into T (ID, NAME, VAL, BL) values (?, ?, ?, ?)", 3, nullptr);
+    isc_dsql_prepare(&st, &tr, &ins, 0, "insert into T (ID, NAME, VAL, BL) values (?, ?, ?, ?)", 3,
+                     nullptr);
     Ok(st);
     BareSqlda in(4);
     isc_dsql_describe_bind(&st, &ins, 3, in.da);
@@ -68,10 +70,13 @@ void BareRun(isc_db_handle* db, int64_t& checksum)
     ISC_QUAD blobId{};
     short nulls[4] = {};
     XSQLVAR* v = in.da->sqlvar;
-    v[0].sqltype = SQL_LONG | 1, v[0].sqldata = reinterpret_cast<char*>(&id), v[0].sqlind = &nulls[0];
+    v[0].sqltype = SQL_LONG | 1, v[0].sqldata = reinterpret_cast<char*>(&id),
+    v[0].sqlind = &nulls[0];
     v[1].sqltype = SQL_TEXT | 1, v[1].sqldata = name, v[1].sqlind = &nulls[1];
-    v[2].sqltype = SQL_DOUBLE | 1, v[2].sqldata = reinterpret_cast<char*>(&val), v[2].sqlind = &nulls[2];
-    v[3].sqltype = SQL_BLOB | 1, v[3].sqldata = reinterpret_cast<char*>(&blobId), v[3].sqlind = &nulls[3];
+    v[2].sqltype = SQL_DOUBLE | 1, v[2].sqldata = reinterpret_cast<char*>(&val),
+    v[2].sqlind = &nulls[2];
+    v[3].sqltype = SQL_BLOB | 1, v[3].sqldata = reinterpret_cast<char*>(&blobId),
+    v[3].sqlind = &nulls[3];
     for (int i = 0; i < kRows; ++i) {
         id = i;
         const std::string n = "Name " + std::to_string(i);
@@ -114,7 +119,8 @@ void BareRun(isc_db_handle* db, int64_t& checksum)
         Ok(st);
         std::string bytes;
         unsigned short got = 0;
-        for (ISC_STATUS rc; (rc = isc_get_segment(&st, &bh, &got, sizeof segment, segment)) == 0 || rc == isc_segment;)
+        for (ISC_STATUS rc; (rc = isc_get_segment(&st, &bh, &got, sizeof segment, segment)) == 0 ||
+                            rc == isc_segment;)
             bytes.append(segment, got);
         isc_close_blob(&st, &bh);
         checksum += static_cast<int64_t>(bytes.size());
@@ -197,7 +203,7 @@ void BM_TIBSQLOverBare(benchmark::State& state)
     state.counters["vs_bare"] = layer / bare;
 }
 
-} // namespace
+}  // namespace
 
 BENCHMARK(BM_BareClientLibrary)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_TIBSQL)->Unit(benchmark::kMillisecond)->Iterations(2);

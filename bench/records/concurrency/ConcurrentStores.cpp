@@ -50,7 +50,10 @@ struct Options {
     bool expectNoFailure = false;
 };
 
-std::string PatientKey(int i) { return "QSBENCH" + std::to_string(i); }
+std::string PatientKey(int i)
+{
+    return "QSBENCH" + std::to_string(i);
+}
 
 TIBDatabase* Connect(TComponent* owner, const std::string& name, const std::string& password)
 {
@@ -67,7 +70,8 @@ TIBDatabase* Connect(TComponent* owner, const std::string& name, const std::stri
     return db;
 }
 
-std::unique_ptr<TRuheEKG> NewExamination(const std::string& patient, TdmPat* dm, const std::string& signal)
+std::unique_ptr<TRuheEKG> NewExamination(const std::string& patient, TdmPat* dm,
+                                         const std::string& signal)
 {
     auto u = std::make_unique<TRuheEKG>(patient, dm);
     for (TDBObject* child : u->lDBObjects) {
@@ -85,7 +89,8 @@ std::unique_ptr<TRuheEKG> NewExamination(const std::string& patient, TdmPat* dm,
 
 // One workstation: stores until the time or count is reached and prints
 // "stores failures seconds [first error]".
-int Worker(const std::string& name, const std::string& password, const std::string& patient, const Options& o)
+int Worker(const std::string& name, const std::string& password, const std::string& patient,
+           const Options& o)
 {
     ScopedSettingsFolder settings;
     std::string firstError;
@@ -125,13 +130,15 @@ struct Result {
 };
 
 // Starts the workers as processes of this program and collects their lines.
-std::vector<Result> RunWorkers(const std::string& name, const std::string& password, const Options& o)
+std::vector<Result> RunWorkers(const std::string& name, const std::string& password,
+                               const Options& o)
 {
     std::vector<FILE*> pipes;
     for (int p = 0; p < o.processes; ++p) {
-        const std::string command = "'" + fs::read_symlink("/proc/self/exe").string() + "' --worker '" + name + "' '"
-            + password + "' " + PatientKey(p % o.patients) + " " + std::to_string(o.seconds) + " "
-            + std::to_string(o.stores);
+        const std::string command = "'" + fs::read_symlink("/proc/self/exe").string() +
+                                    "' --worker '" + name + "' '" + password + "' " +
+                                    PatientKey(p % o.patients) + " " + std::to_string(o.seconds) +
+                                    " " + std::to_string(o.stores);
         pipes.push_back(popen(command.c_str(), "r"));
     }
     std::vector<Result> results;
@@ -168,7 +175,8 @@ int Run(const Options& o)
         auto owner = MakeComponent<TComponent>();
         TIBDatabase* db = Connect(owner.get(), name, server.SysdbaPassword());
         for (int i = 0; i < o.patients; ++i)
-            ExecSql(*db, "insert into tbPatient_ (vcSurrogat_, vcName_) values ('" + PatientKey(i) + "', 'Bench')");
+            ExecSql(*db, "insert into tbPatient_ (vcSurrogat_, vcName_) values ('" + PatientKey(i) +
+                             "', 'Bench')");
         db->Close();
     }
     const std::vector<Result> results = RunWorkers(name, server.SysdbaPassword(), o);
@@ -176,15 +184,16 @@ int Run(const Options& o)
     double rate = 0;
     for (std::size_t p = 0; p < results.size(); ++p) {
         const Result& r = results[p];
-        std::printf("process %zu: %d stores, %d failed, %.1f stores/s%s%s\n", p + 1, r.stores, r.failures,
-                    r.seconds > 0 ? r.stores / r.seconds : 0.0, r.error.empty() ? "" : "; first error: ",
-                    r.error.c_str());
+        std::printf("process %zu: %d stores, %d failed, %.1f stores/s%s%s\n", p + 1, r.stores,
+                    r.failures, r.seconds > 0 ? r.stores / r.seconds : 0.0,
+                    r.error.empty() ? "" : "; first error: ", r.error.c_str());
         stores += r.stores;
         failures += r.failures;
         rate += r.seconds > 0 ? r.stores / r.seconds : 0;
     }
-    std::printf("%d processes, %d patient(s): %d stores, %d failed (%.1f %%), %.1f stores/s in all\n", o.processes,
-                o.patients, stores, failures, stores ? 100.0 * failures / stores : 0.0, rate);
+    std::printf(
+        "%d processes, %d patient(s): %d stores, %d failed (%.1f %%), %.1f stores/s in all\n",
+        o.processes, o.patients, stores, failures, stores ? 100.0 * failures / stores : 0.0, rate);
     return o.expectNoFailure && failures > 0 ? 1 : 0;
 }
 

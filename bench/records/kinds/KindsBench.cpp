@@ -45,7 +45,8 @@ std::string Signal(int seconds)
                             (phase < 0.03 ? 1500 * std::sin(M_PI * phase / 0.03) : 0.0);
         for (int c = 0; c < kChannels; ++c) {
             noise = noise * 1103515245u + 12345u;
-            const auto v = static_cast<int16_t>(beat * (0.5 + 0.1 * c) + int((noise >> 16) % 9) - 4);
+            const auto v =
+                static_cast<int16_t>(beat * (0.5 + 0.1 * c) + int((noise >> 16) % 9) - 4);
             const std::size_t at = (k * kChannels + std::size_t(c)) * 2;
             bytes[at] = static_cast<char>(v & 0xff);
             bytes[at + 1] = static_cast<char>((v >> 8) & 0xff);
@@ -64,8 +65,9 @@ struct Setup {
     Setup()
     {
         ExecSql(qs.Database(), "insert into tbPatient_ (vcSurrogat_) values ('QSPATIENT1')");
-        ExecSql(qs.Database(), "create table tbPlainBlob_ (nId_ integer not null primary key, "
-                               "blInhalt_ blob sub_type 0)");
+        ExecSql(qs.Database(),
+                "create table tbPlainBlob_ (nId_ integer not null primary key, "
+                "blInhalt_ blob sub_type 0)");
     }
 
     template <class Kind>
@@ -154,8 +156,14 @@ void StoreAndReadBack(benchmark::State& state, int seconds)
     state.SetBytesProcessed(int64_t(n) * int64_t(signal.size()));
 }
 
-void BM_RuheEKG(benchmark::State& state) { StoreAndReadBack<TRuheEKG>(state, 10); }
-void BM_BelastungsEKG(benchmark::State& state) { StoreAndReadBack<TBelastungsEKG>(state, 15 * 60); }
+void BM_RuheEKG(benchmark::State& state)
+{
+    StoreAndReadBack<TRuheEKG>(state, 10);
+}
+void BM_BelastungsEKG(benchmark::State& state)
+{
+    StoreAndReadBack<TBelastungsEKG>(state, 15 * 60);
+}
 
 }  // namespace
 

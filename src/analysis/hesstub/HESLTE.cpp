@@ -73,8 +73,8 @@ std::vector<TBeat> Detect(const std::vector<short>& samples, const std::vector<l
     std::vector<TBeat> beats;
     short type = 0, iso = 0, end = 0, begin = 0;
     for (std::size_t n = 0; n < samples.size(); ++n) {
-        const short delay = det->BDAC(samples[n], type, iso, end, begin, nullptr, nullptr,
-                                      nullptr, nullptr, nullptr);
+        const short delay = det->BDAC(samples[n], type, iso, end, begin, nullptr, nullptr, nullptr,
+                                      nullptr, nullptr);
         if (delay > 0 && long(n) >= delay) {
             const long time = (long(n) - delay) * kMsPerSample;
             beats.push_back({int32_t(time), BeatCode(type, time, spikes)});
@@ -103,7 +103,7 @@ void WriteTables(const _THESLTEErgebnisse& out, const std::vector<TBeat>& beats)
     WriteResult(SlotPath(out.asQTTable), {"HES QTF 1 0"});
     WriteResult(SlotPath(out.asSTTable), st);
 }
-} // namespace
+}  // namespace
 
 HES_EXPORT int HES_LTE(_THESLTESteuerung* control, _THESLTEDateien* files,
                        _THESLTEErgebnisse* results)

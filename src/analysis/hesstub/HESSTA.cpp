@@ -16,8 +16,14 @@ using namespace hesstub;
 namespace {
 constexpr long kMsPerHour = 3600000;
 
-bool IsNormal(int code) { return code >= 1 && code <= 4; }
-bool IsVentricular(int code) { return code >= 10 && code <= 60; }
+bool IsNormal(int code)
+{
+    return code >= 1 && code <= 4;
+}
+bool IsVentricular(int code)
+{
+    return code >= 10 && code <= 60;
+}
 
 void ApplyUpdates(std::vector<TBeat>& beats, const std::string& path)
 {
@@ -85,11 +91,14 @@ std::vector<std::string> Summary(const std::vector<TBeat>& beats, const std::vec
     for (long v : nn)
         total += v;
     const int meanHr = total > 0 ? int(60000 * long(nn.size()) / total) : 0;
-    return {"HES SMY 1", Format("Schlaege %i", int(beats.size())), Format("Normal %i", normal),
-            Format("Ventrikulaer %i", ventricular), Format("Stimuliert %i", paced),
+    return {"HES SMY 1",
+            Format("Schlaege %i", int(beats.size())),
+            Format("Normal %i", normal),
+            Format("Ventrikulaer %i", ventricular),
+            Format("Stimuliert %i", paced),
             Format("HF %i", meanHr)};
 }
-} // namespace
+}  // namespace
 
 HES_EXPORT int HES_STA(_THESSTASteuerung*, _THESSTADateien* files, _THESSTAErgebnisse* results)
 {

@@ -12,7 +12,7 @@ namespace hesstub {
 namespace {
 constexpr std::size_t kSlot = 255;
 constexpr int kConfigFields = 21;
-} // namespace
+}  // namespace
 
 std::string SlotPath(const char* slot)
 {
@@ -99,4 +99,4 @@ std::vector<TBeat> ParseBeatTable(const std::string& text)
     return beats;
 }
 
-} // namespace hesstub
+}  // namespace hesstub

@@ -12,9 +12,9 @@ namespace hesstub {
 // Return values of the entries.
 enum TResult : int {
     kOk = 0,
-    kBadConfig = 1,   // RUN_LTE.CFG missing or not one 63-byte line
-    kBadInput = 2,    // an input file is missing or damaged
-    kWriteFailed = 3, // a result file could not be written
+    kBadConfig = 1,    // RUN_LTE.CFG missing or not one 63-byte line
+    kBadInput = 2,     // an input file is missing or damaged
+    kWriteFailed = 3,  // a result file could not be written
     kInternal = 4,
 };
 
@@ -57,4 +57,4 @@ int Guarded(F&& body)
     }
 }
 
-} // namespace hesstub
+}  // namespace hesstub

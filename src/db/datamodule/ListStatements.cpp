@@ -32,7 +32,8 @@ constexpr std::array<const char*, 6> kUJoinPieces{
     "", "e.dtCreateDatum_, ", "vcTextKurz_, ", "bBefundet_, ", "bPathologisch_, ", "bxDTExp_, ",
 };
 constexpr std::array<const char*, 3> kTrPieces{"", "e.dtCreateDatum_, ", "s.vcTextKurz_, "};
-constexpr std::array<const char*, 4> kTrGrPieces{"", "vcKuerzel_, ", "vcName_, ", "nWochentag_, tStartZeit_, "};
+constexpr std::array<const char*, 4> kTrGrPieces{"", "vcKuerzel_, ", "vcName_, ",
+                                                 "nWochentag_, tStartZeit_, "};
 
 template <std::size_t N>
 const char* Piece(const std::array<const char*, N>& pieces, uint8_t key)
@@ -43,16 +44,11 @@ const char* Piece(const std::array<const char*, N>& pieces, uint8_t key)
 const char* Piece(TSortedList list, uint8_t key)
 {
     switch (list) {
-    case TSortedList::Patient:
-        return Piece(kPatPieces, key);
-    case TSortedList::Examination:
-        return Piece(kUProcPieces, key);
-    case TSortedList::ExaminationJoin:
-        return Piece(kUJoinPieces, key);
-    case TSortedList::Training:
-        return Piece(kTrPieces, key);
-    case TSortedList::TrainingGroup:
-        return Piece(kTrGrPieces, key);
+    case TSortedList::Patient: return Piece(kPatPieces, key);
+    case TSortedList::Examination: return Piece(kUProcPieces, key);
+    case TSortedList::ExaminationJoin: return Piece(kUJoinPieces, key);
+    case TSortedList::Training: return Piece(kTrPieces, key);
+    case TSortedList::TrainingGroup: return Piece(kTrGrPieces, key);
     }
     return "";
 }
@@ -60,14 +56,10 @@ const char* Piece(TSortedList list, uint8_t key)
 const char* SearchColumn(uint8_t column)
 {
     switch (column) {
-    case scName:
-        return "vcName_ ";
-    case scIntID:
-        return "vcIntID_ ";
-    case scExtID:
-        return "vcExtID_ ";
-    default:
-        return nullptr;
+    case scName: return "vcName_ ";
+    case scIntID: return "vcIntID_ ";
+    case scExtID: return "vcExtID_ ";
+    default: return nullptr;
     }
 }
 
@@ -105,10 +97,8 @@ bool IsUmlaut(char32_t c)
     case U'Ü':
     case U'ä':
     case U'ö':
-    case U'ü':
-        return true;
-    default:
-        return false;
+    case U'ü': return true;
+    default: return false;
     }
 }
 
@@ -168,7 +158,7 @@ std::string SearchUpperCase(const std::string& text, std::vector<std::size_t>& a
     return out;
 }
 
-} // namespace
+}  // namespace
 
 std::string OrderByLine(TSortedList list, const uint8_t* keys, int last)
 {
@@ -183,8 +173,9 @@ std::string OrderByLine(TSortedList list, const uint8_t* keys, int last)
     return "ORDER BY " + text.substr(0, text.size() - 2);
 }
 
-TListStatement PatListStatement(const TPatListSort* keys, int last, bool bFilter, uint8_t searchColumn,
-                                const std::string& searchText, const std::string& language)
+TListStatement PatListStatement(const TPatListSort* keys, int last, bool bFilter,
+                                uint8_t searchColumn, const std::string& searchText,
+                                const std::string& language)
 {
     TListStatement st;
     std::string where;
@@ -193,7 +184,8 @@ TListStatement PatListStatement(const TPatListSort* keys, int last, bool bFilter
         if (language.empty() || language == "D") {
             const std::vector<std::string> variants = UmlautVariants(searchText);
             for (std::size_t i = 0; i < variants.size(); ++i) {
-                where += (i == 0 ? "where upper(" : " or upper(") + std::string(column) + ") starting with " + SearchValue(i);
+                where += (i == 0 ? "where upper(" : " or upper(") + std::string(column) +
+                         ") starting with " + SearchValue(i);
                 st.params.emplace_back(SearchParam(i), SearchText(variants[i]));
             }
         } else {
@@ -201,46 +193,53 @@ TListStatement PatListStatement(const TPatListSort* keys, int last, bool bFilter
             st.params.emplace_back(SearchParam(0), SearchText(searchText));
         }
     }
-    st.lines = {"SELECT vcSurrogat_, vcName_, vcVorname_, vcName_ ||', ' || vcVorname_ as vcHalterName_, "
-                "vcGebName_ as vcTierName_,       vcGeburtsOrt_ as vcTierArt_, dtGebDatum_, nAktAlter_,  VCEXTID_, "
-                "VCINTID_, VCGESCHLECHT_, dtLetzteUntersuchung_ ",
-                "FROM tbPatient_", where, OrderByLine(TSortedList::Patient, keys, last)};
+    st.lines = {
+        "SELECT vcSurrogat_, vcName_, vcVorname_, vcName_ ||', ' || vcVorname_ as vcHalterName_, "
+        "vcGebName_ as vcTierName_,       vcGeburtsOrt_ as vcTierArt_, dtGebDatum_, nAktAlter_,  VCEXTID_, "
+        "VCINTID_, VCGESCHLECHT_, dtLetzteUntersuchung_ ",
+        "FROM tbPatient_", where, OrderByLine(TSortedList::Patient, keys, last)};
     return st;
 }
 
-std::vector<std::string> UListLines(const TUListSort* keys, int last, bool withProcedure, bool withLanguage)
+std::vector<std::string> UListLines(const TUListSort* keys, int last, bool withProcedure,
+                                    bool withLanguage)
 {
     if (withProcedure)
-        return {"SELECT VCSURROGAT_, VCPATSUR_, VCEREIGNIS_, VCSTATUS_, DTCREATEDATUM_, BBEFUNDET_, BXDTEXP_, "
-                "BPATHOLOGISCH_,  BLBEFUND_, BLDIAGNOSE_, BLMEDIKATION_, BLKOMMENTAR_, VCTEXTKURZ_, VCTEXTLANG_ ",
-                withLanguage ? "FROM spgetutrlist_(:vcSelPatSur_, :vcSprache_)" : "FROM spgetutrlist_(:vcSelPatSur_)",
-                "", "", OrderByLine(TSortedList::Examination, keys, last)};
-    return {"SELECT e.VCSURROGAT_, e.VCPATSUR_, e.VCEREIGNIS_, e.VCSTATUS_, e.DTCREATEDATUM_, a.BBEFUNDET_, "
-            "a.BXDTEXP_, a.BPATHOLOGISCH_,  a.BLBEFUND_, a.BLDIAGNOSE_, a.BLMEDIKATION_, a.BLKOMMENTAR_, "
-            "s.VCTEXTKURZ_, s.VCTEXTLANG_ ",
-            "FROM TBSTRINGSINT_ S,  TBPATEREIGNIS_ E LEFT JOIN  TBUPARAUSW_  A ON a.vcPatEreignisSur_ = e.vcSurrogat_ ",
-            "WHERE e.vcEreignis_ = S.vcKuerzel_ and e.vcereignis_ starting with 'U' ",
-            "AND e.vcPatSur_ = :vcSelPatSur_ and s.vcSprache_=:vcSprache_",
-            OrderByLine(TSortedList::ExaminationJoin, keys, last)};
+        return {
+            "SELECT VCSURROGAT_, VCPATSUR_, VCEREIGNIS_, VCSTATUS_, DTCREATEDATUM_, BBEFUNDET_, BXDTEXP_, "
+            "BPATHOLOGISCH_,  BLBEFUND_, BLDIAGNOSE_, BLMEDIKATION_, BLKOMMENTAR_, VCTEXTKURZ_, VCTEXTLANG_ ",
+            withLanguage ? "FROM spgetutrlist_(:vcSelPatSur_, :vcSprache_)"
+                         : "FROM spgetutrlist_(:vcSelPatSur_)",
+            "", "", OrderByLine(TSortedList::Examination, keys, last)};
+    return {
+        "SELECT e.VCSURROGAT_, e.VCPATSUR_, e.VCEREIGNIS_, e.VCSTATUS_, e.DTCREATEDATUM_, a.BBEFUNDET_, "
+        "a.BXDTEXP_, a.BPATHOLOGISCH_,  a.BLBEFUND_, a.BLDIAGNOSE_, a.BLMEDIKATION_, a.BLKOMMENTAR_, "
+        "s.VCTEXTKURZ_, s.VCTEXTLANG_ ",
+        "FROM TBSTRINGSINT_ S,  TBPATEREIGNIS_ E LEFT JOIN  TBUPARAUSW_  A ON a.vcPatEreignisSur_ = e.vcSurrogat_ ",
+        "WHERE e.vcEreignis_ = S.vcKuerzel_ and e.vcereignis_ starting with 'U' ",
+        "AND e.vcPatSur_ = :vcSelPatSur_ and s.vcSprache_=:vcSprache_",
+        OrderByLine(TSortedList::ExaminationJoin, keys, last)};
 }
 
 std::vector<std::string> TrListLines(const TTrListSort* keys, int last)
 {
-    return {"SELECT e.VCSURROGAT_, e.VCPATSUR_, e.VCEREIGNIS_, e.VCSTATUS_, e.DTCREATEDATUM_, s.VCTEXTKURZ_, "
-            "s.VCTEXTLANG_ ",
-            "FROM  TBPATEREIGNIS_ E, TBSTRINGSINT_ S, TBUTRKDAT_ K ",
-            "WHERE e.vcereignis_ starting with 'URTRAIN' ",
-            "AND e.vcPatSur_ = :vcSelPatSur_ ",
-            "AND s.vcKuerzel_ = K.vcTrainingsArt_  and s.vcSprache_ = :vcSprache_ ",
-            "AND K.vcPatEreignisSur_ = e.vcSurrogat_ ",
-            OrderByLine(TSortedList::Training, keys, last)};
+    return {
+        "SELECT e.VCSURROGAT_, e.VCPATSUR_, e.VCEREIGNIS_, e.VCSTATUS_, e.DTCREATEDATUM_, s.VCTEXTKURZ_, "
+        "s.VCTEXTLANG_ ",
+        "FROM  TBPATEREIGNIS_ E, TBSTRINGSINT_ S, TBUTRKDAT_ K ",
+        "WHERE e.vcereignis_ starting with 'URTRAIN' ",
+        "AND e.vcPatSur_ = :vcSelPatSur_ ",
+        "AND s.vcKuerzel_ = K.vcTrainingsArt_  and s.vcSprache_ = :vcSprache_ ",
+        "AND K.vcPatEreignisSur_ = e.vcSurrogat_ ",
+        OrderByLine(TSortedList::Training, keys, last)};
 }
 
 std::vector<std::string> TrGrListLines(const TTrGrListSort* keys, int last)
 {
-    return {"select VCSURROGAT_, VCKUERZEL_, VCNAME_, NWOCHENTAG_ ,     TSTARTZEIT_, TENDEZEIT_, FGRUPPENLAUFZEIT_, "
-            "BLPATIENTENKEYS_, BLPATIENTENNAMEN_ ",
-            "from TBRTRAINGRUPPE_", OrderByLine(TSortedList::TrainingGroup, keys, last)};
+    return {
+        "select VCSURROGAT_, VCKUERZEL_, VCNAME_, NWOCHENTAG_ ,     TSTARTZEIT_, TENDEZEIT_, FGRUPPENLAUFZEIT_, "
+        "BLPATIENTENKEYS_, BLPATIENTENNAMEN_ ",
+        "from TBRTRAINGRUPPE_", OrderByLine(TSortedList::TrainingGroup, keys, last)};
 }
 
 std::vector<std::string> UmlautVariants(const std::string& text)

@@ -30,8 +30,9 @@ struct TListStatement {
 
 // The patient list. language "D" or "" searches every umlaut variant in
 // upper case; any other language searches the text as typed.
-TListStatement PatListStatement(const TPatListSort* keys, int last, bool bFilter, uint8_t searchColumn,
-                                const std::string& searchText, const std::string& language);
+TListStatement PatListStatement(const TPatListSort* keys, int last, bool bFilter,
+                                uint8_t searchColumn, const std::string& searchText,
+                                const std::string& language);
 
 // The examination list: from the list procedure (with or without its
 // language parameter) or, without it, a join.

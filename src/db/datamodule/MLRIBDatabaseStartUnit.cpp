@@ -19,7 +19,7 @@ bool ServerUnavailable(const EIBError& e)
     return ib && ib->HasCode(kErrUnavailable);
 }
 
-} // namespace
+}  // namespace
 
 TIBDatabaseStart::TIBDatabaseStart(TComponent* owner)
     : TIBDatabase(owner), version_("IBDatabaseStart", VersionNumber(1, 8, 50), "15.06.2007")

@@ -65,7 +65,7 @@ bool Accepts(const addrinfo* list)
     return false;
 }
 
-} // namespace
+}  // namespace
 
 void StartDetachedProgram(const std::string& path)
 {
@@ -129,7 +129,8 @@ bool ServerAddressOf(const std::string& databaseName, std::string& host, int& po
         return false;
     int number = defaultPort;
     if (databaseName.find('/') < databaseName.find(':')) {
-        if (service.empty() || service.find_first_not_of("0123456789") != std::string::npos || service.size() > 5)
+        if (service.empty() || service.find_first_not_of("0123456789") != std::string::npos ||
+            service.size() > 5)
             return false;
         number = std::stoi(service);
     }

@@ -40,7 +40,7 @@ std::unique_ptr<TfmConnect> ShowConnectForm(TdmPat& dm, bool kompakt, bool partn
     return form;
 }
 
-} // namespace
+}  // namespace
 
 TConnectSteps& ConnectSteps()
 {
@@ -157,7 +157,8 @@ bool TdmPat::ConnectWithProgress(const std::string& DBName, const std::string& U
 {
     std::unique_ptr<TfmConnect> form;
     try {
-        form = ShowConnectForm(*this, FacadeFlag(&IZuzOV::GetbDovrane), FacadeFlag(&IZuzOV::GetbTrevik));
+        form = ShowConnectForm(*this, FacadeFlag(&IZuzOV::GetbDovrane),
+                               FacadeFlag(&IZuzOV::GetbTrevik));
         Progress(*form, 3);
         ibdbQuillstore->Close();
         ibdbQuillstore->SetDatabaseName(DBName);
@@ -218,7 +219,8 @@ bool TdmPat::ConnectDestWithProgress(const std::string& DBName, const std::strin
 {
     std::unique_ptr<TfmConnect> form;
     try {
-        form = ShowConnectForm(*this, FacadeFlag(&IZuzOV::GetbDovrane), FacadeFlag(&IZuzOV::GetbTrevik));
+        form = ShowConnectForm(*this, FacadeFlag(&IZuzOV::GetbDovrane),
+                               FacadeFlag(&IZuzOV::GetbTrevik));
         Progress(*form, 30);
         SetDestination(DBName, User, Password);
         Progress(*form, 70);

@@ -55,8 +55,8 @@ public:
     TIBTransaction* ibtaUntersuchungSchonDrin;
 
     // --- Key procedures (main database)
-    TIBStoredProc* ibspGetSur;             // ibtaSys: VCNEWSUR_
-    TIBStoredProc* ibspGetSurMul;          // ibtaSys: NANZAHL_ -> VCNEWSUR0_ ... VCNEWSUR9_
+    TIBStoredProc* ibspGetSur;     // ibtaSys: VCNEWSUR_
+    TIBStoredProc* ibspGetSurMul;  // ibtaSys: NANZAHL_ -> VCNEWSUR0_ ... VCNEWSUR9_
     TIBStoredProc* ibspGetPatTrKDatSur;
     TIBStoredProc* ibspGetPatADatSur;
     TIBStoredProc* ibspGetUREKGSur;
@@ -70,48 +70,48 @@ public:
     TIBStoredProc* ibspGetArchivSur;
     TIBStoredProc* ibspGetURTrainSur;
     TIBStoredProc* ibspGetURTAuswSur;
-    TIBStoredProc* ibspGetSysParSur;       // ibtaSys
-    TIBStoredProc* ibspGetText;            // ibtaSys
-    TIBStoredProc* ibspGetDBVersion;       // ibtaSys
-    TIBStoredProc* ibspGetCreateEmergency; // ibtaGetCreateEmergency
+    TIBStoredProc* ibspGetSysParSur;        // ibtaSys
+    TIBStoredProc* ibspGetText;             // ibtaSys
+    TIBStoredProc* ibspGetDBVersion;        // ibtaSys
+    TIBStoredProc* ibspGetCreateEmergency;  // ibtaGetCreateEmergency
     TIBStoredProc* ibspChangeREKGPatient;
 
     // --- Selection lists (ibtaDefault) and their data sources
     TIBQuery* ibquPatList;
     TDataSource dsPatList;
-    TIBQuery* ibquUList;                   // params vcSelPatSur_, vcSprache_
+    TIBQuery* ibquUList;  // params vcSelPatSur_, vcSprache_
     TDataSource dsUList;
-    TIBQuery* ibquTrList;                  // params vcSelPatSur_, vcSprache_
+    TIBQuery* ibquTrList;  // params vcSelPatSur_, vcSprache_
     TDataSource dsTrList;
     TIBQuery* ibquTrGrList;
     TDataSource dsTrGrList;
 
     // --- Counts and procedure probes
-    TIBQuery* ibquUCount;                  // param vcSelPatSur_
-    TIBQuery* ibquTrCount;                 // param vcSelPatSur_
+    TIBQuery* ibquUCount;   // param vcSelPatSur_
+    TIBQuery* ibquTrCount;  // param vcSelPatSur_
     TIBQuery* ibquTrGrCount;
-    TIBQuery* ibquFindSPUTRList;           // ibtaSys
-    TIBQuery* ibquFindParSpracheSPUTrList; // ibtaSys
+    TIBQuery* ibquFindSPUTRList;            // ibtaSys
+    TIBQuery* ibquFindParSpracheSPUTrList;  // ibtaSys
 
     // --- Look-ups, the xDT request and the destination checks
-    TIBQuery* ibquXDTPat;                // ibtaXDT: param ExtID
-    TIBQuery* ibquIntPatID;              // ibtaXDT: param IntID
-    TIBQuery* ibquPatCCID;               // param nCCID
-    TIBQuery* ibquCCID;                  // the next value of genCCID_
-    TIBQuery* ibquTrainingPatBeginn;     // params vcPatSurFind, dtTrainingsBeginnFind
-    TIBQuery* ibquFindLBDMNeu;           // ibtaSys: param vcSelPatSur_
-    TIBQuery* ibquGetFreeDiscSpaceMB;    // param DBFile
-    TIBQuery* ibquXDTPatUsCount;         // ibtaXDT: statement set by each request
-    TIBQuery* ibquXDTPatUs;              // ibtaXDT: statement set by each request
-    TIBQuery* ibquGetPatPKFallNrDest;    // destination: param ExtID
-    TIBQuery* ibquUntersuchungSchonDrin; // destination: params EREIGNIS, EXTID, CREATEDATUM
+    TIBQuery* ibquXDTPat;                 // ibtaXDT: param ExtID
+    TIBQuery* ibquIntPatID;               // ibtaXDT: param IntID
+    TIBQuery* ibquPatCCID;                // param nCCID
+    TIBQuery* ibquCCID;                   // the next value of genCCID_
+    TIBQuery* ibquTrainingPatBeginn;      // params vcPatSurFind, dtTrainingsBeginnFind
+    TIBQuery* ibquFindLBDMNeu;            // ibtaSys: param vcSelPatSur_
+    TIBQuery* ibquGetFreeDiscSpaceMB;     // param DBFile
+    TIBQuery* ibquXDTPatUsCount;          // ibtaXDT: statement set by each request
+    TIBQuery* ibquXDTPatUs;               // ibtaXDT: statement set by each request
+    TIBQuery* ibquGetPatPKFallNrDest;     // destination: param ExtID
+    TIBQuery* ibquUntersuchungSchonDrin;  // destination: params EREIGNIS, EXTID, CREATEDATUM
 
     // --- Own members
-    TAnwendung awTyp = awKeine;     // host kind, written by the facade
-    QColor colUAusw;                // colour of the examination selection dialog
+    TAnwendung awTyp = awKeine;         // host kind, written by the facade
+    QColor colUAusw;                    // colour of the examination selection dialog
     std::unique_ptr<TUserList> ulUser;  // users attached to the main database
     int nTrainingsBereicheAnzahl = 0;
-    TdmPatTexte* dmTexte = nullptr;     // text modules and training zones
+    TdmPatTexte* dmTexte = nullptr;  // text modules and training zones
 
     // --- List statements
     // Whether the list procedure SPGETUTRLIST_ exists / has VCSPRACHE_.
@@ -120,8 +120,8 @@ public:
     // Rebuild a list's statement from sort keys sort[0..last] and reopen it
     // when it was open. The patient list raises; the examination and
     // training lists show their errors and stay closed.
-    virtual void SetzePatListSQL(const TPatListSort* sort, int last, bool bFilter, uint8_t searchColumn,
-                                 std::string searchText);
+    virtual void SetzePatListSQL(const TPatListSort* sort, int last, bool bFilter,
+                                 uint8_t searchColumn, std::string searchText);
     virtual void SetzeUListSQL(const TUListSort* sort, int last);
     virtual void SetzeTrListSQL(const TTrListSort* sort, int last);
     virtual void SetzeTrGrListSQL(const TTrGrListSort* sort, int last);
@@ -173,8 +173,9 @@ public:
     // outputs, none empties the two keys, several let the user choose in the
     // selection dialog (XDTUntersuchungsAuswahl); a dialog closed without a
     // choice leaves the outputs as they were.
-    void XDTAnforderung(std::string ExtID, std::string Ereignis, std::string Datum, std::string& PatSur,
-                        std::string& USur, std::string& UEreignis, bool bTimeStamp);
+    void XDTAnforderung(std::string ExtID, std::string Ereignis, std::string Datum,
+                        std::string& PatSur, std::string& USur, std::string& UEreignis,
+                        bool bTimeStamp);
     // Whether the destination holds an examination of that code, created at
     // exactly that time, of a patient with that external ID. Errors are shown
     // in the error box "Fehler" and give false.
@@ -198,7 +199,8 @@ private:
     // A query named name on tr's database in tr, shown by source when given.
     TIBQuery* NewQuery(const char* name, TIBTransaction* tr, TDataSource* source = nullptr);
     std::string PatientKeyByID(TIBQuery& q, const char* param, const std::string& ID);
-    void XDTAuswahl(const std::string& ExtID, std::string& PatSur, std::string& USur, std::string& UEreignis);
+    void XDTAuswahl(const std::string& ExtID, std::string& PatSur, std::string& USur,
+                    std::string& UEreignis);
     // The facade's text language, "D" when empty.
     std::string Language() const;
     bool ProbeCount(TIBQuery& probe);

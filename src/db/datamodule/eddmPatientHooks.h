@@ -35,5 +35,6 @@ struct TUAuswahl {
 // Shows the examination selection dialog over dm.dsUList, captioned with
 // patientText, and answers the row chosen with OK; nothing otherwise. An
 // empty slot acts as a dialog closed without OK.
-using TXDTAuswahl = std::function<std::optional<TUAuswahl>(TdmPat& dm, const std::string& patientText)>;
+using TXDTAuswahl =
+    std::function<std::optional<TUAuswahl>(TdmPat& dm, const std::string& patientText)>;
 TXDTAuswahl& XDTUntersuchungsAuswahl();

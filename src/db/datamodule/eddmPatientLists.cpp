@@ -43,7 +43,8 @@ struct ProcDef {
 constexpr ProcDef kProcedures[] = {
     {&TdmPat::ibspGetSur, "ibspGetSur", "SPGETSUR_", &TdmPat::ibtaSys},
     {&TdmPat::ibspGetSurMul, "ibspGetSurMul", "SPGETSURMUL_", &TdmPat::ibtaSys},
-    {&TdmPat::ibspGetPatTrKDatSur, "ibspGetPatTrKDatSur", "SPGETPATTRKDATSUR_", &TdmPat::ibtaDefault},
+    {&TdmPat::ibspGetPatTrKDatSur, "ibspGetPatTrKDatSur", "SPGETPATTRKDATSUR_",
+     &TdmPat::ibtaDefault},
     {&TdmPat::ibspGetPatADatSur, "ibspGetPatADatSur", "SPGETPATTRADATSUR_", &TdmPat::ibtaDefault},
     {&TdmPat::ibspGetUREKGSur, "ibspGetUREKGSur", "SPGETUREKGSUR_", &TdmPat::ibtaDefault},
     {&TdmPat::ibspGetUREKGNKSur, "ibspGetUREKGNKSur", "SPGETUREKGNKSUR_", &TdmPat::ibtaDefault},
@@ -61,7 +62,8 @@ constexpr ProcDef kProcedures[] = {
     {&TdmPat::ibspGetDBVersion, "ibspGetDBVersion", "SPGETDBVERSION_", &TdmPat::ibtaSys},
     {&TdmPat::ibspGetCreateEmergency, "ibspGetCreateEmergency", "SPGETCREATEEMERGENCY_",
      &TdmPat::ibtaGetCreateEmergency},
-    {&TdmPat::ibspChangeREKGPatient, "ibspChangeREKGPatient", "SPCHANGEREKGPATIENT_", &TdmPat::ibtaDefault},
+    {&TdmPat::ibspChangeREKGPatient, "ibspChangeREKGPatient", "SPCHANGEREKGPATIENT_",
+     &TdmPat::ibtaDefault},
 };
 
 void SetLines(TIBQuery& q, const std::vector<std::string>& lines)
@@ -90,7 +92,7 @@ Variant ParamValue(TIBQuery& q, const char* name)
     return p ? p->AsVariant() : Variant::Null();
 }
 
-} // namespace
+}  // namespace
 
 void TdmPat::CreateProcedures()
 {

@@ -51,9 +51,10 @@ QLabel* GreenBoldLabel(QWidget* parent, const char* name, const char* text, int 
     return label;
 }
 
-} // namespace
+}  // namespace
 
-TfmConnect::TfmConnect(TComponent*, bool kompakt, bool partner) : bKompakt(kompakt), bPartner(partner)
+TfmConnect::TfmConnect(TComponent*, bool kompakt, bool partner)
+    : bKompakt(kompakt), bPartner(partner)
 {
     setObjectName("fmConnect");
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
@@ -87,7 +88,8 @@ void TfmConnect::BuildHersteller()
 void TfmConnect::BuildProgress()
 {
     pnProgess = WhitePanel(this, "pnProgess", kProgressHeight);
-    Label1 = new QLabel(QString::fromUtf8("Die Verbindung zur Datenbank wird hergestellt ..."), pnProgess);
+    Label1 = new QLabel(QString::fromUtf8("Die Verbindung zur Datenbank wird hergestellt ..."),
+                        pnProgess);
     Label1->setObjectName("Label1");
     QFont bold = Label1->font();
     bold.setBold(true);

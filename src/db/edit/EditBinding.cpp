@@ -21,7 +21,20 @@
 namespace {
 
 // The control classes the binding knows, in the order they are tested.
-enum class TKind { Edit, MaskEdit, FloatSpin, CSpin, Spin, JvSpin, Label, Memo, CheckBox, RichEdit, ComboBox, None };
+enum class TKind {
+    Edit,
+    MaskEdit,
+    FloatSpin,
+    CSpin,
+    Spin,
+    JvSpin,
+    Label,
+    Memo,
+    CheckBox,
+    RichEdit,
+    ComboBox,
+    None
+};
 
 template <class C>
 bool Is(QWidget& c)
@@ -31,17 +44,28 @@ bool Is(QWidget& c)
 
 TKind KindOf(QWidget& c)
 {
-    if (Is<TEdit>(c)) return TKind::Edit;
-    if (Is<TMaskEdit>(c)) return TKind::MaskEdit;
-    if (Is<TFloatSpinEdit>(c)) return TKind::FloatSpin;
-    if (Is<TCSpinEdit>(c)) return TKind::CSpin;
-    if (Is<TSpinEdit>(c)) return TKind::Spin;
-    if (Is<TJvSpinEdit>(c)) return TKind::JvSpin;
-    if (Is<TLabel>(c)) return TKind::Label;
-    if (Is<TMemo>(c)) return TKind::Memo;
-    if (Is<TCheckBox>(c)) return TKind::CheckBox;
-    if (Is<TRichEdit>(c)) return TKind::RichEdit;
-    if (Is<TComboBox>(c)) return TKind::ComboBox;
+    if (Is<TEdit>(c))
+        return TKind::Edit;
+    if (Is<TMaskEdit>(c))
+        return TKind::MaskEdit;
+    if (Is<TFloatSpinEdit>(c))
+        return TKind::FloatSpin;
+    if (Is<TCSpinEdit>(c))
+        return TKind::CSpin;
+    if (Is<TSpinEdit>(c))
+        return TKind::Spin;
+    if (Is<TJvSpinEdit>(c))
+        return TKind::JvSpin;
+    if (Is<TLabel>(c))
+        return TKind::Label;
+    if (Is<TMemo>(c))
+        return TKind::Memo;
+    if (Is<TCheckBox>(c))
+        return TKind::CheckBox;
+    if (Is<TRichEdit>(c))
+        return TKind::RichEdit;
+    if (Is<TComboBox>(c))
+        return TKind::ComboBox;
     return TKind::None;
 }
 
@@ -96,7 +120,8 @@ std::string ValueText(const TEigenschaft& e)
     if (t == varSingle || t == varDouble)
         return FloatToText(v.AsDouble(), DecimalSeparator());
     if (t == varDate)
-        return e.asFormat.empty() ? DateTimeToStr(v.AsDateTime()) : FormatDateTime(e.asFormat, v.AsDateTime());
+        return e.asFormat.empty() ? DateTimeToStr(v.AsDateTime())
+                                  : FormatDateTime(e.asFormat, v.AsDateTime());
     if (t == varString)
         return v.AsString();
     return {};
@@ -184,7 +209,7 @@ void ReadSpin(TEigenschaft& e, QWidget& c, TKind k)
         e.vWert = Variant(spin.Value());
 }
 
-} // namespace
+}  // namespace
 
 void FillControl(TEigenschaft& e, QWidget& c)
 {

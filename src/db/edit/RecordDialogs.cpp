@@ -62,7 +62,7 @@ private:
     std::unique_ptr<TForm> dialog_;
 };
 
-} // namespace
+}  // namespace
 
 void RegisterRecordDialog(const std::string& formClass, TRecordDialogFactory factory)
 {

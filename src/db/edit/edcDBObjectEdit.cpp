@@ -25,7 +25,7 @@ bool ForEachLinked(TEigenschaftsListe& list, F f)
     });
 }
 
-} // namespace
+}  // namespace
 
 int TDBObject::Edit()
 {
@@ -40,12 +40,14 @@ void TDBObject::EditFelderFuellen()
 bool TDBObject::EditFelderLesen()
 {
     const TEDTools tools(nullptr);
-    return ForEachLinked(*elEigenschaften, [&](TEigenschaft& e, QWidget& c) { ReadControl(e, c, tools); });
+    return ForEachLinked(*elEigenschaften,
+                         [&](TEigenschaft& e, QWidget& c) { ReadControl(e, c, tools); });
 }
 
 bool TDBObject::MussFelderChecken()
 {
-    return ForEachLinked(*elEigenschaften, [](TEigenschaft& e, QWidget& c) { CheckRequiredText(e, c); });
+    return ForEachLinked(*elEigenschaften,
+                         [](TEigenschaft& e, QWidget& c) { CheckRequiredText(e, c); });
 }
 
 bool TDBObject::EditAndSaveToDB(TIBDatabase* db, TDataSetList* datasets, TIBTransaction* tr,
@@ -61,11 +63,8 @@ bool TDBObject::EditAndSaveToDB(TIBDatabase* db, TDataSetList* datasets, TIBTran
             if (SaveToDB(db, datasets, tr))
                 return true;
             break;
-        case mrYes:
-            return true;
-        default:
-            ReadFromDB(db, tr);
-            return false;
+        case mrYes: return true;
+        default: ReadFromDB(db, tr); return false;
         }
     }
 }

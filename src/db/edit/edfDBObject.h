@@ -17,7 +17,7 @@ class TfmDBOObject : public TForm, public IRecordDialog {
 public:
     explicit TfmDBOObject(QWidget* parent = nullptr);
 
-    TScrollBox* ScrollBox1;   // the record's controls go on its Content()
+    TScrollBox* ScrollBox1;  // the record's controls go on its Content()
     TBitBtn* bbtnCancel;
     TBitBtn* bbtnOK;
     TBitBtn* bbtnHelp;

@@ -41,7 +41,7 @@ constexpr const char* kUntersuchungSchonDrin =
     "select count(*)  from TBPATEREIGNIS_  e inner join tbpatient_ p on e.vcPatSur_=p.vcSurrogat_ where "
     "e.vcEreignis_= :EREIGNIS  and p.vcExtID_=:EXTID and e.dtCreateDatum_=:CREATEDATUM";
 
-} // namespace
+}  // namespace
 
 void TdmPat::CreateLookups()
 {
@@ -51,18 +51,22 @@ void TdmPat::CreateLookups()
         return q;
     };
     // IDs are bound, never placed in the statement.
-    ibquXDTPat = make("ibquXDTPat", ibtaXDT, "select vcSurrogat_ from tbPatient_ where vcExtID_ = :ExtID");
-    ibquIntPatID = make("ibquIntPatID", ibtaXDT, "select vcSurrogat_ from tbPatient_ where vcIntID_ = :IntID");
+    ibquXDTPat =
+        make("ibquXDTPat", ibtaXDT, "select vcSurrogat_ from tbPatient_ where vcExtID_ = :ExtID");
+    ibquIntPatID =
+        make("ibquIntPatID", ibtaXDT, "select vcSurrogat_ from tbPatient_ where vcIntID_ = :IntID");
     ibquPatCCID = make("ibquPatCCID", ibtaDefault, kPatCCID);
     ibquCCID = make("ibquCCID", ibtaDefault, "select gen_id(genCCID_,1) from rdb$Database");
     ibquTrainingPatBeginn = make("ibquTrainingPatBeginn", ibtaDefault, kTrainingPatBeginn);
     ibquFindLBDMNeu = make("ibquFindLBDMNeu", ibtaSys, kFindLBDMNeu);
-    ibquGetFreeDiscSpaceMB =
-        make("ibquGetFreeDiscSpaceMB", ibtaDefault, "select getfreediskspacemb(:DBFile) from rdb$database");
+    ibquGetFreeDiscSpaceMB = make("ibquGetFreeDiscSpaceMB", ibtaDefault,
+                                  "select getfreediskspacemb(:DBFile) from rdb$database");
     ibquXDTPatUsCount = NewQuery("ibquXDTPatUsCount", ibtaXDT);
     ibquXDTPatUs = NewQuery("ibquXDTPatUs", ibtaXDT);
-    ibquGetPatPKFallNrDest = make("ibquGetPatPKFallNrDest", ibtaGetPatPKFallNrDest, kPatPKFallNrDest);
-    ibquUntersuchungSchonDrin = make("ibquUntersuchungSchonDrin", ibtaUntersuchungSchonDrin, kUntersuchungSchonDrin);
+    ibquGetPatPKFallNrDest =
+        make("ibquGetPatPKFallNrDest", ibtaGetPatPKFallNrDest, kPatPKFallNrDest);
+    ibquUntersuchungSchonDrin =
+        make("ibquUntersuchungSchonDrin", ibtaUntersuchungSchonDrin, kUntersuchungSchonDrin);
 }
 
 std::string TdmPat::PatientKeyByID(TIBQuery& q, const char* param, const std::string& ID)

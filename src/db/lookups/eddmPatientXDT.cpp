@@ -41,8 +41,8 @@ std::string WhereLine(bool withCode, bool withDate, bool bTimeStamp)
     std::string where = "where p.vcExtID_ = :ExtID and ";
     where += withCode ? "e.vcereignis_ = :Ereignis " : "e.vcereignis_ starting with 'U' ";
     if (withDate)
-        where += std::string("and cast(e.dtCreateDatum_ as ") + (bTimeStamp ? "TimeStamp" : "date") +
-                 ")  = cast(:Datum as varchar(255)) ";
+        where += std::string("and cast(e.dtCreateDatum_ as ") +
+                 (bTimeStamp ? "TimeStamp" : "date") + ")  = cast(:Datum as varchar(255)) ";
     return where;
 }
 
@@ -57,7 +57,8 @@ void SetStatement(TIBQuery& q, const std::vector<const char*>& lines, const std:
     }
 }
 
-void BindRequest(TIBQuery& q, const std::string& ExtID, const std::string& Ereignis, const std::string& Datum)
+void BindRequest(TIBQuery& q, const std::string& ExtID, const std::string& Ereignis,
+                 const std::string& Datum)
 {
     q.ParamByName("ExtID")->SetAsString(ExtID);
     if (!Ereignis.empty())
@@ -66,7 +67,7 @@ void BindRequest(TIBQuery& q, const std::string& ExtID, const std::string& Ereig
         q.ParamByName("Datum")->SetAsString(Datum);
 }
 
-} // namespace
+}  // namespace
 
 TXDTAuswahl& XDTUntersuchungsAuswahl()
 {
@@ -74,8 +75,9 @@ TXDTAuswahl& XDTUntersuchungsAuswahl()
     return slot;
 }
 
-void TdmPat::XDTAnforderung(std::string ExtID, std::string Ereignis, std::string Datum, std::string& PatSur,
-                            std::string& USur, std::string& UEreignis, bool bTimeStamp)
+void TdmPat::XDTAnforderung(std::string ExtID, std::string Ereignis, std::string Datum,
+                            std::string& PatSur, std::string& USur, std::string& UEreignis,
+                            bool bTimeStamp)
 {
     int count = 0;
     try {
@@ -116,12 +118,14 @@ void TdmPat::XDTAnforderung(std::string ExtID, std::string Ereignis, std::string
     CommitIfActive(*ibtaXDT);
 }
 
-void TdmPat::XDTAuswahl(const std::string& ExtID, std::string& PatSur, std::string& USur, std::string& UEreignis)
+void TdmPat::XDTAuswahl(const std::string& ExtID, std::string& PatSur, std::string& USur,
+                        std::string& UEreignis)
 {
     try {
         TIBDataSetOpen open(*ibquXDTPatUs);
-        const std::string caption = LoadStr(15142) + ": " + FieldText(*ibquXDTPatUs, "VCNAME_") + ", " +
-                                    FieldText(*ibquXDTPatUs, "VCVORNAME_") + "(ID: " + ExtID + ")";
+        const std::string caption = LoadStr(15142) + ": " + FieldText(*ibquXDTPatUs, "VCNAME_") +
+                                    ", " + FieldText(*ibquXDTPatUs, "VCVORNAME_") +
+                                    "(ID: " + ExtID + ")";
         // The selection dialog lists what dsUList shows; afterwards it shows
         // what it showed before.
         TDataSourceRedirect redirect(dsUList, std::make_unique<TIBDataSetSource>(*ibquXDTPatUs));

@@ -10,15 +10,18 @@
 
 namespace {
 
-const char* JaNein(bool b) { return b ? "Ja" : "Nein"; }
+const char* JaNein(bool b)
+{
+    return b ? "Ja" : "Nein";
+}
 
 void AddProperty(std::vector<std::string>& lines, const TEigenschaft& e, int flags)
 {
     if (flags & 1)
         lines.push_back("Nummer: " + IntToStr(e.nNummer) + " Name: " + e.asName);
     if (flags & 2)
-        lines.push_back(std::string("Blob: ") + JaNein(e.bBlob) + " Mussfeld: " +
-                        JaNein(e.bMussfeld) + " Format: " + e.asFormat);
+        lines.push_back(std::string("Blob: ") + JaNein(e.bBlob) +
+                        " Mussfeld: " + JaNein(e.bMussfeld) + " Format: " + e.asFormat);
     if (flags & 4)
         lines.push_back("ResID: " + IntToStr(e.nResID) + " Bezeichner:" + e.asBezeichner);
     if (flags & 8)

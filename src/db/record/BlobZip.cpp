@@ -29,20 +29,23 @@ struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
-[[noreturn]] void Fail(const std::string& what, const std::string& path, zip_t* za) {
+[[noreturn]] void Fail(const std::string& what, const std::string& path, zip_t* za)
+{
     std::string msg = what + " " + path;
-    if (za) msg += ": " + std::string(zip_strerror(za));
+    if (za)
+        msg += ": " + std::string(zip_strerror(za));
     throw Exception(msg);
 }
 
-ArchivePtr Open(const std::string& path, int flags) {
+ArchivePtr Open(const std::string& path, int flags)
+{
     int err = 0;
     zip_t* za = zip_open(path.c_str(), flags, &err);
     if (!za) {
         zip_error_t ze;
         zip_error_init_with_code(&ze, err);
-        std::string msg = "ZIP-Archiv kann nicht geöffnet werden: " + path + ": " +
-                          zip_error_strerror(&ze);
+        std::string msg =
+            "ZIP-Archiv kann nicht geöffnet werden: " + path + ": " + zip_error_strerror(&ze);
         zip_error_fini(&ze);
         throw Exception(msg);
     }
@@ -51,21 +54,26 @@ ArchivePtr Open(const std::string& path, int flags) {
 
 }  // namespace
 
-void ZipFile(const std::string& archivePath, const std::string& filePath, int level) {
+void ZipFile(const std::string& archivePath, const std::string& filePath, int level)
+{
     std::error_code ec;
     fs::remove(archivePath, ec);
     ArchivePtr za = Open(archivePath, ZIP_CREATE | ZIP_TRUNCATE);
     zip_source_t* src = zip_source_file(za.get(), filePath.c_str(), 0, -1);
-    if (!src) Fail("Datei kann nicht gelesen werden:", filePath, za.get());
+    if (!src)
+        Fail("Datei kann nicht gelesen werden:", filePath, za.get());
     const std::string member = fs::path(filePath).filename().string();
     zip_int64_t idx = zip_file_add(za.get(), member.c_str(), src, ZIP_FL_ENC_GUESS);
     if (idx < 0) {
         zip_source_free(src);
         Fail("Datei kann nicht archiviert werden:", filePath, za.get());
     }
-    if (level < 0) level = 0;
-    if (level > 9) level = 9;
-    if (zip_set_file_compression(za.get(), idx, ZIP_CM_DEFLATE, static_cast<zip_uint32_t>(level)) < 0)
+    if (level < 0)
+        level = 0;
+    if (level > 9)
+        level = 9;
+    if (zip_set_file_compression(za.get(), idx, ZIP_CM_DEFLATE, static_cast<zip_uint32_t>(level)) <
+        0)
         Fail("Kompression kann nicht gesetzt werden:", archivePath, za.get());
     if (zip_close(za.get()) < 0) {
         std::string msg = "ZIP-Archiv kann nicht geschrieben werden: " + archivePath + ": " +
@@ -76,23 +84,29 @@ void ZipFile(const std::string& archivePath, const std::string& filePath, int le
     za.release();  // zip_close freed it
 }
 
-bool UnzipFirstMember(const std::string& archivePath, const std::string& outPath) {
+bool UnzipFirstMember(const std::string& archivePath, const std::string& outPath)
+{
     ArchivePtr za = Open(archivePath, ZIP_RDONLY);
-    if (zip_get_num_entries(za.get(), 0) < 1) return false;
+    if (zip_get_num_entries(za.get(), 0) < 1)
+        return false;
     MemberPtr zf(zip_fopen_index(za.get(), 0, 0));
-    if (!zf) Fail("ZIP-Eintrag kann nicht gelesen werden:", archivePath, za.get());
+    if (!zf)
+        Fail("ZIP-Eintrag kann nicht gelesen werden:", archivePath, za.get());
 
     std::unique_ptr<std::FILE, FileCloser> out(std::fopen(outPath.c_str(), "wb"));
-    if (!out) throw Exception("Datei kann nicht angelegt werden: " + outPath);
+    if (!out)
+        throw Exception("Datei kann nicht angelegt werden: " + outPath);
     std::vector<char> buf(1 << 20);
     std::string failure;
     for (;;) {
         zip_int64_t n = zip_fread(zf.get(), buf.data(), buf.size());
         if (n < 0) {
-            failure = "ZIP-Eintrag ist beschädigt: " + archivePath + ": " + zip_file_strerror(zf.get());
+            failure =
+                "ZIP-Eintrag ist beschädigt: " + archivePath + ": " + zip_file_strerror(zf.get());
             break;
         }
-        if (n == 0) break;
+        if (n == 0)
+            break;
         if (std::fwrite(buf.data(), 1, static_cast<std::size_t>(n), out.get()) !=
             static_cast<std::size_t>(n)) {
             failure = "Datei kann nicht geschrieben werden: " + outPath;
@@ -109,7 +123,8 @@ bool UnzipFirstMember(const std::string& archivePath, const std::string& outPath
     return true;
 }
 
-bool LooksLikeArchive(const unsigned char* head, std::size_t n) {
+bool LooksLikeArchive(const unsigned char* head, std::size_t n)
+{
     static const unsigned char sig20[6] = {0x50, 0x4B, 0x03, 0x04, 0x14, 0x00};
     static const unsigned char sig10[6] = {0x50, 0x4B, 0x03, 0x04, 0x0A, 0x00};
     return n >= 6 && (std::memcmp(head, sig20, 6) == 0 || std::memcmp(head, sig10, 6) == 0);

@@ -14,7 +14,7 @@ constexpr std::size_t kHeadLen = 15;
 void WriteRawFileRef(TStream& stream, const std::string& fileName)
 {
     const std::string bytes = Cp1252FromUtf8Exact(fileName);
-    const char head[kHeadLen] = {'Z', 'u', 'z', 'O', 'V', 'R', 'a', 'w',
+    const char head[kHeadLen] = {'Z', 'u', 'z', 'O', 'V', 'R',  'a', 'w',
                                  'F', 'i', 'l', 'e', '|', '\0', '\0'};
     stream.WriteBuffer(head, kHeadLen);
     stream.WriteInt32(int32_t(bytes.size() + 1));

@@ -13,8 +13,8 @@ class TStream;
 void WriteRawFileRef(TStream& stream, const std::string& fileName);
 
 struct RawFileRef {
-    std::string name;     // UTF-8; empty when the record carries none
-    bool damaged = false; // the length field does not fit the stream
+    std::string name;      // UTF-8; empty when the record carries none
+    bool damaged = false;  // the length field does not fit the stream
 };
 
 // Reads the record from position 0; nullopt when the content is no reference.

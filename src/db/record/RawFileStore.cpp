@@ -27,7 +27,8 @@ void FinishStoredRawFile(TUnfinishedRawFile& file) noexcept
     }
 }
 
-std::optional<bool> SettleFailedStore(TUnfinishedRawFile& file, const TRawFileRowCheck& rowNamesFile)
+std::optional<bool> SettleFailedStore(TUnfinishedRawFile& file,
+                                      const TRawFileRowCheck& rowNamesFile)
 {
     if (!file.Pending()) {
         file.Discard();

@@ -25,4 +25,5 @@ void FinishStoredRawFile(TUnfinishedRawFile& file) noexcept;
 // a published one is settled by rowNamesFile. True: it is stored and
 // finished; false: it is gone; nothing: the database could not be asked and
 // the file stays as it is.
-std::optional<bool> SettleFailedStore(TUnfinishedRawFile& file, const TRawFileRowCheck& rowNamesFile);
+std::optional<bool> SettleFailedStore(TUnfinishedRawFile& file,
+                                      const TRawFileRowCheck& rowNamesFile);

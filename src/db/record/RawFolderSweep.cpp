@@ -15,13 +15,10 @@ bool OwnerGone(const TProcessMark& owner, const fs::path& file,
 {
     switch (MarkOwner(owner)) {
     case TMarkOwner::ThisProcess:
-    case TMarkOwner::Running:
-        return false;
-    case TMarkOwner::Gone:
-        return true;
+    case TMarkOwner::Running: return false;
+    case TMarkOwner::Gone: return true;
     case TMarkOwner::EarlierBoot:
-    case TMarkOwner::OtherHost:
-        break;
+    case TMarkOwner::OtherHost: break;
     }
     std::error_code ec;
     const auto renewed = fs::last_write_time(file, ec);

@@ -40,8 +40,8 @@ const TEigenschaft* BoundProperty(const TDBObject& record, const std::string& pa
         return nullptr;
     if (strcasecmp(record.ePK->asParametername.c_str(), param.c_str()) == 0)
         return record.ePK.get();
-    for (const TEigenschaftsListe* list :
-         {record.elEigenschaften.get(), record.elForeignKeys.get(), record.elVerwaltungsfelder.get()})
+    for (const TEigenschaftsListe* list : {record.elEigenschaften.get(), record.elForeignKeys.get(),
+                                           record.elVerwaltungsfelder.get()})
         for (int i = 0; i < list->Count(); ++i) {
             const TEigenschaft* e = list->EigenschaftAt(i);
             if (strcasecmp(e->asParametername.c_str(), param.c_str()) == 0)

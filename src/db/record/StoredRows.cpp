@@ -172,8 +172,7 @@ bool EventRowMarked(TIBDatabase& db, const std::string& eventKey)
 {
     bool marked = false;
     Ask(
-        db,
-        "select 1 from tbPatEreignis_ where vcSurrogat_ = :vcSurrogat_ and vcStatus_ = 'A'",
+        db, "select 1 from tbPatEreignis_ where vcSurrogat_ = :vcSurrogat_ and vcStatus_ = 'A'",
         [&](TIBSQL& q) { q.ParamByName("vcSurrogat_")->SetAsString(eventKey); },
         [&](TIBSQL&) { marked = true; });
     return marked;
@@ -214,7 +213,8 @@ TStoredRowsClock& StoredRowsClockSeam()
     return seam;
 }
 
-bool SysParBlobHolds(TIBDatabase& db, const std::array<std::string, 5>& keys, const std::string& bytes)
+bool SysParBlobHolds(TIBDatabase& db, const std::array<std::string, 5>& keys,
+                     const std::string& bytes)
 {
     bool holds = false;
     Ask(

@@ -65,4 +65,5 @@ TStoredRowsClock& StoredRowsClockSeam();
 
 // The system parameter of the five keys (the row the key procedure finds)
 // holds exactly these bytes in its blob; a null blob holds "".
-bool SysParBlobHolds(TIBDatabase& db, const std::array<std::string, 5>& keys, const std::string& bytes);
+bool SysParBlobHolds(TIBDatabase& db, const std::array<std::string, 5>& keys,
+                     const std::string& bytes);

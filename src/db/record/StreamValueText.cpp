@@ -21,8 +21,14 @@ std::string ShortestText(T value)
 
 }  // namespace
 
-std::string FloatText(double value) { return ShortestText(value); }
-std::string SingleText(float value) { return ShortestText(value); }
+std::string FloatText(double value)
+{
+    return ShortestText(value);
+}
+std::string SingleText(float value)
+{
+    return ShortestText(value);
+}
 
 double ParseFloatText(std::string_view text)
 {

@@ -4,8 +4,8 @@
 #include "platform/ib/IBStoredProc.h"
 #include "platform/rtl/Exception.h"
 
-std::vector<std::string> DrawSurrogateKeys(TIBStoredProc& proc, TIBDatabase* db,
-                                           TIBTransaction* tr, int count)
+std::vector<std::string> DrawSurrogateKeys(TIBStoredProc& proc, TIBDatabase* db, TIBTransaction* tr,
+                                           int count)
 {
     if (count < 1 || count > 10)
         throw Exception("Anzahl neuer Schlüssel außerhalb 1 bis 10: " + std::to_string(count));

@@ -11,5 +11,5 @@ class TIBTransaction;
 // Points proc at db and tr for one call, asks for count keys (1 to 10) and
 // gives proc its own database and transaction back, also on failure. Returns
 // "VCNEWSUR0_" .. in order.
-std::vector<std::string> DrawSurrogateKeys(TIBStoredProc& proc, TIBDatabase* db,
-                                           TIBTransaction* tr, int count);
+std::vector<std::string> DrawSurrogateKeys(TIBStoredProc& proc, TIBDatabase* db, TIBTransaction* tr,
+                                           int count);

@@ -36,9 +36,10 @@ bool MoveToFreeName(const std::string& from, const std::string& to)
 // Both paths name one file (a symbolic link is a file of its own here).
 bool SameFile(const std::string& a, const std::string& b)
 {
-    struct stat sa {}, sb {};
-    return ::lstat(a.c_str(), &sa) == 0 && ::lstat(b.c_str(), &sb) == 0 &&
-           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    struct stat sa {
+    }, sb{};
+    return ::lstat(a.c_str(), &sa) == 0 && ::lstat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
 }
 
 // The errors of a file system that makes no hard links.
@@ -123,7 +124,8 @@ std::optional<TUnfinishedRawFileName> ParseUnfinishedRawFileName(std::string_vie
 TUnfinishedRawFile::TUnfinishedRawFile(std::string finalPath, std::chrono::milliseconds renewal)
     : finalPath_(std::move(finalPath)),
       owner_(ThisProcessMark()),
-      path_(ExtractFilePath(finalPath_) + UnfinishedRawFileName(ExtractFileName(finalPath_), owner_))
+      path_(ExtractFilePath(finalPath_) +
+            UnfinishedRawFileName(ExtractFileName(finalPath_), owner_))
 {
     const int fd = ::open(path_.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
     if (fd < 0)
@@ -151,7 +153,7 @@ TUnfinishedRawFile::~TUnfinishedRawFile()
 const std::string& TUnfinishedRawFile::Path() const
 {
     return state_ == TState::Finished || (state_ == TState::Published && linked_) ? finalPath_
-                                                                                   : path_;
+                                                                                  : path_;
 }
 
 void TUnfinishedRawFile::StopRenewing()
@@ -172,13 +174,15 @@ void TUnfinishedRawFile::Publish(const std::string& database)
     if (state_ != TState::Open)
         return;
     if (!IsDatabaseMark(database))
-        throw std::invalid_argument("Ungültige Datenbankkennung für die Rohdatendatei: " + database);
+        throw std::invalid_argument("Ungültige Datenbankkennung für die Rohdatendatei: " +
+                                    database);
     const std::string marked = ExtractFilePath(finalPath_) +
                                UnfinishedRawFileName(ExtractFileName(finalPath_), owner_, database);
     if (marked != path_) {
         if (!MoveToFreeName(path_, marked))
-            throw EFCreateError(Format("Die Rohdatendatei %s kann nicht nach %s umbenannt werden: %s",
-                                       path_.c_str(), marked.c_str(), std::strerror(errno)));
+            throw EFCreateError(
+                Format("Die Rohdatendatei %s kann nicht nach %s umbenannt werden: %s",
+                       path_.c_str(), marked.c_str(), std::strerror(errno)));
         const std::lock_guard guard(lock_);
         path_ = marked;
     }

@@ -56,7 +56,8 @@ bool UnsettledInsertStored(TDBObject& record, TIBDatabase& db, TIBTransaction& t
     const auto q = MakeComponent<TIBSQL>();
     q->SetDatabase(&db);
     q->SetTransaction(&tr);
-    q->SQL().SetText("select 1 from " + record.asTabellenname + " where vcSurrogat_ = :vcSurrogat_");
+    q->SQL().SetText("select 1 from " + record.asTabellenname +
+                     " where vcSurrogat_ = :vcSurrogat_");
     q->ParamByName("vcSurrogat_")->SetAsString(VarToStr(record.ePK->vWert));
     q->ExecQuery();
     const bool stored = !q->Eof();

@@ -116,7 +116,8 @@ public:
     // The examination of that key and event code read with its children
     // (bNurParameter: without the bulk data); null when none or vetoed. The
     // caller owns it (the layers here cannot delete it).
-    virtual TUntersuchung* UntersuchungDirektLaden(const std::string& key, const std::string& ereignis,
+    virtual TUntersuchung* UntersuchungDirektLaden(const std::string& key,
+                                                   const std::string& ereignis,
                                                    bool bNurParameter) = 0;
     // Edits and stores the examination's findings (tr: the caller's, may be
     // null; bReadFirst: read before editing); true when stored.
@@ -124,7 +125,8 @@ public:
                                           bool bReadFirst) = 0;
     // Hands the examination of that key to the host's print / xDT export.
     virtual void UntersuchungDrucken(const std::string& key, const std::string& ereignis) = 0;
-    virtual void UntersuchungXDTExportieren(const std::string& key, const std::string& ereignis) = 0;
+    virtual void UntersuchungXDTExportieren(const std::string& key,
+                                            const std::string& ereignis) = 0;
     // The host's device type of a training place (1 .. 32).
     virtual void REGeraetRequest(int nPlatznummer, uint8_t& retGeraet) = 0;
     // The host's device type, state, patient key and name of a training

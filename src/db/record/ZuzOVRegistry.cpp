@@ -27,7 +27,7 @@ void ReadInto(std::vector<int>& result, std::initializer_list<std::pair<const ch
     }
 }
 
-} // namespace
+}  // namespace
 
 std::vector<int> ReadZuzOVIntegers(std::initializer_list<std::pair<const char*, int>> values)
 {

@@ -24,12 +24,9 @@ struct AdminField {
 };
 
 constexpr AdminField kAdminFields[] = {
-    {"Status", "vcStatus_", false, false},
-    {"Archiv", "vcArchiv_", false, false},
-    {"CreateUser", "vcCreateUser_", true, false},
-    {"UpdateUser", "vcUpdateUser_", false, false},
-    {"CreateDatum", "dtCreateDatum_", true, true},
-    {"UpdateDatum", "dtUpdateDatum_", false, true},
+    {"Status", "vcStatus_", false, false},         {"Archiv", "vcArchiv_", false, false},
+    {"CreateUser", "vcCreateUser_", true, false},  {"UpdateUser", "vcUpdateUser_", false, false},
+    {"CreateDatum", "dtCreateDatum_", true, true}, {"UpdateDatum", "dtUpdateDatum_", false, true},
 };
 
 }  // namespace
@@ -58,8 +55,8 @@ TDBObject::TDBObject(TdmPat* dm)
 
     const TDateTime now = Now();
     for (const AdminField& f : kAdminFields) {
-        auto e = std::make_unique<TEigenschaft>(f.name, f.column, "", f.muss, false, -1, 0,
-                                                nullptr, nullptr, false);
+        auto e = std::make_unique<TEigenschaft>(f.name, f.column, "", f.muss, false, -1, 0, nullptr,
+                                                nullptr, false);
         e->vWert = f.isDate ? Variant(now) : Variant("");
         AddVerwaltungsFeld(e.release());
     }
@@ -77,25 +74,43 @@ TDBObject::~TDBObject()
     ClearInsertUnsettled(*this);
 }
 
-int TDBObject::AddEigenschaft(TEigenschaft* e) { return elEigenschaften->AddE(e); }
-int TDBObject::AddForeignKey(TEigenschaft* e) { return elForeignKeys->AddE(e); }
-int TDBObject::AddVerwaltungsFeld(TEigenschaft* e) { return elVerwaltungsfelder->AddE(e); }
+int TDBObject::AddEigenschaft(TEigenschaft* e)
+{
+    return elEigenschaften->AddE(e);
+}
+int TDBObject::AddForeignKey(TEigenschaft* e)
+{
+    return elForeignKeys->AddE(e);
+}
+int TDBObject::AddVerwaltungsFeld(TEigenschaft* e)
+{
+    return elVerwaltungsfelder->AddE(e);
+}
 
 TEigenschaft* TDBObject::EsName(const AnsiString& name)
 {
     return elEigenschaften->EigenschaftPerName(name);
 }
-TEigenschaft* TDBObject::EsNummer(int n) { return elEigenschaften->EigenschaftPerNummer(n); }
+TEigenschaft* TDBObject::EsNummer(int n)
+{
+    return elEigenschaften->EigenschaftPerNummer(n);
+}
 TEigenschaft* TDBObject::FKName(const AnsiString& name)
 {
     return elForeignKeys->EigenschaftPerName(name);
 }
-TEigenschaft* TDBObject::FKNummer(int n) { return elForeignKeys->EigenschaftPerNummer(n); }
+TEigenschaft* TDBObject::FKNummer(int n)
+{
+    return elForeignKeys->EigenschaftPerNummer(n);
+}
 TEigenschaft* TDBObject::VFName(const AnsiString& name)
 {
     return elVerwaltungsfelder->EigenschaftPerName(name);
 }
-TEigenschaft* TDBObject::VFNummer(int n) { return elVerwaltungsfelder->EigenschaftPerNummer(n); }
+TEigenschaft* TDBObject::VFNummer(int n)
+{
+    return elVerwaltungsfelder->EigenschaftPerNummer(n);
+}
 
 void CopyBlob(TEigenschaft& target, TEigenschaft& source)
 {

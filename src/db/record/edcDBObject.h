@@ -40,19 +40,19 @@ public:
     std::unique_ptr<TStringList> slDeleteSQL;
     std::unique_ptr<TStringList> slPKSQL;
     std::unique_ptr<TStringList> slVFUpdateSQL;
-    TdmPat* dmPat = nullptr;               // issues keys; null: the database does
-    AnsiString asTabellenname;             // "tb" + name + "_"
-    std::unique_ptr<TEigenschaft> ePK;     // "Surrogat", column vcSurrogat_
+    TdmPat* dmPat = nullptr;            // issues keys; null: the database does
+    AnsiString asTabellenname;          // "tb" + name + "_"
+    std::unique_ptr<TEigenschaft> ePK;  // "Surrogat", column vcSurrogat_
     std::unique_ptr<TEigenschaftsListe> elForeignKeys;
     std::unique_ptr<TEigenschaftsListe> elEigenschaften;
     std::unique_ptr<TEigenschaftsListe> elVerwaltungsfelder;
-    std::vector<TDBObject*> lDBObjects;    // child records, not owned
-    int32_t nDlgLeft = -999999;            // -999999: centre the edit dialog
+    std::vector<TDBObject*> lDBObjects;  // child records, not owned
+    int32_t nDlgLeft = -999999;          // -999999: centre the edit dialog
     int32_t nDlgTop = -999999;
-    bool bNeu = true;                      // not yet in the database
-    IZuzOV* edbAkt = nullptr;              // facade for progress and call-backs
+    bool bNeu = true;          // not yet in the database
+    IZuzOV* edbAkt = nullptr;  // facade for progress and call-backs
     bool bDBProgress = false;
-    int32_t nLockConflictRetrySleep = 0;   // ms after a lock conflict
+    int32_t nLockConflictRetrySleep = 0;  // ms after a lock conflict
     int32_t nLockConflictRetries = 0;
 
     // Each takes ownership of e and returns its index in the list.
@@ -92,8 +92,7 @@ public:
     bool SaveToDB(TIBDatabase* db, std::nullptr_t, TIBTransaction* tr);
     virtual bool InsertIntoDB(TIBDatabase* db, TDataSetList* datasets, TIBTransaction* tr);
     // The key the row was stored under, "" on failure.
-    virtual AnsiString InsertIntoDBSur(TIBDatabase* db, TDataSetList* datasets,
-                                       TIBTransaction* tr);
+    virtual AnsiString InsertIntoDBSur(TIBDatabase* db, TDataSetList* datasets, TIBTransaction* tr);
     // False as well when no row has the record's key.
     virtual bool UpdateInDB(TIBDatabase* db, TDataSetList* datasets, TIBTransaction* tr);
     virtual bool DeleteFromDB(TIBDatabase* db, TDataSetList* datasets, TIBTransaction* tr);
@@ -138,8 +137,7 @@ public:
     // and puts it into the key property.
     bool CreatePK(TIBDatabase* db, AnsiString prefix, TIBTransaction* tr);
 
-    void DBProgress(const AnsiString& s1, const AnsiString& s2, const AnsiString& s3,
-                    int nProzent);
+    void DBProgress(const AnsiString& s1, const AnsiString& s2, const AnsiString& s3, int nProzent);
     // The record's class name, e.g. "TPatient".
     AnsiString ClassName() const;
 

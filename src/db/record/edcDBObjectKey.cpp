@@ -73,7 +73,8 @@ bool TDBObject::CreatePK(TIBDatabase* db, AnsiString prefix, TIBTransaction* tr)
     try {
         const AnsiString stem = KeyStem(prefix);
         for (int attempt = 0; attempt < 5; ++attempt) {
-            const AnsiString key = stem + FormatDateTime("yyyynnddhhnnss", Now()) + RandomDigits(10);
+            const AnsiString key =
+                stem + FormatDateTime("yyyynnddhhnnss", Now()) + RandomDigits(10);
             if (PKEinzig(db, key, tr)) {
                 ePK->vWert = Variant(key);
                 return true;

@@ -99,5 +99,11 @@ bool TDBObject::ReadFromDB(TIBDatabase* db, TIBTransaction* tr)
     return result;
 }
 
-bool TDBObject::BeforeRead(TIBDatabase*, TIBTransaction*) { return true; }
-bool TDBObject::AfterRead(TIBDatabase*, TIBTransaction*) { return true; }
+bool TDBObject::BeforeRead(TIBDatabase*, TIBTransaction*)
+{
+    return true;
+}
+bool TDBObject::AfterRead(TIBDatabase*, TIBTransaction*)
+{
+    return true;
+}

@@ -73,6 +73,7 @@ void TDBObject::BuildQuerySQL()
         slInsertSQL->Add(columns[i]->asFeldname + (i + 1 < columns.size() ? ", " : ")"));
     slInsertSQL->Add("values (");
     for (std::size_t i = 0; i < columns.size(); ++i)
-        slInsertSQL->Add(":" + columns[i]->asParametername + (i + 1 < columns.size() ? ", " : " )"));
+        slInsertSQL->Add(":" + columns[i]->asParametername +
+                         (i + 1 < columns.size() ? ", " : " )"));
     slInsertSQL->Add(";");
 }

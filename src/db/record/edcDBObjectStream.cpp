@@ -32,9 +32,8 @@ bool TEigenschaftsListe::WriteToStream(TStream* stream, bool bMitName)
 
 bool TEigenschaftsListe::LoadFromStream(TStream* stream, bool bMitName, bool bNameCheck)
 {
-    return EachProperty(*this, [&](TEigenschaft& e) {
-        return e.LoadFromStream(stream, bMitName, bNameCheck);
-    });
+    return EachProperty(
+        *this, [&](TEigenschaft& e) { return e.LoadFromStream(stream, bMitName, bNameCheck); });
 }
 
 bool TDBObject::WriteToStream(TStream* stream, bool bMitName, bool bPK, bool bFK, bool bVF,
@@ -57,8 +56,8 @@ bool TDBObject::WriteToStream(TStream* stream, bool bMitName, bool bPK, bool bFK
             result = elEigenschaften->WriteToStream(stream, bMitName);
         for (TDBObject* child : lDBObjects)
             if (child)
-                result = child->WriteToStream(stream, bMitName, bPK, bFK, bVF, bEigenschaften) &&
-                         result;
+                result =
+                    child->WriteToStream(stream, bMitName, bPK, bFK, bVF, bEigenschaften) && result;
         return result;
     } catch (const std::exception& e) {
         ShowErrorBox(e);

@@ -92,8 +92,7 @@ TIBStoredProc* TDBObject::GetibspGetSurMul()
     return dmPat ? dmPat->ibspGetSurMul : nullptr;
 }
 
-AnsiString TDBObject::InsertIntoDBSur(TIBDatabase* db, TDataSetList* datasets,
-                                      TIBTransaction* tr)
+AnsiString TDBObject::InsertIntoDBSur(TIBDatabase* db, TDataSetList* datasets, TIBTransaction* tr)
 {
     if (!db)
         return "";
@@ -102,22 +101,25 @@ AnsiString TDBObject::InsertIntoDBSur(TIBDatabase* db, TDataSetList* datasets,
         TRecordTransaction t(*this, db, tr);
         const Variant keyBefore = ePK->vWert;
         TIBStoredProc* keySource = GetibspGetSurMul();
-        const bool ok = t.Run(qInsert_, db, *slInsertSQL, [&](TIBSQL& q) {
-            if (UnsettledInsertStored(*this, *db, *t.Get()))
-                return;
-            BeforeWrite(db, t.Get());
-            // Drawn inside the write transaction: a rolled-back insert uses no
-            // key. An insert that may be stored keeps the key it drew.
-            if (keySource && !InsertUnsettled(*this))
-                ePK->vWert = Variant(DrawSurrogateKeys(*keySource, db, t.Get(), 1).front());
-            BindWriteParams(q, true);
-            q.Prepare();
-            RunWithLockConflictRetry(nLockConflictRetrySleep, nLockConflictRetries,
-                                     [&] { q.ExecQuery(); });
-            // The insert trigger replaces "NEWSUR" by a key of its own.
-            ePK->vWert = Variant(q.Fields(0)->AsString());
-            AfterWrite(db, t.Get());
-        }, "returning " + ePK->asFeldname);
+        const bool ok = t.Run(
+            qInsert_, db, *slInsertSQL,
+            [&](TIBSQL& q) {
+                if (UnsettledInsertStored(*this, *db, *t.Get()))
+                    return;
+                BeforeWrite(db, t.Get());
+                // Drawn inside the write transaction: a rolled-back insert uses no
+                // key. An insert that may be stored keeps the key it drew.
+                if (keySource && !InsertUnsettled(*this))
+                    ePK->vWert = Variant(DrawSurrogateKeys(*keySource, db, t.Get(), 1).front());
+                BindWriteParams(q, true);
+                q.Prepare();
+                RunWithLockConflictRetry(nLockConflictRetrySleep, nLockConflictRetries,
+                                         [&] { q.ExecQuery(); });
+                // The insert trigger replaces "NEWSUR" by a key of its own.
+                ePK->vWert = Variant(q.Fields(0)->AsString());
+                AfterWrite(db, t.Get());
+            },
+            "returning " + ePK->asFeldname);
         if (ok) {
             bNeu = false;
             ClearInsertUnsettled(*this);
@@ -181,10 +183,12 @@ bool TDBObject::SaveToDB(TIBDatabase* db, std::nullptr_t, TIBTransaction* tr)
 bool TDBObject::EditAndSaveToDB(TIBDatabase* db, TIBCustomDataSet* dataset, TIBTransaction* tr,
                                 bool bReadFirst)
 {
-    return WithOneDataset(dataset, [&](TDataSetList* list) { return EditAndSaveToDB(db, list, tr, bReadFirst); });
+    return WithOneDataset(
+        dataset, [&](TDataSetList* list) { return EditAndSaveToDB(db, list, tr, bReadFirst); });
 }
 
-bool TDBObject::EditAndSaveToDB(TIBDatabase* db, std::nullptr_t, TIBTransaction* tr, bool bReadFirst)
+bool TDBObject::EditAndSaveToDB(TIBDatabase* db, std::nullptr_t, TIBTransaction* tr,
+                                bool bReadFirst)
 {
     return EditAndSaveToDB(db, static_cast<TDataSetList*>(nullptr), tr, bReadFirst);
 }
@@ -263,5 +267,11 @@ bool TDBObject::UpdateOther(TDataSetList* datasets)
     }
 }
 
-bool TDBObject::BeforeWrite(TIBDatabase*, TIBTransaction*) { return true; }
-bool TDBObject::AfterWrite(TIBDatabase*, TIBTransaction*) { return true; }
+bool TDBObject::BeforeWrite(TIBDatabase*, TIBTransaction*)
+{
+    return true;
+}
+bool TDBObject::AfterWrite(TIBDatabase*, TIBTransaction*)
+{
+    return true;
+}

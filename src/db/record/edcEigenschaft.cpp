@@ -21,8 +21,8 @@ TEigenschaft::TEigenschaft()
 
 TEigenschaft::TEigenschaft(const AnsiString& Name, const AnsiString& Feldname,
                            const AnsiString& Parametername, bool Mussfeld, bool Blob, int ResID,
-                           int Nachkommastellen, QWidget* control,
-                           QWidget* captionControl, bool bForceFileStream)
+                           int Nachkommastellen, QWidget* control, QWidget* captionControl,
+                           bool bForceFileStream)
     : TEigenschaft()
 {
     asName = Name;
@@ -64,15 +64,10 @@ double TEigenschaft::Runden()
 {
     switch (vWert.VarType()) {
     case varEmpty:
-    case varNull:
-        vWert = Variant(0.0f);
-        break;
+    case varNull: vWert = Variant(0.0f); break;
     case varInteger:
-    case varSmallint:
-        vWert = Variant(double(vWert.AsInteger()));
-        break;
-    default:
-        break;
+    case varSmallint: vWert = Variant(double(vWert.AsInteger())); break;
+    default: break;
     }
     const double p = std::pow(10.0, nNachkommastellen);
     const double x = vWert.AsDouble() * p;

@@ -32,17 +32,17 @@ public:
     std::unique_ptr<TMemoryStream> stmRawFileRef;  // raw-file reference record to be written
     std::unique_ptr<TFileStream> stmFile;          // stream on asFileName, or null
     std::unique_ptr<TFileStream> stmZip;           // stream on asZipFileName, or null
-    int nMaxMemoryStreamSize = 0;  // largest blob a read keeps in memory
-    int nCompLevel = 0;            // compression level of a compressed blob
-    TStream* stmAktuell = nullptr; // stmMemory or stmFile
-    uint8_t nSpeicherort = 0;      // 0 memory, 1 file, 2 raw file
+    int nMaxMemoryStreamSize = 0;                  // largest blob a read keeps in memory
+    int nCompLevel = 0;                            // compression level of a compressed blob
+    TStream* stmAktuell = nullptr;                 // stmMemory or stmFile
+    uint8_t nSpeicherort = 0;                      // 0 memory, 1 file, 2 raw file
     bool bKomprimiert = false;
     bool bRawFile = false;
     bool bReadOnly = false;
     bool bRawFileReadOnly = false;
-    AnsiString asRawFileName;      // bare file name of the raw file
-    bool bTempFile = false;        // the property owns asFileName
-    bool bNoUpdate = false;        // written by inserts only
+    AnsiString asRawFileName;  // bare file name of the raw file
+    bool bTempFile = false;    // the property owns asFileName
+    bool bNoUpdate = false;    // written by inserts only
     AnsiString asFileName;
     AnsiString asZipFileName;
     bool bBlob = false;
@@ -59,7 +59,7 @@ public:
     // Linked edit and caption controls; a deleted control reads as null.
     QPointer<QWidget> ctrlEdit;
     QPointer<QWidget> ctrlBezeichner;
-    AnsiString asFormat;           // "dd/mm/yyyy", "dd/mm/yyyy hh:nn", ...
+    AnsiString asFormat;  // "dd/mm/yyyy", "dd/mm/yyyy hh:nn", ...
     bool bForceFileStream = false;
 
     // Storage place

@@ -268,11 +268,12 @@ void TEigenschaft::Unzip()
     const bool owned = bTempFile;
     stmAktuell = stmMemory.get();
     stmFile.reset();
-    asZipFileName = asFileName.substr(0, asFileName.size() >= 3 ? asFileName.size() - 3 : 0) + "ZIP";
+    asZipFileName =
+        asFileName.substr(0, asFileName.size() >= 3 ? asFileName.size() - 3 : 0) + "ZIP";
     if (FileExists(asZipFileName))
         DeleteFile(asZipFileName);
-    const bool moved = owned ? RenameFile(asFileName, asZipFileName)
-                             : CopyFile(asFileName, asZipFileName, false);
+    const bool moved =
+        owned ? RenameFile(asFileName, asZipFileName) : CopyFile(asFileName, asZipFileName, false);
     try {
         if (!moved)
             throw EFCreateError("Datei kann nicht angelegt werden: " + asZipFileName);

@@ -79,8 +79,7 @@ bool TEigenschaft::UnpackRawFileName()
     if (ref->damaged || ref->name.empty()) {
         full = GetasRawFilePath() + ExtractFileName(NewTempFileName("RAW"));
         shownName = ExtractFileName(full);
-        ShowErrorBox(ref->damaged ? "Der Rohdatenverweis im Blob ist beschädigt."
-                                  : LoadStr(15316));
+        ShowErrorBox(ref->damaged ? "Der Rohdatenverweis im Blob ist beschädigt." : LoadStr(15316));
     } else if (!IsBareFileName(ref->name)) {
         // Only a bare name may be joined to the raw-data folder.
         shownName = ref->name;

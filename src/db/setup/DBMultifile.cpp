@@ -6,7 +6,8 @@
 #include "platform/sys/Registry.h"
 
 TDBMultiFile::TDBMultiFile(TComponent* owner)
-    : TComponent(owner), TVersionMembers(TVersionInfo("DBMultiFile", VersionNumber(1, 2, 2), "05.12.2013"))
+    : TComponent(owner),
+      TVersionMembers(TVersionInfo("DBMultiFile", VersionNumber(1, 2, 2), "05.12.2013"))
 {
     dmMulti = NewComponent<TdmMulti>(this);
 }

@@ -1,12 +1,24 @@
 #include "db/setup/OSChecks.h"
 
 // A Linux system is not of the NT family.
-bool IsVistaOrLater() { return false; }
+bool IsVistaOrLater()
+{
+    return false;
+}
 
 // Settings writes are never redirected per user here.
-int GetVirtualizationState() { return 0; }
+int GetVirtualizationState()
+{
+    return 0;
+}
 
-bool IsNotVirtualized() { return GetVirtualizationState() != 1; }
+bool IsNotVirtualized()
+{
+    return GetVirtualizationState() != 1;
+}
 
 // A native process: no emulation layer, no settings redirection.
-bool IsWow64() { return false; }
+bool IsWow64()
+{
+    return false;
+}

@@ -5,7 +5,8 @@
 
 namespace {
 
-TButton* DialogButton(QWidget* parent, const char* name, const char* caption, int left, TModalResult result)
+TButton* DialogButton(QWidget* parent, const char* name, const char* caption, int left,
+                      TModalResult result)
 {
     auto* button = new TButton(caption, parent);
     button->setObjectName(name);
@@ -14,7 +15,7 @@ TButton* DialogButton(QWidget* parent, const char* name, const char* caption, in
     return button;
 }
 
-} // namespace
+}  // namespace
 
 TfmPasswordDlg::TfmPasswordDlg(QWidget* parent) : TForm(parent)
 {

@@ -28,8 +28,9 @@ const StringTable kDBConfigTexts{
     {17508, "Datenbankfile (aus Sicht dieses Computers) nicht gefunden!"},
     {17509, "Alt-D oder Click zum Durchsuchen"},
     {17510, "Verbindung erfolgreich!"},
-    {17511, "Das Verzeichnis für die LZEKG-Rohdaten ist kein Unterverzeichnis des Datenbankverzeichnisses "
-            "(aus Sicht dieses Computers).\n Soll das Verzeichnis für die LZEKG-Rohdaten angepasst werden?"},
+    {17511,
+     "Das Verzeichnis für die LZEKG-Rohdaten ist kein Unterverzeichnis des Datenbankverzeichnisses "
+     "(aus Sicht dieses Computers).\n Soll das Verzeichnis für die LZEKG-Rohdaten angepasst werden?"},
     {17512, "Der Firebird-Netzwerk-Port konnte nicht gesetzt werden!"},
 };
 
@@ -67,7 +68,8 @@ void WriteLines(const std::string& path, const TLines& lines)
         target = std::filesystem::canonical(path, ec).string();
     struct stat st {};
     if (ec || ::stat(target.c_str(), &st) != 0 || ::access(target.c_str(), W_OK) != 0)
-        throw EFCreateError(Format("Datei %s kann nicht geschrieben werden: %s", path, std::strerror(errno)));
+        throw EFCreateError(
+            Format("Datei %s kann nicht geschrieben werden: %s", path, std::strerror(errno)));
     std::string bytes;
     for (const std::string& line : lines)
         bytes += line + "\n";
@@ -78,7 +80,8 @@ void WriteLines(const std::string& path, const TLines& lines)
 bool IsServiceLine(const std::string& trimmed, const std::string& service)
 {
     return trimmed.compare(0, service.size(), service) == 0 &&
-           (trimmed.size() == service.size() || static_cast<unsigned char>(trimmed[service.size()]) <= ' ');
+           (trimmed.size() == service.size() ||
+            static_cast<unsigned char>(trimmed[service.size()]) <= ' ');
 }
 
 // The port a trimmed line of the service names (-1 for no number), none
@@ -124,7 +127,7 @@ void ShowServicesError(const std::exception& e)
     Application->MessageBox(e.what(), LoadStr(17505), MB_OK | MB_ICONERROR);
 }
 
-} // namespace
+}  // namespace
 
 std::string GetServicesFileName()
 {
@@ -136,8 +139,8 @@ std::string FbServicesLine(int port)
     const std::string number = std::to_string(port);
     const int name = static_cast<int>(std::strlen(kFbServiceName));
     const int blanks = std::max(1, kPortColumns - name - static_cast<int>(number.size()));
-    return kFbServiceName + std::string(blanks, ' ') + number + "/tcp" + std::string(kCommentBlanks, ' ') +
-           "# Kestrel";
+    return kFbServiceName + std::string(blanks, ' ') + number + "/tcp" +
+           std::string(kCommentBlanks, ' ') + "# Kestrel";
 }
 
 int GetFbPortFromServices()

@@ -15,10 +15,12 @@
 namespace {
 
 const StringTable kMultiFileTexts{
-    {30002, "Die Kapazität des Datenbankfiles ist fast erreicht. Es muß ein weiteres Datenbankfile angelegt werden."},
+    {30002,
+     "Die Kapazität des Datenbankfiles ist fast erreicht. Es muß ein weiteres Datenbankfile angelegt werden."},
     {30003, "Für diese Funktion wird exklusiver Zugriff auf die Datenbank benötigt."},
     {30004, "Stellen Sie sicher, dass keine anderen Benutzer auf die Datenbank zugreifen."},
-    {30005, "Starten Sie dann Ihre Anwendung neu, damit ein weitere Datenbankfile erzeugt werden kann."},
+    {30005,
+     "Starten Sie dann Ihre Anwendung neu, damit ein weitere Datenbankfile erzeugt werden kann."},
     {30006, "Fehler"},
     {30007, "Hinweis"},
 };
@@ -68,7 +70,7 @@ void PutParamBack(TStringList& params, const char* name, const std::string& valu
         params.Delete(index);
 }
 
-} // namespace
+}  // namespace
 
 TNextFile NextFile(int pageSize, int files, int64_t lastFileSize)
 {
@@ -124,9 +126,10 @@ TdmMulti::TdmMulti(TComponent* owner) : TComponent(owner)
     ibtaFiles->SetName("ibtaFiles");
     ibquFiles = NewComponent<TIBQuery>(this);
     ibquFiles->SetName("ibquFiles");
-    ibquFiles->SQL().SetText("select count(*) from rdb$files \n"
-                             "where rdb$shadow_number=0\n"
-                             "or rdb$shadow_number is null");
+    ibquFiles->SQL().SetText(
+        "select count(*) from rdb$files \n"
+        "where rdb$shadow_number=0\n"
+        "or rdb$shadow_number is null");
     ibquFiles->SetTransaction(ibtaFiles);
     ibsqlFiles = NewComponent<TIBSQL>(this);
     ibsqlFiles->SetName("ibsqlFiles");
@@ -247,8 +250,8 @@ std::string TdmMulti::AddFileStatement()
 {
     if (asDBFile.empty())
         return {};
-    return "alter database add file '" + QuotedDDLFileName(FileNameNr(asDBFile, nFiles + 1)) + "' starting at " +
-           std::to_string(nStartPage);
+    return "alter database add file '" + QuotedDDLFileName(FileNameNr(asDBFile, nFiles + 1)) +
+           "' starting at " + std::to_string(nStartPage);
 }
 
 bool TdmMulti::AddOneFile()
@@ -268,8 +271,9 @@ bool TdmMulti::AddOneFile()
         transaction.Commit();
         return true;
     }
-    MessageBox(LoadStr(30002) + "\n" + LoadStr(30003) + "\n" + LoadStr(30004) + "\n" + LoadStr(30005),
-               LoadStr(30007), MB_OK | MB_ICONERROR | MB_TASKMODAL);
+    MessageBox(
+        LoadStr(30002) + "\n" + LoadStr(30003) + "\n" + LoadStr(30004) + "\n" + LoadStr(30005),
+        LoadStr(30007), MB_OK | MB_ICONERROR | MB_TASKMODAL);
     return false;
 }
 

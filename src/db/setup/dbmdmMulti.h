@@ -20,7 +20,7 @@ public:
     ~TdmMulti() override;
 
     TIBDatabaseInfo* ibdbiFiles;
-    TIBQuery* ibquFiles;        // secondary files that are not shadows: COUNT
+    TIBQuery* ibquFiles;  // secondary files that are not shadows: COUNT
     TIBTransaction* ibtaFiles;
     TIBSQL* ibsqlFiles;
 
@@ -37,7 +37,7 @@ public:
     int nPageSize = 0;
     int nFiles = 0;
     int64_t nAllocation = 0;
-    int64_t nStartPage = 0;      // first page of the next file
+    int64_t nStartPage = 0;  // first page of the next file
     int nPagesPerGB = 0;
     bool bAddNeeded = false;
 

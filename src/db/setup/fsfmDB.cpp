@@ -90,7 +90,7 @@ private:
     TCursorGuard cursor_;
 };
 
-} // namespace
+}  // namespace
 
 TfmDB::TfmDB(QWidget* parent) : TForm(parent)
 {
@@ -132,14 +132,19 @@ void TfmDB::BuildLocation()
     row->addWidget(new TLabel("angesprochen.", GroupBox1));
     row->addStretch();
 
-    GroupBox2 = GroupBox(this, "GroupBox2", "Auf welchem Computer befindet sich die Datenbank Quillstore?");
+    GroupBox2 =
+        GroupBox(this, "GroupBox2", "Auf welchem Computer befindet sich die Datenbank Quillstore?");
     auto* rows = new QVBoxLayout(GroupBox2);
-    rbtnLocal = WithName(new TRadioButton("Die Datenbank befindet sich auf diesem Computer.", GroupBox2), "rbtnLocal");
-    rbtnOther =
-        WithName(new TRadioButton("Die Datenbank befindet sich auf einem anderen Computer.", GroupBox2), "rbtnOther");
-    Label6 = WithName(new TLabel(QString::fromUtf8("Der Computer, auf dem sich die Datenbank befindet, heißt: "),
-                              GroupBox2),
-                   "Label6");
+    rbtnLocal =
+        WithName(new TRadioButton("Die Datenbank befindet sich auf diesem Computer.", GroupBox2),
+                 "rbtnLocal");
+    rbtnOther = WithName(
+        new TRadioButton("Die Datenbank befindet sich auf einem anderen Computer.", GroupBox2),
+        "rbtnOther");
+    Label6 = WithName(
+        new TLabel(QString::fromUtf8("Der Computer, auf dem sich die Datenbank befindet, heißt: "),
+                   GroupBox2),
+        "Label6");
     edServer = WithName(new TEdit(GroupBox2), "edServer");
     auto* server = new QHBoxLayout;
     server->addWidget(Label6);
@@ -159,14 +164,18 @@ void TfmDB::BuildLocation()
 
 void TfmDB::BuildFiles()
 {
-    gbDBFile = GroupBox(GroupBox2, "gbDBFile", "Wie lautet der vollständige Pfad- und Dateiname des Datenbankfiles?");
+    gbDBFile = GroupBox(GroupBox2, "gbDBFile",
+                        "Wie lautet der vollständige Pfad- und Dateiname des Datenbankfiles?");
     auto* grid = new QGridLayout(gbDBFile);
-    Label1 = WithName(new TLabel("aus Sicht des Computers, auf dem sich die Datenbank befindet", gbDBFile), "Label1");
+    Label1 = WithName(
+        new TLabel("aus Sicht des Computers, auf dem sich die Datenbank befindet", gbDBFile),
+        "Label1");
     Label2 = WithName(new TLabel("aus Sicht dieses Computers", gbDBFile), "Label2");
     edDBFile1 = WithName(new TEdit(gbDBFile), "edDBFile1");
     edUNCDBName1 = WithName(new TEdit(gbDBFile), "edUNCDBName1");
-    fnedDBFile = FileEdit(gbDBFile, "fnedDBFile",
-                          "Datenbankfile aus Sicht des Computers, auf dem sich die Datenbank befindet");
+    fnedDBFile =
+        FileEdit(gbDBFile, "fnedDBFile",
+                 "Datenbankfile aus Sicht des Computers, auf dem sich die Datenbank befindet");
     fnedUNCDBName = FileEdit(gbDBFile, "fnedUNCDBName", "Datenbankfile aus Sicht dieses Computers");
     grid->addWidget(Label1, 0, 0);
     grid->addWidget(edDBFile1, 1, 0);
@@ -185,7 +194,8 @@ void TfmDB::BuildFiles()
 
 void TfmDB::BuildRawPath()
 {
-    gbRAW = GroupBox(this, "gbRAW", "In welchem Verzeichnis werden die Langzeit-EKG-Rohdaten abgelegt?");
+    gbRAW = GroupBox(this, "gbRAW",
+                     "In welchem Verzeichnis werden die Langzeit-EKG-Rohdaten abgelegt?");
     fnedRawFilePath = FileEdit(gbRAW, "fnedRawFilePath", "Verzeichnis der Langzeit-EKG-Rohdaten");
     fnedRawFilePath->SetButtonHint("Alt-V oder Click zum Durchsuchen");
     (new QVBoxLayout(gbRAW))->addWidget(fnedRawFilePath);
@@ -193,10 +203,11 @@ void TfmDB::BuildRawPath()
 
 void TfmDB::BuildPort()
 {
-    gbPort = GroupBox(this, "gbPort", "Wie lautet der Netzwerk-Port des Firebird-Datenbank-Management-Systems?");
+    gbPort = GroupBox(this, "gbPort",
+                      "Wie lautet der Netzwerk-Port des Firebird-Datenbank-Management-Systems?");
     auto* rows = new QVBoxLayout(gbPort);
-    rbtnPortStandard =
-        WithName(new TRadioButton("Firebird- / Interbase-Standard (3050)", gbPort), "rbtnPortStandard");
+    rbtnPortStandard = WithName(new TRadioButton("Firebird- / Interbase-Standard (3050)", gbPort),
+                                "rbtnPortStandard");
     rbtnPortStandard->setChecked(true);
     rbtnPortKestrel = WithName(new TRadioButton("Kestrel (30500)", gbPort), "rbtnPortKestrel");
     rbtnPortCustom = WithName(new TRadioButton("Benutzerdefiniert:", gbPort), "rbtnPortCustom");
@@ -275,7 +286,8 @@ bool TfmDB::eventFilter(QObject* watched, QEvent* event)
 
 void TfmDB::FormCreate()
 {
-    edPortCustom->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), edPortCustom));
+    edPortCustom->setValidator(
+        new QRegularExpressionValidator(QRegularExpression("[0-9]*"), edPortCustom));
     nServicesPort = kFbStandardPort;
 }
 
@@ -307,9 +319,18 @@ bool TfmDB::ServerIsLocalhost() const
     return LowerCase(edServer->Text()) == kLocalhost;
 }
 
-void TfmDB::rbtnLocalOtherClick() { UpdateControls(); }
-void TfmDB::edServerChange() { UpdateControls(); }
-void TfmDB::rgServerClick() { UpdateControls(); }
+void TfmDB::rbtnLocalOtherClick()
+{
+    UpdateControls();
+}
+void TfmDB::edServerChange()
+{
+    UpdateControls();
+}
+void TfmDB::rgServerClick()
+{
+    UpdateControls();
+}
 
 void TfmDB::ShowLocalFiles()
 {
@@ -355,10 +376,22 @@ void TfmDB::fnedDBFileChange()
         fnedUNCDBName->SetText(fnedDBFile->Text());
 }
 
-void TfmDB::fnedUNCDBNameChange() { PutBackWithoutQuotes(*fnedUNCDBName); }
-void TfmDB::fnedDBFileExit() { CheckRawFilePath(); }
-void TfmDB::fnedUNCDBNameExit() { CheckRawFilePath(); }
-void TfmDB::edUNCDBName1Exit() { CheckRawFilePath(); }
+void TfmDB::fnedUNCDBNameChange()
+{
+    PutBackWithoutQuotes(*fnedUNCDBName);
+}
+void TfmDB::fnedDBFileExit()
+{
+    CheckRawFilePath();
+}
+void TfmDB::fnedUNCDBNameExit()
+{
+    CheckRawFilePath();
+}
+void TfmDB::edUNCDBName1Exit()
+{
+    CheckRawFilePath();
+}
 
 void TfmDB::CheckRawFilePath()
 {
@@ -400,7 +433,8 @@ void TfmDB::SetFbPortFromCtrl(int port)
 
 std::string TfmDB::GetDBConnectName(int port)
 {
-    return edServer->Text() + (port != kFbStandardPort ? kServiceSuffix : "") + ":" + fnedDBFile->Text();
+    return edServer->Text() + (port != kFbStandardPort ? kServiceSuffix : "") + ":" +
+           fnedDBFile->Text();
 }
 
 void TfmDB::SetDBInfo(TProtocol, std::string server, std::string localName, std::string dbFile,
@@ -422,8 +456,8 @@ void TfmDB::SetDBInfo(TProtocol, std::string server, std::string localName, std:
     nServicesPort = port;
 }
 
-void TfmDB::GetDBInfo(TProtocol& protocol, std::string& server, std::string& localName, std::string& dbFile,
-                      std::string& uncName, std::string& rawPath)
+void TfmDB::GetDBInfo(TProtocol& protocol, std::string& server, std::string& localName,
+                      std::string& dbFile, std::string& uncName, std::string& rawPath)
 {
     protocol = TCP;
     localName = edLokal->Text();
@@ -438,7 +472,8 @@ void TfmDB::GetDBInfo(TProtocol& protocol, std::string& server, std::string& loc
 
 void TfmDB::ShowPortError()
 {
-    Application->MessageBox(LoadStr(17512) + "\n" + GetServicesFileName(), LoadStr(17505), MB_OK | MB_ICONERROR);
+    Application->MessageBox(LoadStr(17512) + "\n" + GetServicesFileName(), LoadStr(17505),
+                            MB_OK | MB_ICONERROR);
 }
 
 void TfmDB::TestConnection(int port)

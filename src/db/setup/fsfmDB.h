@@ -44,8 +44,8 @@ public:
     TFilenameEdit* fnedDBFile;
     TLabel* Label2;
     TFilenameEdit* fnedUNCDBName;
-    TEdit* edDBFile1;       // beneath fnedDBFile, never read
-    TEdit* edUNCDBName1;    // beneath fnedUNCDBName, never read
+    TEdit* edDBFile1;     // beneath fnedDBFile, never read
+    TEdit* edUNCDBName1;  // beneath fnedUNCDBName, never read
     QGroupBox* gbRAW;
     TFilenameEdit* fnedRawFilePath;
     QGroupBox* gbPort;
@@ -64,11 +64,11 @@ public:
     virtual std::string GetDBConnectName(int port);
     virtual void UpdateControls();
     // Reads the form back and writes the services line for the chosen port.
-    virtual void GetDBInfo(TProtocol& protocol, std::string& server, std::string& localName, std::string& dbFile,
-                           std::string& uncName, std::string& rawPath);
+    virtual void GetDBInfo(TProtocol& protocol, std::string& server, std::string& localName,
+                           std::string& dbFile, std::string& uncName, std::string& rawPath);
     // Fills the form; the protocol is not used.
-    virtual void SetDBInfo(TProtocol protocol, std::string server, std::string localName, std::string dbFile,
-                           std::string uncName, std::string rawPath);
+    virtual void SetDBInfo(TProtocol protocol, std::string server, std::string localName,
+                           std::string dbFile, std::string uncName, std::string rawPath);
     // Offers to move the raw-data folder below the database's folder.
     virtual void CheckRawFilePath();
 

@@ -90,8 +90,9 @@ void SettleLostCommit(const EIBCommitUnknown& lost, const std::function<bool()>&
 {
     const std::optional<bool> found = AnswerIfKnown(stored);
     if (!found)
-        throw Exception(lost.Message() +
-                        "\nOb der Systemparameter gespeichert wurde, lässt sich nicht feststellen.");
+        throw Exception(
+            lost.Message() +
+            "\nOb der Systemparameter gespeichert wurde, lässt sich nicht feststellen.");
     if (!*found)
         throw Exception(lost.Message() + "\nDer Systemparameter wurde nicht gespeichert.");
 }
@@ -104,7 +105,7 @@ R ValueOr(TSysPar& row, const char* name, const R& def, Convert convert)
     return v.IsEmptyOrNull() ? def : convert(v);
 }
 
-} // namespace
+}  // namespace
 
 std::string TSysParOperations::LookUpKey(const TSysParKeys& keys)
 {
@@ -195,8 +196,9 @@ void TSysParOperations::WriteParameter(const TSysParKeys& keys, Write write)
 
 bool TSysParOperations::InsertRow(const TSysParKeys& keys, const std::string& rowKey)
 {
-    auto q = SysStatement("insert into TBSYSTEM_ (VCSURROGAT_, VCKEY1_, VCKEY2_, VCKEY3_, VCKEY4_, VCKEY5_) "
-                          "values (:SUR, :K1, :K2, :K3, :K4, :K5)");
+    auto q = SysStatement(
+        "insert into TBSYSTEM_ (VCSURROGAT_, VCKEY1_, VCKEY2_, VCKEY3_, VCKEY4_, VCKEY5_) "
+        "values (:SUR, :K1, :K2, :K3, :K4, :K5)");
     q->ParamByName("SUR")->SetAsString(rowKey);
     q->ParamByName("K1")->SetAsString(keys.k1);
     q->ParamByName("K2")->SetAsString(keys.k2);
@@ -213,10 +215,11 @@ bool TSysParOperations::InsertRow(const TSysParKeys& keys, const std::string& ro
     }
 }
 
-std::string TSysParOperations::LockRow(const TSysParKeys& keys, const std::string& newRowKey, int retrySleep,
-                                       int retries)
+std::string TSysParOperations::LockRow(const TSysParKeys& keys, const std::string& newRowKey,
+                                       int retrySleep, int retries)
 {
-    auto lock = SysStatement("select VCSURROGAT_ from TBSYSTEM_ where VCSURROGAT_ = :SUR with lock");
+    auto lock =
+        SysStatement("select VCSURROGAT_ from TBSYSTEM_ where VCSURROGAT_ = :SUR with lock");
     std::string key;
     const auto attempt = [&] {
         key = LookUpKey(keys);
@@ -240,9 +243,11 @@ std::string TSysParOperations::LockRow(const TSysParKeys& keys, const std::strin
     } catch (const EIBError& e) {
         if (e.SQLCode() != kSqlCodeLockConflict)
             throw;
-        throw EIBError("Der Systemparameter wird gerade an einem anderen Arbeitsplatz gespeichert. "
-                       "Bitte versuchen Sie es noch einmal.\n" + e.Message(),
-                       e.SQLCode(), e.IBErrorCode());
+        throw EIBError(
+            "Der Systemparameter wird gerade an einem anderen Arbeitsplatz gespeichert. "
+            "Bitte versuchen Sie es noch einmal.\n" +
+                e.Message(),
+            e.SQLCode(), e.IBErrorCode());
     }
     return key;
 }
@@ -266,40 +271,52 @@ bool TSysParOperations::LockedRowStep(const TSysParKeys& keys, const std::string
                                       const std::function<bool(TSysPar& row)>& step,
                                       const std::function<bool()>& stored)
 {
-    return InSysTransaction([&](TIBTransaction& tr) {
-        TSysPar row;
-        row.SetedbAkt(facade_);
-        row.ePK->vWert = Variant(LockRow(keys, newRowKey, row.nLockConflictRetrySleep, row.nLockConflictRetries));
-        if (!row.ReadFromDB(dm_.ibdbQuillstore, &tr))
-            throw ERecordFailed{};
-        // Declined: even the lock (a new version of the row) is undone.
-        if (!step(row))
-            return false;
-        if (!row.SaveToDB(dm_.ibdbQuillstore, nullptr, &tr))
-            throw ERecordFailed{};
-        return true;
-    }, stored);
+    return InSysTransaction(
+        [&](TIBTransaction& tr) {
+            TSysPar row;
+            row.SetedbAkt(facade_);
+            row.ePK->vWert = Variant(
+                LockRow(keys, newRowKey, row.nLockConflictRetrySleep, row.nLockConflictRetries));
+            if (!row.ReadFromDB(dm_.ibdbQuillstore, &tr))
+                throw ERecordFailed{};
+            // Declined: even the lock (a new version of the row) is undone.
+            if (!step(row))
+                return false;
+            if (!row.SaveToDB(dm_.ibdbQuillstore, nullptr, &tr))
+                throw ERecordFailed{};
+            return true;
+        },
+        stored);
 }
 
 int TSysParOperations::GetInt(const TSysParKeys& keys, int def)
 {
-    return ReadParameter(keys, def, [def](TSysPar& row) {
-        return ValueOr(row, "IntegerInhalt", def, [](const Variant& v) { return int(v.AsInteger()); });
-    }).value_or(def);
+    return ReadParameter(keys, def,
+                         [def](TSysPar& row) {
+                             return ValueOr(row, "IntegerInhalt", def,
+                                            [](const Variant& v) { return int(v.AsInteger()); });
+                         })
+        .value_or(def);
 }
 
 std::string TSysParOperations::GetString(const TSysParKeys& keys, const std::string& def)
 {
-    return ReadParameter(keys, def, [&def](TSysPar& row) {
-        return ValueOr(row, "StringInhalt", def, [](const Variant& v) { return v.AsString(); });
-    }).value_or(def);
+    return ReadParameter(keys, def,
+                         [&def](TSysPar& row) {
+                             return ValueOr(row, "StringInhalt", def,
+                                            [](const Variant& v) { return v.AsString(); });
+                         })
+        .value_or(def);
 }
 
 double TSysParOperations::GetDouble(const TSysParKeys& keys, double def)
 {
-    return ReadParameter(keys, def, [def](TSysPar& row) {
-        return ValueOr(row, "DoubleInhalt", def, [](const Variant& v) { return v.AsDouble(); });
-    }).value_or(def);
+    return ReadParameter(keys, def,
+                         [def](TSysPar& row) {
+                             return ValueOr(row, "DoubleInhalt", def,
+                                            [](const Variant& v) { return v.AsDouble(); });
+                         })
+        .value_or(def);
 }
 
 bool TSysParOperations::GetBlob(const TSysParKeys& keys, TMemoryStream* target)
@@ -307,12 +324,12 @@ bool TSysParOperations::GetBlob(const TSysParKeys& keys, TMemoryStream* target)
     if (!target)
         return false;
     const bool read = ReadParameter(keys, true, [target](TSysPar& row) {
-        TEigenschaft& blob = Content(row, "BlobInhalt");
-        target->Clear();
-        if (blob.stmAktuell)
-            target->CopyFrom(*blob.stmAktuell, 0);
-        return true;
-    }).has_value();
+                          TEigenschaft& blob = Content(row, "BlobInhalt");
+                          target->Clear();
+                          if (blob.stmAktuell)
+                              target->CopyFrom(*blob.stmAktuell, 0);
+                          return true;
+                      }).has_value();
     target->SetPosition(0);
     return read;
 }
@@ -326,12 +343,14 @@ void TSysParOperations::SetInt(const TSysParKeys& keys, int value)
 
 void TSysParOperations::SetString(const TSysParKeys& keys, const std::string& value)
 {
-    WriteParameter(keys, [&value](TSysPar& row) { Content(row, "StringInhalt").vWert = Variant(value); });
+    WriteParameter(keys,
+                   [&value](TSysPar& row) { Content(row, "StringInhalt").vWert = Variant(value); });
 }
 
 void TSysParOperations::SetDouble(const TSysParKeys& keys, double value)
 {
-    WriteParameter(keys, [value](TSysPar& row) { Content(row, "DoubleInhalt").vWert = Variant(value); });
+    WriteParameter(keys,
+                   [value](TSysPar& row) { Content(row, "DoubleInhalt").vWert = Variant(value); });
 }
 
 void TSysParOperations::SetBlob(const TSysParKeys& keys, TMemoryStream* source)
@@ -357,8 +376,11 @@ TBlobErsetzung TSysParOperations::ReplaceBlob(const TSysParKeys& keys, const std
         return true;
     };
     const auto stored = [&] {
-        return SysParBlobHolds(*dm_.ibdbQuillstore, {keys.k1, keys.k2, keys.k3, keys.k4, keys.k5}, bytes);
+        return SysParBlobHolds(*dm_.ibdbQuillstore, {keys.k1, keys.k2, keys.k3, keys.k4, keys.k5},
+                               bytes);
     };
     const bool ok = LockedRowStep(keys, newRowKey, step, stored);
-    return !ok ? TBlobErsetzung::Fehler : veraendert ? TBlobErsetzung::Veraendert : TBlobErsetzung::Ersetzt;
+    return !ok          ? TBlobErsetzung::Fehler
+           : veraendert ? TBlobErsetzung::Veraendert
+                        : TBlobErsetzung::Ersetzt;
 }

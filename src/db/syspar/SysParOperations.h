@@ -58,7 +58,8 @@ public:
     // again: replaced when it holds `bytes`; otherwise the error says that
     // nothing was stored, or that this cannot be told.
     TBlobErsetzung ReplaceBlob(const TSysParKeys& keys, const std::string& newRowKey,
-                               const std::optional<std::string>& expected, const std::string& bytes);
+                               const std::optional<std::string>& expected,
+                               const std::string& bytes);
     // Runs step on the row of the keys, read in the system transaction with
     // the row locked (inserted under newRowKey when missing); when step
     // answers true the row is saved and committed, else everything is
@@ -80,7 +81,8 @@ private:
                           const std::function<bool()>& stored = {});
     // WithLockedRow, its commit settled by stored as InSysTransaction does.
     bool LockedRowStep(const TSysParKeys& keys, const std::string& newRowKey,
-                       const std::function<bool(TSysPar& row)>& step, const std::function<bool()>& stored);
+                       const std::function<bool(TSysPar& row)>& step,
+                       const std::function<bool()>& stored);
     // A statement on the main connection in the system transaction.
     std::unique_ptr<TIBSQL> SysStatement(const std::string& sql);
     // The row's key, "*" when there is none.
@@ -91,7 +93,8 @@ private:
     // The key of the row of the keys (inserted under newRowKey when there is
     // none), locked until the system transaction ends. A lock held
     // elsewhere is retried; when it outlasts the retries the error says so.
-    std::string LockRow(const TSysParKeys& keys, const std::string& newRowKey, int retrySleep, int retries);
+    std::string LockRow(const TSysParKeys& keys, const std::string& newRowKey, int retrySleep,
+                        int retries);
 
     TdmPat& dm_;
     IZuzOV* facade_;

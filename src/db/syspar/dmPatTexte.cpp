@@ -52,11 +52,11 @@ Lines operator+(Lines a, const Lines& b)
 // as well when asked, and the from line.
 Lines SelectColumns(bool withAdministration)
 {
-    Lines columns{"VCSURROGAT_", "VCKEY1_", "VCKEY2_", "VCKEY3_", "VCKEY4_", "VCKEY5_",
-                  "VCINHALT_", "NINHALT_", "DPINHALT_", "BLINHALT_"};
+    Lines columns{"VCSURROGAT_", "VCKEY1_",   "VCKEY2_",  "VCKEY3_",   "VCKEY4_",
+                  "VCKEY5_",     "VCINHALT_", "NINHALT_", "DPINHALT_", "BLINHALT_"};
     if (withAdministration)
-        columns = columns + Lines{"VCSTATUS_", "VCARCHIV_", "DTCREATEDATUM_", "VCCREATEUSER_",
-                                  "DTUPDATEDATUM_", "VCUPDATEUSER_"};
+        columns = columns + Lines{"VCSTATUS_",     "VCARCHIV_",      "DTCREATEDATUM_",
+                                  "VCCREATEUSER_", "DTUPDATEDATUM_", "VCUPDATEUSER_"};
     Lines lines{"Select "};
     for (std::size_t i = 0; i < columns.size(); ++i)
         lines.push_back("  " + columns[i] + (i + 1 < columns.size() ? "," : ""));
@@ -77,14 +77,16 @@ std::string Joined(const Lines& columns, const char* prefix)
 Lines InsertColumns(const Lines& columns)
 {
     const Lines all = Lines{"VCSURROGAT_"} + columns;
-    return {"insert into TBSYSTEM_", "  (" + Joined(all, "") + ")", "values", "  (" + Joined(all, ":") + ")"};
+    return {"insert into TBSYSTEM_", "  (" + Joined(all, "") + ")", "values",
+            "  (" + Joined(all, ":") + ")"};
 }
 
 Lines ModifyColumns(const Lines& columns)
 {
     Lines lines{"update TBSYSTEM_", "set"};
     for (std::size_t i = 0; i < columns.size(); ++i)
-        lines.push_back("  " + columns[i] + " = :" + columns[i] + (i + 1 < columns.size() ? "," : ""));
+        lines.push_back("  " + columns[i] + " = :" + columns[i] +
+                        (i + 1 < columns.size() ? "," : ""));
     return lines + Lines{"where", "  VCSURROGAT_ = :OLD_VCSURROGAT_"};
 }
 
@@ -114,7 +116,7 @@ void OpenInLanguage(TIBDataSet& ds, const std::string& sprache)
     ds.Open();
 }
 
-} // namespace
+}  // namespace
 
 bool ReopenAtLastRow(TIBDataSet& ds)
 {
@@ -143,8 +145,8 @@ TdmPatTexte::TdmPatTexte(TComponent* owner) : TComponent(owner), dm_(DataModule(
 
 TdmPatTexte::~TdmPatTexte() = default;
 
-TIBDataSet* TdmPatTexte::CreateDataSet(const char* name, TIBTransaction* tr, const TDataSetStatements& sql,
-                                       TDataSource& source)
+TIBDataSet* TdmPatTexte::CreateDataSet(const char* name, TIBTransaction* tr,
+                                       const TDataSetStatements& sql, TDataSource& source)
 {
     TIBDataSet* ds = Create<TIBDataSet>(this, name);
     ds->SetDatabase(dm_.ibdbQuillstore);
@@ -161,31 +163,30 @@ TIBDataSet* TdmPatTexte::CreateDataSet(const char* name, TIBTransaction* tr, con
 void TdmPatTexte::CreateTextBausteine()
 {
     const TDataSetStatements sql{
-        Lines{"select VCSURROGAT_, VCKEY1_, VCKEY2_, VCKEY3_, VCKEY4_, VCKEY5_, BLINHALT_  from TBSYSTEM_ ",
-              "",
-              "where vcKEY1_ = 'TEXTBAUSTEIN' and",
-              "           vcKey2_ = :vcSprache and",
-              "           vcKey4_ = '*' and",
-              "           vcKey5_ = '*'",
-              "order by vcKey3_"},
+        Lines{
+            "select VCSURROGAT_, VCKEY1_, VCKEY2_, VCKEY3_, VCKEY4_, VCKEY5_, BLINHALT_  from TBSYSTEM_ ",
+            "", "where vcKEY1_ = 'TEXTBAUSTEIN' and", "           vcKey2_ = :vcSprache and",
+            "           vcKey4_ = '*' and", "           vcKey5_ = '*'", "order by vcKey3_"},
         kTextColumns, SelectColumns(true) + kByKey};
-    ibdsTextBausteine = CreateDataSet("ibdsTextBausteine", dm_.ibtaTextBausteine, sql, dsTextBausteine);
+    ibdsTextBausteine =
+        CreateDataSet("ibdsTextBausteine", dm_.ibtaTextBausteine, sql, dsTextBausteine);
     ibdsTextBausteine->BeforePost = [this](TIBCustomDataSet* d) { ibdsTextBausteineBeforePost(d); };
 }
 
 void TdmPatTexte::CreateTrainingsBereiche()
 {
-    const TDataSetStatements sql{SelectColumns(false) + Lines{"",
-                                                              "where vcKEY1_ = 'TRAININGSBEREICH' and",
-                                                              "           vcKey2_ = :vcSprache and",
-                                                              "           vcKey4_ = '*'",
-                                                              "order by cast (vcKey3_ as int)"},
-                                 kZoneColumns, SelectColumns(false) + kByKey};
+    const TDataSetStatements sql{
+        SelectColumns(false) + Lines{"", "where vcKEY1_ = 'TRAININGSBEREICH' and",
+                                     "           vcKey2_ = :vcSprache and",
+                                     "           vcKey4_ = '*'", "order by cast (vcKey3_ as int)"},
+        kZoneColumns, SelectColumns(false) + kByKey};
     ibdsTrainingsBereiche =
         CreateDataSet("ibdsTrainingsBereiche", dm_.ibtaTrainingsBereiche, sql, dsTrainingsBereiche);
     TIBDataSet& ds = *ibdsTrainingsBereiche;
     ds.BeforePost = [this](TIBCustomDataSet* d) { ibdsTrainingsBereicheBeforePost(d); };
-    const TIBCustomDataSet::Event recount = [this](TIBCustomDataSet* d) { ibdsTrainingsBereicheAfterChange(d); };
+    const TIBCustomDataSet::Event recount = [this](TIBCustomDataSet* d) {
+        ibdsTrainingsBereicheAfterChange(d);
+    };
     ds.AfterOpen = ds.AfterPost = ds.AfterRefresh = ds.AfterScroll = recount;
     ds.AfterInsert = ds.AfterDelete = ds.AfterEdit = ds.AfterCancel = recount;
 

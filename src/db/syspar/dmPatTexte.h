@@ -37,13 +37,13 @@ public:
     explicit TdmPatTexte(TComponent* owner);
     ~TdmPatTexte() override;
 
-    TIBDataSet* ibdsTextBausteine;           // ibtaTextBausteine, param vcSprache
+    TIBDataSet* ibdsTextBausteine;  // ibtaTextBausteine, param vcSprache
     TDataSource dsTextBausteine;
-    TIBDataSet* ibdsTrainingsBereiche;       // ibtaTrainingsBereiche, param vcSprache
+    TIBDataSet* ibdsTrainingsBereiche;  // ibtaTrainingsBereiche, param vcSprache
     TDataSource dsTrainingsBereiche;
-    TIBSQL* ibsqlClearTrainingsBereiche;     // the zones of one language
-    TIBQuery* ibquCountTrB;                  // the zones of one language
-    TIBStoredProc* ibspNeuerSchluessel;      // SPGETSUR_: keys of new rows
+    TIBSQL* ibsqlClearTrainingsBereiche;  // the zones of one language
+    TIBQuery* ibquCountTrB;               // the zones of one language
+    TIBStoredProc* ibspNeuerSchluessel;   // SPGETSUR_: keys of new rows
 
     // Opens the text modules of a language; errors reach the caller.
     virtual bool TextBausteineOeffnen(const std::string& sprache);

@@ -7,14 +7,14 @@ namespace {
 void Declare(TDBObject& record, const char* name, const char* column, bool blob,
              const Variant& initial)
 {
-    auto e = std::make_unique<TEigenschaft>(name, column, "", false, blob, -1, 0, nullptr,
-                                            nullptr, false);
+    auto e = std::make_unique<TEigenschaft>(name, column, "", false, blob, -1, 0, nullptr, nullptr,
+                                            false);
     if (!blob)
         e->vWert = initial;
     record.AddEigenschaft(e.release());
 }
 
-} // namespace
+}  // namespace
 
 TSysPar::TSysPar() : TDBObject(nullptr)
 {

@@ -33,7 +33,8 @@ constexpr std::array<TLogEvent, 6> kLogEvents = {{
 
 const TLogEvent* FindEvent(const std::string& name)
 {
-    auto it = std::find_if(kLogEvents.begin(), kLogEvents.end(), [&](const TLogEvent& e) { return name == e.eventName; });
+    auto it = std::find_if(kLogEvents.begin(), kLogEvents.end(),
+                           [&](const TLogEvent& e) { return name == e.eventName; });
     return it == kLogEvents.end() ? nullptr : &*it;
 }
 
@@ -41,7 +42,8 @@ constexpr const char* kPositionValue = "LogTableIDLastRead";
 
 }  // namespace
 
-std::string LogPositionKey(const std::string& softwareName, const std::string& table, const std::string& operation)
+std::string LogPositionKey(const std::string& softwareName, const std::string& table,
+                           const std::string& operation)
 {
     return "\\Software\\Kestrel\\QuillstoreLog\\" + softwareName + "\\" + table + "\\" + operation;
 }
@@ -50,7 +52,8 @@ TChangeLogReader::TChangeLogReader(TComponent* owner, TdmPat& dm) : TComponent(o
 {
     ibevReha = NewComponent<TIBEvents>(this);
     ibevReha->SetDatabase(dm.ibdbQuillstore);
-    ibevReha->OnEventAlert = [this](TIBEvents* sender, const std::string& name, int count, bool& cancel) {
+    ibevReha->OnEventAlert = [this](TIBEvents* sender, const std::string& name, int count,
+                                    bool& cancel) {
         ibevRehaEventAlert(sender, name, count, cancel);
     };
     ibquLastLoggedPK = NewComponent<TIBSQL>(this);
@@ -73,12 +76,14 @@ void TChangeLogReader::ibevRehaEventAlert(TIBEvents*, const std::string& eventNa
 int64_t TChangeLogReader::ReadPosition(const std::string& key)
 {
     TRegistry reg(HKEY_LOCAL_MACHINE);
-    if (!reg.OpenKey(key, true)) return -1;
+    if (!reg.OpenKey(key, true))
+        return -1;
     int64_t position = -1;
     if (reg.ValueExists(kPositionValue)) {
         // Written as text: ids exceed the range of a registry dword.
-        position = reg.GetDataType(kPositionValue) == rdString ? std::stoll(reg.ReadString(kPositionValue))
-                                                                 : reg.ReadInteger(kPositionValue);
+        position = reg.GetDataType(kPositionValue) == rdString
+                       ? std::stoll(reg.ReadString(kPositionValue))
+                       : reg.ReadInteger(kPositionValue);
     } else {
         reg.WriteString(kPositionValue, "-1");
     }
@@ -89,36 +94,44 @@ int64_t TChangeLogReader::ReadPosition(const std::string& key)
 void TChangeLogReader::WritePosition(const std::string& key, int64_t position)
 {
     TRegistry reg(HKEY_LOCAL_MACHINE);
-    if (!reg.OpenKey(key, true)) return;
+    if (!reg.OpenKey(key, true))
+        return;
     reg.WriteString(kPositionValue, std::to_string(position));
     reg.CloseKey();
 }
 
-std::string TChangeLogReader::LogTabelleLesen(const std::string& eventName, const std::string& softwareName)
+std::string TChangeLogReader::LogTabelleLesen(const std::string& eventName,
+                                              const std::string& softwareName)
 {
     const TLogEvent* event = FindEvent(eventName);
-    if (!event) return "";
+    if (!event)
+        return "";
     const std::string key = LogPositionKey(softwareName, event->table, event->operation);
     int64_t position = ReadPosition(key);
     TIBTransaction& tr = *dm_.ibtaLastLoggedPK;
     IZuzOV* facade = dm_.Facade();
     std::string lastKey;
     try {
-        if (!tr.InTransaction()) tr.StartTransaction();
+        if (!tr.InTransaction())
+            tr.StartTransaction();
         ibquLastLoggedPK->ParamByName("TABLE_NAME")->SetAsString(event->table);
         ibquLastLoggedPK->ParamByName("OP")->SetAsString(event->operation);
         ibquLastLoggedPK->ParamByName("LOGTABLEIDLASTREAD")->SetAsInt64(position);
         for (ibquLastLoggedPK->ExecQuery(); !ibquLastLoggedPK->Eof(); ibquLastLoggedPK->Next()) {
             lastKey = ibquLastLoggedPK->FieldByName("KEY_VALUE")->AsString();
-            position = std::max(position, ibquLastLoggedPK->FieldByName("LOG_TABLES_ID")->AsInt64());
-            if (!lastKey.empty() && facade) (facade->*event->notify)(lastKey);
+            position =
+                std::max(position, ibquLastLoggedPK->FieldByName("LOG_TABLES_ID")->AsInt64());
+            if (!lastKey.empty() && facade)
+                (facade->*event->notify)(lastKey);
         }
         ibquLastLoggedPK->Close();
-        if (tr.InTransaction()) tr.Commit();
+        if (tr.InTransaction())
+            tr.Commit();
         WritePosition(key, position);
         return lastKey;
     } catch (const std::exception& e) {
-        if (tr.InTransaction()) tr.Rollback();
+        if (tr.InTransaction())
+            tr.Rollback();
         ShowErrorBox(e);
         return "";
     }

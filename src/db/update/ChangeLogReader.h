@@ -14,7 +14,8 @@ class TIBEvents;
 class TIBSQL;
 
 // Registry key of the read position of one host, table and operation.
-std::string LogPositionKey(const std::string& softwareName, const std::string& table, const std::string& operation);
+std::string LogPositionKey(const std::string& softwareName, const std::string& table,
+                           const std::string& operation);
 
 class TChangeLogReader : public TComponent {
 public:
@@ -28,7 +29,8 @@ public:
     TIBEvents* ibevReha;
     TIBSQL* ibquLastLoggedPK;
 
-    void ibevRehaEventAlert(TIBEvents* sender, const std::string& eventName, int count, bool& cancel);
+    void ibevRehaEventAlert(TIBEvents* sender, const std::string& eventName, int count,
+                            bool& cancel);
     // Reads and hands on the new entries of the event's table and
     // operation; the key of the last entry read, "" after an error or for
     // an unknown event name (which reads nothing).

@@ -8,7 +8,8 @@
 void RollbackWhenActive(TIBTransaction& tr)
 {
     try {
-        if (tr.InTransaction()) tr.Rollback();
+        if (tr.InTransaction())
+            tr.Rollback();
     } catch (const std::exception&) {
         // the original error is the one to show
     }
@@ -21,7 +22,8 @@ bool RunUpdateTransaction(TIBTransaction& tr, const std::function<bool()>& step)
             RollbackWhenActive(tr);
             return false;
         }
-        if (tr.InTransaction()) tr.Commit();
+        if (tr.InTransaction())
+            tr.Commit();
         return true;
     } catch (const std::exception& e) {
         RollbackWhenActive(tr);

@@ -28,7 +28,10 @@
 #include "update/QuillstoreUpdateScripts.h"
 #include "update/QuillstoreUpdateSteps.h"
 
-std::string UpdatePassword() { return PasswordSetting("UpdatePassword", "TobuK"); }
+std::string UpdatePassword()
+{
+    return PasswordSetting("UpdatePassword", "TobuK");
+}
 
 namespace {
 
@@ -70,21 +73,30 @@ TdmUpdate::TdmUpdate(TComponent* owner) : TComponent(owner)
     ibtaCheckText = NewTransaction(this, ibdbMDUpdate);
     ibtaInsertText = NewTransaction(this, ibdbMDUpdate);
     ibtaUpdateText = NewTransaction(this, ibdbMDUpdate);
-    ibquCheckText = NewStatement(this, ibdbMDUpdate, ibtaCheckText,
-                                 "select VCSURROGAT_, VCTEXTKURZ_, VCTEXTLANG_ from TBSTRINGSINT_ where  "
-                                 "VCSPRACHE_=:VCSPRACHE_ and  VCKUERZEL_=:VCKUERZEL_");
-    ibsqlInsertText = NewStatement(this, ibdbMDUpdate, ibtaInsertText,
-                                   "Insert into TBSTRINGSINT_ (VCKUERZEL_, VCSPRACHE_, VCTEXTKURZ_, VCTEXTLANG_) "
-                                   "values (:VCKUERZEL_, :VCSPRACHE_, :VCTEXTKURZ_, :VCTEXTLANG_)");
-    ibsqlUpdateText = NewStatement(this, ibdbMDUpdate, ibtaUpdateText,
-                                   "update TBSTRINGSINT_ set VCKUERZEL_ = :VCKUERZEL_, VCSPRACHE_ = :VCSPRACHE_, "
-                                   "VCTEXTKURZ_ = :VCTEXTKURZ_, VCTEXTLANG_ = :VCTEXTLANG_ "
-                                   "where vcSurrogat_ = :SURROGAT");
+    ibquCheckText =
+        NewStatement(this, ibdbMDUpdate, ibtaCheckText,
+                     "select VCSURROGAT_, VCTEXTKURZ_, VCTEXTLANG_ from TBSTRINGSINT_ where  "
+                     "VCSPRACHE_=:VCSPRACHE_ and  VCKUERZEL_=:VCKUERZEL_");
+    ibsqlInsertText =
+        NewStatement(this, ibdbMDUpdate, ibtaInsertText,
+                     "Insert into TBSTRINGSINT_ (VCKUERZEL_, VCSPRACHE_, VCTEXTKURZ_, VCTEXTLANG_) "
+                     "values (:VCKUERZEL_, :VCSPRACHE_, :VCTEXTKURZ_, :VCTEXTLANG_)");
+    ibsqlUpdateText =
+        NewStatement(this, ibdbMDUpdate, ibtaUpdateText,
+                     "update TBSTRINGSINT_ set VCKUERZEL_ = :VCKUERZEL_, VCSPRACHE_ = :VCSPRACHE_, "
+                     "VCTEXTKURZ_ = :VCTEXTKURZ_, VCTEXTLANG_ = :VCTEXTLANG_ "
+                     "where vcSurrogat_ = :SURROGAT");
 }
 
-TdmUpdate::~TdmUpdate() { UpdateDisconnect(); }
+TdmUpdate::~TdmUpdate()
+{
+    UpdateDisconnect();
+}
 
-IZuzOV* TdmUpdate::GetZuzOV() const { return dynamic_cast<IZuzOV*>(Owner()); }
+IZuzOV* TdmUpdate::GetZuzOV() const
+{
+    return dynamic_cast<IZuzOV*>(Owner());
+}
 
 // --- Privileged connection
 
@@ -122,7 +134,8 @@ bool TdmUpdate::Reconnect()
 bool TdmUpdate::BenutzerPruefen()
 {
     auto notice = std::make_unique<TfmDBAkt>();
-    if (!UpdateConnect()) return false;
+    if (!UpdateConnect())
+        return false;
     int n = 0;
     try {
         n = ibdbiUpdate->UserNames().Count();
@@ -158,21 +171,24 @@ bool TdmUpdate::BenutzerPruefen()
 bool TdmUpdate::StepDone(const char* key1, const std::string& label, const std::string& date)
 {
     IZuzOV* facade = GetZuzOV();
-    if (!facade) throw Exception("Die Aktualisierung braucht die Datenbankkomponente");
+    if (!facade)
+        throw Exception("Die Aktualisierung braucht die Datenbankkomponente");
     return facade->GetSysParInt(key1, label, date, "*", "*", 0) == 1;
 }
 
 void TdmUpdate::MarkStep(const char* key1, const std::string& label, const std::string& date)
 {
     GetZuzOV()->SetSysParInt(key1, label, date, "*", "*", 1);
-    if (!StepDone(key1, label, date)) throw Exception("Die Markierung " + label + " wurde nicht gespeichert");
+    if (!StepDone(key1, label, date))
+        throw Exception("Die Markierung " + label + " wurde nicht gespeichert");
 }
 
 // --- Progress
 
 void TdmUpdate::Bar(int position)
 {
-    if (!form_ || position < 0) return;
+    if (!form_ || position < 0)
+        return;
     form_->pbDBConnect->setValue(position);
     ProcessMessages();
     std::this_thread::yield();
@@ -180,7 +196,8 @@ void TdmUpdate::Bar(int position)
 
 void TdmUpdate::Label(const std::string& text)
 {
-    if (!form_) return;
+    if (!form_)
+        return;
     form_->lbUpdate->setText(QString::fromStdString(text));
     ProcessMessages();
     std::this_thread::yield();
@@ -188,7 +205,8 @@ void TdmUpdate::Label(const std::string& text)
 
 void TdmUpdate::Label(int number)
 {
-    if (number > 0) Label(Format(UpdateText(15340).c_str(), number));
+    if (number > 0)
+        Label(Format(UpdateText(15340).c_str(), number));
 }
 
 void TdmUpdate::Show(const TProgressMark& mark)
@@ -205,12 +223,15 @@ bool TdmUpdate::UpdateDurchfuehren(TfmConnect* form)
     ergebnis_ = TUpdateErgebnis::Fertig;
     try {
         for (const TUpdateStep& step : UpdateSteps()) {
-            if (StepDone(kStructureMark, step.label, step.date)) continue;
+            if (StepDone(kStructureMark, step.label, step.date))
+                continue;
             if (!BenutzerPruefen()) {
-                if (ergebnis_ == TUpdateErgebnis::Fertig) ergebnis_ = TUpdateErgebnis::Fehler;
+                if (ergebnis_ == TUpdateErgebnis::Fertig)
+                    ergebnis_ = TUpdateErgebnis::Fehler;
                 return false;
             }
-            if (RunStep(step)) MarkStep(kStructureMark, step.label, step.date);
+            if (RunStep(step))
+                MarkStep(kStructureMark, step.label, step.date);
         }
         if (!StepDone(kTextMark, kTextLabel, kTextDate) && RunTextStep())
             MarkStep(kTextMark, kTextLabel, kTextDate);
@@ -227,14 +248,16 @@ bool TdmUpdate::UpdateDurchfuehren(TfmConnect* form)
 bool TdmUpdate::RunStep(const TUpdateStep& step)
 {
     bool ok = true;
-    for (const TConnectionBlock& block : step.blocks) ok = RunBlock(block) && ok;
+    for (const TConnectionBlock& block : step.blocks)
+        ok = RunBlock(block) && ok;
     return ok;
 }
 
 bool TdmUpdate::RunBlock(const TConnectionBlock& block)
 {
     Label(block.labelBefore);
-    if (!UpdateConnect()) return false;
+    if (!UpdateConnect())
+        return false;
     bool ok = true;
     for (const TBlockItem& item : block.items) {
         ok = RunItem(item.subStep) && ok;
@@ -247,7 +270,8 @@ bool TdmUpdate::RunBlock(const TConnectionBlock& block)
 
 bool TdmUpdate::RunItem(const std::string& subStep)
 {
-    if (subStep == kLastprofileErgaenzen) return LastprofileErgaenzen();
+    if (subStep == kLastprofileErgaenzen)
+        return LastprofileErgaenzen();
     if (subStep == kCleanUpLZEKG) {
         CleanUpLZEKG();  // not running is no failure
         return true;
@@ -258,7 +282,8 @@ bool TdmUpdate::RunItem(const std::string& subStep)
 bool TdmUpdate::RunTextStep()
 {
     Label(UpdateText(15341));
-    if (!UpdateConnect()) return false;
+    if (!UpdateConnect())
+        return false;
     const bool ok = TexteAktualisieren();
     Bar(98);
     UpdateDisconnect();
@@ -279,34 +304,39 @@ bool TdmUpdate::RunScript(const std::string& name, TIBTransaction& tr, bool auto
         failed = true;
         ShowErrorBox(Format(UpdateText(15342).c_str(), name, error, sql, line));
     };
-    script.OnExecuteError = [&](TIBScript*, const EIBError& e, const std::string& sql, int line, bool&) {
-        report(e.Message(), sql, line);
-    };
-    script.OnParseError = [&](TIBScript*, const std::string& e, const std::string& sql, int line, bool&) {
-        report(e, sql, line);
-    };
-    if (!tr.InTransaction()) tr.StartTransaction();
-    if (!script.ValidateScript() || failed) return false;
+    script.OnExecuteError = [&](TIBScript*, const EIBError& e, const std::string& sql, int line,
+                                bool&) { report(e.Message(), sql, line); };
+    script.OnParseError = [&](TIBScript*, const std::string& e, const std::string& sql, int line,
+                              bool&) { report(e, sql, line); };
+    if (!tr.InTransaction())
+        tr.StartTransaction();
+    if (!script.ValidateScript() || failed)
+        return false;
     return script.ExecuteScript() && !failed;
 }
 
 bool TdmUpdate::SubStepAusfuehren(const std::string& name)
 {
-    if (!ibdbMDUpdate->Connected()) return false;
+    if (!ibdbMDUpdate->Connected())
+        return false;
     const TUpdateSubStep& subStep = UpdateSubStep(name);
     auto tr = MakeComponent<TIBTransaction>();
     Configure(*tr, ibdbMDUpdate);
     try {
         const bool needed = SubStepNeeded(*ibdbMDUpdate, *tr, subStep);
-        if (tr->InTransaction()) tr->Commit();
+        if (tr->InTransaction())
+            tr->Commit();
         for (const TUpdateScriptRef& script : subStep.scripts) {
-            if (!ScriptRuns(script, needed)) continue;
-            if (script.reconnectBefore && !Reconnect()) return false;
+            if (!ScriptRuns(script, needed))
+                continue;
+            if (script.reconnectBefore && !Reconnect())
+                return false;
             if (!RunScript(script.name, *tr, !script.oneTransaction)) {
                 RollbackWhenActive(*tr);
                 return false;
             }
-            if (tr->InTransaction()) tr->Commit();
+            if (tr->InTransaction())
+                tr->Commit();
         }
         return true;
     } catch (const std::exception& e) {
@@ -318,7 +348,8 @@ bool TdmUpdate::SubStepAusfuehren(const std::string& name)
 
 bool TdmUpdate::CleanUpLZEKG()
 {
-    if (ReadZuzOVIntegers({{"bCleanUpLZEKG", 1}}).at(0) == 0) return false;
+    if (ReadZuzOVIntegers({{"bCleanUpLZEKG", 1}}).at(0) == 0)
+        return false;
     return SubStepAusfuehren(kCleanUpLZEKG);
 }
 
@@ -328,13 +359,15 @@ std::function<void(TdmPat&, TfmConnect&, const std::string&, bool)> SchemaUpdate
 {
     return [](TdmPat& dm, TfmConnect& form, const std::string& dbName, bool bStartLocalIB) {
         auto* facade = dynamic_cast<TComponent*>(dm.Facade());
-        if (!facade) return;  // the marks live behind the facade
+        if (!facade)
+            return;  // the marks live behind the facade
         std::unique_ptr<TdmUpdate> update(NewComponent<TdmUpdate>(facade));
         update->ibdbMDUpdate->SetDatabaseName(dbName);
         update->ibdbMDUpdate->bStartLocalIB = bStartLocalIB;
         update->UpdateDurchfuehren(&form);
         update->LogEventsSchalten();
-        if (update->Ergebnis() == TUpdateErgebnis::Abbruch) throw EUpdateAbbruch(update->ExitCode());
+        if (update->Ergebnis() == TUpdateErgebnis::Abbruch)
+            throw EUpdateAbbruch(update->ExitCode());
     };
 }
 

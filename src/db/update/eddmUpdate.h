@@ -76,8 +76,8 @@ public:
     virtual bool TextSicherstellen(const std::string& kuerzel, const std::string& sprache,
                                    const std::string& textLang, const std::string& textKurz,
                                    bool bErzwingen);
-    bool TextEinfuegen(const std::string& kuerzel, const std::string& sprache, const std::string& textLang,
-                       const std::string& textKurz);
+    bool TextEinfuegen(const std::string& kuerzel, const std::string& sprache,
+                       const std::string& textLang, const std::string& textKurz);
 
     IZuzOV* GetZuzOV() const;
 

@@ -19,7 +19,8 @@ constexpr const char* kLogSettingsKey = "\\Software\\Kestrel\\Brisant\\Einstellu
 // A flag of the change-log settings; a missing one is written as false.
 bool ReadLogFlag(TRegistry& reg, const char* name)
 {
-    if (reg.ValueExists(name)) return reg.ReadBool(name);
+    if (reg.ValueExists(name))
+        return reg.ReadBool(name);
     reg.WriteBool(name, false);
     return false;
 }
@@ -33,7 +34,8 @@ TLogFlags ReadLogFlags()
 {
     TLogFlags flags;
     TRegistry reg(HKEY_LOCAL_MACHINE);
-    if (!reg.OpenKey(kLogSettingsKey, true)) return flags;
+    if (!reg.OpenKey(kLogSettingsKey, true))
+        return flags;
     flags.metaDaten = ReadLogFlag(reg, "LogEventMetaDaten");
     flags.active = ReadLogFlag(reg, "LogEventActive");
     reg.CloseKey();
@@ -46,8 +48,10 @@ bool TdmUpdate::LogEventsSchalten()
 {
     try {
         const TLogFlags flags = ReadLogFlags();
-        if (!flags.metaDaten) return true;
-        if (!LogObjekteAnlegen()) return false;
+        if (!flags.metaDaten)
+            return true;
+        if (!LogObjekteAnlegen())
+            return false;
         return flags.active ? LogTriggerAktivieren() : LogTriggerDeaktivieren();
     } catch (const std::exception& e) {
         ShowErrorBox(e);
@@ -61,20 +65,29 @@ bool TdmUpdate::LogObjekteAnlegen()
     tr->SetDefaultDatabase(ibdbMDUpdate);
     try {
         IZuzOV* facade = GetZuzOV();
-        if (!facade) return false;
-        if (facade->GetSysParInt(kStructureMark, kLogObjectsLabel, kLogObjectsDate, "*", "*", 0) == 1) return true;
-        if (!UpdateConnect()) return true;
-        const TUpdateSubStep probe{"LogObjekte",
-                                   "select count(*) from RDB$RELATIONS where RDB$RELATION_NAME starting with 'IBE$LOG'",
-                                   TRunCondition::Below, 4, {}};
+        if (!facade)
+            return false;
+        if (facade->GetSysParInt(kStructureMark, kLogObjectsLabel, kLogObjectsDate, "*", "*", 0) ==
+            1)
+            return true;
+        if (!UpdateConnect())
+            return true;
+        const TUpdateSubStep probe{
+            "LogObjekte",
+            "select count(*) from RDB$RELATIONS where RDB$RELATION_NAME starting with 'IBE$LOG'",
+            TRunCondition::Below,
+            4,
+            {}};
         bool ok = true;
-        if (SubStepNeeded(*ibdbMDUpdate, *tr, probe)) ok = RunScript("ibsRehaHL7LogEvent", *tr, true);
+        if (SubStepNeeded(*ibdbMDUpdate, *tr, probe))
+            ok = RunScript("ibsRehaHL7LogEvent", *tr, true);
         if (!ok) {
             RollbackWhenActive(*tr);
             UpdateDisconnect();
             return false;
         }
-        if (tr->InTransaction()) tr->Commit();
+        if (tr->InTransaction())
+            tr->Commit();
         UpdateDisconnect();
         facade->SetSysParInt(kStructureMark, kLogObjectsLabel, kLogObjectsDate, "*", "*", 1);
         return true;
@@ -88,7 +101,8 @@ bool TdmUpdate::LogObjekteAnlegen()
 
 bool TdmUpdate::RunSwitchScript(const std::string& name)
 {
-    if (!UpdateConnect()) return true;
+    if (!UpdateConnect())
+        return true;
     auto tr = MakeComponent<TIBTransaction>();
     tr->SetDefaultDatabase(ibdbMDUpdate);
     const bool ok = RunUpdateTransaction(*tr, [&] { return RunScript(name, *tr, false); });
@@ -96,6 +110,12 @@ bool TdmUpdate::RunSwitchScript(const std::string& name)
     return ok;
 }
 
-bool TdmUpdate::LogTriggerAktivieren() { return RunSwitchScript("ibsRehaHL7TrLogEventActive"); }
+bool TdmUpdate::LogTriggerAktivieren()
+{
+    return RunSwitchScript("ibsRehaHL7TrLogEventActive");
+}
 
-bool TdmUpdate::LogTriggerDeaktivieren() { return RunSwitchScript("ibsRehaHL7TrLogEventInactive"); }
+bool TdmUpdate::LogTriggerDeaktivieren()
+{
+    return RunSwitchScript("ibsRehaHL7TrLogEventInactive");
+}

@@ -17,12 +17,13 @@ namespace {
 bool AnyBlank(std::initializer_list<const std::string*> values)
 {
     for (const std::string* v : values)
-        if (Trim(*v).empty()) return true;
+        if (Trim(*v).empty())
+            return true;
     return false;
 }
 
-void SetTextParams(TIBSQL& st, const std::string& kuerzel, const std::string& sprache, const std::string& textLang,
-                   const std::string& textKurz)
+void SetTextParams(TIBSQL& st, const std::string& kuerzel, const std::string& sprache,
+                   const std::string& textLang, const std::string& textKurz)
 {
     st.ParamByName("VCKUERZEL_")->SetAsString(kuerzel);
     st.ParamByName("VCSPRACHE_")->SetAsString(sprache);
@@ -35,7 +36,8 @@ template <class Fill>
 bool ExecuteTextWrite(TIBSQL& st, TIBTransaction& tr, Fill fill)
 {
     return RunUpdateTransaction(tr, [&] {
-        if (!tr.InTransaction()) tr.StartTransaction();
+        if (!tr.InTransaction())
+            tr.StartTransaction();
         fill(st);
         st.ExecQuery();
         return true;
@@ -46,7 +48,8 @@ bool ExecuteTextWrite(TIBSQL& st, TIBTransaction& tr, Fill fill)
 
 bool TdmUpdate::TexteAktualisieren()
 {
-    if (!ibdbMDUpdate->Connected()) return false;
+    if (!ibdbMDUpdate->Connected())
+        return false;
     auto tr = MakeComponent<TIBTransaction>();
     tr->SetDefaultDatabase(ibdbMDUpdate);
     return RunUpdateTransaction(*tr, [&] { return RunScript("ibsStringsVers19NK", *tr, false); });
@@ -54,23 +57,28 @@ bool TdmUpdate::TexteAktualisieren()
 
 bool TdmUpdate::LastprofileErgaenzen()
 {
-    if (!ibdbMDUpdate->Connected()) return false;
+    if (!ibdbMDUpdate->Connected())
+        return false;
     auto tr = MakeComponent<TIBTransaction>();
     tr->SetDefaultDatabase(ibdbMDUpdate);
     return RunUpdateTransaction(*tr, [&] {
         for (int i = LoadProfileCount(*ibdbMDUpdate, *tr) + 1; i <= kDefaultLoadProfiles; ++i) {
             const std::string number = " " + std::to_string(i);
-            InsertDefaultLoadProfile(*ibdbMDUpdate, *tr, i, UpdateText(15421) + number, UpdateText(15422) + number);
+            InsertDefaultLoadProfile(*ibdbMDUpdate, *tr, i, UpdateText(15421) + number,
+                                     UpdateText(15422) + number);
         }
         return true;
     });
 }
 
-std::string TdmUpdate::TextSuchen(const std::string& kuerzel, const std::string& sprache, bool& bUnvollstaendig)
+std::string TdmUpdate::TextSuchen(const std::string& kuerzel, const std::string& sprache,
+                                  bool& bUnvollstaendig)
 {
     bUnvollstaendig = false;
-    if (AnyBlank({&kuerzel, &sprache})) return "";
-    if (!ibtaCheckText->InTransaction()) ibtaCheckText->StartTransaction();
+    if (AnyBlank({&kuerzel, &sprache}))
+        return "";
+    if (!ibtaCheckText->InTransaction())
+        ibtaCheckText->StartTransaction();
     std::string key, kurz, lang;
     try {
         ibquCheckText->ParamByName("VCSPRACHE_")->SetAsString(sprache);
@@ -83,26 +91,32 @@ std::string TdmUpdate::TextSuchen(const std::string& kuerzel, const std::string&
         }
         ibquCheckText->Close();
     } catch (...) {
-        if (ibtaCheckText->InTransaction()) ibtaCheckText->Commit();
+        if (ibtaCheckText->InTransaction())
+            ibtaCheckText->Commit();
         throw;
     }
-    if (ibtaCheckText->InTransaction()) ibtaCheckText->Commit();
+    if (ibtaCheckText->InTransaction())
+        ibtaCheckText->Commit();
     bUnvollstaendig = !Trim(key).empty() && (kurz.empty() || lang.empty());
     return key;
 }
 
-bool TdmUpdate::TextEinfuegen(const std::string& kuerzel, const std::string& sprache, const std::string& textLang,
-                              const std::string& textKurz)
+bool TdmUpdate::TextEinfuegen(const std::string& kuerzel, const std::string& sprache,
+                              const std::string& textLang, const std::string& textKurz)
 {
-    if (AnyBlank({&kuerzel, &sprache, &textLang, &textKurz})) return false;
-    return ExecuteTextWrite(*ibsqlInsertText, *ibtaInsertText,
-                            [&](TIBSQL& st) { SetTextParams(st, kuerzel, sprache, textLang, textKurz); });
+    if (AnyBlank({&kuerzel, &sprache, &textLang, &textKurz}))
+        return false;
+    return ExecuteTextWrite(*ibsqlInsertText, *ibtaInsertText, [&](TIBSQL& st) {
+        SetTextParams(st, kuerzel, sprache, textLang, textKurz);
+    });
 }
 
-bool TdmUpdate::TextAendern(const std::string& kuerzel, const std::string& sprache, const std::string& textLang,
-                            const std::string& textKurz, const std::string& surrogat)
+bool TdmUpdate::TextAendern(const std::string& kuerzel, const std::string& sprache,
+                            const std::string& textLang, const std::string& textKurz,
+                            const std::string& surrogat)
 {
-    if (AnyBlank({&kuerzel, &sprache, &textLang, &textKurz, &surrogat})) return false;
+    if (AnyBlank({&kuerzel, &sprache, &textLang, &textKurz, &surrogat}))
+        return false;
     return ExecuteTextWrite(*ibsqlUpdateText, *ibtaUpdateText, [&](TIBSQL& st) {
         SetTextParams(st, kuerzel, sprache, textLang, textKurz);
         st.ParamByName("SURROGAT")->SetAsString(surrogat);
@@ -110,12 +124,16 @@ bool TdmUpdate::TextAendern(const std::string& kuerzel, const std::string& sprac
 }
 
 bool TdmUpdate::TextSicherstellen(const std::string& kuerzel, const std::string& sprache,
-                                  const std::string& textLang, const std::string& textKurz, bool bErzwingen)
+                                  const std::string& textLang, const std::string& textKurz,
+                                  bool bErzwingen)
 {
-    if (AnyBlank({&kuerzel, &sprache, &textLang, &textKurz})) return false;
+    if (AnyBlank({&kuerzel, &sprache, &textLang, &textKurz}))
+        return false;
     bool incomplete = false;
     const std::string key = TextSuchen(kuerzel, sprache, incomplete);
-    if (key.empty()) return TextEinfuegen(kuerzel, sprache, textLang, textKurz);
-    if (incomplete || bErzwingen) return TextAendern(kuerzel, sprache, textLang, textKurz, key);
+    if (key.empty())
+        return TextEinfuegen(kuerzel, sprache, textLang, textKurz);
+    if (incomplete || bErzwingen)
+        return TextAendern(kuerzel, sprache, textLang, textKurz, key);
     return false;
 }

@@ -23,7 +23,8 @@ QLabel* AddLabel(QVBoxLayout* layout, QWidget* parent, const char* name, const Q
     return label;
 }
 
-TMultiRadioButton* AddChoice(QVBoxLayout* layout, QWidget* parent, const char* name, const char* text)
+TMultiRadioButton* AddChoice(QVBoxLayout* layout, QWidget* parent, const char* name,
+                             const char* text)
 {
     auto* button = new TMultiRadioButton(QString::fromUtf8(text), parent);
     button->setObjectName(name);
@@ -43,24 +44,29 @@ TfmDBAkt::TfmDBAkt(QWidget* parent) : TForm(parent)
     setFont(f);
     setMouseTracking(true);
     auto* layout = new QVBoxLayout(this);
-    lbKopf = AddLabel(layout, this, "lbKopf",
-                      QString::fromUtf8("Die Struktur der Datenbank muss aktualisiert werden. \n"
-                                        "Dazu benötigt diese Software exklusiven Zugriff auf die Datenbank."));
+    lbKopf = AddLabel(
+        layout, this, "lbKopf",
+        QString::fromUtf8("Die Struktur der Datenbank muss aktualisiert werden. \n"
+                          "Dazu benötigt diese Software exklusiven Zugriff auf die Datenbank."));
     QFont bold = lbKopf->font();
     bold.setBold(true);
     lbKopf->setFont(bold);
-    lbHinweis = AddLabel(layout, this, "lbHinweis",
-                         QString::fromUtf8("Um dies zu gewährleisen muss laufende Software aus der Orvano-Suite, \n"
-                                           "die auf die Datenbank zugreift,  auf allen Arbeitsplätzen beendet werden:"));
+    lbHinweis =
+        AddLabel(layout, this, "lbHinweis",
+                 QString::fromUtf8(
+                     "Um dies zu gewährleisen muss laufende Software aus der Orvano-Suite, \n"
+                     "die auf die Datenbank zugreift,  auf allen Arbeitsplätzen beendet werden:"));
     lbProgramme = AddLabel(layout, this, "lbProgramme", QString::fromUtf8(kProgramme));
-    lbAusnahme = AddLabel(layout, this, "lbAusnahme",
-                          "Ausnahme: diese Software, die auf diesem Arbeitsplatz gerade gestartet wurde.");
+    lbAusnahme =
+        AddLabel(layout, this, "lbAusnahme",
+                 "Ausnahme: diese Software, die auf diesem Arbeitsplatz gerade gestartet wurde.");
     lbFrage = AddLabel(layout, this, "lbFrage", QString::fromUtf8("Was möchten Sie tun?"));
     mrbAkt = AddChoice(layout, this, "mrbAkt",
                        "Exklusiven Zugriff wie oben beschrieben herstellen und Aktualisierung der "
                        "Datenbankstruktur erneut versuchen (empfohlen).");
-    mrbKeineAkt = AddChoice(layout, this, "mrbKeineAkt",
-                            "Ohne Aktualisierung weiterarbeiten. ACHTUNG: Dies kann Probleme verursachen. ");
+    mrbKeineAkt =
+        AddChoice(layout, this, "mrbKeineAkt",
+                  "Ohne Aktualisierung weiterarbeiten. ACHTUNG: Dies kann Probleme verursachen. ");
     mrbEnde = AddChoice(layout, this, "mrbEnde", "Diese Software jetzt beenden.");
     Panel1 = new QLabel("OK", this);
     Panel1->setObjectName("Panel1");
@@ -73,7 +79,10 @@ TfmDBAkt::TfmDBAkt(QWidget* parent) : TForm(parent)
     SetOkColour("black");
 }
 
-void TfmDBAkt::FormShow() { mrbAkt->setChecked(true); }
+void TfmDBAkt::FormShow()
+{
+    mrbAkt->setChecked(true);
+}
 
 void TfmDBAkt::Panel1Click()
 {
@@ -92,7 +101,8 @@ bool TfmDBAkt::eventFilter(QObject* watched, QEvent* event)
             Panel1Click();
             return true;
         }
-        if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) SetOkColour("green");
+        if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter)
+            SetOkColour("green");
     }
     return TForm::eventFilter(watched, event);
 }
@@ -105,5 +115,6 @@ void TfmDBAkt::mouseMoveEvent(QMouseEvent* event)
 
 void TfmDBAkt::SetOkColour(const char* colour)
 {
-    Panel1->setStyleSheet(QString("QLabel { background: white; border: none; color: %1; }").arg(colour));
+    Panel1->setStyleSheet(
+        QString("QLabel { background: white; border: none; color: %1; }").arg(colour));
 }

@@ -56,7 +56,7 @@ void ForEachSegment(TIBDatabase& db, isc_tr_handle* tr, ISC_QUAD id,
     blob.Close(db);
 }
 
-} // namespace
+}  // namespace
 
 void ReadBlob(TIBDatabase& db, isc_tr_handle* tr, ISC_QUAD id, TStream& dest)
 {

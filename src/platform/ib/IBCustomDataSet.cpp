@@ -15,30 +15,19 @@ TFieldType FieldTypeOf(const XSQLVAR& v)
 {
     switch (v.sqltype & ~1) {
     case SQL_TEXT:
-    case SQL_VARYING:
-        return ftString;
-    case SQL_SHORT:
-        return v.sqlscale ? ftBCD : ftSmallint;
-    case SQL_LONG:
-        return v.sqlscale ? ftBCD : ftInteger;
-    case SQL_INT64:
-        return v.sqlscale ? ftBCD : ftLargeint;
+    case SQL_VARYING: return ftString;
+    case SQL_SHORT: return v.sqlscale ? ftBCD : ftSmallint;
+    case SQL_LONG: return v.sqlscale ? ftBCD : ftInteger;
+    case SQL_INT64: return v.sqlscale ? ftBCD : ftLargeint;
     case SQL_FLOAT:
     case SQL_DOUBLE:
-    case SQL_D_FLOAT:
-        return ftFloat;
-    case SQL_TYPE_DATE:
-        return ftDate;
-    case SQL_TYPE_TIME:
-        return ftTime;
-    case SQL_TIMESTAMP:
-        return ftDateTime;
-    case SQL_BOOLEAN:
-        return ftBoolean;
-    case SQL_BLOB:
-        return v.sqlsubtype == 1 ? ftMemo : ftBlob;
-    default:
-        return ftUnknown;
+    case SQL_D_FLOAT: return ftFloat;
+    case SQL_TYPE_DATE: return ftDate;
+    case SQL_TYPE_TIME: return ftTime;
+    case SQL_TIMESTAMP: return ftDateTime;
+    case SQL_BOOLEAN: return ftBoolean;
+    case SQL_BLOB: return v.sqlsubtype == 1 ? ftMemo : ftBlob;
+    default: return ftUnknown;
     }
 }
 
@@ -71,9 +60,12 @@ bool Matches(const Variant& have, const Variant& want, TLocateOptions options)
     return (options & loCaseInsensitive) ? SameText(h, w) : h == w;
 }
 
-} // namespace
+}  // namespace
 
-TIBCustomDataSet::TIBCustomDataSet(TComponent* owner) : TComponent(owner), select_(MakeComponent<TIBSQL>()) {}
+TIBCustomDataSet::TIBCustomDataSet(TComponent* owner)
+    : TComponent(owner), select_(MakeComponent<TIBSQL>())
+{
+}
 
 TIBCustomDataSet::~TIBCustomDataSet()
 {
@@ -196,7 +188,8 @@ bool TIBCustomDataSet::ReadNextRow()
     if (!reading_)
         return false;
     if (!select_->Open())
-        throw EIBClientError("Dataset " + Name() + " lost its cursor: its statement was changed while open");
+        throw EIBClientError("Dataset " + Name() +
+                             " lost its cursor: its statement was changed while open");
     std::vector<Variant> row;
     ReadRow(row);
     Calculate(row);
@@ -222,14 +215,12 @@ bool TIBCustomDataSet::FetchRow()
 
 void TIBCustomDataSet::FetchTo(int count)
 {
-    while (FetchedCount() < count && FetchRow()) {
-    }
+    while (FetchedCount() < count && FetchRow()) {}
 }
 
 void TIBCustomDataSet::FetchAll()
 {
-    while (FetchRow()) {
-    }
+    while (FetchRow()) {}
 }
 
 int TIBCustomDataSet::FetchMore(int count)
@@ -276,8 +267,7 @@ void TIBCustomDataSet::Open()
         ++rowsChanged_;
         StartReading();
         state_ = dsBrowse;
-        while (FetchedCount() < kFetchRows && ReadNextRow()) {
-        }
+        while (FetchedCount() < kFetchRows && ReadNextRow()) {}
     } catch (...) {
         rows_.clear();
         reading_ = false;
@@ -376,7 +366,8 @@ void TIBCustomDataSet::SetRecNo(int recNo)
     Scrolled();
 }
 
-bool TIBCustomDataSet::Locate(std::string_view keyFields, const std::vector<Variant>& values, TLocateOptions options)
+bool TIBCustomDataSet::Locate(std::string_view keyFields, const std::vector<Variant>& values,
+                              TLocateOptions options)
 {
     CheckBrowse();
     const std::vector<std::string> names = SplitFields(keyFields);

@@ -86,7 +86,8 @@ public:
     int RecNo() const { return rows_.empty() ? 0 : current_ + 1; }
     void SetRecNo(int recNo);
     // Fields separated by ";"; one value per field. Moves to the first match.
-    bool Locate(std::string_view keyFields, const std::vector<Variant>& values, TLocateOptions options = 0);
+    bool Locate(std::string_view keyFields, const std::vector<Variant>& values,
+                TLocateOptions options = 0);
     bool Locate(std::string_view keyField, const Variant& value, TLocateOptions options = 0)
     {
         return Locate(keyField, std::vector<Variant>{value}, options);
@@ -105,8 +106,8 @@ public:
     // row as edited); Null for a row not read.
     Variant Value(int row, int column) const;
 
-    Event AfterOpen, AfterClose, AfterScroll, OnCalcFields, BeforePost, AfterPost, AfterInsert, AfterEdit,
-        AfterCancel, BeforeDelete, AfterDelete, AfterRefresh;
+    Event AfterOpen, AfterClose, AfterScroll, OnCalcFields, BeforePost, AfterPost, AfterInsert,
+        AfterEdit, AfterCancel, BeforeDelete, AfterDelete, AfterRefresh;
 
     int AddDataChangeHandler(Event handler);
     void RemoveDataChangeHandler(int id);

@@ -11,7 +11,7 @@ bool HasText(TIBSQL* sql)
     return sql && !Trim(sql->SQL().Text()).empty();
 }
 
-} // namespace
+}  // namespace
 
 TIBDataSet::TIBDataSet(TComponent* owner) : TIBCustomDataSet(owner) {}
 
@@ -44,7 +44,8 @@ TStringList& TIBDataSet::RefreshSQL()
     return Statement(refresh_).SQL();
 }
 
-void TIBDataSet::Bind(std::unique_ptr<TIBSQL>& sql, const std::vector<Variant>* old, const std::vector<Variant>& row)
+void TIBDataSet::Bind(std::unique_ptr<TIBSQL>& sql, const std::vector<Variant>* old,
+                      const std::vector<Variant>& row)
 {
     if (!HasText(sql.get()))
         throw EIBClientError("Dataset " + Name() + " has no statement for this change");
@@ -62,7 +63,8 @@ void TIBDataSet::Bind(std::unique_ptr<TIBSQL>& sql, const std::vector<Variant>* 
     }
 }
 
-void TIBDataSet::Run(std::unique_ptr<TIBSQL>& sql, const std::vector<Variant>* old, const std::vector<Variant>& row)
+void TIBDataSet::Run(std::unique_ptr<TIBSQL>& sql, const std::vector<Variant>* old,
+                     const std::vector<Variant>& row)
 {
     Bind(sql, old, row);
     sql->ExecQuery();

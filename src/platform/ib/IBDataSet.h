@@ -28,8 +28,10 @@ protected:
 
 private:
     TIBSQL& Statement(std::unique_ptr<TIBSQL>& sql);
-    void Bind(std::unique_ptr<TIBSQL>& sql, const std::vector<Variant>* old, const std::vector<Variant>& row);
-    void Run(std::unique_ptr<TIBSQL>& sql, const std::vector<Variant>* old, const std::vector<Variant>& row);
+    void Bind(std::unique_ptr<TIBSQL>& sql, const std::vector<Variant>* old,
+              const std::vector<Variant>& row);
+    void Run(std::unique_ptr<TIBSQL>& sql, const std::vector<Variant>* old,
+             const std::vector<Variant>& row);
     void RefreshRow(std::vector<Variant>& row, const std::vector<Variant>* old);
 
     std::unique_ptr<TIBSQL> insert_, modify_, delete_, refresh_;

@@ -24,7 +24,7 @@ void Erase(std::vector<T*>& list, T* item)
     list.erase(std::remove(list.begin(), list.end(), item), list.end());
 }
 
-} // namespace
+}  // namespace
 
 TIBDatabase::TIBDatabase(TComponent* owner) : TComponent(owner) {}
 
@@ -204,7 +204,8 @@ void TIBDatabase::CreateDatabase(int pageSize)
         dpb += static_cast<char>((pageSize >> shift) & 0xFF);
     const std::string name = ConnectName();
     IBStatus st;
-    isc_create_database(&st, 0, name.c_str(), &handle_, static_cast<short>(dpb.size()), dpb.data(), 0);
+    isc_create_database(&st, 0, name.c_str(), &handle_, static_cast<short>(dpb.size()), dpb.data(),
+                        0);
     if (st.Failed())
         handle_ = 0;
     st.CheckAttach();

@@ -33,8 +33,8 @@ std::string TIBDatabaseInfo::Query(char item)
     for (std::size_t size = 1024;; size *= 4) {
         std::vector<char> buffer(size);
         IBStatus st(db);
-        isc_database_info(&st, db->Handle(), 1, &item, static_cast<short>(std::min<std::size_t>(size, 32767)),
-                          buffer.data());
+        isc_database_info(&st, db->Handle(), 1, &item,
+                          static_cast<short>(std::min<std::size_t>(size, 32767)), buffer.data());
         st.Check();
         // A truncated answer ends with isc_info_truncated somewhere before the end.
         bool truncated = false;
@@ -92,10 +92,12 @@ std::string TIBDatabaseInfo::DBIdString(std::size_t index)
     // first, the site name second.
     if (r.size() < 4 || r[0] != isc_info_db_id)
         return {};
-    const std::size_t end = std::min(r.size(), 3 + static_cast<std::size_t>(isc_vax_integer(r.data() + 1, 2)));
+    const std::size_t end =
+        std::min(r.size(), 3 + static_cast<std::size_t>(isc_vax_integer(r.data() + 1, 2)));
     std::size_t pos = 4;
     for (std::size_t i = 0; pos < end; ++i) {
-        const std::size_t len = std::min<std::size_t>(static_cast<unsigned char>(r[pos]), end - pos - 1);
+        const std::size_t len =
+            std::min<std::size_t>(static_cast<unsigned char>(r[pos]), end - pos - 1);
         if (i == index)
             return r.substr(pos + 1, len);
         pos += 1 + len;

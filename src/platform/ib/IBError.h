@@ -17,7 +17,9 @@ constexpr intptr_t kErrUnavailable = 335544375;
 class EIBError : public Exception {
 public:
     explicit EIBError(std::string msg, int sqlCode = 0, intptr_t errorCode = 0)
-        : Exception(std::move(msg)), sqlCode_(sqlCode), errorCode_(errorCode) {}
+        : Exception(std::move(msg)), sqlCode_(sqlCode), errorCode_(errorCode)
+    {
+    }
 
     int SQLCode() const noexcept { return sqlCode_; }
     // The first Firebird error code of the status, after mapping.
@@ -32,7 +34,9 @@ private:
 class EIBInterBaseError : public EIBError {
 public:
     EIBInterBaseError(std::string msg, int sqlCode, intptr_t errorCode, std::vector<intptr_t> codes)
-        : EIBError(std::move(msg), sqlCode, errorCode), codes_(std::move(codes)) {}
+        : EIBError(std::move(msg), sqlCode, errorCode), codes_(std::move(codes))
+    {
+    }
 
     // Every error code the status carried, unmapped, in order.
     const std::vector<intptr_t>& ErrorCodes() const noexcept { return codes_; }

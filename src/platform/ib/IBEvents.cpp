@@ -32,7 +32,7 @@ std::set<const void*>& LiveGroups()
     return live;
 }
 
-} // namespace
+}  // namespace
 
 // One event block of up to 15 names and its state shared with the callback.
 struct TIBEvents::Group {
@@ -64,7 +64,9 @@ struct TIBEvents::Group {
     }
 };
 
-TIBEvents::TIBEvents(TComponent* owner) : TComponent(owner), context_(std::make_unique<QObject>()) {}
+TIBEvents::TIBEvents(TComponent* owner) : TComponent(owner), context_(std::make_unique<QObject>())
+{
+}
 
 TIBEvents::~TIBEvents()
 {
@@ -120,8 +122,8 @@ void TIBEvents::RegisterEvents()
             for (std::size_t i = 0; i < g->names.size(); ++i)
                 n[i] = g->names[i].c_str();
             g->length = static_cast<short>(isc_event_block(
-                &g->eventBuf, &g->resultBuf, static_cast<ISC_USHORT>(g->names.size()), n[0], n[1], n[2], n[3], n[4],
-                n[5], n[6], n[7], n[8], n[9], n[10], n[11], n[12], n[13], n[14]));
+                &g->eventBuf, &g->resultBuf, static_cast<ISC_USHORT>(g->names.size()), n[0], n[1],
+                n[2], n[3], n[4], n[5], n[6], n[7], n[8], n[9], n[10], n[11], n[12], n[13], n[14]));
             groups_.push_back(std::move(g));
             Queue(*groups_.back());
         }
@@ -134,7 +136,8 @@ void TIBEvents::RegisterEvents()
 void TIBEvents::Queue(Group& g)
 {
     IBStatus st(Database());
-    isc_que_events(&st, Database()->Handle(), &g.id, g.length, g.eventBuf, &TIBEvents::Callback, &g);
+    isc_que_events(&st, Database()->Handle(), &g.id, g.length, g.eventBuf, &TIBEvents::Callback,
+                   &g);
     st.Check();
     g.queued = true;
 }
@@ -167,7 +170,8 @@ void TIBEvents::Callback(void* arg, unsigned short length, const unsigned char* 
     std::memcpy(g->resultBuf, updated, std::min<std::size_t>(length, g->length));
     g->pending = true;
     if (QCoreApplication::instance())
-        QMetaObject::invokeMethod(self->context_.get(), [self] { self->DeliverFromLoop(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            self->context_.get(), [self] { self->DeliverFromLoop(); }, Qt::QueuedConnection);
     self->arrived_.notify_all();
 }
 
@@ -184,7 +188,8 @@ bool TIBEvents::ProcessAlerts(int timeoutMs)
     bool any = false;
     {
         std::unique_lock lock(LiveMutex());
-        any = arrived_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return AnyPending(); });
+        any = arrived_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                [this] { return AnyPending(); });
     }
     if (any)
         Deliver();

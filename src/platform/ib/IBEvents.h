@@ -21,7 +21,8 @@ class TIBDatabase;
 class TIBEvents : public TComponent, private IBClient {
 public:
     // cancel = true unregisters the component.
-    using AlertHandler = std::function<void(TIBEvents* sender, const std::string& eventName, int count, bool& cancel)>;
+    using AlertHandler = std::function<void(TIBEvents* sender, const std::string& eventName,
+                                            int count, bool& cancel)>;
 
     explicit TIBEvents(TComponent* owner);
     ~TIBEvents() override;
@@ -56,6 +57,6 @@ private:
     IBLink<TIBDatabase> database_{*this, this};
     TStringList events_;
     std::vector<std::unique_ptr<Group>> groups_;
-    std::condition_variable arrived_;  // used with the live-group lock
+    std::condition_variable arrived_;   // used with the live-group lock
     std::unique_ptr<QObject> context_;  // lives on the creating thread
 };

@@ -9,8 +9,19 @@ class TIBCustomDataSet;
 class TStream;
 
 enum TFieldType {
-    ftUnknown, ftString, ftSmallint, ftInteger, ftLargeint, ftFloat, ftBCD, ftDate, ftTime, ftDateTime,
-    ftBoolean, ftBlob, ftMemo
+    ftUnknown,
+    ftString,
+    ftSmallint,
+    ftInteger,
+    ftLargeint,
+    ftFloat,
+    ftBCD,
+    ftDate,
+    ftTime,
+    ftDateTime,
+    ftBoolean,
+    ftBlob,
+    ftMemo
 };
 
 // A column of a dataset. Reads the current row (or the row being edited);
@@ -18,7 +29,13 @@ enum TFieldType {
 class TField : public TIBValueReader, public TIBValueWriter {
 public:
     TField(TIBCustomDataSet& dataSet, int index, std::string name, TFieldType type, bool calculated)
-        : dataSet_(&dataSet), index_(index), name_(std::move(name)), type_(type), calculated_(calculated) {}
+        : dataSet_(&dataSet),
+          index_(index),
+          name_(std::move(name)),
+          type_(type),
+          calculated_(calculated)
+    {
+    }
 
     const std::string& FieldName() const { return name_; }
     int Index() const { return index_; }

@@ -12,9 +12,15 @@
 
 namespace {
 
-short Type(const XSQLVAR& column) { return column.sqltype & ~1; }
+short Type(const XSQLVAR& column)
+{
+    return column.sqltype & ~1;
+}
 
-bool IsText(short type) { return type == SQL_TEXT || type == SQL_VARYING; }
+bool IsText(short type)
+{
+    return type == SQL_TEXT || type == SQL_VARYING;
+}
 
 bool IsDateOrTime(short type)
 {

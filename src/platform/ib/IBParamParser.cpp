@@ -17,7 +17,7 @@ bool IsNameChar(char c)
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$';
 }
 
-} // namespace
+}  // namespace
 
 ParsedSql ParseNamedParams(std::string_view sql)
 {

@@ -292,8 +292,8 @@ int64_t TIBSQL::RowsAffected()
         const long n = isc_vax_integer(p, len);
         p += len;
         const bool selecting = type_ == SQLSelect || type_ == SQLSelectForUpdate;
-        if (item == isc_info_req_insert_count || item == isc_info_req_update_count
-            || item == isc_info_req_delete_count || (selecting && item == isc_info_req_select_count))
+        if (item == isc_info_req_insert_count || item == isc_info_req_update_count ||
+            item == isc_info_req_delete_count || (selecting && item == isc_info_req_select_count))
             count += n;
     }
     return count;

@@ -19,8 +19,20 @@ class TIBDatabase;
 class TIBTransaction;
 
 enum TIBSQLTypes {
-    SQLUnknown, SQLSelect, SQLInsert, SQLUpdate, SQLDelete, SQLDDL, SQLGetSegment, SQLPutSegment,
-    SQLExecProcedure, SQLStartTransaction, SQLCommit, SQLRollback, SQLSelectForUpdate, SQLSetGenerator
+    SQLUnknown,
+    SQLSelect,
+    SQLInsert,
+    SQLUpdate,
+    SQLDelete,
+    SQLDDL,
+    SQLGetSegment,
+    SQLPutSegment,
+    SQLExecProcedure,
+    SQLStartTransaction,
+    SQLCommit,
+    SQLRollback,
+    SQLSelectForUpdate,
+    SQLSetGenerator
 };
 
 // One SQL statement with named parameters (":NAME"). A select's ExecQuery

@@ -12,7 +12,7 @@ constexpr int kSqlCodeSyntax = -104;
 
 using Kind = ScriptStatement::Kind;
 
-} // namespace
+}  // namespace
 
 TIBScript::TIBScript(TComponent* owner) : TComponent(owner) {}
 
@@ -48,7 +48,8 @@ TIBSQL& TIBScript::Statement()
         sql_->SetParamCheck(false);
     }
     sql_->SetDatabase(Database());
-    TIBTransaction* tr = Transaction() ? Transaction() : (Database() ? Database()->DefaultTransaction() : nullptr);
+    TIBTransaction* tr =
+        Transaction() ? Transaction() : (Database() ? Database()->DefaultTransaction() : nullptr);
     if (!tr)
         throw EIBClientError("Script has no transaction");
     sql_->SetTransaction(tr);
@@ -112,11 +113,8 @@ void TIBScript::Restart()
 bool TIBScript::RunStatement(const ScriptStatement& st, bool& autoDDL)
 {
     switch (st.kind) {
-    case Kind::ParseError:
-        return ReportParseError(st.error, st);
-    case Kind::Commit:
-        Restart();
-        return true;
+    case Kind::ParseError: return ReportParseError(st.error, st);
+    case Kind::Commit: Restart(); return true;
     case Kind::Rollback: {
         TIBTransaction& tr = *Statement().Transaction();
         tr.Rollback();
@@ -124,13 +122,9 @@ bool TIBScript::RunStatement(const ScriptStatement& st, bool& autoDDL)
         return true;
     }
     case Kind::AutoDDLOn:
-    case Kind::AutoDDLOff:
-        autoDDL = st.kind == Kind::AutoDDLOn;
-        return true;
-    case Kind::Ignored:
-        return true;
-    case Kind::Sql:
-        break;
+    case Kind::AutoDDLOff: autoDDL = st.kind == Kind::AutoDDLOn; return true;
+    case Kind::Ignored: return true;
+    case Kind::Sql: break;
     }
     TIBSQL& sql = Statement();
     try {

@@ -22,10 +22,12 @@ class TIBScript : public TComponent {
 public:
     // Line numbers are 1-based lines of Script(). Set ignore to go on after
     // the failing statement; otherwise the script stops there.
-    using ExecuteErrorHandler = std::function<void(TIBScript* sender, const EIBError& error,
-                                                   const std::string& sqlText, int line, bool& ignore)>;
-    using ParseErrorHandler = std::function<void(TIBScript* sender, const std::string& error,
-                                                 const std::string& sqlText, int line, bool& ignore)>;
+    using ExecuteErrorHandler =
+        std::function<void(TIBScript* sender, const EIBError& error, const std::string& sqlText,
+                           int line, bool& ignore)>;
+    using ParseErrorHandler =
+        std::function<void(TIBScript* sender, const std::string& error, const std::string& sqlText,
+                           int line, bool& ignore)>;
 
     explicit TIBScript(TComponent* owner);
     ~TIBScript() override;

@@ -81,7 +81,7 @@ std::size_t SkipBlank(std::string_view s, std::size_t pos)
     return pos;
 }
 
-} // namespace
+}  // namespace
 
 std::vector<ScriptStatement> ParseScript(std::string_view s, std::string terminator)
 {

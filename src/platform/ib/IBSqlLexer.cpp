@@ -19,7 +19,7 @@ std::size_t SkipQuoted(std::string_view sql, std::size_t pos, char quote)
     return std::string_view::npos;
 }
 
-} // namespace
+}  // namespace
 
 std::size_t SkipSqlLiteral(std::string_view sql, std::size_t pos)
 {

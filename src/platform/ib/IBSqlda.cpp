@@ -89,7 +89,7 @@ T Load(const char* p)
     return v;
 }
 
-} // namespace
+}  // namespace
 
 Variant SqlVarValue(const XSQLVAR& v)
 {
@@ -100,31 +100,21 @@ Variant SqlVarValue(const XSQLVAR& v)
     case SQL_TEXT:
         // CHAR columns come padded with blanks.
         return Variant(TrimRight(std::string(p, v.sqllen)));
-    case SQL_VARYING:
-        return Variant(std::string(p + sizeof(short), Load<unsigned short>(p)));
-    case SQL_SHORT:
-        return Scaled(Load<short>(p), v.sqlscale, varSmallint);
-    case SQL_LONG:
-        return Scaled(Load<ISC_LONG>(p), v.sqlscale, varInteger);
-    case SQL_INT64:
-        return Scaled(Load<ISC_INT64>(p), v.sqlscale, varInt64);
-    case SQL_FLOAT:
-        return Variant(static_cast<double>(Load<float>(p)));
+    case SQL_VARYING: return Variant(std::string(p + sizeof(short), Load<unsigned short>(p)));
+    case SQL_SHORT: return Scaled(Load<short>(p), v.sqlscale, varSmallint);
+    case SQL_LONG: return Scaled(Load<ISC_LONG>(p), v.sqlscale, varInteger);
+    case SQL_INT64: return Scaled(Load<ISC_INT64>(p), v.sqlscale, varInt64);
+    case SQL_FLOAT: return Variant(static_cast<double>(Load<float>(p)));
     case SQL_DOUBLE:
-    case SQL_D_FLOAT:
-        return Variant(Load<double>(p));
-    case SQL_BOOLEAN:
-        return Variant(Load<FB_BOOLEAN>(p) != 0);
-    case SQL_TYPE_DATE:
-        return Variant(DateTimeFromFbDate(Load<ISC_DATE>(p)));
-    case SQL_TYPE_TIME:
-        return Variant(DateTimeFromFbTime(Load<ISC_TIME>(p)));
+    case SQL_D_FLOAT: return Variant(Load<double>(p));
+    case SQL_BOOLEAN: return Variant(Load<FB_BOOLEAN>(p) != 0);
+    case SQL_TYPE_DATE: return Variant(DateTimeFromFbDate(Load<ISC_DATE>(p)));
+    case SQL_TYPE_TIME: return Variant(DateTimeFromFbTime(Load<ISC_TIME>(p)));
     case SQL_TIMESTAMP: {
         const auto ts = Load<ISC_TIMESTAMP>(p);
         return Variant(DateTimeFromFbTimestamp({ts.timestamp_date, ts.timestamp_time}));
     }
-    default:
-        throw EIBClientError("Unsupported column type of " + SqlVarName(v));
+    default: throw EIBClientError("Unsupported column type of " + SqlVarName(v));
     }
 }
 
@@ -140,7 +130,7 @@ void PointAt(XSQLVAR& v, short type, T& data)
     v.sqldata = reinterpret_cast<char*>(&data);
 }
 
-} // namespace
+}  // namespace
 
 void IBParamBuffer::Bind(XSQLVAR& v, const Variant& value)
 {
@@ -191,8 +181,7 @@ void IBParamBuffer::Bind(XSQLVAR& v, const Variant& value)
         PointAt(v, SQL_TIMESTAMP, num_.ts);
         return;
     }
-    default:
-        break;
+    default: break;
     }
     text_ = value.AsString();
     if (text_.size() > 32765)

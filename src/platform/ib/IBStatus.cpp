@@ -48,7 +48,7 @@ bool Contains(const std::vector<intptr_t>& codes, intptr_t code)
     return std::find(codes.begin(), codes.end(), code) != codes.end();
 }
 
-} // namespace
+}  // namespace
 
 void IBStatus::Check() const
 {
@@ -70,12 +70,14 @@ void IBStatus::CheckCommit() const
 
 bool IBStatus::ConnectionLost() const
 {
-    static const ISC_STATUS lost[] = {isc_network_error, isc_net_read_err, isc_net_write_err, isc_conn_lost,
-                                      isc_att_shutdown,  isc_shutdown,     isc_lost_db_connection};
+    static const ISC_STATUS lost[] = {isc_network_error,     isc_net_read_err, isc_net_write_err,
+                                      isc_conn_lost,         isc_att_shutdown, isc_shutdown,
+                                      isc_lost_db_connection};
     if (!Failed())
         return false;
     const std::vector<intptr_t> codes = ErrorCodes(vec_);
-    return std::any_of(std::begin(lost), std::end(lost), [&](ISC_STATUS c) { return Contains(codes, c); });
+    return std::any_of(std::begin(lost), std::end(lost),
+                       [&](ISC_STATUS c) { return Contains(codes, c); });
 }
 
 bool IBStatus::LockConflict() const
@@ -84,8 +86,8 @@ bool IBStatus::LockConflict() const
         return false;
     const std::vector<intptr_t> codes = ErrorCodes(vec_);
     // A row locked elsewhere met by "select ... with lock" is a read conflict.
-    return Contains(codes, isc_lock_conflict) || Contains(codes, isc_update_conflict)
-           || Contains(codes, isc_read_conflict);
+    return Contains(codes, isc_lock_conflict) || Contains(codes, isc_update_conflict) ||
+           Contains(codes, isc_read_conflict);
 }
 
 void IBStatus::Raise(TCall call) const
@@ -99,13 +101,14 @@ void IBStatus::Raise(TCall call) const
     if (LockConflict())
         sqlCode = kSqlCodeLockConflict;
     // A server that cannot be reached at connect time is "unavailable".
-    if (attaching && (Contains(codes, isc_network_error) || Contains(codes, isc_net_read_err)
-                      || Contains(codes, isc_net_write_err)))
+    if (attaching && (Contains(codes, isc_network_error) || Contains(codes, isc_net_read_err) ||
+                      Contains(codes, isc_net_write_err)))
         code = kErrUnavailable;
     std::string msg = InterpretMessage(vec_);
     if (owner_ && !attaching && ConnectionLost()) {
         owner_->DropLostConnection();
-        msg = "Die Verbindung zur Datenbank " + owner_->DatabaseName() + " ist verloren gegangen.\n" + msg;
+        msg = "Die Verbindung zur Datenbank " + owner_->DatabaseName() +
+              " ist verloren gegangen.\n" + msg;
     }
     if (call == TCall::Commit && ConnectionLost())
         throw EIBCommitUnknown(std::move(msg), sqlCode, code, std::move(codes));

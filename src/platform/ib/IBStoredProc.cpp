@@ -8,7 +8,9 @@
 #include "platform/ib/IBTransaction.h"
 #include "platform/rtl/Strings.h"
 
-TIBStoredProc::TIBStoredProc(TComponent* owner) : TComponent(owner), sql_(MakeComponent<TIBSQL>()) {}
+TIBStoredProc::TIBStoredProc(TComponent* owner) : TComponent(owner), sql_(MakeComponent<TIBSQL>())
+{
+}
 
 TIBStoredProc::~TIBStoredProc() = default;
 
@@ -56,10 +58,12 @@ TIBXSQLParam* TIBStoredProc::ParamByName(std::string_view name)
 {
     if (!loadedFor_.empty()) {
         const auto known = [&](const std::vector<std::string>& v) {
-            return std::any_of(v.begin(), v.end(), [&](const std::string& n) { return SameText(n, name); });
+            return std::any_of(v.begin(), v.end(),
+                               [&](const std::string& n) { return SameText(n, name); });
         };
         if (!known(inputs_) && !known(outputs_))
-            throw EIBClientError("Parameter " + std::string(name) + " not found in procedure " + name_);
+            throw EIBClientError("Parameter " + std::string(name) + " not found in procedure " +
+                                 name_);
     }
     return params_.Add(name);
 }
@@ -72,8 +76,9 @@ void TIBStoredProc::LoadParameters()
     if (loadedFor_ == name_)
         return;
     TIBSQL& q = Sql();
-    q.SQL().SetText("select trim(rdb$parameter_name), rdb$parameter_type from rdb$procedure_parameters"
-                    " where rdb$procedure_name = :NAME order by rdb$parameter_type, rdb$parameter_number");
+    q.SQL().SetText(
+        "select trim(rdb$parameter_name), rdb$parameter_type from rdb$procedure_parameters"
+        " where rdb$procedure_name = :NAME order by rdb$parameter_type, rdb$parameter_number");
     q.ParamByName("NAME")->SetAsString(name_);
     inputs_.clear();
     outputs_.clear();

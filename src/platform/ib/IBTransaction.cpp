@@ -47,10 +47,14 @@ char TpbCode(const std::string& line)
         const char* name;
         char code;
     } codes[] = {
-        {"read_committed", isc_tpb_read_committed}, {"rec_version", isc_tpb_rec_version},
-        {"no_rec_version", isc_tpb_no_rec_version}, {"nowait", isc_tpb_nowait},
-        {"wait", isc_tpb_wait},                     {"concurrency", isc_tpb_concurrency},
-        {"consistency", isc_tpb_consistency},       {"read", isc_tpb_read},
+        {"read_committed", isc_tpb_read_committed},
+        {"rec_version", isc_tpb_rec_version},
+        {"no_rec_version", isc_tpb_no_rec_version},
+        {"nowait", isc_tpb_nowait},
+        {"wait", isc_tpb_wait},
+        {"concurrency", isc_tpb_concurrency},
+        {"consistency", isc_tpb_consistency},
+        {"read", isc_tpb_read},
         {"write", isc_tpb_write},
     };
     for (const auto& c : codes)
@@ -59,7 +63,7 @@ char TpbCode(const std::string& line)
     throw EIBClientError("Unknown transaction parameter: " + line);
 }
 
-} // namespace
+}  // namespace
 
 TIBTransaction::TIBTransaction(TComponent* owner) : TComponent(owner) {}
 
@@ -67,8 +71,9 @@ TIBTransaction::~TIBTransaction()
 {
     if (InTransaction()) {
         try {
-            EndTransaction(defaultAction_ == TACommit || defaultAction_ == TACommitRetaining ? TACommit
-                                                                                               : TARollback);
+            EndTransaction(defaultAction_ == TACommit || defaultAction_ == TACommitRetaining
+                               ? TACommit
+                               : TARollback);
         } catch (...) {
         }
     }
@@ -130,8 +135,8 @@ void TIBTransaction::StartTransaction()
     afterCommit_.clear();
     const std::string tpb = BuildTpb();
     IBStatus st(database_);
-    isc_start_transaction(&st, &handle_, 1, database_->Handle(), static_cast<unsigned short>(tpb.size()),
-                          tpb.data());
+    isc_start_transaction(&st, &handle_, 1, database_->Handle(),
+                          static_cast<unsigned short>(tpb.size()), tpb.data());
     if (st.Failed())
         handle_ = 0;
     st.Check();

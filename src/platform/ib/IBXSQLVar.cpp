@@ -37,7 +37,7 @@ ISC_QUAD BlobId(const XSQLVAR& v)
     return id;
 }
 
-} // namespace
+}  // namespace
 
 Variant TIBXSQLVAR::AsVariant() const
 {

@@ -41,7 +41,8 @@ void TComponent::SetName(std::string name)
     if (owner_ && !name.empty()) {
         TComponent* other = owner_->FindComponent(name);
         if (other && other != this)
-            throw EComponentError("Eine Komponente mit der Bezeichnung " + name + " existiert bereits");
+            throw EComponentError("Eine Komponente mit der Bezeichnung " + name +
+                                  " existiert bereits");
     }
     name_ = std::move(name);
 }

@@ -14,7 +14,8 @@ public:
     Converter(const char* to, const char* from) : cd_(::iconv_open(to, from))
     {
         if (cd_ == reinterpret_cast<iconv_t>(-1))
-            throw EConvertError(std::string("Zeichensatzumwandlung ") + from + " -> " + to + " nicht verfügbar");
+            throw EConvertError(std::string("Zeichensatzumwandlung ") + from + " -> " + to +
+                                " nicht verfügbar");
     }
     ~Converter() { ::iconv_close(cd_); }
     Converter(const Converter&) = delete;
@@ -55,7 +56,7 @@ bool IsUndefinedCp1252Byte(unsigned code)
     return code == 0x81 || code == 0x8D || code == 0x8F || code == 0x90 || code == 0x9D;
 }
 
-} // namespace
+}  // namespace
 
 std::string Cp1252FromUtf8(std::string_view utf8)
 {
@@ -79,11 +80,12 @@ std::string Cp1252FromUtf8Exact(std::string_view utf8)
             return i;
         }
         if (cp == orvano_utf8::kInvalidUtf8)
-            throw EConvertError("Der Text ist kein gültiges UTF-8 und kann nicht gespeichert werden");
+            throw EConvertError(
+                "Der Text ist kein gültiges UTF-8 und kann nicht gespeichert werden");
         char code[16];
         std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(cp));
-        throw EConvertError("Das Zeichen \"" + std::string(rest.substr(0, i)) + "\" (" + code
-                            + ") kann im 8-Bit-Zeichensatz Windows-1252 nicht gespeichert werden");
+        throw EConvertError("Das Zeichen \"" + std::string(rest.substr(0, i)) + "\" (" + code +
+                            ") kann im 8-Bit-Zeichensatz Windows-1252 nicht gespeichert werden");
     });
 }
 

@@ -17,8 +17,9 @@ constexpr int32_t kFbDateDelta = 15018;
 
 const char* const kMonthShort[12] = {"Jan", "Feb", "Mär", "Apr", "Mai", "Jun",
                                      "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"};
-const char* const kMonthLong[12] = {"Januar", "Februar", "März",      "April",   "Mai",      "Juni",
-                                    "Juli",   "August",  "September", "Oktober", "November", "Dezember"};
+const char* const kMonthLong[12] = {"Januar",    "Februar", "März",     "April",
+                                    "Mai",       "Juni",    "Juli",     "August",
+                                    "September", "Oktober", "November", "Dezember"};
 const char* const kDayShort[7] = {"So", "Mo", "Di", "Mi", "Do", "Fr", "Sa"};
 const char* const kDayLong[7] = {"Sonntag",    "Montag",  "Dienstag", "Mittwoch",
                                  "Donnerstag", "Freitag", "Samstag"};
@@ -93,7 +94,7 @@ std::string Pad(int64_t v, int width)
     return text;
 }
 
-} // namespace
+}  // namespace
 
 bool IsValidDateTime(TDateTime dt)
 {
@@ -138,7 +139,8 @@ int DaysInMonth(int year, int month)
 
 bool TryEncodeDate(int year, int month, int day, TDateTime& result)
 {
-    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month))
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 ||
+        day > DaysInMonth(year, month))
         return false;
     result = double(DaysFromCivil(year, month, day) + kDateDelta);
     return true;
@@ -146,7 +148,8 @@ bool TryEncodeDate(int year, int month, int day, TDateTime& result)
 
 bool TryEncodeTime(int hour, int min, int sec, int msec, TDateTime& result)
 {
-    if (hour < 0 || hour > 23 || min < 0 || min > 59 || sec < 0 || sec > 59 || msec < 0 || msec > 999)
+    if (hour < 0 || hour > 23 || min < 0 || min > 59 || sec < 0 || sec > 59 || msec < 0 ||
+        msec > 999)
         return false;
     result = double(((hour * 60 + min) * 60 + sec) * 1000LL + msec) / kMsPerDay;
     return true;
@@ -370,7 +373,7 @@ bool ParseTime(std::string_view s, std::size_t& i, TDateTime& r)
     return TryEncodeTime(h, m, sec, ms, r);
 }
 
-} // namespace
+}  // namespace
 
 bool TryStrToDate(std::string_view s, TDateTime& result)
 {

@@ -23,13 +23,22 @@ private:
 
 // A date plus a time is a date-time (and stays one where it is stored). A
 // date plus a plain number stays a number, as before.
-constexpr TDateTime operator+(TDateTime date, TDateTime time) { return TDateTime(date.Val() + time.Val()); }
+constexpr TDateTime operator+(TDateTime date, TDateTime time)
+{
+    return TDateTime(date.Val() + time.Val());
+}
 template <class N>
-    requires std::is_arithmetic_v<N>
-constexpr double operator+(TDateTime date, N number) { return date.Val() + number; }
+requires std::is_arithmetic_v<N>
+constexpr double operator+(TDateTime date, N number)
+{
+    return date.Val() + number;
+}
 template <class N>
-    requires std::is_arithmetic_v<N>
-constexpr double operator+(N number, TDateTime date) { return number + date.Val(); }
+requires std::is_arithmetic_v<N>
+constexpr double operator+(N number, TDateTime date)
+{
+    return number + date.Val();
+}
 
 TDateTime Now();
 TDateTime Date();

@@ -14,7 +14,7 @@ std::string ErrnoText()
 {
     return std::strerror(errno);
 }
-} // namespace
+}  // namespace
 
 TFileStream::TFileStream(const std::string& path, unsigned mode) : path_(path)
 {
@@ -61,10 +61,10 @@ bool TFileStream::Lock(bool create, unsigned mode)
     // to itself.
     unsigned share = mode & 0xF0;
     bool writing = create || (mode & 3) != fmOpenRead;
-    int lock = share == fmShareDenyNone                              ? 0
-               : create || share == fmShareExclusive                 ? LOCK_EX
-               : share == fmShareDenyWrite || !writing               ? LOCK_SH
-                                                                     : LOCK_EX;
+    int lock = share == fmShareDenyNone                ? 0
+               : create || share == fmShareExclusive   ? LOCK_EX
+               : share == fmShareDenyWrite || !writing ? LOCK_SH
+                                                       : LOCK_EX;
     return lock == 0 || ::flock(fd_, lock | LOCK_NB) == 0;
 }
 
@@ -98,7 +98,8 @@ std::size_t TFileStream::Write(const void* buffer, std::size_t count)
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            throw EWriteError(Format("Schreibfehler in %s: %s", path_.c_str(), ErrnoText().c_str()));
+            throw EWriteError(
+                Format("Schreibfehler in %s: %s", path_.c_str(), ErrnoText().c_str()));
         done += std::size_t(n);
     }
     return done;
@@ -109,7 +110,8 @@ int64_t TFileStream::Seek(int64_t offset, TSeekOrigin origin)
     int whence = origin == soBeginning ? SEEK_SET : origin == soCurrent ? SEEK_CUR : SEEK_END;
     off_t r = ::lseek(fd_, offset, whence);
     if (r < 0)
-        throw EStreamError(Format("Positionierfehler in %s: %s", path_.c_str(), ErrnoText().c_str()));
+        throw EStreamError(
+            Format("Positionierfehler in %s: %s", path_.c_str(), ErrnoText().c_str()));
     return r;
 }
 

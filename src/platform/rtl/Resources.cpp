@@ -23,7 +23,7 @@ Table& TheTable()
     return table;
 }
 
-} // namespace
+}  // namespace
 
 void RegisterStrings(std::initializer_list<std::pair<int, const char*>> entries)
 {

@@ -23,10 +23,7 @@ public:
             *this << v;
     }
 
-    bool Contains(int n) const
-    {
-        return InRange(n) && (bytes_[Byte(n)] & Bit(n)) != 0;
-    }
+    bool Contains(int n) const { return InRange(n) && (bytes_[Byte(n)] & Bit(n)) != 0; }
     Set& operator<<(int n)
     {
         if (InRange(n))

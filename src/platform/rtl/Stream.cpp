@@ -69,24 +69,72 @@ T ReadValue(TStream& s)
     s.ReadBuffer(&v, sizeof v);
     return v;
 }
-} // namespace
+}  // namespace
 
-uint8_t TStream::ReadByte() { return ReadValue<uint8_t>(*this); }
-int16_t TStream::ReadInt16() { return ReadValue<int16_t>(*this); }
-uint16_t TStream::ReadUInt16() { return ReadValue<uint16_t>(*this); }
-int32_t TStream::ReadInt32() { return ReadValue<int32_t>(*this); }
-uint32_t TStream::ReadUInt32() { return ReadValue<uint32_t>(*this); }
-int64_t TStream::ReadInt64() { return ReadValue<int64_t>(*this); }
-float TStream::ReadSingle() { return ReadValue<float>(*this); }
-double TStream::ReadDouble() { return ReadValue<double>(*this); }
-void TStream::WriteByte(uint8_t v) { WriteBuffer(&v, sizeof v); }
-void TStream::WriteInt16(int16_t v) { WriteBuffer(&v, sizeof v); }
-void TStream::WriteUInt16(uint16_t v) { WriteBuffer(&v, sizeof v); }
-void TStream::WriteInt32(int32_t v) { WriteBuffer(&v, sizeof v); }
-void TStream::WriteUInt32(uint32_t v) { WriteBuffer(&v, sizeof v); }
-void TStream::WriteInt64(int64_t v) { WriteBuffer(&v, sizeof v); }
-void TStream::WriteSingle(float v) { WriteBuffer(&v, sizeof v); }
-void TStream::WriteDouble(double v) { WriteBuffer(&v, sizeof v); }
+uint8_t TStream::ReadByte()
+{
+    return ReadValue<uint8_t>(*this);
+}
+int16_t TStream::ReadInt16()
+{
+    return ReadValue<int16_t>(*this);
+}
+uint16_t TStream::ReadUInt16()
+{
+    return ReadValue<uint16_t>(*this);
+}
+int32_t TStream::ReadInt32()
+{
+    return ReadValue<int32_t>(*this);
+}
+uint32_t TStream::ReadUInt32()
+{
+    return ReadValue<uint32_t>(*this);
+}
+int64_t TStream::ReadInt64()
+{
+    return ReadValue<int64_t>(*this);
+}
+float TStream::ReadSingle()
+{
+    return ReadValue<float>(*this);
+}
+double TStream::ReadDouble()
+{
+    return ReadValue<double>(*this);
+}
+void TStream::WriteByte(uint8_t v)
+{
+    WriteBuffer(&v, sizeof v);
+}
+void TStream::WriteInt16(int16_t v)
+{
+    WriteBuffer(&v, sizeof v);
+}
+void TStream::WriteUInt16(uint16_t v)
+{
+    WriteBuffer(&v, sizeof v);
+}
+void TStream::WriteInt32(int32_t v)
+{
+    WriteBuffer(&v, sizeof v);
+}
+void TStream::WriteUInt32(uint32_t v)
+{
+    WriteBuffer(&v, sizeof v);
+}
+void TStream::WriteInt64(int64_t v)
+{
+    WriteBuffer(&v, sizeof v);
+}
+void TStream::WriteSingle(float v)
+{
+    WriteBuffer(&v, sizeof v);
+}
+void TStream::WriteDouble(double v)
+{
+    WriteBuffer(&v, sizeof v);
+}
 
 std::string TStream::ReadBytes(int64_t count)
 {

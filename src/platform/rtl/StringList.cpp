@@ -102,7 +102,8 @@ int TStringList::IndexOfName(std::string_view name) const
 {
     for (int i = 0; i < Count(); ++i) {
         std::size_t eq = items_[i].text.find('=');
-        if (eq != std::string::npos && SameText(std::string_view(items_[i].text).substr(0, eq), name))
+        if (eq != std::string::npos &&
+            SameText(std::string_view(items_[i].text).substr(0, eq), name))
             return i;
     }
     return -1;

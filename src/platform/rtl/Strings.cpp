@@ -91,7 +91,7 @@ std::string_view Stripped(std::string_view s)
     return s;
 }
 
-} // namespace
+}  // namespace
 
 bool IsValidUtf8(std::string_view text)
 {
@@ -143,7 +143,7 @@ int Sign(int c)
     return c < 0 ? -1 : c > 0 ? 1 : 0;
 }
 
-} // namespace
+}  // namespace
 
 int CompareText(std::string_view a, std::string_view b)
 {
@@ -159,11 +159,14 @@ bool SameText(std::string_view a, std::string_view b)
     // Plain ASCII folds byte by byte: the settings store compares its names
     // this way on every read.
     const auto ascii = [](std::string_view s) {
-        return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        return std::all_of(s.begin(), s.end(),
+                           [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     };
     if (ascii(a) && ascii(b))
-        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-                   return ToLower(static_cast<unsigned char>(x)) == ToLower(static_cast<unsigned char>(y));
+        return a.size() == b.size() &&
+               std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+                   return ToLower(static_cast<unsigned char>(x)) ==
+                          ToLower(static_cast<unsigned char>(y));
                });
     return CompareText(a, b) == 0;
 }
@@ -331,7 +334,7 @@ T ParsedOr(std::string_view s, bool (*tryParse)(std::string_view, T&), T def)
     T v{};
     return tryParse(s, v) ? v : def;
 }
-} // namespace
+}  // namespace
 
 int64_t StrToInt64(std::string_view s)
 {
@@ -356,8 +359,8 @@ bool TryStrToFloat(std::string_view s, double& value)
     for (char& c : t) {
         if (c == ',')
             c = '.';
-        else if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+' ||
-                   c == 'e' || c == 'E'))
+        else if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' ||
+                   c == '+' || c == 'e' || c == 'E'))
             return false;
     }
     // from_chars ignores the C locale, so a German locale cannot break parsing.

@@ -85,7 +85,7 @@ auto FormatArg(const T& v)
             return v;
     }
 }
-} // namespace orvano_detail
+}  // namespace orvano_detail
 
 // printf-style formatting; std::string arguments may be passed for %s.
 template <class... Args>

@@ -61,4 +61,4 @@ inline void AppendUtf8(std::string& out, char32_t cp)
     }
 }
 
-} // namespace orvano_utf8
+}  // namespace orvano_utf8

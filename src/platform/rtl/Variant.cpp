@@ -19,8 +19,8 @@ TVarType Variant::VarType() const
 
 const char* Variant::TypeName(TVarType t)
 {
-    static const char* const kNames[] = {"Empty",  "Null",   "Boolean", "Smallint", "Integer",
-                                         "Int64",  "Single", "Double",  "Date",     "String"};
+    static const char* const kNames[] = {"Empty", "Null",   "Boolean", "Smallint", "Integer",
+                                         "Int64", "Single", "Double",  "Date",     "String"};
     return kNames[t];
 }
 

@@ -68,8 +68,8 @@ private:
     };
     [[noreturn]] void ConversionError(TVarType target) const;
 
-    std::variant<std::monostate, NullTag, bool, int16_t, int32_t, int64_t, float, double,
-                 TDateTime, std::string>
+    std::variant<std::monostate, NullTag, bool, int16_t, int32_t, int64_t, float, double, TDateTime,
+                 std::string>
         v_;
 };
 

@@ -23,7 +23,7 @@ std::string Fit(std::string_view text, std::size_t width, bool alignLeft)
     return alignLeft ? cut + pad : pad + cut;
 }
 
-} // namespace
+}  // namespace
 
 std::string VersionNumber(int major, int minor, int release)
 {

@@ -20,7 +20,9 @@ void AddVersionLine(TStringList* list, int level, const std::string& line);
 class TVersionInfo {
 public:
     TVersionInfo(std::string name, std::string version, std::string date)
-        : name_(std::move(name)), version_(std::move(version)), date_(std::move(date)) {}
+        : name_(std::move(name)), version_(std::move(version)), date_(std::move(date))
+    {
+    }
 
     const std::string& asVersionName() const { return name_; }
     const std::string& asVersion() const { return version_; }

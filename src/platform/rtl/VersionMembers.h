@@ -30,7 +30,10 @@ public:
     std::string asVersionDate() const { return GetasVersionDate(); }
     std::string asVersionName() const { return GetasVersionName(); }
     std::string asVersionString() const { return GetasVersionString(); }
-    void EVI(TStringList* list, int level) const { AddVersionLine(list, level, GetasVersionString()); }
+    void EVI(TStringList* list, int level) const
+    {
+        AddVersionLine(list, level, GetasVersionString());
+    }
 
 private:
     TVersionInfo version_;

@@ -27,7 +27,7 @@ bool ReadSetting()
     }
 }
 
-} // namespace
+}  // namespace
 
 bool DebugTraceEnabled()
 {

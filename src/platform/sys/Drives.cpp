@@ -23,7 +23,8 @@ struct TMountEntry {
 
 bool IsNetworkType(std::string_view type)
 {
-    static constexpr std::array<std::string_view, 5> kTypes = {"nfs", "nfs4", "cifs", "smb3", "fuse.sshfs"};
+    static constexpr std::array<std::string_view, 5> kTypes = {"nfs", "nfs4", "cifs", "smb3",
+                                                               "fuse.sshfs"};
     for (std::string_view t : kTypes)
         if (t == type)
             return true;
@@ -46,7 +47,8 @@ std::string Unescaped(std::string_view field)
     std::string out;
     for (std::size_t i = 0; i < field.size(); ++i) {
         if (IsOctalEscape(field, i)) {
-            out += char((field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 + (field[i + 3] - '0'));
+            out +=
+                char((field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 + (field[i + 3] - '0'));
             i += 3;
         } else {
             out += field[i];
@@ -82,10 +84,12 @@ std::optional<fs::path> SysBlockEntry(const std::string& root, const std::string
     struct stat st {};
     fs::path entry;
     if (::stat(node.c_str(), &st) == 0 && S_ISBLK(st.st_mode)) {
-        entry = UnderRoot(root, Format("/sys/dev/block/%u:%u", major(st.st_rdev), minor(st.st_rdev)));
+        entry =
+            UnderRoot(root, Format("/sys/dev/block/%u:%u", major(st.st_rdev), minor(st.st_rdev)));
     } else {
         const fs::path resolved = fs::weakly_canonical(node, ec);
-        entry = UnderRoot(root, "/sys/class/block/" + (ec ? fs::path(node) : resolved).filename().string());
+        entry = UnderRoot(
+            root, "/sys/class/block/" + (ec ? fs::path(node) : resolved).filename().string());
     }
     entry = fs::canonical(entry, ec);
     if (ec)
@@ -141,7 +145,7 @@ bool IsFileMount(const std::string& root, const std::string& mountPoint)
     return !ec && fs::exists(st) && !fs::is_directory(st);
 }
 
-} // namespace
+}  // namespace
 
 std::vector<TDrive> ReadDrives(const std::string& root)
 {

@@ -25,7 +25,7 @@ std::size_t NameStart(std::string_view path)
     std::size_t i = path.find_last_of("/\\");
     return i == std::string_view::npos ? 0 : i + 1;
 }
-} // namespace
+}  // namespace
 
 bool FileExists(const std::string& path)
 {
@@ -125,18 +125,20 @@ bool CopyBytes(int in, int out)
     }
 }
 
-} // namespace
+}  // namespace
 
 void CopyFileOwnerOnly(const std::string& from, const std::string& to)
 {
     const TFd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
     if (in.Get() < 0)
-        throw EFOpenError(Format("Datei %s kann nicht geöffnet werden: %s", from.c_str(), std::strerror(errno)));
+        throw EFOpenError(
+            Format("Datei %s kann nicht geöffnet werden: %s", from.c_str(), std::strerror(errno)));
     // A new file of our own: never one that someone else placed there.
     ::unlink(to.c_str());
     TFd out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (out.Get() < 0)
-        throw EFCreateError(Format("Datei %s kann nicht erstellt werden: %s", to.c_str(), std::strerror(errno)));
+        throw EFCreateError(
+            Format("Datei %s kann nicht erstellt werden: %s", to.c_str(), std::strerror(errno)));
     bool ok = ::fchmod(out.Get(), 0600) == 0 && CopyBytes(in.Get(), out.Get());
     int err = errno;
     if (!out.Close() && ok) {
@@ -145,7 +147,8 @@ void CopyFileOwnerOnly(const std::string& from, const std::string& to)
     }
     if (!ok) {
         ::unlink(to.c_str());
-        throw EWriteError(Format("Datei %s kann nicht geschrieben werden: %s", to.c_str(), std::strerror(err)));
+        throw EWriteError(
+            Format("Datei %s kann nicht geschrieben werden: %s", to.c_str(), std::strerror(err)));
     }
 }
 
@@ -177,14 +180,16 @@ std::string ExtractFileExt(std::string_view path)
 {
     std::size_t start = NameStart(path);
     std::size_t dot = path.rfind('.');
-    return dot == std::string_view::npos || dot < start ? std::string() : std::string(path.substr(dot));
+    return dot == std::string_view::npos || dot < start ? std::string()
+                                                        : std::string(path.substr(dot));
 }
 
 std::string ChangeFileExt(std::string_view path, std::string_view ext)
 {
     std::size_t start = NameStart(path);
     std::size_t dot = path.rfind('.');
-    std::string_view stem = dot == std::string_view::npos || dot < start ? path : path.substr(0, dot);
+    std::string_view stem =
+        dot == std::string_view::npos || dot < start ? path : path.substr(0, dot);
     return std::string(stem) + std::string(ext);
 }
 
@@ -217,19 +222,22 @@ bool SetModificationTimeAtLeast(int fd, const timespec& t)
     struct stat st {};
     if (::futimens(fd, times) != 0 || ::fstat(fd, &st) != 0)
         return false;
-    if (st.st_mtim.tv_sec > t.tv_sec || (st.st_mtim.tv_sec == t.tv_sec && st.st_mtim.tv_nsec >= t.tv_nsec))
+    if (st.st_mtim.tv_sec > t.tv_sec ||
+        (st.st_mtim.tv_sec == t.tv_sec && st.st_mtim.tv_nsec >= t.tv_nsec))
         return true;
     times[1] = {t.tv_sec + 1, 0};
     return ::futimens(fd, times) == 0;
 }
-} // namespace
+}  // namespace
 
-void WriteFileAtomic(const std::string& path, std::string_view bytes, unsigned mode, const timespec* mtime)
+void WriteFileAtomic(const std::string& path, std::string_view bytes, unsigned mode,
+                     const timespec* mtime)
 {
     std::string tmp = path + ".XXXXXX";
     int fd = ::mkstemp(tmp.data());
     if (fd < 0)
-        throw EFCreateError(Format("Datei %s kann nicht erstellt werden: %s", tmp.c_str(), std::strerror(errno)));
+        throw EFCreateError(
+            Format("Datei %s kann nicht erstellt werden: %s", tmp.c_str(), std::strerror(errno)));
     ::fcntl(fd, F_SETFD, FD_CLOEXEC);
     std::size_t done = 0;
     bool ok = ::fchmod(fd, mode_t(mode)) == 0;
@@ -249,6 +257,7 @@ void WriteFileAtomic(const std::string& path, std::string_view bytes, unsigned m
     if (!ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
         err = ok ? errno : err;
         ::unlink(tmp.c_str());
-        throw EWriteError(Format("Datei %s kann nicht geschrieben werden: %s", path.c_str(), std::strerror(err)));
+        throw EWriteError(
+            Format("Datei %s kann nicht geschrieben werden: %s", path.c_str(), std::strerror(err)));
     }
 }

@@ -28,7 +28,7 @@ int64_t FileSize(const std::string& path);  // -1 when missing
 std::string ExtractFilePath(std::string_view path);  // with trailing delimiter
 std::string ExtractFileDir(std::string_view path);   // without
 std::string ExtractFileName(std::string_view path);
-std::string ExtractFileExt(std::string_view path);   // with dot
+std::string ExtractFileExt(std::string_view path);  // with dot
 std::string ChangeFileExt(std::string_view path, std::string_view ext);
 std::string IncludeTrailingPathDelimiter(std::string_view path);
 std::string ExcludeTrailingPathDelimiter(std::string_view path);

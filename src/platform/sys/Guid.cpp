@@ -46,7 +46,9 @@ bool TryStringToGUID(std::string_view text, TGUID& guid)
         int v = 0;
         for (int k = 0; k < 2; ++k) {
             char c = text[i++];
-            int d = c >= '0' && c <= '9' ? c - '0' : (c | 0x20) >= 'a' && (c | 0x20) <= 'f' ? (c | 0x20) - 'a' + 10 : -1;
+            int d = c >= '0' && c <= '9'                     ? c - '0'
+                    : (c | 0x20) >= 'a' && (c | 0x20) <= 'f' ? (c | 0x20) - 'a' + 10
+                                                             : -1;
             if (d < 0)
                 return false;
             v = v * 16 + d;

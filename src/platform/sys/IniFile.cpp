@@ -70,8 +70,9 @@ public:
     }
 
     // Calls fn(index, ident, value) for each ident=value line of the section.
-    void ForEachEntry(std::string_view section,
-                      const std::function<bool(int, const std::string&, const std::string&)>& fn) const
+    void ForEachEntry(
+        std::string_view section,
+        const std::function<bool(int, const std::string&, const std::string&)>& fn) const
     {
         int h = FindSection(section);
         if (h < 0)
@@ -84,7 +85,8 @@ public:
             std::size_t eq = l.find('=');
             if (eq == std::string::npos)
                 continue;
-            if (!fn(i, Trim(std::string_view(l).substr(0, eq)), Unquoted(Trim(std::string_view(l).substr(eq + 1)))))
+            if (!fn(i, Trim(std::string_view(l).substr(0, eq)),
+                    Unquoted(Trim(std::string_view(l).substr(eq + 1)))))
                 return;
         }
     }
@@ -151,7 +153,7 @@ bool HasFolder(const std::string& name)
     return name.find('/') != std::string::npos;
 }
 
-} // namespace
+}  // namespace
 
 TIniFile::TIniFile(std::string fileName)
     : path_(HasFolder(fileName) ? std::move(fileName) : SettingsFolder() + "/" + fileName)
@@ -163,8 +165,9 @@ TIniFile::TIniFile(std::string fileName)
 namespace {
 TSettingsCache<IniLines>& Cache()
 {
-    static TSettingsCache<IniLines> cache([](std::string_view text, const std::string&) { return IniLines(text); },
-                                          [](const IniLines& lines) { return lines.Text(); });
+    static TSettingsCache<IniLines> cache(
+        [](std::string_view text, const std::string&) { return IniLines(text); },
+        [](const IniLines& lines) { return lines.Text(); });
     return cache;
 }
 
@@ -181,9 +184,10 @@ void Edit(const std::string& path, const std::function<void(IniLines&)>& change)
         return lines.Lines() != before;
     });
 }
-} // namespace
+}  // namespace
 
-std::string TIniFile::ReadString(std::string_view section, std::string_view ident, std::string_view def) const
+std::string TIniFile::ReadString(std::string_view section, std::string_view ident,
+                                 std::string_view def) const
 {
     std::string value;
     return Load(path_)->FindEntry(section, ident, &value) >= 0 ? value : std::string(def);
@@ -212,7 +216,8 @@ void TIniFile::WriteString(std::string_view section, std::string_view ident, std
     const std::string id = Trim(ident);
     if (sec.empty() || id.empty() || id.front() == ';' || id.front() == '[' ||
         value.find_first_of("\r\n") != std::string_view::npos ||
-        sec.find_first_of("\r\n") != std::string::npos || id.find_first_of("=\r\n") != std::string::npos)
+        sec.find_first_of("\r\n") != std::string::npos ||
+        id.find_first_of("=\r\n") != std::string::npos)
         throw EIniFileException("Ungültiger Eintrag für " + path_);
     Edit(path_, [&](IniLines& l) { l.Write(sec, id, value); });
 }

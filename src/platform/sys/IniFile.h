@@ -19,7 +19,8 @@ public:
 
     const std::string& FileName() const { return path_; }
 
-    std::string ReadString(std::string_view section, std::string_view ident, std::string_view def) const;
+    std::string ReadString(std::string_view section, std::string_view ident,
+                           std::string_view def) const;
     int ReadInteger(std::string_view section, std::string_view ident, int def) const;
     bool ReadBool(std::string_view section, std::string_view ident, bool def) const;
     double ReadFloat(std::string_view section, std::string_view ident, double def) const;

@@ -21,14 +21,15 @@ std::string SafeFileName(const std::string& name)
         out.insert(0, "_");
     return out + ".lock";
 }
-} // namespace
+}  // namespace
 
 TNamedMutex::TNamedMutex(std::string name) : name_(std::move(name))
 {
     std::string path = FileName();
     fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd_ < 0)
-        throw EMutexError(Format("Mutex %s kann nicht angelegt werden: %s", name_.c_str(), std::strerror(errno)));
+        throw EMutexError(
+            Format("Mutex %s kann nicht angelegt werden: %s", name_.c_str(), std::strerror(errno)));
 }
 
 TNamedMutex::~TNamedMutex()

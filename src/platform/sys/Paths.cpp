@@ -21,13 +21,13 @@ void MakeFolder(const std::string& path, std::filesystem::perms perms)
     std::error_code ec;
     std::filesystem::create_directories(path, ec);
     if (ec || !std::filesystem::is_directory(path))
-        throw EOSError(Format("Ordner %s kann nicht angelegt werden: %s", path.c_str(),
-                              ec.message().c_str()));
+        throw EOSError(
+            Format("Ordner %s kann nicht angelegt werden: %s", path.c_str(), ec.message().c_str()));
     if (perms != std::filesystem::perms::unknown)
         std::filesystem::permissions(path, perms, ec);
 }
 
-} // namespace
+}  // namespace
 
 std::string SettingsFolderPath()
 {
@@ -54,7 +54,8 @@ std::string SettingsFolder()
 std::string RuntimeFolder()
 {
     std::string xdg = Env("XDG_RUNTIME_DIR");
-    std::string dir = !xdg.empty() ? xdg + "/orvano" : Format("/tmp/orvano-%u", unsigned(::getuid()));
+    std::string dir =
+        !xdg.empty() ? xdg + "/orvano" : Format("/tmp/orvano-%u", unsigned(::getuid()));
     MakeFolder(dir, std::filesystem::perms::owner_all);
     struct stat st {};
     if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())

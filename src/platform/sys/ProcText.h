@@ -10,6 +10,7 @@
 std::optional<std::string> ReadProcText(const std::string& path);
 // The first "key: value" (or "key=value" with sep '=') line's value,
 // trimmed; nothing when no line has the key.
-std::optional<std::string> ProcTextValue(std::string_view text, std::string_view key, char sep = ':');
+std::optional<std::string> ProcTextValue(std::string_view text, std::string_view key,
+                                         char sep = ':');
 // root joined with an absolute path ("/" + "/proc/meminfo" -> "/proc/meminfo").
 std::string UnderRoot(const std::string& root, std::string_view path);

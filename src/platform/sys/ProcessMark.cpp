@@ -134,7 +134,8 @@ std::optional<TProcessMark> ParseProcessMark(std::string_view text)
         if (!HostChar(c) && c != '_')
             return std::nullopt;
     for (char c : p[1])
-        if (!std::isxdigit(static_cast<unsigned char>(c)) || std::isupper(static_cast<unsigned char>(c)))
+        if (!std::isxdigit(static_cast<unsigned char>(c)) ||
+            std::isupper(static_cast<unsigned char>(c)))
             return std::nullopt;
     TProcessMark m{std::string(p[0]), std::string(p[1]), 0, 0};
     if (!Number(p[2], m.pid) || m.pid <= 0 || !Number(p[3], m.start))
@@ -153,12 +154,9 @@ TMarkOwner MarkOwner(const TProcessMark& mark)
         return TMarkOwner::ThisProcess;
     TProcStat stat;
     switch (ReadProcStat(mark.pid, stat)) {
-    case TProcLookup::Missing:
-        return TMarkOwner::Gone;
-    case TProcLookup::Hidden:
-        return TMarkOwner::Running;
-    case TProcLookup::Found:
-        break;
+    case TProcLookup::Missing: return TMarkOwner::Gone;
+    case TProcLookup::Hidden: return TMarkOwner::Running;
+    case TProcLookup::Found: break;
     }
     // A zombie holds no files; another start time is another process.
     if (stat.state == 'Z' || stat.state == 'X' || stat.start != mark.start)

@@ -9,8 +9,8 @@
 #include <string_view>
 
 struct TProcessMark {
-    std::string host;    // letters, digits, '-' and '.'; any other character '_'
-    std::string boot;    // 12 lower-case hex digits of the host's boot id
+    std::string host;  // letters, digits, '-' and '.'; any other character '_'
+    std::string boot;  // 12 lower-case hex digits of the host's boot id
     int pid = 0;
     uint64_t start = 0;  // clock ticks after boot
 

@@ -117,7 +117,7 @@ std::string Escape(std::string_view s)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 std::string TRegFile::Fold(std::string_view path)
 {
@@ -128,7 +128,8 @@ std::string TRegFile::Fold(std::string_view path)
     return LowerCase(path);
 }
 
-TRegFile TRegFile::Parse(std::string_view text, std::string_view rootName, const std::string& fileName)
+TRegFile TRegFile::Parse(std::string_view text, std::string_view rootName,
+                         const std::string& fileName)
 {
     TRegFile f;
     f.CreateKey("");
@@ -218,7 +219,8 @@ std::string TRegFile::Serialize(std::string_view rootName) const
     for (const auto& [folded, key] : keys_) {
         if (folded.empty() && key.values.empty())
             continue;
-        out += "\r\n[" + std::string(rootName) + (key.path.empty() ? "" : "\\") + key.path + "]\r\n";
+        out +=
+            "\r\n[" + std::string(rootName) + (key.path.empty() ? "" : "\\") + key.path + "]\r\n";
         for (const Value& v : key.values) {
             out += v.name.empty() ? "@=" : "\"" + Escape(v.name) + "\"=";
             if (v.type == rdInteger) {
@@ -285,7 +287,8 @@ std::vector<std::string> TRegFile::SubKeyNames(std::string_view path) const
     std::string folded = Fold(path);
     std::string prefix = folded.empty() ? "" : folded + "\\";
     std::vector<std::string> names;
-    for (auto it = keys_.lower_bound(prefix); it != keys_.end() && it->first.starts_with(prefix); ++it) {
+    for (auto it = keys_.lower_bound(prefix); it != keys_.end() && it->first.starts_with(prefix);
+         ++it) {
         std::string_view rest = std::string_view(it->first).substr(prefix.size());
         if (!rest.empty() && rest.find('\\') == std::string_view::npos)
             names.push_back(it->second.path.substr(it->second.path.rfind('\\') + 1));

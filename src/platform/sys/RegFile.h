@@ -27,7 +27,8 @@ public:
     };
 
     // ERegistryException naming file and line when the text is damaged.
-    static TRegFile Parse(std::string_view text, std::string_view rootName, const std::string& fileName);
+    static TRegFile Parse(std::string_view text, std::string_view rootName,
+                          const std::string& fileName);
     std::string Serialize(std::string_view rootName) const;
 
     Key* FindKey(std::string_view path);

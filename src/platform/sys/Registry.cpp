@@ -76,7 +76,7 @@ std::string Join(const std::string& base, std::string_view rel)
     throw ERegistryException("Ungültiger Datentyp für '" + std::string(name) + "'");
 }
 
-} // namespace
+}  // namespace
 
 TRegistry::TRegistry() = default;
 
@@ -230,8 +230,8 @@ int TRegistry::GetDataSize(std::string_view name)
 
 namespace {
 // The value's bytes when it has the expected type; ERegistryException otherwise.
-std::string ReadTyped(HKEY root, const std::string& keyPath, std::string_view name, TRegDataType type,
-                      bool missingOk)
+std::string ReadTyped(HKEY root, const std::string& keyPath, std::string_view name,
+                      TRegDataType type, bool missingOk)
 {
     const auto f = Load(root);
     const TRegFile::Key* k = f->FindKey(keyPath);
@@ -242,7 +242,7 @@ std::string ReadTyped(HKEY root, const std::string& keyPath, std::string_view na
         BadType(name);
     return v->data;
 }
-} // namespace
+}  // namespace
 
 std::string TRegistry::ReadString(std::string_view name)
 {
@@ -299,7 +299,7 @@ void WriteTyped(HKEY root, const std::string& keyPath, std::string_view name, TR
         return true;
     });
 }
-} // namespace
+}  // namespace
 
 void TRegistry::WriteString(std::string_view name, std::string_view value)
 {
@@ -331,7 +331,8 @@ void TRegistry::WriteBinaryData(std::string_view name, const void* buffer, int b
     RequireWritable();
     if (bufSize < 0)
         throw ERegistryException("Ungültige Datengröße für '" + std::string(name) + "'");
-    WriteTyped(root_, path_, name, rdBinary, std::string(static_cast<const char*>(buffer), std::size_t(bufSize)));
+    WriteTyped(root_, path_, name, rdBinary,
+               std::string(static_cast<const char*>(buffer), std::size_t(bufSize)));
 }
 
 int ReadIntegerOrWriteDefault(TRegistry& reg, std::string_view name, int def)

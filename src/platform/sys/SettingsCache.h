@@ -41,7 +41,8 @@ public:
     // beforeWrite runs (it may create the file's folder), and the file is
     // read again under its lock, changed and replaced. An exception from
     // change writes nothing.
-    void Update(const std::string& path, const Change& change, const std::function<void()>& beforeWrite = {})
+    void Update(const std::string& path, const Change& change,
+                const std::function<void()>& beforeWrite = {})
     {
         if (SettingsInMemoryOnly())
             return UpdateInMemory(path, change);

@@ -37,15 +37,16 @@ TSettingsFileVersion VersionFrom(const struct statx& st)
 
 // statx of path relative to dirFd (or of dirFd itself with AT_EMPTY_PATH);
 // false when the file does not exist.
-bool Stat(int dirFd, const std::string& path, int flags, const std::string& fileName, struct statx& st)
+bool Stat(int dirFd, const std::string& path, int flags, const std::string& fileName,
+          struct statx& st)
 {
     ++stats;
     if (::statx(dirFd, path.c_str(), flags | AT_STATX_FORCE_SYNC, STATX_BASIC_STATS, &st) == 0)
         return true;
     if (errno == ENOENT)
         return false;
-    throw EFOpenError(Format("Die Einstellungsdatei %s kann nicht geprüft werden: %s", fileName.c_str(),
-                             std::strerror(errno)));
+    throw EFOpenError(Format("Die Einstellungsdatei %s kann nicht geprüft werden: %s",
+                             fileName.c_str(), std::strerror(errno)));
 }
 
 const std::string& CountLock(const std::string& path)
@@ -58,12 +59,12 @@ const std::string& CountLock(const std::string& path)
 // Later than both now and the previous version's time.
 timespec NextModificationTime(const TSettingsFileVersion& previous)
 {
-    timespec now {};
+    timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
     if (!previous.exists || now.tv_sec > previous.mtimeSec ||
         (now.tv_sec == previous.mtimeSec && now.tv_nsec > long(previous.mtimeNsec)))
         return now;
-    timespec next {previous.mtimeSec, long(previous.mtimeNsec) + 1};
+    timespec next{previous.mtimeSec, long(previous.mtimeNsec) + 1};
     if (next.tv_nsec >= 1000000000L) {
         ++next.tv_sec;
         next.tv_nsec = 0;
@@ -71,7 +72,7 @@ timespec NextModificationTime(const TSettingsFileVersion& previous)
     return next;
 }
 
-} // namespace
+}  // namespace
 
 TSettingsFileVersion SettingsFileVersion(const std::string& path)
 {
@@ -158,7 +159,8 @@ TSettingsFileLock::TSettingsFileLock(const std::string& path)
 {
 }
 
-TSettingsFileVersion TSettingsFileLock::Replace(std::string_view text, const TSettingsFileVersion& previous)
+TSettingsFileVersion TSettingsFileLock::Replace(std::string_view text,
+                                                const TSettingsFileVersion& previous)
 {
     const timespec mtime = NextModificationTime(previous);
     ++opens;

@@ -75,8 +75,8 @@ private:
 
 // What the store did with its files since the program started.
 struct TSettingsFileCounters {
-    uint64_t stats = 0;   // version checks
-    uint64_t opens = 0;   // settings, lock and temporary files opened
+    uint64_t stats = 0;  // version checks
+    uint64_t opens = 0;  // settings, lock and temporary files opened
     uint64_t locks = 0;
     uint64_t fsyncs = 0;
     uint64_t parses = 0;

@@ -18,7 +18,7 @@ std::string LinkTarget(const std::string& link)
     return n > 0 ? std::string(buf, std::size_t(n)) : std::string();
 }
 
-} // namespace
+}  // namespace
 
 std::string ProgramFilePath()
 {
@@ -51,7 +51,8 @@ int GetCurrentProcessId()
 unsigned long long GetTickCount64()
 {
     using namespace std::chrono;
-    return (unsigned long long)duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    return (unsigned long long)duration_cast<milliseconds>(steady_clock::now().time_since_epoch())
+        .count();
 }
 
 std::vector<int> ProcessIds()

@@ -63,7 +63,7 @@ std::optional<std::string> ReadLine(const std::string& root, const char* path)
     return text && !text->empty() ? text : std::nullopt;
 }
 
-} // namespace
+}  // namespace
 
 unsigned TMemoryStatus::MemoryLoad() const
 {

@@ -36,10 +36,10 @@ struct TOSVersion {
 TOSVersion ReadOSVersion(const std::string& root = "/");
 
 struct TProcessorInfo {
-    unsigned Count = 0;        // online
-    std::string Architecture;  // machine name, e.g. "x86_64"
-    bool Identified = false;   // proc/cpuinfo was read
-    std::string Model, Vendor; // empty where the architecture names none
+    unsigned Count = 0;         // online
+    std::string Architecture;   // machine name, e.g. "x86_64"
+    bool Identified = false;    // proc/cpuinfo was read
+    std::string Model, Vendor;  // empty where the architecture names none
 };
 
 TProcessorInfo ReadProcessorInfo(const std::string& root = "/");

@@ -34,8 +34,8 @@ void OwnFolder(const std::string& dir)
     if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
         throw EFCreateError("Der temporäre Ordner " + dir + " gehört nicht diesem Benutzer");
     if ((st.st_mode & 077) != 0 && ::chmod(dir.c_str(), 0700) != 0)
-        throw EFCreateError("Der temporäre Ordner " + dir + " kann nicht geschützt werden: " +
-                            std::strerror(errno));
+        throw EFCreateError("Der temporäre Ordner " + dir +
+                            " kann nicht geschützt werden: " + std::strerror(errno));
 }
 
 // The user folders this process has swept.
@@ -102,7 +102,8 @@ std::string TimeStampDigits(TDateTime dt)
     return FormatDateTime("yyyymmddhhnnsszzz", dt);
 }
 
-std::string MakeTempFileName(std::string_view prefix, std::string_view ext, std::string_view timeStamp)
+std::string MakeTempFileName(std::string_view prefix, std::string_view ext,
+                             std::string_view timeStamp)
 {
     std::string stamp = timeStamp.empty() ? TimeStampDigits(Now()) : std::string(timeStamp);
     std::string digits;
@@ -119,8 +120,8 @@ TPrivateTempFolder::TPrivateTempFolder(std::string_view prefix)
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     if (!::mkdtemp(buffer.data()))
-        throw EFCreateError("Der Ordner " + pattern + " kann nicht angelegt werden: " +
-                            std::strerror(errno));
+        throw EFCreateError("Der Ordner " + pattern +
+                            " kann nicht angelegt werden: " + std::strerror(errno));
     path_ = std::string(buffer.data()) + "/";
 }
 

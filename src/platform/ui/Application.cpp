@@ -14,76 +14,102 @@ TApplication applicationInstance;
 
 // QApplication takes the system locale on Linux; numbers in our texts and
 // files must not follow it, so the C library's numeric locale is reset.
-void KeepNumericLocale() { std::setlocale(LC_NUMERIC, "C"); }
+void KeepNumericLocale()
+{
+    std::setlocale(LC_NUMERIC, "C");
+}
 
 class TQtApplication : public QApplication {
- public:
-  TQtApplication(int& argc, char** argv) : QApplication(argc, argv) { KeepNumericLocale(); }
+public:
+    TQtApplication(int& argc, char** argv) : QApplication(argc, argv) { KeepNumericLocale(); }
 
-  bool notify(QObject* receiver, QEvent* event) override {
-    try {
-      return QApplication::notify(receiver, event);
-    } catch (const std::exception& error) {
-      Application->ShowException(error);
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::exception& error) {
+            Application->ShowException(error);
+        }
+        return false;
     }
-    return false;
-  }
 };
 
 }  // namespace
 
 TApplication* const Application = &applicationInstance;
 
-TApplicationHost::TApplicationHost(int& argc, char** argv) {
-  if (QCoreApplication::instance() != nullptr) throw Exception("Die Anwendung läuft bereits");
-  app_ = std::make_unique<TQtApplication>(argc, argv);
+TApplicationHost::TApplicationHost(int& argc, char** argv)
+{
+    if (QCoreApplication::instance() != nullptr)
+        throw Exception("Die Anwendung läuft bereits");
+    app_ = std::make_unique<TQtApplication>(argc, argv);
 }
 
 TApplicationHost::~TApplicationHost() = default;
 
-int TApplication::Run() {
-  if (QCoreApplication::instance() == nullptr) throw Exception("Keine Anwendung zum Ausführen");
-  return QCoreApplication::exec();
+int TApplication::Run()
+{
+    if (QCoreApplication::instance() == nullptr)
+        throw Exception("Keine Anwendung zum Ausführen");
+    return QCoreApplication::exec();
 }
 
-void TApplication::ProcessMessages() { ::ProcessMessages(); }
-
-int TApplication::MessageBox(const std::string& text, const std::string& caption, unsigned flags) {
-  return ::MessageBox(text, caption, flags);
+void TApplication::ProcessMessages()
+{
+    ::ProcessMessages();
 }
 
-std::string TApplication::Title() const { return QCoreApplication::applicationName().toStdString(); }
-
-void TApplication::SetTitle(const std::string& title) {
-  QCoreApplication::setApplicationName(QString::fromStdString(title));
+int TApplication::MessageBox(const std::string& text, const std::string& caption, unsigned flags)
+{
+    return ::MessageBox(text, caption, flags);
 }
 
-void TApplication::ShowException(const std::exception& error) {
-  ::MessageBox(error.what(), Title(), MB_OK | MB_ICONERROR);
+std::string TApplication::Title() const
+{
+    return QCoreApplication::applicationName().toStdString();
 }
 
-TDialogLoopGuard::TDialogLoopGuard() : quitOnLastWindowClosed_(QGuiApplication::quitOnLastWindowClosed()) {
-  QGuiApplication::setQuitOnLastWindowClosed(false);
+void TApplication::SetTitle(const std::string& title)
+{
+    QCoreApplication::setApplicationName(QString::fromStdString(title));
 }
 
-TDialogLoopGuard::~TDialogLoopGuard() { QGuiApplication::setQuitOnLastWindowClosed(quitOnLastWindowClosed_); }
-
-void ProcessMessages() {
-  if (QCoreApplication::instance() != nullptr) QCoreApplication::processEvents();
+void TApplication::ShowException(const std::exception& error)
+{
+    ::MessageBox(error.what(), Title(), MB_OK | MB_ICONERROR);
 }
 
-void YieldToMessageLoop() {
-  ProcessMessages();
-  std::this_thread::yield();
+TDialogLoopGuard::TDialogLoopGuard()
+    : quitOnLastWindowClosed_(QGuiApplication::quitOnLastWindowClosed())
+{
+    QGuiApplication::setQuitOnLastWindowClosed(false);
 }
 
-bool EnsureQApplication() {
-  if (QCoreApplication::instance() == nullptr) {
-    static int argc = 1;
-    static char name[] = "orvano";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    KeepNumericLocale();
-  }
-  return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+TDialogLoopGuard::~TDialogLoopGuard()
+{
+    QGuiApplication::setQuitOnLastWindowClosed(quitOnLastWindowClosed_);
+}
+
+void ProcessMessages()
+{
+    if (QCoreApplication::instance() != nullptr)
+        QCoreApplication::processEvents();
+}
+
+void YieldToMessageLoop()
+{
+    ProcessMessages();
+    std::this_thread::yield();
+}
+
+bool EnsureQApplication()
+{
+    if (QCoreApplication::instance() == nullptr) {
+        static int argc = 1;
+        static char name[] = "orvano";
+        static char* argv[] = {name, nullptr};
+        static QApplication app(argc, argv);
+        KeepNumericLocale();
+    }
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
 }

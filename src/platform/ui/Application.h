@@ -17,29 +17,29 @@ class QApplication;
 // exception that leaves an event handler is shown by ShowException (the
 // default exception display) instead of ending the program.
 class TApplicationHost {
- public:
-  TApplicationHost(int& argc, char** argv);
-  ~TApplicationHost();
-  TApplicationHost(const TApplicationHost&) = delete;
-  TApplicationHost& operator=(const TApplicationHost&) = delete;
+public:
+    TApplicationHost(int& argc, char** argv);
+    ~TApplicationHost();
+    TApplicationHost(const TApplicationHost&) = delete;
+    TApplicationHost& operator=(const TApplicationHost&) = delete;
 
- private:
-  std::unique_ptr<QApplication> app_;
+private:
+    std::unique_ptr<QApplication> app_;
 };
 
 // The application as the program's code calls it; always available, also
 // without a QApplication (then the pump does nothing).
 class TApplication {
- public:
-  // Runs the event loop until the last window closes; returns its exit code.
-  int Run();
-  void ProcessMessages();
-  int MessageBox(const std::string& text, const std::string& caption, unsigned flags);
-  std::string Title() const;
-  void SetTitle(const std::string& title);
-  // The default exception display: an error box with the message, captioned
-  // with the application's title.
-  void ShowException(const std::exception& error);
+public:
+    // Runs the event loop until the last window closes; returns its exit code.
+    int Run();
+    void ProcessMessages();
+    int MessageBox(const std::string& text, const std::string& caption, unsigned flags);
+    std::string Title() const;
+    void SetTitle(const std::string& title);
+    // The default exception display: an error box with the message, captioned
+    // with the application's title.
+    void ShowException(const std::exception& error);
 };
 
 extern TApplication* const Application;
@@ -49,14 +49,14 @@ extern TApplication* const Application;
 // without a main window has only these windows, and a quit would end its
 // event loop and return every later dialog at once, unanswered.
 class TDialogLoopGuard {
- public:
-  TDialogLoopGuard();
-  ~TDialogLoopGuard();
-  TDialogLoopGuard(const TDialogLoopGuard&) = delete;
-  TDialogLoopGuard& operator=(const TDialogLoopGuard&) = delete;
+public:
+    TDialogLoopGuard();
+    ~TDialogLoopGuard();
+    TDialogLoopGuard(const TDialogLoopGuard&) = delete;
+    TDialogLoopGuard& operator=(const TDialogLoopGuard&) = delete;
 
- private:
-  bool quitOnLastWindowClosed_;
+private:
+    bool quitOnLastWindowClosed_;
 };
 
 // Runs pending events once; a no-op without an application.

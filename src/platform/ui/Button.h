@@ -12,28 +12,28 @@
 class TForm;
 
 class TButton : public QPushButton {
-  Q_OBJECT
+    Q_OBJECT
 
- public:
-  explicit TButton(const QString& caption = {}, QWidget* parent = nullptr);
+public:
+    explicit TButton(const QString& caption = {}, QWidget* parent = nullptr);
 
-  TModalResult ModalResult() const { return modalResult_; }
-  void SetModalResult(TModalResult result) { modalResult_ = result; }
-  bool Cancel() const { return cancel_; }
-  void SetCancel(bool cancel) { cancel_ = cancel; }
-  bool Default() const { return isDefault(); }
-  void SetDefault(bool isDefaultButton) { setDefault(isDefaultButton); }
-  // Runs between setting the form's modal result and the close check.
-  std::function<void()> OnClick;
+    TModalResult ModalResult() const { return modalResult_; }
+    void SetModalResult(TModalResult result) { modalResult_ = result; }
+    bool Cancel() const { return cancel_; }
+    void SetCancel(bool cancel) { cancel_ = cancel; }
+    bool Default() const { return isDefault(); }
+    void SetDefault(bool isDefaultButton) { setDefault(isDefaultButton); }
+    // Runs between setting the form's modal result and the close check.
+    std::function<void()> OnClick;
 
-  // The form this button is on, or null.
-  TForm* OwnerForm() const;
+    // The form this button is on, or null.
+    TForm* OwnerForm() const;
 
- private:
-  void HandleClick();
+private:
+    void HandleClick();
 
-  TModalResult modalResult_ = mrNone;
-  bool cancel_ = false;
+    TModalResult modalResult_ = mrNone;
+    bool cancel_ = false;
 };
 
 // A bitmap button behaves as a button here (glyphs are left to the style).

@@ -6,24 +6,24 @@
 #include <QWidget>
 
 class TCaptionPanel : public QWidget {
-  Q_OBJECT
+    Q_OBJECT
 
- public:
-  static constexpr int kCaptionHeight = 20;
+public:
+    static constexpr int kCaptionHeight = 20;
 
-  TCaptionPanel(const QString& caption, QWidget* parent = nullptr);
+    TCaptionPanel(const QString& caption, QWidget* parent = nullptr);
 
-  QWidget* Content() const { return content_; }
-  QString Caption() const { return caption_; }
-  QColor Colour() const { return colour_; }
-  void SetColour(const QColor& colour);
+    QWidget* Content() const { return content_; }
+    QString Caption() const { return caption_; }
+    QColor Colour() const { return colour_; }
+    void SetColour(const QColor& colour);
 
- protected:
-  void paintEvent(QPaintEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
- private:
-  QString caption_;
-  QColor colour_{214, 207, 169};
-  QWidget* content_;
+private:
+    QString caption_;
+    QColor colour_{214, 207, 169};
+    QWidget* content_;
 };

@@ -21,33 +21,33 @@ class QToolButton;
 class QVBoxLayout;
 
 class TCategoryButtons : public QWidget {
-  Q_OBJECT
+    Q_OBJECT
 
- public:
-  explicit TCategoryButtons(QWidget* parent = nullptr);
+public:
+    explicit TCategoryButtons(QWidget* parent = nullptr);
 
-  // Adds a category at the end; returns its index.
-  int AddCategory(const std::string& caption, const QColor& color);
-  // Adds a button to a category; returns its index within the category.
-  int AddButton(int category, const std::string& caption, const QIcon& icon);
-  int CategoryCount() const { return static_cast<int>(categories_.size()); }
-  int ButtonCount(int category) const;
-  QToolButton* Button(int category, int button) const;
-  QWidget* CategoryCaption(int category) const;
+    // Adds a category at the end; returns its index.
+    int AddCategory(const std::string& caption, const QColor& color);
+    // Adds a button to a category; returns its index within the category.
+    int AddButton(int category, const std::string& caption, const QIcon& icon);
+    int CategoryCount() const { return static_cast<int>(categories_.size()); }
+    int ButtonCount(int category) const;
+    QToolButton* Button(int category, int button) const;
+    QWidget* CategoryCaption(int category) const;
 
-  // A button was clicked (or its click was simulated).
-  std::function<void(int category, int button)> OnButtonClicked;
+    // A button was clicked (or its click was simulated).
+    std::function<void(int category, int button)> OnButtonClicked;
 
- private:
-  struct TCategory {
-    QWidget* Caption;
-    QColor Color;
-    std::vector<QToolButton*> Buttons;
-  };
-  std::vector<TCategory> categories_;
-  QScrollArea* scroll_;
-  QWidget* content_;  // holds the captions and buttons
-  QVBoxLayout* layout_;
+private:
+    struct TCategory {
+        QWidget* Caption;
+        QColor Color;
+        std::vector<QToolButton*> Buttons;
+    };
+    std::vector<TCategory> categories_;
+    QScrollArea* scroll_;
+    QWidget* content_;  // holds the captions and buttons
+    QVBoxLayout* layout_;
 };
 
 // A 32 x 32 icon drawn for a caption: a rounded square in the colour with

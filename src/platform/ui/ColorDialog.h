@@ -23,14 +23,14 @@ TColorChooser SetColorChooser(TColorChooser chooser);
 using TColorChooserScope = TReplaceScope<TColorChooser, SetColorChooser>;
 
 class TColorDialog : public QObject {
-  Q_OBJECT
+    Q_OBJECT
 
- public:
-  explicit TColorDialog(QObject* parent = nullptr) : QObject(parent) {}
+public:
+    explicit TColorDialog(QObject* parent = nullptr) : QObject(parent) {}
 
-  // Shown first; the chosen colour after a confirmed Execute.
-  QColor Color = Qt::black;
+    // Shown first; the chosen colour after a confirmed Execute.
+    QColor Color = Qt::black;
 
-  // Asks for a colour; false (Color unchanged) when cancelled.
-  bool Execute();
+    // Asks for a colour; false (Color unchanged) when cancelled.
+    bool Execute();
 };

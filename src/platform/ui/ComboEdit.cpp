@@ -5,10 +5,11 @@
 
 TComboEdit::TComboEdit(QWidget* parent) : QLineEdit(parent)
 {
-  button_ = addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView),
-                      QLineEdit::TrailingPosition);
-  button_->setText("...");
-  connect(button_, &QAction::triggered, this, [this] {
-    if (OnButtonClick) OnButtonClick();
-  });
+    button_ = addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView),
+                        QLineEdit::TrailingPosition);
+    button_->setText("...");
+    connect(button_, &QAction::triggered, this, [this] {
+        if (OnButtonClick)
+            OnButtonClick();
+    });
 }

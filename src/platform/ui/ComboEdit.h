@@ -10,17 +10,17 @@
 class QAction;
 
 class TComboEdit : public QLineEdit {
-  Q_OBJECT
+    Q_OBJECT
 
- public:
-  explicit TComboEdit(QWidget* parent = nullptr);
+public:
+    explicit TComboEdit(QWidget* parent = nullptr);
 
-  std::string Text() const { return text().toStdString(); }
-  void SetText(const std::string& text) { setText(QString::fromStdString(text)); }
-  QAction* Button() const { return button_; }
+    std::string Text() const { return text().toStdString(); }
+    void SetText(const std::string& text) { setText(QString::fromStdString(text)); }
+    QAction* Button() const { return button_; }
 
-  std::function<void()> OnButtonClick;
+    std::function<void()> OnButtonClick;
 
- private:
-  QAction* button_;
+private:
+    QAction* button_;
 };

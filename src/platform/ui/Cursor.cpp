@@ -5,8 +5,9 @@
 
 namespace {
 
-Qt::CursorShape ToQtShape(TCursor cursor) {
-  switch (cursor) {
+Qt::CursorShape ToQtShape(TCursor cursor)
+{
+    switch (cursor) {
     case crCross: return Qt::CrossCursor;
     case crIBeam: return Qt::IBeamCursor;
     case crHourGlass: return Qt::WaitCursor;
@@ -14,11 +15,14 @@ Qt::CursorShape ToQtShape(TCursor cursor) {
     case crAppStart: return Qt::BusyCursor;
     case crNo: return Qt::ForbiddenCursor;
     case crHandPoint: return Qt::PointingHandCursor;
-  }
-  return Qt::ArrowCursor;
+    }
+    return Qt::ArrowCursor;
 }
 
-bool HaveGuiApp() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
+bool HaveGuiApp()
+{
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+}
 
 TScreen screenInstance;
 
@@ -26,20 +30,29 @@ TScreen screenInstance;
 
 TScreen* Screen = &screenInstance;
 
-void TScreen::SetCursor(TCursor cursor) {
-  cursor_ = cursor;
-  if (!HaveGuiApp()) return;
-  if (cursor == crDefault) {
-    if (overridden_) QApplication::restoreOverrideCursor();
-    overridden_ = false;
-  } else if (overridden_) {
-    QApplication::changeOverrideCursor(QCursor(ToQtShape(cursor)));
-  } else {
-    QApplication::setOverrideCursor(QCursor(ToQtShape(cursor)));
-    overridden_ = true;
-  }
+void TScreen::SetCursor(TCursor cursor)
+{
+    cursor_ = cursor;
+    if (!HaveGuiApp())
+        return;
+    if (cursor == crDefault) {
+        if (overridden_)
+            QApplication::restoreOverrideCursor();
+        overridden_ = false;
+    } else if (overridden_) {
+        QApplication::changeOverrideCursor(QCursor(ToQtShape(cursor)));
+    } else {
+        QApplication::setOverrideCursor(QCursor(ToQtShape(cursor)));
+        overridden_ = true;
+    }
 }
 
-TCursorGuard::TCursorGuard(TCursor cursor) : previous_(Screen->Cursor()) { Screen->SetCursor(cursor); }
+TCursorGuard::TCursorGuard(TCursor cursor) : previous_(Screen->Cursor())
+{
+    Screen->SetCursor(cursor);
+}
 
-TCursorGuard::~TCursorGuard() { Screen->SetCursor(previous_); }
+TCursorGuard::~TCursorGuard()
+{
+    Screen->SetCursor(previous_);
+}

@@ -14,14 +14,14 @@ constexpr TCursor crHandPoint = -21;
 
 // The program-wide cursor (an application override cursor in Qt).
 class TScreen {
- public:
-  TCursor Cursor() const { return cursor_; }
-  // crDefault removes the override; any other value shows that cursor.
-  void SetCursor(TCursor cursor);
+public:
+    TCursor Cursor() const { return cursor_; }
+    // crDefault removes the override; any other value shows that cursor.
+    void SetCursor(TCursor cursor);
 
- private:
-  TCursor cursor_ = crDefault;
-  bool overridden_ = false;
+private:
+    TCursor cursor_ = crDefault;
+    bool overridden_ = false;
 };
 
 extern TScreen* Screen;
@@ -29,12 +29,12 @@ extern TScreen* Screen;
 // Shows a cursor for its lifetime and restores the one before, also when an
 // exception passes:  TCursorGuard wait(crSQLWait);
 class TCursorGuard {
- public:
-  explicit TCursorGuard(TCursor cursor);
-  ~TCursorGuard();
-  TCursorGuard(const TCursorGuard&) = delete;
-  TCursorGuard& operator=(const TCursorGuard&) = delete;
+public:
+    explicit TCursorGuard(TCursor cursor);
+    ~TCursorGuard();
+    TCursorGuard(const TCursorGuard&) = delete;
+    TCursorGuard& operator=(const TCursorGuard&) = delete;
 
- private:
-  TCursor previous_;
+private:
+    TCursor previous_;
 };

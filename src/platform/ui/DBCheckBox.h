@@ -8,17 +8,17 @@
 #include "platform/ui/FieldDataLink.h"
 
 class TDBCheckBox : public QCheckBox {
-  Q_OBJECT
+    Q_OBJECT
 
- public:
-  explicit TDBCheckBox(const QString& caption = {}, QWidget* parent = nullptr);
+public:
+    explicit TDBCheckBox(const QString& caption = {}, QWidget* parent = nullptr);
 
-  void SetDataSource(TGridSource* source) { link_.SetDataSource(source); }
-  void SetDataField(const std::string& fieldName) { link_.SetDataField(fieldName); }
-  const std::string& DataField() const { return link_.DataField(); }
+    void SetDataSource(TGridSource* source) { link_.SetDataSource(source); }
+    void SetDataField(const std::string& fieldName) { link_.SetDataField(fieldName); }
+    const std::string& DataField() const { return link_.DataField(); }
 
- private:
-  void ShowField();
+private:
+    void ShowField();
 
-  TFieldDataLink link_;
+    TFieldDataLink link_;
 };

@@ -11,21 +11,21 @@
 #include "platform/ui/FieldDataLink.h"
 
 class TDBEdit : public QLineEdit, public TDataAwareControl {
-  Q_OBJECT
+    Q_OBJECT
 
- public:
-  explicit TDBEdit(QWidget* parent = nullptr);
+public:
+    explicit TDBEdit(QWidget* parent = nullptr);
 
-  void SetDataSource(TGridSource* source) { link_.SetDataSource(source); }
-  void SetDataField(const std::string& fieldName) { link_.SetDataField(fieldName); }
-  const std::string& DataField() const { return link_.DataField(); }
-  std::string RowText(int row) const override { return link_.DisplayText(row); }
+    void SetDataSource(TGridSource* source) { link_.SetDataSource(source); }
+    void SetDataField(const std::string& fieldName) { link_.SetDataField(fieldName); }
+    const std::string& DataField() const { return link_.DataField(); }
+    std::string RowText(int row) const override { return link_.DisplayText(row); }
 
- private:
-  void ShowField();
-  void Edited(const QString& text);
-  void Left();
+private:
+    void ShowField();
+    void Edited(const QString& text);
+    void Left();
 
-  TFieldDataLink link_;
-  std::string invalidMessage_;  // why the typed text is not stored yet
+    TFieldDataLink link_;
+    std::string invalidMessage_;  // why the typed text is not stored yet
 };

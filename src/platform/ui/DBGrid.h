@@ -17,8 +17,8 @@
 
 // Colours of a data cell for its drawing; invalid ones keep the default.
 struct TGridCellStyle {
-  QColor Brush;  // background
-  QColor Font;   // text
+    QColor Brush;  // background
+    QColor Font;   // text
 };
 
 // The width at which a grid shows all its columns, also beside a vertical
@@ -29,36 +29,37 @@ int WidthForColumns(const QTableView& grid);
 int WidenToColumns(QTableView& grid);
 
 class TDBGrid : public QTableView {
-  Q_OBJECT
+    Q_OBJECT
 
- public:
-  explicit TDBGrid(QWidget* parent = nullptr);
-  ~TDBGrid() override;
+public:
+    explicit TDBGrid(QWidget* parent = nullptr);
+    ~TDBGrid() override;
 
-  void SetDataSource(TGridSource* source);
-  TGridSource* DataSource() const { return source_; }
-  // The column settings; raises without a data source.
-  TDataSetModel& Columns() const;
-  void SetReadOnly(bool readOnly);
-  bool ReadOnly() const { return readOnly_; }
-  void SetTitleBold(bool bold);
-  // Widens the column of a field to at least its title and, given one, a
-  // sample of its content in its format (e.g. "00.00.0000"); a wider column
-  // stays. Raises for an unknown field; nothing while the field is hidden.
-  void WidenColumn(const std::string& fieldName, const std::string& sample = {});
-  // Every shown column at least as wide as its title.
-  void WidenColumns();
+    void SetDataSource(TGridSource* source);
+    TGridSource* DataSource() const { return source_; }
+    // The column settings; raises without a data source.
+    TDataSetModel& Columns() const;
+    void SetReadOnly(bool readOnly);
+    bool ReadOnly() const { return readOnly_; }
+    void SetTitleBold(bool bold);
+    // Widens the column of a field to at least its title and, given one, a
+    // sample of its content in its format (e.g. "00.00.0000"); a wider column
+    // stays. Raises for an unknown field; nothing while the field is hidden.
+    void WidenColumn(const std::string& fieldName, const std::string& sample = {});
+    // Every shown column at least as wide as its title.
+    void WidenColumns();
 
-  // Title clicked: the field index of the column.
-  std::function<void(int field)> OnTitleClick;
-  // Double click on a cell (the clicked row is current by then).
-  std::function<void()> OnDblClick;
-  // Before a data cell is drawn: its rectangle, view column, field (-1 when
-  // none) and row; the handler may set its colours.
-  std::function<void(const QRect& rect, int column, int field, int row, TGridCellStyle& style)> OnDrawColumnCell;
+    // Title clicked: the field index of the column.
+    std::function<void(int field)> OnTitleClick;
+    // Double click on a cell (the clicked row is current by then).
+    std::function<void()> OnDblClick;
+    // Before a data cell is drawn: its rectangle, view column, field (-1 when
+    // none) and row; the handler may set its colours.
+    std::function<void(const QRect& rect, int column, int field, int row, TGridCellStyle& style)>
+        OnDrawColumnCell;
 
- private:
-  std::unique_ptr<TDataSetModel> model_;
-  TGridSource* source_ = nullptr;
-  bool readOnly_ = false;
+private:
+    std::unique_ptr<TDataSetModel> model_;
+    TGridSource* source_ = nullptr;
+    bool readOnly_ = false;
 };

@@ -12,23 +12,23 @@
 #include "platform/ui/FieldDataLink.h"
 
 class TDBMemo : public QPlainTextEdit, public TDataAwareControl {
-  Q_OBJECT
+    Q_OBJECT
 
- public:
-  explicit TDBMemo(QWidget* parent = nullptr);
+public:
+    explicit TDBMemo(QWidget* parent = nullptr);
 
-  void SetDataSource(TGridSource* source) { link_.SetDataSource(source); }
-  void SetDataField(const std::string& fieldName) { link_.SetDataField(fieldName); }
-  const std::string& DataField() const { return link_.DataField(); }
-  // The text as shown (UTF-8, "\n" line breaks).
-  std::string Text() const { return toPlainText().toStdString(); }
-  std::string RowText(int row) const override;
+    void SetDataSource(TGridSource* source) { link_.SetDataSource(source); }
+    void SetDataField(const std::string& fieldName) { link_.SetDataField(fieldName); }
+    const std::string& DataField() const { return link_.DataField(); }
+    // The text as shown (UTF-8, "\n" line breaks).
+    std::string Text() const { return toPlainText().toStdString(); }
+    std::string RowText(int row) const override;
 
- private:
-  void ShowField();
-  void Edited();
-  void TakeBackEdit();
+private:
+    void ShowField();
+    void Edited();
+    void TakeBackEdit();
 
-  TFieldDataLink link_;
-  bool showing_ = false;
+    TFieldDataLink link_;
+    bool showing_ = false;
 };

@@ -14,25 +14,25 @@
 #include "platform/ui/GridSource.h"
 
 class TDBNavigator : public QWidget {
-  Q_OBJECT
+    Q_OBJECT
 
- public:
-  explicit TDBNavigator(QWidget* parent = nullptr);
+public:
+    explicit TDBNavigator(QWidget* parent = nullptr);
 
-  void SetDataSource(TGridSource* source);
-  TGridSource* DataSource() const { return link_.Source(); }
-  void SetVisibleButtons(const std::vector<TNavigateBtn>& buttons);
-  bool ConfirmDelete = true;
-  // The button of a kind (objectName "nbFirst", "nbPrior", ...).
-  QToolButton* Button(TNavigateBtn button) const { return buttons_.at(button); }
-  // Does what a click on the button does.
-  void BtnClick(TNavigateBtn button);
-  // After a button's action.
-  std::function<void(TNavigateBtn)> OnClick;
+    void SetDataSource(TGridSource* source);
+    TGridSource* DataSource() const { return link_.Source(); }
+    void SetVisibleButtons(const std::vector<TNavigateBtn>& buttons);
+    bool ConfirmDelete = true;
+    // The button of a kind (objectName "nbFirst", "nbPrior", ...).
+    QToolButton* Button(TNavigateBtn button) const { return buttons_.at(button); }
+    // Does what a click on the button does.
+    void BtnClick(TNavigateBtn button);
+    // After a button's action.
+    std::function<void(TNavigateBtn)> OnClick;
 
- private:
-  void UpdateButtons();
+private:
+    void UpdateButtons();
 
-  std::map<TNavigateBtn, QToolButton*> buttons_;
-  TGridSourceLink link_;
+    std::map<TNavigateBtn, QToolButton*> buttons_;
+    TGridSourceLink link_;
 };

@@ -2,32 +2,37 @@
 
 #include "platform/ui/Rtf.h"
 
-TDBRichEdit::TDBRichEdit(QWidget* parent) : QTextEdit(parent), link_([this] { ShowField(); }) {
-  setReadOnly(true);
-  ShowField();
+TDBRichEdit::TDBRichEdit(QWidget* parent) : QTextEdit(parent), link_([this] { ShowField(); })
+{
+    setReadOnly(true);
+    ShowField();
 }
 
-std::string TDBRichEdit::RowText(int row) const {
-  if (link_.Field() < 0 || !link_.DataSource()->Active()) return {};
-  const Variant stored = link_.DataSource()->Value(row, link_.Field());
-  if (stored.IsEmptyOrNull()) return {};
-  try {
-    return RtfToPlainText(stored.AsString()).toStdString();
-  } catch (const ERtfError&) {
-    return {};
-  }
+std::string TDBRichEdit::RowText(int row) const
+{
+    if (link_.Field() < 0 || !link_.DataSource()->Active())
+        return {};
+    const Variant stored = link_.DataSource()->Value(row, link_.Field());
+    if (stored.IsEmptyOrNull())
+        return {};
+    try {
+        return RtfToPlainText(stored.AsString()).toStdString();
+    } catch (const ERtfError&) {
+        return {};
+    }
 }
 
-void TDBRichEdit::ShowField() {
-  const Variant stored = link_.Value();
-  if (stored.IsEmptyOrNull()) {
-    clear();
-    return;
-  }
-  try {
-    RtfToDocument(stored.AsString(), *document());
-  } catch (const ERtfError&) {
-    // A text nested too deeply to be a real document shows nothing.
-    clear();
-  }
+void TDBRichEdit::ShowField()
+{
+    const Variant stored = link_.Value();
+    if (stored.IsEmptyOrNull()) {
+        clear();
+        return;
+    }
+    try {
+        RtfToDocument(stored.AsString(), *document());
+    } catch (const ERtfError&) {
+        // A text nested too deeply to be a real document shows nothing.
+        clear();
+    }
 }

@@ -10,22 +10,22 @@
 #include "platform/ui/FieldDataLink.h"
 
 class TDBRichEdit : public QTextEdit, public TDataAwareControl {
-  Q_OBJECT
+    Q_OBJECT
 
- public:
-  explicit TDBRichEdit(QWidget* parent = nullptr);
+public:
+    explicit TDBRichEdit(QWidget* parent = nullptr);
 
-  // Null unbinds.
-  void SetDataSource(TGridSource* source) { link_.SetDataSource(source); }
-  TGridSource* DataSource() const { return link_.DataSource(); }
-  void SetDataField(const std::string& fieldName) { link_.SetDataField(fieldName); }
-  const std::string& DataField() const { return link_.DataField(); }
-  // The text without formatting, paragraphs separated by "\n".
-  std::string Text() const { return toPlainText().toStdString(); }
-  std::string RowText(int row) const override;
+    // Null unbinds.
+    void SetDataSource(TGridSource* source) { link_.SetDataSource(source); }
+    TGridSource* DataSource() const { return link_.DataSource(); }
+    void SetDataField(const std::string& fieldName) { link_.SetDataField(fieldName); }
+    const std::string& DataField() const { return link_.DataField(); }
+    // The text without formatting, paragraphs separated by "\n".
+    std::string Text() const { return toPlainText().toStdString(); }
+    std::string RowText(int row) const override;
 
- private:
-  void ShowField();
+private:
+    void ShowField();
 
-  TFieldDataLink link_;
+    TFieldDataLink link_;
 };

@@ -5,37 +5,54 @@
 
 TDataSource::TDataSource() : link_([this](const TGridChange& change) { Changed(change); }) {}
 
-TDataSource::TDataSource(TMemoryTable& table) : TDataSource() { SetDataSet(table); }
-
-void TDataSource::SetDataSet(TMemoryTable& table) { SetSource(std::make_unique<TMemoryTableSource>(table)); }
-
-void TDataSource::SetSource(std::unique_ptr<TGridSource> source) {
-  link_.SetSource(nullptr);
-  source_ = std::move(source);
-  link_.SetSource(source_.get());
-  Changed({TGridChange::Reset, -1});
+TDataSource::TDataSource(TMemoryTable& table) : TDataSource()
+{
+    SetDataSet(table);
 }
 
-std::unique_ptr<TGridSource> TDataSource::TakeSource() {
-  link_.SetSource(nullptr);
-  std::unique_ptr<TGridSource> taken = std::move(source_);
-  Changed({TGridChange::Reset, -1});
-  return taken;
+void TDataSource::SetDataSet(TMemoryTable& table)
+{
+    SetSource(std::make_unique<TMemoryTableSource>(table));
 }
 
-void TDataSource::SetValue(int row, int field, const Variant& value) {
-  if (!source_) throw Exception("Keine Datenmenge verbunden");
-  source_->SetValue(row, field, value);
+void TDataSource::SetSource(std::unique_ptr<TGridSource> source)
+{
+    link_.SetSource(nullptr);
+    source_ = std::move(source);
+    link_.SetSource(source_.get());
+    Changed({TGridChange::Reset, -1});
 }
 
-void TDataSource::Navigate(TNavigateBtn button) {
-  if (!source_) throw Exception("Keine Datenmenge verbunden");
-  source_->Navigate(button);
+std::unique_ptr<TGridSource> TDataSource::TakeSource()
+{
+    link_.SetSource(nullptr);
+    std::unique_ptr<TGridSource> taken = std::move(source_);
+    Changed({TGridChange::Reset, -1});
+    return taken;
 }
 
-TDataSourceRedirect::TDataSourceRedirect(TDataSource& dataSource, std::unique_ptr<TGridSource> other)
-    : dataSource_(dataSource), saved_(dataSource.TakeSource()) {
-  dataSource_.SetSource(std::move(other));
+void TDataSource::SetValue(int row, int field, const Variant& value)
+{
+    if (!source_)
+        throw Exception("Keine Datenmenge verbunden");
+    source_->SetValue(row, field, value);
 }
 
-TDataSourceRedirect::~TDataSourceRedirect() { dataSource_.SetSource(std::move(saved_)); }
+void TDataSource::Navigate(TNavigateBtn button)
+{
+    if (!source_)
+        throw Exception("Keine Datenmenge verbunden");
+    source_->Navigate(button);
+}
+
+TDataSourceRedirect::TDataSourceRedirect(TDataSource& dataSource,
+                                         std::unique_ptr<TGridSource> other)
+    : dataSource_(dataSource), saved_(dataSource.TakeSource())
+{
+    dataSource_.SetSource(std::move(other));
+}
+
+TDataSourceRedirect::~TDataSourceRedirect()
+{
+    dataSource_.SetSource(std::move(saved_));
+}

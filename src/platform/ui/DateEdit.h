@@ -13,28 +13,28 @@
 class QAction;
 
 class TDateEdit : public QLineEdit {
-  Q_OBJECT
+    Q_OBJECT
 
- public:
-  explicit TDateEdit(QWidget* parent = nullptr);
+public:
+    explicit TDateEdit(QWidget* parent = nullptr);
 
-  std::string Text() const { return text().toStdString(); }
-  void SetText(const std::string& text) { setText(QString::fromStdString(text)); }
-  // The date shown; 0 shows an empty field.
-  void SetDate(TDateTime date);
-  // The short date format as users read it ("DD.MM.YYYY").
-  static std::string FormatText();
+    std::string Text() const { return text().toStdString(); }
+    void SetText(const std::string& text) { setText(QString::fromStdString(text)); }
+    // The date shown; 0 shows an empty field.
+    void SetDate(TDateTime date);
+    // The short date format as users read it ("DD.MM.YYYY").
+    static std::string FormatText();
 
-  // Opens the calendar on the shown date; a day picked becomes the text.
-  void DropDown();
-  QAction* Button() const { return button_; }
+    // Opens the calendar on the shown date; a day picked becomes the text.
+    void DropDown();
+    QAction* Button() const { return button_; }
 
-  // Run when the edit loses the focus.
-  std::function<void()> OnExit;
+    // Run when the edit loses the focus.
+    std::function<void()> OnExit;
 
- protected:
-  void focusOutEvent(QFocusEvent* event) override;
+protected:
+    void focusOutEvent(QFocusEvent* event) override;
 
- private:
-  QAction* button_;
+private:
+    QAction* button_;
 };

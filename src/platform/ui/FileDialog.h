@@ -13,12 +13,12 @@
 
 // What the file dialog is asked.
 struct TFileDialogRequest {
-  std::string Title;
-  std::string Filter;      // "Text (*.ext)|*.ext|All (*.*)|*.*"
-  std::string DefaultExt;  // without the dot
-  std::string FileName;    // shown first
-  std::string InitialDir;  // empty: the dialog's default
-  bool Save = false;       // a save dialog (any name) instead of an open one
+    std::string Title;
+    std::string Filter;      // "Text (*.ext)|*.ext|All (*.*)|*.*"
+    std::string DefaultExt;  // without the dot
+    std::string FileName;    // shown first
+    std::string InitialDir;  // empty: the dialog's default
+    bool Save = false;       // a save dialog (any name) instead of an open one
 };
 // Answers with the chosen file, or "" when the dialog was cancelled.
 using TFileChooser = std::function<std::string(const TFileDialogRequest&)>;

@@ -6,57 +6,74 @@
 namespace {
 
 class TEmptySource : public TGridSource {
- public:
-  bool Active() const override { return false; }
-  int RowCount() const override { return 0; }
-  int FieldCount() const override { return 0; }
-  std::string FieldName(int) const override { return {}; }
-  Variant Value(int, int) const override { return Variant::Null(); }
+public:
+    bool Active() const override { return false; }
+    int RowCount() const override { return 0; }
+    int FieldCount() const override { return 0; }
+    std::string FieldName(int) const override { return {}; }
+    Variant Value(int, int) const override { return Variant::Null(); }
 };
 
 }  // namespace
 
-TGridSource& EmptyGridSource() {
-  static TEmptySource empty;
-  return empty;
+TGridSource& EmptyGridSource()
+{
+    static TEmptySource empty;
+    return empty;
 }
 
-TGridSource::~TGridSource() { Changed({TGridChange::Destroyed, -1}); }
-
-int TGridSource::FieldIndex(std::string_view name) const {
-  for (int field = 0; field < FieldCount(); ++field)
-    if (SameText(FieldName(field), name)) return field;
-  return -1;
+TGridSource::~TGridSource()
+{
+    Changed({TGridChange::Destroyed, -1});
 }
 
-void TGridSource::SetValue(int /*row*/, int /*field*/, const Variant& /*value*/) {
-  throw Exception("Diese Datenmenge kann nicht bearbeitet werden");
+int TGridSource::FieldIndex(std::string_view name) const
+{
+    for (int field = 0; field < FieldCount(); ++field)
+        if (SameText(FieldName(field), name))
+            return field;
+    return -1;
 }
 
-void TGridSource::Navigate(TNavigateBtn /*button*/) {
-  throw Exception("Diese Datenmenge kann nicht bearbeitet werden");
+void TGridSource::SetValue(int /*row*/, int /*field*/, const Variant& /*value*/)
+{
+    throw Exception("Diese Datenmenge kann nicht bearbeitet werden");
 }
 
-int TGridSource::AddListener(std::function<void(const TGridChange&)> listener) {
-  listeners_.emplace_back(nextListener_, std::move(listener));
-  return nextListener_++;
+void TGridSource::Navigate(TNavigateBtn /*button*/)
+{
+    throw Exception("Diese Datenmenge kann nicht bearbeitet werden");
 }
 
-void TGridSource::RemoveListener(int id) {
-  std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
+int TGridSource::AddListener(std::function<void(const TGridChange&)> listener)
+{
+    listeners_.emplace_back(nextListener_, std::move(listener));
+    return nextListener_++;
 }
 
-void TGridSource::Changed(const TGridChange& change) const {
-  const auto listeners = listeners_;
-  for (const auto& entry : listeners) entry.second(change);
+void TGridSource::RemoveListener(int id)
+{
+    std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
 }
 
-void TGridSourceLink::SetSource(TGridSource* source) {
-  if (source_ != nullptr) source_->RemoveListener(listener_);
-  source_ = source;
-  if (source_ == nullptr) return;
-  listener_ = source_->AddListener([this](const TGridChange& change) {
-    if (change.What == TGridChange::Destroyed) source_ = nullptr;
-    if (onChange_) onChange_(change);
-  });
+void TGridSource::Changed(const TGridChange& change) const
+{
+    const auto listeners = listeners_;
+    for (const auto& entry : listeners)
+        entry.second(change);
+}
+
+void TGridSourceLink::SetSource(TGridSource* source)
+{
+    if (source_ != nullptr)
+        source_->RemoveListener(listener_);
+    source_ = source;
+    if (source_ == nullptr)
+        return;
+    listener_ = source_->AddListener([this](const TGridChange& change) {
+        if (change.What == TGridChange::Destroyed)
+            source_ = nullptr;
+        if (onChange_)
+            onChange_(change);
+    });
 }

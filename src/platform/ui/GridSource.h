@@ -12,11 +12,11 @@
 
 // What changed in a source, for the controls that show it.
 struct TGridChange {
-  // Reset: rows or fields came or went; DataChanged: any value of any row;
-  // Appended: rows read at the end from Row on, nothing else changed;
-  // Destroyed: the source goes away (listeners forget it and must not call it).
-  enum Kind { Reset, DataChanged, RowChanged, Scrolled, Appended, Destroyed } What;
-  int Row;  // 0-based row for RowChanged, Scrolled and Appended
+    // Reset: rows or fields came or went; DataChanged: any value of any row;
+    // Appended: rows read at the end from Row on, nothing else changed;
+    // Destroyed: the source goes away (listeners forget it and must not call it).
+    enum Kind { Reset, DataChanged, RowChanged, Scrolled, Appended, Destroyed } What;
+    int Row;  // 0-based row for RowChanged, Scrolled and Appended
 };
 
 class TGridSource;
@@ -27,77 +27,83 @@ TGridSource& EmptyGridSource();
 enum class TNavigateBtn { First, Prior, Next, Last, Insert, Delete, Edit, Post, Cancel, Refresh };
 
 class TGridSource {
- public:
-  TGridSource() = default;
-  TGridSource(const TGridSource&) = delete;
-  TGridSource& operator=(const TGridSource&) = delete;
-  virtual ~TGridSource();
+public:
+    TGridSource() = default;
+    TGridSource(const TGridSource&) = delete;
+    TGridSource& operator=(const TGridSource&) = delete;
+    virtual ~TGridSource();
 
-  virtual bool Active() const { return true; }
-  // The rows known so far; a source that reads its rows as they are shown
-  // has more while CanFetchMore.
-  virtual int RowCount() const = 0;
-  virtual bool CanFetchMore() const { return false; }
-  // Reads about the next screenful of rows; gives how many it added at the
-  // end. Listeners are not told: the caller knows.
-  virtual int FetchMore() { return 0; }
-  virtual int FieldCount() const = 0;
-  virtual std::string FieldName(int field) const = 0;
-  virtual Variant Value(int row, int field) const = 0;
-  virtual std::string DisplayText(int row, int field) const { return VarToStr(Value(row, field)); }
-  // Index of a field by name (letter case ignored), -1 when none.
-  int FieldIndex(std::string_view name) const;
+    virtual bool Active() const { return true; }
+    // The rows known so far; a source that reads its rows as they are shown
+    // has more while CanFetchMore.
+    virtual int RowCount() const = 0;
+    virtual bool CanFetchMore() const { return false; }
+    // Reads about the next screenful of rows; gives how many it added at the
+    // end. Listeners are not told: the caller knows.
+    virtual int FetchMore() { return 0; }
+    virtual int FieldCount() const = 0;
+    virtual std::string FieldName(int field) const = 0;
+    virtual Variant Value(int row, int field) const = 0;
+    virtual std::string DisplayText(int row, int field) const
+    {
+        return VarToStr(Value(row, field));
+    }
+    // Index of a field by name (letter case ignored), -1 when none.
+    int FieldIndex(std::string_view name) const;
 
-  // Column defaults a grid starts with.
-  virtual std::string DefaultTitle(int field) const { return FieldName(field); }
-  virtual bool DefaultVisible(int /*field*/) const { return true; }
-  virtual int DefaultWidth(int /*field*/) const { return 0; }
+    // Column defaults a grid starts with.
+    virtual std::string DefaultTitle(int field) const { return FieldName(field); }
+    virtual bool DefaultVisible(int /*field*/) const { return true; }
+    virtual int DefaultWidth(int /*field*/) const { return 0; }
 
-  // Whether rows can be inserted, edited and deleted, and a field edited.
-  virtual bool CanModify() const { return false; }
-  virtual bool CanEdit(int /*field*/) const { return CanModify(); }
-  // A row is being edited or inserted.
-  virtual bool Editing() const { return false; }
-  // The row being edited is a new one.
-  virtual bool Inserting() const { return false; }
-  // Stores a value typed into a control (the row goes into edit mode);
-  // sources that cannot edit raise.
-  virtual void SetValue(int row, int field, const Variant& value);
-  // Runs a navigator button; sources raise for what they cannot do.
-  virtual void Navigate(TNavigateBtn button);
+    // Whether rows can be inserted, edited and deleted, and a field edited.
+    virtual bool CanModify() const { return false; }
+    virtual bool CanEdit(int /*field*/) const { return CanModify(); }
+    // A row is being edited or inserted.
+    virtual bool Editing() const { return false; }
+    // The row being edited is a new one.
+    virtual bool Inserting() const { return false; }
+    // Stores a value typed into a control (the row goes into edit mode);
+    // sources that cannot edit raise.
+    virtual void SetValue(int row, int field, const Variant& value);
+    // Runs a navigator button; sources raise for what they cannot do.
+    virtual void Navigate(TNavigateBtn button);
 
-  // The source's cursor, kept in step with the grid's current row.
-  virtual int CurrentRow() const { return -1; }
-  virtual void SetCurrentRow(int /*row*/) {}
+    // The source's cursor, kept in step with the grid's current row.
+    virtual int CurrentRow() const { return -1; }
+    virtual void SetCurrentRow(int /*row*/) {}
 
-  // Listeners (grids, data-aware controls); the id removes one. Listeners
-  // hear Destroyed when the source goes first.
-  int AddListener(std::function<void(const TGridChange&)> listener);
-  void RemoveListener(int id);
+    // Listeners (grids, data-aware controls); the id removes one. Listeners
+    // hear Destroyed when the source goes first.
+    int AddListener(std::function<void(const TGridChange&)> listener);
+    void RemoveListener(int id);
 
- protected:
-  void Changed(const TGridChange& change) const;
+protected:
+    void Changed(const TGridChange& change) const;
 
- private:
-  std::vector<std::pair<int, std::function<void(const TGridChange&)>>> listeners_;
-  int nextListener_ = 1;
+private:
+    std::vector<std::pair<int, std::function<void(const TGridChange&)>>> listeners_;
+    int nextListener_ = 1;
 };
 
 // A control's listening link to a source: follows it, forgets it when it
 // goes away, and stops listening when the link goes.
 class TGridSourceLink {
- public:
-  explicit TGridSourceLink(std::function<void(const TGridChange&)> onChange) : onChange_(std::move(onChange)) {}
-  ~TGridSourceLink() { SetSource(nullptr); }
-  TGridSourceLink(const TGridSourceLink&) = delete;
-  TGridSourceLink& operator=(const TGridSourceLink&) = delete;
+public:
+    explicit TGridSourceLink(std::function<void(const TGridChange&)> onChange)
+        : onChange_(std::move(onChange))
+    {
+    }
+    ~TGridSourceLink() { SetSource(nullptr); }
+    TGridSourceLink(const TGridSourceLink&) = delete;
+    TGridSourceLink& operator=(const TGridSourceLink&) = delete;
 
-  // Listens to the source (null: none); the old one is left.
-  void SetSource(TGridSource* source);
-  TGridSource* Source() const { return source_; }
+    // Listens to the source (null: none); the old one is left.
+    void SetSource(TGridSource* source);
+    TGridSource* Source() const { return source_; }
 
- private:
-  TGridSource* source_ = nullptr;
-  int listener_ = 0;
-  std::function<void(const TGridChange&)> onChange_;
+private:
+    TGridSource* source_ = nullptr;
+    int listener_ = 0;
+    std::function<void(const TGridChange&)> onChange_;
 };

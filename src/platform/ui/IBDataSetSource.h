@@ -11,41 +11,41 @@
 #include "platform/ui/GridSource.h"
 
 class TIBDataSetSource : public TGridSource {
- public:
-  explicit TIBDataSetSource(TIBCustomDataSet& dataSet);
-  ~TIBDataSetSource() override;
+public:
+    explicit TIBDataSetSource(TIBCustomDataSet& dataSet);
+    ~TIBDataSetSource() override;
 
-  // Null once the dataset went away.
-  TIBCustomDataSet* DataSet() const { return dataSet_; }
-  bool Active() const override { return dataSet_ != nullptr && dataSet_->Active(); }
-  int RowCount() const override;
-  bool CanFetchMore() const override { return Active() && !dataSet_->AllFetched(); }
-  int FetchMore() override;
-  int FieldCount() const override { return dataSet_ ? dataSet_->FieldCount() : 0; }
-  std::string FieldName(int field) const override { return dataSet_->Fields(field)->FieldName(); }
-  Variant Value(int row, int field) const override;
-  // A time column reads "hh:nn", a date column its date; others as their value.
-  std::string DisplayText(int row, int field) const override;
-  bool CanModify() const override { return Active() && dataSet_->CanModify(); }
-  bool Editing() const override;
-  bool Inserting() const override;
-  // Only the current row, while it is edited or inserted.
-  void SetValue(int row, int field, const Variant& value) override;
-  // Moving and refreshing; editing buttons go to the dataset, which refuses
-  // them when it is read-only.
-  void Navigate(TNavigateBtn button) override;
-  int CurrentRow() const override;
-  void SetCurrentRow(int row) override;
+    // Null once the dataset went away.
+    TIBCustomDataSet* DataSet() const { return dataSet_; }
+    bool Active() const override { return dataSet_ != nullptr && dataSet_->Active(); }
+    int RowCount() const override;
+    bool CanFetchMore() const override { return Active() && !dataSet_->AllFetched(); }
+    int FetchMore() override;
+    int FieldCount() const override { return dataSet_ ? dataSet_->FieldCount() : 0; }
+    std::string FieldName(int field) const override { return dataSet_->Fields(field)->FieldName(); }
+    Variant Value(int row, int field) const override;
+    // A time column reads "hh:nn", a date column its date; others as their value.
+    std::string DisplayText(int row, int field) const override;
+    bool CanModify() const override { return Active() && dataSet_->CanModify(); }
+    bool Editing() const override;
+    bool Inserting() const override;
+    // Only the current row, while it is edited or inserted.
+    void SetValue(int row, int field, const Variant& value) override;
+    // Moving and refreshing; editing buttons go to the dataset, which refuses
+    // them when it is read-only.
+    void Navigate(TNavigateBtn button) override;
+    int CurrentRow() const override;
+    void SetCurrentRow(int row) override;
 
- private:
-  class TWatch;
-  void OnDataSetChange();
-  void DataSetGone();
+private:
+    class TWatch;
+    void OnDataSetChange();
+    void DataSetGone();
 
-  TIBCustomDataSet* dataSet_;
-  std::unique_ptr<TWatch> watch_;  // told when the dataset is destroyed
-  int handler_;
-  int lastRowCount_;
-  int lastFieldCount_;
-  int lastRowsChanged_;
+    TIBCustomDataSet* dataSet_;
+    std::unique_ptr<TWatch> watch_;  // told when the dataset is destroyed
+    int handler_;
+    int lastRowCount_;
+    int lastFieldCount_;
+    int lastRowsChanged_;
 };

@@ -13,65 +13,65 @@ enum class TMemFieldType { String, Smallint, Integer, Largeint, Boolean, Float, 
 class TMemoryTable;
 
 class TMemoryField {
- public:
-  TMemoryField(TMemoryTable& table, int index, std::string name, TMemFieldType type, int size);
-  TMemoryField(const TMemoryField&) = delete;
-  TMemoryField& operator=(const TMemoryField&) = delete;
+public:
+    TMemoryField(TMemoryTable& table, int index, std::string name, TMemFieldType type, int size);
+    TMemoryField(const TMemoryField&) = delete;
+    TMemoryField& operator=(const TMemoryField&) = delete;
 
-  const std::string& FieldName() const { return name_; }
-  TMemFieldType DataType() const { return type_; }
-  // Characters a string field keeps; longer text is cut. 0: no limit.
-  int Size() const { return size_; }
-  int Index() const { return index_; }
-  TMemoryTable& Table() const { return table_; }
+    const std::string& FieldName() const { return name_; }
+    TMemFieldType DataType() const { return type_; }
+    // Characters a string field keeps; longer text is cut. 0: no limit.
+    int Size() const { return size_; }
+    int Index() const { return index_; }
+    TMemoryTable& Table() const { return table_; }
 
-  // Grid settings
-  std::string DisplayLabel() const { return label_.empty() ? name_ : label_; }
-  void SetDisplayLabel(std::string label) { label_ = std::move(label); }
-  bool Visible() const { return visible_; }
-  void SetVisible(bool visible) { visible_ = visible; }
-  int DisplayWidth() const { return displayWidth_; }
-  void SetDisplayWidth(int pixels) { displayWidth_ = pixels; }
-  bool ReadOnly() const { return readOnly_; }
-  void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
-  // Boolean texts "true;false", e.g. "X;" shows true as X and false empty.
-  void SetDisplayValues(std::string_view values);
+    // Grid settings
+    std::string DisplayLabel() const { return label_.empty() ? name_ : label_; }
+    void SetDisplayLabel(std::string label) { label_ = std::move(label); }
+    bool Visible() const { return visible_; }
+    void SetVisible(bool visible) { visible_ = visible; }
+    int DisplayWidth() const { return displayWidth_; }
+    void SetDisplayWidth(int pixels) { displayWidth_ = pixels; }
+    bool ReadOnly() const { return readOnly_; }
+    void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
+    // Boolean texts "true;false", e.g. "X;" shows true as X and false empty.
+    void SetDisplayValues(std::string_view values);
 
-  Variant Value() const;
-  void SetValue(const Variant& value);
-  bool IsNull() const { return Value().IsNull(); }
-  void Clear() { SetValue(Variant::Null()); }
+    Variant Value() const;
+    void SetValue(const Variant& value);
+    bool IsNull() const { return Value().IsNull(); }
+    void Clear() { SetValue(Variant::Null()); }
 
-  std::string AsString() const;
-  int32_t AsInteger() const;
-  int64_t AsLargeInt() const;
-  bool AsBoolean() const;
-  double AsFloat() const;
-  TDateTime AsDateTime() const;
-  void SetAsString(const std::string& v) { SetValue(Variant(v)); }
-  void SetAsInteger(int32_t v) { SetValue(Variant(v)); }
-  void SetAsLargeInt(int64_t v) { SetValue(Variant(static_cast<long long>(v))); }
-  void SetAsBoolean(bool v) { SetValue(Variant(v)); }
-  void SetAsFloat(double v) { SetValue(Variant(v)); }
-  void SetAsDateTime(TDateTime v) { SetValue(Variant(v)); }
+    std::string AsString() const;
+    int32_t AsInteger() const;
+    int64_t AsLargeInt() const;
+    bool AsBoolean() const;
+    double AsFloat() const;
+    TDateTime AsDateTime() const;
+    void SetAsString(const std::string& v) { SetValue(Variant(v)); }
+    void SetAsInteger(int32_t v) { SetValue(Variant(v)); }
+    void SetAsLargeInt(int64_t v) { SetValue(Variant(static_cast<long long>(v))); }
+    void SetAsBoolean(bool v) { SetValue(Variant(v)); }
+    void SetAsFloat(double v) { SetValue(Variant(v)); }
+    void SetAsDateTime(TDateTime v) { SetValue(Variant(v)); }
 
-  // The current row's value as a grid shows it.
-  std::string DisplayText() const { return FormatValue(Value()); }
-  std::string FormatValue(const Variant& value) const;
-  // The value converted to the field's type (strings cut to Size); Null stays
-  // Null. A value that does not convert raises EMemoryTableError.
-  Variant Convert(const Variant& value) const;
+    // The current row's value as a grid shows it.
+    std::string DisplayText() const { return FormatValue(Value()); }
+    std::string FormatValue(const Variant& value) const;
+    // The value converted to the field's type (strings cut to Size); Null stays
+    // Null. A value that does not convert raises EMemoryTableError.
+    Variant Convert(const Variant& value) const;
 
- private:
-  TMemoryTable& table_;
-  int index_;
-  std::string name_;
-  TMemFieldType type_;
-  int size_;
-  std::string label_;
-  bool visible_ = true;
-  int displayWidth_ = 0;
-  bool readOnly_ = false;
-  std::string trueText_ = "True";
-  std::string falseText_ = "False";
+private:
+    TMemoryTable& table_;
+    int index_;
+    std::string name_;
+    TMemFieldType type_;
+    int size_;
+    std::string label_;
+    bool visible_ = true;
+    int displayWidth_ = 0;
+    bool readOnly_ = false;
+    std::string trueText_ = "True";
+    std::string falseText_ = "False";
 };

@@ -2,52 +2,66 @@
 
 TMemoryTableSource::TMemoryTableSource(TMemoryTable& table)
     : table_(&table), subscription_(table.Subscribe([this](const TGridChange& change) {
-        if (change.What == TGridChange::Destroyed) {
-          table_ = nullptr;
-          Changed({TGridChange::Reset, -1});
-        } else {
-          Changed(change);
-        }
-      })) {}
-
-TMemoryTableSource::~TMemoryTableSource() {
-  if (table_ != nullptr) table_->Unsubscribe(subscription_);
+          if (change.What == TGridChange::Destroyed) {
+              table_ = nullptr;
+              Changed({TGridChange::Reset, -1});
+          } else {
+              Changed(change);
+          }
+      }))
+{
 }
 
-TMemoryTable& TMemoryTableSource::Table() const {
-  if (table_ == nullptr) throw EMemoryTableError("Die Datenmenge ist nicht mehr vorhanden");
-  return *table_;
+TMemoryTableSource::~TMemoryTableSource()
+{
+    if (table_ != nullptr)
+        table_->Unsubscribe(subscription_);
 }
 
-std::string TMemoryTableSource::DisplayText(int row, int field) const {
-  return table_ ? table_->Fields(field).FormatValue(table_->Cell(row, field)) : std::string();
+TMemoryTable& TMemoryTableSource::Table() const
+{
+    if (table_ == nullptr)
+        throw EMemoryTableError("Die Datenmenge ist nicht mehr vorhanden");
+    return *table_;
 }
 
-bool TMemoryTableSource::Editing() const {
-  return table_ != nullptr &&
-         (table_->State() == TMemTableState::Edit || table_->State() == TMemTableState::Insert);
+std::string TMemoryTableSource::DisplayText(int row, int field) const
+{
+    return table_ ? table_->Fields(field).FormatValue(table_->Cell(row, field)) : std::string();
 }
 
-bool TMemoryTableSource::Inserting() const {
-  return table_ != nullptr && table_->State() == TMemTableState::Insert;
+bool TMemoryTableSource::Editing() const
+{
+    return table_ != nullptr &&
+           (table_->State() == TMemTableState::Edit || table_->State() == TMemTableState::Insert);
 }
 
-void TMemoryTableSource::SetValue(int row, int field, const Variant& value) {
-  SetCurrentRow(row);
-  Table().Edit();
-  Table().Fields(field).SetValue(value);
+bool TMemoryTableSource::Inserting() const
+{
+    return table_ != nullptr && table_->State() == TMemTableState::Insert;
 }
 
-void TMemoryTableSource::SetCurrentRow(int row) {
-  if (row == CurrentRow() || !Active()) return;
-  // An untouched new row goes away on leaving it: the rows below move up.
-  if (table_->State() == TMemTableState::Insert && !table_->Modified() && row > CurrentRow()) --row;
-  table_->SetRecNo(row + 1);
+void TMemoryTableSource::SetValue(int row, int field, const Variant& value)
+{
+    SetCurrentRow(row);
+    Table().Edit();
+    Table().Fields(field).SetValue(value);
 }
 
-void TMemoryTableSource::Navigate(TNavigateBtn button) {
-  TMemoryTable& table = Table();
-  switch (button) {
+void TMemoryTableSource::SetCurrentRow(int row)
+{
+    if (row == CurrentRow() || !Active())
+        return;
+    // An untouched new row goes away on leaving it: the rows below move up.
+    if (table_->State() == TMemTableState::Insert && !table_->Modified() && row > CurrentRow())
+        --row;
+    table_->SetRecNo(row + 1);
+}
+
+void TMemoryTableSource::Navigate(TNavigateBtn button)
+{
+    TMemoryTable& table = Table();
+    switch (button) {
     case TNavigateBtn::First: table.First(); break;
     case TNavigateBtn::Prior: table.Prior(); break;
     case TNavigateBtn::Next: table.Next(); break;
@@ -58,5 +72,5 @@ void TMemoryTableSource::Navigate(TNavigateBtn button) {
     case TNavigateBtn::Post: table.Post(); break;
     case TNavigateBtn::Cancel: table.Cancel(); break;
     case TNavigateBtn::Refresh: table.CheckBrowseMode(); break;
-  }
+    }
 }

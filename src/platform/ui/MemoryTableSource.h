@@ -7,33 +7,42 @@
 #include "platform/ui/MemoryTable.h"
 
 class TMemoryTableSource : public TGridSource {
- public:
-  explicit TMemoryTableSource(TMemoryTable& table);
-  ~TMemoryTableSource() override;
+public:
+    explicit TMemoryTableSource(TMemoryTable& table);
+    ~TMemoryTableSource() override;
 
-  bool Active() const override { return table_ != nullptr && table_->Active(); }
-  int RowCount() const override { return table_ ? table_->GridRowCount() : 0; }
-  int FieldCount() const override { return table_ ? table_->FieldCount() : 0; }
-  std::string FieldName(int field) const override { return table_->Fields(field).FieldName(); }
-  Variant Value(int row, int field) const override { return table_ ? table_->Cell(row, field) : Variant::Null(); }
-  std::string DisplayText(int row, int field) const override;
-  std::string DefaultTitle(int field) const override { return table_->Fields(field).DisplayLabel(); }
-  bool DefaultVisible(int field) const override { return table_->Fields(field).Visible(); }
-  int DefaultWidth(int field) const override { return table_->Fields(field).DisplayWidth(); }
-  bool CanModify() const override { return Active(); }
-  bool CanEdit(int field) const override { return CanModify() && !table_->Fields(field).ReadOnly(); }
-  bool Editing() const override;
-  bool Inserting() const override;
-  // Moves to the row and edits the field; the row is posted when the grid
-  // moves to another row (or by whoever posts the table).
-  void SetValue(int row, int field, const Variant& value) override;
-  void Navigate(TNavigateBtn button) override;
-  int CurrentRow() const override { return table_ ? table_->RecNo() - 1 : -1; }
-  void SetCurrentRow(int row) override;
+    bool Active() const override { return table_ != nullptr && table_->Active(); }
+    int RowCount() const override { return table_ ? table_->GridRowCount() : 0; }
+    int FieldCount() const override { return table_ ? table_->FieldCount() : 0; }
+    std::string FieldName(int field) const override { return table_->Fields(field).FieldName(); }
+    Variant Value(int row, int field) const override
+    {
+        return table_ ? table_->Cell(row, field) : Variant::Null();
+    }
+    std::string DisplayText(int row, int field) const override;
+    std::string DefaultTitle(int field) const override
+    {
+        return table_->Fields(field).DisplayLabel();
+    }
+    bool DefaultVisible(int field) const override { return table_->Fields(field).Visible(); }
+    int DefaultWidth(int field) const override { return table_->Fields(field).DisplayWidth(); }
+    bool CanModify() const override { return Active(); }
+    bool CanEdit(int field) const override
+    {
+        return CanModify() && !table_->Fields(field).ReadOnly();
+    }
+    bool Editing() const override;
+    bool Inserting() const override;
+    // Moves to the row and edits the field; the row is posted when the grid
+    // moves to another row (or by whoever posts the table).
+    void SetValue(int row, int field, const Variant& value) override;
+    void Navigate(TNavigateBtn button) override;
+    int CurrentRow() const override { return table_ ? table_->RecNo() - 1 : -1; }
+    void SetCurrentRow(int row) override;
 
- private:
-  TMemoryTable& Table() const;
+private:
+    TMemoryTable& Table() const;
 
-  TMemoryTable* table_;
-  int subscription_;
+    TMemoryTable* table_;
+    int subscription_;
 };

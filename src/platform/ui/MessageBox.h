@@ -51,19 +51,19 @@ enum class TMsgIcon { None, Error, Question, Warning, Information };
 
 // One box as the caller asked for it.
 struct TMessageBoxRequest {
-  std::string Text;
-  std::string Caption;
-  unsigned Flags = MB_OK;
+    std::string Text;
+    std::string Caption;
+    unsigned Flags = MB_OK;
 
-  unsigned ButtonSet() const { return Flags & MB_TYPEMASK; }
-  TMsgIcon Icon() const;
-  // Button codes in display order, e.g. {IDYES, IDNO, IDCANCEL}.
-  std::vector<int> Buttons() const;
-  // Code of the default button (MB_DEFBUTTONn, first button if out of range).
-  int DefaultButton() const;
-  // The answer that changes nothing: Cancel, else No, else Ignore/OK.
-  int SafeButton() const;
-  bool TaskModal() const { return (Flags & MB_TASKMODAL) != 0; }
+    unsigned ButtonSet() const { return Flags & MB_TYPEMASK; }
+    TMsgIcon Icon() const;
+    // Button codes in display order, e.g. {IDYES, IDNO, IDCANCEL}.
+    std::vector<int> Buttons() const;
+    // Code of the default button (MB_DEFBUTTONn, first button if out of range).
+    int DefaultButton() const;
+    // The answer that changes nothing: Cancel, else No, else Ignore/OK.
+    int SafeButton() const;
+    bool TaskModal() const { return (Flags & MB_TASKMODAL) != 0; }
 };
 
 using TMessageBoxHandler = std::function<int(const TMessageBoxRequest&)>;
@@ -84,12 +84,12 @@ void RunShowingErrors(const std::function<void()>& action);
 
 // Installs a handler for its lifetime and restores the previous one.
 class TMessageBoxHandlerScope {
- public:
-  explicit TMessageBoxHandlerScope(TMessageBoxHandler handler);
-  ~TMessageBoxHandlerScope();
-  TMessageBoxHandlerScope(const TMessageBoxHandlerScope&) = delete;
-  TMessageBoxHandlerScope& operator=(const TMessageBoxHandlerScope&) = delete;
+public:
+    explicit TMessageBoxHandlerScope(TMessageBoxHandler handler);
+    ~TMessageBoxHandlerScope();
+    TMessageBoxHandlerScope(const TMessageBoxHandlerScope&) = delete;
+    TMessageBoxHandlerScope& operator=(const TMessageBoxHandlerScope&) = delete;
 
- private:
-  TMessageBoxHandler previous_;
+private:
+    TMessageBoxHandler previous_;
 };

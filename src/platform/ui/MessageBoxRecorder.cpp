@@ -3,27 +3,35 @@
 #include <stdexcept>
 
 TMessageBoxRecorder::TMessageBoxRecorder()
-    : scope_([this](const TMessageBoxRequest& request) { return Handle(request); }) {}
-
-TMessageBoxRecorder& TMessageBoxRecorder::Answer(int buttonCode) {
-  answers_.push_back(buttonCode);
-  return *this;
+    : scope_([this](const TMessageBoxRequest& request) { return Handle(request); })
+{
 }
 
-const TMessageBoxRequest& TMessageBoxRecorder::Last() const {
-  if (boxes_.empty()) throw std::logic_error("no message box was shown");
-  return boxes_.back();
+TMessageBoxRecorder& TMessageBoxRecorder::Answer(int buttonCode)
+{
+    answers_.push_back(buttonCode);
+    return *this;
 }
 
-void TMessageBoxRecorder::Clear() {
-  boxes_.clear();
-  answers_.clear();
+const TMessageBoxRequest& TMessageBoxRecorder::Last() const
+{
+    if (boxes_.empty())
+        throw std::logic_error("no message box was shown");
+    return boxes_.back();
 }
 
-int TMessageBoxRecorder::Handle(const TMessageBoxRequest& request) {
-  boxes_.push_back(request);
-  if (answers_.empty()) return request.DefaultButton();
-  const int answer = answers_.front();
-  answers_.pop_front();
-  return answer;
+void TMessageBoxRecorder::Clear()
+{
+    boxes_.clear();
+    answers_.clear();
+}
+
+int TMessageBoxRecorder::Handle(const TMessageBoxRequest& request)
+{
+    boxes_.push_back(request);
+    if (answers_.empty())
+        return request.DefaultButton();
+    const int answer = answers_.front();
+    answers_.pop_front();
+    return answer;
 }

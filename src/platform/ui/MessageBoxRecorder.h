@@ -15,24 +15,24 @@
 #include "platform/ui/MessageBox.h"
 
 class TMessageBoxRecorder {
- public:
-  TMessageBoxRecorder();
-  TMessageBoxRecorder(const TMessageBoxRecorder&) = delete;
-  TMessageBoxRecorder& operator=(const TMessageBoxRecorder&) = delete;
+public:
+    TMessageBoxRecorder();
+    TMessageBoxRecorder(const TMessageBoxRecorder&) = delete;
+    TMessageBoxRecorder& operator=(const TMessageBoxRecorder&) = delete;
 
-  // Queues the answer for the next unanswered box.
-  TMessageBoxRecorder& Answer(int buttonCode);
+    // Queues the answer for the next unanswered box.
+    TMessageBoxRecorder& Answer(int buttonCode);
 
-  const std::vector<TMessageBoxRequest>& Boxes() const { return boxes_; }
-  std::size_t Count() const { return boxes_.size(); }
-  // The last box shown; throws when none was shown.
-  const TMessageBoxRequest& Last() const;
-  void Clear();
+    const std::vector<TMessageBoxRequest>& Boxes() const { return boxes_; }
+    std::size_t Count() const { return boxes_.size(); }
+    // The last box shown; throws when none was shown.
+    const TMessageBoxRequest& Last() const;
+    void Clear();
 
- private:
-  int Handle(const TMessageBoxRequest& request);
+private:
+    int Handle(const TMessageBoxRequest& request);
 
-  std::vector<TMessageBoxRequest> boxes_;
-  std::deque<int> answers_;
-  TMessageBoxHandlerScope scope_;  // last: installed after, removed before the rest
+    std::vector<TMessageBoxRequest> boxes_;
+    std::deque<int> answers_;
+    TMessageBoxHandlerScope scope_;  // last: installed after, removed before the rest
 };

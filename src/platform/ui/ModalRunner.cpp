@@ -3,50 +3,60 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 
-TModalRunner::TModalRunner()
-    : previous_(SetModalHandler([this](TForm& form) { return Run(form); })) {}
-
-TModalRunner::~TModalRunner() { SetModalHandler(std::move(previous_)); }
-
-TModalRunner& TModalRunner::Then(TAction action) {
-  actions_.push_back(std::move(action));
-  return *this;
+TModalRunner::TModalRunner() : previous_(SetModalHandler([this](TForm& form) { return Run(form); }))
+{
 }
 
-TModalResult TModalRunner::Run(TForm& form) {
-  shown_.push_back({form.metaObject()->className(), form.Caption(), mrNone});
-  const std::size_t index = shown_.size() - 1;
-  form.BeginModal();
-  struct EndGuard {
-    TForm& form;
-    ~EndGuard() {
-      if (form.InModal()) form.EndModal();
+TModalRunner::~TModalRunner()
+{
+    SetModalHandler(std::move(previous_));
+}
+
+TModalRunner& TModalRunner::Then(TAction action)
+{
+    actions_.push_back(std::move(action));
+    return *this;
+}
+
+TModalResult TModalRunner::Run(TForm& form)
+{
+    shown_.push_back({form.metaObject()->className(), form.Caption(), mrNone});
+    const std::size_t index = shown_.size() - 1;
+    form.BeginModal();
+    struct EndGuard {
+        TForm& form;
+        ~EndGuard()
+        {
+            if (form.InModal())
+                form.EndModal();
+        }
+    } guard{form};
+    form.show();
+    if (actions_.empty()) {
+        form.close();
+    } else {
+        TAction action = std::move(actions_.front());
+        actions_.pop_front();
+        action(form);
     }
-  } guard{form};
-  form.show();
-  if (actions_.empty()) {
-    form.close();
-  } else {
-    TAction action = std::move(actions_.front());
-    actions_.pop_front();
-    action(form);
-  }
-  shown_[index].Result = form.EndModal();
-  return shown_[index].Result;
+    shown_[index].Result = form.EndModal();
+    return shown_[index].Result;
 }
 
-void PressKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers) {
-  QKeyEvent press(QEvent::KeyPress, key, modifiers);
-  QCoreApplication::sendEvent(widget, &press);
-  QKeyEvent release(QEvent::KeyRelease, key, modifiers);
-  QCoreApplication::sendEvent(widget, &release);
-}
-
-void TypeText(QWidget* widget, const QString& text) {
-  for (QChar ch : text) {
-    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+void PressKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers)
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
     QCoreApplication::sendEvent(widget, &press);
-    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
     QCoreApplication::sendEvent(widget, &release);
-  }
+}
+
+void TypeText(QWidget* widget, const QString& text)
+{
+    for (QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QCoreApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
+        QCoreApplication::sendEvent(widget, &release);
+    }
 }

@@ -24,40 +24,42 @@
 #include "platform/ui/Form.h"
 
 class TModalRunner {
- public:
-  using TAction = std::function<void(TForm&)>;
-  struct TShownForm {
-    std::string ClassName;
-    std::string Caption;
-    TModalResult Result = mrNone;
-  };
+public:
+    using TAction = std::function<void(TForm&)>;
+    struct TShownForm {
+        std::string ClassName;
+        std::string Caption;
+        TModalResult Result = mrNone;
+    };
 
-  TModalRunner();
-  ~TModalRunner();
-  TModalRunner(const TModalRunner&) = delete;
-  TModalRunner& operator=(const TModalRunner&) = delete;
+    TModalRunner();
+    ~TModalRunner();
+    TModalRunner(const TModalRunner&) = delete;
+    TModalRunner& operator=(const TModalRunner&) = delete;
 
-  // Queues the action for the next dialog shown.
-  TModalRunner& Then(TAction action);
-  template <class Form, class Fn>
-  TModalRunner& On(Fn fn) {
-    return Then([fn = std::move(fn)](TForm& form) {
-      auto* typed = dynamic_cast<Form*>(&form);
-      if (typed == nullptr)
-        throw std::logic_error(std::string("unexpected dialog ") + form.metaObject()->className());
-      fn(*typed);
-    });
-  }
+    // Queues the action for the next dialog shown.
+    TModalRunner& Then(TAction action);
+    template <class Form, class Fn>
+    TModalRunner& On(Fn fn)
+    {
+        return Then([fn = std::move(fn)](TForm& form) {
+            auto* typed = dynamic_cast<Form*>(&form);
+            if (typed == nullptr)
+                throw std::logic_error(std::string("unexpected dialog ") +
+                                       form.metaObject()->className());
+            fn(*typed);
+        });
+    }
 
-  const std::vector<TShownForm>& Shown() const { return shown_; }
-  std::size_t Pending() const { return actions_.size(); }
+    const std::vector<TShownForm>& Shown() const { return shown_; }
+    std::size_t Pending() const { return actions_.size(); }
 
- private:
-  TModalResult Run(TForm& form);
+private:
+    TModalResult Run(TForm& form);
 
-  std::deque<TAction> actions_;
-  std::vector<TShownForm> shown_;
-  TModalHandler previous_;
+    std::deque<TAction> actions_;
+    std::vector<TShownForm> shown_;
+    TModalHandler previous_;
 };
 
 // Sends a key press and release to a widget at once (no event loop needed).

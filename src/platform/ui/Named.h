@@ -14,7 +14,8 @@ W* Named(W* widget, const char* name)
 }
 
 // A button at a place of its form, or placed by a layout without one.
-inline TButton* NewButton(QWidget* parent, const char* name, const char* caption, const QRect& place = {})
+inline TButton* NewButton(QWidget* parent, const char* name, const char* caption,
+                          const QRect& place = {})
 {
     TButton* button = Named(new TButton(QString::fromUtf8(caption), parent), name);
     if (place.isValid())

@@ -12,23 +12,23 @@ class QButtonGroup;
 class QRadioButton;
 
 class TRadioGroup : public QGroupBox {
-  Q_OBJECT
+    Q_OBJECT
 
- public:
-  explicit TRadioGroup(const QString& caption = {}, QWidget* parent = nullptr);
+public:
+    explicit TRadioGroup(const QString& caption = {}, QWidget* parent = nullptr);
 
-  // Replaces the items; none is chosen afterwards.
-  void SetItems(const QStringList& items);
-  int Count() const { return int(buttons_.size()); }
-  QRadioButton* Button(int index) const;
+    // Replaces the items; none is chosen afterwards.
+    void SetItems(const QStringList& items);
+    int Count() const { return int(buttons_.size()); }
+    QRadioButton* Button(int index) const;
 
-  int ItemIndex() const;
-  // An index outside the items chooses none.
-  void SetItemIndex(int index);
+    int ItemIndex() const;
+    // An index outside the items chooses none.
+    void SetItemIndex(int index);
 
-  std::function<void()> OnClick;
+    std::function<void()> OnClick;
 
- private:
-  QButtonGroup* group_;
-  std::vector<QRadioButton*> buttons_;
+private:
+    QButtonGroup* group_;
+    std::vector<QRadioButton*> buttons_;
 };

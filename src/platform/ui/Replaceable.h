@@ -12,25 +12,25 @@
 template <class Fn>
 Fn& ReplaceableSlot()
 {
-  static Fn fn;
-  return fn;
+    static Fn fn;
+    return fn;
 }
 
 // Installs a function (empty: the default); returns the previous one.
 template <class Fn>
 Fn ReplaceSlot(Fn fn)
 {
-  return std::exchange(ReplaceableSlot<Fn>(), std::move(fn));
+    return std::exchange(ReplaceableSlot<Fn>(), std::move(fn));
 }
 
 template <class Fn, Fn (*Set)(Fn)>
 class TReplaceScope {
- public:
-  explicit TReplaceScope(Fn fn) : previous_(Set(std::move(fn))) {}
-  ~TReplaceScope() { Set(std::move(previous_)); }
-  TReplaceScope(const TReplaceScope&) = delete;
-  TReplaceScope& operator=(const TReplaceScope&) = delete;
+public:
+    explicit TReplaceScope(Fn fn) : previous_(Set(std::move(fn))) {}
+    ~TReplaceScope() { Set(std::move(previous_)); }
+    TReplaceScope(const TReplaceScope&) = delete;
+    TReplaceScope& operator=(const TReplaceScope&) = delete;
 
- private:
-  Fn previous_;
+private:
+    Fn previous_;
 };

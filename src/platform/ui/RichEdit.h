@@ -9,18 +9,18 @@
 class TStream;
 
 class TRichEdit : public QTextEdit {
-  Q_OBJECT
+    Q_OBJECT
 
- public:
-  explicit TRichEdit(QWidget* parent = nullptr);
+public:
+    explicit TRichEdit(QWidget* parent = nullptr);
 
-  // Reads the stream from its position to its end: an RTF document, or
-  // plain text when it has no RTF header.
-  void LoadFromStream(TStream& stream);
-  // Writes the document as RTF at the stream's position.
-  void SaveToStream(TStream& stream) const;
-  std::string Rtf() const;
-  void SetRtf(std::string_view rtf);
-  // The text without formatting, paragraphs separated by "\n".
-  std::string Text() const { return toPlainText().toStdString(); }
+    // Reads the stream from its position to its end: an RTF document, or
+    // plain text when it has no RTF header.
+    void LoadFromStream(TStream& stream);
+    // Writes the document as RTF at the stream's position.
+    void SaveToStream(TStream& stream) const;
+    std::string Rtf() const;
+    void SetRtf(std::string_view rtf);
+    // The text without formatting, paragraphs separated by "\n".
+    std::string Text() const { return toPlainText().toStdString(); }
 };

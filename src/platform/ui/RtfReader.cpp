@@ -19,343 +19,502 @@ constexpr std::size_t kMaxDepth = 1000;
 enum class TDest { Text, Skip, FontTable, ColorTable };
 
 struct TRtfState {
-  TDest Dest = TDest::Text;
-  bool Bold = false;
-  bool Italic = false;
-  bool Underline = false;
-  int Font = -1;  // -1: the default font
-  int HalfPoints = 24;
-  int Color = 0;
-  int UnicodeSkip = 1;
-  Qt::Alignment Align = Qt::AlignLeft;
+    TDest Dest = TDest::Text;
+    bool Bold = false;
+    bool Italic = false;
+    bool Underline = false;
+    int Font = -1;  // -1: the default font
+    int HalfPoints = 24;
+    int Color = 0;
+    int UnicodeSkip = 1;
+    Qt::Alignment Align = Qt::AlignLeft;
 };
 
 // Destinations whose content is not body text.
-bool IsSkippedDestination(std::string_view word) {
-  static const std::set<std::string_view> skipped = {
-      "annotation", "atnid", "author", "bkmkend", "bkmkstart", "colorschememapping", "comment", "datastore",
-      "doccomm", "filetbl", "fldinst", "footer", "footerf", "footerl", "footerr", "footnote", "generator",
-      "header", "headerf", "headerl", "headerr", "info", "keywords", "latentstyles", "listoverridetable",
-      "listtable", "listtext", "nonshppict", "object", "operator", "pgdsctbl", "pict", "pntext", "pntxta",
-      "pntxtb", "private", "revtbl", "rsidtbl", "stylesheet", "subject", "themedata", "title", "xmlnstbl"};
-  return skipped.count(word) != 0;
+bool IsSkippedDestination(std::string_view word)
+{
+    static const std::set<std::string_view> skipped = {"annotation",
+                                                       "atnid",
+                                                       "author",
+                                                       "bkmkend",
+                                                       "bkmkstart",
+                                                       "colorschememapping",
+                                                       "comment",
+                                                       "datastore",
+                                                       "doccomm",
+                                                       "filetbl",
+                                                       "fldinst",
+                                                       "footer",
+                                                       "footerf",
+                                                       "footerl",
+                                                       "footerr",
+                                                       "footnote",
+                                                       "generator",
+                                                       "header",
+                                                       "headerf",
+                                                       "headerl",
+                                                       "headerr",
+                                                       "info",
+                                                       "keywords",
+                                                       "latentstyles",
+                                                       "listoverridetable",
+                                                       "listtable",
+                                                       "listtext",
+                                                       "nonshppict",
+                                                       "object",
+                                                       "operator",
+                                                       "pgdsctbl",
+                                                       "pict",
+                                                       "pntext",
+                                                       "pntxta",
+                                                       "pntxtb",
+                                                       "private",
+                                                       "revtbl",
+                                                       "rsidtbl",
+                                                       "stylesheet",
+                                                       "subject",
+                                                       "themedata",
+                                                       "title",
+                                                       "xmlnstbl"};
+    return skipped.count(word) != 0;
 }
 
 class TRtfReader {
- public:
-  TRtfReader(std::string_view in, QTextDocument& document) : in_(in), document_(document), cursor_(&document) {}
-
-  void Run() {
-    document_.clear();
-    cursor_ = QTextCursor(&document_);
-    while (pos_ < in_.size()) Step();
-    Flush();
-    FinishBlock();
-    if (trailingPar_ && cursor_.block().length() == 1 && cursor_.block().previous().isValid())
-      cursor_.deletePreviousChar();
-  }
-
- private:
-  void Step() {
-    const char c = in_[pos_++];
-    if (state_.Dest == TDest::Skip && c != '{' && c != '}' && c != '\\') return;  // e.g. picture data
-    switch (c) {
-      case '{': OpenGroup(); break;
-      case '}': CloseGroup(); break;
-      case '\\': ControlSequence(); break;
-      case '\r':
-      case '\n': break;
-      default: TextByte(static_cast<unsigned char>(c)); break;
+public:
+    TRtfReader(std::string_view in, QTextDocument& document)
+        : in_(in), document_(document), cursor_(&document)
+    {
     }
-  }
 
-  void OpenGroup() {
-    Flush();
-    if (stack_.size() >= kMaxDepth) throw ERtfError("RTF-Dokument ist zu tief verschachtelt");
-    stack_.push_back(state_);
-  }
-
-  void CloseGroup() {
-    Flush();
-    if (state_.Dest == TDest::FontTable) CommitFont();
-    if (stack_.empty()) return;  // a stray closing brace
-    state_ = stack_.back();
-    stack_.pop_back();
-  }
-
-  void TextByte(unsigned char byte) {
-    if (byte < 0x20 && byte != '\t') return;
-    if (SkipForUnicode()) return;
-    if (byte < 0x80 && state_.Dest == TDest::Text) {
-      pending_ += QLatin1Char(static_cast<char>(byte));
-      trailingPar_ = false;
-      return;
+    void Run()
+    {
+        document_.clear();
+        cursor_ = QTextCursor(&document_);
+        while (pos_ < in_.size())
+            Step();
+        Flush();
+        FinishBlock();
+        if (trailingPar_ && cursor_.block().length() == 1 && cursor_.block().previous().isValid())
+            cursor_.deletePreviousChar();
     }
-    AddText(byte < 0x80 ? QString(QChar(byte)) : Cp1252ToQString(byte));
-  }
 
-  bool SkipForUnicode() {
-    if (skipChars_ == 0) return false;
-    --skipChars_;
-    return true;
-  }
-
-  void ControlSequence() {
-    if (pos_ >= in_.size()) return;
-    const char c = in_[pos_];
-    if (IsAsciiLetter(c)) {
-      ControlWord();
-      return;
-    }
-    ++pos_;
-    Flush();
-    if (c == '\'') {
-      HexEscape();
-      return;
-    }
-    if (c == '*') {
-      state_.Dest = TDest::Skip;
-      return;
-    }
-    if (c == '\r' || c == '\n') {
-      Paragraph();
-      return;
-    }
-    if (SkipForUnicode()) return;
-    switch (c) {
-      case '\\':
-      case '{':
-      case '}': AddText(QString(QChar(c))); break;
-      case '~': AddText(QString(QChar(0x00A0))); break;
-      case '_': AddText(QString(QChar(0x2011))); break;
-      default: break;  // \- optional hyphen, \| \: index marks
-    }
-  }
-
-  static bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-  static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-  void HexEscape() {
-    int value = 0;
-    for (int i = 0; i < 2; ++i) {
-      if (pos_ >= in_.size()) return;
-      const char h = in_[pos_];
-      const int digit = IsDigit(h) ? h - '0' : (h >= 'a' && h <= 'f') ? h - 'a' + 10 : (h >= 'A' && h <= 'F') ? h - 'A' + 10 : -1;
-      if (digit < 0) return;  // damaged escape: dropped
-      value = value * 16 + digit;
-      ++pos_;
-    }
-    if (SkipForUnicode()) return;
-    AddText(Cp1252ToQString(static_cast<unsigned char>(value)));
-  }
-
-  void ControlWord() {
-    const std::size_t start = pos_;
-    while (pos_ < in_.size() && IsAsciiLetter(in_[pos_]) && pos_ - start < 32) ++pos_;
-    const std::string_view word = in_.substr(start, pos_ - start);
-    bool hasParam = false;
-    bool negative = false;
-    long long param = 0;
-    if (pos_ < in_.size() && in_[pos_] == '-') {
-      negative = true;
-      ++pos_;
-    }
-    while (pos_ < in_.size() && IsDigit(in_[pos_])) {
-      hasParam = true;
-      if (param < 100000000) param = param * 10 + (in_[pos_] - '0');
-      ++pos_;
-    }
-    if (negative) param = -param;
-    if (pos_ < in_.size() && in_[pos_] == ' ') ++pos_;
-    if (word != "u") Flush();  // the two halves of a surrogate pair stay together
-    Apply(word, hasParam, static_cast<int>(param));
-  }
-
-  void Apply(std::string_view word, bool hasParam, int param) {
-    const bool on = !hasParam || param != 0;
-    if (word == "par" || word == "row" || word == "sect" || word == "page") return Paragraph();
-    if (word == "line") return Special(QChar::LineSeparator);
-    if (word == "tab" || word == "cell" || word == "nestcell") return Special(QChar('\t'));
-    if (word == "u") {
-      if (hasParam) Unicode(param);
-      return;
-    }
-    if (word == "uc") { state_.UnicodeSkip = std::max(param, 0); return; }
-    if (word == "bin") { pos_ += std::min<std::size_t>(std::max(param, 0), in_.size() - pos_); return; }
-    if (word == "b") { state_.Bold = on; return; }
-    if (word == "i") { state_.Italic = on; return; }
-    if (word == "ulnone") { state_.Underline = false; return; }
-    if (word == "ul" || word == "uld" || word == "uldb" || word == "ulth" || word == "ulw" || word == "uldash" || word == "ulwave") {
-      state_.Underline = on;
-      return;
-    }
-    if (word == "fs") { state_.HalfPoints = hasParam && param > 0 ? param : 24; return; }
-    if (word == "cf") { state_.Color = param; return; }
-    if (word == "f") return Font(param);
-    if (word == "deff") { defaultFont_ = param; return; }
-    if (word == "plain") return Plain();
-    if (word == "pard") { state_.Align = Qt::AlignLeft; return; }
-    if (word == "ql") { state_.Align = Qt::AlignLeft; return; }
-    if (word == "qr") { state_.Align = Qt::AlignRight; return; }
-    if (word == "qc") { state_.Align = Qt::AlignHCenter; return; }
-    if (word == "qj") { state_.Align = Qt::AlignJustify; return; }
-    if (word == "fonttbl") { state_.Dest = TDest::FontTable; return; }
-    if (word == "colortbl") { state_.Dest = TDest::ColorTable; return; }
-    if (word == "red") return ColorPart(0, param);
-    if (word == "green") return ColorPart(1, param);
-    if (word == "blue") return ColorPart(2, param);
-    if (IsSkippedDestination(word)) { state_.Dest = TDest::Skip; return; }
-    static const std::map<std::string_view, char16_t> symbols = {
-        {"emdash", 0x2014}, {"endash", 0x2013}, {"lquote", 0x2018}, {"rquote", 0x2019}, {"ldblquote", 0x201C},
-        {"rdblquote", 0x201D}, {"bullet", 0x2022}, {"emspace", 0x2003}, {"enspace", 0x2002}};
-    const auto symbol = symbols.find(word);
-    if (symbol != symbols.end()) Special(QChar(symbol->second));
-  }
-
-  void Special(QChar ch) {
-    if (!SkipForUnicode()) AddText(QString(ch));
-  }
-
-  void Unicode(int code) {
-    if (code < 0) code += 65536;
-    if ((code >= 0x20 || code == '\t') && code <= 0xFFFF) AddText(QString(QChar(static_cast<char16_t>(code))));
-    skipChars_ = state_.UnicodeSkip;
-  }
-
-  void Font(int index) {
-    if (state_.Dest == TDest::FontTable) {
-      CommitFont();
-      definingFont_ = index;
-    } else {
-      state_.Font = index;
-    }
-  }
-
-  void Plain() {
-    const TRtfState fresh;
-    state_.Bold = fresh.Bold;
-    state_.Italic = fresh.Italic;
-    state_.Underline = fresh.Underline;
-    state_.Font = fresh.Font;
-    state_.HalfPoints = fresh.HalfPoints;
-    state_.Color = fresh.Color;
-  }
-
-  void ColorPart(int component, int value) {
-    if (state_.Dest != TDest::ColorTable) return;
-    rgb_[component] = std::clamp(value, 0, 255);
-    colorSet_ = true;
-  }
-
-  void AddText(const QString& text) {
-    switch (state_.Dest) {
-      case TDest::Text:
-        pending_ += text;
-        trailingPar_ = false;
-        break;
-      case TDest::FontTable:
-        for (QChar ch : text) {
-          if (ch == ';') CommitFont();
-          else fontName_ += ch;
+private:
+    void Step()
+    {
+        const char c = in_[pos_++];
+        if (state_.Dest == TDest::Skip && c != '{' && c != '}' && c != '\\')
+            return;  // e.g. picture data
+        switch (c) {
+        case '{': OpenGroup(); break;
+        case '}': CloseGroup(); break;
+        case '\\': ControlSequence(); break;
+        case '\r':
+        case '\n': break;
+        default: TextByte(static_cast<unsigned char>(c)); break;
         }
-        break;
-      case TDest::ColorTable:
-        for (QChar ch : text)
-          if (ch == ';') {
-            colors_.push_back(colorSet_ ? QColor(rgb_[0], rgb_[1], rgb_[2]) : QColor());
-            rgb_ = {0, 0, 0};
-            colorSet_ = false;
-          }
-        break;
-      case TDest::Skip: break;
     }
-  }
 
-  void CommitFont() {
-    const QString name = fontName_.trimmed();
-    if (definingFont_ >= 0 && !name.isEmpty()) fonts_[definingFont_] = name;
-    fontName_.clear();
-    definingFont_ = -1;
-  }
+    void OpenGroup()
+    {
+        Flush();
+        if (stack_.size() >= kMaxDepth)
+            throw ERtfError("RTF-Dokument ist zu tief verschachtelt");
+        stack_.push_back(state_);
+    }
 
-  QTextCharFormat CharFormat() const {
-    QTextCharFormat format;
-    const auto font = fonts_.find(state_.Font >= 0 ? state_.Font : defaultFont_);
-    if (font != fonts_.end()) format.setFontFamilies(QStringList{font->second});
-    format.setFontPointSize(state_.HalfPoints / 2.0);
-    format.setFontWeight(state_.Bold ? QFont::Bold : QFont::Normal);
-    format.setFontItalic(state_.Italic);
-    format.setFontUnderline(state_.Underline);
-    if (state_.Color > 0 && state_.Color < static_cast<int>(colors_.size()) && colors_[state_.Color].isValid())
-      format.setForeground(colors_[state_.Color]);
-    return format;
-  }
+    void CloseGroup()
+    {
+        Flush();
+        if (state_.Dest == TDest::FontTable)
+            CommitFont();
+        if (stack_.empty())
+            return;  // a stray closing brace
+        state_ = stack_.back();
+        stack_.pop_back();
+    }
 
-  void Flush() {
-    if (pending_.isEmpty()) return;
-    cursor_.insertText(pending_, CharFormat());
-    pending_.clear();
-  }
+    void TextByte(unsigned char byte)
+    {
+        if (byte < 0x20 && byte != '\t')
+            return;
+        if (SkipForUnicode())
+            return;
+        if (byte < 0x80 && state_.Dest == TDest::Text) {
+            pending_ += QLatin1Char(static_cast<char>(byte));
+            trailingPar_ = false;
+            return;
+        }
+        AddText(byte < 0x80 ? QString(QChar(byte)) : Cp1252ToQString(byte));
+    }
 
-  void FinishBlock() {
-    QTextBlockFormat format = cursor_.blockFormat();
-    format.setAlignment(state_.Align);
-    cursor_.setBlockFormat(format);
-  }
+    bool SkipForUnicode()
+    {
+        if (skipChars_ == 0)
+            return false;
+        --skipChars_;
+        return true;
+    }
 
-  void Paragraph() {
-    skipChars_ = 0;  // a paragraph end is never a \u fallback
-    if (state_.Dest != TDest::Text) return;
-    Flush();
-    FinishBlock();
-    cursor_.insertBlock();
-    trailingPar_ = true;
-  }
+    void ControlSequence()
+    {
+        if (pos_ >= in_.size())
+            return;
+        const char c = in_[pos_];
+        if (IsAsciiLetter(c)) {
+            ControlWord();
+            return;
+        }
+        ++pos_;
+        Flush();
+        if (c == '\'') {
+            HexEscape();
+            return;
+        }
+        if (c == '*') {
+            state_.Dest = TDest::Skip;
+            return;
+        }
+        if (c == '\r' || c == '\n') {
+            Paragraph();
+            return;
+        }
+        if (SkipForUnicode())
+            return;
+        switch (c) {
+        case '\\':
+        case '{':
+        case '}': AddText(QString(QChar(c))); break;
+        case '~': AddText(QString(QChar(0x00A0))); break;
+        case '_': AddText(QString(QChar(0x2011))); break;
+        default: break;  // \- optional hyphen, \| \: index marks
+        }
+    }
 
-  std::string_view in_;
-  std::size_t pos_ = 0;
-  QTextDocument& document_;
-  QTextCursor cursor_;
-  TRtfState state_;
-  std::vector<TRtfState> stack_;
-  QString pending_;
-  std::map<int, QString> fonts_;
-  int defaultFont_ = 0;
-  int definingFont_ = -1;
-  QString fontName_;
-  std::vector<QColor> colors_;
-  std::array<int, 3> rgb_{0, 0, 0};
-  bool colorSet_ = false;
-  int skipChars_ = 0;
-  bool trailingPar_ = false;
+    static bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+    static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+    void HexEscape()
+    {
+        int value = 0;
+        for (int i = 0; i < 2; ++i) {
+            if (pos_ >= in_.size())
+                return;
+            const char h = in_[pos_];
+            const int digit = IsDigit(h)               ? h - '0'
+                              : (h >= 'a' && h <= 'f') ? h - 'a' + 10
+                              : (h >= 'A' && h <= 'F') ? h - 'A' + 10
+                                                       : -1;
+            if (digit < 0)
+                return;  // damaged escape: dropped
+            value = value * 16 + digit;
+            ++pos_;
+        }
+        if (SkipForUnicode())
+            return;
+        AddText(Cp1252ToQString(static_cast<unsigned char>(value)));
+    }
+
+    void ControlWord()
+    {
+        const std::size_t start = pos_;
+        while (pos_ < in_.size() && IsAsciiLetter(in_[pos_]) && pos_ - start < 32)
+            ++pos_;
+        const std::string_view word = in_.substr(start, pos_ - start);
+        bool hasParam = false;
+        bool negative = false;
+        long long param = 0;
+        if (pos_ < in_.size() && in_[pos_] == '-') {
+            negative = true;
+            ++pos_;
+        }
+        while (pos_ < in_.size() && IsDigit(in_[pos_])) {
+            hasParam = true;
+            if (param < 100000000)
+                param = param * 10 + (in_[pos_] - '0');
+            ++pos_;
+        }
+        if (negative)
+            param = -param;
+        if (pos_ < in_.size() && in_[pos_] == ' ')
+            ++pos_;
+        if (word != "u")
+            Flush();  // the two halves of a surrogate pair stay together
+        Apply(word, hasParam, static_cast<int>(param));
+    }
+
+    void Apply(std::string_view word, bool hasParam, int param)
+    {
+        const bool on = !hasParam || param != 0;
+        if (word == "par" || word == "row" || word == "sect" || word == "page")
+            return Paragraph();
+        if (word == "line")
+            return Special(QChar::LineSeparator);
+        if (word == "tab" || word == "cell" || word == "nestcell")
+            return Special(QChar('\t'));
+        if (word == "u") {
+            if (hasParam)
+                Unicode(param);
+            return;
+        }
+        if (word == "uc") {
+            state_.UnicodeSkip = std::max(param, 0);
+            return;
+        }
+        if (word == "bin") {
+            pos_ += std::min<std::size_t>(std::max(param, 0), in_.size() - pos_);
+            return;
+        }
+        if (word == "b") {
+            state_.Bold = on;
+            return;
+        }
+        if (word == "i") {
+            state_.Italic = on;
+            return;
+        }
+        if (word == "ulnone") {
+            state_.Underline = false;
+            return;
+        }
+        if (word == "ul" || word == "uld" || word == "uldb" || word == "ulth" || word == "ulw" ||
+            word == "uldash" || word == "ulwave") {
+            state_.Underline = on;
+            return;
+        }
+        if (word == "fs") {
+            state_.HalfPoints = hasParam && param > 0 ? param : 24;
+            return;
+        }
+        if (word == "cf") {
+            state_.Color = param;
+            return;
+        }
+        if (word == "f")
+            return Font(param);
+        if (word == "deff") {
+            defaultFont_ = param;
+            return;
+        }
+        if (word == "plain")
+            return Plain();
+        if (word == "pard") {
+            state_.Align = Qt::AlignLeft;
+            return;
+        }
+        if (word == "ql") {
+            state_.Align = Qt::AlignLeft;
+            return;
+        }
+        if (word == "qr") {
+            state_.Align = Qt::AlignRight;
+            return;
+        }
+        if (word == "qc") {
+            state_.Align = Qt::AlignHCenter;
+            return;
+        }
+        if (word == "qj") {
+            state_.Align = Qt::AlignJustify;
+            return;
+        }
+        if (word == "fonttbl") {
+            state_.Dest = TDest::FontTable;
+            return;
+        }
+        if (word == "colortbl") {
+            state_.Dest = TDest::ColorTable;
+            return;
+        }
+        if (word == "red")
+            return ColorPart(0, param);
+        if (word == "green")
+            return ColorPart(1, param);
+        if (word == "blue")
+            return ColorPart(2, param);
+        if (IsSkippedDestination(word)) {
+            state_.Dest = TDest::Skip;
+            return;
+        }
+        static const std::map<std::string_view, char16_t> symbols = {
+            {"emdash", 0x2014}, {"endash", 0x2013},    {"lquote", 0x2018},
+            {"rquote", 0x2019}, {"ldblquote", 0x201C}, {"rdblquote", 0x201D},
+            {"bullet", 0x2022}, {"emspace", 0x2003},   {"enspace", 0x2002}};
+        const auto symbol = symbols.find(word);
+        if (symbol != symbols.end())
+            Special(QChar(symbol->second));
+    }
+
+    void Special(QChar ch)
+    {
+        if (!SkipForUnicode())
+            AddText(QString(ch));
+    }
+
+    void Unicode(int code)
+    {
+        if (code < 0)
+            code += 65536;
+        if ((code >= 0x20 || code == '\t') && code <= 0xFFFF)
+            AddText(QString(QChar(static_cast<char16_t>(code))));
+        skipChars_ = state_.UnicodeSkip;
+    }
+
+    void Font(int index)
+    {
+        if (state_.Dest == TDest::FontTable) {
+            CommitFont();
+            definingFont_ = index;
+        } else {
+            state_.Font = index;
+        }
+    }
+
+    void Plain()
+    {
+        const TRtfState fresh;
+        state_.Bold = fresh.Bold;
+        state_.Italic = fresh.Italic;
+        state_.Underline = fresh.Underline;
+        state_.Font = fresh.Font;
+        state_.HalfPoints = fresh.HalfPoints;
+        state_.Color = fresh.Color;
+    }
+
+    void ColorPart(int component, int value)
+    {
+        if (state_.Dest != TDest::ColorTable)
+            return;
+        rgb_[component] = std::clamp(value, 0, 255);
+        colorSet_ = true;
+    }
+
+    void AddText(const QString& text)
+    {
+        switch (state_.Dest) {
+        case TDest::Text:
+            pending_ += text;
+            trailingPar_ = false;
+            break;
+        case TDest::FontTable:
+            for (QChar ch : text) {
+                if (ch == ';')
+                    CommitFont();
+                else
+                    fontName_ += ch;
+            }
+            break;
+        case TDest::ColorTable:
+            for (QChar ch : text)
+                if (ch == ';') {
+                    colors_.push_back(colorSet_ ? QColor(rgb_[0], rgb_[1], rgb_[2]) : QColor());
+                    rgb_ = {0, 0, 0};
+                    colorSet_ = false;
+                }
+            break;
+        case TDest::Skip: break;
+        }
+    }
+
+    void CommitFont()
+    {
+        const QString name = fontName_.trimmed();
+        if (definingFont_ >= 0 && !name.isEmpty())
+            fonts_[definingFont_] = name;
+        fontName_.clear();
+        definingFont_ = -1;
+    }
+
+    QTextCharFormat CharFormat() const
+    {
+        QTextCharFormat format;
+        const auto font = fonts_.find(state_.Font >= 0 ? state_.Font : defaultFont_);
+        if (font != fonts_.end())
+            format.setFontFamilies(QStringList{font->second});
+        format.setFontPointSize(state_.HalfPoints / 2.0);
+        format.setFontWeight(state_.Bold ? QFont::Bold : QFont::Normal);
+        format.setFontItalic(state_.Italic);
+        format.setFontUnderline(state_.Underline);
+        if (state_.Color > 0 && state_.Color < static_cast<int>(colors_.size()) &&
+            colors_[state_.Color].isValid())
+            format.setForeground(colors_[state_.Color]);
+        return format;
+    }
+
+    void Flush()
+    {
+        if (pending_.isEmpty())
+            return;
+        cursor_.insertText(pending_, CharFormat());
+        pending_.clear();
+    }
+
+    void FinishBlock()
+    {
+        QTextBlockFormat format = cursor_.blockFormat();
+        format.setAlignment(state_.Align);
+        cursor_.setBlockFormat(format);
+    }
+
+    void Paragraph()
+    {
+        skipChars_ = 0;  // a paragraph end is never a \u fallback
+        if (state_.Dest != TDest::Text)
+            return;
+        Flush();
+        FinishBlock();
+        cursor_.insertBlock();
+        trailingPar_ = true;
+    }
+
+    std::string_view in_;
+    std::size_t pos_ = 0;
+    QTextDocument& document_;
+    QTextCursor cursor_;
+    TRtfState state_;
+    std::vector<TRtfState> stack_;
+    QString pending_;
+    std::map<int, QString> fonts_;
+    int defaultFont_ = 0;
+    int definingFont_ = -1;
+    QString fontName_;
+    std::vector<QColor> colors_;
+    std::array<int, 3> rgb_{0, 0, 0};
+    bool colorSet_ = false;
+    int skipChars_ = 0;
+    bool trailingPar_ = false;
 };
 
 // Windows line ends (CR LF, or a lone CR) become paragraph ends.
-QString PlainTextOf(std::string_view bytes) {
-  QString text = IsValidUtf8(bytes) ? QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()))
-                                    : QString::fromStdString(Utf8FromCp1252(bytes));
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  text.replace(QChar('\r'), QChar('\n'));
-  return text;
+QString PlainTextOf(std::string_view bytes)
+{
+    QString text = IsValidUtf8(bytes)
+                       ? QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()))
+                       : QString::fromStdString(Utf8FromCp1252(bytes));
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QChar('\r'), QChar('\n'));
+    return text;
 }
 
 }  // namespace
 
-bool IsRtf(std::string_view bytes) {
-  const std::size_t start = bytes.find_first_not_of(" \t\r\n");
-  return start != std::string_view::npos && bytes.substr(start, 5) == "{\\rtf";
+bool IsRtf(std::string_view bytes)
+{
+    const std::size_t start = bytes.find_first_not_of(" \t\r\n");
+    return start != std::string_view::npos && bytes.substr(start, 5) == "{\\rtf";
 }
 
-void RtfToDocument(std::string_view bytes, QTextDocument& document) {
-  if (!IsRtf(bytes)) {
-    document.setPlainText(PlainTextOf(bytes));
-    return;
-  }
-  TRtfReader(bytes, document).Run();
+void RtfToDocument(std::string_view bytes, QTextDocument& document)
+{
+    if (!IsRtf(bytes)) {
+        document.setPlainText(PlainTextOf(bytes));
+        return;
+    }
+    TRtfReader(bytes, document).Run();
 }
 
-QString RtfToPlainText(std::string_view bytes) {
-  QTextDocument document;
-  RtfToDocument(bytes, document);
-  return document.toPlainText();
+QString RtfToPlainText(std::string_view bytes)
+{
+    QTextDocument document;
+    RtfToDocument(bytes, document);
+    return document.toPlainText();
 }

@@ -11,134 +11,165 @@
 namespace {
 
 // RTF text: ASCII as is (with \ { } escaped), CP1252 as \'xx, the rest \uN?.
-std::string EscapeText(const QString& text) {
-  std::string out;
-  for (QChar qc : text) {
-    const char16_t ch = qc.unicode();
-    if (ch == '\\' || ch == '{' || ch == '}') {
-      out += '\\';
-      out += static_cast<char>(ch);
-    } else if (ch == '\t') {
-      out += "\\tab ";
-    } else if (ch == QChar::LineSeparator || ch == '\n') {
-      out += "\\line ";
-    } else if (ch == 0x00A0) {
-      out += "\\~";
-    } else if (ch == QChar::ObjectReplacementCharacter || ch < 0x20) {
-      continue;  // embedded objects and control characters are not text
-    } else if (ch < 0x80) {
-      out += static_cast<char>(ch);
-    } else if (const unsigned char byte = Cp1252ByteOf(ch)) {
-      out += Format("\\'%02x", byte);
-    } else {
-      out += Format("\\u%d?", static_cast<int>(static_cast<int16_t>(ch)));
+std::string EscapeText(const QString& text)
+{
+    std::string out;
+    for (QChar qc : text) {
+        const char16_t ch = qc.unicode();
+        if (ch == '\\' || ch == '{' || ch == '}') {
+            out += '\\';
+            out += static_cast<char>(ch);
+        } else if (ch == '\t') {
+            out += "\\tab ";
+        } else if (ch == QChar::LineSeparator || ch == '\n') {
+            out += "\\line ";
+        } else if (ch == 0x00A0) {
+            out += "\\~";
+        } else if (ch == QChar::ObjectReplacementCharacter || ch < 0x20) {
+            continue;  // embedded objects and control characters are not text
+        } else if (ch < 0x80) {
+            out += static_cast<char>(ch);
+        } else if (const unsigned char byte = Cp1252ByteOf(ch)) {
+            out += Format("\\'%02x", byte);
+        } else {
+            out += Format("\\u%d?", static_cast<int>(static_cast<int16_t>(ch)));
+        }
     }
-  }
-  return out;
+    return out;
 }
 
 // RTF source handed over as UTF-8 in 8-bit form: every character outside
 // CP1252 becomes a \uN? escape in a group of its own, so that a \ucN of the
 // source does not change how many fallback characters are skipped.
-std::string RtfSourceBytes(const QString& source) {
-  std::string out;
-  for (qsizetype i = 0; i < source.size(); ++i) {
-    const char16_t ch = source[i].unicode();
-    if (ch < 0x80) {
-      out += static_cast<char>(ch);
-    } else if (const unsigned char byte = Cp1252ByteOf(ch)) {
-      out += static_cast<char>(byte);
-    } else {
-      const bool pair = source[i].isHighSurrogate() && i + 1 < source.size() && source[i + 1].isLowSurrogate();
-      out += "{\\uc1" + EscapeText(source.mid(i, pair ? 2 : 1)) + "}";
-      i += pair ? 1 : 0;
+std::string RtfSourceBytes(const QString& source)
+{
+    std::string out;
+    for (qsizetype i = 0; i < source.size(); ++i) {
+        const char16_t ch = source[i].unicode();
+        if (ch < 0x80) {
+            out += static_cast<char>(ch);
+        } else if (const unsigned char byte = Cp1252ByteOf(ch)) {
+            out += static_cast<char>(byte);
+        } else {
+            const bool pair = source[i].isHighSurrogate() && i + 1 < source.size() &&
+                              source[i + 1].isLowSurrogate();
+            out += "{\\uc1" + EscapeText(source.mid(i, pair ? 2 : 1)) + "}";
+            i += pair ? 1 : 0;
+        }
     }
-  }
-  return out;
+    return out;
 }
 
 // A plain text as an RTF document of its lines.
-std::string PlainTextRtf(const QString& text) {
-  QString lines = text;
-  lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  lines.replace(QChar('\r'), QChar('\n'));
-  std::string body;
-  for (const QString& line : lines.split(QChar('\n'))) body += "\\pard " + EscapeText(line) + "\\par\n";
-  return "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1031\\uc1\n" + body + "}";
+std::string PlainTextRtf(const QString& text)
+{
+    QString lines = text;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    lines.replace(QChar('\r'), QChar('\n'));
+    std::string body;
+    for (const QString& line : lines.split(QChar('\n')))
+        body += "\\pard " + EscapeText(line) + "\\par\n";
+    return "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1031\\uc1\n" + body + "}";
 }
 
 template <class T>
-int IndexOf(std::vector<T>& list, const T& item) {
-  for (std::size_t i = 0; i < list.size(); ++i)
-    if (list[i] == item) return static_cast<int>(i);
-  list.push_back(item);
-  return static_cast<int>(list.size()) - 1;
+int IndexOf(std::vector<T>& list, const T& item)
+{
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i] == item)
+            return static_cast<int>(i);
+    list.push_back(item);
+    return static_cast<int>(list.size()) - 1;
 }
 
 class TRtfWriter {
- public:
-  explicit TRtfWriter(const QTextDocument& document) : document_(document) {
-    fonts_.push_back(document.defaultFont().family());
-  }
-
-  std::string Run() {
-    std::string body;
-    for (QTextBlock block = document_.begin(); block.isValid(); block = block.next()) body += Block(block);
-    std::string out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1031{\\fonttbl";
-    for (std::size_t i = 0; i < fonts_.size(); ++i)
-      out += Format("{\\f%d\\fnil\\fcharset0 %s;}", static_cast<int>(i),
-                    EscapeText(QString(fonts_[i]).replace(';', ',')));  // ';' ends a font name
-    out += "}";
-    if (!colors_.empty()) {
-      out += "{\\colortbl ;";
-      for (const QColor& c : colors_) out += Format("\\red%d\\green%d\\blue%d;", c.red(), c.green(), c.blue());
-      out += "}";
+public:
+    explicit TRtfWriter(const QTextDocument& document) : document_(document)
+    {
+        fonts_.push_back(document.defaultFont().family());
     }
-    return out + "\n\\uc1" + body + "}";
-  }
 
- private:
-  std::string Block(const QTextBlock& block) {
-    std::string out = "\\pard";
-    const Qt::Alignment align = block.blockFormat().alignment() & Qt::AlignHorizontal_Mask;
-    if (align & Qt::AlignHCenter) out += "\\qc";
-    else if (align & Qt::AlignRight) out += "\\qr";
-    else if (align & Qt::AlignJustify) out += "\\qj";
-    out += ' ';
-    for (auto it = block.begin(); !it.atEnd(); ++it) {
-      const QTextFragment fragment = it.fragment();
-      if (fragment.isValid()) out += Fragment(fragment);
+    std::string Run()
+    {
+        std::string body;
+        for (QTextBlock block = document_.begin(); block.isValid(); block = block.next())
+            body += Block(block);
+        std::string out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1031{\\fonttbl";
+        for (std::size_t i = 0; i < fonts_.size(); ++i)
+            out +=
+                Format("{\\f%d\\fnil\\fcharset0 %s;}", static_cast<int>(i),
+                       EscapeText(QString(fonts_[i]).replace(';', ',')));  // ';' ends a font name
+        out += "}";
+        if (!colors_.empty()) {
+            out += "{\\colortbl ;";
+            for (const QColor& c : colors_)
+                out += Format("\\red%d\\green%d\\blue%d;", c.red(), c.green(), c.blue());
+            out += "}";
+        }
+        return out + "\n\\uc1" + body + "}";
     }
-    return out + "\\par\n";
-  }
 
-  std::string Fragment(const QTextFragment& fragment) {
-    const QTextCharFormat format = fragment.charFormat();
-    const QStringList families = format.fontFamilies().toStringList();
-    const QString family = families.isEmpty() ? document_.defaultFont().family() : families.front();
-    double points = format.hasProperty(QTextFormat::FontPointSize) ? format.fontPointSize() : 0;
-    if (points <= 0) points = document_.defaultFont().pointSizeF();
-    if (points <= 0) points = 12;
-    std::string out = Format("{\\f%d\\fs%d", IndexOf(fonts_, family), static_cast<int>(std::lround(points * 2)));
-    if (format.fontWeight() > QFont::Normal) out += "\\b";
-    if (format.fontItalic()) out += "\\i";
-    if (format.fontUnderline()) out += "\\ul";
-    if (format.hasProperty(QTextFormat::ForegroundBrush) && format.foreground().style() != Qt::NoBrush)
-      out += Format("\\cf%d", IndexOf(colors_, format.foreground().color()) + 1);
-    return out + ' ' + EscapeText(fragment.text()) + '}';
-  }
+private:
+    std::string Block(const QTextBlock& block)
+    {
+        std::string out = "\\pard";
+        const Qt::Alignment align = block.blockFormat().alignment() & Qt::AlignHorizontal_Mask;
+        if (align & Qt::AlignHCenter)
+            out += "\\qc";
+        else if (align & Qt::AlignRight)
+            out += "\\qr";
+        else if (align & Qt::AlignJustify)
+            out += "\\qj";
+        out += ' ';
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.isValid())
+                out += Fragment(fragment);
+        }
+        return out + "\\par\n";
+    }
 
-  const QTextDocument& document_;
-  std::vector<QString> fonts_;
-  std::vector<QColor> colors_;
+    std::string Fragment(const QTextFragment& fragment)
+    {
+        const QTextCharFormat format = fragment.charFormat();
+        const QStringList families = format.fontFamilies().toStringList();
+        const QString family =
+            families.isEmpty() ? document_.defaultFont().family() : families.front();
+        double points = format.hasProperty(QTextFormat::FontPointSize) ? format.fontPointSize() : 0;
+        if (points <= 0)
+            points = document_.defaultFont().pointSizeF();
+        if (points <= 0)
+            points = 12;
+        std::string out = Format("{\\f%d\\fs%d", IndexOf(fonts_, family),
+                                 static_cast<int>(std::lround(points * 2)));
+        if (format.fontWeight() > QFont::Normal)
+            out += "\\b";
+        if (format.fontItalic())
+            out += "\\i";
+        if (format.fontUnderline())
+            out += "\\ul";
+        if (format.hasProperty(QTextFormat::ForegroundBrush) &&
+            format.foreground().style() != Qt::NoBrush)
+            out += Format("\\cf%d", IndexOf(colors_, format.foreground().color()) + 1);
+        return out + ' ' + EscapeText(fragment.text()) + '}';
+    }
+
+    const QTextDocument& document_;
+    std::vector<QString> fonts_;
+    std::vector<QColor> colors_;
 };
 
 }  // namespace
 
-std::string DocumentToRtf(const QTextDocument& document) { return TRtfWriter(document).Run(); }
+std::string DocumentToRtf(const QTextDocument& document)
+{
+    return TRtfWriter(document).Run();
+}
 
-std::string FindingsTextBytes(std::string_view utf8) {
-  if (FitsCp1252(utf8)) return Cp1252FromUtf8Exact(utf8);
-  const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-  return IsRtf(utf8) ? RtfSourceBytes(text) : PlainTextRtf(text);
+std::string FindingsTextBytes(std::string_view utf8)
+{
+    if (FitsCp1252(utf8))
+        return Cp1252FromUtf8Exact(utf8);
+    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    return IsRtf(utf8) ? RtfSourceBytes(text) : PlainTextRtf(text);
 }

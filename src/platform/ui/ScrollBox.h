@@ -8,20 +8,20 @@
 #include <functional>
 
 class TScrollBox : public QScrollArea {
-  Q_OBJECT
+    Q_OBJECT
 
- public:
-  explicit TScrollBox(QWidget* parent = nullptr);
+public:
+    explicit TScrollBox(QWidget* parent = nullptr);
 
-  QWidget* Content() const { return content_; }
-  int ClientWidth() const { return viewport()->width(); }
-  int ClientHeight() const { return viewport()->height(); }
+    QWidget* Content() const { return content_; }
+    int ClientWidth() const { return viewport()->width(); }
+    int ClientHeight() const { return viewport()->height(); }
 
-  std::function<void()> OnResize;
+    std::function<void()> OnResize;
 
- protected:
-  void resizeEvent(QResizeEvent* event) override;
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
- private:
-  QWidget* content_;
+private:
+    QWidget* content_;
 };

@@ -21,65 +21,65 @@ QSize SpinEditSize(const QWidget& spin, const QStyleOptionSpinBox& option, int e
 inline constexpr int kSpinOhneGrenzen = -99999;
 
 class TIntSpinEdit : public QSpinBox {
-  Q_OBJECT
+    Q_OBJECT
 
- public:
-  explicit TIntSpinEdit(QWidget* parent = nullptr);
-  int Value() const { return value(); }
-  void SetValue(int value) { setValue(value); }
-  int MinValue() const { return minValue_; }
-  int MaxValue() const { return maxValue_; }
-  void SetMinValue(int value);
-  void SetMaxValue(int value);
-  void SetIncrement(int step) { setSingleStep(step); }
-  // Empties the text (the value stays until a number is typed).
-  void Clear() { clear(); }
+public:
+    explicit TIntSpinEdit(QWidget* parent = nullptr);
+    int Value() const { return value(); }
+    void SetValue(int value) { setValue(value); }
+    int MinValue() const { return minValue_; }
+    int MaxValue() const { return maxValue_; }
+    void SetMinValue(int value);
+    void SetMaxValue(int value);
+    void SetIncrement(int step) { setSingleStep(step); }
+    // Empties the text (the value stays until a number is typed).
+    void Clear() { clear(); }
 
-  QSize sizeHint() const override;
-  QSize minimumSizeHint() const override { return sizeHint(); }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
 
- private:
-  void ApplyRange();
+private:
+    void ApplyRange();
 
-  int minValue_ = 0;
-  int maxValue_ = 0;
+    int minValue_ = 0;
+    int maxValue_ = 0;
 };
 
 class TSpinEdit : public TIntSpinEdit {
-  Q_OBJECT
+    Q_OBJECT
 
- public:
-  using TIntSpinEdit::TIntSpinEdit;
+public:
+    using TIntSpinEdit::TIntSpinEdit;
 };
 
 class TCSpinEdit : public TIntSpinEdit {
-  Q_OBJECT
+    Q_OBJECT
 
- public:
-  using TIntSpinEdit::TIntSpinEdit;
+public:
+    using TIntSpinEdit::TIntSpinEdit;
 };
 
 enum TJvValueType { vtInteger, vtFloat, vtHex };
 
 class TJvSpinEdit : public QDoubleSpinBox {
-  Q_OBJECT
+    Q_OBJECT
 
- public:
-  explicit TJvSpinEdit(QWidget* parent = nullptr);
-  double Value() const { return value(); }
-  void SetValue(double value) { setValue(value); }
-  TJvValueType ValueType() const { return valueType_; }
-  // Integer and hex values have no decimals; float values keep `decimals`.
-  void SetValueType(TJvValueType type, int decimals = 2);
-  void SetLimits(double minValue, double maxValue) { setRange(minValue, maxValue); }
-  void SetIncrement(double step) { setSingleStep(step); }
-  // After a step by the spin buttons or the arrow keys.
-  std::function<void()> OnArrowClick;
-  void stepBy(int steps) override;
+public:
+    explicit TJvSpinEdit(QWidget* parent = nullptr);
+    double Value() const { return value(); }
+    void SetValue(double value) { setValue(value); }
+    TJvValueType ValueType() const { return valueType_; }
+    // Integer and hex values have no decimals; float values keep `decimals`.
+    void SetValueType(TJvValueType type, int decimals = 2);
+    void SetLimits(double minValue, double maxValue) { setRange(minValue, maxValue); }
+    void SetIncrement(double step) { setSingleStep(step); }
+    // After a step by the spin buttons or the arrow keys.
+    std::function<void()> OnArrowClick;
+    void stepBy(int steps) override;
 
-  QSize sizeHint() const override;
-  QSize minimumSizeHint() const override { return sizeHint(); }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
 
- private:
-  TJvValueType valueType_ = vtInteger;
+private:
+    TJvValueType valueType_ = vtInteger;
 };

@@ -13,86 +13,98 @@
 #include <string>
 
 class TEdit : public QLineEdit {
-  Q_OBJECT
+    Q_OBJECT
 
- public:
-  explicit TEdit(QWidget* parent = nullptr) : QLineEdit(parent) {}
-  std::string Text() const { return text().toStdString(); }
-  // Shown from its start, also where it is longer than the field.
-  void SetText(const std::string& text) {
-    setText(QString::fromStdString(text));
-    setCursorPosition(0);
-  }
+public:
+    explicit TEdit(QWidget* parent = nullptr) : QLineEdit(parent) {}
+    std::string Text() const { return text().toStdString(); }
+    // Shown from its start, also where it is longer than the field.
+    void SetText(const std::string& text)
+    {
+        setText(QString::fromStdString(text));
+        setCursorPosition(0);
+    }
 };
 
 class TMaskEdit : public QLineEdit {
-  Q_OBJECT
+    Q_OBJECT
 
- public:
-  explicit TMaskEdit(QWidget* parent = nullptr) : QLineEdit(parent) {}
-  std::string Text() const { return text().toStdString(); }
-  // Shown from its start, also where it is longer than the field.
-  void SetText(const std::string& text) {
-    setText(QString::fromStdString(text));
-    setCursorPosition(0);
-  }
-  // Input mask in Qt's notation (e.g. "99.99.9999").
-  void SetEditMask(const std::string& mask) { setInputMask(QString::fromStdString(mask)); }
+public:
+    explicit TMaskEdit(QWidget* parent = nullptr) : QLineEdit(parent) {}
+    std::string Text() const { return text().toStdString(); }
+    // Shown from its start, also where it is longer than the field.
+    void SetText(const std::string& text)
+    {
+        setText(QString::fromStdString(text));
+        setCursorPosition(0);
+    }
+    // Input mask in Qt's notation (e.g. "99.99.9999").
+    void SetEditMask(const std::string& mask) { setInputMask(QString::fromStdString(mask)); }
 };
 
 class TLabel : public QLabel {
-  Q_OBJECT
+    Q_OBJECT
 
- public:
-  explicit TLabel(const QString& caption = {}, QWidget* parent = nullptr) : QLabel(caption, parent) {}
-  std::string Caption() const { return text().toStdString(); }
-  void SetCaption(const std::string& caption) { setText(QString::fromStdString(caption)); }
+public:
+    explicit TLabel(const QString& caption = {}, QWidget* parent = nullptr)
+        : QLabel(caption, parent)
+    {
+    }
+    std::string Caption() const { return text().toStdString(); }
+    void SetCaption(const std::string& caption) { setText(QString::fromStdString(caption)); }
 };
 
 // Multi-line plain text; lines are separated by "\n".
 class TMemo : public QPlainTextEdit {
-  Q_OBJECT
+    Q_OBJECT
 
- public:
-  explicit TMemo(QWidget* parent = nullptr) : QPlainTextEdit(parent) {}
-  std::string Text() const { return toPlainText().toStdString(); }
-  void SetText(const std::string& text) { setPlainText(QString::fromStdString(text)); }
+public:
+    explicit TMemo(QWidget* parent = nullptr) : QPlainTextEdit(parent) {}
+    std::string Text() const { return toPlainText().toStdString(); }
+    void SetText(const std::string& text) { setPlainText(QString::fromStdString(text)); }
 };
 
 class TCheckBox : public QCheckBox {
-  Q_OBJECT
+    Q_OBJECT
 
- public:
-  explicit TCheckBox(const QString& caption = {}, QWidget* parent = nullptr) : QCheckBox(caption, parent) {}
-  bool Checked() const { return isChecked(); }
-  void SetChecked(bool checked) { setChecked(checked); }
+public:
+    explicit TCheckBox(const QString& caption = {}, QWidget* parent = nullptr)
+        : QCheckBox(caption, parent)
+    {
+    }
+    bool Checked() const { return isChecked(); }
+    void SetChecked(bool checked) { setChecked(checked); }
 };
 
 class TRadioButton : public QRadioButton {
-  Q_OBJECT
+    Q_OBJECT
 
- public:
-  explicit TRadioButton(const QString& caption = {}, QWidget* parent = nullptr) : QRadioButton(caption, parent) {}
-  bool Checked() const { return isChecked(); }
-  // Unchecking leaves the group without a checked button.
-  void SetChecked(bool checked) {
-    if (checked || !autoExclusive()) {
-      setChecked(checked);
-      return;
+public:
+    explicit TRadioButton(const QString& caption = {}, QWidget* parent = nullptr)
+        : QRadioButton(caption, parent)
+    {
     }
-    setAutoExclusive(false);
-    setChecked(false);
-    setAutoExclusive(true);
-  }
+    bool Checked() const { return isChecked(); }
+    // Unchecking leaves the group without a checked button.
+    void SetChecked(bool checked)
+    {
+        if (checked || !autoExclusive()) {
+            setChecked(checked);
+            return;
+        }
+        setAutoExclusive(false);
+        setChecked(false);
+        setAutoExclusive(true);
+    }
 };
 
 class TComboBox : public QComboBox {
-  Q_OBJECT
+    Q_OBJECT
 
- public:
-  explicit TComboBox(QWidget* parent = nullptr) : QComboBox(parent) {}
-  // Selected entry, -1 when none.
-  int ItemIndex() const { return currentIndex(); }
-  void SetItemIndex(int index) { setCurrentIndex(index < count() ? index : -1); }
-  std::string Text() const { return currentText().toStdString(); }
+public:
+    explicit TComboBox(QWidget* parent = nullptr) : QComboBox(parent) {}
+    // Selected entry, -1 when none.
+    int ItemIndex() const { return currentIndex(); }
+    void SetItemIndex(int index) { setCurrentIndex(index < count() ? index : -1); }
+    std::string Text() const { return currentText().toStdString(); }
 };

@@ -7,23 +7,23 @@
 #include <functional>
 
 class TTimer {
- public:
-  TTimer();
-  TTimer(const TTimer&) = delete;
-  TTimer& operator=(const TTimer&) = delete;
+public:
+    TTimer();
+    TTimer(const TTimer&) = delete;
+    TTimer& operator=(const TTimer&) = delete;
 
-  bool Enabled() const { return enabled_; }
-  void SetEnabled(bool enabled);
-  int Interval() const { return interval_; }
-  void SetInterval(int milliseconds);
-  void SetOnTimer(std::function<void()> handler);
-  bool Running() const { return timer_.isActive(); }
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    int Interval() const { return interval_; }
+    void SetInterval(int milliseconds);
+    void SetOnTimer(std::function<void()> handler);
+    bool Running() const { return timer_.isActive(); }
 
- private:
-  void Update();
+private:
+    void Update();
 
-  QTimer timer_;
-  bool enabled_ = true;
-  int interval_ = 1000;
-  std::function<void()> onTimer_;
+    QTimer timer_;
+    bool enabled_ = true;
+    int interval_ = 1000;
+    std::function<void()> onTimer_;
 };

@@ -28,7 +28,9 @@ xcb_connection_t* X11Connection()
 xcb_atom_t Atom(xcb_connection_t* c, std::string_view name)
 {
     TReply<xcb_intern_atom_reply_t> reply(
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, uint16_t(name.size()), name.data()), nullptr), &std::free);
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, uint16_t(name.size()), name.data()),
+                              nullptr),
+        &std::free);
     return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
@@ -46,7 +48,8 @@ std::vector<uint32_t> ListProperty(xcb_connection_t* c, xcb_get_property_cookie_
     return values;
 }
 
-xcb_get_property_cookie_t AskList(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property, xcb_atom_t type)
+xcb_get_property_cookie_t AskList(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property,
+                                  xcb_atom_t type)
 {
     return xcb_get_property(c, 0, window, property, type, 0, 0x100000);
 }
@@ -54,7 +57,8 @@ xcb_get_property_cookie_t AskList(xcb_connection_t* c, xcb_window_t window, xcb_
 void AddClients(xcb_connection_t* c, xcb_window_t root, xcb_atom_t clientList, xcb_atom_t wmPid,
                 std::vector<TTopLevelWindow>& windows)
 {
-    const std::vector<uint32_t> clients = ListProperty(c, AskList(c, root, clientList, XCB_ATOM_WINDOW));
+    const std::vector<uint32_t> clients =
+        ListProperty(c, AskList(c, root, clientList, XCB_ATOM_WINDOW));
     std::vector<xcb_get_property_cookie_t> pids;
     for (uint32_t window : clients)
         pids.push_back(AskList(c, window, wmPid, XCB_ATOM_CARDINAL));
@@ -65,7 +69,7 @@ void AddClients(xcb_connection_t* c, xcb_window_t root, xcb_atom_t clientList, x
     }
 }
 
-} // namespace
+}  // namespace
 
 bool ListTopLevelWindows(std::vector<TTopLevelWindow>& windows)
 {

@@ -33,7 +33,7 @@ std::vector<TBeatReport> RunScripted(std::map<long, short> script, long length)
     return RunDetector(det, ecg.Samples());
 }
 
-} // namespace
+}  // namespace
 
 TEST(BeatPipeline, DetectionsWaitInTheQueue)
 {
@@ -125,14 +125,13 @@ TEST(NoiseCheck, CodesWithoutAStretch)
         short delay, rr, begin, end, expected;
     };
     const Case cases[] = {
-        {0, 400, 260, 90, -6},     // start cut to 310: past the ring, after the stop
-        {0, 900, 50, 60, -2},      // start cut to 100
-        {0, 0, 50, 60, -10},       // no delay, start before the stop
-        {260, 200, 50, 60, -4},    // start 360: beyond the ring
-        {100, 100, 150, 60, -8},   // begin reaches past the previous end
-        {300, 0, 100, 0, -12},
-        {0, 0, 400, -400, -14},
-        {150, 200, 50, 60, 0},     // an ordinary stretch of a flat ring
+        {0, 400, 260, 90, -6},    // start cut to 310: past the ring, after the stop
+        {0, 900, 50, 60, -2},     // start cut to 100
+        {0, 0, 50, 60, -10},      // no delay, start before the stop
+        {260, 200, 50, 60, -4},   // start 360: beyond the ring
+        {100, 100, 150, 60, -8},  // begin reaches past the previous end
+        {300, 0, 100, 0, -12},   {0, 0, 400, -400, -14},
+        {150, 200, 50, 60, 0},  // an ordinary stretch of a flat ring
     };
     for (const Case& c : cases) {
         TEKGAnalyse det(nullptr);
@@ -151,8 +150,8 @@ TEST(NoiseCheck, RangeOfTheStretchBetweenBeats)
     // Ring written 0..299 (index = sample), a peak of 100 at 150 and a dip of
     // -20 at 160 between the beats, a large value at 200 after the stretch.
     // delay 100, begin 20, end 60: stop 120.
-    for (const Case c : {Case{200, 24},    // start cut to 170: 50 samples, 120 / 50 * 10
-                         Case{120, 30}}) { // start 160: 40 samples, 120 / 40 * 10
+    for (const Case c : {Case{200, 24},     // start cut to 170: 50 samples, 120 / 50 * 10
+                         Case{120, 30}}) {  // start 160: 40 samples, 120 / 40 * 10
         TEKGAnalyse det(nullptr);
         det.ResBDAC();
         for (int i = 0; i < 299; ++i)

@@ -9,8 +9,8 @@ std::vector<TBeatReport> RunDetector(TEKGAnalyse& det, const std::vector<short>&
     std::vector<TBeatReport> out;
     det.ResBDAC();
     for (long n = 0; n < long(signal.size()); ++n) {
-        TBeatReport r{0, kUnwritten, kUnwritten, kUnwritten, kUnwritten, kUnwritten,
-                      kUnwritten, kUnwritten, kUnwritten, kUnwritten};
+        TBeatReport r{0,          kUnwritten, kUnwritten, kUnwritten, kUnwritten,
+                      kUnwritten, kUnwritten, kUnwritten, kUnwritten, kUnwritten};
         const short delay = det.BDAC(signal[n], r.beatClass, r.iso, r.end, r.begin, &r.widthMinus,
                                      &r.widthPlus, &r.hf, &r.noise, &r.templ);
         if (delay > 0) {

@@ -48,7 +48,7 @@ protected:
     TEKGAnalyse det{nullptr};
     std::vector<Event> events;
 };
-} // namespace
+}  // namespace
 
 TEST_F(TemplateStore, ShapesAreDistinct)
 {
@@ -105,8 +105,8 @@ TEST_F(TemplateStore, NewTypesFillThenReplaceTheWeakest)
 TEST_F(TemplateStore, MergeKeepsTheLowerIndex)
 {
     struct Case {
-        Beat beat;         // beat matched against the store
-        short bestAfter;   // template the beat ends on
+        Beat beat;        // beat matched against the store
+        short bestAfter;  // template the beat ends on
     };
     // Templates 2 and 5 are nearly the same; the beat resembles 2 or 5 best.
     for (const Case& c : {Case{Shape(2), 2}, Case{Shape(2, 1.02), 2}}) {
@@ -128,7 +128,8 @@ TEST_F(TemplateStore, MergeKeepsTheLowerIndex)
         EXPECT_EQ(det.GetBeatClass(2), 1);   // normal wins in a merge
         EXPECT_EQ(det.GetBeatClass(5), 5);   // template 6 moved down
         EXPECT_EQ(det.GetBeatClass(7), 13);  // freed slot
-        EXPECT_EQ(events, (std::vector<Event>{{'C', 2, 5, 1, 1}, {'S', 5, 6, 5, 5}, {'S', 6, 7, 13, 13}}));
+        EXPECT_EQ(events,
+                  (std::vector<Event>{{'C', 2, 5, 1, 1}, {'S', 5, 6, 5, 5}, {'S', 6, 7, 13, 13}}));
     }
 }
 

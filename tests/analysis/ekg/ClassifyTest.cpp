@@ -43,7 +43,7 @@ void ExpectFound(const std::vector<TBeatReport>& beats, const std::vector<long>&
 }
 
 constexpr long kLearned = 1800;  // samples after which every beat is reported
-} // namespace
+}  // namespace
 
 TEST(RhythmChk, Warmup)
 {
@@ -57,8 +57,8 @@ TEST(RhythmChk, PrematureAfterRegular)
     struct Case {
         short normal, premature, expected;
     };
-    for (const Case c : {Case{200, 140, 5}, Case{296, 200, 5}, Case{320, 200, 13},
-                         Case{200, 180, 1}}) {
+    for (const Case c :
+         {Case{200, 140, 5}, Case{296, 200, 5}, Case{320, 200, 13}, Case{200, 180, 1}}) {
         TEKGAnalyse det(nullptr);
         std::vector<short> rr(10, c.normal);
         rr.push_back(c.premature);
@@ -138,12 +138,11 @@ TEST(TempClass, Rules)
         short expected;
     };
     const Case cases[] = {
-        {1, 8, 8, -1, 0.5, 13},   // no dominant type
-        {5, 8, 8, 0, 1.5, 5},     // premature, unlike a stable dominant beat
-        {5, 8, 8, 0, 0.9, 1},     // narrow
-        {13, 8, 8, 0, 3.0, 1},
-        {1, 12, 8, 0, 1.1, 1},    // like the dominant beat, regular
-        {13, 10, 9, 0, 4.0, 5},   // wider and unlike the dominant beat
+        {1, 8, 8, -1, 0.5, 13},                         // no dominant type
+        {5, 8, 8, 0, 1.5, 5},                           // premature, unlike a stable dominant beat
+        {5, 8, 8, 0, 0.9, 1},                           // narrow
+        {13, 8, 8, 0, 3.0, 1},  {1, 12, 8, 0, 1.1, 1},  // like the dominant beat, regular
+        {13, 10, 9, 0, 4.0, 5},                         // wider and unlike the dominant beat
     };
     for (const Case& c : cases) {
         TEKGAnalyse det(nullptr);

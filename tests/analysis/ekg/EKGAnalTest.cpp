@@ -25,7 +25,7 @@ bool SameReports(const std::vector<TBeatReport>& a, const std::vector<TBeatRepor
             return false;
     return true;
 }
-} // namespace
+}  // namespace
 
 TEST(EKGAnalyse, ZeroStreamReportsNoBeat)
 {
@@ -80,7 +80,8 @@ TEST(EKGAnalyse, InstancesRunSideBySideWithoutSharing)
     detB.ResBDAC();
     std::vector<TBeatReport> sideA, sideB;
     for (long n = 0; n < long(a.size()); ++n) {
-        for (auto [det, sig, out] : {std::tuple{&detA, &a, &sideA}, std::tuple{&detB, &b, &sideB}}) {
+        for (auto [det, sig, out] :
+             {std::tuple{&detA, &a, &sideA}, std::tuple{&detB, &b, &sideB}}) {
             TBeatReport r{};
             const short d = det->BDAC((*sig)[n], r.beatClass, r.iso, r.end, r.begin, &r.widthMinus,
                                       &r.widthPlus, &r.hf, &r.noise, &r.templ);

@@ -16,9 +16,9 @@ std::string RecordDir()
 }
 
 constexpr int kRate = 200;
-constexpr long kFrom = 5 * 60 * kRate;   // compare from minute 5 on
+constexpr long kFrom = 5 * 60 * kRate;  // compare from minute 5 on
 constexpr long kWindow = 150 * kRate / 1000;
-} // namespace
+}  // namespace
 
 TEST(MitDb, ReaderDecodesHeaderSignalAndAnnotations)
 {
@@ -74,10 +74,10 @@ TEST(MitDb, DetectionAndVentricularBeatsMeetTheirFloors)
             EXPECT_TRUE(b.templ == kUnwritten || (b.templ >= 0 && b.templ <= 8));
 
         const TMatchScore s = MatchBeats(ref, found, kFrom, kWindow);
-        RecordProperty(std::string("record_") + name,
-                       std::to_string(s.Sensitivity()) + " / " + std::to_string(s.PosPredictivity()) +
-                           " / " + std::to_string(s.VentSensitivity()) + ", merges " +
-                           std::to_string(merges));
+        RecordProperty(
+            std::string("record_") + name,
+            std::to_string(s.Sensitivity()) + " / " + std::to_string(s.PosPredictivity()) + " / " +
+                std::to_string(s.VentSensitivity()) + ", merges " + std::to_string(merges));
         total += s;
         allMerges += merges;
     }

@@ -20,7 +20,7 @@ int Sign12(int v)
 {
     return v & 0x800 ? v - 0x1000 : v;
 }
-} // namespace
+}  // namespace
 
 bool IsBeatCode(int code)
 {

@@ -12,9 +12,9 @@ struct TMitAnnotation {
 
 struct TMitRecord {
     int frequency = 0;
-    std::vector<int> zeros;          // ADC zero per channel
-    std::vector<short> channel0;     // first channel, baseline removed
-    std::vector<short> channel1;     // second channel, baseline removed
+    std::vector<int> zeros;       // ADC zero per channel
+    std::vector<short> channel0;  // first channel, baseline removed
+    std::vector<short> channel1;  // second channel, baseline removed
     std::vector<TMitAnnotation> annotations;
 };
 

@@ -31,7 +31,7 @@ std::vector<short> Train40(const std::vector<std::pair<long, double>>& extra = {
         ecg.AddBeat(r, TBeatShape::Normal, scale);
     return ecg.Samples();
 }
-} // namespace
+}  // namespace
 
 TEST(QRSFilter, StagesHaveTheirImpulseResponses)
 {
@@ -87,9 +87,9 @@ TEST(QRSDet, MeanAndThreshold)
     // Before the first reset the threshold factor is 0: the threshold is the noise level.
     EXPECT_EQ(det.thresh(100, 20), 20);
     det.ResBDAC();
-    EXPECT_EQ(det.thresh(100, 20), 58);   // 20 + trunc(0.475 * 80)
-    EXPECT_EQ(det.thresh(20, 100), 62);   // 100 + trunc(-38.0)
-    EXPECT_EQ(det.thresh(101, 0), 47);    // trunc(47.975)
+    EXPECT_EQ(det.thresh(100, 20), 58);  // 20 + trunc(0.475 * 80)
+    EXPECT_EQ(det.thresh(20, 100), 62);  // 100 + trunc(-38.0)
+    EXPECT_EQ(det.thresh(101, 0), 47);   // trunc(47.975)
 }
 
 TEST(QRSDet, PeakPicker)

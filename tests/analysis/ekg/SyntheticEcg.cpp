@@ -7,8 +7,11 @@ struct Wave {
     double mv, at, width;  // amplitude, centre relative to R and spread in seconds
 };
 
-const Wave kNormal[] = {{0.15, -0.16, 0.025}, {-0.12, -0.028, 0.008}, {1.2, 0.0, 0.010},
-                        {-0.25, 0.028, 0.009}, {0.30, 0.26, 0.045}};
+const Wave kNormal[] = {{0.15, -0.16, 0.025},
+                        {-0.12, -0.028, 0.008},
+                        {1.2, 0.0, 0.010},
+                        {-0.25, 0.028, 0.009},
+                        {0.30, 0.26, 0.045}};
 const Wave kVentricular[] = {{1.5, 0.0, 0.030}, {-0.6, 0.07, 0.030}, {-0.45, 0.32, 0.060}};
 
 template <std::size_t N>
@@ -27,7 +30,7 @@ void AddWaves(std::vector<double>& s, long r, const Wave (&waves)[N], double sca
         s[n] += v * scale * TSyntheticEcg::kUnitsPerMv;
     }
 }
-} // namespace
+}  // namespace
 
 TSyntheticEcg::TSyntheticEcg(long length) : signal_(length, 0.0) {}
 

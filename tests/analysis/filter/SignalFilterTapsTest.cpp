@@ -56,7 +56,8 @@ TEST(SignalFilterTaps, ShortSetsKeepTheirResponse)
     ExpectSymmetric(kLowPass100Hz, 0, 10);
     ExpectGains(legacy30, {{33.8, -3.0, 0.05}, {50, -6.9, 0.05}, {100, -28.0, 0.5}});
     ExpectGains(legacy25, {{27.7, -3.0, 0.05}, {50, -12.3, 0.05}});
-    ExpectGains(kLowPass100Hz, {{50, -1.4, 0.05}, {69.3, -3.0, 0.05}, {100, -7.5, 0.05}, {200, -36.6, 0.05}});
+    ExpectGains(kLowPass100Hz,
+                {{50, -1.4, 0.05}, {69.3, -3.0, 0.05}, {100, -7.5, 0.05}, {200, -36.6, 0.05}});
 }
 
 struct BaselineCase {

@@ -108,7 +108,8 @@ TEST_F(SignalFilterTest, BaselineModeComesFromTheSettingsStore)
     for (int j = 0; j < 250; ++j) {
         float sample = j == 0 ? 1.0f : 0.0f;
         f->DigiFilterBessel(&sample);
-        ASSERT_EQ(sample, float(SignalFilterTaps::kBaseline[3][std::size_t(j)] * kLowPassScale)) << j;
+        ASSERT_EQ(sample, float(SignalFilterTaps::kBaseline[3][std::size_t(j)] * kLowPassScale))
+            << j;
     }
 }
 
@@ -118,7 +119,8 @@ TEST_F(SignalFilterTest, UnknownBaselineModeOutputsZeros)
     ASSERT_TRUE(reg.OpenKey("\\SOFTWARE\\Kestrel\\Signalfilter", true));
     reg.WriteInteger("BLC_Mode", 7);
     auto f = NewFilter();
-    const Frames out = filtertest::Run(Constant(300, 12, 1.0f), [&](float* x) { f->DigiFilterBessel(x); });
+    const Frames out =
+        filtertest::Run(Constant(300, 12, 1.0f), [&](float* x) { f->DigiFilterBessel(x); });
     EXPECT_EQ(TailPeak(out, 300), 0.0f);
 }
 
@@ -147,11 +149,13 @@ TEST_F(SignalFilterTest, NotchAt50HzFrom600PerSecond)
 
     // The same through DigiFilter: with gain 1 a 50 Hz sine dies out, 10 Hz passes.
     f->SetVerstaerkung(1.0f);
-    const Frames hum = filtertest::Run(Sine(50.0, 600.0, 1200, 12), [&](float* x) { f->DigiFilter(x); });
+    const Frames hum =
+        filtertest::Run(Sine(50.0, 600.0, 1200, 12), [&](float* x) { f->DigiFilter(x); });
     EXPECT_LT(TailPeak(hum, 100), 1e-3f);
     auto g = NewFilter();
     g->SetVerstaerkung(1.0f);
-    const Frames slow = filtertest::Run(Sine(10.0, 600.0, 1200, 12), [&](float* x) { g->DigiFilter(x); });
+    const Frames slow =
+        filtertest::Run(Sine(10.0, 600.0, 1200, 12), [&](float* x) { g->DigiFilter(x); });
     EXPECT_NEAR(TailPeak(slow, 100), BiquadGain(q, 10.0, 600.0), 1e-3);
 }
 
@@ -166,7 +170,8 @@ struct LowPassCase {
     float fc, fs, peakHz;
 };
 
-class SignalFilterLowPass : public SignalFilterTest, public testing::WithParamInterface<LowPassCase> {};
+class SignalFilterLowPass : public SignalFilterTest,
+                            public testing::WithParamInterface<LowPassCase> {};
 
 TEST_P(SignalFilterLowPass, UnityAtZeroHalfPowerAtCutOffPeakBelow)
 {
@@ -188,10 +193,12 @@ TEST_P(SignalFilterLowPass, UnityAtZeroHalfPowerAtCutOffPeakBelow)
 }
 
 INSTANTIATE_TEST_SUITE_P(CutOffs, SignalFilterLowPass,
-                         testing::Values(LowPassCase{25.0f, 200.0f, 12.7f}, LowPassCase{40.0f, 1000.0f, 19.6f},
+                         testing::Values(LowPassCase{25.0f, 200.0f, 12.7f},
+                                         LowPassCase{40.0f, 1000.0f, 19.6f},
                                          LowPassCase{2.0f, 600.0f, 0.98f}),
                          [](const auto& info) {
-                             return "Fc" + std::to_string(int(info.param.fc)) + "At" + std::to_string(int(info.param.fs));
+                             return "Fc" + std::to_string(int(info.param.fc)) + "At" +
+                                    std::to_string(int(info.param.fs));
                          });
 
 TEST_F(SignalFilterTest, ZeroCutOffBecomesATenthOfAHertz)
@@ -226,7 +233,8 @@ TEST_F(SignalFilterTest, TenTapBranchOnlyInsideTheCutOffWindows)
         auto f = NewFilter();
         f->SetftypFiltertyp(type);
         f->SetfGrenzfrequenz(fc);
-        return filtertest::Run(Constant(12, 12, 1.0f), [&](float* x) { f->DigiFilter(x); }).back()[5];
+        return filtertest::Run(Constant(12, 12, 1.0f), [&](float* x) { f->DigiFilter(x); })
+            .back()[5];
     };
     for (float fc : tenTap) {
         EXPECT_NEAR(settle(fc, FT_TIEFPASS), kLowPassScale, 1e-5) << fc;
@@ -241,13 +249,15 @@ struct FixedSetCase {
     double settled;
 };
 
-class SignalFilterFixedSet : public SignalFilterTest, public testing::WithParamInterface<FixedSetCase> {};
+class SignalFilterFixedSet : public SignalFilterTest,
+                             public testing::WithParamInterface<FixedSetCase> {};
 
 TEST_P(SignalFilterFixedSet, ConstantInputSettlesAtTheScaledSum)
 {
     auto f = NewFilter();
     f->SetfaTyp(GetParam().variant);
-    const Frames out = filtertest::Run(Constant(260, 12, 1.0f), [&](float* x) { f->NewDigiFilter(x); });
+    const Frames out =
+        filtertest::Run(Constant(260, 12, 1.0f), [&](float* x) { f->NewDigiFilter(x); });
     for (float v : out.back())
         EXPECT_NEAR(v, GetParam().settled, 1e-6);
 }
@@ -257,7 +267,9 @@ INSTANTIATE_TEST_SUITE_P(Variants, SignalFilterFixedSet,
                                          FixedSetCase{fa600Bessel50, 7128.0 / 6685.0},
                                          FixedSetCase{fa600Bessel35, 1.0000171},
                                          FixedSetCase{fa600Bessel100TP, 198.0 / 191.0}),
-                         [](const auto& info) { return "Variant" + std::to_string(int(info.param.variant)); });
+                         [](const auto& info) {
+                             return "Variant" + std::to_string(int(info.param.variant));
+                         });
 
 // Each channel's output is its own plain convolution, summed tap by tap.
 TEST_F(SignalFilterTest, LongFiltersMatchAPlainConvolution)
@@ -280,7 +292,8 @@ TEST_F(SignalFilterTest, LongFiltersMatchAPlainConvolution)
 TEST_F(SignalFilterTest, InactiveOrIntegerVariantsLeaveTheFrame)
 {
     const Frames in = Noise(5, 12, 4);
-    for (TFilterArt variant : {faLegacy, fa600Bessel, fa600Bessel35, fa600Bessel50, fa600Bessel100TP}) {
+    for (TFilterArt variant :
+         {faLegacy, fa600Bessel, fa600Bessel35, fa600Bessel50, fa600Bessel100TP}) {
         auto f = NewFilter();
         f->SetVerstaerkung(1.0f);
         f->SetfaTyp(variant);
@@ -348,8 +361,11 @@ TEST_F(SignalFilterTest, SettersIgnoreValuesOutOfRange)
 
 TEST_F(SignalFilterTest, VariantsSetPhaseAndHolterTypes)
 {
-    const std::pair<TFilterArt, int> phases[] = {{faLegacy, 0},      {fa600Bessel, 125}, {fa600Bessel35, 125},
-                                                 {fa600Bessel50, 125}, {fa600Bessel100TP, 0}};
+    const std::pair<TFilterArt, int> phases[] = {{faLegacy, 0},
+                                                 {fa600Bessel, 125},
+                                                 {fa600Bessel35, 125},
+                                                 {fa600Bessel50, 125},
+                                                 {fa600Bessel100TP, 0}};
     auto f = NewFilter();
     for (auto [variant, phase] : phases) {
         f->SetfaTyp(variant);

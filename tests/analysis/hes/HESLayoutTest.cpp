@@ -137,8 +137,8 @@ TEST_F(HESLayoutTest, ConfigurationFileIsOne63ByteLine)
         bool debug, repCycl;
         std::string head;
     };
-    const Case cases[] = {{false, false, "  0  0  0"}, {true, false, "  1  0  0"},
-                          {false, true, "  0  1  0"}};
+    const Case cases[] = {
+        {false, false, "  0  0  0"}, {true, false, "  1  0  0"}, {false, true, "  0  1  0"}};
     hes_->SetasWorkingDir(dir_.Path());
     for (const Case& c : cases) {
         hes_->bDebug = c.debug;
@@ -168,8 +168,8 @@ TEST_F(HESLayoutTest, HeaderFields)
 {
     std::string h(kHESHeaderSize, '?');
     const TDateTime start = EncodeDate(2024, 3, 7) + EncodeTime(8, 5, 9, 0);
-    hes_->FillHeader(h.data(), std::string(45, 'I'), 'W', 0, 1234, -100, 75, start, false, 'X',
-                     3, 5000, 4900, 12, 70000, 50, 4, 74, 9);
+    hes_->FillHeader(h.data(), std::string(45, 'I'), 'W', 0, 1234, -100, 75, start, false, 'X', 3,
+                     5000, 4900, 12, 70000, 50, 4, 74, 9);
     EXPECT_EQ(h.substr(0, 40), std::string(40, 'I'));
     EXPECT_EQ(h.substr(40, 8), "07032024");
     EXPECT_EQ(h.substr(48, 6), "080509");
@@ -177,9 +177,9 @@ TEST_F(HESLayoutTest, HeaderFields)
     EXPECT_EQ(h.substr(56, 8), "30121899");  // date 0
     EXPECT_EQ(h.substr(96, 3), "-10");       // weight -100
     EXPECT_EQ(h.substr(99, 3), " 75");
-    EXPECT_EQ(h.substr(102, 3), "123");      // age 1234
+    EXPECT_EQ(h.substr(102, 3), "123");  // age 1234
     EXPECT_EQ(h[105], 'W');
-    EXPECT_EQ(h.substr(138, 3), "  H");      // no pacemaker
+    EXPECT_EQ(h.substr(138, 3), "  H");  // no pacemaker
     EXPECT_EQ(h.substr(152, 8), "11     1");
     EXPECT_EQ(h.substr(160, 734), std::string(734, ' '));
     EXPECT_EQ(h.substr(894, 6), "zHYeWs");
@@ -203,8 +203,8 @@ TEST_F(HESLayoutTest, HeaderFields)
     EXPECT_EQ(h.substr(1014, 8), std::string(8, '\0'));
     EXPECT_EQ(h.substr(1022), "\r\n");
 
-    hes_->FillHeader(h.data(), "ABCDE", 'M', start, 50, 80, 180, start, true, 'V', 3, 0, 0, 0, 0,
-                     0, 0, 0, 0);
+    hes_->FillHeader(h.data(), "ABCDE", 'M', start, 50, 80, 180, start, true, 'V', 3, 0, 0, 0, 0, 0,
+                     0, 0, 0);
     EXPECT_EQ(h.substr(0, 40), "ABCDE" + std::string(35, ' '));
     EXPECT_EQ(h.substr(138, 2), "PV");
 }
@@ -223,4 +223,4 @@ TEST_F(HESLayoutTest, VersionAndLibraryFolderSetting)
     EXPECT_EQ(MakeComponent<THESInterpretation>()->asLibraryDir, "/opt/hes");
 }
 
-} // namespace
+}  // namespace

@@ -34,7 +34,9 @@ TEST_F(HESRunTest, LongTermRunOnWorkerFindsTheBeats)
     PrepareRun(dir);
     std::vector<Progress> reports;
     hes_->OnHESProgress = [&](TObject* s, const std::string& a, const std::string& b,
-                              const std::string& c, int p) { reports.push_back({s, a, b, c, p}); };
+                              const std::string& c, int p) {
+        reports.push_back({s, a, b, c, p});
+    };
     const auto cwd = std::filesystem::current_path();
 
     ASSERT_TRUE(hes_->Execute(true, false)) << hes_->GetasLastError();
@@ -86,8 +88,8 @@ TEST_F(HESRunTest, BothStepsWriteAllResultFilesAndRelativePathsNeedNoDirectoryCh
     EXPECT_EQ(after, std::filesystem::path(dir_.Path()));
     EXPECT_EQ(hes_->Worker()->nSTAErgebnis, 0);
     const std::string base = dir_.Path() + "/rel/LZH0001";
-    for (const char* ext : {".btf", ".etf", ".qtf", ".stf", ".sef", ".raf", ".hrv", ".fft",
-                            ".arm", ".lmb", ".eph", ".smy"})
+    for (const char* ext : {".btf", ".etf", ".qtf", ".stf", ".sef", ".raf", ".hrv", ".fft", ".arm",
+                            ".lmb", ".eph", ".smy"})
         EXPECT_TRUE(FileExists(base + ext)) << ext;
     const std::string summary = ReadText(base + ".smy");
     EXPECT_TRUE(Contains(summary, "HF 75")) << summary;
@@ -98,8 +100,8 @@ TEST_F(HESRunTest, NoStepsEndAtOnce)
     hes_->SetasWorkingDir(dir_.Path());
     hes_->asLibraryDir = dir_.Path() + "/none";
     int reports = 0;
-    hes_->OnHESProgress = [&](TObject*, const std::string&, const std::string&,
-                              const std::string&, int) { ++reports; };
+    hes_->OnHESProgress = [&](TObject*, const std::string&, const std::string&, const std::string&,
+                              int) { ++reports; };
     const auto t0 = Clock::now();
     EXPECT_TRUE(hes_->Execute(false, false)) << hes_->GetasLastError();
     EXPECT_LE(reports, 1);
@@ -128,9 +130,9 @@ TEST_F(HESRunTest, FailuresGiveFalseAndSayWhy)
     // Result files of an earlier run do not count as this run's results.
     for (const char* ext : {".btf", ".etf", ".qtf", ".stf"}) {
         WriteFileAtomic(dir + "/LZH0001" + ext, "old\r\n");
-        std::filesystem::last_write_time(dir + "/LZH0001" + ext,
-                                         std::filesystem::file_time_type::clock::now() -
-                                             std::chrono::hours(1));
+        std::filesystem::last_write_time(
+            dir + "/LZH0001" + ext,
+            std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
     }
     EXPECT_FALSE(hes_->Execute(true, false));
     EXPECT_TRUE(Contains(hes_->GetasLastError(), "nicht erneuert")) << hes_->GetasLastError();
@@ -209,4 +211,4 @@ TEST_F(HESRunTest, SecondRunWaitsForTheLockOfAnotherProcess)
     EXPECT_TRUE(probe.TryLock());
 }
 
-} // namespace
+}  // namespace

@@ -77,4 +77,4 @@ TEST(HESThreadTest, MissingEntryEndsTheRunWithAnError)
     EXPECT_FALSE(worker.Error().empty());
 }
 
-} // namespace
+}  // namespace

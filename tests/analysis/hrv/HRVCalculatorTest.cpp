@@ -67,7 +67,8 @@ TEST(HRVCalculator, IntervalAndGlobalTimeDomainValues)
         EXPECT_FLOAT_EQ(r.fSDNNIntervall, expected[i].sdnn);
         EXPECT_EQ(r.nMeanOfMeans, -1);
         EXPECT_EQ(r.nNN50, -1);
-        for (float notPerInterval : {r.fSDNN, r.fSDANN, r.fRMSSD, r.fTriIndex, r.fSD1Quadrat, r.fSD2Quadrat, r.fReserve41})
+        for (float notPerInterval :
+             {r.fSDNN, r.fSDANN, r.fRMSSD, r.fTriIndex, r.fSD1Quadrat, r.fSD2Quadrat, r.fReserve41})
             EXPECT_EQ(notPerInterval, -1.0f);
         EXPECT_EQ(r.fULF, 0.0f);
     }
@@ -100,8 +101,8 @@ TEST(HRVCalculator, NN50CountsDifferencesAboveFiftyMilliseconds)
         int nn50;
         float pnn50;
     };
-    for (const Fall& f : {Fall{0, 0, 0}, Fall{49, 0, 0}, Fall{50, 0, 0}, Fall{51, 1, 50}, Fall{-50, 0, 0},
-                          Fall{-51, 1, 50}}) {
+    for (const Fall& f : {Fall{0, 0, 0}, Fall{49, 0, 0}, Fall{50, 0, 0}, Fall{51, 1, 50},
+                          Fall{-50, 0, 0}, Fall{-51, 1, 50}}) {
         SCOPED_TRACE(f.d);
         const int nn[] = {800, 800 + f.d, 2000};
         const hrv::HRVRecordingValues v = hrv::CalcRecordingValues(nn, 3);
@@ -239,6 +240,7 @@ TEST(HRVCalculator, VersionLine)
     calc.EVI(&lines, 3);
     ASSERT_EQ(lines.Count(), 1);
     // Name in 30 columns, version and date right-aligned in 15 each.
-    EXPECT_EQ(lines[0], "--HRVCalculator" + std::string(17 + 7, ' ') + "1.11.003" + std::string(5, ' ') + "2017-07-05");
+    EXPECT_EQ(lines[0], "--HRVCalculator" + std::string(17 + 7, ' ') + "1.11.003" +
+                            std::string(5, ' ') + "2017-07-05");
     calc.EVI(nullptr, 1);
 }

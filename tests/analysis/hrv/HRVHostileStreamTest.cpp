@@ -77,7 +77,8 @@ protected:
         EXPECT_FALSE(calc.Read(&in));
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
         ASSERT_EQ(boxes.Count(), 1u);
-        EXPECT_EQ(boxes.Last().Text, "Die gespeicherten HRV-Daten sind unvollständig oder beschädigt.");
+        EXPECT_EQ(boxes.Last().Text,
+                  "Die gespeicherten HRV-Daten sind unvollständig oder beschädigt.");
         EXPECT_EQ(Written(calc), before);
     }
 

@@ -80,7 +80,9 @@ TEST(HRVSpectrum, TaperWeightsFallWithFrequency)
         int kind;
         double weight;  // at position 3 (m = 2)
     } cases[] = {
-        {0, 1.0}, {4, 1.0}, {-1, 1.0},
+        {0, 1.0},
+        {4, 1.0},
+        {-1, 1.0},
         {1, 0.5 * (1 + std::cos(2 * M_PI * 2 / n))},
         {2, 0.54 + 0.46 * std::cos(2 * M_PI * 2 / n)},
         {3, 1 - 2.0 * 2 / n},
@@ -134,7 +136,8 @@ TEST(HRVSpectrum, SinesLandInLowAndHighFrequencyBands)
     auto peakBetween = [&ps](double lo, double hi) {
         int best = -1;
         for (int i = 0; i < ps.Count(); ++i)
-            if (ps[i].dFrequenz >= lo && ps[i].dFrequenz < hi && (best < 0 || ps[i].dPower > ps[best].dPower))
+            if (ps[i].dFrequenz >= lo && ps[i].dFrequenz < hi &&
+                (best < 0 || ps[i].dPower > ps[best].dPower))
                 best = i;
         return ps[best].dFrequenz;
     };

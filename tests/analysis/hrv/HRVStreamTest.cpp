@@ -43,9 +43,15 @@ protected:
 
     // Offsets of the blocks in bytes_.
     static int64_t ResultBlock() { return kHeader; }
-    static int64_t PoincareBlock() { return kHeader + 8 + 165LL * (source_->GetHRVResultList()->Count() + 1); }
+    static int64_t PoincareBlock()
+    {
+        return kHeader + 8 + 165LL * (source_->GetHRVResultList()->Count() + 1);
+    }
     static int64_t PowerBlock() { return PoincareBlock() + kPoincareBlock; }
-    static int64_t NNBlock() { return PowerBlock() + 8 + 16LL * source_->GetPowerSpektrum()->Count(); }
+    static int64_t NNBlock()
+    {
+        return PowerBlock() + 8 + 16LL * source_->GetPowerSpektrum()->Count();
+    }
     static int64_t RRBlock() { return NNBlock() + 24 + 8LL * source_->GetNNArray()->Count(); }
     static int64_t SectionBlock() { return RRBlock() + 24 + 8LL * source_->GetRRArray()->Count(); }
 
@@ -115,7 +121,8 @@ TEST_F(HRVStream, TruncatedStreamFailsAndKeepsTheCalculator)
         TMemoryStream in(std::string_view(*bytes_).substr(0, cut.length));
         EXPECT_FALSE(calc.Read(&in));
         ASSERT_EQ(boxes.Count(), 1u);
-        EXPECT_EQ(boxes.Last().Text, "Die gespeicherten HRV-Daten sind unvollständig oder beschädigt.");
+        EXPECT_EQ(boxes.Last().Text,
+                  "Die gespeicherten HRV-Daten sind unvollständig oder beschädigt.");
         EXPECT_EQ(boxes.Last().Caption, "Fehler");
         EXPECT_EQ(boxes.Last().Icon(), TMsgIcon::Error);
     }
@@ -189,8 +196,9 @@ TEST_F(HRVStream, OtherTagIsRefusedBeforeAnythingElseIsRead)
         EXPECT_EQ(in.Position(), 6);
         ASSERT_EQ(boxes.Count(), silent ? 0u : 1u);
         if (!silent) {
-            EXPECT_EQ(boxes.Last().Text,
-                      "Die gespeicherten HRV-Daten wurden mit einer anderen Softwareversion erzeugt.");
+            EXPECT_EQ(
+                boxes.Last().Text,
+                "Die gespeicherten HRV-Daten wurden mit einer anderen Softwareversion erzeugt.");
         }
     }
 }
@@ -231,8 +239,9 @@ TEST(HRVStreamEmpty, NullStream)
 
 TEST(HRVResultValues, EveryValueAtItsPosition)
 {
-    const THRVResult r(hrvIntervall, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
-                       22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41);
+    const THRVResult r(hrvIntervall, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18,
+                       19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37,
+                       38, 39, 40, 41);
     TMemoryStream s;
     r.WriteBlock(s);
     const std::string bytes = s.Bytes();

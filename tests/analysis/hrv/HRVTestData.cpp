@@ -30,13 +30,15 @@ void AssignBeats(THRVCalculator& calc, const Beats& beats, int sectionSeconds)
 {
     std::vector<int> pos = beats.pos, nn = beats.nn, ends;
     for (int k = 0; k < beats.Count(); ++k) {
-        const bool lastOfSection = k + 1 == beats.Count()
-            || beats.pos[k + 1] / (sectionSeconds * 1000) != beats.pos[k] / (sectionSeconds * 1000);
+        const bool lastOfSection =
+            k + 1 == beats.Count() ||
+            beats.pos[k + 1] / (sectionSeconds * 1000) != beats.pos[k] / (sectionSeconds * 1000);
         if (lastOfSection)
             ends.push_back(k);
     }
     int* rows[3] = {pos.data(), nn.data(), ends.data()};
     const TDateTime end = kStart + beats.pos.back() / 86400000.0;
     calc.AssignNNArray(rows, beats.Count(), kStart, end);
-    calc.AssignRRArray(rows, beats.Count(), sectionSeconds, static_cast<int>(ends.size()), kStart, end);
+    calc.AssignRRArray(rows, beats.Count(), sectionSeconds, static_cast<int>(ends.size()), kStart,
+                       end);
 }

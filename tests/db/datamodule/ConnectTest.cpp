@@ -29,7 +29,8 @@ protected:
     void SetUp() override { ConnectSteps() = {}; }
     void TearDown() override { ConnectSteps() = {}; }
 
-    bool ConnectWithProgress(const std::string& name, bool multiFile = false, TDBMultiFile* mf = nullptr)
+    bool ConnectWithProgress(const std::string& name, bool multiFile = false,
+                             TDBMultiFile* mf = nullptr)
     {
         return facade.dm().Connect(name, "EKG", "secret", true, false, multiFile, mf);
     }
@@ -100,7 +101,8 @@ TEST_F(DataModuleConnect, FailuresShowErrorBoxAndReturnFalse)
     EXPECT_FALSE(ConnectFormAlive());
 
     // Without progress as well.
-    EXPECT_FALSE(facade.dm().Connect(db.Folder().File("missing.fdb"), "", "", false, false, false, nullptr));
+    EXPECT_FALSE(
+        facade.dm().Connect(db.Folder().File("missing.fdb"), "", "", false, false, false, nullptr));
     EXPECT_EQ(boxes.Count(), 3u);
 }
 
@@ -177,9 +179,11 @@ TEST_F(DataModuleConnect, DestroyingDisconnectsBoth)
     ASSERT_TRUE(dm.Connect(db.Path(), "EKG", "x", false, false, false, nullptr));
     ASSERT_TRUE(dm.ConnectDest(db.Path(), "EKG", "x", false));
     // Both attachments are seen from the fixture's connection.
-    EXPECT_EQ(Scalar(db.Database(), "select count(*) from mon$attachments where mon$user = 'EKG'"), "2");
+    EXPECT_EQ(Scalar(db.Database(), "select count(*) from mon$attachments where mon$user = 'EKG'"),
+              "2");
     owner.reset();
-    EXPECT_EQ(Scalar(db.Database(), "select count(*) from mon$attachments where mon$user = 'EKG'"), "0");
+    EXPECT_EQ(Scalar(db.Database(), "select count(*) from mon$attachments where mon$user = 'EKG'"),
+              "0");
 }
 
 TEST_F(DataModuleConnect, PasswordComesFromSettings)
@@ -217,7 +221,8 @@ TEST_P(ConnectFormLayout, BrandingPanels)
     EXPECT_EQ(form.pbDBConnect->maximum(), 100);
     EXPECT_FALSE(form.imHerstellerLogo->pixmap().isNull());
     EXPECT_FALSE(form.imTrevikLogo->pixmap().isNull());
-    EXPECT_EQ(form.Label1->text().toStdString(), "Die Verbindung zur Datenbank wird hergestellt ...");
+    EXPECT_EQ(form.Label1->text().toStdString(),
+              "Die Verbindung zur Datenbank wird hergestellt ...");
     if (!c.kompakt) {
         EXPECT_EQ((c.partner ? form.pnTrevik : form.pnHersteller)->geometry().top(), 0);
     }
@@ -239,7 +244,8 @@ protected:
         Exec(source.Database(), "grant select on tbPatient_ to user " + server.User());
         source.Database().Close();
         file_ = server.DatabaseFolder() + "/datamodule.fdb";
-        std::filesystem::copy_file(source.Path(), file_, std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(source.Path(), file_,
+                                   std::filesystem::copy_options::overwrite_existing);
     }
 
     void SetUp() override { ConnectSteps() = {}; }
@@ -254,11 +260,13 @@ std::string DataModuleServer::file_;
 
 TEST_F(DataModuleServer, ConnectsOverTcp)
 {
-    ASSERT_TRUE(facade.dm().Connect(server.ConnectionString(file_), server.User(), server.Password(), true,
-                                    false, false, nullptr));
-    EXPECT_EQ(Scalar(*facade.dm().ibdbQuillstore,
-                     "select mon$remote_protocol from mon$attachments where mon$attachment_id = current_connection"),
-              "TCPv4");
+    ASSERT_TRUE(facade.dm().Connect(server.ConnectionString(file_), server.User(),
+                                    server.Password(), true, false, false, nullptr));
+    EXPECT_EQ(
+        Scalar(
+            *facade.dm().ibdbQuillstore,
+            "select mon$remote_protocol from mon$attachments where mon$attachment_id = current_connection"),
+        "TCPv4");
     EXPECT_EQ(boxes.Count(), 0u);
     facade.dm().Disconnect();
     EXPECT_FALSE(facade.dm().ibdbQuillstore->Connected());
@@ -266,13 +274,14 @@ TEST_F(DataModuleServer, ConnectsOverTcp)
 
 TEST_F(DataModuleServer, WrongPasswordGivesErrorBox)
 {
-    EXPECT_FALSE(facade.dm().Connect(server.ConnectionString(file_), server.User(), "wrong", true, false, false,
-                                     nullptr));
+    EXPECT_FALSE(facade.dm().Connect(server.ConnectionString(file_), server.User(), "wrong", true,
+                                     false, false, nullptr));
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.Last().Caption, "Fehler");
     EXPECT_FALSE(ConnectFormAlive());
-    EXPECT_FALSE(facade.dm().ConnectDest(server.ConnectionString(file_), server.User(), "wrong", false));
+    EXPECT_FALSE(
+        facade.dm().ConnectDest(server.ConnectionString(file_), server.User(), "wrong", false));
     EXPECT_EQ(boxes.Count(), 2u);
 }
 
-} // namespace
+}  // namespace

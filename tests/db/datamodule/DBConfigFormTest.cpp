@@ -118,7 +118,8 @@ TEST_F(DBConfigForm, PortsOutsideTheRangeAreNotWritten)
         const DBInfo i = Info();
         EXPECT_EQ(i.server, "srv/kr_fb") << port;  // the values are read all the same
         EXPECT_EQ(i.file, "/srv/db/x.cdb") << port;
-        const std::string message = "Der Firebird-Netzwerk-Port konnte nicht gesetzt werden!\n" + ServicesPath();
+        const std::string message =
+            "Der Firebird-Netzwerk-Port konnte nicht gesetzt werden!\n" + ServicesPath();
         ASSERT_EQ(boxes.Count(), 1u) << port;
         EXPECT_EQ(boxes.Last().Text, message);
         EXPECT_EQ(boxes.Last().Caption, "Fehler");
@@ -151,11 +152,13 @@ TEST_F(DBConfigForm, UnwritableServicesFileIsOnlyWrittenWhenItsEntryDiffers)
     form->rbtnPortStandard->setChecked(true);
     EXPECT_EQ(Info().server, "srv");
     ASSERT_EQ(boxes.Count(), 1u);
-    EXPECT_EQ(boxes.Last().Text, "Der Firebird-Netzwerk-Port konnte nicht gesetzt werden!\n" + name);
+    EXPECT_EQ(boxes.Last().Text,
+              "Der Firebird-Netzwerk-Port konnte nicht gesetzt werden!\n" + name);
     EXPECT_EQ(boxes.Last().Caption, "Fehler");
     form->bbtnTestconnect->click();
     ASSERT_EQ(boxes.Count(), 2u);
-    EXPECT_EQ(boxes.Last().Text, "Der Firebird-Netzwerk-Port konnte nicht gesetzt werden!\n" + name);
+    EXPECT_EQ(boxes.Last().Text,
+              "Der Firebird-Netzwerk-Port konnte nicht gesetzt werden!\n" + name);
     EXPECT_EQ(FileText(name), "kr_fb 30500/tcp\n");
 }
 
@@ -223,12 +226,14 @@ TEST_F(DBConfigForm, BrowseKeys)
     std::vector<TFileDialogRequest> asked;
     TFileChooserScope chooser([&](const TFileDialogRequest& r) {
         asked.push_back(r);
-        return asked.size() == 3 ? std::string() : "/chosen/" + std::to_string(asked.size()) + ".cdb";
+        return asked.size() == 3 ? std::string()
+                                 : "/chosen/" + std::to_string(asked.size()) + ".cdb";
     });
     Fill("localhost");
     PressKey(form->fnedDBFile->Edit(), Qt::Key_D, Qt::AltModifier | Qt::ShiftModifier);
     ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0].Title, "Datenbankfile aus Sicht des Computers, auf dem sich die Datenbank befindet");
+    EXPECT_EQ(asked[0].Title,
+              "Datenbankfile aus Sicht des Computers, auf dem sich die Datenbank befindet");
     EXPECT_EQ(asked[0].Filter, "Quillstore-Dateien (*.cdb)|*.cdb|Alle Dateien (*.*)|*.*");
     EXPECT_EQ(asked[0].DefaultExt, "cdb");
     EXPECT_EQ(asked[0].FileName, "/srv/db/x.cdb");
@@ -357,4 +362,4 @@ TEST_F(DBConfigTest, MissingFileIsReportedWithoutConnecting)
     EXPECT_TRUE(form->Animate->isHidden());
 }
 
-} // namespace
+}  // namespace

@@ -77,7 +77,7 @@ void Run(TIBDatabase& db, const std::string& sql, Read read)
     tr.Commit();
 }
 
-} // namespace
+}  // namespace
 
 void Exec(TIBDatabase& db, const std::string& sql)
 {

@@ -72,10 +72,11 @@ TEST(ServerAddress, Names)
         const char* host;
         int port;
     };
-    for (const Case& c : {Case{"/var/db/x.fdb", false, "", 0}, Case{"x.fdb", false, "", 0},
-                          Case{"C:\\db\\x.fdb", false, "", 0}, Case{"srv:/db/x.fdb", true, "srv", 3050},
-                          Case{"127.0.0.1/3051:/db/x.fdb", true, "127.0.0.1", 3051},
-                          Case{"srv/abc:/db/x.fdb", false, "", 0}}) {
+    for (const Case& c :
+         {Case{"/var/db/x.fdb", false, "", 0}, Case{"x.fdb", false, "", 0},
+          Case{"C:\\db\\x.fdb", false, "", 0}, Case{"srv:/db/x.fdb", true, "srv", 3050},
+          Case{"127.0.0.1/3051:/db/x.fdb", true, "127.0.0.1", 3051},
+          Case{"srv/abc:/db/x.fdb", false, "", 0}}) {
         std::string host;
         int port = 0;
         EXPECT_EQ(ServerAddressOf(c.name, host, port), c.remote) << c.name;
@@ -104,9 +105,10 @@ protected:
         }
         server.Stop();
         SetServerDirectory(Dir());
-        WriteProgram(Dir() + "firebird", "echo $$ > " + Dir() + "started\n" + "cd " + server.DatabaseFolder() +
-                                             "\nFIREBIRD=" + server.DatabaseFolder() +
-                                             " exec /usr/sbin/firebird -p " + std::to_string(server.Port()) + "\n");
+        WriteProgram(Dir() + "firebird",
+                     "echo $$ > " + Dir() + "started\n" + "cd " + server.DatabaseFolder() +
+                         "\nFIREBIRD=" + server.DatabaseFolder() + " exec /usr/sbin/firebird -p " +
+                         std::to_string(server.Port()) + "\n");
         db = std::make_unique<TIBDatabaseStart>(nullptr);
         db->SetDatabaseName(name);
         db->Params().Add("user_name=" + server.User());
@@ -206,4 +208,4 @@ TEST(Version, Report)
     EXPECT_EQ(db.asVersionDate(), "15.06.2007");
 }
 
-} // namespace
+}  // namespace

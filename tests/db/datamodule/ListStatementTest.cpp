@@ -15,20 +15,29 @@ struct OrderCase {
 TEST(ListStatements, OrderByFromSortKeys)
 {
     const OrderCase cases[] = {
-        {TSortedList::Examination, {1, 2, 3, 0}, "ORDER BY dtCreateDatum_, vcTextKurz_, bBefundet_"},
-        {TSortedList::ExaminationJoin, {1, 4, 5}, "ORDER BY e.dtCreateDatum_, bPathologisch_, bxDTExp_"},
+        {TSortedList::Examination,
+         {1, 2, 3, 0},
+         "ORDER BY dtCreateDatum_, vcTextKurz_, bBefundet_"},
+        {TSortedList::ExaminationJoin,
+         {1, 4, 5},
+         "ORDER BY e.dtCreateDatum_, bPathologisch_, bxDTExp_"},
         {TSortedList::Patient, {8, 1, 2}, "ORDER BY vcName_, vcVorname_"},
         {TSortedList::Patient, {1, 8}, "ORDER BY vcName_, vcName_, vcVorname_"},
         {TSortedList::Patient, {3, 3, 3}, "ORDER BY dtGebDatum_"},
-        {TSortedList::Patient, {7, 9, 10}, "ORDER BY dtLetzteUntersuchung_ DESCENDING, vcGebName_, vcGeburtsOrt_"},
+        {TSortedList::Patient,
+         {7, 9, 10},
+         "ORDER BY dtLetzteUntersuchung_ DESCENDING, vcGebName_, vcGeburtsOrt_"},
         {TSortedList::Patient, {0, 0, 0}, ""},
         {TSortedList::Patient, {11, 255, 6}, "ORDER BY vcExtID_"},
         {TSortedList::Examination, {6, 0, 0}, ""},
         {TSortedList::Training, {1, 2, 3}, "ORDER BY e.dtCreateDatum_, s.vcTextKurz_"},
-        {TSortedList::TrainingGroup, {3, 1, 2}, "ORDER BY nWochentag_, tStartZeit_, vcKuerzel_, vcName_"},
+        {TSortedList::TrainingGroup,
+         {3, 1, 2},
+         "ORDER BY nWochentag_, tStartZeit_, vcKuerzel_, vcName_"},
     };
     for (const OrderCase& c : cases)
-        EXPECT_EQ(OrderByLine(c.list, c.keys.data(), int(c.keys.size()) - 1), c.expected) << c.expected;
+        EXPECT_EQ(OrderByLine(c.list, c.keys.data(), int(c.keys.size()) - 1), c.expected)
+            << c.expected;
     const uint8_t one[] = {1};
     EXPECT_EQ(OrderByLine(TSortedList::Patient, one, -1), "");
 }
@@ -57,13 +66,16 @@ TEST(ListStatements, PatientSearchIsBound)
     TListStatement st = PatListStatement(sort, 2, true, scName, "müller", "D");
     ASSERT_EQ(st.lines.size(), 4u);
     EXPECT_EQ(st.lines[1], "FROM tbPatient_");
-    EXPECT_EQ(st.lines[2], "where upper(vcName_ ) starting with cast(:vcSuche0_ as varchar(8191)) or upper(vcName_ ) starting "
-                           "with cast(:vcSuche1_ as varchar(8191))");
+    EXPECT_EQ(
+        st.lines[2],
+        "where upper(vcName_ ) starting with cast(:vcSuche0_ as varchar(8191)) or upper(vcName_ ) starting "
+        "with cast(:vcSuche1_ as varchar(8191))");
     EXPECT_EQ(st.lines[3], "ORDER BY vcName_, vcVorname_");
     EXPECT_EQ(st.params, (decltype(st.params){{"vcSuche0_", "MÜLLER"}, {"vcSuche1_", "MüLLER"}}));
 
     st = PatListStatement(sort, 2, true, scIntID, "x' or '1'='1", "");
-    EXPECT_EQ(st.lines[2], "where upper(vcIntID_ ) starting with cast(:vcSuche0_ as varchar(8191))");
+    EXPECT_EQ(st.lines[2],
+              "where upper(vcIntID_ ) starting with cast(:vcSuche0_ as varchar(8191))");
     EXPECT_EQ(st.params.at(0).second, "X' OR '1'='1");
 
     st = PatListStatement(sort, 2, true, scExtID, "ab", "E");
@@ -71,8 +83,9 @@ TEST(ListStatements, PatientSearchIsBound)
     EXPECT_EQ(st.params.at(0).second, "ab");
 
     using NoSearch = std::tuple<bool, uint8_t, const char*>;
-    for (const auto& [filter, column, text] : {NoSearch{false, scName, "a"}, NoSearch{true, scNone, "a"},
-                                               NoSearch{true, scName, ""}, NoSearch{true, 2, "a"}}) {
+    for (const auto& [filter, column, text] :
+         {NoSearch{false, scName, "a"}, NoSearch{true, scNone, "a"}, NoSearch{true, scName, ""},
+          NoSearch{true, 2, "a"}}) {
         st = PatListStatement(sort, 2, filter, column, text, "D");
         EXPECT_EQ(st.lines[2], "");
         EXPECT_TRUE(st.params.empty());
@@ -92,7 +105,8 @@ TEST(ListStatements, ExaminationListSources)
     EXPECT_EQ(lines[3], "AND e.vcPatSur_ = :vcSelPatSur_ and s.vcSprache_=:vcSprache_");
     EXPECT_EQ(lines[4], "ORDER BY e.dtCreateDatum_, vcTextKurz_, bBefundet_");
     EXPECT_EQ(TrListLines(sort, 3).back(), "ORDER BY e.dtCreateDatum_, s.vcTextKurz_");
-    EXPECT_EQ(TrGrListLines(sort, 3).back(), "ORDER BY vcKuerzel_, vcName_, nWochentag_, tStartZeit_");
+    EXPECT_EQ(TrGrListLines(sort, 3).back(),
+              "ORDER BY vcKuerzel_, vcName_, nWochentag_, tStartZeit_");
 }
 
-} // namespace
+}  // namespace

@@ -20,23 +20,28 @@
 
 namespace {
 
-const char* const kNames[] = {"Müller", "MÜLLER", "Mueller", "O'Brien", "100% Kunz", "100 Kunz",
-                              "Select", "Öztürk", "mayer"};
+const char* const kNames[] = {"Müller",   "MÜLLER", "Mueller", "O'Brien", "100% Kunz",
+                              "100 Kunz", "Select", "Öztürk",  "mayer"};
 
 class DataModuleLists : public SettingsFixture {
 protected:
     void SetUp() override
     {
         for (const std::string& name : Names())
-            Exec(db.Database(), std::string("insert into tbPatient_ (vcSurrogat_, vcName_, vcVorname_, vcIntID_) "
-                                            "values ('NEWSUR', '") +
-                                    Quoted(name) + "', 'Vorname', 'I-" + Quoted(name) + "')");
-        Exec(db.Database(), "update tbPatient_ set dtLetzteUntersuchung_ = '2024-03-05 14:15:16' "
-                            "where vcName_ = 'mayer'");
+            Exec(db.Database(),
+                 std::string("insert into tbPatient_ (vcSurrogat_, vcName_, vcVorname_, vcIntID_) "
+                             "values ('NEWSUR', '") +
+                     Quoted(name) + "', 'Vorname', 'I-" + Quoted(name) + "')");
+        Exec(db.Database(),
+             "update tbPatient_ set dtLetzteUntersuchung_ = '2024-03-05 14:15:16' "
+             "where vcName_ = 'mayer'");
         ASSERT_TRUE(dm().Connect(db.Path(), "", "", false, false, false, nullptr));
     }
 
-    virtual std::vector<std::string> Names() const { return {std::begin(kNames), std::end(kNames)}; }
+    virtual std::vector<std::string> Names() const
+    {
+        return {std::begin(kNames), std::end(kNames)};
+    }
 
     static std::string Quoted(const std::string& s)
     {
@@ -68,7 +73,8 @@ protected:
 
     std::string PatientKey(const std::string& name)
     {
-        return Scalar(db.Database(), "select vcSurrogat_ from tbPatient_ where vcName_ = '" + Quoted(name) + "'");
+        return Scalar(db.Database(),
+                      "select vcSurrogat_ from tbPatient_ where vcName_ = '" + Quoted(name) + "'");
     }
 
     testdb::QuillstoreDatabase db;
@@ -164,7 +170,8 @@ class DataModuleAccentedNames : public DataModuleLists {
 protected:
     std::vector<std::string> Names() const override
     {
-        return {"Dupré", "Françoise", "Żółć", "Łapiński", "Çelik", "Åström", "Émile", "Müller", "Weiß"};
+        return {"Dupré",  "Françoise", "Żółć",   "Łapiński", "Çelik",
+                "Åström", "Émile",     "Müller", "Weiß"};
     }
 };
 
@@ -175,14 +182,10 @@ TEST_F(DataModuleAccentedNames, EachNameFoundAsStoredInEitherCaseAndByItsAccente
         std::vector<const char*> searches;  // lower case, upper case, a prefix ending on the accent
     };
     const Case cases[] = {
-        {"Dupré", {"dupré", "DUPRÉ", "Dupré"}},
-        {"Françoise", {"françoise", "FRANÇOISE", "Franç"}},
-        {"Żółć", {"żółć", "ŻÓŁĆ", "żół"}},
-        {"Łapiński", {"łapiński", "ŁAPIŃSKI", "łapiń"}},
-        {"Çelik", {"çelik", "ÇELIK", "ç"}},
-        {"Åström", {"åström", "ÅSTRÖM", "åströ"}},
-        {"Émile", {"émile", "ÉMILE", "É"}},
-        {"Müller", {"müller", "MÜLLER", "mü"}},
+        {"Dupré", {"dupré", "DUPRÉ", "Dupré"}}, {"Françoise", {"françoise", "FRANÇOISE", "Franç"}},
+        {"Żółć", {"żółć", "ŻÓŁĆ", "żół"}},      {"Łapiński", {"łapiński", "ŁAPIŃSKI", "łapiń"}},
+        {"Çelik", {"çelik", "ÇELIK", "ç"}},     {"Åström", {"åström", "ÅSTRÖM", "åströ"}},
+        {"Émile", {"émile", "ÉMILE", "É"}},     {"Müller", {"müller", "MÜLLER", "mü"}},
         {"Weiß", {"weiß", "WEIß", "weiß"}},
     };
     for (const Case& c : cases) {
@@ -216,9 +219,11 @@ TEST_F(DataModuleAccentedNames, SearchTextUpperCasedAsTheDatabaseDoes)
         const std::string ours = UmlautVariants(text).at(0);
         // The first character that differs.
         for (std::size_t i = 0, j = 0; i < ours.size() && j < database.size();) {
-            const char32_t x = orvano_utf8::DecodeUtf8(ours, i), y = orvano_utf8::DecodeUtf8(database, j);
+            const char32_t x = orvano_utf8::DecodeUtf8(ours, i),
+                           y = orvano_utf8::DecodeUtf8(database, j);
             if (x != y) {
-                ADD_FAILURE() << std::hex << "U+" << unsigned(x) << " where the database has U+" << unsigned(y);
+                ADD_FAILURE() << std::hex << "U+" << unsigned(x) << " where the database has U+"
+                              << unsigned(y);
                 break;
             }
         }
@@ -234,10 +239,14 @@ protected:
         DataModuleLists::SetUp();
         patient = PatientKey("mayer");
         for (const char* kind : {"UREKG", "UBEKG", "UREKG"})
-            Exec(db.Database(), "insert into tbPatEreignis_ (vcSurrogat_, vcPatSur_, vcEreignis_) values ('NEWSUR', '" +
-                                    patient + "', '" + kind + "')");
-        Exec(db.Database(), "insert into tbPatEreignis_ (vcSurrogat_, vcPatSur_, vcEreignis_) values ('NEWSUR', '" +
-                                PatientKey("Select") + "', 'UREKG')");
+            Exec(
+                db.Database(),
+                "insert into tbPatEreignis_ (vcSurrogat_, vcPatSur_, vcEreignis_) values ('NEWSUR', '" +
+                    patient + "', '" + kind + "')");
+        Exec(
+            db.Database(),
+            "insert into tbPatEreignis_ (vcSurrogat_, vcPatSur_, vcEreignis_) values ('NEWSUR', '" +
+                PatientKey("Select") + "', 'UREKG')");
     }
 
     void OpenUList(const std::vector<uint8_t>& sort)
@@ -259,7 +268,8 @@ TEST_F(DataModuleExaminations, ListWithoutProcedureJoinsTexts)
     EXPECT_FALSE(dm().SPUTrListVorhanden());
     OpenUList({2, 1, 0, 0});
     EXPECT_EQ(dm().ibquUList->SQL()[4], "ORDER BY vcTextKurz_, e.dtCreateDatum_");
-    EXPECT_EQ(Column(*dm().ibquUList, "VCTEXTKURZ_"), (std::vector<std::string>{"Belastungs-EKG", "Ruhe-EKG", "Ruhe-EKG"}));
+    EXPECT_EQ(Column(*dm().ibquUList, "VCTEXTKURZ_"),
+              (std::vector<std::string>{"Belastungs-EKG", "Ruhe-EKG", "Ruhe-EKG"}));
 
     dm().ibquUCount->ParamByName("vcSelPatSur_")->SetAsString(patient);
     dm().ibquUCount->Open();
@@ -277,22 +287,25 @@ TEST_F(DataModuleExaminations, ListWithoutProcedureJoinsTexts)
 TEST_F(DataModuleExaminations, ListFromProcedureWithAndWithoutLanguage)
 {
     // The database's own procedure takes the language; an older one did not.
-    Exec(db.Database(), "update tbPatEreignis_ set dtCreateDatum_ = '2024-01-01' where vcEreignis_ = 'UBEKG'");
+    Exec(db.Database(),
+         "update tbPatEreignis_ set dtCreateDatum_ = '2024-01-01' where vcEreignis_ = 'UBEKG'");
     EXPECT_TRUE(dm().SPUTrListVorhanden());
     EXPECT_TRUE(dm().SPUTrListSpracheVorhanden());
     facade.sprache = "E";
     OpenUList({1, 2, 3, 0});
     EXPECT_EQ(dm().ibquUList->SQL()[1], "FROM spgetutrlist_(:vcSelPatSur_, :vcSprache_)");
     EXPECT_EQ(dm().ibquUList->SQL()[4], "ORDER BY dtCreateDatum_, vcTextKurz_, bBefundet_");
-    EXPECT_EQ(Column(*dm().ibquUList, "VCTEXTKURZ_"), (std::vector<std::string>{"Stress ECG", "Resting ECG", "Resting ECG"}));
+    EXPECT_EQ(Column(*dm().ibquUList, "VCTEXTKURZ_"),
+              (std::vector<std::string>{"Stress ECG", "Resting ECG", "Resting ECG"}));
     dm().Disconnect();  // releases the procedure for the change
 
     Exec(db.Database(), "drop procedure SPGETUTRLIST_");
-    Exec(db.Database(),
-         "create procedure SPGETUTRLIST_ (VCSELPATSUR_ varchar(30)) returns (VCSURROGAT_ varchar(30), "
-         "VCTEXTKURZ_ varchar(50), DTCREATEDATUM_ timestamp, BBEFUNDET_ smallint) as begin "
-         "for select vcSurrogat_, vcEreignis_, dtCreateDatum_ from tbPatEreignis_ where vcPatSur_ = :VCSELPATSUR_ "
-         "into :VCSURROGAT_, :VCTEXTKURZ_, :DTCREATEDATUM_ do suspend; end");
+    Exec(
+        db.Database(),
+        "create procedure SPGETUTRLIST_ (VCSELPATSUR_ varchar(30)) returns (VCSURROGAT_ varchar(30), "
+        "VCTEXTKURZ_ varchar(50), DTCREATEDATUM_ timestamp, BBEFUNDET_ smallint) as begin "
+        "for select vcSurrogat_, vcEreignis_, dtCreateDatum_ from tbPatEreignis_ where vcPatSur_ = :VCSELPATSUR_ "
+        "into :VCSURROGAT_, :VCTEXTKURZ_, :DTCREATEDATUM_ do suspend; end");
     ASSERT_TRUE(dm().Connect(db.Path(), "", "", false, false, false, nullptr));
     EXPECT_FALSE(dm().SPUTrListSpracheVorhanden());
     dm().ibquUList->SQL().SetText("select 1 from rdb$database where 'x' = :vcSelPatSur_");
@@ -305,7 +318,8 @@ TEST_F(DataModuleExaminations, ListFromProcedureWithAndWithoutLanguage)
 
 TEST_F(DataModuleExaminations, ListErrorsShowBoxWithEmptyCaption)
 {
-    dm().ibquUList->SQL().SetText("select vcSurrogat_ from tbPatEreignis_ where vcPatSur_ = :vcSelPatSur_");
+    dm().ibquUList->SQL().SetText(
+        "select vcSurrogat_ from tbPatEreignis_ where vcPatSur_ = :vcSelPatSur_");
     dm().ibquUList->ParamByName("vcSelPatSur_")->SetAsString(patient);
     dm().ibquUList->Open();
     dm().Disconnect();
@@ -332,16 +346,19 @@ TEST_F(DataModuleExaminations, TrainingGroupsWithWeekdays)
 {
     int day = 0;
     for (const char* code : {"G0", "G1", "G7", "G8"})
-        Exec(db.Database(), std::string("insert into tbRTrainGruppe_ (vcSurrogat_, vcKuerzel_, nWochentag_) "
-                                        "values ('K") + code + "', '" + code + "', " +
-                                std::to_string(day == 3 ? 8 : (day == 2 ? 7 : day)) + ")"),
+        Exec(db.Database(),
+             std::string("insert into tbRTrainGruppe_ (vcSurrogat_, vcKuerzel_, nWochentag_) "
+                         "values ('K") +
+                 code + "', '" + code + "', " +
+                 std::to_string(day == 3 ? 8 : (day == 2 ? 7 : day)) + ")"),
             ++day;
     const uint8_t byCode[] = {1, 0, 0};
     dm().SetzeTrGrListSQL(byCode, 2);
     dm().ibquTrGrList->Open();
-    EXPECT_EQ(Column(*dm().ibquTrGrList, "VCWOCHENTAG_"), (std::vector<std::string>{"***", "So", "Sa", "***"}));
+    EXPECT_EQ(Column(*dm().ibquTrGrList, "VCWOCHENTAG_"),
+              (std::vector<std::string>{"***", "So", "Sa", "***"}));
     dm().ibquTrGrCount->Open();
     EXPECT_EQ(dm().ibquTrGrCount->Fields(0)->AsInteger(), 4);
 }
 
-} // namespace
+}  // namespace

@@ -22,17 +22,24 @@ protected:
         db_ = std::make_unique<testdb::QuillstoreDatabase>();
         TIBDatabase& db = db_->Database();
         const char* const patients[][3] = {
-            {"P1", "O'Brien", "I'1"},  {"P2", "100%", "I%"}, {"P3", "' or 1=1 --", "' or ''='"},
-            {"P4", "", ""},             {"P5", "A1", "Ü1"},
+            {"P1", "O'Brien", "I'1"}, {"P2", "100%", "I%"}, {"P3", "' or 1=1 --", "' or ''='"},
+            {"P4", "", ""},           {"P5", "A1", "Ü1"},
         };
         for (const auto& p : patients)
-            Exec(db, std::string("insert into tbPatient_ (vcSurrogat_, vcName_, vcExtID_, vcIntID_) values ('") +
-                         p[0] + "', 'Name', '" + Quoted(p[1]) + "', '" + Quoted(p[2]) + "')");
-        Exec(db, "update tbPatient_ set vcExtID_ = '" + kLang + "', vcIntID_ = '" + kLang + "' where vcSurrogat_ = 'P4'");
-        Exec(db, "insert into tbPatTrKDat_ (vcSurrogat_, vcPatSur_, nChipKarte_) values ('K5', 'P5', 4711)");
+            Exec(
+                db,
+                std::string(
+                    "insert into tbPatient_ (vcSurrogat_, vcName_, vcExtID_, vcIntID_) values ('") +
+                    p[0] + "', 'Name', '" + Quoted(p[1]) + "', '" + Quoted(p[2]) + "')");
+        Exec(db, "update tbPatient_ set vcExtID_ = '" + kLang + "', vcIntID_ = '" + kLang +
+                     "' where vcSurrogat_ = 'P4'");
+        Exec(
+            db,
+            "insert into tbPatTrKDat_ (vcSurrogat_, vcPatSur_, nChipKarte_) values ('K5', 'P5', 4711)");
         Event("T1", "P5", "URTRAIN", "2024-03-05 09:30:00");
-        Exec(db, "insert into tbUTrKDat_ (vcSurrogat_, vcUEreignisSur_, vcPatEreignisSur_, vcPatSur_, "
-                 "dtTrainingsbeginn_) values ('NEWSUR', 'TU1', 'T1', 'P5', '2024-03-05 09:30:00')");
+        Exec(db,
+             "insert into tbUTrKDat_ (vcSurrogat_, vcUEreignisSur_, vcPatEreignisSur_, vcPatSur_, "
+             "dtTrainingsbeginn_) values ('NEWSUR', 'TU1', 'T1', 'P5', '2024-03-05 09:30:00')");
         // P1: two unread evaluations, the newer one unread, the newest read;
         // P2: all read.
         Evaluation("L1", "P1", "2024-01-01 08:00:00", "null");
@@ -53,24 +60,32 @@ protected:
     static void Event(const std::string& key, const std::string& patient, const std::string& code,
                       const std::string& created)
     {
-        Exec(db_->Database(), "insert into TBPATEREIGNIS_ (vcSurrogat_, vcPatSur_, vcEreignis_) values ('" + key +
-                                  "', '" + patient + "', '" + code + "')");
         Exec(db_->Database(),
-             "update TBPATEREIGNIS_ set dtCreateDatum_ = '" + created + "' where vcSurrogat_ = '" + key + "'");
+             "insert into TBPATEREIGNIS_ (vcSurrogat_, vcPatSur_, vcEreignis_) values ('" + key +
+                 "', '" + patient + "', '" + code + "')");
+        Exec(db_->Database(), "update TBPATEREIGNIS_ set dtCreateDatum_ = '" + created +
+                                  "' where vcSurrogat_ = '" + key + "'");
     }
-    static void Evaluation(const std::string& key, const std::string& patient, const std::string& created,
-                           const std::string& read)
+    static void Evaluation(const std::string& key, const std::string& patient,
+                           const std::string& created, const std::string& read)
     {
         Event(key, patient, "ULBDM", created);
-        Exec(db_->Database(), "insert into TBLBDMPARAUSW_ (vcSurrogat_, vcUEreignisSur_, vcPatEreignisSur_, "
-                              "vcPatSur_, vcEreignis_, bAusgelesen_) values ('NEWSUR', 'U" + key + "', '" +
-                                  key + "', '" + patient + "', 'ULBDMPARAUSW', " + read + ")");
+        Exec(db_->Database(),
+             "insert into TBLBDMPARAUSW_ (vcSurrogat_, vcUEreignisSur_, vcPatEreignisSur_, "
+             "vcPatSur_, vcEreignis_, bAusgelesen_) values ('NEWSUR', 'U" +
+                 key + "', '" + key + "', '" + patient + "', 'ULBDMPARAUSW', " + read + ")");
     }
 
-    void SetUp() override { ASSERT_TRUE(dm().Connect(db_->Path(), "", "", false, false, false, nullptr)); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(dm().Connect(db_->Path(), "", "", false, false, false, nullptr));
+    }
 
     TdmPat& dm() { return facade.dm(); }
-    std::string Count(const char* table) { return Scalar(db_->Database(), std::string("select count(*) from ") + table); }
+    std::string Count(const char* table)
+    {
+        return Scalar(db_->Database(), std::string("select count(*) from ") + table);
+    }
 
     static std::unique_ptr<testdb::QuillstoreDatabase> db_;
     TestFacade facade;
@@ -177,9 +192,14 @@ class DestinationCheck : public SettingsFixture {
 protected:
     void SetUp() override
     {
-        Exec(dest.Database(), "insert into tbPatient_ (vcSurrogat_, vcName_, vcExtID_) values ('D1', 'Ziel', 'F-1')");
-        Exec(dest.Database(), "insert into TBPATEREIGNIS_ (vcSurrogat_, vcPatSur_, vcEreignis_) values ('E1', 'D1', 'UREKG')");
-        Exec(dest.Database(), "update TBPATEREIGNIS_ set dtCreateDatum_ = '2024-03-05 10:00:00.1230'");
+        Exec(
+            dest.Database(),
+            "insert into tbPatient_ (vcSurrogat_, vcName_, vcExtID_) values ('D1', 'Ziel', 'F-1')");
+        Exec(
+            dest.Database(),
+            "insert into TBPATEREIGNIS_ (vcSurrogat_, vcPatSur_, vcEreignis_) values ('E1', 'D1', 'UREKG')");
+        Exec(dest.Database(),
+             "update TBPATEREIGNIS_ set dtCreateDatum_ = '2024-03-05 10:00:00.1230'");
         ASSERT_TRUE(facade.dm().ConnectDest(dest.Path(), "", "", false));
     }
     testdb::QuillstoreDatabase dest;
@@ -210,4 +230,4 @@ TEST_F(DestinationCheck, MatchesTheExactCreationTimeOnly)
     EXPECT_EQ(boxes.Last().Caption, "Fehler");
 }
 
-} // namespace
+}  // namespace

@@ -44,10 +44,12 @@ std::vector<SecondaryFile> SecondaryFiles(TIBDatabase& db)
     std::vector<SecondaryFile> files;
     const std::string count = Scalar(db, "select count(*) from rdb$files");
     for (int i = 0; i < std::stoi(count); ++i)
-        files.push_back({Scalar(db, "select trim(rdb$file_name) from rdb$files order by rdb$file_start rows " +
-                                        std::to_string(i + 1) + " to " + std::to_string(i + 1)),
-                         std::stoll(Scalar(db, "select rdb$file_start from rdb$files order by rdb$file_start rows " +
-                                                   std::to_string(i + 1) + " to " + std::to_string(i + 1)))});
+        files.push_back(
+            {Scalar(db, "select trim(rdb$file_name) from rdb$files order by rdb$file_start rows " +
+                            std::to_string(i + 1) + " to " + std::to_string(i + 1)),
+             std::stoll(
+                 Scalar(db, "select rdb$file_start from rdb$files order by rdb$file_start rows " +
+                                std::to_string(i + 1) + " to " + std::to_string(i + 1)))});
     if (!wasConnected)
         db.Close();
     return files;
@@ -124,7 +126,10 @@ protected:
         EXPECT_EQ(conn->Params().Values("password"), "before");
     }
 
-    std::string Numbered(int n) const { return db.Folder().File("test_" + std::to_string(n) + ".fdb"); }
+    std::string Numbered(int n) const
+    {
+        return db.Folder().File("test_" + std::to_string(n) + ".fdb");
+    }
 
     testdb::TempDatabase db;
     std::unique_ptr<TComponent> owner = MakeComponent<TComponent>();
@@ -138,7 +143,8 @@ TEST_F(MultiFileDatabase, ForcedSingleFileGetsTwoFilesThenGrowsOnlyWithData)
     multi->bForced = true;
     ASSERT_TRUE(multi->Execute());
     EXPECT_EQ(boxes.Count(), 0u);
-    EXPECT_EQ(SecondaryFiles(*conn), (std::vector<SecondaryFile>{{Numbered(2), kL}, {Numbered(3), 2 * kL}}));
+    EXPECT_EQ(SecondaryFiles(*conn),
+              (std::vector<SecondaryFile>{{Numbered(2), kL}, {Numbered(3), 2 * kL}}));
     EXPECT_TRUE(fs::exists(Numbered(2)));
     EXPECT_TRUE(fs::exists(Numbered(3)));
     EXPECT_EQ(multi->nFiles, 3);
@@ -169,7 +175,8 @@ TEST_F(MultiFileDatabase, ForcedSingleFileGetsTwoFilesThenGrowsOnlyWithData)
 TEST_F(MultiFileDatabase, TwoFilesAreNeverExtendedUnforced)
 {
     db.Database().Open();
-    Exec(db.Database(), "alter database add file '" + Numbered(2) + "' starting at " + std::to_string(kL));
+    Exec(db.Database(),
+         "alter database add file '" + Numbered(2) + "' starting at " + std::to_string(kL));
     db.Database().Close();
     ASSERT_TRUE(multi->Execute());
     EXPECT_EQ(multi->nFiles, 2);
@@ -286,11 +293,12 @@ TEST(MultiFileServer, OtherAttachmentGivesNoticeAndNoFile)
     EXPECT_EQ(boxes.Last().Caption, "Hinweis");
     EXPECT_EQ(boxes.Last().Icon(), TMsgIcon::Error);
     EXPECT_TRUE(boxes.Last().TaskModal());
-    EXPECT_EQ(boxes.Last().Text,
-              "Die Kapazität des Datenbankfiles ist fast erreicht. Es muß ein weiteres Datenbankfile angelegt "
-              "werden.\nFür diese Funktion wird exklusiver Zugriff auf die Datenbank benötigt.\nStellen Sie "
-              "sicher, dass keine anderen Benutzer auf die Datenbank zugreifen.\nStarten Sie dann Ihre Anwendung "
-              "neu, damit ein weitere Datenbankfile erzeugt werden kann.");
+    EXPECT_EQ(
+        boxes.Last().Text,
+        "Die Kapazität des Datenbankfiles ist fast erreicht. Es muß ein weiteres Datenbankfile angelegt "
+        "werden.\nFür diese Funktion wird exklusiver Zugriff auf die Datenbank benötigt.\nStellen Sie "
+        "sicher, dass keine anderen Benutzer auf die Datenbank zugreifen.\nStarten Sie dann Ihre Anwendung "
+        "neu, damit ein weitere Datenbankfile erzeugt werden kann.");
     EXPECT_TRUE(SecondaryFiles(*other).empty());
     EXPECT_FALSE(fs::exists(dir.File("multi_2.fdb")));
     EXPECT_FALSE(conn->Connected());
@@ -341,4 +349,4 @@ TEST_F(MultiFileConnect, FailingAddReachesConnectWithAccountRestored)
     EXPECT_TRUE(SecondaryFiles(main).empty());
 }
 
-} // namespace
+}  // namespace

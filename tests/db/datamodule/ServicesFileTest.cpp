@@ -44,11 +44,13 @@ TEST_F(ServicesFile, ReadAndWriteCases)
     const Case cases[] = {
         {"no line: appended", "ftp\t\t21/tcp\n", -1, 3050, "ftp\t\t21/tcp\n" + kLine3050 + "\n"},
         {"empty file", "", -1, 30500, kLine30500 + "\n"},
-        {"two lines: the last is read, both replaced", "kr_fb 3051/tcp\nssh 22/tcp\n  kr_fb\t30500/tcp # x\n", 30500,
-         3050, kLine3050 + "\nssh 22/tcp\n" + kLine3050 + "\n"},
-        {"no slash: ignored when read, replaced when written", "kr_fb 4000/tcp\nkr_fb 3051\n", 4000, 30500,
-         kLine30500 + "\n" + kLine30500 + "\n"},
-        {"CR LF in, LF out", "ssh 22/tcp\r\nkr_fb  4000/tcp\r\n", 4000, 30500, "ssh 22/tcp\n" + kLine30500 + "\n"},
+        {"two lines: the last is read, both replaced",
+         "kr_fb 3051/tcp\nssh 22/tcp\n  kr_fb\t30500/tcp # x\n", 30500, 3050,
+         kLine3050 + "\nssh 22/tcp\n" + kLine3050 + "\n"},
+        {"no slash: ignored when read, replaced when written", "kr_fb 4000/tcp\nkr_fb 3051\n", 4000,
+         30500, kLine30500 + "\n" + kLine30500 + "\n"},
+        {"CR LF in, LF out", "ssh 22/tcp\r\nkr_fb  4000/tcp\r\n", 4000, 30500,
+         "ssh 22/tcp\n" + kLine30500 + "\n"},
         {"no number", "kr_fb abc/tcp\n", -1, 3050, kLine3050 + "\n"},
         {"other services keep their lines", "kr_fbx 5000/tcp\n#kr_fb 6000/tcp\n", -1, 3050,
          "kr_fbx 5000/tcp\n#kr_fb 6000/tcp\n" + kLine3050 + "\n"},
@@ -82,17 +84,21 @@ TEST_F(ServicesFile, PortsOutsideTheRangeTouchNothing)
 // name the port already stays as it is, spelling and line ends included.
 TEST_F(ServicesFile, EntryThatNamesThePortAlreadyIsLeftAlone)
 {
-    const std::string text = "ssh 22/tcp\r\nkr_fb\t30500/tcp # eigene Zeile\r\n  kr_fb 30500/tcp\r\n";
+    const std::string text =
+        "ssh 22/tcp\r\nkr_fb\t30500/tcp # eigene Zeile\r\n  kr_fb 30500/tcp\r\n";
     Write(text);
     const ino_t inode = ServicesInode();
     EXPECT_TRUE(SetFbPortToServices(30500));
     EXPECT_EQ(ServicesInode(), inode);
     EXPECT_EQ(Read(), text);
     // A line of another port, or one without a port, is written.
-    for (const std::string& other : {std::string("kr_fb 30500/tcp\nkr_fb 3050/tcp\n"), std::string("kr_fb\n")}) {
+    for (const std::string& other :
+         {std::string("kr_fb 30500/tcp\nkr_fb 3050/tcp\n"), std::string("kr_fb\n")}) {
         Write(other);
         EXPECT_TRUE(SetFbPortToServices(30500)) << other;
-        EXPECT_EQ(Read(), std::string(other == "kr_fb\n" ? "" : kLine30500 + "\n") + kLine30500 + "\n") << other;
+        EXPECT_EQ(Read(),
+                  std::string(other == "kr_fb\n" ? "" : kLine30500 + "\n") + kLine30500 + "\n")
+            << other;
     }
     EXPECT_EQ(boxes.Count(), 0u);
 }
@@ -147,8 +153,7 @@ TEST_F(ServicesFile, ServiceNamesInConnectionNames)
                           Case{"10.0.0.1/other:/x.cdb", "10.0.0.1/4711:/x.cdb"},
                           Case{"srv/unknown:/x.cdb", "srv/unknown:/x.cdb"},
                           Case{"srv/3051:/x.cdb", "srv/3051:/x.cdb"},
-                          Case{"srv:/x.cdb", "srv:/x.cdb"},
-                          Case{"/srv/db/x.cdb", "/srv/db/x.cdb"},
+                          Case{"srv:/x.cdb", "srv:/x.cdb"}, Case{"/srv/db/x.cdb", "/srv/db/x.cdb"},
                           Case{"/tmp/a/kr_fb:b/x.cdb", "/tmp/a/kr_fb:b/x.cdb"},
                           Case{"C:\\db\\x.cdb", "C:\\db\\x.cdb"}})
         EXPECT_EQ(ResolveServiceName(c.name), c.resolved) << c.name;
@@ -164,4 +169,4 @@ TEST(ServicesFileSetting, DefaultIsTheSystemFile)
     EXPECT_EQ(GetServicesFileName(), "/etc/services");
 }
 
-} // namespace
+}  // namespace

@@ -52,4 +52,4 @@ TEST(PasswordDialog, OkGivesTextEscapeCancels)
     EXPECT_EQ(second.ShowModal(), mrCancel);
 }
 
-} // namespace
+}  // namespace

@@ -52,4 +52,4 @@ TEST(UserList, CountsAttachmentsPerName)
     EXPECT_EQ(list.Count(), 0);
 }
 
-} // namespace
+}  // namespace

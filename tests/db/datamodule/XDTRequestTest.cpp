@@ -21,11 +21,19 @@ protected:
     {
         db_ = std::make_unique<testdb::QuillstoreDatabase>();
         TIBDatabase& db = db_->Database();
-        Exec(db, "insert into tbPatient_ (vcSurrogat_, vcName_, vcVorname_, vcExtID_) values ('PX1', 'Muster', 'Eva', 'X-1')");
-        Exec(db, "insert into tbPatient_ (vcSurrogat_, vcName_, vcVorname_, vcExtID_) values ('PX2', 'Anders', 'Udo', 'X-2')");
+        Exec(
+            db,
+            "insert into tbPatient_ (vcSurrogat_, vcName_, vcVorname_, vcExtID_) values ('PX1', 'Muster', 'Eva', 'X-1')");
+        Exec(
+            db,
+            "insert into tbPatient_ (vcSurrogat_, vcName_, vcVorname_, vcExtID_) values ('PX2', 'Anders', 'Udo', 'X-2')");
         for (const char* code : {"UTEST1", "UTEST2", "RTEST"})
-            Exec(db, std::string("insert into TBSTRINGSINT_ (vcSurrogat_, vcSprache_, vcKuerzel_, vcTextKurz_, vcTextLang_) "
-                                 "values ('NEWSUR', 'D', '") + code + "', 'kurz', 'lang')");
+            Exec(
+                db,
+                std::string(
+                    "insert into TBSTRINGSINT_ (vcSurrogat_, vcSprache_, vcKuerzel_, vcTextKurz_, vcTextLang_) "
+                    "values ('NEWSUR', 'D', '") +
+                    code + "', 'kurz', 'lang')");
         Event("E1", "PX1", "UTEST1", "2024-03-05 10:00:00");
         Event("E2", "PX1", "UTEST1", "2024-03-06 11:00:00");
         Event("E3", "PX1", "UTEST2", "2024-03-05 12:00:00");
@@ -37,19 +45,25 @@ protected:
 
     static void Event(const char* key, const char* patient, const char* code, const char* created)
     {
-        Exec(db_->Database(), std::string("insert into TBPATEREIGNIS_ (vcSurrogat_, vcPatSur_, vcEreignis_) values ('") +
-                                  key + "', '" + patient + "', '" + code + "')");
-        Exec(db_->Database(), std::string("update TBPATEREIGNIS_ set dtCreateDatum_ = '") + created +
-                                  "' where vcSurrogat_ = '" + key + "'");
+        Exec(db_->Database(),
+             std::string(
+                 "insert into TBPATEREIGNIS_ (vcSurrogat_, vcPatSur_, vcEreignis_) values ('") +
+                 key + "', '" + patient + "', '" + code + "')");
+        Exec(db_->Database(), std::string("update TBPATEREIGNIS_ set dtCreateDatum_ = '") +
+                                  created + "' where vcSurrogat_ = '" + key + "'");
     }
 
-    void SetUp() override { ASSERT_TRUE(dm().Connect(db_->Path(), "", "", false, false, false, nullptr)); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(dm().Connect(db_->Path(), "", "", false, false, false, nullptr));
+    }
     void TearDown() override { XDTUntersuchungsAuswahl() = {}; }
 
     struct Outputs {
         std::string pat = "altP", u = "altU", code = "altE";
     };
-    Outputs Request(const std::string& ext, const std::string& code, const std::string& date, bool ts = false)
+    Outputs Request(const std::string& ext, const std::string& code, const std::string& date,
+                    bool ts = false)
     {
         Outputs out;
         dm().XDTAnforderung(ext, code, date, out.pat, out.u, out.code, ts);
@@ -118,10 +132,13 @@ TEST_F(XDTRequest, SeveralMatchesAreChosenFromTheListedRows)
 {
     std::string caption;
     int rows = 0;
-    XDTUntersuchungsAuswahl() = [&](TdmPat& dm, const std::string& text) -> std::optional<TUAuswahl> {
+    XDTUntersuchungsAuswahl() = [&](TdmPat& dm,
+                                    const std::string& text) -> std::optional<TUAuswahl> {
         caption = text;
         rows = dm.dsUList.RowCount();
-        const auto cell = [&](const char* field) { return VarToStr(dm.dsUList.Value(1, dm.dsUList.FieldIndex(field))); };
+        const auto cell = [&](const char* field) {
+            return VarToStr(dm.dsUList.Value(1, dm.dsUList.FieldIndex(field)));
+        };
         return TUAuswahl{cell("VCSURROGAT_"), cell("VCPATSUR_"), cell("VCEREIGNIS_")};
     };
     const Outputs out = Request("X-1", "", "");
@@ -176,4 +193,4 @@ TEST_F(XDTRequest, DialogErrorEmptiesTheKeysAndGivesTheListBack)
     list.Close();
 }
 
-} // namespace
+}  // namespace

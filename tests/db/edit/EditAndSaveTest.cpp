@@ -37,7 +37,8 @@ public:
         ++edits;
         if (answer != mrNone)
             return answer;
-        return EditInRecordDialog(*this, {"TfmEditTest", {{"Name", "edName"}, {"Zahl", "edZahl"}}}, dialog);
+        return EditInRecordDialog(*this, {"TfmEditTest", {{"Name", "edName"}, {"Zahl", "edZahl"}}},
+                                  dialog);
     }
 
     std::string Name() { return VarToStr(EsName("Name")->vWert); }
@@ -74,7 +75,10 @@ protected:
         });
     }
 
-    bool Run(bool readFirst = false) { return record_.EditAndSaveToDB(&Db(), nullptr, nullptr, readFirst); }
+    bool Run(bool readFirst = false)
+    {
+        return record_.EditAndSaveToDB(&Db(), nullptr, nullptr, readFirst);
+    }
 
     std::string Stored(const char* column)
     {
@@ -183,4 +187,4 @@ TEST_F(EditAndSave, UndoEmptiesANewRecordAndRefillsAStoredOne)
     EXPECT_EQ(afterUndo(), "Gespeichert");
 }
 
-} // namespace
+}  // namespace

@@ -34,7 +34,8 @@ public:
         asTabellenname = "tbBind_";
         for (const char* name : {"A", "B", "C"})
             AddEigenschaft(Plain(name, name));
-        AddEigenschaft(new TEigenschaft("Text", "blText_", "", false, true, -1, 0, nullptr, nullptr, false));
+        AddEigenschaft(
+            new TEigenschaft("Text", "blText_", "", false, true, -1, 0, nullptr, nullptr, false));
         BuildQuerySQL();
     }
     TEigenschaft& P(const char* name) { return *EsName(name); }
@@ -42,14 +43,22 @@ public:
 
 std::string TextOf(QWidget& w)
 {
-    if (auto* e = dynamic_cast<TEdit*>(&w)) return e->Text();
-    if (auto* e = dynamic_cast<TMaskEdit*>(&w)) return e->Text();
-    if (auto* l = dynamic_cast<TLabel*>(&w)) return l->Caption();
-    if (auto* m = dynamic_cast<TMemo*>(&w)) return m->Text();
-    if (auto* s = dynamic_cast<TJvSpinEdit*>(&w)) return FloatToText(s->Value(), ',');
-    if (auto* s = dynamic_cast<QAbstractSpinBox*>(&w)) return s->text().toStdString();
-    if (auto* c = dynamic_cast<TCheckBox*>(&w)) return c->Checked() ? "checked" : "unchecked";
-    if (auto* c = dynamic_cast<TComboBox*>(&w)) return std::to_string(c->ItemIndex());
+    if (auto* e = dynamic_cast<TEdit*>(&w))
+        return e->Text();
+    if (auto* e = dynamic_cast<TMaskEdit*>(&w))
+        return e->Text();
+    if (auto* l = dynamic_cast<TLabel*>(&w))
+        return l->Caption();
+    if (auto* m = dynamic_cast<TMemo*>(&w))
+        return m->Text();
+    if (auto* s = dynamic_cast<TJvSpinEdit*>(&w))
+        return FloatToText(s->Value(), ',');
+    if (auto* s = dynamic_cast<QAbstractSpinBox*>(&w))
+        return s->text().toStdString();
+    if (auto* c = dynamic_cast<TCheckBox*>(&w))
+        return c->Checked() ? "checked" : "unchecked";
+    if (auto* c = dynamic_cast<TComboBox*>(&w))
+        return std::to_string(c->ItemIndex());
     return "?";
 }
 
@@ -85,15 +94,18 @@ Make Combo()
     };
 }
 
-TDateTime March12() { return EncodeDate(2016, 3, 12) + EncodeTime(14, 5, 0, 0); }
+TDateTime March12()
+{
+    return EncodeDate(2016, 3, 12) + EncodeTime(14, 5, 0, 0);
+}
 
 struct FillCase {
     const char* name;
     Make control;
     Variant value;
     const char* format;
-    std::string shown;     // the control's text after filling
-    std::string kindAfter; // the property's kind afterwards
+    std::string shown;      // the control's text after filling
+    std::string kindAfter;  // the property's kind afterwards
 };
 
 class FillTable : public SettingsFixture, public ::testing::WithParamInterface<FillCase> {};
@@ -155,10 +167,14 @@ struct ReadCase {
 std::function<void(QWidget&)> Typed(const char* text)
 {
     return [text](QWidget& w) {
-        if (auto* e = dynamic_cast<TEdit*>(&w)) e->SetText(text);
-        if (auto* m = dynamic_cast<TMemo*>(&w)) m->SetText(text);
-        if (auto* l = dynamic_cast<TLabel*>(&w)) l->SetCaption(text);
-        if (auto* s = dynamic_cast<TFloatSpinEdit*>(&w)) s->SetText(text);
+        if (auto* e = dynamic_cast<TEdit*>(&w))
+            e->SetText(text);
+        if (auto* m = dynamic_cast<TMemo*>(&w))
+            m->SetText(text);
+        if (auto* l = dynamic_cast<TLabel*>(&w))
+            l->SetCaption(text);
+        if (auto* s = dynamic_cast<TFloatSpinEdit*>(&w))
+            s->SetText(text);
     };
 }
 
@@ -187,19 +203,25 @@ TEST_P(ReadTable, ReadsByTheKindThePropertyHeld)
 INSTANTIATE_TEST_SUITE_P(
     Binding, ReadTable,
     ::testing::Values(
-        ReadCase{"IntegerTruncated", Of<TEdit>(), Variant(int32_t(12)), Typed("12,7"), Variant(int32_t(12))},
-        ReadCase{"IntegerFromWord", Of<TEdit>(), Variant(int32_t(12)), Typed("Wort"), Variant(int32_t(0))},
-        ReadCase{"Int64CountsAs32", Of<TEdit>(), Variant(int64_t(1)), Typed("5"), Variant(int32_t(5))},
+        ReadCase{"IntegerTruncated", Of<TEdit>(), Variant(int32_t(12)), Typed("12,7"),
+                 Variant(int32_t(12))},
+        ReadCase{"IntegerFromWord", Of<TEdit>(), Variant(int32_t(12)), Typed("Wort"),
+                 Variant(int32_t(0))},
+        ReadCase{"Int64CountsAs32", Of<TEdit>(), Variant(int64_t(1)), Typed("5"),
+                 Variant(int32_t(5))},
         ReadCase{"DoubleKeepsPrecision", Of<TEdit>(), Variant(0.0), Typed("0,1"), Variant(0.1)},
         ReadCase{"DoubleAcceptsPoint", Of<TEdit>(), Variant(0.0), Typed("1.5"), Variant(1.5)},
         ReadCase{"SingleStaysSingle", Of<TEdit>(), Variant(0.0f), Typed("0,1"), Variant(0.1f)},
         ReadCase{"NullBecomesText", Of<TEdit>(), Variant::Null(), Typed("neu"), Variant("neu")},
         ReadCase{"DateParsed", Of<TEdit>(), Variant(TDateTime(0.0)), Typed("12.03.2016 14:05"),
                  Variant(March12())},
-        ReadCase{"MemoJoinsWithCrLf", Of<TMemo>(), Variant(""), Typed("eins\nzwei"), Variant("eins\r\nzwei")},
+        ReadCase{"MemoJoinsWithCrLf", Of<TMemo>(), Variant(""), Typed("eins\nzwei"),
+                 Variant("eins\r\nzwei")},
         ReadCase{"LabelCaption", Of<TLabel>(), Variant(""), Typed("Titel"), Variant("Titel")},
-        ReadCase{"FloatSpinDouble", Of<TFloatSpinEdit>(), Variant(int32_t(1)), Typed("2,5"), Variant(2.5)},
-        ReadCase{"FloatSpinLeavesString", Of<TFloatSpinEdit>(), Variant("x"), Typed("2,5"), Variant("x")},
+        ReadCase{"FloatSpinDouble", Of<TFloatSpinEdit>(), Variant(int32_t(1)), Typed("2,5"),
+                 Variant(2.5)},
+        ReadCase{"FloatSpinLeavesString", Of<TFloatSpinEdit>(), Variant("x"), Typed("2,5"),
+                 Variant("x")},
         ReadCase{"CSpinInteger", Of<TCSpinEdit>(), Variant(3.5),
                  Set<TCSpinEdit>([](TCSpinEdit& s) { s.SetValue(9); }), Variant(int32_t(9))},
         ReadCase{"SpinLeavesNull", Of<TSpinEdit>(), Variant::Null(),
@@ -359,4 +381,4 @@ TEST_F(EditBinding, ClearingAFormEmptiesEditsCSpinsMemosAndCombos)
     EXPECT_EQ(rich->Text(), "d");
 }
 
-} // namespace
+}  // namespace

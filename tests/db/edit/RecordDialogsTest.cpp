@@ -61,8 +61,8 @@ TEST_F(RecordDialogs, ControlsAreFoundByNameAndClass)
 
 TEST_F(RecordDialogs, AMissingControlIsShownAndTheEditEndsClean)
 {
-    const int result = EditInRecordDialog(record_, {"TfmMitLabel", {{"Name", "lbName"}, {"Wert", "edFehlt"}}},
-                                          dialog_);
+    const int result = EditInRecordDialog(
+        record_, {"TfmMitLabel", {{"Name", "lbName"}, {"Wert", "edFehlt"}}}, dialog_);
     EXPECT_EQ(result, mrNone);
     EXPECT_TRUE(dialogs_.Shown().empty());
     ASSERT_EQ(boxes_.Count(), 1u);
@@ -87,4 +87,4 @@ TEST_F(RecordDialogs, ShownOnceWithoutReadingBack)
     EXPECT_EQ(VarToStr(record_.EsName("Name")->vWert), "bleibt");
 }
 
-} // namespace
+}  // namespace

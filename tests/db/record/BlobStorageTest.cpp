@@ -109,8 +109,8 @@ std::string StoredArchive(const std::string& name, const std::string& data)
                                Le(uint32_t(data.size()), 4) + Le(uint32_t(name.size()), 2) +
                                Le(0, 2);
     const std::string local = "PK\x03\x04" + common + name + data;
-    const std::string central = "PK\x01\x02" + Le(20, 2) + common + Le(0, 2) + Le(0, 2) +
-                                Le(0, 2) + Le(0, 4) + Le(0, 4) + name;
+    const std::string central = "PK\x01\x02" + Le(20, 2) + common + Le(0, 2) + Le(0, 2) + Le(0, 2) +
+                                Le(0, 4) + Le(0, 4) + name;
     return local + central + "PK\x05\x06" + Le(0, 2) + Le(0, 2) + Le(1, 2) + Le(1, 2) +
            Le(uint32_t(central.size()), 4) + Le(uint32_t(local.size()), 4) + Le(0, 2);
 }

@@ -37,8 +37,8 @@ TEST_F(DBObjectTest, NewRecordHasKeyAdministrationFieldsAndDefaults)
         const char* name;
         const char* column;
         bool muss;
-    } admin[] = {{"Status", "vcStatus_", false},         {"Archiv", "vcArchiv_", false},
-                 {"CreateUser", "vcCreateUser_", true},  {"UpdateUser", "vcUpdateUser_", false},
+    } admin[] = {{"Status", "vcStatus_", false},          {"Archiv", "vcArchiv_", false},
+                 {"CreateUser", "vcCreateUser_", true},   {"UpdateUser", "vcUpdateUser_", false},
                  {"CreateDatum", "dtCreateDatum_", true}, {"UpdateDatum", "dtUpdateDatum_", false}};
     ASSERT_EQ(r.elVerwaltungsfelder->Count(), 6);
     for (int i = 0; i < 6; ++i) {

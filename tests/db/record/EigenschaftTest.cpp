@@ -63,11 +63,9 @@ TEST_F(EigenschaftTest, RundenRoundsHalfUpAndNormalisesTheType)
         int decimals;
         double out;
     } cases[] = {
-        {Variant(2.5), 0, 3.0},        {Variant(-2.5), 0, -2.0},
-        {Variant(0.125), 2, 0.13},     {Variant(-0.125), 2, -0.12},
-        {Variant(int32_t(7)), 2, 7.0}, {Variant(int16_t(-3)), 1, -3.0},
-        {Variant(), 2, 0.0},           {Variant::Null(), 0, 0.0},
-        {Variant("1,25"), 1, 1.3},
+        {Variant(2.5), 0, 3.0},      {Variant(-2.5), 0, -2.0},      {Variant(0.125), 2, 0.13},
+        {Variant(-0.125), 2, -0.12}, {Variant(int32_t(7)), 2, 7.0}, {Variant(int16_t(-3)), 1, -3.0},
+        {Variant(), 2, 0.0},         {Variant::Null(), 0, 0.0},     {Variant("1,25"), 1, 1.3},
     };
     for (const auto& c : cases) {
         TEigenschaft e("R", "fR_", "", false, false, -1, c.decimals, nullptr, nullptr, false);

@@ -7,7 +7,10 @@ namespace {
 
 class GeneratedSQLTest : public SettingsFixture {};
 
-std::vector<std::string> Lines(const TStringList& sl) { return sl.ToVector(); }
+std::vector<std::string> Lines(const TStringList& sl)
+{
+    return sl.ToVector();
+}
 
 TEST_F(GeneratedSQLTest, BlobRecordStatementsAreExact)
 {
@@ -24,12 +27,26 @@ TEST_F(GeneratedSQLTest, BlobRecordStatementsAreExact)
     EXPECT_EQ(Lines(*r.slVFUpdateSQL),
               (V{"update tbBlobs_", "set", "vcCreateUser_ = :vcCreateUser_,",
                  "dtCreateDatum_ = :dtCreateDatum_", W}));
-    EXPECT_EQ(Lines(*r.slInsertSQL),
-              (V{"insert into tbBlobs_", "(", "vcSurrogat_, ", "vcUEreignisSur_, ",
-                 "vcPatEreignisSur_, ", "vcPatSur_, ", "vcEreignis_, ", "vcSoftwareName_, ",
-                 "vcSoftwareVersion_, ", "blInhalt_)", "values (", ":vcSurrogat_, ",
-                 ":vcUEreignisSur_, ", ":vcPatEreignisSur_, ", ":vcPatSur_, ", ":vcEreignis_, ",
-                 ":vcSoftwareName_, ", ":vcSoftwareVersion_, ", ":blInhalt_ )", ";"}));
+    EXPECT_EQ(Lines(*r.slInsertSQL), (V{"insert into tbBlobs_",
+                                        "(",
+                                        "vcSurrogat_, ",
+                                        "vcUEreignisSur_, ",
+                                        "vcPatEreignisSur_, ",
+                                        "vcPatSur_, ",
+                                        "vcEreignis_, ",
+                                        "vcSoftwareName_, ",
+                                        "vcSoftwareVersion_, ",
+                                        "blInhalt_)",
+                                        "values (",
+                                        ":vcSurrogat_, ",
+                                        ":vcUEreignisSur_, ",
+                                        ":vcPatEreignisSur_, ",
+                                        ":vcPatSur_, ",
+                                        ":vcEreignis_, ",
+                                        ":vcSoftwareName_, ",
+                                        ":vcSoftwareVersion_, ",
+                                        ":blInhalt_ )",
+                                        ";"}));
 }
 
 TEST_F(GeneratedSQLTest, NoUpdatePropertiesStayInTheInsertOnly)

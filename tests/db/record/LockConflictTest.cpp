@@ -10,7 +10,8 @@ namespace {
 // Another program's transaction holding a row of tbRwTest_.
 class Holder {
 public:
-    explicit Holder(TIBDatabase& db) : tr_(MakeComponent<TIBTransaction>()), q_(MakeComponent<TIBSQL>())
+    explicit Holder(TIBDatabase& db)
+        : tr_(MakeComponent<TIBTransaction>()), q_(MakeComponent<TIBSQL>())
     {
         tr_->SetDefaultDatabase(&db);
         for (const char* p : {"read_committed", "rec_version", "nowait"})
@@ -82,7 +83,8 @@ TEST_F(LockConflictTest, UpdateRetriesUntilTheHolderCommitsOrTheRetriesRunOut)
             EXPECT_EQ(Seen("select vcName_ from tbRwTest_" + Where()), "neu");
         } else {
             ASSERT_EQ(boxes_.Count(), 1u);
-            EXPECT_NE(boxes_.Last().Text.find("update conflicts with concurrent update"), std::string::npos)
+            EXPECT_NE(boxes_.Last().Text.find("update conflicts with concurrent update"),
+                      std::string::npos)
                 << boxes_.Last().Text;
             holder.Rollback();
             EXPECT_NE(Seen("select vcName_ from tbRwTest_" + Where()), "gesperrt");
@@ -108,7 +110,8 @@ TEST_F(LockConflictTest, InsertRetriesItsStatementUntilTheLockIsGoneOrAfterSixte
             TIBDatabase& watch = OtherConnection();
             release = std::thread([&] {
                 const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-                while (std::stoi(FirstValue(watch, "select gen_id(genRwVersuche_, 0) from rdb$database")) < 2 &&
+                while (std::stoi(FirstValue(
+                           watch, "select gen_id(genRwVersuche_, 0) from rdb$database")) < 2 &&
                        std::chrono::steady_clock::now() < giveUp)
                     std::this_thread::sleep_for(std::chrono::milliseconds(5));
                 holder.Commit();

@@ -90,8 +90,8 @@ TEST_F(RawFileTest, MissingRawFileIsAnErrorEveryTimeAndNeverCreated)
 TEST_F(RawFileTest, UnsafeOrMissingNamesAreRejected)
 {
     WriteFileAtomic(tmp_.File("secret"), "s");
-    const std::string unsafe[] = {"../secret", "sub/X.LZE", "..\\X.LZE", "C:X.LZE", "..",
-                                  tmp_.File("secret")};
+    const std::string unsafe[] = {"../secret", "sub/X.LZE", "..\\X.LZE",
+                                  "C:X.LZE",   "..",        tmp_.File("secret")};
     for (const std::string& name : unsafe) {
         TMessageBoxRecorder boxes;
         TRawHolder h(&facade_);

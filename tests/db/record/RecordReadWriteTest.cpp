@@ -182,7 +182,8 @@ TEST_F(RecordReadWriteTest, ReadReportsItsStepsOnlyWhenAsked)
     ASSERT_TRUE(r.ReadFromDB(&Db(), nullptr));
     std::vector<std::string> seen;
     for (const auto& p : facade_.progress)
-        seen.push_back(p.action + "|" + p.object + "|" + p.detail + "|" + std::to_string(p.percent));
+        seen.push_back(p.action + "|" + p.object + "|" + p.detail + "|" +
+                       std::to_string(p.percent));
     const std::vector<std::string> expected = {
         "Vor Before Read|||0",
         "Nach Before Read|||100",

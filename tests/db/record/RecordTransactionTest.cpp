@@ -215,10 +215,12 @@ TEST_F(RecordTransactionTest, AdministrationUpdateWritesCreatorAndCreationTime)
     TSmallBlob r;
     ASSERT_TRUE(r.InsertIntoDB(&Db(), nullptr, nullptr));
     r.VFName("CreateUser")->vWert = Variant("ARZT");
-    r.VFName("CreateDatum")->vWert = Variant(TDateTime(EncodeDate(2001, 2, 3) + EncodeTime(4, 5, 6, 0)));
+    r.VFName("CreateDatum")->vWert =
+        Variant(TDateTime(EncodeDate(2001, 2, 3) + EncodeTime(4, 5, 6, 0)));
     r.VFName("UpdateUser")->vWert = Variant("NIEMAND");
     ASSERT_TRUE(r.ChangeCreateUserDate(&Db(), nullptr));
-    const std::string where = " from tbRwTest_ where vcSurrogat_ = '" + VarToStr(r.ePK->vWert) + "'";
+    const std::string where =
+        " from tbRwTest_ where vcSurrogat_ = '" + VarToStr(r.ePK->vWert) + "'";
     EXPECT_EQ(Seen("select vcCreateUser_" + where), "ARZT");
     EXPECT_EQ(Seen("select cast(dtCreateDatum_ as varchar(30))" + where).substr(0, 19),
               "2001-02-03 04:05:06");
@@ -335,7 +337,8 @@ TEST_F(RecordTransactionTest, EngineErrorNamesTableAndField)
         ASSERT_EQ(boxes_.Count(), 1u);
         const std::string text = boxes_.Last().Text;
         EXPECT_NE(text.find(f.engine), std::string::npos) << text;
-        EXPECT_NE(text.find("Tabelle tbRwTest_, " + std::string(f.field)), std::string::npos) << text;
+        EXPECT_NE(text.find("Tabelle tbRwTest_, " + std::string(f.field)), std::string::npos)
+            << text;
     }
     EXPECT_EQ(Seen("select count(*) from tbRwTest_"), "0");
 }

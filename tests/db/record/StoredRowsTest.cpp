@@ -64,7 +64,8 @@ TEST_F(StoredRows, LookupTriesAgainUntilItsTimeIsOver)
             if (++pausen == f.zurueckNach)
                 Erreichbar();
         });
-        EXPECT_EQ(AnswerIfKnown([&] { return RecordRowStored(Db(), "tbRwTest_", key); }), f.antwort);
+        EXPECT_EQ(AnswerIfKnown([&] { return RecordRowStored(Db(), "tbRwTest_", key); }),
+                  f.antwort);
         EXPECT_EQ(uhr.Pausen(), f.pausen);
         EXPECT_EQ(uhr.Gewartet(), f.pausen * 250ms);
         Erreichbar();
@@ -75,4 +76,4 @@ TEST_F(StoredRows, LookupTriesAgainUntilItsTimeIsOver)
     EXPECT_EQ(uhr.Pausen(), 0);
 }
 
-} // namespace
+}  // namespace

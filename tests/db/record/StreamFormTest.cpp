@@ -13,8 +13,14 @@ protected:
     TMessageBoxRecorder boxes_;
 };
 
-std::string Int32(int32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); }
-std::string Counted(const std::string& s) { return Int32(int32_t(s.size())) + s; }
+std::string Int32(int32_t v)
+{
+    return std::string(reinterpret_cast<const char*>(&v), 4);
+}
+std::string Counted(const std::string& s)
+{
+    return Int32(int32_t(s.size())) + s;
+}
 
 std::string Written(TEigenschaft& e, bool bMitName)
 {

@@ -90,13 +90,14 @@ TEST(UnfinishedRawFile, NameCarriesFinalNameOwnerAndDatabase)
         EXPECT_EQ(parsed->database, database);
     }
     for (const std::string& other : std::vector<std::string>(
-             {std::string(kFinal), std::string(kFinal) + ".part", "~ws-01~0123456789ab~4711~99.part",
-          std::string(kFinal) + "~ws-01~0123456789ab~4711~99",
-          std::string(kFinal) + "~ws-01~0123456789ab~4711.part",
-          std::string(kFinal) + "~ws-01~0123456789ab~4711~99~.part",
-          std::string(kFinal) + "~ws-01~0123456789ab~4711~99~0123456789ABCDEF.part",
-          std::string(kFinal) + "~ws-01~0123456789ab~4711~99~0123456789abcde.part",
-          std::string(kFinal) + "~ws-01~0123456789ab~4711~0123456789abcdef.part"}))
+             {std::string(kFinal), std::string(kFinal) + ".part",
+              "~ws-01~0123456789ab~4711~99.part",
+              std::string(kFinal) + "~ws-01~0123456789ab~4711~99",
+              std::string(kFinal) + "~ws-01~0123456789ab~4711.part",
+              std::string(kFinal) + "~ws-01~0123456789ab~4711~99~.part",
+              std::string(kFinal) + "~ws-01~0123456789ab~4711~99~0123456789ABCDEF.part",
+              std::string(kFinal) + "~ws-01~0123456789ab~4711~99~0123456789abcde.part",
+              std::string(kFinal) + "~ws-01~0123456789ab~4711~0123456789abcdef.part"}))
         EXPECT_FALSE(ParseUnfinishedRawFileName(other)) << other;
 }
 
@@ -336,8 +337,8 @@ TEST(RawFolderSweep, FinishesAFileARowNamesAndRemovesOneNoRowNames)
         const char* what;
         FinalName finalName;
         bool row;
-        int left;              // files left of the two names: 0, 1 or 2
-        const char* atFinal;   // content under the final name afterwards, "" none
+        int left;             // files left of the two names: 0, 1 or 2
+        const char* atFinal;  // content under the final name afterwards, "" none
     };
     const Case cases[] = {
         {"unfinished, row", FinalName::None, true, 1, "Signal"},
@@ -410,10 +411,12 @@ TEST(RawFolderSweep, RemovesOnlyTheFilesOfTheDatabaseItAsksAndFinishesEveryFileI
          Left::None},
         {"other mark, a row of this database names it", kAndereDatenbank, true, false, Left::Final,
          Left::Final, Left::Final},
-        {"no database recorded, stored here", "", true, false, Left::Final, Left::Final, Left::Final},
+        {"no database recorded, stored here", "", true, false, Left::Final, Left::Final,
+         Left::Final},
         {"no database recorded, stored in the other", "", false, true, Left::Both, Left::Both,
          Left::Final},
-        {"no database recorded, stored nowhere", "", false, false, Left::Both, Left::Both, Left::Both},
+        {"no database recorded, stored nowhere", "", false, false, Left::Both, Left::Both,
+         Left::Both},
     };
     std::vector<std::string> rows, otherRows;
     std::vector<std::pair<std::string, std::string>> names;  // final, unfinished
@@ -430,7 +433,9 @@ TEST(RawFolderSweep, RemovesOnlyTheFilesOfTheDatabaseItAsksAndFinishesEveryFileI
         names.emplace_back(final, unfinished);
     }
     const auto named = [](const std::vector<std::string>& in) {
-        return [&in](const std::string& name) { return std::find(in.begin(), in.end(), name) != in.end(); };
+        return [&in](const std::string& name) {
+            return std::find(in.begin(), in.end(), name) != in.end();
+        };
     };
     const auto check = [&](Left Case::*after) {
         for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -458,7 +463,8 @@ TEST(RawFolderSweep, RemovesOnlyTheFilesOfTheDatabaseItAsksAndFinishesEveryFileI
     EXPECT_EQ(asked, 1);
     check(&Case::asked);
 
-    EXPECT_EQ(SweepRawFolder(dir.Path(), [] { return std::string(kAndereDatenbank); }, named(otherRows)),
+    EXPECT_EQ(SweepRawFolder(
+                  dir.Path(), [] { return std::string(kAndereDatenbank); }, named(otherRows)),
               2);
     check(&Case::other);
 }

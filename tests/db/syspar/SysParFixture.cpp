@@ -36,7 +36,7 @@ void RunStatement(TIBDatabase& db, const std::string& sql, Read read)
         db.Close();
 }
 
-} // namespace
+}  // namespace
 
 void SysParFixture::Exec(const std::string& sql)
 {

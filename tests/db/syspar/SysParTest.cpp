@@ -82,7 +82,8 @@ TEST_F(SysPar, EachKindWrittenReadBackAndOverwrittenInOneRow)
     EXPECT_EQ(ops.GetInt(kKeys, -1), -7);
     EXPECT_EQ(ops.GetString(kKeys, "x"), "");
     EXPECT_DOUBLE_EQ(ops.GetDouble(kKeys, 0), -1e-9);
-    EXPECT_EQ(Scalar(std::string("select VCKEY4_ || VCKEY5_ from TBSYSTEM_ where ") + kWhere), "**");
+    EXPECT_EQ(Scalar(std::string("select VCKEY4_ || VCKEY5_ from TBSYSTEM_ where ") + kWhere),
+              "**");
     EXPECT_EQ(boxes.Count(), 0u);
 }
 
@@ -121,8 +122,9 @@ TEST_F(SysPar, NullBlobSourceSavesTheKeysAndKeepsTheStoredBlob)
 TEST_F(SysPar, NullContentsOfAnExistingRowGiveTheDefaults)
 {
     // A row written by the text-module dataset has no value contents.
-    Exec("insert into TBSYSTEM_ (VCKEY1_, VCKEY2_, VCKEY3_, VCKEY4_, VCKEY5_) "
-         "values ('PROGRAMM', 'PLATZ1', 'FARBE', '*', '*')");
+    Exec(
+        "insert into TBSYSTEM_ (VCKEY1_, VCKEY2_, VCKEY3_, VCKEY4_, VCKEY5_) "
+        "values ('PROGRAMM', 'PLATZ1', 'FARBE', '*', '*')");
     TSysParOperations ops = facade->Ops();
     EXPECT_EQ(ops.GetInt(kKeys, 5), 5);
     EXPECT_EQ(ops.GetString(kKeys, "s"), "s");
@@ -242,7 +244,8 @@ TEST_F(SysPar, SecondWriterCannotPassWhileTheFirstHoldsTheRow)
     TSysParOperations ops = facade->Ops();
     ops.ReplaceBlob(kKeys, "SPBLOB", std::nullopt, "alt");
     const TSysParKeys neu{"NEUZEILE", "*", "*", "*", "*"};
-    for (const auto& [keys, gelesen] : {std::pair{kKeys, std::string("alt")}, {neu, std::string()}}) {
+    for (const auto& [keys, gelesen] :
+         {std::pair{kKeys, std::string("alt")}, {neu, std::string()}}) {
         SCOPED_TRACE(keys.k1);
         TBlobErsetzung zweiter = kErsetzt;
         EXPECT_TRUE(ops.WithLockedRow(keys, "SP" + keys.k1, [&](TSysPar& row) {
@@ -255,11 +258,12 @@ TEST_F(SysPar, SecondWriterCannotPassWhileTheFirstHoldsTheRow)
         }));
         EXPECT_NE(zweiter, kErsetzt);
         ASSERT_EQ(boxes.Count(), 1u);
-        EXPECT_NE(boxes.Last().Text.find("an einem anderen Arbeitsplatz"), std::string::npos) << boxes.Last().Text;
+        EXPECT_NE(boxes.Last().Text.find("an einem anderen Arbeitsplatz"), std::string::npos)
+            << boxes.Last().Text;
         boxes.Clear();
         EXPECT_EQ(ReadBlob(ops, keys), "erster");
         EXPECT_EQ(Count("VCKEY1_ = '" + keys.k1 + "'"), 1);
     }
 }
 
-} // namespace
+}  // namespace

@@ -16,7 +16,8 @@ protected:
     }
 
     // Appends a row through the dataset with the given fields set.
-    static void Add(TIBDataSet& ds, std::initializer_list<std::pair<const char*, std::string>> fields)
+    static void Add(TIBDataSet& ds,
+                    std::initializer_list<std::pair<const char*, std::string>> fields)
     {
         ds.Append();
         for (const auto& [name, value] : fields)
@@ -26,9 +27,11 @@ protected:
 
     void AddZone(const std::string& sprache, int nummer)
     {
-        Exec("insert into TBSYSTEM_ (VCKEY1_, VCKEY2_, VCKEY3_, VCKEY4_, VCKEY5_, NINHALT_) values "
-             "('TRAININGSBEREICH', '" + sprache + "', '" + std::to_string(nummer) + "', '*', 'HF', " +
-             std::to_string(nummer * 10) + ")");
+        Exec(
+            "insert into TBSYSTEM_ (VCKEY1_, VCKEY2_, VCKEY3_, VCKEY4_, VCKEY5_, NINHALT_) values "
+            "('TRAININGSBEREICH', '" +
+            sprache + "', '" + std::to_string(nummer) + "', '*', 'HF', " +
+            std::to_string(nummer * 10) + ")");
     }
 
     std::vector<std::string> Column(TIBDataSet& ds, const char* field)
@@ -68,10 +71,14 @@ TEST_F(Texte, NewModuleGetsItsFixedKeysAndCanBeEditedAndDeletedInTheSameList)
     EXPECT_FALSE(dm.ibtaTextBausteine->InTransaction());
 
     EXPECT_EQ(Written(), 1);
-    EXPECT_EQ(Scalar("select VCKEY1_ || '|' || VCKEY2_ || '|' || VCKEY3_ || '|' || VCKEY4_ || '|' || VCKEY5_ "
-                     "from TBSYSTEM_ where VCSURROGAT_ = '" + key + "'"),
-              "TEXTBAUSTEIN|E|Gruss|*|*");
-    EXPECT_EQ(Scalar("select BLINHALT_ from TBSYSTEM_ where VCSURROGAT_ = '" + key + "'"), "Dear colleagues");
+    EXPECT_EQ(
+        Scalar(
+            "select VCKEY1_ || '|' || VCKEY2_ || '|' || VCKEY3_ || '|' || VCKEY4_ || '|' || VCKEY5_ "
+            "from TBSYSTEM_ where VCSURROGAT_ = '" +
+            key + "'"),
+        "TEXTBAUSTEIN|E|Gruss|*|*");
+    EXPECT_EQ(Scalar("select BLINHALT_ from TBSYSTEM_ where VCSURROGAT_ = '" + key + "'"),
+              "Dear colleagues");
 
     ASSERT_TRUE(texte->TextBausteineOeffnen("E"));
     ASSERT_EQ(ds.RecordCount(), 1);
@@ -112,17 +119,24 @@ TEST_F(Texte, ZonesSortByNumberAndKeepTheEditorsValues)
     TIBDataSet& ds = *texte->ibdsTrainingsBereiche;
     EXPECT_EQ(Column(ds, "VCKEY3_"), (std::vector<std::string>{"1", "9", "10"}));
 
-    Add(ds, {{"VCKEY3_", "02"}, {"VCKEY5_", "Puls"}, {"VCINHALT_", "leicht"}, {"NINHALT_", "120"},
-             {"DPINHALT_", "0.5"}, {"BLINHALT_", "b"}});
+    Add(ds, {{"VCKEY3_", "02"},
+             {"VCKEY5_", "Puls"},
+             {"VCINHALT_", "leicht"},
+             {"NINHALT_", "120"},
+             {"DPINHALT_", "0.5"},
+             {"BLINHALT_", "b"}});
     const std::string key = ds.FieldByName("VCSURROGAT_")->AsString();
     ds.Edit();
     ds.FieldByName("NINHALT_")->SetAsString("130");
     ds.Post();
     ASSERT_TRUE(texte->TrainingsBereicheSchliessen());
     EXPECT_FALSE(dm.ibtaTrainingsBereiche->InTransaction());
-    EXPECT_EQ(Scalar("select VCKEY1_ || VCKEY2_ || VCKEY3_ || VCKEY4_ || VCKEY5_ || VCINHALT_ || NINHALT_ "
-                     "|| DPINHALT_ || BLINHALT_ from TBSYSTEM_ where VCSURROGAT_ = '" + key + "'"),
-              "TRAININGSBEREICHD02*Pulsleicht1300.5000000000000000b");
+    EXPECT_EQ(
+        Scalar(
+            "select VCKEY1_ || VCKEY2_ || VCKEY3_ || VCKEY4_ || VCKEY5_ || VCINHALT_ || NINHALT_ "
+            "|| DPINHALT_ || BLINHALT_ from TBSYSTEM_ where VCSURROGAT_ = '" +
+            key + "'"),
+        "TRAININGSBEREICHD02*Pulsleicht1300.5000000000000000b");
 }
 
 TEST_F(Texte, ZoneCountAndClearingStayInTheEditedLanguage)
@@ -176,4 +190,4 @@ TEST_F(Texte, ZoneErrorsAreShownAndGiveFalse)
     EXPECT_ANY_THROW(texte->TextBausteineOeffnen("D"));
 }
 
-} // namespace
+}  // namespace

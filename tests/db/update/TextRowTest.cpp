@@ -27,8 +27,10 @@ TEST_F(TextRowTest, EnsureInsertsMissingRowsAndChangesOnlyIncompleteOrForcedOnes
     EXPECT_FALSE(update->TextSicherstellen("NEU", "D", "anderer Text", "anders", false));
     EXPECT_TRUE(update->TextSicherstellen("NEU", "D", "anderer Text", "anders", true));
     update->UpdateDisconnect();
-    EXPECT_EQ(Scalar("select VCTEXTLANG_ || '/' || VCTEXTKURZ_ from TBSTRINGSINT_ where VCKUERZEL_='NEU'"),
-              "anderer Text/anders");
+    EXPECT_EQ(
+        Scalar(
+            "select VCTEXTLANG_ || '/' || VCTEXTKURZ_ from TBSTRINGSINT_ where VCKUERZEL_='NEU'"),
+        "anderer Text/anders");
     ASSERT_TRUE(update->UpdateConnect());
 
     Exec("update TBSTRINGSINT_ set VCTEXTKURZ_ = '' where VCKUERZEL_='NEU'");

@@ -97,8 +97,8 @@ std::string UpdateFixture::Scalar(const std::string& sql)
 
 bool UpdateFixture::Marked(const std::string& label)
 {
-    return Count("select count(*) from TBSYSTEM_ where VCKEY1_='Strukturupdate' and VCKEY2_='" + label +
-                 "' and NINHALT_=1") > 0;
+    return Count("select count(*) from TBSYSTEM_ where VCKEY1_='Strukturupdate' and VCKEY2_='" +
+                 label + "' and NINHALT_=1") > 0;
 }
 
 void UpdateFixture::Unmark(const std::string& label)
@@ -116,11 +116,13 @@ void UpdateFixture::SetChangeLogFlags(bool metaDaten, bool active)
 
 int UpdateFixture::LogTables()
 {
-    return Count("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME starting with 'IBE$LOG'");
+    return Count(
+        "select count(*) from RDB$RELATIONS where RDB$RELATION_NAME starting with 'IBE$LOG'");
 }
 
 int UpdateFixture::InactiveLogTriggers()
 {
-    return Count("select count(*) from RDB$TRIGGERS where RDB$TRIGGER_INACTIVE = 1 and (RDB$TRIGGER_NAME "
-                 "starting with 'IBE$TB' or trim(RDB$TRIGGER_NAME) like 'TB%EVENT')");
+    return Count(
+        "select count(*) from RDB$TRIGGERS where RDB$TRIGGER_INACTIVE = 1 and (RDB$TRIGGER_NAME "
+        "starting with 'IBE$TB' or trim(RDB$TRIGGER_NAME) like 'TB%EVENT')");
 }

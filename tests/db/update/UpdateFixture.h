@@ -23,16 +23,34 @@ public:
     TdmPat& dm;
     std::vector<std::string> calls;  // "PatRecordInserted:<key>", ...
 
-    int GetSysParInt(const std::string& k1, const std::string& k2, const std::string& k3, const std::string& k4,
-                     const std::string& k5, int def) override;
-    void SetSysParInt(const std::string& k1, const std::string& k2, const std::string& k3, const std::string& k4,
-                      const std::string& k5, int value) override;
-    void PatRecordInserted(const std::string& key) override { calls.push_back("PatRecordInserted:" + key); }
-    void PatRecordUpdated(const std::string& key) override { calls.push_back("PatRecordUpdated:" + key); }
-    void PatRecordDeleted(const std::string& key) override { calls.push_back("PatRecordDeleted:" + key); }
-    void PatTrKDatRecordInserted(const std::string& key) override { calls.push_back("PatTrKDatRecordInserted:" + key); }
-    void PatTrKDatRecordUpdated(const std::string& key) override { calls.push_back("PatTrKDatRecordUpdated:" + key); }
-    void PatTrKDatRecordDeleted(const std::string& key) override { calls.push_back("PatTrKDatRecordDeleted:" + key); }
+    int GetSysParInt(const std::string& k1, const std::string& k2, const std::string& k3,
+                     const std::string& k4, const std::string& k5, int def) override;
+    void SetSysParInt(const std::string& k1, const std::string& k2, const std::string& k3,
+                      const std::string& k4, const std::string& k5, int value) override;
+    void PatRecordInserted(const std::string& key) override
+    {
+        calls.push_back("PatRecordInserted:" + key);
+    }
+    void PatRecordUpdated(const std::string& key) override
+    {
+        calls.push_back("PatRecordUpdated:" + key);
+    }
+    void PatRecordDeleted(const std::string& key) override
+    {
+        calls.push_back("PatRecordDeleted:" + key);
+    }
+    void PatTrKDatRecordInserted(const std::string& key) override
+    {
+        calls.push_back("PatTrKDatRecordInserted:" + key);
+    }
+    void PatTrKDatRecordUpdated(const std::string& key) override
+    {
+        calls.push_back("PatTrKDatRecordUpdated:" + key);
+    }
+    void PatTrKDatRecordDeleted(const std::string& key) override
+    {
+        calls.push_back("PatTrKDatRecordDeleted:" + key);
+    }
     std::string GetasSoftwareName() const override { return "UpdateTest"; }
 };
 

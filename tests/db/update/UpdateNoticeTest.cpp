@@ -48,7 +48,8 @@ struct TChoice {
     TUpdateErgebnis ergebnis;
 };
 
-class UpdateNoticeChoiceTest : public UpdateNoticeTest, public ::testing::WithParamInterface<TChoice> {};
+class UpdateNoticeChoiceTest : public UpdateNoticeTest,
+                               public ::testing::WithParamInterface<TChoice> {};
 
 TEST_P(UpdateNoticeChoiceTest, EndsTheRunWithoutTheStep)
 {
@@ -67,11 +68,12 @@ TEST_P(UpdateNoticeChoiceTest, EndsTheRunWithoutTheStep)
     EXPECT_FALSE(Marked(kStep));
 }
 
-INSTANTIATE_TEST_SUITE_P(Choices, UpdateNoticeChoiceTest,
-                         ::testing::Values(TChoice{"No", &TfmDBAkt::mrbKeineAkt, TUpdateErgebnis::OhneUpdate},
-                                           TChoice{"End", &TfmDBAkt::mrbEnde, TUpdateErgebnis::Abbruch},
-                                           TChoice{"Frame", nullptr, TUpdateErgebnis::Abbruch}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Choices, UpdateNoticeChoiceTest,
+    ::testing::Values(TChoice{"No", &TfmDBAkt::mrbKeineAkt, TUpdateErgebnis::OhneUpdate},
+                      TChoice{"End", &TfmDBAkt::mrbEnde, TUpdateErgebnis::Abbruch},
+                      TChoice{"Frame", nullptr, TUpdateErgebnis::Abbruch}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UpdateNoticeTest, PrivilegedConnectionThatFailsShowsNoNoticeAndStopsBeforeTheStep)
 {

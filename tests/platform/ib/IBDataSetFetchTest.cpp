@@ -30,8 +30,10 @@ protected:
 
     void Fill(int n)
     {
-        tdb.RunScript("set term ^ ;\nexecute block as declare i integer = 1; begin while (i <= " + std::to_string(n)
-                      + ") do begin insert into R values (:i, 'N' || :i); i = i + 1; end end^\nset term ; ^\n");
+        tdb.RunScript(
+            "set term ^ ;\nexecute block as declare i integer = 1; begin while (i <= " +
+            std::to_string(n) +
+            ") do begin insert into R values (:i, 'N' || :i); i = i + 1; end end^\nset term ; ^\n");
     }
 
     template <class T>
@@ -88,16 +90,41 @@ struct MoveCase {
 
 const MoveCase kMoves[] = {
     {"first", [](TIBQuery& q) { q.First(); },
-     [](int n) { return Answer{n ? 1 : 0, n ? 1 : 0, n == 0}; }},
-    {"next past the buffer", [](TIBQuery& q) { for (int i = 0; i < kBuffer; ++i) q.Next(); },
-     [](int n) { return Answer{n < kBuffer + 1 ? n : kBuffer + 1, n < kBuffer + 1 ? n : kBuffer + 1, n <= kBuffer}; }},
-    {"last", [](TIBQuery& q) { q.Last(); }, [](int n) { return Answer{n, n, true}; }},
+     [](int n) {
+         return Answer{n ? 1 : 0, n ? 1 : 0, n == 0};
+     }},
+    {"next past the buffer",
+     [](TIBQuery& q) {
+         for (int i = 0; i < kBuffer; ++i)
+             q.Next();
+     },
+     [](int n) {
+         return Answer{n < kBuffer + 1 ? n : kBuffer + 1, n < kBuffer + 1 ? n : kBuffer + 1,
+                       n <= kBuffer};
+     }},
+    {"last", [](TIBQuery& q) { q.Last(); },
+     [](int n) {
+         return Answer{n, n, true};
+     }},
     {"locate beyond the buffer", [](TIBQuery& q) { q.Locate("K", Variant(kBuffer + 20)); },
-     [](int n) { return n >= kBuffer + 20 ? Answer{kBuffer + 20, kBuffer + 20, false} : Answer{n ? 1 : 0, n ? 1 : 0, n == 0}; }},
+     [](int n) {
+         return n >= kBuffer + 20 ? Answer{kBuffer + 20, kBuffer + 20, false}
+                                  : Answer{n ? 1 : 0, n ? 1 : 0, n == 0};
+     }},
     {"record number beyond the buffer", [](TIBQuery& q) { q.SetRecNo(kBuffer + 5); },
-     [](int n) { return n >= kBuffer + 5 ? Answer{kBuffer + 5, kBuffer + 5, false} : Answer{n ? 1 : 0, n ? 1 : 0, n == 0}; }},
-    {"back from the last", [](TIBQuery& q) { q.Last(); q.MoveBy(-kBuffer); },
-     [](int n) { return n ? Answer{std::max(n - kBuffer, 1), std::max(n - kBuffer, 1), false} : Answer{0, 0, true}; }},
+     [](int n) {
+         return n >= kBuffer + 5 ? Answer{kBuffer + 5, kBuffer + 5, false}
+                                 : Answer{n ? 1 : 0, n ? 1 : 0, n == 0};
+     }},
+    {"back from the last",
+     [](TIBQuery& q) {
+         q.Last();
+         q.MoveBy(-kBuffer);
+     },
+     [](int n) {
+         return n ? Answer{std::max(n - kBuffer, 1), std::max(n - kBuffer, 1), false}
+                  : Answer{0, 0, true};
+     }},
 };
 
 TEST_F(IBDataSetFetchTest, MovingLocatingAndCountingAnswerAsTheWholeResult)
@@ -202,11 +229,22 @@ TEST_F(IBDataSetFetchTest, ChangesInTheMiddleOfAPartlyReadSet)
         std::function<void(std::vector<int>&)> onKeys;  // what it does to the whole result
     };
     const Change changes[] = {
-        {"edit", [](TIBDataSet& d) { d.Edit(); d.FieldByName("K")->SetAsInteger(5000); d.Post(); },
+        {"edit",
+         [](TIBDataSet& d) {
+             d.Edit();
+             d.FieldByName("K")->SetAsInteger(5000);
+             d.Post();
+         },
          [](std::vector<int>& k) { k[49] = 5000; }},
-        {"insert", [](TIBDataSet& d) { d.Insert(); d.FieldByName("K")->SetAsInteger(6000); d.Post(); },
+        {"insert",
+         [](TIBDataSet& d) {
+             d.Insert();
+             d.FieldByName("K")->SetAsInteger(6000);
+             d.Post();
+         },
          [](std::vector<int>& k) { k.insert(k.begin() + 49, 6000); }},
-        {"delete", [](TIBDataSet& d) { d.Delete(); }, [](std::vector<int>& k) { k.erase(k.begin() + 49); }},
+        {"delete", [](TIBDataSet& d) { d.Delete(); },
+         [](std::vector<int>& k) { k.erase(k.begin() + 49); }},
     };
     for (const Change& c : changes) {
         SCOPED_TRACE(c.name);
@@ -226,4 +264,4 @@ TEST_F(IBDataSetFetchTest, ChangesInTheMiddleOfAPartlyReadSet)
     }
 }
 
-} // namespace
+}  // namespace

@@ -109,7 +109,8 @@ TEST_F(IBDataSetTest, EditableDataSetWritesThroughItsStatements)
     auto* ds = DataSet<TIBDataSet>();
     ds->SelectSQL().SetText("select K, NAME, N, CHANGES, TXT from S order by K");
     ds->InsertSQL().SetText("insert into S (K, NAME, N, TXT) values (:K, :NAME, :N, :TXT)");
-    ds->ModifySQL().SetText("update S set K = :K, NAME = :NAME, N = :N, TXT = :TXT where K = :OLD_K");
+    ds->ModifySQL().SetText(
+        "update S set K = :K, NAME = :NAME, N = :N, TXT = :TXT where K = :OLD_K");
     ds->DeleteSQL().SetText("delete from S where K = :OLD_K");
     ds->RefreshSQL().SetText("select K, NAME, N, CHANGES, TXT from S where K = :K");
     ds->BeforePost = [](TIBCustomDataSet* d) {
@@ -166,4 +167,4 @@ TEST_F(IBDataSetTest, FailedPostKeepsTheEdit)
     EXPECT_EQ(ds->State(), dsBrowse);
 }
 
-} // namespace
+}  // namespace

@@ -12,10 +12,11 @@
 
 namespace {
 
-const char* const kSchema = "create table P (ID integer);\n"
-                            "set term ^ ;\n"
-                            "create trigger P_AI for P after insert as begin post_event 'P_INSERT'; end^\n"
-                            "set term ; ^\n";
+const char* const kSchema =
+    "create table P (ID integer);\n"
+    "set term ^ ;\n"
+    "create trigger P_AI for P after insert as begin post_event 'P_INSERT'; end^\n"
+    "set term ; ^\n";
 
 class IBEventsTest : public ::testing::Test {
 protected:
@@ -115,4 +116,4 @@ TEST_F(IBEventsTest, DatabaseInfoListsEveryAttachmentsUser)
     EXPECT_EQ(info->DBFileName(), tdb.Path());
 }
 
-} // namespace
+}  // namespace

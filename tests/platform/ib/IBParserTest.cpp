@@ -13,11 +13,17 @@ TEST(IBParamParser, ReplacesNamesOutsideLiteralsAndComments)
         const char* expected;
         std::vector<std::string> names;
     } cases[] = {
-        {"select * from t where a = :A and b = :b_2", "select * from t where a = ? and b = ?", {"A", "b_2"}},
+        {"select * from t where a = :A and b = :b_2",
+         "select * from t where a = ? and b = ?",
+         {"A", "b_2"}},
         {"update t set x = :X where y = :x", "update t set x = ? where y = ?", {"X", "x"}},
         {"select ':NO' from t where a = :Yes", "select ':NO' from t where a = ?", {"Yes"}},
-        {"select 'it''s :NO' from \"T:X\" where a=:A", "select 'it''s :NO' from \"T:X\" where a=?", {"A"}},
-        {"select 1 -- :NO\nfrom t /* :NO */ where a=:A", "select 1 -- :NO\nfrom t /* :NO */ where a=?", {"A"}},
+        {"select 'it''s :NO' from \"T:X\" where a=:A",
+         "select 'it''s :NO' from \"T:X\" where a=?",
+         {"A"}},
+        {"select 1 -- :NO\nfrom t /* :NO */ where a=:A",
+         "select 1 -- :NO\nfrom t /* :NO */ where a=?",
+         {"A"}},
         {"select a from t where b = :1", "select a from t where b = :1", {}},
     };
     for (const Case& c : cases) {
@@ -37,14 +43,15 @@ using Kind = ScriptStatement::Kind;
 
 TEST(IBScriptParser, SplitsAtTerminatorWithLineNumbers)
 {
-    const auto st = ParseScript("create table a (x int);\n\n"
-                                "/* comment; not a statement */\n"
-                                "insert into a values (';');\n"
-                                "SET TERM ^ ;\n"
-                                "create procedure p as\nbegin\n  exit;\nend^\n"
-                                "set term ; ^\n"
-                                "commit work;\n"
-                                "select 1 from rdb$database");
+    const auto st = ParseScript(
+        "create table a (x int);\n\n"
+        "/* comment; not a statement */\n"
+        "insert into a values (';');\n"
+        "SET TERM ^ ;\n"
+        "create procedure p as\nbegin\n  exit;\nend^\n"
+        "set term ; ^\n"
+        "commit work;\n"
+        "select 1 from rdb$database");
     ASSERT_EQ(st.size(), 7u);
     EXPECT_EQ(st[0].text, "create table a (x int)");
     EXPECT_EQ(st[0].line, 1);
@@ -74,4 +81,4 @@ TEST(IBScriptParser, ReportsBrokenTextAsParseError)
     EXPECT_EQ(ddl[1].kind, Kind::ParseError);
 }
 
-} // namespace
+}  // namespace

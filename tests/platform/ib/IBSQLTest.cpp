@@ -43,8 +43,9 @@ std::string RandomBytes(std::size_t n)
 TEST_F(IBSQLTest, EveryTypeRoundTripsAndNullStaysNull)
 {
     const TDateTime when = EncodeDate(2026, 2, 28) + EncodeTime(13, 45, 30, 250);
-    TIBSQL* ins = Sql("insert into T (ID, S, I, B, N, F, D, DT, TM, TS, VC, CH, BO, TX)"
-                      " values (:ID, :S, :I, :B, :N, :F, :D, :DT, :TM, :TS, :VC, :CH, :BO, :TX)");
+    TIBSQL* ins =
+        Sql("insert into T (ID, S, I, B, N, F, D, DT, TM, TS, VC, CH, BO, TX)"
+            " values (:ID, :S, :I, :B, :N, :F, :D, :DT, :TM, :TS, :VC, :CH, :BO, :TX)");
     ins->ParamByName("ID")->SetAsInteger(1);
     ins->ParamByName("S")->SetAsInteger(-32768);
     ins->ParamByName("I")->SetAsInteger(2147483647);
@@ -130,8 +131,9 @@ TEST_F(IBSQLTest, EmptyTextStaysEmptyAndDiffersFromNull)
 
 TEST_F(IBSQLTest, EmptyTextIntoNumberDateOrFlagColumnsIsNull)
 {
-    TIBSQL* ins = Sql("insert into T (ID, S, I, D, DT, TM, TS, BO, VC) values (1, :V, :V, :V, :V,"
-                      " :V, :V, :V, :V)");
+    TIBSQL* ins =
+        Sql("insert into T (ID, S, I, D, DT, TM, TS, BO, VC) values (1, :V, :V, :V, :V,"
+            " :V, :V, :V, :V)");
     ins->ParamByName("V")->SetAsString("");
     ins->ExecQuery();
     TIBSQL* sel = Sql("select S, I, D, DT, TM, TS, BO, VC from T");
@@ -221,9 +223,10 @@ TEST_F(IBSQLTest, ErrorsCarryMessageAndCodes)
 
 TEST_F(IBSQLTest, ExecuteProcedureGivesOneRow)
 {
-    tdb.RunScript("set term ^ ;\n"
-                  "create procedure ADDER (A integer, B integer) returns (S integer, T varchar(10)) as\n"
-                  "begin\n  S = :A + :B;\n  T = 'ok';\nend^\nset term ; ^\n");
+    tdb.RunScript(
+        "set term ^ ;\n"
+        "create procedure ADDER (A integer, B integer) returns (S integer, T varchar(10)) as\n"
+        "begin\n  S = :A + :B;\n  T = 'ok';\nend^\nset term ; ^\n");
     TIBSQL* q = Sql("execute procedure ADDER(:A, :B)");
     q->ParamByName("A")->SetAsInteger(2);
     q->ParamByName("B")->SetAsInteger(40);
@@ -235,4 +238,4 @@ TEST_F(IBSQLTest, ExecuteProcedureGivesOneRow)
     EXPECT_TRUE(q->Eof());
 }
 
-} // namespace
+}  // namespace

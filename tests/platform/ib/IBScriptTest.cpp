@@ -23,10 +23,12 @@ protected:
     {
         script->SetDatabase(&tdb.Database());
         script->SetTransaction(&tdb.Transaction());
-        script->OnExecuteError = [this](TIBScript*, const EIBError& e, const std::string& sql, int line, bool&) {
+        script->OnExecuteError = [this](TIBScript*, const EIBError& e, const std::string& sql,
+                                        int line, bool&) {
             executeErrors.push_back({sql, line, e.Message()});
         };
-        script->OnParseError = [this](TIBScript*, const std::string& e, const std::string& sql, int line, bool&) {
+        script->OnParseError = [this](TIBScript*, const std::string& e, const std::string& sql,
+                                      int line, bool&) {
             parseErrors.push_back({sql, line, e});
         };
     }
@@ -42,11 +44,12 @@ protected:
     }
 };
 
-const char* const kFailingScript = "create table A (X integer);\n"
-                                   "insert into A values (1);\n"
-                                   "\n"
-                                   "insert into A values ('not a number');\n"
-                                   "insert into A values (3);\n";
+const char* const kFailingScript =
+    "create table A (X integer);\n"
+    "insert into A values (1);\n"
+    "\n"
+    "insert into A values ('not a number');\n"
+    "insert into A values (3);\n";
 
 TEST_F(IBScriptTest, FailingStatementReportsItsLineAndStopsTheScript)
 {
@@ -62,7 +65,8 @@ TEST_F(IBScriptTest, FailingStatementReportsItsLineAndStopsTheScript)
 TEST_F(IBScriptTest, GivenTerminatorSeparatesTheStatements)
 {
     script->SetTerminator("^");
-    script->Script().SetText("create table B (X integer)^\ninsert into B values (1); insert into B values (9)^\n");
+    script->Script().SetText(
+        "create table B (X integer)^\ninsert into B values (1); insert into B values (9)^\n");
     EXPECT_FALSE(script->ExecuteScript());  // ";" is no terminator here
     ASSERT_EQ(executeErrors.size(), 1u);
     EXPECT_EQ(executeErrors[0].sql, "insert into B values (1); insert into B values (9)");
@@ -78,7 +82,8 @@ TEST_F(IBScriptTest, GivenTerminatorSeparatesTheStatements)
 
 TEST_F(IBScriptTest, IgnoredErrorLetsTheScriptGoOn)
 {
-    script->OnExecuteError = [](TIBScript*, const EIBError&, const std::string&, int, bool& ignore) { ignore = true; };
+    script->OnExecuteError = [](TIBScript*, const EIBError&, const std::string&, int,
+                                bool& ignore) { ignore = true; };
     script->Script().SetText(kFailingScript);
     EXPECT_TRUE(script->ExecuteScript());
     EXPECT_EQ(Count("select count(*) from A"), 2);
@@ -95,11 +100,12 @@ TEST_F(IBScriptTest, ProceduresWithSetTermAndAutoDDLOff)
 {
     tdb.RunScript("create table A (X integer);");
     script->SetAutoDDL(false);
-    script->Script().SetText("set term ^ ;\n"
-                             "create procedure P returns (N integer) as\n"
-                             "begin\n  select count(*) from A into :N;\n  suspend;\nend^\n"
-                             "set term ; ^\n"
-                             "insert into A values (1);\n");
+    script->Script().SetText(
+        "set term ^ ;\n"
+        "create procedure P returns (N integer) as\n"
+        "begin\n  select count(*) from A into :N;\n  suspend;\nend^\n"
+        "set term ; ^\n"
+        "insert into A values (1);\n");
     tdb.Transaction().StartTransaction();
     EXPECT_TRUE(script->ExecuteScript());
     EXPECT_TRUE(executeErrors.empty()) << executeErrors[0].error;
@@ -113,9 +119,10 @@ TEST_F(IBScriptTest, ProceduresWithSetTermAndAutoDDLOff)
 
 TEST_F(IBScriptTest, ValidationFindsSyntaxErrorsAndRunsNothing)
 {
-    script->Script().SetText("create table A (X integer);\n"
-                             "insert into A values (1);\n"
-                             "selec 1 from rdb$database;\n");
+    script->Script().SetText(
+        "create table A (X integer);\n"
+        "insert into A values (1);\n"
+        "selec 1 from rdb$database;\n");
     EXPECT_FALSE(script->ValidateScript());
     ASSERT_EQ(parseErrors.size(), 1u);
     EXPECT_EQ(parseErrors[0].line, 3);
@@ -127,4 +134,4 @@ TEST_F(IBScriptTest, ValidationFindsSyntaxErrorsAndRunsNothing)
     EXPECT_TRUE(parseErrors.empty());
 }
 
-} // namespace
+}  // namespace

@@ -40,9 +40,11 @@ TEST_F(IBServerTest, WorksOverTcpWithTheServersOwnUser)
     TIBDatabase* db = Connection(server, "tcp.fdb", server.Password());
     db->CreateDatabase();
     db->DefaultTransaction()->StartTransaction();
-    TIBSQL* q = Sql(db, "select current_user, mon$remote_protocol, c.rdb$character_set_name"
-                        " from mon$attachments a join rdb$character_sets c on c.rdb$character_set_id = a.mon$character_set_id"
-                        " where a.mon$attachment_id = current_connection");
+    TIBSQL* q = Sql(
+        db,
+        "select current_user, mon$remote_protocol, c.rdb$character_set_name"
+        " from mon$attachments a join rdb$character_sets c on c.rdb$character_set_id = a.mon$character_set_id"
+        " where a.mon$attachment_id = current_connection");
     q->ExecQuery();
     EXPECT_EQ(q->Fields(0)->AsString(), server.User());
     EXPECT_EQ(q->Fields(1)->AsString(), "TCPv4");
@@ -95,7 +97,7 @@ TEST_F(IBServerTest, LostServerGivesClearErrorsAndClosesCleanly)
         EXPECT_FALSE(e.Message().empty());
     }
     EXPECT_NO_THROW(q->Close());
-    EXPECT_FALSE(db->Connected());  // the lost connection is dropped at once
+    EXPECT_FALSE(db->Connected());         // the lost connection is dropped at once
     EXPECT_FALSE(tr->InTransaction());     // it went with the connection
     EXPECT_THROW(tr->Commit(), EIBError);  // never reported as done
     EXPECT_NO_THROW(db->Close());
@@ -104,7 +106,7 @@ TEST_F(IBServerTest, LostServerGivesClearErrorsAndClosesCleanly)
     EXPECT_THROW(db->Open(), EIBError);
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -135,8 +137,10 @@ TEST_F(IBServerTest, LostConnectionIsNoticedAndTheNextOperationReconnects)
         insert->ExecQuery();
         FAIL() << "no error after the server went away";
     } catch (const EIBInterBaseError& e) {
-        EXPECT_NE(e.Message().find("Verbindung zur Datenbank " + db->DatabaseName() + " ist verloren"),
-                  std::string::npos) << e.Message();
+        EXPECT_NE(
+            e.Message().find("Verbindung zur Datenbank " + db->DatabaseName() + " ist verloren"),
+            std::string::npos)
+            << e.Message();
     }
     EXPECT_FALSE(db->Connected());
     EXPECT_TRUE(db->ConnectionLost());
@@ -174,4 +178,4 @@ TEST_F(IBServerTest, LostConnectionIsNoticedAndTheNextOperationReconnects)
     db->DropDatabase();
 }
 
-} // namespace
+}  // namespace

@@ -90,4 +90,4 @@ TEST_F(IBStoredProcTest, UnknownProcedureOrParameterIsAnError)
     EXPECT_THROW(sp->ExecProc(), EIBClientError);
 }
 
-} // namespace
+}  // namespace

@@ -18,8 +18,9 @@ namespace {
 
 class IBTransactionTest : public ::testing::Test {
 protected:
-    testdb::TempDatabase tdb{"create table T (ID integer not null primary key, V integer);"
-                             "insert into T values (1, 10);"};
+    testdb::TempDatabase tdb{
+        "create table T (ID integer not null primary key, V integer);"
+        "insert into T values (1, 10);"};
     std::unique_ptr<TComponent> owner = MakeComponent<TComponent>();
 
     TIBSQL* Sql(TIBDatabase& db, const std::string& text)
@@ -85,7 +86,9 @@ TEST_F(IBTransactionTest, GuardRollsBackWhatItStartedWhenAnExceptionPasses)
 
     // A caller's active transaction is left alone.
     tr.StartTransaction();
-    { TIBTransactionGuard guard(tr); }
+    {
+        TIBTransactionGuard guard(tr);
+    }
     EXPECT_TRUE(tr.InTransaction());
     tr.Rollback();
 }
@@ -131,12 +134,13 @@ TEST_F(IBTransactionTest, CommitClosesOpenCursorsAndStatementsStayUsable)
 // waiting for the commit run only after one the server confirmed.
 TEST_F(IBTransactionTest, ACommitWhoseAnswerIsLostIsToldApartFromARefusedOne)
 {
-    tdb.RunScript("create exception E_NEIN 'abgelehnt';\n"
-                  "set term ^ ;\n"
-                  "create trigger TR_COMMIT on transaction commit as begin\n"
-                  "  if (exists(select 1 from T where V = 666)) then exception E_NEIN;\n"
-                  "end^\n"
-                  "set term ; ^\n");
+    tdb.RunScript(
+        "create exception E_NEIN 'abgelehnt';\n"
+        "set term ^ ;\n"
+        "create trigger TR_COMMIT on transaction commit as begin\n"
+        "  if (exists(select 1 from T where V = 666)) then exception E_NEIN;\n"
+        "end^\n"
+        "set term ; ^\n");
     struct Case {
         const char* what;
         TCommitFault fault;
@@ -218,7 +222,7 @@ TEST_F(IBTransactionTest, BadParametersAreRejected)
     EXPECT_THROW(db->Open(), EIBClientError);
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -264,4 +268,4 @@ TEST(IBLifetime, ComponentsOutliveTheirConnectionWithoutHarm)
     EXPECT_EQ(proc->Database(), nullptr);
 }
 
-} // namespace
+}  // namespace

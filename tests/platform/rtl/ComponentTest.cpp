@@ -20,7 +20,7 @@ public:
         TComponent::Notification(c, op);
     }
 };
-} // namespace
+}  // namespace
 
 TEST(Component, OwnerDestroysChildrenAndLoadedRuns)
 {
@@ -35,7 +35,8 @@ TEST(Component, OwnerDestroysChildrenAndLoadedRuns)
         delete a;  // leaves the owner's list
         EXPECT_EQ(root->ComponentCount(), 1);
     }
-    EXPECT_EQ(gLog, (std::vector<std::string>{"Loaded root", "Loaded a", "Loaded b", "~a", "~root", "~b"}));
+    EXPECT_EQ(gLog, (std::vector<std::string>{"Loaded root", "Loaded a", "Loaded b", "~a", "~root",
+                                              "~b"}));
 }
 
 TEST(Component, FreeNotificationTellsTheOtherSide)

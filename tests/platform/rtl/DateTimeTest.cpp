@@ -22,7 +22,8 @@ TEST(DateTime, DecodeRoundsToTheMillisecondAndCarriesIntoTheDay)
     int y, m, d, h, n, s, z;
     DecodeDate(dt, y, m, d);
     DecodeTime(dt, h, n, s, z);
-    EXPECT_EQ((std::vector<int>{y, m, d, h, n, s, z}), (std::vector<int>{2017, 7, 26, 14, 30, 5, 123}));
+    EXPECT_EQ((std::vector<int>{y, m, d, h, n, s, z}),
+              (std::vector<int>{2017, 7, 26, 14, 30, 5, 123}));
 
     // Just below midnight rounds up to the next day, not to 24:00.
     TDateTime almost = EncodeDate(2017, 12, 31) + (1.0 - 1e-10);
@@ -63,7 +64,7 @@ TEST(DateTime, FormatPatterns)
         {"yyyymmddhhnnss", "20090304070509"},
         {"yyyynnddhhnnss", "20090504070509"},  // nn is minutes, also here
         {"ddmmyyyy", "04032009"},
-        {"hhmmss", "070509"},                  // mm after an hour is minutes
+        {"hhmmss", "070509"},  // mm after an hour is minutes
         {"mmddhhnn", "03040705"},
         {"ddd, dddd mmm mmmm", "Mi, Mittwoch Mär März"},
         {"'Tag' d", "Tag 4"},
@@ -77,7 +78,8 @@ TEST(DateTime, ParsesGermanDates)
 {
     EXPECT_DOUBLE_EQ(StrToDate("26.07.2017"), EncodeDate(2017, 7, 26));
     EXPECT_DOUBLE_EQ(StrToDate("1.2.09"), EncodeDate(2009, 2, 1));
-    EXPECT_DOUBLE_EQ(StrToDateTime("26.07.2017 14:30"), EncodeDate(2017, 7, 26) + EncodeTime(14, 30, 0, 0));
+    EXPECT_DOUBLE_EQ(StrToDateTime("26.07.2017 14:30"),
+                     EncodeDate(2017, 7, 26) + EncodeTime(14, 30, 0, 0));
     EXPECT_THROW(StrToDate("31.02.2017"), EConvertError);
     EXPECT_THROW(StrToDate("2017-07-26"), EConvertError);
     EXPECT_EQ(DateTimeToStr(EncodeDate(2017, 7, 26)), "26.07.2017");
@@ -92,14 +94,16 @@ TEST(DateTime, FirebirdNumbersRoundTrip)
 
     TDateTime dt = EncodeDate(2017, 7, 26) + EncodeTime(14, 30, 5, 123);
     FbTimestamp ts = FbTimestampFromDateTime(dt);
-    EXPECT_EQ(FormatDateTime("dd/mm/yyyy hh:nn:ss.zzz", DateTimeFromFbTimestamp(ts)), "26.07.2017 14:30:05.123");
+    EXPECT_EQ(FormatDateTime("dd/mm/yyyy hh:nn:ss.zzz", DateTimeFromFbTimestamp(ts)),
+              "26.07.2017 14:30:05.123");
     EXPECT_DOUBLE_EQ(DateTimeFromFbDate(ts.date), EncodeDate(2017, 7, 26));
 
     TDateTime old = EncodeDate(1850, 1, 1) - EncodeTime(12, 0, 0, 0);  // noon, before both epochs
     FbTimestamp tsOld = FbTimestampFromDateTime(old);
     EXPECT_LT(tsOld.date, 0);
     EXPECT_EQ(tsOld.time, 12u * 3600 * 10000);
-    EXPECT_EQ(FormatDateTime("dd/mm/yyyy hh:nn", DateTimeFromFbTimestamp(tsOld)), "01.01.1850 12:00");
+    EXPECT_EQ(FormatDateTime("dd/mm/yyyy hh:nn", DateTimeFromFbTimestamp(tsOld)),
+              "01.01.1850 12:00");
 }
 
 TEST(DateTime, AgeAndMonths)

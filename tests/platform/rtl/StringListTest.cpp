@@ -43,7 +43,8 @@ TEST(StringList, LoadsUtf8OrCp1252AndSaves)
 {
     TempDir dir;
     {
-        std::ofstream(dir.File("ansi.txt"), std::ios::binary) << "Gr\xF6\xDF" "e\r\n\x80";
+        std::ofstream(dir.File("ansi.txt"), std::ios::binary) << "Gr\xF6\xDF"
+                                                                 "e\r\n\x80";
     }
     TStringList l;
     l.LoadFromFile(dir.File("ansi.txt"));
@@ -63,7 +64,9 @@ TEST(StringList, SavesCp1252ExactlyOrRefusesBeforeTheFileChanges)
     l.SaveToFile(datei, TTextEncoding::Cp1252);
     TMemoryStream m;
     m.LoadFromFile(datei);
-    EXPECT_EQ(m.ReadBytes(m.Size()), "Gr\xF6\xDF" "e \x80\r\n");
+    EXPECT_EQ(m.ReadBytes(m.Size()),
+              "Gr\xF6\xDF"
+              "e \x80\r\n");
 
     l.Add("β-Blocker, ≥ 50 %");
     try {

@@ -7,7 +7,9 @@ TEST(Cp1252, RoundTripsUmlautsAndTheHighRange)
 {
     const std::string text = "Größe Übung äöüÄÖÜß € „Zitat“ – Œ Ž ™ µ ÿ";
     const std::string bytes = Cp1252FromUtf8(text);
-    EXPECT_EQ(bytes.substr(0, 6), "Gr\xF6\xDF" "e ");
+    EXPECT_EQ(bytes.substr(0, 6),
+              "Gr\xF6\xDF"
+              "e ");
     EXPECT_NE(bytes.find('\x80'), std::string::npos);  // euro sign
     EXPECT_EQ(Utf8FromCp1252(bytes), text);
 }
@@ -23,7 +25,9 @@ TEST(Cp1252, CharactersWithoutCodeBecomeQuestionMarks)
 TEST(Cp1252, TheFiveUndefinedBytesRoundTrip)
 {
     // Stored text with one of them can be saved again unchanged.
-    const std::string bytes = "a\x81" "b\x8D\x8F\x90\x9D";
+    const std::string bytes =
+        "a\x81"
+        "b\x8D\x8F\x90\x9D";
     const std::string text = Utf8FromCp1252(bytes);
     EXPECT_EQ(text, "a\u0081b\u008D\u008F\u0090\u009D");
     EXPECT_EQ(Cp1252FromUtf8Exact(text), bytes);
@@ -34,7 +38,9 @@ TEST(Cp1252, TheFiveUndefinedBytesRoundTrip)
 
 TEST(Cp1252, ExactFormRefusesWhatCp1252CannotHold)
 {
-    EXPECT_EQ(Cp1252FromUtf8Exact("Größe €"), "Gr\xF6\xDF" "e \x80");
+    EXPECT_EQ(Cp1252FromUtf8Exact("Größe €"),
+              "Gr\xF6\xDF"
+              "e \x80");
     EXPECT_TRUE(FitsCp1252("Größe € „Zitat“"));
     for (const char* text : {"łagodny", "Κολπική", "窦性心律", "Befund 😀", "x\xC3"}) {
         SCOPED_TRACE(text);
@@ -56,8 +62,8 @@ TEST(CaseInsensitive, ComparesUmlautsWithoutCase)
     EXPECT_FALSE(SameText("Muller", "Müller"));
     EXPECT_FALSE(SameText("abc", "abcd"));
     EXPECT_TRUE(SameText("nLockConflictRetries", "NLOCKCONFLICTRETRIES"));
-    EXPECT_FALSE(SameText("a[", "A{"));  // '[' and '{' are no case pair
-    EXPECT_TRUE(SameText("\xC4\xB0", "i"));     // capital I with dot folds to plain i
+    EXPECT_FALSE(SameText("a[", "A{"));      // '[' and '{' are no case pair
+    EXPECT_TRUE(SameText("\xC4\xB0", "i"));  // capital I with dot folds to plain i
     EXPECT_LT(CompareText("abc", "ABD"), 0);
     EXPECT_GT(CompareText("b", "A"), 0);
     EXPECT_EQ(UpperCase("straße ä"), "STRAßE Ä");

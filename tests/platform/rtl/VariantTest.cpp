@@ -33,7 +33,8 @@ TEST(Variant, SuccessfulConversions)
     EXPECT_FALSE(Variant("0").AsBool());
     EXPECT_TRUE(Variant(2).AsBool());
     EXPECT_EQ(Variant(TDateTime(EncodeDate(2017, 7, 26))).AsString(), "26.07.2017");
-    EXPECT_DOUBLE_EQ(Variant("26.07.2017 14:30").AsDateTime(), EncodeDate(2017, 7, 26) + EncodeTime(14, 30, 0, 0));
+    EXPECT_DOUBLE_EQ(Variant("26.07.2017 14:30").AsDateTime(),
+                     EncodeDate(2017, 7, 26) + EncodeTime(14, 30, 0, 0));
     EXPECT_EQ(Variant().AsInteger(), 0);
     EXPECT_EQ(Variant().AsString(), "");
     EXPECT_EQ(Variant::Null().AsString(), "");
@@ -54,7 +55,8 @@ TEST(Variant, FailedConversionsRaiseVariantErrors)
     try {
         Variant::Null().AsInteger();
     } catch (const Exception& e) {
-        EXPECT_STREQ(e.what(), "Variante des Typs (Null) konnte nicht in Typ (Integer) konvertiert werden");
+        EXPECT_STREQ(e.what(),
+                     "Variante des Typs (Null) konnte nicht in Typ (Integer) konvertiert werden");
     }
 }
 

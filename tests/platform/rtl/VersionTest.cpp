@@ -9,8 +9,8 @@ TEST(Version, LineIsSixtyCharacters)
 {
     EXPECT_EQ(VersionNumber(1, 8, 50), "1.08.050");
     std::string line = VersionLine("SignalFilter", "1.04.002", "03.11.2009");
-    EXPECT_EQ(line, std::string("SignalFilter") + std::string(18, ' ') + std::string(7, ' ') + "1.04.002" +
-                        std::string(5, ' ') + "03.11.2009");
+    EXPECT_EQ(line, std::string("SignalFilter") + std::string(18, ' ') + std::string(7, ' ') +
+                        "1.04.002" + std::string(5, ' ') + "03.11.2009");
     // Long texts are cut; umlauts count as one character.
     std::string longLine = VersionLine(std::string(40, 'N') + "Ä", "Über", std::string(20, '9'));
     EXPECT_EQ(Utf8Length(longLine), 60u);

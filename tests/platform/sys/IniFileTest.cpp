@@ -27,8 +27,9 @@ TEST_F(IniFile, ReadsAndWritesInTheSettingsFolderKeepingComments)
     ini.WriteBool("Intl", "sDate", true);
     EXPECT_EQ(ini.ReadInteger("windows", "zahl", 0), 12);
     EXPECT_TRUE(ini.ReadBool("INTL", "sdate", false));
-    EXPECT_EQ(ReadFileBytes(ini.FileName()),
-              "; Kommentar\r\n[Windows]\r\nDevice = Drucker\r\nZahl=12\r\n\r\n[Intl]\r\nsDate=1\r\n\r\n[Neu]\r\nName=Müller\r\n");
+    EXPECT_EQ(
+        ReadFileBytes(ini.FileName()),
+        "; Kommentar\r\n[Windows]\r\nDevice = Drucker\r\nZahl=12\r\n\r\n[Intl]\r\nsDate=1\r\n\r\n[Neu]\r\nName=Müller\r\n");
 
     TStringList l;
     ini.ReadSections(l);
@@ -50,9 +51,11 @@ TEST_F(IniFile, RefusesNamesThatWouldChangeTheFilesLines)
     const struct {
         const char* section;
         const char* ident;
-    } bad[] = {{"A]\r\n[B", "X"}, {"A\nB", "X"}, {"A", ";B"}, {"A", "[B"}, {"A", "B\r\nC"}, {"", "B"}, {"A", ""}};
+    } bad[] = {{"A]\r\n[B", "X"}, {"A\nB", "X"}, {"A", ";B"}, {"A", "[B"},
+               {"A", "B\r\nC"},   {"", "B"},     {"A", ""}};
     for (const auto& b : bad) {
-        EXPECT_THROW(ini.WriteString(b.section, b.ident, "v"), EIniFileException) << b.section << "/" << b.ident;
+        EXPECT_THROW(ini.WriteString(b.section, b.ident, "v"), EIniFileException)
+            << b.section << "/" << b.ident;
         EXPECT_EQ(ReadFileBytes(ini.FileName()), before) << b.section << "/" << b.ident;
     }
     ini.WriteString("A", " B ", "2");  // blanks around the name are the same key
@@ -61,7 +64,11 @@ TEST_F(IniFile, RefusesNamesThatWouldChangeTheFilesLines)
 
 TEST_F(IniFile, ReadsCp1252Files)
 {
-    { std::ofstream(SettingsDir() + "/alt.ini", std::ios::binary) << "[A]\r\nName=Gr\xF6\xDF" "e\r\nPfad = \" C:\\x \"\r\n"; }
+    {
+        std::ofstream(SettingsDir() + "/alt.ini", std::ios::binary)
+            << "[A]\r\nName=Gr\xF6\xDF"
+               "e\r\nPfad = \" C:\\x \"\r\n";
+    }
     TIniFile ini("alt.ini");
     EXPECT_EQ(ini.ReadString("A", "Name", ""), "Größe");
     EXPECT_EQ(ini.ReadString("A", "Pfad", ""), " C:\\x ");

@@ -18,7 +18,7 @@ std::vector<std::string> Names(TStringList& l)
 {
     return l.ToVector();
 }
-} // namespace
+}  // namespace
 
 TEST_F(Registry, TypedValuesRoundTripThroughTheFile)
 {
@@ -142,13 +142,16 @@ TEST_F(Registry, DamagedFileGivesAnErrorAndIsKept)
         std::string("\0\0\xFF garbage", 10),
     };
     for (const std::string& bytes : damaged) {
-        { std::ofstream(path, std::ios::binary) << bytes; }
+        {
+            std::ofstream(path, std::ios::binary) << bytes;
+        }
         TRegistry reg;
         try {
             reg.OpenKey("\\A", true);
             ADD_FAILURE() << "no error for: " << bytes;
         } catch (const ERegistryException& e) {
-            EXPECT_NE(std::string(e.what()).find("HKEY_CURRENT_USER.reg"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("HKEY_CURRENT_USER.reg"), std::string::npos)
+                << e.what();
         }
         EXPECT_EQ(ReadFileBytes(path), bytes);
     }

@@ -114,16 +114,19 @@ TEST_F(SettingsStore, TheFirstWriteMakesTheFolderAndLeavesItsLockFree)
 // the next read.
 TEST_F(SettingsStore, AFileChangedOutsideThisHostsStoreIsSeenAtTheNextRead)
 {
-    const std::vector<std::pair<const char*, void (*)(const std::string&, const std::string&)>> writers = {
-        {"in place", [](const std::string& path, const std::string& text) {
-             std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-         }},
-        {"replaced", [](const std::string& path, const std::string& text) {
-             const std::string other = path + ".andere";
-             std::ofstream(other, std::ios::binary) << text;
-             std::filesystem::rename(other, path);
-         }},
-    };
+    const std::vector<std::pair<const char*, void (*)(const std::string&, const std::string&)>>
+        writers = {
+            {"in place",
+             [](const std::string& path, const std::string& text) {
+                 std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+             }},
+            {"replaced",
+             [](const std::string& path, const std::string& text) {
+                 const std::string other = path + ".andere";
+                 std::ofstream(other, std::ios::binary) << text;
+                 std::filesystem::rename(other, path);
+             }},
+        };
     for (const auto& [how, write] : writers) {
         TRegistry reg = Key();
         reg.WriteString("Text", "vorher");
@@ -159,7 +162,8 @@ TEST_F(SettingsStore, AWriteThatChangesNothingLeavesTheFilesAsTheyWere)
     ini.DeleteKey("Abschnitt", "Fehlt");
     ini.EraseSection("Fehlt");
 
-    for (const auto& [path, was] : {std::pair{RegPath(), regBefore}, std::pair{ini.FileName(), iniBefore}}) {
+    for (const auto& [path, was] :
+         {std::pair{RegPath(), regBefore}, std::pair{ini.FileName(), iniBefore}}) {
         const struct stat now = Stat(path);
         EXPECT_EQ(now.st_ino, was.st_ino) << path;
         EXPECT_EQ(now.st_mtim.tv_sec, was.st_mtim.tv_sec) << path;
@@ -195,7 +199,8 @@ TEST_F(SettingsStore, ThreadsWritingAtOnceLoseNothing)
     TStringList names;
     Key().GetValueNames(names);
     EXPECT_EQ(names.Count(), 1 + kThreads * kWrites);
-    const TRegFile onDisk = TRegFile::Parse(ReadFileBytes(RegPath()), "HKEY_CURRENT_USER", RegPath());
+    const TRegFile onDisk =
+        TRegFile::Parse(ReadFileBytes(RegPath()), "HKEY_CURRENT_USER", RegPath());
     const TRegFile::Key* key = onDisk.FindKey(kKey);
     ASSERT_NE(key, nullptr);
     EXPECT_EQ(key->values.size(), std::size_t(1 + kThreads * kWrites));

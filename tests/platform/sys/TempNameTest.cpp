@@ -19,8 +19,9 @@
 TEST(TempName, PrefixTimeStampGuidAndExtension)
 {
     std::string name = MakeTempFileName("EDB");
-    std::regex form(std::regex_replace(TempDirectory(), std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)") +
-                    R"(EDB\d{14}[0-9a-f]{8}\.TMP)");
+    std::regex form(
+        std::regex_replace(TempDirectory(), std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)") +
+        R"(EDB\d{14}[0-9a-f]{8}\.TMP)");
     EXPECT_TRUE(std::regex_match(name, form)) << name;
 
     std::string given = MakeTempFileName("LZR", ".LZE", "20170726143005999");
@@ -37,7 +38,9 @@ TEST(Guid, VersionFourAndStringRoundTrip)
 {
     TGUID g = CreateGUID();
     std::string s = GUIDToString(g);
-    EXPECT_TRUE(std::regex_match(s, std::regex(R"(\{[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}\})")))
+    EXPECT_TRUE(std::regex_match(
+        s,
+        std::regex(R"(\{[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}\})")))
         << s;
     TGUID back;
     ASSERT_TRUE(TryStringToGUID(s, back));
@@ -94,7 +97,8 @@ TEST(TempDirectory, IsThisProcessFolderInTheUsersOwnReadableByNobodyElse)
         for (const std::string& folder : {user, dir}) {
             struct stat st {};
             ASSERT_EQ(::stat(folder.c_str(), &st), 0);
-            EXPECT_EQ(st.st_mode & 0777, 0700u) << folder << " was " << std::showbase << std::oct << before;
+            EXPECT_EQ(st.st_mode & 0777, 0700u)
+                << folder << " was " << std::showbase << std::oct << before;
         }
     };
     expectOwnMode(0700);
@@ -150,6 +154,7 @@ TEST(TempDirectory, ALinkPlacedThereIsRefused)
     TempDir base, elsewhere;
     TmpDirScope tmp(base.Path());
     ASSERT_EQ(::symlink(elsewhere.Path().c_str(),
-                        (base.Path() + "/orvano-" + std::to_string(::getuid())).c_str()), 0);
+                        (base.Path() + "/orvano-" + std::to_string(::getuid())).c_str()),
+              0);
     EXPECT_THROW(TempDirectory(), EFCreateError);
 }

@@ -17,114 +17,121 @@ namespace {
 
 // A grid, a form page and a navigator on one address table.
 struct AddressPage : ::testing::Test {
-  TMemoryTable table;
-  TDataSource ds;
-  TDBGrid grid;
-  TDBEdit edMatch;
-  TDBEdit edNr;
-  TDBCheckBox cbxAktiv{"Aktiv"};
-  TDBNavigator nav;
+    TMemoryTable table;
+    TDataSource ds;
+    TDBGrid grid;
+    TDBEdit edMatch;
+    TDBEdit edNr;
+    TDBCheckBox cbxAktiv{"Aktiv"};
+    TDBNavigator nav;
 
-  void SetUp() override {
-    table.AddField("MatchCode", TMemFieldType::String, 10);
-    table.AddField("Aktiv", TMemFieldType::Boolean);
-    table.AddField("Nr", TMemFieldType::Integer);
-    table.Open();
-    for (const char* name : {"Adler", "Becker", "Zander"}) {
-      table.Append();
-      table.Fields(0).SetAsString(name);
-      table.Fields(1).SetAsBoolean(true);
-      table.Fields(2).SetAsInteger(static_cast<int>(table.RecordCount()) + 1);
-      table.Post();
+    void SetUp() override
+    {
+        table.AddField("MatchCode", TMemFieldType::String, 10);
+        table.AddField("Aktiv", TMemFieldType::Boolean);
+        table.AddField("Nr", TMemFieldType::Integer);
+        table.Open();
+        for (const char* name : {"Adler", "Becker", "Zander"}) {
+            table.Append();
+            table.Fields(0).SetAsString(name);
+            table.Fields(1).SetAsBoolean(true);
+            table.Fields(2).SetAsInteger(static_cast<int>(table.RecordCount()) + 1);
+            table.Post();
+        }
+        table.First();
+        ds.SetDataSet(table);
+        grid.SetDataSource(&ds);
+        edMatch.SetDataSource(&ds);
+        edMatch.SetDataField("matchcode");
+        edNr.SetDataSource(&ds);
+        edNr.SetDataField("Nr");
+        cbxAktiv.SetDataSource(&ds);
+        cbxAktiv.SetDataField("Aktiv");
+        nav.SetDataSource(&ds);
     }
-    table.First();
-    ds.SetDataSet(table);
-    grid.SetDataSource(&ds);
-    edMatch.SetDataSource(&ds);
-    edMatch.SetDataField("matchcode");
-    edNr.SetDataSource(&ds);
-    edNr.SetDataField("Nr");
-    cbxAktiv.SetDataSource(&ds);
-    cbxAktiv.SetDataField("Aktiv");
-    nav.SetDataSource(&ds);
-  }
 };
 
 }  // namespace
 
-TEST_F(AddressPage, ControlsFollowTheCurrentRowAndWriteBack) {
-  EXPECT_EQ(edMatch.text(), "Adler");
-  grid.setCurrentIndex(grid.model()->index(2, 0));
-  EXPECT_EQ(edMatch.text(), "Zander");
-  EXPECT_EQ(edNr.text(), "3");
+TEST_F(AddressPage, ControlsFollowTheCurrentRowAndWriteBack)
+{
+    EXPECT_EQ(edMatch.text(), "Adler");
+    grid.setCurrentIndex(grid.model()->index(2, 0));
+    EXPECT_EQ(edMatch.text(), "Zander");
+    EXPECT_EQ(edNr.text(), "3");
 
-  TypeText(&edMatch, "!");
-  EXPECT_EQ(table.State(), TMemTableState::Edit);
-  EXPECT_EQ(grid.model()->index(2, 0).data().toString(), "Zander!");
-  cbxAktiv.click();
-  EXPECT_FALSE(table.FieldByName("Aktiv").AsBoolean());
-  EXPECT_TRUE(nav.Button(TNavigateBtn::Post)->isEnabled());
-  nav.Button(TNavigateBtn::Post)->click();
-  EXPECT_EQ(table.State(), TMemTableState::Browse);
-  EXPECT_EQ(table.FieldByName("MatchCode").AsString(), "Zander!");
-  EXPECT_FALSE(nav.Button(TNavigateBtn::Post)->isEnabled());
-  EXPECT_FALSE(nav.Button(TNavigateBtn::Next)->isEnabled());  // on the last row
-  EXPECT_TRUE(nav.Button(TNavigateBtn::First)->isEnabled());
+    TypeText(&edMatch, "!");
+    EXPECT_EQ(table.State(), TMemTableState::Edit);
+    EXPECT_EQ(grid.model()->index(2, 0).data().toString(), "Zander!");
+    cbxAktiv.click();
+    EXPECT_FALSE(table.FieldByName("Aktiv").AsBoolean());
+    EXPECT_TRUE(nav.Button(TNavigateBtn::Post)->isEnabled());
+    nav.Button(TNavigateBtn::Post)->click();
+    EXPECT_EQ(table.State(), TMemTableState::Browse);
+    EXPECT_EQ(table.FieldByName("MatchCode").AsString(), "Zander!");
+    EXPECT_FALSE(nav.Button(TNavigateBtn::Post)->isEnabled());
+    EXPECT_FALSE(nav.Button(TNavigateBtn::Next)->isEnabled());  // on the last row
+    EXPECT_TRUE(nav.Button(TNavigateBtn::First)->isEnabled());
 
-  nav.BtnClick(TNavigateBtn::First);
-  EXPECT_EQ(grid.currentIndex().row(), 0);
-  EXPECT_EQ(edMatch.text(), "Adler");
+    nav.BtnClick(TNavigateBtn::First);
+    EXPECT_EQ(grid.currentIndex().row(), 0);
+    EXPECT_EQ(edMatch.text(), "Adler");
 }
 
-TEST_F(AddressPage, InvalidNumberIsReportedAndUndone) {
-  TMessageBoxRecorder boxes;
-  edNr.selectAll();
-  TypeText(&edNr, "x");
-  EXPECT_EQ(edNr.text(), "x");  // kept while typing
-  Q_EMIT edNr.editingFinished();
-  ASSERT_EQ(boxes.Count(), 1u);
-  EXPECT_EQ(boxes.Last().Caption, "Fehler");
-  EXPECT_EQ(edNr.text(), "1");
-  EXPECT_EQ(table.FieldByName("Nr").AsInteger(), 1);
+TEST_F(AddressPage, InvalidNumberIsReportedAndUndone)
+{
+    TMessageBoxRecorder boxes;
+    edNr.selectAll();
+    TypeText(&edNr, "x");
+    EXPECT_EQ(edNr.text(), "x");  // kept while typing
+    Q_EMIT edNr.editingFinished();
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().Caption, "Fehler");
+    EXPECT_EQ(edNr.text(), "1");
+    EXPECT_EQ(table.FieldByName("Nr").AsInteger(), 1);
 }
 
-TEST_F(AddressPage, DeleteAsksFirstAndTitleClickNamesTheField) {
-  TMessageBoxRecorder boxes;
-  boxes.Answer(IDCANCEL).Answer(IDOK);
-  nav.BtnClick(TNavigateBtn::Delete);
-  EXPECT_EQ(table.RecordCount(), 3);
-  nav.BtnClick(TNavigateBtn::Delete);
-  EXPECT_EQ(table.RecordCount(), 2);
-  EXPECT_EQ(edMatch.text(), "Becker");
-  EXPECT_EQ(boxes.Count(), 2u);
+TEST_F(AddressPage, DeleteAsksFirstAndTitleClickNamesTheField)
+{
+    TMessageBoxRecorder boxes;
+    boxes.Answer(IDCANCEL).Answer(IDOK);
+    nav.BtnClick(TNavigateBtn::Delete);
+    EXPECT_EQ(table.RecordCount(), 3);
+    nav.BtnClick(TNavigateBtn::Delete);
+    EXPECT_EQ(table.RecordCount(), 2);
+    EXPECT_EQ(edMatch.text(), "Becker");
+    EXPECT_EQ(boxes.Count(), 2u);
 
-  int clicked = -1;
-  grid.Columns().SetColumnVisible("Aktiv", false);
-  grid.OnTitleClick = [&](int field) { clicked = field; };
-  Q_EMIT grid.horizontalHeader()->sectionClicked(1);
-  EXPECT_EQ(clicked, 2);  // "Nr", behind the hidden column
+    int clicked = -1;
+    grid.Columns().SetColumnVisible("Aktiv", false);
+    grid.OnTitleClick = [&](int field) { clicked = field; };
+    Q_EMIT grid.horizontalHeader()->sectionClicked(1);
+    EXPECT_EQ(clicked, 2);  // "Nr", behind the hidden column
 
-  table.Close();  // errors of the dataset come as error boxes, not exceptions
-  nav.BtnClick(TNavigateBtn::Insert);
-  EXPECT_FALSE(nav.Button(TNavigateBtn::Insert)->isEnabled());
+    table.Close();  // errors of the dataset come as error boxes, not exceptions
+    nav.BtnClick(TNavigateBtn::Insert);
+    EXPECT_FALSE(nav.Button(TNavigateBtn::Insert)->isEnabled());
 }
 
-TEST_F(AddressPage, PickListColumnEditsThroughComboBox) {
-  grid.Columns().SetColumnPickList("Nr", {"0", "1", "2"});
-  const QModelIndex cell = grid.model()->index(1, 2);
-  QStyleOptionViewItem option;
-  std::unique_ptr<QWidget> editor(grid.itemDelegate()->createEditor(grid.viewport(), option, cell));
-  auto* combo = qobject_cast<QComboBox*>(editor.get());
-  ASSERT_NE(combo, nullptr);
-  EXPECT_EQ(combo->count(), 3);
-  grid.itemDelegate()->setEditorData(combo, cell);
-  EXPECT_EQ(combo->currentText(), "2");
-  combo->setCurrentIndex(0);
-  grid.itemDelegate()->setModelData(combo, grid.model(), cell);
-  EXPECT_EQ(table.FieldByName("Nr").AsInteger(), 0);
-  EXPECT_EQ(table.RecNo(), 2);
+TEST_F(AddressPage, PickListColumnEditsThroughComboBox)
+{
+    grid.Columns().SetColumnPickList("Nr", {"0", "1", "2"});
+    const QModelIndex cell = grid.model()->index(1, 2);
+    QStyleOptionViewItem option;
+    std::unique_ptr<QWidget> editor(
+        grid.itemDelegate()->createEditor(grid.viewport(), option, cell));
+    auto* combo = qobject_cast<QComboBox*>(editor.get());
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->count(), 3);
+    grid.itemDelegate()->setEditorData(combo, cell);
+    EXPECT_EQ(combo->currentText(), "2");
+    combo->setCurrentIndex(0);
+    grid.itemDelegate()->setModelData(combo, grid.model(), cell);
+    EXPECT_EQ(table.FieldByName("Nr").AsInteger(), 0);
+    EXPECT_EQ(table.RecNo(), 2);
 
-  // other columns keep the plain editor
-  std::unique_ptr<QWidget> plain(grid.itemDelegate()->createEditor(grid.viewport(), option, grid.model()->index(0, 0)));
-  EXPECT_EQ(qobject_cast<QComboBox*>(plain.get()), nullptr);
+    // other columns keep the plain editor
+    std::unique_ptr<QWidget> plain(
+        grid.itemDelegate()->createEditor(grid.viewport(), option, grid.model()->index(0, 0)));
+    EXPECT_EQ(qobject_cast<QComboBox*>(plain.get()), nullptr);
 }

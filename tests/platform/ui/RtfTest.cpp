@@ -12,184 +12,206 @@
 
 namespace {
 
-QTextCharFormat FormatAt(const QTextDocument& doc, int position) {
-  QTextCursor cursor(const_cast<QTextDocument*>(&doc));
-  cursor.setPosition(position + 1);  // format of the character before the cursor
-  return cursor.charFormat();
+QTextCharFormat FormatAt(const QTextDocument& doc, int position)
+{
+    QTextCursor cursor(const_cast<QTextDocument*>(&doc));
+    cursor.setPosition(position + 1);  // format of the character before the cursor
+    return cursor.charFormat();
 }
 
-int Find(const QTextDocument& doc, const QString& text) { return doc.toPlainText().indexOf(text); }
+int Find(const QTextDocument& doc, const QString& text)
+{
+    return doc.toPlainText().indexOf(text);
+}
 
-QTextDocument* Read(const std::string& rtf, QTextDocument& doc) {
-  RtfToDocument(rtf, doc);
-  return &doc;
+QTextDocument* Read(const std::string& rtf, QTextDocument& doc)
+{
+    RtfToDocument(rtf, doc);
+    return &doc;
 }
 
 }  // namespace
 
-TEST(Rtf, RoundTripKeepsTextAndFormatting) {
-  QTextDocument doc;
-  QTextCursor c(&doc);
-  QTextCharFormat plain;
-  plain.setFontPointSize(10);
-  QTextBlockFormat centred;
-  centred.setAlignment(Qt::AlignHCenter);
-  c.setBlockFormat(centred);
-  c.insertText("Befund: ", plain);
-  QTextCharFormat bold = plain;
-  bold.setFontWeight(QFont::Bold);
-  c.insertText("Herzrhythmusstörung", bold);
-  QTextCharFormat special = plain;
-  special.setFontItalic(true);
-  special.setFontUnderline(true);
-  special.setForeground(QColor(200, 0, 0));
-  special.setFontFamilies({"Courier New"});
-  special.setFontPointSize(14);
-  c.insertText(" Ödem {ä}\\ ÄÖÜß€", special);
-  c.insertBlock(QTextBlockFormat());
-  c.insertBlock();  // empty paragraph in the middle
-  c.insertText(QString("Zeile 1") + QChar::LineSeparator + "Zeile 2\tΩ 😀", plain);
-  c.insertBlock();  // empty last paragraph
-
-  const std::string rtf = DocumentToRtf(doc);
-  for (unsigned char ch : rtf) ASSERT_LT(ch, 0x80) << "RTF is 7-bit text";
-  EXPECT_NE(rtf.find("\\'e4"), std::string::npos);  // ä as CP1252 escape
-
-  QTextDocument back;
-  RtfToDocument(rtf, back);
-  EXPECT_EQ(back.toPlainText(), doc.toPlainText());
-  EXPECT_EQ(back.blockCount(), 4);
-  EXPECT_EQ(back.begin().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
-  EXPECT_EQ(back.begin().next().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
-
-  const QTextCharFormat b = FormatAt(back, Find(back, "Herz"));
-  EXPECT_EQ(b.fontWeight(), QFont::Bold);
-  EXPECT_FALSE(b.fontItalic());
-  EXPECT_DOUBLE_EQ(b.fontPointSize(), 10);
-  const QTextCharFormat s = FormatAt(back, Find(back, "Ödem"));
-  EXPECT_TRUE(s.fontItalic());
-  EXPECT_TRUE(s.fontUnderline());
-  EXPECT_EQ(s.fontWeight(), QFont::Normal);
-  EXPECT_EQ(s.foreground().color(), QColor(200, 0, 0));
-  EXPECT_EQ(s.fontFamilies().toStringList().value(0), "Courier New");
-  EXPECT_DOUBLE_EQ(s.fontPointSize(), 14);
-
-  EXPECT_EQ(DocumentToRtf(back), rtf);  // writing what was read changes nothing
-}
-
-TEST(Rtf, FindingsTextsOutsideCp1252AreEscapedAndReadBack) {
-  const QString texts[] = {
-      QString::fromUtf8("Migotanie przedsionków, łagodne zmiany ST"),
-      QString::fromUtf8("Κολπική μαρμαρυγή"),
-      QString::fromUtf8("窦性心律，心率72次/分"),
-      QString::fromUtf8("Befund 😀 unauffällig 🫀"),
-  };
-  for (const QString& text : texts) {
-    SCOPED_TRACE(text.toStdString());
+TEST(Rtf, RoundTripKeepsTextAndFormatting)
+{
     QTextDocument doc;
-    doc.setPlainText(text);
-    const std::string rtf = DocumentToRtf(doc);
-    EXPECT_NE(rtf.find("\\u"), std::string::npos);  // \uN? escapes
-    EXPECT_EQ(RtfToPlainText(rtf), text);
+    QTextCursor c(&doc);
+    QTextCharFormat plain;
+    plain.setFontPointSize(10);
+    QTextBlockFormat centred;
+    centred.setAlignment(Qt::AlignHCenter);
+    c.setBlockFormat(centred);
+    c.insertText("Befund: ", plain);
+    QTextCharFormat bold = plain;
+    bold.setFontWeight(QFont::Bold);
+    c.insertText("Herzrhythmusstörung", bold);
+    QTextCharFormat special = plain;
+    special.setFontItalic(true);
+    special.setFontUnderline(true);
+    special.setForeground(QColor(200, 0, 0));
+    special.setFontFamilies({"Courier New"});
+    special.setFontPointSize(14);
+    c.insertText(" Ödem {ä}\\ ÄÖÜß€", special);
+    c.insertBlock(QTextBlockFormat());
+    c.insertBlock();  // empty paragraph in the middle
+    c.insertText(QString("Zeile 1") + QChar::LineSeparator + "Zeile 2\tΩ 😀", plain);
+    c.insertBlock();  // empty last paragraph
 
-    const std::string bytes = FindingsTextBytes(text.toStdString());
-    for (unsigned char ch : bytes) ASSERT_LT(ch, 0x80) << "RTF is 7-bit text";
-    EXPECT_EQ(RtfToPlainText(bytes), text);
-  }
-  // Text CP1252 holds stays plain 8-bit text.
-  EXPECT_EQ(FindingsTextBytes("Größe €"), "Gr\xF6\xDF" "e \x80");
-  // The two halves of a surrogate pair read as one character.
-  EXPECT_EQ(RtfToPlainText("{\\rtf1\\uc0 a\\u-10179\\u-8704 b}"), QString::fromUtf8("a😀b"));
+    const std::string rtf = DocumentToRtf(doc);
+    for (unsigned char ch : rtf)
+        ASSERT_LT(ch, 0x80) << "RTF is 7-bit text";
+    EXPECT_NE(rtf.find("\\'e4"), std::string::npos);  // ä as CP1252 escape
+
+    QTextDocument back;
+    RtfToDocument(rtf, back);
+    EXPECT_EQ(back.toPlainText(), doc.toPlainText());
+    EXPECT_EQ(back.blockCount(), 4);
+    EXPECT_EQ(back.begin().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    EXPECT_EQ(back.begin().next().blockFormat().alignment() & Qt::AlignHorizontal_Mask,
+              Qt::AlignLeft);
+
+    const QTextCharFormat b = FormatAt(back, Find(back, "Herz"));
+    EXPECT_EQ(b.fontWeight(), QFont::Bold);
+    EXPECT_FALSE(b.fontItalic());
+    EXPECT_DOUBLE_EQ(b.fontPointSize(), 10);
+    const QTextCharFormat s = FormatAt(back, Find(back, "Ödem"));
+    EXPECT_TRUE(s.fontItalic());
+    EXPECT_TRUE(s.fontUnderline());
+    EXPECT_EQ(s.fontWeight(), QFont::Normal);
+    EXPECT_EQ(s.foreground().color(), QColor(200, 0, 0));
+    EXPECT_EQ(s.fontFamilies().toStringList().value(0), "Courier New");
+    EXPECT_DOUBLE_EQ(s.fontPointSize(), 14);
+
+    EXPECT_EQ(DocumentToRtf(back), rtf);  // writing what was read changes nothing
 }
 
-TEST(Rtf, PlainTextWithoutHeader) {
-  EXPECT_EQ(RtfToPlainText("Erste Zeile\nZweite Zeile mit ä"), "Erste Zeile\nZweite Zeile mit ä");
-  EXPECT_EQ(RtfToPlainText("Gr\xfc\xdf" "e\r\nZeile\rEnde"), "Grüße\nZeile\nEnde");  // CP1252, CR LF
-  EXPECT_EQ(RtfToPlainText(""), "");
-  EXPECT_FALSE(IsRtf("{rtf1 kein RTF}"));
-  EXPECT_TRUE(IsRtf("\r\n {\\rtf1 x}"));
+TEST(Rtf, FindingsTextsOutsideCp1252AreEscapedAndReadBack)
+{
+    const QString texts[] = {
+        QString::fromUtf8("Migotanie przedsionków, łagodne zmiany ST"),
+        QString::fromUtf8("Κολπική μαρμαρυγή"),
+        QString::fromUtf8("窦性心律，心率72次/分"),
+        QString::fromUtf8("Befund 😀 unauffällig 🫀"),
+    };
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        QTextDocument doc;
+        doc.setPlainText(text);
+        const std::string rtf = DocumentToRtf(doc);
+        EXPECT_NE(rtf.find("\\u"), std::string::npos);  // \uN? escapes
+        EXPECT_EQ(RtfToPlainText(rtf), text);
+
+        const std::string bytes = FindingsTextBytes(text.toStdString());
+        for (unsigned char ch : bytes)
+            ASSERT_LT(ch, 0x80) << "RTF is 7-bit text";
+        EXPECT_EQ(RtfToPlainText(bytes), text);
+    }
+    // Text CP1252 holds stays plain 8-bit text.
+    EXPECT_EQ(FindingsTextBytes("Größe €"),
+              "Gr\xF6\xDF"
+              "e \x80");
+    // The two halves of a surrogate pair read as one character.
+    EXPECT_EQ(RtfToPlainText("{\\rtf1\\uc0 a\\u-10179\\u-8704 b}"), QString::fromUtf8("a😀b"));
+}
+
+TEST(Rtf, PlainTextWithoutHeader)
+{
+    EXPECT_EQ(RtfToPlainText("Erste Zeile\nZweite Zeile mit ä"), "Erste Zeile\nZweite Zeile mit ä");
+    EXPECT_EQ(RtfToPlainText("Gr\xfc\xdf"
+                             "e\r\nZeile\rEnde"),
+              "Grüße\nZeile\nEnde");  // CP1252, CR LF
+    EXPECT_EQ(RtfToPlainText(""), "");
+    EXPECT_FALSE(IsRtf("{rtf1 kein RTF}"));
+    EXPECT_TRUE(IsRtf("\r\n {\\rtf1 x}"));
 }
 
 // As a rich-edit control stores a findings text.
-TEST(Rtf, ReadsRichEditDocument) {
-  const std::string rtf =
-      "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1031{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}"
-      "{\\f1\\fnil\\fcharset0 Times New Roman;}}\r\n"
-      "{\\colortbl ;\\red255\\green0\\blue0;}\r\n"
-      "\\viewkind4\\uc1\\pard\\f0\\fs20 Sinusrhythmus, \\b Frequenz\\b0  72/min\\par\r\n"
-      "\\cf1\\i Keine\\i0  ST-Hebung\\cf0 , \\f1\\fs24 Gr\\'fc\\'dfe\\f0\\fs20\\par\r\n"
-      "}\r\n";
-  QTextDocument doc;
-  Read(rtf, doc);
-  EXPECT_EQ(doc.toPlainText(), "Sinusrhythmus, Frequenz 72/min\nKeine ST-Hebung, Grüße");
-  EXPECT_EQ(FormatAt(doc, Find(doc, "Frequenz")).fontWeight(), QFont::Bold);
-  EXPECT_EQ(FormatAt(doc, Find(doc, "72")).fontWeight(), QFont::Normal);
-  EXPECT_EQ(FormatAt(doc, Find(doc, "Keine")).foreground().color(), QColor(255, 0, 0));
-  EXPECT_FALSE(FormatAt(doc, Find(doc, "ST-")).fontItalic());
-  EXPECT_EQ(FormatAt(doc, Find(doc, "Grüße")).fontFamilies().toStringList().value(0), "Times New Roman");
-  EXPECT_DOUBLE_EQ(FormatAt(doc, Find(doc, "Sinus")).fontPointSize(), 10);
+TEST(Rtf, ReadsRichEditDocument)
+{
+    const std::string rtf =
+        "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1031{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}"
+        "{\\f1\\fnil\\fcharset0 Times New Roman;}}\r\n"
+        "{\\colortbl ;\\red255\\green0\\blue0;}\r\n"
+        "\\viewkind4\\uc1\\pard\\f0\\fs20 Sinusrhythmus, \\b Frequenz\\b0  72/min\\par\r\n"
+        "\\cf1\\i Keine\\i0  ST-Hebung\\cf0 , \\f1\\fs24 Gr\\'fc\\'dfe\\f0\\fs20\\par\r\n"
+        "}\r\n";
+    QTextDocument doc;
+    Read(rtf, doc);
+    EXPECT_EQ(doc.toPlainText(), "Sinusrhythmus, Frequenz 72/min\nKeine ST-Hebung, Grüße");
+    EXPECT_EQ(FormatAt(doc, Find(doc, "Frequenz")).fontWeight(), QFont::Bold);
+    EXPECT_EQ(FormatAt(doc, Find(doc, "72")).fontWeight(), QFont::Normal);
+    EXPECT_EQ(FormatAt(doc, Find(doc, "Keine")).foreground().color(), QColor(255, 0, 0));
+    EXPECT_FALSE(FormatAt(doc, Find(doc, "ST-")).fontItalic());
+    EXPECT_EQ(FormatAt(doc, Find(doc, "Grüße")).fontFamilies().toStringList().value(0),
+              "Times New Roman");
+    EXPECT_DOUBLE_EQ(FormatAt(doc, Find(doc, "Sinus")).fontPointSize(), 10);
 }
 
 // As a word processor writes it: style sheet, document information, a
 // picture, a field, a table, Unicode with fallbacks.
-TEST(Rtf, ReadsWordProcessorDocumentWithoutLosingText) {
-  const std::string rtf =
-      "{\\rtf1\\adeflang1025\\ansi\\ansicpg1252\\uc1\\deff0{\\fonttbl{\\f0\\froman\\fcharset0\\fprq2"
-      "{\\*\\panose 02020603050405020304}Times New Roman{\\*\\falt Times};}}"
-      "{\\stylesheet{\\ql \\snext0 Normal;}{\\s1\\b heading 1;}}"
-      "{\\*\\generator Writer 1.0;}{\\info{\\title Befund}{\\author Dr. X}}"
-      "{\\*\\rsidtbl \\rsid123}\n"
-      "\\pard\\plain \\s1\\b\\fs28 \\u8222\\'84Befund\\u8220\\'93 \\endash  Teil 1\\par"
-      "\\pard\\plain Preis 5 \\u8364\\'80 {\\field{\\*\\fldinst HYPERLINK \"http://x\"}{\\fldrslt Verweis}}\\par"
-      "{\\pict\\pngblip\\picw10\\pich10 89504e470d0a1a0a}"
-      "\\trowd\\cellx1000\\cellx2000\\pard\\intbl A1\\cell B1\\cell\\row"
-      "\\pard{\\*\\bkmkstart m}Ende\\bin3 {}}\\ldblquote ok\\rdblquote\\par}";
-  QTextDocument doc;
-  Read(rtf, doc);
-  EXPECT_EQ(doc.toPlainText(),
-            QString::fromUtf8("„Befund“ – Teil 1\nPreis 5 € Verweis\nA1\tB1\t\nEnde“ok”"));
-  EXPECT_EQ(FormatAt(doc, 1).fontWeight(), QFont::Bold);
-  EXPECT_EQ(FormatAt(doc, Find(doc, "Preis")).fontWeight(), QFont::Normal);
-  EXPECT_EQ(FormatAt(doc, 0).fontFamilies().toStringList().value(0), "Times New Roman");
-}
-
-TEST(Rtf, DamagedDocumentsKeepTheirTextOrFailClearly) {
-  struct Case {
-    std::string rtf;
-    QString text;
-  };
-  const std::string good = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Erster Absatz\\par Zweiter \\b fett\\b0\\par}";
-  const Case cases[] = {
-      {good.substr(0, good.find("fett") + 2), "Erster Absatz\nZweiter fe"},  // cut off
-      {"{\\rtf1 Text}}} mehr}", "Text mehr"},                                 // stray braces
-      {"{\\rtf1 a\\'zzb\\'4", "azzb"},                                        // broken escapes
-      {"{\\rtf1 a\\bin999999 b}", "a"},                                      // binary beyond the end
-      {"{\\rtf1 a\\u b\\u252?c\\u0 d\\", "abüc"},  // \u without number, NUL, lone backslash
-      {"{\\rtf1 {\\fonttbl{\\f0 Ari", ""},                                   // ends in the font table
-  };
-  for (const Case& c : cases) {
+TEST(Rtf, ReadsWordProcessorDocumentWithoutLosingText)
+{
+    const std::string rtf =
+        "{\\rtf1\\adeflang1025\\ansi\\ansicpg1252\\uc1\\deff0{\\fonttbl{\\f0\\froman\\fcharset0\\fprq2"
+        "{\\*\\panose 02020603050405020304}Times New Roman{\\*\\falt Times};}}"
+        "{\\stylesheet{\\ql \\snext0 Normal;}{\\s1\\b heading 1;}}"
+        "{\\*\\generator Writer 1.0;}{\\info{\\title Befund}{\\author Dr. X}}"
+        "{\\*\\rsidtbl \\rsid123}\n"
+        "\\pard\\plain \\s1\\b\\fs28 \\u8222\\'84Befund\\u8220\\'93 \\endash  Teil 1\\par"
+        "\\pard\\plain Preis 5 \\u8364\\'80 {\\field{\\*\\fldinst HYPERLINK \"http://x\"}{\\fldrslt Verweis}}\\par"
+        "{\\pict\\pngblip\\picw10\\pich10 89504e470d0a1a0a}"
+        "\\trowd\\cellx1000\\cellx2000\\pard\\intbl A1\\cell B1\\cell\\row"
+        "\\pard{\\*\\bkmkstart m}Ende\\bin3 {}}\\ldblquote ok\\rdblquote\\par}";
     QTextDocument doc;
-    EXPECT_NO_THROW(RtfToDocument(c.rtf, doc)) << c.rtf;
-    EXPECT_EQ(doc.toPlainText(), c.text) << c.rtf;
-  }
-  QTextDocument doc;
-  EXPECT_THROW(RtfToDocument("{\\rtf1 " + std::string(100000, '{') + "x", doc), ERtfError);
+    Read(rtf, doc);
+    EXPECT_EQ(doc.toPlainText(),
+              QString::fromUtf8("„Befund“ – Teil 1\nPreis 5 € Verweis\nA1\tB1\t\nEnde“ok”"));
+    EXPECT_EQ(FormatAt(doc, 1).fontWeight(), QFont::Bold);
+    EXPECT_EQ(FormatAt(doc, Find(doc, "Preis")).fontWeight(), QFont::Normal);
+    EXPECT_EQ(FormatAt(doc, 0).fontFamilies().toStringList().value(0), "Times New Roman");
 }
 
-TEST(Rtf, RichEditLoadsAndSavesThroughStreams) {
-  TMemoryStream blob;
-  const std::string stored = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Kein \\b pathologischer\\b0  Befund\\par}";
-  blob.WriteBuffer(stored.data(), stored.size());
-  blob.SetPosition(0);
-  TRichEdit edit;
-  edit.LoadFromStream(blob);
-  EXPECT_EQ(edit.Text(), "Kein pathologischer Befund");
+TEST(Rtf, DamagedDocumentsKeepTheirTextOrFailClearly)
+{
+    struct Case {
+        std::string rtf;
+        QString text;
+    };
+    const std::string good =
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Erster Absatz\\par Zweiter \\b fett\\b0\\par}";
+    const Case cases[] = {
+        {good.substr(0, good.find("fett") + 2), "Erster Absatz\nZweiter fe"},  // cut off
+        {"{\\rtf1 Text}}} mehr}", "Text mehr"},                                // stray braces
+        {"{\\rtf1 a\\'zzb\\'4", "azzb"},                                       // broken escapes
+        {"{\\rtf1 a\\bin999999 b}", "a"},            // binary beyond the end
+        {"{\\rtf1 a\\u b\\u252?c\\u0 d\\", "abüc"},  // \u without number, NUL, lone backslash
+        {"{\\rtf1 {\\fonttbl{\\f0 Ari", ""},         // ends in the font table
+    };
+    for (const Case& c : cases) {
+        QTextDocument doc;
+        EXPECT_NO_THROW(RtfToDocument(c.rtf, doc)) << c.rtf;
+        EXPECT_EQ(doc.toPlainText(), c.text) << c.rtf;
+    }
+    QTextDocument doc;
+    EXPECT_THROW(RtfToDocument("{\\rtf1 " + std::string(100000, '{') + "x", doc), ERtfError);
+}
 
-  TMemoryStream out;
-  edit.SaveToStream(out);
-  out.SetPosition(0);
-  TRichEdit again;
-  again.LoadFromStream(out);
-  EXPECT_EQ(again.Rtf(), edit.Rtf());
-  EXPECT_EQ(again.Text(), "Kein pathologischer Befund");
+TEST(Rtf, RichEditLoadsAndSavesThroughStreams)
+{
+    TMemoryStream blob;
+    const std::string stored =
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Kein \\b pathologischer\\b0  Befund\\par}";
+    blob.WriteBuffer(stored.data(), stored.size());
+    blob.SetPosition(0);
+    TRichEdit edit;
+    edit.LoadFromStream(blob);
+    EXPECT_EQ(edit.Text(), "Kein pathologischer Befund");
+
+    TMemoryStream out;
+    edit.SaveToStream(out);
+    out.SetPosition(0);
+    TRichEdit again;
+    again.LoadFromStream(out);
+    EXPECT_EQ(again.Rtf(), edit.Rtf());
+    EXPECT_EQ(again.Text(), "Kein pathologischer Befund");
 }

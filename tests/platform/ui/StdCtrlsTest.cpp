@@ -10,52 +10,54 @@
 
 // Binding code tells controls apart by their class; the spin edits take the
 // values records hold.
-TEST(StdCtrls, KindsStayApartAndSpinEditsTakeRecordValues) {
-  TMaskEdit mask;
-  QWidget* w = &mask;
-  EXPECT_EQ(dynamic_cast<TEdit*>(w), nullptr);
-  TCSpinEdit cspin;
-  w = &cspin;
-  EXPECT_EQ(dynamic_cast<TSpinEdit*>(w), nullptr);
+TEST(StdCtrls, KindsStayApartAndSpinEditsTakeRecordValues)
+{
+    TMaskEdit mask;
+    QWidget* w = &mask;
+    EXPECT_EQ(dynamic_cast<TEdit*>(w), nullptr);
+    TCSpinEdit cspin;
+    w = &cspin;
+    EXPECT_EQ(dynamic_cast<TSpinEdit*>(w), nullptr);
 
-  TSpinEdit spin;
-  spin.SetValue(-250000);  // no limits set: the whole range
-  EXPECT_EQ(spin.Value(), -250000);
-  spin.SetMinValue(1);
-  spin.SetMaxValue(10);
-  spin.SetValue(42);
-  EXPECT_EQ(spin.Value(), 10);
+    TSpinEdit spin;
+    spin.SetValue(-250000);  // no limits set: the whole range
+    EXPECT_EQ(spin.Value(), -250000);
+    spin.SetMinValue(1);
+    spin.SetMaxValue(10);
+    spin.SetValue(42);
+    EXPECT_EQ(spin.Value(), 10);
 
-  TJvSpinEdit jv;
-  jv.SetValue(2.75);
-  EXPECT_DOUBLE_EQ(jv.Value(), 3);  // integer value type: no decimals
-  jv.SetValueType(vtFloat, 1);
-  jv.SetValue(2.75);
-  EXPECT_DOUBLE_EQ(jv.Value(), 2.8);
+    TJvSpinEdit jv;
+    jv.SetValue(2.75);
+    EXPECT_DOUBLE_EQ(jv.Value(), 3);  // integer value type: no decimals
+    jv.SetValueType(vtFloat, 1);
+    jv.SetValue(2.75);
+    EXPECT_DOUBLE_EQ(jv.Value(), 2.8);
 
-  TComboBox combo;
-  combo.addItems({"-", "männlich", "weiblich"});
-  combo.SetItemIndex(2);
-  EXPECT_EQ(combo.Text(), "weiblich");
-  combo.SetItemIndex(5);
-  EXPECT_EQ(combo.ItemIndex(), -1);
+    TComboBox combo;
+    combo.addItems({"-", "männlich", "weiblich"});
+    combo.SetItemIndex(2);
+    EXPECT_EQ(combo.Text(), "weiblich");
+    combo.SetItemIndex(5);
+    EXPECT_EQ(combo.ItemIndex(), -1);
 }
 
 // A radio group reports every change of its choice, also the program's.
-TEST(StdCtrls, RadioGroupReportsEveryChange) {
-  TRadioGroup group("Analyse");
-  group.SetItems({"Standard", "HES"});
-  std::vector<int> changes;
-  group.OnClick = [&] { changes.push_back(group.ItemIndex()); };
-  EXPECT_EQ(group.ItemIndex(), -1);
-  group.SetItemIndex(1);
-  group.SetItemIndex(1);  // no change
-  group.Button(0)->click();
-  group.SetItemIndex(-1);
-  group.SetItemIndex(-1);  // no change
-  EXPECT_EQ(changes, (std::vector<int>{1, 0, -1}));
-  EXPECT_EQ(group.Button(2), nullptr);
-  group.SetItemIndex(0);
-  EXPECT_EQ(group.ItemIndex(), 0);
-  EXPECT_FALSE(group.Button(1)->isChecked());
+TEST(StdCtrls, RadioGroupReportsEveryChange)
+{
+    TRadioGroup group("Analyse");
+    group.SetItems({"Standard", "HES"});
+    std::vector<int> changes;
+    group.OnClick = [&] { changes.push_back(group.ItemIndex()); };
+    EXPECT_EQ(group.ItemIndex(), -1);
+    group.SetItemIndex(1);
+    group.SetItemIndex(1);  // no change
+    group.Button(0)->click();
+    group.SetItemIndex(-1);
+    group.SetItemIndex(-1);  // no change
+    EXPECT_EQ(changes, (std::vector<int>{1, 0, -1}));
+    EXPECT_EQ(group.Button(2), nullptr);
+    group.SetItemIndex(0);
+    EXPECT_EQ(group.ItemIndex(), 0);
+    EXPECT_FALSE(group.Button(1)->isChecked());
 }

@@ -87,7 +87,8 @@ TEST_F(Archive, EventCodeAndChildDeclarations)
         EXPECT_EQ(Seen("select vcEreignis_ from tbPatEreignis_ where vcSurrogat_ = '" + key + "'"),
                   c.code);
         EXPECT_EQ(Seen("select list(vcEreignis_) from (select vcEreignis_ from tbUEreignis_ "
-                       "where vcPatEreignisSur_ = '" + key + "' order by vcSurrogat_)"),
+                       "where vcPatEreignisSur_ = '" +
+                       key + "' order by vcSurrogat_)"),
                   "UARCHIVPARAUFN,UARCHIVPARAUSW,UARCHIVPDF");
     }
     auto u = New();

@@ -72,7 +72,8 @@ TEST_F(StressECG, ReadSetsFlagsFromTheStoredCodeAndKeepsIt)
 {
     const std::string key = Neu<TBelastungsEKG>()->InsertIntoDBSur(&Db(), nullptr, nullptr);
     ASSERT_FALSE(key.empty());
-    Exec("update tbPatEreignis_ set vcEreignis_ = 'UBEKG_laktat' where vcSurrogat_ = '" + key + "'");
+    Exec("update tbPatEreignis_ set vcEreignis_ = 'UBEKG_laktat' where vcSurrogat_ = '" + key +
+         "'");
     auto r = Neu<TBelastungsEKG>();
     r->ePK->vWert = Variant(key);
     ASSERT_TRUE(r->ReadFromDB(&Db(), nullptr));
@@ -144,7 +145,8 @@ TEST_F(RestingECG, HostFindingsOutsideCp1252ComeBackIntact)
         TUParAusw& b = *u->uparAusw;
         const std::string stored = Content(*b.EsName("Befund"));
         EXPECT_TRUE(IsRtf(stored)) << stored;
-        EXPECT_TRUE(std::all_of(stored.begin(), stored.end(), [](char c) { return c > 0; }));  // escapes only
+        EXPECT_TRUE(std::all_of(stored.begin(), stored.end(),
+                                [](char c) { return c > 0; }));  // escapes only
         EXPECT_EQ(RtfToPlainText(stored).toStdString(), text);
 
         const std::string key = u->InsertIntoDBSur(&Db(), nullptr, nullptr);
@@ -202,8 +204,9 @@ TEST_F(RestingECG, ImportedKindUpdateIsAllOrNothing)
     EXPECT_FALSE(r->UpdateInDB(&Db(), nullptr, nullptr));
     EXPECT_EQ(boxes_.Count(), 1u);  // the findings' own box
     // The event row and the recording parameters written before the failure went back.
-    EXPECT_EQ(Seen("select count(*) from tbPatEreignis_ where cast(blDivers_ as varchar(10)) = 'alt'"),
-              "1");
+    EXPECT_EQ(
+        Seen("select count(*) from tbPatEreignis_ where cast(blDivers_ as varchar(10)) = 'alt'"),
+        "1");
     EXPECT_EQ(Seen("select count(*) from tbUParAufn_ where vcGeraeteTyp_ = 'neu'"), "0");
 }
 
@@ -241,12 +244,13 @@ TEST_F(Spirometry, ReadMapsStoredCodesBackToTheirProgramme)
         {"USPIROMETRIE", pcpSpirometrie, "USPIROMETRIE"},
         {"USPIRO", pcpSpirometrie, "USPIROMETRIE"},
         {"USPIROMVV", pcpMVV, "USPIROMVV"},
-        {"UMVV", pcpMVV, "USPIROMVV"},        // older databases
+        {"UMVV", pcpMVV, "USPIROMVV"},  // older databases
         {"UBGA", pcpBGA, "USPIROBGA"},
         {"USPIROSMOKER", pcpSmoker, "USPIROSMOKER"},
         {"USMOKER", pcpSmoker, "USPIROSMOKER"},
     };
-    const std::string key = Neu<TSpirometrie>(pcpSpirometrie)->InsertIntoDBSur(&Db(), nullptr, nullptr);
+    const std::string key =
+        Neu<TSpirometrie>(pcpSpirometrie)->InsertIntoDBSur(&Db(), nullptr, nullptr);
     ASSERT_FALSE(key.empty());
     for (const auto& c : cases) {
         Exec(std::string("update tbPatEreignis_ set vcEreignis_ = '") + c.stored + "'");
@@ -279,9 +283,9 @@ TEST_F(Spirometry, BothDeleteFormsReportTheProgrammeName)
         const std::string key = u->InsertIntoDBSur(&Db(), nullptr, nullptr);
         ASSERT_FALSE(key.empty());
         facade_.progress.clear();
-        const bool ok = list ? u->DeleteFromDB(&Db(), static_cast<TDataSetList*>(nullptr), nullptr)
-                             : u->DeleteFromDB(&Db(), static_cast<TIBCustomDataSet*>(nullptr),
-                                               nullptr);
+        const bool ok =
+            list ? u->DeleteFromDB(&Db(), static_cast<TDataSetList*>(nullptr), nullptr)
+                 : u->DeleteFromDB(&Db(), static_cast<TIBCustomDataSet*>(nullptr), nullptr);
         EXPECT_TRUE(ok);
         EXPECT_EQ(Objects(), (std::vector<std::string>{"BGA-Untersuchung", "BGA-Untersuchung"}));
         EXPECT_EQ(Seen("select count(*) from tbPatEreignis_"), "0");

@@ -76,7 +76,8 @@ std::vector<std::string> KindsTest::Objects() const
 
 std::string KindsTest::ChildRows(const std::string& eventKey)
 {
-    std::string n = Seen("select count(*) from tbPatEreignis_ where vcSurrogat_ = '" + eventKey + "'");
+    std::string n =
+        Seen("select count(*) from tbPatEreignis_ where vcSurrogat_ = '" + eventKey + "'");
     for (const char* t : kChildTables)
         n += " " + Seen(std::string("select count(*) from ") + t + " where vcPatEreignisSur_ = '" +
                         eventKey + "'");

@@ -9,10 +9,9 @@
 #include "records/ExaminationFixture.h"
 
 // Every table that holds children of an examination.
-inline constexpr const char* kChildTables[] = {"tbUParAufn_",    "tbUParAusw_",
-                                               "tbBlobs_",       "tbUTrDat_",
-                                               "tbULastProfil_", "tbArchivParAufn_",
-                                               "tbArchivParAusw_"};
+inline constexpr const char* kChildTables[] = {
+    "tbUParAufn_",    "tbUParAusw_",      "tbBlobs_",        "tbUTrDat_",
+    "tbULastProfil_", "tbArchivParAufn_", "tbArchivParAusw_"};
 
 class KindsTest : public ExaminationTest {
 protected:

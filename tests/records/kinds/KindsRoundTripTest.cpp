@@ -30,15 +30,21 @@ struct KindCase {
     std::string object;  // progress name of insert, read and delete
     std::string code;
     std::vector<std::string> childCodes;
-    std::vector<bool> updated;   // event row, then each child
-    std::vector<bool> bulk;      // children a findings-only read skips
+    std::vector<bool> updated;  // event row, then each child
+    std::vector<bool> bulk;     // children a findings-only read skips
     std::vector<int> insert, read, readFindings, update, remove;
 };
 
-void PrintTo(const KindCase& k, std::ostream* os) { *os << k.label; }
+void PrintTo(const KindCase& k, std::ostream* os)
+{
+    *os << k.label;
+}
 
 const KindCase kKinds[] = {
-    {"Ruhe", Make<TRuheEKG>, "Ruhe-EKG", "UREKG",
+    {"Ruhe",
+     Make<TRuheEKG>,
+     "Ruhe-EKG",
+     "UREKG",
      {"UREKGPARAUFN", "UREKGPARAUSW", "UREKGSIGN"},
      {true, true, true, false},
      {false, false, true},
@@ -47,7 +53,10 @@ const KindCase kKinds[] = {
      {0, 5, 15, 55, 95, 100},
      {0, 45, 70, 95, 100},
      {30, 100}},
-    {"Belastung", Make<TBelastungsEKG>, "Belastungs-EKG", "UBEKG",
+    {"Belastung",
+     Make<TBelastungsEKG>,
+     "Belastungs-EKG",
+     "UBEKG",
      {"UBEKGPARAUFN", "UBEKGPARAUSW", "UBEKGSIGN", "UBIKGSIGN", "UBEKGTREND", "UBEKGLPROF",
       "UBEKGVERM"},
      {false, false, true, false, false, true, false, true},
@@ -57,9 +66,11 @@ const KindCase kKinds[] = {
      {0, 5, 10, 25, 55, 95, 100},
      {0, 15, 55, 95, 100},
      {30, 100}},
-    {"Rhythmus", Make<TRhythmusEKG>, "Rhythmus-EKG", "URYEKG",
-     {"URYEKGPARAUFN", "URYEKGPARAUSW", "URYEKGSIGN", "URYIKGSIGN", "URYEKGTREND",
-      "URYEKGVERM"},
+    {"Rhythmus",
+     Make<TRhythmusEKG>,
+     "Rhythmus-EKG",
+     "URYEKG",
+     {"URYEKGPARAUFN", "URYEKGPARAUSW", "URYEKGSIGN", "URYIKGSIGN", "URYEKGTREND", "URYEKGVERM"},
      {false, false, true, false, false, true, true},
      {false, false, true, true, false, true},
      {0, 5, 10, 15, 20, 35, 50, 65, 80, 95, 100},
@@ -67,9 +78,11 @@ const KindCase kKinds[] = {
      {0, 5, 10, 15, 35, 65, 95, 100},
      {0, 5, 55, 75, 90, 100},
      {30, 100}},
-    {"RuheNK", Make<TRuheEKGNK>, "Ruhe-EKG (Nihon Kohden)", "UREKGNK",
-     {"UREKGNKPARAUFN", "UREKGNKPARAUSW", "UREKGNKSIGN", "UREKGNKXML", "UREKGNKVERM",
-      "UREKGNKBEF"},
+    {"RuheNK",
+     Make<TRuheEKGNK>,
+     "Ruhe-EKG (Nihon Kohden)",
+     "UREKGNK",
+     {"UREKGNKPARAUFN", "UREKGNKPARAUSW", "UREKGNKSIGN", "UREKGNKXML", "UREKGNKVERM", "UREKGNKBEF"},
      {true, true, true, false, false, false, false},
      {false, false, true, true, false, false},
      {0, 5, 7, 15, 35, 45, 55, 75, 85, 95, 95, 100},
@@ -77,7 +90,10 @@ const KindCase kKinds[] = {
      {0, 5, 15, 55, 75, 85, 95, 100},
      {0, 45, 0, 45, 70, 95, 100, 70, 95, 100},
      {30, 30, 100, 100}},
-    {"Laktat", Make<TLaktatTest>, "Laktat-Test", "ULAKTAT",
+    {"Laktat",
+     Make<TLaktatTest>,
+     "Laktat-Test",
+     "ULAKTAT",
      {"ULAKTATPARAUFN", "ULAKTATPARAUSW", "ULAKTATROH", "ULAKTATTREND", "ULAKTATLP"},
      {false, false, true, true, true, false},
      {false, false, true, false, true},
@@ -90,7 +106,8 @@ const KindCase kKinds[] = {
      [](const AnsiString& p, TdmPat* dm) -> std::unique_ptr<TUntersuchung> {
          return std::make_unique<TArchivUntersuchung>(p, dm, "");
      },
-     "Archiv-Untersuchung", "UARCHIV",
+     "Archiv-Untersuchung",
+     "UARCHIV",
      {"UARCHIVPARAUFN", "UARCHIVPARAUSW", "UARCHIVPDF"},
      {false, true, true, false},
      {false, false, true},
@@ -103,7 +120,11 @@ const KindCase kKinds[] = {
      [](const AnsiString& p, TdmPat* dm) -> std::unique_ptr<TUntersuchung> {
          return std::make_unique<TSpirometrie>(p, dm, pcpSpirometrie);
      },
-     "Spirometrie", "USPIROMETRIE", {}, {false}, {},
+     "Spirometrie",
+     "USPIROMETRIE",
+     {},
+     {false},
+     {},
      {0, 33, 7, 67, 95, 100},
      {33, 95, 100},
      {33, 95, 100},
@@ -227,8 +248,8 @@ TEST_P(Kinds, CreatorChangeReachesEveryRecord)
     EXPECT_EQ(Seen("select count(*) from tbPatEreignis_ where vcCreateUser_ = 'QUELLE'"), "1");
     int changed = 0;
     for (const char* t : kChildTables)
-        changed += std::stoi(Seen(std::string("select count(*) from ") + t +
-                                  " where vcCreateUser_ = 'QUELLE'"));
+        changed += std::stoi(
+            Seen(std::string("select count(*) from ") + t + " where vcCreateUser_ = 'QUELLE'"));
     EXPECT_EQ(changed, int(GetParam().childCodes.size()));
 }
 

@@ -48,13 +48,11 @@ TEST_F(SampleOperations, ResamplingRejectsWhatWouldHangOrOverrun)
         int destRate, channels, sourceRate, sourceCount, capacity;
     };
     const Case cases[] = {
-        {250, 1, 0, 4, 100},      // source rate 0 used to loop for ever
-        {0, 1, 500, 4, 100},      // destination rate 0
-        {-250, 1, 500, 4, 100},
-        {250, 0, 500, 4, 100},    // no channels
-        {250, -2, 500, 4, 100},
-        {250, 1, 500, -1, 100},
-        {1000, 1, 250, 4, 12},    // needs 13 per channel
+        {250, 1, 0, 4, 100},                                  // source rate 0 used to loop for ever
+        {0, 1, 500, 4, 100},                                  // destination rate 0
+        {-250, 1, 500, 4, 100},       {250, 0, 500, 4, 100},  // no channels
+        {250, -2, 500, 4, 100},       {250, 1, 500, -1, 100},
+        {1000, 1, 250, 4, 12},  // needs 13 per channel
         {2000000000, 1, 500, 4, 100},
     };
     for (const Case& c : cases) {
@@ -86,11 +84,11 @@ TEST_F(SampleOperations, RescalingConvertsAndSaturates)
         short out;
     };
     const Case cases[] = {
-        {1234, 1, 1, 1, 1, 0, 0, 1234},     // identity
-        {-3, 1, 1, 2, 1, 0, 0, -1},         // -1.5 truncates toward zero
-        {100, 3, 2, 10, 4, 2, 1, 52},       // 4 * (1 + (10 - 2) * 3 / 2)
-        {30000, 2, 1, 1, 1, 0, 0, 32767},   // used to wrap to a negative value
-        {-30000, 2, 1, 1, 1, 0, 0, -32768}, // used to wrap to a positive value
+        {1234, 1, 1, 1, 1, 0, 0, 1234},      // identity
+        {-3, 1, 1, 2, 1, 0, 0, -1},          // -1.5 truncates toward zero
+        {100, 3, 2, 10, 4, 2, 1, 52},        // 4 * (1 + (10 - 2) * 3 / 2)
+        {30000, 2, 1, 1, 1, 0, 0, 32767},    // used to wrap to a negative value
+        {-30000, 2, 1, 1, 1, 0, 0, -32768},  // used to wrap to a positive value
         {0, 1, 1, 1, 1, 0, 40000, 32767},
     };
     for (const Case& c : cases) {

@@ -23,4 +23,4 @@ DbTempFolder::~DbTempFolder()
     std::filesystem::remove_all(path_, ec);
 }
 
-} // namespace testdb
+}  // namespace testdb

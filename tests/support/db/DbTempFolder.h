@@ -19,4 +19,4 @@ private:
     std::string path_;
 };
 
-} // namespace testdb
+}  // namespace testdb

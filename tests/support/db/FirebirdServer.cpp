@@ -39,8 +39,8 @@ int FreeLoopbackPort()
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t len = sizeof addr;
-    if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0
-        || getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+    if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+        getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
         if (fd >= 0)
             close(fd);
         throw std::runtime_error("No free loopback port");
@@ -115,7 +115,7 @@ std::string ReadFile(const std::string& path)
     return s.str();
 }
 
-} // namespace
+}  // namespace
 
 FirebirdServer::FirebirdServer()
 {
@@ -132,7 +132,8 @@ FirebirdServer::~FirebirdServer()
 void FirebirdServer::PrepareRoot()
 {
     const std::string r = root_.Path();
-    for (const char* entry : {"firebird.msg", "intl", "plugins", "lib", "include", "plugins.conf", "fbtrace.conf"})
+    for (const char* entry :
+         {"firebird.msg", "intl", "plugins", "lib", "include", "plugins.conf", "fbtrace.conf"})
         if (fs::exists(fs::path(kSystemRoot) / entry))
             fs::create_symlink(fs::path(kSystemRoot) / entry, fs::path(r) / entry);
     port_ = FreeLoopbackPort();
@@ -153,16 +154,19 @@ void FirebirdServer::CreateUser()
     const std::string r = root_.Path();
     const std::string securityDb = r + "/security3.fdb";
     std::ofstream script(r + "/user.sql");
-    std::vector<std::string> args = {"/usr/bin/isql-fb", "-q", "-user", "SYSDBA", "-i", r + "/user.sql"};
+    std::vector<std::string> args = {"/usr/bin/isql-fb", "-q", "-user",
+                                     "SYSDBA",           "-i", r + "/user.sql"};
     if (fs::exists(kSystemSecurityDb)) {
         fs::copy_file(kSystemSecurityDb, securityDb);
         args.push_back(securityDb);
     } else {
-        script << "create database '" << securityDb << "';\ninput " << kSecuritySchema << ";\ncommit;\n";
+        script << "create database '" << securityDb << "';\ninput " << kSecuritySchema
+               << ";\ncommit;\n";
     }
     script << "create user " << user_ << " password '" << password_ << "' using plugin Srp;\n"
            << "grant create database to user " << user_ << ";\n"
-           << "create or alter user SYSDBA password '" << sysdbaPassword_ << "' using plugin Srp;\ncommit;\n";
+           << "create or alter user SYSDBA password '" << sysdbaPassword_
+           << "' using plugin Srp;\ncommit;\n";
     script.close();
     const pid_t pid = Spawn(args, r, r + "/isql.log");
     int status = 0;
@@ -175,7 +179,8 @@ void FirebirdServer::Start()
 {
     if (pid_ > 0)
         return;
-    pid_ = Spawn({kServer, "-p", std::to_string(port_)}, root_.Path(), root_.Path() + "/server.log");
+    pid_ =
+        Spawn({kServer, "-p", std::to_string(port_)}, root_.Path(), root_.Path() + "/server.log");
     WaitUntilListening();
 }
 
@@ -186,11 +191,13 @@ void FirebirdServer::WaitUntilListening()
         int status = 0;
         if (waitpid(pid_, &status, WNOHANG) == pid_) {
             pid_ = -1;
-            throw std::runtime_error("Firebird server ended: " + ReadFile(root_.Path() + "/server.log"));
+            throw std::runtime_error("Firebird server ended: " +
+                                     ReadFile(root_.Path() + "/server.log"));
         }
         if (std::chrono::steady_clock::now() > deadline) {
             Stop();
-            throw std::runtime_error("Firebird server does not listen on port " + std::to_string(port_));
+            throw std::runtime_error("Firebird server does not listen on port " +
+                                     std::to_string(port_));
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
@@ -232,4 +239,4 @@ FirebirdServer& FirebirdServer::Shared()
     return server;
 }
 
-} // namespace testdb
+}  // namespace testdb

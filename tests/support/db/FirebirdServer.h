@@ -54,4 +54,4 @@ private:
     std::string sysdbaPassword_ = "orvsys1";
 };
 
-} // namespace testdb
+}  // namespace testdb

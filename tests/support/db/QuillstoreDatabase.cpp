@@ -41,7 +41,9 @@ void AppendSteps(std::string& all)
                         .append(1, script.completes ? 'C' : '-');
             }
     }
-    all.append(std::to_string(kDefaultLoadProfiles)).append(".").append(std::to_string(kDefaultLoadProfileRevision));
+    all.append(std::to_string(kDefaultLoadProfiles))
+        .append(".")
+        .append(std::to_string(kDefaultLoadProfileRevision));
 }
 
 // A name that changes whenever the built-in scripts, the update's steps or
@@ -55,7 +57,8 @@ std::string TemplateName(Schema schema)
         AppendSteps(all);
     }
     const char* kind = schema == Schema::Current ? "current" : "base";
-    return std::string("orvano-quillstore-") + kind + "-" + std::to_string(std::hash<std::string>{}(all)) + ".fdb";
+    return std::string("orvano-quillstore-") + kind + "-" +
+           std::to_string(std::hash<std::string>{}(all)) + ".fdb";
 }
 
 // The template of one kind, created once and shared by the test processes of
@@ -86,7 +89,7 @@ const std::string& TemplateFile(Schema schema)
     return current;
 }
 
-} // namespace
+}  // namespace
 
 void CopyNewQuillstore(const std::string& path, Schema schema)
 {
@@ -94,7 +97,9 @@ void CopyNewQuillstore(const std::string& path, Schema schema)
 }
 
 QuillstoreDatabase::QuillstoreDatabase(Schema schema)
-    : folder_("orvano-quillstore"), path_(folder_.File("quillstore.fdb")), owner_(MakeComponent<TComponent>())
+    : folder_("orvano-quillstore"),
+      path_(folder_.File("quillstore.fdb")),
+      owner_(MakeComponent<TComponent>())
 {
     CopyNewQuillstore(path_, schema);
     db_ = NewConnection(owner_.get());
@@ -111,4 +116,4 @@ TIBDatabase* QuillstoreDatabase::NewConnection(TComponent* owner, const std::str
     return NewEmbeddedConnection(owner, path_, user);
 }
 
-} // namespace testdb
+}  // namespace testdb

@@ -11,7 +11,7 @@ namespace testdb {
 
 // Which structure a new test database holds.
 enum class Schema {
-    Current,   // the base schema and the schema update, all done-marks set (what a new database gets)
+    Current,  // the base schema and the schema update, all done-marks set (what a new database gets)
     BaseOnly,  // the base schema alone, the state older programs left
 };
 
@@ -48,4 +48,4 @@ private:
     TIBDatabase* db_ = nullptr;
 };
 
-} // namespace testdb
+}  // namespace testdb

@@ -4,7 +4,8 @@
 
 namespace testdb {
 
-TIBDatabase* NewEmbeddedConnection(TComponent* owner, const std::string& path, const std::string& user)
+TIBDatabase* NewEmbeddedConnection(TComponent* owner, const std::string& path,
+                                   const std::string& user)
 {
     auto* db = NewComponent<TIBDatabase>(owner);
     db->SetDatabaseName(path);
@@ -51,4 +52,4 @@ TIBDatabase* TempDatabase::NewConnection(TComponent* owner, const std::string& u
     return NewEmbeddedConnection(owner, path_, user);
 }
 
-} // namespace testdb
+}  // namespace testdb

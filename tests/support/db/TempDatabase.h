@@ -13,7 +13,8 @@ namespace testdb {
 // A connection (not connected yet) to a database file through the embedded
 // engine, with a "read_committed", "rec_version", "nowait" default
 // transaction; both owned by owner.
-TIBDatabase* NewEmbeddedConnection(TComponent* owner, const std::string& path, const std::string& user = "SYSDBA");
+TIBDatabase* NewEmbeddedConnection(TComponent* owner, const std::string& path,
+                                   const std::string& user = "SYSDBA");
 
 // A new database file in a temporary folder, opened through the embedded
 // engine (FIREBIRD must name the private root). Created empty, or from a
@@ -44,4 +45,4 @@ private:
     TIBTransaction* tr_ = nullptr;
 };
 
-} // namespace testdb
+}  // namespace testdb
