@@ -279,6 +279,17 @@ TEST_F(ZuzOVDestQuelleVerloren, SourceCommitWhoseAnswerIsLostNeitherHidesNorRepe
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.was);
         auto u = Gespeichert(kKinds[1]);
+        // The export flags the object holds: a mark that is not stored leaves
+        // them as they were, so that a later update stores none.
+        const auto exportFlags = [&u] {
+            std::string s;
+            for (TDBObject* k : u->lDBObjects)
+                if (k->elEigenschaften->IndexOf("XDTExport") >= 0)
+                    s += VarToStr(k->EsName("XDTExport")->vWert) + ";";
+            return s;
+        };
+        const std::string flagsVorher = exportFlags();
+        ASSERT_FALSE(flagsVorher.empty());
         const std::string mainKey = VarToStr(u->ePK->vWert);
         const std::string status =
             "select vcStatus_ from tbPatEreignis_ where vcSurrogat_ = " + Quoted(mainKey);
@@ -295,6 +306,8 @@ TEST_F(ZuzOVDestQuelleVerloren, SourceCommitWhoseAnswerIsLostNeitherHidesNorRepe
         ASSERT_FALSE(key.empty());
         EXPECT_EQ(std::stoi(kopien()), vorher + 1);
         EXPECT_EQ(Value(status), f.markiert ? "A" : "I");
+        if (!f.markiert)
+            EXPECT_EQ(exportFlags(), flagsVorher);
         if (*f.meldung) {
             ASSERT_GE(boxes.Count(), 1u);
             EXPECT_NE(boxes.Last().Text.find(f.meldung), std::string::npos) << boxes.Last().Text;
