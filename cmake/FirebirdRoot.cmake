@@ -33,10 +33,13 @@ RemoteBindAddress = 127.0.0.1
 # through ".." or a link), so the installed tree may move.
 set(ORVANO_INSTALL_FIREBIRD_ROOT ${CMAKE_INSTALL_LIBDIR}/orvano/firebird-root)
 set(ORVANO_INSTALL_UDF_DIR ${ORVANO_INSTALL_FIREBIRD_ROOT}/udf)
+# A server on this root listens on 127.0.0.1 at this port; a "-p" on its
+# command line would make it listen on every interface.
 file(WRITE ${PROJECT_BINARY_DIR}/install/firebird.conf
 "# Written by the build. Only our own function library may be loaded.
 UdfAccess = Restrict udf
 RemoteBindAddress = 127.0.0.1
+RemoteServicePort = 3050
 ")
 install(DIRECTORY ${ORVANO_FIREBIRD_ROOT}/ DESTINATION ${ORVANO_INSTALL_FIREBIRD_ROOT}
   PATTERN firebird.conf EXCLUDE)

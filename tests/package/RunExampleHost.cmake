@@ -26,6 +26,17 @@ run(${CMAKE_COMMAND} -S ${SOURCE_DIR}/examples -B ${host_build} -G ${GENERATOR}
     -DCMAKE_PREFIX_PATH=${prefix})
 run(${CMAKE_COMMAND} --build ${host_build})
 
+# The README starts a server on the installed root without "-p": its
+# firebird.conf must keep it on the loopback address and name the port.
+file(GLOB installed_conf ${prefix}/lib/orvano/firebird-root/firebird.conf
+     ${prefix}/lib/*/orvano/firebird-root/firebird.conf)
+file(STRINGS "${installed_conf}" conf_lines)
+foreach(setting "RemoteBindAddress = 127.0.0.1" "RemoteServicePort = 3050")
+  if(NOT setting IN_LIST conf_lines)
+    message(FATAL_ERROR "the installed firebird.conf lacks \"${setting}\"")
+  endif()
+endforeach()
+
 file(MAKE_DIRECTORY ${site}/settings)
 foreach(root HKEY_LOCAL_MACHINE HKEY_CURRENT_USER)
   file(READ ${SOURCE_DIR}/examples/settings/${root}.reg text)

@@ -107,8 +107,7 @@ protected:
         SetServerDirectory(Dir());
         WriteProgram(Dir() + "firebird",
                      "echo $$ > " + Dir() + "started\n" + "cd " + server.DatabaseFolder() +
-                         "\nFIREBIRD=" + server.DatabaseFolder() + " exec /usr/sbin/firebird -p " +
-                         std::to_string(server.Port()) + "\n");
+                         "\nFIREBIRD=" + server.DatabaseFolder() + " exec /usr/sbin/firebird\n");
         db = std::make_unique<TIBDatabaseStart>(nullptr);
         db->SetDatabaseName(name);
         db->Params().Add("user_name=" + server.User());

@@ -49,6 +49,29 @@ int FreeLoopbackPort()
     return ntohs(addr.sin_port);
 }
 
+// The addresses a socket listens on at that TCP port, as /proc/net/tcp and
+// tcp6 give them (hexadecimal, "0100007F" for 127.0.0.1).
+std::vector<std::string> ListeningAddresses(int port)
+{
+    std::vector<std::string> addresses;
+    for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+        std::ifstream in(table);
+        std::string line;
+        std::getline(in, line);  // the heading
+        while (std::getline(in, line)) {
+            std::istringstream fields(line);
+            std::string slot, local, remote, state;
+            fields >> slot >> local >> remote >> state;
+            const auto colon = local.rfind(':');
+            if (state != "0A" || colon == std::string::npos)
+                continue;
+            if (std::stoi(local.substr(colon + 1), nullptr, 16) == port)
+                addresses.push_back(local.substr(0, colon));
+        }
+    }
+    return addresses;
+}
+
 bool Accepts(int port)
 {
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
@@ -179,9 +202,11 @@ void FirebirdServer::Start()
 {
     if (pid_ > 0)
         return;
-    pid_ =
-        Spawn({kServer, "-p", std::to_string(port_)}, root_.Path(), root_.Path() + "/server.log");
+    // The port comes from the root's firebird.conf: "-p" would make the
+    // server listen on every interface, whatever RemoteBindAddress says.
+    pid_ = Spawn({kServer}, root_.Path(), root_.Path() + "/server.log");
     WaitUntilListening();
+    CheckLoopbackOnly();
 }
 
 void FirebirdServer::WaitUntilListening()
@@ -201,6 +226,16 @@ void FirebirdServer::WaitUntilListening()
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+}
+
+void FirebirdServer::CheckLoopbackOnly()
+{
+    for (const std::string& address : ListeningAddresses(port_))
+        if (address != "0100007F") {
+            Stop();
+            throw std::runtime_error("Firebird server listens on port " + std::to_string(port_) +
+                                     " beyond 127.0.0.1 (address " + address + ")");
+        }
 }
 
 std::string FirebirdServer::ConnectionString(const std::string& path) const

@@ -11,9 +11,10 @@ namespace testdb {
 
 // A Firebird server of the tests' own on a free loopback port: a private
 // root (links to the installed files, its own copy of the security database
-// with a test user that may create databases), started as
-// "/usr/sbin/firebird -p PORT" and stopped and removed at the end. It neither
-// needs nor touches a system server.
+// with a test user that may create databases, its port and 127.0.0.1 in its
+// firebird.conf), started as "/usr/sbin/firebird", checked to listen on
+// 127.0.0.1 alone, and stopped and removed at the end. It neither needs nor
+// touches a system server.
 class FirebirdServer {
 public:
     FirebirdServer();
@@ -45,6 +46,8 @@ private:
     void PrepareRoot();
     void CreateUser();
     void WaitUntilListening();
+    // Throws (and stops the server) when it listens beyond the loopback address.
+    void CheckLoopbackOnly();
 
     DbTempFolder root_{"orvano-fbserver"};
     int port_ = 0;
