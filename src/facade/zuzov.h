@@ -722,6 +722,10 @@ private:
     // is connected for the question when it is inactive. Raises when the
     // database cannot be asked.
     bool RohdateiInZeile(const std::string& name);
+    // The mark (DatabaseMark.h) of the database the facade stores in, the
+    // facade connected for it; EKeineDatenbankVerbindung when the activation
+    // fails (its box shown), EIBError when the database cannot be asked.
+    std::string RohdatenDatenbank();
     // Puts the source's keys back and reads its main rows into u again.
     bool LiesZurueck(TUntersuchung& u, const TSchluessel& schluessel);
     // Transfer mark and export flags on the source's own rows: whether they

@@ -6,6 +6,7 @@
 #include <array>
 #include <climits>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -132,6 +133,27 @@ void PruefeAufzeichnung(TLangzeitEKG& l, const std::string& datei)
                    datei, unpassend));
 }
 
+EZuzOVError NichtGespeichert(const std::string& datei, const std::string& grund)
+{
+    return EZuzOVError(
+        Format("Das Langzeit-EKG aus \"%s\" konnte nicht gespeichert "
+               "werden%s; die Datei bleibt erhalten.",
+               datei, grund));
+}
+
+// The mark of the database the rows go to, asked before the raw file is
+// made: without it nothing is read, for nothing could be stored.
+std::string ZielDatenbank(const std::function<std::string()>& frage, const std::string& datei)
+{
+    try {
+        return frage();
+    } catch (const EKeineDatenbankVerbindung&) {
+        throw NichtGespeichert(datei, "");  // the connect has shown why
+    } catch (const Exception& e) {
+        throw NichtGespeichert(datei, ": " + e.Message());
+    }
+}
+
 }  // namespace
 
 void LZEKGKanalRegel(int nKanalAnzahl, int& nAnalyseKanal, int& nReferenzKanal)
@@ -183,6 +205,13 @@ TLangzeitEKG* TZuzOV::ErzeugeLangzeitEKG(
                                      anPatEvents, nPatEvents, anSpikes, nSpikes, bHES);
     l->SetzeAuswerteParameter(nAnalyseKanal, nReferenzKanal, dSVorzeitProzent);
     PruefeAufzeichnung(*l, asDatei);
+    // A raw file records its database from its creation on: a process that
+    // ends before storing it leaves it to that database's sweep.
+    std::string datenbank;
+    if (bRawFile) {
+        datenbank = ZielDatenbank([this] { return RohdatenDatenbank(); }, asDatei);
+        l->SetzeRohdateiDatenbank(datenbank);
+    }
     const int nDatenGroesse = l->LoadFromFile(asDatei, 0, bRawFile);
     // The recorder's file is the only copy of the recording until the
     // examination is stored; a raw file the import wrote goes with l.
@@ -198,11 +227,7 @@ TLangzeitEKG* TZuzOV::ErzeugeLangzeitEKG(
     if (bRawFile)
         SweepRawFolder(
             ExtractFilePath(l->bdSignal->EsName("Inhalt")->asFileName),
-            [this] {
-                TAktivBracket aktiv(*this);
-                return RawFileDatabaseMark(*dmPat_->ibdbQuillstore);
-            },
-            zeileNenntRohdatei);
+            [&datenbank] { return datenbank; }, zeileNenntRohdatei);
     l->SetzePatEventData(anPatEvents, nPatEvents, slPatEventTexte);
     l->SetzePacerData(anSpikes, nSpikes);
     l->SetzeAnalyseParameter(nDatenGroesse, nTachykardieSchlaege, nBradykardieSchlaege,
@@ -239,10 +264,7 @@ TLangzeitEKG* TZuzOV::ErzeugeLangzeitEKG(
                        "noch einmal erzeugt wird. Die Datei wird nicht gelöscht.",
                        asDatei));
         if (!*gespeichert)
-            throw EZuzOVError(
-                Format("Das Langzeit-EKG aus \"%s\" konnte nicht gespeichert "
-                       "werden%s; die Datei bleibt erhalten.",
-                       asDatei, grund));
+            throw NichtGespeichert(asDatei, grund);
         l->bNeu = false;
         ClearInsertUnsettled(*l);
     }
@@ -253,6 +275,14 @@ TLangzeitEKG* TZuzOV::ErzeugeLangzeitEKG(
     if (FileExists(asDatei))
         DeleteFile(asDatei);
     return l.release();
+}
+
+std::string TZuzOV::RohdatenDatenbank()
+{
+    TAktivBracket aktiv(*this);
+    if (!aktiv.Ok())
+        throw EKeineDatenbankVerbindung(kKeineVerbindungText);
+    return RawFileDatabaseMark(*dmPat_->ibdbQuillstore);
 }
 
 bool TZuzOV::RohdateiInZeile(const std::string& name)

@@ -67,7 +67,7 @@ bool GleicherOrdner(const std::string& a, const std::string& b)
 }
 
 bool KopiereRohdatei(const std::string& source, const std::string& target,
-                     std::shared_ptr<TUnfinishedRawFile>& copy)
+                     std::shared_ptr<TUnfinishedRawFile>& copy, const std::string& database)
 {
     copy.reset();
     std::error_code ec;
@@ -77,7 +77,7 @@ bool KopiereRohdatei(const std::string& source, const std::string& target,
         return GleicherInhalt(source, target);
     // A copy that broke off goes; a file someone else made meanwhile stays.
     try {
-        auto made = std::make_shared<TUnfinishedRawFile>(target);
+        auto made = std::make_shared<TUnfinishedRawFile>(target, database);
         if (!fs::copy_file(source, made->Path(), fs::copy_options::overwrite_existing, ec))
             return false;
         copy = std::move(made);
@@ -108,11 +108,18 @@ bool TZuzOV::KopiereRohdaten(TUntersuchung& u, std::shared_ptr<TUnfinishedRawFil
             fehler.replace(at, 2, *teil);
     try {
         DBProgress(LoadStr(15400), "", "", -1);
+        // Unknown while the destination cannot be asked: the copy's name
+        // records it once published, and the sweep removes nothing.
+        std::string ziel;
+        try {
+            ziel = RawFileDatabaseMark(*dmPat_->ibdbDestQuillstore);
+        } catch (const std::exception&) {
+        }
         // What copies that ended while storing left there.
         SweepRawFolder(
-            asDestRawFilePath, [this] { return RawFileDatabaseMark(*dmPat_->ibdbDestQuillstore); },
+            asDestRawFilePath, [&ziel] { return ziel; },
             [this](const std::string& rohdatei) { return RohdateiInZielZeile(rohdatei); });
-        if (!KopiereRohdatei(von, nach, kopie)) {
+        if (!KopiereRohdatei(von, nach, kopie, ziel)) {
             ShowFacadeError(fehler);
             return false;
         }

@@ -308,7 +308,8 @@ public:
 
     // --- raw data (edcLZEKGRohdaten.cpp) -------------------------------------
     // Recording parameters and the raw header from the recorder's data; an
-    // end of 0 follows from the data size. The two arrays count only.
+    // end of 0 follows from the data size until LoadFromFile sets it from
+    // the samples it takes. The two arrays count only.
     virtual void SetzeHeaderSonderDatenAufnPar(const AnsiString& asGeraet, int nGeraeteTyp,
                                                int nDatenGroesse, TDateTime dtBeginn,
                                                TDateTime dtEnde, int nKanaele, int nBytesProPunkt,
@@ -317,8 +318,9 @@ public:
                                                const int* anSpikes, int nSpikes, bool bHES);
     // Takes the recorder's file into the signal blob (compressed when stored)
     // or, with bRawFile, into a new raw file: the computed header, then the
-    // samples. The input is never changed or deleted. The size of the
-    // signal, or -1 after an error (shown).
+    // samples. The input is never changed or deleted. Where the end was
+    // given as 0, the recording ends after the samples taken. The size of
+    // the signal, or -1 after an error (shown).
     virtual int LoadFromFile(const AnsiString& asDatei, int nUnbenutzt, bool bRawFile);
     // The recorder's spikes into the raw header's pacemaker block, or into
     // the archive's "Frei1" with the pacemaker file. Reports nothing.
@@ -420,6 +422,10 @@ public:
     // until its store is settled (UnfinishedRawFile.h); the path the file
     // has now. Raises when it cannot be made.
     AnsiString NeueRohdatei(const AnsiString& finalPath);
+    // The mark (DatabaseMark.h) of the database a new raw file's rows go
+    // to: its unfinished name records it from its creation on, so that a
+    // file whose owner died before storing it is that database's to sweep.
+    void SetzeRohdateiDatenbank(const std::string& mark) { rohdateiDatenbank_ = mark; }
     // Gives the new raw file its final name as a second name: after the rows
     // are inserted, before tr commits them; the commit takes the unfinished
     // name away. Raises when the final name cannot be given.
@@ -676,4 +682,6 @@ private:
     std::optional<TRohdatenKopplung> rohdatenKopplung_;  // empty while coupled
     // The raw file this object made, until its store is settled.
     std::shared_ptr<TUnfinishedRawFile> rohdateiNeu_;
+    std::string rohdateiDatenbank_;  // the mark its name records from the start
+    bool bEndeAusDaten_ = false;     // the end was given as 0
 };

@@ -11,7 +11,7 @@
 AnsiString TLangzeitEKG::NeueRohdatei(const AnsiString& finalPath)
 {
     rohdateiNeu_.reset();
-    rohdateiNeu_ = std::make_shared<TUnfinishedRawFile>(finalPath);
+    rohdateiNeu_ = std::make_shared<TUnfinishedRawFile>(finalPath, rohdateiDatenbank_);
     return rohdateiNeu_->Path();
 }
 
@@ -19,7 +19,6 @@ void TLangzeitEKG::RohdateiBenennen(TIBTransaction& tr)
 {
     if (!rohdateiNeu_)
         return;
-    ReportRawFileStep(TRawFileStep::RowsInserted);
     PublishUntilCommit(rohdateiNeu_, tr);
     // The open stream keeps the file under either name.
     bdSignal->EsName("Inhalt")->asFileName = rohdateiNeu_->FinalPath();

@@ -80,6 +80,15 @@ AnsiString ArchivName(const AnsiString& datei)
     return "LZH" + (name.size() > 7 ? name.substr(3, name.size() - 7) : AnsiString());
 }
 
+// The end of a recording of that many bytes of samples; its begin where
+// the bytes per second are not known.
+TDateTime EndeAusDaten(TDateTime beginn, int64_t bytes, int kanaele, int bytesProPunkt,
+                       int abtastRate)
+{
+    const double proSekunde = double(kanaele) * bytesProPunkt * abtastRate;
+    return proSekunde > 0 ? TDateTime(beginn.Val() + double(bytes) / proSekunde / 86400.0) : beginn;
+}
+
 }  // namespace
 
 void TLangzeitEKG::SetzeHeaderSonderDatenAufnPar(const AnsiString& asGeraet, int nGeraeteTyp,
@@ -88,11 +97,10 @@ void TLangzeitEKG::SetzeHeaderSonderDatenAufnPar(const AnsiString& asGeraet, int
                                                  int nAbtastRate, double dMVPerDigit, const int*,
                                                  int nPatEvents, const int*, int nSpikes, bool bHES)
 {
-    if (dtEnde == 0.0) {
-        const double proSekunde = double(nKanaele) * nBytesProPunkt * nAbtastRate;
-        dtEnde = proSekunde > 0 ? dtBeginn.Val() + double(nDatenGroesse) / proSekunde / 86400.0
-                                : dtBeginn.Val();
-    }
+    // LoadFromFile sets it again from the samples it takes.
+    bEndeAusDaten_ = dtEnde == 0.0;
+    if (bEndeAusDaten_)
+        dtEnde = EndeAusDaten(dtBeginn, nDatenGroesse, nKanaele, nBytesProPunkt, nAbtastRate);
     SetzeAufnahmeParameter(asGeraet, dtBeginn, dtEnde, nKanaele, nBytesProPunkt, nAbtastRate,
                            dMVPerDigit);
     _TLZEKGRohdatenHeader h;
@@ -137,6 +145,17 @@ int TLangzeitEKG::LoadFromFile(const AnsiString& asDatei, int, bool bRawFile)
 {
     try {
         TFileStream eingabe(asDatei, fmOpenRead | fmShareDenyWrite);
+        // The recorder's own header is left out of a raw file.
+        const int64_t erstes = bRawFile && RohdatenHeaderAm(eingabe) ? kRohLaenge : 0;
+        if (bEndeAusDaten_) {
+            const TDateTime ende = EndeAusDaten(TDateTime(lzrhHeader.dBeginn),
+                                                eingabe.Size() - erstes, lzrhHeader.nKanalAnzahl,
+                                                lzrhHeader.nBytesProPunkt, lzrhHeader.nAbtastRate);
+            lzrhHeader.dEnde = ende.Val();
+            SetdtUntersuchungsEnde(ende);
+            if (GetbHES())
+                RohdatenHeaderSchreiben();
+        }
         TEigenschaft& e = *bdSignal->EsName("Inhalt");
         const AnsiString name =
             bRawFile ? e.NewRawFileName("LZR", ".LZE") : e.NewTempFileName("EDB");
@@ -160,9 +179,7 @@ int TLangzeitEKG::LoadFromFile(const AnsiString& asDatei, int, bool bRawFile)
             ziel.SetPosition(lzrhHeader.nDatenOffset);
         }
         if (bRawFile) {
-            // The recorder's own header is left out of a raw file.
-            const bool eigenerKopf = RohdatenHeaderAm(eingabe).has_value();
-            eingabe.SetPosition(eigenerKopf ? kRohLaenge : 0);
+            eingabe.SetPosition(erstes);
             ILZEKGHost* host = GetedbOwner();
             if (TEKGAnalyse* detektor = host ? host->GetekgaEKGAnalyse() : nullptr) {
                 detektor->lpfilt(0, 1);

@@ -867,26 +867,31 @@ TEST_F(ZuzOVRohdatei, CopiedOnceNeverOverwritten)
     EXPECT_TRUE(GleicherOrdner((root / "Quelle").string() + "/", (root / "Quelle" / ".").string()));
 
     std::shared_ptr<TUnfinishedRawFile> copy;
-    // A copy never published goes with its object.
-    ASSERT_TRUE(KopiereRohdatei(von, nach, copy));
+    // A copy never published records its database and goes with its object.
+    const std::string ziel = "0123456789abcdef";
+    ASSERT_TRUE(KopiereRohdatei(von, nach, copy, ziel));
     ASSERT_TRUE(copy);
     EXPECT_FALSE(fs::exists(nach));
+    const auto unfertig = ParseUnfinishedRawFileName(fs::path(copy->Path()).filename().string());
+    ASSERT_TRUE(unfertig) << copy->Path();
+    EXPECT_EQ(unfertig->database, ziel);
     copy.reset();
     EXPECT_TRUE(fs::is_empty(root / "quelle"));
     // Published, it has the target's name.
-    ASSERT_TRUE(KopiereRohdatei(von, nach, copy));
-    copy->Publish("0123456789abcdef");
+    ASSERT_TRUE(KopiereRohdatei(von, nach, copy, ziel));
+    copy->Publish(ziel);
     copy->Finish();
     copy.reset();
     EXPECT_EQ(Lies(nach), "SIGNAL");
     // A repeated transfer finds its own file.
-    EXPECT_TRUE(KopiereRohdatei(von, nach, copy));
+    EXPECT_TRUE(KopiereRohdatei(von, nach, copy, ziel));
     EXPECT_FALSE(copy);
     // A different file stays as it is; a missing source fails.
     Schreibe(nach, "ANDERS");
-    EXPECT_FALSE(KopiereRohdatei(von, nach, copy));
+    EXPECT_FALSE(KopiereRohdatei(von, nach, copy, ziel));
     EXPECT_EQ(Lies(nach), "ANDERS");
-    EXPECT_FALSE(KopiereRohdatei((root / "fehlt.raw").string(), (root / "b.raw").string(), copy));
+    EXPECT_FALSE(
+        KopiereRohdatei((root / "fehlt.raw").string(), (root / "b.raw").string(), copy, ziel));
     EXPECT_FALSE(fs::exists(root / "b.raw"));
 }
 

@@ -1,7 +1,6 @@
 // A process killed at each of the last steps of storing a new Holter
 // examination: after the next start, what it left is a whole examination
-// with its file, or no row (and a file that never got its final name stays
-// under its unfinished one).
+// with its file, or no row and no file.
 #include <gtest/gtest.h>
 
 #include <spawn.h>
@@ -17,6 +16,7 @@
 #include "FacadeFixture.h"
 #include "LZEKGErzeugung.h"
 #include "db/RecordProbes.h"
+#include "db/record/DatabaseMark.h"
 #include "db/record/StoredRows.h"
 #include "db/record/UnfinishedRawFile.h"
 #include "db/record/ZuzOVRegistry.h"
@@ -162,8 +162,9 @@ TEST_P(ZuzOVLZEKGAbbruchRoh, AfterTheNextStartLeavesAWholeExaminationWithItsFile
     const TKindEnde kind = Kind(true, int(step));
     ASSERT_TRUE(Getoetet(kind)) << kind.status;
 
-    // What the killed child left: its file under the unfinished name, and
-    // from the naming on under the final name too.
+    // What the killed child left: its file under the unfinished name, which
+    // records the database from the start, and from the naming on under the
+    // final name too.
     const bool benannt = step >= TRawFileStep::Named;
     const bool gespeichert = step >= TRawFileStep::Committed;
     EXPECT_EQ(Holter(), gespeichert ? "1" : "0");
@@ -172,6 +173,7 @@ TEST_P(ZuzOVLZEKGAbbruchRoh, AfterTheNextStartLeavesAWholeExaminationWithItsFile
     const auto unfertig = ParseUnfinishedRawFileName(namen.back());
     ASSERT_TRUE(unfertig) << namen.back();
     EXPECT_EQ(unfertig->owner.pid, kind.pid);
+    EXPECT_EQ(unfertig->database, RawFileDatabaseMark(db.Database()));
     if (benannt) {
         EXPECT_EQ(namen.front(), unfertig->finalName);
     }
@@ -189,10 +191,6 @@ TEST_P(ZuzOVLZEKGAbbruchRoh, AfterTheNextStartLeavesAWholeExaminationWithItsFile
         dateien.push_back(l->bdSignal->EsName("Inhalt")->asRawFileName);
         EXPECT_GT(l->ekgklKomplexe->Count(), 100);
     }
-    // A file never published records no database: it may be one another
-    // database's rows name, and stays.
-    if (!benannt)
-        dateien.push_back(namen.back());
     std::sort(dateien.begin(), dateien.end());
     EXPECT_EQ(EntryNames(roh), dateien);
     if (gespeichert) {
@@ -257,9 +255,14 @@ TEST_F(ZuzOVLZEKGAbbruch, DatabaseModeLeavesTheImportCopyOnlyInTheDeadProcessFol
 }
 
 // A second database without a raw-data folder of its own uses the main one:
-// a creation on the first sweeps the file a store into the second left.
-TEST_F(ZuzOVLZEKGAbbruch, SweepOnOneDatabaseLeavesTheRecordingOfAnotherSharingItsFolder)
+// a creation on the first sweeps the files a store into the second left,
+// one killed before its rows were written as one killed after their commit.
+class ZuzOVLZEKGAbbruchGeteilt : public ZuzOVLZEKGAbbruch,
+                                 public ::testing::WithParamInterface<TRawFileStep> {};
+
+TEST_P(ZuzOVLZEKGAbbruchGeteilt, SweepOnOneDatabaseLeavesTheFileOfAnotherSharingItsFolder)
 {
+    const bool gespeichert = GetParam() == TRawFileStep::Committed;
     testdb::QuillstoreDatabase zweite;
     PatientAnlegen(zweite.Database());
     {
@@ -273,43 +276,50 @@ TEST_F(ZuzOVLZEKGAbbruch, SweepOnOneDatabaseLeavesTheRecordingOfAnotherSharingIt
         return Kind(true, step, {}, &zweite);
     };
 
-    // A store into the second database dies right after its commit.
-    const TKindEnde kind = erzeugeIn(zweite, int(TRawFileStep::Committed));
+    // A store into the second database dies.
+    const TKindEnde kind = erzeugeIn(zweite, int(GetParam()));
     ASSERT_TRUE(Getoetet(kind)) << kind.status;
     const std::vector<std::string> keys = Schluessel(zweite);
-    ASSERT_EQ(keys.size(), 1u);
+    ASSERT_EQ(keys.size(), gespeichert ? 1u : 0u);
     const std::vector<std::string> gelassen = EntryNames(roh);
-    ASSERT_EQ(gelassen.size(), 2u);
-    const std::string rohdatei = gelassen.front();
+    ASSERT_EQ(gelassen.size(), gespeichert ? 2u : 1u);
+    const auto unfertig = ParseUnfinishedRawFileName(gelassen.back());
+    ASSERT_TRUE(unfertig) << gelassen.back();
+    EXPECT_EQ(unfertig->database, RawFileDatabaseMark(zweite.Database()));
 
-    // A creation on the first database leaves both names of that file.
+    // A creation on the first database leaves every name of that file.
     const TKindEnde erste = erzeugeIn(db, -1);
     ASSERT_TRUE(WIFEXITED(erste.status) && WEXITSTATUS(erste.status) == 0) << erste.status;
     EXPECT_EQ(Holter(), "1");
     const std::vector<std::string> namen = EntryNames(roh);
-    EXPECT_EQ(namen.size(), 3u);
+    EXPECT_EQ(namen.size(), gelassen.size() + 1);
     for (const std::string& name : gelassen)
         EXPECT_TRUE(std::count(namen.begin(), namen.end(), name)) << name;
 
     // The second database's examination loads with its signal.
     SetAltDB(zweite.Path());
-    {
+    if (gespeichert) {
         const std::unique_ptr<TLangzeitEKG> l = Laden(keys[0]);
         ASSERT_TRUE(l);
-        EXPECT_EQ(l->bdSignal->EsName("Inhalt")->asRawFileName, rohdatei);
+        EXPECT_EQ(l->bdSignal->EsName("Inhalt")->asRawFileName, unfertig->finalName);
         EXPECT_GT(l->ekgklKomplexe->Count(), 100);
     }
     EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
 
-    // A creation on the second database finishes the file.
+    // A creation on the second database finishes the stored file and
+    // removes the one never stored.
     const TKindEnde zweiter = erzeugeIn(zweite, -1);
     ASSERT_TRUE(WIFEXITED(zweiter.status) && WEXITSTATUS(zweiter.status) == 0) << zweiter.status;
     const std::vector<std::string> danach = EntryNames(roh);
-    EXPECT_EQ(danach.size(), 3u);
-    EXPECT_TRUE(std::count(danach.begin(), danach.end(), rohdatei));
+    EXPECT_EQ(danach.size(), gespeichert ? 3u : 2u);
+    EXPECT_EQ(std::count(danach.begin(), danach.end(), unfertig->finalName), gespeichert ? 1 : 0);
     for (const std::string& name : danach)
         EXPECT_FALSE(ParseUnfinishedRawFileName(name)) << name;
 }
+
+INSTANTIATE_TEST_SUITE_P(Schritte, ZuzOVLZEKGAbbruchGeteilt,
+                         ::testing::Values(TRawFileStep::Analysed, TRawFileStep::Committed),
+                         SchrittName);
 
 // On a share without hard links a store that died right after its commit
 // leaves its recording under the unfinished name alone, which records the
@@ -403,16 +413,21 @@ TEST_P(ZuzOVLZEKGKopieAbbruch, AfterTheNextCopyLeavesADestinationExaminationWith
     const TKindEnde kind = Kopie(int(step));
     ASSERT_TRUE(Getoetet(kind)) << kind.status;
 
-    // What the killed child left: its copy under both names, and the
-    // destination's rows once it committed them.
+    // What the killed child left: its copy under the unfinished name, which
+    // records the destination from the start, from the naming on under the
+    // final name too, and the destination's rows once it committed them.
+    const bool benannt = step >= TRawFileStep::Named;
     const bool gespeichert = step == TRawFileStep::Committed;
     EXPECT_EQ(ZielHolter(), gespeichert ? "1" : "0");
     const std::vector<std::string> namen = EntryNames(zielRoh);
-    ASSERT_EQ(namen.size(), 2u);
+    ASSERT_EQ(namen.size(), benannt ? 2u : 1u);
     const auto unfertig = ParseUnfinishedRawFileName(namen.back());
     ASSERT_TRUE(unfertig) << namen.back();
     EXPECT_EQ(unfertig->owner.pid, kind.pid);
-    EXPECT_EQ(namen.front(), unfertig->finalName);
+    EXPECT_EQ(unfertig->database, RawFileDatabaseMark(ziel.Database()));
+    if (benannt) {
+        EXPECT_EQ(namen.front(), unfertig->finalName);
+    }
 
     // The next copy settles what is left in the destination's folder: each
     // destination examination has its whole file, and no other file is there.
@@ -430,7 +445,8 @@ TEST_P(ZuzOVLZEKGKopieAbbruch, AfterTheNextCopyLeavesADestinationExaminationWith
 }
 
 INSTANTIATE_TEST_SUITE_P(Schritte, ZuzOVLZEKGKopieAbbruch,
-                         ::testing::Values(TRawFileStep::Named, TRawFileStep::Committed),
+                         ::testing::Values(TRawFileStep::RowsInserted, TRawFileStep::Named,
+                                           TRawFileStep::Committed),
                          SchrittName);
 
 }  // namespace

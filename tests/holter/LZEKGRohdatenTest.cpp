@@ -148,6 +148,43 @@ TEST_F(LZEKGRohdaten, EndFollowsFromTheDataSize)
     EXPECT_DOUBLE_EQ(l.GetdtUntersuchungsEnde(), kBeginn);
 }
 
+// An end given as 0 is that of the samples the import takes, whatever data
+// size was given; the header stored with them carries it.
+TEST_F(LZEKGRohdaten, AnEndOfZeroFollowsFromTheSamplesTaken)
+{
+    const std::string daten(8000, '\x42');  // 10 s of 2 channels, 2 bytes, 200 per second
+    struct Fall {
+        const char* was;
+        bool raw, hes;
+        std::string eingabe;
+        int groesse;  // the data size given
+        double ende;  // the end given
+        double sekunden;
+    };
+    const Fall faelle[] = {
+        {"raw file", true, false, daten, 0, 0.0, 10},
+        {"raw file, the recorder's header left out", true, false, MitEigenemKopf(daten), 0, 0.0,
+         10},
+        {"in the database", false, false, daten, 0, 0.0, 10},
+        {"data size given too small", true, false, daten, 800, 0.0, 10},
+        {"library recording", false, true, daten, 0, 0.0, 10},
+        {"end given", true, false, daten, 0, kBeginn.Val() + 1.0, 86400},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        TLangzeitEKG l("", nullptr, nullptr, f.hes);
+        l.SetzeHeaderSonderDatenAufnPar("Rekorder", 2, f.groesse, kBeginn, TDateTime(f.ende), 2, 2,
+                                        200, 0.0025, nullptr, 0, nullptr, 0, f.hes);
+        ASSERT_GT(l.LoadFromFile(Datei(f.eingabe), 0, f.raw), 0);
+        EXPECT_NEAR((l.GetdtUntersuchungsEnde() - kBeginn) * 86400.0, f.sekunden, 1e-6);
+        EXPECT_DOUBLE_EQ(l.lzrhHeader.dEnde, l.GetdtUntersuchungsEnde());
+        const std::string kopf =
+            f.hes ? Content(*l.lzekgHES->EsName("RHeader")) : Content(Signal(l)).substr(0, 72);
+        EXPECT_EQ(kopf, KopfBytes(l));
+    }
+    EXPECT_EQ(boxes_.Count(), 0u);
+}
+
 TEST_F(LZEKGRohdaten, RecordingAndEvaluationValues)
 {
     TLangzeitEKG l("", nullptr, nullptr, false);

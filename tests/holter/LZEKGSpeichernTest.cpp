@@ -64,8 +64,8 @@ protected:
         return out;
     }
     // An examination with its recorder file of 700 s imported, not
-    // analysed; the recording ends `dauer` seconds after its begin (0: at
-    // the begin, as no end was given).
+    // analysed, as a host passes it: no data size, and the recording's end
+    // `dauer` seconds after its begin (0: no end given).
     std::unique_ptr<TLangzeitEKG> Aufgenommen(bool rawFile = false,
                                               const std::string& geraet = "Rekorder",
                                               double dauer = 0.0)
@@ -376,16 +376,22 @@ TEST_F(LZEKGSpeichern, ACutRawFileIsNamedWithWhatIsMissing)
 
 // A host stores the recording it imported without the analysis and its
 // signal size: the recording's period tells what a cut file is missing.
+// Without an end given, the period is that of the samples imported.
 TEST_F(LZEKGSpeichern, ACutRawFileOfAHostStoredExaminationIsNamed)
 {
     constexpr std::size_t kGanz = 84u + 280000u;  // header, pacemaker block, 700 s at 400 bytes/s
     struct Fall {
         const char* was;
-        double dauer;  // s, as the host gave the recording's end
+        double dauer;  // s, as the host gave the recording's end (0: none)
         std::size_t laenge;
         const char* fehlt;  // "" for no message
     };
     const Fall faelle[] = {
+        {"no end given", 0, kGanz, ""},
+        {"no end given, half", 0, kGanz / 2,
+         "Es fehlen 140042 von 280084 Bytes, das sind die letzten 0:05:50 h"},
+        {"no end given, bare header", 0, 84,
+         "Es fehlen 280000 von 280084 Bytes, das sind die letzten 0:11:40 h"},
         {"whole", 700, kGanz, ""},
         {"end given a second late", 701, kGanz, ""},
         {"half", 700, kGanz / 2,
@@ -406,7 +412,9 @@ TEST_F(LZEKGSpeichern, ACutRawFileOfAHostStoredExaminationIsNamed)
         }
         const std::string ganz = ReadFileBytes(datei);
         ASSERT_EQ(ganz.size(), kGanz);
-        GeschnittenLaden(key, datei, ganz, f.laenge, f.fehlt);
+        const auto r = GeschnittenLaden(key, datei, ganz, f.laenge, f.fehlt);
+        EXPECT_NEAR((r->GetdtUntersuchungsEnde() - r->GetdtUntersuchungsBeginn()) * 86400.0,
+                    f.dauer > 0 ? f.dauer : 700.0, 1e-3);
     }
 }
 

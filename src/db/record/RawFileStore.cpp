@@ -6,6 +6,7 @@
 
 void PublishUntilCommit(const std::shared_ptr<TUnfinishedRawFile>& file, TIBTransaction& tr)
 {
+    ReportRawFileStep(TRawFileStep::RowsInserted);
     TIBDatabase* db = tr.DefaultDatabase();
     if (!db)
         throw EIBClientError("Die Transaktion der Rohdatendatei hat keine Datenbank.");

@@ -10,8 +10,9 @@
 
 class TIBTransaction;
 
-// After the rows naming file are in, before tr commits them: publishes the
-// file for tr's database and reports TRawFileStep::Named; tr's next
+// After the rows naming file are in, before tr commits them: reports
+// TRawFileStep::RowsInserted, publishes the file for tr's database and
+// reports TRawFileStep::Named; tr's next
 // confirmed commit reports TRawFileStep::Committed and finishes the file.
 // Raises as Publish does, and EIBError when the database cannot be asked.
 void PublishUntilCommit(const std::shared_ptr<TUnfinishedRawFile>& file, TIBTransaction& tr);

@@ -48,6 +48,13 @@ bool NoHardLinks(int error)
     return error == EPERM || error == EOPNOTSUPP || error == ENOSYS;
 }
 
+void CheckDatabaseMark(const std::string& database)
+{
+    if (!IsDatabaseMark(database))
+        throw std::invalid_argument("Ungültige Datenbankkennung für die Rohdatendatei: " +
+                                    database);
+}
+
 }  // namespace
 
 bool& NoReplaceRenameUnsupported()
@@ -121,11 +128,9 @@ std::optional<TUnfinishedRawFileName> ParseUnfinishedRawFileName(std::string_vie
     return TUnfinishedRawFileName{std::string(name.substr(0, at)), *owner, std::string(database)};
 }
 
-TUnfinishedRawFile::TUnfinishedRawFile(std::string finalPath, std::chrono::milliseconds renewal)
-    : finalPath_(std::move(finalPath)),
-      owner_(ThisProcessMark()),
-      path_(ExtractFilePath(finalPath_) +
-            UnfinishedRawFileName(ExtractFileName(finalPath_), owner_))
+TUnfinishedRawFile::TUnfinishedRawFile(std::string finalPath, const std::string& database,
+                                       std::chrono::milliseconds renewal)
+    : finalPath_(std::move(finalPath)), owner_(ThisProcessMark()), path_(UnfinishedPath(database))
 {
     const int fd = ::open(path_.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
     if (fd < 0)
@@ -169,15 +174,20 @@ void TUnfinishedRawFile::Renew()
     ::utimensat(AT_FDCWD, path_.c_str(), nullptr, 0);
 }
 
+std::string TUnfinishedRawFile::UnfinishedPath(const std::string& database) const
+{
+    if (!database.empty())
+        CheckDatabaseMark(database);
+    return ExtractFilePath(finalPath_) +
+           UnfinishedRawFileName(ExtractFileName(finalPath_), owner_, database);
+}
+
 void TUnfinishedRawFile::Publish(const std::string& database)
 {
     if (state_ != TState::Open)
         return;
-    if (!IsDatabaseMark(database))
-        throw std::invalid_argument("Ungültige Datenbankkennung für die Rohdatendatei: " +
-                                    database);
-    const std::string marked = ExtractFilePath(finalPath_) +
-                               UnfinishedRawFileName(ExtractFileName(finalPath_), owner_, database);
+    CheckDatabaseMark(database);
+    const std::string marked = UnfinishedPath(database);
     if (marked != path_) {
         if (!MoveToFreeName(path_, marked))
             throw EFCreateError(

@@ -1,10 +1,12 @@
 #pragma once
 // A raw file while it is written, analysed and stored. Until it is settled
 // it lives in the raw-data folder as
+//     <final name>~<owner's process mark>~<database's mark>.part
+// where the mark (DatabaseMark.h) is of the database its rows go to: from
+// its creation on where the owner knows that database, else from its
+// publishing for the commit of that database's rows on; until then as
 //     <final name>~<owner's process mark>.part
-// and, from its publishing for the commit of one database's rows on, as
-//     <final name>~<owner's process mark>~<that database's mark>.part
-// (DatabaseMark.h); its modification time is the owner's sign of life,
+// Its modification time is the owner's sign of life,
 // renewed while the object lives. Only such files are ever swept
 // (RawFolderSweep.h); the rows of the database name the final name alone,
 // so a file they name is found by its database even when the mark it
@@ -74,9 +76,10 @@ std::optional<bool> SettleUnfinishedRawFile(const std::string& path, const std::
 
 class TUnfinishedRawFile {
 public:
-    // Creates the file, empty, beside its final path; EFCreateError when it
-    // cannot be made.
-    explicit TUnfinishedRawFile(std::string finalPath,
+    // Creates the file, empty, beside its final path, its name recording the
+    // database of that mark (none when empty); EFCreateError when it cannot
+    // be made, std::invalid_argument for a database that is no mark.
+    explicit TUnfinishedRawFile(std::string finalPath, const std::string& database = {},
                                 std::chrono::milliseconds renewal = kRawFileMarkRenewal);
     // A file never published goes; a published one not settled stays as it
     // is, for its store's outcome is open (a sweep settles it once this
@@ -92,7 +95,8 @@ public:
     // Published and not yet settled.
     bool Pending() const { return state_ == TState::Published; }
     // Before the commit of rows that name the file into the database of
-    // that mark: the unfinished name records the database, and the final
+    // that mark: the unfinished name records that database (renamed where
+    // it recorded none or another), and the final
     // name becomes a second name of the file (never over an existing
     // file), so that a reader finds the file once the rows are committed.
     // Where the file system has no hard links, the file keeps its unfinished
@@ -111,6 +115,8 @@ public:
 
 private:
     enum class TState { Open, Published, Finished, Discarded };
+    // The unfinished path recording that database (none when empty).
+    std::string UnfinishedPath(const std::string& database) const;
     void StopRenewing();
 
     std::string finalPath_;

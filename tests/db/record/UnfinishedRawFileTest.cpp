@@ -219,6 +219,34 @@ TEST(UnfinishedRawFile, PublishedFileIsFoundUnderItsFinalNameAndStaysUntilSettle
     EXPECT_EQ(ReadFileBytes(final), "gespeichert");
 }
 
+// Made for a database, the name records it from the start; publishing
+// for another database records that one.
+TEST(UnfinishedRawFile, NameRecordsTheDatabaseFromItsCreationOn)
+{
+    TempDir dir;
+    const std::string final = dir.File(kFinal);
+    for (const char* publishedFor : {kDatenbank, kAndereDatenbank}) {
+        SCOPED_TRACE(publishedFor);
+        const std::string made =
+            dir.File(UnfinishedRawFileName(kFinal, ThisProcessMark(), kDatenbank));
+        const std::string published =
+            dir.File(UnfinishedRawFileName(kFinal, ThisProcessMark(), publishedFor));
+        {
+            TUnfinishedRawFile f(final, kDatenbank);
+            EXPECT_EQ(f.Path(), made);
+            std::ofstream(f.Path()) << "Signal";
+            f.Publish(publishedFor);
+            EXPECT_EQ(EntryNames(dir.Path()),
+                      (std::vector<std::string>{kFinal, ExtractFileName(published)}));
+            EXPECT_EQ(ReadFileBytes(published), "Signal");
+            f.Discard();
+        }
+        EXPECT_TRUE(EntryNames(dir.Path()).empty());
+    }
+    EXPECT_THROW(TUnfinishedRawFile(final, "0123456789ABCDEF"), std::invalid_argument);
+    EXPECT_TRUE(EntryNames(dir.Path()).empty());
+}
+
 TEST(UnfinishedRawFile, PublishedFileIsSettledByWhetherARowNamesIt)
 {
     TempDir dir;
@@ -263,7 +291,7 @@ TEST(UnfinishedRawFile, OwnerRenewsItsSignOfLife)
     EXPECT_LT(AgeOf(f.Path()), 1h);
 
     // While it lives, the object renews by itself.
-    TUnfinishedRawFile often(dir.File("LZR20240603090000b1b2c3d4.LZE"), 1ms);
+    TUnfinishedRawFile often(dir.File("LZR20240603090000b1b2c3d4.LZE"), {}, 1ms);
     Age(often.Path(), 48h);
     for (int i = 0; i < 10000 && AgeOf(often.Path()) > 1h; ++i)
         std::this_thread::sleep_for(1ms);
