@@ -21,6 +21,24 @@
 #include "platform/ui/Named.h"
 #include "platform/ui/StdCtrls.h"
 
+namespace {
+
+// A module name as long as its column holds (VCKEY3_), in characters of
+// average width, shows whole in the name edit and the name columns.
+const QString kLongestName(30, u'n');
+// A module row's margin in the control grid.
+constexpr int kRowMargin = 4;
+
+// A grid whose one column shows the longest name, whatever the grid's width.
+void NameColumn(QTableView& grid)
+{
+    grid.setWordWrap(false);
+    grid.setMinimumWidth(WidthForColumns(grid));
+    grid.horizontalHeader()->setStretchLastSection(true);
+}
+
+}  // namespace
+
 TfmTextBausteine::TfmTextBausteine(std::string language, TdmPat* dm, QWidget* parent)
     : TForm(parent), asSprache(std::move(language)), dmPat(dm)
 {
@@ -48,7 +66,7 @@ TfmTextBausteine::TfmTextBausteine(std::string language, TdmPat* dm, QWidget* pa
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pcTextBausteine, 1);
     layout->addLayout(buttons);
-    setFixedSize(size());
+    setFixedSize(size().expandedTo(minimumSizeHint()));
     CenterOnScreen();
     pcTextBausteine->setCurrentWidget(tsBearbeiten);
 }
@@ -74,8 +92,9 @@ void TfmTextBausteine::CreateAuswaehlen()
     sgNamen->setEditTriggers(QAbstractItemView::NoEditTriggers);
     sgNamen->setSelectionBehavior(QAbstractItemView::SelectRows);
     sgNamen->setSelectionMode(QAbstractItemView::SingleSelection);
-    sgNamen->horizontalHeader()->setStretchLastSection(false);
     sgNamen->setColumnHidden(1, true);
+    sgNamen->setColumnWidth(0, ColumnWidthFor(*sgNamen, kLongestName));
+    NameColumn(*sgNamen);
     connect(sgNamen, &QTableWidget::cellDoubleClicked, this, [this] { bbtnDeleteClick(); });
     memResult = Named(new TMemo(tsAuswaehlen), "memResult");
     memResult->setReadOnly(true);
@@ -101,9 +120,13 @@ void TfmTextBausteine::CreateBearbeiten()
     dbnavTBSt->SetVisibleButtons({TNavigateBtn::First, TNavigateBtn::Prior, TNavigateBtn::Next,
                                   TNavigateBtn::Last, TNavigateBtn::Insert, TNavigateBtn::Delete,
                                   TNavigateBtn::Edit, TNavigateBtn::Post, TNavigateBtn::Cancel});
+    // The captions stand above a row's name edit and text memo.
     auto* captions = new QHBoxLayout(panel);
-    captions->addWidget(new TLabel("Name", panel));
-    captions->addSpacing(120);
+    QMargins margins = captions->contentsMargins();
+    margins.setLeft(kRowMargin);
+    captions->setContentsMargins(margins);
+    auto* name = new TLabel("Name", panel);
+    captions->addWidget(name);
     captions->addWidget(new TLabel("Text", panel), 1);
     captions->addWidget(dbnavTBSt);
 
@@ -113,10 +136,11 @@ void TfmTextBausteine::CreateBearbeiten()
     dbedTBName = Named(new TDBEdit(row), "dbedTBName");
     dbmemTBText = Named(new TDBMemo(row), "dbmemTBText");
     auto* rowLayout = new QHBoxLayout(row);
-    rowLayout->setContentsMargins(4, 4, 4, 4);
+    rowLayout->setContentsMargins(kRowMargin, kRowMargin, kRowMargin, kRowMargin);
     rowLayout->addWidget(dbedTBName, 0, Qt::AlignTop);
     rowLayout->addWidget(dbmemTBText, 1);
-    dbedTBName->setFixedWidth(160);
+    dbedTBName->setFixedWidth(EditWidthFor(*dbedTBName, kLongestName));
+    name->setFixedWidth(dbedTBName->width());
 
     auto* page = new QVBoxLayout(tsBearbeiten);
     page->addWidget(panel);
@@ -147,6 +171,12 @@ void TfmTextBausteine::FormShow()
         for (int field = 0; field < source.FieldCount(); ++field)
             columns.SetColumnVisible(source.FieldName(field), source.FieldName(field) == "VCKEY3_");
         columns.SetColumnTitle("VCKEY3_", "Name");
+        dbgNamen->WidenColumn("VCKEY3_", kLongestName.toStdString());
+        NameColumn(*dbgNamen);
+        // The hidden page's new least width reaches the form's size.
+        tsAuswaehlen->layout()->activate();
+        pcTextBausteine->updateGeometry();
+        setFixedSize(size().expandedTo(minimumSizeHint()));
     }
     sgNamen->setColumnHidden(1, true);
 }

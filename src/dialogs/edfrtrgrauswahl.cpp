@@ -295,7 +295,7 @@ void TfrTrGrAusw::ibquTrGrAfterScroll()
         asPatientenNamen[i] = i < namen.Count() ? namen[i] : std::string();
     TField* name = row ? ds->FindField("VCNAME_") : nullptr;
     const std::string caption = name ? name->AsString() : std::string();
-    gbBelegung->setTitle(QString::fromStdString(caption.empty() ? "<>" : caption));
+    SetFittedTitle(*gbBelegung, QString::fromStdString(caption.empty() ? "<>" : caption));
     ZeigeBelegung();
 }
 

@@ -51,6 +51,7 @@
 #include "holter/edfmLZEKGAnParNeu.h"
 #include "platform/rtl/Component.h"
 #include "platform/sys/Registry.h"
+#include "platform/ui/DBNavigator.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/StdCtrls.h"
 #include "records/PatientDialogs.h"
@@ -124,16 +125,21 @@ protected:
             "update or insert into tbPatient_ (vcSurrogat_, vcName_, vcVorname_, dtGebDatum_, vcIntID_, "
             "vcExtID_) values ('QSLAYOUT1', 'Mustermann', 'Erika', '1948-03-14', '1234567', '13004711') "
             "matching (vcSurrogat_)");
-        // A row in each list a form shows: a training group with its member, a text module.
+        // A row in each list a form shows: a training group with its member and a
+        // long name (50 characters), two text modules whose names (30 characters
+        // at most) differ only at their end.
         Exec(
             "update or insert into tbRTrainGruppe_ (vcSurrogat_, vcKuerzel_, vcName_, nWochentag_, tStartZeit_, "
             "tEndeZeit_, fGruppenLaufzeit_, nErgometerZahl_, blPatientenKeys_, blPatientenNamen_) values "
-            "('QSLAYOUTG1', 'HSG-Mo', 'HSG Montag', 1, '07:30', '08:15', 45, 12, 'QSLAYOUT1', "
-            "'Mustermann, Erika') matching (vcSurrogat_)");
-        Exec(
-            "update or insert into tbSystem_ (vcSurrogat_, vcKey1_, vcKey2_, vcKey3_, vcKey4_, vcKey5_, blInhalt_) "
-            "values ('QSLAYOUTT1', 'TEXTBAUSTEIN', 'D', 'Abbruch', '*', '*', "
-            "'Abbruch wegen muskulärer Erschöpfung') matching (vcSurrogat_)");
+            "('QSLAYOUTG1', 'HSG-Mo', 'Herzsportgruppe Montag früh, Ergometer/Laufband 12', 1, '07:30', "
+            "'08:15', 45, 12, 'QSLAYOUT1', 'Mustermann, Erika') matching (vcSurrogat_)");
+        for (auto [key, name] : {std::pair{"QSLAYOUTT1", "Abbruch bei Angina pectoris I"},
+                                 std::pair{"QSLAYOUTT2", "Abbruch bei Angina pectoris II"}})
+            Exec(std::string(
+                     "update or insert into tbSystem_ (vcSurrogat_, vcKey1_, vcKey2_, vcKey3_, "
+                     "vcKey4_, vcKey5_, blInhalt_) values ('") +
+                 key + "', 'TEXTBAUSTEIN', 'D', '" + name +
+                 "', '*', '*', 'Abbruch wegen Angina pectoris') matching (vcSurrogat_)");
     }
     void TearDown() override
     {
@@ -254,6 +260,10 @@ const std::vector<TOverlap> kProtokollOderVerweis = {{"sgLBBelastung", "lbLBFrei
 // A patient list in a box narrower than its columns: it scrolls sideways.
 const TLayoutAllowed kPatientenSchmal = {.scrolling = {"dbgPatList"}};
 
+// The group list cuts a long group name short; the group's own dialog
+// shows it whole.
+const TCutColumn kGruppenNamen = {"dbgTrGrList", "Name"};
+
 // The "Details" button shows more and hides it again.
 const std::vector<TAnsicht> kDetails = {{"Details", {"sbtnErweitert"}},
                                         {"OhneDetails", {"sbtnErweitert"}}};
@@ -346,14 +356,14 @@ const TFormEintrag kFormen[] = {
          t.Modal<TfmTrGrAuswahl>();
          delete t.facade->TrGruppeAuswaehlen(12);
      },
-     {},
+     {.cutColumns = {kGruppenNamen}},
      kDetails},
     {"TfmBelegung",
      [](FormLayout& t) {
          t.Modal<TfmBelegung>();
          t.facade->REBelegung(12, 0, 0);
      },
-     kPatientenSchmal,
+     {.scrolling = kPatientenSchmal.scrolling, .cutColumns = {kGruppenNamen}},
      {{"Gruppen", {"sbtnGruppen"}},
       {"GruppenDetails", {"sbtnErweitert"}},
       {"GruppenOhneDetails", {"sbtnErweitert"}},
@@ -419,9 +429,14 @@ const TFormEintrag kFormen[] = {
          f.BitBtn3->click();
          t.Zeigen(f);
      }},
+    // Both modules picked, the second one current.
     {"TfmTextBausteine",
      [](FormLayout& t) {
          TfmTextBausteine f("D", &t.Dm());
+         f.show();
+         f.bbtnInsertClick();
+         f.dbnavTBSt->BtnClick(TNavigateBtn::Next);
+         f.bbtnInsertClick();
          t.Zeigen(f);
      }},
     {"TfmLZEKGAnParNeu",

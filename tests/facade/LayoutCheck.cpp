@@ -31,7 +31,9 @@
 #include <set>
 
 #include "LayoutPlacement.h"
+#include "platform/ui/DBCtrlGrid.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/FieldDataLink.h"
 
 namespace {
 
@@ -111,6 +113,19 @@ bool Swatch(const QTableView& grid, const QModelIndex& index)
     db->OnDrawColumnCell(grid.visualRect(index), index.column(),
                          model->FieldOfColumn(index.column()), index.row(), style);
     return style.Font.isValid() && style.Font == style.Brush;
+}
+
+// The edit shows the text whole: it keeps 2 px blank either side of it.
+bool FitsEdit(QLineEdit& edit, const QString& text)
+{
+    QStyleOptionFrame opt;
+    opt.initFrom(&edit);
+    opt.lineWidth =
+        edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, &edit) : 0;
+    const QRect inside = edit.style()
+                             ->subElementRect(QStyle::SE_LineEditContents, &opt, &edit)
+                             .marginsRemoved(edit.textMargins());
+    return edit.fontMetrics().horizontalAdvance(text) + 4 <= inside.width();
 }
 
 class TCheck {
@@ -231,6 +246,8 @@ private:
             TabBar(*tabs);
         else if (auto* edit = qobject_cast<QLineEdit*>(&w))
             LineEdit(*edit);
+        else if (auto* rows = qobject_cast<TDBCtrlGrid*>(&w))
+            CtrlGridRows(*rows);
     }
 
     // Every tab whole side by side, none behind the bar's arrows.
@@ -250,18 +267,29 @@ private:
     {
         if (edit.hasFocus() || edit.cursorPosition() == 0 || edit.echoMode() != QLineEdit::Normal)
             return;
-        QStyleOptionFrame opt;
-        opt.initFrom(&edit);
-        opt.lineWidth = edit.hasFrame()
-                            ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, &edit)
-                            : 0;
-        const QRect inside = edit.style()
-                                 ->subElementRect(QStyle::SE_LineEditContents, &opt, &edit)
-                                 .marginsRemoved(edit.textMargins());
-        // The edit keeps 2 px blank either side of its text.
-        const int need = edit.fontMetrics().horizontalAdvance(edit.text()) + 4;
-        if (need > inside.width())
+        if (!FitsEdit(edit, edit.text()))
             Report(edit, "shows the end of \"" + edit.text() + "\", not its start");
+    }
+
+    // The other rows in view show each edit's text for their row, whole.
+    void CtrlGridRows(TDBCtrlGrid& grid)
+    {
+        const TGridSource* source = grid.DataSource();
+        if (!source || !source->Active())
+            return;
+        const int end = std::min(source->RowCount(), grid.TopRow() + grid.RowCount());
+        for (QLineEdit* edit : grid.Panel()->findChildren<QLineEdit*>()) {
+            const auto* shown = dynamic_cast<const TDataAwareControl*>(edit);
+            for (int row = grid.TopRow(); shown && row < end; ++row) {
+                const QString text = QString::fromStdString(shown->RowText(row));
+                if (row != source->CurrentRow() && !FitsEdit(*edit, text)) {
+                    Report(
+                        grid,
+                        QString("row %1 cuts \"%2\" short in %3").arg(row).arg(text, Name(*edit)));
+                    break;
+                }
+            }
+        }
     }
 
     void Label(QLabel& label)
@@ -394,6 +422,10 @@ private:
     // (the grid line takes a pixel of it); the first cut one of a column.
     void Cells(QTableView& grid, int column, const QString& title)
     {
+        const TCutColumn self{Text(grid.objectName()), Text(title)};
+        if (std::find(allowed_.cutColumns.begin(), allowed_.cutColumns.end(), self) !=
+            allowed_.cutColumns.end())
+            return;
         const QAbstractItemModel& model = *grid.model();
         const int have = grid.columnWidth(column) - (grid.showGrid() ? 1 : 0);
         for (int row = 0; row < model.rowCount(); ++row) {

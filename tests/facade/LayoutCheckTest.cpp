@@ -20,6 +20,11 @@
 #include <string>
 
 #include "LayoutCheck.h"
+#include "platform/ui/DBCtrlGrid.h"
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/DataSource.h"
+#include "platform/ui/MemoryTable.h"
+#include "platform/ui/StdCtrls.h"
 
 namespace {
 
@@ -135,8 +140,9 @@ TFenster BenanntesFeldUnterhalbSeinesLabels()
 }
 
 // A column of labels and fields; "Alter" has no buddy, its field's name
-// ends with the caption; weiter moves that field along its line.
-void Spalte(QWidget& parent, int y, int weiter)
+// ends with the caption; weiter moves that field along its line. The
+// first field.
+QLineEdit* Spalte(QWidget& parent, int y, int weiter)
 {
     auto* datum = new QLabel("Geburtsdatum", &parent);
     datum->move(10, y + 2);
@@ -150,12 +156,32 @@ void Spalte(QWidget& parent, int y, int weiter)
     auto* e = new QLineEdit(&parent);
     e->setObjectName("edAktAlter");
     e->setGeometry(feld->x() + weiter, y + 30, 40, 21);
+    return feld;
 }
 
 TFenster FeldWeitNebenSeinemLabel()
 {
     TFenster w = Fenster();
     Spalte(*w, 10, 150);
+    return w;
+}
+
+// Two more fields of the column start 100 px along; edAktAlter stands
+// halfway, in line with none of the column's field starts.
+TFenster FeldZwischenDenFeldernSeinerSpalte()
+{
+    TFenster w = Fenster();
+    const QLineEdit* feld = Spalte(*w, 10, 50);
+    int y = 70;
+    for (const char* titel : {"Grö&ße", "Ge&wicht"}) {
+        auto* l = new QLabel(QString::fromUtf8(titel), w.get());
+        l->move(10, y + 2);
+        l->adjustSize();
+        auto* e = new QLineEdit(w.get());
+        e->setGeometry(feld->x() + 100, y, 60, 21);
+        l->setBuddy(e);
+        y += 30;
+    }
     return w;
 }
 
@@ -195,6 +221,51 @@ TFenster FeldZeigtDasEndeSeinesTextes()
     return w;
 }
 
+// The name 1 px wider than the field shows it.
+TFenster FeldZeigtDasEndeUmEinPixel()
+{
+    TFenster w = Fenster();
+    QLineEdit* e = LangerName(*w, 10);
+    e->resize(EditWidthFor(*e, e->text()) - 1, e->height());
+    return w;
+}
+
+// A window with a control grid of module names on a table of its own.
+struct TGitterFenster : QWidget {
+    // The controls let go of the table before it goes.
+    ~TGitterFenster() override { qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly)); }
+    TMemoryTable tabelle;
+    TDataSource quelle;
+};
+
+// The grid's edit shows the current row's short name; the next row's
+// long name, drawn in that edit's place, is cut short.
+TFenster ZeileImSteuergitterZuLang()
+{
+    auto w = std::make_unique<TGitterFenster>();
+    w->resize(600, 400);
+    w->tabelle.AddField("Name", TMemFieldType::String, 30);
+    w->tabelle.Open();
+    for (const char* name : {"Abbruch", "Abbruch bei Angina pectoris II"}) {
+        w->tabelle.Append();
+        w->tabelle.Fields(0).SetAsString(name);
+        w->tabelle.Post();
+    }
+    w->tabelle.First();
+    w->quelle.SetDataSet(w->tabelle);
+    auto* gitter = new TDBCtrlGrid(w.get());
+    gitter->setObjectName("dbcgTexte");
+    gitter->setGeometry(10, 10, 300, 120);
+    gitter->SetRowCount(3);
+    auto* e = new TDBEdit(gitter->Panel());
+    e->setObjectName("dbedName");
+    e->setGeometry(4, 4, 100, 21);
+    e->SetDataSource(&w->quelle);
+    e->SetDataField("Name");
+    gitter->SetDataSource(&w->quelle);
+    return w;
+}
+
 TFenster ZuGrossFuerDenBildschirm()
 {
     return Fenster(1400, 500);
@@ -230,9 +301,15 @@ const TFehler kFehler[] = {
      "its control edAuftragsNummer is not beside it"},
     {"a named field far along its label's line", FeldWeitNebenSeinemLabel,
      "its control edAktAlter stands 150 px beyond"},
+    {"a named field between its column's field starts", FeldZwischenDenFeldernSeinerSpalte,
+     "its control edAktAlter stands 50 px beyond"},
     {"a tab bar that needs its arrows", ReiterMitPfeilen, "tabs need their arrows"},
     {"a field showing the end of its text", FeldZeigtDasEndeSeinesTextes,
      "edGruppenName: shows the end of \"Herzsportgruppe Montag früh\""},
+    {"a field showing the end of its text by 1 px", FeldZeigtDasEndeUmEinPixel,
+     "edGruppenName: shows the end of"},
+    {"a control grid's row cut short", ZeileImSteuergitterZuLang,
+     "dbcgTexte: row 1 cuts \"Abbruch bei Angina pectoris II\" short in dbedName"},
     {"a form larger than the screen", ZuGrossFuerDenBildschirm,
      "is 1400 x 500 px, larger than a 1366 x 768 screen"},
     {"a control on its group's title", KnopfAufDemGruppentitel,
@@ -288,6 +365,9 @@ TEST(LayoutCheck, FindsNothingInAWindowMadeRight)
     QTabWidget* tabs = Reiter(*w, 10);
     tabs->setGeometry(730, 10, tabs->tabBar()->sizeHint().width() + 20, 120);
     LangerName(*w, 400)->setCursorPosition(0);
+    // Its text whole, the caret at its end.
+    QLineEdit* passend = LangerName(*w, 400);
+    passend->setGeometry(420, 400, EditWidthFor(*passend, passend->text()), passend->height());
     // A column of its own beside the other fields.
     auto* spalte = new QWidget(w.get());
     spalte->setGeometry(0, 430, 400, 70);

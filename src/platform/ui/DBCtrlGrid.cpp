@@ -1,5 +1,6 @@
 #include "platform/ui/DBCtrlGrid.h"
 
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -104,8 +105,14 @@ void TDBCtrlGrid::paintEvent(QPaintEvent*)
                 continue;
             const QRect box =
                 control->geometry().translated(place.topLeft()).adjusted(3, 2, -3, -2);
-            painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                             QString::fromStdString(shown->RowText(row)));
+            const QString text = QString::fromStdString(shown->RowText(row));
+            // An edit's text keeps to its one line, cut short with an ellipsis.
+            if (qobject_cast<const QLineEdit*>(control))
+                painter.drawText(
+                    box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                    painter.fontMetrics().elidedText(text, Qt::ElideRight, box.width()));
+            else
+                painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
         }
     }
 }

@@ -10,10 +10,15 @@ TDBEdit::TDBEdit(QWidget* parent) : QLineEdit(parent), link_([this] { ShowField(
     ShowField();
 }
 
+// Where the user is in the edit and the value stays, the caret stays.
 void TDBEdit::ShowField()
 {
     invalidMessage_.clear();
-    setText(QString::fromStdString(link_.DisplayText()));
+    const QString value = QString::fromStdString(link_.DisplayText());
+    if (value != text() || !hasFocus()) {
+        setText(value);
+        setCursorPosition(0);
+    }
     setReadOnly(!link_.CanEdit());
 }
 

@@ -105,6 +105,15 @@ int WidthForColumns(const QTableView& grid)
            grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grid);
 }
 
+int ColumnWidthFor(const QTableView& grid, const QString& sample)
+{
+    // A cell's text has the focus frame's margin and one pixel on each side;
+    // the grid line takes a pixel of the column.
+    const int margin = grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1;
+    const int text = int(std::ceil(QFontMetricsF(grid.font()).horizontalAdvance(sample)));
+    return text + 2 * margin + (grid.showGrid() ? 1 : 0);
+}
+
 int WidenToColumns(QTableView& grid)
 {
     const int more = WidthForColumns(grid) - grid.width();
@@ -175,14 +184,8 @@ void TDBGrid::WidenColumn(const std::string& fieldName, const std::string& sampl
     if (column < 0)
         return;
     int need = horizontalHeader()->sectionSizeHint(column);
-    if (!sample.empty()) {
-        // A cell's text has the focus frame's margin and one pixel on each side;
-        // the grid line takes a pixel of the column.
-        const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
-        const int text =
-            int(std::ceil(QFontMetricsF(font()).horizontalAdvance(QString::fromStdString(sample))));
-        need = std::max(need, text + 2 * margin + (showGrid() ? 1 : 0));
-    }
+    if (!sample.empty())
+        need = std::max(need, ColumnWidthFor(*this, QString::fromStdString(sample)));
     if (columnWidth(column) < need)
         columns.SetColumnWidth(fieldName, need);
 }

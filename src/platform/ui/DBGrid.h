@@ -21,6 +21,8 @@ struct TGridCellStyle {
     QColor Font;   // text
 };
 
+// The width of a column that shows the sample text whole in its cells.
+int ColumnWidthFor(const QTableView& grid, const QString& sample);
 // The width at which a grid shows all its columns, also beside a vertical
 // scroll bar: its frame, row titles and columns.
 int WidthForColumns(const QTableView& grid);

@@ -85,3 +85,13 @@ int FittedTop(const QWidget& control, int top)
     const auto* box = qobject_cast<const QGroupBox*>(control.parentWidget());
     return box ? top + box->property(kDown).toInt() : top;
 }
+
+void SetFittedTitle(QGroupBox& box, const QString& title)
+{
+    box.setTitle(title);
+    // The box needs as many pixels more as its title is wider.
+    if (const int over = box.minimumSizeHint().width() - box.width(); over > 0) {
+        const int room = box.fontMetrics().horizontalAdvance(title) - over;
+        box.setTitle(box.fontMetrics().elidedText(title, Qt::ElideRight, room));
+    }
+}

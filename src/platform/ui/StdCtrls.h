@@ -12,6 +12,9 @@
 
 #include <string>
 
+// The width of a line edit that shows the sample text whole.
+int EditWidthFor(const QLineEdit& edit, const QString& sample);
+
 class TEdit : public QLineEdit {
     Q_OBJECT
 

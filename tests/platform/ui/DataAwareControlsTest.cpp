@@ -1,10 +1,16 @@
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QImage>
+#include <QPixmap>
 #include <QStyleOptionViewItem>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/ui/DBCheckBox.h"
+#include "platform/ui/DBCtrlGrid.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBNavigator.h"
@@ -60,6 +66,7 @@ TEST_F(AddressPage, ControlsFollowTheCurrentRowAndWriteBack)
     EXPECT_EQ(edMatch.text(), "Zander");
     EXPECT_EQ(edNr.text(), "3");
 
+    edMatch.end(false);  // where the user clicks
     TypeText(&edMatch, "!");
     EXPECT_EQ(table.State(), TMemTableState::Edit);
     EXPECT_EQ(grid.model()->index(2, 0).data().toString(), "Zander!");
@@ -76,6 +83,62 @@ TEST_F(AddressPage, ControlsFollowTheCurrentRowAndWriteBack)
     nav.BtnClick(TNavigateBtn::First);
     EXPECT_EQ(grid.currentIndex().row(), 0);
     EXPECT_EQ(edMatch.text(), "Adler");
+}
+
+// Each row's value is shown from its start, in a field too narrow for it;
+// where the user is in the field, a change elsewhere in the row leaves the
+// caret where it is.
+TEST_F(AddressPage, EditShowsEachRowsValueFromItsStart)
+{
+    edMatch.resize(20, edMatch.height());
+    grid.setCurrentIndex(grid.model()->index(2, 0));
+    EXPECT_EQ(edMatch.text(), "Zander");
+    EXPECT_EQ(edMatch.cursorPosition(), 0);
+
+    edMatch.show();
+    edMatch.activateWindow();
+    edMatch.setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(edMatch.hasFocus());
+    edMatch.setCursorPosition(3);
+    cbxAktiv.click();
+    EXPECT_FALSE(table.FieldByName("Aktiv").AsBoolean());
+    EXPECT_EQ(edMatch.cursorPosition(), 3);
+    grid.setCurrentIndex(grid.model()->index(1, 0));
+    EXPECT_EQ(edMatch.text(), "Becker");
+    EXPECT_EQ(edMatch.cursorPosition(), 0);
+}
+
+// The control grid draws another row's edit text on one line, however
+// narrow the edit and however high.
+TEST_F(AddressPage, ControlGridDrawsAnEditsTextOnOneLine)
+{
+    table.Next();
+    table.Edit();
+    table.FieldByName("MatchCode").SetAsString("Am Weg 12");
+    table.Post();
+    table.First();
+    TDBCtrlGrid rows;
+    rows.resize(300, 3 * 80);
+    rows.SetRowCount(3);
+    auto* edit = new TDBEdit(rows.Panel());
+    const QFontMetrics metrics = edit->fontMetrics();
+    edit->setGeometry(4, 4, metrics.horizontalAdvance("Am Weg"), 3 * metrics.lineSpacing() + 4);
+    edit->SetDataSource(&ds);
+    edit->SetDataField("MatchCode");
+    rows.SetDataSource(&ds);
+
+    const QImage image = rows.grab().toImage();
+    const QRect place = edit->geometry().translated(rows.PanelRect(1).topLeft());
+    int top = place.bottom(), bottom = -1;
+    for (int y = place.top(); y <= place.bottom(); ++y)
+        for (int x = place.left(); x <= place.right(); ++x)
+            if (qGray(image.pixel(x, y)) < 128) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    ASSERT_GE(bottom, 0) << "row 1 shows no text";
+    EXPECT_LE(bottom - top + 1, metrics.height());
 }
 
 TEST_F(AddressPage, InvalidNumberIsReportedAndUndone)

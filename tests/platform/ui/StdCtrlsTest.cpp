@@ -2,8 +2,11 @@
 
 #include <QRadioButton>
 
+#include <functional>
+#include <string>
 #include <vector>
 
+#include "platform/ui/FilenameEdit.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/Spin.h"
 #include "platform/ui/StdCtrls.h"
@@ -60,4 +63,29 @@ TEST(StdCtrls, RadioGroupReportsEveryChange)
     group.SetItemIndex(0);
     EXPECT_EQ(group.ItemIndex(), 0);
     EXPECT_FALSE(group.Button(1)->isChecked());
+}
+
+// A text the program sets is shown from its start (a long path its folder,
+// not its file name), wherever the caret was.
+TEST(StdCtrls, ATextTheProgramSetsIsShownFromItsStart)
+{
+    const std::string path = "/srv/orvano/rohdaten/langzeit-ekg/2024/03/Mustermann_Erika_0815.dat";
+    TEdit edit;
+    TMaskEdit mask;
+    TFilenameEdit file;
+    struct Field {
+        const char* kind;
+        QLineEdit* edit;
+        std::function<void()> set;
+    };
+    const Field fields[] = {
+        {"TEdit", &edit, [&] { edit.SetText(path); }},
+        {"TMaskEdit", &mask, [&] { mask.SetText(path); }},
+        {"TFilenameEdit", file.Edit(), [&] { file.SetText(path); }},
+    };
+    for (const Field& f : fields) {
+        f.edit->setText("C:/alt.dat");  // the caret at its end
+        f.set();
+        EXPECT_EQ(f.edit->cursorPosition(), 0) << f.kind;
+    }
 }
