@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "controls/TextLines.h"
+
 int MulDiv(int a, int b, int c)
 {
     if (c == 0)
@@ -66,6 +68,16 @@ void TCanvas::TextOut(int x, int y, const std::string& text)
 int TCanvas::TextWidth(const std::string& text) const
 {
     return QFontMetrics(font_.ToQFont()).horizontalAdvance(QString::fromStdString(text));
+}
+
+std::vector<std::string> TCanvas::WrappedLines(const std::string& text, int width) const
+{
+    std::vector<std::string> lines;
+    const QStringList broken = BreakLines(QString::fromStdString(text), font_.ToQFont(),
+                                          painter_ ? painter_->device() : nullptr, width);
+    for (const QString& line : broken)
+        lines.push_back(line.toStdString());
+    return lines;
 }
 
 int TCanvas::TextHeight(const std::string&) const

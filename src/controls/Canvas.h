@@ -9,6 +9,7 @@
 #include <QFont>
 
 #include <string>
+#include <vector>
 
 class QPainter;
 
@@ -55,6 +56,9 @@ public:
     // Draws text with its top-left corner at (x, y); nothing without painter.
     void TextOut(int x, int y, const std::string& text);
     int TextWidth(const std::string& text) const;
+    // The lines `text` takes where `width` is the room: broken between words
+    // (inside a word only where it is wider alone).
+    std::vector<std::string> WrappedLines(const std::string& text, int width) const;
     int TextHeight(const std::string& text) const;
 
     QPainter* Painter() const { return painter_; }

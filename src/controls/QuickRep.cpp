@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "controls/TextLines.h"
 #include "controls/VEviveer.h"
 #include "platform/rtl/Stream.h"
 #include "platform/ui/Rtf.h"
@@ -52,57 +53,202 @@ QFont TQRFont::ToQFont() const
 
 // --- Labels ---------------------------------------------------------------------------
 
-QRectF TQRLabel::Bounds(QPainter& painter, const QRectF& band, double pxPerMm) const
+namespace {
+
+// Room left between a label's column and the next one or the band's edge.
+constexpr double kColumnGapMm = 2.0;
+// Labels are laid out as on paper on every device, the preview's included:
+// with the font metrics of this resolution, scaled to the device's.
+constexpr double kPaperDpi = 1200;
+
+QPaintDevice* Paper()
 {
-    const QFontMetricsF metrics(Font.ToQFont(), painter.device());
-    const QString text = QString::fromStdString(Caption);
-    const double width = metrics.horizontalAdvance(text);
-    const double top = band.top() + Top * pxPerMm;
-    if (AlignRight)
-        return {band.right() - width, top, width, metrics.height()};
-    const double left = band.left() + Left * pxPerMm;
-    const double room = std::max(1.0, band.right() - left);
-    if (width <= room)
-        return {left, top, width, metrics.height()};
-    const QRectF wrapped =
-        metrics.boundingRect(QRectF(left, top, room, 1e6), Qt::TextWordWrap, text);
-    return {left, top, room, wrapped.height()};
+    static QImage paper = [] {
+        QImage image(1, 1, QImage::Format_RGB32);
+        const int dotsPerMeter = int(std::lround(kPaperDpi / 0.0254));
+        image.setDotsPerMeterX(dotsPerMeter);
+        image.setDotsPerMeterY(dotsPerMeter);
+        return image;
+    }();
+    return &paper;
 }
+
+// Where a label draws: its font, its lines and their box (device px).
+struct TLabelPlace {
+    TLabelPlace(const TQRLabel& label, double scale)
+        : label(&label), font(label.Font.ToQFont()), scale(scale)
+    {
+        const QFontMetricsF metrics(font, Paper());
+        lineHeight = metrics.height() * scale;
+        ascent = metrics.ascent() * scale;
+        descent = metrics.descent() * scale;
+    }
+    double Width(const QString& line) const
+    {
+        return QFontMetricsF(font, Paper()).horizontalAdvance(line) * scale;
+    }
+
+    const TQRLabel* label;
+    QFont font;
+    double scale;  // device px per paper px
+    double lineHeight, ascent, descent;
+    QStringList lines;
+    QRectF box;
+};
+
+// The right edge (mm in the band) of a left-aligned label's column: the
+// left edge of the next column to its right, or the band's edge.
+double ColumnRight(const TQRLabel& label, const std::vector<const TQRLabel*>& labels,
+                   double bandWidth)
+{
+    double right = bandWidth;
+    for (const TQRLabel* other : labels)
+        if (!other->AlignRight && other->Left > label.Left)
+            right = std::min(right, other->Left);
+    return right;
+}
+
+// Whether the band holds the labels of a column from `first` on, each on
+// one line, the first not above `y`. Only the lower half of the last
+// line's descent, white but for descenders, may reach past its bottom.
+bool Holds(const std::vector<TLabelPlace>& column, std::size_t first, double y, double bandHeight,
+           double pxPerMm)
+{
+    for (std::size_t i = first; i < column.size(); ++i)
+        y = std::max(y, column[i].label->Top * pxPerMm) + column[i].lineHeight;
+    return y - column.back().descent / 2 <= bandHeight;
+}
+
+// Lays out the labels of one column, top to bottom: each label keeps its
+// place unless the one above took more lines, and wraps within `width`
+// as far as the band leaves room for those below it.
+void StackColumn(std::vector<TLabelPlace>& column, const QRectF& band, double width, double pxPerMm)
+{
+    std::sort(column.begin(), column.end(), [](const TLabelPlace& a, const TLabelPlace& b) {
+        return a.label->Top < b.label->Top;
+    });
+    double y = 0;
+    for (std::size_t i = 0; i < column.size(); ++i) {
+        TLabelPlace& place = column[i];
+        const QString text = QString::fromStdString(place.label->Caption);
+        const double room = width / place.scale;
+        const double top = std::max(y, place.label->Top * pxPerMm);
+        int most = int(BreakLines(text, place.font, Paper(), room).size());
+        while (most > 1 &&
+               !Holds(column, i + 1, top + most * place.lineHeight, band.height(), pxPerMm))
+            --most;
+        place.lines = BreakLines(text, place.font, Paper(), room, most);
+        double widest = 0;
+        for (const QString& line : place.lines)
+            widest = std::max(widest, place.Width(line));
+        const double left = place.label->AlignRight ? band.right() - widest
+                                                    : band.left() + place.label->Left * pxPerMm;
+        place.box = {left, band.top() + top, widest, place.lines.size() * place.lineHeight};
+        y = top + place.box.height();
+    }
+}
+
+// Whether two labels share a column: the same left edge, neither aligned
+// to the band's right edge.
+bool SameColumn(const TQRLabel& a, const TQRLabel& b)
+{
+    return &a == &b || (!a.AlignRight && !b.AlignRight && a.Left == b.Left);
+}
+
+// The labels of a band in their columns: a label's column reaches from its
+// left edge to the next column; a right-aligned label has the band's width.
+std::vector<TLabelPlace> PlaceLabels(const std::vector<const TQRLabel*>& labels, const QRectF& band,
+                                     double pxPerMm)
+{
+    const double scale = pxPerMm * kMmPerInch / kPaperDpi;
+    std::vector<TLabelPlace> places;
+    for (const TQRLabel* label : labels) {
+        if (std::any_of(places.begin(), places.end(),
+                        [label](const TLabelPlace& p) { return SameColumn(*p.label, *label); }))
+            continue;
+        std::vector<TLabelPlace> column;
+        for (const TQRLabel* member : labels)
+            if (SameColumn(*member, *label))
+                column.emplace_back(*member, scale);
+        const double right = ColumnRight(*label, labels, band.width() / pxPerMm) - kColumnGapMm;
+        const double width = label->AlignRight ? band.width() : (right - label->Left) * pxPerMm;
+        StackColumn(column, band, width, pxPerMm);
+        places.insert(places.end(), column.begin(), column.end());
+    }
+    return places;
+}
+
+// Its lines one below the other on white, each whole on one line, in the
+// paper's glyph widths: a paper-sized font scaled to the device.
+void DrawLabel(QPainter& painter, const TLabelPlace& place)
+{
+    painter.save();
+    painter.fillRect(place.box, Qt::white);
+    painter.setPen(Qt::black);
+    QFont font = place.font;
+    font.setPointSizeF(font.pointSizeF() / place.scale);
+    painter.setFont(font);
+    for (int i = 0; i < place.lines.size(); ++i) {
+        const QString& line = place.lines[i];
+        const double x =
+            place.label->AlignRight ? place.box.right() - place.Width(line) : place.box.left();
+        painter.save();
+        painter.translate(x, place.box.top() + i * place.lineHeight + place.ascent);
+        painter.scale(place.scale, place.scale);
+        painter.drawText(QPointF(0, 0), line);
+        painter.restore();
+    }
+    painter.restore();
+}
+
+// The band's elements in their order, its labels in their columns.
+void DrawElements(QPainter& painter, const TQRBand& band, const QRectF& rect, double pxPerMm)
+{
+    std::vector<const TQRLabel*> labels;
+    for (const auto& element : band.Elements)
+        if (const auto* label = dynamic_cast<const TQRLabel*>(element.get()))
+            labels.push_back(label);
+    const std::vector<TLabelPlace> places = PlaceLabels(labels, rect, pxPerMm);
+    for (const auto& element : band.Elements) {
+        const auto place = std::find_if(places.begin(), places.end(), [&](const TLabelPlace& p) {
+            return p.label == element.get();
+        });
+        if (place != places.end())
+            DrawLabel(painter, *place);
+        else
+            element->Draw(painter, rect, pxPerMm);
+    }
+}
+
+}  // namespace
 
 void TQRLabel::Draw(QPainter& painter, const QRectF& band, double pxPerMm) const
 {
-    const QRectF bounds = Bounds(painter, band, pxPerMm);
-    painter.save();
-    painter.setFont(Font.ToQFont());
-    painter.fillRect(bounds, Qt::white);
-    painter.setPen(Qt::black);
-    painter.drawText(bounds, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
-                     QString::fromStdString(Caption));
-    painter.restore();
+    DrawLabel(painter, PlaceLabels({this}, band, pxPerMm).front());
 }
 
 // --- Rich text ---------------------------------------------------------------------------
 
 namespace {
 
-// A rich text laid out on a device: the top and bottom of each line (px,
-// from the text's top), blank lines at its end left out.
+// A rich text laid out on a device: its lines, each with the top and
+// bottom of its box (px, from the text's top), blank lines at its end left
+// out.
 class TLaidOutText {
 public:
     TLaidOutText(const TQRRichText& text, QPaintDevice* device, double pxPerMm)
-        : doc_(text.Document().clone()), width_(text.Width * pxPerMm)
+        : doc_(text.Document().clone())
     {
         doc_->documentLayout()->setPaintDevice(device);
         doc_->setDefaultFont(text.Font.ToQFont());
         doc_->setDocumentMargin(0);
-        doc_->setTextWidth(width_);
+        doc_->setTextWidth(text.Width * pxPerMm);
         std::size_t shown = 0;
         for (QTextBlock block = doc_->begin(); block.isValid(); block = block.next()) {
             const QTextLayout* layout = block.layout();
-            const double y = doc_->documentLayout()->blockBoundingRect(block).top();
             for (int i = 0; i < layout->lineCount(); ++i) {
-                const QRectF line = layout->lineAt(i).rect();
-                lines_.push_back({y + line.top(), y + line.bottom()});
+                const QRectF box = layout->lineAt(i).rect().translated(layout->position());
+                lines_.push_back({layout, i, box.top(), box.bottom()});
             }
             if (!block.text().trimmed().isEmpty())
                 shown = lines_.size();
@@ -111,26 +257,30 @@ public:
     }
 
     int Count() const { return static_cast<int>(lines_.size()); }
-    double Top(int i) const { return lines_[i].first; }
-    double Bottom(int i) const { return lines_[i].second; }
-    // The lines from the text's height `origin` to the end of line `last`
-    // - 1, that height at `at`. A line ending where the part begins or
-    // beginning where it ends is left out (not drawn under the clip).
-    void Draw(QPainter& painter, QPointF at, double origin, int last) const
+    double Top(int i) const { return lines_[i].top; }
+    double Bottom(int i) const { return lines_[i].bottom; }
+    // Lines `first` to `last` - 1, the text's height `origin` at `at`: each
+    // of them whole, and nothing of the lines around them.
+    void Draw(QPainter& painter, QPointF at, double origin, int first, int last) const
     {
         painter.save();
+        painter.setPen(Qt::black);
         painter.translate(at.x(), at.y() - origin);
-        const double top = origin > 0 ? origin + 0.5 : 0;
-        const QRectF shown(0, top, width_, std::max(0.0, Bottom(last - 1) - top - 0.5));
-        painter.setClipRect(shown);
-        doc_->drawContents(&painter, shown);
+        for (int i = first; i < last; ++i) {
+            const QTextLayout& layout = *lines_[i].layout;
+            layout.lineAt(lines_[i].index).draw(&painter, layout.position());
+        }
         painter.restore();
     }
 
 private:
+    struct Line {
+        const QTextLayout* layout;  // the block's, owned by doc_
+        int index;
+        double top, bottom;
+    };
     std::unique_ptr<QTextDocument> doc_;
-    double width_;
-    std::vector<std::pair<double, double>> lines_;
+    std::vector<Line> lines_;
 };
 
 // The part of a text that goes into a height: its lines from `first`, whole
@@ -181,7 +331,7 @@ void DrawPart(QPainter& painter, const TQRRichText& text, const TLaidOutText& li
               const TTextPart& part, QPointF at, double pxPerMm)
 {
     if (part.count > 0)
-        lines.Draw(painter, at, part.origin, part.first + part.count);
+        lines.Draw(painter, at, part.origin, part.first, part.first + part.count);
     if (!part.continued)
         return;
     const QFont font = MarkFont(text);
@@ -309,8 +459,11 @@ int TQuickRep::DrawRests(QPainter& painter, double pxPerMm, int page) const
             if (pages == page) {
                 heading.Top = y / pxPerMm;
                 heading.Draw(painter, body, pxPerMm);
+                painter.save();
+                painter.setClipRect(body);  // a cut line ends at the band
                 DrawPart(painter, *text, lines, part,
                          {body.left() + text->Left * pxPerMm, body.top() + textTop}, pxPerMm);
+                painter.restore();
             }
             next += part.count;
             y = part.continued ? bottom : textTop + part.height + kAfterRestMm * pxPerMm;
@@ -332,8 +485,7 @@ void TQuickRep::RenderPage(QPainter& painter, double dpi, int page) const
     for (const auto& band : Bands) {
         const QRectF rect = BandRect(*band, pxPerMm);
         if (page == 0 || band->Typ != TQRBandTyp::rbDetail)
-            for (const auto& element : band->Elements)
-                element->Draw(painter, rect, pxPerMm);
+            DrawElements(painter, *band, rect, pxPerMm);
         painter.save();
         painter.setPen(pen);
         if (band->Frame.Top)

@@ -1,7 +1,7 @@
 #pragma once
 // A banded report laid out in millimetres: a page header, a detail and a
 // page footer band with optional frame lines, labels that size themselves
-// to their text (wrapped at the band's right edge, drawn on white) and
+// to their text (wrapped within their column, drawn on white) and
 // rich-text boxes of fixed size. A text longer than its box ends there with
 // the mark "Fortsetzung auf der nächsten Seite"; its rest follows on pages
 // of their own, with the header and footer of the first, in the detail
@@ -56,16 +56,20 @@ public:
     virtual void Draw(QPainter& painter, const QRectF& band, double pxPerMm) const = 0;
 };
 
-// A label as wide as its text; a text reaching past the band's right edge
-// wraps there. Right-aligned labels end at the band's right edge.
+// A label as wide as its text, drawn on white. The labels of a band with
+// the same left edge form a column reaching to the next column (or the
+// band's right edge): a text wider than its column wraps within it, and
+// the labels below it in the column move down by the lines it adds; where
+// the band has no room for them, its last line ends in an ellipsis.
+// Right-aligned labels end at the band's right edge. Every device, the
+// preview's too, lays labels out as the printed page does.
 class TQRLabel : public TQRElement {
 public:
     using TQRElement::TQRElement;
     std::string Caption;
     bool AlignRight = false;
 
-    // Where the label draws in the band.
-    QRectF Bounds(QPainter& painter, const QRectF& band, double pxPerMm) const;
+    // Draws the label as the only one of its column.
     void Draw(QPainter& painter, const QRectF& band, double pxPerMm) const override;
 };
 

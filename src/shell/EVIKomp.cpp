@@ -13,6 +13,9 @@
 namespace {
 
 const std::string kRule(70, '-');
+// The printed report's margins (hundredths of a millimetre), those of the
+// findings report.
+constexpr int kMarginLeft = 3000, kMarginTop = 1500, kMarginRight = 1500, kMarginBottom = 1000;
 
 }  // namespace
 
@@ -98,8 +101,9 @@ void TEVI::VersionInfoScreen()
     }
 }
 
-// One line after the other at the left edge; a line that no longer fits
-// on the page starts the next one.
+// One line after the other within the margins of the findings report; a
+// line wider than the page goes on below, a line that no longer fits on
+// the page starts the next one.
 void TEVI::VersionInfoPrinter()
 {
     if (printer_->GetPrinting())
@@ -107,22 +111,28 @@ void TEVI::VersionInfoPrinter()
     if (!printer_->GetPrinterAvailable())
         throw EPrinter("Leinwand/Bild erlaubt kein Zeichnen");
     printer_->SetTitle(programFileName_ + " - EVI");
+    printer_->SetScaling(pscMetric100);
+    printer_->MarginLeft = kMarginLeft;
+    printer_->MarginTop = kMarginTop;
+    printer_->MarginRight = kMarginRight;
+    printer_->MarginBottom = kMarginBottom;
     TCanvas* canvas = printer_->Canvas();
     canvas->Font().Name = "Courier New";
     canvas->Font().SetSize(12);
     printer_->BeginDoc();
     try {
         const int lineHeight = std::abs(canvas->Font().Height());
-        const int pageHeight =
-            printer_->PageHeight() - printer_->GetMinMarginTop() - printer_->GetMinMarginBottom();
         int y = 0;
         for (int i = 0; i < lines_->Count(); ++i) {
-            if (y > 0 && y + lineHeight > pageHeight) {
-                printer_->NewPage();
-                y = 0;
+            for (const std::string& part :
+                 canvas->WrappedLines((*lines_)[i], printer_->PageWidth())) {
+                if (y > 0 && y + lineHeight > printer_->PageHeight()) {
+                    printer_->NewPage();
+                    y = 0;
+                }
+                canvas->TextOut(0, y, part);
+                y += lineHeight;
             }
-            canvas->TextOut(0, y, (*lines_)[i]);
-            y += lineHeight;
         }
     } catch (...) {
         printer_->Abort();

@@ -2,12 +2,20 @@
 // read back, and its page rendered into an image and previewed.
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QColor>
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QLabel>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 
+#include <algorithm>
+#include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -112,7 +120,7 @@ void ExpectInPlace(const std::vector<Word>& words, std::initializer_list<Place> 
 
 }  // namespace
 
-// The header's words in their places, on every page.
+// The first line of the header's columns in its place, on every page.
 void ExpectHeaderInPlace(const std::vector<Word>& words)
 {
     ExpectInPlace(words,
@@ -120,7 +128,6 @@ void ExpectHeaderInPlace(const std::vector<Word>& words)
                       {"Klinik", kLeft + 2.6, kHeaderTop + 1.9},
                       {"0421-123", kLeft + 54.5, kHeaderTop + 1.9},
                       {"Muster,", kLeft + 125.7, kHeaderTop + 1.9},
-                      {"ID:", kLeft + 182.8, kHeaderTop + 6.3},
                   },
                   0.5);
 }
@@ -139,8 +146,8 @@ TEST_F(RepBefund, TextsThatFitGiveOnePageWithItsLabelsAndLinesInPlace)
 {
     form_.qrrtKommentar->SetRtf("Zeile1\r\nZeile2\r\nZeile3\r\nZeile4\r\nZeile5\r\n");
     form_.qrlbUDatum->Caption =
-        "Untersuchungszeitraum: 01.02.2024 08:00 - 02.02.2024 08:00 mit einer Erläuterung, "
-        "die über den Rand des Kopfbandes hinaus reicht";
+        "Untersuchungszeitraum: 01.02.2024 08:00 - 02.02.2024 08:00 bis über den Rand "
+        "hinaus";
     form_.qrBefund.Print();
     double width = 0, height = 0;
     int pages = 0;
@@ -167,11 +174,15 @@ TEST_F(RepBefund, TextsThatFitGiveOnePageWithItsLabelsAndLinesInPlace)
     EXPECT_NEAR(version->right, kLeft + 252.1, 0.5);
     EXPECT_NEAR(version->top, 210 - 10 - 5.3 + 0.8, 0.5);
 
-    // The long period wraps at the band's edge: a second line, nothing beyond.
+    // The long period wraps at the band's edge: a second line, nothing
+    // beyond; the ID below it moves down by the lines it adds.
     const Word* first = Find(words, "Untersuchungszeitraum:");
     const Word* last = Find(words, "hinaus");
-    ASSERT_TRUE(first && last);
+    const Word* id = Find(words, "ID:");
+    ASSERT_TRUE(first && last && id);
     EXPECT_GT(last->top, first->top + 2);
+    EXPECT_GE(id->top, last->bottom - 0.2);
+    EXPECT_NEAR(id->left, kLeft + 182.8, 0.5);
     for (const Word& w : words)
         EXPECT_LE(w.right, kLeft + 252.1 + 0.2) << w.text;
 }
@@ -189,6 +200,7 @@ TEST_F(RepBefund, LongTextEndsWithTheMarkAndGoesOnOnTheNextPage)
     const std::vector<Word> second = Words(pdf_, width, height, pages, 1);
 
     ExpectHeaderInPlace(first);
+    ExpectInPlace(first, {{"ID:", kLeft + 182.8, kHeaderTop + 6.3}}, 0.5);
     const double boxBottom = kDetailTop + 6.6 + 29.9;
     for (const Word& w : first) {
         if (w.text.rfind("Zeile", 0) == 0) {
@@ -231,7 +243,243 @@ TEST_F(RepBefund, LongTextEndsWithTheMarkAndGoesOnOnTheNextPage)
     EXPECT_EQ(all, expected);
 }
 
+// One paragraph of numbered words broken across pages: each word reaches
+// the PDF once and in order, none hidden under the rest's heading.
+TEST_F(RepBefund, ParagraphBrokenAcrossPagesHoldsEachWordOnce)
+{
+    std::string absatz;
+    for (int i = 1; i <= 700; ++i)
+        absatz += "Wort" + std::to_string(i) + " ";
+    form_.qrrtKommentar->SetRtf("{\\rtf1 " + absatz + "}");
+    form_.qrBefund.Print();
+    double width = 0, height = 0;
+    int pages = 0;
+    Words(pdf_, width, height, pages);
+    ASSERT_GE(pages, 2);
+    std::vector<int> numbers;
+    for (int page = 0; page < pages; ++page)
+        for (const Word& w : Words(pdf_, width, height, pages, page))
+            if (w.text.rfind("Wort", 0) == 0)
+                numbers.push_back(std::stoi(w.text.substr(4)));
+    std::vector<int> expected(700);
+    for (int i = 0; i < 700; ++i)
+        expected[i] = i + 1;
+    EXPECT_EQ(numbers, expected);
+}
+
+namespace {
+
+// The header's texts of a practice and a patient whose names and places
+// are long.
+struct Kopf {
+    const char* name;
+    const char* strasse;
+    const char* ort;
+    const char* patient;
+    const char* datum;
+};
+
+const Kopf kLangeKoepfe[] = {
+    {"Kardiologische Praxis Dr. Größe-Übelhör", "Hauptstraße 12", "01900 Großröhrsdorf",
+     "Schwarzenberg-Hohenlohe, Maximiliane Friederike",
+     "U-Datum: 31.12.2026 23:30:00 - 31.12.2026 23:32:00"},
+    {"Gemeinschaftspraxis Dr. Müller & Dr. Weiß", "Am Markt 1", "01900 Großdorf",
+     "Müller-Lüdenscheidt, Anna", "U-Datum: 01.02.2024 08:15:30 - 02.02.2024 08:10:05"},
+    {"Praxis", "Straße", "12345 Großdorf", "Muster, Eva", "U-Datum: 01.02.2024 08:15:30"},
+};
+
+// The fonts a practice's desktop may give the report.
+const char* const kSchriften[] = {"DejaVu Sans", "Liberation Sans", "Noto Sans", "Nimbus Sans"};
+
+std::vector<std::string> Split(const std::string& text)
+{
+    std::vector<std::string> words;
+    std::string word;
+    for (char c : text + " ") {
+        if (c != ' ') {
+            word += c;
+        } else if (!word.empty()) {
+            words.push_back(word);
+            word.clear();
+        }
+    }
+    return words;
+}
+
+bool Overlap(const Word& a, const Word& b)
+{
+    constexpr double kTouch = 0.05;
+    return a.left < b.right - kTouch && b.left < a.right - kTouch && a.top < b.bottom - kTouch &&
+           b.top < a.bottom - kTouch;
+}
+
+}  // namespace
+
+// Long practice names and places, patient names and a Holter span: every
+// word of the header once, no two of its words on each other, the first
+// line of each column in its place, in each installed font.
+TEST_F(RepBefund, LongHeaderTextsKeepEveryWordWithoutOverlapInEachFont)
+{
+    TQRLabel* const kopf[] = {form_.qrlbKlinikName,    form_.qrlbKlinikStrasse,
+                              form_.qrlbKlinikOrt,     form_.qrlbKlinikTelefon,
+                              form_.qrlbPatientenname, form_.qrlbPatientenGeburtsdatum,
+                              form_.qrlbGroesse,       form_.qrlbUDatum,
+                              form_.qrlbPatientenID,   form_.qrlbUArt};
+    form_.qrrtKommentar->SetRtf("");
+    int geprueft = 0;
+    for (const char* schrift : kSchriften) {
+        if (!QFontDatabase::hasFamily(schrift))
+            continue;
+        ++geprueft;
+        for (TQRLabel* label : kopf)
+            label->Font.Name = schrift;
+        for (const Kopf& k : kLangeKoepfe) {
+            SCOPED_TRACE(std::string(schrift) + ": " + k.name);
+            form_.qrlbKlinikName->Caption = k.name;
+            form_.qrlbKlinikStrasse->Caption = k.strasse;
+            form_.qrlbKlinikOrt->Caption = k.ort;
+            form_.qrlbKlinikTelefon->Caption = "0351 4711-0815";
+            form_.qrlbPatientenname->Caption = k.patient;
+            form_.qrlbPatientenGeburtsdatum->Caption = "geb. am: 31.12.1930";
+            form_.qrlbGroesse->Caption = "178 cm, 81 kg";
+            form_.qrlbUDatum->Caption = k.datum;
+            form_.qrlbPatientenID->Caption = "ID: 1234567890";
+            form_.qrlbUArt->Caption = "Langzeit-EKG";
+            form_.qrBefund.Print();
+            double width = 0, height = 0;
+            int pages = 0;
+            std::vector<Word> words;
+            for (const Word& w : Words(pdf_, width, height, pages))
+                if (w.top < kDetailTop)
+                    words.push_back(w);
+
+            std::vector<std::string> printed, expected;
+            for (const Word& w : words)
+                printed.push_back(w.text);
+            for (const TQRLabel* label : kopf)
+                for (const std::string& w : Split(label->Caption))
+                    expected.push_back(w);
+            std::sort(printed.begin(), printed.end());
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(printed, expected);
+            for (std::size_t i = 0; i < words.size(); ++i)
+                for (std::size_t j = i + 1; j < words.size(); ++j)
+                    EXPECT_FALSE(Overlap(words[i], words[j]))
+                        << words[i].text << " on " << words[j].text;
+            for (const Word& w : words)
+                EXPECT_LE(w.right, kLeft + 252.1) << w.text;
+            ExpectInPlace(words,
+                          {
+                              {Split(k.name)[0].c_str(), kLeft + 2.6, kHeaderTop + 1.9},
+                              {"0351", kLeft + 54.5, kHeaderTop + 1.9},
+                              {Split(k.patient)[0].c_str(), kLeft + 125.7, kHeaderTop + 1.9},
+                              {"U-Datum:", kLeft + 182.8, kHeaderTop + 1.9},
+                          },
+                          0.5);
+        }
+    }
+    EXPECT_GT(geprueft, 0);
+}
+
+// A place longer than the header holds, on its last line: it ends in an
+// ellipsis within the band, above the detail band and clear of the labels
+// beside it.
+TEST_F(RepBefund, PlaceTooLongForTheHeaderEndsInAnEllipsis)
+{
+    form_.qrlbKlinikOrt->Caption =
+        "01900 Großröhrsdorf, Ortsteil Bretnig-Hauswalde, Gewerbegebiet am Hohen Wald, "
+        "Haus C, Eingang über den Hof, zweites Obergeschoss links";
+    form_.qrlbGroesse->Caption = "178 cm, 81 kg";
+    form_.qrBefund.Print();
+    double width = 0, height = 0;
+    int pages = 0;
+    const std::vector<Word> words = Words(pdf_, width, height, pages);
+    const auto ellipsis = std::find_if(words.begin(), words.end(), [](const Word& w) {
+        return w.text.size() >= 3 && w.text.compare(w.text.size() - 3, 3, "…") == 0;
+    });
+    ASSERT_NE(ellipsis, words.end());
+    EXPECT_GE(ellipsis->left, kLeft + 2.6 - 0.5);
+    EXPECT_LE(ellipsis->right, kLeft + 54.5);
+    EXPECT_LE(ellipsis->bottom, kDetailTop + 0.3);
+    EXPECT_NE(Find(words, "01900"), nullptr);
+    EXPECT_EQ(Find(words, "links"), nullptr);
+    const Word* groesse = Find(words, "178");
+    ASSERT_NE(groesse, nullptr);
+    EXPECT_NEAR(groesse->top, kHeaderTop + 10.8, 0.5);
+}
+
 #endif
+
+namespace {
+
+// The bottom (px below the box's top) of the last line a box shows above
+// the continuation mark.
+double LastShownBottom(const TQRRichText& text, QPaintDevice& device, double pxPerMm)
+{
+    const std::unique_ptr<QTextDocument> doc(text.Document().clone());
+    doc->documentLayout()->setPaintDevice(&device);
+    doc->setDefaultFont(text.Font.ToQFont());
+    doc->setDocumentMargin(0);
+    doc->setTextWidth(text.Width * pxPerMm);
+    QFont mark = text.Font.ToQFont();
+    mark.setItalic(true);
+    const double room = text.Height * pxPerMm - QFontMetricsF(mark, &device).height();
+    double bottom = 0;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        for (int i = 0; i < block.layout()->lineCount(); ++i) {
+            const double y =
+                block.layout()->position().y() + block.layout()->lineAt(i).rect().bottom();
+            if (y <= room)
+                bottom = y;
+        }
+    }
+    return bottom;
+}
+
+std::string GleicheZeilen(int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += "belastungsabhängige Vorgänge\r\n";
+    return text;
+}
+
+}  // namespace
+
+// The preview of a box that ends with the continuation mark shows its last
+// line whole: its pixels are those the same lines show in a box tall
+// enough for more of them.
+TEST_F(RepBefund, PreviewShowsTheLastLineAboveTheMarkWhole)
+{
+    constexpr double dpi = 96, pxPerMm = dpi / 25.4;
+    TQRRichText& box = *form_.qrrtDiagnose;  // nothing below it in the band
+    box.SetRtf(GleicheZeilen(40));
+    const double height = box.Height;
+    for (double size : {8.0, 9.0, 10.0, 11.0}) {
+        SCOPED_TRACE(size);
+        box.Font.Size = size;
+        box.Height = height;
+        QImage continued = form_.qrBefund.PageImage(dpi);
+        const double shownBottom = LastShownBottom(box, continued, pxPerMm);
+        box.Height = 158.8 - box.Top;
+        const QImage tall = form_.qrBefund.PageImage(dpi);
+        const int top = int((kDetailTop + box.Top) * pxPerMm);
+        const int left = int((kLeft + box.Left) * pxPerMm);
+        const int right = int((kLeft + box.Left + box.Width) * pxPerMm);
+        int ink = 0, missing = 0;
+        for (int y = top; y < int(std::ceil((kDetailTop + box.Top) * pxPerMm + shownBottom)); ++y) {
+            for (int x = left; x < right; ++x) {
+                if (tall.pixel(x, y) == qRgb(255, 255, 255))
+                    continue;
+                ++ink;
+                if (continued.pixel(x, y) != tall.pixel(x, y))
+                    ++missing;
+            }
+        }
+        EXPECT_GT(ink, 0);
+        EXPECT_EQ(missing, 0);
+    }
+}
 
 // Every page has the header's and the detail band's frame; the footer has none.
 TEST_F(RepBefund, FrameLinesOfTheBands)

@@ -16,10 +16,7 @@
 #include "shell/EVIKomp.h"
 #include "shell/fEVI.h"
 
-#ifdef ORVANO_HAVE_POPPLER
-#include <poppler-document.h>
-#include <poppler-page.h>
-#endif
+#include "support/PdfPages.h"
 
 namespace {
 
@@ -192,6 +189,42 @@ TEST_F(EVITest, LongReportContinuesOnFurtherPages)
     EXPECT_NE(all.find("Datei:"), std::string::npos);
 #endif
 }
+
+#ifdef ORVANO_HAVE_POPPLER
+// The printed report within the findings report's margins (left 30 mm, top
+// and right 15 mm): a directory wider than the page goes on below, whole.
+TEST_F(EVITest, PrintedReportKeepsItsMarginsAndWrapsALongDirectory)
+{
+    const std::string pdf = PrintToPdf();
+    std::string dir = "/srv/praxis";
+    for (int i = 1; i <= 8; ++i)
+        dir += "/Kardiologie-Ablage-" + std::to_string(i);
+    dir += "/";
+    TEVI* evi = NewEVI(dir + "orvano");
+    evi->Info(eviPrinter);
+    const auto pages = ReadPages(pdf);
+    ASSERT_EQ(pages.size(), 1u);
+    const std::vector<PrintedText>& words = pages[0];
+    ASSERT_FALSE(words.empty());
+    EXPECT_EQ(words[0].text, "Datei:");
+    EXPECT_NEAR(words[0].leftMm, 30, 0.5);
+    EXPECT_NEAR(words[0].topMm, 15, 1.5);
+    const double right = PageWidthMm(pdf) - 15;
+    std::string printedDir;
+    bool inDir = false;
+    for (const PrintedText& w : words) {
+        EXPECT_GE(w.leftMm, 30 - 0.5) << w.text;
+        EXPECT_LE(w.rightMm, right + 0.5) << w.text;
+        if (w.text.rfind("---", 0) == 0)
+            inDir = false;
+        if (inDir)
+            printedDir += w.text;
+        if (w.text == "Verzeichnis:")
+            inDir = true;
+    }
+    EXPECT_EQ(printedDir, dir);
+}
+#endif
 
 TEST_F(EVITest, ShortReportIsOnePage)
 {

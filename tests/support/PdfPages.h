@@ -16,7 +16,7 @@
 
 struct PrintedText {
     std::string text;
-    double leftMm, topMm;
+    double leftMm, topMm, rightMm;
 };
 
 // The words of each page in poppler's order; no pages when the file cannot
@@ -33,10 +33,20 @@ inline std::vector<std::vector<PrintedText>> ReadPages(const std::string& file)
         for (const poppler::text_box& box : page->text_list()) {
             const auto utf8 = box.text().to_utf8();
             boxes.push_back({std::string(utf8.begin(), utf8.end()), box.bbox().left() * 25.4 / 72,
-                             box.bbox().top() * 25.4 / 72});
+                             box.bbox().top() * 25.4 / 72, box.bbox().right() * 25.4 / 72});
         }
     }
     return pages;
+}
+
+// The width of the file's first page; 0 when it cannot be read.
+inline double PageWidthMm(const std::string& file)
+{
+    std::unique_ptr<poppler::document> doc(poppler::document::load_from_file(file));
+    if (!doc || doc->pages() == 0)
+        return 0;
+    std::unique_ptr<poppler::page> page(doc->create_page(0));
+    return page->page_rect().width() * 25.4 / 72;
 }
 
 struct PrintedLine {

@@ -99,13 +99,17 @@ void TDBObject::PrintEigenschaften(int flags)
     printer->MarginLeft = printer->MarginRight = 2000;
     printer->MarginTop = printer->MarginBottom = 2000;
     TPrintJob job(*printer);
+    TCanvas& canvas = *printer->Canvas();
     int y = 0;
     for (const std::string& line : lines) {
-        printer->Canvas()->TextOut(0, y, line);
-        y += std::abs(printer->Canvas()->Font().Height());
-        if (y >= printer->PageHeight()) {
-            y = 0;
-            printer->NewPage();
+        // a line wider than the page goes on below, within the margins
+        for (const std::string& part : canvas.WrappedLines(line, printer->PageWidth())) {
+            canvas.TextOut(0, y, part);
+            y += std::abs(canvas.Font().Height());
+            if (y >= printer->PageHeight()) {
+                y = 0;
+                printer->NewPage();
+            }
         }
     }
     job.End();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -28,6 +29,19 @@ public:
         for (int i = 1; i <= 40; ++i)
             AddEigenschaft(Plain(("Wert" + std::to_string(i)).c_str(),
                                  ("nWert" + std::to_string(i) + "_").c_str()));
+        BuildQuerySQL();
+    }
+};
+
+// A property whose column and parameter names make a line wider than
+// the page.
+class TLangeNamen : public TDBObject {
+public:
+    TLangeNamen() : TDBObject(nullptr)
+    {
+        asTabellenname = "tbLBE_";
+        AddEigenschaft(
+            Plain("GeschwindigkeitAb", "dLBE1GeschwindigkeitAb_", "dLBE1GeschwindigkeitAb"));
         BuildQuerySQL();
     }
 };
@@ -178,6 +192,31 @@ TEST_F(PrintedListing, LongListingContinuesOnNewPagesAboveThePageHeight)
     for (const std::string& line : listing)
         expected.push_back(AsPrinted(line));
     EXPECT_EQ(printed, expected);
+}
+
+// The line of the long names goes on below, each name whole, every word
+// within the 20 mm margins.
+TEST_F(PrintedListing, LineWiderThanThePageGoesOnBelowWithinTheMargins)
+{
+    TLangeNamen r;
+    r.PrintEigenschaften(8);
+    const auto pages = ReadPages(pdf_);
+    ASSERT_EQ(pages.size(), 1u);
+    const double right = PageWidthMm(pdf_) - 20;
+    std::string printed, expected;
+    for (const PrintedText& w : pages[0]) {
+        EXPECT_GE(w.leftMm, 20 - 0.5) << w.text;
+        EXPECT_LE(w.rightMm, right + 0.5) << w.text;
+        printed += w.text + " ";
+    }
+    for (const std::string& line : PropertyListing(r, 8))
+        for (std::size_t start = 0, end = 0; start < line.size(); start = end + 1) {
+            end = std::min(line.find(' ', start), line.size());
+            if (end > start)
+                expected += line.substr(start, end - start) + " ";
+        }
+    EXPECT_EQ(printed, expected);
+    EXPECT_GT(PageLines(pages[0]).size(), PropertyListing(r, 8).size());
 }
 #endif
 
