@@ -309,7 +309,7 @@ TEST_F(ZuzOVBefundReport, HolterWithoutEventsLoadedByKeyPrintsItsCorrectedFindin
     std::string key;
     {
         std::unique_ptr<TLangzeitEKG> l(
-            lzekgtest::Erzeugen(*facade, &mueller, datei, false, "Treppe", false, 1, false));
+            lzekgtest::Erzeugen(*facade, &mueller, datei, false, "Treppe", false, 1, true));
         ASSERT_TRUE(l);
         ASSERT_EQ(l->ekgellEreignisse->GetEKGEreignisListenByType(eaAlle)->Count(), 0);
         key = VarToStr(l->ePK->vWert);
