@@ -17,6 +17,7 @@
 #include "holter/edclzEKGParAufn.h"
 #include "holter/edclzekgParAusw.h"
 #include "platform/rtl/StringList.h"
+#include "records/edcPatient.h"
 #include "records/edcblob.h"
 
 namespace {

@@ -56,6 +56,8 @@ public:
     std::unique_ptr<TLZEKGHES> lzekgHES;          // "ULZEKGHES": interpretation results
 
     TPatient* patLZEKGAkt = nullptr;  // not owned
+    // The examination's patient, read with it when none was given.
+    std::unique_ptr<TPatient> patGelesen;
     // Copies of the facade's bLZEKGStatOrgSave and bLZEKGEStatOrgSave.
     bool bStatOrgSave = false;
     bool bEStatOrgSave = false;
@@ -132,7 +134,8 @@ public:
     // event row and the signal stay as stored.
     bool UpdateInDB(TIBDatabase* db, TDataSetList* datasets, TIBTransaction* tr) override;
     // A missing analysis row is created; AfterReadNeu follows a successful
-    // read and keeps its own result.
+    // read and keeps its own result. Without a given patient the
+    // examination's patient is read into patGelesen.
     bool ReadFromDB(TIBDatabase* db, TIBTransaction* tr) override;
     bool DeleteFromDB(TIBDatabase* db, TDataSetList* datasets, TIBTransaction* tr) override;
     bool DeleteFromDB(TIBDatabase* db, TIBCustomDataSet* dataset, TIBTransaction* tr) override;
@@ -209,6 +212,7 @@ public:
                         int nPosition, int nProgressVon, int nProgressBis);
     bool HRVSchreiben(TStream* s, int nPosition);
     bool HRVLesen(TStream* s, int nPosition);
+    // An empty list is written too: a reader tells it from a missing section.
     bool EreignisseSchreiben(TEKGEreignisList* liste, TStream* s, int nPosition);
     // Replaces the events of liste (which keeps its place) by the stored ones.
     bool EreignisseLesen(TEKGEreignisList& liste, TStream* s, int nPosition);

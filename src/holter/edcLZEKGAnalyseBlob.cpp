@@ -37,6 +37,13 @@ constexpr double kSekundenProTag = 86400.0;
 // The header image that is written, with its offsets.
 enum class TVersion { v4, v5, v6 };
 
+// The number of events in the all-events list.
+int Ereignisse(TEKGEreignisListList* listen)
+{
+    const TEKGEreignisList* alle = listen ? listen->GetEKGEreignisListenByType(eaAlle) : nullptr;
+    return alle ? alle->Count() : 0;
+}
+
 }  // namespace
 
 bool TLangzeitEKG::AnalyseHeaderLesen()
@@ -226,7 +233,9 @@ bool TLangzeitEKG::AnalyseDatenVonBlobInListe()
             TLZEKGStreifenArten arten;
             arten << lzsaAuto << lzsaAndere;
             ErzeugeStreifenToPrint(arten);
-            bBefundNeu = true;
+            // Older stores left an empty event list out: the findings stand
+            // unless the beats give events.
+            bBefundNeu = !alle || Ereignisse(ekgellEreignisse.get()) > 0;
         } else {
             DBProgress(aktion, "", "", 0);
             SonderKomplexListenAuffuellen();
@@ -286,7 +295,7 @@ bool TLangzeitEKG::AnalyseDatenVonBlobInListe()
 
 bool TLangzeitEKG::EreignisseSchreiben(TEKGEreignisList* liste, TStream* s, int nPosition)
 {
-    if (!liste || liste->Count() == 0 || !s || nPosition < 0)
+    if (!liste || !s || nPosition < 0)
         return false;
     try {
         s->SetPosition(nPosition);

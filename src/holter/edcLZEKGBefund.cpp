@@ -210,7 +210,8 @@ private:
 
     std::string ErsterSatz(bool bTotal)
     {
-        const std::string name = l_.patLZEKGAkt ? l_.patLZEKGAkt->GetasAnzeigeName() : "";
+        TPatient* patient = l_.patLZEKGAkt ? l_.patLZEKGAkt : l_.patGelesen.get();
+        const std::string name = patient ? patient->GetasAnzeigeName() : "";
         int n = 0, m = 0, v = 0, s = 0;
         if (l_.nStatistikEditAnzahl > 0 && !l_.lzsStatistikEdit.empty()) {
             const _TLZEKGStatistik& g = l_.lzsStatistikEdit[0];

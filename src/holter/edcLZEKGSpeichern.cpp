@@ -3,6 +3,7 @@
 // moved into its blob before writing and back after reading.
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -19,6 +20,7 @@
 #include "platform/rtl/Resources.h"
 #include "platform/rtl/Strings.h"
 #include "platform/sys/Files.h"
+#include "records/edcPatient.h"
 #include "records/edcblob.h"
 
 namespace {
@@ -57,6 +59,22 @@ void FehlendeRohdatenMelden(TLangzeitEKG& l)
         FehlendeRohdatenText(inhalt.asFileName, erwartet, vorhanden, bytesProSekunde);
     if (!text.empty())
         ShowErrorBox(text);
+}
+
+// The row of the examination's patient, for the findings text of a record
+// loaded without one.
+void PatientLesen(TLangzeitEKG& l, TIBDatabase* db, TIBTransaction* tr)
+{
+    l.patGelesen.reset();
+    const std::string key = VarToStr(l.FKName("FKPatient")->vWert);
+    if (l.patLZEKGAkt || key.empty())
+        return;
+    TdmPat* dm = l.dmUntersuchung;
+    auto p = std::make_unique<TPatient>(dm ? dm->awTyp : awKeine, dm, false);
+    p->ePK->vWert = Variant(key);
+    // The row alone: the patient's own records are not needed here.
+    if (p->TDBObject::ReadFromDB(db, tr) && !p->bNeu)
+        l.patGelesen = std::move(p);
 }
 
 }  // namespace
@@ -158,6 +176,7 @@ bool TLangzeitEKG::ReadFromDB(TIBDatabase* db, TIBTransaction* tr)
             throw std::runtime_error(Format(LoadStr(15315).c_str(), inhalt.asFileName));
     };
     p.nachErfolg = [&] {
+        PatientLesen(*this, db, tr);
         AfterReadNeu(db, tr);
         FehlendeRohdatenMelden(*this);
     };

@@ -60,23 +60,24 @@ struct TAnalyseTeile {
 };
 
 // The facade's call with the recording in datei; SVES and VES prematurity
-// differ so that their places show.
+// differ so that their places show. Without patient events and event
+// kinds the analysis finds no event.
 inline TLangzeitEKG* Erzeugen(TZuzOV& facade, TPatient* patient, const std::string& datei,
                               bool rawFile, const std::string& zweiterText = "Treppe",
-                              bool hes = false, int analyseKanal = 1)
+                              bool hes = false, int analyseKanal = 1, bool ohneEreignisse = false)
 {
     int patEvents[] = {kRate * 30, kRate * 90};
     TStringList texte;
     texte.Add("Schwindel");
     texte.Add(zweiterText);
     TEKGEreignisArten arten;
-    for (int art = eaMinRR; art <= eaQuadrigeminus; ++art)
+    for (int art = eaMinRR; art <= eaQuadrigeminus && !ohneEreignisse; ++art)
         arten << art;
     return facade.ErzeugeLangzeitEKG(patient, datei, "Rekorder", 2, kBeginn, 0.0, kKanaele, kRate,
-                                     2, 0.005, patEvents, 2, nullptr, 0, analyseKanal, 2, 10, 10,
-                                     100, 50, 120, 120, 2.0, 2.5, 3.0, false, 30.0, 20.0, arten, 15,
-                                     15, 15, 15, 15, 15, "ASS 100", "Synkope", "Dr. Muster", -5, 0,
-                                     rawFile, hes, &texte);
+                                     2, 0.005, patEvents, ohneEreignisse ? 0 : 2, nullptr, 0,
+                                     analyseKanal, 2, 10, 10, 100, 50, 120, 120, 2.0, 2.5, 3.0,
+                                     false, 30.0, 20.0, arten, 15, 15, 15, 15, 15, 15, "ASS 100",
+                                     "Synkope", "Dr. Muster", -5, 0, rawFile, hes, &texte);
 }
 
 }  // namespace lzekgtest

@@ -4,6 +4,7 @@
 // storing a resting ECG and printing its findings.
 #include <gtest/gtest.h>
 
+#include "LZEKGErzeugung.h"
 #include "UntersuchungFixture.h"
 
 #include <algorithm>
@@ -20,9 +21,11 @@
 #include "abpm_fitness/edclbdmParAusw.h"
 #include "controls/VEviveer.h"
 #include "dialogs/edfmRepBefund.h"
+#include "holter/edcEreignisListList.h"
 #include "holter/edcLZEKG.h"
 #include "holter/edclzekgParAusw.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/sys/Files.h"
 #include "platform/sys/Registry.h"
 #include "records/edcArchivUntersuchung.h"
 #include "records/edcBelastungsEKG.h"
@@ -285,6 +288,49 @@ TEST_F(ZuzOVBefundReport, HostStoresARestingECGAndPrintsItsFindings)
     facade->DruckeBefund(patient.get(), geladen.get(), "Klinik Nord", "", "", "", "", false, -1);
     EXPECT_NE(Seite().find("Sinusrhythmus, Lagetyp normal"), std::string::npos);
     EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+// A Holter examination in which the analysis finds no event, loaded by its
+// key as a host does before printing: a findings text corrected in the
+// database is printed as stored.
+TEST_F(ZuzOVBefundReport, HolterWithoutEventsLoadedByKeyPrintsItsCorrectedFindings)
+{
+    Exec(
+        "update or insert into tbPatient_ (vcSurrogat_, vcName_, vcVorname_) values "
+        "('QSPATHOLTER', 'Mueller', 'Juergen') matching (vcSurrogat_)");
+    TPatient mueller(awKeine, nullptr, false);
+    mueller.ePK->vWert = Variant("QSPATHOLTER");
+    mueller.EsName("Name")->vWert = Variant("Mueller");
+    mueller.EsName("Vorname")->vWert = Variant("Juergen");
+    lzekgtest::TAnalyseTeile teile;
+    teile.Hosten(*facade);
+    const std::string datei = out_.File("rekorder.dat");
+    WriteFileAtomic(datei, lzekgtest::Aufzeichnung());
+    std::string key;
+    {
+        std::unique_ptr<TLangzeitEKG> l(
+            lzekgtest::Erzeugen(*facade, &mueller, datei, false, "Treppe", false, 1, true));
+        ASSERT_TRUE(l);
+        ASSERT_EQ(l->ekgellEreignisse->GetEKGEreignisListenByType(eaAlle)->Count(), 0);
+        key = VarToStr(l->ePK->vWert);
+    }
+    const auto laden = [&] {
+        return std::unique_ptr<TLangzeitEKG>(facade->LadeLangzeitEKG(key, nullptr));
+    };
+    {
+        auto l = laden();
+        ASSERT_TRUE(l);
+        SetzeText(*l->lzekgParAusw, "Befund", "{\\rtf1 Sinusrhythmus, vom Arzt korrigiert}");
+        ASSERT_TRUE(facade->SaveToDB(l->lzekgParAusw.get()));
+    }
+    auto l = laden();
+    ASSERT_TRUE(l);
+    facade->DruckeBefund(&mueller, l.get(), "Klinik Nord", "", "", "", "", false, -1);
+    const std::string seite = Seite();
+    EXPECT_NE(seite.find("Sinusrhythmus, vom Arzt korrigiert"), std::string::npos) << seite;
+    EXPECT_EQ(seite.find("Das EKG von"), std::string::npos) << seite;
+    EXPECT_NE(seite.find("Mueller, Juergen"), std::string::npos) << seite;
+    EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Last().Text;
 }
 
 #endif

@@ -15,6 +15,7 @@
 #include "holter/HolterBytes.h"
 #include "holter/edcEreignisListList.h"
 #include "holter/edclzekgParAusw.h"
+#include "records/edcPatient.h"
 #include "platform/rtl/StringList.h"
 #include "platform/sys/Registry.h"
 #include "platform/ui/MessageBoxRecorder.h"
@@ -179,33 +180,71 @@ TEST_F(LZEKGAnalyseBlob, RoundTripAndAShorterSecondWrite)
     EXPECT_EQ(Lesen(kurz)->ekgklKomplexe->Count(), 200);
 }
 
+// An empty event list is stored and read as it is. A blob an older store
+// wrote without the section gets the events the beats give; its findings
+// are made anew, naming the patient, only when there are such events.
+TEST_F(LZEKGAnalyseBlob, EmptyOrMissingEventSection)
+{
+    struct Fall {
+        const char* name;
+        bool arten;          // event kinds chosen: the beats give events
+        bool ohneAbschnitt;  // offset -1, as older stores left an empty list
+    };
+    const Fall faelle[] = {{"empty list", false, false},
+                           {"older store, no events in the beats", false, true},
+                           {"older store, events in the beats", true, true}};
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const bool neu = f.arten && f.ohneAbschnitt;
+        BlobProbe l;
+        Analysieren(l);
+        ASSERT_GT(Anzahl(l, eaVES), 0);
+        if (!f.arten) {
+            l.lzahHeader.eaEreignisArten = TEKGEreignisArten();
+            l.ErzeugeEreignisListe();
+        }
+        l.AnalyseDatenVonListeInBlob();
+        std::string blob = Blob(l);
+        ASSERT_GT(Int(blob, 16), Int(blob, 12));
+        if (f.ohneAbschnitt)
+            std::memset(&blob[16], 0xFF, 4);
+        BlobProbe r;
+        Fenster(r, 600);
+        // The patient read with the examination.
+        r.patGelesen = std::make_unique<TPatient>(awKeine, nullptr, false);
+        r.patGelesen->EsName("Name")->vWert = Variant("Mueller");
+        r.patGelesen->EsName("Vorname")->vWert = Variant("Juergen");
+        Fill(*r.lzekgParAusw->EsName("Befund"), "Vom Arzt korrigiert");
+        Fill(*r.bdAnalyse->EsName("Inhalt"), blob);
+        ASSERT_TRUE(r.AnalyseDatenVonBlobInListe());
+        EXPECT_EQ(r.bBefundNeu, neu);
+        EXPECT_EQ(Anzahl(r, eaAlle), Anzahl(l, eaAlle));
+        EXPECT_EQ(Anzahl(r, eaVES), Anzahl(l, eaVES));
+        EXPECT_GT(r.ekgklV->Count(), 0);
+        EXPECT_EQ(r.ekgklV->Count(), l.ekgklV->Count());
+        const std::string befund = Content(*r.lzekgParAusw->EsName("Befund"));
+        if (neu)
+            EXPECT_NE(befund.find("Das EKG von Mueller, Juergen wurde"), std::string::npos);
+        else
+            EXPECT_EQ(befund, "Vom Arzt korrigiert");
+        EXPECT_EQ(boxes.Count(), 0u);
+    }
+}
+
 TEST_F(LZEKGAnalyseBlob, MissingAndOutdatedSectionsAreRebuilt)
 {
+    // A statistics section of version 5, a forged count and a foreign HRV stream.
     BlobProbe l;
     Analysieren(l);
-    // Without events the section is left out.
-    l.ErzeugeEreignisListe();
     l.AnalyseDatenVonListeInBlob();
     std::string blob = Blob(l);
-    EXPECT_EQ(Int(blob, 16), -1);
-    auto r = Lesen(blob);
-    EXPECT_GT(Anzahl(*r, eaVES), 0);  // events rebuilt from the beats
-    EXPECT_TRUE(r->bBefundNeu);
-    EXPECT_NE(Content(*r->lzekgParAusw->EsName("Befund")).find("Das EKG von"), std::string::npos);
-    EXPECT_EQ(boxes.Count(), 0u);
-
-    // A statistics section of version 5, a forged count and a foreign HRV stream.
-    l.ResetAlleKomplexEreignisListen();
-    Analysieren(l);
-    l.AnalyseDatenVonListeInBlob();
-    blob = Blob(l);
     const std::size_t stat = std::size_t(Int(blob, 20)), edit = std::size_t(Int(blob, 24));
     const std::size_t hrv = std::size_t(Int(blob, 32));
     blob[stat + 4] = 5;
     const int32_t riesig = 0x7FFFFFF0;
     std::memcpy(&blob[edit + 8], &riesig, 4);
     blob[hrv + 4] = 'X';  // the calculator's tag
-    r = Lesen(blob);
+    auto r = Lesen(blob);
     // Each statistics box once, the calculator's own box, then 15406.
     ASSERT_EQ(boxes.Count(), 4u);
     EXPECT_NE(boxes.Boxes()[0].Text.find("Statistik-Datenstruktur"), std::string::npos);
@@ -229,7 +268,8 @@ TEST_F(LZEKGAnalyseBlob, WithoutBeatsNothingIsRebuiltOrShown)
         Fenster(l, 3 * 3600);
         l.AnalyseDatenVonListeInBlob();
         const std::string blob = Blob(l);
-        for (std::size_t ofs : {16u, 20u, 24u, 28u})
+        EXPECT_GT(Int(blob, 16), 0);  // the event list, empty
+        for (std::size_t ofs : {20u, 24u, 28u})
             EXPECT_EQ(Int(blob, ofs), -1) << ofs;  // nothing to write
         EXPECT_GT(Int(blob, 32), 0);               // the calculator, empty
         auto r = std::make_unique<BlobProbe>();

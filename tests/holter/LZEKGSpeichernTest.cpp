@@ -464,6 +464,24 @@ TEST_F(LZEKGSpeichern, AnExaminationStoredBeforeItsAnalysisLoadsQuietly)
     EXPECT_EQ(Content(*r->lzekgParAusw->EsName("Befund")), "Vom Rekorder");
 }
 
+// Loaded without a patient, an examination whose findings must be made
+// anew (its interval statistics were not stored) names its own patient.
+TEST_F(LZEKGSpeichern, FindingsMadeAnewOnLoadNameTheExaminationsPatient)
+{
+    ExecSql(Db(), "update tbPatient_ set vcVorname_ = 'Juergen' where vcSurrogat_ = 'QSPATIENT1'");
+    auto l = Neu();
+    l->nStatistikAnzahl = 0;
+    const std::string key = l->InsertIntoDBSur(&Db(), nullptr, nullptr);
+    ASSERT_FALSE(key.empty());
+    auto r = Laden(key);
+    EXPECT_TRUE(r->bBefundNeu);
+    EXPECT_EQ(r->patLZEKGAkt, nullptr);
+    EXPECT_NE(Content(*r->lzekgParAusw->EsName("Befund")).find("Das EKG von Muster, Juergen wurde"),
+              std::string::npos)
+        << Content(*r->lzekgParAusw->EsName("Befund"));
+    EXPECT_EQ(boxes_.Count(), 0u);
+}
+
 TEST_F(LZEKGSpeichern, ReadWithoutAnalysisRowOrBulkData)
 {
     auto l = Neu();
