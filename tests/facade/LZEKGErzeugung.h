@@ -63,7 +63,8 @@ struct TAnalyseTeile {
 // differ so that their places show.
 inline TLangzeitEKG* Erzeugen(TZuzOV& facade, TPatient* patient, const std::string& datei,
                               bool rawFile, const std::string& zweiterText = "Treppe",
-                              bool hes = false, int analyseKanal = 1)
+                              bool hes = false, int analyseKanal = 1,
+                              const std::string& befundetDurch = "Dr. Muster")
 {
     int patEvents[] = {kRate * 30, kRate * 90};
     TStringList texte;
@@ -75,7 +76,7 @@ inline TLangzeitEKG* Erzeugen(TZuzOV& facade, TPatient* patient, const std::stri
     return facade.ErzeugeLangzeitEKG(patient, datei, "Rekorder", 2, kBeginn, 0.0, kKanaele, kRate,
                                      2, 0.005, patEvents, 2, nullptr, 0, analyseKanal, 2, 10, 10,
                                      100, 50, 120, 120, 2.0, 2.5, 3.0, false, 30.0, 20.0, arten, 15,
-                                     15, 15, 15, 15, 15, "ASS 100", "Synkope", "Dr. Muster", -5, 0,
+                                     15, 15, 15, 15, 15, "ASS 100", "Synkope", befundetDurch, -5, 0,
                                      rawFile, hes, &texte);
 }
 

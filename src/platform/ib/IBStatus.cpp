@@ -5,6 +5,8 @@
 
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBError.h"
+#include "platform/ib/IBErrorText.h"
+#include "platform/sys/DebugTrace.h"
 
 bool EIBInterBaseError::HasCode(intptr_t code) const
 {
@@ -24,6 +26,16 @@ std::string InterpretMessage(const ISC_STATUS* status)
         msg += buffer;
     }
     return msg.empty() ? std::string("unknown database error") : msg;
+}
+
+void TraceClientText(const std::string& msg, const std::string& clientText)
+{
+    DebugTrace("%s", msg.c_str());
+    for (std::size_t a = 0; a < clientText.size();) {
+        const std::size_t e = std::min(clientText.find('\n', a), clientText.size());
+        DebugTrace("Datenbank-Client: %s", clientText.substr(a, e - a).c_str());
+        a = e + 1;
+    }
 }
 
 // The error codes of a status vector, in order (arguments skipped).
@@ -104,13 +116,22 @@ void IBStatus::Raise(TCall call) const
     if (attaching && (Contains(codes, isc_network_error) || Contains(codes, isc_net_read_err) ||
                       Contains(codes, isc_net_write_err)))
         code = kErrUnavailable;
-    std::string msg = InterpretMessage(vec_);
-    if (owner_ && !attaching && ConnectionLost()) {
-        owner_->DropLostConnection();
-        msg = "Die Verbindung zur Datenbank " + owner_->DatabaseName() +
-              " ist verloren gegangen.\n" + msg;
+    const std::string name = owner_ ? owner_->DatabaseName() : std::string();
+    std::string msg;
+    if (attaching) {
+        msg = ConnectFailedText(name);
+    } else if (ConnectionLost()) {
+        if (owner_)
+            owner_->DropLostConnection();
+        msg = LostConnectionText(name);
+    } else {
+        msg = EngineErrorText(codes);
     }
+    // The client's own words are for the trace, not for the user.
+    std::string clientText = InterpretMessage(vec_);
+    TraceClientText(msg, clientText);
     if (call == TCall::Commit && ConnectionLost())
-        throw EIBCommitUnknown(std::move(msg), sqlCode, code, std::move(codes));
-    throw EIBInterBaseError(std::move(msg), sqlCode, code, std::move(codes));
+        throw EIBCommitUnknown(std::move(msg), std::move(clientText), sqlCode, code,
+                               std::move(codes));
+    throw EIBInterBaseError(std::move(msg), std::move(clientText), sqlCode, code, std::move(codes));
 }
