@@ -355,6 +355,12 @@ TEST_F(ZuzOVDBObject, PatientUpdateWhoseCommitAnswerIsLostIsToldAsItIs)
 {
     Patient("AENDERN", "Alt");
     facade->SetbAktiv(true);
+    {
+        // The rows hold what a save of the loaded patient writes.
+        std::unique_ptr<TPatient> p(facade->LadePatient("AENDERN"));
+        ASSERT_NE(p, nullptr);
+        ASSERT_TRUE(facade->SaveToDB(p.get()));
+    }
     const struct {
         const char* was;
         bool vorname, diagnose, medikation;

@@ -395,6 +395,31 @@ TEST_F(ZuzOVLaden, UpdateWhoseCommitAnswerIsLostIsToldAsItIs)
     EXPECT_EQ(Screen->Cursor(), crDefault);
 }
 
+// A read that fails shows its box; when the commit after it loses its
+// answer as well, that is no second message.
+TEST_F(ZuzOVLaden, FailedReadWhoseCommitIsLostTooShowsOneBox)
+{
+    TRhythmusEKG rhythmus("", Dm());
+    const std::string key = Stored(rhythmus);
+    Exec("delete from tbPatEreignis_ where vcSurrogat_ = '" + key + "'");
+    TIBTransaction* tr = facade->DefaultTransaction();
+    for (const TCommitFault fehler :
+         {TCommitFault::LostAfterCommit, TCommitFault::LostBeforeCommit}) {
+        SCOPED_TRACE(fehler == TCommitFault::LostAfterCommit ? "committed" : "not committed");
+        if (!tr->Active())
+            tr->StartTransaction();
+        boxes.Clear();
+        {
+            TVerlorenerCommit verloren(TVerlorenerCommit::Von(tr, 2), fehler, TDatenbank::Da,
+                                       facade->dmPat()->ibdbQuillstore->Params());
+            EXPECT_EQ(facade->LadeRhythmusEKG(key, nullptr), nullptr);
+        }
+        ASSERT_EQ(boxes.Count(), 1u) << boxes.Last().Text;
+        EXPECT_NE(boxes.Last().Text.find("nicht vorhanden"), std::string::npos)
+            << boxes.Last().Text;
+    }
+}
+
 TEST_F(ZuzOVLaden, UpdateWithoutExaminationLeavesTheHostsTransaction)
 {
     struct Case {

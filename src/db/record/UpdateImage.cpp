@@ -35,8 +35,8 @@ std::string RowSelect(TDBObject& r, const std::vector<TEigenschaft*>& props,
         list += (n ? ", " : "") + e->asFeldname;
         TSpalte s{e, n++, -1};
         if (!e->bBlob) {
-            list += ", case when " + e->asFeldname + " is not distinct from :" +
-                    e->asParametername + " then 1 else 0 end";
+            list += ", case when " + e->asFeldname +
+                    " is not distinct from :" + e->asParametername + " then 1 else 0 end";
             s.flag = n++;
         }
         spalten.push_back(s);
