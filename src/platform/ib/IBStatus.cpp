@@ -55,6 +55,29 @@ std::vector<intptr_t> ErrorCodes(const ISC_STATUS* s)
     return codes;
 }
 
+// The message of an exception the database's own code raised: its second
+// string argument (the first is the exception's name); "" when none.
+std::string ExceptionText(const ISC_STATUS* s)
+{
+    std::vector<std::string> texte;
+    bool nachException = false;
+    while (*s != isc_arg_end) {
+        const ISC_STATUS kind = *s++;
+        if (kind == isc_arg_cstring) {
+            if (nachException)
+                texte.emplace_back(reinterpret_cast<const char*>(s[1]), std::size_t(s[0]));
+            s += 2;
+            continue;
+        }
+        if (kind == isc_arg_gds && *s == isc_except)
+            nachException = true;
+        else if (nachException && (kind == isc_arg_string || kind == isc_arg_interpreted))
+            texte.emplace_back(reinterpret_cast<const char*>(*s));
+        ++s;
+    }
+    return texte.size() >= 2 ? texte[1] : std::string();
+}
+
 bool Contains(const std::vector<intptr_t>& codes, intptr_t code)
 {
     return std::find(codes.begin(), codes.end(), code) != codes.end();
@@ -125,7 +148,10 @@ void IBStatus::Raise(TCall call) const
             owner_->DropLostConnection();
         msg = LostConnectionText(name);
     } else {
-        msg = EngineErrorText(codes);
+        // The database's own words, where its code raised an exception.
+        msg = Contains(codes, isc_except) ? ExceptionText(vec_) : std::string();
+        if (msg.empty())
+            msg = EngineErrorText(codes);
     }
     // The client's own words are for the trace, not for the user.
     std::string clientText = InterpretMessage(vec_);

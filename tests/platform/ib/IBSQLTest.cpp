@@ -224,6 +224,19 @@ TEST_F(IBSQLTest, ErrorsCarryMessageAndCodes)
     EXPECT_THROW(notx->ExecQuery(), EIBClientError);
 }
 
+// An exception raised by the database's own code keeps its own words.
+TEST_F(IBSQLTest, RaisedExceptionSpeaksItsOwnText)
+{
+    Sql("create exception EXQS 'Anamnese abgelehnt'")->ExecQuery();
+    tdb.Transaction().Commit();
+    try {
+        Sql("execute block as begin exception EXQS; end")->ExecQuery();
+        FAIL() << "no error";
+    } catch (const EIBInterBaseError& e) {
+        EXPECT_EQ(e.Message(), "Anamnese abgelehnt");
+    }
+}
+
 TEST_F(IBSQLTest, ExecuteProcedureGivesOneRow)
 {
     tdb.RunScript(
