@@ -8,6 +8,7 @@
 #include "db/record/ErrorBox.h"
 #include "db/record/StoredRows.h"
 #include "db/record/UnsettledInsert.h"
+#include "db/record/UpdateImage.h"
 #include "db/record/edcDBObject.h"
 #include "facade/zuzov.h"
 #include "platform/ib/IBDatabase.h"
@@ -120,24 +121,28 @@ void TDefaultTransactionBracket::FinishRecordInsert(TIBDatabase& db, TDBObject& 
     }
 }
 
-void TDefaultTransactionBracket::FinishUpdate(TIBDatabase& db,
-                                              const std::vector<TDBObject*>& records)
+void TDefaultTransactionBracket::FinishUpdate(TIBDatabase& db, TUpdateImage& image)
 {
     try {
         Finish(true);
     } catch (const EIBCommitUnknown&) {
-        const std::optional<bool> gespeichert = AnswerIfKnown([&] {
-            for (TDBObject* r : records)
-                if (!RecordRowHolds(db, *r))
-                    return false;
-            return true;
-        });
-        if (gespeichert && *gespeichert)
+        std::optional<TUpdateOutcome> outcome;
+        try {
+            outcome = image.Settle(db);
+        } catch (const std::exception&) {
+            // the database cannot be asked
+        }
+        if (outcome == TUpdateOutcome::Stored)
             return;
         const std::string abgebrochen =
             "Die Verbindung zur Datenbank ist beim Speichern abgebrochen.\n";
-        if (gespeichert)
+        if (outcome == TUpdateOutcome::NotStored)
             throw ECommitUnsettled(abgebrochen + "Die Änderungen wurden nicht gespeichert.");
+        if (outcome == TUpdateOutcome::Undetermined)
+            throw ECommitUnsettled(abgebrochen +
+                                   "Ob die Änderungen gespeichert wurden, lässt sich "
+                                   "nicht feststellen: die Daten wurden inzwischen an "
+                                   "einem anderen Arbeitsplatz geändert.");
         throw ECommitUnsettled(abgebrochen +
                                "Ob die Änderungen gespeichert wurden, lässt sich "
                                "nicht feststellen, solange die Datenbank nicht "

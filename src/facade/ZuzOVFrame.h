@@ -24,6 +24,7 @@ class TDBObject;
 class TZuzOV;
 class TIBDatabase;
 class TIBTransaction;
+class TUpdateImage;
 
 ORVANO_DECLARE_EXCEPTION(EZuzOVError, Exception);
 // An examination list asked for by a host kind that has none.
@@ -74,10 +75,10 @@ public:
     // operations: a patient, a system parameter row, ...), settled as
     // SettleLostInsert does; EInsertUnsettled tells the outcome.
     void FinishRecordInsert(TIBDatabase& db, TDBObject& record, const Variant& keyBefore);
-    // Finish for an update of the records. A commit whose answer is lost
-    // stands when their rows hold their values once connected again;
-    // otherwise ECommitUnsettled tells whether the update was stored.
-    void FinishUpdate(TIBDatabase& db, const std::vector<TDBObject*>& records);
+    // Finish for the updates the image took. A commit whose answer is lost
+    // stands when the rows hold what the updates changed once connected
+    // again; otherwise ECommitUnsettled tells whether they were stored.
+    void FinishUpdate(TIBDatabase& db, TUpdateImage& image);
 
 private:
     TIBTransaction* transaction_;

@@ -2,9 +2,11 @@
 // record inside the facade's connection and transaction handling; loading,
 // counting and deleting patients and examinations.
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "db/datamodule/eddmPatient.h"
+#include "db/record/UpdateImage.h"
 #include "facade/ZuzOVFrame.h"
 #include "facade/zuzov.h"
 #include "db/datamodule/MLRIBDatabaseStartUnit.h"
@@ -26,17 +28,6 @@ void SetPatientModule(TDBObject* record, TdmPat* dm)
 {
     if (auto* patient = dynamic_cast<TPatient*>(record))
         patient->dmPatient = dm;
-}
-
-// The records an update of record writes: a patient's own records too.
-std::vector<TDBObject*> GeschriebeneSaetze(TDBObject& record)
-{
-    std::vector<TDBObject*> saetze{&record};
-    if (auto* patient = dynamic_cast<TPatient*>(&record)) {
-        const std::vector<TDBObject*> eigene = patient->EigeneDatensaetze();
-        saetze.insert(saetze.end(), eigene.begin(), eigene.end());
-    }
-    return saetze;
 }
 
 }  // namespace
@@ -97,6 +88,9 @@ R TZuzOV::InDefaultTransaction(TDBObject* record, R failed, bool restart, Fn&& o
         return failed;
     const Variant keyBefore = record->ePK->vWert;
     TDefaultTransactionBracket ta(DefaultTransaction(), restart);
+    std::optional<TUpdateImage> image;
+    if (schreiben == TSchreiben::Aendern)
+        image.emplace(*ta.Transaction());
     R result = operation(ta.Transaction());
     // A commit whose answer is lost is settled by the rows.
     if (result == failed || schreiben == TSchreiben::Nichts)
@@ -104,7 +98,7 @@ R TZuzOV::InDefaultTransaction(TDBObject* record, R failed, bool restart, Fn&& o
     else if (schreiben == TSchreiben::Einfuegen)
         ta.FinishRecordInsert(*MainDatabase(), *record, keyBefore);
     else
-        ta.FinishUpdate(*MainDatabase(), GeschriebeneSaetze(*record));
+        ta.FinishUpdate(*MainDatabase(), *image);
     return result;
 }
 

@@ -11,6 +11,7 @@
 #include "db/datamodule/MLRIBDatabaseStartUnit.h"
 #include "db/datamodule/eddmPatient.h"
 #include "db/record/CopyState.h"
+#include "db/record/ErrorBox.h"
 #include "db/record/RawFileStore.h"
 #include "db/record/StoredRows.h"
 #include "facade/ZuzOVFrame.h"
@@ -338,16 +339,26 @@ std::string TZuzOV::SpeichereDestUntersuchung(TUntersuchung* usDaten, TPatient* 
     if (!frueher)
         return "";
     std::string key = *frueher;
+    if (key.empty() && !CheckMiniMergeStatus(usDaten, ziel.get(), nCheckMode))
+        return "";
     bool reloaded = false;
-    if (!key.empty()) {
-        DebugTrace("Kopie schon in der ZielDB: %s", key.c_str());
-        reloaded = LiesZurueck(*usDaten, TSchluessel(*usDaten));
-    } else {
-        if (!CheckMiniMergeStatus(usDaten, ziel.get(), nCheckMode))
-            return "";
-        DebugTrace("Nach CheckMiniMergeStatus");
-        if (art)
-            key = KopiereDest(*art, usDaten, ziel.get(), &reloaded);
+    // Why the object could not be read again goes into the one notice below.
+    std::string grund;
+    {
+        TErrorBoxCollector boxen;
+        if (!key.empty()) {
+            DebugTrace("Kopie schon in der ZielDB: %s", key.c_str());
+            reloaded = LiesZurueck(*usDaten, TSchluessel(*usDaten));
+        } else {
+            DebugTrace("Nach CheckMiniMergeStatus");
+            if (art)
+                key = KopiereDest(*art, usDaten, ziel.get(), &reloaded);
+        }
+        if (key.empty() || reloaded)
+            boxen.Show();
+        else
+            for (const std::string& text : boxen.Texts())
+                grund += (grund.empty() ? "" : "\n") + text;
     }
 
     if (key.empty()) {
@@ -358,7 +369,6 @@ std::string TZuzOV::SpeichereDestUntersuchung(TUntersuchung* usDaten, TPatient* 
         // through: that could reach a row of the main database that merely
         // shares a key.
         DebugTrace("Nach Uspeichern, asResult nicht leer");
-        std::string grund;
         const std::optional<bool> markiert =
             reloaded ? MarkiereUebertragen(*art, *usDaten, grund) : std::optional<bool>(false);
         const std::string vorweg = grund.empty() ? "" : grund + "\n";

@@ -15,6 +15,7 @@
 #include "db/datamodule/MLRIBDatabaseStartUnit.h"
 #include "db/datamodule/eddmPatient.h"
 #include "db/record/DatabaseMark.h"
+#include "db/record/ErrorBox.h"
 #include "db/record/RawFolderSweep.h"
 #include "db/record/StoredRows.h"
 #include "db/record/UnfinishedRawFile.h"
@@ -241,14 +242,23 @@ TLangzeitEKG* TZuzOV::ErzeugeLangzeitEKG(
     ReportRawFileStep(TRawFileStep::Analysed);
     // One message for the store: what went wrong goes into it, no box.
     std::string key, grund;
-    try {
-        key = SpeichereVerbunden(uart::LangzeitEKG, l.get(), patAkt, [] { return nullptr; });
-    } catch (const ECommitUnsettled&) {
-        RollbackDefaultTransaction(*this);
-    } catch (const Exception& e) {
-        RollbackDefaultTransaction(*this);
-        grund = ": " + e.Message();
+    {
+        TErrorBoxCollector boxen;
+        try {
+            key = SpeichereVerbunden(uart::LangzeitEKG, l.get(), patAkt, [] { return nullptr; });
+        } catch (const ECommitUnsettled&) {
+            RollbackDefaultTransaction(*this);
+        } catch (const Exception& e) {
+            RollbackDefaultTransaction(*this);
+            grund = e.Message();
+        }
+        if (!key.empty())
+            boxen.Show();
+        else if (grund.empty() && !boxen.Texts().empty())
+            grund = boxen.Texts().front();
     }
+    if (!grund.empty())
+        grund = ": " + grund;
     if (key.empty()) {
         // A raw file whose rows went to a commit stays while it is unknown
         // whether they are stored; without one the insert's own answer tells.

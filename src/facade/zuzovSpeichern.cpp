@@ -3,20 +3,25 @@
 // class and the emergency ECG.
 
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "abpm_fitness/edcIPN.h"
 #include "abpm_fitness/edcLBDM.h"
 #include "db/datamodule/eddmPatient.h"
+#include "db/record/ErrorBox.h"
 #include "facade/ZuzOVFrame.h"
 #include "facade/zuzov.h"
 #include "facade/zuzovErstellung.h"
 #include "facade/zuzovUArten.h"
 #include "db/datamodule/MLRIBDatabaseStartUnit.h"
+#include "platform/ib/IBError.h"
 #include "platform/ib/IBQuery.h"
 #include "platform/ib/IBTransaction.h"
 #include "platform/rtl/Strings.h"
+#include "platform/sys/DebugTrace.h"
 #include "platform/ui/Cursor.h"
+#include "records/LostInsert.h"
 #include "records/edcArchivUntersuchung.h"
 #include "records/edcBelastungsEKG.h"
 #include "records/edcPatient.h"
@@ -90,6 +95,24 @@ bool SchreibeDivers(TUntersuchung& u, TPatient* patient)
     return true;
 }
 
+// What the database failed is told in one box and answered with ""; the
+// host hears of missing arguments and a kind's own errors.
+std::string DatenbankFehlerMelden(TZuzOV& facade, const std::function<std::string()>& speichern)
+{
+    const auto melden = [&facade](const Exception& e) {
+        RollbackDefaultTransaction(facade);
+        ShowFacadeError(e.Message());
+        return std::string();
+    };
+    try {
+        return speichern();
+    } catch (const ECommitUnsettled& e) {
+        return melden(e);
+    } catch (const EIBError& e) {
+        return melden(e);
+    }
+}
+
 }  // namespace
 
 std::string NullParameterText(const std::string& member, const std::string& parameter)
@@ -143,7 +166,7 @@ std::string TZuzOV::Speichere(const TUArt& art, TUntersuchung* u, TPatient* pati
             return Einfuegen(art, *u, *patient, lastProfil());
         };
         if (art.rahmen == TSpeicherRahmen::Weitergeben)
-            return speichern();
+            return DatenbankFehlerMelden(*this, speichern);
         return RunGuarded(*this, std::string(), speichern);
     }
     case TSpeicherRahmen::PruefenDannVerbinden:
@@ -194,7 +217,14 @@ std::string TZuzOV::Einfuegen(const TUArt& art, TUntersuchung& u, TPatient& pati
     }
 
     TDataSetList lists = OffeneListen(*dmPat_);
-    dmPat_->SetzeUListSQL(kUListSort.data(), static_cast<int>(kUListSort.size()) - 1);
+    {
+        // A list that cannot be set up is no failure of the store, which
+        // tells its own.
+        TErrorBoxCollector listenFehler;
+        dmPat_->SetzeUListSQL(kUListSort.data(), static_cast<int>(kUListSort.size()) - 1);
+        for (const std::string& text : listenFehler.Texts())
+            DebugTrace("%s", text.c_str());
+    }
     TIBDatabase* db = dmPat_->ibdbQuillstore;
     std::string key;
     {

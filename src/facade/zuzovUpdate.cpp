@@ -3,6 +3,7 @@
 
 #include "db/datamodule/MLRIBDatabaseStartUnit.h"
 #include "db/datamodule/eddmPatient.h"
+#include "db/record/UpdateImage.h"
 #include "facade/ZuzOVFrame.h"
 #include "facade/zuzov.h"
 #include "facade/zuzovUArten.h"
@@ -35,8 +36,14 @@ bool TZuzOV::Aktualisiere(const TUArt& art, TUntersuchung* u)
         for (std::size_t i : art.neuGestempelt)
             Stempele(*kinder[i], art.kinder[i]);
         TDefaultTransactionBracket ta(DefaultTransaction());
-        const bool done = u->UpdateInDB(dmPat_->ibdbQuillstore, nullptr, ta.Transaction());
-        ta.Finish(done);
+        TUpdateImage image(*ta.Transaction());
+        TIBDatabase& db = *dmPat_->ibdbQuillstore;
+        const bool done = u->UpdateInDB(&db, nullptr, ta.Transaction());
+        // A commit whose answer is lost is settled by the rows.
+        if (done)
+            ta.FinishUpdate(db, image);
+        else
+            ta.Finish(false);
         return done;
     });
     FacadeYield();

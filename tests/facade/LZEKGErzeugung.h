@@ -64,7 +64,8 @@ struct TAnalyseTeile {
 // kinds the analysis finds no event.
 inline TLangzeitEKG* Erzeugen(TZuzOV& facade, TPatient* patient, const std::string& datei,
                               bool rawFile, const std::string& zweiterText = "Treppe",
-                              bool hes = false, int analyseKanal = 1, bool ohneEreignisse = false)
+                              bool hes = false, int analyseKanal = 1, bool ohneEreignisse = false,
+                              const std::string& befundetDurch = "Dr. Muster")
 {
     int patEvents[] = {kRate * 30, kRate * 90};
     TStringList texte;
@@ -77,7 +78,7 @@ inline TLangzeitEKG* Erzeugen(TZuzOV& facade, TPatient* patient, const std::stri
                                      2, 0.005, patEvents, ohneEreignisse ? 0 : 2, nullptr, 0,
                                      analyseKanal, 2, 10, 10, 100, 50, 120, 120, 2.0, 2.5, 3.0,
                                      false, 30.0, 20.0, arten, 15, 15, 15, 15, 15, 15, "ASS 100",
-                                     "Synkope", "Dr. Muster", -5, 0, rawFile, hes, &texte);
+                                     "Synkope", befundetDurch, -5, 0, rawFile, hes, &texte);
 }
 
 }  // namespace lzekgtest

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "FacadeFixture.h"
+#include "Meldungen.h"
 #include "VerlorenerCommit.h"
 
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "abpm_fitness/edcIPN.h"
@@ -28,6 +30,7 @@
 #include "platform/ui/ModalResult.h"
 #include "records/edcArchivUntersuchung.h"
 #include "records/edcBelastungsEKG.h"
+#include "records/edcPatADat.h"
 #include "records/edcPatient.h"
 #include "records/edcRhythmusEKG.h"
 #include "records/edcRuheEKG.h"
@@ -202,35 +205,6 @@ TEST_F(ZuzOVDBObject, EditAndSaveInAGivenOrTheDefaultTransaction)
 
 // --- loading patients -------------------------------------------------------------
 
-// Debug trace lines written while it lives.
-class TraceCapture {
-public:
-    TraceCapture()
-    {
-        ::setenv("ORVANO_DEBUG_TRACE", "1", 1);
-        ResetDebugTrace();
-        testing::internal::CaptureStderr();
-    }
-    std::string Text()
-    {
-        if (!done_) {
-            text_ = testing::internal::GetCapturedStderr();
-            done_ = true;
-        }
-        return text_;
-    }
-    ~TraceCapture()
-    {
-        Text();
-        ::unsetenv("ORVANO_DEBUG_TRACE");
-        ResetDebugTrace();
-    }
-
-private:
-    std::string text_;
-    bool done_ = false;
-};
-
 TEST_F(ZuzOVDBObject, LoadingPatients)
 {
     Patient("LADEN1", "Lademann");
@@ -336,6 +310,7 @@ TEST_F(ZuzOVDBObject, NewPatientWhoseCommitAnswerIsLostIsStoredOnce)
                 tr->Commit();
             boxes.Clear();
             std::string key;
+            TraceCapture trace;
             {
                 TVerlorenerCommit verloren(TVerlorenerCommit::Von(tr), f,
                                            facade->dmPat()->ibdbQuillstore->Params());
@@ -353,8 +328,7 @@ TEST_F(ZuzOVDBObject, NewPatientWhoseCommitAnswerIsLostIsStoredOnce)
                 EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
             } else {
                 EXPECT_EQ(key, "");
-                ASSERT_EQ(boxes.Count(), 1u);
-                EXPECT_NE(boxes.Last().Text.find(f.grund), std::string::npos) << boxes.Last().Text;
+                ErwarteEineMeldung(boxes, trace, f.grund);
                 EXPECT_TRUE(p.bNeu);
             }
             // The user saves again what is shown; the database can be reached.
@@ -372,13 +346,30 @@ TEST_F(ZuzOVDBObject, NewPatientWhoseCommitAnswerIsLostIsStoredOnce)
     }
 }
 
-// A loaded patient's update whose commit answer is lost: the values the
-// rows hold tell whether it is stored; where they cannot be read the user
-// hears that it cannot be told. Never a silent failure.
+// A loaded patient's update whose commit answer is lost: the columns the
+// save changed tell whether it is stored, blobs by their content (the
+// diagnosis in the patient's row, the medication in its own record); where
+// they cannot be read the user hears that it cannot be told. Never a silent
+// failure, and one box in German.
 TEST_F(ZuzOVDBObject, PatientUpdateWhoseCommitAnswerIsLostIsToldAsItIs)
 {
     Patient("AENDERN", "Alt");
     facade->SetbAktiv(true);
+    {
+        // The rows hold what a save of the loaded patient writes.
+        std::unique_ptr<TPatient> p(facade->LadePatient("AENDERN"));
+        ASSERT_NE(p, nullptr);
+        ASSERT_TRUE(facade->SaveToDB(p.get()));
+    }
+    const struct {
+        const char* was;
+        bool vorname, diagnose, medikation;
+    } aenderungen[] = {
+        {"first name", true, false, false},
+        {"diagnosis", false, true, false},
+        {"medication", false, false, true},
+        {"first name and diagnosis", true, true, false},
+    };
     struct Fall {
         TCommitFault fehler;
         TDatenbank datenbank;
@@ -392,34 +383,111 @@ TEST_F(ZuzOVDBObject, PatientUpdateWhoseCommitAnswerIsLostIsToldAsItIs)
         {TCommitFault::LostAfterCommit, TDatenbank::Weg, true, "nicht feststellen"},
         {TCommitFault::LostBeforeCommit, TDatenbank::Weg, false, "nicht feststellen"},
     };
+    const auto stand = [] {
+        const std::string zeile = " where vcSurrogat_ = 'AENDERN'";
+        const std::string medikation =
+            Value("select blMedikDivers_ from tbPatTrADat_ where vcPatSur_ = 'AENDERN'");
+        const std::size_t tropfen = medikation.find("Tropfen");
+        return Value("select coalesce(vcVorname_, '') from tbPatient_" + zeile) + "|" +
+               Value("select blDiagnose_ from tbPatient_" + zeile) + "|" +
+               (tropfen == std::string::npos ? "" : medikation.substr(tropfen));
+    };
     int n = 0;
-    for (const Fall& f : faelle) {
-        const std::string vorname = "Vorname" + std::to_string(++n);
-        SCOPED_TRACE(vorname);
-        std::unique_ptr<TPatient> p(facade->LadePatient("AENDERN"));
+    for (const auto& a : aenderungen) {
+        for (const Fall& f : faelle) {
+            const std::string text = std::to_string(++n);
+            SCOPED_TRACE(std::string(a.was) + " " + text);
+            std::unique_ptr<TPatient> p(facade->LadePatient("AENDERN"));
+            ASSERT_NE(p, nullptr);
+            const std::string vorher = stand();
+            if (a.vorname)
+                p->EsName("Vorname")->vWert = Variant("Vorname" + text);
+            if (a.diagnose)
+                p->asDiagnose = "Diagnose" + text;
+            if (a.medikation)
+                p->padAkt->padMedik.asMSonstige = "Tropfen" + text;
+            TIBTransaction* tr = facade->DefaultTransaction();
+            if (tr->Active())
+                tr->Commit();
+            boxes.Clear();
+            bool ok = false;
+            TraceCapture trace;
+            {
+                TVerlorenerCommit verloren(TVerlorenerCommit::Von(tr), f.fehler, f.datenbank,
+                                           facade->dmPat()->ibdbQuillstore->Params());
+                EXPECT_NO_THROW(ok = facade->SaveToDB(p.get()));
+            }
+            const std::string nachher = stand();
+            EXPECT_EQ(nachher != vorher, f.gespeichert) << vorher << " -> " << nachher;
+            if (f.gespeichert) {
+                EXPECT_EQ(nachher.find("Vorname" + text) != std::string::npos, a.vorname);
+                EXPECT_EQ(nachher.find("Diagnose" + text) != std::string::npos, a.diagnose);
+            }
+            EXPECT_EQ(ok, !*f.grund);
+            if (*f.grund)
+                ErwarteEineMeldung(boxes, trace, f.grund);
+            else
+                EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
+        }
+    }
+}
+
+// What another workstation changes in the row between the lost commit and
+// the read-back: a column this save left alone is none of its business (a
+// stored save stays stored, one not stored is told so); where it changed
+// the save's own column, whether the save is stored cannot be told.
+TEST_F(ZuzOVDBObject, PatientUpdateIsSettledByTheColumnsItChangedAlone)
+{
+    Patient("ANDERER", "Alt");
+    facade->SetbAktiv(true);
+    const struct {
+        const char* was;
+        TCommitFault fehler;
+        const char* spalte;  // the other workstation's
+        const char* grund;
+    } faelle[] = {
+        {"committed, first name", TCommitFault::LostAfterCommit, "vcVorname_", ""},
+        {"not committed, first name", TCommitFault::LostBeforeCommit, "vcVorname_",
+         "nicht gespeichert"},
+        {"committed, diagnosis", TCommitFault::LostAfterCommit, "blDiagnose_", "nicht feststellen"},
+    };
+    const std::string zeile = " from tbPatient_ where vcSurrogat_ = 'ANDERER'";
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.was);
+        std::unique_ptr<TPatient> p(facade->LadePatient("ANDERER"));
         ASSERT_NE(p, nullptr);
-        const std::string vorher =
-            Value("select coalesce(vcVorname_, '') from tbPatient_ where vcSurrogat_ = 'AENDERN'");
-        p->EsName("Vorname")->vWert = Variant(vorname);
+        p->asDiagnose = "Diagnose";
         TIBTransaction* tr = facade->DefaultTransaction();
         if (tr->Active())
             tr->Commit();
         boxes.Clear();
         bool ok = false;
         {
-            TVerlorenerCommit verloren(TVerlorenerCommit::Von(tr), f.fehler, f.datenbank,
+            TVerlorenerCommit verloren(TVerlorenerCommit::Von(tr), f.fehler, TDatenbank::Da,
                                        facade->dmPat()->ibdbQuillstore->Params());
+            // The other workstation writes once the commit is over, before
+            // the first look at the row.
+            TStoredRowsClock& uhr = StoredRowsClockSeam();
+            uhr.now = [&f, jetzt = uhr.now, geaendert = false]() mutable {
+                if (!std::exchange(geaendert, true))
+                    Exec(std::string("update tbPatient_ set ") + f.spalte +
+                         " = 'Anderer Platz' where vcSurrogat_ = 'ANDERER'");
+                return jetzt();
+            };
             EXPECT_NO_THROW(ok = facade->SaveToDB(p.get()));
         }
-        EXPECT_EQ(Value("select vcVorname_ from tbPatient_ where vcSurrogat_ = 'AENDERN'"),
-                  f.gespeichert ? vorname : vorher);
         EXPECT_EQ(ok, !*f.grund);
-        if (!*f.grund) {
+        if (*f.grund) {
+            ASSERT_EQ(boxes.Count(), 1u);
+            EXPECT_NE(boxes.Last().Text.find(f.grund), std::string::npos) << boxes.Last().Text;
+        } else {
             EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
-            continue;
+            EXPECT_EQ(Value("select vcVorname_" + zeile), "Anderer Platz");
+            EXPECT_EQ(Value("select blDiagnose_" + zeile), "Diagnose");
         }
-        ASSERT_EQ(boxes.Count(), 1u);
-        EXPECT_NE(boxes.Last().Text.find(f.grund), std::string::npos) << boxes.Last().Text;
+        Exec(
+            "update tbPatient_ set vcVorname_ = null, blDiagnose_ = null "
+            "where vcSurrogat_ = 'ANDERER'");
     }
 }
 

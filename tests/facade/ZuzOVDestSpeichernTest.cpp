@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "UntersuchungFixture.h"
+#include "Meldungen.h"
 #include "VerlorenerCommit.h"
 
 #include <cstdio>
@@ -199,7 +200,8 @@ TEST_F(ZuzOVDestSpeichernFehler, CopyMemberWithTheDestinationClosed)
 // The source row vanishes while the copy runs: the reload fails, nothing in
 // the main database is marked (its keys are counted apart from the
 // destination's), the object lives on. The copy is in the destination: its
-// key is the answer, and the user is told that the source is not marked.
+// key is the answer, and the user is told once that the source is not
+// marked, and why.
 TEST_F(ZuzOVDestSpeichernFehler, FailedReloadMarksNothing)
 {
     auto u = Gespeichert(kKinds[1]);
@@ -214,9 +216,12 @@ TEST_F(ZuzOVDestSpeichernFehler, FailedReloadMarksNothing)
     const std::string key = facade->SpeichereDestUntersuchung(u.get(), quelle.get(), 0);
     EXPECT_TRUE(deleted);
     EXPECT_EQ(Dest("select count(*) from tbPatEreignis_ where vcSurrogat_ = " + Quoted(key)), "1");
-    ASSERT_GE(boxes.Count(), 2u);
-    EXPECT_EQ(boxes.Last().Text,
-              "Die Untersuchung wurde übertragen, aber nicht als übertragen markiert.");
+    // One notice, the failed reload's reason first.
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().Text, "Der Datensatz " + mainKey +
+                                     " ist in der Tabelle tbPatEreignis_ nicht vorhanden.\n"
+                                     "Die Untersuchung wurde übertragen, aber nicht als "
+                                     "übertragen markiert.");
     EXPECT_EQ(Rows("tbPatEreignis_", "vcStatus_ = 'A'"), marked);
     EXPECT_EQ(VarToStr(u->ePK->vWert), mainKey);
 }
@@ -296,6 +301,7 @@ TEST_F(ZuzOVDestQuelleVerloren, SourceCommitWhoseAnswerIsLostNeitherHidesNorRepe
         const int vorher = std::stoi(kopien());
         boxes.Clear();
         std::string key;
+        TraceCapture trace;
         {
             TVerlorenerCommit verloren(
                 TVerlorenerCommit::Von(facade->DefaultTransaction(), f.commit), f.fehler,
@@ -309,8 +315,7 @@ TEST_F(ZuzOVDestQuelleVerloren, SourceCommitWhoseAnswerIsLostNeitherHidesNorRepe
         if (!f.markiert)
             EXPECT_EQ(exportFlags(), flagsVorher);
         if (*f.meldung) {
-            ASSERT_GE(boxes.Count(), 1u);
-            EXPECT_NE(boxes.Last().Text.find(f.meldung), std::string::npos) << boxes.Last().Text;
+            ErwarteEineMeldung(boxes, trace, f.meldung);
         } else {
             EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
         }
@@ -785,6 +790,7 @@ TEST_F(ZuzOVDestLangzeitEKG, CommitWhoseAnswerIsLostKeepsTheRawFileOfAStoredCopy
             std::stoi(Dest("select count(*) from tbPatEreignis_ where vcEreignis_ = 'ULZEKG'"));
         boxes.Clear();
         std::string key;
+        TraceCapture trace;
         {
             TVerlorenerCommit verloren(TVerlorenerCommit::Von(Dm()->ibtaDestDefault), f, verbindung,
                                        true);
@@ -807,8 +813,7 @@ TEST_F(ZuzOVDestLangzeitEKG, CommitWhoseAnswerIsLostKeepsTheRawFileOfAStoredCopy
             continue;
         }
         EXPECT_EQ(key, "");
-        ASSERT_GE(boxes.Count(), 1u);
-        EXPECT_NE(boxes.Last().Text.find(f.grund), std::string::npos) << boxes.Last().Text;
+        ErwarteEineMeldung(boxes, trace, f.grund);
         if (!f.gespeichert) {
             EXPECT_TRUE(namen.empty());
             continue;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "LZEKGErzeugung.h"
+#include "Meldungen.h"
 #include "UntersuchungFixture.h"
 #include "VerlorenerCommit.h"
 #include "analysis/EKGAnal.h"
@@ -299,6 +300,7 @@ TEST_F(ZuzOVLZEKGErzeugen, CommitWhoseAnswerIsLostDeletesNothingThatMayBeStored)
             facade->SetbAktiv(true);
         std::unique_ptr<TLangzeitEKG> l;
         std::string meldung;
+        TraceCapture trace;
         {
             TVerlorenerCommit verloren(TVerlorenerCommit::Von(facade->DefaultTransaction()), f,
                                        verbindung, true);
@@ -323,6 +325,7 @@ TEST_F(ZuzOVLZEKGErzeugen, CommitWhoseAnswerIsLostDeletesNothingThatMayBeStored)
         EXPECT_FALSE(l);
         EXPECT_NE(meldung.find(f.grund), std::string::npos) << meldung;
         EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
+        ErwarteOhneClientText(meldung, trace);
         EXPECT_TRUE(FileExists(datei));
         if (!f.gespeichert) {
             EXPECT_TRUE(namen.empty());
@@ -334,6 +337,68 @@ TEST_F(ZuzOVLZEKGErzeugen, CommitWhoseAnswerIsLostDeletesNothingThatMayBeStored)
         EXPECT_EQ(meldung.find("bleibt erhalten"), std::string::npos) << meldung;
         EXPECT_EQ(ReadFileBytes(roh + "/" + namen[0]).size(),
                   ReadFileBytes(roh + "/" + namen[1]).size());
+    }
+}
+
+// A store that fails in its steps, here on a value its column cannot hold,
+// is told once: by the creation's own message, which names the reason in
+// German. No box.
+TEST_F(ZuzOVLZEKGErzeugen, FailedStoreIsToldOnceByTheCreationsMessage)
+{
+    const std::string vorher = Holter();
+    std::string meldung;
+    TraceCapture trace;
+    try {
+        std::unique_ptr<TLangzeitEKG> l(lzekgtest::Erzeugen(
+            *facade, patient.get(), datei, false, "Treppe", false, 1, false, std::string(80, 'D')));
+        ADD_FAILURE() << "stored";
+    } catch (const Exception& e) {
+        meldung = e.Message();
+    }
+    EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
+    EXPECT_NE(meldung.find("nicht gespeichert"), std::string::npos) << meldung;
+    EXPECT_NE(meldung.find("zu lang"), std::string::npos) << meldung;
+    EXPECT_NE(meldung.find("Feld vcBefundetDurch_"), std::string::npos) << meldung;
+    ErwarteOhneClientText(meldung, trace);
+    EXPECT_TRUE(FileExists(datei));
+    EXPECT_EQ(Holter(), vorher);
+}
+
+// Every commit of a creation, the reads' and the store's, lost before the
+// server committed: the creation gives its examination without a box, or
+// its one message, with none of the database client's words, and no box.
+TEST_F(ZuzOVLZEKGErzeugen, EveryLostCommitIsToldOnce)
+{
+    facade->SetbAktiv(true);
+    bool getroffen = true;
+    for (int n = 1; getroffen; ++n) {
+        SCOPED_TRACE("commit " + std::to_string(n));
+        getroffen = false;
+        WriteFileAtomic(datei, Aufzeichnung());
+        boxes.Clear();
+        std::unique_ptr<TLangzeitEKG> l;
+        std::string meldung;
+        TraceCapture trace;
+        {
+            TVerlorenerCommit verloren(
+                [&getroffen, n, i = 0](const TIBTransaction&) mutable {
+                    if (++i != n)
+                        return false;
+                    return getroffen = true;
+                },
+                TCommitFault::LostBeforeCommit, TDatenbank::Da, Dm()->ibdbQuillstore->Params());
+            try {
+                l.reset(Erzeugen(true));
+            } catch (const Exception& e) {
+                meldung = e.Message();
+            }
+        }
+        EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
+        EXPECT_NE(bool(l), !meldung.empty()) << meldung;
+        EXPECT_EQ(FileExists(datei), !l);
+        ErwarteOhneClientText(meldung, trace);
+        if (!facade->bAktiv())
+            facade->SetbAktiv(true);
     }
 }
 

@@ -1,6 +1,7 @@
 // Loading stored examinations by key and writing changed ones back.
 #include <gtest/gtest.h>
 
+#include "Meldungen.h"
 #include "UntersuchungFixture.h"
 #include "VerlorenerCommit.h"
 
@@ -281,6 +282,7 @@ TEST_F(ZuzOVLaden, LoadWhoseCommitAnswerIsLostAnswersNullWithOneBox)
                     tr->StartTransaction();
                 boxes.Clear();
                 std::unique_ptr<TUntersuchung> u;
+                TraceCapture trace;
                 {
                     TVerlorenerCommit verloren(TVerlorenerCommit::Von(tr, s.commit), s.fehler,
                                                s.datenbank,
@@ -293,9 +295,7 @@ TEST_F(ZuzOVLaden, LoadWhoseCommitAnswerIsLostAnswersNullWithOneBox)
                     EXPECT_EQ(tr->Active(), s.datenbank == TDatenbank::Da);
                 }
                 EXPECT_EQ(u, nullptr);
-                ASSERT_EQ(boxes.Count(), 1u);
-                EXPECT_NE(boxes.Last().Text.find("Verbindung"), std::string::npos)
-                    << boxes.Last().Text;
+                ErwarteEineMeldung(boxes, trace, "Verbindung");
             }
         }
         boxes.Clear();
@@ -306,6 +306,118 @@ TEST_F(ZuzOVLaden, LoadWhoseCommitAnswerIsLostAnswersNullWithOneBox)
         EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
     }
     EXPECT_EQ(Screen->Cursor(), crDefault);
+}
+
+// An update whose commit answer is lost tells what is true, read from the
+// columns it changed (a findings text, the children's new stamp): stored,
+// it succeeds without a box; not stored, or where the database cannot be
+// asked, it fails with one box in German.
+TEST_F(ZuzOVLaden, UpdateWhoseCommitAnswerIsLostIsToldAsItIs)
+{
+    struct TAufruf {
+        const char* was;
+        Factory make;
+        Loader load;
+    };
+    std::vector<TAufruf> aufrufe;
+    for (const KindCase& k : kKinds)
+        if (k.label == std::string("Ruhe") || k.label == std::string("IPN") ||
+            k.label == std::string("LBDM"))
+            aufrufe.push_back({k.label, k.make, k.load});
+    aufrufe.push_back(
+        {"LangzeitEKG",
+         [](TdmPat* dm) -> std::unique_ptr<TUntersuchung> { return AnalysiertesLangzeitEKG(dm); },
+         [](TZuzOV& f, const std::string& key, TUntersuchung* u) -> TUntersuchung* {
+             return f.LadeLangzeitEKG(key, static_cast<TLangzeitEKG*>(u));
+         }});
+    const struct {
+        const char* was;
+        TCommitFault fehler;
+        TDatenbank datenbank;
+        bool gespeichert;
+        const char* grund;
+    } faelle[] = {
+        {"committed", TCommitFault::LostAfterCommit, TDatenbank::Da, true, ""},
+        {"not committed", TCommitFault::LostBeforeCommit, TDatenbank::Da, false,
+         "nicht gespeichert"},
+        {"committed, database away", TCommitFault::LostAfterCommit, TDatenbank::Weg, true,
+         "nicht feststellen"},
+    };
+    // The child with the findings text: its text and program version.
+    const auto befundKind = [](TUntersuchung& u) {
+        for (TDBObject* child : u.lDBObjects)
+            for (int i = 0; i < child->elEigenschaften->Count(); ++i)
+                if (const TEigenschaft* e = child->elEigenschaften->EigenschaftAt(i);
+                    e->bBlob && e->asName == "Befund")
+                    return child;
+        return static_cast<TDBObject*>(nullptr);
+    };
+    const auto stand = [](TDBObject& child) {
+        const std::string zeile = " from " + child.asTabellenname +
+                                  " where vcSurrogat_ = " + Quoted(VarToStr(child.ePK->vWert));
+        return Value("select vcSoftwareVersion_" + zeile) + "|" + Value("select blBefund_" + zeile);
+    };
+    TIBTransaction* tr = facade->DefaultTransaction();
+    int n = 0;
+    for (const TAufruf& a : aufrufe) {
+        auto stored = a.make(Dm());
+        const std::string key = Stored(*stored);
+        ASSERT_FALSE(key.empty()) << a.was;
+        for (const auto& f : faelle) {
+            SCOPED_TRACE(std::string(a.was) + ", " + f.was);
+            std::unique_ptr<TUntersuchung> u(a.load(*facade, key, nullptr));
+            ASSERT_TRUE(u);
+            TDBObject* kind = befundKind(*u);
+            ASSERT_NE(kind, nullptr);
+            const std::string vorher = stand(*kind);
+            facade->nBuild = 10 + ++n;
+            const std::string befund = "Befund " + std::to_string(n);
+            Fill(*kind->EsName("Befund"), befund);
+            if (tr->Active())
+                tr->Commit();
+            boxes.Clear();
+            bool ok = false;
+            TraceCapture trace;
+            {
+                TVerlorenerCommit verloren(TVerlorenerCommit::Von(tr), f.fehler, f.datenbank,
+                                           facade->dmPat()->ibdbQuillstore->Params());
+                EXPECT_NO_THROW(ok = facade->UpdateUntersuchung(u.get()));
+            }
+            EXPECT_EQ(stand(*kind),
+                      f.gespeichert ? "1.00.0" + std::to_string(10 + n) + "|" + befund : vorher);
+            EXPECT_EQ(ok, !*f.grund);
+            if (*f.grund)
+                ErwarteEineMeldung(boxes, trace, f.grund);
+            else
+                EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
+        }
+    }
+    EXPECT_EQ(Screen->Cursor(), crDefault);
+}
+
+// A read that fails shows its box; when the commit after it loses its
+// answer as well, that is no second message.
+TEST_F(ZuzOVLaden, FailedReadWhoseCommitIsLostTooShowsOneBox)
+{
+    TRhythmusEKG rhythmus("", Dm());
+    const std::string key = Stored(rhythmus);
+    Exec("delete from tbPatEreignis_ where vcSurrogat_ = '" + key + "'");
+    TIBTransaction* tr = facade->DefaultTransaction();
+    for (const TCommitFault fehler :
+         {TCommitFault::LostAfterCommit, TCommitFault::LostBeforeCommit}) {
+        SCOPED_TRACE(fehler == TCommitFault::LostAfterCommit ? "committed" : "not committed");
+        if (!tr->Active())
+            tr->StartTransaction();
+        boxes.Clear();
+        {
+            TVerlorenerCommit verloren(TVerlorenerCommit::Von(tr, 2), fehler, TDatenbank::Da,
+                                       facade->dmPat()->ibdbQuillstore->Params());
+            EXPECT_EQ(facade->LadeRhythmusEKG(key, nullptr), nullptr);
+        }
+        ASSERT_EQ(boxes.Count(), 1u) << boxes.Last().Text;
+        EXPECT_NE(boxes.Last().Text.find("nicht vorhanden"), std::string::npos)
+            << boxes.Last().Text;
+    }
 }
 
 TEST_F(ZuzOVLaden, UpdateWithoutExaminationLeavesTheHostsTransaction)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "UntersuchungFixture.h"
+#include "Meldungen.h"
 #include "VerlorenerCommit.h"
 
 #include <functional>
@@ -286,9 +287,10 @@ TEST_F(ZuzOVSpeichern, FailedInsertIsRolledBackAndTheFormerStateRestored)
 }
 
 // A resting ECG whose commit answer is lost while the database stays away
-// longer than the lookup waits: the host hears that this cannot be told.
-// The same object stored again once the database is back is there once,
-// whether the first commit went through or not.
+// longer than the lookup waits: the host gets "" and one box telling that
+// this cannot be told, no exception. The same object stored again once the
+// database is back is there once, whether the first commit went through or
+// not.
 TEST_F(ZuzOVSpeichern, ExaminationWhoseCommitAnswerIsLostIsStoredOnceWhenStoredAgain)
 {
     facade->SetbAktiv(true);
@@ -300,18 +302,16 @@ TEST_F(ZuzOVSpeichern, ExaminationWhoseCommitAnswerIsLostIsStoredOnceWhenStoredA
             tr->Commit();
         const int vorher = std::stoi(Events());
         TRuheEKG u("", Dm());
-        std::string key, meldung;
+        std::string key = "unberührt";
+        boxes.Clear();
+        TraceCapture trace;
         {
             TVerlorenerCommit verloren(TVerlorenerCommit::Von(tr), fehler, TDatenbank::KommtSpaeter,
                                        Dm()->ibdbQuillstore->Params());
-            try {
-                key = facade->SpeichereRuheEKG(&u, patient.get());
-            } catch (const Exception& e) {
-                meldung = e.Message();
-            }
+            EXPECT_NO_THROW(key = facade->SpeichereRuheEKG(&u, patient.get()));
         }
         EXPECT_EQ(key, "");
-        EXPECT_NE(meldung.find("nicht bekannt"), std::string::npos) << meldung;
+        ErwarteEineMeldung(boxes, trace, "nicht bekannt");
         EXPECT_EQ(std::stoi(Events()), vorher + (fehler == TCommitFault::LostAfterCommit));
 
         boxes.Clear();
@@ -320,6 +320,58 @@ TEST_F(ZuzOVSpeichern, ExaminationWhoseCommitAnswerIsLostIsStoredOnceWhenStoredA
         EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
         EXPECT_EQ(std::stoi(Events()), vorher + 1);
         ExpectStored(u, key, "UREKG", {"UREKGPARAUFN", "UREKGPARAUSW", "UREKGSIGN"});
+    }
+}
+
+// Every commit of a resting ECG's store through the dispatcher, its answer
+// lost before or after the server committed: the host gets the key of the
+// stored examination without a box, or "" with one box in German, and
+// never an exception.
+TEST_F(ZuzOVSpeichern, EveryLostCommitOfAStoreAnswersAsTheHeaderSays)
+{
+    facade->SetbAktiv(true);
+    const std::pair<TCommitFault, TDatenbank> faelle[] = {
+        {TCommitFault::LostAfterCommit, TDatenbank::Da},
+        {TCommitFault::LostBeforeCommit, TDatenbank::Da},
+        {TCommitFault::LostAfterCommit, TDatenbank::Weg},
+    };
+    for (const auto& [fehler, datenbank] : faelle) {
+        bool getroffen = true;
+        for (int n = 1; getroffen; ++n) {
+            SCOPED_TRACE(std::string(fehler == TCommitFault::LostAfterCommit ? "committed"
+                                                                             : "not committed") +
+                         (datenbank == TDatenbank::Weg ? ", database away" : "") + ", commit " +
+                         std::to_string(n));
+            getroffen = false;
+            const int vorher = std::stoi(Events());
+            TRuheEKG u("", Dm());
+            std::string key = "unberührt";
+            boxes.Clear();
+            TraceCapture trace;
+            {
+                TVerlorenerCommit verloren(
+                    [&getroffen, n, i = 0](const TIBTransaction&) mutable {
+                        if (++i != n)
+                            return false;
+                        return getroffen = true;
+                    },
+                    fehler, datenbank, Dm()->ibdbQuillstore->Params());
+                try {
+                    key = facade->SpeichereUntersuchung(&u, patient.get(), nullptr);
+                } catch (const std::exception& e) {
+                    ADD_FAILURE() << "thrown to the host: " << e.what();
+                }
+            }
+            // Stored but not known to be, where the database is away.
+            if (!key.empty() || datenbank == TDatenbank::Da)
+                EXPECT_EQ(std::stoi(Events()), vorher + !key.empty());
+            if (key.empty())
+                ErwarteEineMeldung(boxes, trace, "");
+            else
+                EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
+            if (!facade->bAktiv())
+                facade->SetbAktiv(true);
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "FacadeFixture.h"
+#include "Meldungen.h"
 #include "VerlorenerCommit.h"
 #include "dialogs/DialogRegistry.h"
 #include "db/datamodule/MLRIBDatabaseStartUnit.h"
@@ -330,6 +331,7 @@ TEST_F(ZuzOVZuweiser, CommitWhoseAnswerIsLostIsSettledByTheStoredBook)
         ASSERT_NE(book, nullptr);
         Hinzu(*book, "Bauer", "Berlin");
         bool ok = false;
+        TraceCapture trace;
         {
             TVerlorenerCommit verloren(TVerlorenerCommit::Von(b_->dmPat()->ibtaSys), f, verbindung);
             ok = b_->SaveZuweiserAdressen(book.get(), true);
@@ -338,8 +340,7 @@ TEST_F(ZuzOVZuweiser, CommitWhoseAnswerIsLostIsSettledByTheStoredBook)
         EXPECT_EQ(Gespeichert(), f.gespeichert ? "Bauer/Berlin;Cramer/Köln;" : "Cramer/Köln;");
         EXPECT_EQ(ok, !*f.grund);
         if (*f.grund) {
-            ASSERT_EQ(boxes.Count(), 1u);
-            EXPECT_NE(boxes.Last().Text.find(f.grund), std::string::npos) << boxes.Last().Text;
+            ErwarteEineMeldung(boxes, trace, f.grund);
         } else {
             EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
         }

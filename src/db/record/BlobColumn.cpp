@@ -2,13 +2,19 @@
 
 #include "db/record/edcEigenschaft.h"
 
-void LoadBlobColumn(TEigenschaft& e, int64_t size, const std::function<void(TStream&)>& fill)
+void LoadBlobBytes(TEigenschaft& e, int64_t size, const std::function<void(TStream&)>& fill)
 {
     e.ResetStream();
     if (size > e.nMaxMemoryStreamSize || e.bForceFileStream)
         e.CreateFileA();
     e.stmAktuell->SetPosition(0);
     fill(*e.stmAktuell);
+    e.stmAktuell->SetPosition(0);
+}
+
+void LoadBlobColumn(TEigenschaft& e, int64_t size, const std::function<void(TStream&)>& fill)
+{
+    LoadBlobBytes(e, size, fill);
     if (!e.UnpackRawFileName()) {
         // The column holds the content itself: a raw-file reference from an
         // earlier read no longer applies and must not be written back.

@@ -8,6 +8,11 @@
 class TEigenschaft;
 class TStream;
 
+// Puts a column of size bytes into e as it is stored: into a temporary file
+// when larger than nMaxMemoryStreamSize or forced, else into memory. fill
+// writes the column's bytes into the stream it is given. The stream is left
+// at position 0.
+void LoadBlobBytes(TEigenschaft& e, int64_t size, const std::function<void(TStream&)>& fill);
 // Reads a column of size bytes into e: into a temporary file when larger
 // than nMaxMemoryStreamSize or forced, else into memory; then resolves a
 // raw-file reference or unpacks an archive (any other content ends the

@@ -2,18 +2,14 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
-#include <optional>
 #include <string_view>
 
-#include "db/record/BlobColumn.h"
-#include "db/record/RawFileRef.h"
+#include "db/record/ColumnContent.h"
 #include "db/record/RecordStatement.h"
 #include "db/record/StoredRows.h"
 #include "db/record/edcDBObject.h"
 #include "platform/ib/IBSQL.h"
 #include "platform/ib/IBXSQLVar.h"
-#include "platform/rtl/Stream.h"
 
 namespace {
 
@@ -26,83 +22,13 @@ bool VomKopieren(const TEigenschaft& e)
     return std::find(kVomKopieren.begin(), kVomKopieren.end(), e.asName) != kVomKopieren.end();
 }
 
-constexpr double kHalbeZehntelMs = 0.05 / 86400000.0;  // in days
-
-// The same value, also where the two sides hold it in different types.
-bool GleicherWert(const Variant& a, const Variant& b)
-{
-    if (a == b)
-        return true;
-    const auto leer = [](const Variant& v) {
-        return v.IsEmptyOrNull() || (v.IsString() && v.AsString().empty());
-    };
-    if (leer(a) || leer(b))
-        return leer(a) && leer(b);
-    const auto zahl = [](const Variant& v) { return v.IsNumeric() || v.VarType() == varBoolean; };
-    try {
-        if (zahl(a) && zahl(b))
-            return a.AsDouble() == b.AsDouble();
-        // A time held closer than the column stores it (a tenth of a
-        // millisecond) is the time the column holds.
-        if (a.IsDate() || b.IsDate())
-            return std::abs(a.AsDateTime().Val() - b.AsDateTime().Val()) < kHalbeZehntelMs;
-        return a.AsString() == b.AsString();
-    } catch (const EVariantError&) {
-        return false;
-    }
-}
-
-// Both streams hold the same bytes from their start; positions are set to 0.
-bool GleicherInhalt(TStream* a, TStream* b)
-{
-    const int64_t groesseA = a ? a->Size() : 0;
-    const int64_t groesseB = b ? b->Size() : 0;
-    if (groesseA != groesseB)
-        return false;
-    if (groesseA == 0)
-        return true;
-    a->SetPosition(0);
-    b->SetPosition(0);
-    std::array<char, 65536> pufferA, pufferB;
-    bool gleich = true;
-    for (int64_t rest = groesseA; gleich && rest > 0;) {
-        const std::size_t n = static_cast<std::size_t>(std::min<int64_t>(rest, pufferA.size()));
-        a->ReadBuffer(pufferA.data(), n);
-        b->ReadBuffer(pufferB.data(), n);
-        gleich = std::equal(pufferA.begin(), pufferA.begin() + n, pufferB.begin());
-        rest -= static_cast<int64_t>(n);
-    }
-    a->SetPosition(0);
-    b->SetPosition(0);
-    return gleich;
-}
-
-// The blob column holds what e would write: the same raw-file reference or
-// the same content once unpacked.
-bool GleicherBlob(TEigenschaft& e, const TIBXSQLVAR& col)
-{
-    TMemoryStream spalte;
-    if (!col.IsNull())
-        col.SaveToStream(spalte);
-    spalte.SetPosition(0);
-    if (const std::optional<RawFileRef> ref = ReadRawFileRef(spalte))
-        return e.bRawFile && !ref->damaged && ref->name == e.asRawFileName;
-    if (e.bRawFile)
-        return false;
-    TEigenschaft inhalt;
-    inhalt.nMaxMemoryStreamSize = e.nMaxMemoryStreamSize;
-    spalte.SetPosition(0);
-    LoadBlobColumn(inhalt, spalte, spalte.Size());
-    return GleicherInhalt(inhalt.stmAktuell, e.stmAktuell);
-}
-
 bool ZeileHaelt(TIBSQL& q, TDBObject& r)
 {
     int hint = -1;
     for (const char* name : {"CreateUser", "CreateDatum"}) {
         TEigenschaft& e = *r.VFName(name);
         TIBXSQLVAR* col = RecordColumn(q, e.asFeldname, hint);
-        if (!col || !GleicherWert(e.vWert, col->AsVariant()))
+        if (!col || !SameColumnValue(e.vWert, col->AsVariant()))
             return false;
     }
     hint = -1;
@@ -113,7 +39,8 @@ bool ZeileHaelt(TIBSQL& q, TDBObject& r)
         TIBXSQLVAR* col = RecordColumn(q, e.asFeldname, hint);
         if (!col)
             return false;
-        if (e.bBlob ? !GleicherBlob(e, *col) : !GleicherWert(e.vWert, col->AsVariant()))
+        if (e.bBlob ? !TBlobColumnContent(*col, e.nMaxMemoryStreamSize).Holds(e)
+                    : !SameColumnValue(e.vWert, col->AsVariant()))
             return false;
     }
     return true;

@@ -15,9 +15,24 @@ static const StringTable kDBTexts{
     {15370, "Stream-Lesefehler: Datentyp erwartet: %s, gefunden %s"},
 };
 
+namespace {
+thread_local TErrorBoxCollector* gCollector = nullptr;
+}
+
+// Takes the box when a collector lives.
+bool Collected(const std::string& text, bool plain)
+{
+    if (!gCollector)
+        return false;
+    gCollector->texts_.push_back(text);
+    gCollector->plain_.push_back(plain);
+    return true;
+}
+
 void ShowErrorBox(const std::string& text)
 {
-    MessageBox(text, LoadStr(15101), MB_OK | MB_ICONERROR | MB_TASKMODAL);
+    if (!Collected(text, false))
+        MessageBox(text, LoadStr(15101), MB_OK | MB_ICONERROR | MB_TASKMODAL);
 }
 
 void ShowErrorBox(const std::exception& e)
@@ -27,7 +42,8 @@ void ShowErrorBox(const std::exception& e)
 
 void ShowPlainErrorBox(const std::exception& e)
 {
-    MessageBox(e.what(), "", MB_OK | MB_ICONERROR | MB_TASKMODAL);
+    if (!Collected(e.what(), true))
+        MessageBox(e.what(), "", MB_OK | MB_ICONERROR | MB_TASKMODAL);
 }
 
 bool ShownErrors(const std::function<void()>& step)
@@ -39,4 +55,29 @@ bool ShownErrors(const std::function<void()>& step)
         ShowErrorBox(e);
         return false;
     }
+}
+
+TErrorBoxCollector::TErrorBoxCollector() : previous_(gCollector)
+{
+    gCollector = this;
+}
+
+TErrorBoxCollector::~TErrorBoxCollector()
+{
+    gCollector = previous_;
+}
+
+void TErrorBoxCollector::Show()
+{
+    std::vector<std::string> texts;
+    std::vector<bool> plain;
+    texts.swap(texts_);
+    plain.swap(plain_);
+    TErrorBoxCollector* self = gCollector;
+    gCollector = previous_;
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        if (!Collected(texts[i], plain[i]))
+            MessageBox(texts[i], plain[i] ? "" : LoadStr(15101),
+                       MB_OK | MB_ICONERROR | MB_TASKMODAL);
+    gCollector = self;
 }

@@ -3,6 +3,7 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <vector>
 
 // Task-modal error box captioned "Fehler" with the error icon.
 void ShowErrorBox(const std::string& text);
@@ -12,3 +13,23 @@ void ShowErrorBox(const std::exception& e);
 void ShowPlainErrorBox(const std::exception& e);
 // Runs a step; an error is shown in the error box and gives false.
 bool ShownErrors(const std::function<void()>& step);
+
+// While it lives, this thread's error boxes are collected, not shown: an
+// operation that tells its failure in one message of its own takes them in.
+class TErrorBoxCollector {
+public:
+    TErrorBoxCollector();
+    ~TErrorBoxCollector();
+    TErrorBoxCollector(const TErrorBoxCollector&) = delete;
+    TErrorBoxCollector& operator=(const TErrorBoxCollector&) = delete;
+
+    const std::vector<std::string>& Texts() const { return texts_; }
+    // Shows the collected boxes after all, in their order, and forgets them.
+    void Show();
+
+private:
+    friend bool Collected(const std::string& text, bool plain);
+    std::vector<std::string> texts_;
+    std::vector<bool> plain_;
+    TErrorBoxCollector* previous_;
+};

@@ -8,9 +8,7 @@
 #include <vector>
 
 #include "db/record/RawFileRef.h"
-#include "db/record/RecordStatement.h"
 #include "db/record/RecordTransaction.h"
-#include "db/record/edcDBObject.h"
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBError.h"
 #include "platform/ib/IBSQL.h"
@@ -141,31 +139,6 @@ bool RecordRowStored(TIBDatabase& db, const std::string& table, const std::strin
         db, sql.c_str(), [&](TIBSQL& q) { q.ParamByName("vcSurrogat_")->SetAsString(key); },
         [&](TIBSQL&) { found = true; });
     return found;
-}
-
-bool RecordRowHolds(TIBDatabase& db, TDBObject& record)
-{
-    const TEigenschaft& pk = *record.ePK;
-    std::string sql = "select 1 from " + record.asTabellenname + " where " + pk.asFeldname +
-                      " = :" + pk.asParametername;
-    std::vector<const TEigenschaft*> values;
-    for (int i = 0; i < record.elEigenschaften->Count(); ++i) {
-        const TEigenschaft* e = record.elEigenschaften->EigenschaftAt(i);
-        if (e->bBlob || e->bNoUpdate)
-            continue;
-        sql += " and " + e->asFeldname + " is not distinct from :" + e->asParametername;
-        values.push_back(e);
-    }
-    bool holds = false;
-    Ask(
-        db, sql.c_str(),
-        [&](TIBSQL& q) {
-            RecordParam(q.Params(), pk.asParametername)->SetValue(pk.vWert);
-            for (const TEigenschaft* e : values)
-                RecordParam(q.Params(), e->asParametername)->SetValue(e->vWert);
-        },
-        [&](TIBSQL&) { holds = true; });
-    return holds;
 }
 
 bool EventRowMarked(TIBDatabase& db, const std::string& eventKey)

@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-class TDBObject;
 class TDateTime;
 class TIBDatabase;
 class TIBSQL;
@@ -31,10 +30,6 @@ bool RawFileNamedByRow(TIBDatabase& db, const std::string& rawFileName);
 
 // The row of that key is in the table (every record's key is vcSurrogat_).
 bool RecordRowStored(TIBDatabase& db, const std::string& table, const std::string& key);
-
-// The row of the record's key holds the record's values (its blobs and the
-// columns an update leaves alone aside).
-bool RecordRowHolds(TIBDatabase& db, TDBObject& record);
 
 // The examination's event row of that key carries the transfer mark ("A").
 bool EventRowMarked(TIBDatabase& db, const std::string& eventKey);

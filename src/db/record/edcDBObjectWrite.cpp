@@ -8,6 +8,7 @@
 #include "db/record/RecordTransaction.h"
 #include "db/record/SurrogateKeys.h"
 #include "db/record/UnsettledInsert.h"
+#include "db/record/UpdateImage.h"
 #include "db/record/edcDBObject.h"
 #include "db/datamodule/eddmPatient.h"
 #include "platform/ib/IBCustomDataSet.h"
@@ -150,6 +151,7 @@ bool TDBObject::UpdateInDB(TIBDatabase* db, TDataSetList* datasets, TIBTransacti
                 nLockConflictRetrySleep, nLockConflictRetries,
                 [&] {
                     BeforeWrite(db, t.Get());
+                    TUpdateImage::BeforeUpdate(*this, *db, *t.Get());
                     BindWriteParams(q, false);
                     q.Prepare();
                     q.ExecQuery();

@@ -78,7 +78,7 @@ void TIBDatabase::DoConnect()
 {
     const std::string dpb = BuildDpb();
     const std::string name = ConnectName();
-    IBStatus st;
+    IBStatus st(this);
     isc_attach_database(&st, 0, name.c_str(), &handle_, static_cast<short>(dpb.size()), dpb.data());
     if (st.Failed())
         handle_ = 0;
@@ -203,7 +203,7 @@ void TIBDatabase::CreateDatabase(int pageSize)
     for (int shift = 0; shift < 32; shift += 8)
         dpb += static_cast<char>((pageSize >> shift) & 0xFF);
     const std::string name = ConnectName();
-    IBStatus st;
+    IBStatus st(this);
     isc_create_database(&st, 0, name.c_str(), &handle_, static_cast<short>(dpb.size()), dpb.data(),
                         0);
     if (st.Failed())

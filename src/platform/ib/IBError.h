@@ -30,19 +30,26 @@ private:
     intptr_t errorCode_;
 };
 
-// An error reported by the database server or engine.
+// An error reported by the database server or engine. Its message is the
+// user's (IBErrorText.h); the client library's own text is kept apart.
 class EIBInterBaseError : public EIBError {
 public:
-    EIBInterBaseError(std::string msg, int sqlCode, intptr_t errorCode, std::vector<intptr_t> codes)
-        : EIBError(std::move(msg), sqlCode, errorCode), codes_(std::move(codes))
+    EIBInterBaseError(std::string msg, std::string clientText, int sqlCode, intptr_t errorCode,
+                      std::vector<intptr_t> codes)
+        : EIBError(std::move(msg), sqlCode, errorCode),
+          clientText_(std::move(clientText)),
+          codes_(std::move(codes))
     {
     }
 
+    // The client library's text of the status, in English.
+    const std::string& ClientText() const noexcept { return clientText_; }
     // Every error code the status carried, unmapped, in order.
     const std::vector<intptr_t>& ErrorCodes() const noexcept { return codes_; }
     bool HasCode(intptr_t code) const;
 
 private:
+    std::string clientText_;
     std::vector<intptr_t> codes_;
 };
 

@@ -98,7 +98,7 @@ bool ParamCausedError(const XSQLVAR& column, const Variant& value, const EIBInte
     if (value.IsEmptyOrNull())
         return false;
     if (error.HasCode(isc_convert_error))
-        return FailedConversion(column, value, error.Message());
+        return FailedConversion(column, value, error.ClientText());
     if (error.HasCode(isc_string_truncation))
         return TooLong(column, value);
     if (error.HasCode(isc_numeric_out_of_range))

@@ -5,6 +5,8 @@
 
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBError.h"
+#include "platform/ib/IBErrorText.h"
+#include "platform/sys/DebugTrace.h"
 
 bool EIBInterBaseError::HasCode(intptr_t code) const
 {
@@ -26,6 +28,16 @@ std::string InterpretMessage(const ISC_STATUS* status)
     return msg.empty() ? std::string("unknown database error") : msg;
 }
 
+void TraceClientText(const std::string& msg, const std::string& clientText)
+{
+    DebugTrace("%s", msg.c_str());
+    for (std::size_t a = 0; a < clientText.size();) {
+        const std::size_t e = std::min(clientText.find('\n', a), clientText.size());
+        DebugTrace("Datenbank-Client: %s", clientText.substr(a, e - a).c_str());
+        a = e + 1;
+    }
+}
+
 // The error codes of a status vector, in order (arguments skipped).
 std::vector<intptr_t> ErrorCodes(const ISC_STATUS* s)
 {
@@ -41,6 +53,29 @@ std::vector<intptr_t> ErrorCodes(const ISC_STATUS* s)
         ++s;
     }
     return codes;
+}
+
+// The message of an exception the database's own code raised: its second
+// string argument (the first is the exception's name); "" when none.
+std::string ExceptionText(const ISC_STATUS* s)
+{
+    std::vector<std::string> texte;
+    bool nachException = false;
+    while (*s != isc_arg_end) {
+        const ISC_STATUS kind = *s++;
+        if (kind == isc_arg_cstring) {
+            if (nachException)
+                texte.emplace_back(reinterpret_cast<const char*>(s[1]), std::size_t(s[0]));
+            s += 2;
+            continue;
+        }
+        if (kind == isc_arg_gds && *s == isc_except)
+            nachException = true;
+        else if (nachException && (kind == isc_arg_string || kind == isc_arg_interpreted))
+            texte.emplace_back(reinterpret_cast<const char*>(*s));
+        ++s;
+    }
+    return texte.size() >= 2 ? texte[1] : std::string();
 }
 
 bool Contains(const std::vector<intptr_t>& codes, intptr_t code)
@@ -104,13 +139,25 @@ void IBStatus::Raise(TCall call) const
     if (attaching && (Contains(codes, isc_network_error) || Contains(codes, isc_net_read_err) ||
                       Contains(codes, isc_net_write_err)))
         code = kErrUnavailable;
-    std::string msg = InterpretMessage(vec_);
-    if (owner_ && !attaching && ConnectionLost()) {
-        owner_->DropLostConnection();
-        msg = "Die Verbindung zur Datenbank " + owner_->DatabaseName() +
-              " ist verloren gegangen.\n" + msg;
+    const std::string name = owner_ ? owner_->DatabaseName() : std::string();
+    std::string msg;
+    if (attaching) {
+        msg = ConnectFailedText(name);
+    } else if (ConnectionLost()) {
+        if (owner_)
+            owner_->DropLostConnection();
+        msg = LostConnectionText(name);
+    } else {
+        // The database's own words, where its code raised an exception.
+        msg = Contains(codes, isc_except) ? ExceptionText(vec_) : std::string();
+        if (msg.empty())
+            msg = EngineErrorText(codes);
     }
+    // The client's own words are for the trace, not for the user.
+    std::string clientText = InterpretMessage(vec_);
+    TraceClientText(msg, clientText);
     if (call == TCall::Commit && ConnectionLost())
-        throw EIBCommitUnknown(std::move(msg), sqlCode, code, std::move(codes));
-    throw EIBInterBaseError(std::move(msg), sqlCode, code, std::move(codes));
+        throw EIBCommitUnknown(std::move(msg), std::move(clientText), sqlCode, code,
+                               std::move(codes));
+    throw EIBInterBaseError(std::move(msg), std::move(clientText), sqlCode, code, std::move(codes));
 }

@@ -83,9 +83,9 @@ TEST_F(LockConflictTest, UpdateRetriesUntilTheHolderCommitsOrTheRetriesRunOut)
             EXPECT_EQ(Seen("select vcName_ from tbRwTest_" + Where()), "neu");
         } else {
             ASSERT_EQ(boxes_.Count(), 1u);
-            EXPECT_NE(boxes_.Last().Text.find("update conflicts with concurrent update"),
-                      std::string::npos)
-                << boxes_.Last().Text;
+            EXPECT_EQ(boxes_.Last().Text,
+                      "Der Datensatz wird gerade an einem anderen Arbeitsplatz geändert.\n"
+                      "Tabelle tbRwTest_");
             holder.Rollback();
             EXPECT_NE(Seen("select vcName_ from tbRwTest_" + Where()), "gesperrt");
         }

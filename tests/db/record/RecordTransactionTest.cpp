@@ -310,22 +310,26 @@ TEST_F(RecordTransactionTest, KeyCheckAndClientMadeKeys)
 
 }  // namespace
 
-// A value the engine cannot store: the error box carries the engine's
-// message, the table and the field.
+// A value the engine cannot store: the error box tells why in German,
+// with the table and the field; the engine's own English stays out.
 TEST_F(RecordTransactionTest, EngineErrorNamesTableAndField)
 {
     struct Fall {
         const char* property;
         Variant value;
+        const char* grund;
         const char* engine;
         const char* field;
     };
+    const char* typ = "Der Wert passt nicht zum Typ des Feldes.";
     const Fall faelle[] = {
-        {"Zeit", Variant(46357.42719907407), "conversion error", "Feld dtZeit_ (Zeit)"},
-        {"Datum", Variant(int32_t(46357)), "conversion error", "Feld dDatum_ (Datum)"},
-        {"Zahl", Variant("zwölf"), "conversion error", "Feld nZahl_ (Zahl)"},
-        {"Name", Variant(std::string(41, 'x')), "truncation", "Feld vcName_ (Name)"},
-        {"Klein", Variant(int32_t(70000)), "out of range", "Feld nKlein_ (Klein)"},
+        {"Zeit", Variant(46357.42719907407), typ, "conversion error", "Feld dtZeit_ (Zeit)"},
+        {"Datum", Variant(int32_t(46357)), typ, "conversion error", "Feld dDatum_ (Datum)"},
+        {"Zahl", Variant("zwölf"), typ, "conversion error", "Feld nZahl_ (Zahl)"},
+        {"Name", Variant(std::string(41, 'x')), "Der Wert ist zu lang für das Feld.", "truncation",
+         "Feld vcName_ (Name)"},
+        {"Klein", Variant(int32_t(70000)), "Der Wert liegt außerhalb des Bereichs des Feldes.",
+         "out of range", "Feld nKlein_ (Klein)"},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.property);
@@ -336,9 +340,8 @@ TEST_F(RecordTransactionTest, EngineErrorNamesTableAndField)
         EXPECT_EQ(r.InsertIntoDBSur(&Db(), nullptr, nullptr), "");
         ASSERT_EQ(boxes_.Count(), 1u);
         const std::string text = boxes_.Last().Text;
-        EXPECT_NE(text.find(f.engine), std::string::npos) << text;
-        EXPECT_NE(text.find("Tabelle tbRwTest_, " + std::string(f.field)), std::string::npos)
-            << text;
+        EXPECT_EQ(text, std::string(f.grund) + "\nTabelle tbRwTest_, " + f.field);
+        EXPECT_EQ(text.find(f.engine), std::string::npos) << text;
     }
     EXPECT_EQ(Seen("select count(*) from tbRwTest_"), "0");
 }
@@ -352,7 +355,5 @@ TEST_F(RecordTransactionTest, EngineErrorWithoutAFieldNamesTheTable)
     EXPECT_FALSE(second.InsertIntoDB(&Db(), nullptr, nullptr));
     ASSERT_EQ(boxes_.Count(), 1u);
     const std::string text = boxes_.Last().Text;
-    EXPECT_NE(text.find("violation of PRIMARY or UNIQUE KEY"), std::string::npos) << text;
-    EXPECT_NE(text.find("\nTabelle tbRwTest_"), std::string::npos) << text;
-    EXPECT_EQ(text.find("Feld"), std::string::npos) << text;
+    EXPECT_EQ(text, "Ein Datensatz mit diesem Schlüssel ist schon vorhanden.\nTabelle tbRwTest_");
 }

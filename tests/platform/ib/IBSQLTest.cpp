@@ -210,7 +210,10 @@ TEST_F(IBSQLTest, ErrorsCarryMessageAndCodes)
     } catch (const EIBInterBaseError& e) {
         EXPECT_EQ(e.SQLCode(), -204);
         EXPECT_EQ(e.IBErrorCode(), isc_dsql_error);
-        EXPECT_NE(e.Message().find("NO_SUCH_TABLE"), std::string::npos);
+        // The user's words by the code; the client's own apart.
+        EXPECT_EQ(e.Message(), "Die Datenbank hat einen Fehler gemeldet (Fehlercode " +
+                                   std::to_string(isc_dsql_error) + ").");
+        EXPECT_NE(e.ClientText().find("NO_SUCH_TABLE"), std::string::npos) << e.ClientText();
     }
     EXPECT_FALSE(q->Prepared());
 
@@ -219,6 +222,19 @@ TEST_F(IBSQLTest, ErrorsCarryMessageAndCodes)
     notx->SQL().SetText("select 1 from rdb$database");
     tdb.Transaction().Commit();
     EXPECT_THROW(notx->ExecQuery(), EIBClientError);
+}
+
+// An exception raised by the database's own code keeps its own words.
+TEST_F(IBSQLTest, RaisedExceptionSpeaksItsOwnText)
+{
+    Sql("create exception EXQS 'Anamnese abgelehnt'")->ExecQuery();
+    tdb.Transaction().Commit();
+    try {
+        Sql("execute block as begin exception EXQS; end")->ExecQuery();
+        FAIL() << "no error";
+    } catch (const EIBInterBaseError& e) {
+        EXPECT_EQ(e.Message(), "Anamnese abgelehnt");
+    }
 }
 
 TEST_F(IBSQLTest, ExecuteProcedureGivesOneRow)

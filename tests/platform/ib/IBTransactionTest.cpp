@@ -54,7 +54,11 @@ TEST_F(IBTransactionTest, LockConflictOnNowaitGivesSqlCode901)
         FAIL() << "no lock conflict";
     } catch (const EIBError& e) {
         EXPECT_EQ(e.SQLCode(), kSqlCodeLockConflict);
-        EXPECT_NE(e.Message().find("update conflicts"), std::string::npos) << e.Message();
+        EXPECT_EQ(e.Message(), "Der Datensatz wird gerade an einem anderen Arbeitsplatz geändert.");
+        const auto* engine = dynamic_cast<const EIBInterBaseError*>(&e);
+        ASSERT_NE(engine, nullptr);
+        EXPECT_NE(engine->ClientText().find("update conflicts"), std::string::npos)
+            << engine->ClientText();
     }
     // Once the lock is gone the same statement goes through.
     tdb.Transaction().Rollback();
