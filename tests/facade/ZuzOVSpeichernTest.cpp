@@ -288,7 +288,8 @@ TEST_F(ZuzOVSpeichern, FailedInsertIsRolledBackAndTheFormerStateRestored)
 // A resting ECG whose commit answer is lost while the database stays away
 // longer than the lookup waits: the host hears that this cannot be told.
 // The same object stored again once the database is back is there once,
-// whether the first commit went through or not.
+// whether the first commit went through or not, and a later save of it
+// changes those rows.
 TEST_F(ZuzOVSpeichern, ExaminationWhoseCommitAnswerIsLostIsStoredOnceWhenStoredAgain)
 {
     facade->SetbAktiv(true);
@@ -320,6 +321,16 @@ TEST_F(ZuzOVSpeichern, ExaminationWhoseCommitAnswerIsLostIsStoredOnceWhenStoredA
         EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
         EXPECT_EQ(std::stoi(Events()), vorher + 1);
         ExpectStored(u, key, "UREKG", {"UREKGPARAUFN", "UREKGPARAUSW", "UREKGSIGN"});
+
+        // The host's next save, after the findings were edited, reaches the stored rows.
+        TDBObject& befund = *u.lDBObjects[1];
+        befund.EsName("BefundetDurch")->vWert = Variant("Dr. Nachtrag");
+        EXPECT_TRUE(facade->SaveToDB(&u));
+        EXPECT_EQ(Value("select vcBefundetDurch_ from " + befund.asTabellenname +
+                        " where vcSurrogat_ = " + Quoted(VarToStr(befund.ePK->vWert))),
+                  "Dr. Nachtrag");
+        EXPECT_EQ(std::stoi(Events()), vorher + 1);
+        EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
     }
 }
 
