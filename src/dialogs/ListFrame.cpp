@@ -112,12 +112,13 @@ void TListFrame::DefaultBeenden(bool ok)
 bool TListFrame::EinfuegenBeenden(TDBObject& record, const Variant& keyBefore)
 {
     for (;;) {
+        const std::string database = InsertDatabase(*dmPat->ibdbQuillstore);
         try {
             DefaultBeenden(true);
             return true;
         } catch (const EIBCommitUnknown&) {
             try {
-                SettleLostInsert(*dmPat->ibdbQuillstore, record, keyBefore);
+                SettleLostInsert(*dmPat->ibdbQuillstore, record, keyBefore, database);
                 return true;
             } catch (const EInsertUnsettled& e) {
                 if (!InsertUnsettled(record)) {

@@ -86,6 +86,7 @@ void TDefaultTransactionBracket::Finish(bool succeeded)
 void TDefaultTransactionBracket::FinishInsert(TIBDatabase& db, const std::string& key,
                                               TDBObject* record)
 {
+    const std::string database = record && !key.empty() ? InsertDatabase(db) : "";
     try {
         Finish(!key.empty());
     } catch (const EIBCommitUnknown&) {
@@ -97,13 +98,13 @@ void TDefaultTransactionBracket::FinishInsert(TIBDatabase& db, const std::string
             "Die Verbindung zur Datenbank ist beim Speichern abgebrochen.\n";
         if (gespeichert)
             throw EInsertUnsettled(abgebrochen + "Die Untersuchung wurde nicht gespeichert.");
-        if (!record)
+        if (!record || database.empty())
             throw EInsertUnsettled(abgebrochen +
                                    "Ob die Untersuchung gespeichert wurde, ist nicht "
                                    "bekannt.");
         // The next insert looks for the row of this key before it inserts.
         record->bNeu = true;
-        MarkInsertUnsettled(*record);
+        MarkInsertUnsettled(*record, database);
         throw EInsertUnsettled(abgebrochen +
                                "Ob die Untersuchung gespeichert wurde, ist nicht "
                                "bekannt, solange die Datenbank nicht erreichbar ist. "
@@ -114,10 +115,11 @@ void TDefaultTransactionBracket::FinishInsert(TIBDatabase& db, const std::string
 void TDefaultTransactionBracket::FinishRecordInsert(TIBDatabase& db, TDBObject& record,
                                                     const Variant& keyBefore)
 {
+    const std::string database = InsertDatabase(db);
     try {
         Finish(true);
     } catch (const EIBCommitUnknown&) {
-        SettleLostInsert(db, record, keyBefore);
+        SettleLostInsert(db, record, keyBefore, database);
     }
 }
 

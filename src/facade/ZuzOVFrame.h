@@ -68,8 +68,8 @@ public:
     // A commit whose answer is lost stands when the examination's row is in
     // db once connected again; otherwise EInsertUnsettled tells whether it
     // was stored. Where that cannot be told, record (the examination) is
-    // new again with its key and marked (UnsettledInsert.h): saved once
-    // more, it is stored once.
+    // new again with its key and marked with db (UnsettledInsert.h): saved
+    // once more into db, it is stored once.
     void FinishInsert(TIBDatabase& db, const std::string& key, TDBObject* record = nullptr);
     // Finish for a record's insert that gave it a key (the generic record
     // operations: a patient, a system parameter row, ...), settled as

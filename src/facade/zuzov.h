@@ -730,7 +730,8 @@ private:
     bool LiesZurueck(TUntersuchung& u, const TSchluessel& schluessel);
     // Transfer mark and export flags on the source's own rows: whether they
     // are stored (nullopt: cannot be told). A commit whose answer is lost is
-    // settled by the row's mark; grund then holds the connection's message.
+    // settled by the row's mark; grund then holds the connection's message,
+    // or the database's where it refused the mark.
     std::optional<bool> MarkiereUebertragen(const TDestArt& art, TUntersuchung& u,
                                             std::string& grund);
     // The destination's copy, under the destination patient ziel, of an

@@ -251,6 +251,10 @@ std::optional<bool> TZuzOV::MarkiereUebertragen(const TDestArt& art, TUntersuchu
         // Settled by the mark on the row, once connected again.
         grund = e.Message();
         markiert = AnswerIfKnown([&] { return EventRowMarked(*db, VarToStr(u.ePK->vWert)); });
+    } catch (const EIBError& e) {
+        // The database refused the mark (its commit, say): nothing is marked.
+        grund = e.Message();
+        markiert = false;
     } catch (...) {
         u.VFName("Status")->vWert = status;
         exportZurueck();

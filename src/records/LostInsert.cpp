@@ -8,7 +8,8 @@
 #include "db/record/edcDBObject.h"
 #include "records/edcPatient.h"
 
-void SettleLostInsert(TIBDatabase& db, TDBObject& record, const Variant& keyBefore)
+void SettleLostInsert(TIBDatabase& db, TDBObject& record, const Variant& keyBefore,
+                      const std::string& database)
 {
     const std::string key = VarToStr(record.ePK->vWert);
     const std::string was = dynamic_cast<const TPatient*>(&record) ? "Patient" : "Datensatz";
@@ -22,9 +23,10 @@ void SettleLostInsert(TIBDatabase& db, TDBObject& record, const Variant& keyBefo
     if (gespeichert && *gespeichert)
         return;
     record.bNeu = true;
-    if (!gespeichert && schluessel) {
-        // The next insert looks for the row of this key before it inserts.
-        MarkInsertUnsettled(record);
+    if (!gespeichert && schluessel && !database.empty()) {
+        // The next insert into that database looks for the row of this key
+        // before it inserts.
+        MarkInsertUnsettled(record, database);
         throw EInsertUnsettled(abgebrochen + "Ob der " + was +
                                " gespeichert wurde, lässt sich nicht feststellen, solange die "
                                "Datenbank nicht erreichbar ist. Erneutes Speichern legt ihn "

@@ -77,12 +77,13 @@ AnsiString TPatient::InsertIntoDBSur(TIBDatabase* db, TDataSetList* datasets, TI
         bool schonDa = false;
         const bool ok = RunOrAbandon(t, [&] {
             t.Start();
-            if ((schonDa = UnsettledInsertStored(*this, *db, *t.Get())))
+            const TUnsettledRow earlier = UnsettledInsertRow(*this, *db, *t.Get());
+            if ((schonDa = earlier == TUnsettledRow::Stored))
                 return;
             std::vector<std::string> keys =
                 DrawSurrogateKeys(*DataModule(dmPatient).ibspGetSurMul, db, t.Get(), 3);
             // An insert that may be stored keeps the key it drew.
-            if (InsertUnsettled(*this))
+            if (earlier == TUnsettledRow::NotStored)
                 keys[0] = VarToStr(ePK->vWert);
             ePK->vWert = Variant(keys[0]);
             Yield();

@@ -110,7 +110,8 @@ AnsiString TUntersuchung::CompositeInsert(TIBDatabase* db, TDataSetList* dataset
         try {
             CheckDataModule(dmUntersuchung);
             t.Start();
-            if (UnsettledInsertStored(*this, *db, *t.Get())) {
+            const TUnsettledRow earlier = UnsettledInsertRow(*this, *db, *t.Get());
+            if (earlier == TUnsettledRow::Stored) {
                 // Stored by the insert whose answer was lost.
                 t.Commit();
                 key = VarToStr(ePK->vWert);
@@ -122,7 +123,7 @@ AnsiString TUntersuchung::CompositeInsert(TIBDatabase* db, TDataSetList* dataset
                 DrawSurrogateKeys(*dmUntersuchung->ibspGetSurMul, db, t.Get(),
                                   static_cast<int>(lDBObjects.size()) + 1);
             // An insert that may be stored keeps the key it drew.
-            key = InsertUnsettled(*this) ? VarToStr(ePK->vWert) : keys[0];
+            key = earlier == TUnsettledRow::NotStored ? VarToStr(ePK->vWert) : keys[0];
             ePK->vWert = Variant(key);
             Report(action, name, plan.nNachSchluesseln);
             if (t.Private())

@@ -61,11 +61,16 @@ const char* const kSchema[] = {
 
 }  // namespace
 
+void AddRecordTestSchema(TIBDatabase& db)
+{
+    for (const char* statement : kSchema)
+        RunStatement(db, statement, [](TIBSQL&) {});
+}
+
 RecordDBTest::RecordDBTest()
 {
     facade_.rawPath = raw_.Path() + "/";
-    for (const char* statement : kSchema)
-        Exec(statement);
+    AddRecordTestSchema(Db());
 }
 
 void RecordDBTest::Exec(const std::string& sql)

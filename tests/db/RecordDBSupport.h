@@ -95,6 +95,9 @@ private:
     TIBStoredProc* keySource_;
 };
 
+// Adds the extra table, its triggers and the logging key procedure to db.
+void AddRecordTestSchema(TIBDatabase& db);
+
 class RecordDBTest : public SettingsFixture {
 protected:
     RecordDBTest();

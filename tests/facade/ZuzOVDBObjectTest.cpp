@@ -8,6 +8,7 @@
 #include "VerlorenerCommit.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -344,6 +345,110 @@ TEST_F(ZuzOVDBObject, NewPatientWhoseCommitAnswerIsLostIsStoredOnce)
             EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
         }
     }
+}
+
+// A record of neither kind (a system parameter row, its key from the insert
+// trigger) whose commit answer is lost while the database stays away: saved
+// again once it is back, it looks for its row first; the save succeeds and
+// the row is there once.
+TEST_F(ZuzOVDBObject, GenericRecordWhoseCommitAnswerIsLostIsStoredOnce)
+{
+    facade->SetbAktiv(true);
+    for (const TCommitFault fehler :
+         {TCommitFault::LostAfterCommit, TCommitFault::LostBeforeCommit}) {
+        const bool committed = fehler == TCommitFault::LostAfterCommit;
+        SCOPED_TRACE(committed ? "committed" : "not committed");
+        const std::string key1 = committed ? "VERLOREN1" : "VERLOREN2";
+        TProbe p(key1);
+        TIBTransaction* tr = facade->DefaultTransaction();
+        if (tr->Active())
+            tr->Commit();
+        boxes.Clear();
+        {
+            TVerlorenerCommit verloren(TVerlorenerCommit::Von(tr), fehler, TDatenbank::KommtSpaeter,
+                                       facade->dmPat()->ibdbQuillstore->Params());
+            EXPECT_FALSE(facade->SaveToDB(&p));
+        }
+        EXPECT_EQ(Rows(key1), committed ? 1 : 0);
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_NE(boxes.Last().Text.find("nicht doppelt"), std::string::npos) << boxes.Last().Text;
+
+        boxes.Clear();
+        EXPECT_TRUE(facade->SaveToDB(&p));
+        EXPECT_EQ(Rows(key1), 1);
+        EXPECT_FALSE(p.bNeu);
+        EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
+    }
+}
+
+// A new patient whose commit answer is lost while the database stays away
+// keeps its key, marked with the database the key came from. Stored into a
+// second database with the same generator, where another patient drew the
+// same key, it gets a key of that database: there once, and the other
+// patient unchanged also by its next save. Saved into the first database
+// under another name, such a patient settles by its row: stored once.
+TEST_F(ZuzOVDBObject, UnsettledPatientSettlesOnlyInTheDatabaseItsKeyCameFrom)
+{
+    facade->SetbAktiv(true);
+    testdb::QuillstoreDatabase zweite;
+    TIBDatabase& db2 = zweite.Database();
+    const auto zeile = [](TIBDatabase& db, const std::string& key) {
+        return FirstValue(db,
+                          "select vcName_ || '|' || coalesce(vcVorname_, '') from tbPatient_ "
+                          "where vcSurrogat_ = '" +
+                              key + "'");
+    };
+    const auto zeilen = [](TIBDatabase& db, const std::string& name) {
+        return FirstValue(db, "select count(*) from tbPatient_ where vcName_ = '" + name + "'");
+    };
+    const auto verloren = [&](const std::string& name) {
+        auto p = std::make_unique<TPatient>(awKeine, facade->dmPat(), false);
+        p->EsName("Name")->vWert = Variant(name);
+        TIBTransaction* tr = facade->DefaultTransaction();
+        if (tr->Active())
+            tr->Commit();
+        TVerlorenerCommit lost(TVerlorenerCommit::Von(tr), TCommitFault::LostAfterCommit,
+                               TDatenbank::KommtSpaeter, facade->dmPat()->ibdbQuillstore->Params());
+        EXPECT_EQ(facade->InsertIntoDBSur(p.get()), "");
+        EXPECT_TRUE(p->bNeu);
+        EXPECT_EQ(zeilen(Db().Database(), name), "1");
+        return p;
+    };
+    RunStatement(db2,
+                 "set generator GENSURROGAT_ to " +
+                     Value("select gen_id(GENSURROGAT_, 0) from rdb$database"),
+                 [](TIBSQL&) {});
+    const std::unique_ptr<TPatient> p = verloren("Zweitdatenbank");
+    const std::string key = VarToStr(p->ePK->vWert);
+    TPatient andere(awKeine, facade->dmPat(), false);
+    andere.EsName("Name")->vWert = Variant("Andere");
+    ASSERT_EQ(andere.InsertIntoDBSur(&db2, nullptr, nullptr), key);
+
+    boxes.Clear();
+    const std::string key2 = p->InsertIntoDBSur(&db2, nullptr, nullptr);
+    EXPECT_FALSE(key2.empty());
+    EXPECT_NE(key2, key);
+    EXPECT_FALSE(p->bNeu);
+    p->EsName("Vorname")->vWert = Variant("Geändert");
+    EXPECT_TRUE(p->SaveToDB(&db2, nullptr, nullptr));
+    EXPECT_EQ(zeile(db2, key2), "Zweitdatenbank|Geändert");
+    EXPECT_EQ(zeile(db2, key), "Andere|");
+    EXPECT_EQ(zeilen(db2, "Zweitdatenbank"), "1");
+    EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
+
+    const std::unique_ptr<TPatient> q = verloren("Erstdatenbank");
+    const std::string qKey = VarToStr(q->ePK->vWert);
+    const auto owner = MakeComponent<TComponent>();
+    TIBDatabase* anders = Db().NewConnection(owner.get());
+    const std::filesystem::path pfad = Db().Path();
+    anders->SetDatabaseName((pfad.parent_path() / "." / pfad.filename()).string());
+    anders->Open();
+    boxes.Clear();
+    EXPECT_TRUE(q->SaveToDB(anders, nullptr, nullptr));
+    EXPECT_EQ(VarToStr(q->ePK->vWert), qKey);
+    EXPECT_FALSE(q->bNeu);
+    EXPECT_EQ(zeilen(Db().Database(), "Erstdatenbank"), "1");
+    EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
 }
 
 // A loaded patient's update whose commit answer is lost: the columns the

@@ -246,6 +246,43 @@ TEST_F(ZuzOVDestSpeichernFehler, FailedMarkingRollsBack)
     EXPECT_FALSE(facade->DefaultTransaction()->Active());
 }
 
+// The database refuses the commit of the transfer mark: the call answers the
+// copy's key and tells why the source is not marked; the object keeps its
+// status and export flags as they were, so that a later update of it stores
+// no mark.
+TEST_F(ZuzOVDestSpeichernFehler, RefusedCommitOfTheMarkLeavesTheObjectUnmarked)
+{
+    auto u = Gespeichert(kKinds[1]);
+    const std::string mainKey = VarToStr(u->ePK->vWert);
+    TDBObject& befund = *u->lDBObjects[1];
+    const std::string exportVorher = VarToStr(befund.EsName("XDTExport")->vWert);
+    Exec("create exception eKeinCommit 'Commit abgelehnt'");
+    Exec(
+        "create trigger tMarkeMerken for tbPatEreignis_ before update as "
+        "declare variable n integer; begin "
+        "if (new.vcStatus_ = 'A') then n = rdb$set_context('USER_TRANSACTION', 'MARKE', 1); end");
+    Exec(
+        "create trigger tKeinCommit on transaction commit as begin "
+        "if (rdb$get_context('USER_TRANSACTION', 'MARKE') = '1') then exception eKeinCommit; end");
+    // A connection takes the database's triggers when it attaches.
+    facade->SetbAktiv(false);
+    facade->SetbAktiv(true);
+    std::string key;
+    EXPECT_NO_THROW(key = facade->SpeichereDestUntersuchung(u.get(), quelle.get(), 0));
+    Exec("drop trigger tKeinCommit");
+    Exec("drop trigger tMarkeMerken");
+    Exec("drop exception eKeinCommit");
+    EXPECT_FALSE(key.empty());
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_NE(boxes.Last().Text.find("Commit abgelehnt"), std::string::npos) << boxes.Last().Text;
+    EXPECT_NE(boxes.Last().Text.find("nicht als übertragen markiert"), std::string::npos);
+    EXPECT_EQ(Value("select vcStatus_ from tbPatEreignis_ where vcSurrogat_ = " + Quoted(mainKey)),
+              "I");
+    EXPECT_EQ(VarToStr(u->VFName("Status")->vWert), "I");
+    EXPECT_EQ(VarToStr(befund.EsName("XDTExport")->vWert), exportVorher);
+    EXPECT_FALSE(facade->DefaultTransaction()->Active());
+}
+
 // The main database's commits after the destination's, with their answers
 // lost: the call answers the copy's key; the transfer mark stands, or the
 // user is told that it is missing or cannot be told. The next transfer

@@ -290,7 +290,7 @@ TEST_F(ZuzOVSpeichern, FailedInsertIsRolledBackAndTheFormerStateRestored)
 // longer than the lookup waits: the host gets "" and one box telling that
 // this cannot be told, no exception. The same object stored again once the
 // database is back is there once, whether the first commit went through or
-// not.
+// not, and a later save of it changes those rows.
 TEST_F(ZuzOVSpeichern, ExaminationWhoseCommitAnswerIsLostIsStoredOnceWhenStoredAgain)
 {
     facade->SetbAktiv(true);
@@ -320,6 +320,16 @@ TEST_F(ZuzOVSpeichern, ExaminationWhoseCommitAnswerIsLostIsStoredOnceWhenStoredA
         EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
         EXPECT_EQ(std::stoi(Events()), vorher + 1);
         ExpectStored(u, key, "UREKG", {"UREKGPARAUFN", "UREKGPARAUSW", "UREKGSIGN"});
+
+        // The host's next save, after the findings were edited, reaches the stored rows.
+        TDBObject& befund = *u.lDBObjects[1];
+        befund.EsName("BefundetDurch")->vWert = Variant("Dr. Nachtrag");
+        EXPECT_TRUE(facade->SaveToDB(&u));
+        EXPECT_EQ(Value("select vcBefundetDurch_ from " + befund.asTabellenname +
+                        " where vcSurrogat_ = " + Quoted(VarToStr(befund.ePK->vWert))),
+                  "Dr. Nachtrag");
+        EXPECT_EQ(std::stoi(Events()), vorher + 1);
+        EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
     }
 }
 

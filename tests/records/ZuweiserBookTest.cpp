@@ -49,6 +49,33 @@ std::vector<std::string> Zeilen(TMemoryTable& t)
     return keys;
 }
 
+// A stored book holding the key "K" twice, between another referrer's.
+std::string KeyTwice()
+{
+    const auto satz = [](const std::string& key, const std::string& matchCode,
+                         const std::string& ort) {
+        std::vector<std::string> texte(16);
+        texte[1] = matchCode;
+        texte[8] = ort;
+        return zwbytes::Satz(key, texte, true);
+    };
+    return zwbytes::Liste({satz("K9", "Dritter", "Aachen"), satz("K", "Erster", "Bonn"),
+                           satz("K", "Zweiter", "Celle")},
+                          -1, "MatchCode");
+}
+
+// Key, match code and town of each referrer the store holds, in order.
+std::vector<std::string> Gespeichert(ZuweiserBlob& blob)
+{
+    const std::unique_ptr<TZuweiserAdressen> gelesen = ZuweiserLaden(blob, nullptr);
+    std::vector<std::string> zuweiser;
+    for (int i = 1; i <= gelesen->Count(); ++i) {
+        const TZuweiserAdresse& a = *gelesen->GetZuweiserAdressen(i);
+        zuweiser.push_back(a.Surrogat + " " + a.MatchCode + " " + a.Ort);
+    }
+    return zuweiser;
+}
+
 class ZuweiserBook : public SettingsFixture {
 protected:
     ZuweiserBook()
@@ -282,17 +309,8 @@ TEST_F(ZuweiserBook, EachChangeOfALoadedBookIsStored)
 // own texts and this book's change reaches the one it was made to.
 TEST_F(ZuweiserBook, StoredBookHoldingAKeyTwiceKeepsBothThroughAnotherWorkstationsStore)
 {
-    const auto satz = [](const std::string& key, const std::string& matchCode,
-                         const std::string& ort) {
-        std::vector<std::string> texte(16);
-        texte[1] = matchCode;
-        texte[8] = ort;
-        return zwbytes::Satz(key, texte, true);
-    };
     ZuweiserBlob blob;
-    blob.bytes = zwbytes::Liste({satz("K9", "Dritter", "Aachen"), satz("K", "Erster", "Bonn"),
-                                 satz("K", "Zweiter", "Celle")},
-                                -1, "MatchCode");
+    blob.bytes = KeyTwice();
     const std::unique_ptr<TZuweiserAdressen> book = ZuweiserLaden(blob, nullptr);
     ASSERT_NE(book, nullptr);
     ASSERT_TRUE(ZuweiserSpeichern(blob, *book, false));
@@ -309,15 +327,35 @@ TEST_F(ZuweiserBook, StoredBookHoldingAKeyTwiceKeepsBothThroughAnotherWorkstatio
     t.Post();
     ASSERT_TRUE(ZuweiserSpeichern(blob, *book, false));
 
-    const std::unique_ptr<TZuweiserAdressen> gelesen = ZuweiserLaden(blob, nullptr);
-    std::vector<std::string> zuweiser;
-    for (int i = 1; i <= gelesen->Count(); ++i) {
-        const TZuweiserAdresse& a = *gelesen->GetZuweiserAdressen(i);
-        zuweiser.push_back(a.Surrogat + " " + a.MatchCode + " " + a.Ort);
-    }
-    EXPECT_EQ(zuweiser,
+    EXPECT_EQ(Gespeichert(blob),
               (std::vector<std::string>{"K9 Dritter Essen", "K Erster Bonn", "K Zweiter Dresden"}));
     EXPECT_EQ(boxes_.Count(), 0u) << boxes_.Last().Text;
+}
+
+// The second referrer under a repeated key deleted: stored without it, also
+// where another workstation stored meanwhile; the first keeps its texts.
+TEST_F(ZuweiserBook, SecondReferrerUnderARepeatedKeyIsDeleted)
+{
+    for (const bool anderer : {false, true}) {
+        SCOPED_TRACE(anderer ? "after another workstation's store" : "alone");
+        ZuweiserBlob blob;
+        blob.bytes = KeyTwice();
+        const std::unique_ptr<TZuweiserAdressen> book = ZuweiserLaden(blob, nullptr);
+        ASSERT_NE(book, nullptr);
+        if (anderer) {
+            const std::unique_ptr<TZuweiserAdressen> other = ZuweiserLaden(blob, nullptr);
+            other->GetZuweiserAdressenBySurrogat("K9")->Ort = "Essen";
+            ASSERT_TRUE(ZuweiserSpeichern(blob, *other, true));
+        }
+        TMemoryTable& t = *book->rxmdZwAdr;
+        ASSERT_TRUE(t.Locate("MatchCode", Variant("Zweiter")));
+        t.Delete();
+        ASSERT_TRUE(ZuweiserSpeichern(blob, *book, false));
+        EXPECT_EQ(Gespeichert(blob),
+                  (std::vector<std::string>{anderer ? "K9 Dritter Essen" : "K9 Dritter Aachen",
+                                            "K Erster Bonn"}));
+        EXPECT_EQ(boxes_.Count(), 0u) << boxes_.Last().Text;
+    }
 }
 
 // --- Keys from the data module ---------------------------------------------------

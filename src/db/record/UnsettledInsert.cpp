@@ -1,70 +1,57 @@
 #include "db/record/UnsettledInsert.h"
 
-#include <map>
-#include <mutex>
-#include <string>
-
+#include "db/record/DatabaseMark.h"
 #include "db/record/edcDBObject.h"
+#include "platform/ib/IBDatabase.h"
+#include "platform/ib/IBError.h"
 #include "platform/ib/IBSQL.h"
 #include "platform/ib/IBTransaction.h"
 #include "platform/rtl/Component.h"
 
-namespace {
-
-// Each marked record with the key it was marked under; a record's
-// destructor removes its mark.
-struct TMarks {
-    std::mutex mutex;
-    std::map<const TDBObject*, std::string> keys;
-};
-
-TMarks& Marks()
+std::string InsertDatabase(TIBDatabase& db)
 {
-    static TMarks marks;
-    return marks;
+    // A connection lost before the commit is not attached again here.
+    if (!db.Connected())
+        return "";
+    try {
+        return RawFileDatabaseMark(db);
+    } catch (const EIBError&) {
+        return "";
+    }
 }
 
-}  // namespace
-
-void MarkInsertUnsettled(const TDBObject& record)
+void MarkInsertUnsettled(TDBObject& record, const std::string& database)
 {
-    TMarks& m = Marks();
-    const std::lock_guard lock(m.mutex);
-    m.keys[&record] = VarToStr(record.ePK->vWert);
+    record.unsettledInsert = TDBObject::TUnsettledInsert{VarToStr(record.ePK->vWert), database};
 }
 
-void ClearInsertUnsettled(const TDBObject& record)
+void ClearInsertUnsettled(TDBObject& record)
 {
-    TMarks& m = Marks();
-    const std::lock_guard lock(m.mutex);
-    m.keys.erase(&record);
+    record.unsettledInsert.reset();
 }
 
 bool InsertUnsettled(const TDBObject& record)
 {
-    TMarks& m = Marks();
-    const std::lock_guard lock(m.mutex);
-    const auto it = m.keys.find(&record);
-    return it != m.keys.end() && it->second == VarToStr(record.ePK->vWert);
+    return record.unsettledInsert && record.unsettledInsert->key == VarToStr(record.ePK->vWert);
 }
 
-bool UnsettledInsertStored(TDBObject& record, TIBDatabase& db, TIBTransaction& tr)
+TUnsettledRow UnsettledInsertRow(TDBObject& record, TIBDatabase& db, TIBTransaction& tr)
 {
-    if (!InsertUnsettled(record))
-        return false;
+    if (!InsertUnsettled(record) || record.unsettledInsert->database != RawFileDatabaseMark(db))
+        return TUnsettledRow::None;
     StartTransactionIfIdle(&tr);
     const auto q = MakeComponent<TIBSQL>();
     q->SetDatabase(&db);
     q->SetTransaction(&tr);
     q->SQL().SetText("select 1 from " + record.asTabellenname +
                      " where vcSurrogat_ = :vcSurrogat_");
-    q->ParamByName("vcSurrogat_")->SetAsString(VarToStr(record.ePK->vWert));
+    q->ParamByName("vcSurrogat_")->SetAsString(record.unsettledInsert->key);
     q->ExecQuery();
     const bool stored = !q->Eof();
     q->Close();
-    if (stored) {
-        record.bNeu = false;
-        ClearInsertUnsettled(record);
-    }
-    return stored;
+    if (!stored)
+        return TUnsettledRow::NotStored;
+    record.bNeu = false;
+    ClearInsertUnsettled(record);
+    return TUnsettledRow::Stored;
 }

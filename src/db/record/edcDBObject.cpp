@@ -7,7 +7,6 @@
 
 #include "db/record/DBExceptions.h"
 #include "db/record/ErrorBox.h"
-#include "db/record/UnsettledInsert.h"
 #include "db/record/ZuzOVIntf.h"
 #include "db/record/ZuzOVRegistry.h"
 #include "platform/ib/IBSQL.h"
@@ -68,11 +67,7 @@ TDBObject::TDBObject(TdmPat* dm)
     nDlgLeft = nDlgTop = -999999;
 }
 
-// A record gone takes its unsettled-insert mark with it.
-TDBObject::~TDBObject()
-{
-    ClearInsertUnsettled(*this);
-}
+TDBObject::~TDBObject() = default;
 
 int TDBObject::AddEigenschaft(TEigenschaft* e)
 {

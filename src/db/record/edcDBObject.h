@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,7 +50,15 @@ public:
     std::vector<TDBObject*> lDBObjects;  // child records, not owned
     int32_t nDlgLeft = -999999;          // -999999: centre the edit dialog
     int32_t nDlgTop = -999999;
-    bool bNeu = true;          // not yet in the database
+    bool bNeu = true;  // not yet in the database
+    // An insert whose commit answer was lost while its row could not be
+    // looked up (UnsettledInsert.h): the key it stored under and the
+    // database that key was drawn from (DatabaseMark.h).
+    struct TUnsettledInsert {
+        AnsiString key;
+        std::string database;
+    };
+    std::optional<TUnsettledInsert> unsettledInsert;
     IZuzOV* edbAkt = nullptr;  // facade for progress and call-backs
     bool bDBProgress = false;
     int32_t nLockConflictRetrySleep = 0;  // ms after a lock conflict

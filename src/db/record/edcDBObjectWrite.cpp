@@ -101,17 +101,23 @@ AnsiString TDBObject::InsertIntoDBSur(TIBDatabase* db, TDataSetList* datasets, T
     {
         TRecordTransaction t(*this, db, tr);
         const Variant keyBefore = ePK->vWert;
+        // A marked record whose insert fails keeps the key of its mark.
+        const bool marked = InsertUnsettled(*this);
         TIBStoredProc* keySource = GetibspGetSurMul();
         const bool ok = t.Run(
             qInsert_, db, *slInsertSQL,
             [&](TIBSQL& q) {
-                if (UnsettledInsertStored(*this, *db, *t.Get()))
+                const TUnsettledRow earlier = UnsettledInsertRow(*this, *db, *t.Get());
+                if (earlier == TUnsettledRow::Stored)
                     return;
                 BeforeWrite(db, t.Get());
                 // Drawn inside the write transaction: a rolled-back insert uses no
                 // key. An insert that may be stored keeps the key it drew.
-                if (keySource && !InsertUnsettled(*this))
+                if (keySource && earlier == TUnsettledRow::None)
                     ePK->vWert = Variant(DrawSurrogateKeys(*keySource, db, t.Get(), 1).front());
+                // The key of another database's insert: the trigger makes one here.
+                else if (!keySource && earlier == TUnsettledRow::None && marked)
+                    ePK->vWert = Variant("NEWSUR");
                 BindWriteParams(q, true);
                 q.Prepare();
                 RunWithLockConflictRetry(nLockConflictRetrySleep, nLockConflictRetries,
@@ -125,8 +131,9 @@ AnsiString TDBObject::InsertIntoDBSur(TIBDatabase* db, TDataSetList* datasets, T
             bNeu = false;
             ClearInsertUnsettled(*this);
             result = VarToStr(ePK->vWert);
-        } else if (!keySource) {
-            // A drawn key stays; a key from the trigger went with the rollback.
+        } else if (!keySource || marked) {
+            // A drawn key stays, but a marked record keeps its mark's; a key
+            // from the trigger went with the rollback.
             ePK->vWert = keyBefore;
         }
     }

@@ -1,0 +1,84 @@
+// A record whose insert may be stored (its commit answer was lost while its
+// row could not be looked up) keeps its key, marked with the database the
+// key came from: inserted there again it settles by its row; into another
+// database it inserts under a key of that one.
+#include <string>
+
+#include "db/RecordDBSupport.h"
+#include "db/record/UnsettledInsert.h"
+#include "support/db/QuillstoreDatabase.h"
+
+namespace {
+
+using UnsettledInsert = RecordDBTest;
+
+TEST_F(UnsettledInsert, SettlesByItsRowOnlyInTheDatabaseItsKeyCameFrom)
+{
+    testdb::QuillstoreDatabase zweite;
+    TIBDatabase& db2 = zweite.Database();
+    AddRecordTestSchema(db2);
+    const struct {
+        const char* was;
+        bool schluesselQuelle;  // the record draws its keys; otherwise the trigger makes them
+        bool zeileDa;           // the lost insert's row is in its database
+        bool woanders;          // inserted into the second database, which holds a row
+                                // under the key
+        bool scheitert;         // that insert fails
+    } faelle[] = {
+        {"its database, its row there", true, true, false, false},
+        {"its database, no row", true, false, false, false},
+        {"another database", true, true, true, false},
+        {"another database, key from the trigger", false, true, true, false},
+        {"another database, the insert fails", true, true, true, true},
+    };
+    const auto zeile = [](TIBDatabase& db, const std::string& key) {
+        return FirstValue(db,
+                          "select count(*) || ' ' || coalesce(max(vcName_), '') from "
+                          "tbRwTest_ where vcSurrogat_ = '" +
+                              key + "'");
+    };
+    int n = 0;
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.was);
+        const std::string name = "Satz" + std::to_string(++n);
+        TRwRecord r(f.schluesselQuelle ? &KeySource() : nullptr);
+        r.V("Name") = Variant(name);
+        const std::string key = r.InsertIntoDBSur(&Db(), nullptr, nullptr);
+        ASSERT_FALSE(key.empty());
+        if (!f.zeileDa)
+            Exec("delete from tbRwTest_ where vcSurrogat_ = '" + key + "'");
+        // As after the lost answer.
+        r.bNeu = true;
+        MarkInsertUnsettled(r, InsertDatabase(Db()));
+        if (f.woanders)
+            RunStatement(
+                db2,
+                "insert into tbRwTest_ (vcSurrogat_, vcName_) values ('" + key + "', 'Anderer')",
+                [](TIBSQL&) {});
+        TIBDatabase& ziel = f.woanders ? db2 : Db();
+        r.failAfterWrite = f.scheitert;
+        const std::string neu = r.InsertIntoDBSur(&ziel, nullptr, nullptr);
+        if (f.woanders)
+            EXPECT_EQ(zeile(db2, key), "1 Anderer");
+        if (f.scheitert) {
+            EXPECT_EQ(neu, "");
+            EXPECT_EQ(r.Key(), key);
+            EXPECT_TRUE(InsertUnsettled(r));
+            // Its own database still settles it by its row.
+            boxes_.Clear();
+            r.failAfterWrite = false;
+            EXPECT_EQ(r.InsertIntoDBSur(&Db(), nullptr, nullptr), key);
+        } else if (f.woanders) {
+            EXPECT_NE(neu, key);
+            EXPECT_EQ(zeile(db2, neu), "1 " + name);
+        } else {
+            EXPECT_EQ(neu, key);
+        }
+        EXPECT_EQ(zeile(Db(), key), "1 " + name);
+        EXPECT_FALSE(r.bNeu);
+        EXPECT_FALSE(InsertUnsettled(r));
+        EXPECT_EQ(boxes_.Count(), 0u) << boxes_.Last().Text;
+    }
+}
+
+}  // namespace
