@@ -35,7 +35,7 @@ void RunScript(TIBDatabase& db, const SchemaScript& script, bool autoDDL = true)
         failure = std::string(script.name) + ", line " + std::to_string(line) + ": " + message;
     };
     runner->OnExecuteError = [&](TIBScript*, const EIBError& e, const std::string&, int line,
-                                 bool&) { fail(line, e.Message()); };
+                                 bool&) { fail(line, EngineWords(e)); };
     runner->OnParseError = [&](TIBScript*, const std::string& e, const std::string&, int line,
                                bool&) { fail(line, e); };
     if (!runner->ExecuteScript() || !failure.empty())
@@ -75,7 +75,7 @@ void CreateDatabaseFromScripts(const std::string& path, const QuillstoreCreateOp
     try {
         db.CreateDatabase(options.pageSize);
     } catch (const EIBError& e) {
-        throw ESchemaError("Cannot create the database " + path + ": " + e.Message());
+        throw ESchemaError("Cannot create the database " + path + ": " + EngineWords(e));
     }
     try {
         for (const SchemaScript& script : scripts)

@@ -9,6 +9,7 @@
 #include <iostream>
 #include <string>
 
+#include "platform/ib/IBError.h"
 #include "schema/CreateQuillstoreDatabase.h"
 #include "schema/ToolFirebirdRoot.h"
 
@@ -43,6 +44,9 @@ int main(int argc, char** argv)
     try {
         root = ChooseFirebirdRoot({ORVANO_INSTALLED_ROOT, ORVANO_BUILD_ROOT});
         CreateQuillstoreDatabase(path, options);
+    } catch (const EIBError& e) {
+        std::cerr << "orvano-create-db: " << WithRootHint(EngineWords(e), root, path) << '\n';
+        return 1;
     } catch (const std::exception& e) {
         std::cerr << "orvano-create-db: " << WithRootHint(e.what(), root, path) << '\n';
         return 1;

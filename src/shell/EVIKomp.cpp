@@ -1,6 +1,7 @@
 #include "shell/EVIKomp.h"
 
 #include <cstdlib>
+#include <vector>
 
 #include "controls/VEviveer.h"
 #include "platform/rtl/StringList.h"
@@ -124,8 +125,12 @@ void TEVI::VersionInfoPrinter()
         const int lineHeight = std::abs(canvas->Font().Height());
         int y = 0;
         for (int i = 0; i < lines_->Count(); ++i) {
-            for (const std::string& part :
-                 canvas->WrappedLines((*lines_)[i], printer_->PageWidth())) {
+            std::vector<std::string> parts =
+                canvas->WrappedLines((*lines_)[i], printer_->PageWidth());
+            // A rule is cut to the page, not continued below.
+            if ((*lines_)[i] == kRule)
+                parts.resize(1);
+            for (const std::string& part : parts) {
                 if (y > 0 && y + lineHeight > printer_->PageHeight()) {
                     printer_->NewPage();
                     y = 0;

@@ -215,8 +215,11 @@ TEST_F(EVITest, PrintedReportKeepsItsMarginsAndWrapsALongDirectory)
     for (const PrintedText& w : words) {
         EXPECT_GE(w.leftMm, 30 - 0.5) << w.text;
         EXPECT_LE(w.rightMm, right + 0.5) << w.text;
-        if (w.text.rfind("---", 0) == 0)
+        if (w.text.rfind("---", 0) == 0) {
             inDir = false;
+            // The rules are cut to the page: none goes on in a line of its own.
+            EXPECT_GT(w.rightMm, right - 5) << w.text;
+        }
         if (inDir)
             printedDir += w.text;
         if (w.text == "Verzeichnis:")

@@ -53,6 +53,10 @@ private:
     std::vector<intptr_t> codes_;
 };
 
+// An error in the engine's own words, for a tool an administrator runs: the
+// client library's text where the error has one, else its message.
+std::string EngineWords(const EIBError& e);
+
 // A commit whose connection broke before the server's answer came: the
 // server may have committed or not.
 class EIBCommitUnknown : public EIBInterBaseError {

@@ -13,6 +13,12 @@ bool EIBInterBaseError::HasCode(intptr_t code) const
     return std::find(codes_.begin(), codes_.end(), code) != codes_.end();
 }
 
+std::string EngineWords(const EIBError& e)
+{
+    const auto* ib = dynamic_cast<const EIBInterBaseError*>(&e);
+    return ib && !ib->ClientText().empty() ? ib->ClientText() : e.Message();
+}
+
 namespace {
 
 std::string InterpretMessage(const ISC_STATUS* status)

@@ -208,7 +208,9 @@ TEST_F(UpdateRunTest, FailingStatementLeavesItsStepUnmarkedUntilALaterRunComplet
     EXPECT_TRUE(NewUpdate()->UpdateDurchfuehren(nullptr));
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_NE(boxes.Last().Text.find("ibsTBUExported2"), std::string::npos) << boxes.Last().Text;
-    EXPECT_NE(boxes.Last().Text.find("FK_TBUEXPORTEDPATSUR"), std::string::npos);
+    // The engine's error in the program's words; the client's own text goes to the trace.
+    EXPECT_NE(boxes.Last().Text.find("Die Datenbank hat einen Fehler gemeldet"), std::string::npos)
+        << boxes.Last().Text;
     EXPECT_FALSE(Marked(step));
 
     Exec("delete from TBUEXPORTED_ where VCPATSUR_='NOPATIENT'");
