@@ -25,6 +25,8 @@ TEST_F(CopyState, CopyHoldsTheRecordOnlyWithItsValuesAndItsRawFile)
         {"unchanged", "", [](TRwRecord&) {}, true},
         {"a text filled in", "", [](TRwRecord& r) { r.V("Name") = Variant("Befund"); }, false},
         {"a text emptied", "Befund", [](TRwRecord& r) { r.V("Name") = Variant(""); }, false},
+        {"a findings text filled in", "",
+         [](TRwRecord& r) { r.B("Inhalt").stmAktuell->WriteBuffer("Befund", 6); }, false},
         {"another recording, equal in content", "",
          [](TRwRecord& r) { r.B("Roh").asRawFileName = "B.LZE"; }, false},
     };
