@@ -55,6 +55,15 @@ public:
     {
         return [tr, n, i = 0](const TIBTransaction& t) mutable { return &t == tr && ++i == n; };
     }
+    // The n-th commit of any transaction; getroffen tells whether there was one.
+    static TZiel NterCommit(int n, bool& getroffen)
+    {
+        return [&getroffen, n, i = 0](const TIBTransaction&) mutable {
+            if (++i != n)
+                return false;
+            return getroffen = true;
+        };
+    }
     // The commit of a transaction no component owns: a record's own.
     static TZiel EigeneTransaktion()
     {

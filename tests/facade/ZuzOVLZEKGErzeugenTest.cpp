@@ -380,13 +380,9 @@ TEST_F(ZuzOVLZEKGErzeugen, EveryLostCommitIsToldOnce)
         std::string meldung;
         TraceCapture trace;
         {
-            TVerlorenerCommit verloren(
-                [&getroffen, n, i = 0](const TIBTransaction&) mutable {
-                    if (++i != n)
-                        return false;
-                    return getroffen = true;
-                },
-                TCommitFault::LostBeforeCommit, TDatenbank::Da, Dm()->ibdbQuillstore->Params());
+            TVerlorenerCommit verloren(TVerlorenerCommit::NterCommit(n, getroffen),
+                                       TCommitFault::LostBeforeCommit, TDatenbank::Da,
+                                       Dm()->ibdbQuillstore->Params());
             try {
                 l.reset(Erzeugen(true));
             } catch (const Exception& e) {

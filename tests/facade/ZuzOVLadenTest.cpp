@@ -5,6 +5,7 @@
 #include "UntersuchungFixture.h"
 #include "VerlorenerCommit.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -53,6 +54,28 @@ std::unique_ptr<TLangzeitEKG> AnalysiertesLangzeitEKG(TdmPat* dm)
     }
     l->HRVAnalyse(0, 300);
     return l;
+}
+
+// A load call with the examination it loads: the kinds the filter takes
+// and the analysed Holter examination.
+struct TAufruf {
+    const char* was;
+    Factory make;
+    Loader load;
+};
+std::vector<TAufruf> Aufrufe(const std::function<bool(const KindCase&)>& nimmt)
+{
+    std::vector<TAufruf> aufrufe;
+    for (const KindCase& k : kKinds)
+        if (nimmt(k))
+            aufrufe.push_back({k.label, k.make, k.load});
+    aufrufe.push_back(
+        {"LangzeitEKG",
+         [](TdmPat* dm) -> std::unique_ptr<TUntersuchung> { return AnalysiertesLangzeitEKG(dm); },
+         [](TZuzOV& f, const std::string& key, TUntersuchung* u) -> TUntersuchung* {
+             return f.LadeLangzeitEKG(key, static_cast<TLangzeitEKG*>(u));
+         }});
+    return aufrufe;
 }
 
 class ZuzOVLaden : public FacadeExaminationTest {
@@ -244,20 +267,7 @@ TEST_F(ZuzOVLaden, EmptyOrMissingKey)
 // answers, the default transaction runs again and the next load works.
 TEST_F(ZuzOVLaden, LoadWhoseCommitAnswerIsLostAnswersNullWithOneBox)
 {
-    struct TAufruf {
-        const char* was;
-        Factory make;
-        Loader load;
-    };
-    std::vector<TAufruf> aufrufe;
-    for (const KindCase& k : kKinds)
-        aufrufe.push_back({k.label, k.make, k.load});
-    aufrufe.push_back(
-        {"LangzeitEKG",
-         [](TdmPat* dm) -> std::unique_ptr<TUntersuchung> { return AnalysiertesLangzeitEKG(dm); },
-         [](TZuzOV& f, const std::string& key, TUntersuchung* u) -> TUntersuchung* {
-             return f.LadeLangzeitEKG(key, static_cast<TLangzeitEKG*>(u));
-         }});
+    const std::vector<TAufruf> aufrufe = Aufrufe([](const KindCase&) { return true; });
     const struct {
         const char* was;
         int commit;  // of the default transaction: 1 before the read, 2 after it
@@ -314,22 +324,10 @@ TEST_F(ZuzOVLaden, LoadWhoseCommitAnswerIsLostAnswersNullWithOneBox)
 // asked, it fails with one box in German.
 TEST_F(ZuzOVLaden, UpdateWhoseCommitAnswerIsLostIsToldAsItIs)
 {
-    struct TAufruf {
-        const char* was;
-        Factory make;
-        Loader load;
-    };
-    std::vector<TAufruf> aufrufe;
-    for (const KindCase& k : kKinds)
-        if (k.label == std::string("Ruhe") || k.label == std::string("IPN") ||
-            k.label == std::string("LBDM"))
-            aufrufe.push_back({k.label, k.make, k.load});
-    aufrufe.push_back(
-        {"LangzeitEKG",
-         [](TdmPat* dm) -> std::unique_ptr<TUntersuchung> { return AnalysiertesLangzeitEKG(dm); },
-         [](TZuzOV& f, const std::string& key, TUntersuchung* u) -> TUntersuchung* {
-             return f.LadeLangzeitEKG(key, static_cast<TLangzeitEKG*>(u));
-         }});
+    const std::vector<TAufruf> aufrufe = Aufrufe([](const KindCase& k) {
+        return k.label == std::string("Ruhe") || k.label == std::string("IPN") ||
+               k.label == std::string("LBDM");
+    });
     const struct {
         const char* was;
         TCommitFault fehler;

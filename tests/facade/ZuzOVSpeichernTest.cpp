@@ -359,13 +359,8 @@ TEST_F(ZuzOVSpeichern, EveryLostCommitOfAStoreAnswersAsTheHeaderSays)
             boxes.Clear();
             TraceCapture trace;
             {
-                TVerlorenerCommit verloren(
-                    [&getroffen, n, i = 0](const TIBTransaction&) mutable {
-                        if (++i != n)
-                            return false;
-                        return getroffen = true;
-                    },
-                    fehler, datenbank, Dm()->ibdbQuillstore->Params());
+                TVerlorenerCommit verloren(TVerlorenerCommit::NterCommit(n, getroffen), fehler,
+                                           datenbank, Dm()->ibdbQuillstore->Params());
                 try {
                     key = facade->SpeichereUntersuchung(&u, patient.get(), nullptr);
                 } catch (const std::exception& e) {
