@@ -3,8 +3,8 @@
 // source. The controls placed on Panel() show and edit the current row in
 // that row's panel; the other panels show the texts those controls would
 // show for their rows (controls that are TDataAwareControl), at the
-// controls' places, an edit's text on one line. A click on a panel makes its row current; the scroll
-// bar moves the current row.
+// controls' places, an edit's text on one line. A click on a panel makes
+// its row current; the scroll bar moves the current row.
 
 #include <QWidget>
 
