@@ -18,6 +18,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <stdexcept>
 
 #include "controls/TextLines.h"
 #include "controls/VEviveer.h"
@@ -27,15 +29,49 @@
 namespace {
 
 constexpr double kMmPerInch = 25.4;
+// The report is laid out once, on paper: in pixels of this resolution,
+// with the fonts' metrics at it. Every device, the preview's too, draws
+// that layout scaled to its own resolution, so that a printer, the PDF file
+// and the preview break lines and pages alike.
+constexpr double kPaperDpi = 1200;
+constexpr double kPxPerMm = kPaperDpi / kMmPerInch;
 // The end of a text continued on a following page, and the heading of its
 // rest there after the text's own heading.
 constexpr const char* kFortsetzungMarke = "Fortsetzung auf der nächsten Seite";
 constexpr const char* kFortsetzung = " (Fortsetzung)";
 // Rests on a following page: the first heading below the band's top, a
-// heading's text below the heading, the space after a text's rest.
+// heading's text below the heading, the space after a text's rest. The
+// first of them is also the room a detail band keeps below its lowest
+// element when a grown page header takes from its height.
 constexpr double kRestTopMm = 2.1;
 constexpr double kHeadingToTextMm = 4.5;
 constexpr double kAfterRestMm = 2.0;
+
+QPaintDevice* Paper()
+{
+    static QImage paper = [] {
+        QImage image(1, 1, QImage::Format_RGB32);
+        const int dotsPerMeter = int(std::lround(kPaperDpi / 0.0254));
+        image.setDotsPerMeterX(dotsPerMeter);
+        image.setDotsPerMeterY(dotsPerMeter);
+        return image;
+    }();
+    return &paper;
+}
+
+// The font that draws `font` in its paper size through a painter whose
+// coordinates are paper pixels: the painter sizes a font by its device's
+// resolution, before it scales.
+QFont DeviceFont(QFont font, const QPainter& painter)
+{
+    font.setPointSizeF(font.pointSizeF() * kPaperDpi / painter.device()->logicalDpiY());
+    return font;
+}
+
+double LineHeight(const QFont& font)
+{
+    return QFontMetricsF(font, Paper()).height();
+}
 
 }  // namespace
 
@@ -55,74 +91,73 @@ QFont TQRFont::ToQFont() const
 
 namespace {
 
-// Room left between a label's column and the next one or the band's edge.
+// Room left between a label's text and the next text to its right or the
+// band's edge.
 constexpr double kColumnGapMm = 2.0;
-// Labels are laid out as on paper on every device, the preview's included:
-// with the font metrics of this resolution, scaled to the device's.
-constexpr double kPaperDpi = 1200;
 
-QPaintDevice* Paper()
-{
-    static QImage paper = [] {
-        QImage image(1, 1, QImage::Format_RGB32);
-        const int dotsPerMeter = int(std::lround(kPaperDpi / 0.0254));
-        image.setDotsPerMeterX(dotsPerMeter);
-        image.setDotsPerMeterY(dotsPerMeter);
-        return image;
-    }();
-    return &paper;
-}
-
-// Where a label draws: its font, its lines and their box (device px).
+// Where a label draws: its font, its lines and the box of each (paper px
+// in its band).
 struct TLabelPlace {
-    TLabelPlace(const TQRLabel& label, double scale)
-        : label(&label), font(label.Font.ToQFont()), scale(scale)
+    explicit TLabelPlace(const TQRLabel& label) : label(&label), font(label.Font.ToQFont())
     {
         const QFontMetricsF metrics(font, Paper());
-        lineHeight = metrics.height() * scale;
-        ascent = metrics.ascent() * scale;
-        descent = metrics.descent() * scale;
+        lineHeight = metrics.height();
+        ascent = metrics.ascent();
+        descent = metrics.descent();
     }
     double Width(const QString& line) const
     {
-        return QFontMetricsF(font, Paper()).horizontalAdvance(line) * scale;
+        return QFontMetricsF(font, Paper()).horizontalAdvance(line);
     }
+    double Bottom() const { return boxes.empty() ? 0 : boxes.back().bottom(); }
 
     const TQRLabel* label;
     QFont font;
-    double scale;  // device px per paper px
     double lineHeight, ascent, descent;
     QStringList lines;
-    QRectF box;
+    std::vector<QRectF> boxes;
 };
 
-// The right edge (mm in the band) of a left-aligned label's column: the
-// left edge of the next column to its right, or the band's edge.
-double ColumnRight(const TQRLabel& label, const std::vector<const TQRLabel*>& labels,
-                   double bandWidth)
+// Whether a line box of a placed label's text stands right of `left` on
+// some of the heights from `top` to `bottom`.
+bool Beside(const QRectF& box, double left, double top, double bottom)
 {
-    double right = bandWidth;
-    for (const TQRLabel* other : labels)
-        if (!other->AlignRight && other->Left > label.Left)
-            right = std::min(right, other->Left);
-    return right;
+    return box.width() > 0 && box.left() > left && box.top() < bottom && top < box.bottom();
 }
 
-// Whether the band holds the labels of a column from `first` on, each on
-// one line, the first not above `y`. Only the lower half of the last
-// line's descent, white but for descenders, may reach past its bottom.
-bool Holds(const std::vector<TLabelPlace>& column, std::size_t first, double y, double bandHeight,
-           double pxPerMm)
+// The room (px) of a left-aligned label's line from `top` to `bottom`:
+// up to the nearest text of the placed labels to its right on those
+// heights, or to the band's edge, less the gap.
+double LineRoom(const TLabelPlace& place, double top, double bottom,
+                const std::vector<TLabelPlace>& placed, double bandWidth)
+{
+    const double left = place.label->Left * kPxPerMm;
+    double right = bandWidth;
+    for (const TLabelPlace& other : placed)
+        for (const QRectF& box : other.boxes)
+            if (Beside(box, left, top, bottom))
+                right = std::min(right, box.left());
+    return right - kColumnGapMm * kPxPerMm - left;
+}
+
+// Whether a band of height `limit` holds the labels of a column from
+// `first` on, each on one line, the first not above `y`. Only the lower
+// half of the last line's descent, white but for descenders, may reach
+// past its bottom.
+bool Holds(const std::vector<TLabelPlace>& column, std::size_t first, double y, double limit)
 {
     for (std::size_t i = first; i < column.size(); ++i)
-        y = std::max(y, column[i].label->Top * pxPerMm) + column[i].lineHeight;
-    return y - column.back().descent / 2 <= bandHeight;
+        y = std::max(y, column[i].label->Top * kPxPerMm) + column[i].lineHeight;
+    return y - column.back().descent / 2 <= limit;
 }
 
 // Lays out the labels of one column, top to bottom: each label keeps its
-// place unless the one above took more lines, and wraps within `width`
-// as far as the band leaves room for those below it.
-void StackColumn(std::vector<TLabelPlace>& column, const QRectF& band, double width, double pxPerMm)
+// place unless the one above took more lines, and each of its lines takes
+// the room beside it that the placed labels' texts leave, as far as a
+// band of height `limit` leaves room for the labels below it; where it
+// has none, its last line ends in an ellipsis.
+void StackColumn(std::vector<TLabelPlace>& column, const std::vector<TLabelPlace>& placed,
+                 double bandWidth, double limit)
 {
     std::sort(column.begin(), column.end(), [](const TLabelPlace& a, const TLabelPlace& b) {
         return a.label->Top < b.label->Top;
@@ -130,119 +165,108 @@ void StackColumn(std::vector<TLabelPlace>& column, const QRectF& band, double wi
     double y = 0;
     for (std::size_t i = 0; i < column.size(); ++i) {
         TLabelPlace& place = column[i];
+        const double top = std::max(y, place.label->Top * kPxPerMm);
+        const TLineWidth room = [&](int line) {
+            const double lineTop = top + line * place.lineHeight;
+            return place.label->AlignRight
+                       ? bandWidth
+                       : LineRoom(place, lineTop, lineTop + place.lineHeight, placed, bandWidth);
+        };
         const QString text = QString::fromStdString(place.label->Caption);
-        const double room = width / place.scale;
-        const double top = std::max(y, place.label->Top * pxPerMm);
-        int most = int(BreakLines(text, place.font, Paper(), room).size());
-        while (most > 1 &&
-               !Holds(column, i + 1, top + most * place.lineHeight, band.height(), pxPerMm))
+        place.lines = BreakLines(text, place.font, Paper(), room);
+        int most = int(place.lines.size());
+        while (most > 1 && !Holds(column, i + 1, top + most * place.lineHeight, limit))
             --most;
-        place.lines = BreakLines(text, place.font, Paper(), room, most);
-        double widest = 0;
-        for (const QString& line : place.lines)
-            widest = std::max(widest, place.Width(line));
-        const double left = place.label->AlignRight ? band.right() - widest
-                                                    : band.left() + place.label->Left * pxPerMm;
-        place.box = {left, band.top() + top, widest, place.lines.size() * place.lineHeight};
-        y = top + place.box.height();
+        if (most < place.lines.size())
+            place.lines = BreakLines(text, place.font, Paper(), room, most);
+        for (int line = 0; line < place.lines.size(); ++line) {
+            const double width = place.Width(place.lines[line]);
+            const double left =
+                place.label->AlignRight ? bandWidth - width : place.label->Left * kPxPerMm;
+            place.boxes.emplace_back(left, top + line * place.lineHeight, width, place.lineHeight);
+        }
+        y = place.Bottom();
     }
 }
 
-// Whether two labels share a column: the same left edge, neither aligned
-// to the band's right edge.
-bool SameColumn(const TQRLabel& a, const TQRLabel& b)
+// The labels of a band of width `bandWidth` (px), laid out from the right:
+// the right-aligned ones (each across the band) first, then the columns
+// of labels with the same left edge, each taking the room the texts
+// already placed to its right leave.
+std::vector<TLabelPlace> PlaceLabels(const std::vector<const TQRLabel*>& labels, double bandWidth,
+                                     double limit)
 {
-    return &a == &b || (!a.AlignRight && !b.AlignRight && a.Left == b.Left);
-}
-
-// The labels of a band in their columns: a label's column reaches from its
-// left edge to the next column; a right-aligned label has the band's width.
-std::vector<TLabelPlace> PlaceLabels(const std::vector<const TQRLabel*>& labels, const QRectF& band,
-                                     double pxPerMm)
-{
-    const double scale = pxPerMm * kMmPerInch / kPaperDpi;
     std::vector<TLabelPlace> places;
-    for (const TQRLabel* label : labels) {
-        if (std::any_of(places.begin(), places.end(),
-                        [label](const TLabelPlace& p) { return SameColumn(*p.label, *label); }))
-            continue;
-        std::vector<TLabelPlace> column;
-        for (const TQRLabel* member : labels)
-            if (SameColumn(*member, *label))
-                column.emplace_back(*member, scale);
-        const double right = ColumnRight(*label, labels, band.width() / pxPerMm) - kColumnGapMm;
-        const double width = label->AlignRight ? band.width() : (right - label->Left) * pxPerMm;
-        StackColumn(column, band, width, pxPerMm);
+    const auto place = [&](std::vector<TLabelPlace> column) {
+        StackColumn(column, places, bandWidth, limit);
         places.insert(places.end(), column.begin(), column.end());
+    };
+    std::vector<double> lefts;
+    for (const TQRLabel* label : labels) {
+        if (label->AlignRight)
+            place({TLabelPlace(*label)});
+        else
+            lefts.push_back(label->Left);
+    }
+    std::sort(lefts.begin(), lefts.end(), std::greater<>());
+    lefts.erase(std::unique(lefts.begin(), lefts.end()), lefts.end());
+    for (double left : lefts) {
+        std::vector<TLabelPlace> column;
+        for (const TQRLabel* label : labels)
+            if (!label->AlignRight && label->Left == left)
+                column.emplace_back(*label);
+        place(std::move(column));
     }
     return places;
 }
 
-// Its lines one below the other on white, each whole on one line, in the
-// paper's glyph widths: a paper-sized font scaled to the device.
-void DrawLabel(QPainter& painter, const TLabelPlace& place)
+// Its lines on white, each whole on one line; `origin` the band's corner.
+void DrawLabel(QPainter& painter, const TLabelPlace& place, QPointF origin)
 {
     painter.save();
-    painter.fillRect(place.box, Qt::white);
     painter.setPen(Qt::black);
-    QFont font = place.font;
-    font.setPointSizeF(font.pointSizeF() / place.scale);
-    painter.setFont(font);
+    painter.setFont(DeviceFont(place.font, painter));
     for (int i = 0; i < place.lines.size(); ++i) {
-        const QString& line = place.lines[i];
-        const double x =
-            place.label->AlignRight ? place.box.right() - place.Width(line) : place.box.left();
-        painter.save();
-        painter.translate(x, place.box.top() + i * place.lineHeight + place.ascent);
-        painter.scale(place.scale, place.scale);
-        painter.drawText(QPointF(0, 0), line);
-        painter.restore();
+        const QRectF box = place.boxes[i].translated(origin);
+        painter.fillRect(box, Qt::white);
+        painter.drawText(QPointF(box.left(), box.top() + place.ascent), place.lines[i]);
     }
     painter.restore();
 }
 
-// The band's elements in their order, its labels in their columns.
-void DrawElements(QPainter& painter, const TQRBand& band, const QRectF& rect, double pxPerMm)
+std::vector<const TQRLabel*> Labels(const TQRBand& band)
 {
     std::vector<const TQRLabel*> labels;
     for (const auto& element : band.Elements)
         if (const auto* label = dynamic_cast<const TQRLabel*>(element.get()))
             labels.push_back(label);
-    const std::vector<TLabelPlace> places = PlaceLabels(labels, rect, pxPerMm);
-    for (const auto& element : band.Elements) {
-        const auto place = std::find_if(places.begin(), places.end(), [&](const TLabelPlace& p) {
-            return p.label == element.get();
-        });
-        if (place != places.end())
-            DrawLabel(painter, *place);
-        else
-            element->Draw(painter, rect, pxPerMm);
-    }
+    return labels;
 }
 
 }  // namespace
 
-void TQRLabel::Draw(QPainter& painter, const QRectF& band, double pxPerMm) const
+void TQRLabel::Draw(QPainter& painter, const QRectF& band) const
 {
-    DrawLabel(painter, PlaceLabels({this}, band, pxPerMm).front());
+    DrawLabel(painter, PlaceLabels({this}, band.width(), band.height()).front(), band.topLeft());
 }
 
 // --- Rich text ---------------------------------------------------------------------------
 
 namespace {
 
-// A rich text laid out on a device: its lines, each with the top and
-// bottom of its box (px, from the text's top), blank lines at its end left
-// out.
+// A rich text laid out on paper: its lines, each with the top and bottom
+// of its box (px, from the text's top), blank lines at its end left out.
 class TLaidOutText {
 public:
-    TLaidOutText(const TQRRichText& text, QPaintDevice* device, double pxPerMm)
-        : doc_(text.Document().clone())
+    explicit TLaidOutText(const TQRRichText& text) : doc_(text.Document().clone())
     {
-        doc_->documentLayout()->setPaintDevice(device);
+        doc_->documentLayout()->setPaintDevice(Paper());
         doc_->setDefaultFont(text.Font.ToQFont());
         doc_->setDocumentMargin(0);
-        doc_->setTextWidth(text.Width * pxPerMm);
+        doc_->setTextWidth(text.Width * kPxPerMm);
+        // Qt lays a document out lazily, a part at a time: all of it now,
+        // before its lines are read.
+        doc_->documentLayout()->documentSize();
         std::size_t shown = 0;
         for (QTextBlock block = doc_->begin(); block.isValid(); block = block.next()) {
             const QTextLayout* layout = block.layout();
@@ -300,11 +324,6 @@ QFont MarkFont(const TQRRichText& text)
     return font;
 }
 
-double LineHeight(const QFont& font, QPaintDevice* device)
-{
-    return QFontMetricsF(font, device).height();
-}
-
 // Lines ending within `limit` below `origin`, from first on.
 int Fitting(const TLaidOutText& lines, int first, double origin, double limit)
 {
@@ -328,27 +347,33 @@ TTextPart Place(const TLaidOutText& lines, int first, double origin, double limi
 }
 
 void DrawPart(QPainter& painter, const TQRRichText& text, const TLaidOutText& lines,
-              const TTextPart& part, QPointF at, double pxPerMm)
+              const TTextPart& part, QPointF at)
 {
     if (part.count > 0)
         lines.Draw(painter, at, part.origin, part.first, part.first + part.count);
     if (!part.continued)
         return;
     const QFont font = MarkFont(text);
-    const double height = LineHeight(font, painter.device());
+    const double height = LineHeight(font);
     painter.save();
-    painter.setFont(font);
+    painter.setFont(DeviceFont(font, painter));
     painter.setPen(Qt::black);
-    painter.drawText(QRectF(at.x(), at.y() + part.height - height, text.Width * pxPerMm, height),
+    painter.drawText(QRectF(at.x(), at.y() + part.height - height, text.Width * kPxPerMm, height),
                      Qt::AlignLeft | Qt::AlignTop, QString::fromUtf8(kFortsetzungMarke));
     painter.restore();
 }
 
 // The part of the text in its box on the first page.
-TTextPart FirstPagePart(const TQRRichText& text, const TLaidOutText& lines, QPaintDevice* device,
-                        double pxPerMm)
+TTextPart FirstPagePart(const TQRRichText& text, const TLaidOutText& lines)
 {
-    return Place(lines, 0, 0, text.Height * pxPerMm, LineHeight(MarkFont(text), device));
+    return Place(lines, 0, 0, text.Height * kPxPerMm, LineHeight(MarkFont(text)));
+}
+
+void DrawFirstPart(QPainter& painter, const TQRRichText& text, const TLaidOutText& lines,
+                   const QRectF& band)
+{
+    DrawPart(painter, text, lines, FirstPagePart(text, lines),
+             {band.left() + text.Left * kPxPerMm, band.top() + text.Top * kPxPerMm});
 }
 
 }  // namespace
@@ -378,13 +403,283 @@ std::string TQRRichText::Text() const
     return lines_->toPlainText().toStdString();
 }
 
-void TQRRichText::Draw(QPainter& painter, const QRectF& band, double pxPerMm) const
+void TQRRichText::Draw(QPainter& painter, const QRectF& band) const
 {
-    const TLaidOutText lines(*this, painter.device(), pxPerMm);
-    const TTextPart part = FirstPagePart(*this, lines, painter.device(), pxPerMm);
-    DrawPart(painter, *this, lines, part,
-             {band.left() + Left * pxPerMm, band.top() + Top * pxPerMm}, pxPerMm);
+    DrawFirstPart(painter, *this, TLaidOutText(*this), band);
 }
+
+// --- Page layout -------------------------------------------------------------------------
+
+namespace {
+
+// A band on the page (paper px) with its labels laid out.
+struct TBandPlace {
+    const TQRBand* band;
+    QRectF rect;
+    std::vector<TLabelPlace> labels;
+};
+
+// The height (mm) a detail band keeps at least: to its lowest element's
+// bottom and the room below it.
+double DetailMinimum(const TQRBand& band)
+{
+    double bottom = 0;
+    for (const auto& element : band.Elements) {
+        if (const auto* text = dynamic_cast<const TQRRichText*>(element.get()))
+            bottom = std::max(bottom, text->Top + text->Height);
+        else
+            bottom =
+                std::max(bottom, element->Top + LineHeight(element->Font.ToQFont()) / kPxPerMm);
+    }
+    return std::min(band.Height, bottom + kRestTopMm);
+}
+
+// A page header grown to its labels (mm), at most to `limit`: below its
+// lowest line as much room as above its highest label.
+double GrownHeight(const TQRBand& band, const std::vector<TLabelPlace>& labels, double limit)
+{
+    double above = band.Height, bottom = 0;
+    for (const TLabelPlace& place : labels) {
+        above = std::min(above, place.label->Top);
+        bottom = std::max(bottom, place.Bottom() / kPxPerMm);
+    }
+    return std::clamp(bottom + above, band.Height, std::max(band.Height, limit));
+}
+
+// The top (mm) of the page's footers; without one, the bottom margin.
+double FooterTop(const TQuickRep& report)
+{
+    double top = report.PageHeight - report.BottomMargin;
+    for (const auto& band : report.Bands)
+        if (band->Typ == TQRBandTyp::rbPageFooter)
+            top = std::min(top, report.PageHeight - report.BottomMargin - band->Height);
+    return top;
+}
+
+// How far (mm) the page headers may grow together: as far as the detail
+// bands, given no more than their elements need, leave room above the
+// footer.
+double HeaderGrowth(const TQuickRep& report)
+{
+    double taken = report.TopMargin;
+    for (const auto& band : report.Bands)
+        if (band->Typ == TQRBandTyp::rbDetail)
+            taken += DetailMinimum(*band);
+        else if (band->Typ == TQRBandTyp::rbPageHeader)
+            taken += band->Height;
+    return std::max(0.0, FooterTop(report) - taken);
+}
+
+// A band at `top` of `height` (mm) across the page's band width, with its
+// labels laid out.
+TBandPlace BandAt(const TQuickRep& report, const TQRBand& band, double top, double height,
+                  std::vector<TLabelPlace> labels)
+{
+    return {&band,
+            {report.LeftMargin * kPxPerMm, top * kPxPerMm, report.BandWidth * kPxPerMm,
+             height * kPxPerMm},
+            std::move(labels)};
+}
+
+// The page's bands: the page headers from the top margin, each grown to
+// its labels as far as the page leaves room; the detail bands below them,
+// ending at the footer (never above their elements); the footers at the
+// bottom margin.
+std::vector<TBandPlace> LayOut(const TQuickRep& report)
+{
+    const double width = report.BandWidth * kPxPerMm;
+    double growth = HeaderGrowth(report);
+    double top = report.TopMargin;
+    std::vector<TBandPlace> places;
+    for (const auto& band : report.Bands) {
+        if (band->Typ != TQRBandTyp::rbPageHeader)
+            continue;
+        const double limit = band->Height + growth;
+        std::vector<TLabelPlace> labels = PlaceLabels(Labels(*band), width, limit * kPxPerMm);
+        const double height = GrownHeight(*band, labels, limit);
+        places.push_back(BandAt(report, *band, top, height, std::move(labels)));
+        growth -= height - band->Height;
+        top += height;
+    }
+    for (const auto& band : report.Bands) {
+        if (band->Typ == TQRBandTyp::rbPageHeader)
+            continue;
+        double bandTop = report.PageHeight - report.BottomMargin - band->Height;
+        double height = band->Height;
+        if (band->Typ == TQRBandTyp::rbDetail) {
+            bandTop = top;
+            height =
+                std::max(DetailMinimum(*band), std::min(band->Height, FooterTop(report) - top));
+            top += height;
+        }
+        places.push_back(BandAt(report, *band, bandTop, height,
+                                PlaceLabels(Labels(*band), width, height * kPxPerMm)));
+    }
+    return places;
+}
+
+const TBandPlace* DetailPlace(const std::vector<TBandPlace>& bands)
+{
+    for (const TBandPlace& place : bands)
+        if (place.band->Typ == TQRBandTyp::rbDetail)
+            return &place;
+    return nullptr;
+}
+
+void DrawFrame(QPainter& painter, const TBandPlace& place, double devicePx)
+{
+    QPen pen(Qt::black);
+    pen.setWidthF(std::max(devicePx, 0.25 * kPxPerMm));
+    const QRectF& rect = place.rect;
+    const TQRFrameLines& frame = place.band->Frame;
+    painter.save();
+    painter.setPen(pen);
+    if (frame.Top)
+        painter.drawLine(rect.topLeft(), rect.topRight());
+    if (frame.Bottom)
+        painter.drawLine(rect.bottomLeft(), rect.bottomRight());
+    if (frame.Left)
+        painter.drawLine(rect.topLeft(), rect.bottomLeft());
+    if (frame.Right)
+        painter.drawLine(rect.topRight(), rect.bottomRight());
+    painter.restore();
+}
+
+// A text's rest on a following page: its heading's top and the part below.
+struct TRest {
+    int page;  // 1 the first following page
+    const TQRRichText* text;
+    double headingTop;  // px in the detail band
+    TTextPart part;
+};
+
+// The report laid out on paper once: its bands, the detail band's texts
+// and the pages their rests take.
+class TPages {
+public:
+    explicit TPages(const TQuickRep& report) : bands_(LayOut(report))
+    {
+        const TBandPlace* detail = DetailPlace(bands_);
+        if (!detail)
+            return;
+        for (const auto& element : detail->band->Elements)
+            if (const auto* text = dynamic_cast<const TQRRichText*>(element.get()))
+                texts_.emplace_back(text, std::make_unique<TLaidOutText>(*text));
+        PlaceRests(detail->rect.height());
+    }
+
+    int Count() const { return 1 + (rests_.empty() ? 0 : rests_.back().page); }
+
+    // Page `page` on a painter whose origin is the paper's corner.
+    void Draw(QPainter& painter, double dpi, int page) const
+    {
+        painter.save();
+        painter.scale(dpi / kPaperDpi, dpi / kPaperDpi);
+        for (const TBandPlace& place : bands_) {
+            if (page == 0 || place.band->Typ != TQRBandTyp::rbDetail)
+                DrawElements(painter, place);
+            DrawFrame(painter, place, kPaperDpi / dpi);
+        }
+        for (const TRest& rest : rests_)
+            if (rest.page == page)
+                DrawRest(painter, rest);
+        painter.restore();
+    }
+
+private:
+    const TLaidOutText& Lines(const TQRRichText& text) const
+    {
+        for (const auto& [element, lines] : texts_)
+            if (element == &text)
+                return *lines;
+        throw std::logic_error("text not of the detail band");
+    }
+
+    // The rests of the texts, one after the other below their headings on
+    // the pages after the first.
+    void PlaceRests(double bandHeight)
+    {
+        const double top = kRestTopMm * kPxPerMm;
+        const double bottom = bandHeight - kRestTopMm * kPxPerMm;
+        int page = 0;
+        double y = bottom;  // no following page yet
+        for (const auto& [text, lines] : texts_) {
+            const TTextPart onFirst = FirstPagePart(*text, *lines);
+            const double mark = LineHeight(MarkFont(*text));
+            for (int next = onFirst.first + onFirst.count;
+                 onFirst.continued && next < lines->Count();) {
+                const double textTop = y + kHeadingToTextMm * kPxPerMm;
+                TTextPart part = Place(*lines, next, lines->Top(next), bottom - textTop, mark);
+                if (part.count == 0 && y > top) {
+                    ++page;
+                    y = top;
+                    continue;
+                }
+                if (part.count == 0)  // a line higher than a page: cut
+                    part = {next, 1, next + 1 < lines->Count(), lines->Top(next), bottom - textTop};
+                rests_.push_back({page, text, y, part});
+                next += part.count;
+                y = part.continued ? bottom : textTop + part.height + kAfterRestMm * kPxPerMm;
+            }
+        }
+    }
+
+    // The band's elements in their order, its labels as laid out, its
+    // texts' first parts.
+    void DrawElements(QPainter& painter, const TBandPlace& place) const
+    {
+        for (const auto& element : place.band->Elements) {
+            const auto label =
+                std::find_if(place.labels.begin(), place.labels.end(),
+                             [&](const TLabelPlace& p) { return p.label == element.get(); });
+            const auto* text = dynamic_cast<const TQRRichText*>(element.get());
+            if (label != place.labels.end())
+                DrawLabel(painter, *label, place.rect.topLeft());
+            else if (text && place.band->Typ == TQRBandTyp::rbDetail)
+                DrawFirstPart(painter, *text, Lines(*text), place.rect);
+            else
+                element->Draw(painter, place.rect);
+        }
+    }
+
+    // Below its heading with " (Fortsetzung)", within the detail band.
+    void DrawRest(QPainter& painter, const TRest& rest) const
+    {
+        const QRectF& body = DetailPlace(bands_)->rect;
+        const TQRRichText& text = *rest.text;
+        TQRLabel heading(text.Name, text.Caption ? text.Caption->Left : text.Left,
+                         rest.headingTop / kPxPerMm);
+        heading.Caption = (text.Caption ? text.Caption->Caption : text.Name) + kFortsetzung;
+        heading.Font = text.Caption ? text.Caption->Font : TQRFont{};
+        heading.Draw(painter, body);
+        painter.save();
+        painter.setClipRect(body);  // a cut line ends at the band
+        DrawPart(painter, text, Lines(text), rest.part,
+                 {body.left() + text.Left * kPxPerMm,
+                  body.top() + rest.headingTop + kHeadingToTextMm * kPxPerMm});
+        painter.restore();
+    }
+
+    std::vector<TBandPlace> bands_;
+    std::vector<std::pair<const TQRRichText*, std::unique_ptr<TLaidOutText>>> texts_;
+    std::vector<TRest> rests_;
+};
+
+QImage RenderedPage(const TQuickRep& report, const TPages& pages, double dpi, int page)
+{
+    const double pxPerMm = dpi / kMmPerInch;
+    QImage image(int(std::lround(report.PageWidth * pxPerMm)),
+                 int(std::lround(report.PageHeight * pxPerMm)), QImage::Format_RGB32);
+    const int dotsPerMeter = int(std::lround(dpi / 0.0254));
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    pages.Draw(painter, dpi, page);
+    return image;
+}
+
+}  // namespace
 
 // --- Report ------------------------------------------------------------------------------
 
@@ -394,149 +689,48 @@ TQRBand* TQuickRep::AddBand(std::string name, TQRBandTyp typ, double height, TQR
     return Bands.back().get();
 }
 
-double TQuickRep::BandTop(const TQRBand& band) const
+QRectF TQuickRep::BandRect(const TQRBand& band) const
 {
-    if (band.Typ == TQRBandTyp::rbPageFooter)
-        return PageHeight - BottomMargin - band.Height;
-    double top = TopMargin;
-    const auto before = [&band](TQRBandTyp typ) {
-        return typ == TQRBandTyp::rbPageHeader && band.Typ == TQRBandTyp::rbDetail;
-    };
-    for (const auto& other : Bands) {
-        if (other.get() == &band)
-            break;
-        if (other->Typ == band.Typ || before(other->Typ))
-            top += other->Height;
-    }
-    return top;
+    for (const TBandPlace& place : LayOut(*this))
+        if (place.band == &band)
+            return {place.rect.left() / kPxPerMm, place.rect.top() / kPxPerMm,
+                    place.rect.width() / kPxPerMm, place.rect.height() / kPxPerMm};
+    return {};
 }
 
-QRectF TQuickRep::BandRect(const TQRBand& band, double pxPerMm) const
+int TQuickRep::PageCount() const
 {
-    return {LeftMargin * pxPerMm, BandTop(band) * pxPerMm, BandWidth * pxPerMm,
-            band.Height * pxPerMm};
-}
-
-const TQRBand* TQuickRep::DetailBand() const
-{
-    for (const auto& band : Bands)
-        if (band->Typ == TQRBandTyp::rbDetail)
-            return band.get();
-    return nullptr;
-}
-
-int TQuickRep::DrawRests(QPainter& painter, double pxPerMm, int page) const
-{
-    const TQRBand* band = DetailBand();
-    if (!band)
-        return 0;
-    QPaintDevice* device = painter.device();
-    const QRectF body = BandRect(*band, pxPerMm);
-    const double top = kRestTopMm * pxPerMm;
-    const double bottom = body.height() - kRestTopMm * pxPerMm;
-    int pages = 0;
-    double y = bottom;  // no following page yet
-    for (const auto& element : band->Elements) {
-        const auto* text = dynamic_cast<const TQRRichText*>(element.get());
-        if (!text)
-            continue;
-        const TLaidOutText lines(*text, device, pxPerMm);
-        const TTextPart onFirst = FirstPagePart(*text, lines, device, pxPerMm);
-        const double mark = LineHeight(MarkFont(*text), device);
-        TQRLabel heading(text->Name, text->Caption ? text->Caption->Left : text->Left, 0);
-        heading.Caption = (text->Caption ? text->Caption->Caption : text->Name) + kFortsetzung;
-        heading.Font = text->Caption ? text->Caption->Font : TQRFont{};
-        for (int next = onFirst.first + onFirst.count; onFirst.continued && next < lines.Count();) {
-            const double textTop = y + kHeadingToTextMm * pxPerMm;
-            TTextPart part = Place(lines, next, lines.Top(next), bottom - textTop, mark);
-            if (part.count == 0 && y > top) {
-                ++pages;
-                y = top;
-                continue;
-            }
-            if (part.count == 0)  // a line higher than a page: cut
-                part = {next, 1, next + 1 < lines.Count(), lines.Top(next), bottom - textTop};
-            if (pages == page) {
-                heading.Top = y / pxPerMm;
-                heading.Draw(painter, body, pxPerMm);
-                painter.save();
-                painter.setClipRect(body);  // a cut line ends at the band
-                DrawPart(painter, *text, lines, part,
-                         {body.left() + text->Left * pxPerMm, body.top() + textTop}, pxPerMm);
-                painter.restore();
-            }
-            next += part.count;
-            y = part.continued ? bottom : textTop + part.height + kAfterRestMm * pxPerMm;
-        }
-    }
-    return pages;
-}
-
-int TQuickRep::PageCount(QPainter& painter, double dpi) const
-{
-    return 1 + DrawRests(painter, dpi / kMmPerInch, 0);
+    return TPages(*this).Count();
 }
 
 void TQuickRep::RenderPage(QPainter& painter, double dpi, int page) const
 {
-    const double pxPerMm = dpi / kMmPerInch;
-    QPen pen(Qt::black);
-    pen.setWidthF(std::max(1.0, 0.25 * pxPerMm));
-    for (const auto& band : Bands) {
-        const QRectF rect = BandRect(*band, pxPerMm);
-        if (page == 0 || band->Typ != TQRBandTyp::rbDetail)
-            DrawElements(painter, *band, rect, pxPerMm);
-        painter.save();
-        painter.setPen(pen);
-        if (band->Frame.Top)
-            painter.drawLine(rect.topLeft(), rect.topRight());
-        if (band->Frame.Bottom)
-            painter.drawLine(rect.bottomLeft(), rect.bottomRight());
-        if (band->Frame.Left)
-            painter.drawLine(rect.topLeft(), rect.bottomLeft());
-        if (band->Frame.Right)
-            painter.drawLine(rect.topRight(), rect.bottomRight());
-        painter.restore();
-    }
-    if (page > 0)
-        DrawRests(painter, pxPerMm, page);
+    TPages(*this).Draw(painter, dpi, page);
 }
 
-QImage TQuickRep::BlankPage(double dpi) const
+void TQuickRep::RenderPages(QPainter& painter, double dpi,
+                            const std::function<void()>& newPage) const
 {
-    const double pxPerMm = dpi / kMmPerInch;
-    QImage image(int(std::lround(PageWidth * pxPerMm)), int(std::lround(PageHeight * pxPerMm)),
-                 QImage::Format_RGB32);
-    const int dotsPerMeter = int(std::lround(dpi / 0.0254));
-    image.setDotsPerMeterX(dotsPerMeter);
-    image.setDotsPerMeterY(dotsPerMeter);
-    image.fill(Qt::white);
-    return image;
+    const TPages pages(*this);
+    for (int page = 0; page < pages.Count(); ++page) {
+        if (page > 0)
+            newPage();
+        pages.Draw(painter, dpi, page);
+    }
 }
 
 QImage TQuickRep::PageImage(double dpi, int page) const
 {
-    QImage image = BlankPage(dpi);
-    QPainter painter(&image);
-    RenderPage(painter, dpi, page);
-    return image;
+    return RenderedPage(*this, TPages(*this), dpi, page);
 }
 
 std::vector<QImage> TQuickRep::PageImages(double dpi) const
 {
-    std::vector<QImage> pages{BlankPage(dpi)};
-    int count = 0;
-    {
-        QPainter painter(&pages.front());
-        count = PageCount(painter, dpi);
-        RenderPage(painter, dpi, 0);
-    }
-    for (int page = 1; page < count; ++page) {
-        pages.push_back(BlankPage(dpi));
-        QPainter painter(&pages.back());
-        RenderPage(painter, dpi, page);
-    }
-    return pages;
+    const TPages pages(*this);
+    std::vector<QImage> images;
+    for (int page = 0; page < pages.Count(); ++page)
+        images.push_back(RenderedPage(*this, pages, dpi, page));
+    return images;
 }
 
 void TQuickRep::Print() const
@@ -553,13 +747,8 @@ void TQuickRep::Print() const
     printer->SetTitle(Title);
     printer->BeginDoc();
     try {
-        const double dpi = device.resolution();
-        const int pages = PageCount(*printer->Canvas()->Painter(), dpi);
-        for (int page = 0; page < pages; ++page) {
-            if (page > 0)
-                printer->NewPage();
-            RenderPage(*printer->Canvas()->Painter(), dpi, page);
-        }
+        RenderPages(*printer->Canvas()->Painter(), device.resolution(),
+                    [&printer] { printer->NewPage(); });
     } catch (...) {
         printer->Abort();
         throw;

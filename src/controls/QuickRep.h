@@ -1,18 +1,24 @@
 #pragma once
 // A banded report laid out in millimetres: a page header, a detail and a
 // page footer band with optional frame lines, labels that size themselves
-// to their text (wrapped within their column, drawn on white) and
-// rich-text boxes of fixed size. A text longer than its box ends there with
-// the mark "Fortsetzung auf der nächsten Seite"; its rest follows on pages
-// of their own, with the header and footer of the first, in the detail
-// band's frame below its heading and " (Fortsetzung)". Fonts not installed
-// fall back to the system's sans-serif font. The pages are drawn by
-// QPainter: printed through the printer component (its printer list and its
-// PDF file setting), previewed in a modal window, or rendered into images.
+// to their text (wrapped where they meet the text beside them, drawn on
+// white) and rich-text boxes of fixed size. A page header grows to its
+// labels and moves the detail band down, which then ends at the footer. A
+// text longer than its box ends there with the mark "Fortsetzung auf der
+// nächsten Seite"; its rest follows on pages of their own, with the header
+// and footer of the first, in the detail band's frame below its heading
+// and " (Fortsetzung)". Fonts not installed fall back to the system's
+// sans-serif font. The report is laid out on paper, in the fonts' metrics
+// at 1200 dpi, and every device draws that layout scaled: printed through
+// the printer component (its printer list and its PDF file setting),
+// previewed in a modal window, or rendered into images, it breaks its
+// lines and pages alike.
 
 #include <QImage>
+#include <QRectF>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,7 +29,6 @@
 class QFont;
 class QLabel;
 class QPainter;
-class QRectF;
 class QTextDocument;
 class TStream;
 
@@ -52,25 +57,26 @@ public:
     double Left, Top;  // millimetres within the band
     TQRFont Font;
 
-    // Draws the element in the band (device pixels, pxPerMm of the device).
-    virtual void Draw(QPainter& painter, const QRectF& band, double pxPerMm) const = 0;
+    // Draws the element in the band; the painter's coordinates and the
+    // band's are pixels of the paper's 1200 dpi.
+    virtual void Draw(QPainter& painter, const QRectF& band) const = 0;
 };
 
 // A label as wide as its text, drawn on white. The labels of a band with
-// the same left edge form a column reaching to the next column (or the
-// band's right edge): a text wider than its column wraps within it, and
-// the labels below it in the column move down by the lines it adds; where
-// the band has no room for them, its last line ends in an ellipsis.
-// Right-aligned labels end at the band's right edge. Every device, the
-// preview's too, lays labels out as the printed page does.
+// the same left edge form a column; each line of a label reaches to the
+// text of the labels to its right on its height (or to the band's right
+// edge), and a text wider than that wraps, the labels below it in the
+// column moving down by the lines it adds. Where a band has no room for
+// them even grown as far as the page allows, the last line ends in an
+// ellipsis. Right-aligned labels end at the band's right edge.
 class TQRLabel : public TQRElement {
 public:
     using TQRElement::TQRElement;
     std::string Caption;
     bool AlignRight = false;
 
-    // Draws the label as the only one of its column.
-    void Draw(QPainter& painter, const QRectF& band, double pxPerMm) const override;
+    // Draws the label as the only one of its band.
+    void Draw(QPainter& painter, const QRectF& band) const override;
 };
 
 // A rich text of fixed size; only the lines that fit whole are drawn, and
@@ -91,7 +97,7 @@ public:
     void LoadFromStream(TStream& stream);
     std::string Text() const;
     const QTextDocument& Document() const { return *lines_; }
-    void Draw(QPainter& painter, const QRectF& band, double pxPerMm) const override;
+    void Draw(QPainter& painter, const QRectF& band) const override;
 
 private:
     std::unique_ptr<QTextDocument> lines_;
@@ -136,16 +142,21 @@ public:
     std::vector<std::unique_ptr<TQRBand>> Bands;
 
     TQRBand* AddBand(std::string name, TQRBandTyp typ, double height, TQRFrameLines frame);
-    // The band's top on the page: the header at the top margin, the
-    // detail below it, the footer at the bottom margin.
-    double BandTop(const TQRBand& band) const;
+    // Where the band lies on the page (millimetres) as laid out: the
+    // header from the top margin, grown to its labels as far as the page
+    // leaves room; the detail below it, ending at the footer but not above
+    // its elements; the footer at the bottom margin. Empty for a band not
+    // of the report.
+    QRectF BandRect(const TQRBand& band) const;
 
-    // The number of pages as the painter's device lays the texts out: 1,
-    // and the pages the rests of the detail band's texts take.
-    int PageCount(QPainter& painter, double dpi) const;
-    // Draws page `page` (0 the first); the painter's origin is the paper's
-    // corner.
+    // The number of pages: 1, and the pages the rests of the detail band's
+    // texts take; the same on every device.
+    int PageCount() const;
+    // Draws page `page` (0 the first) at `dpi`; the painter's origin is the
+    // paper's corner.
     void RenderPage(QPainter& painter, double dpi, int page = 0) const;
+    // Draws every page, calling `newPage` before each after the first.
+    void RenderPages(QPainter& painter, double dpi, const std::function<void()>& newPage) const;
     QImage PageImage(double dpi, int page = 0) const;
     std::vector<QImage> PageImages(double dpi) const;
     // Prints the pages on the chosen printer (or the printer component's PDF
@@ -153,15 +164,6 @@ public:
     void Print() const;
     // Shows the pages in a modal window.
     void Preview() const;
-
-private:
-    QRectF BandRect(const TQRBand& band, double pxPerMm) const;
-    const TQRBand* DetailBand() const;
-    QImage BlankPage(double dpi) const;
-    // Lays the rests of the detail band's texts out on the pages after the
-    // first and draws those of page `page` (none for 0); the number of
-    // those pages.
-    int DrawRests(QPainter& painter, double pxPerMm, int page) const;
 };
 
 // The preview window of a report: its pages one below the other.

@@ -45,8 +45,8 @@ qsizetype LineEnd(const QString& text, qsizetype from, const QFontMetricsF& metr
 
 }  // namespace
 
-QStringList BreakLines(const QString& text, const QFont& font, QPaintDevice* device, double width,
-                       int most)
+QStringList BreakLines(const QString& text, const QFont& font, QPaintDevice* device,
+                       const TLineWidth& width, int most)
 {
     const QFontMetricsF metrics(font, device);
     QString flowing = text;
@@ -55,7 +55,7 @@ QStringList BreakLines(const QString& text, const QFont& font, QPaintDevice* dev
     for (const QString& paragraph : flowing.split(QChar('\n'))) {
         qsizetype from = 0;
         do {
-            const qsizetype end = LineEnd(paragraph, from, metrics, width);
+            const qsizetype end = LineEnd(paragraph, from, metrics, width(int(lines.size())));
             lines << paragraph.mid(from, EndWithoutBlanks(paragraph, from, end) - from);
             from = end;
             while (from < paragraph.size() && paragraph.at(from).isSpace())
@@ -66,7 +66,14 @@ QStringList BreakLines(const QString& text, const QFont& font, QPaintDevice* dev
     if (lines.size() > shown) {
         const QString rest = lines.mid(shown - 1).join(QChar(' '));
         lines = lines.mid(0, shown - 1);
-        lines << metrics.elidedText(rest, Qt::ElideRight, width);
+        lines << metrics.elidedText(rest, Qt::ElideRight, width(shown - 1));
     }
     return lines;
+}
+
+QStringList BreakLines(const QString& text, const QFont& font, QPaintDevice* device, double width,
+                       int most)
+{
+    return BreakLines(
+        text, font, device, [width](int) { return width; }, most);
 }

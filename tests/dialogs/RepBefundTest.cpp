@@ -9,6 +9,10 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QLabel>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -23,6 +27,7 @@
 #include "dialogs/edfmRepBefund.h"
 #include "platform/sys/Registry.h"
 #include "platform/ui/ModalRunner.h"
+#include "support/NumberedParagraphs.h"
 #include "support/PdfPages.h"
 #include "support/SettingsFixture.h"
 #include "support/TempDir.h"
@@ -53,8 +58,29 @@ protected:
     TfmRepBefund form_;
 };
 
-// Page millimetres of a band-relative place.
+// Page millimetres of a band-relative place; the detail band's top while
+// the header keeps its height.
 constexpr double kLeft = 30, kHeaderTop = 15, kDetailTop = 15 + 17.2;
+// Where the footer starts.
+constexpr double kFooterTop = 210 - 10 - 5.3;
+
+// The fonts a practice's desktop may give the report.
+const char* const kSchriften[] = {"DejaVu Sans", "Liberation Sans", "Noto Sans", "Nimbus Sans"};
+
+// The report printed into a PDF file by a printer of `dpi`, page by page as
+// the printer component prints it.
+void PrintAt(const TQuickRep& report, const std::string& file, int dpi)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(file));
+    printer.setResolution(dpi);
+    printer.setPageLayout(
+        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF()));
+    printer.setFullPage(true);
+    QPainter painter(&printer);
+    report.RenderPages(painter, dpi, [&printer] { printer.newPage(); });
+}
 
 }  // namespace
 
@@ -156,16 +182,18 @@ TEST_F(RepBefund, TextsThatFitGiveOnePageWithItsLabelsAndLinesInPlace)
     EXPECT_NEAR(width, 297, 0.5);
     EXPECT_NEAR(height, 210, 0.5);
     ExpectHeaderInPlace(words);
+    // Where the wrapped period grows the header, the detail band moves down.
+    const double detailTop = form_.qrBefund.BandRect(*form_.QRBand1).top();
     ExpectInPlace(words,
                   {
-                      {"Kommentar", kLeft + 2.6, kDetailTop + 2.1},
-                      {"Zeile1", kLeft + 2.6, kDetailTop + 6.6},
-                      {"Befund", kLeft + 2.6, kDetailTop + 36.0},
-                      {"Diagnose", kLeft + 2.6, kDetailTop + 101.6},
+                      {"Kommentar", kLeft + 2.6, detailTop + 2.1},
+                      {"Zeile1", kLeft + 2.6, detailTop + 6.6},
+                      {"Befund", kLeft + 2.6, detailTop + 36.0},
+                      {"Diagnose", kLeft + 2.6, detailTop + 101.6},
                   },
                   1.0);
     ASSERT_NE(Find(words, "fett"), nullptr);
-    EXPECT_NEAR(Find(words, "fett")->top, kDetailTop + 40.5, 1.0);
+    EXPECT_NEAR(Find(words, "fett")->top, detailTop + 40.5, 1.0);
     EXPECT_EQ(Zeilen(words), (std::vector<int>{1, 2, 3, 4, 5}));
     EXPECT_EQ(Find(words, "Fortsetzung"), nullptr);
     // The version ends at the band's right edge, in the footer.
@@ -267,29 +295,106 @@ TEST_F(RepBefund, ParagraphBrokenAcrossPagesHoldsEachWordOnce)
     EXPECT_EQ(numbers, expected);
 }
 
+// Texts of many paragraphs, plain lines or RTF paragraphs, in all four
+// boxes, printed to PDF by the printer component and by printers of 300
+// and 600 dpi, in each installed font: every word of every box once and in
+// order, on as many pages as the preview shows. Two rounds give each box
+// both sizes and both forms.
+TEST_F(RepBefund, LongTextsPrintEveryParagraphOnceInOrderAtEveryResolution)
+{
+    struct Text {
+        const char* name;
+        int count, chars;
+        bool rtf;
+    };
+    const Text k250{"20 x 250", 20, 250, false}, k40{"60 x 40", 60, 40, false},
+        r250{"20 x 250 RTF", 20, 250, true}, r40{"60 x 40 RTF", 60, 40, true};
+    const Text runden[][4] = {{k250, k40, r250, r40}, {r40, r250, k40, k250}};
+    const std::pair<char, TQRRichText*> kaesten[] = {{'k', form_.qrrtKommentar},
+                                                     {'b', form_.qrrtBefund},
+                                                     {'m', form_.qrrtMedikation},
+                                                     {'d', form_.qrrtDiagnose}};
+    int geprueft = 0;
+    for (const char* schrift : kSchriften) {
+        if (!QFontDatabase::hasFamily(schrift))
+            continue;
+        ++geprueft;
+        for (const auto& runde : runden) {
+            std::vector<NumberedText> texte;
+            for (int i = 0; i < 4; ++i) {
+                const Text& t = runde[i];
+                texte.push_back(MakeNumberedText(kaesten[i].first, t.count, t.chars, t.rtf));
+                kaesten[i].second->Font.Name = schrift;
+                kaesten[i].second->SetRtf(texte.back().bytes);
+            }
+            const std::size_t vorschau = form_.qrBefund.PageImages(96).size();
+            for (int dpi : {1200, 300, 600}) {
+                SCOPED_TRACE(std::string(schrift) + ", " + std::to_string(dpi) + " dpi");
+                if (dpi == 1200)
+                    form_.qrBefund.Print();
+                else
+                    PrintAt(form_.qrBefund, pdf_, dpi);
+                const auto seiten = ReadPages(pdf_);
+                EXPECT_EQ(seiten.size(), vorschau);
+                for (int i = 0; i < 4; ++i) {
+                    const std::vector<std::string> gedruckt =
+                        PrintedWords(seiten, kaesten[i].first);
+                    EXPECT_TRUE(gedruckt == texte[i].words)
+                        << kaesten[i].second->Name << ", " << runde[i].name
+                        << ": paragraphs printed " << ParagraphsPrinted(texte[i], gedruckt) << "/"
+                        << texte[i].paragraphs << ", words " << gedruckt.size() << "/"
+                        << texte[i].words.size();
+                }
+            }
+        }
+    }
+    EXPECT_GT(geprueft, 0);
+}
+
 namespace {
 
 // The header's texts of a practice and a patient whose names and places
-// are long.
+// are long. Up to telephone `frei` of kTelefone, the practice's labels
+// each take one line in their places and the header keeps its height.
 struct Kopf {
     const char* name;
     const char* strasse;
     const char* ort;
     const char* patient;
     const char* datum;
+    int frei;
 };
 
 const Kopf kLangeKoepfe[] = {
     {"Kardiologische Praxis Dr. Größe-Übelhör", "Hauptstraße 12", "01900 Großröhrsdorf",
      "Schwarzenberg-Hohenlohe, Maximiliane Friederike",
-     "U-Datum: 31.12.2026 23:30:00 - 31.12.2026 23:32:00"},
+     "U-Datum: 31.12.2026 23:30:00 - 31.12.2026 23:32:00", -1},
     {"Gemeinschaftspraxis Dr. Müller & Dr. Weiß", "Am Markt 1", "01900 Großdorf",
-     "Müller-Lüdenscheidt, Anna", "U-Datum: 01.02.2024 08:15:30 - 02.02.2024 08:10:05"},
-    {"Praxis", "Straße", "12345 Großdorf", "Muster, Eva", "U-Datum: 01.02.2024 08:15:30"},
+     "Müller-Lüdenscheidt, Anna", "U-Datum: 01.02.2024 08:15:30 - 02.02.2024 08:10:05", -1},
+    // Street and town wider than the room up to the telephone, beside its
+    // blank paper.
+    {"Praxis Dr. Weiß", "Kurfürstendammstraße 123a, Hinterhaus",
+     "01900 Großröhrsdorf (OT Bretnig-Hauswalde)", "Muster, Eva", "U-Datum: 01.02.2024 08:15:30",
+     1},
+    // A name that fits beside an empty telephone.
+    {"Kardiologische Gemeinschaftspraxis Dr. Jürgen Weiß", "Hauptstraße 12", "01900 Großröhrsdorf",
+     "Muster, Eva", "U-Datum: 01.02.2024 08:15:30", 0},
+    // A name of 80 characters, street and town of about 60 and 50; the
+    // patient's name and first name at their fields' 50 characters.
+    {"Kardiologische Gemeinschaftspraxis am Schlossberg Dr. med. Jürgen Weiß & Partner",
+     "Kurfürstendammstraße 123a, Hinterhaus, Aufgang C, 3. Etage",
+     "01900 Großröhrsdorf OT Bretnig-Hauswalde (Sachs.)",
+     "Müller-Lüdenscheidt-Großkopf von Hohenzollern-Ähre, Hans-Jürgen Maximilian Friedrich "
+     "Wilhelm Karl-Otto",
+     "U-Datum: 01.02.2024 08:15:30 - 02.02.2024 08:10:05", -1},
+    {"Praxis Dr. Weiß", "Am Markt 1", "01900 Großdorf",
+     "Müller-Lüdenscheidt-Großkopf von Hohenzollern-Ähre, Hans-Jürgen Maximilian",
+     "U-Datum: 01.02.2024 08:15:30", -1},
 };
 
-// The fonts a practice's desktop may give the report.
-const char* const kSchriften[] = {"DejaVu Sans", "Liberation Sans", "Noto Sans", "Nimbus Sans"};
+// An empty, a short and a long telephone.
+const char* const kTelefone[] = {"", "0351 12",
+                                 "0351 4711-0815, Fax 0351 4711-0816, Notfall 0172 1234567"};
 
 std::vector<std::string> Split(const std::string& text)
 {
@@ -313,18 +418,47 @@ bool Overlap(const Word& a, const Word& b)
            b.top < a.bottom - kTouch;
 }
 
+// Every word of the labels once among the words.
+void ExpectEveryWordOnce(const std::vector<Word>& words, std::initializer_list<TQRLabel*> labels)
+{
+    std::vector<std::string> printed, expected;
+    for (const Word& w : words)
+        printed.push_back(w.text);
+    for (const TQRLabel* label : labels)
+        for (const std::string& w : Split(label->Caption))
+            expected.push_back(w);
+    std::sort(printed.begin(), printed.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(printed, expected);
+}
+
+// The label's text on one line in its place.
+void ExpectOneLineInPlace(const std::vector<Word>& words, const TQRLabel& label)
+{
+    const std::vector<std::string> own = Split(label.Caption);
+    const Word* first = Find(words, own.front());
+    const Word* last = Find(words, own.back());
+    ASSERT_TRUE(first && last) << label.Caption;
+    EXPECT_NEAR(first->left, kLeft + label.Left, 0.5) << label.Caption;
+    EXPECT_NEAR(first->top, kHeaderTop + label.Top, 0.5) << label.Caption;
+    EXPECT_NEAR(last->top, first->top, 0.2) << label.Caption;
+}
+
 }  // namespace
 
-// Long practice names and places, patient names and a Holter span: every
-// word of the header once, no two of its words on each other, the first
-// line of each column in its place, in each installed font.
+// Long practice names, streets and places, long patient names and a Holter
+// span beside an empty, a short and a long telephone: every word of the
+// header once, no two of its words on each other, the first line of each
+// column in its place, labels that fit beside the others' text on one line
+// in their places, and a header that grows where it has no room, moving the
+// detail band down; in each installed font.
 TEST_F(RepBefund, LongHeaderTextsKeepEveryWordWithoutOverlapInEachFont)
 {
-    TQRLabel* const kopf[] = {form_.qrlbKlinikName,    form_.qrlbKlinikStrasse,
-                              form_.qrlbKlinikOrt,     form_.qrlbKlinikTelefon,
-                              form_.qrlbPatientenname, form_.qrlbPatientenGeburtsdatum,
-                              form_.qrlbGroesse,       form_.qrlbUDatum,
-                              form_.qrlbPatientenID,   form_.qrlbUArt};
+    const std::initializer_list<TQRLabel*> kopf = {
+        form_.qrlbKlinikName,    form_.qrlbKlinikStrasse, form_.qrlbKlinikOrt,
+        form_.qrlbKlinikTelefon, form_.qrlbPatientenname, form_.qrlbPatientenGeburtsdatum,
+        form_.qrlbGroesse,       form_.qrlbUDatum,        form_.qrlbPatientenID,
+        form_.qrlbUArt};
     form_.qrrtKommentar->SetRtf("");
     int geprueft = 0;
     for (const char* schrift : kSchriften) {
@@ -334,96 +468,183 @@ TEST_F(RepBefund, LongHeaderTextsKeepEveryWordWithoutOverlapInEachFont)
         for (TQRLabel* label : kopf)
             label->Font.Name = schrift;
         for (const Kopf& k : kLangeKoepfe) {
-            SCOPED_TRACE(std::string(schrift) + ": " + k.name);
-            form_.qrlbKlinikName->Caption = k.name;
-            form_.qrlbKlinikStrasse->Caption = k.strasse;
-            form_.qrlbKlinikOrt->Caption = k.ort;
-            form_.qrlbKlinikTelefon->Caption = "0351 4711-0815";
-            form_.qrlbPatientenname->Caption = k.patient;
-            form_.qrlbPatientenGeburtsdatum->Caption = "geb. am: 31.12.1930";
-            form_.qrlbGroesse->Caption = "178 cm, 81 kg";
-            form_.qrlbUDatum->Caption = k.datum;
-            form_.qrlbPatientenID->Caption = "ID: 1234567890";
-            form_.qrlbUArt->Caption = "Langzeit-EKG";
-            form_.qrBefund.Print();
-            double width = 0, height = 0;
-            int pages = 0;
-            std::vector<Word> words;
-            for (const Word& w : Words(pdf_, width, height, pages))
-                if (w.top < kDetailTop)
-                    words.push_back(w);
+            for (int telefon = 0; telefon < 3; ++telefon) {
+                SCOPED_TRACE(std::string(schrift) + ": " + k.name + ", " + kTelefone[telefon]);
+                form_.qrlbKlinikName->Caption = k.name;
+                form_.qrlbKlinikStrasse->Caption = k.strasse;
+                form_.qrlbKlinikOrt->Caption = k.ort;
+                form_.qrlbKlinikTelefon->Caption = kTelefone[telefon];
+                form_.qrlbPatientenname->Caption = k.patient;
+                form_.qrlbPatientenGeburtsdatum->Caption = "geb. am: 31.12.1930";
+                form_.qrlbGroesse->Caption = "178 cm, 81 kg";
+                form_.qrlbUDatum->Caption = k.datum;
+                form_.qrlbPatientenID->Caption = "ID: 1234567890";
+                form_.qrlbUArt->Caption = "Langzeit-EKG";
+                form_.qrBefund.Print();
+                const QRectF detail = form_.qrBefund.BandRect(*form_.QRBand1);
+                double width = 0, height = 0;
+                int pages = 0;
+                std::vector<Word> words;
+                const Word* heading = nullptr;
+                const std::vector<Word> all = Words(pdf_, width, height, pages);
+                for (const Word& w : all)
+                    if (w.top < detail.top())
+                        words.push_back(w);
+                heading = Find(all, "Kommentar");
 
-            std::vector<std::string> printed, expected;
-            for (const Word& w : words)
-                printed.push_back(w.text);
-            for (const TQRLabel* label : kopf)
-                for (const std::string& w : Split(label->Caption))
-                    expected.push_back(w);
-            std::sort(printed.begin(), printed.end());
-            std::sort(expected.begin(), expected.end());
-            EXPECT_EQ(printed, expected);
-            for (std::size_t i = 0; i < words.size(); ++i)
-                for (std::size_t j = i + 1; j < words.size(); ++j)
-                    EXPECT_FALSE(Overlap(words[i], words[j]))
-                        << words[i].text << " on " << words[j].text;
-            for (const Word& w : words)
-                EXPECT_LE(w.right, kLeft + 252.1) << w.text;
-            ExpectInPlace(words,
-                          {
-                              {Split(k.name)[0].c_str(), kLeft + 2.6, kHeaderTop + 1.9},
-                              {"0351", kLeft + 54.5, kHeaderTop + 1.9},
-                              {Split(k.patient)[0].c_str(), kLeft + 125.7, kHeaderTop + 1.9},
-                              {"U-Datum:", kLeft + 182.8, kHeaderTop + 1.9},
-                          },
-                          0.5);
+                ExpectEveryWordOnce(words, kopf);
+                for (std::size_t i = 0; i < words.size(); ++i)
+                    for (std::size_t j = i + 1; j < words.size(); ++j)
+                        EXPECT_FALSE(Overlap(words[i], words[j]))
+                            << words[i].text << " on " << words[j].text;
+                for (const Word& w : words) {
+                    EXPECT_LE(w.right, kLeft + 252.1) << w.text;
+                    EXPECT_LE(w.bottom, detail.top() + 0.2) << w.text;
+                }
+                // The detail band below the header, down to the footer.
+                ASSERT_NE(heading, nullptr);
+                EXPECT_NEAR(heading->top, detail.top() + 2.1, 0.5);
+                EXPECT_GE(detail.top(), kDetailTop - 0.01);
+                EXPECT_LE(detail.bottom(), kFooterTop + 0.01);
+                const std::string name = Split(k.name)[0], patient = Split(k.patient)[0];
+                ExpectInPlace(words,
+                              {{name.c_str(), kLeft + 2.6, kHeaderTop + 1.9},
+                               {patient.c_str(), kLeft + 125.7, kHeaderTop + 1.9},
+                               {"U-Datum:", kLeft + 182.8, kHeaderTop + 1.9}},
+                              0.5);
+                if (telefon > 0)
+                    ExpectInPlace(words, {{"0351", kLeft + 54.5, kHeaderTop + 1.9}}, 0.5);
+                if (telefon <= k.frei) {
+                    for (const TQRLabel* label :
+                         {form_.qrlbKlinikName, form_.qrlbKlinikStrasse, form_.qrlbKlinikOrt})
+                        ExpectOneLineInPlace(words, *label);
+                    EXPECT_NEAR(detail.top(), kDetailTop, 0.01);
+                }
+            }
         }
     }
     EXPECT_GT(geprueft, 0);
 }
 
-// A place longer than the header holds, on its last line: it ends in an
-// ellipsis within the band, above the detail band and clear of the labels
-// beside it.
-TEST_F(RepBefund, PlaceTooLongForTheHeaderEndsInAnEllipsis)
+// A place longer than the page leaves the header room for: the header
+// grows as far as the detail band keeps its boxes, and the place's last
+// line there ends in an ellipsis, clear of the labels beside it and above
+// the detail band, which still holds every box.
+TEST_F(RepBefund, PlaceTooLongForThePageEndsInAnEllipsis)
 {
-    form_.qrlbKlinikOrt->Caption =
-        "01900 Großröhrsdorf, Ortsteil Bretnig-Hauswalde, Gewerbegebiet am Hohen Wald, "
-        "Haus C, Eingang über den Hof, zweites Obergeschoss links";
+    std::string ort = "01900 Großröhrsdorf,";
+    for (int i = 1; i <= 60; ++i)
+        ort += " Gewerbegebiet am Hohen Wald, Haus " + std::to_string(i) + ",";
+    form_.qrlbKlinikOrt->Caption = ort + " zweites Obergeschoss links";
     form_.qrlbGroesse->Caption = "178 cm, 81 kg";
     form_.qrBefund.Print();
     double width = 0, height = 0;
     int pages = 0;
     const std::vector<Word> words = Words(pdf_, width, height, pages);
+    const QRectF detail = form_.qrBefund.BandRect(*form_.QRBand1);
     const auto ellipsis = std::find_if(words.begin(), words.end(), [](const Word& w) {
         return w.text.size() >= 3 && w.text.compare(w.text.size() - 3, 3, "…") == 0;
     });
     ASSERT_NE(ellipsis, words.end());
     EXPECT_GE(ellipsis->left, kLeft + 2.6 - 0.5);
-    EXPECT_LE(ellipsis->right, kLeft + 54.5);
-    EXPECT_LE(ellipsis->bottom, kDetailTop + 0.3);
+    EXPECT_LE(ellipsis->right, kLeft + 252.1);
+    EXPECT_LE(ellipsis->bottom, detail.top() + 0.3);
     EXPECT_NE(Find(words, "01900"), nullptr);
     EXPECT_EQ(Find(words, "links"), nullptr);
     const Word* groesse = Find(words, "178");
     ASSERT_NE(groesse, nullptr);
     EXPECT_NEAR(groesse->top, kHeaderTop + 10.8, 0.5);
+    // The detail band gave what it has below its last box, and no more.
+    EXPECT_NEAR(detail.bottom(), kFooterTop, 0.01);
+    EXPECT_NEAR(detail.height(), 106.1 + 29.9 + 2.1, 0.01);
+    const Word* diagnose = Find(words, "Diagnose");
+    ASSERT_NE(diagnose, nullptr);
+    EXPECT_NEAR(diagnose->top, detail.top() + 101.6, 0.5);
+}
+
+// A header grown by more than the page's spare room, on every page of a
+// continued text: the detail band below it on each page, shortened to end
+// at the footer, the rest's heading in its place there, nothing of the
+// text in the header or the footer, and every line printed once.
+TEST_F(RepBefund, GrownHeaderMovesTheDetailBandDownOnEveryPage)
+{
+    const Kopf& k = kLangeKoepfe[4];
+    const std::initializer_list<TQRLabel*> kopf = {
+        form_.qrlbKlinikName,    form_.qrlbKlinikStrasse, form_.qrlbKlinikOrt,
+        form_.qrlbKlinikTelefon, form_.qrlbPatientenname, form_.qrlbPatientenGeburtsdatum,
+        form_.qrlbGroesse,       form_.qrlbUDatum,        form_.qrlbPatientenID,
+        form_.qrlbUArt};
+    form_.qrlbKlinikName->Caption = k.name;
+    form_.qrlbKlinikStrasse->Caption = k.strasse;
+    form_.qrlbKlinikOrt->Caption = k.ort;
+    form_.qrlbKlinikTelefon->Caption = kTelefone[2];
+    form_.qrlbPatientenname->Caption = k.patient;
+    form_.qrlbPatientenGeburtsdatum->Caption = "geb. am: 31.12.1930";
+    form_.qrlbGroesse->Caption = "178 cm, 81 kg";
+    form_.qrlbUDatum->Caption = k.datum;
+    form_.qrlbUArt->Caption = "Langzeit-EKG";
+    std::string lang;
+    for (int i = 1; i <= 120; ++i)
+        lang += "Zeile" + std::to_string(i) + "\r\n";
+    form_.qrrtKommentar->SetRtf(lang);
+    form_.qrBefund.Print();
+    const QRectF detail = form_.qrBefund.BandRect(*form_.QRBand1);
+    ASSERT_GT(detail.top(), kDetailTop + 4);
+    EXPECT_NEAR(detail.bottom(), kFooterTop, 0.01);
+    double width = 0, height = 0;
+    int pages = 0;
+    Words(pdf_, width, height, pages);
+    ASSERT_GE(pages, 3);
+    EXPECT_EQ(std::size_t(pages), form_.qrBefund.PageImages(96).size());
+    std::vector<int> zeilen;
+    for (int page = 0; page < pages; ++page) {
+        SCOPED_TRACE(page);
+        const std::vector<Word> words = Words(pdf_, width, height, pages, page);
+        std::vector<Word> header;
+        for (const Word& w : words)
+            if (w.top < detail.top())
+                header.push_back(w);
+        ExpectEveryWordOnce(header, kopf);
+        const Word* heading = Find(words, "Kommentar");
+        ASSERT_NE(heading, nullptr);
+        EXPECT_NEAR(heading->top, detail.top() + 2.1, 0.5);
+        EXPECT_EQ(Find(words, "(Fortsetzung)") != nullptr, page > 0);
+        for (const Word& w : words) {
+            if (w.text.rfind("Zeile", 0) == 0 || w.text == "Fortsetzung") {
+                EXPECT_GT(w.top, heading->bottom) << w.text;
+                EXPECT_LE(w.bottom, detail.bottom()) << w.text;
+            }
+        }
+        const std::vector<int> hier = Zeilen(words);
+        zeilen.insert(zeilen.end(), hier.begin(), hier.end());
+    }
+    std::vector<int> expected(120);
+    for (int i = 0; i < 120; ++i)
+        expected[i] = i + 1;
+    EXPECT_EQ(zeilen, expected);
 }
 
 #endif
 
 namespace {
 
-// The bottom (px below the box's top) of the last line a box shows above
-// the continuation mark.
-double LastShownBottom(const TQRRichText& text, QPaintDevice& device, double pxPerMm)
+// The bottom (mm below the box's top) of the last line a box shows above
+// the continuation mark, the text laid out on paper of 1200 dpi.
+double LastShownBottom(const TQRRichText& text)
 {
+    constexpr double pxPerMm = 1200 / 25.4;
+    QImage paper(1, 1, QImage::Format_RGB32);
+    paper.setDotsPerMeterX(int(std::lround(1200 / 0.0254)));
+    paper.setDotsPerMeterY(int(std::lround(1200 / 0.0254)));
     const std::unique_ptr<QTextDocument> doc(text.Document().clone());
-    doc->documentLayout()->setPaintDevice(&device);
+    doc->documentLayout()->setPaintDevice(&paper);
     doc->setDefaultFont(text.Font.ToQFont());
     doc->setDocumentMargin(0);
     doc->setTextWidth(text.Width * pxPerMm);
+    doc->documentLayout()->documentSize();
     QFont mark = text.Font.ToQFont();
     mark.setItalic(true);
-    const double room = text.Height * pxPerMm - QFontMetricsF(mark, &device).height();
+    const double room = text.Height * pxPerMm - QFontMetricsF(mark, &paper).height();
     double bottom = 0;
     for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
         for (int i = 0; i < block.layout()->lineCount(); ++i) {
@@ -433,7 +654,7 @@ double LastShownBottom(const TQRRichText& text, QPaintDevice& device, double pxP
                 bottom = y;
         }
     }
-    return bottom;
+    return bottom / pxPerMm;
 }
 
 std::string GleicheZeilen(int count)
@@ -459,8 +680,8 @@ TEST_F(RepBefund, PreviewShowsTheLastLineAboveTheMarkWhole)
         SCOPED_TRACE(size);
         box.Font.Size = size;
         box.Height = height;
-        QImage continued = form_.qrBefund.PageImage(dpi);
-        const double shownBottom = LastShownBottom(box, continued, pxPerMm);
+        const QImage continued = form_.qrBefund.PageImage(dpi);
+        const double shownBottom = LastShownBottom(box) * pxPerMm;
         box.Height = 158.8 - box.Top;
         const QImage tall = form_.qrBefund.PageImage(dpi);
         const int top = int((kDetailTop + box.Top) * pxPerMm);

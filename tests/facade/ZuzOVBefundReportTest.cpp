@@ -40,6 +40,7 @@
 #include "training/edcRehaTraining.h"
 #include "training/edcUTrEDat.h"
 #include "training/edcUTrKDat.h"
+#include "support/NumberedParagraphs.h"
 #include "support/PdfPages.h"
 #include "support/TempDir.h"
 
@@ -246,6 +247,54 @@ TEST_F(ZuzOVBefundReport, LongFindingsTextIsContinuedOnTheNextPage)
             return seite.find(zeile) != std::string::npos;
         });
         EXPECT_EQ(mal, 1) << zeile;
+    }
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+// Findings texts of many paragraphs, plain lines and RTF paragraphs,
+// printed through DruckeBefund for a resting ECG stored and loaded by its
+// key, an exercise ECG and a Holter examination: every word of every text
+// once and in order, on as many pages as the preview shows.
+TEST_F(ZuzOVBefundReport, LongFindingsTextsPrintEveryParagraphOnce)
+{
+    const std::pair<const char*, NumberedText> texte[] = {
+        {"Kommentar", MakeNumberedText('k', 20, 250, false)},
+        {"Befund", MakeNumberedText('b', 60, 40, true)},
+        {"Medikation", MakeNumberedText('m', 60, 40, false)},
+        {"Diagnose", MakeNumberedText('d', 20, 250, true)}};
+    const auto fuelle = [&](TDBObject& befund) {
+        for (const auto& [name, text] : texte)
+            SetzeText(befund, name, text.bytes);
+    };
+    TRuheEKG ekg("", Dm());
+    fuelle(*ekg.uparAusw);
+    const std::string key = facade->SpeichereUntersuchung(&ekg, patient.get(), nullptr);
+    ASSERT_FALSE(key.empty());
+    std::unique_ptr<TRuheEKG> ruhe(facade->LadeRuheEKG(key, nullptr));
+    ASSERT_NE(ruhe, nullptr);
+    auto belastung = std::make_unique<TBelastungsEKG>("", Dm());
+    belastung->uparAufn->EsName("UBeginn")->vWert = Variant(kBeginn);
+    fuelle(*belastung->uparAusw);
+    auto holter = NeuesLZEKG(Dm());
+    fuelle(*holter->lzekgParAusw);
+    for (TUntersuchung* u :
+         {static_cast<TUntersuchung*>(ruhe.get()), static_cast<TUntersuchung*>(belastung.get()),
+          static_cast<TUntersuchung*>(holter.get())}) {
+        SCOPED_TRACE(u->ClassName());
+        std::filesystem::remove(pdf_);
+        Drucke(u);
+        const std::unique_ptr<TfmRepBefund> form(
+            facade->ErzeugeBefundReport(patient.get(), u, "Klinik Nord", "Hafenstr. 5",
+                                        "28195 Bremen", "0421-123", "Befundprogramm 3.10"));
+        ASSERT_NE(form, nullptr);
+        const auto seiten = ReadPages(pdf_);
+        EXPECT_EQ(seiten.size(), form->qrBefund.PageImages(96).size());
+        for (const auto& [name, text] : texte) {
+            const std::vector<std::string> gedruckt = PrintedWords(seiten, text.words[0][0]);
+            EXPECT_TRUE(gedruckt == text.words)
+                << name << ": paragraphs printed " << ParagraphsPrinted(text, gedruckt) << "/"
+                << text.paragraphs;
+        }
     }
     EXPECT_TRUE(boxes.Boxes().empty());
 }

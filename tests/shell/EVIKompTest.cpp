@@ -3,8 +3,10 @@
 
 #include <QPlainTextEdit>
 
+#include <cstdlib>
 #include <memory>
 #include <regex>
+#include <sstream>
 #include <string>
 
 #include "ShellFixture.h"
@@ -226,6 +228,71 @@ TEST_F(EVITest, PrintedReportKeepsItsMarginsAndWrapsALongDirectory)
             inDir = true;
     }
     EXPECT_EQ(printedDir, dir);
+}
+#endif
+
+#ifdef ORVANO_HAVE_POPPLER
+// A line wider than the page whose parts end exactly at a page's end, and
+// one whose first part is the last line that fits: every page holds the
+// lines that fit whole above its bottom margin, no more, and the pages
+// together every word in order.
+TEST_F(EVITest, LineWrappedAtThePageEndGoesOnOnTheNextPage)
+{
+    const std::string pdf = PrintToPdf();
+    int pageHeight = 0, lineHeight = 0;
+    {
+        TVEvive probe(nullptr);
+        probe.SetScaling(pscMetric100);
+        probe.MarginLeft = 3000;
+        probe.MarginTop = 1500;
+        probe.MarginRight = 1500;
+        probe.MarginBottom = 1000;
+        probe.Canvas()->Font().Name = "Courier New";
+        probe.Canvas()->Font().SetSize(12);
+        probe.BeginDoc();
+        pageHeight = probe.PageHeight();
+        lineHeight = std::abs(probe.Canvas()->Font().Height());
+        probe.EndDoc();
+    }
+    ASSERT_GT(lineHeight, 0);
+    const std::size_t perPage = std::size_t(pageHeight / lineHeight);
+    constexpr std::size_t kHeader = 10;  // the header's and the own lines
+    ASSERT_GT(perPage, kHeader + 2);
+    const std::string lang =
+        "Komponente mit einem langen Namen, der über die Breite der Seite hinausgeht und "
+        "deshalb umbricht";
+    for (std::size_t vorDemEnde : {std::size_t(2), std::size_t(1)}) {
+        SCOPED_TRACE(vorDemEnde);
+        TEVI* evi = NewEVI("/opt/praxis/orvano");
+        evi->OnDatenSammeln = [&](TObject*, TStringList* list) {
+            for (std::size_t i = 1; i <= perPage - vorDemEnde - kHeader; ++i)
+                list->Add("Zeile " + std::to_string(i));
+            list->Add(lang);
+            for (int i = 1; i <= 5; ++i)
+                list->Add("Nachher " + std::to_string(i));
+        };
+        evi->Info(eviPrinter);
+        std::vector<std::vector<PrintedLine>> pages;
+        for (const auto& words : ReadPages(pdf))
+            pages.push_back(PageLines(words));
+        ASSERT_EQ(pages.size(), 2u);
+        EXPECT_EQ(pages[0].size(), perPage - 1);  // the header's empty line shows no text
+        EXPECT_EQ(pages[1].size(), std::size_t(2 + 5 - vorDemEnde));
+        // Every word in order, but the rules', which are cut to the page.
+        const auto words = [](const std::string& line, std::vector<std::string>& into) {
+            std::istringstream in(line);
+            for (std::string word; in >> word;)
+                if (word.rfind("---", 0) != 0)
+                    into.push_back(word);
+        };
+        std::vector<std::string> printed, expected;
+        for (const auto& page : pages)
+            for (const PrintedLine& line : page)
+                words(line.text, printed);
+        for (const std::string& line : evi->Lines().ToVector())
+            words(line, expected);
+        EXPECT_EQ(printed, expected);
+    }
 }
 #endif
 

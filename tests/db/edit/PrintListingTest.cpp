@@ -46,6 +46,22 @@ public:
     }
 };
 
+// `count` plain properties, then one whose line of names is wider than the
+// page.
+class TUmbruch : public TDBObject {
+public:
+    explicit TUmbruch(int count) : TDBObject(nullptr)
+    {
+        asTabellenname = "tbUmbruch_";
+        for (int i = 1; i <= count; ++i)
+            AddEigenschaft(Plain(("Wert" + std::to_string(i)).c_str(),
+                                 ("nWert" + std::to_string(i) + "_").c_str()));
+        AddEigenschaft(
+            Plain("GeschwindigkeitAb", "dLBE1GeschwindigkeitAb_", "dLBE1GeschwindigkeitAb"));
+        BuildQuerySQL();
+    }
+};
+
 class PropertyLines : public SettingsFixture {};
 
 TEST_F(PropertyLines, AttributeLinesFollowTheFlagBits)
@@ -156,42 +172,115 @@ TEST_F(PrintedListing, FlagsChooseTheLinesOfOnePage)
     }
 }
 
+// The page height and line advance of a printer set up as the listing's;
+// a line is printed at y while y < the page height, so a page holds the
+// lines of `perPage`.
+struct ListingPage {
+    int height = 0, advance = 0;
+    std::size_t perPage = 0;
+};
+
+ListingPage ProbeListingPage()
+{
+    ListingPage page;
+    TVEvive probe(nullptr);
+    probe.Canvas()->Font().Name = "Courier New";
+    probe.Canvas()->Font().SetSize(12);
+    probe.SetScaling(pscMetric100);
+    probe.MarginLeft = probe.MarginRight = probe.MarginTop = probe.MarginBottom = 2000;
+    probe.BeginDoc();
+    page.height = probe.PageHeight();
+    page.advance = std::abs(probe.Canvas()->Font().Height());
+    probe.EndDoc();
+    if (page.advance > 0)
+        page.perPage = std::size_t((page.height + page.advance - 1) / page.advance);
+    return page;
+}
+
+// The words of the lines, in order.
+std::vector<std::string> WordsOf(const std::vector<std::string>& lines)
+{
+    std::vector<std::string> words;
+    for (const std::string& line : lines)
+        for (std::size_t start = 0, end = 0; start < line.size(); start = end + 1) {
+            end = std::min(line.find(' ', start), line.size());
+            if (end > start)
+                words.push_back(line.substr(start, end - start));
+        }
+    return words;
+}
+
+// Each page holds as many printed lines as fit, the first at the top
+// margin, and the pages together the listing's words in order.
+void ExpectPagesFull(const std::vector<std::vector<PrintedLine>>& pages,
+                     const std::vector<std::string>& listing, std::size_t perPage)
+{
+    std::size_t total = 0;
+    for (const auto& page : pages)
+        total += page.size();
+    ASSERT_EQ(pages.size(), (total + perPage - 1) / perPage);
+    std::vector<std::string> printed;
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        EXPECT_EQ(pages[p].size(), std::min(perPage, total - p * perPage)) << p;
+        EXPECT_NEAR(pages[p].front().topMm, 20, 1.5) << p;
+        for (const PrintedLine& line : pages[p])
+            printed.push_back(line.text);
+    }
+    EXPECT_EQ(WordsOf(printed), WordsOf(listing));
+}
+
 TEST_F(PrintedListing, LongListingContinuesOnNewPagesAboveThePageHeight)
 {
-    // The page height and line advance of a printer set up as the listing's.
-    int pageHeight = 0, advance = 0;
-    {
-        TVEvive probe(nullptr);
-        probe.Canvas()->Font().Name = "Courier New";
-        probe.Canvas()->Font().SetSize(12);
-        probe.SetScaling(pscMetric100);
-        probe.MarginLeft = probe.MarginRight = probe.MarginTop = probe.MarginBottom = 2000;
-        probe.BeginDoc();
-        pageHeight = probe.PageHeight();
-        advance = std::abs(probe.Canvas()->Font().Height());
-        probe.EndDoc();
-    }
-    ASSERT_GT(advance, 0);
-    // A line is printed at y while y < pageHeight.
-    const std::size_t perPage = std::size_t((pageHeight + advance - 1) / advance);
-
+    const ListingPage page = ProbeListingPage();
+    ASSERT_GT(page.advance, 0);
     TVierzig r;
     r.PrintEigenschaften(15);
     const std::vector<std::string> listing = PropertyListing(r, 15);
     const auto pages = PrintedLines(pdf_);
     ASSERT_GE(pages.size(), 2u);
-    ASSERT_EQ(pages.size(), (listing.size() + perPage - 1) / perPage);
-    std::vector<std::string> printed;
-    for (std::size_t p = 0; p < pages.size(); ++p) {
-        EXPECT_EQ(pages[p].size(), std::min(perPage, listing.size() - p * perPage)) << p;
-        EXPECT_NEAR(pages[p].front().topMm, 20, 1.5) << p;
-        for (const PrintedLine& line : pages[p])
+    ASSERT_EQ(pages.size(), (listing.size() + page.perPage - 1) / page.perPage);
+    ExpectPagesFull(pages, listing, page.perPage);
+    std::vector<std::string> printed, expected;
+    for (const auto& lines : pages)
+        for (const PrintedLine& line : lines)
             printed.push_back(line.text);
-    }
-    std::vector<std::string> expected;
     for (const std::string& line : listing)
         expected.push_back(AsPrinted(line));
     EXPECT_EQ(printed, expected);
+}
+
+// A line wider than the page whose parts end exactly at a page's end, and
+// one whose first part is the page's last line: the page breaks between
+// its parts where the page is full, and no part is lost.
+TEST_F(PrintedListing, LineWrappedAtThePageEndGoesOnOnTheNextPage)
+{
+    const ListingPage page = ProbeListingPage();
+    ASSERT_GT(page.perPage, 2u);
+    for (std::size_t vorDemEnde : {std::size_t(2), std::size_t(1)}) {
+        SCOPED_TRACE(vorDemEnde);
+        // The fill before the long line that puts its first part
+        // `vorDemEnde` lines before the first page's end.
+        bool found = false;
+        for (int flags : {8, 9, 11, 15}) {
+            for (int count = 0; count < int(page.perPage) && !found; ++count) {
+                TUmbruch r(count);
+                const std::vector<std::string> listing = PropertyListing(r, flags);
+                const auto lang = std::find_if(listing.begin(), listing.end(), [](const auto& l) {
+                    return l.rfind("Feldname: dLBE1", 0) == 0;
+                });
+                if (std::size_t(lang - listing.begin()) != page.perPage - vorDemEnde)
+                    continue;
+                found = true;
+                r.PrintEigenschaften(flags);
+                const auto pages = PrintedLines(pdf_);
+                ASSERT_GE(pages.size(), 2u);
+                ExpectPagesFull(pages, listing, page.perPage);
+            }
+            if (found)
+                break;
+        }
+        EXPECT_TRUE(found);
+    }
 }
 
 // The line of the long names goes on below, each name whole, every word
