@@ -465,8 +465,9 @@ TEST_F(ZuzOVDBObject, UnsettledPatientSettlesOnlyInTheDatabaseItsKeyCameFrom)
 // saved into the first once it is back: with SaveToDB or InsertIntoDBSur,
 // whether the first database holds another patient under the second's key
 // or not, the first database holds the patient once and the other patient
-// as it was. A later save there changes that row; the second database's
-// row is not changed from the first database's key.
+// as it was. A later save there changes that row; saved into the second
+// database then, it changes no row there, neither its own nor another
+// patient's under the first database's key.
 TEST_F(ZuzOVDBObject, PatientStoredElsewhereIsStoredOnceWhereItsAnswerWasLost)
 {
     facade->SetbAktiv(true);
@@ -521,12 +522,17 @@ TEST_F(ZuzOVDBObject, PatientStoredElsewhereIsStoredOnceWhereItsAnswerWasLost)
                 EXPECT_TRUE(facade->SaveToDB(&p));
                 EXPECT_EQ(PatientZeile(Db().Database(), key), name + "|Zurück");
                 EXPECT_EQ(PatientZeilen(Db().Database(), name), "1");
-                // The second database's row under the first database's key.
+                // Another patient of the second database under the first's key.
+                RunStatement(db2,
+                             "insert into tbPatient_ (vcSurrogat_, vcName_) values ('" + key +
+                                 "', 'Zweite" + std::to_string(n) + "')",
+                             [](TIBSQL&) {});
                 boxes.Clear();
                 EXPECT_FALSE(p.SaveToDB(&db2, nullptr, nullptr));
                 ASSERT_EQ(boxes.Count(), 1u);
                 EXPECT_NE(boxes.Last().Text.find("anderen Datenbank"), std::string::npos)
                     << boxes.Last().Text;
+                EXPECT_EQ(PatientZeile(db2, key), "Zweite" + std::to_string(n) + "|");
                 EXPECT_EQ(PatientZeile(db2, key2), name + "|");
                 EXPECT_EQ(PatientZeilen(db2, name), "1");
             }
