@@ -17,6 +17,7 @@
 #include "platform/rtl/Resources.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MessageBox.h"
+#include "records/CompositeSteps.h"
 #include "records/LostInsert.h"
 
 TAktivBracket::TAktivBracket(TZuzOV& facade, TRestore restore)
@@ -84,7 +85,7 @@ void TDefaultTransactionBracket::Finish(bool succeeded)
 }
 
 void TDefaultTransactionBracket::FinishInsert(TIBDatabase& db, const std::string& key,
-                                              TDBObject* record)
+                                              TDBObject* record, const KeyState* before)
 {
     const std::string database = record && !key.empty() ? InsertDatabase(db) : "";
     try {
@@ -96,15 +97,19 @@ void TDefaultTransactionBracket::FinishInsert(TIBDatabase& db, const std::string
             return;
         const std::string abgebrochen =
             "Die Verbindung zur Datenbank ist beim Speichern abgebrochen.\n";
-        if (gespeichert)
+        if (gespeichert) {
+            // Saved once more, it is stored anew.
+            if (before)
+                before->Restore();
             throw EInsertUnsettled(abgebrochen + "Die Untersuchung wurde nicht gespeichert.");
+        }
         if (!record || database.empty())
             throw EInsertUnsettled(abgebrochen +
                                    "Ob die Untersuchung gespeichert wurde, ist nicht "
                                    "bekannt.");
         // The next insert looks for the row of this key before it inserts.
         record->bNeu = true;
-        MarkInsertUnsettled(*record, database);
+        MarkInsertUnsettled(*record, key, database);
         throw EInsertUnsettled(abgebrochen +
                                "Ob die Untersuchung gespeichert wurde, ist nicht "
                                "bekannt, solange die Datenbank nicht erreichbar ist. "
@@ -113,13 +118,13 @@ void TDefaultTransactionBracket::FinishInsert(TIBDatabase& db, const std::string
 }
 
 void TDefaultTransactionBracket::FinishRecordInsert(TIBDatabase& db, TDBObject& record,
-                                                    const Variant& keyBefore)
+                                                    const KeyState& before)
 {
     const std::string database = InsertDatabase(db);
     try {
         Finish(true);
     } catch (const EIBCommitUnknown&) {
-        SettleLostInsert(db, record, keyBefore, database);
+        SettleLostInsert(db, record, before, database);
     }
 }
 

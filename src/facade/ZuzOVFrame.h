@@ -18,6 +18,7 @@
 #include "platform/rtl/Variant.h"
 #include "platform/ui/Cursor.h"
 
+class KeyState;
 class QColor;
 class QWidget;
 class TDBObject;
@@ -67,14 +68,16 @@ public:
     // Finish for the insert of the examination of that key (none: failed).
     // A commit whose answer is lost stands when the examination's row is in
     // db once connected again; otherwise EInsertUnsettled tells whether it
-    // was stored. Where that cannot be told, record (the examination) is
-    // new again with its key and marked with db (UnsettledInsert.h): saved
-    // once more into db, it is stored once.
-    void FinishInsert(TIBDatabase& db, const std::string& key, TDBObject* record = nullptr);
+    // was stored. Not stored, its records are as before the insert (before);
+    // where that cannot be told, record (the examination) is new again with
+    // its key and marked with db (UnsettledInsert.h): saved once more into
+    // db, it is stored once.
+    void FinishInsert(TIBDatabase& db, const std::string& key, TDBObject* record = nullptr,
+                      const KeyState* before = nullptr);
     // Finish for a record's insert that gave it a key (the generic record
     // operations: a patient, a system parameter row, ...), settled as
     // SettleLostInsert does; EInsertUnsettled tells the outcome.
-    void FinishRecordInsert(TIBDatabase& db, TDBObject& record, const Variant& keyBefore);
+    void FinishRecordInsert(TIBDatabase& db, TDBObject& record, const KeyState& before);
     // Finish for the updates the image took. A commit whose answer is lost
     // stands when the rows hold what the updates changed once connected
     // again; otherwise ECommitUnsettled tells whether they were stored.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "db/datamodule/eddmPatient.h"
+#include "db/record/UnsettledInsert.h"
 #include "db/record/UpdateImage.h"
 #include "facade/ZuzOVFrame.h"
 #include "facade/zuzov.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResult.h"
 #include "records/edcPatient.h"
+#include "records/CompositeSteps.h"
 #include "records/LostInsert.h"
 #include "records/edcUntersuchung.h"
 
@@ -86,7 +88,7 @@ R TZuzOV::InDefaultTransaction(TDBObject* record, R failed, bool restart, Fn&& o
     TCursorGuard wait(crSQLWait);
     if (!record)
         return failed;
-    const Variant keyBefore = record->ePK->vWert;
+    const KeyState before({record});
     TDefaultTransactionBracket ta(DefaultTransaction(), restart);
     std::optional<TUpdateImage> image;
     if (schreiben == TSchreiben::Aendern)
@@ -96,7 +98,7 @@ R TZuzOV::InDefaultTransaction(TDBObject* record, R failed, bool restart, Fn&& o
     if (result == failed || schreiben == TSchreiben::Nichts)
         ta.Finish(result != failed);
     else if (schreiben == TSchreiben::Einfuegen)
-        ta.FinishRecordInsert(*MainDatabase(), *record, keyBefore);
+        ta.FinishRecordInsert(*MainDatabase(), *record, before);
     else
         ta.FinishUpdate(*MainDatabase(), *image);
     return result;
@@ -104,9 +106,15 @@ R TZuzOV::InDefaultTransaction(TDBObject* record, R failed, bool restart, Fn&& o
 
 bool TZuzOV::SaveToDB(TDBObject* record)
 {
-    const TSchreiben schreiben =
-        record && record->bNeu ? TSchreiben::Einfuegen : TSchreiben::Aendern;
     try {
+        // Whether the record's save inserts is asked of the connected database.
+        TAktivBracket aktiv(*this, TAktivBracket::OnSuccess);
+        if (!aktiv.Ok())
+            return false;
+        const TSchreiben schreiben =
+            record && (record->bNeu || SavedAsInsert(*record, *MainDatabase()))
+                ? TSchreiben::Einfuegen
+                : TSchreiben::Aendern;
         return InDefaultTransaction(
             record, false, true,
             [&](TIBTransaction* tr) { return record->SaveToDB(MainDatabase(), nullptr, tr); },

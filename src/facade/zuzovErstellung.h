@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "db/record/edcDBObject.h"
+#include "records/CompositeSteps.h"
 #include "records/edcUntersuchung.h"
 
 // The examination row, then its children.
@@ -41,27 +42,12 @@ private:
 };
 
 // The keys and new-record flags, put back after a copy gave them the
-// destination's.
+// destination's, with what the records knew of their keys.
 class TSchluessel {
 public:
-    explicit TSchluessel(TUntersuchung& u)
-    {
-        for (TDBObject* r : Datensaetze(u))
-            eintraege_.push_back({r, r->ePK->vWert, r->bNeu});
-    }
-    void Zurueck() const
-    {
-        for (const Eintrag& e : eintraege_) {
-            e.record->ePK->vWert = e.key;
-            e.record->bNeu = e.neu;
-        }
-    }
+    explicit TSchluessel(TUntersuchung& u) : stand_(Datensaetze(u)) {}
+    void Zurueck() const { stand_.Restore(); }
 
 private:
-    struct Eintrag {
-        TDBObject* record;
-        Variant key;
-        bool neu;
-    };
-    std::vector<Eintrag> eintraege_;
+    KeyState stand_;
 };

@@ -228,13 +228,14 @@ std::string TZuzOV::Einfuegen(const TUArt& art, TUntersuchung& u, TPatient& pati
     TIBDatabase* db = dmPat_->ibdbQuillstore;
     std::string key;
     {
+        const KeyState before(Datensaetze(u));
         TDefaultTransactionBracket ta(DefaultTransaction());
         key = u.InsertIntoDBSur(db, &lists, ta.Transaction());
         if (erstellung && !key.empty() && ta.Transaction()->Active() && art.bSaveAsItIs(u)) {
             erstellung->Zurueckschreiben();
             u.ChangeCreateUserDate(db, ta.Transaction());
         }
-        ta.FinishInsert(*db, key, &u);
+        ta.FinishInsert(*db, key, &u, &before);
     }
     // The end of the transaction closed the lists on it; those shown
     // before are shown again, with the new examination.

@@ -4,12 +4,13 @@
 
 #include <exception>
 #include <functional>
+#include <optional>
 #include <vector>
 
+#include "db/record/edcDBObject.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Variant.h"
 
-class TDBObject;
 class TRecordTransaction;
 
 // An owned record that failed and has shown its own error box.
@@ -19,7 +20,9 @@ public:
 };
 
 // Brings keys and new-record flags back after a failed insert, so that the
-// next save inserts the records again; with bFK the foreign keys too.
+// next save inserts the records again, together with what the records knew
+// of their keys (where each came from, unsettled inserts); with bFK the
+// foreign keys too.
 class KeyState {
 public:
     explicit KeyState(const std::vector<TDBObject*>& records, bool bFK = false);
@@ -30,6 +33,8 @@ private:
         TDBObject* record;
         Variant key;
         bool neu;
+        std::optional<TDBObject::TDatabaseKey> origin;
+        std::vector<TDBObject::TDatabaseKey> unsettled;
         std::vector<Variant> fks;
     };
     std::vector<Entry> saved_;

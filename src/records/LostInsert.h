@@ -6,6 +6,7 @@
 
 #include "platform/rtl/Exception.h"
 
+class KeyState;
 class TDBObject;
 class TIBDatabase;
 class Variant;
@@ -18,11 +19,14 @@ ORVANO_DECLARE_EXCEPTION(EInsertUnsettled, ECommitUnsettled);
 
 // After the commit answer of record's insert, which gave it a key, was
 // lost: passes when the record's row is in db once connected again.
-// Otherwise the record is new again and EInsertUnsettled tells whether it
-// was stored. Not stored, it has keyBefore, the key it had before; when that
-// cannot be told it keeps its key and is marked with database, the database
+// Otherwise the record is as before the insert (before) and
+// EInsertUnsettled tells whether it was stored. When that cannot be told
+// it is marked with the key the insert gave it and database, the database
 // the key came from (UnsettledInsert.h), so that saving it once more there
-// looks for that row first and stores it once. Without that database ("")
-// it is not marked and has keyBefore.
+// looks for that row first and stores it once; a new record then keeps
+// that key. Without that database ("") it is not marked.
+void SettleLostInsert(TIBDatabase& db, TDBObject& record, const KeyState& before,
+                      const std::string& database);
+// The same for a record that was new before its insert under keyBefore.
 void SettleLostInsert(TIBDatabase& db, TDBObject& record, const Variant& keyBefore,
                       const std::string& database);

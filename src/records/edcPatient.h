@@ -140,8 +140,9 @@ private:
     };
     // The owned records that exist.
     std::vector<TEigenerSatz> EigeneSaetze() const;
-    // Reads the owned records, inserting a missing one with a new key.
-    void LeseEigene(TIBDatabase* db, TIBTransaction* tr);
+    // Reads the owned records, inserting a missing one with a new key; with
+    // bNurSchluessel they take the keys of their rows and keep their values.
+    void LeseEigene(TIBDatabase* db, TIBTransaction* tr, bool bNurSchluessel = false);
     // The dialog's or the frame's controls; null while neither is there.
     QWidget* Maske() const;
     void FelderFuellen(QWidget& maske);

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <thread>
 
+#include "db/record/DatabaseMark.h"
+#include "db/record/KeyOrigin.h"
 #include "db/record/ProcBinding.h"
 #include "db/record/RecordTransaction.h"
 #include "db/record/SurrogateKeys.h"
@@ -72,14 +74,21 @@ AnsiString TPatient::InsertIntoDBSur(TIBDatabase* db, TDataSetList* datasets, TI
     Yield();
     AnsiString key;
     {
-        const KeyState before(EigeneDatensaetze());
+        std::vector<TDBObject*> alle{this};
+        for (TDBObject* r : EigeneDatensaetze())
+            alle.push_back(r);
+        const KeyState before(alle);
         TRecordTransaction t(*this, db, tr);
         bool schonDa = false;
         const bool ok = RunOrAbandon(t, [&] {
             t.Start();
             const TUnsettledRow earlier = UnsettledInsertRow(*this, *db, *t.Get());
-            if ((schonDa = earlier == TUnsettledRow::Stored))
+            // Stored by the insert whose answer was lost: the owned records
+            // take the keys their rows have there.
+            if ((schonDa = earlier == TUnsettledRow::Stored)) {
+                LeseEigene(db, t.Get(), true);
                 return;
+            }
             std::vector<std::string> keys =
                 DrawSurrogateKeys(*DataModule(dmPatient).ibspGetSurMul, db, t.Get(), 3);
             // An insert that may be stored keeps the key it drew.
@@ -100,12 +109,11 @@ AnsiString TPatient::InsertIntoDBSur(TIBDatabase* db, TDataSetList* datasets, TI
             }
             key = keys[0];
         });
-        bNeu = !ok;
         if (ok && schonDa)
             key = VarToStr(ePK->vWert);
-        if (ok)
-            ClearInsertUnsettled(*this);
-        if (!ok) {
+        if (ok) {
+            bNeu = false;
+        } else {
             before.Restore();
             key.clear();
         }
@@ -166,7 +174,7 @@ bool TPatient::ReadFromDB(TIBDatabase* db, TIBTransaction* tr)
     return ok;
 }
 
-void TPatient::LeseEigene(TIBDatabase* db, TIBTransaction* tr)
+void TPatient::LeseEigene(TIBDatabase* db, TIBTransaction* tr, bool bNurSchluessel)
 {
     const std::string patientKey = VarToStr(ePK->vWert);
     for (const TEigenerSatz& s : EigeneSaetze()) {
@@ -176,7 +184,12 @@ void TPatient::LeseEigene(TIBDatabase* db, TIBTransaction* tr)
             CallKeyProc(*s.keyLookup, db, tr, "VCPATSUR_", patientKey, s.output);
         if (key != "*") {
             s.record->ePK->vWert = Variant(key);
-            ReadRow(*s.record, [&] { return s.record->ReadFromDB(db, tr); });
+            if (bNurSchluessel) {
+                s.record->bNeu = false;
+                NoteKeyDatabase(*s.record, RawFileDatabaseMark(*db));
+            } else {
+                ReadRow(*s.record, [&] { return s.record->ReadFromDB(db, tr); });
+            }
             continue;
         }
         // A patient stored without this record gets it now.

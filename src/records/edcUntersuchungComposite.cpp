@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "db/record/DatabaseMark.h"
 #include "db/record/ErrorBox.h"
 #include "db/record/RecordStatement.h"
 #include "db/record/RecordTransaction.h"
@@ -110,6 +111,7 @@ AnsiString TUntersuchung::CompositeInsert(TIBDatabase* db, TDataSetList* dataset
         try {
             CheckDataModule(dmUntersuchung);
             t.Start();
+            const std::string database = RawFileDatabaseMark(*db);
             const TUnsettledRow earlier = UnsettledInsertRow(*this, *db, *t.Get());
             if (earlier == TUnsettledRow::Stored) {
                 // Stored by the insert whose answer was lost.
@@ -150,7 +152,7 @@ AnsiString TUntersuchung::CompositeInsert(TIBDatabase* db, TDataSetList* dataset
                 Report(action, name, plan.nNachEigenemCommit);
             }
             bNeu = false;
-            ClearInsertUnsettled(*this);
+            InsertSettled(*this, database);
         } catch (const std::exception& e) {
             Abandon(t, e);
             before.Restore();

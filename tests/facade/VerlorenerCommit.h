@@ -7,9 +7,12 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "Meldungen.h"
 
 #include "db/TestUhr.h"
 #include "db/record/StoredRows.h"
@@ -145,6 +148,42 @@ private:
     int versuche_ = 0;
     TTestUhr uhr_;
 };
+
+// What another workstation does once a lost commit is over, before the
+// first look at the rows: tat runs once, at the next lookup.
+inline void VorDemNachsehen(std::function<void()> tat)
+{
+    TStoredRowsClock& uhr = StoredRowsClockSeam();
+    uhr.now = [tat = std::move(tat), jetzt = uhr.now, getan = false]() mutable {
+        if (!std::exchange(getan, true))
+            tat();
+        return jetzt();
+    };
+}
+
+// A write of the facade (schreiben, its answer) whose commit of tr loses
+// its answer as fehler and datenbank say, the connection parameters of
+// its database being verbindung: it answers and shows what grund wants
+// (its one box's words; "" for success without a box), no exception.
+inline void SchreibenVerloren(TIBTransaction& tr, TStringList& verbindung, TCommitFault fehler,
+                              TDatenbank datenbank, const char* grund, TMessageBoxRecorder& boxes,
+                              const std::function<bool()>& schreiben)
+{
+    if (tr.Active())
+        tr.Commit();
+    boxes.Clear();
+    bool ok = false;
+    TraceCapture trace;
+    {
+        TVerlorenerCommit verloren(TVerlorenerCommit::Von(&tr), fehler, datenbank, verbindung);
+        EXPECT_NO_THROW(ok = schreiben());
+    }
+    EXPECT_EQ(ok, !*grund);
+    if (*grund)
+        ErwarteEineMeldung(boxes, trace, grund);
+    else
+        EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
+}
 
 // A stored file whose outcome could not be told keeps both names: a row
 // names the final one, and the unfinished one lets a later sweep settle it.

@@ -92,6 +92,27 @@ protected:
         Exec("insert into tbPatEreignis_ (vcSurrogat_, vcPatSur_, vcEreignis_) values ('" + key +
              "', '" + patient + "', 'UREKG')");
     }
+    // Name and first name of the patient row of that key in db.
+    static std::string PatientZeile(TIBDatabase& db, const std::string& key)
+    {
+        return FirstValue(db,
+                          "select vcName_ || '|' || coalesce(vcVorname_, '') from tbPatient_ "
+                          "where vcSurrogat_ = '" +
+                              key + "'");
+    }
+    // How many patient rows of that name db holds.
+    static std::string PatientZeilen(TIBDatabase& db, const std::string& name)
+    {
+        return FirstValue(db, "select count(*) from tbPatient_ where vcName_ = '" + name + "'");
+    }
+    // The key generator of db2 set to the first database's plus abstand.
+    static void Generator(TIBDatabase& db2, long long abstand)
+    {
+        const long long erste =
+            std::stoll(Value("select gen_id(GENSURROGAT_, 0) from rdb$database"));
+        RunStatement(db2, "set generator GENSURROGAT_ to " + std::to_string(erste + abstand),
+                     [](TIBSQL&) {});
+    }
     bool Exists(const std::string& table, const std::string& key)
     {
         return Value("select count(*) from " + table + " where vcSurrogat_ = '" + key + "'") == "1";
@@ -392,15 +413,6 @@ TEST_F(ZuzOVDBObject, UnsettledPatientSettlesOnlyInTheDatabaseItsKeyCameFrom)
     facade->SetbAktiv(true);
     testdb::QuillstoreDatabase zweite;
     TIBDatabase& db2 = zweite.Database();
-    const auto zeile = [](TIBDatabase& db, const std::string& key) {
-        return FirstValue(db,
-                          "select vcName_ || '|' || coalesce(vcVorname_, '') from tbPatient_ "
-                          "where vcSurrogat_ = '" +
-                              key + "'");
-    };
-    const auto zeilen = [](TIBDatabase& db, const std::string& name) {
-        return FirstValue(db, "select count(*) from tbPatient_ where vcName_ = '" + name + "'");
-    };
     const auto verloren = [&](const std::string& name) {
         auto p = std::make_unique<TPatient>(awKeine, facade->dmPat(), false);
         p->EsName("Name")->vWert = Variant(name);
@@ -411,13 +423,10 @@ TEST_F(ZuzOVDBObject, UnsettledPatientSettlesOnlyInTheDatabaseItsKeyCameFrom)
                                TDatenbank::KommtSpaeter, facade->dmPat()->ibdbQuillstore->Params());
         EXPECT_EQ(facade->InsertIntoDBSur(p.get()), "");
         EXPECT_TRUE(p->bNeu);
-        EXPECT_EQ(zeilen(Db().Database(), name), "1");
+        EXPECT_EQ(PatientZeilen(Db().Database(), name), "1");
         return p;
     };
-    RunStatement(db2,
-                 "set generator GENSURROGAT_ to " +
-                     Value("select gen_id(GENSURROGAT_, 0) from rdb$database"),
-                 [](TIBSQL&) {});
+    Generator(db2, 0);
     const std::unique_ptr<TPatient> p = verloren("Zweitdatenbank");
     const std::string key = VarToStr(p->ePK->vWert);
     TPatient andere(awKeine, facade->dmPat(), false);
@@ -431,9 +440,9 @@ TEST_F(ZuzOVDBObject, UnsettledPatientSettlesOnlyInTheDatabaseItsKeyCameFrom)
     EXPECT_FALSE(p->bNeu);
     p->EsName("Vorname")->vWert = Variant("Geändert");
     EXPECT_TRUE(p->SaveToDB(&db2, nullptr, nullptr));
-    EXPECT_EQ(zeile(db2, key2), "Zweitdatenbank|Geändert");
-    EXPECT_EQ(zeile(db2, key), "Andere|");
-    EXPECT_EQ(zeilen(db2, "Zweitdatenbank"), "1");
+    EXPECT_EQ(PatientZeile(db2, key2), "Zweitdatenbank|Geändert");
+    EXPECT_EQ(PatientZeile(db2, key), "Andere|");
+    EXPECT_EQ(PatientZeilen(db2, "Zweitdatenbank"), "1");
     EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
 
     const std::unique_ptr<TPatient> q = verloren("Erstdatenbank");
@@ -447,8 +456,88 @@ TEST_F(ZuzOVDBObject, UnsettledPatientSettlesOnlyInTheDatabaseItsKeyCameFrom)
     EXPECT_TRUE(q->SaveToDB(anders, nullptr, nullptr));
     EXPECT_EQ(VarToStr(q->ePK->vWert), qKey);
     EXPECT_FALSE(q->bNeu);
-    EXPECT_EQ(zeilen(Db().Database(), "Erstdatenbank"), "1");
+    EXPECT_EQ(PatientZeilen(Db().Database(), "Erstdatenbank"), "1");
     EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
+}
+
+// A new patient whose commit answer is lost in the first database while it
+// stays away, stored into a second database meanwhile (a stand-by), is
+// saved into the first once it is back: with SaveToDB or InsertIntoDBSur,
+// whether the first database holds another patient under the second's key
+// or not, the first database holds the patient once and the other patient
+// as it was. A later save there changes that row; saved into the second
+// database then, it changes no row there, neither its own nor another
+// patient's under the first database's key.
+TEST_F(ZuzOVDBObject, PatientStoredElsewhereIsStoredOnceWhereItsAnswerWasLost)
+{
+    facade->SetbAktiv(true);
+    testdb::QuillstoreDatabase zweite;
+    TIBDatabase& db2 = zweite.Database();
+    // Keys of the second database that the first has not issued.
+    Generator(db2, 1000000);
+    int n = 0;
+    for (const TCommitFault fehler :
+         {TCommitFault::LostAfterCommit, TCommitFault::LostBeforeCommit}) {
+        for (const bool speichern : {true, false}) {
+            for (const bool andere : {false, true}) {
+                const std::string name = "Bereitschaft" + std::to_string(++n);
+                SCOPED_TRACE(
+                    name +
+                    (fehler == TCommitFault::LostAfterCommit ? ", committed" : ", not committed") +
+                    (speichern ? ", SaveToDB" : ", InsertIntoDBSur") +
+                    (andere ? ", another patient under the key" : ""));
+                TPatient p(awKeine, facade->dmPat(), false);
+                p.EsName("Name")->vWert = Variant(name);
+                TIBTransaction* tr = facade->DefaultTransaction();
+                if (tr->Active())
+                    tr->Commit();
+                {
+                    TVerlorenerCommit verloren(TVerlorenerCommit::Von(tr), fehler,
+                                               TDatenbank::KommtSpaeter,
+                                               facade->dmPat()->ibdbQuillstore->Params());
+                    EXPECT_EQ(facade->InsertIntoDBSur(&p), "");
+                }
+                const std::string key2 = p.InsertIntoDBSur(&db2, nullptr, nullptr);
+                ASSERT_FALSE(key2.empty());
+                if (andere)
+                    Patient(key2, "Andere" + std::to_string(n));
+
+                boxes.Clear();
+                std::string key;
+                if (speichern)
+                    key = facade->SaveToDB(&p) ? VarToStr(p.ePK->vWert) : "";
+                else
+                    key = facade->InsertIntoDBSur(&p);
+                EXPECT_FALSE(key.empty()) << (boxes.Count() ? boxes.Last().Text : "");
+                EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
+                EXPECT_NE(key, key2);
+                EXPECT_FALSE(p.bNeu);
+                EXPECT_EQ(PatientZeilen(Db().Database(), name), "1");
+                EXPECT_EQ(PatientZeile(Db().Database(), key), name + "|");
+                if (andere)
+                    EXPECT_EQ(PatientZeile(Db().Database(), key2),
+                              "Andere" + std::to_string(n) + "|");
+
+                p.EsName("Vorname")->vWert = Variant("Zurück");
+                EXPECT_TRUE(facade->SaveToDB(&p));
+                EXPECT_EQ(PatientZeile(Db().Database(), key), name + "|Zurück");
+                EXPECT_EQ(PatientZeilen(Db().Database(), name), "1");
+                // Another patient of the second database under the first's key.
+                RunStatement(db2,
+                             "insert into tbPatient_ (vcSurrogat_, vcName_) values ('" + key +
+                                 "', 'Zweite" + std::to_string(n) + "')",
+                             [](TIBSQL&) {});
+                boxes.Clear();
+                EXPECT_FALSE(p.SaveToDB(&db2, nullptr, nullptr));
+                ASSERT_EQ(boxes.Count(), 1u);
+                EXPECT_NE(boxes.Last().Text.find("anderen Datenbank"), std::string::npos)
+                    << boxes.Last().Text;
+                EXPECT_EQ(PatientZeile(db2, key), "Zweite" + std::to_string(n) + "|");
+                EXPECT_EQ(PatientZeile(db2, key2), name + "|");
+                EXPECT_EQ(PatientZeilen(db2, name), "1");
+            }
+        }
+    }
 }
 
 // A loaded patient's update whose commit answer is lost: the columns the
@@ -511,28 +600,15 @@ TEST_F(ZuzOVDBObject, PatientUpdateWhoseCommitAnswerIsLostIsToldAsItIs)
                 p->asDiagnose = "Diagnose" + text;
             if (a.medikation)
                 p->padAkt->padMedik.asMSonstige = "Tropfen" + text;
-            TIBTransaction* tr = facade->DefaultTransaction();
-            if (tr->Active())
-                tr->Commit();
-            boxes.Clear();
-            bool ok = false;
-            TraceCapture trace;
-            {
-                TVerlorenerCommit verloren(TVerlorenerCommit::Von(tr), f.fehler, f.datenbank,
-                                           facade->dmPat()->ibdbQuillstore->Params());
-                EXPECT_NO_THROW(ok = facade->SaveToDB(p.get()));
-            }
+            SchreibenVerloren(*facade->DefaultTransaction(),
+                              facade->dmPat()->ibdbQuillstore->Params(), f.fehler, f.datenbank,
+                              f.grund, boxes, [&] { return facade->SaveToDB(p.get()); });
             const std::string nachher = stand();
             EXPECT_EQ(nachher != vorher, f.gespeichert) << vorher << " -> " << nachher;
             if (f.gespeichert) {
                 EXPECT_EQ(nachher.find("Vorname" + text) != std::string::npos, a.vorname);
                 EXPECT_EQ(nachher.find("Diagnose" + text) != std::string::npos, a.diagnose);
             }
-            EXPECT_EQ(ok, !*f.grund);
-            if (*f.grund)
-                ErwarteEineMeldung(boxes, trace, f.grund);
-            else
-                EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
         }
     }
 }
@@ -570,15 +646,10 @@ TEST_F(ZuzOVDBObject, PatientUpdateIsSettledByTheColumnsItChangedAlone)
         {
             TVerlorenerCommit verloren(TVerlorenerCommit::Von(tr), f.fehler, TDatenbank::Da,
                                        facade->dmPat()->ibdbQuillstore->Params());
-            // The other workstation writes once the commit is over, before
-            // the first look at the row.
-            TStoredRowsClock& uhr = StoredRowsClockSeam();
-            uhr.now = [&f, jetzt = uhr.now, geaendert = false]() mutable {
-                if (!std::exchange(geaendert, true))
-                    Exec(std::string("update tbPatient_ set ") + f.spalte +
-                         " = 'Anderer Platz' where vcSurrogat_ = 'ANDERER'");
-                return jetzt();
-            };
+            VorDemNachsehen([&f] {
+                Exec(std::string("update tbPatient_ set ") + f.spalte +
+                     " = 'Anderer Platz' where vcSurrogat_ = 'ANDERER'");
+            });
             EXPECT_NO_THROW(ok = facade->SaveToDB(p.get()));
         }
         EXPECT_EQ(ok, !*f.grund);

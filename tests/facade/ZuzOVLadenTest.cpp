@@ -130,6 +130,30 @@ protected:
                           kPatient);
         }
     }
+    // How an update whose commit answer is lost ends: stored or not, and
+    // the words of its one box ("" for none: the update succeeds).
+    struct TVerlorenesUpdate {
+        const char* was;
+        TCommitFault fehler;
+        TDatenbank datenbank;
+        bool gespeichert;
+        const char* grund;
+    };
+    static constexpr TVerlorenesUpdate kVerloreneUpdates[] = {
+        {"committed", TCommitFault::LostAfterCommit, TDatenbank::Da, true, ""},
+        {"not committed", TCommitFault::LostBeforeCommit, TDatenbank::Da, false,
+         "nicht gespeichert"},
+        {"committed, database away", TCommitFault::LostAfterCommit, TDatenbank::Weg, true,
+         "nicht feststellen"},
+    };
+    // The host's update of u, its commit answer lost as f says: the answer
+    // and the box f wants, no exception.
+    void UpdateVerloren(TUntersuchung& u, const TVerlorenesUpdate& f)
+    {
+        SchreibenVerloren(*facade->DefaultTransaction(), facade->dmPat()->ibdbQuillstore->Params(),
+                          f.fehler, f.datenbank, f.grund, boxes,
+                          [&] { return facade->UpdateUntersuchung(&u); });
+    }
     void NeuesProgramm()
     {
         facade->asSoftwareName = "Auswerteprogramm";
@@ -328,19 +352,6 @@ TEST_F(ZuzOVLaden, UpdateWhoseCommitAnswerIsLostIsToldAsItIs)
         return k.label == std::string("Ruhe") || k.label == std::string("IPN") ||
                k.label == std::string("LBDM");
     });
-    const struct {
-        const char* was;
-        TCommitFault fehler;
-        TDatenbank datenbank;
-        bool gespeichert;
-        const char* grund;
-    } faelle[] = {
-        {"committed", TCommitFault::LostAfterCommit, TDatenbank::Da, true, ""},
-        {"not committed", TCommitFault::LostBeforeCommit, TDatenbank::Da, false,
-         "nicht gespeichert"},
-        {"committed, database away", TCommitFault::LostAfterCommit, TDatenbank::Weg, true,
-         "nicht feststellen"},
-    };
     // The child with the findings text: its text and program version.
     const auto befundKind = [](TUntersuchung& u) {
         for (TDBObject* child : u.lDBObjects)
@@ -355,13 +366,12 @@ TEST_F(ZuzOVLaden, UpdateWhoseCommitAnswerIsLostIsToldAsItIs)
                                   " where vcSurrogat_ = " + Quoted(VarToStr(child.ePK->vWert));
         return Value("select vcSoftwareVersion_" + zeile) + "|" + Value("select blBefund_" + zeile);
     };
-    TIBTransaction* tr = facade->DefaultTransaction();
     int n = 0;
     for (const TAufruf& a : aufrufe) {
         auto stored = a.make(Dm());
         const std::string key = Stored(*stored);
         ASSERT_FALSE(key.empty()) << a.was;
-        for (const auto& f : faelle) {
+        for (const TVerlorenesUpdate& f : kVerloreneUpdates) {
             SCOPED_TRACE(std::string(a.was) + ", " + f.was);
             std::unique_ptr<TUntersuchung> u(a.load(*facade, key, nullptr));
             ASSERT_TRUE(u);
@@ -371,26 +381,135 @@ TEST_F(ZuzOVLaden, UpdateWhoseCommitAnswerIsLostIsToldAsItIs)
             facade->nBuild = 10 + ++n;
             const std::string befund = "Befund " + std::to_string(n);
             Fill(*kind->EsName("Befund"), befund);
-            if (tr->Active())
-                tr->Commit();
-            boxes.Clear();
-            bool ok = false;
-            TraceCapture trace;
-            {
-                TVerlorenerCommit verloren(TVerlorenerCommit::Von(tr), f.fehler, f.datenbank,
-                                           facade->dmPat()->ibdbQuillstore->Params());
-                EXPECT_NO_THROW(ok = facade->UpdateUntersuchung(u.get()));
-            }
+            UpdateVerloren(*u, f);
             EXPECT_EQ(stand(*kind),
                       f.gespeichert ? "1.00.0" + std::to_string(10 + n) + "|" + befund : vorher);
-            EXPECT_EQ(ok, !*f.grund);
-            if (*f.grund)
-                ErwarteEineMeldung(boxes, trace, f.grund);
-            else
-                EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
         }
     }
     EXPECT_EQ(Screen->Cursor(), crDefault);
+}
+
+// The imported resting ECG's update writes its recording parameters and its
+// evaluation twice in one transaction. A commit answer lost is told by what
+// their rows held before the first write: a findings text or a recording
+// value that did not reach the database is never reported stored.
+TEST_F(ZuzOVLaden, ImportedRestingEcgUpdateWhoseCommitAnswerIsLostIsToldAsItIs)
+{
+    TRuheEKGNK nk("", Dm());
+    const std::string key = Stored(nk);
+    ASSERT_FALSE(key.empty());
+    const auto stand = [](TRuheEKGNK& u) {
+        const auto zeile = [](TDBObject& r) {
+            return " from " + r.asTabellenname +
+                   " where vcSurrogat_ = " + Quoted(VarToStr(r.ePK->vWert));
+        };
+        return Value("select blBefund_" + zeile(*u.uparAusw)) + "|" +
+               Value("select dpAbtastrate_" + zeile(*u.uparAufn));
+    };
+    int n = 0;
+    for (const bool befund : {true, false}) {
+        for (const TVerlorenesUpdate& f : kVerloreneUpdates) {
+            SCOPED_TRACE(std::string(befund ? "findings, " : "sampling rate, ") + f.was);
+            std::unique_ptr<TRuheEKGNK> u(facade->LadeRuheEKGNK(key, nullptr));
+            ASSERT_TRUE(u);
+            const std::string vorher = stand(*u);
+            ++n;
+            if (befund)
+                Fill(*u->uparAusw->EsName("Befund"), "Befund " + std::to_string(n));
+            else
+                u->uparAufn->EsName("Abtastrate")->vWert = Variant(250.0 + n);
+            UpdateVerloren(*u, f);
+            EXPECT_EQ(stand(*u) != vorher, f.gespeichert) << vorher;
+        }
+    }
+}
+
+// An update whose commit answer is lost before the server committed, and
+// whose examination another workstation deletes before the rows are read
+// back: not stored, said once.
+TEST_F(ZuzOVLaden, UpdateWhoseRowsAreGoneAtTheReadBackIsNotStored)
+{
+    TRuheEKG ruhe("", Dm());
+    const std::string key = Stored(ruhe);
+    std::unique_ptr<TRuheEKG> u(facade->LadeRuheEKG(key, nullptr));
+    ASSERT_TRUE(u);
+    Fill(*u->uparAusw->EsName("Befund"), "Befund vor dem Löschen");
+    TIBTransaction* tr = facade->DefaultTransaction();
+    if (tr->Active())
+        tr->Commit();
+    boxes.Clear();
+    bool ok = true;
+    {
+        TVerlorenerCommit verloren(TVerlorenerCommit::Von(tr), TCommitFault::LostBeforeCommit,
+                                   TDatenbank::Da, facade->dmPat()->ibdbQuillstore->Params());
+        VorDemNachsehen(
+            [&key] { Exec("delete from tbPatEreignis_ where vcSurrogat_ = " + Quoted(key)); });
+        EXPECT_NO_THROW(ok = facade->UpdateRuheEKG(u.get()));
+    }
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(Rows("tbPatEreignis_", "vcSurrogat_ = " + Quoted(key)), "0");
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_NE(boxes.Last().Text.find("nicht gespeichert"), std::string::npos) << boxes.Last().Text;
+}
+
+// An update whose later statement the database refuses (a trigger on a child
+// table) stores nothing of what went before: false, the refusal's box, the
+// rows as they were, also once the facade's next operation has committed.
+TEST_F(ZuzOVLaden, UpdateRefusedHalfWayStoresNothing)
+{
+    Exec("create exception QSVERWEIGERT 'Änderung verweigert'");
+    struct TVerweigert {
+        ~TVerweigert() { Exec("drop exception QSVERWEIGERT"); }
+    } verweigert;
+    struct Fall {
+        const char* was;
+        Factory make;
+        Loader load;
+        // The record written first, what it holds, and the record refused after it.
+        std::function<TDBObject&(TUntersuchung&)> zuerst;
+        const char* spalte;
+        std::function<void(TDBObject&)> aendern;
+        std::function<TDBObject&(TUntersuchung&)> verweigert;
+    };
+    const Fall faelle[] = {
+        {"resting ECG: the recording parameters, then the evaluation", Make<TRuheEKG>(),
+         Load(&TZuzOV::LadeRuheEKG),
+         [](TUntersuchung& u) -> TDBObject& { return *static_cast<TRuheEKG&>(u).uparAufn; },
+         "dpAbtastrate_", [](TDBObject& r) { r.EsName("Abtastrate")->vWert = Variant(999.0); },
+         [](TUntersuchung& u) -> TDBObject& { return *static_cast<TRuheEKG&>(u).uparAusw; }},
+        {"stress ECG: the findings, then the trend", Make<TBelastungsEKG>(),
+         Load(&TZuzOV::LadeBelastungsEKG),
+         [](TUntersuchung& u) -> TDBObject& { return *static_cast<TBelastungsEKG&>(u).uparAusw; },
+         "blBefund_", [](TDBObject& r) { Fill(*r.EsName("Befund"), "Verworfener Befund"); },
+         [](TUntersuchung& u) -> TDBObject& { return *static_cast<TBelastungsEKG&>(u).utrTrend; }},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        auto stored = f.make(Dm());
+        const std::string key = Stored(*stored);
+        ASSERT_FALSE(key.empty());
+        std::unique_ptr<TUntersuchung> u(f.load(*facade, key, nullptr));
+        ASSERT_TRUE(u);
+        TDBObject& zuerst = f.zuerst(*u);
+        const std::string zeile = " from " + zuerst.asTabellenname +
+                                  " where vcSurrogat_ = " + Quoted(VarToStr(zuerst.ePK->vWert));
+        const std::string vorher = Value(std::string("select ") + f.spalte + zeile);
+        TDBObject& verweigert = f.verweigert(*u);
+        Exec("create trigger QSVERWEIGERT for " + verweigert.asTabellenname +
+             " before update as begin if (old.vcSurrogat_ = " +
+             Quoted(VarToStr(verweigert.ePK->vWert)) + ") then exception QSVERWEIGERT; end");
+        f.aendern(zuerst);
+        boxes.Clear();
+        EXPECT_FALSE(facade->UpdateUntersuchung(u.get()));
+        Exec("drop trigger QSVERWEIGERT");
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_NE(boxes.Last().Text.find("verweigert"), std::string::npos) << boxes.Last().Text;
+        EXPECT_EQ(Value(std::string("select ") + f.spalte + zeile), vorher);
+        std::unique_ptr<TUntersuchung> danach(f.load(*facade, key, nullptr));
+        ASSERT_TRUE(danach);
+        facade->DefaultTransaction()->Commit();
+        EXPECT_EQ(Value(std::string("select ") + f.spalte + zeile), vorher);
+    }
 }
 
 // A read that fails shows its box; when the commit after it loses its

@@ -333,6 +333,120 @@ TEST_F(ZuzOVSpeichern, ExaminationWhoseCommitAnswerIsLostIsStoredOnceWhenStoredA
     }
 }
 
+// An examination whose store is known not stored (its commit answer lost
+// before the server committed) is new again under its keys from before: a
+// host whose save picks store or update by bNeu stores it, once, with the
+// findings entered since.
+TEST_F(ZuzOVSpeichern, ExaminationKnownNotStoredIsNewAgain)
+{
+    facade->SetbAktiv(true);
+    for (const KindCase& k : kKinds) {
+        if (k.label != std::string("Ruhe") && k.label != std::string("Belastung"))
+            continue;
+        SCOPED_TRACE(k.label);
+        auto u = k.make(Dm());
+        const auto schluessel = [](TUntersuchung& e) {
+            std::string s;
+            for (TDBObject* r : Datensaetze(e))
+                s += VarToStr(r->ePK->vWert) + (r->bNeu ? " neu|" : "|");
+            return s;
+        };
+        const std::string vorher = schluessel(*u);
+        const int events = std::stoi(Events());
+        TIBTransaction* tr = facade->DefaultTransaction();
+        if (tr->Active())
+            tr->Commit();
+        boxes.Clear();
+        std::string key = "unberührt";
+        TraceCapture trace;
+        {
+            TVerlorenerCommit verloren(TVerlorenerCommit::Von(tr), TCommitFault::LostBeforeCommit,
+                                       TDatenbank::Da, Dm()->ibdbQuillstore->Params());
+            EXPECT_NO_THROW(key = facade->SpeichereUntersuchung(u.get(), patient.get(), &profil));
+        }
+        EXPECT_EQ(key, "");
+        ErwarteEineMeldung(boxes, trace, "nicht gespeichert");
+        EXPECT_EQ(std::stoi(Events()), events);
+        EXPECT_EQ(schluessel(*u), vorher);
+
+        // The host's save button, after the findings were entered.
+        TDBObject& befund = *u->lDBObjects[1];
+        befund.EsName("BefundetDurch")->vWert = Variant("Dr. Nachtrag");
+        boxes.Clear();
+        if (u->bNeu)
+            key = facade->SpeichereUntersuchung(u.get(), patient.get(), &profil);
+        else
+            key = facade->UpdateUntersuchung(u.get()) ? VarToStr(u->ePK->vWert) : "";
+        ASSERT_FALSE(key.empty()) << (boxes.Count() ? boxes.Last().Text : "");
+        EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
+        EXPECT_EQ(std::stoi(Events()), events + 1);
+        ExpectStored(*u, key, k.code, k.childCodes);
+        std::unique_ptr<TUntersuchung> geladen(k.load(*facade, key, nullptr));
+        ASSERT_TRUE(geladen);
+        EXPECT_EQ(VarToStr(geladen->lDBObjects[1]->EsName("BefundetDurch")->vWert), "Dr. Nachtrag");
+    }
+}
+
+// A resting ECG whose commit answer is lost while the database stays away
+// keeps its key, marked with the database the key came from. Stored into a
+// second database with the same generator, where another examination drew
+// the same keys, it is stored there once under keys of that database and
+// the other examination stays as it was. Stored into the first database
+// again, it settles by its row there: stored once.
+TEST_F(ZuzOVSpeichern, UnsettledExaminationSettlesOnlyInTheDatabaseItsKeyCameFrom)
+{
+    facade->SetbAktiv(true);
+    testdb::QuillstoreDatabase zweite;
+    TIBDatabase& db2 = zweite.Database();
+    const auto zeilen = [&](const std::string& table, const std::string& where) {
+        return FirstValue(db2, "select count(*) from " + table + " where " + where);
+    };
+    RunStatement(db2,
+                 std::string("insert into tbPatient_ (vcSurrogat_, vcName_) values (") +
+                     Quoted(kPatient) + ", 'Muster')",
+                 [](TIBSQL&) {});
+    RunStatement(db2,
+                 "set generator GENSURROGAT_ to " +
+                     Value("select gen_id(GENSURROGAT_, 0) from rdb$database"),
+                 [](TIBSQL&) {});
+    TRuheEKG u("", Dm());
+    Fill(*u.uparAusw->EsName("Befund"), "Erster Befund");
+    const int events = std::stoi(Events());
+    {
+        TIBTransaction* tr = facade->DefaultTransaction();
+        if (tr->Active())
+            tr->Commit();
+        TVerlorenerCommit verloren(TVerlorenerCommit::Von(tr), TCommitFault::LostAfterCommit,
+                                   TDatenbank::KommtSpaeter, Dm()->ibdbQuillstore->Params());
+        EXPECT_EQ(facade->SpeichereRuheEKG(&u, patient.get()), "");
+    }
+    ASSERT_EQ(std::stoi(Events()), events + 1);
+    const std::string key = VarToStr(u.ePK->vWert);
+    TRuheEKG andere("", Dm());
+    andere.FKName("FKPatient")->vWert = Variant(kPatient);
+    Fill(*andere.uparAusw->EsName("Befund"), "Anderer Befund");
+    ASSERT_EQ(andere.InsertIntoDBSur(&db2, nullptr, nullptr), key);
+
+    boxes.Clear();
+    const std::string key2 = u.InsertIntoDBSur(&db2, nullptr, nullptr);
+    EXPECT_FALSE(key2.empty()) << (boxes.Count() ? boxes.Last().Text : "");
+    EXPECT_NE(key2, key);
+    EXPECT_FALSE(u.bNeu);
+    EXPECT_EQ(zeilen("tbPatEreignis_", "vcPatSur_ = " + Quoted(kPatient)), "2");
+    for (const auto& [event, befund] :
+         {std::pair{key, "Anderer Befund"}, {key2, "Erster Befund"}}) {
+        EXPECT_EQ(zeilen("tbUEreignis_", "vcPatEreignisSur_ = " + Quoted(event)), "3") << event;
+        EXPECT_EQ(FirstValue(db2, "select blBefund_ from " + u.uparAusw->asTabellenname +
+                                      " where vcPatEreignisSur_ = " + Quoted(event)),
+                  befund);
+    }
+    EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
+
+    EXPECT_EQ(facade->SpeichereRuheEKG(&u, patient.get()), key);
+    EXPECT_EQ(std::stoi(Events()), events + 1);
+    EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
+}
+
 // Every commit of a resting ECG's store through the dispatcher, its answer
 // lost before or after the server committed: the host gets the key of the
 // stored examination without a box, or "" with one box in German, and

@@ -1,6 +1,9 @@
 #include "db/record/DatabaseMark.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <deque>
+#include <mutex>
 
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBDatabaseInfo.h"
@@ -46,7 +49,32 @@ std::string RawFileDatabaseMark(TIBDatabase& db)
 {
     db.ReconnectIfLost();
     db.CheckActive();
+    // Asked of the server once per attachment: a connection under one name
+    // reaches one database.
+    struct TGemerkt {
+        const TIBDatabase* db;
+        std::string name;
+        isc_db_handle handle;
+        std::string mark;
+    };
+    static std::mutex mutex;
+    static std::deque<TGemerkt> gemerkt;
+    const isc_db_handle handle = *db.Handle();
+    const auto gleich = [&](const TGemerkt& g) {
+        return g.db == &db && g.handle == handle && g.name == db.DatabaseName();
+    };
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (const auto g = std::find_if(gemerkt.begin(), gemerkt.end(), gleich); g != gemerkt.end())
+            return g->mark;
+    }
     const auto info = MakeComponent<TIBDatabaseInfo>();
     info->SetDatabase(&db);
-    return DatabaseMarkOf(info->DBSiteName(), info->DBFileName());
+    const std::string mark = DatabaseMarkOf(info->DBSiteName(), info->DBFileName());
+    const std::lock_guard<std::mutex> lock(mutex);
+    std::erase_if(gemerkt, [&](const TGemerkt& g) { return g.db == &db; });
+    gemerkt.push_front({&db, db.DatabaseName(), handle, mark});
+    if (gemerkt.size() > 16)
+        gemerkt.pop_back();
+    return mark;
 }

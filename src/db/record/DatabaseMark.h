@@ -14,7 +14,8 @@ class TIBDatabase;
 inline constexpr std::size_t kDatabaseMarkDigits = 16;
 
 // The mark of the connected database; a lost connection is attached again
-// first. Raises EIBError when the database cannot be asked.
+// first. Raises EIBError when the database cannot be asked. The server is
+// asked once per attachment.
 std::string RawFileDatabaseMark(TIBDatabase& db);
 // The mark of a server's host name and database file.
 std::string DatabaseMarkOf(std::string_view site, std::string_view file);

@@ -1,12 +1,14 @@
 #pragma once
 // A record's insert whose commit answer was lost while its row could not be
-// looked up may be stored. The record keeps the key it drew and is marked
-// (TDBObject::unsettledInsert) with that key and the database the key came
-// from, so that its next insert into that database looks for that row
-// first and inserts, if at all, under the same key. Into any other database
-// it inserts under a key of that database.
+// looked up may be stored. The record is marked (TDBObject::unsettledInserts)
+// with the key it stored under and the database that key came from, so that
+// its next insert into that database looks for that row first and inserts,
+// if at all, under the same key. Into any other database it inserts under a
+// key of that database; the mark stays until its own database settles it.
 
 #include <string>
+
+#include "platform/rtl/Strings.h"
 
 class TDBObject;
 class TIBDatabase;
@@ -16,21 +18,31 @@ class TIBTransaction;
 // connection that drew it before its commit; "" when it cannot be asked.
 std::string InsertDatabase(TIBDatabase& db);
 
-// Marks the record under the key it holds now, drawn from database (the
-// answer of InsertDatabase); unmarks it.
-void MarkInsertUnsettled(TDBObject& record, const std::string& database);
+// Marks the record's insert into database (the answer of InsertDatabase)
+// under key, in place of an earlier mark of that database.
+void MarkInsertUnsettled(TDBObject& record, const AnsiString& key, const std::string& database);
+// Unmarks it in every database.
 void ClearInsertUnsettled(TDBObject& record);
-// The record is marked and still holds the key it was marked under.
+// The record is marked for that database, or (without one) for any.
+bool InsertUnsettled(const TDBObject& record, const std::string& database);
 bool InsertUnsettled(const TDBObject& record);
+
+// After the record's insert into database stored it under the key it holds:
+// the key came from there, and an earlier insert there is settled.
+void InsertSettled(TDBObject& record, const std::string& database);
+
+// Whether a save of the stored record into db inserts it there: its key
+// came from another database, and its insert into db is unsettled. False
+// when db cannot be asked.
+bool SavedAsInsert(const TDBObject& record, TIBDatabase& db);
 
 // What a record's insert into db finds of an earlier insert whose answer
 // was lost.
 enum class TUnsettledRow {
     None,       // not marked for db's database: the insert draws a key of db
-    Stored,     // its row is there: settled as stored (no longer new, unmarked)
-    NotStored,  // marked for db's database, no row: the insert keeps its key
+    Stored,     // its row is there: settled as stored (no longer new, unmarked there)
+    NotStored,  // marked for db's database, no row: the insert takes the mark's key
 };
-// Asked in tr (started when idle). The database's mark is asked only of a
-// marked record, the row only in the marked database; a mark of another
-// database stays until an insert succeeds.
+// Asked in tr (started when idle), only of a record marked for db's
+// database, and there by the mark's key, which the record then holds.
 TUnsettledRow UnsettledInsertRow(TDBObject& record, TIBDatabase& db, TIBTransaction& tr);

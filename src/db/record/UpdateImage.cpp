@@ -29,10 +29,11 @@ struct TSpalte {
 std::string RowSelect(TDBObject& r, const std::vector<TEigenschaft*>& props,
                       std::vector<TSpalte>& spalten)
 {
-    std::string list;
-    int n = 0;
+    // The key first: a row is found also where no column is asked for.
+    std::string list = r.ePK->asFeldname;
+    int n = 1;
     for (TEigenschaft* e : props) {
-        list += (n ? ", " : "") + e->asFeldname;
+        list += ", " + e->asFeldname;
         TSpalte s{e, n++, -1};
         if (!e->bBlob) {
             list += ", case when " + e->asFeldname +
@@ -108,10 +109,18 @@ void TUpdateImage::Note(TDBObject& record, TIBDatabase& db, TIBTransaction& tr)
             row.changes.push_back({s.e, Variant(), vorher.Digest()});
     }
     q->Close();
-    // A statement tried again notes its row afresh.
-    std::erase_if(rows_, [&](const TRow& r) { return r.record == &record; });
-    if (!row.changes.empty())
+    const auto noted = std::find_if(rows_.begin(), rows_.end(),
+                                    [&](const TRow& r) { return r.record == &record; });
+    if (noted == rows_.end()) {
         rows_.push_back(std::move(row));
+        return;
+    }
+    // A record written again keeps what its row held before the first
+    // write; a column it changes only now held then what it holds now.
+    for (TChange& c : row.changes)
+        if (std::none_of(noted->changes.begin(), noted->changes.end(),
+                         [&](const TChange& n) { return n.e == c.e; }))
+            noted->changes.push_back(std::move(c));
 }
 
 TUpdateOutcome TUpdateImage::SettleRow(TIBDatabase& db, TRow& row)

@@ -1,9 +1,10 @@
 #pragma once
 // What an update changed, kept to settle a commit whose answer is lost: for
 // each record the update wrote, the columns whose value it changed, each
-// with what the row held before (a blob by its digest). The row is read in
-// the update's own transaction just before its update statement runs, and
-// only while an image is taken for that transaction.
+// with what the row held before the transaction (a blob by its digest). The
+// row is read in the update's own transaction just before its update
+// statement runs, and only while an image is taken for that transaction; a
+// record written twice keeps what its first statement found.
 
 #include <string>
 #include <vector>
@@ -27,10 +28,11 @@ public:
 
     // Whether the rows hold what the updates wrote, asked as StoredRows asks
     // (in a transaction of its own, again while the connection is lost):
-    // Stored when every changed column holds the written value (an update
-    // that changed nothing is stored), NotStored when one holds its value
-    // from before or a row is gone, Undetermined when one holds a third
-    // value. Errors pass (EIBError when the database cannot be asked).
+    // Stored when every written row is there and every changed column holds
+    // the written value (an image of no update is stored), NotStored when
+    // one holds its value from before or a row is gone, Undetermined when
+    // one holds a third value. Errors pass (EIBError when the database
+    // cannot be asked).
     TUpdateOutcome Settle(TIBDatabase& db);
 
     // A record's update calls it in tr right before its statement runs.

@@ -51,14 +51,19 @@ public:
     int32_t nDlgLeft = -999999;          // -999999: centre the edit dialog
     int32_t nDlgTop = -999999;
     bool bNeu = true;  // not yet in the database
-    // An insert whose commit answer was lost while its row could not be
-    // looked up (UnsettledInsert.h): the key it stored under and the
-    // database that key was drawn from (DatabaseMark.h).
-    struct TUnsettledInsert {
+    // A key and the database (DatabaseMark.h) it belongs to.
+    struct TDatabaseKey {
         AnsiString key;
         std::string database;
     };
-    std::optional<TUnsettledInsert> unsettledInsert;
+    // Where the key came from: the database the record was inserted into
+    // or read from under it (KeyOrigin.h); it holds while the record holds
+    // that key.
+    std::optional<TDatabaseKey> keyOrigin;
+    // Inserts whose commit answer was lost while their row could not be
+    // looked up (UnsettledInsert.h), one per database: the key each stored
+    // under.
+    std::vector<TDatabaseKey> unsettledInserts;
     IZuzOV* edbAkt = nullptr;  // facade for progress and call-backs
     bool bDBProgress = false;
     int32_t nLockConflictRetrySleep = 0;  // ms after a lock conflict

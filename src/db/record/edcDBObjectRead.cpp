@@ -1,7 +1,9 @@
 // Reading a record's row by its key.
 
 #include "db/record/BlobColumn.h"
+#include "db/record/DatabaseMark.h"
 #include "db/record/ErrorBox.h"
+#include "db/record/KeyOrigin.h"
 #include "db/record/RecordStatement.h"
 #include "db/record/RecordTransaction.h"
 #include "db/record/edcDBObject.h"
@@ -80,8 +82,10 @@ bool TDBObject::ReadFromDB(TIBDatabase* db, TIBTransaction* tr)
         ReadProgress("Nach Prepare vor Open", "", "", 100);
         q->ExecQuery();
         ReadProgress("Nach Open", "", "", 100);
-        if (!q->Eof())
+        if (!q->Eof()) {
             FillFromRow(*q);
+            NoteKeyDatabase(*this, RawFileDatabaseMark(*db));
+        }
         q->Close();
         result = true;
     } catch (const std::exception& e) {

@@ -2,7 +2,9 @@
 // update and the refresh of the datasets that show the table.
 
 #include "db/record/BlobColumn.h"
+#include "db/record/DatabaseMark.h"
 #include "db/record/ErrorBox.h"
+#include "db/record/KeyOrigin.h"
 #include "db/record/LockConflictRetry.h"
 #include "db/record/RecordStatement.h"
 #include "db/record/RecordTransaction.h"
@@ -101,9 +103,11 @@ AnsiString TDBObject::InsertIntoDBSur(TIBDatabase* db, TDataSetList* datasets, T
     {
         TRecordTransaction t(*this, db, tr);
         const Variant keyBefore = ePK->vWert;
-        // A marked record whose insert fails keeps the key of its mark.
+        const bool neu = bNeu;
         const bool marked = InsertUnsettled(*this);
         TIBStoredProc* keySource = GetibspGetSurMul();
+        bool drawn = false;
+        std::string database;
         const bool ok = t.Run(
             qInsert_, db, *slInsertSQL,
             [&](TIBSQL& q) {
@@ -113,11 +117,14 @@ AnsiString TDBObject::InsertIntoDBSur(TIBDatabase* db, TDataSetList* datasets, T
                 BeforeWrite(db, t.Get());
                 // Drawn inside the write transaction: a rolled-back insert uses no
                 // key. An insert that may be stored keeps the key it drew.
-                if (keySource && earlier == TUnsettledRow::None)
+                if (keySource && earlier == TUnsettledRow::None) {
                     ePK->vWert = Variant(DrawSurrogateKeys(*keySource, db, t.Get(), 1).front());
-                // The key of another database's insert: the trigger makes one here.
-                else if (!keySource && earlier == TUnsettledRow::None && marked)
+                    drawn = true;
+                } else if (!keySource && earlier == TUnsettledRow::None &&
+                           KeyFromOtherDatabase(*this, *db)) {
+                    // Another database's key: the trigger makes one here.
                     ePK->vWert = Variant("NEWSUR");
+                }
                 BindWriteParams(q, true);
                 q.Prepare();
                 RunWithLockConflictRetry(nLockConflictRetrySleep, nLockConflictRetries,
@@ -125,15 +132,18 @@ AnsiString TDBObject::InsertIntoDBSur(TIBDatabase* db, TDataSetList* datasets, T
                 // The insert trigger replaces "NEWSUR" by a key of its own.
                 ePK->vWert = Variant(q.Fields(0)->AsString());
                 AfterWrite(db, t.Get());
+                database = RawFileDatabaseMark(*db);
             },
             "returning " + ePK->asFeldname);
         if (ok) {
             bNeu = false;
-            ClearInsertUnsettled(*this);
+            if (!database.empty())
+                InsertSettled(*this, database);
             result = VarToStr(ePK->vWert);
-        } else if (!keySource || marked) {
-            // A drawn key stays, but a marked record keeps its mark's; a key
-            // from the trigger went with the rollback.
+        } else if (!drawn || !neu || marked) {
+            // A new record keeps the key it drew; a marked one, or one that
+            // was stored, the key it had (a key from the trigger went with
+            // the rollback).
             ePK->vWert = keyBefore;
         }
     }
@@ -157,6 +167,7 @@ bool TDBObject::UpdateInDB(TIBDatabase* db, TDataSetList* datasets, TIBTransacti
             RunWithLockConflictRetry(
                 nLockConflictRetrySleep, nLockConflictRetries,
                 [&] {
+                    CheckKeyDatabase(*this, *db);
                     BeforeWrite(db, t.Get());
                     TUpdateImage::BeforeUpdate(*this, *db, *t.Get());
                     BindWriteParams(q, false);
@@ -176,7 +187,10 @@ bool TDBObject::UpdateInDB(TIBDatabase* db, TDataSetList* datasets, TIBTransacti
 
 bool TDBObject::SaveToDB(TIBDatabase* db, TDataSetList* datasets, TIBTransaction* tr)
 {
-    return bNeu ? InsertIntoDB(db, datasets, tr) : UpdateInDB(db, datasets, tr);
+    // A record stored elsewhere whose insert here is unsettled is settled by it.
+    if (bNeu || (db && SavedAsInsert(*this, *db)))
+        return InsertIntoDB(db, datasets, tr);
+    return UpdateInDB(db, datasets, tr);
 }
 
 bool TDBObject::SaveToDB(TIBDatabase* db, TIBCustomDataSet* dataset, TIBTransaction* tr)

@@ -1,7 +1,8 @@
 // A record whose insert may be stored (its commit answer was lost while its
 // row could not be looked up) keeps its key, marked with the database the
 // key came from: inserted there again it settles by its row; into another
-// database it inserts under a key of that one.
+// database it inserts under a key of that one, and the mark stays until its
+// own database settles it.
 #include <string>
 
 #include "db/RecordDBSupport.h"
@@ -49,7 +50,7 @@ TEST_F(UnsettledInsert, SettlesByItsRowOnlyInTheDatabaseItsKeyCameFrom)
             Exec("delete from tbRwTest_ where vcSurrogat_ = '" + key + "'");
         // As after the lost answer.
         r.bNeu = true;
-        MarkInsertUnsettled(r, InsertDatabase(Db()));
+        MarkInsertUnsettled(r, key, InsertDatabase(Db()));
         if (f.woanders)
             RunStatement(
                 db2,
@@ -63,16 +64,18 @@ TEST_F(UnsettledInsert, SettlesByItsRowOnlyInTheDatabaseItsKeyCameFrom)
         if (f.scheitert) {
             EXPECT_EQ(neu, "");
             EXPECT_EQ(r.Key(), key);
-            EXPECT_TRUE(InsertUnsettled(r));
-            // Its own database still settles it by its row.
-            boxes_.Clear();
-            r.failAfterWrite = false;
-            EXPECT_EQ(r.InsertIntoDBSur(&Db(), nullptr, nullptr), key);
         } else if (f.woanders) {
             EXPECT_NE(neu, key);
             EXPECT_EQ(zeile(db2, neu), "1 " + name);
         } else {
             EXPECT_EQ(neu, key);
+        }
+        if (f.woanders) {
+            // Its own database still settles it by its row.
+            EXPECT_TRUE(InsertUnsettled(r, InsertDatabase(Db())));
+            boxes_.Clear();
+            r.failAfterWrite = false;
+            EXPECT_EQ(r.InsertIntoDBSur(&Db(), nullptr, nullptr), key);
         }
         EXPECT_EQ(zeile(Db(), key), "1 " + name);
         EXPECT_FALSE(r.bNeu);

@@ -1,0 +1,45 @@
+#include "db/record/KeyOrigin.h"
+
+#include <algorithm>
+
+#include "db/record/DatabaseMark.h"
+#include "db/record/edcDBObject.h"
+
+void NoteKeyDatabase(TDBObject& record, const std::string& database)
+{
+    record.keyOrigin = TDBObject::TDatabaseKey{VarToStr(record.ePK->vWert), database};
+}
+
+std::string KeyDatabase(const TDBObject& record)
+{
+    const auto& origin = record.keyOrigin;
+    return origin && origin->key == VarToStr(record.ePK->vWert) ? origin->database : "";
+}
+
+void CheckKeyDatabase(const TDBObject& record, TIBDatabase& db)
+{
+    const std::string database = KeyDatabase(record);
+    if (database.empty() || database == RawFileDatabaseMark(db))
+        return;
+    throw EAndereDatenbank("Der Datensatz " + VarToStr(record.ePK->vWert) + " der Tabelle " +
+                           record.asTabellenname +
+                           " wurde in einer anderen Datenbank gespeichert oder aus ihr gelesen. "
+                           "In dieser Datenbank wird er nicht geändert, damit kein anderer "
+                           "Datensatz mit demselben Schlüssel überschrieben wird.");
+}
+
+bool KeyFromOtherDatabase(const TDBObject& record, TIBDatabase& db)
+{
+    const AnsiString key = VarToStr(record.ePK->vWert);
+    std::vector<std::string> databases;
+    if (const std::string origin = KeyDatabase(record); !origin.empty())
+        databases.push_back(origin);
+    for (const TDBObject::TDatabaseKey& mark : record.unsettledInserts)
+        if (mark.key == key)
+            databases.push_back(mark.database);
+    if (databases.empty())
+        return false;
+    const std::string here = RawFileDatabaseMark(db);
+    return std::any_of(databases.begin(), databases.end(),
+                       [&](const std::string& d) { return d != here; });
+}
