@@ -497,8 +497,9 @@ public:
                                                        const std::string& k3, const std::string& k4,
                                                        const std::string& k5, TMemoryStream* def);
     // The referrer book from its system parameter (empty without one); the
-    // caller owns it. Null when the parameter could not be read (the error
-    // is shown): an empty book saved then would replace the stored one.
+    // caller owns it. Null when the parameter or the book in it could not
+    // be read (the error is shown in one box): an empty book saved then
+    // would replace the stored one. Errors do not leave it.
     TZuweiserAdressen* LoadZuweiserAdressen() override;
     // Stores the book (flag false: its table's rows first) when it differs
     // from the book loaded; the stored one is replaced only while it is still
@@ -509,7 +510,7 @@ public:
     // loaded here replaces the stored one. True when the stored book holds
     // this one; false for a null book, a book that cannot be written
     // (after a failed read, a text outside Windows-1252) and on errors
-    // (shown).
+    // (shown in one box), which do not leave it.
     bool SaveZuweiserAdressen(TZuweiserAdressen* book, bool flag) override;
     std::string GetPKNotfall(TIBDatabase* db) override;
     // The text-module picker with the language given, else asTxtSprache,
