@@ -608,7 +608,9 @@ public:
     void DBObjectChanged(TDBObject* record) override;
     // Connect around the call; the record edits and saves itself in tr
     // (committed or rolled back retaining) or in the default transaction,
-    // which runs again afterwards when it ran before.
+    // which runs again afterwards when it ran before. A commit whose answer
+    // is lost is settled as SaveToDB settles it; that and a failing
+    // transaction give false and the error box.
     virtual bool EditAndSaveToDB(TDBObject* record, TIBTransaction* tr, bool bReadFirst);
     // In the default transaction, committed on success and rolled back
     // otherwise; an exception rolls it back and reaches the caller, the
@@ -689,6 +691,10 @@ private:
     template <class R, class Fn>
     R InDefaultTransaction(TDBObject* record, R failed, bool restart, Fn&& operation,
                            TSchreiben schreiben = TSchreiben::Nichts);
+    // The record's edit-and-save loop in tr; commit or rollback ends tr
+    // when it is still running, the commit settled by what the save wrote.
+    bool EditAndSaveIn(TDBObject& record, TIBTransaction& tr, bool bReadFirst,
+                       const std::function<void()>& commit, const std::function<void()>& rollback);
     // The store template of every kind, within its frame.
     std::string Speichere(const TUArt& art, TUntersuchung* u, TPatient* patient, TLastProfil* lp);
     // The store of the frames that check first and then connect, without

@@ -1,16 +1,20 @@
 // Generic record operations of the facade: edit, save, read and insert any
 // record inside the facade's connection and transaction handling; loading,
 // counting and deleting patients and examinations.
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "db/datamodule/eddmPatient.h"
+#include "db/record/UnsettledInsert.h"
 #include "db/record/UpdateImage.h"
 #include "facade/ZuzOVFrame.h"
 #include "facade/zuzov.h"
 #include "db/datamodule/MLRIBDatabaseStartUnit.h"
 #include "platform/ib/IBDatabase.h"
+#include "platform/ib/IBError.h"
 #include "platform/ib/IBQuery.h"
 #include "platform/ib/IBTransaction.h"
 #include "platform/rtl/Resources.h"
@@ -29,6 +33,28 @@ void SetPatientModule(TDBObject* record, TdmPat* dm)
     if (auto* patient = dynamic_cast<TPatient*>(record))
         patient->dmPatient = dm;
 }
+
+// What a record was before its edit-and-save loop, to tell afterwards
+// which write its save was.
+struct TGespeichert {
+    explicit TGespeichert(const TDBObject& record)
+        : neu(record.bNeu), key(record.ePK->vWert), markiert(InsertUnsettled(record))
+    {
+    }
+    // New before and no longer: inserted when the insert gave it a key or
+    // settled the key of its mark; otherwise (a first read found its row)
+    // it was updated, as a record stored before always is.
+    bool Eingefuegt(const TDBObject& record) const
+    {
+        return neu && !record.bNeu &&
+               (VarToStr(record.ePK->vWert) != VarToStr(key) ||
+                (markiert && !InsertUnsettled(record)));
+    }
+
+    bool neu;
+    Variant key;
+    bool markiert;
+};
 
 }  // namespace
 
@@ -59,20 +85,51 @@ bool TZuzOV::EditAndSaveToDB(TDBObject* record, TIBTransaction* tr, bool bReadFi
     TAktivBracket aktiv(*this, TAktivBracket::OnSuccess);
     if (!aktiv.Ok() || !record)
         return false;
-    if (tr) {
-        // The caller's transaction keeps its context.
-        const bool ok = record->EditAndSaveToDB(MainDatabase(), nullptr, tr, bReadFirst);
-        if (tr->Active()) {
-            if (ok)
-                tr->CommitRetaining();
-            else
-                tr->RollbackRetaining();
+    std::string fehler;
+    try {
+        if (tr) {
+            // The caller's transaction keeps its context.
+            return EditAndSaveIn(
+                *record, *tr, bReadFirst, [tr] { tr->CommitRetaining(); },
+                [tr] { tr->RollbackRetaining(); });
         }
-        return ok;
+        TDefaultTransactionBracket ta(DefaultTransaction(), true);
+        return EditAndSaveIn(
+            *record, *ta.Transaction(), bReadFirst, [&ta] { ta.Finish(true); },
+            [&ta] { ta.Finish(false); });
+    } catch (const ECommitUnsettled& e) {
+        fehler = e.Message();
+    } catch (const EIBError& e) {
+        fehler = e.Message();
     }
-    TDefaultTransactionBracket ta(DefaultTransaction(), true);
-    const bool ok = record->EditAndSaveToDB(MainDatabase(), nullptr, ta.Transaction(), bReadFirst);
-    ta.Finish(ok);
+    // The caller's transaction keeps nothing of a save that failed.
+    try {
+        if (tr && tr->Active())
+            tr->RollbackRetaining();
+    } catch (const std::exception&) {
+        // the connection went; the transaction with it
+    }
+    ShowFacadeError(fehler);
+    return false;
+}
+
+bool TZuzOV::EditAndSaveIn(TDBObject& record, TIBTransaction& tr, bool bReadFirst,
+                           const std::function<void()>& commit,
+                           const std::function<void()>& rollback)
+{
+    TIBDatabase& db = *MainDatabase();
+    const TGespeichert vorher(record);
+    TUpdateImage image(tr);
+    const bool ok = record.EditAndSaveToDB(&db, nullptr, &tr, bReadFirst);
+    if (!tr.Active())
+        return ok;
+    // A commit whose answer is lost is settled by the rows.
+    if (!ok)
+        rollback();
+    else if (vorher.Eingefuegt(record))
+        CommitRecordInsert(db, record, vorher.key, commit);
+    else
+        CommitUpdates(db, image, commit);
     return ok;
 }
 
