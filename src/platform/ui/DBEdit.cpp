@@ -21,9 +21,11 @@ TDBEdit::TDBEdit(QWidget* parent) : QLineEdit(parent), link_([this] { ShowField(
 void TDBEdit::ShowField()
 {
     invalidMessage_.clear();
-    // No more characters than the column holds can be typed.
+    // No more characters than the column holds can be typed. Set only when
+    // it changes: setting it puts the caret at the end.
     const int size = link_.FieldSize();
-    setMaxLength(size > 0 ? size : kUnbegrenzt);
+    if (const int limit = size > 0 ? size : kUnbegrenzt; maxLength() != limit)
+        setMaxLength(limit);
     const QString value = QString::fromStdString(link_.DisplayText());
     if (value != text() || !hasFocus()) {
         setText(value);
