@@ -120,18 +120,29 @@ void TDefaultTransactionBracket::FinishInsert(TIBDatabase& db, const std::string
 void TDefaultTransactionBracket::FinishRecordInsert(TIBDatabase& db, TDBObject& record,
                                                     const KeyState& before)
 {
+    CommitRecordInsert(db, record, before, [this] { Finish(true); });
+}
+
+void TDefaultTransactionBracket::FinishUpdate(TIBDatabase& db, TUpdateImage& image)
+{
+    CommitUpdates(db, image, [this] { Finish(true); });
+}
+
+void CommitRecordInsert(TIBDatabase& db, TDBObject& record, const KeyState& before,
+                        const std::function<void()>& commit)
+{
     const std::string database = InsertDatabase(db);
     try {
-        Finish(true);
+        commit();
     } catch (const EIBCommitUnknown&) {
         SettleLostInsert(db, record, before, database);
     }
 }
 
-void TDefaultTransactionBracket::FinishUpdate(TIBDatabase& db, TUpdateImage& image)
+void CommitUpdates(TIBDatabase& db, TUpdateImage& image, const std::function<void()>& commit)
 {
     try {
-        Finish(true);
+        commit();
     } catch (const EIBCommitUnknown&) {
         std::optional<TUpdateOutcome> outcome;
         try {

@@ -10,6 +10,7 @@
 //       ta.Finish(ok);
 //   });                                        // 5: error box
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -75,12 +76,10 @@ public:
     void FinishInsert(TIBDatabase& db, const std::string& key, TDBObject* record = nullptr,
                       const KeyState* before = nullptr);
     // Finish for a record's insert that gave it a key (the generic record
-    // operations: a patient, a system parameter row, ...), settled as
-    // SettleLostInsert does; EInsertUnsettled tells the outcome.
+    // operations: a patient, a system parameter row, ...), as
+    // CommitRecordInsert settles it.
     void FinishRecordInsert(TIBDatabase& db, TDBObject& record, const KeyState& before);
-    // Finish for the updates the image took. A commit whose answer is lost
-    // stands when the rows hold what the updates changed once connected
-    // again; otherwise ECommitUnsettled tells whether they were stored.
+    // Finish for the updates the image took, as CommitUpdates settles it.
     void FinishUpdate(TIBDatabase& db, TUpdateImage& image);
 
 private:
@@ -88,6 +87,17 @@ private:
     bool restart_;
     bool wasActive_ = false;
 };
+
+// Commits a record's insert that gave it a key by commit (any commit of
+// the insert's transaction); one whose answer is lost is settled as
+// SettleLostInsert does, EInsertUnsettled telling the outcome; not stored,
+// the record is as before (before).
+void CommitRecordInsert(TIBDatabase& db, TDBObject& record, const KeyState& before,
+                        const std::function<void()>& commit);
+// Commits the updates the image took by commit. One whose answer is lost
+// stands when the rows hold what the updates changed once connected again;
+// otherwise ECommitUnsettled tells whether they were stored.
+void CommitUpdates(TIBDatabase& db, TUpdateImage& image, const std::function<void()>& commit);
 
 // Lets the window's message loop run; the store families also give up the
 // rest of their time slice.

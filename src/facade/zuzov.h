@@ -497,8 +497,9 @@ public:
                                                        const std::string& k3, const std::string& k4,
                                                        const std::string& k5, TMemoryStream* def);
     // The referrer book from its system parameter (empty without one); the
-    // caller owns it. Null when the parameter could not be read (the error
-    // is shown): an empty book saved then would replace the stored one.
+    // caller owns it. Null when the parameter or the book in it could not
+    // be read (the error is shown in one box): an empty book saved then
+    // would replace the stored one. Errors do not leave it.
     TZuweiserAdressen* LoadZuweiserAdressen() override;
     // Stores the book (flag false: its table's rows first) when it differs
     // from the book loaded; the stored one is replaced only while it is still
@@ -509,7 +510,7 @@ public:
     // loaded here replaces the stored one. True when the stored book holds
     // this one; false for a null book, a book that cannot be written
     // (after a failed read, a text outside Windows-1252) and on errors
-    // (shown).
+    // (shown in one box), which do not leave it.
     bool SaveZuweiserAdressen(TZuweiserAdressen* book, bool flag) override;
     std::string GetPKNotfall(TIBDatabase* db) override;
     // The text-module picker with the language given, else asTxtSprache,
@@ -607,7 +608,9 @@ public:
     void DBObjectChanged(TDBObject* record) override;
     // Connect around the call; the record edits and saves itself in tr
     // (committed or rolled back retaining) or in the default transaction,
-    // which runs again afterwards when it ran before.
+    // which runs again afterwards when it ran before. A commit whose answer
+    // is lost is settled as SaveToDB settles it; that and a failing
+    // transaction give false and the error box.
     virtual bool EditAndSaveToDB(TDBObject* record, TIBTransaction* tr, bool bReadFirst);
     // In the default transaction, committed on success and rolled back
     // otherwise; an exception rolls it back and reaches the caller, the
@@ -688,6 +691,10 @@ private:
     template <class R, class Fn>
     R InDefaultTransaction(TDBObject* record, R failed, bool restart, Fn&& operation,
                            TSchreiben schreiben = TSchreiben::Nichts);
+    // The record's edit-and-save loop in tr; commit or rollback ends tr
+    // when it is still running, the commit settled by what the save wrote.
+    bool EditAndSaveIn(TDBObject& record, TIBTransaction& tr, bool bReadFirst,
+                       const std::function<void()>& commit, const std::function<void()>& rollback);
     // The store template of every kind, within its frame.
     std::string Speichere(const TUArt& art, TUntersuchung* u, TPatient* patient, TLastProfil* lp);
     // The store of the frames that check first and then connect, without

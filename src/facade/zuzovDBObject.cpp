@@ -1,8 +1,10 @@
 // Generic record operations of the facade: edit, save, read and insert any
 // record inside the facade's connection and transaction handling; loading,
 // counting and deleting patients and examinations.
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "db/datamodule/eddmPatient.h"
@@ -12,6 +14,7 @@
 #include "facade/zuzov.h"
 #include "db/datamodule/MLRIBDatabaseStartUnit.h"
 #include "platform/ib/IBDatabase.h"
+#include "platform/ib/IBError.h"
 #include "platform/ib/IBQuery.h"
 #include "platform/ib/IBTransaction.h"
 #include "platform/rtl/Resources.h"
@@ -31,6 +34,34 @@ void SetPatientModule(TDBObject* record, TdmPat* dm)
     if (auto* patient = dynamic_cast<TPatient*>(record))
         patient->dmPatient = dm;
 }
+
+// What a record was before its edit-and-save loop, to tell afterwards
+// which write its save was.
+struct TGespeichert {
+    TGespeichert(TDBObject& record, TIBDatabase& db)
+        : neu(record.bNeu || SavedAsInsert(record, db)),
+          key(record.ePK->vWert),
+          hier(InsertDatabase(db)),
+          markiert(InsertUnsettled(record, hier)),
+          stand({&record})
+    {
+    }
+    // To be inserted before and stored now: inserted when the insert gave
+    // it a key or settled the key of its mark here; otherwise (a first read
+    // found its row) it was updated, as a record stored here always is.
+    bool Eingefuegt(const TDBObject& record) const
+    {
+        return neu && !record.bNeu &&
+               (VarToStr(record.ePK->vWert) != VarToStr(key) ||
+                (markiert && !InsertUnsettled(record, hier)));
+    }
+
+    bool neu;
+    Variant key;
+    std::string hier;  // the database's mark, "" when it cannot be asked
+    bool markiert;
+    KeyState stand;
+};
 
 }  // namespace
 
@@ -61,20 +92,51 @@ bool TZuzOV::EditAndSaveToDB(TDBObject* record, TIBTransaction* tr, bool bReadFi
     TAktivBracket aktiv(*this, TAktivBracket::OnSuccess);
     if (!aktiv.Ok() || !record)
         return false;
-    if (tr) {
-        // The caller's transaction keeps its context.
-        const bool ok = record->EditAndSaveToDB(MainDatabase(), nullptr, tr, bReadFirst);
-        if (tr->Active()) {
-            if (ok)
-                tr->CommitRetaining();
-            else
-                tr->RollbackRetaining();
+    std::string fehler;
+    try {
+        if (tr) {
+            // The caller's transaction keeps its context.
+            return EditAndSaveIn(
+                *record, *tr, bReadFirst, [tr] { tr->CommitRetaining(); },
+                [tr] { tr->RollbackRetaining(); });
         }
-        return ok;
+        TDefaultTransactionBracket ta(DefaultTransaction(), true);
+        return EditAndSaveIn(
+            *record, *ta.Transaction(), bReadFirst, [&ta] { ta.Finish(true); },
+            [&ta] { ta.Finish(false); });
+    } catch (const ECommitUnsettled& e) {
+        fehler = e.Message();
+    } catch (const EIBError& e) {
+        fehler = e.Message();
     }
-    TDefaultTransactionBracket ta(DefaultTransaction(), true);
-    const bool ok = record->EditAndSaveToDB(MainDatabase(), nullptr, ta.Transaction(), bReadFirst);
-    ta.Finish(ok);
+    // The caller's transaction keeps nothing of a save that failed.
+    try {
+        if (tr && tr->Active())
+            tr->RollbackRetaining();
+    } catch (const std::exception&) {
+        // the connection went; the transaction with it
+    }
+    ShowFacadeError(fehler);
+    return false;
+}
+
+bool TZuzOV::EditAndSaveIn(TDBObject& record, TIBTransaction& tr, bool bReadFirst,
+                           const std::function<void()>& commit,
+                           const std::function<void()>& rollback)
+{
+    TIBDatabase& db = *MainDatabase();
+    const TGespeichert vorher(record, db);
+    TUpdateImage image(tr);
+    const bool ok = record.EditAndSaveToDB(&db, nullptr, &tr, bReadFirst);
+    if (!tr.Active())
+        return ok;
+    // A commit whose answer is lost is settled by the rows.
+    if (!ok)
+        rollback();
+    else if (vorher.Eingefuegt(record))
+        CommitRecordInsert(db, record, vorher.stand, commit);
+    else
+        CommitUpdates(db, image, commit);
     return ok;
 }
 

@@ -7,6 +7,7 @@
 #include "db/syspar/SysParOperations.h"
 #include "db/datamodule/eddmPatient.h"
 #include "db/record/edcEigenschaft.h"
+#include "facade/ZuzOVFrame.h"
 #include "facade/zuzov.h"
 #include "platform/ib/IBStoredProc.h"
 #include "platform/ib/IBTransaction.h"
@@ -64,6 +65,19 @@ private:
     TIBTransaction& tr_;
 };
 
+// What operation answers; an error that leaves it is shown in the error
+// box and answers failed.
+template <class R, class Fn>
+R ShownOr(R failed, Fn&& operation)
+{
+    try {
+        return operation();
+    } catch (const std::exception& e) {
+        ShowFacadeError(e.what());
+        return failed;
+    }
+}
+
 }  // namespace
 
 std::string TZuzOV::TextSprache(const std::string& language) const
@@ -91,18 +105,23 @@ std::string TZuzOV::GetText(const std::string& kuerzel, bool bLang, const std::s
 
 TZuweiserAdressen* TZuzOV::LoadZuweiserAdressen()
 {
-    CreateDataModule();
-    TZuweiserSysPar ablage(SysPar());
-    return ZuweiserLaden(ablage, dmPat_).release();
+    return ShownOr<TZuweiserAdressen*>(nullptr, [&] {
+        CreateDataModule();
+        TZuweiserSysPar ablage(SysPar());
+        return ZuweiserLaden(ablage, dmPat_).release();
+    });
 }
 
 bool TZuzOV::SaveZuweiserAdressen(TZuweiserAdressen* book, bool flag)
 {
     if (!book)
         return false;
-    CreateDataModule();
-    TZuweiserSysPar ablage(SysPar());
-    return ZuweiserSpeichern(ablage, *book, flag);
+    // A new referrer's key is drawn while the book is written.
+    return ShownOr(false, [&] {
+        CreateDataModule();
+        TZuweiserSysPar ablage(SysPar());
+        return ZuweiserSpeichern(ablage, *book, flag);
+    });
 }
 
 std::string TZuzOV::GetNewTempFileName(const std::string& prefix)

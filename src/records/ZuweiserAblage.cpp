@@ -53,7 +53,8 @@ std::unique_ptr<TZuweiserAdressen> ZuweiserLaden(IZuweiserAblage& ablage, TdmPat
         return nullptr;
     auto book = std::make_unique<TZuweiserAdressen>(dm);
     TMemoryStream stream(*gespeichert);
-    book->Read(&stream, false);
+    if (!book->Read(&stream, false))
+        return nullptr;
     book->SetGespeicherteFassung(std::move(gespeichert));
     return book;
 }

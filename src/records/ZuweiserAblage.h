@@ -27,8 +27,7 @@ public:
 };
 
 // The book of the stored form, remembering that form; null when it could
-// not be read (shown). A damaged form gives a book that refuses to be
-// written.
+// not be read whole (shown): a damaged form gives no book either.
 std::unique_ptr<TZuweiserAdressen> ZuweiserLaden(IZuweiserAblage& ablage, TdmPat* dm);
 
 // Stores the book (listIsCurrent false: its table's rows first) unless it

@@ -7,6 +7,7 @@
 #include "db/record/ErrorBox.h"
 #include "db/record/SurrogateKeys.h"
 #include "db/datamodule/eddmPatient.h"
+#include "platform/ib/IBError.h"
 #include "platform/ib/IBStoredProc.h"
 #include "platform/ib/IBTransaction.h"
 #include "platform/rtl/Resources.h"
@@ -152,7 +153,12 @@ AnsiString TZuweiserAdressen::NeuerSchluessel() const
         return DrawSurrogateKeys(proc, proc.Database(), nullptr, 1).front();
     TIBTransactionGuard guard(*proc.Transaction());
     AnsiString key = DrawSurrogateKeys(proc, proc.Database(), proc.Transaction(), 1).front();
-    guard.Commit();
+    try {
+        guard.Commit();
+    } catch (const EIBCommitUnknown&) {
+        // The key comes from a sequence, which no rollback takes back: it is
+        // never drawn again, whatever became of the commit.
+    }
     return key;
 }
 

@@ -155,6 +155,8 @@ TEST_F(PatientZuweiser, FrameChoosesTheReferrerItSaves)
     EXPECT_EQ(boxes_.Count(), 0u);
 }
 
+// A stored book that cannot be read whole is no book: the referrer dialog
+// does not open on it and nothing is written over it.
 TEST_F(PatientZuweiser, BookWhoseReadFailedLeavesTheStoredBlobAsItWas)
 {
     const std::string vorher = blob_.bytes.substr(0, blob_.bytes.size() - 30);
@@ -164,12 +166,13 @@ TEST_F(PatientZuweiser, BookWhoseReadFailedLeavesTheStoredBlobAsItWas)
         f.cedZuweiser->OnButtonClick();
         f.bbtnCancel->click();
     });
-    Zuweiser("", false);
     p->Edit();
-    EXPECT_EQ(blob_.saves.size(), 1u);
+    EXPECT_EQ(dialogs_.Shown().size(), 1u);  // the patient dialog only
+    EXPECT_TRUE(blob_.saves.empty());
     EXPECT_EQ(blob_.bytes, vorher);
-    // The fill's and the dialog's load errors and the refused write.
-    EXPECT_EQ(boxes_.Count(), 3u);
+    // The fill's and the button's load errors, one each.
+    EXPECT_EQ(blob_.loads, 2);
+    EXPECT_EQ(boxes_.Count(), 2u);
 }
 
 TEST_F(PatientZuweiser, NothingWithoutTheFacadeOwningTheDataModule)

@@ -154,6 +154,27 @@ TEST_F(Picker, ModuleAddedOnBearbeitenStaysAfterCancel)
     EXPECT_TRUE(Stored("E").empty());
 }
 
+// A module's name takes no more characters than its column holds; a
+// navigator button the module being edited stands in the way of says so
+// in German.
+TEST_F(Picker, ModuleNameTakesWhatItsColumnHolds)
+{
+    TfmTextBausteine picker("D", &dm_);
+    dialogs_.On<TfmTextBausteine>([this](TfmTextBausteine& f) {
+        f.dbnavTBSt->BtnClick(TNavigateBtn::Insert);
+        TypeText(f.dbedTBName, QString(35, u'n'));
+        EXPECT_EQ(f.dbedTBName->text(), QString(30, u'n'));
+        f.dbnavTBSt->BtnClick(TNavigateBtn::Insert);
+        ASSERT_EQ(boxes_.Count(), 1u);
+        EXPECT_NE(boxes_.Last().Text.find("bearbeitet"), std::string::npos) << boxes_.Last().Text;
+        f.dbnavTBSt->BtnClick(TNavigateBtn::Post);
+        f.bbtnOK->click();
+    });
+    picker.ShowModal();
+    EXPECT_EQ(Stored("D"), std::vector<std::string>{std::string(30, 'n') + "="});
+    EXPECT_EQ(boxes_.Count(), 1u);
+}
+
 TEST_F(Picker, PendingModuleEditIsKeptWhenTheDialogCloses)
 {
     AddModule("D", "Alt", "Text");

@@ -185,6 +185,32 @@ inline void SchreibenVerloren(TIBTransaction& tr, TStringList& verbindung, TComm
         EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
 }
 
+// Runs an operation once for each commit it makes, that commit's answer
+// lost after or before the server committed, or after it committed with
+// the database away from then on: body runs the operation under a
+// TVerlorenerCommit of the fault and target it is given, the n-th commit
+// from its start, until a run meets no n-th commit.
+inline void JederCommitVerloren(
+    const std::function<void(TCommitFault, TDatenbank, TVerlorenerCommit::TZiel)>& body)
+{
+    const std::pair<TCommitFault, TDatenbank> faelle[] = {
+        {TCommitFault::LostAfterCommit, TDatenbank::Da},
+        {TCommitFault::LostBeforeCommit, TDatenbank::Da},
+        {TCommitFault::LostAfterCommit, TDatenbank::Weg},
+    };
+    for (const auto& [fehler, datenbank] : faelle) {
+        bool getroffen = true;
+        for (int n = 1; getroffen; ++n) {
+            SCOPED_TRACE(std::string(fehler == TCommitFault::LostAfterCommit ? "committed"
+                                                                             : "not committed") +
+                         (datenbank == TDatenbank::Weg ? ", database away" : "") + ", commit " +
+                         std::to_string(n));
+            getroffen = false;
+            body(fehler, datenbank, TVerlorenerCommit::NterCommit(n, getroffen));
+        }
+    }
+}
+
 // A stored file whose outcome could not be told keeps both names: a row
 // names the final one, and the unfinished one lets a later sweep settle it.
 inline void ErwarteBeideNamen(const std::vector<std::string>& namen, const std::string& finalName)

@@ -26,6 +26,7 @@
 #include "facade/zuzov.h"
 #include "holter/edcLZEKG.h"
 #include "platform/ib/IBDatabase.h"
+#include "platform/ib/IBError.h"
 #include "platform/ib/IBTransaction.h"
 #include "platform/sys/DebugTrace.h"
 #include "platform/ui/ModalResult.h"
@@ -38,6 +39,7 @@
 #include "records/edcRuheEKGNK.h"
 #include "records/edcSpirometrie.h"
 #include "records/edclaktat.h"
+#include "rehab/edcTrGruppe.h"
 #include "support/db/QuillstoreDatabase.h"
 
 namespace {
@@ -68,6 +70,22 @@ public:
     {
         const AnsiString key = TSysPar::InsertIntoDBSur(db, datasets, tr);
         return answerNoKey ? "" : key;
+    }
+};
+
+// A training group whose dialog the user leaves with OK after naming it,
+// as often as asked; then, a save having failed, with Cancel.
+class TGruppe : public TTrGruppe {
+public:
+    TGruppe(TdmPat* dm, IZuzOV* facade) : TTrGruppe(dm, facade, awReha) {}
+    std::string name;
+    int zusagen = 0;
+    int Edit() override
+    {
+        if (zusagen-- <= 0)
+            return mrCancel;
+        EsName("Name")->vWert = Variant(name);
+        return mrOk;
     }
 };
 
@@ -223,6 +241,141 @@ TEST_F(ZuzOVDBObject, EditAndSaveInAGivenOrTheDefaultTransaction)
     EXPECT_EQ(Rows("ABGEBROCHEN"), 0);
     EXPECT_FALSE(facade->EditAndSaveToDB(nullptr, nullptr, false));
     EXPECT_EQ(boxes.Count(), 0u);
+}
+
+// A training group edited and saved through the facade, new or loaded, in
+// the default transaction or the host's, its commit answer lost: true
+// without a box when it is stored, else false and one box in German, never
+// an exception. A new group that is not stored is new again with its key
+// from before. Saved once more, the group is stored once.
+TEST_F(ZuzOVDBObject, EditAndSaveWhoseCommitAnswerIsLostIsToldAsItIs)
+{
+    facade->SetbAktiv(true);
+    const auto eigene = NewRecordTransaction(*facade->GetAktibdbQuillstore());
+    const auto gruppen = [](const std::string& name) {
+        return std::stoi(
+            Value("select count(*) from tbRTrainGruppe_ where vcName_ = '" + name + "'"));
+    };
+    int n = 0;
+    for (const bool gegeben : {false, true}) {
+        for (const bool neu : {true, false}) {
+            for (const TVerlorenerCommitFall& f : VerlorenerCommitFaelle("nicht feststellen")) {
+                const std::string name = "Gruppe" + std::to_string(++n);
+                SCOPED_TRACE(std::string(gegeben ? "host's transaction, " : "default, ") +
+                             (neu ? "new, " : "loaded, ") + f.was);
+                TGruppe g(facade->dmPat(), facade.get());
+                if (!neu) {
+                    g.EsName("Name")->vWert = Variant("Alt" + name);
+                    ASSERT_TRUE(g.SaveToDB(facade->GetAktibdbQuillstore(), nullptr, nullptr));
+                }
+                g.name = name;
+                const std::string keyVorher = VarToStr(g.ePK->vWert);
+                TIBTransaction* tr = gegeben ? eigene.get() : facade->DefaultTransaction();
+                if (tr->Active())
+                    tr->Commit();
+                if (gegeben)
+                    tr->StartTransaction();
+                boxes.Clear();
+                bool ok = false;
+                TraceCapture trace;
+                {
+                    TVerlorenerCommit verloren(TVerlorenerCommit::Von(tr), f,
+                                               facade->dmPat()->ibdbQuillstore->Params());
+                    g.zusagen = 1;
+                    EXPECT_NO_THROW(ok =
+                                        facade->EditAndSaveToDB(&g, gegeben ? tr : nullptr, false));
+                }
+                EXPECT_EQ(gruppen(name), f.gespeichert ? 1 : 0);
+                EXPECT_EQ(ok, !*f.grund);
+                if (*f.grund)
+                    ErwarteEineMeldung(boxes, trace, f.grund);
+                else
+                    EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
+                if (neu && !f.gespeichert) {
+                    EXPECT_TRUE(g.bNeu);
+                    EXPECT_EQ(VarToStr(g.ePK->vWert), keyVorher);
+                }
+                // The user saves again what is shown.
+                boxes.Clear();
+                if (gegeben && !tr->Active())
+                    tr->StartTransaction();
+                g.zusagen = 1;
+                EXPECT_TRUE(facade->EditAndSaveToDB(&g, gegeben ? tr : nullptr, false));
+                EXPECT_EQ(gruppen(name), 1);
+                EXPECT_FALSE(g.bNeu);
+                EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
+            }
+        }
+    }
+    eigene->Commit();
+}
+
+// The read before the dialog fails, the database having gone away: one box
+// in German, false, nothing saved, no exception.
+TEST_F(ZuzOVDBObject, EditAndSaveWhoseFirstReadFailsTellsItOnce)
+{
+    facade->SetbAktiv(true);
+    TIBDatabase& db = *facade->GetAktibdbQuillstore();
+    const auto eigene = NewRecordTransaction(db);
+    TGruppe g(facade->dmPat(), facade.get());
+    g.EsName("Name")->vWert = Variant("Gelesen");
+    ASSERT_TRUE(g.SaveToDB(&db, nullptr, nullptr));
+    g.name = "Nie";
+    for (const bool gegeben : {false, true}) {
+        SCOPED_TRACE(gegeben ? "host's transaction" : "default");
+        TIBTransaction* tr = gegeben ? eigene.get() : facade->DefaultTransaction();
+        if (!tr->Active())
+            tr->StartTransaction();
+        boxes.Clear();
+        {
+            const auto andere = NewRecordTransaction(db);
+            TVerlorenerCommit weg(TVerlorenerCommit::Von(andere.get()),
+                                  TCommitFault::LostAfterCommit, TDatenbank::Weg,
+                                  facade->dmPat()->ibdbQuillstore->Params());
+            andere->StartTransaction();
+            EXPECT_THROW(andere->Commit(), EIBCommitUnknown);
+            bool ok = true;
+            g.zusagen = 1;
+            EXPECT_NO_THROW(ok = facade->EditAndSaveToDB(&g, gegeben ? tr : nullptr, true));
+            EXPECT_FALSE(ok);
+        }
+        ASSERT_EQ(boxes.Count(), 1u) << boxes.Last().Text;
+        EXPECT_NE(boxes.Last().Text.find("Verbindung"), std::string::npos) << boxes.Last().Text;
+        EXPECT_EQ(Value("select vcName_ from tbRTrainGruppe_ where vcSurrogat_ = '" +
+                        VarToStr(g.ePK->vWert) + "'"),
+                  "Gelesen");
+    }
+}
+
+// What a store tells where the database refuses it: the one box says what
+// the user can act on, in German, naming the field a value did not fit.
+TEST_F(ZuzOVDBObject, RefusedStoresSayWhatTheUserCanActOn)
+{
+    facade->SetbAktiv(true);
+    Patient("GELOESCHT", "Gelöscht");
+    TPatient geloescht(awKeine, nullptr, false);
+    geloescht.ePK->vWert = Variant("GELOESCHT");
+    // Another workstation deletes the patient while this one examines him.
+    Exec("delete from tbPatient_ where vcSurrogat_ = 'GELOESCHT'");
+    TRuheEKG u("", facade->dmPat());
+    TraceCapture trace;
+    EXPECT_EQ(facade->SpeichereRuheEKG(&u, &geloescht), "");
+    ErwarteEineMeldung(boxes, trace, "nicht mehr vorhanden");
+
+    Patient("LANG", "Kurz");
+    for (const bool neu : {true, false}) {
+        SCOPED_TRACE(neu ? "new" : "loaded");
+        boxes.Clear();
+        std::unique_ptr<TPatient> lang(neu ? new TPatient(awKeine, facade->dmPat(), false)
+                                           : facade->LadePatient("LANG"));
+        ASSERT_NE(lang, nullptr);
+        lang->EsName("Name")->vWert = Variant(std::string(60, 'L'));
+        EXPECT_FALSE(facade->SaveToDB(lang.get()));
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_NE(boxes.Last().Text.find("zu lang"), std::string::npos) << boxes.Last().Text;
+        EXPECT_NE(boxes.Last().Text.find("Feld vcName_ (Name)"), std::string::npos)
+            << boxes.Last().Text;
+    }
 }
 
 // --- loading patients -------------------------------------------------------------

@@ -454,27 +454,16 @@ TEST_F(ZuzOVSpeichern, UnsettledExaminationSettlesOnlyInTheDatabaseItsKeyCameFro
 TEST_F(ZuzOVSpeichern, EveryLostCommitOfAStoreAnswersAsTheHeaderSays)
 {
     facade->SetbAktiv(true);
-    const std::pair<TCommitFault, TDatenbank> faelle[] = {
-        {TCommitFault::LostAfterCommit, TDatenbank::Da},
-        {TCommitFault::LostBeforeCommit, TDatenbank::Da},
-        {TCommitFault::LostAfterCommit, TDatenbank::Weg},
-    };
-    for (const auto& [fehler, datenbank] : faelle) {
-        bool getroffen = true;
-        for (int n = 1; getroffen; ++n) {
-            SCOPED_TRACE(std::string(fehler == TCommitFault::LostAfterCommit ? "committed"
-                                                                             : "not committed") +
-                         (datenbank == TDatenbank::Weg ? ", database away" : "") + ", commit " +
-                         std::to_string(n));
-            getroffen = false;
+    JederCommitVerloren(
+        [&](TCommitFault fehler, TDatenbank datenbank, TVerlorenerCommit::TZiel ziel) {
             const int vorher = std::stoi(Events());
             TRuheEKG u("", Dm());
             std::string key = "unberührt";
             boxes.Clear();
             TraceCapture trace;
             {
-                TVerlorenerCommit verloren(TVerlorenerCommit::NterCommit(n, getroffen), fehler,
-                                           datenbank, Dm()->ibdbQuillstore->Params());
+                TVerlorenerCommit verloren(std::move(ziel), fehler, datenbank,
+                                           Dm()->ibdbQuillstore->Params());
                 try {
                     key = facade->SpeichereUntersuchung(&u, patient.get(), nullptr);
                 } catch (const std::exception& e) {
@@ -490,8 +479,7 @@ TEST_F(ZuzOVSpeichern, EveryLostCommitOfAStoreAnswersAsTheHeaderSays)
                 EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
             if (!facade->bAktiv())
                 facade->SetbAktiv(true);
-        }
-    }
+        });
 }
 
 TEST_F(ZuzOVSpeichern, OpenExaminationListShowsTheNewExaminationClosedPatientListStaysClosed)

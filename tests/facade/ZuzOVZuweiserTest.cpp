@@ -15,14 +15,17 @@
 #include "dialogs/DialogRegistry.h"
 #include "db/datamodule/MLRIBDatabaseStartUnit.h"
 #include "db/datamodule/eddmPatient.h"
+#include "db/record/RecordTransaction.h"
 #include "dialogs/edfPatient.h"
 #include "facade/zuzov.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ComboEdit.h"
+#include "platform/ib/IBError.h"
 #include "platform/ib/IBSQL.h"
 #include "platform/ui/MemoryTable.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
+#include "platform/rtl/Stream.h"
 #include "platform/ui/StdCtrls.h"
 #include "records/edcPatient.h"
 #include "records/edcZuweiserAdr.h"
@@ -349,6 +352,82 @@ TEST_F(ZuzOVZuweiser, CommitWhoseAnswerIsLostIsSettledByTheStoredBook)
         EXPECT_EQ(Gespeichert(), "Bauer/Berlin;Cramer/Köln;");
         EXPECT_EQ(boxes.Count(), 0u);
     }
+}
+
+// A receptionist's new referrer, loaded, added and saved with each commit
+// on the way lost in turn, then with the database gone while a typed one
+// takes its key, then a stored book this program cannot read: the load
+// answers the book without a box or null with one box, the save true with
+// the referrer stored or false with one box; never an exception, never a
+// failure without a message.
+TEST_F(ZuzOVZuweiser, LoadAndSaveTellEveryFailureInOneBoxAndNeverThrow)
+{
+    TStringList& verbindung = b_->dmPat()->ibdbQuillstore->Params();
+    JederCommitVerloren(
+        [&](TCommitFault fehler, TDatenbank datenbank, TVerlorenerCommit::TZiel ziel) {
+            ErstesBuch();
+            std::unique_ptr<TZuweiserAdressen> book;
+            bool ok = false;
+            TraceCapture trace;
+            {
+                TVerlorenerCommit verloren(std::move(ziel), fehler, datenbank, verbindung);
+                try {
+                    book.reset(b_->LoadZuweiserAdressen());
+                    if (book) {
+                        Hinzu(*book, "Bauer", "Berlin");
+                        ok = b_->SaveZuweiserAdressen(book.get(), true);
+                    }
+                } catch (const std::exception& e) {
+                    ADD_FAILURE() << "thrown to the host: " << e.what();
+                }
+            }
+            // Stored but not known to be, where the database is away.
+            if (ok || datenbank == TDatenbank::Da)
+                EXPECT_EQ(Gespeichert(), ok ? "Bauer/Berlin;Cramer/Köln;" : "Cramer/Köln;");
+            if (ok)
+                EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
+            else
+                ErwarteEineMeldung(boxes, trace, "");
+            if (!b_->bAktiv())
+                b_->SetbAktiv(true);
+        });
+
+    // A referrer still being typed takes its key while the book is saved:
+    // with the database gone that fails with one box, and the entry stays
+    // for the next save.
+    ErstesBuch();
+    std::unique_ptr<TZuweiserAdressen> offen(b_->LoadZuweiserAdressen());
+    ASSERT_NE(offen, nullptr);
+    TMemoryTable& t = *offen->rxmdZwAdr;
+    t.Append();
+    t.FieldByName("MatchCode").SetAsString("Bauer");
+    t.FieldByName("Ort").SetAsString("Berlin");
+    {
+        const auto andere = NewRecordTransaction(*b_->dmPat()->ibdbQuillstore);
+        TVerlorenerCommit weg(TVerlorenerCommit::Von(andere.get()), TCommitFault::LostAfterCommit,
+                              TDatenbank::Weg, verbindung);
+        andere->StartTransaction();
+        EXPECT_THROW(andere->Commit(), EIBCommitUnknown);
+        bool ok = true;
+        EXPECT_NO_THROW(ok = b_->SaveZuweiserAdressen(offen.get(), false));
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(boxes.Count(), 1u);
+    }
+    boxes.Clear();
+    EXPECT_TRUE(b_->SaveZuweiserAdressen(offen.get(), false));
+    EXPECT_EQ(Gespeichert(), "Bauer/Berlin;Cramer/Köln;");
+    EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
+
+    // A stored book this program cannot read whole: one box and no book.
+    TMemoryStream neuere;
+    neuere.WriteInt32(2);
+    neuere.WriteInt32(0);
+    b_->SetSysParBlob("ZUWEISER", "*", "*", "*", "*", &neuere);
+    boxes.Clear();
+    const std::unique_ptr<TZuweiserAdressen> book(b_->LoadZuweiserAdressen());
+    EXPECT_EQ(book, nullptr);
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_NE(boxes.Last().Text.find("nicht verarbeitet"), std::string::npos) << boxes.Last().Text;
 }
 
 // A host stores a telephone number longer than the dialog's field: it

@@ -169,9 +169,11 @@ bool TDBObject::UpdateInDB(TIBDatabase* db, TDataSetList* datasets, TIBTransacti
                 [&] {
                     CheckKeyDatabase(*this, *db);
                     BeforeWrite(db, t.Get());
-                    TUpdateImage::BeforeUpdate(*this, *db, *t.Get());
+                    // Bound first: a value its column cannot hold names its
+                    // field, also when the image's read of the row meets it.
                     BindWriteParams(q, false);
                     q.Prepare();
+                    TUpdateImage::BeforeUpdate(*this, *db, *t.Get());
                     q.ExecQuery();
                     CheckRowHit(q, *this);
                 },

@@ -156,9 +156,12 @@ bool TIBCustomDataSet::Prepared() const
 void TIBCustomDataSet::BuildFields()
 {
     fields_.clear();
-    for (int i = 0; i < select_->FieldCount(); ++i)
+    for (int i = 0; i < select_->FieldCount(); ++i) {
+        const XSQLVAR& column = select_->OutVar(i);
         fields_.push_back(std::make_unique<TField>(*this, i, select_->Fields(i)->Name(),
-                                                   FieldTypeOf(select_->OutVar(i)), false));
+                                                   FieldTypeOf(column), false,
+                                                   SqlVarCharLength(column)));
+    }
     for (const auto& [name, type] : calcDefs_)
         fields_.push_back(std::make_unique<TField>(*this, FieldCount(), name, type, true));
 }
@@ -188,8 +191,8 @@ bool TIBCustomDataSet::ReadNextRow()
     if (!reading_)
         return false;
     if (!select_->Open())
-        throw EIBClientError("Dataset " + Name() +
-                             " lost its cursor: its statement was changed while open");
+        throw EIBClientError("Die Liste " + Name() +
+                             " wurde beim Lesen geändert und hat ihre Position verloren.");
     std::vector<Variant> row;
     ReadRow(row);
     Calculate(row);
@@ -301,9 +304,11 @@ void TIBCustomDataSet::Close()
 void TIBCustomDataSet::CheckBrowse() const
 {
     if (!Active())
-        throw EIBClientError("Dataset " + Name() + " is closed");
+        throw EIBClientError("Die Liste " + Name() + " ist nicht geöffnet.");
     if (state_ == dsEdit || state_ == dsInsert)
-        throw EIBClientError("Dataset " + Name() + " is being edited");
+        throw EIBClientError(
+            "Der Datensatz wird gerade bearbeitet: bitte speichern oder verwerfen Sie zuerst die "
+            "Änderungen.");
 }
 
 void TIBCustomDataSet::Scrolled()
@@ -372,7 +377,7 @@ bool TIBCustomDataSet::Locate(std::string_view keyFields, const std::vector<Vari
     CheckBrowse();
     const std::vector<std::string> names = SplitFields(keyFields);
     if (names.size() != values.size())
-        throw EIBClientError("Locate needs one value per field");
+        throw EIBClientError("Die Suche braucht für jedes Feld einen Wert.");
     std::vector<int> columns;
     for (const std::string& n : names)
         columns.push_back(FieldByName(n)->Index());
@@ -393,7 +398,7 @@ bool TIBCustomDataSet::Locate(std::string_view keyFields, const std::vector<Vari
 TField* TIBCustomDataSet::Fields(int index)
 {
     if (index < 0 || index >= FieldCount())
-        throw EIBClientError("Field index out of range");
+        throw EIBClientError("Feldnummer außerhalb des Bereichs.");
     return fields_[index].get();
 }
 
@@ -413,14 +418,14 @@ TField* TIBCustomDataSet::FieldByName(std::string_view name)
 {
     TField* f = FindField(name);
     if (!f)
-        throw EIBClientError("Field not found: " + std::string(name));
+        throw EIBClientError("Feld nicht gefunden: " + std::string(name));
     return f;
 }
 
 void TIBCustomDataSet::AddCalculatedField(std::string name, TFieldType type)
 {
     if (Active())
-        throw EIBClientError("Calculated fields are added while the dataset is closed");
+        throw EIBClientError("Berechnete Felder werden nur bei geschlossener Liste angelegt.");
     calcDefs_.emplace_back(std::move(name), type);
 }
 
@@ -445,9 +450,9 @@ Variant TIBCustomDataSet::CurrentValue(int column) const
 void TIBCustomDataSet::SetCurrentValue(int column, const Variant& value)
 {
     if (state_ == dsCalcFields && !fields_[column]->Calculated())
-        throw EIBClientError("Only calculated fields can be set here");
+        throw EIBClientError("Hier lassen sich nur berechnete Felder setzen.");
     if (state_ != dsEdit && state_ != dsInsert && state_ != dsCalcFields)
-        throw EIBClientError("Dataset " + Name() + " is not in edit or insert mode");
+        throw EIBClientError("Der Datensatz der Liste " + Name() + " wird nicht bearbeitet.");
     buffer_[column] = value;
 }
 
@@ -488,7 +493,7 @@ void TIBCustomDataSet::StartInsert(bool append)
 {
     CheckBrowse();
     if (!CanModify())
-        throw EIBClientError("Dataset " + Name() + " cannot be modified");
+        throw EIBClientError("Die Liste " + Name() + " kann nicht geändert werden.");
     FetchAll();
     buffer_.assign(fields_.size(), Variant::Null());
     appending_ = append;
@@ -509,9 +514,9 @@ void TIBCustomDataSet::Edit()
 {
     CheckBrowse();
     if (!CanModify())
-        throw EIBClientError("Dataset " + Name() + " cannot be modified");
+        throw EIBClientError("Die Liste " + Name() + " kann nicht geändert werden.");
     if (rows_.empty())
-        throw EIBClientError("Dataset " + Name() + " is empty");
+        throw EIBClientError("Die Liste " + Name() + " ist leer.");
     FetchAll();
     buffer_ = rows_[current_];
     state_ = dsEdit;
@@ -522,7 +527,7 @@ void TIBCustomDataSet::Edit()
 void TIBCustomDataSet::Post()
 {
     if (state_ != dsEdit && state_ != dsInsert)
-        throw EIBClientError("Dataset " + Name() + " is not in edit or insert mode");
+        throw EIBClientError("Der Datensatz der Liste " + Name() + " wird nicht bearbeitet.");
     Fire(BeforePost);
     std::vector<Variant> row = buffer_;
     if (state_ == dsInsert) {
@@ -560,9 +565,9 @@ void TIBCustomDataSet::Delete()
 {
     CheckBrowse();
     if (!CanModify())
-        throw EIBClientError("Dataset " + Name() + " cannot be modified");
+        throw EIBClientError("Die Liste " + Name() + " kann nicht geändert werden.");
     if (rows_.empty())
-        throw EIBClientError("Dataset " + Name() + " is empty");
+        throw EIBClientError("Die Liste " + Name() + " ist leer.");
     FetchAll();
     Fire(BeforeDelete);
     ApplyDelete(rows_[current_]);
@@ -596,15 +601,15 @@ void TIBCustomDataSet::Refresh()
 
 void TIBCustomDataSet::ApplyInsert(std::vector<Variant>&)
 {
-    throw EIBClientError("Dataset " + Name() + " cannot be modified");
+    throw EIBClientError("Die Liste " + Name() + " kann nicht geändert werden.");
 }
 
 void TIBCustomDataSet::ApplyModify(const std::vector<Variant>&, std::vector<Variant>&)
 {
-    throw EIBClientError("Dataset " + Name() + " cannot be modified");
+    throw EIBClientError("Die Liste " + Name() + " kann nicht geändert werden.");
 }
 
 void TIBCustomDataSet::ApplyDelete(const std::vector<Variant>&)
 {
-    throw EIBClientError("Dataset " + Name() + " cannot be modified");
+    throw EIBClientError("Die Liste " + Name() + " kann nicht geändert werden.");
 }

@@ -48,7 +48,7 @@ void TIBDataSet::Bind(std::unique_ptr<TIBSQL>& sql, const std::vector<Variant>* 
                       const std::vector<Variant>& row)
 {
     if (!HasText(sql.get()))
-        throw EIBClientError("Dataset " + Name() + " has no statement for this change");
+        throw EIBClientError("Die Liste " + Name() + " hat für diese Änderung keine Anweisung.");
     sql->SetDatabase(Database());
     sql->SetTransaction(Transaction());
     TIBXSQLParams& params = sql->Params();
@@ -58,7 +58,7 @@ void TIBDataSet::Bind(std::unique_ptr<TIBSQL>& sql, const std::vector<Variant>* 
         const bool isOld = old && name.size() > 4 && SameText(name.substr(0, 4), "OLD_");
         TField* f = FindField(isOld ? std::string_view(name).substr(4) : std::string_view(name));
         if (!f)
-            throw EIBClientError("No field for parameter " + name);
+            throw EIBClientError("Kein Feld für den Parameter " + name);
         p->SetValue(isOld ? (*old)[f->Index()] : row[f->Index()]);
     }
 }

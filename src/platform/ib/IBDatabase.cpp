@@ -12,7 +12,7 @@ namespace {
 void AddDpbString(std::string& dpb, char tag, const std::string& value)
 {
     if (value.size() > 255)
-        throw EIBClientError("Connection parameter too long");
+        throw EIBClientError("Ein Verbindungsparameter ist zu lang.");
     dpb += tag;
     dpb += static_cast<char>(value.size());
     dpb += value;
@@ -40,14 +40,15 @@ TIBDatabase::~TIBDatabase()
 void TIBDatabase::SetDatabaseName(std::string name)
 {
     if (Connected())
-        throw EIBClientError("Cannot change the database name while connected");
+        throw EIBClientError(
+            "Der Datenbankname kann bei bestehender Verbindung nicht geändert werden.");
     name_ = std::move(name);
 }
 
 void TIBDatabase::SetSQLDialect(int dialect)
 {
     if (dialect != 3)
-        throw EIBClientError("Only SQL dialect 3 is supported");
+        throw EIBClientError("Nur der SQL-Dialekt 3 wird unterstützt.");
 }
 
 std::string TIBDatabase::BuildDpb() const
@@ -65,7 +66,7 @@ std::string TIBDatabase::BuildDpb() const
         else if (name == "sql_role_name")
             AddDpbString(dpb, isc_dpb_sql_role_name, value);
         else if (name != "lc_ctype")
-            throw EIBClientError("Unknown connection parameter: " + params_[i]);
+            throw EIBClientError("Unbekannter Verbindungsparameter: " + params_[i]);
     }
     AddDpbString(dpb, isc_dpb_lc_ctype, "UTF8");
     dpb += static_cast<char>(isc_dpb_sql_dialect);
@@ -90,7 +91,7 @@ void TIBDatabase::Open()
     if (Connected())
         return;
     if (name_.empty())
-        throw EIBClientError("Database name is missing");
+        throw EIBClientError("Der Datenbankname fehlt.");
     DoConnect();
     lost_ = false;
 }
@@ -168,7 +169,7 @@ bool TIBDatabase::TestConnected()
 void TIBDatabase::CheckActive() const
 {
     if (!Connected())
-        throw EIBClientError("Database not connected: " + name_);
+        throw EIBClientError("Keine Verbindung zur Datenbank " + name_ + ".");
 }
 
 void TIBDatabase::SetDefaultTransaction(TIBTransaction* tr)
@@ -193,9 +194,9 @@ void TIBDatabase::Notification(TComponent* component, TOperation operation)
 void TIBDatabase::CreateDatabase(int pageSize)
 {
     if (Connected())
-        throw EIBClientError("Already connected");
+        throw EIBClientError("Die Verbindung zur Datenbank besteht bereits.");
     if (name_.empty())
-        throw EIBClientError("Database name is missing");
+        throw EIBClientError("Der Datenbankname fehlt.");
     std::string dpb = BuildDpb();
     AddDpbString(dpb, isc_dpb_set_db_charset, "UTF8");
     dpb += static_cast<char>(isc_dpb_page_size);

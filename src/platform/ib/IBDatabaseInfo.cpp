@@ -28,7 +28,7 @@ std::string TIBDatabaseInfo::Query(char item)
 {
     TIBDatabase* db = Database();
     if (!db)
-        throw EIBClientError("Database information without database");
+        throw EIBClientError("Datenbankinformation ohne Datenbank.");
     db->CheckActive();
     for (std::size_t size = 1024;; size *= 4) {
         std::vector<char> buffer(size);

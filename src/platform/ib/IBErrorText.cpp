@@ -21,6 +21,10 @@ const std::pair<intptr_t, const char*> kTexte[] = {
     {isc_string_truncation, "Der Wert ist zu lang für das Feld."},
     {isc_numeric_out_of_range, "Der Wert liegt außerhalb des Bereichs des Feldes."},
     {isc_convert_error, "Der Wert passt nicht zum Typ des Feldes."},
+    {isc_foreign_key_target_doesnt_exist,
+     "Der Datensatz, auf den sich dieser bezieht, ist nicht mehr vorhanden."},
+    {isc_foreign_key_references_present,
+     "Der Datensatz kann nicht gelöscht werden, weil andere Datensätze auf ihn verweisen."},
 };
 
 }  // namespace

@@ -108,10 +108,10 @@ void TIBEvents::RegisterEvents()
     if (Registered())
         return;
     if (!Database())
-        throw EIBClientError("Events without database");
+        throw EIBClientError("Ereignisse ohne Datenbank.");
     Database()->CheckActive();
     if (events_.Count() == 0)
-        throw EIBClientError("No events to register");
+        throw EIBClientError("Keine Ereignisse zum Anmelden.");
     try {
         for (int start = 0; start < events_.Count(); start += kNamesPerBlock) {
             auto g = std::make_unique<Group>();

@@ -28,12 +28,14 @@ enum TFieldType {
 // writes go to the row being edited, inserted or calculated.
 class TField : public TIBValueReader, public TIBValueWriter {
 public:
-    TField(TIBCustomDataSet& dataSet, int index, std::string name, TFieldType type, bool calculated)
+    TField(TIBCustomDataSet& dataSet, int index, std::string name, TFieldType type, bool calculated,
+           int size = 0)
         : dataSet_(&dataSet),
           index_(index),
           name_(std::move(name)),
           type_(type),
-          calculated_(calculated)
+          calculated_(calculated),
+          size_(size)
     {
     }
 
@@ -42,6 +44,8 @@ public:
     TFieldType DataType() const { return type_; }
     bool Calculated() const { return calculated_; }
     bool IsBlob() const { return type_ == ftBlob || type_ == ftMemo; }
+    // The characters a text column holds; 0 for other fields.
+    int Size() const { return size_; }
 
     Variant AsVariant() const override;
     void SetValue(const Variant& v) override;
@@ -55,4 +59,5 @@ private:
     std::string name_;
     TFieldType type_;
     bool calculated_;
+    int size_;
 };

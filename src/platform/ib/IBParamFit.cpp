@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/ib/IBSqlda.h"
 #include "platform/rtl/Strings.h"
 
 namespace {
@@ -62,19 +63,10 @@ bool FailedConversion(const XSQLVAR& column, const Variant& value, const std::st
     return value.IsNumeric() && IsDateOrTime(type) && SameNumber(quoted, value.AsDouble());
 }
 
-int BytesPerChar(const XSQLVAR& column)
-{
-    switch (column.sqlsubtype & 0xff) {
-    case 3: return 3;  // UNICODE_FSS
-    case 4: return 4;  // UTF8
-    default: return 1;
-    }
-}
-
 bool TooLong(const XSQLVAR& column, const Variant& value)
 {
     return value.IsString() && IsText(Type(column)) &&
-           Utf8Length(value.AsString()) > std::size_t(column.sqllen / BytesPerChar(column));
+           Utf8Length(value.AsString()) > std::size_t(SqlVarCharLength(column));
 }
 
 bool OutOfRange(const XSQLVAR& column, const Variant& value)

@@ -27,7 +27,8 @@ ParsedSql ParseNamedParams(std::string_view sql)
     while (i < sql.size()) {
         const std::size_t skipped = SkipSqlLiteral(sql, i);
         if (skipped == std::string_view::npos)
-            throw EIBClientError("Unterminated string or comment in SQL text");
+            throw EIBClientError(
+                "Nicht abgeschlossene Zeichenkette oder nicht abgeschlossener Kommentar im SQL-Text.");
         if (skipped != i) {
             out.sql.append(sql.substr(i, skipped - i));
             i = skipped;

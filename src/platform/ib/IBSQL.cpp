@@ -65,7 +65,7 @@ TIBDatabase& TIBSQL::ActiveDatabase() const
 {
     TIBDatabase* db = Database();
     if (!db)
-        throw EIBClientError("Statement has no database");
+        throw EIBClientError("Die Anweisung hat keine Datenbank.");
     db->CheckActive();
     return *db;
 }
@@ -79,7 +79,7 @@ isc_tr_handle* TIBSQL::TrHandle() const
 {
     TIBTransaction* tr = Transaction();
     if (!tr)
-        throw EIBClientError("Statement has no transaction");
+        throw EIBClientError("Die Anweisung hat keine Transaktion.");
     tr->CheckInTransaction();
     return tr->Handle();
 }
@@ -98,7 +98,7 @@ void TIBSQL::ParseIfChanged()
     Unprepare();
     ParsedSql parsed = paramCheck_ ? ParseNamedParams(text) : ParsedSql{text, {}};
     if (Trim(parsed.sql).empty())
-        throw EIBClientError("Empty SQL statement");
+        throw EIBClientError("Leere SQL-Anweisung.");
     params_.Reset(parsed.names);
     paramSlots_.clear();
     for (const std::string& n : parsed.names)
@@ -176,7 +176,7 @@ void TIBSQL::Describe()
         st.Check();
     } while (in_.FitDescribed());
     if (in_.Count() != static_cast<int>(paramNames_.size()))
-        throw EIBClientError("Positional parameters need names (:NAME)");
+        throw EIBClientError("Parameter brauchen Namen (:NAME).");
     described_.assign(in_.Get()->sqlvar, in_.Get()->sqlvar + in_.Count());
     buffers_.assign(in_.Count(), IBParamBuffer());
 }
@@ -302,7 +302,7 @@ int64_t TIBSQL::RowsAffected()
 TIBXSQLVAR* TIBSQL::Fields(int index)
 {
     if (index < 0 || index >= FieldCount())
-        throw EIBClientError("Field index out of range");
+        throw EIBClientError("Feldnummer außerhalb des Bereichs.");
     return &fields_[index];
 }
 
@@ -321,6 +321,6 @@ TIBXSQLVAR* TIBSQL::FieldByName(std::string_view name)
 {
     const int i = FieldIndex(name);
     if (i < 0)
-        throw EIBClientError("Field not found: " + std::string(name));
+        throw EIBClientError("Feld nicht gefunden: " + std::string(name));
     return &fields_[i];
 }

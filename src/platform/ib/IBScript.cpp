@@ -51,7 +51,7 @@ TIBSQL& TIBScript::Statement()
     TIBTransaction* tr =
         Transaction() ? Transaction() : (Database() ? Database()->DefaultTransaction() : nullptr);
     if (!tr)
-        throw EIBClientError("Script has no transaction");
+        throw EIBClientError("Das Skript hat keine Transaktion.");
     sql_->SetTransaction(tr);
     return *sql_;
 }
@@ -60,7 +60,7 @@ bool TIBScript::ReportParseError(const std::string& error, const ScriptStatement
 {
     bool ignore = false;
     if (!OnParseError)
-        throw EIBClientError(error + " (line " + std::to_string(st.line) + ")");
+        throw EIBClientError(error + " (Zeile " + std::to_string(st.line) + ")");
     OnParseError(this, error, st.text, st.line, ignore);
     return ignore;
 }
@@ -69,7 +69,7 @@ void TIBScript::SetTerminator(const std::string& terminator)
 {
     const bool blank = terminator.find_first_of(" \t\r\n") != std::string::npos;
     if (terminator.empty() || blank)
-        throw EIBClientError("Invalid script terminator \"" + terminator + "\"");
+        throw EIBClientError("Ungültiges Skript-Endezeichen \"" + terminator + "\"");
     terminator_ = terminator;
 }
 

@@ -46,7 +46,7 @@ ScriptStatement Classify(std::string text, int line, std::string& terminator)
             st.kind = Kind::Ignored;
         } else {
             st.kind = Kind::ParseError;
-            st.error = "SET TERM needs exactly one new terminator";
+            st.error = "SET TERM braucht genau ein neues Endezeichen.";
         }
     } else if ((n == 1 || (n == 2 && w[1] == "WORK")) && (w[0] == "COMMIT" || w[0] == "ROLLBACK")) {
         st.kind = w[0] == "COMMIT" ? Kind::Commit : Kind::Rollback;
@@ -55,7 +55,7 @@ ScriptStatement Classify(std::string text, int line, std::string& terminator)
     } else if (n == 4 && w[0] == "SET" && w[1] == "SQL" && w[2] == "DIALECT") {
         st.kind = w[3] == "3" ? Kind::Ignored : Kind::ParseError;
         if (st.kind == Kind::ParseError)
-            st.error = "Only SQL dialect 3 is supported";
+            st.error = "Nur der SQL-Dialekt 3 wird unterstützt.";
     } else if (n == 3 && w[0] == "SET" && w[1] == "NAMES") {
         st.kind = Kind::Ignored;  // the connection's character set is always UTF8
     }

@@ -62,6 +62,19 @@ bool SqlVarIsBlob(const XSQLVAR& v)
     return (v.sqltype & ~1) == SQL_BLOB;
 }
 
+int SqlVarCharLength(const XSQLVAR& v)
+{
+    const short type = v.sqltype & ~1;
+    if (type != SQL_TEXT && type != SQL_VARYING)
+        return 0;
+    // Bytes per character of the column's character set.
+    switch (v.sqlsubtype & 0xff) {
+    case 3: return v.sqllen / 3;  // UNICODE_FSS
+    case 4: return v.sqllen / 4;  // UTF8
+    default: return v.sqllen;
+    }
+}
+
 std::string SqlVarName(const XSQLVAR& v)
 {
     return std::string(v.aliasname, v.aliasname_length);
@@ -114,7 +127,7 @@ Variant SqlVarValue(const XSQLVAR& v)
         const auto ts = Load<ISC_TIMESTAMP>(p);
         return Variant(DateTimeFromFbTimestamp({ts.timestamp_date, ts.timestamp_time}));
     }
-    default: throw EIBClientError("Unsupported column type of " + SqlVarName(v));
+    default: throw EIBClientError("Nicht unterstützter Spaltentyp: " + SqlVarName(v));
     }
 }
 
@@ -185,7 +198,7 @@ void IBParamBuffer::Bind(XSQLVAR& v, const Variant& value)
     }
     text_ = value.AsString();
     if (text_.size() > 32765)
-        throw EIBClientError("Parameter value too long for " + SqlVarName(v));
+        throw EIBClientError("Der Wert ist zu lang für das Feld " + SqlVarName(v) + ".");
     if (described != SQL_TEXT && described != SQL_VARYING)
         v.sqlsubtype = 0;
     v.sqltype = SQL_TEXT | 1;

@@ -35,6 +35,8 @@ private:
 Variant SqlVarValue(const XSQLVAR& v);
 bool SqlVarIsNull(const XSQLVAR& v);
 bool SqlVarIsBlob(const XSQLVAR& v);
+// The characters a text column holds; 0 for any other column.
+int SqlVarCharLength(const XSQLVAR& v);
 // The column or alias name.
 std::string SqlVarName(const XSQLVAR& v);
 

@@ -111,9 +111,10 @@ void IBStatus::CheckCommit() const
 
 bool IBStatus::ConnectionLost() const
 {
-    static const ISC_STATUS lost[] = {isc_network_error,     isc_net_read_err, isc_net_write_err,
-                                      isc_conn_lost,         isc_att_shutdown, isc_shutdown,
-                                      isc_lost_db_connection};
+    // A dead connection handle: the client dropped the attachment already.
+    static const ISC_STATUS lost[] = {isc_network_error,      isc_net_read_err, isc_net_write_err,
+                                      isc_conn_lost,          isc_att_shutdown, isc_shutdown,
+                                      isc_lost_db_connection, isc_bad_db_handle};
     if (!Failed())
         return false;
     const std::vector<intptr_t> codes = ErrorCodes(vec_);

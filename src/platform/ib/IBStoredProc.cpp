@@ -43,7 +43,7 @@ void TIBStoredProc::SetStoredProcName(std::string name)
 {
     name = UpperCase(Trim(name));
     if (name.find('"') != std::string::npos)
-        throw EIBClientError("Invalid stored procedure name: " + name);
+        throw EIBClientError("Ungültiger Prozedurname: " + name);
     if (name == name_)
         return;
     Close();
@@ -62,8 +62,8 @@ TIBXSQLParam* TIBStoredProc::ParamByName(std::string_view name)
                                [&](const std::string& n) { return SameText(n, name); });
         };
         if (!known(inputs_) && !known(outputs_))
-            throw EIBClientError("Parameter " + std::string(name) + " not found in procedure " +
-                                 name_);
+            throw EIBClientError("Parameter " + std::string(name) +
+                                 " nicht gefunden in der Prozedur " + name_);
     }
     return params_.Add(name);
 }
@@ -71,7 +71,7 @@ TIBXSQLParam* TIBStoredProc::ParamByName(std::string_view name)
 void TIBStoredProc::LoadParameters()
 {
     if (name_.empty())
-        throw EIBClientError("Stored procedure name is missing");
+        throw EIBClientError("Der Prozedurname fehlt.");
     StartTransactionIfIdle(Transaction());
     if (loadedFor_ == name_)
         return;
@@ -92,7 +92,7 @@ void TIBStoredProc::LoadParameters()
         const bool exists = q.Fields(0)->AsInteger() > 0;
         q.Close();
         if (!exists)
-            throw EIBClientError("Stored procedure not found: " + name_);
+            throw EIBClientError("Prozedur nicht gefunden: " + name_);
     }
     loadedFor_ = name_;
     try {

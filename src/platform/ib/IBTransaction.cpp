@@ -60,7 +60,7 @@ char TpbCode(const std::string& line)
     for (const auto& c : codes)
         if (name == c.name)
             return c.code;
-    throw EIBClientError("Unknown transaction parameter: " + line);
+    throw EIBClientError("Unbekannter Transaktionsparameter: " + line);
 }
 
 }  // namespace
@@ -86,7 +86,8 @@ void TIBTransaction::SetDefaultDatabase(TIBDatabase* db)
     if (db == database_)
         return;
     if (InTransaction())
-        throw EIBClientError("Cannot change the database of an active transaction");
+        throw EIBClientError(
+            "Die Datenbank einer laufenden Transaktion kann nicht geändert werden.");
     if (database_) {
         database_->RemoveTransaction(this);
         database_->RemoveFreeNotification(this);
@@ -127,9 +128,9 @@ void TIBTransaction::SetActive(bool on)
 void TIBTransaction::StartTransaction()
 {
     if (!database_)
-        throw EIBClientError("Transaction has no database");
+        throw EIBClientError("Die Transaktion hat keine Datenbank.");
     if (InTransaction())
-        throw EIBClientError("Transaction is already active");
+        throw EIBClientError("Die Transaktion läuft bereits.");
     database_->ReconnectIfLost();
     database_->CheckActive();
     afterCommit_.clear();
@@ -145,7 +146,7 @@ void TIBTransaction::StartTransaction()
 void TIBTransaction::CheckInTransaction() const
 {
     if (!InTransaction())
-        throw EIBClientError("Transaction is not active");
+        throw EIBClientError("Die Transaktion läuft nicht.");
 }
 
 void TIBTransaction::NotifyEnding()

@@ -73,7 +73,7 @@ void TIBXSQLVAR::SaveToStream(TStream& dest) const
 TIBXSQLParam* TIBXSQLParams::Items(int i)
 {
     if (i < 0 || i >= Count())
-        throw EIBClientError("Parameter index out of range");
+        throw EIBClientError("Parameternummer außerhalb des Bereichs.");
     return &params_[i];
 }
 
@@ -95,7 +95,7 @@ TIBXSQLParam* TIBXSQLParams::ByName(std::string_view name)
 {
     TIBXSQLParam* p = Find(name);
     if (!p)
-        throw EIBClientError("Parameter not found: " + std::string(name));
+        throw EIBClientError("Parameter nicht gefunden: " + std::string(name));
     return p;
 }
 

@@ -3,6 +3,13 @@
 #include "platform/rtl/Exception.h"
 #include "platform/ui/MessageBox.h"
 
+namespace {
+
+// A line edit's length without limit.
+constexpr int kUnbegrenzt = 32767;
+
+}  // namespace
+
 TDBEdit::TDBEdit(QWidget* parent) : QLineEdit(parent), link_([this] { ShowField(); })
 {
     connect(this, &QLineEdit::textEdited, this, &TDBEdit::Edited);
@@ -14,6 +21,11 @@ TDBEdit::TDBEdit(QWidget* parent) : QLineEdit(parent), link_([this] { ShowField(
 void TDBEdit::ShowField()
 {
     invalidMessage_.clear();
+    // No more characters than the column holds can be typed. Set only when
+    // it changes: setting it puts the caret at the end.
+    const int size = link_.FieldSize();
+    if (const int limit = size > 0 ? size : kUnbegrenzt; maxLength() != limit)
+        setMaxLength(limit);
     const QString value = QString::fromStdString(link_.DisplayText());
     if (value != text() || !hasFocus()) {
         setText(value);

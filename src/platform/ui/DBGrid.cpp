@@ -14,8 +14,9 @@
 namespace {
 
 // Cells of a column with a pick list are edited in a combo box offering it,
-// cells of a column with an edit mask in a line edit with that mask; the
-// grid's draw handler may colour a cell before it is drawn.
+// other cells in a line edit with the column's edit mask that takes no more
+// characters than the column holds; the grid's draw handler may colour a
+// cell before it is drawn.
 class TGridCellDelegate : public QStyledItemDelegate {
 public:
     explicit TGridCellDelegate(TDBGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
@@ -27,8 +28,17 @@ public:
         if (list == nullptr) {
             QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
             const TGridColumn* column = Column(index);
-            if (auto* edit = qobject_cast<QLineEdit*>(editor); edit != nullptr && column != nullptr)
+            if (auto* edit = qobject_cast<QLineEdit*>(editor);
+                edit != nullptr && column != nullptr) {
                 edit->setInputMask(QString::fromStdString(column->EditMask));
+                // No more characters than the column holds; a mask has its own length.
+                const TGridSource* source = grid_->DataSource();
+                const int size = source && column->EditMask.empty() && column->Field >= 0
+                                     ? source->FieldSize(column->Field)
+                                     : 0;
+                if (size > 0)
+                    edit->setMaxLength(size);
+            }
             return editor;
         }
         auto* combo = new QComboBox(parent);

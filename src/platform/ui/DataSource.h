@@ -48,6 +48,7 @@ public:
     std::string DefaultTitle(int field) const override { return source_->DefaultTitle(field); }
     bool DefaultVisible(int field) const override { return source_->DefaultVisible(field); }
     int DefaultWidth(int field) const override { return source_->DefaultWidth(field); }
+    int FieldSize(int field) const override { return source_ ? source_->FieldSize(field) : 0; }
     bool CanModify() const override { return source_ && source_->CanModify(); }
     bool CanEdit(int field) const override { return source_ && source_->CanEdit(field); }
     bool Editing() const override { return source_ && source_->Editing(); }

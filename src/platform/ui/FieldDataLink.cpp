@@ -56,6 +56,11 @@ bool TFieldDataLink::CanEdit() const
     return Field() >= 0 && DataSource()->CanEdit(Field());
 }
 
+int TFieldDataLink::FieldSize() const
+{
+    return Field() >= 0 ? DataSource()->FieldSize(Field()) : 0;
+}
+
 void TFieldDataLink::Write(const Variant& value)
 {
     if (!CanEdit())

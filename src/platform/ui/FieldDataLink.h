@@ -39,6 +39,8 @@ public:
     // The display text of the field in another row; "" without one.
     std::string DisplayText(int row) const;
     bool CanEdit() const;
+    // The characters the field's column holds; 0 for no limit or no field.
+    int FieldSize() const;
     // Stores a value typed into the control; conversion errors raise.
     void Write(const Variant& value);
 

@@ -55,6 +55,8 @@ public:
     virtual std::string DefaultTitle(int field) const { return FieldName(field); }
     virtual bool DefaultVisible(int /*field*/) const { return true; }
     virtual int DefaultWidth(int /*field*/) const { return 0; }
+    // The characters a field's column holds; 0 for no limit.
+    virtual int FieldSize(int /*field*/) const { return 0; }
 
     // Whether rows can be inserted, edited and deleted, and a field edited.
     virtual bool CanModify() const { return false; }

@@ -23,6 +23,10 @@ public:
     int FetchMore() override;
     int FieldCount() const override { return dataSet_ ? dataSet_->FieldCount() : 0; }
     std::string FieldName(int field) const override { return dataSet_->Fields(field)->FieldName(); }
+    int FieldSize(int field) const override
+    {
+        return dataSet_ ? dataSet_->Fields(field)->Size() : 0;
+    }
     Variant Value(int row, int field) const override;
     // A time column reads "hh:nn", a date column its date; others as their value.
     std::string DisplayText(int row, int field) const override;

@@ -209,7 +209,9 @@ TEST_F(UpdateRunTest, FailingStatementLeavesItsStepUnmarkedUntilALaterRunComplet
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_NE(boxes.Last().Text.find("ibsTBUExported2"), std::string::npos) << boxes.Last().Text;
     // The engine's error in the program's words; the client's own text goes to the trace.
-    EXPECT_NE(boxes.Last().Text.find("Die Datenbank hat einen Fehler gemeldet"), std::string::npos)
+    EXPECT_NE(boxes.Last().Text.find("Der Datensatz, auf den sich dieser bezieht, ist nicht mehr "
+                                     "vorhanden."),
+              std::string::npos)
         << boxes.Last().Text;
     EXPECT_FALSE(Marked(step));
 

@@ -9,6 +9,7 @@
 #include "platform/ib/IBEvents.h"
 #include "platform/ib/IBQuery.h"
 #include "platform/ib/IBSQL.h"
+#include "platform/ib/IBStatus.h"
 #include "platform/ib/IBScript.h"
 #include "platform/ib/IBStoredProc.h"
 #include "platform/ib/IBTransaction.h"
@@ -210,6 +211,30 @@ TEST_F(IBTransactionTest, ACommitWhoseAnswerIsLostIsToldApartFromARefusedOne)
         tr.Commit();
         EXPECT_EQ(ran, 0);
     }
+}
+
+// A connection handle the client library no longer knows (released behind
+// the connection's back) is a lost connection: the user reads that it was
+// lost, not an error code, and the next start attaches again.
+TEST_F(IBTransactionTest, DeadConnectionHandleIsALostConnection)
+{
+    TIBDatabase& db = tdb.Database();
+    ASSERT_EQ(Value(db), 10);
+    isc_db_handle kopie = *db.Handle();
+    IBStatus st;
+    isc_detach_database(&st, &kopie);
+    ASSERT_FALSE(st.Failed());
+    TIBTransaction& tr = tdb.Transaction();
+    try {
+        tr.StartTransaction();
+        FAIL() << "started on a dead handle";
+    } catch (const EIBInterBaseError& e) {
+        EXPECT_EQ(e.Message(),
+                  "Die Verbindung zur Datenbank " + db.DatabaseName() + " ist verloren gegangen.");
+    }
+    EXPECT_TRUE(db.ConnectionLost());
+    EXPECT_FALSE(tr.InTransaction());
+    EXPECT_EQ(Value(db), 10);
 }
 
 TEST_F(IBTransactionTest, BadParametersAreRejected)
