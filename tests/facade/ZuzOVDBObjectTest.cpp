@@ -73,6 +73,15 @@ public:
     }
 };
 
+// A system-parameter row whose dialog the user leaves with OK as often as
+// asked, then with Cancel.
+class TEinmalOk : public TProbe {
+public:
+    using TProbe::TProbe;
+    int zusagen = 0;
+    int Edit() override { return zusagen-- > 0 ? mrOk : mrCancel; }
+};
+
 // A training group whose dialog the user leaves with OK after naming it,
 // as often as asked; then, a save having failed, with Cancel.
 class TGruppe : public TTrGruppe {
@@ -551,6 +560,62 @@ TEST_F(ZuzOVDBObject, GenericRecordWhoseCommitAnswerIsLostIsStoredOnce)
         EXPECT_TRUE(facade->SaveToDB(&p));
         EXPECT_EQ(Rows(key1), 1);
         EXPECT_FALSE(p.bNeu);
+        EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
+    }
+}
+
+// A record whose insert into the first database was left unsettled, stored
+// into a second database meanwhile, then edited and saved into the first
+// through the facade: that save is an insert there, settled by its row when
+// its own commit answer is lost; saved again, the first database holds the
+// record once and the second its own row alone.
+TEST_F(ZuzOVDBObject, EditAndSaveOfARecordStoredElsewhereIsSettledAsAnInsert)
+{
+    facade->SetbAktiv(true);
+    testdb::QuillstoreDatabase zweite;
+    TIBDatabase& db2 = zweite.Database();
+    Generator(db2, 1000000);
+    int n = 0;
+    for (const TVerlorenerCommitFall& f : VerlorenerCommitFaelle("nicht feststellen")) {
+        SCOPED_TRACE(f.was);
+        const std::string key1 = "ZURUECK" + std::to_string(++n);
+        TEinmalOk p(key1);
+        TIBTransaction* tr = facade->DefaultTransaction();
+        if (tr->Active())
+            tr->Commit();
+        {
+            TVerlorenerCommit verloren(TVerlorenerCommit::Von(tr), TCommitFault::LostBeforeCommit,
+                                       TDatenbank::KommtSpaeter,
+                                       facade->dmPat()->ibdbQuillstore->Params());
+            EXPECT_FALSE(facade->SaveToDB(&p));
+        }
+        ASSERT_FALSE(p.InsertIntoDBSur(&db2, nullptr, nullptr).empty());
+        ASSERT_FALSE(p.bNeu);
+
+        if (tr->Active())
+            tr->Commit();
+        boxes.Clear();
+        bool ok = false;
+        TraceCapture trace;
+        {
+            TVerlorenerCommit verloren(TVerlorenerCommit::Von(tr), f,
+                                       facade->dmPat()->ibdbQuillstore->Params());
+            p.zusagen = 1;
+            EXPECT_NO_THROW(ok = facade->EditAndSaveToDB(&p, nullptr, false));
+        }
+        EXPECT_EQ(Rows(key1), f.gespeichert ? 1 : 0);
+        EXPECT_EQ(ok, !*f.grund);
+        if (*f.grund)
+            ErwarteEineMeldung(boxes, trace, f.grund);
+        else
+            EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
+
+        boxes.Clear();
+        p.zusagen = 1;
+        EXPECT_TRUE(facade->EditAndSaveToDB(&p, nullptr, false));
+        EXPECT_EQ(Rows(key1), 1);
+        EXPECT_EQ(FirstValue(db2, "select count(*) from tbSystem_ where vcKey1_ = '" + key1 + "'"),
+                  "1");
         EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
     }
 }
