@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "db/record/ErrorBox.h"
+#include "db/record/Savepoint.h"
 #include "db/edit/RecordDialogs.h"
 #include "db/datamodule/eddmPatient.h"
 #include "platform/rtl/DateTime.h"
@@ -294,8 +295,9 @@ bool TPatient::FrameEditAndSaveToDB(TIBDatabase* db, TIBCustomDataSet* dataset, 
 void TPatient::FrameOKBtnClick(QWidget*)
 {
     // Rejected fields or a failed save keep the edit pending.
-    if (bFrameEdit && EditFelderLesen() &&
-        SaveToDB(ibdbFrame, lFrameDataSets ? &*lFrameDataSets : nullptr, ibtrFrame))
+    if (bFrameEdit && EditFelderLesen() && SaveUndoneOnFailure(ibtrFrame, [this] {
+            return SaveToDB(ibdbFrame, lFrameDataSets ? &*lFrameDataSets : nullptr, ibtrFrame);
+        }))
         EndFrameEdit();
     EditFinished(1);
 }

@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "db/RecordProbes.h"
+#include "db/record/RecordTransaction.h"
 #include "dialogs/DialogRegistry.h"
 #include "dialogs/edfPatient.h"
 #include "dialogs/edfrPatient.h"
 #include "platform/ib/IBQuery.h"
+#include "platform/ib/IBTransaction.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/StdCtrls.h"
@@ -89,6 +91,39 @@ TEST_F(PatientFrame, RejectedFieldsOrAFailedSaveKeepTheEditPending)
     EXPECT_FALSE(p->bFrameEdit);
     EXPECT_EQ(Seen("select vcName_ from tbPatient_"), "Kurz");
     EXPECT_EQ(finished_, (std::vector<int>{1, 1, 1}));
+}
+
+// In the host's transaction a save the database refuses half-way (the
+// anamnesis row) leaves nothing there: saved again after the correction,
+// the patient is stored once.
+TEST_F(PatientFrame, SaveRefusedHalfWayInTheHostsTransactionStoresOnceWhenSavedAgain)
+{
+    TIBDatabase& ddl = OtherConnection();
+    ExecSql(ddl, "create exception QSVERWEIGERT 'Anamnese verweigert'");
+    ExecSql(ddl,
+            "create trigger QSVERWEIGERT for tbPatTrADat_ before insert as begin "
+            "if (exists(select 1 from tbPatient_ where vcSurrogat_ = new.vcPatSur_ "
+            "and vcVorname_ = 'Falsch')) then exception QSVERWEIGERT; end");
+    ExecSql(ddl, "grant usage on exception QSVERWEIGERT to trigger QSVERWEIGERT");
+    ExecSql(ddl, "grant select on tbPatient_ to trigger QSVERWEIGERT");
+    auto p = NewPatient();
+    IPatientFrame* frame = nullptr;
+    TfrPatient& f = Show(*p, frame);
+    auto tr = NewRecordTransaction(Db());
+    tr->StartTransaction();
+    p->FrameEditAndSaveToDB(&Db(), static_cast<TIBCustomDataSet*>(nullptr), tr.get(), false);
+    f.edVorname->SetText("Falsch");
+    f.bbtnOK->click();
+    EXPECT_TRUE(p->bFrameEdit);
+    ASSERT_EQ(boxes_.Count(), 1u);
+    EXPECT_NE(boxes_.Last().Text.find("verweigert"), std::string::npos) << boxes_.Last().Text;
+
+    f.edVorname->SetText("Richtig");
+    f.bbtnOK->click();
+    EXPECT_FALSE(p->bFrameEdit) << boxes_.Last().Text;
+    tr->Commit();
+    EXPECT_EQ(Seen("select count(*) from tbPatient_"), "1");
+    EXPECT_EQ(Seen("select vcVorname_ from tbPatient_"), "Richtig");
 }
 
 TEST_F(PatientFrame, CancelReadsThePatientAgain)

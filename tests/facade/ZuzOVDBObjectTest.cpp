@@ -98,6 +98,27 @@ public:
     }
 };
 
+// A patient whose dialog the user leaves with OK under each first name in
+// turn, then with Cancel.
+class TVornamen : public TPatient {
+public:
+    TVornamen(TdmPat* dm, std::vector<std::string> vornamen)
+        : TPatient(awKeine, dm, false), vornamen_(std::move(vornamen))
+    {
+    }
+    int Edit() override
+    {
+        if (next_ == vornamen_.size())
+            return mrCancel;
+        EsName("Vorname")->vWert = Variant(vornamen_[next_++]);
+        return mrOk;
+    }
+
+private:
+    std::vector<std::string> vornamen_;
+    std::size_t next_ = 0;
+};
+
 class ZuzOVDBObject : public FacadeDatabaseTest {
 protected:
     void SetUp() override
@@ -353,6 +374,47 @@ TEST_F(ZuzOVDBObject, EditAndSaveWhoseFirstReadFailsTellsItOnce)
         EXPECT_EQ(Value("select vcName_ from tbRTrainGruppe_ where vcSurrogat_ = '" +
                         VarToStr(g.ePK->vWert) + "'"),
                   "Gelesen");
+    }
+}
+
+// A new patient the database refuses half-way (its anamnesis row), in the
+// host's transaction or the default one: one box, and saved again after the
+// user's correction the patient is stored once, as corrected.
+TEST_F(ZuzOVDBObject, EditAndSaveRefusedHalfWayAndSavedAgainStoresOnce)
+{
+    facade->SetbAktiv(true);
+    TIBDatabase& db = *facade->GetAktibdbQuillstore();
+    Exec("create exception QSVERWEIGERT 'Anamnese verweigert'");
+    Exec(
+        "create trigger QSVERWEIGERT for tbPatTrADat_ before insert as begin "
+        "if (exists(select 1 from tbPatient_ where vcSurrogat_ = new.vcPatSur_ "
+        "and vcVorname_ = 'Falsch')) then exception QSVERWEIGERT; end");
+    struct TVerweigert {
+        ~TVerweigert()
+        {
+            Exec("drop trigger QSVERWEIGERT");
+            Exec("drop exception QSVERWEIGERT");
+        }
+    } verweigert;
+    for (const bool eigene : {true, false}) {
+        SCOPED_TRACE(eigene ? "host's transaction" : "default transaction");
+        const std::string name = eigene ? "Zweimal" : "Nochmal";
+        TVornamen p(facade->dmPat(), {"Falsch", "Richtig"});
+        p.EsName("Name")->vWert = Variant(name);
+        std::unique_ptr<TIBTransaction> tr;
+        if (eigene) {
+            tr = NewRecordTransaction(db);
+            tr->StartTransaction();
+        } else if (!facade->DefaultTransaction()->Active()) {
+            facade->DefaultTransaction()->StartTransaction();
+        }
+        boxes.Clear();
+        EXPECT_TRUE(facade->EditAndSaveToDB(&p, tr.get(), false));
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_NE(boxes.Last().Text.find("verweigert"), std::string::npos) << boxes.Last().Text;
+        (eigene ? *tr : *facade->DefaultTransaction()).Commit();
+        EXPECT_EQ(PatientZeilen(db, name), "1");
+        EXPECT_EQ(PatientZeile(db, VarToStr(p.ePK->vWert)), name + "|Richtig");
     }
 }
 

@@ -6,6 +6,7 @@
 #include "controls/EDTools.h"
 #include "db/edit/EditBinding.h"
 #include "db/record/ErrorBox.h"
+#include "db/record/Savepoint.h"
 #include "db/record/edcDBObject.h"
 #include "platform/ui/ModalResult.h"
 
@@ -60,7 +61,8 @@ bool TDBObject::EditAndSaveToDB(TIBDatabase* db, TDataSetList* datasets, TIBTran
             return false;
         switch (Edit()) {
         case mrOk:
-            if (SaveToDB(db, datasets, tr))
+            // A failed save leaves nothing in tr for the next OK to store twice.
+            if (SaveUndoneOnFailure(tr, [&] { return SaveToDB(db, datasets, tr); }))
                 return true;
             break;
         case mrYes: return true;
