@@ -6,8 +6,8 @@
 
 #include "db/syspar/SysParOperations.h"
 #include "db/datamodule/eddmPatient.h"
+#include "db/record/ErrorBox.h"
 #include "db/record/edcEigenschaft.h"
-#include "facade/ZuzOVFrame.h"
 #include "facade/zuzov.h"
 #include "platform/ib/IBStoredProc.h"
 #include "platform/ib/IBTransaction.h"
@@ -65,19 +65,6 @@ private:
     TIBTransaction& tr_;
 };
 
-// What operation answers; an error that leaves it is shown in the error
-// box and answers failed.
-template <class R, class Fn>
-R ShownOr(R failed, Fn&& operation)
-{
-    try {
-        return operation();
-    } catch (const std::exception& e) {
-        ShowFacadeError(e.what());
-        return failed;
-    }
-}
-
 }  // namespace
 
 std::string TZuzOV::TextSprache(const std::string& language) const
@@ -105,11 +92,13 @@ std::string TZuzOV::GetText(const std::string& kuerzel, bool bLang, const std::s
 
 TZuweiserAdressen* TZuzOV::LoadZuweiserAdressen()
 {
-    return ShownOr<TZuweiserAdressen*>(nullptr, [&] {
+    std::unique_ptr<TZuweiserAdressen> book;
+    ShownErrors([&] {
         CreateDataModule();
         TZuweiserSysPar ablage(SysPar());
-        return ZuweiserLaden(ablage, dmPat_).release();
+        book = ZuweiserLaden(ablage, dmPat_);
     });
+    return book.release();
 }
 
 bool TZuzOV::SaveZuweiserAdressen(TZuweiserAdressen* book, bool flag)
@@ -117,11 +106,13 @@ bool TZuzOV::SaveZuweiserAdressen(TZuweiserAdressen* book, bool flag)
     if (!book)
         return false;
     // A new referrer's key is drawn while the book is written.
-    return ShownOr(false, [&] {
+    bool ok = false;
+    ShownErrors([&] {
         CreateDataModule();
         TZuweiserSysPar ablage(SysPar());
-        return ZuweiserSpeichern(ablage, *book, flag);
+        ok = ZuweiserSpeichern(ablage, *book, flag);
     });
+    return ok;
 }
 
 std::string TZuzOV::GetNewTempFileName(const std::string& prefix)

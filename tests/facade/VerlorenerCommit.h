@@ -49,6 +49,18 @@ inline std::array<TVerlorenerCommitFall, 4> VerlorenerCommitFaelle(const char* u
               TDatenbank::KommtWieder, true, ""}}};
 }
 
+// The answer of an operation whose commit met the case: true without a box,
+// or false with one box giving the case's reason.
+inline void ErwarteAntwort(bool ok, const TVerlorenerCommitFall& f,
+                           const TMessageBoxRecorder& boxes, TraceCapture& trace)
+{
+    EXPECT_EQ(ok, !*f.grund);
+    if (*f.grund)
+        ErwarteEineMeldung(boxes, trace, f.grund);
+    else
+        EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
+}
+
 class TVerlorenerCommit {
 public:
     // Which commit the fault hits.

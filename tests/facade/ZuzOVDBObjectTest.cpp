@@ -316,11 +316,7 @@ TEST_F(ZuzOVDBObject, EditAndSaveWhoseCommitAnswerIsLostIsToldAsItIs)
                                         facade->EditAndSaveToDB(&g, gegeben ? tr : nullptr, false));
                 }
                 EXPECT_EQ(gruppen(name), f.gespeichert ? 1 : 0);
-                EXPECT_EQ(ok, !*f.grund);
-                if (*f.grund)
-                    ErwarteEineMeldung(boxes, trace, f.grund);
-                else
-                    EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
+                ErwarteAntwort(ok, f, boxes, trace);
                 if (neu && !f.gespeichert) {
                     EXPECT_TRUE(g.bNeu);
                     EXPECT_EQ(VarToStr(g.ePK->vWert), keyVorher);
@@ -666,11 +662,7 @@ TEST_F(ZuzOVDBObject, EditAndSaveOfARecordStoredElsewhereIsSettledAsAnInsert)
             EXPECT_NO_THROW(ok = facade->EditAndSaveToDB(&p, nullptr, false));
         }
         EXPECT_EQ(Rows(key1), f.gespeichert ? 1 : 0);
-        EXPECT_EQ(ok, !*f.grund);
-        if (*f.grund)
-            ErwarteEineMeldung(boxes, trace, f.grund);
-        else
-            EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
+        ErwarteAntwort(ok, f, boxes, trace);
 
         boxes.Clear();
         p.zusagen = 1;

@@ -341,12 +341,7 @@ TEST_F(ZuzOVZuweiser, CommitWhoseAnswerIsLostIsSettledByTheStoredBook)
         }
 
         EXPECT_EQ(Gespeichert(), f.gespeichert ? "Bauer/Berlin;Cramer/Köln;" : "Cramer/Köln;");
-        EXPECT_EQ(ok, !*f.grund);
-        if (*f.grund) {
-            ErwarteEineMeldung(boxes, trace, f.grund);
-        } else {
-            EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
-        }
+        ErwarteAntwort(ok, f, boxes, trace);
         boxes.Clear();
         EXPECT_TRUE(b_->SaveZuweiserAdressen(book.get(), true));
         EXPECT_EQ(Gespeichert(), "Bauer/Berlin;Cramer/Köln;");
