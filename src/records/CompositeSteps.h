@@ -4,12 +4,10 @@
 
 #include <exception>
 #include <functional>
-#include <optional>
-#include <vector>
 
+#include "db/record/KeyState.h"
 #include "db/record/edcDBObject.h"
 #include "platform/rtl/Exception.h"
-#include "platform/rtl/Variant.h"
 
 class TRecordTransaction;
 
@@ -17,27 +15,6 @@ class TRecordTransaction;
 class EKindFehler : public Exception {
 public:
     EKindFehler(const TDBObject& child, const char* what);
-};
-
-// Brings keys and new-record flags back after a failed insert, so that the
-// next save inserts the records again, together with what the records knew
-// of their keys (where each came from, unsettled inserts); with bFK the
-// foreign keys too.
-class KeyState {
-public:
-    explicit KeyState(const std::vector<TDBObject*>& records, bool bFK = false);
-    void Restore() const;
-
-private:
-    struct Entry {
-        TDBObject* record;
-        Variant key;
-        bool neu;
-        std::optional<TDBObject::TDatabaseKey> origin;
-        std::vector<TDBObject::TDatabaseKey> unsettled;
-        std::vector<Variant> fks;
-    };
-    std::vector<Entry> saved_;
 };
 
 // Reads one row by the record's key; a failed read, or a key that finds no

@@ -1,0 +1,52 @@
+#include "db/record/FieldLabel.h"
+
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLabel>
+
+#include "db/record/edcEigenschaft.h"
+
+namespace {
+
+QString CaptionOf(const QWidget* w)
+{
+    if (const auto* label = qobject_cast<const QLabel*>(w))
+        return label->text();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(w))
+        return button->text();
+    if (const auto* box = qobject_cast<const QGroupBox*>(w))
+        return box->title();
+    return {};
+}
+
+// The label whose mnemonic moves the focus to control.
+QString BuddyCaption(const QWidget* control)
+{
+    for (const QLabel* label : control->window()->findChildren<QLabel*>())
+        if (label->buddy() == control)
+            return label->text();
+    return {};
+}
+
+std::string Plain(QString text)
+{
+    text.replace("&&", QChar(0x1));
+    text.remove('&');
+    text.replace(QChar(0x1), "&");
+    text = text.trimmed();
+    while (text.endsWith(':'))
+        text.chop(1);
+    return text.trimmed().toStdString();
+}
+
+}  // namespace
+
+std::string FieldLabel(const TEigenschaft& e)
+{
+    std::string label;
+    if (e.ctrlBezeichner)
+        label = Plain(CaptionOf(e.ctrlBezeichner));
+    if (label.empty() && e.ctrlEdit)
+        label = Plain(BuddyCaption(e.ctrlEdit));
+    return label.empty() ? e.asBezeichner : label;
+}

@@ -1,0 +1,10 @@
+#pragma once
+// The name a user knows a property by, for messages about its value.
+
+#include <string>
+
+class TEigenschaft;
+
+// The text of its caption control or, failing that, of the label naming
+// its edit (without mnemonic and colon); otherwise its designation.
+std::string FieldLabel(const TEigenschaft& e);
