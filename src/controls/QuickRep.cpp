@@ -735,25 +735,29 @@ std::vector<QImage> TQuickRep::PageImages(double dpi) const
 
 void TQuickRep::Print() const
 {
-    const std::unique_ptr<TVEvive> printer = MakeComponent<TVEvive>();
-    if (!printer->GetPrinterAvailable())
+    Print(*MakeComponent<TVEvive>());
+}
+
+void TQuickRep::Print(TVEvive& printer) const
+{
+    if (!printer.GetPrinterAvailable())
         throw EPrinter("Es ist kein Drucker eingerichtet");
     if (PrinterIndex >= 0)
-        printer->SetCurrentPrinter(PrinterIndex);
-    QPrinter& device = *printer->GetHandle();
+        printer.SetCurrentPrinter(PrinterIndex);
+    QPrinter& device = *printer.GetHandle();
     device.setPageLayout(
         QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF()));
     device.setFullPage(true);
-    printer->SetTitle(Title);
-    printer->BeginDoc();
+    printer.SetTitle(Title);
+    printer.BeginDoc();
     try {
-        RenderPages(*printer->Canvas()->Painter(), device.resolution(),
-                    [&printer] { printer->NewPage(); });
+        RenderPages(*printer.Canvas()->Painter(), device.resolution(),
+                    [&printer] { printer.NewPage(); });
     } catch (...) {
-        printer->Abort();
+        printer.Abort();
         throw;
     }
-    printer->EndDoc();
+    printer.EndDoc();
 }
 
 void TQuickRep::Preview() const
