@@ -6,6 +6,7 @@
 #include "RepBefundFixture.h"
 
 #include <QColor>
+#include <QFontDatabase>
 #include <QImage>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "support/NumberedParagraphs.h"
 #include "support/PdfPages.h"
 
 #ifdef ORVANO_HAVE_POPPLER
@@ -125,6 +127,64 @@ TEST_F(RepBefundGeraete, EveryWordKeepsItsPlaceAndHeightOnEveryDevice)
             EXPECT_GE(ink.height(), 0.3 * box.height());
         }
     }
+}
+
+// A justified paragraph with a tab after every 13th word, long enough to go
+// on over the following pages, and a plain paragraph with one tab after
+// lines of words with ligatures: printed at 1200, 300 and 600 dpi, in each
+// installed font, every word inside its box, once and in order; previewed,
+// no ink between the boxes and the detail band's right frame line.
+TEST_F(RepBefundGeraete, TabLinesEndInsideTheirBoxesInEachFontOnEveryDevice)
+{
+    NumberedText blocksatz{"{\\rtf1\\qj ", {}, 1};
+    for (int w = 1; w <= 700; ++w) {
+        blocksatz.words.push_back("k1w" + std::to_string(w) + "abcde");
+        blocksatz.bytes += blocksatz.words.back() + (w % 13 == 0 ? " \\tab " : " ");
+    }
+    blocksatz.bytes += "\\par }";
+    NumberedText schlicht{"", {}, 1};
+    for (int w = 1; w <= 100; ++w) {
+        schlicht.words.push_back("b1w" + std::to_string(w));
+        schlicht.bytes += schlicht.words.back() + (w == 45 ? " Griff \t" : " Griff ");
+    }
+    form_.qrrtKommentar->SetRtf(blocksatz.bytes);
+    form_.qrrtBefund->SetRtf(schlicht.bytes);
+    const double boxLeft = kLeft + form_.qrrtKommentar->Left;
+    const double boxRight = boxLeft + form_.qrrtKommentar->Width;
+    int geprueft = 0;
+    for (const char* schrift : kSchriften) {
+        if (!QFontDatabase::hasFamily(schrift))
+            continue;
+        ++geprueft;
+        form_.qrrtKommentar->Font.Name = form_.qrrtBefund->Font.Name = schrift;
+        for (int dpi : {1200, 300, 600}) {
+            SCOPED_TRACE(std::string(schrift) + ", " + std::to_string(dpi) + " dpi");
+            PrintAt(dpi);
+            double width = 0, height = 0;
+            int outside = 0;
+            for (const std::vector<Word>& page : AllWords(pdf_, width, height))
+                for (const Word& w : page)
+                    if ((w.text.rfind("k1w", 0) == 0 || w.text.rfind("b1w", 0) == 0 ||
+                         w.text.rfind("Gri", 0) == 0) &&
+                        (w.left < boxLeft - 0.05 || w.right > boxRight + 0.05) && ++outside <= 5)
+                        ADD_FAILURE() << w.text << " from " << w.left << " to " << w.right
+                                      << " mm, the box from " << boxLeft << " to " << boxRight;
+            EXPECT_EQ(outside, 0);
+            const auto seiten = ReadPages(pdf_);
+            EXPECT_TRUE(PrintedWords(seiten, 'k') == blocksatz.words);
+            EXPECT_TRUE(PrintedWords(seiten, 'b') == schlicht.words);
+        }
+        constexpr double kPreviewDpi = 96;
+        const double frame = kLeft + form_.qrBefund.BandWidth;
+        const QRectF detail = form_.qrBefund.BandRect(*form_.QRBand1);
+        const QRectF gap(QPointF(boxRight + 0.5, detail.top() + 0.5),
+                         QPointF(frame - 0.5, detail.bottom() - 0.5));
+        const std::vector<QImage> preview = form_.qrBefund.PageImages(kPreviewDpi);
+        for (std::size_t page = 0; page < preview.size(); ++page)
+            EXPECT_TRUE(InkBox(preview[page], kPreviewDpi, gap).isEmpty())
+                << schrift << ", preview page " << page + 1;
+    }
+    EXPECT_GT(geprueft, 0);
 }
 
 #endif
