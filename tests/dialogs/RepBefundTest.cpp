@@ -197,6 +197,39 @@ TEST_F(RepBefund, ParagraphBrokenAcrossPagesHoldsEachWordOnce)
     EXPECT_EQ(numbers, expected);
 }
 
+// Four texts a little longer than their boxes, whose rests share the
+// following pages: the report ends with the last page that holds a word of
+// them, the page with the end of the last text, and every word is printed
+// once and in order.
+TEST_F(RepBefund, ContinuedTextsSharingPagesGiveNoEmptyPage)
+{
+    const std::pair<char, TQRRichText*> kaesten[] = {{'k', form_.qrrtKommentar},
+                                                     {'b', form_.qrrtBefund},
+                                                     {'m', form_.qrrtMedikation},
+                                                     {'d', form_.qrrtDiagnose}};
+    std::vector<NumberedText> texte;
+    for (const auto& [buchstabe, kasten] : kaesten) {
+        texte.push_back(MakeNumberedText(buchstabe, 24, 40, false));
+        kasten->SetRtf(texte.back().bytes);
+    }
+    form_.qrBefund.Print();
+    const auto seiten = ReadPages(pdf_);
+    ASSERT_GE(seiten.size(), 2u);
+    EXPECT_EQ(int(seiten.size()), form_.qrBefund.PageCount());
+    std::size_t letzte = 0;  // the last page holding a word of the texts
+    for (std::size_t page = 0; page < seiten.size(); ++page)
+        for (const auto& [buchstabe, kasten] : kaesten)
+            if (!PrintedWords({seiten[page]}, buchstabe).empty())
+                letzte = page;
+    EXPECT_EQ(letzte + 1, seiten.size());
+    const std::vector<std::string> amEnde = PrintedWords({seiten.back()}, 'd');
+    ASSERT_FALSE(amEnde.empty());
+    EXPECT_EQ(amEnde.back(), texte.back().words.back());
+    for (std::size_t i = 0; i < texte.size(); ++i)
+        EXPECT_TRUE(PrintedWords(seiten, kaesten[i].first) == texte[i].words)
+            << kaesten[i].second->Name;
+}
+
 // Texts of many paragraphs, plain lines or RTF paragraphs, in all four
 // boxes, printed to PDF by the printer component and by printers of 300
 // and 600 dpi, in each installed font: every word of every box once and in
@@ -421,6 +454,54 @@ TEST_F(RepBefund, LongHeaderTextsKeepEveryWordWithoutOverlapInEachFont)
                 }
             }
         }
+    }
+    EXPECT_GT(geprueft, 0);
+}
+
+// Header labels of narrow words that wrap where they meet the column to
+// their right, in each installed font: on every line the text of a label
+// ends at least the column gap before the text beside it.
+TEST_F(RepBefund, HeaderLabelsKeepTheColumnGapBeforeTheTextBeside)
+{
+    // Left to right; each of its own word, narrower than the gap.
+    const std::pair<TQRLabel*, const char*> spalten[] = {{form_.qrlbKlinikName, "I"},
+                                                         {form_.qrlbKlinikTelefon, "1"},
+                                                         {form_.qrlbPatientenname, "l"},
+                                                         {form_.qrlbUDatum, "i"}};
+    constexpr double kGap = 2.0;
+    int geprueft = 0;
+    for (const char* schrift : kSchriften) {
+        if (!QFontDatabase::hasFamily(schrift))
+            continue;
+        ++geprueft;
+        for (const auto& [label, wort] : spalten) {
+            std::string caption = wort;
+            for (int i = 1; i < 60; ++i)
+                caption += std::string(" ") + wort;
+            label->Caption = caption;
+            label->Font.Name = schrift;
+        }
+        form_.qrBefund.Print();
+        double width = 0, height = 0;
+        int pages = 0;
+        const std::vector<Word> words = Words(pdf_, width, height, pages);
+        const double detailTop = form_.qrBefund.BandRect(*form_.QRBand1).top();
+        int paare = 0;
+        for (std::size_t s = 0; s + 1 < std::size(spalten); ++s) {
+            for (const Word& links : words) {
+                if (links.text != spalten[s].second || links.top >= detailTop)
+                    continue;
+                for (const Word& rechts : words)
+                    if (rechts.text == spalten[s + 1].second &&
+                        std::abs(rechts.top - links.top) < 0.5) {
+                        ++paare;
+                        EXPECT_GE(rechts.left - links.right, kGap - 0.05)
+                            << schrift << ": " << links.text << " before " << rechts.text << " at "
+                            << links.top << " mm";
+                    }
+            }
+        }
+        EXPECT_GT(paare, 0) << schrift;
     }
     EXPECT_GT(geprueft, 0);
 }
