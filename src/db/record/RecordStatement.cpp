@@ -105,6 +105,8 @@ std::string RecordErrorText(const std::exception& error, TIBSQL& q, const TDBObj
     const auto* engine = dynamic_cast<const EIBInterBaseError*>(&error);
     if (!engine)
         return error.what();
+    if (engine->LockConflict())
+        return std::string(error.what()) + " Bitte versuchen Sie es später noch einmal.";
     std::string text = std::string(error.what()) + "\nTabelle " + record.asTabellenname;
     if (const TEigenschaft* e = BoundProperty(record, q.FailedParamName(*engine)))
         text += ", Feld " + e->asFeldname + " (" + e->asName + ")";
