@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "db/datamodule/eddmPatient.h"
+#include "db/edit/EditDatabase.h"
 #include "db/record/UnsettledInsert.h"
 #include "db/record/UpdateImage.h"
 #include "facade/ZuzOVFrame.h"
@@ -75,6 +76,7 @@ int TZuzOV::Edit(TDBObject* record)
 {
     if (!record)
         return 0;
+    const TEditDatabase editiert(dmPat_ ? dmPat_->ibdbQuillstore : nullptr);
     const int result = record->Edit();
     if (result == mrOk)
         DBObjectChanged(record);

@@ -79,8 +79,9 @@ TEST_F(PatientFrame, RejectedFieldsOrAFailedSaveKeepTheEditPending)
     EXPECT_TRUE(p->bFrameEdit);
     EXPECT_EQ(boxes_.Count(), 1u);
 
+    p->EsName("Name")->vWert = Variant(std::string(80, 'N'));  // longer than the column
+    p->EditFelderFuellen();
     f.cbxGeschlecht->SetItemIndex(1);
-    f.edName->SetText(std::string(80, 'N'));  // longer than the column
     f.bbtnOK->click();
     EXPECT_TRUE(p->bFrameEdit);
     EXPECT_EQ(boxes_.Count(), 2u);
@@ -91,6 +92,23 @@ TEST_F(PatientFrame, RejectedFieldsOrAFailedSaveKeepTheEditPending)
     EXPECT_FALSE(p->bFrameEdit);
     EXPECT_EQ(Seen("select vcName_ from tbPatient_"), "Kurz");
     EXPECT_EQ(finished_, (std::vector<int>{1, 1, 1}));
+}
+
+// The frame's edits take no more characters than their columns hold.
+TEST_F(PatientFrame, FieldsTakeNoMoreThanTheirColumnsHold)
+{
+    auto p = NewPatient();
+    IPatientFrame* frame = nullptr;
+    TfrPatient& f = Show(*p, frame);
+    p->FrameEditAndSaveToDB(&Db(), static_cast<TIBCustomDataSet*>(nullptr), nullptr, false);
+    f.edName->selectAll();
+    TypeText(f.edName, QString(55, u'ö'));
+    TypeText(f.memBemerkung, QString(260, u'b'));
+    EXPECT_EQ(f.edName->text(), QString(50, u'ö'));
+    EXPECT_EQ(f.memBemerkung->toPlainText(), QString(255, u'b'));
+    f.bbtnOK->click();
+    EXPECT_EQ(boxes_.Count(), 0u);
+    EXPECT_EQ(Seen("select vcName_ from tbPatient_"), QString(50, u'ö').toStdString());
 }
 
 // In the host's transaction a save the database refuses half-way (the

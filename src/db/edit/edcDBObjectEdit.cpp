@@ -3,8 +3,12 @@
 
 #include <QWidget>
 
+#include <map>
+#include <string>
+
 #include "controls/EDTools.h"
 #include "db/edit/EditBinding.h"
+#include "db/edit/EditDatabase.h"
 #include "db/record/ErrorBox.h"
 #include "db/record/Savepoint.h"
 #include "db/record/edcDBObject.h"
@@ -35,11 +39,25 @@ int TDBObject::Edit()
 
 void TDBObject::EditFelderFuellen()
 {
-    ForEachLinked(*elEigenschaften, [](TEigenschaft& e, QWidget& c) { FillControl(e, c); });
+    const std::map<std::string, int> spalten = EditColumnLengths(*this);
+    ForEachLinked(*elEigenschaften, [&](TEigenschaft& e, QWidget& c) {
+        const auto spalte = spalten.find(AsciiUpperCase(e.asFeldname));
+        FillControl(e, c, spalte != spalten.end() ? spalte->second : 0);
+    });
 }
 
 bool TDBObject::EditFelderLesen()
 {
+    // Texts that came in longer than their columns hold are told all at once.
+    std::string zuLang;
+    ForEachLinked(*elEigenschaften, [&](TEigenschaft& e, QWidget& c) {
+        if (const std::string text = ControlTextTooLong(e, c); !text.empty())
+            zuLang += (zuLang.empty() ? "" : "\n") + text;
+    });
+    if (!zuLang.empty()) {
+        ShowErrorBox(zuLang);
+        return false;
+    }
     const TEDTools tools(nullptr);
     return ForEachLinked(*elEigenschaften,
                          [&](TEigenschaft& e, QWidget& c) { ReadControl(e, c, tools); });
@@ -54,6 +72,7 @@ bool TDBObject::MussFelderChecken()
 bool TDBObject::EditAndSaveToDB(TIBDatabase* db, TDataSetList* datasets, TIBTransaction* tr,
                                 bool bReadFirst)
 {
+    const TEditDatabase editiert(db);
     for (;;) {
         // A read that failed has shown its box; what it left in the record
         // is not to be edited and saved (a patient would be stored anew).

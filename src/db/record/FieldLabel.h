@@ -8,3 +8,7 @@ class TEigenschaft;
 // The text of its caption control or, failing that, of the label naming
 // its edit (without mnemonic and colon); otherwise its designation.
 std::string FieldLabel(const TEigenschaft& e);
+
+// The message for a text longer than its column: "Der Text im Feld „Name“
+// ist zu lang: höchstens 50 Zeichen."
+std::string TextTooLong(const TEigenschaft& e, int characters);

@@ -215,6 +215,14 @@ std::string TIBSQL::FailedParamName(const EIBInterBaseError& error)
     return "";
 }
 
+int TIBSQL::ParamTextLength(const std::string& name)
+{
+    for (std::size_t i = 0; i < described_.size() && i < paramSlots_.size(); ++i)
+        if (params_.Items(paramSlots_[i])->Name() == name)
+            return SqlVarCharLength(described_[i]);
+    return 0;
+}
+
 void TIBSQL::ExecQuery()
 {
     Prepare();

@@ -42,8 +42,18 @@ public:
     }
 
     std::string Name() { return VarToStr(EsName("Name")->vWert); }
+    // The next saves refused, as a database refuses a value.
+    bool BeforeWrite(TIBDatabase*, TIBTransaction*) override
+    {
+        if (refusals > 0) {
+            --refusals;
+            throw Exception("Der Wert wird nicht angenommen.");
+        }
+        return true;
+    }
 
     TForm* dialog = nullptr;
+    int refusals = 0;
     int answer = mrNone;
     int edits = 0;
 };
@@ -105,7 +115,8 @@ TEST_F(EditAndSave, OkStoresAndTheLinksGoWithTheDialog)
 
 TEST_F(EditAndSave, FailingSaveShowsTheDialogAgain)
 {
-    AnswerOk(std::string(41, 'x'));  // longer than the column
+    record_.refusals = 1;
+    AnswerOk("Abgelehnt");
     AnswerOk("Kurz");
     EXPECT_TRUE(Run());
     EXPECT_EQ(dialogs_.Shown().size(), 2u);

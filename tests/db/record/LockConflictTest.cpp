@@ -84,8 +84,8 @@ TEST_F(LockConflictTest, UpdateRetriesUntilTheHolderCommitsOrTheRetriesRunOut)
         } else {
             ASSERT_EQ(boxes_.Count(), 1u);
             EXPECT_EQ(boxes_.Last().Text,
-                      "Der Datensatz wird gerade an einem anderen Arbeitsplatz geändert.\n"
-                      "Tabelle tbRwTest_");
+                      "Der Datensatz wird gerade an einem anderen Arbeitsplatz geändert. "
+                      "Bitte versuchen Sie es später noch einmal.");
             holder.Rollback();
             EXPECT_NE(Seen("select vcName_ from tbRwTest_" + Where()), "gesperrt");
         }
