@@ -94,7 +94,11 @@ AnsiString TPatient::InsertIntoDBSur(TIBDatabase* db, TDataSetList* datasets, TI
             // An insert that may be stored keeps the key it drew.
             if (earlier == TUnsettledRow::NotStored)
                 keys[0] = VarToStr(ePK->vWert);
+            // The keys are this database's, also where another database
+            // holds the same key for this patient or its records.
+            const std::string hier = RawFileDatabaseMark(*db);
             ePK->vWert = Variant(keys[0]);
+            NoteKeyDatabase(*this, hier);
             Yield();
             // The base insert runs BeforeWrite: the diagnosis reaches its blob.
             if (TDBObject::InsertIntoDBSur(db, nullptr, t.Get()).empty())
@@ -102,6 +106,7 @@ AnsiString TPatient::InsertIntoDBSur(TIBDatabase* db, TDataSetList* datasets, TI
             Yield();
             for (const TEigenerSatz& s : EigeneSaetze()) {
                 s.record->ePK->vWert = Variant(keys[s.keyIndex]);
+                NoteKeyDatabase(*s.record, hier);
                 s.record->FKName("FKPatient")->vWert = Variant(keys[0]);
                 if (!s.record->InsertIntoDB(db, nullptr, t.Get()))
                     throw EKindFehler(*s.record, "konnte nicht gespeichert werden.");

@@ -7,6 +7,7 @@
 #include "Meldungen.h"
 #include "VerlorenerCommit.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -80,11 +81,12 @@ protected:
     }
     static std::string Dest(const std::string& sql) { return FirstValue(dest_->Database(), sql); }
     // A stored examination of the kind, created by "ALTER", loaded back as a
-    // host would.
-    std::unique_ptr<TUntersuchung> Gespeichert(const KindCase& k)
+    // host would; of the fixture's patient, or of fuer.
+    std::unique_ptr<TUntersuchung> Gespeichert(const KindCase& k, TPatient* fuer = nullptr)
     {
         auto u = k.make(Dm());
-        const std::string key = facade->SpeichereUntersuchung(u.get(), patient.get(), &profil);
+        const std::string key =
+            facade->SpeichereUntersuchung(u.get(), fuer ? fuer : patient.get(), &profil);
         EXPECT_FALSE(key.empty());
         Erstellt(*u);
         return std::unique_ptr<TUntersuchung>(k.load(*facade, key, u.release()));
@@ -281,6 +283,63 @@ TEST_F(ZuzOVDestSpeichernFehler, RefusedCommitOfTheMarkLeavesTheObjectUnmarked)
     EXPECT_EQ(VarToStr(u->VFName("Status")->vWert), "I");
     EXPECT_EQ(VarToStr(befund.EsName("XDTExport")->vWert), exportVorher);
     EXPECT_FALSE(facade->DefaultTransaction()->Active());
+}
+
+// A destination made like the main database issues the keys the main one
+// has issued: at its first transfers a patient copied there draws the keys
+// the patient and its own records have here. The copy stands under them,
+// its own records referring to it; transferred again (from a second object
+// of the examination, as another window holds it), nothing new is copied
+// and the first copy's key is the answer.
+TEST_F(ZuzOVDestSpeichernFehler, PatientCopiedUnderTheKeysItHasInTheMainDatabase)
+{
+    TIBDatabase& ziel = dest_->Database();
+    const auto generator = [](TIBDatabase& db) {
+        return std::stoll(FirstValue(db, "select gen_id(GENSURROGAT_, 0) from rdb$database"));
+    };
+    const auto setze = [](TIBDatabase& db, long long wert) {
+        RunStatement(db, "set generator GENSURROGAT_ to " + std::to_string(wert), [](TIBSQL&) {});
+    };
+    // Keys neither database has issued yet.
+    const long long stand = std::max(generator(Db().Database()), generator(ziel)) + 1000;
+    setze(Db().Database(), stand);
+    TPatient neu(facade->awTyp, Dm(), false);
+    neu.EsName("Name")->vWert = Variant("Gleich");
+    neu.EsName("ExtID")->vWert = Variant("EXT-GLEICH");
+    const std::string pk = neu.InsertIntoDBSur(facade->GetAktibdbQuillstore(), nullptr, nullptr);
+    ASSERT_FALSE(pk.empty());
+    std::unique_ptr<TPatient> p(facade->LadePatient(pk));
+    ASSERT_NE(p, nullptr);
+    auto u = Gespeichert(kKinds[1], p.get());
+    const std::string mainKey = VarToStr(u->ePK->vWert);
+    std::unique_ptr<TUntersuchung> zwilling(kKinds[1].load(*facade, mainKey, nullptr));
+    ASSERT_NE(zwilling, nullptr);
+    // The destination's next key is the patient's.
+    setze(ziel, stand);
+
+    boxes.Clear();
+    const std::string key = facade->SpeichereDestUntersuchung(u.get(), p.get(), 1);
+    ASSERT_FALSE(key.empty()) << (boxes.Count() ? boxes.Last().Text : "");
+    EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
+    EXPECT_EQ(Dest("select count(*) from tbPatient_ where vcExtID_ = 'EXT-GLEICH'"), "1");
+    const std::string zielPatient =
+        Dest("select vcSurrogat_ from tbPatient_ where vcExtID_ = 'EXT-GLEICH'");
+    EXPECT_EQ(zielPatient, pk);
+    for (TDBObject* eigen : p->EigeneDatensaetze())
+        EXPECT_EQ(Dest("select count(*) from " + eigen->asTabellenname +
+                       " where vcPatSur_ = " + Quoted(zielPatient)),
+                  "1")
+            << eigen->asTabellenname;
+    EXPECT_EQ(Dest("select list(vcSurrogat_) from tbPatEreignis_ where vcPatSur_ = " +
+                   Quoted(zielPatient)),
+              key);
+    EXPECT_EQ(VarToStr(p->ePK->vWert), pk);
+
+    EXPECT_EQ(facade->SpeichereDestUntersuchung(zwilling.get(), p.get(), 1), key);
+    EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
+    EXPECT_EQ(Dest("select count(*) from tbPatEreignis_ where vcPatSur_ = " + Quoted(zielPatient)),
+              "1");
+    EXPECT_EQ(Dest("select count(*) from tbPatient_ where vcExtID_ = 'EXT-GLEICH'"), "1");
 }
 
 // The main database's commits after the destination's, with their answers
