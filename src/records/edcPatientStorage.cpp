@@ -84,9 +84,12 @@ AnsiString TPatient::InsertIntoDBSur(TIBDatabase* db, TDataSetList* datasets, TI
             t.Start();
             const TUnsettledRow earlier = UnsettledInsertRow(*this, *db, *t.Get());
             // Stored by the insert whose answer was lost: the owned records
-            // take the keys their rows have there.
+            // take the keys their rows have there, and the rows the values
+            // the records hold now.
             if ((schonDa = earlier == TUnsettledRow::Stored)) {
                 LeseEigene(db, t.Get(), true);
+                if (!UpdateInDB(db, nullptr, t.Get()))
+                    throw EKindFehler(*this, "konnte nicht geändert werden.");
                 return;
             }
             std::vector<std::string> keys =
