@@ -18,6 +18,7 @@
 #include "abpm_fitness/edcIPN.h"
 #include "abpm_fitness/edcLBDM.h"
 #include "db/RecordProbes.h"
+#include "db/record/DatabaseMark.h"
 #include "db/record/UnsettledInsert.h"
 #include "db/record/RecordTransaction.h"
 #include "db/syspar/edcSysPar.h"
@@ -925,6 +926,60 @@ TEST_F(ZuzOVDBObject, MarkedRecordWhoseSecondCommitIsLostIsToldNotStored)
     EXPECT_TRUE(speichern());
     EXPECT_EQ(gruppen(), "1");
     EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
+}
+
+// A training group or a patient read from a second database and saved
+// into the first, where another record holds its key: refused with one box
+// naming the other database, and the other record stays as it was.
+TEST_F(ZuzOVDBObject, RecordReadFromAnotherDatabaseIsNotStoredOverAnother)
+{
+    facade->SetbAktiv(true);
+    testdb::QuillstoreDatabase zweite;
+    TIBDatabase& db2 = zweite.Database();
+    for (const bool patient : {false, true}) {
+        SCOPED_TRACE(patient ? "patient" : "training group");
+        const std::string key = patient ? "ZWEITPATIENT" : "ZWEITGRUPPE";
+        const std::string tabelle = patient ? "tbPatient_" : "tbRTrainGruppe_";
+        const std::string zeile =
+            "insert into " + tabelle + " (vcSurrogat_, vcName_) values ('" + key + "', ";
+        RunStatement(db2, zeile + "'Zweite')", [](TIBSQL&) {});
+        Exec(zeile + "'Erste')");
+        std::unique_ptr<TDBObject> r;
+        if (patient)
+            r = std::make_unique<TPatient>(awKeine, facade->dmPat(), false);
+        else
+            r = std::make_unique<TGruppe>(facade->dmPat(), facade.get());
+        r->ePK->vWert = Variant(key);
+        ASSERT_TRUE(r->ReadFromDB(&db2, nullptr));
+        ASSERT_FALSE(r->bNeu);
+        r->EsName("Name")->vWert = Variant("Geändert");
+        boxes.Clear();
+        EXPECT_FALSE(facade->SaveToDB(r.get()));
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_NE(boxes.Last().Text.find("anderen Datenbank"), std::string::npos)
+            << boxes.Last().Text;
+        EXPECT_EQ(Value("select vcName_ from " + tabelle + " where vcSurrogat_ = '" + key + "'"),
+                  "Erste");
+    }
+}
+
+// Connected again to another database (a stand-by), the facade's
+// connection is known by that database's mark.
+TEST_F(ZuzOVDBObject, ConnectedToAnotherDatabaseItsMarkIsThatDatabases)
+{
+    testdb::QuillstoreDatabase zweite;
+    facade->SetbAktiv(true);
+    TIBDatabase& db = *facade->GetAktibdbQuillstore();
+    const std::string erste = RawFileDatabaseMark(db);
+    EXPECT_EQ(erste, RawFileDatabaseMark(Db().Database()));
+    facade->SetbAktiv(false);
+    SetAltDB(zweite.Path());
+    facade->LadeRegistry();
+    facade->SetbAktiv(true);
+    ASSERT_EQ(facade->GetAktibdbQuillstore(), &db);
+    ASSERT_EQ(db.DatabaseName(), zweite.Path());
+    EXPECT_EQ(RawFileDatabaseMark(db), RawFileDatabaseMark(zweite.Database()));
+    EXPECT_NE(RawFileDatabaseMark(db), erste);
 }
 
 // A loaded patient's update whose commit answer is lost: the columns the

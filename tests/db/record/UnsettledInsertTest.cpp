@@ -127,4 +127,29 @@ TEST_F(UnsettledInsert, ReadFindingTheRowSettlesOnlyThatRowsMark)
     EXPECT_EQ(boxes_.Count(), 0u) << boxes_.Last().Text;
 }
 
+// A stored record whose insert into another database fails keeps the key
+// it had; the key drawn there went with the rollback. It is still saved
+// where its key came from.
+TEST_F(UnsettledInsert, StoredRecordWhoseInsertElsewhereFailsKeepsItsKey)
+{
+    testdb::QuillstoreDatabase zweite;
+    TIBDatabase& db2 = zweite.Database();
+    AddRecordTestSchema(db2);
+    // Keys the first database has not issued.
+    RunStatement(db2, "set generator GENSURROGAT_ to 1000000", [](TIBSQL&) {});
+    TRwRecord r(&KeySource());
+    r.V("Name") = Variant("Erste");
+    const std::string key = r.InsertIntoDBSur(&Db(), nullptr, nullptr);
+    ASSERT_FALSE(key.empty());
+    r.failAfterWrite = true;
+    EXPECT_EQ(r.InsertIntoDBSur(&db2, nullptr, nullptr), "");
+    EXPECT_EQ(r.Key(), key);
+    EXPECT_FALSE(r.bNeu);
+    EXPECT_EQ(boxes_.Count(), 1u);
+    r.failAfterWrite = false;
+    r.V("Name") = Variant("Geändert");
+    EXPECT_TRUE(r.SaveToDB(&Db(), nullptr, nullptr));
+    EXPECT_EQ(Seen("select vcName_ from tbRwTest_ where vcSurrogat_ = '" + key + "'"), "Geändert");
+}
+
 }  // namespace
