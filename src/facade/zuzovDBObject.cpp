@@ -48,11 +48,13 @@ struct TGespeichert {
     {
     }
     // To be inserted before and stored now: inserted when the insert gave
-    // it a key or settled the key of its mark here; otherwise (a first read
-    // found its row) it was updated, as a record stored here always is.
-    bool Eingefuegt(const TDBObject& record) const
+    // it a key or settled the key of its mark here without a row there.
+    // Otherwise it was updated, as a record stored here always is: a first
+    // read found its row, or the insert found the row its lost answer left
+    // and wrote the record's values into it (the image noted that update).
+    bool Eingefuegt(const TDBObject& record, const TUpdateImage& image) const
     {
-        return neu && !record.bNeu &&
+        return neu && !record.bNeu && !image.Noted(record) &&
                (VarToStr(record.ePK->vWert) != VarToStr(key) ||
                 (markiert && !InsertUnsettled(record, hier)));
     }
@@ -135,7 +137,7 @@ bool TZuzOV::EditAndSaveIn(TDBObject& record, TIBTransaction& tr, bool bReadFirs
     // A commit whose answer is lost is settled by the rows.
     if (!ok)
         rollback();
-    else if (vorher.Eingefuegt(record))
+    else if (vorher.Eingefuegt(record, image))
         CommitRecordInsert(db, record, vorher.stand, commit);
     else
         CommitUpdates(db, image, commit);
@@ -155,13 +157,14 @@ R TZuzOV::InDefaultTransaction(TDBObject* record, R failed, bool restart, Fn&& o
     const KeyState before({record});
     TDefaultTransactionBracket ta(DefaultTransaction(), restart);
     std::optional<TUpdateImage> image;
-    if (schreiben == TSchreiben::Aendern)
+    if (schreiben != TSchreiben::Nichts)
         image.emplace(*ta.Transaction());
     R result = operation(ta.Transaction());
-    // A commit whose answer is lost is settled by the rows.
+    // A commit whose answer is lost is settled by the rows: an insert that
+    // found the row of its lost answer and wrote into it, as an update.
     if (result == failed || schreiben == TSchreiben::Nichts)
         ta.Finish(result != failed);
-    else if (schreiben == TSchreiben::Einfuegen)
+    else if (schreiben == TSchreiben::Einfuegen && !image->Noted(*record))
         ta.FinishRecordInsert(*MainDatabase(), *record, before);
     else
         ta.FinishUpdate(*MainDatabase(), *image);

@@ -84,9 +84,12 @@ AnsiString TPatient::InsertIntoDBSur(TIBDatabase* db, TDataSetList* datasets, TI
             t.Start();
             const TUnsettledRow earlier = UnsettledInsertRow(*this, *db, *t.Get());
             // Stored by the insert whose answer was lost: the owned records
-            // take the keys their rows have there.
+            // take the keys their rows have there, and the rows the values
+            // the records hold now.
             if ((schonDa = earlier == TUnsettledRow::Stored)) {
                 LeseEigene(db, t.Get(), true);
+                if (!UpdateInDB(db, nullptr, t.Get()))
+                    throw EKindFehler(*this, "konnte nicht geändert werden.");
                 return;
             }
             std::vector<std::string> keys =
@@ -94,7 +97,11 @@ AnsiString TPatient::InsertIntoDBSur(TIBDatabase* db, TDataSetList* datasets, TI
             // An insert that may be stored keeps the key it drew.
             if (earlier == TUnsettledRow::NotStored)
                 keys[0] = VarToStr(ePK->vWert);
+            // The keys are this database's, also where another database
+            // holds the same key for this patient or its records.
+            const std::string hier = RawFileDatabaseMark(*db);
             ePK->vWert = Variant(keys[0]);
+            NoteKeyDatabase(*this, hier);
             Yield();
             // The base insert runs BeforeWrite: the diagnosis reaches its blob.
             if (TDBObject::InsertIntoDBSur(db, nullptr, t.Get()).empty())
@@ -102,6 +109,7 @@ AnsiString TPatient::InsertIntoDBSur(TIBDatabase* db, TDataSetList* datasets, TI
             Yield();
             for (const TEigenerSatz& s : EigeneSaetze()) {
                 s.record->ePK->vWert = Variant(keys[s.keyIndex]);
+                NoteKeyDatabase(*s.record, hier);
                 s.record->FKName("FKPatient")->vWert = Variant(keys[0]);
                 if (!s.record->InsertIntoDB(db, nullptr, t.Get()))
                     throw EKindFehler(*s.record, "konnte nicht gespeichert werden.");

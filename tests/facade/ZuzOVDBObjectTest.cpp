@@ -18,6 +18,8 @@
 #include "abpm_fitness/edcIPN.h"
 #include "abpm_fitness/edcLBDM.h"
 #include "db/RecordProbes.h"
+#include "db/record/DatabaseMark.h"
+#include "db/record/UnsettledInsert.h"
 #include "db/record/RecordTransaction.h"
 #include "db/syspar/edcSysPar.h"
 #include "db/datamodule/MLRIBDatabaseStartUnit.h"
@@ -82,18 +84,22 @@ public:
     int Edit() override { return zusagen-- > 0 ? mrOk : mrCancel; }
 };
 
-// A training group whose dialog the user leaves with OK after naming it,
-// as often as asked; then, a save having failed, with Cancel.
+// A training group whose dialog the user leaves with OK after naming it
+// (and describing it, when asked), as often as asked; then, a save having
+// failed, with Cancel.
 class TGruppe : public TTrGruppe {
 public:
     TGruppe(TdmPat* dm, IZuzOV* facade) : TTrGruppe(dm, facade, awReha) {}
     std::string name;
+    std::string beschreibung;
     int zusagen = 0;
     int Edit() override
     {
         if (zusagen-- <= 0)
             return mrCancel;
         EsName("Name")->vWert = Variant(name);
+        if (!beschreibung.empty())
+            Fill(*EsName("Beschreibung"), beschreibung);
         return mrOk;
     }
 };
@@ -810,6 +816,170 @@ TEST_F(ZuzOVDBObject, PatientStoredElsewhereIsStoredOnceWhereItsAnswerWasLost)
             }
         }
     }
+}
+
+// After an insert whose answer was lost while the database was away (it
+// is stored), the user corrects the record and saves it again, as the box
+// invites: a training group's description typed again in its dialog, a
+// patient's remark saved back into the first database after storing into a
+// second, the same after the patient was read again there. The save finds
+// the row and writes the correction into it. That write is an update: its
+// own commit answer lost before the server committed, the save answers
+// false with one box; saved once more, the correction is stored.
+TEST_F(ZuzOVDBObject, CorrectionsAfterASettledInsertAreWritten)
+{
+    facade->SetbAktiv(true);
+    testdb::QuillstoreDatabase zweite;
+    TIBDatabase& db2 = zweite.Database();
+    Generator(db2, 1000000);
+    TIBTransaction* tr = facade->DefaultTransaction();
+    TStringList& verbindung = facade->dmPat()->ibdbQuillstore->Params();
+    const auto ungeklaert = [&](const std::function<bool()>& speichern) {
+        if (tr->Active())
+            tr->Commit();
+        boxes.Clear();
+        {
+            TVerlorenerCommit verloren(TVerlorenerCommit::Von(tr), TCommitFault::LostAfterCommit,
+                                       TDatenbank::KommtSpaeter, verbindung);
+            EXPECT_FALSE(speichern());
+        }
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_NE(boxes.Last().Text.find("nicht doppelt"), std::string::npos) << boxes.Last().Text;
+    };
+    enum class Weg { Gruppendialog, ZurueckInDieErste, WiederGelesen };
+    const std::string korrektur = "Allergie: Penicillin";
+    int n = 0;
+    for (const Weg weg : {Weg::Gruppendialog, Weg::ZurueckInDieErste, Weg::WiederGelesen}) {
+        for (const bool verloren : {false, true}) {
+            const std::string name = "Korrektur" + std::to_string(++n);
+            SCOPED_TRACE(name +
+                         (weg == Weg::Gruppendialog       ? ", training group"
+                          : weg == Weg::ZurueckInDieErste ? ", patient saved back"
+                                                          : ", patient read again") +
+                         (verloren ? ", commit lost" : ""));
+            TGruppe g(facade->dmPat(), facade.get());
+            TPatient p(awKeine, facade->dmPat(), false);
+            std::function<bool()> speichern;
+            std::string zeile;  // the corrected column of the record's row
+            if (weg == Weg::Gruppendialog) {
+                g.name = name;
+                g.zusagen = 1;
+                ungeklaert([&] { return facade->EditAndSaveToDB(&g, nullptr, false); });
+                g.beschreibung = korrektur;
+                speichern = [&] {
+                    g.zusagen = 1;
+                    return facade->EditAndSaveToDB(&g, nullptr, false);
+                };
+                zeile =
+                    "select blBeschreibung_ from tbRTrainGruppe_ where vcName_ = '" + name + "'";
+            } else {
+                p.EsName("Name")->vWert = Variant(name);
+                ungeklaert([&] { return !facade->InsertIntoDBSur(&p).empty(); });
+                ASSERT_FALSE(p.InsertIntoDBSur(&db2, nullptr, nullptr).empty());
+                if (weg == Weg::WiederGelesen) {
+                    ASSERT_TRUE(p.ReadFromDB(&db2, nullptr));
+                }
+                p.EsName("Bemerkung")->vWert = Variant(korrektur);
+                speichern = [&] { return facade->SaveToDB(&p); };
+                zeile = "select coalesce(vcBemerkung_, '') from tbPatient_ where vcName_ = '" +
+                        name + "'";
+            }
+            if (verloren) {
+                SchreibenVerloren(*tr, verbindung, TCommitFault::LostBeforeCommit, TDatenbank::Da,
+                                  "nicht gespeichert", boxes, speichern);
+                EXPECT_EQ(Value(zeile), "");
+            }
+            boxes.Clear();
+            EXPECT_TRUE(speichern());
+            EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
+            EXPECT_EQ(Value(zeile), korrektur);
+        }
+    }
+}
+
+// A record whose insert answer was lost while its row was not stored is
+// saved in its dialog again: that save inserts, and its own commit answer
+// lost before the server committed, it answers false with one box, no row
+// stored. Saved a third time, the record is stored once.
+TEST_F(ZuzOVDBObject, MarkedRecordWhoseSecondCommitIsLostIsToldNotStored)
+{
+    facade->SetbAktiv(true);
+    TIBTransaction* tr = facade->DefaultTransaction();
+    TStringList& verbindung = facade->dmPat()->ibdbQuillstore->Params();
+    const auto gruppen = [] {
+        return Value("select count(*) from tbRTrainGruppe_ where vcName_ = 'Markiert'");
+    };
+    TGruppe g(facade->dmPat(), facade.get());
+    g.name = "Markiert";
+    const auto speichern = [&] {
+        g.zusagen = 1;
+        return facade->EditAndSaveToDB(&g, nullptr, false);
+    };
+    SchreibenVerloren(*tr, verbindung, TCommitFault::LostBeforeCommit, TDatenbank::KommtSpaeter,
+                      "nicht doppelt", boxes, speichern);
+    ASSERT_TRUE(InsertUnsettled(g));
+    EXPECT_EQ(gruppen(), "0");
+    SchreibenVerloren(*tr, verbindung, TCommitFault::LostBeforeCommit, TDatenbank::Da,
+                      "nicht gespeichert", boxes, speichern);
+    EXPECT_EQ(gruppen(), "0");
+    boxes.Clear();
+    EXPECT_TRUE(speichern());
+    EXPECT_EQ(gruppen(), "1");
+    EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
+}
+
+// A training group or a patient read from a second database and saved
+// into the first, where another record holds its key: refused with one box
+// naming the other database, and the other record stays as it was.
+TEST_F(ZuzOVDBObject, RecordReadFromAnotherDatabaseIsNotStoredOverAnother)
+{
+    facade->SetbAktiv(true);
+    testdb::QuillstoreDatabase zweite;
+    TIBDatabase& db2 = zweite.Database();
+    for (const bool patient : {false, true}) {
+        SCOPED_TRACE(patient ? "patient" : "training group");
+        const std::string key = patient ? "ZWEITPATIENT" : "ZWEITGRUPPE";
+        const std::string tabelle = patient ? "tbPatient_" : "tbRTrainGruppe_";
+        const std::string zeile =
+            "insert into " + tabelle + " (vcSurrogat_, vcName_) values ('" + key + "', ";
+        RunStatement(db2, zeile + "'Zweite')", [](TIBSQL&) {});
+        Exec(zeile + "'Erste')");
+        std::unique_ptr<TDBObject> r;
+        if (patient)
+            r = std::make_unique<TPatient>(awKeine, facade->dmPat(), false);
+        else
+            r = std::make_unique<TGruppe>(facade->dmPat(), facade.get());
+        r->ePK->vWert = Variant(key);
+        ASSERT_TRUE(r->ReadFromDB(&db2, nullptr));
+        ASSERT_FALSE(r->bNeu);
+        r->EsName("Name")->vWert = Variant("Geändert");
+        boxes.Clear();
+        EXPECT_FALSE(facade->SaveToDB(r.get()));
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_NE(boxes.Last().Text.find("anderen Datenbank"), std::string::npos)
+            << boxes.Last().Text;
+        EXPECT_EQ(Value("select vcName_ from " + tabelle + " where vcSurrogat_ = '" + key + "'"),
+                  "Erste");
+    }
+}
+
+// Connected again to another database (a stand-by), the facade's
+// connection is known by that database's mark.
+TEST_F(ZuzOVDBObject, ConnectedToAnotherDatabaseItsMarkIsThatDatabases)
+{
+    testdb::QuillstoreDatabase zweite;
+    facade->SetbAktiv(true);
+    TIBDatabase& db = *facade->GetAktibdbQuillstore();
+    const std::string erste = RawFileDatabaseMark(db);
+    EXPECT_EQ(erste, RawFileDatabaseMark(Db().Database()));
+    facade->SetbAktiv(false);
+    SetAltDB(zweite.Path());
+    facade->LadeRegistry();
+    facade->SetbAktiv(true);
+    ASSERT_EQ(facade->GetAktibdbQuillstore(), &db);
+    ASSERT_EQ(db.DatabaseName(), zweite.Path());
+    EXPECT_EQ(RawFileDatabaseMark(db), RawFileDatabaseMark(zweite.Database()));
+    EXPECT_NE(RawFileDatabaseMark(db), erste);
 }
 
 // A loaded patient's update whose commit answer is lost: the columns the

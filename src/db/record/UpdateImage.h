@@ -34,6 +34,8 @@ public:
     // one holds a third value. Errors pass (EIBError when the database
     // cannot be asked).
     TUpdateOutcome Settle(TIBDatabase& db);
+    // Whether the record's update ran in the transaction while it lived.
+    bool Noted(const TDBObject& record) const;
 
     // A record's update calls it in tr right before its statement runs.
     static void BeforeUpdate(TDBObject& record, TIBDatabase& db, TIBTransaction& tr);

@@ -100,6 +100,7 @@ AnsiString TDBObject::InsertIntoDBSur(TIBDatabase* db, TDataSetList* datasets, T
     if (!db)
         return "";
     AnsiString result;
+    TUnsettledRow earlier = TUnsettledRow::None;
     {
         TRecordTransaction t(*this, db, tr);
         const Variant keyBefore = ePK->vWert;
@@ -111,7 +112,7 @@ AnsiString TDBObject::InsertIntoDBSur(TIBDatabase* db, TDataSetList* datasets, T
         const bool ok = t.Run(
             qInsert_, db, *slInsertSQL,
             [&](TIBSQL& q) {
-                const TUnsettledRow earlier = UnsettledInsertRow(*this, *db, *t.Get());
+                earlier = UnsettledInsertRow(*this, *db, *t.Get());
                 if (earlier == TUnsettledRow::Stored)
                     return;
                 BeforeWrite(db, t.Get());
@@ -147,6 +148,11 @@ AnsiString TDBObject::InsertIntoDBSur(TIBDatabase* db, TDataSetList* datasets, T
             ePK->vWert = keyBefore;
         }
     }
+    // Stored by the insert whose answer was lost: the row takes the values
+    // the record holds now (its lookup wrote nothing, so a transaction of
+    // the call's own may have ended before).
+    if (!result.empty() && earlier == TUnsettledRow::Stored && !UpdateInDB(db, nullptr, tr))
+        result.clear();
     UpdateOther(datasets);
     return result;
 }
