@@ -132,6 +132,13 @@ bool IBStatus::LockConflict() const
            Contains(codes, isc_read_conflict);
 }
 
+void IBStatus::ReportLostConnection()
+{
+    vec_[0] = isc_arg_gds;
+    vec_[1] = isc_net_read_err;
+    vec_[2] = isc_arg_end;
+}
+
 void IBStatus::Raise(TCall call) const
 {
     const bool attaching = call == TCall::Attach;
