@@ -10,6 +10,7 @@
 #include "db/datamodule/eddmPatient.h"
 #include "db/record/UnsettledInsert.h"
 #include "db/record/UpdateImage.h"
+#include "db/record/WriteAttempt.h"
 #include "facade/ZuzOVFrame.h"
 #include "facade/zuzov.h"
 #include "db/datamodule/MLRIBDatabaseStartUnit.h"
@@ -155,7 +156,11 @@ R TZuzOV::InDefaultTransaction(TDBObject* record, R failed, bool restart, Fn&& o
     std::optional<TUpdateImage> image;
     if (schreiben == TSchreiben::Aendern)
         image.emplace(*ta.Transaction());
+    // What the rollback of a failed operation takes back, its records forget.
+    TWriteAttempt attempt(*ta.Transaction());
     R result = operation(ta.Transaction());
+    if (result != failed)
+        attempt.Keep();
     // A commit whose answer is lost is settled by the rows.
     if (result == failed || schreiben == TSchreiben::Nichts)
         ta.Finish(result != failed);

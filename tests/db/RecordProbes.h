@@ -1,10 +1,12 @@
 #pragma once
 // Small helpers the record tests share: blob content in and out, what
-// another connection sees, files in a folder and a scoped $TMPDIR.
+// another connection sees, another program holding rows, files in a folder
+// and a scoped $TMPDIR.
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -70,6 +72,33 @@ inline void ExecSql(TIBDatabase& db, const std::string& sql)
 {
     RunStatement(db, sql, [](TIBSQL&) {});
 }
+
+// Another program's transaction holding the rows its statements wrote
+// until it commits or rolls back.
+class Holder {
+public:
+    explicit Holder(TIBDatabase& db)
+        : tr_(MakeComponent<TIBTransaction>()), q_(MakeComponent<TIBSQL>())
+    {
+        tr_->SetDefaultDatabase(&db);
+        for (const char* p : {"read_committed", "rec_version", "nowait"})
+            tr_->Params().Add(p);
+        tr_->StartTransaction();
+        q_->SetDatabase(&db);
+        q_->SetTransaction(tr_.get());
+    }
+    void Run(const std::string& sql)
+    {
+        q_->SQL().SetText(sql);
+        q_->ExecQuery();
+    }
+    void Commit() { tr_->Commit(); }
+    void Rollback() { tr_->Rollback(); }
+
+private:
+    std::unique_ptr<TIBTransaction> tr_;
+    std::unique_ptr<TIBSQL> q_;
+};
 
 inline std::size_t FileCount(const std::string& dir)
 {

@@ -211,7 +211,8 @@ TEST_F(ZuzOVDBObject, InsertWithoutAKeyRollsBack)
 }
 
 // A record that fails after its first row leaves nothing behind: neither the
-// next store nor a deactivation commits that row.
+// next store nor a deactivation commits that row, and the record, new
+// again, is stored by its next save.
 TEST_F(ZuzOVDBObject, ARecordFailingHalfWayLeavesNoRow)
 {
     for (bool aktiv : {false, true}) {
@@ -220,12 +221,16 @@ TEST_F(ZuzOVDBObject, ARecordFailingHalfWayLeavesNoRow)
         TProbe half(key);
         half.throwAfterFirstRow = true;
         EXPECT_THROW(facade->SaveToDB(&half), EZuzOVError);
+        EXPECT_TRUE(half.bNeu);
         TProbe good(key + "GUT");
         EXPECT_TRUE(facade->SaveToDB(&good));
         EXPECT_EQ(Rows(key + "GUT"), 1);
         EXPECT_EQ(Rows(key), 0) << aktiv;
         facade->SetbAktiv(false);
         EXPECT_EQ(Rows(key), 0) << aktiv;
+        half.throwAfterFirstRow = false;
+        EXPECT_TRUE(facade->SaveToDB(&half));
+        EXPECT_EQ(Rows(key), 1) << aktiv;
     }
     EXPECT_EQ(boxes.Count(), 0u);
 }

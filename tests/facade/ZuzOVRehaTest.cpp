@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "FacadeFixture.h"
+#include "db/RecordProbes.h"
+#include "support/db/QuillstoreDatabase.h"
 #include "db/syspar/dmPatTexte.h"
 #include "db/datamodule/eddmPatient.h"
 #include "dialogs/edfmpatverw.h"
@@ -561,6 +563,33 @@ TEST_F(ZuzOVReha, LoadProfileEditorCommitsOnOkAndRollsBackOtherwise)
     EXPECT_EQ(Value("select count(*) from tbLastprofil_"), "20");
     EXPECT_FALSE(facade->bAktiv());
     EXPECT_EQ(boxes.Count(), 0u);
+    Exec("update tbLastprofil_ set vcKuerzel_ = " + Q(vorher) + " where nNummer_ = 3");
+}
+
+// Profiles 1 and 2 new, profile 3's row held by another workstation at the
+// first OK: the next OK stores all twenty once, as typed.
+TEST_F(ZuzOVReha, LoadProfileEditorRefusedHalfWayStoresTheWholeListAtTheNextOk)
+{
+    const std::string vorher = Kuerzel(3);
+    Exec("delete from tbLastprofil_ where nNummer_ <= 2");
+    Holder andere(Db().Database());
+    andere.Run("update tbLastprofil_ set vcKuerzel_ = 'andere' where nNummer_ = 3");
+    dialogs.On<TfmLastProfile>([](TfmLastProfile& d) {
+        for (int i : {0, 1, 2})
+            d.lFrames[i]->edBezeichnung->SetText("getippt " + std::to_string(i + 1));
+        d.bbtnOK->click();
+    });
+    dialogs.On<TfmLastProfile>([&](TfmLastProfile& d) {
+        andere.Rollback();
+        d.bbtnOK->click();
+    });
+    EXPECT_TRUE(facade->EditLastProfile(20, 1));
+    EXPECT_EQ(dialogs.Pending(), 0u);
+    EXPECT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(Value("select count(*) from tbLastprofil_"), "20");
+    EXPECT_EQ(Value("select count(distinct nNummer_) from tbLastprofil_"), "20");
+    for (int nummer : {1, 2, 3})
+        EXPECT_EQ(Kuerzel(nummer), "getippt " + std::to_string(nummer));
     Exec("update tbLastprofil_ set vcKuerzel_ = " + Q(vorher) + " where nNummer_ = 3");
 }
 

@@ -33,6 +33,7 @@ TSavepoint::TSavepoint(TIBTransaction* tr)
         name_ = NextName();
         Run(*tr, "savepoint " + name_);
         tr_ = tr;
+        attempt_.emplace(*tr);
     } catch (const std::exception&) {
         // The save that follows meets the same fault and tells it.
     }
@@ -40,6 +41,7 @@ TSavepoint::TSavepoint(TIBTransaction* tr)
 
 TSavepoint::~TSavepoint()
 {
+    // The attempt, unless kept, puts its records back on its own.
     if (!tr_ || !tr_->InTransaction())
         return;
     try {
@@ -56,6 +58,7 @@ void TSavepoint::Release() noexcept
         return;
     TIBTransaction* tr = tr_;
     tr_ = nullptr;
+    attempt_->Keep();
     if (!tr->InTransaction())
         return;
     try {
