@@ -692,7 +692,8 @@ private:
     R InDefaultTransaction(TDBObject* record, R failed, bool restart, Fn&& operation,
                            TSchreiben schreiben = TSchreiben::Nichts);
     // The record's edit-and-save loop in tr; commit or rollback ends tr
-    // when it is still running, the commit settled by what the save wrote.
+    // when it is still running, the commit settled by what the save wrote;
+    // so is a transaction the connection ended.
     bool EditAndSaveIn(TDBObject& record, TIBTransaction& tr, bool bReadFirst,
                        const std::function<void()>& commit, const std::function<void()>& rollback);
     // The store template of every kind, within its frame.

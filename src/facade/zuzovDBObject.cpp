@@ -16,6 +16,7 @@
 #include "db/datamodule/MLRIBDatabaseStartUnit.h"
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBError.h"
+#include "platform/ib/IBErrorText.h"
 #include "platform/ib/IBQuery.h"
 #include "platform/ib/IBTransaction.h"
 #include "platform/rtl/Resources.h"
@@ -128,17 +129,23 @@ bool TZuzOV::EditAndSaveIn(TDBObject& record, TIBTransaction& tr, bool bReadFirs
     TIBDatabase& db = *MainDatabase();
     const TGespeichert vorher(record, db);
     TUpdateImage image(tr);
-    const bool ok = record.EditAndSaveToDB(&db, nullptr, &tr, bReadFirst);
-    if (!tr.Active())
-        return ok;
-    // A commit whose answer is lost is settled by the rows.
-    if (!ok)
-        rollback();
-    else if (vorher.Eingefuegt(record))
-        CommitRecordInsert(db, record, vorher.stand, commit);
+    if (!record.EditAndSaveToDB(&db, nullptr, &tr, bReadFirst)) {
+        if (tr.Active())
+            rollback();
+        return false;
+    }
+    // A commit whose answer is lost is settled by the rows, and so is a
+    // transaction that ended with the connection before its commit.
+    const auto festschreiben = [&] {
+        if (!tr.Active())
+            throw EIBCommitUnknown(LostConnectionText(db.DatabaseName()), "", 0, 0, {});
+        commit();
+    };
+    if (vorher.Eingefuegt(record))
+        CommitRecordInsert(db, record, vorher.stand, festschreiben);
     else
-        CommitUpdates(db, image, commit);
-    return ok;
+        CommitUpdates(db, image, festschreiben);
+    return true;
 }
 
 template <class R, class Fn>

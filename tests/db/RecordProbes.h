@@ -1,7 +1,7 @@
 #pragma once
 // Small helpers the record tests share: blob content in and out, what
-// another connection sees, another program holding rows, files in a folder
-// and a scoped $TMPDIR.
+// another connection sees, another program holding rows, a connection that
+// breaks, files in a folder and a scoped $TMPDIR.
 
 #include <algorithm>
 #include <cstdlib>
@@ -16,6 +16,7 @@
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBSQL.h"
 #include "platform/ib/IBTransaction.h"
+#include "platform/ib/StatementFault.h"
 #include "platform/rtl/Component.h"
 
 // Replaces the blob's content by bytes.
@@ -98,6 +99,25 @@ public:
 private:
     std::unique_ptr<TIBTransaction> tr_;
     std::unique_ptr<TIBSQL> q_;
+};
+
+// The connection breaks once, as the first statement beginning with start
+// goes out while it lives (StatementFault.h).
+class TVerbindungBricht {
+public:
+    explicit TVerbindungBricht(std::string start)
+    {
+        StatementFaultSeam() = [start = std::move(start),
+                                armed = true](const std::string& sql) mutable {
+            if (!armed || sql.rfind(start, 0) != 0)
+                return false;
+            armed = false;
+            return true;
+        };
+    }
+    ~TVerbindungBricht() { StatementFaultSeam() = nullptr; }
+    TVerbindungBricht(const TVerbindungBricht&) = delete;
+    TVerbindungBricht& operator=(const TVerbindungBricht&) = delete;
 };
 
 inline std::size_t FileCount(const std::string& dir)

@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "db/record/ErrorBox.h"
+#include "db/record/InterruptedConnection.h"
 #include "platform/ib/IBSQL.h"
 #include "platform/ib/IBTransaction.h"
 #include "platform/rtl/Component.h"
@@ -52,27 +54,29 @@ TSavepoint::~TSavepoint()
     }
 }
 
-void TSavepoint::Release() noexcept
+void TSavepoint::Release()
 {
     if (!tr_)
         return;
-    TIBTransaction* tr = tr_;
+    // A transaction that ended within the attempt took the savepoint along.
+    if (tr_->InTransaction())
+        Run(*tr_, "release savepoint " + name_ + " only");
     tr_ = nullptr;
     attempt_->Keep();
-    if (!tr->InTransaction())
-        return;
-    try {
-        Run(*tr, "release savepoint " + name_ + " only");
-    } catch (const std::exception&) {
-        // Kept by the transaction until it ends; its writes stay either way.
-    }
 }
 
-bool SaveUndoneOnFailure(TIBTransaction* tr, const std::function<bool()>& save)
+bool SaveUndoneOnFailure(TIBDatabase* db, TIBTransaction* tr, const std::function<bool()>& save)
 {
-    TSavepoint savepoint(tr);
-    const bool ok = save();
-    if (ok)
-        savepoint.Release();
-    return ok;
+    return OneBoxIfInterrupted(db, [&] {
+        TSavepoint savepoint(tr);
+        if (!save())
+            return false;
+        try {
+            savepoint.Release();
+            return true;
+        } catch (const std::exception& e) {
+            ShowErrorBox(NotStoredText(e, tr));
+            return false;
+        }
+    });
 }

@@ -10,6 +10,7 @@
 
 #include "db/record/WriteAttempt.h"
 
+class TIBDatabase;
 class TIBTransaction;
 
 class TSavepoint {
@@ -22,8 +23,10 @@ public:
     TSavepoint(const TSavepoint&) = delete;
     TSavepoint& operator=(const TSavepoint&) = delete;
 
-    // Keeps what was written since the savepoint.
-    void Release() noexcept;
+    // Keeps what was written since the savepoint. A release that fails
+    // (the connection lost, and the transaction with it) keeps nothing: the
+    // error passes, and the destructor undoes the attempt.
+    void Release();
 
 private:
     TIBTransaction* tr_ = nullptr;
@@ -31,5 +34,9 @@ private:
     std::optional<TWriteAttempt> attempt_;
 };
 
-// Runs save under a savepoint in tr: false or an exception undo its writes.
-bool SaveUndoneOnFailure(TIBTransaction* tr, const std::function<bool()>& save);
+// Runs save under a savepoint in tr: false, an exception or a release that
+// fails undo its writes. A failed release is shown in one box, saying that
+// the change is not stored, and gives false. Where the save fails with the
+// connection to db interrupted, one box says so in place of its boxes
+// (InterruptedConnection.h).
+bool SaveUndoneOnFailure(TIBDatabase* db, TIBTransaction* tr, const std::function<bool()>& save);
