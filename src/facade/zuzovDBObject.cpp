@@ -44,8 +44,7 @@ struct TGespeichert {
         : neu(record.bNeu || SavedAsInsert(record, db)),
           key(record.ePK->vWert),
           hier(InsertDatabase(db)),
-          markiert(InsertUnsettled(record, hier)),
-          stand({&record})
+          markiert(InsertUnsettled(record, hier))
     {
     }
     // To be inserted before and stored now: inserted when the insert gave
@@ -62,7 +61,6 @@ struct TGespeichert {
     Variant key;
     std::string hier;  // the database's mark, "" when it cannot be asked
     bool markiert;
-    KeyState stand;
 };
 
 }  // namespace
@@ -96,15 +94,18 @@ bool TZuzOV::EditAndSaveToDB(TDBObject* record, TIBTransaction* tr, bool bReadFi
         return false;
     std::string fehler;
     try {
+        const auto edit = [&](TIBTransaction& t) {
+            return record->EditAndSaveToDB(MainDatabase(), nullptr, &t, bReadFirst);
+        };
         if (tr) {
             // The caller's transaction keeps its context.
             return EditAndSaveIn(
-                *record, *tr, bReadFirst, [tr] { tr->CommitRetaining(); },
+                {record}, *tr, edit, [tr] { tr->CommitRetaining(); },
                 [tr] { tr->RollbackRetaining(); });
         }
         TDefaultTransactionBracket ta(DefaultTransaction(), true);
         return EditAndSaveIn(
-            *record, *ta.Transaction(), bReadFirst, [&ta] { ta.Finish(true); },
+            {record}, *ta.Transaction(), edit, [&ta] { ta.Finish(true); },
             [&ta] { ta.Finish(false); });
     } catch (const ECommitUnsettled& e) {
         fehler = e.Message();
@@ -122,18 +123,26 @@ bool TZuzOV::EditAndSaveToDB(TDBObject* record, TIBTransaction* tr, bool bReadFi
     return false;
 }
 
-bool TZuzOV::EditAndSaveIn(TDBObject& record, TIBTransaction& tr, bool bReadFirst,
+bool TZuzOV::EditAndSaveIn(const std::vector<TDBObject*>& records, TIBTransaction& tr,
+                           const std::function<bool(TIBTransaction&)>& edit,
                            const std::function<void()>& commit,
                            const std::function<void()>& rollback)
 {
     TIBDatabase& db = *MainDatabase();
-    const TGespeichert vorher(record, db);
+    std::vector<TGespeichert> vorher;
+    for (TDBObject* r : records)
+        vorher.emplace_back(*r, db);
+    const KeyState stand(records);
     TUpdateImage image(tr);
-    if (!record.EditAndSaveToDB(&db, nullptr, &tr, bReadFirst)) {
+    if (!edit(tr)) {
         if (tr.Active())
             rollback();
         return false;
     }
+    std::vector<TDBObject*> eingefuegt;
+    for (std::size_t i = 0; i < records.size(); ++i)
+        if (vorher[i].Eingefuegt(*records[i]))
+            eingefuegt.push_back(records[i]);
     // A commit whose answer is lost is settled by the rows, and so is a
     // transaction that ended with the connection before its commit.
     const auto festschreiben = [&] {
@@ -141,8 +150,8 @@ bool TZuzOV::EditAndSaveIn(TDBObject& record, TIBTransaction& tr, bool bReadFirs
             throw EIBCommitUnknown(LostConnectionText(db.DatabaseName()), "", 0, 0, {});
         commit();
     };
-    if (vorher.Eingefuegt(record))
-        CommitRecordInsert(db, record, vorher.stand, festschreiben);
+    if (!eingefuegt.empty())
+        CommitRecordInserts(db, eingefuegt, stand, festschreiben);
     else
         CommitUpdates(db, image, festschreiben);
     return true;
