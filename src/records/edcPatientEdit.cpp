@@ -297,7 +297,7 @@ bool TPatient::FrameEditAndSaveToDB(TIBDatabase* db, TIBCustomDataSet* dataset, 
 void TPatient::FrameOKBtnClick(QWidget*)
 {
     // Rejected fields or a failed save keep the edit pending.
-    if (bFrameEdit && EditFelderLesen() && SaveUndoneOnFailure(ibtrFrame, [this] {
+    if (bFrameEdit && EditFelderLesen() && SaveUndoneOnFailure(ibdbFrame, ibtrFrame, [this] {
             return SaveToDB(ibdbFrame, lFrameDataSets ? &*lFrameDataSets : nullptr, ibtrFrame);
         }))
         EndFrameEdit();

@@ -10,6 +10,7 @@
 #include "db/record/RecordTransaction.h"
 #include "db/record/SurrogateKeys.h"
 #include "db/record/UnsettledInsert.h"
+#include "db/record/WriteAttempt.h"
 #include "db/datamodule/eddmPatient.h"
 #include "platform/ib/IBStoredProc.h"
 #include "platform/ib/IBTransaction.h"
@@ -79,6 +80,7 @@ AnsiString TPatient::InsertIntoDBSur(TIBDatabase* db, TDataSetList* datasets, TI
             alle.push_back(r);
         const KeyState before(alle);
         TRecordTransaction t(*this, db, tr);
+        TWriteAttempt::BeforeWrite(alle, t.Get());
         bool schonDa = false;
         const bool ok = RunOrAbandon(t, [&] {
             t.Start();

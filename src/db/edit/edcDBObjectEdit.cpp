@@ -10,8 +10,11 @@
 #include "db/edit/EditBinding.h"
 #include "db/edit/EditDatabase.h"
 #include "db/record/ErrorBox.h"
+#include "db/record/InterruptedConnection.h"
 #include "db/record/Savepoint.h"
 #include "db/record/edcDBObject.h"
+#include "platform/ib/IBDatabase.h"
+#include "platform/ib/IBTransaction.h"
 #include "platform/ui/ModalResult.h"
 
 namespace {
@@ -28,6 +31,16 @@ bool ForEachLinked(TEigenschaftsListe& list, F f)
                 f(e, *control);
         }
     });
+}
+
+// Whether the caller's transaction, running before the dialog, ended with
+// the connection while it was open: told once, nothing is saved in it.
+bool TransactionGone(TIBDatabase* db, TIBTransaction* tr, bool running)
+{
+    if (!running || tr->InTransaction())
+        return false;
+    ShowErrorBox(InterruptedConnectionText(db ? db->DatabaseName() : ""));
+    return true;
 }
 
 }  // namespace
@@ -78,14 +91,21 @@ bool TDBObject::EditAndSaveToDB(TIBDatabase* db, TDataSetList* datasets, TIBTran
         // is not to be edited and saved (a patient would be stored anew).
         if (bReadFirst && !ReadFromDB(db, tr))
             return false;
+        const bool running = tr && tr->InTransaction();
         switch (Edit()) {
         case mrOk:
+            // The caller's transaction, gone with the connection, takes no
+            // more saves.
+            if (TransactionGone(db, tr, running))
+                return false;
             // A failed save leaves nothing in tr for the next OK to store twice.
-            if (SaveUndoneOnFailure(tr, [&] { return SaveToDB(db, datasets, tr); }))
+            if (SaveUndoneOnFailure(db, tr, [&] { return SaveToDB(db, datasets, tr); }))
                 return true;
+            if (running && !tr->InTransaction())
+                return false;
             break;
         case mrYes: return true;
-        default: ReadFromDB(db, tr); return false;
+        default: OneBoxIfInterrupted(db, [&] { return ReadFromDB(db, tr); }); return false;
         }
     }
 }

@@ -11,6 +11,7 @@
 #include "db/record/SurrogateKeys.h"
 #include "db/record/UnsettledInsert.h"
 #include "db/record/UpdateImage.h"
+#include "db/record/WriteAttempt.h"
 #include "db/record/edcDBObject.h"
 #include "db/datamodule/eddmPatient.h"
 #include "platform/ib/IBCustomDataSet.h"
@@ -103,6 +104,7 @@ AnsiString TDBObject::InsertIntoDBSur(TIBDatabase* db, TDataSetList* datasets, T
     TUnsettledRow earlier = TUnsettledRow::None;
     {
         TRecordTransaction t(*this, db, tr);
+        TWriteAttempt::BeforeWrite({this}, t.Get());
         const Variant keyBefore = ePK->vWert;
         const bool neu = bNeu;
         const bool marked = InsertUnsettled(*this);
@@ -169,6 +171,7 @@ bool TDBObject::UpdateInDB(TIBDatabase* db, TDataSetList* datasets, TIBTransacti
     bool ok = false;
     {
         TRecordTransaction t(*this, db, tr);
+        TWriteAttempt::BeforeWrite({this}, t.Get());
         ok = t.Run(qUpdate_, db, *slUpdateSQL, [&](TIBSQL& q) {
             RunWithLockConflictRetry(
                 nLockConflictRetrySleep, nLockConflictRetries,

@@ -6,6 +6,7 @@
 #include "platform/ib/IBParamFit.h"
 #include "platform/ib/IBParamParser.h"
 #include "platform/ib/IBStatus.h"
+#include "platform/ib/StatementFault.h"
 #include "platform/ib/IBTransaction.h"
 #include "platform/rtl/Strings.h"
 
@@ -230,6 +231,7 @@ void TIBSQL::ExecQuery()
     CheckReady();
     BindParams();
     XSQLDA* in = in_.Count() ? in_.Get() : nullptr;
+    CheckStatementFault(Database(), serverSql_);
     IBStatus st(Database());
     if (type_ == SQLExecProcedure) {
         isc_dsql_execute2(&st, TrHandle(), &stmt_, 3, in, out_.Count() ? out_.Get() : nullptr);

@@ -145,6 +145,13 @@ bool IBStatus::LockConflict() const
     return LockConflictCodes(ErrorCodes(vec_));
 }
 
+void IBStatus::ReportLostConnection()
+{
+    vec_[0] = isc_arg_gds;
+    vec_[1] = isc_net_read_err;
+    vec_[2] = isc_arg_end;
+}
+
 void IBStatus::Raise(TCall call) const
 {
     const bool attaching = call == TCall::Attach;

@@ -7,32 +7,6 @@
 
 namespace {
 
-// Another program's transaction holding a row of tbRwTest_.
-class Holder {
-public:
-    explicit Holder(TIBDatabase& db)
-        : tr_(MakeComponent<TIBTransaction>()), q_(MakeComponent<TIBSQL>())
-    {
-        tr_->SetDefaultDatabase(&db);
-        for (const char* p : {"read_committed", "rec_version", "nowait"})
-            tr_->Params().Add(p);
-        tr_->StartTransaction();
-        q_->SetDatabase(&db);
-        q_->SetTransaction(tr_.get());
-    }
-    void Run(const std::string& sql)
-    {
-        q_->SQL().SetText(sql);
-        q_->ExecQuery();
-    }
-    void Commit() { tr_->Commit(); }
-    void Rollback() { tr_->Rollback(); }
-
-private:
-    std::unique_ptr<TIBTransaction> tr_;
-    std::unique_ptr<TIBSQL> q_;
-};
-
 class LockConflictTest : public RecordDBTest {
 protected:
     LockConflictTest()
