@@ -10,6 +10,7 @@
 #include "abpm_fitness/edcLBDM.h"
 #include "db/datamodule/eddmPatient.h"
 #include "db/record/ErrorBox.h"
+#include "db/record/UpdateImage.h"
 #include "facade/ZuzOVFrame.h"
 #include "facade/zuzov.h"
 #include "facade/zuzovErstellung.h"
@@ -230,12 +231,25 @@ std::string TZuzOV::Einfuegen(const TUArt& art, TUntersuchung& u, TPatient& pati
     {
         const KeyState before(Datensaetze(u));
         TDefaultTransactionBracket ta(DefaultTransaction());
+        TUpdateImage image(*ta.Transaction());
         key = u.InsertIntoDBSur(db, &lists, ta.Transaction());
         if (erstellung && !key.empty() && ta.Transaction()->Active() && art.bSaveAsItIs(u)) {
             erstellung->Zurueckschreiben();
             u.ChangeCreateUserDate(db, ta.Transaction());
         }
-        ta.FinishInsert(*db, key, &u, &before);
+        // Stored by an insert whose answer was lost, the rows took the
+        // examination's values: its commit is settled as an update's.
+        if (!key.empty() && image.Noted(u)) {
+            try {
+                ta.FinishUpdate(*db, image);
+            } catch (const ECommitUnsettled&) {
+                // Saved again, it settles by its rows once more.
+                before.Restore();
+                throw;
+            }
+        } else {
+            ta.FinishInsert(*db, key, &u, &before);
+        }
     }
     // The end of the transaction closed the lists on it; those shown
     // before are shown again, with the new examination.

@@ -7,6 +7,7 @@
 
 #include "db/record/DatabaseMark.h"
 #include "db/record/ErrorBox.h"
+#include "db/record/KeyOrigin.h"
 #include "db/record/RecordStatement.h"
 #include "db/record/RecordTransaction.h"
 #include "db/record/SurrogateKeys.h"
@@ -116,7 +117,14 @@ AnsiString TUntersuchung::CompositeInsert(TIBDatabase* db, TDataSetList* dataset
             const std::string database = RawFileDatabaseMark(*db);
             const TUnsettledRow earlier = UnsettledInsertRow(*this, *db, *t.Get());
             if (earlier == TUnsettledRow::Stored) {
-                // Stored by the insert whose answer was lost.
+                // Stored by the insert whose answer was lost: the rows take
+                // the values the examination holds now, where its records
+                // still hold their keys of this database.
+                const bool keysHere = std::none_of(
+                    lDBObjects.begin(), lDBObjects.end(),
+                    [&](TDBObject* child) { return KeyFromOtherDatabase(*child, *db); });
+                if (keysHere && !UpdateInDB(db, nullptr, t.Get()))
+                    throw EKindFehler(*this, "konnte nicht geändert werden.");
                 t.Commit();
                 key = VarToStr(ePK->vWert);
                 UpdateOther(datasets);

@@ -314,12 +314,24 @@ TEST_F(ZuzOVSpeichern, ExaminationWhoseCommitAnswerIsLostIsStoredOnceWhenStoredA
         ErwarteEineMeldung(boxes, trace, "nicht bekannt");
         EXPECT_EQ(std::stoi(Events()), vorher + (fehler == TCommitFault::LostAfterCommit));
 
+        // Corrected and stored again as invited. Where the first went
+        // through, the rows take the correction: an update, whose commit
+        // answer lost before the server committed is told not stored.
+        TDBObject& korrigiert = *u.lDBObjects[1];
+        korrigiert.EsName("BefundetDurch")->vWert = Variant("Dr. Korrektur");
+        if (fehler == TCommitFault::LostAfterCommit)
+            SchreibenVerloren(*tr, Dm()->ibdbQuillstore->Params(), TCommitFault::LostBeforeCommit,
+                              TDatenbank::Da, "nicht gespeichert", boxes,
+                              [&] { return !facade->SpeichereRuheEKG(&u, patient.get()).empty(); });
         boxes.Clear();
         key = facade->SpeichereRuheEKG(&u, patient.get());
         ASSERT_FALSE(key.empty());
         EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
         EXPECT_EQ(std::stoi(Events()), vorher + 1);
         ExpectStored(u, key, "UREKG", {"UREKGPARAUFN", "UREKGPARAUSW", "UREKGSIGN"});
+        EXPECT_EQ(Value("select vcBefundetDurch_ from " + korrigiert.asTabellenname +
+                        " where vcSurrogat_ = " + Quoted(VarToStr(korrigiert.ePK->vWert))),
+                  "Dr. Korrektur");
 
         // The host's next save, after the findings were edited, reaches the stored rows.
         TDBObject& befund = *u.lDBObjects[1];

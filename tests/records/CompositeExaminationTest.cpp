@@ -7,6 +7,7 @@
 
 #include "ExaminationFixture.h"
 #include "db/record/DBExceptions.h"
+#include "db/record/UnsettledInsert.h"
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBSQL.h"
 #include "platform/ib/IBStoredProc.h"
@@ -168,6 +169,31 @@ TEST_F(Composite, EditAndSaveRefusedAtTheThirdRecordStoresTheExaminationOnceAtTh
                   "1")
             << child->asTabellenname;
     }
+}
+
+// An examination whose insert answer was lost is saved again after the user
+// corrected its findings: the insert finds its rows and writes the
+// correction into them, under the keys it has, without a second copy.
+TEST_F(Composite, SavedAgainAfterALostInsertAnswerWritesTheCorrection)
+{
+    auto u = FilledEKG();
+    const std::string key = u->InsertIntoDBSur(&Db(), nullptr, nullptr);
+    ASSERT_FALSE(key.empty());
+    // The answer of its commit lost: marked, as the settling step leaves it.
+    u->bNeu = true;
+    MarkInsertUnsettled(*u, key, InsertDatabase(Db()));
+    Fill(*u->uparAusw->EsName("Diagnose"), "KHK, Z.n. Infarkt");
+    u->uparAufn->EsName("Vorschub")->vWert = Variant(50.0);
+    EXPECT_EQ(u->InsertIntoDBSur(&Db(), nullptr, nullptr), key);
+    EXPECT_FALSE(u->bNeu);
+    EXPECT_FALSE(InsertUnsettled(*u));
+    EXPECT_EQ(boxes_.Count(), 0u);
+    EXPECT_EQ(RowCounts(), "1 3 1 1 1");
+    auto again = NewEKG();
+    again->ePK->vWert = Variant(key);
+    ASSERT_TRUE(again->ReadFromDB(&Db(), nullptr));
+    EXPECT_EQ(Content(*again->uparAusw->EsName("Diagnose")), "KHK, Z.n. Infarkt");
+    EXPECT_DOUBLE_EQ(again->uparAufn->EsName("Vorschub")->vWert.AsDouble(), 50.0);
 }
 
 TEST_F(Composite, FailingChildUpdateWritesNothing)
