@@ -6,5 +6,6 @@
 class TEigenschaft;
 
 // The text of its caption control or, failing that, of the label naming
-// its edit (without mnemonic and colon); otherwise its designation.
+// its edit (without mnemonic and colon); otherwise the name its last record
+// dialog showed it under, or its designation.
 std::string FieldLabel(const TEigenschaft& e);
