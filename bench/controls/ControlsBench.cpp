@@ -1,5 +1,6 @@
-// What users wait for: a printed listing of many pages, and the parsing of
-// numbers typed into edits when a record reads back a form.
+// What users wait for: a printed listing of many pages, a findings report
+// whose texts go on over several pages, and the parsing of numbers typed
+// into edits when a record reads back a form.
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "controls/EDTools.h"
+#include "controls/QuickRep.h"
 #include "controls/VEviveer.h"
 #include "platform/sys/Registry.h"
 #include "platform/ui/Application.h"
@@ -18,16 +20,20 @@
 
 namespace {
 
+// The printer component prints into the PDF file `file`.
+void PrintInto(const std::string& file)
+{
+    TRegistry reg(HKEY_CURRENT_USER);
+    reg.OpenKey(kVEviveKey, true);
+    reg.WriteString(kVEvivePdfFile, file);
+}
+
 // Lines of a listing as the record layer prints it, 20 mm margins, 12 pt.
 void PrintListing(benchmark::State& state)
 {
     ScopedSettingsFolder settings;
     TempDir out;
-    {
-        TRegistry reg(HKEY_CURRENT_USER);
-        reg.OpenKey(kVEviveKey, true);
-        reg.WriteString(kVEvivePdfFile, out.File("liste.pdf"));
-    }
+    PrintInto(out.File("liste.pdf"));
     const int lines = int(state.range(0));
     for (auto _ : state) {
         auto printer = MakeComponent<TVEvive>();
@@ -52,6 +58,27 @@ void PrintListing(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * lines);
 }
 BENCHMARK(PrintListing)->Arg(620)->Unit(benchmark::kMillisecond);
+
+// Four justified texts of `words` words each with a tab after every 13th,
+// in boxes of the findings report's size, printed into a PDF file.
+void PrintReportWithTabbedTexts(benchmark::State& state)
+{
+    ScopedSettingsFolder settings;
+    TempDir out;
+    PrintInto(out.File("befund.pdf"));
+    std::string text = "{\\rtf1\\qj ";
+    for (int w = 1; w <= state.range(0); ++w)
+        text += "Wort" + std::to_string(w) + (w % 13 == 0 ? " \\tab " : " ");
+    text += "\\par }";
+    TQuickRep report;
+    TQRBand* detail = report.AddBand("Detail", TQRBandTyp::rbDetail, 158.8, {});
+    for (double top : {6.6, 40.5, 72.2, 106.1})
+        detail->Add<TQRRichText>("Text", 2.6, top, 246.1, 29.9)->SetRtf(text);
+    for (auto _ : state)
+        report.Print();
+    state.SetItemsProcessed(state.iterations() * 4 * state.range(0));
+}
+BENCHMARK(PrintReportWithTabbedTexts)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 void ParseTypedNumbers(benchmark::State& state)
 {

@@ -12,6 +12,7 @@
 #include <QPrinter>
 #include <QScrollArea>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QVBoxLayout>
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <stdexcept>
 
 #include "controls/TextLines.h"
@@ -254,12 +256,71 @@ void TQRLabel::Draw(QPainter& painter, const QRectF& band) const
 
 namespace {
 
+// The start of each line of a laid-out paragraph (characters into it).
+std::vector<int> LineStarts(const QTextBlock& block)
+{
+    std::vector<int> starts;
+    const QTextLayout* layout = block.layout();
+    for (int i = 0; i < layout->lineCount(); ++i)
+        starts.push_back(layout->lineAt(i).textStart());
+    return starts;
+}
+
+// Each line from `starts` on a format of its own: a mark that differs from
+// the lines beside it and changes nothing drawn.
+void MarkLines(QTextDocument& doc, const QTextBlock& block, const std::vector<int>& starts)
+{
+    constexpr int kLineMark = QTextFormat::UserProperty + 1;
+    QTextCursor cursor(&doc);
+    cursor.beginEditBlock();  // laid out again once, not line by line
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        const int end = i + 1 < starts.size() ? starts[i + 1] : block.length() - 1;
+        cursor.setPosition(block.position() + starts[i]);
+        cursor.setPosition(block.position() + end, QTextCursor::KeepAnchor);
+        QTextCharFormat mark;
+        mark.setProperty(kLineMark, int(i));
+        cursor.mergeCharFormat(mark);
+    }
+    cursor.endEditBlock();
+}
+
+// Qt places a tab on a drawn line by the width of the text run before it,
+// less the part of that run on earlier lines, which it measures with those
+// lines' justification and one glyph per character. Where the run began on
+// an earlier line of a justified paragraph, or of one with ligatures, the
+// tab lands too far right and the line runs past its width. So each line of
+// a paragraph with a tab starts a run of its own, and such paragraphs are
+// laid out again until their lines start where their runs do.
+void StartARunOnEachTabbedLine(QTextDocument& doc)
+{
+    constexpr int kRounds = 8;
+    std::map<int, std::vector<int>> marked;  // block number: the starts marked
+    for (int round = 0; round < kRounds; ++round) {
+        bool changed = false;
+        for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+            if (!block.text().contains(QChar('\t')))
+                continue;
+            std::vector<int> starts = LineStarts(block);
+            std::vector<int>& done = marked[block.blockNumber()];
+            if (starts == done)
+                continue;
+            MarkLines(doc, block, starts);
+            done = std::move(starts);
+            changed = true;
+        }
+        if (!changed)
+            return;
+        doc.documentLayout()->documentSize();
+    }
+}
+
 // A rich text laid out on paper: its lines, each with the top and bottom
 // of its box (px, from the text's top), blank lines at its end left out.
 class TLaidOutText {
 public:
     explicit TLaidOutText(const TQRRichText& text) : doc_(text.Document().clone())
     {
+        doc_->setUndoRedoEnabled(false);
         doc_->documentLayout()->setPaintDevice(Paper());
         doc_->setDefaultFont(text.Font.ToQFont());
         doc_->setDocumentMargin(0);
@@ -267,6 +328,7 @@ public:
         // Qt lays a document out lazily, a part at a time: all of it now,
         // before its lines are read.
         doc_->documentLayout()->documentSize();
+        StartARunOnEachTabbedLine(*doc_);
         std::size_t shown = 0;
         for (QTextBlock block = doc_->begin(); block.isValid(); block = block.next()) {
             const QTextLayout* layout = block.layout();
@@ -557,7 +619,8 @@ struct TRest {
 // and the pages their rests take.
 class TPages {
 public:
-    explicit TPages(const TQuickRep& report) : bands_(LayOut(report))
+    explicit TPages(const TQuickRep& report)
+        : pageWidth_(report.PageWidth * kPxPerMm), bands_(LayOut(report))
     {
         const TBandPlace* detail = DetailPlace(bands_);
         if (!detail)
@@ -653,13 +716,15 @@ private:
         heading.Font = text.Caption ? text.Caption->Font : TQRFont{};
         heading.Draw(painter, body);
         painter.save();
-        painter.setClipRect(body);  // a cut line ends at the band
+        // A line higher than the band is cut at its bottom; nothing at its sides.
+        painter.setClipRect(QRectF(0, body.top(), pageWidth_, body.height()));
         DrawPart(painter, text, Lines(text), rest.part,
                  {body.left() + text.Left * kPxPerMm,
                   body.top() + rest.headingTop + kHeadingToTextMm * kPxPerMm});
         painter.restore();
     }
 
+    double pageWidth_;  // px
     std::vector<TBandPlace> bands_;
     std::vector<std::pair<const TQRRichText*, std::unique_ptr<TLaidOutText>>> texts_;
     std::vector<TRest> rests_;
@@ -735,25 +800,29 @@ std::vector<QImage> TQuickRep::PageImages(double dpi) const
 
 void TQuickRep::Print() const
 {
-    const std::unique_ptr<TVEvive> printer = MakeComponent<TVEvive>();
-    if (!printer->GetPrinterAvailable())
+    Print(*MakeComponent<TVEvive>());
+}
+
+void TQuickRep::Print(TVEvive& printer) const
+{
+    if (!printer.GetPrinterAvailable())
         throw EPrinter("Es ist kein Drucker eingerichtet");
     if (PrinterIndex >= 0)
-        printer->SetCurrentPrinter(PrinterIndex);
-    QPrinter& device = *printer->GetHandle();
+        printer.SetCurrentPrinter(PrinterIndex);
+    QPrinter& device = *printer.GetHandle();
     device.setPageLayout(
         QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF()));
     device.setFullPage(true);
-    printer->SetTitle(Title);
-    printer->BeginDoc();
+    printer.SetTitle(Title);
+    printer.BeginDoc();
     try {
-        RenderPages(*printer->Canvas()->Painter(), device.resolution(),
-                    [&printer] { printer->NewPage(); });
+        RenderPages(*printer.Canvas()->Painter(), device.resolution(),
+                    [&printer] { printer.NewPage(); });
     } catch (...) {
-        printer->Abort();
+        printer.Abort();
         throw;
     }
-    printer->EndDoc();
+    printer.EndDoc();
 }
 
 void TQuickRep::Preview() const

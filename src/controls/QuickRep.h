@@ -31,6 +31,7 @@ class QLabel;
 class QPainter;
 class QTextDocument;
 class TStream;
+class TVEvive;
 
 enum class TQRBandTyp { rbPageHeader, rbDetail, rbPageFooter };
 
@@ -162,6 +163,8 @@ public:
     // Prints the pages on the chosen printer (or the printer component's PDF
     // file); printer errors raise EPrinter.
     void Print() const;
+    // The same through `printer`, at its device's resolution.
+    void Print(TVEvive& printer) const;
     // Shows the pages in a modal window.
     void Preview() const;
 };

@@ -7,6 +7,8 @@
 
 #include "db/edit/EditBinding.h"
 #include "db/datamodule/MLRIBDatabaseStartUnit.h"
+#include "db/record/ErrorBox.h"
+#include "db/record/InterruptedConnection.h"
 #include "db/record/ZuzOVIntf.h"
 #include "db/record/ZuzOVRegistry.h"
 #include "db/datamodule/eddmPatient.h"
@@ -373,24 +375,34 @@ bool TPatientMaske::ErweitertGespeichert()
     IZuzOV* facade = Facade();
     if (!facade)
         return false;
-    try {
-        return facade->GetSysParInt(kind_, "Patient", "Erweitert", asSysPar, "", 0) != 0;
-    } catch (const std::exception& e) {
-        MessageBox(e.what(), LoadStr(15101), MB_OK | MB_ICONERROR | MB_TASKMODAL);
-        return false;
-    }
+    int gespeichert = 0;
+    QuietIfInterrupted(Datenbank(), [&] {
+        try {
+            gespeichert = facade->GetSysParInt(kind_, "Patient", "Erweitert", asSysPar, "", 0);
+        } catch (const std::exception& e) {
+            ShowErrorBox(e);
+        }
+    });
+    return gespeichert != 0;
 }
 
 void TPatientMaske::ErweitertSpeichern()
 {
     if (IZuzOV* facade = Facade()) {
-        try {
-            facade->SetSysParInt(kind_, "Patient", "Erweitert", asSysPar, "",
-                                 sbtnErweitert->isChecked() ? 1 : 0);
-        } catch (const std::exception& e) {
-            MessageBox(e.what(), LoadStr(15101), MB_OK | MB_ICONERROR | MB_TASKMODAL);
-        }
+        QuietIfInterrupted(Datenbank(), [&] {
+            try {
+                facade->SetSysParInt(kind_, "Patient", "Erweitert", asSysPar, "",
+                                     sbtnErweitert->isChecked() ? 1 : 0);
+            } catch (const std::exception& e) {
+                ShowErrorBox(e);
+            }
+        });
     }
+}
+
+TIBDatabase* TPatientMaske::Datenbank() const
+{
+    return patient && patient->dmPatient ? patient->dmPatient->ibdbQuillstore : nullptr;
 }
 
 void TPatientMaske::RhythmusZeigen()

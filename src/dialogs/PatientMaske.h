@@ -15,6 +15,7 @@ class TComboBox;
 class TComboEdit;
 class TDateEdit;
 class TEdit;
+class TIBDatabase;
 class TLabel;
 class TMemo;
 class TPatADat;
@@ -111,6 +112,8 @@ public:
 
     // The facade owning the patient's data module, or null.
     IZuzOV* Facade() const;
+    // The patient's database, or null.
+    TIBDatabase* Datenbank() const;
 
 protected:
     // kind: "Dlg" or "Frame", the first key of the stored view.
@@ -121,9 +124,10 @@ protected:
     void CreateControls(QWidget* owner);
     // "SysPar" and "ShowRhythmusInPatForm" from the settings.
     void LeseAnzeigeEinstellungen();
-    // The stored extended view; errors are shown and give false.
+    // The stored extended view; errors are shown (not while the connection
+    // is interrupted) and give false.
     bool ErweitertGespeichert();
-    // Stores the view of sbtnErweitert; errors are shown.
+    // Stores the view of sbtnErweitert; errors are shown (as above).
     void ErweitertSpeichern();
     // The rhythm row follows "ShowRhythmusInPatForm".
     void RhythmusZeigen();

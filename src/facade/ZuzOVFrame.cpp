@@ -131,11 +131,17 @@ void TDefaultTransactionBracket::FinishUpdate(TIBDatabase& db, TUpdateImage& ima
 void CommitRecordInsert(TIBDatabase& db, TDBObject& record, const KeyState& before,
                         const std::function<void()>& commit)
 {
+    CommitRecordInserts(db, {&record}, before, commit);
+}
+
+void CommitRecordInserts(TIBDatabase& db, const std::vector<TDBObject*>& records,
+                         const KeyState& before, const std::function<void()>& commit)
+{
     const std::string database = InsertDatabase(db);
     try {
         commit();
     } catch (const EIBCommitUnknown&) {
-        SettleLostInsert(db, record, before, database);
+        SettleLostInserts(db, records, before, database);
     }
 }
 

@@ -94,6 +94,10 @@ private:
 // the record is as before (before).
 void CommitRecordInsert(TIBDatabase& db, TDBObject& record, const KeyState& before,
                         const std::function<void()>& commit);
+// The same for the inserts of several records in one commit (along with
+// updates of others); before holds them all.
+void CommitRecordInserts(TIBDatabase& db, const std::vector<TDBObject*>& records,
+                         const KeyState& before, const std::function<void()>& commit);
 // Commits the updates the image took by commit. One whose answer is lost
 // stands when the rows hold what the updates changed once connected again;
 // otherwise ECommitUnsettled tells whether they were stored.

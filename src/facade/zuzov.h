@@ -691,9 +691,12 @@ private:
     template <class R, class Fn>
     R InDefaultTransaction(TDBObject* record, R failed, bool restart, Fn&& operation,
                            TSchreiben schreiben = TSchreiben::Nichts);
-    // The record's edit-and-save loop in tr; commit or rollback ends tr
-    // when it is still running, the commit settled by what the save wrote.
-    bool EditAndSaveIn(TDBObject& record, TIBTransaction& tr, bool bReadFirst,
+    // An edit-and-save loop (edit) in tr that may write records; commit or
+    // rollback ends tr when it is still running. The commit is settled by
+    // what the loop wrote: the rows of the records it inserted, else the
+    // values its updates changed; so is a transaction the connection ended.
+    bool EditAndSaveIn(const std::vector<TDBObject*>& records, TIBTransaction& tr,
+                       const std::function<bool(TIBTransaction&)>& edit,
                        const std::function<void()>& commit, const std::function<void()>& rollback);
     // The store template of every kind, within its frame.
     std::string Speichere(const TUArt& art, TUntersuchung* u, TPatient* patient, TLastProfil* lp);

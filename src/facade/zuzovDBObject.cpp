@@ -8,13 +8,16 @@
 #include <vector>
 
 #include "db/datamodule/eddmPatient.h"
+#include "db/edit/EditDatabase.h"
 #include "db/record/UnsettledInsert.h"
 #include "db/record/UpdateImage.h"
+#include "db/record/WriteAttempt.h"
 #include "facade/ZuzOVFrame.h"
 #include "facade/zuzov.h"
 #include "db/datamodule/MLRIBDatabaseStartUnit.h"
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBError.h"
+#include "platform/ib/IBErrorText.h"
 #include "platform/ib/IBQuery.h"
 #include "platform/ib/IBTransaction.h"
 #include "platform/rtl/Resources.h"
@@ -42,16 +45,17 @@ struct TGespeichert {
         : neu(record.bNeu || SavedAsInsert(record, db)),
           key(record.ePK->vWert),
           hier(InsertDatabase(db)),
-          markiert(InsertUnsettled(record, hier)),
-          stand({&record})
+          markiert(InsertUnsettled(record, hier))
     {
     }
     // To be inserted before and stored now: inserted when the insert gave
-    // it a key or settled the key of its mark here; otherwise (a first read
-    // found its row) it was updated, as a record stored here always is.
-    bool Eingefuegt(const TDBObject& record) const
+    // it a key or settled the key of its mark here without a row there.
+    // Otherwise it was updated, as a record stored here always is: a first
+    // read found its row, or the insert found the row its lost answer left
+    // and wrote the record's values into it (the image noted that update).
+    bool Eingefuegt(const TDBObject& record, const TUpdateImage& image) const
     {
-        return neu && !record.bNeu &&
+        return neu && !record.bNeu && !image.Noted(record) &&
                (VarToStr(record.ePK->vWert) != VarToStr(key) ||
                 (markiert && !InsertUnsettled(record, hier)));
     }
@@ -60,7 +64,6 @@ struct TGespeichert {
     Variant key;
     std::string hier;  // the database's mark, "" when it cannot be asked
     bool markiert;
-    KeyState stand;
 };
 
 }  // namespace
@@ -75,6 +78,7 @@ int TZuzOV::Edit(TDBObject* record)
 {
     if (!record)
         return 0;
+    const TEditDatabase editiert(dmPat_ ? dmPat_->ibdbQuillstore : nullptr);
     const int result = record->Edit();
     if (result == mrOk)
         DBObjectChanged(record);
@@ -94,15 +98,18 @@ bool TZuzOV::EditAndSaveToDB(TDBObject* record, TIBTransaction* tr, bool bReadFi
         return false;
     std::string fehler;
     try {
+        const auto edit = [&](TIBTransaction& t) {
+            return record->EditAndSaveToDB(MainDatabase(), nullptr, &t, bReadFirst);
+        };
         if (tr) {
             // The caller's transaction keeps its context.
             return EditAndSaveIn(
-                *record, *tr, bReadFirst, [tr] { tr->CommitRetaining(); },
+                {record}, *tr, edit, [tr] { tr->CommitRetaining(); },
                 [tr] { tr->RollbackRetaining(); });
         }
         TDefaultTransactionBracket ta(DefaultTransaction(), true);
         return EditAndSaveIn(
-            *record, *ta.Transaction(), bReadFirst, [&ta] { ta.Finish(true); },
+            {record}, *ta.Transaction(), edit, [&ta] { ta.Finish(true); },
             [&ta] { ta.Finish(false); });
     } catch (const ECommitUnsettled& e) {
         fehler = e.Message();
@@ -120,24 +127,38 @@ bool TZuzOV::EditAndSaveToDB(TDBObject* record, TIBTransaction* tr, bool bReadFi
     return false;
 }
 
-bool TZuzOV::EditAndSaveIn(TDBObject& record, TIBTransaction& tr, bool bReadFirst,
+bool TZuzOV::EditAndSaveIn(const std::vector<TDBObject*>& records, TIBTransaction& tr,
+                           const std::function<bool(TIBTransaction&)>& edit,
                            const std::function<void()>& commit,
                            const std::function<void()>& rollback)
 {
     TIBDatabase& db = *MainDatabase();
-    const TGespeichert vorher(record, db);
+    std::vector<TGespeichert> vorher;
+    for (TDBObject* r : records)
+        vorher.emplace_back(*r, db);
+    const KeyState stand(records);
     TUpdateImage image(tr);
-    const bool ok = record.EditAndSaveToDB(&db, nullptr, &tr, bReadFirst);
-    if (!tr.Active())
-        return ok;
-    // A commit whose answer is lost is settled by the rows.
-    if (!ok)
-        rollback();
-    else if (vorher.Eingefuegt(record))
-        CommitRecordInsert(db, record, vorher.stand, commit);
+    if (!edit(tr)) {
+        if (tr.Active())
+            rollback();
+        return false;
+    }
+    std::vector<TDBObject*> eingefuegt;
+    for (std::size_t i = 0; i < records.size(); ++i)
+        if (vorher[i].Eingefuegt(*records[i], image))
+            eingefuegt.push_back(records[i]);
+    // A commit whose answer is lost is settled by the rows, and so is a
+    // transaction that ended with the connection before its commit.
+    const auto festschreiben = [&] {
+        if (!tr.Active())
+            throw EIBCommitUnknown(LostConnectionText(db.DatabaseName()), "", 0, 0, {});
+        commit();
+    };
+    if (!eingefuegt.empty())
+        CommitRecordInserts(db, eingefuegt, stand, festschreiben);
     else
-        CommitUpdates(db, image, commit);
-    return ok;
+        CommitUpdates(db, image, festschreiben);
+    return true;
 }
 
 template <class R, class Fn>
@@ -153,13 +174,18 @@ R TZuzOV::InDefaultTransaction(TDBObject* record, R failed, bool restart, Fn&& o
     const KeyState before({record});
     TDefaultTransactionBracket ta(DefaultTransaction(), restart);
     std::optional<TUpdateImage> image;
-    if (schreiben == TSchreiben::Aendern)
+    if (schreiben != TSchreiben::Nichts)
         image.emplace(*ta.Transaction());
+    // What the rollback of a failed operation takes back, its records forget.
+    TWriteAttempt attempt(*ta.Transaction());
     R result = operation(ta.Transaction());
-    // A commit whose answer is lost is settled by the rows.
+    if (result != failed)
+        attempt.Keep();
+    // A commit whose answer is lost is settled by the rows: an insert that
+    // found the row of its lost answer and wrote into it, as an update.
     if (result == failed || schreiben == TSchreiben::Nichts)
         ta.Finish(result != failed);
-    else if (schreiben == TSchreiben::Einfuegen)
+    else if (schreiben == TSchreiben::Einfuegen && !image->Noted(*record))
         ta.FinishRecordInsert(*MainDatabase(), *record, before);
     else
         ta.FinishUpdate(*MainDatabase(), *image);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "db/syspar/dmPatTexte.h"
 #include "db/datamodule/eddmPatient.h"
@@ -13,12 +14,14 @@
 #include "facade/ZuzOVFrame.h"
 #include "facade/zuzov.h"
 #include "platform/ib/IBDataSet.h"
+#include "platform/ib/IBError.h"
 #include "platform/ib/IBField.h"
 #include "platform/ib/IBTransaction.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/ModalResult.h"
+#include "records/LostInsert.h"
 #include "records/edcPatient.h"
 #include "records/edcblob.h"
 #include "rehab/edcRTAuswPar.h"
@@ -281,11 +284,23 @@ bool TZuzOV::EditLastProfile(int nAnzahl, int nAuswahl)
     TLastProfile* liste = LastProfileListe(*this, eigene);
     if (!liste)
         return false;
-    TDefaultTransactionBracket ta(DefaultTransaction());
-    const bool ok =
-        liste->EditAndSaveToDB(MainDatabase(), nullptr, ta.Transaction(), nAnzahl, nAuswahl);
-    ta.Finish(ok);
-    return ok;
+    std::vector<TDBObject*> profile;
+    for (const auto& p : liste->lLastProfile)
+        profile.push_back(p.get());
+    try {
+        TDefaultTransactionBracket ta(DefaultTransaction());
+        return EditAndSaveIn(
+            profile, *ta.Transaction(),
+            [&](TIBTransaction& tr) {
+                return liste->EditAndSaveToDB(MainDatabase(), nullptr, &tr, nAnzahl, nAuswahl);
+            },
+            [&ta] { ta.Finish(true); }, [&ta] { ta.Finish(false); });
+    } catch (const ECommitUnsettled& e) {
+        ShowFacadeError(e.Message());
+    } catch (const EIBError& e) {
+        ShowFacadeError(e.Message());
+    }
+    return false;
 }
 
 TLastProfil* TZuzOV::LadeLastprofil(int nNummer)

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "db/record/StoredRows.h"
 #include "db/record/UnsettledInsert.h"
@@ -12,34 +13,51 @@
 void SettleLostInsert(TIBDatabase& db, TDBObject& record, const KeyState& before,
                       const std::string& database)
 {
-    const AnsiString key = VarToStr(record.ePK->vWert);
-    const std::string was = dynamic_cast<const TPatient*>(&record) ? "Patient" : "Datensatz";
-    const std::string abgebrochen =
-        "Die Verbindung zur Datenbank ist beim Speichern abgebrochen.\n";
+    SettleLostInserts(db, {&record}, before, database);
+}
+
+void SettleLostInserts(TIBDatabase& db, const std::vector<TDBObject*>& records,
+                       const KeyState& before, const std::string& database)
+{
+    std::vector<AnsiString> keys;
+    for (const TDBObject* r : records)
+        keys.push_back(VarToStr(r->ePK->vWert));
     // A key the insert trigger replaces names no row to look for.
-    const bool schluessel = !key.empty() && key != "NEWSUR";
-    const std::optional<bool> gespeichert =
-        schluessel ? AnswerIfKnown([&] { return RecordRowStored(db, record.asTabellenname, key); })
-                   : std::nullopt;
+    const auto schluessel = [](const AnsiString& key) { return !key.empty() && key != "NEWSUR"; };
+    // One commit stores all of them or none: the first row tells.
+    const std::optional<bool> gespeichert = schluessel(keys.front()) ? AnswerIfKnown([&] {
+        return RecordRowStored(db, records.front()->asTabellenname, keys.front());
+    })
+                                                                     : std::nullopt;
     if (gespeichert && *gespeichert)
         return;
     before.Restore();
-    if (!gespeichert && schluessel && !database.empty()) {
-        // The next insert into that database looks for the row of this key
+    const bool einer = records.size() == 1;
+    const std::string wer = !einer                                           ? "die Datensätze"
+                            : dynamic_cast<const TPatient*>(records.front()) ? "der Patient"
+                                                                             : "der Datensatz";
+    const std::string ob = "Ob " + wer + (einer ? " gespeichert wurde" : " gespeichert wurden") +
+                           ", lässt sich nicht feststellen, solange die Datenbank nicht "
+                           "erreichbar ist.";
+    const std::string abgebrochen =
+        "Die Verbindung zur Datenbank ist beim Speichern abgebrochen.\n";
+    if (!gespeichert && schluessel(keys.front()) && !database.empty()) {
+        // The next insert into that database looks for the row of each key
         // before it inserts.
-        if (record.bNeu)
-            record.ePK->vWert = Variant(key);
-        MarkInsertUnsettled(record, key, database);
-        throw EInsertUnsettled(abgebrochen + "Ob der " + was +
-                               " gespeichert wurde, lässt sich nicht feststellen, solange die "
-                               "Datenbank nicht erreichbar ist. Erneutes Speichern legt ihn "
-                               "nicht doppelt an.");
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            if (!schluessel(keys[i]))
+                continue;
+            if (records[i]->bNeu)
+                records[i]->ePK->vWert = Variant(keys[i]);
+            MarkInsertUnsettled(*records[i], keys[i], database);
+        }
+        throw EInsertUnsettled(abgebrochen + ob + " Erneutes Speichern legt " +
+                               (einer ? "ihn" : "sie") + " nicht doppelt an.");
     }
     if (!gespeichert)
-        throw EInsertUnsettled(abgebrochen + "Ob der " + was +
-                               " gespeichert wurde, lässt sich nicht feststellen, solange die "
-                               "Datenbank nicht erreichbar ist.");
-    throw EInsertUnsettled(abgebrochen + "Der " + was + " wurde nicht gespeichert.");
+        throw EInsertUnsettled(abgebrochen + ob);
+    throw EInsertUnsettled(abgebrochen + "D" + wer.substr(1) + (einer ? " wurde" : " wurden") +
+                           " nicht gespeichert.");
 }
 
 void SettleLostInsert(TIBDatabase& db, TDBObject& record, const Variant& keyBefore,

@@ -3,6 +3,7 @@
 // before the server's answer came): settled by the record's row.
 
 #include <string>
+#include <vector>
 
 #include "platform/rtl/Exception.h"
 
@@ -27,6 +28,10 @@ ORVANO_DECLARE_EXCEPTION(EInsertUnsettled, ECommitUnsettled);
 // that key. Without that database ("") it is not marked.
 void SettleLostInsert(TIBDatabase& db, TDBObject& record, const KeyState& before,
                       const std::string& database);
+// The same for the inserts of several records committed together; before
+// holds them all.
+void SettleLostInserts(TIBDatabase& db, const std::vector<TDBObject*>& records,
+                       const KeyState& before, const std::string& database);
 // The same for a record that was new before its insert under keyBefore.
 void SettleLostInsert(TIBDatabase& db, TDBObject& record, const Variant& keyBefore,
                       const std::string& database);

@@ -4,6 +4,7 @@
 
 #include "db/record/ErrorBox.h"
 #include "db/record/Savepoint.h"
+#include "db/edit/EditDatabase.h"
 #include "db/edit/RecordDialogs.h"
 #include "db/datamodule/eddmPatient.h"
 #include "platform/rtl/DateTime.h"
@@ -279,6 +280,7 @@ bool TPatient::FrameEditAndSaveToDB(TIBDatabase* db, TDataSetList* datasets, TIB
     if (bReadFirst && !ReadFromDB(db, tr))
         return false;
     bFrameEdit = true;
+    const TEditDatabase editiert(db);
     FrameEdit();
     return true;
 }
@@ -295,7 +297,7 @@ bool TPatient::FrameEditAndSaveToDB(TIBDatabase* db, TIBCustomDataSet* dataset, 
 void TPatient::FrameOKBtnClick(QWidget*)
 {
     // Rejected fields or a failed save keep the edit pending.
-    if (bFrameEdit && EditFelderLesen() && SaveUndoneOnFailure(ibtrFrame, [this] {
+    if (bFrameEdit && EditFelderLesen() && SaveUndoneOnFailure(ibdbFrame, ibtrFrame, [this] {
             return SaveToDB(ibdbFrame, lFrameDataSets ? &*lFrameDataSets : nullptr, ibtrFrame);
         }))
         EndFrameEdit();

@@ -10,6 +10,7 @@
 #include "db/record/RecordTransaction.h"
 #include "db/record/SurrogateKeys.h"
 #include "db/record/UnsettledInsert.h"
+#include "db/record/WriteAttempt.h"
 #include "db/datamodule/eddmPatient.h"
 #include "platform/ib/IBStoredProc.h"
 #include "platform/ib/IBTransaction.h"
@@ -79,14 +80,18 @@ AnsiString TPatient::InsertIntoDBSur(TIBDatabase* db, TDataSetList* datasets, TI
             alle.push_back(r);
         const KeyState before(alle);
         TRecordTransaction t(*this, db, tr);
+        TWriteAttempt::BeforeWrite(alle, t.Get());
         bool schonDa = false;
         const bool ok = RunOrAbandon(t, [&] {
             t.Start();
             const TUnsettledRow earlier = UnsettledInsertRow(*this, *db, *t.Get());
             // Stored by the insert whose answer was lost: the owned records
-            // take the keys their rows have there.
+            // take the keys their rows have there, and the rows the values
+            // the records hold now.
             if ((schonDa = earlier == TUnsettledRow::Stored)) {
                 LeseEigene(db, t.Get(), true);
+                if (!UpdateInDB(db, nullptr, t.Get()))
+                    throw EKindFehler(*this, "konnte nicht geändert werden.");
                 return;
             }
             std::vector<std::string> keys =
@@ -94,7 +99,11 @@ AnsiString TPatient::InsertIntoDBSur(TIBDatabase* db, TDataSetList* datasets, TI
             // An insert that may be stored keeps the key it drew.
             if (earlier == TUnsettledRow::NotStored)
                 keys[0] = VarToStr(ePK->vWert);
+            // The keys are this database's, also where another database
+            // holds the same key for this patient or its records.
+            const std::string hier = RawFileDatabaseMark(*db);
             ePK->vWert = Variant(keys[0]);
+            NoteKeyDatabase(*this, hier);
             Yield();
             // The base insert runs BeforeWrite: the diagnosis reaches its blob.
             if (TDBObject::InsertIntoDBSur(db, nullptr, t.Get()).empty())
@@ -102,6 +111,7 @@ AnsiString TPatient::InsertIntoDBSur(TIBDatabase* db, TDataSetList* datasets, TI
             Yield();
             for (const TEigenerSatz& s : EigeneSaetze()) {
                 s.record->ePK->vWert = Variant(keys[s.keyIndex]);
+                NoteKeyDatabase(*s.record, hier);
                 s.record->FKName("FKPatient")->vWert = Variant(keys[0]);
                 if (!s.record->InsertIntoDB(db, nullptr, t.Get()))
                     throw EKindFehler(*s.record, "konnte nicht gespeichert werden.");

@@ -11,6 +11,7 @@
 #include "db/record/RecordTransaction.h"
 #include "db/record/SurrogateKeys.h"
 #include "db/record/UnsettledInsert.h"
+#include "db/record/WriteAttempt.h"
 #include "db/datamodule/eddmPatient.h"
 #include "platform/ib/IBSQL.h"
 #include "platform/ib/IBStoredProc.h"
@@ -108,6 +109,7 @@ AnsiString TUntersuchung::CompositeInsert(TIBDatabase* db, TDataSetList* dataset
         all.insert(all.end(), lDBObjects.begin(), lDBObjects.end());
         const KeyState before(all);
         TRecordTransaction t(*this, db, tr);
+        TWriteAttempt::BeforeWrite(all, t.Get());
         try {
             CheckDataModule(dmUntersuchung);
             t.Start();

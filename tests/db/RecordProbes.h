@@ -1,10 +1,12 @@
 #pragma once
 // Small helpers the record tests share: blob content in and out, what
-// another connection sees, files in a folder and a scoped $TMPDIR.
+// another connection sees, another program holding rows, a connection that
+// breaks, files in a folder and a scoped $TMPDIR.
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -14,6 +16,7 @@
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBSQL.h"
 #include "platform/ib/IBTransaction.h"
+#include "platform/ib/StatementFault.h"
 #include "platform/rtl/Component.h"
 
 // Replaces the blob's content by bytes.
@@ -70,6 +73,52 @@ inline void ExecSql(TIBDatabase& db, const std::string& sql)
 {
     RunStatement(db, sql, [](TIBSQL&) {});
 }
+
+// Another program's transaction holding the rows its statements wrote
+// until it commits or rolls back.
+class Holder {
+public:
+    explicit Holder(TIBDatabase& db)
+        : tr_(MakeComponent<TIBTransaction>()), q_(MakeComponent<TIBSQL>())
+    {
+        tr_->SetDefaultDatabase(&db);
+        for (const char* p : {"read_committed", "rec_version", "nowait"})
+            tr_->Params().Add(p);
+        tr_->StartTransaction();
+        q_->SetDatabase(&db);
+        q_->SetTransaction(tr_.get());
+    }
+    void Run(const std::string& sql)
+    {
+        q_->SQL().SetText(sql);
+        q_->ExecQuery();
+    }
+    void Commit() { tr_->Commit(); }
+    void Rollback() { tr_->Rollback(); }
+
+private:
+    std::unique_ptr<TIBTransaction> tr_;
+    std::unique_ptr<TIBSQL> q_;
+};
+
+// The connection breaks once, as the first statement beginning with start
+// goes out while it lives (StatementFault.h).
+class TVerbindungBricht {
+public:
+    explicit TVerbindungBricht(std::string start)
+    {
+        StatementFaultSeam() = [start = std::move(start),
+                                armed = true](const std::string& sql) mutable {
+            if (!armed || sql.rfind(start, 0) != 0)
+                return false;
+            armed = false;
+            return true;
+        };
+    }
+    ~TVerbindungBricht() { StatementFaultSeam() = nullptr; }
+    TVerbindungBricht(const TVerbindungBricht&) = delete;
+    TVerbindungBricht& operator=(const TVerbindungBricht&) = delete;
+};
 
 inline std::size_t FileCount(const std::string& dir)
 {

@@ -3,6 +3,8 @@
 // undo and the required-field check.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QToolButton>
 
 #include <functional>
@@ -149,6 +151,78 @@ TEST_F(PatientDialog, EditAndSaveStoresTheEdit)
     EXPECT_EQ(Seen("select vcName_ from tbPatient_"), "Neumann");
     EXPECT_EQ(Read(VarToStr(p->ePK->vWert))->EsName("Aufnahme")->vWert.AsDateTime(),
               EncodeDate(2020, 2, 1));
+}
+
+// Every text field takes no more characters than its column holds, typed
+// or pasted ("ł", "€" and umlauts count one each, a remark's line break two
+// as it is stored), nor more than the dialog allows itself: what the user
+// saw is what is stored.
+TEST_F(PatientDialog, FieldsTakeNoMoreThanTheirColumnsHold)
+{
+    const QString lang = QString::fromUtf8("Łukasz-€uro-Müller ").repeated(4);
+    auto p = NewPatient();
+    dialogs_.On<TfmPatient>([&](TfmPatient& f) {
+        const std::pair<TEdit*, int> felder[] = {
+            {f.edExtID, 30},          {f.edIntID, 30},   {f.edName, 50},
+            {f.edVorname, 50},        {f.edGebName, 50}, {f.edGeburtsort, 50},
+            {f.edStrasse, 50},        {f.edPLZ, 50},     {f.edWohnort, 50},
+            {f.edTelefon, 50},        {f.edFax, 50},     {f.edKassenNr, 50},
+            {f.edAuftragsNummer, 50}, {f.edKasse, 50},   {f.edVersicherungsNr, 50},
+            {f.edVStatus, 50},        {f.edEthnik, 50},  {f.edMuttersprache, 50},
+            {f.edDiabetikerTyp, 1},
+        };
+        for (auto [edit, fasst] : felder) {
+            edit->selectAll();
+            TypeText(edit, lang);
+            EXPECT_EQ(edit->text(), lang.left(fasst)) << edit->objectName().toStdString();
+        }
+        QApplication::clipboard()->setText(lang);
+        f.edStrasse->selectAll();
+        f.edStrasse->paste();
+        EXPECT_EQ(f.edStrasse->text(), lang.left(50));
+        TypeText(f.memBemerkung, QString(250, u'x'));
+        PressKey(f.memBemerkung, Qt::Key_Return);
+        TypeText(f.memBemerkung, "abcdef");
+        QApplication::clipboard()->setText(lang.repeated(4));
+        f.memBemerkung2->paste();
+        Ok(f);
+    });
+    ASSERT_TRUE(p->EditAndSaveToDB(&Db(), nullptr, nullptr, false));
+    EXPECT_EQ(boxes_.Count(), 0u);
+    const auto gelesen = Read(VarToStr(p->ePK->vWert));
+    for (auto [property, fasst] : {std::pair{"ExtID", 30}, {"Name", 50}, {"Strasse", 50}})
+        EXPECT_EQ(VarToStr(gelesen->EsName(property)->vWert), lang.left(fasst).toStdString());
+    EXPECT_EQ(VarToStr(gelesen->EsName("Bemerkung")->vWert), std::string(250, 'x') + "\r\nabc");
+    EXPECT_EQ(VarToStr(gelesen->EsName("Bemerkung2")->vWert),
+              lang.repeated(4).left(255).toStdString());
+}
+
+// Values that came in longer than their columns (from a host) are shown
+// whole; OK names each such field by its label with the characters that
+// fit, in one box, and the dialog comes back with the values as they were.
+TEST_F(PatientDialog, ValuesThatCameInTooLongAreToldByTheirLabels)
+{
+    auto p = NewPatient();
+    p->EsName("Name")->vWert = Variant(std::string(60, 'n'));
+    p->EsName("Wohnort")->vWert = Variant(std::string(51, 'w'));
+    dialogs_.On<TfmPatient>([](TfmPatient& f) {
+        EXPECT_EQ(f.edName->Text(), std::string(60, 'n'));
+        TypeText(f.edName, "x");
+        EXPECT_EQ(f.edName->Text(), std::string(60, 'n'));
+        Ok(f);
+    });
+    dialogs_.On<TfmPatient>([](TfmPatient& f) {
+        EXPECT_EQ(f.edName->Text(), std::string(60, 'n'));
+        EXPECT_EQ(f.edWohnort->Text(), std::string(51, 'w'));
+        f.edName->SetText("Kurz");
+        f.edWohnort->SetText("Bonn");
+        Ok(f);
+    });
+    ASSERT_TRUE(p->EditAndSaveToDB(&Db(), nullptr, nullptr, false));
+    EXPECT_EQ(Texts(), std::vector<std::string>{
+                           "Der Text im Feld „Name“ ist zu lang: höchstens 50 Zeichen.\n"
+                           "Der Text im Feld „Wohnort“ ist zu lang: höchstens 50 Zeichen."});
+    EXPECT_EQ(Seen("select vcName_ || '/' || vcWohnort_ from tbPatient_"), "Kurz/Bonn");
 }
 
 TEST_F(PatientDialog, BindingsPerHostKind)

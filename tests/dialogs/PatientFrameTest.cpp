@@ -35,6 +35,16 @@ protected:
         return dynamic_cast<TfrPatient&>(frame->Widget());
     }
 
+    // Shows a frame for p and starts its edit in the host's transaction tr,
+    // which starts here.
+    TfrPatient& EditInHostTransaction(TPatient& p, IPatientFrame*& frame, TIBTransaction& tr)
+    {
+        TfrPatient& f = Show(p, frame);
+        tr.StartTransaction();
+        p.FrameEditAndSaveToDB(&Db(), static_cast<TIBCustomDataSet*>(nullptr), &tr, false);
+        return f;
+    }
+
     QWidget host_;
     std::vector<int> finished_;
     TModalRunner dialogs_;
@@ -79,8 +89,9 @@ TEST_F(PatientFrame, RejectedFieldsOrAFailedSaveKeepTheEditPending)
     EXPECT_TRUE(p->bFrameEdit);
     EXPECT_EQ(boxes_.Count(), 1u);
 
+    p->EsName("Name")->vWert = Variant(std::string(80, 'N'));  // longer than the column
+    p->EditFelderFuellen();
     f.cbxGeschlecht->SetItemIndex(1);
-    f.edName->SetText(std::string(80, 'N'));  // longer than the column
     f.bbtnOK->click();
     EXPECT_TRUE(p->bFrameEdit);
     EXPECT_EQ(boxes_.Count(), 2u);
@@ -91,6 +102,23 @@ TEST_F(PatientFrame, RejectedFieldsOrAFailedSaveKeepTheEditPending)
     EXPECT_FALSE(p->bFrameEdit);
     EXPECT_EQ(Seen("select vcName_ from tbPatient_"), "Kurz");
     EXPECT_EQ(finished_, (std::vector<int>{1, 1, 1}));
+}
+
+// The frame's edits take no more characters than their columns hold.
+TEST_F(PatientFrame, FieldsTakeNoMoreThanTheirColumnsHold)
+{
+    auto p = NewPatient();
+    IPatientFrame* frame = nullptr;
+    TfrPatient& f = Show(*p, frame);
+    p->FrameEditAndSaveToDB(&Db(), static_cast<TIBCustomDataSet*>(nullptr), nullptr, false);
+    f.edName->selectAll();
+    TypeText(f.edName, QString(55, u'ö'));
+    TypeText(f.memBemerkung, QString(260, u'b'));
+    EXPECT_EQ(f.edName->text(), QString(50, u'ö'));
+    EXPECT_EQ(f.memBemerkung->toPlainText(), QString(255, u'b'));
+    f.bbtnOK->click();
+    EXPECT_EQ(boxes_.Count(), 0u);
+    EXPECT_EQ(Seen("select vcName_ from tbPatient_"), QString(50, u'ö').toStdString());
 }
 
 // In the host's transaction a save the database refuses half-way (the
@@ -108,10 +136,8 @@ TEST_F(PatientFrame, SaveRefusedHalfWayInTheHostsTransactionStoresOnceWhenSavedA
     ExecSql(ddl, "grant select on tbPatient_ to trigger QSVERWEIGERT");
     auto p = NewPatient();
     IPatientFrame* frame = nullptr;
-    TfrPatient& f = Show(*p, frame);
     auto tr = NewRecordTransaction(Db());
-    tr->StartTransaction();
-    p->FrameEditAndSaveToDB(&Db(), static_cast<TIBCustomDataSet*>(nullptr), tr.get(), false);
+    TfrPatient& f = EditInHostTransaction(*p, frame, *tr);
     f.edVorname->SetText("Falsch");
     f.bbtnOK->click();
     EXPECT_TRUE(p->bFrameEdit);
@@ -124,6 +150,39 @@ TEST_F(PatientFrame, SaveRefusedHalfWayInTheHostsTransactionStoresOnceWhenSavedA
     tr->Commit();
     EXPECT_EQ(Seen("select count(*) from tbPatient_"), "1");
     EXPECT_EQ(Seen("select vcVorname_ from tbPatient_"), "Richtig");
+}
+
+// The connection breaks as the save's savepoint in the host's transaction
+// is released, after the rows went through: the edit stays pending with one
+// box saying that the change is not stored, nothing is stored and the
+// patient is new again; once the host runs its transaction again, OK
+// stores the patient once.
+TEST_F(PatientFrame, SaveWhoseSavepointReleaseLosesTheConnectionKeepsTheEditPending)
+{
+    auto p = NewPatient();
+    IPatientFrame* frame = nullptr;
+    auto tr = NewRecordTransaction(Db());
+    TfrPatient& f = EditInHostTransaction(*p, frame, *tr);
+    f.edName->SetText("Freigabe");
+    {
+        TVerbindungBricht bricht("release savepoint");
+        f.bbtnOK->click();
+    }
+    EXPECT_TRUE(p->bFrameEdit);
+    ASSERT_EQ(boxes_.Count(), 1u);
+    EXPECT_NE(boxes_.Last().Text.find("nicht gespeichert"), std::string::npos)
+        << boxes_.Last().Text;
+    EXPECT_TRUE(p->bNeu);
+    EXPECT_EQ(VarToStr(p->ePK->vWert), "NEWSUR");
+    EXPECT_EQ(Seen("select count(*) from tbPatient_"), "0");
+
+    tr->StartTransaction();
+    f.bbtnOK->click();
+    EXPECT_FALSE(p->bFrameEdit);
+    tr->Commit();
+    EXPECT_EQ(Seen("select count(*) from tbPatient_"), "1");
+    EXPECT_EQ(Seen("select vcName_ from tbPatient_"), "Freigabe");
+    EXPECT_EQ(finished_, (std::vector<int>{1, 1}));
 }
 
 TEST_F(PatientFrame, CancelReadsThePatientAgain)

@@ -2,6 +2,8 @@
 // read back, and its page rendered into an image and previewed.
 #include <gtest/gtest.h>
 
+#include "RepBefundFixture.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QColor>
 #include <QFont>
@@ -9,10 +11,6 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QLabel>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPainter>
-#include <QPrinter>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -23,107 +21,11 @@
 #include <string>
 #include <vector>
 
-#include "controls/VEviveer.h"
-#include "dialogs/edfmRepBefund.h"
-#include "platform/sys/Registry.h"
 #include "platform/ui/ModalRunner.h"
 #include "support/NumberedParagraphs.h"
 #include "support/PdfPages.h"
-#include "support/SettingsFixture.h"
-#include "support/TempDir.h"
-
-namespace {
-
-class RepBefund : public SettingsFixture {
-protected:
-    void SetUp() override
-    {
-        TRegistry reg(HKEY_CURRENT_USER);
-        ASSERT_TRUE(reg.OpenKey(kVEviveKey, true));
-        reg.WriteString(kVEvivePdfFile, pdf_);
-        form_.qrlbKlinikName->Caption = "Klinik Nord";
-        form_.qrlbKlinikTelefon->Caption = "0421-123";
-        form_.qrlbPatientenname->Caption = "Muster, Eva";
-        form_.qrlbPatientenID->Caption = "ID: 4711";
-        form_.qrlbVersion->Caption = "Befundprogramm 3.10";
-        form_.qrrtBefund->SetRtf("{\\rtf1 Befund {\\b fett} und normal}");
-        std::string lang;
-        for (int i = 1; i <= 50; ++i)
-            lang += "Zeile" + std::to_string(i) + "\r\n";
-        form_.qrrtKommentar->SetRtf(lang);
-    }
-
-    TempDir out_;
-    std::string pdf_ = out_.File("befund.pdf");
-    TfmRepBefund form_;
-};
-
-// Page millimetres of a band-relative place; the detail band's top while
-// the header keeps its height.
-constexpr double kLeft = 30, kHeaderTop = 15, kDetailTop = 15 + 17.2;
-// Where the footer starts.
-constexpr double kFooterTop = 210 - 10 - 5.3;
-
-// The fonts a practice's desktop may give the report.
-const char* const kSchriften[] = {"DejaVu Sans", "Liberation Sans", "Noto Sans", "Nimbus Sans"};
-
-// The report printed into a PDF file by a printer of `dpi`, page by page as
-// the printer component prints it.
-void PrintAt(const TQuickRep& report, const std::string& file, int dpi)
-{
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdString(file));
-    printer.setResolution(dpi);
-    printer.setPageLayout(
-        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF()));
-    printer.setFullPage(true);
-    QPainter painter(&printer);
-    report.RenderPages(painter, dpi, [&printer] { printer.newPage(); });
-}
-
-}  // namespace
 
 #ifdef ORVANO_HAVE_POPPLER
-
-namespace {
-
-struct Word {
-    std::string text;
-    double left, top, right, bottom;
-};
-
-std::vector<Word> Words(const std::string& file, double& widthMm, double& heightMm, int& pages,
-                        int index = 0)
-{
-    std::unique_ptr<poppler::document> doc(poppler::document::load_from_file(file));
-    if (!doc)
-        return {};
-    pages = doc->pages();
-    if (index >= pages)
-        return {};
-    std::unique_ptr<poppler::page> page(doc->create_page(index));
-    widthMm = page->page_rect().width() * 25.4 / 72;
-    heightMm = page->page_rect().height() * 25.4 / 72;
-    std::vector<Word> words;
-    for (const poppler::text_box& box : page->text_list()) {
-        const auto utf8 = box.text().to_utf8();
-        words.push_back({std::string(utf8.begin(), utf8.end()), box.bbox().left() * 25.4 / 72,
-                         box.bbox().top() * 25.4 / 72, box.bbox().right() * 25.4 / 72,
-                         box.bbox().bottom() * 25.4 / 72});
-    }
-    return words;
-}
-
-const Word* Find(const std::vector<Word>& words, const std::string& text)
-{
-    for (const Word& w : words)
-        if (w.text == text)
-            return &w;
-    return nullptr;
-}
-
-}  // namespace
 
 namespace {
 
@@ -295,6 +197,39 @@ TEST_F(RepBefund, ParagraphBrokenAcrossPagesHoldsEachWordOnce)
     EXPECT_EQ(numbers, expected);
 }
 
+// Four texts a little longer than their boxes, whose rests share the
+// following pages: the report ends with the last page that holds a word of
+// them, the page with the end of the last text, and every word is printed
+// once and in order.
+TEST_F(RepBefund, ContinuedTextsSharingPagesGiveNoEmptyPage)
+{
+    const std::pair<char, TQRRichText*> kaesten[] = {{'k', form_.qrrtKommentar},
+                                                     {'b', form_.qrrtBefund},
+                                                     {'m', form_.qrrtMedikation},
+                                                     {'d', form_.qrrtDiagnose}};
+    std::vector<NumberedText> texte;
+    for (const auto& [buchstabe, kasten] : kaesten) {
+        texte.push_back(MakeNumberedText(buchstabe, 24, 40, false));
+        kasten->SetRtf(texte.back().bytes);
+    }
+    form_.qrBefund.Print();
+    const auto seiten = ReadPages(pdf_);
+    ASSERT_GE(seiten.size(), 2u);
+    EXPECT_EQ(int(seiten.size()), form_.qrBefund.PageCount());
+    std::size_t letzte = 0;  // the last page holding a word of the texts
+    for (std::size_t page = 0; page < seiten.size(); ++page)
+        for (const auto& [buchstabe, kasten] : kaesten)
+            if (!PrintedWords({seiten[page]}, buchstabe).empty())
+                letzte = page;
+    EXPECT_EQ(letzte + 1, seiten.size());
+    const std::vector<std::string> amEnde = PrintedWords({seiten.back()}, 'd');
+    ASSERT_FALSE(amEnde.empty());
+    EXPECT_EQ(amEnde.back(), texte.back().words.back());
+    for (std::size_t i = 0; i < texte.size(); ++i)
+        EXPECT_TRUE(PrintedWords(seiten, kaesten[i].first) == texte[i].words)
+            << kaesten[i].second->Name;
+}
+
 // Texts of many paragraphs, plain lines or RTF paragraphs, in all four
 // boxes, printed to PDF by the printer component and by printers of 300
 // and 600 dpi, in each installed font: every word of every box once and in
@@ -330,10 +265,7 @@ TEST_F(RepBefund, LongTextsPrintEveryParagraphOnceInOrderAtEveryResolution)
             const std::size_t vorschau = form_.qrBefund.PageImages(96).size();
             for (int dpi : {1200, 300, 600}) {
                 SCOPED_TRACE(std::string(schrift) + ", " + std::to_string(dpi) + " dpi");
-                if (dpi == 1200)
-                    form_.qrBefund.Print();
-                else
-                    PrintAt(form_.qrBefund, pdf_, dpi);
+                PrintAt(dpi);
                 const auto seiten = ReadPages(pdf_);
                 EXPECT_EQ(seiten.size(), vorschau);
                 for (int i = 0; i < 4; ++i) {
@@ -522,6 +454,54 @@ TEST_F(RepBefund, LongHeaderTextsKeepEveryWordWithoutOverlapInEachFont)
                 }
             }
         }
+    }
+    EXPECT_GT(geprueft, 0);
+}
+
+// Header labels of narrow words that wrap where they meet the column to
+// their right, in each installed font: on every line the text of a label
+// ends at least the column gap before the text beside it.
+TEST_F(RepBefund, HeaderLabelsKeepTheColumnGapBeforeTheTextBeside)
+{
+    // Left to right; each of its own word, narrower than the gap.
+    const std::pair<TQRLabel*, const char*> spalten[] = {{form_.qrlbKlinikName, "I"},
+                                                         {form_.qrlbKlinikTelefon, "1"},
+                                                         {form_.qrlbPatientenname, "l"},
+                                                         {form_.qrlbUDatum, "i"}};
+    constexpr double kGap = 2.0;
+    int geprueft = 0;
+    for (const char* schrift : kSchriften) {
+        if (!QFontDatabase::hasFamily(schrift))
+            continue;
+        ++geprueft;
+        for (const auto& [label, wort] : spalten) {
+            std::string caption = wort;
+            for (int i = 1; i < 60; ++i)
+                caption += std::string(" ") + wort;
+            label->Caption = caption;
+            label->Font.Name = schrift;
+        }
+        form_.qrBefund.Print();
+        double width = 0, height = 0;
+        int pages = 0;
+        const std::vector<Word> words = Words(pdf_, width, height, pages);
+        const double detailTop = form_.qrBefund.BandRect(*form_.QRBand1).top();
+        int paare = 0;
+        for (std::size_t s = 0; s + 1 < std::size(spalten); ++s) {
+            for (const Word& links : words) {
+                if (links.text != spalten[s].second || links.top >= detailTop)
+                    continue;
+                for (const Word& rechts : words)
+                    if (rechts.text == spalten[s + 1].second &&
+                        std::abs(rechts.top - links.top) < 0.5) {
+                        ++paare;
+                        EXPECT_GE(rechts.left - links.right, kGap - 0.05)
+                            << schrift << ": " << links.text << " before " << rechts.text << " at "
+                            << links.top << " mm";
+                    }
+            }
+        }
+        EXPECT_GT(paare, 0) << schrift;
     }
     EXPECT_GT(geprueft, 0);
 }

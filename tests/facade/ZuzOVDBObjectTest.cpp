@@ -18,10 +18,13 @@
 #include "abpm_fitness/edcIPN.h"
 #include "abpm_fitness/edcLBDM.h"
 #include "db/RecordProbes.h"
+#include "db/record/DatabaseMark.h"
+#include "db/record/UnsettledInsert.h"
 #include "db/record/RecordTransaction.h"
 #include "db/syspar/edcSysPar.h"
 #include "db/datamodule/MLRIBDatabaseStartUnit.h"
 #include "db/datamodule/eddmPatient.h"
+#include "dialogs/edfPatient.h"
 #include "facade/ZuzOVFrame.h"
 #include "facade/zuzov.h"
 #include "holter/edcLZEKG.h"
@@ -29,7 +32,10 @@
 #include "platform/ib/IBError.h"
 #include "platform/ib/IBTransaction.h"
 #include "platform/sys/DebugTrace.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/ModalRunner.h"
 #include "platform/ui/ModalResult.h"
+#include "platform/ui/StdCtrls.h"
 #include "records/edcArchivUntersuchung.h"
 #include "records/edcBelastungsEKG.h"
 #include "records/edcPatADat.h"
@@ -73,6 +79,23 @@ public:
     }
 };
 
+// A system-parameter row whose save, its row written, loses the connection
+// (the server rolls the transaction back) and answers true all the same.
+class TVerlorenNachSpeichern : public TProbe {
+public:
+    using TProbe::TProbe;
+    bool verlieren = true;
+    bool SaveToDB(TIBDatabase* db, TDataSetList* datasets, TIBTransaction* tr) override
+    {
+        const bool ok = TProbe::SaveToDB(db, datasets, tr);
+        if (verlieren) {
+            TVerbindungBricht bricht("select");
+            EXPECT_THROW(FirstValue(*db, "select 1 from rdb$database"), EIBError);
+        }
+        return ok;
+    }
+};
+
 // A system-parameter row whose dialog the user leaves with OK as often as
 // asked, then with Cancel.
 class TEinmalOk : public TProbe {
@@ -82,18 +105,22 @@ public:
     int Edit() override { return zusagen-- > 0 ? mrOk : mrCancel; }
 };
 
-// A training group whose dialog the user leaves with OK after naming it,
-// as often as asked; then, a save having failed, with Cancel.
+// A training group whose dialog the user leaves with OK after naming it
+// (and describing it, when asked), as often as asked; then, a save having
+// failed, with Cancel.
 class TGruppe : public TTrGruppe {
 public:
     TGruppe(TdmPat* dm, IZuzOV* facade) : TTrGruppe(dm, facade, awReha) {}
     std::string name;
+    std::string beschreibung;
     int zusagen = 0;
     int Edit() override
     {
         if (zusagen-- <= 0)
             return mrCancel;
         EsName("Name")->vWert = Variant(name);
+        if (!beschreibung.empty())
+            Fill(*EsName("Beschreibung"), beschreibung);
         return mrOk;
     }
 };
@@ -106,11 +133,15 @@ public:
         : TPatient(awKeine, dm, false), vornamen_(std::move(vornamen))
     {
     }
+    // Runs in the dialog before each OK.
+    std::function<void()> vorDemOk;
     int Edit() override
     {
         if (next_ == vornamen_.size())
             return mrCancel;
         EsName("Vorname")->vWert = Variant(vornamen_[next_++]);
+        if (vorDemOk)
+            vorDemOk();
         return mrOk;
     }
 
@@ -211,7 +242,8 @@ TEST_F(ZuzOVDBObject, InsertWithoutAKeyRollsBack)
 }
 
 // A record that fails after its first row leaves nothing behind: neither the
-// next store nor a deactivation commits that row.
+// next store nor a deactivation commits that row, and the record, new
+// again, is stored by its next save.
 TEST_F(ZuzOVDBObject, ARecordFailingHalfWayLeavesNoRow)
 {
     for (bool aktiv : {false, true}) {
@@ -220,12 +252,16 @@ TEST_F(ZuzOVDBObject, ARecordFailingHalfWayLeavesNoRow)
         TProbe half(key);
         half.throwAfterFirstRow = true;
         EXPECT_THROW(facade->SaveToDB(&half), EZuzOVError);
+        EXPECT_TRUE(half.bNeu);
         TProbe good(key + "GUT");
         EXPECT_TRUE(facade->SaveToDB(&good));
         EXPECT_EQ(Rows(key + "GUT"), 1);
         EXPECT_EQ(Rows(key), 0) << aktiv;
         facade->SetbAktiv(false);
         EXPECT_EQ(Rows(key), 0) << aktiv;
+        half.throwAfterFirstRow = false;
+        EXPECT_TRUE(facade->SaveToDB(&half));
+        EXPECT_EQ(Rows(key), 1) << aktiv;
     }
     EXPECT_EQ(boxes.Count(), 0u);
 }
@@ -411,6 +447,236 @@ TEST_F(ZuzOVDBObject, EditAndSaveRefusedHalfWayAndSavedAgainStoresOnce)
         (eigene ? *tr : *facade->DefaultTransaction()).Commit();
         EXPECT_EQ(PatientZeilen(db, name), "1");
         EXPECT_EQ(PatientZeile(db, VarToStr(p.ePK->vWert)), name + "|Richtig");
+    }
+}
+
+// The connection breaks as the save's savepoint is released, after the
+// rows went through (the server rolls them back with the connection): a
+// new patient and a loaded one's change, in the host's transaction or the
+// default one, are answered false with one box saying that the change is
+// not stored; the patient is as before, and saved again it is stored once.
+TEST_F(ZuzOVDBObject, EditAndSaveWhoseSavepointReleaseLosesTheConnectionStoresNothing)
+{
+    Patient("FREIGABE", "Geladen");
+    facade->SetbAktiv(true);
+    TIBDatabase& db = *facade->GetAktibdbQuillstore();
+    for (const bool gegeben : {false, true}) {
+        for (const bool neu : {true, false}) {
+            SCOPED_TRACE(std::string(gegeben ? "host's transaction, " : "default, ") +
+                         (neu ? "new" : "loaded"));
+            const std::string name = neu ? (gegeben ? "NeuWirt" : "NeuStandard") : "Geladen";
+            TVornamen p(facade->dmPat(), {"Erst", "Zweit"});
+            p.EsName("Name")->vWert = Variant(name);
+            if (!neu) {
+                p.ePK->vWert = Variant("FREIGABE");
+                ASSERT_TRUE(p.ReadFromDB(&db, nullptr));
+            }
+            const std::string keyVorher = VarToStr(p.ePK->vWert);
+            const std::string zeileVorher = PatientZeile(db, "FREIGABE");
+            const auto tr = NewRecordTransaction(db);
+            TIBTransaction& t = gegeben ? *tr : *facade->DefaultTransaction();
+            if (!t.Active())
+                t.StartTransaction();
+            boxes.Clear();
+            bool ok = true;
+            {
+                TraceCapture trace;
+                TVerbindungBricht bricht("release savepoint");
+                EXPECT_NO_THROW(
+                    ok = facade->EditAndSaveToDB(&p, gegeben ? tr.get() : nullptr, false));
+                ErwarteEineMeldung(boxes, trace, "nicht gespeichert");
+            }
+            EXPECT_FALSE(ok);
+            EXPECT_EQ(p.bNeu, neu);
+            EXPECT_EQ(VarToStr(p.ePK->vWert), keyVorher);
+            if (neu)
+                EXPECT_EQ(PatientZeilen(db, name), "0");
+            else
+                EXPECT_EQ(PatientZeile(db, "FREIGABE"), zeileVorher);
+
+            // Saved again (the host starts its transaction anew): stored once.
+            if (!t.Active() && gegeben)
+                t.StartTransaction();
+            boxes.Clear();
+            EXPECT_TRUE(facade->EditAndSaveToDB(&p, gegeben ? tr.get() : nullptr, false));
+            EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
+            if (gegeben)
+                tr->Commit();
+            EXPECT_EQ(PatientZeilen(db, name), "1");
+            EXPECT_EQ(PatientZeile(db, VarToStr(p.ePK->vWert)), name + "|Zweit");
+        }
+    }
+}
+
+// A save answering true although its transaction went with the connection
+// afterwards: the rows are asked, and a write they do not hold is told not
+// stored (false, one box); a new record is new again.
+TEST_F(ZuzOVDBObject, EditAndSaveWhoseTransactionEndedWithTheConnectionAsksTheRows)
+{
+    facade->SetbAktiv(true);
+    for (const bool neu : {true, false}) {
+        SCOPED_TRACE(neu ? "new" : "loaded");
+        const std::string key1 = neu ? "ENDENEU" : "ENDEALT";
+        TVerlorenNachSpeichern p(key1);
+        p.EsName("StringInhalt")->vWert = Variant("vorher");
+        if (!neu) {
+            p.verlieren = false;
+            ASSERT_TRUE(facade->SaveToDB(&p));
+            p.verlieren = true;
+            p.EsName("StringInhalt")->vWert = Variant("nachher");
+        }
+        const std::string keyVorher = VarToStr(p.ePK->vWert);
+        boxes.Clear();
+        bool ok = true;
+        TraceCapture trace;
+        EXPECT_NO_THROW(ok = facade->EditAndSaveToDB(&p, nullptr, false));
+        EXPECT_FALSE(ok);
+        ErwarteEineMeldung(boxes, trace, "nicht gespeichert");
+        EXPECT_EQ(p.bNeu, neu);
+        EXPECT_EQ(VarToStr(p.ePK->vWert), keyVorher);
+        EXPECT_EQ(Rows(key1), neu ? 0 : 1);
+        if (!neu)
+            EXPECT_EQ(Value("select vcInhalt_ from tbSystem_ where vcKey1_ = 'ENDEALT'"), "vorher");
+    }
+}
+
+// The connection lost while the patient dialog is open, the database away
+// (a private transaction per save): OK tells in one box that the change is
+// not stored and to save it again once the connection is back, and shows
+// the dialog again with what was typed; Cancel tells it once as well. With
+// the database back, OK stores the patient.
+TEST_F(ZuzOVDBObject, ConnectionLostUnderAnOpenDialogIsToldOncePerAction)
+{
+    facade->SetbAktiv(true);
+    TIBDatabase& db = *facade->GetAktibdbQuillstore();
+    for (const bool speichern : {true, false}) {
+        SCOPED_TRACE(speichern ? "OK" : "Cancel");
+        const std::string name = speichern ? "Unterbrochen" : "Abgebrochen";
+        TPatient p(awKeine, facade->dmPat(), false);
+        std::unique_ptr<TVerlorenerCommit> weg;
+        TModalRunner dialogs;
+        dialogs.On<TfmPatient>([&](TfmPatient& f) {
+            const auto andere = NewRecordTransaction(db);
+            weg = std::make_unique<TVerlorenerCommit>(TVerlorenerCommit::Von(andere.get()),
+                                                      TCommitFault::LostAfterCommit,
+                                                      TDatenbank::Weg, db.Params());
+            andere->StartTransaction();
+            EXPECT_THROW(andere->Commit(), EIBCommitUnknown);
+            boxes.Clear();
+            f.edName->SetText(name);
+            f.edVorname->SetText("Vera");
+            f.edAktGewicht->SetText("70");
+            f.edAktGroesse->SetText("180");
+            f.cbxGeschlecht->SetItemIndex(1);
+            f.jvdedGebDatum->SetText("01.01.1970");
+            (speichern ? f.bbtnOK : f.bbtnCancel)->click();
+        });
+        if (speichern)
+            dialogs.On<TfmPatient>([&](TfmPatient& f) {
+                EXPECT_EQ(f.edName->Text(), name);
+                ASSERT_EQ(boxes.Count(), 1u);
+                EXPECT_NE(boxes.Last().Text.find("unterbrochen"), std::string::npos);
+                EXPECT_NE(boxes.Last().Text.find("nicht gespeichert"), std::string::npos);
+                EXPECT_NE(boxes.Last().Text.find("erneut"), std::string::npos);
+                weg.reset();
+                boxes.Clear();
+                f.bbtnOK->click();
+            });
+        EXPECT_EQ(p.EditAndSaveToDB(&db, nullptr, nullptr, false), speichern);
+        EXPECT_EQ(dialogs.Pending(), 0u);
+        if (speichern) {
+            EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
+            EXPECT_EQ(PatientZeilen(db, name), "1");
+        } else {
+            ASSERT_EQ(boxes.Count(), 1u);
+            EXPECT_NE(boxes.Last().Text.find("unterbrochen"), std::string::npos);
+        }
+        weg.reset();
+    }
+}
+
+// The connection lost and made again while the dialog of a loaded patient
+// is open, taking the host's or the default transaction along: OK saves
+// nothing in a transaction started anew behind the host's back; it answers
+// false with one box saying that the change is not stored, and saved again
+// the change is stored.
+TEST_F(ZuzOVDBObject, DialogOkAfterTheTransactionWentWithTheConnectionSavesNothing)
+{
+    Patient("WEGGEFALLEN", "Weggefallen");
+    facade->SetbAktiv(true);
+    TIBDatabase& db = *facade->GetAktibdbQuillstore();
+    for (const bool gegeben : {false, true}) {
+        SCOPED_TRACE(gegeben ? "host's transaction" : "default");
+        TVornamen p(facade->dmPat(), {"Verloren", "Gespeichert"});
+        p.ePK->vWert = Variant("WEGGEFALLEN");
+        ASSERT_TRUE(p.ReadFromDB(&db, nullptr));
+        const auto tr = NewRecordTransaction(db);
+        TIBTransaction& t = gegeben ? *tr : *facade->DefaultTransaction();
+        if (!t.Active())
+            t.StartTransaction();
+        p.vorDemOk = [&] {
+            TVerbindungBricht bricht("select");
+            EXPECT_THROW(FirstValue(db, "select 1 from rdb$database"), EIBError);
+        };
+        boxes.Clear();
+        EXPECT_FALSE(facade->EditAndSaveToDB(&p, gegeben ? tr.get() : nullptr, false));
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_NE(boxes.Last().Text.find("nicht gespeichert"), std::string::npos)
+            << boxes.Last().Text;
+        EXPECT_EQ(PatientZeile(db, "WEGGEFALLEN"), "Weggefallen|");
+
+        p.vorDemOk = nullptr;
+        if (gegeben)
+            tr->StartTransaction();
+        EXPECT_TRUE(facade->EditAndSaveToDB(&p, gegeben ? tr.get() : nullptr, false));
+        if (gegeben)
+            tr->Commit();
+        EXPECT_EQ(PatientZeile(db, "WEGGEFALLEN"), "Weggefallen|Gespeichert");
+        Exec("update tbPatient_ set vcVorname_ = null where vcSurrogat_ = 'WEGGEFALLEN'");
+    }
+}
+
+// A loaded patient edited in its dialog, each commit on the way with its
+// answer lost in turn, in the default transaction or the host's: never an
+// exception, never more than one box; true without a box, or false with
+// one.
+TEST_F(ZuzOVDBObject, PatientDialogWhoseCommitAnswerIsLostTellsItOnce)
+{
+    Exec(
+        "insert into tbPatient_ (vcSurrogat_, vcName_, vcGeschlecht_, dtGebDatum_, "
+        "fAktGewicht_, fAktGroesse_) values ('DIALOG', 'Dialog', 'M', '1970-01-01', 70, 180)");
+    for (const bool gegeben : {false, true}) {
+        JederCommitVerloren(
+            [&](TCommitFault fehler, TDatenbank datenbank, TVerlorenerCommit::TZiel ziel) {
+                SCOPED_TRACE(gegeben ? "host's transaction" : "default");
+                facade->SetbAktiv(true);
+                TIBDatabase& db = *facade->GetAktibdbQuillstore();
+                std::unique_ptr<TPatient> p(facade->LadePatient("DIALOG"));
+                ASSERT_NE(p, nullptr);
+                const auto tr = NewRecordTransaction(db);
+                TIBTransaction& t = gegeben ? *tr : *facade->DefaultTransaction();
+                if (!t.Active())
+                    t.StartTransaction();
+                TModalRunner dialogs;
+                dialogs.On<TfmPatient>([](TfmPatient& f) {
+                    f.edVorname->SetText("Geändert");
+                    f.bbtnOK->click();
+                });
+                boxes.Clear();
+                bool ok = false;
+                {
+                    TVerlorenerCommit verloren(std::move(ziel), fehler, datenbank, db.Params());
+                    EXPECT_NO_THROW(
+                        ok = facade->EditAndSaveToDB(p.get(), gegeben ? tr.get() : nullptr, true));
+                }
+                EXPECT_EQ(boxes.Count(), ok ? 0u : 1u) << boxes.Last().Text;
+                if (ok)
+                    EXPECT_EQ(PatientZeile(db, "DIALOG"), "Dialog|Geändert");
+                if (tr->Active())
+                    tr->Commit();
+                Exec("update tbPatient_ set vcVorname_ = null where vcSurrogat_ = 'DIALOG'");
+                facade->SetbAktiv(false);
+            });
     }
 }
 
@@ -810,6 +1076,170 @@ TEST_F(ZuzOVDBObject, PatientStoredElsewhereIsStoredOnceWhereItsAnswerWasLost)
             }
         }
     }
+}
+
+// After an insert whose answer was lost while the database was away (it
+// is stored), the user corrects the record and saves it again, as the box
+// invites: a training group's description typed again in its dialog, a
+// patient's remark saved back into the first database after storing into a
+// second, the same after the patient was read again there. The save finds
+// the row and writes the correction into it. That write is an update: its
+// own commit answer lost before the server committed, the save answers
+// false with one box; saved once more, the correction is stored.
+TEST_F(ZuzOVDBObject, CorrectionsAfterASettledInsertAreWritten)
+{
+    facade->SetbAktiv(true);
+    testdb::QuillstoreDatabase zweite;
+    TIBDatabase& db2 = zweite.Database();
+    Generator(db2, 1000000);
+    TIBTransaction* tr = facade->DefaultTransaction();
+    TStringList& verbindung = facade->dmPat()->ibdbQuillstore->Params();
+    const auto ungeklaert = [&](const std::function<bool()>& speichern) {
+        if (tr->Active())
+            tr->Commit();
+        boxes.Clear();
+        {
+            TVerlorenerCommit verloren(TVerlorenerCommit::Von(tr), TCommitFault::LostAfterCommit,
+                                       TDatenbank::KommtSpaeter, verbindung);
+            EXPECT_FALSE(speichern());
+        }
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_NE(boxes.Last().Text.find("nicht doppelt"), std::string::npos) << boxes.Last().Text;
+    };
+    enum class Weg { Gruppendialog, ZurueckInDieErste, WiederGelesen };
+    const std::string korrektur = "Allergie: Penicillin";
+    int n = 0;
+    for (const Weg weg : {Weg::Gruppendialog, Weg::ZurueckInDieErste, Weg::WiederGelesen}) {
+        for (const bool verloren : {false, true}) {
+            const std::string name = "Korrektur" + std::to_string(++n);
+            SCOPED_TRACE(name +
+                         (weg == Weg::Gruppendialog       ? ", training group"
+                          : weg == Weg::ZurueckInDieErste ? ", patient saved back"
+                                                          : ", patient read again") +
+                         (verloren ? ", commit lost" : ""));
+            TGruppe g(facade->dmPat(), facade.get());
+            TPatient p(awKeine, facade->dmPat(), false);
+            std::function<bool()> speichern;
+            std::string zeile;  // the corrected column of the record's row
+            if (weg == Weg::Gruppendialog) {
+                g.name = name;
+                g.zusagen = 1;
+                ungeklaert([&] { return facade->EditAndSaveToDB(&g, nullptr, false); });
+                g.beschreibung = korrektur;
+                speichern = [&] {
+                    g.zusagen = 1;
+                    return facade->EditAndSaveToDB(&g, nullptr, false);
+                };
+                zeile =
+                    "select blBeschreibung_ from tbRTrainGruppe_ where vcName_ = '" + name + "'";
+            } else {
+                p.EsName("Name")->vWert = Variant(name);
+                ungeklaert([&] { return !facade->InsertIntoDBSur(&p).empty(); });
+                ASSERT_FALSE(p.InsertIntoDBSur(&db2, nullptr, nullptr).empty());
+                if (weg == Weg::WiederGelesen) {
+                    ASSERT_TRUE(p.ReadFromDB(&db2, nullptr));
+                }
+                p.EsName("Bemerkung")->vWert = Variant(korrektur);
+                speichern = [&] { return facade->SaveToDB(&p); };
+                zeile = "select coalesce(vcBemerkung_, '') from tbPatient_ where vcName_ = '" +
+                        name + "'";
+            }
+            if (verloren) {
+                SchreibenVerloren(*tr, verbindung, TCommitFault::LostBeforeCommit, TDatenbank::Da,
+                                  "nicht gespeichert", boxes, speichern);
+                EXPECT_EQ(Value(zeile), "");
+            }
+            boxes.Clear();
+            EXPECT_TRUE(speichern());
+            EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
+            EXPECT_EQ(Value(zeile), korrektur);
+        }
+    }
+}
+
+// A record whose insert answer was lost while its row was not stored is
+// saved in its dialog again: that save inserts, and its own commit answer
+// lost before the server committed, it answers false with one box, no row
+// stored. Saved a third time, the record is stored once.
+TEST_F(ZuzOVDBObject, MarkedRecordWhoseSecondCommitIsLostIsToldNotStored)
+{
+    facade->SetbAktiv(true);
+    TIBTransaction* tr = facade->DefaultTransaction();
+    TStringList& verbindung = facade->dmPat()->ibdbQuillstore->Params();
+    const auto gruppen = [] {
+        return Value("select count(*) from tbRTrainGruppe_ where vcName_ = 'Markiert'");
+    };
+    TGruppe g(facade->dmPat(), facade.get());
+    g.name = "Markiert";
+    const auto speichern = [&] {
+        g.zusagen = 1;
+        return facade->EditAndSaveToDB(&g, nullptr, false);
+    };
+    SchreibenVerloren(*tr, verbindung, TCommitFault::LostBeforeCommit, TDatenbank::KommtSpaeter,
+                      "nicht doppelt", boxes, speichern);
+    ASSERT_TRUE(InsertUnsettled(g));
+    EXPECT_EQ(gruppen(), "0");
+    SchreibenVerloren(*tr, verbindung, TCommitFault::LostBeforeCommit, TDatenbank::Da,
+                      "nicht gespeichert", boxes, speichern);
+    EXPECT_EQ(gruppen(), "0");
+    boxes.Clear();
+    EXPECT_TRUE(speichern());
+    EXPECT_EQ(gruppen(), "1");
+    EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
+}
+
+// A training group or a patient read from a second database and saved
+// into the first, where another record holds its key: refused with one box
+// naming the other database, and the other record stays as it was.
+TEST_F(ZuzOVDBObject, RecordReadFromAnotherDatabaseIsNotStoredOverAnother)
+{
+    facade->SetbAktiv(true);
+    testdb::QuillstoreDatabase zweite;
+    TIBDatabase& db2 = zweite.Database();
+    for (const bool patient : {false, true}) {
+        SCOPED_TRACE(patient ? "patient" : "training group");
+        const std::string key = patient ? "ZWEITPATIENT" : "ZWEITGRUPPE";
+        const std::string tabelle = patient ? "tbPatient_" : "tbRTrainGruppe_";
+        const std::string zeile =
+            "insert into " + tabelle + " (vcSurrogat_, vcName_) values ('" + key + "', ";
+        RunStatement(db2, zeile + "'Zweite')", [](TIBSQL&) {});
+        Exec(zeile + "'Erste')");
+        std::unique_ptr<TDBObject> r;
+        if (patient)
+            r = std::make_unique<TPatient>(awKeine, facade->dmPat(), false);
+        else
+            r = std::make_unique<TGruppe>(facade->dmPat(), facade.get());
+        r->ePK->vWert = Variant(key);
+        ASSERT_TRUE(r->ReadFromDB(&db2, nullptr));
+        ASSERT_FALSE(r->bNeu);
+        r->EsName("Name")->vWert = Variant("Geändert");
+        boxes.Clear();
+        EXPECT_FALSE(facade->SaveToDB(r.get()));
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_NE(boxes.Last().Text.find("anderen Datenbank"), std::string::npos)
+            << boxes.Last().Text;
+        EXPECT_EQ(Value("select vcName_ from " + tabelle + " where vcSurrogat_ = '" + key + "'"),
+                  "Erste");
+    }
+}
+
+// Connected again to another database (a stand-by), the facade's
+// connection is known by that database's mark.
+TEST_F(ZuzOVDBObject, ConnectedToAnotherDatabaseItsMarkIsThatDatabases)
+{
+    testdb::QuillstoreDatabase zweite;
+    facade->SetbAktiv(true);
+    TIBDatabase& db = *facade->GetAktibdbQuillstore();
+    const std::string erste = RawFileDatabaseMark(db);
+    EXPECT_EQ(erste, RawFileDatabaseMark(Db().Database()));
+    facade->SetbAktiv(false);
+    SetAltDB(zweite.Path());
+    facade->LadeRegistry();
+    facade->SetbAktiv(true);
+    ASSERT_EQ(facade->GetAktibdbQuillstore(), &db);
+    ASSERT_EQ(db.DatabaseName(), zweite.Path());
+    EXPECT_EQ(RawFileDatabaseMark(db), RawFileDatabaseMark(zweite.Database()));
+    EXPECT_NE(RawFileDatabaseMark(db), erste);
 }
 
 // A loaded patient's update whose commit answer is lost: the columns the

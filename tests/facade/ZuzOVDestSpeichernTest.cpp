@@ -7,6 +7,7 @@
 #include "Meldungen.h"
 #include "VerlorenerCommit.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -80,11 +81,12 @@ protected:
     }
     static std::string Dest(const std::string& sql) { return FirstValue(dest_->Database(), sql); }
     // A stored examination of the kind, created by "ALTER", loaded back as a
-    // host would.
-    std::unique_ptr<TUntersuchung> Gespeichert(const KindCase& k)
+    // host would; of the fixture's patient, or of fuer.
+    std::unique_ptr<TUntersuchung> Gespeichert(const KindCase& k, TPatient* fuer = nullptr)
     {
         auto u = k.make(Dm());
-        const std::string key = facade->SpeichereUntersuchung(u.get(), patient.get(), &profil);
+        const std::string key =
+            facade->SpeichereUntersuchung(u.get(), fuer ? fuer : patient.get(), &profil);
         EXPECT_FALSE(key.empty());
         Erstellt(*u);
         return std::unique_ptr<TUntersuchung>(k.load(*facade, key, u.release()));
@@ -280,6 +282,81 @@ TEST_F(ZuzOVDestSpeichernFehler, RefusedCommitOfTheMarkLeavesTheObjectUnmarked)
     EXPECT_EQ(VarToStr(u->VFName("Status")->vWert), "I");
     EXPECT_EQ(VarToStr(befund.EsName("XDTExport")->vWert), exportVorher);
     EXPECT_FALSE(facade->DefaultTransaction()->Active());
+}
+
+// A destination made like the main database issues the keys the main one
+// has issued: at its first transfers a patient copied there draws the keys
+// the patient and its own records have here; also a patient whose insert
+// here is unsettled (its answer was lost) under that key. The copy stands
+// under them, its own records referring to it; transferred again (from a
+// second object of the examination, as another window holds it), nothing
+// new is copied and the first copy's key is the answer.
+TEST_F(ZuzOVDestSpeichernFehler, PatientCopiedUnderTheKeysItHasInTheMainDatabase)
+{
+    TIBDatabase& ziel = dest_->Database();
+    const auto generator = [](TIBDatabase& db) {
+        return std::stoll(FirstValue(db, "select gen_id(GENSURROGAT_, 0) from rdb$database"));
+    };
+    const auto setze = [](TIBDatabase& db, long long wert) {
+        RunStatement(db, "set generator GENSURROGAT_ to " + std::to_string(wert), [](TIBSQL&) {});
+    };
+    for (const bool ungeklaert : {false, true}) {
+        SCOPED_TRACE(ungeklaert ? "insert unsettled" : "loaded");
+        const std::string extID = ungeklaert ? "EXT-GLEICH2" : "EXT-GLEICH1";
+        // Keys neither database has issued yet.
+        const long long stand = std::max(generator(Db().Database()), generator(ziel)) + 1000;
+        setze(Db().Database(), stand);
+        auto p = std::make_unique<TPatient>(facade->awTyp, Dm(), false);
+        p->EsName("Name")->vWert = Variant("Gleich");
+        p->EsName("ExtID")->vWert = Variant(extID);
+        if (ungeklaert) {
+            TVerlorenerCommit verloren(TVerlorenerCommit::Von(facade->DefaultTransaction()),
+                                       TCommitFault::LostAfterCommit, TDatenbank::KommtSpaeter,
+                                       Dm()->ibdbQuillstore->Params());
+            EXPECT_EQ(facade->InsertIntoDBSur(p.get()), "");
+        } else {
+            ASSERT_FALSE(
+                p->InsertIntoDBSur(facade->GetAktibdbQuillstore(), nullptr, nullptr).empty());
+            p.reset(facade->LadePatient(VarToStr(p->ePK->vWert)));
+            ASSERT_NE(p, nullptr);
+        }
+        const std::string pk = VarToStr(p->ePK->vWert);
+        auto u = Gespeichert(kKinds[1], p.get());
+        const std::string mainKey = VarToStr(u->ePK->vWert);
+        std::unique_ptr<TUntersuchung> zwilling(kKinds[1].load(*facade, mainKey, nullptr));
+        ASSERT_NE(zwilling, nullptr);
+        // The destination's next key is the patient's.
+        setze(ziel, stand);
+
+        boxes.Clear();
+        const std::string key = facade->SpeichereDestUntersuchung(u.get(), p.get(), 1);
+        ASSERT_FALSE(key.empty()) << (boxes.Count() ? boxes.Last().Text : "");
+        EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
+        const std::string patienten = "from tbPatient_ where vcExtID_ = " + Quoted(extID);
+        EXPECT_EQ(Dest("select count(*) " + patienten), "1");
+        const std::string zielPatient = Dest("select vcSurrogat_ " + patienten);
+        EXPECT_EQ(zielPatient, pk);
+        // Its own records are copied once, referring to it, under the keys
+        // drawn for them, which a loaded patient's own records have here.
+        for (TDBObject* eigen : p->EigeneDatensaetze()) {
+            SCOPED_TRACE(eigen->asTabellenname);
+            const std::string zeilen =
+                Dest("select count(*) || ' ' || max(vcSurrogat_) from " + eigen->asTabellenname +
+                     " where vcPatSur_ = " + Quoted(zielPatient));
+            EXPECT_EQ(zeilen.substr(0, 2), "1 ");
+            if (!ungeklaert) {
+                EXPECT_EQ(zeilen, "1 " + VarToStr(eigen->ePK->vWert));
+            }
+        }
+        const std::string kopien = "from tbPatEreignis_ where vcPatSur_ = " + Quoted(zielPatient);
+        EXPECT_EQ(Dest("select list(vcSurrogat_) " + kopien), key);
+        EXPECT_EQ(VarToStr(p->ePK->vWert), pk);
+
+        EXPECT_EQ(facade->SpeichereDestUntersuchung(zwilling.get(), p.get(), 1), key);
+        EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
+        EXPECT_EQ(Dest("select count(*) " + kopien), "1");
+        EXPECT_EQ(Dest("select count(*) " + patienten), "1");
+    }
 }
 
 // The main database's commits after the destination's, with their answers

@@ -14,7 +14,11 @@
 #include <vector>
 
 #include "FacadeFixture.h"
+#include "VerlorenerCommit.h"
+#include "support/db/QuillstoreDatabase.h"
+#include "db/RecordProbes.h"
 #include "db/syspar/dmPatTexte.h"
+#include "db/datamodule/MLRIBDatabaseStartUnit.h"
 #include "db/datamodule/eddmPatient.h"
 #include "dialogs/edfmpatverw.h"
 #include "dialogs/edfrPatVerwaltung.h"
@@ -561,6 +565,82 @@ TEST_F(ZuzOVReha, LoadProfileEditorCommitsOnOkAndRollsBackOtherwise)
     EXPECT_EQ(Value("select count(*) from tbLastprofil_"), "20");
     EXPECT_FALSE(facade->bAktiv());
     EXPECT_EQ(boxes.Count(), 0u);
+    Exec("update tbLastprofil_ set vcKuerzel_ = " + Q(vorher) + " where nNummer_ = 3");
+}
+
+// Profiles 1 and 2 new, profile 3's row held by another workstation at the
+// first OK: the next OK stores all twenty once, as typed.
+TEST_F(ZuzOVReha, LoadProfileEditorRefusedHalfWayStoresTheWholeListAtTheNextOk)
+{
+    const std::string vorher = Kuerzel(3);
+    Exec("delete from tbLastprofil_ where nNummer_ <= 2");
+    Holder andere(Db().Database());
+    andere.Run("update tbLastprofil_ set vcKuerzel_ = 'andere' where nNummer_ = 3");
+    dialogs.On<TfmLastProfile>([](TfmLastProfile& d) {
+        for (int i : {0, 1, 2})
+            d.lFrames[i]->edBezeichnung->SetText("getippt " + std::to_string(i + 1));
+        d.bbtnOK->click();
+    });
+    dialogs.On<TfmLastProfile>([&](TfmLastProfile& d) {
+        andere.Rollback();
+        d.bbtnOK->click();
+    });
+    EXPECT_TRUE(facade->EditLastProfile(20, 1));
+    EXPECT_EQ(dialogs.Pending(), 0u);
+    EXPECT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(Value("select count(*) from tbLastprofil_"), "20");
+    EXPECT_EQ(Value("select count(distinct nNummer_) from tbLastprofil_"), "20");
+    for (int nummer : {1, 2, 3})
+        EXPECT_EQ(Kuerzel(nummer), "getippt " + std::to_string(nummer));
+    Exec("update tbLastprofil_ set vcKuerzel_ = " + Q(vorher) + " where nNummer_ = 3");
+}
+
+// Either commit of the editor with its answer lost after or before the
+// server committed, or with the database away from then on: no exception,
+// true without a box where the profiles are stored, else false with one
+// box; saved once more, each profile is stored once, as typed.
+TEST_F(ZuzOVReha, LoadProfileEditorWhoseCommitAnswerIsLostIsToldAsItIs)
+{
+    const std::string vorher = Kuerzel(3);
+    facade->SetbAktiv(true);
+    TStringList& verbindung = facade->dmPat()->ibdbQuillstore->Params();
+    int lauf = 0;
+    JederCommitVerloren(
+        [&](TCommitFault fehler, TDatenbank datenbank, TVerlorenerCommit::TZiel ziel) {
+            const std::string text = "lauf " + std::to_string(++lauf) + " ";
+            Exec("delete from tbLastprofil_ where nNummer_ <= 2");
+            const auto tippen = [&](TfmLastProfile& d) {
+                for (int i : {0, 1, 2})
+                    d.lFrames[i]->edBezeichnung->SetText(text + std::to_string(i + 1));
+                d.bbtnOK->click();
+            };
+            dialogs.On<TfmLastProfile>(tippen);
+            boxes.Clear();
+            bool ok = false;
+            {
+                TVerlorenerCommit verloren(std::move(ziel), fehler, datenbank, verbindung);
+                EXPECT_NO_THROW(ok = facade->EditLastProfile(20, 1));
+            }
+            const bool gespeichert = Kuerzel(1) == text + "1";
+            EXPECT_EQ(Value("select count(*) from tbLastprofil_"), gespeichert ? "20" : "18");
+            EXPECT_EQ(Kuerzel(3) == text + "3", gespeichert);
+            if (ok) {
+                EXPECT_TRUE(gespeichert);
+                EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
+            } else {
+                EXPECT_EQ(boxes.Count(), 1u);
+            }
+            // The user saves once more what the editor shows.
+            if (dialogs.Pending() == 0)
+                dialogs.On<TfmLastProfile>(tippen);
+            boxes.Clear();
+            EXPECT_TRUE(facade->EditLastProfile(20, 1));
+            EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
+            EXPECT_EQ(Value("select count(*) from tbLastprofil_"), "20");
+            EXPECT_EQ(Value("select count(distinct nNummer_) from tbLastprofil_"), "20");
+            EXPECT_EQ(Kuerzel(1), text + "1");
+        });
+    facade->SetbAktiv(false);
     Exec("update tbLastprofil_ set vcKuerzel_ = " + Q(vorher) + " where nNummer_ = 3");
 }
 

@@ -354,7 +354,8 @@ TEST_F(ZuzOVZuweiser, CommitWhoseAnswerIsLostIsSettledByTheStoredBook)
 // takes its key, then a stored book this program cannot read: the load
 // answers the book without a box or null with one box, the save true with
 // the referrer stored or false with one box; never an exception, never a
-// failure without a message.
+// failure without a message. (Only adding a referrer while the database is
+// away tells its caller by an exception that no key could be drawn.)
 TEST_F(ZuzOVZuweiser, LoadAndSaveTellEveryFailureInOneBoxAndNeverThrow)
 {
     TStringList& verbindung = b_->dmPat()->ibdbQuillstore->Params();
@@ -363,23 +364,34 @@ TEST_F(ZuzOVZuweiser, LoadAndSaveTellEveryFailureInOneBoxAndNeverThrow)
             ErstesBuch();
             std::unique_ptr<TZuweiserAdressen> book;
             bool ok = false;
+            bool keinSchluessel = false;
             TraceCapture trace;
             {
                 TVerlorenerCommit verloren(std::move(ziel), fehler, datenbank, verbindung);
                 try {
                     book.reset(b_->LoadZuweiserAdressen());
                     if (book) {
-                        Hinzu(*book, "Bauer", "Berlin");
-                        ok = b_->SaveZuweiserAdressen(book.get(), true);
+                        try {
+                            Hinzu(*book, "Bauer", "Berlin");
+                        } catch (const EIBError&) {
+                            // A load whose commit lost its answer has read the
+                            // book; with the database away the new referrer's
+                            // key cannot be drawn, which reaches the book's
+                            // caller.
+                            EXPECT_NE(datenbank, TDatenbank::Da);
+                            keinSchluessel = true;
+                        }
+                        if (!keinSchluessel)
+                            ok = b_->SaveZuweiserAdressen(book.get(), true);
                     }
                 } catch (const std::exception& e) {
                     ADD_FAILURE() << "thrown to the host: " << e.what();
                 }
             }
             // Stored but not known to be, where the database is away.
-            if (ok || datenbank == TDatenbank::Da)
+            if (ok || datenbank == TDatenbank::Da || keinSchluessel)
                 EXPECT_EQ(Gespeichert(), ok ? "Bauer/Berlin;Cramer/Köln;" : "Cramer/Köln;");
-            if (ok)
+            if (ok || keinSchluessel)
                 EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
             else
                 ErwarteEineMeldung(boxes, trace, "");

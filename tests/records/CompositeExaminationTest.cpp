@@ -12,6 +12,7 @@
 #include "platform/ib/IBStoredProc.h"
 #include "platform/ib/IBTransaction.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/ui/ModalResult.h"
 
 namespace {
 
@@ -128,6 +129,44 @@ TEST_F(Composite, FailingChildLeavesNothingBehind)
         ASSERT_FALSE(u->InsertIntoDBSur(&Db(), nullptr, nullptr).empty());
         EXPECT_EQ(RowCounts(), "1 3 1 1 1");
         Exec("delete from tbPatEreignis_");
+    }
+}
+
+// An examination whose dialog the user leaves with OK.
+class TOkEKG : public TTestEKG {
+public:
+    using TTestEKG::TTestEKG;
+    int Edit() override { return mrOk; }
+};
+
+// Edited and saved in the caller's transaction, the database refusing the
+// third record (the signal) at the first OK: the next OK stores the whole
+// examination once, under the keys of the records that are stored.
+TEST_F(Composite, EditAndSaveRefusedAtTheThirdRecordStoresTheExaminationOnceAtTheNextOk)
+{
+    Exec("create sequence QSEINMAL");
+    Exec("create exception QSVERWEIGERT 'Signal verweigert'");
+    Exec(
+        "create trigger QSVERWEIGERT for tbBlobs_ before insert as begin "
+        "if (gen_id(QSEINMAL, 1) = 1) then exception QSVERWEIGERT; end");
+    auto u = FilledEKG<TOkEKG>();
+    TIBTransaction* tr = Db().DefaultTransaction();
+    if (!tr->InTransaction())
+        tr->StartTransaction();
+    EXPECT_TRUE(u->EditAndSaveToDB(&Db(), nullptr, tr, false));
+    ASSERT_EQ(boxes_.Count(), 1u);
+    EXPECT_NE(boxes_.Last().Text.find("Signal verweigert"), std::string::npos)
+        << boxes_.Last().Text;
+    tr->Commit();
+    EXPECT_EQ(RowCounts(), "1 3 1 1 1");
+    const std::string key = VarToStr(u->ePK->vWert);
+    EXPECT_EQ(Seen("select vcSurrogat_ from tbPatEreignis_"), key);
+    for (TDBObject* child : u->lDBObjects) {
+        EXPECT_FALSE(child->bNeu);
+        EXPECT_EQ(Seen("select count(*) from " + child->asTabellenname + " where vcSurrogat_ = '" +
+                       VarToStr(child->ePK->vWert) + "'"),
+                  "1")
+            << child->asTabellenname;
     }
 }
 

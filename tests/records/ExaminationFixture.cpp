@@ -14,23 +14,20 @@ ExaminationTest::ExaminationTest() : owner_(MakeComponent<TComponent>())
 
 ExaminationTest::~ExaminationTest() = default;
 
-std::unique_ptr<TTestEKG> ExaminationTest::NewEKG()
+void ExaminationTest::Link(TTestEKG& u)
 {
-    auto u = std::make_unique<TTestEKG>(patient_, dm_);
-    u->edbProgress = &facade_;
-    u->SetedbAkt(&facade_);
-    for (TDBObject* child : u->lDBObjects) {
+    u.edbProgress = &facade_;
+    u.SetedbAkt(&facade_);
+    for (TDBObject* child : u.lDBObjects) {
         child->EsName("SWName")->vWert = Variant("Test");
         child->EsName("SWVersion")->vWert = Variant("1.00.000");
     }
-    return u;
 }
 
-std::unique_ptr<TTestEKG> ExaminationTest::FilledEKG()
+void ExaminationTest::FillValues(TTestEKG& u)
 {
-    auto u = NewEKG();
-    Fill(*u->EsName("Divers"), std::string("\1\0\0\0\x50\0\0\0\xb4\0\0\0", 12));
-    TUParAufn& a = *u->uparAufn;
+    Fill(*u.EsName("Divers"), std::string("\1\0\0\0\x50\0\0\0\xb4\0\0\0", 12));
+    TUParAufn& a = *u.uparAufn;
     a.EsName("UBeginn")->vWert =
         Variant(TDateTime(EncodeDate(2016, 3, 12) + EncodeTime(14, 0, 0, 0)));
     a.EsName("UEnde")->vWert =
@@ -39,7 +36,7 @@ std::unique_ptr<TTestEKG> ExaminationTest::FilledEKG()
     a.EsName("Intensität")->vWert = Variant(10.0);
     a.EsName("Flags")->vWert = Variant(int32_t(2));
     a.EsName("Gerätetyp")->vWert = Variant("Gerät Ä1");
-    TUParAusw& b = *u->uparAusw;
+    TUParAusw& b = *u.uparAusw;
     Fill(*b.EsName("Befund"), "{\\rtf1 Sinusrhythmus, \\b unauff\\'e4llig\\b0\\par}");
     Fill(*b.EsName("Diagnose"), "KHK");
     Fill(*b.EsName("Kommentar"), "Kontrolle in 6 Monaten");
@@ -48,8 +45,7 @@ std::unique_ptr<TTestEKG> ExaminationTest::FilledEKG()
         Variant(TDateTime(EncodeDate(2016, 3, 12) + EncodeTime(14, 5, 0, 0)));
     b.EsName("Befundet")->vWert = Variant(true);
     b.EsName("Pathologisch")->vWert = Variant(true);
-    Fill(*u->bdSignal->EsName("Inhalt"), std::string(3000, '\x7f'));
-    return u;
+    Fill(*u.bdSignal->EsName("Inhalt"), std::string(3000, '\x7f'));
 }
 
 TIBDatabase& ExaminationTest::OtherConnection()

@@ -21,9 +21,21 @@ protected:
     TIBDatabase& Db() { return qs_.Database(); }
     TdmPat& Dm() { return *dm_; }
     // A new examination for the patient, linked to the facade.
-    std::unique_ptr<TTestEKG> NewEKG();
+    template <class E = TTestEKG>
+    std::unique_ptr<E> NewEKG()
+    {
+        auto u = std::make_unique<E>(patient_, dm_);
+        Link(*u);
+        return u;
+    }
     // An examination with values in every child.
-    std::unique_ptr<TTestEKG> FilledEKG();
+    template <class E = TTestEKG>
+    std::unique_ptr<E> FilledEKG()
+    {
+        auto u = NewEKG<E>();
+        FillValues(*u);
+        return u;
+    }
 
     void Exec(const std::string& sql) { ExecSql(Db(), sql); }
     // The first column of the first row ("" for none), seen by a separate
@@ -42,6 +54,9 @@ protected:
     TMessageBoxRecorder boxes_;
 
 private:
+    void Link(TTestEKG& u);
+    void FillValues(TTestEKG& u);
+
     testdb::QuillstoreDatabase qs_;
     std::unique_ptr<TComponent> owner_;
     TdmPat* dm_ = nullptr;

@@ -1,12 +1,15 @@
 // The referrer dialog through the book's Edit, answered by the modal runner.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QImage>
 #include <QTabBar>
 #include <QTabWidget>
 
 #include <functional>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -265,6 +268,62 @@ TEST_F(ZuweiserDialog, TextOutsideWindows1252KeepsTheDialogOpenWithTheEntry)
         EXPECT_EQ(dialogs_.Shown().back().Result, mrOk);
         EXPECT_EQ(book_.GetZuweiserAdressenByMatchCode(neu ? "" : "Cramer")->Ort, "Lodz");
     }
+}
+
+// The book keeps 60 characters of a practice name and 20 of a postcode or
+// a telephone number: the form's edits, typed or pasted into, and the
+// list's cells take no more, so the book holds what the user saw.
+TEST_F(ZuweiserDialog, FieldsAndCellsTakeNoMoreThanTheBookKeeps)
+{
+    const QString praxis = QString::fromUtf8(
+        "Gemeinschaftspraxis für Innere Medizin und Kardiologie Dr. med. Schäfer");
+    const struct {
+        const char* feld;
+        QString text;
+        int fasst;
+    } faelle[] = {
+        {"Praxis1", praxis, 60},
+        {"PLZ", "01067 Dresden-Neustadt", 20},
+        {"Telefon", "0351 4711-0, Fax 4711-99", 20},
+    };
+    std::map<std::string, QString> gesehen;
+    book_.asAktSurrogat = "K1";
+    dialogs_.On<TfmZuweiser>([&](TfmZuweiser& f) {
+        f.pcZuweiser->setCurrentWidget(f.tsFormular);
+        for (const auto& fall : faelle) {
+            TDBEdit& edit = FeldEdit(f, fall.feld);
+            edit.selectAll();
+            TypeText(&edit, fall.text);
+            EXPECT_EQ(edit.text(), fall.text.left(fall.fasst)) << fall.feld;
+            gesehen[fall.feld] = edit.text();
+        }
+        TDBEdit& praxis2 = FeldEdit(f, "Praxis2");
+        QApplication::clipboard()->setText(praxis + " und Partner");
+        praxis2.selectAll();
+        praxis2.paste();
+        gesehen["Praxis2"] = praxis2.text();
+        f.ZuzOVNavigator1->BtnClick(TNavigateBtn::Post);
+
+        f.pcZuweiser->setCurrentWidget(f.tsGitter);
+        const TDataSetModel& spalten = f.dbgZuweiser->Columns();
+        const int fax = spalten.ColumnOfField(Tabelle(f).FieldByName("Fax").Index());
+        gesehen["Fax"] =
+            TypeIntoCell(f.dbgZuweiser, Tabelle(f).RecNo() - 1, fax, "0351 4711-99 (Praxis)")
+                .value_or("");
+        f.BitBtn2->click();
+    });
+    book_.Edit();
+    EXPECT_EQ(gesehen["Praxis2"], praxis.left(60));
+    EXPECT_EQ(gesehen["Fax"], "0351 4711-99 (Praxis");
+    const TZuweiserAdresse* k1 = book_.GetZuweiserAdressenBySurrogat("K1");
+    for (const auto& [feld, text] :
+         std::map<std::string, const AnsiString*>{{"Praxis1", &k1->Praxis1},
+                                                  {"Praxis2", &k1->Praxis2},
+                                                  {"PLZ", &k1->PLZ},
+                                                  {"Telefon", &k1->Telefon},
+                                                  {"Fax", &k1->Fax}})
+        EXPECT_EQ(*text, gesehen[feld].toStdString()) << feld;
+    EXPECT_EQ(boxes_.Count(), 0u);
 }
 
 TEST_F(ZuweiserDialog, TabTextsAreMaroon)

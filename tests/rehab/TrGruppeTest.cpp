@@ -409,6 +409,25 @@ TEST_F(TrGruppe, TherapyDatesShowTwoDigitYearsAndReadBackInTheirCentury)
                      double(EncodeDate(2060, 3, 15)) + 0.25);
 }
 
+// Name and abbreviation take no more characters than their columns hold
+// (60 and 20), so the group is stored as the user saw it.
+TEST_F(TrGruppe, NameAndAbbreviationTakeWhatTheirColumnsHold)
+{
+    const QString lang = QString::fromUtf8("Herzgruppe Dienstag ł€ äöü ").repeated(3);
+    auto g = Neu(0);
+    ASSERT_TRUE(Bearbeiten(*g, [&](TfmTrainingsGruppe& fm) {
+        TypeText(fm.edName, lang);
+        TypeText(fm.edKuerzel, lang);
+        EXPECT_EQ(fm.edName->text(), lang.left(60));
+        EXPECT_EQ(fm.edKuerzel->text(), lang.left(20));
+        fm.bbtnOK->click();
+    }));
+    EXPECT_EQ(boxes_.Count(), 0u);
+    auto gelesen = Gelesen(VarToStr(g->ePK->vWert));
+    EXPECT_EQ(VarToStr(gelesen->EsName("Name")->vWert), lang.left(60).toStdString());
+    EXPECT_EQ(VarToStr(gelesen->EsName("Kuerzel")->vWert), lang.left(20).toStdString());
+}
+
 TEST_F(TrGruppe, TheRemarkIsStoredInItsBlob)
 {
     auto g = Neu(0);

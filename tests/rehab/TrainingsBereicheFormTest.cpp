@@ -191,6 +191,31 @@ TEST_F(ZoneEditor, DescriptionTakesBackACharacterOutsideCp1252)
               std::vector<std::string>{"1|Zone 1|||0|" + Cp1252FromUtf8Exact("Größe Beta")});
 }
 
+// A name typed into its cell without the edit button puts the row into
+// edit mode and is kept, no longer than its column holds (255); while that
+// row is edited, another row's cell opens no editor, so nothing typed there
+// is thrown away.
+TEST_F(ZoneEditor, NameTypedIntoItsCellEditsTheRow)
+{
+    AddZones("D", 2);
+    const QString lang(260, u'ä');
+    TfmTrainingsBereiche editor(&facade_, "D", &dm_);
+    dialogs_.On<TfmTrainingsBereiche>([&](TfmTrainingsBereiche& f) {
+        TZuzOVGrid& grid = *f.dbgTrainingsBereiche;
+        EXPECT_EQ(TypeIntoCell(&grid, 1, 1, "Erholung"), QString("Erholung"));
+        EXPECT_TRUE(dm_.dmTexte->dsTrainingsBereiche.Editing());
+        EXPECT_EQ(grid.model()->index(1, 1).data().toString(), "Erholung");
+        EXPECT_FALSE(TypeIntoCell(&grid, 0, 1, "Verloren").has_value());
+        f.dbnavTrBer->BtnClick(TNavigateBtn::Post);
+        EXPECT_EQ(TypeIntoCell(&grid, 0, 1, lang), lang.left(255));
+        f.BitBtn1->click();
+    });
+    editor.ShowModal();
+    EXPECT_EQ(Zones("D"), (std::vector<std::string>{"1|" + lang.left(255).toStdString() + "|||0|",
+                                                    "2|Erholung|||0|"}));
+    EXPECT_EQ(boxes_.Count(), 0u);
+}
+
 TEST_F(ZoneEditor, InsertIsEnabledWhileTheLanguageHasFewerThanTenZones)
 {
     AddZones("E", 10);

@@ -82,6 +82,41 @@ TEST_F(LastProfileTest, SlotsWithoutARowAreSavedUnderTheirNumberOnce)
     EXPECT_EQ(Seen("select count(distinct nNummer_) from tbLastprofil_"), "20");
 }
 
+// Profiles 1 and 2 new, profile 3's row held by another workstation at the
+// first OK: nothing of the list stays, and no profile takes itself for
+// stored; the next OK stores all twenty once, as typed.
+TEST_F(LastProfileTest, AListRefusedHalfWayIsStoredWholeByTheNextOk)
+{
+    Exec("delete from tbLastprofil_ where nNummer_ <= 2");
+    Commit();
+    TLastProfile liste(&Dm());
+    const std::string dritter = VarToStr(liste.Profil(2).ePK->vWert);
+    Holder andere(OtherConnection());
+    andere.Run("update tbLastprofil_ set vcKuerzel_ = 'andere' where nNummer_ = 3");
+    dialogs_.On<TfmLastProfile>([](TfmLastProfile& d) {
+        for (int i : {0, 1, 2})
+            d.lFrames[i]->edBezeichnung->SetText("neu " + std::to_string(i + 1));
+        d.bbtnOK->click();
+    });
+    dialogs_.On<TfmLastProfile>([&](TfmLastProfile& d) {
+        EXPECT_EQ(d.lFrames[0]->edBezeichnung->Text(), "neu 1");
+        for (int i : {0, 1})
+            EXPECT_TRUE(liste.Profil(i).bNeu) << i;
+        EXPECT_EQ(VarToStr(liste.Profil(2).ePK->vWert), dritter);
+        andere.Rollback();
+        d.bbtnOK->click();
+    });
+    EXPECT_TRUE(liste.EditAndSaveToDB(&Db(), nullptr, Tr(), 20, 1));
+    ASSERT_EQ(boxes_.Count(), 1u);
+    EXPECT_NE(boxes_.Last().Text.find("an einem anderen Arbeitsplatz"), std::string::npos)
+        << boxes_.Last().Text;
+    Commit();
+    EXPECT_EQ(Zeilen(), "20");
+    for (int nummer : {1, 2, 3})
+        EXPECT_EQ(Kuerzel(nummer), "neu " + std::to_string(nummer));
+    EXPECT_EQ(Seen("select count(distinct nNummer_) from tbLastprofil_"), "20");
+}
+
 TEST_F(LastProfileTest, DialogOffersTheCountWithItsPreselectionAndNamesTheEntries)
 {
     TLastProfile liste(&Dm());

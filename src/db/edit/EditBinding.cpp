@@ -9,6 +9,7 @@
 #include "controls/EDTools.h"
 #include "controls/myspin.h"
 #include "db/record/DBExceptions.h"
+#include "db/record/FieldLabel.h"
 #include "db/record/edcEigenschaft.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Resources.h"
@@ -155,6 +156,50 @@ int32_t Truncated(double value)
     return int32_t(std::clamp(std::trunc(value), lo, hi));
 }
 
+// The limit the form gave a text control itself, noted when it is first
+// filled, and the characters of the column it was last filled for.
+constexpr const char* kEigeneGrenze = "eigeneMaxLength";
+constexpr const char* kSpalte = "spaltenZeichen";
+
+int EigeneGrenze(QWidget& c, int current)
+{
+    const QVariant noted = c.property(kEigeneGrenze);
+    if (noted.isValid())
+        return noted.toInt();
+    c.setProperty(kEigeneGrenze, current);
+    return current;
+}
+
+// The characters the control may take: the column's and the form's limit
+// (0: none), the current one without a column; never less than shown.
+int Grenze(int eigene, int spalte, int aktuell, int gezeigt)
+{
+    int grenze = aktuell;
+    if (spalte > 0)
+        grenze = eigene > 0 ? std::min(eigene, spalte) : spalte;
+    return grenze > 0 ? std::max(grenze, gezeigt) : 0;
+}
+
+void SetTextLimited(QWidget& c, TKind k, const std::string& text, int spalte)
+{
+    const QString shown = QString::fromStdString(k == TKind::Memo ? LfLines(text) : text);
+    if (spalte > 0)
+        c.setProperty(kSpalte, spalte);
+    if (k == TKind::Edit ||
+        (k == TKind::MaskEdit && static_cast<QLineEdit&>(c).inputMask().isEmpty())) {
+        auto& edit = static_cast<QLineEdit&>(c);
+        const int eigene = EigeneGrenze(c, edit.maxLength());
+        const int grenze = Grenze(eigene, spalte, edit.maxLength(), int(shown.size()));
+        if (grenze != edit.maxLength())
+            edit.setMaxLength(grenze);
+    } else if (k == TKind::Memo) {
+        auto& memo = static_cast<TMemo&>(c);
+        const int eigene = EigeneGrenze(c, memo.MaxLength());
+        memo.SetMaxLength(Grenze(eigene, spalte, memo.MaxLength(), StoredLength(shown)));
+    }
+    SetTextOf(c, k, text);
+}
+
 [[noreturn]] void RaiseMussFeldLeer(const TEigenschaft& e)
 {
     throw EMussFeldLeer(Format(LoadStr(15111).c_str(), e.asBezeichner));
@@ -217,11 +262,11 @@ void ReadSpin(TEigenschaft& e, QWidget& c, TKind k)
 
 }  // namespace
 
-void FillControl(TEigenschaft& e, QWidget& c)
+void FillControl(TEigenschaft& e, QWidget& c, int columnCharacters)
 {
     const TKind k = KindOf(c);
     if (IsText(k)) {
-        SetTextOf(c, k, ValueText(e, e.vWert));
+        SetTextLimited(c, k, ValueText(e, e.vWert), columnCharacters);
     } else if (IsSpin(k)) {
         FillSpin(e, c, k);
     } else if (k == TKind::CheckBox) {
@@ -262,6 +307,15 @@ void ReadControl(TEigenschaft& e, QWidget& c, const TEDTools& tools)
     } else if (k == TKind::ComboBox) {
         e.vWert = Variant(int32_t(static_cast<TComboBox&>(c).ItemIndex()));
     }
+}
+
+std::string ControlTextTooLong(const TEigenschaft& e, QWidget& c)
+{
+    const TKind k = KindOf(c);
+    const int spalte = c.property(kSpalte).toInt();
+    if ((k != TKind::Edit && k != TKind::MaskEdit && k != TKind::Memo) || spalte <= 0)
+        return {};
+    return Utf8Length(TextOf(c, k)) > std::size_t(spalte) ? TextTooLong(e, spalte) : std::string();
 }
 
 void CheckRequiredText(const TEigenschaft& e, QWidget& c)

@@ -3,11 +3,18 @@
 
 #include <QWidget>
 
+#include <map>
+#include <string>
+
 #include "controls/EDTools.h"
 #include "db/edit/EditBinding.h"
+#include "db/edit/EditDatabase.h"
 #include "db/record/ErrorBox.h"
+#include "db/record/InterruptedConnection.h"
 #include "db/record/Savepoint.h"
 #include "db/record/edcDBObject.h"
+#include "platform/ib/IBDatabase.h"
+#include "platform/ib/IBTransaction.h"
 #include "platform/ui/ModalResult.h"
 
 namespace {
@@ -26,6 +33,16 @@ bool ForEachLinked(TEigenschaftsListe& list, F f)
     });
 }
 
+// Whether the caller's transaction, running before the dialog, ended with
+// the connection while it was open: told once, nothing is saved in it.
+bool TransactionGone(TIBDatabase* db, TIBTransaction* tr, bool running)
+{
+    if (!running || tr->InTransaction())
+        return false;
+    ShowErrorBox(InterruptedConnectionText(db ? db->DatabaseName() : ""));
+    return true;
+}
+
 }  // namespace
 
 int TDBObject::Edit()
@@ -35,11 +52,25 @@ int TDBObject::Edit()
 
 void TDBObject::EditFelderFuellen()
 {
-    ForEachLinked(*elEigenschaften, [](TEigenschaft& e, QWidget& c) { FillControl(e, c); });
+    const std::map<std::string, int> spalten = EditColumnLengths(*this);
+    ForEachLinked(*elEigenschaften, [&](TEigenschaft& e, QWidget& c) {
+        const auto spalte = spalten.find(AsciiUpperCase(e.asFeldname));
+        FillControl(e, c, spalte != spalten.end() ? spalte->second : 0);
+    });
 }
 
 bool TDBObject::EditFelderLesen()
 {
+    // Texts that came in longer than their columns hold are told all at once.
+    std::string zuLang;
+    ForEachLinked(*elEigenschaften, [&](TEigenschaft& e, QWidget& c) {
+        if (const std::string text = ControlTextTooLong(e, c); !text.empty())
+            zuLang += (zuLang.empty() ? "" : "\n") + text;
+    });
+    if (!zuLang.empty()) {
+        ShowErrorBox(zuLang);
+        return false;
+    }
     const TEDTools tools(nullptr);
     return ForEachLinked(*elEigenschaften,
                          [&](TEigenschaft& e, QWidget& c) { ReadControl(e, c, tools); });
@@ -54,19 +85,27 @@ bool TDBObject::MussFelderChecken()
 bool TDBObject::EditAndSaveToDB(TIBDatabase* db, TDataSetList* datasets, TIBTransaction* tr,
                                 bool bReadFirst)
 {
+    const TEditDatabase editiert(db);
     for (;;) {
         // A read that failed has shown its box; what it left in the record
         // is not to be edited and saved (a patient would be stored anew).
         if (bReadFirst && !ReadFromDB(db, tr))
             return false;
+        const bool running = tr && tr->InTransaction();
         switch (Edit()) {
         case mrOk:
+            // The caller's transaction, gone with the connection, takes no
+            // more saves.
+            if (TransactionGone(db, tr, running))
+                return false;
             // A failed save leaves nothing in tr for the next OK to store twice.
-            if (SaveUndoneOnFailure(tr, [&] { return SaveToDB(db, datasets, tr); }))
+            if (SaveUndoneOnFailure(db, tr, [&] { return SaveToDB(db, datasets, tr); }))
                 return true;
+            if (running && !tr->InTransaction())
+                return false;
             break;
         case mrYes: return true;
-        default: ReadFromDB(db, tr); return false;
+        default: OneBoxIfInterrupted(db, [&] { return ReadFromDB(db, tr); }); return false;
         }
     }
 }

@@ -5,6 +5,7 @@
 #include <QLabel>
 
 #include "db/record/edcEigenschaft.h"
+#include "platform/rtl/Strings.h"
 
 namespace {
 
@@ -51,4 +52,10 @@ std::string FieldLabel(const TEigenschaft& e)
     if (label.empty())
         label = e.asDialogLabel;
     return label.empty() ? e.asBezeichner : label;
+}
+
+std::string TextTooLong(const TEigenschaft& e, int characters)
+{
+    return Format("Der Text im Feld „%s“ ist zu lang: höchstens %d Zeichen.", FieldLabel(e),
+                  characters);
 }

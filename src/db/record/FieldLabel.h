@@ -9,3 +9,7 @@ class TEigenschaft;
 // its edit (without mnemonic and colon); otherwise the name its last record
 // dialog showed it under, or its designation.
 std::string FieldLabel(const TEigenschaft& e);
+
+// The message for a text longer than its column: "Der Text im Feld „Name“
+// ist zu lang: höchstens 50 Zeichen."
+std::string TextTooLong(const TEigenschaft& e, int characters);

@@ -30,16 +30,13 @@ void CheckKeyDatabase(const TDBObject& record, TIBDatabase& db)
 
 bool KeyFromOtherDatabase(const TDBObject& record, TIBDatabase& db)
 {
-    const AnsiString key = VarToStr(record.ePK->vWert);
-    std::vector<std::string> databases;
+    // A key goes with the database it came from: one noted for db is db's,
+    // whatever another database holds or may hold under it.
     if (const std::string origin = KeyDatabase(record); !origin.empty())
-        databases.push_back(origin);
-    for (const TDBObject::TDatabaseKey& mark : record.unsettledInserts)
-        if (mark.key == key)
-            databases.push_back(mark.database);
-    if (databases.empty())
-        return false;
-    const std::string here = RawFileDatabaseMark(db);
-    return std::any_of(databases.begin(), databases.end(),
-                       [&](const std::string& d) { return d != here; });
+        return origin != RawFileDatabaseMark(db);
+    const AnsiString key = VarToStr(record.ePK->vWert);
+    const auto& marks = record.unsettledInserts;
+    return std::any_of(marks.begin(), marks.end(), [&](const TDBObject::TDatabaseKey& mark) {
+        return mark.key == key && mark.database != RawFileDatabaseMark(db);
+    });
 }

@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include "db/record/FieldLabel.h"
 #include "db/record/edcDBObject.h"
 #include "db/record/edcEigenschaft.h"
 #include "db/record/edcEigenschaftsListe.h"
@@ -105,8 +106,16 @@ std::string RecordErrorText(const std::exception& error, TIBSQL& q, const TDBObj
     const auto* engine = dynamic_cast<const EIBInterBaseError*>(&error);
     if (!engine)
         return error.what();
-    std::string text = std::string(error.what()) + "\nTabelle " + record.asTabellenname;
-    if (const TEigenschaft* e = BoundProperty(record, q.FailedParamName(*engine)))
+    if (engine->LockConflict())
+        return std::string(error.what()) + " Bitte versuchen Sie es später noch einmal.";
+    const std::string param = q.FailedParamName(*engine);
+    const TEigenschaft* e = BoundProperty(record, param);
+    std::string text = error.what();
+    if (const int fits = q.ParamTextLength(param);
+        e && fits > 0 && engine->HasCode(isc_string_truncation))
+        text = TextTooLong(*e, fits);
+    text += "\nTabelle " + record.asTabellenname;
+    if (e)
         text += ", Feld " + e->asFeldname + " (" + e->asName + ")";
     return text;
 }

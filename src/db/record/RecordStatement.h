@@ -37,5 +37,8 @@ TIBXSQLVAR* RecordColumn(TIBSQL& q, const std::string& name, int& hint);
 
 // The message of a failed statement of the record: an engine error gets the
 // record's table and, as far as the error tells, the field whose value the
-// engine could not take; other errors keep their message.
+// engine could not take; a text too long for its column is told by the
+// name the user knows the field by (FieldLabel) and how many characters
+// fit. A lock another workstation holds is told without the table, with
+// the advice to try again. Other errors keep their message.
 std::string RecordErrorText(const std::exception& error, TIBSQL& q, const TDBObject& record);

@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "db/record/ErrorBox.h"
+#include "db/record/InterruptedConnection.h"
 #include "platform/ib/IBSQL.h"
 #include "platform/ib/IBTransaction.h"
 #include "platform/rtl/Component.h"
@@ -33,6 +35,7 @@ TSavepoint::TSavepoint(TIBTransaction* tr)
         name_ = NextName();
         Run(*tr, "savepoint " + name_);
         tr_ = tr;
+        attempt_.emplace(*tr);
     } catch (const std::exception&) {
         // The save that follows meets the same fault and tells it.
     }
@@ -40,6 +43,7 @@ TSavepoint::TSavepoint(TIBTransaction* tr)
 
 TSavepoint::~TSavepoint()
 {
+    // The attempt, unless kept, puts its records back on its own.
     if (!tr_ || !tr_->InTransaction())
         return;
     try {
@@ -50,26 +54,29 @@ TSavepoint::~TSavepoint()
     }
 }
 
-void TSavepoint::Release() noexcept
+void TSavepoint::Release()
 {
     if (!tr_)
         return;
-    TIBTransaction* tr = tr_;
+    // A transaction that ended within the attempt took the savepoint along.
+    if (tr_->InTransaction())
+        Run(*tr_, "release savepoint " + name_ + " only");
     tr_ = nullptr;
-    if (!tr->InTransaction())
-        return;
-    try {
-        Run(*tr, "release savepoint " + name_ + " only");
-    } catch (const std::exception&) {
-        // Kept by the transaction until it ends; its writes stay either way.
-    }
+    attempt_->Keep();
 }
 
-bool SaveUndoneOnFailure(TIBTransaction* tr, const std::function<bool()>& save)
+bool SaveUndoneOnFailure(TIBDatabase* db, TIBTransaction* tr, const std::function<bool()>& save)
 {
-    TSavepoint savepoint(tr);
-    const bool ok = save();
-    if (ok)
-        savepoint.Release();
-    return ok;
+    return OneBoxIfInterrupted(db, [&] {
+        TSavepoint savepoint(tr);
+        if (!save())
+            return false;
+        try {
+            savepoint.Release();
+            return true;
+        } catch (const std::exception& e) {
+            ShowErrorBox(NotStoredText(e, tr));
+            return false;
+        }
+    });
 }

@@ -63,7 +63,8 @@ bool InsertUnsettled(const TDBObject& record)
 
 void InsertSettled(TDBObject& record, const std::string& database)
 {
-    if (const auto mark = MarkOf(record, database); mark != record.unsettledInserts.end())
+    const auto mark = MarkOf(record, database);
+    if (mark != record.unsettledInserts.end() && mark->key == VarToStr(record.ePK->vWert))
         record.unsettledInserts.erase(mark);
     NoteKeyDatabase(record, database);
 }

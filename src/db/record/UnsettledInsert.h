@@ -27,8 +27,9 @@ void ClearInsertUnsettled(TDBObject& record);
 bool InsertUnsettled(const TDBObject& record, const std::string& database);
 bool InsertUnsettled(const TDBObject& record);
 
-// After the record's insert into database stored it under the key it holds:
-// the key came from there, and an earlier insert there is settled.
+// After the record's insert into database stored it under the key it holds,
+// or a read found its row there under that key: the key came from there,
+// and an earlier insert there under that key is settled.
 void InsertSettled(TDBObject& record, const std::string& database);
 
 // Whether a save of the stored record into db inserts it there: its key

@@ -108,6 +108,12 @@ TUpdateOutcome TUpdateImage::SettleRow(TIBDatabase& db, TRow& row)
     return outcome.value_or(TUpdateOutcome::NotStored);
 }
 
+bool TUpdateImage::Noted(const TDBObject& record) const
+{
+    return std::any_of(rows_.begin(), rows_.end(),
+                       [&](const TRow& r) { return r.record == &record; });
+}
+
 TUpdateOutcome TUpdateImage::Settle(TIBDatabase& db)
 {
     TUpdateOutcome outcome = TUpdateOutcome::Stored;

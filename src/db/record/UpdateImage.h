@@ -35,6 +35,8 @@ public:
     // one holds a third value. Errors pass (EIBError when the database
     // cannot be asked).
     TUpdateOutcome Settle(TIBDatabase& db);
+    // Whether the record's update ran in the transaction while it lived.
+    bool Noted(const TDBObject& record) const;
 
     // The image taken for tr on this thread, or null.
     static TUpdateImage* For(const TIBTransaction& tr);

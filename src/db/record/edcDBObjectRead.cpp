@@ -3,10 +3,10 @@
 #include "db/record/BlobColumn.h"
 #include "db/record/DatabaseMark.h"
 #include "db/record/ErrorBox.h"
-#include "db/record/KeyOrigin.h"
 #include "db/record/RecordStatement.h"
 #include "db/record/RecordTransaction.h"
 #include "db/record/RowImage.h"
+#include "db/record/UnsettledInsert.h"
 #include "db/record/edcDBObject.h"
 #include "platform/ib/IBSQL.h"
 #include "platform/ib/IBTransaction.h"
@@ -86,7 +86,8 @@ bool TDBObject::ReadFromDB(TIBDatabase* db, TIBTransaction* tr)
         ReadProgress("Nach Open", "", "", 100);
         if (!q->Eof()) {
             FillFromRow(*q);
-            NoteKeyDatabase(*this, RawFileDatabaseMark(*db));
+            // The row is there: an insert of it whose answer was lost is settled.
+            InsertSettled(*this, RawFileDatabaseMark(*db));
         }
         q->Close();
         result = true;

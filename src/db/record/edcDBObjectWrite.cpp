@@ -12,6 +12,8 @@
 #include "db/record/SurrogateKeys.h"
 #include "db/record/UnsettledInsert.h"
 #include "db/record/UpdateCheck.h"
+#include "db/record/UpdateImage.h"
+#include "db/record/WriteAttempt.h"
 #include "db/record/edcDBObject.h"
 #include "db/datamodule/eddmPatient.h"
 #include "platform/ib/IBCustomDataSet.h"
@@ -103,8 +105,10 @@ AnsiString TDBObject::InsertIntoDBSur(TIBDatabase* db, TDataSetList* datasets, T
     if (!db)
         return "";
     AnsiString result;
+    TUnsettledRow earlier = TUnsettledRow::None;
     {
         TRecordTransaction t(*this, db, tr);
+        TWriteAttempt::BeforeWrite({this}, t.Get());
         const Variant keyBefore = ePK->vWert;
         const bool neu = bNeu;
         const bool marked = InsertUnsettled(*this);
@@ -114,7 +118,7 @@ AnsiString TDBObject::InsertIntoDBSur(TIBDatabase* db, TDataSetList* datasets, T
         const bool ok = t.Run(
             qInsert_, db, *slInsertSQL,
             [&](TIBSQL& q) {
-                const TUnsettledRow earlier = UnsettledInsertRow(*this, *db, *t.Get());
+                earlier = UnsettledInsertRow(*this, *db, *t.Get());
                 if (earlier == TUnsettledRow::Stored)
                     return;
                 BeforeWrite(db, t.Get());
@@ -151,6 +155,11 @@ AnsiString TDBObject::InsertIntoDBSur(TIBDatabase* db, TDataSetList* datasets, T
             ePK->vWert = keyBefore;
         }
     }
+    // Stored by the insert whose answer was lost: the row takes the values
+    // the record holds now (its lookup wrote nothing, so a transaction of
+    // the call's own may have ended before).
+    if (!result.empty() && earlier == TUnsettledRow::Stored && !UpdateInDB(db, nullptr, tr))
+        result.clear();
     UpdateOther(datasets);
     return result;
 }
@@ -167,6 +176,7 @@ bool TDBObject::UpdateInDB(TIBDatabase* db, TDataSetList* datasets, TIBTransacti
     bool ok = false;
     {
         TRecordTransaction t(*this, db, tr);
+        TWriteAttempt::BeforeWrite({this}, t.Get());
         std::string database;
         TRowBeforeUpdate before;
         ok = t.Run(qUpdate_, db, *slUpdateSQL, [&](TIBSQL& q) {

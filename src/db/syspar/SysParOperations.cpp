@@ -123,19 +123,23 @@ template <class R, class Read>
 std::optional<R> TSysParOperations::ReadParameter(const TSysParKeys& keys, R def, Read read)
 {
     std::optional<R> result;
-    const bool ok = InSysTransaction([&](TIBTransaction& tr) {
-        result = def;
-        const std::string key = LookUpKey(keys);
-        if (key != "*") {
-            TSysPar row;
-            row.SetedbAkt(facade_);
-            row.ePK->vWert = Variant(key);
-            if (!row.ReadFromDB(dm_.ibdbQuillstore, &tr))
-                throw ERecordFailed{};
-            result = read(row);
-        }
-        return true;
-    });
+    const bool ok = InSysTransaction(
+        [&](TIBTransaction& tr) {
+            result = def;
+            const std::string key = LookUpKey(keys);
+            if (key != "*") {
+                TSysPar row;
+                row.SetedbAkt(facade_);
+                row.ePK->vWert = Variant(key);
+                if (!row.ReadFromDB(dm_.ibdbQuillstore, &tr))
+                    throw ERecordFailed{};
+                result = read(row);
+            }
+            return true;
+        },
+        // The commit of a read changes nothing: its answer lost, what was
+        // read stands.
+        [] { return true; });
     if (!ok)
         return std::nullopt;
     ProcessMessages();

@@ -65,6 +65,8 @@ public:
     void RemoveClient(IBClient* client);
     void AddTransaction(TIBTransaction* tr);
     void RemoveTransaction(TIBTransaction* tr);
+    // The transactions whose default database this is.
+    const std::vector<TIBTransaction*>& Transactions() const { return transactions_; }
 
 protected:
     // The attach itself; a subclass may retry (local server start).

@@ -47,6 +47,9 @@ public:
     // Every error code the status carried, unmapped, in order.
     const std::vector<intptr_t>& ErrorCodes() const noexcept { return codes_; }
     bool HasCode(intptr_t code) const;
+    // A lock another transaction holds stood in the way (lock, update or
+    // read conflict).
+    bool LockConflict() const;
 
 private:
     std::string clientText_;

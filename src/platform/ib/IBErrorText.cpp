@@ -18,6 +18,7 @@ const std::pair<intptr_t, const char*> kTexte[] = {
     {isc_lock_conflict, "Der Datensatz wird gerade an einem anderen Arbeitsplatz geändert."},
     {isc_update_conflict, "Der Datensatz wird gerade an einem anderen Arbeitsplatz geändert."},
     {isc_deadlock, "Der Datensatz wird gerade an einem anderen Arbeitsplatz geändert."},
+    {isc_read_conflict, "Der Datensatz wird gerade an einem anderen Arbeitsplatz geändert."},
     {isc_string_truncation, "Der Wert ist zu lang für das Feld."},
     {isc_numeric_out_of_range, "Der Wert liegt außerhalb des Bereichs des Feldes."},
     {isc_convert_error, "Der Wert passt nicht zum Typ des Feldes."},

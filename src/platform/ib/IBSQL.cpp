@@ -6,6 +6,7 @@
 #include "platform/ib/IBParamFit.h"
 #include "platform/ib/IBParamParser.h"
 #include "platform/ib/IBStatus.h"
+#include "platform/ib/StatementFault.h"
 #include "platform/ib/IBTransaction.h"
 #include "platform/rtl/Strings.h"
 
@@ -215,6 +216,14 @@ std::string TIBSQL::FailedParamName(const EIBInterBaseError& error)
     return "";
 }
 
+int TIBSQL::ParamTextLength(const std::string& name)
+{
+    for (std::size_t i = 0; i < described_.size() && i < paramSlots_.size(); ++i)
+        if (params_.Items(paramSlots_[i])->Name() == name)
+            return SqlVarCharLength(described_[i]);
+    return 0;
+}
+
 void TIBSQL::ExecQuery()
 {
     Prepare();
@@ -222,6 +231,7 @@ void TIBSQL::ExecQuery()
     CheckReady();
     BindParams();
     XSQLDA* in = in_.Count() ? in_.Get() : nullptr;
+    CheckStatementFault(Database(), serverSql_);
     IBStatus st(Database());
     if (type_ == SQLExecProcedure) {
         isc_dsql_execute2(&st, TrHandle(), &stmt_, 3, in, out_.Count() ? out_.Get() : nullptr);

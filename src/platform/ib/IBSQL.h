@@ -82,6 +82,9 @@ public:
     // from, as far as the error tells (see ParamCausedError); "" otherwise.
     // Valid while the statement is prepared.
     std::string FailedParamName(const EIBInterBaseError& error);
+    // The characters the text column a parameter stands for holds; 0 for a
+    // parameter of another type or none of that name. Valid while prepared.
+    int ParamTextLength(const std::string& name);
 
     // For columns: the output variable and the handles a blob read needs.
     const XSQLVAR& OutVar(int index) const { return out_.Var(index); }

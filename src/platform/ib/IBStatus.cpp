@@ -8,9 +8,30 @@
 #include "platform/ib/IBErrorText.h"
 #include "platform/sys/DebugTrace.h"
 
+namespace {
+
+bool Contains(const std::vector<intptr_t>& codes, intptr_t code)
+{
+    return std::find(codes.begin(), codes.end(), code) != codes.end();
+}
+
+// A row locked elsewhere met by "select ... with lock" is a read conflict.
+bool LockConflictCodes(const std::vector<intptr_t>& codes)
+{
+    return Contains(codes, isc_lock_conflict) || Contains(codes, isc_update_conflict) ||
+           Contains(codes, isc_read_conflict);
+}
+
+}  // namespace
+
 bool EIBInterBaseError::HasCode(intptr_t code) const
 {
-    return std::find(codes_.begin(), codes_.end(), code) != codes_.end();
+    return Contains(codes_, code);
+}
+
+bool EIBInterBaseError::LockConflict() const
+{
+    return LockConflictCodes(codes_);
 }
 
 std::string EngineWords(const EIBError& e)
@@ -84,11 +105,6 @@ std::string ExceptionText(const ISC_STATUS* s)
     return texte.size() >= 2 ? texte[1] : std::string();
 }
 
-bool Contains(const std::vector<intptr_t>& codes, intptr_t code)
-{
-    return std::find(codes.begin(), codes.end(), code) != codes.end();
-}
-
 }  // namespace
 
 void IBStatus::Check() const
@@ -126,10 +142,14 @@ bool IBStatus::LockConflict() const
 {
     if (!Failed())
         return false;
-    const std::vector<intptr_t> codes = ErrorCodes(vec_);
-    // A row locked elsewhere met by "select ... with lock" is a read conflict.
-    return Contains(codes, isc_lock_conflict) || Contains(codes, isc_update_conflict) ||
-           Contains(codes, isc_read_conflict);
+    return LockConflictCodes(ErrorCodes(vec_));
+}
+
+void IBStatus::ReportLostConnection()
+{
+    vec_[0] = isc_arg_gds;
+    vec_[1] = isc_net_read_err;
+    vec_[2] = isc_arg_end;
 }
 
 void IBStatus::Raise(TCall call) const

@@ -33,6 +33,9 @@ public:
     // The call failed on a lock another transaction holds (lock, update or
     // read conflict).
     bool LockConflict() const;
+    // Sets what the client library reports when the connection breaks while
+    // it waits for an answer.
+    void ReportLostConnection();
 
 private:
     enum class TCall { Other, Attach, Commit };

@@ -29,15 +29,6 @@ IBStatus CommitWaitingForLocks(TIBDatabase* db, isc_tr_handle& handle, bool reta
     }
 }
 
-// What a client reports when the connection breaks while it waits for an answer.
-void ReportLostConnection(IBStatus& st)
-{
-    ISC_STATUS* v = st.Vec();
-    v[0] = isc_arg_gds;
-    v[1] = isc_net_read_err;
-    v[2] = isc_arg_end;
-}
-
 char TpbCode(const std::string& line)
 {
     std::string name = LowerCase(Trim(line));
@@ -218,7 +209,7 @@ IBStatus TIBTransaction::CommitAnswer(bool retaining)
     else
         st = CommitWaitingForLocks(database_, handle_, retaining);
     if (fault != TCommitFault::None && !st.Failed())
-        ReportLostConnection(st);
+        st.ReportLostConnection();
     return st;
 }
 

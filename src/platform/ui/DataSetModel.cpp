@@ -309,9 +309,14 @@ QVariant TDataSetModel::headerData(int section, Qt::Orientation orientation, int
 Qt::ItemFlags TDataSetModel::flags(const QModelIndex& index) const
 {
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
-    if (Editable(index.column()))
+    if (Editable(index.column()) && TakesTyping(index.row()))
         f |= Qt::ItemIsEditable;
     return f;
+}
+
+bool TDataSetModel::TakesTyping(int row) const
+{
+    return !Source().Editing() || row == Source().CurrentRow();
 }
 
 bool TDataSetModel::Editable(int column) const
@@ -323,7 +328,7 @@ bool TDataSetModel::Editable(int column) const
 bool TDataSetModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
     const int field = FieldOfColumn(index.column());
-    if (role != Qt::EditRole || !Editable(index.column()))
+    if (role != Qt::EditRole || !Editable(index.column()) || !TakesTyping(index.row()))
         return false;
     bool stored = false;
     RunShowingErrors([&] {

@@ -89,6 +89,8 @@ private:
     void Reset();
     // Cells of the view column can be edited: its field and the source allow it.
     bool Editable(int column) const;
+    // Cells of the row take typing: no other row is being edited.
+    bool TakesTyping(int row) const;
 
     TGridSourceLink link_;
     std::vector<TGridColumn> columns_;  // one per field

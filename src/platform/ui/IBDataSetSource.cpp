@@ -94,6 +94,11 @@ std::string TIBDataSetSource::DisplayText(int row, int field) const
 
 void TIBDataSetSource::SetValue(int row, int field, const Variant& value)
 {
+    // A value typed into a row at rest puts that row into edit mode.
+    if (Active() && dataSet_->State() == dsBrowse) {
+        SetCurrentRow(row);
+        dataSet_->Edit();
+    }
     if (!Editing() || row != CurrentRow())
         throw Exception("Nur der bearbeitete Datensatz kann geändert werden");
     dataSet_->SetCurrentValue(field, value);

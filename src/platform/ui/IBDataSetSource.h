@@ -33,7 +33,8 @@ public:
     bool CanModify() const override { return Active() && dataSet_->CanModify(); }
     bool Editing() const override;
     bool Inserting() const override;
-    // Only the current row, while it is edited or inserted.
+    // A row at rest becomes current and goes into edit mode first; while a
+    // row is edited or inserted, only that row.
     void SetValue(int row, int field, const Variant& value) override;
     // Moving and refreshing; editing buttons go to the dataset, which refuses
     // them when it is read-only.

@@ -30,6 +30,14 @@ std::string TMemoryTableSource::DisplayText(int row, int field) const
     return table_ ? table_->Fields(field).FormatValue(table_->Cell(row, field)) : std::string();
 }
 
+int TMemoryTableSource::FieldSize(int field) const
+{
+    if (table_ == nullptr)
+        return 0;
+    const TMemoryField& f = table_->Fields(field);
+    return f.DataType() == TMemFieldType::String ? f.Size() : 0;
+}
+
 bool TMemoryTableSource::Editing() const
 {
     return table_ != nullptr &&

@@ -26,6 +26,8 @@ public:
     }
     bool DefaultVisible(int field) const override { return table_->Fields(field).Visible(); }
     int DefaultWidth(int field) const override { return table_->Fields(field).DisplayWidth(); }
+    // The characters a text field keeps.
+    int FieldSize(int field) const override;
     bool CanModify() const override { return Active(); }
     bool CanEdit(int field) const override
     {

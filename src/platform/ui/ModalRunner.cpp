@@ -2,6 +2,9 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QAbstractItemDelegate>
+#include <QLineEdit>
+#include <QTableView>
 
 TModalRunner::TModalRunner() : previous_(SetModalHandler([this](TForm& form) { return Run(form); }))
 {
@@ -59,4 +62,23 @@ void TypeText(QWidget* widget, const QString& text)
         QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
         QCoreApplication::sendEvent(widget, &release);
     }
+}
+
+std::optional<QString> TypeIntoCell(QTableView* grid, int row, int column, const QString& text)
+{
+    grid->setCurrentIndex(grid->model()->index(row, column));
+    TypeText(grid, text.left(1));
+    QLineEdit* editor = nullptr;
+    for (QLineEdit* edit : grid->viewport()->findChildren<QLineEdit*>())
+        if (edit->isVisible())
+            editor = edit;  // editors closed before wait for the event loop, hidden
+    if (editor == nullptr)
+        return std::nullopt;
+    TypeText(editor, text.mid(1));
+    const QString taken = editor->text();
+    PressKey(editor, Qt::Key_Return);
+    // The delegate stores and closes the editor through a queued call.
+    QCoreApplication::sendPostedEvents(grid->itemDelegateForIndex(grid->currentIndex()),
+                                       QEvent::MetaCall);
+    return taken;
 }

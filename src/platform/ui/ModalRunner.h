@@ -17,11 +17,14 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/ui/Form.h"
+
+class QTableView;
 
 class TModalRunner {
 public:
@@ -66,3 +69,8 @@ private:
 void PressKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // Types text into a widget key by key, as a user does (edits see textEdited).
 void TypeText(QWidget* widget, const QString& text);
+// Types text into a grid's cell as a user does: the first key goes to the
+// grid on that cell and opens its editor, the rest into the editor, and
+// Return stores it. The editor's text before Return; none when no editor
+// opened (the grid had the text).
+std::optional<QString> TypeIntoCell(QTableView* grid, int row, int column, const QString& text);

@@ -57,7 +57,14 @@ public:
     void SetCaption(const std::string& caption) { setText(QString::fromStdString(caption)); }
 };
 
-// Multi-line plain text; lines are separated by "\n".
+// The characters a memo's text takes where it is stored: a line break is
+// two (CR LF), a character outside the 16-bit range one.
+int StoredLength(const QString& text);
+
+// Multi-line plain text; lines are separated by "\n". With a maximum length
+// the user can type, paste or drop no more than that many characters
+// (StoredLength): what does not fit is left out, as a line edit does.
+// SetText shows any text whole.
 class TMemo : public QPlainTextEdit {
     Q_OBJECT
 
@@ -65,6 +72,20 @@ public:
     explicit TMemo(QWidget* parent = nullptr) : QPlainTextEdit(parent) {}
     std::string Text() const { return toPlainText().toStdString(); }
     void SetText(const std::string& text) { setPlainText(QString::fromStdString(text)); }
+    // 0: no limit.
+    int MaxLength() const { return maxLength_; }
+    void SetMaxLength(int characters) { maxLength_ = characters > 0 ? characters : 0; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void insertFromMimeData(const QMimeData* source) override;
+
+private:
+    // The start of text that fits in place of the selection.
+    QString Fitting(const QString& text) const;
+
+    int maxLength_ = 0;
 };
 
 class TCheckBox : public QCheckBox {

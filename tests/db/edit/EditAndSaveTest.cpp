@@ -8,6 +8,7 @@
 #include "../RecordDBSupport.h"
 #include "db/edit/RecordDialogs.h"
 #include "db/edit/edfDBObject.h"
+#include "db/record/RecordTransaction.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/ScrollBox.h"
 #include "platform/ui/StdCtrls.h"
@@ -42,8 +43,18 @@ public:
     }
 
     std::string Name() { return VarToStr(EsName("Name")->vWert); }
+    // The next saves refused, as a database refuses a value.
+    bool BeforeWrite(TIBDatabase*, TIBTransaction*) override
+    {
+        if (refusals > 0) {
+            --refusals;
+            throw Exception("Der Wert wird nicht angenommen.");
+        }
+        return true;
+    }
 
     TForm* dialog = nullptr;
+    int refusals = 0;
     int answer = mrNone;
     int edits = 0;
 };
@@ -105,12 +116,42 @@ TEST_F(EditAndSave, OkStoresAndTheLinksGoWithTheDialog)
 
 TEST_F(EditAndSave, FailingSaveShowsTheDialogAgain)
 {
-    AnswerOk(std::string(41, 'x'));  // longer than the column
+    record_.refusals = 1;
+    AnswerOk("Abgelehnt");
     AnswerOk("Kurz");
     EXPECT_TRUE(Run());
     EXPECT_EQ(dialogs_.Shown().size(), 2u);
     EXPECT_EQ(boxes_.Count(), 1u);
     EXPECT_EQ(Stored("vcName_"), "Kurz");
+    EXPECT_EQ(Seen("select count(*) from tbRwTest_"), "1");
+}
+
+// The connection breaks as the save's savepoint in the caller's transaction
+// is released, after the row went through: false with one box saying that
+// the change is not stored, the record new again under its key from
+// before; the transaction gone, the loop does not show the dialog again.
+TEST_F(EditAndSave, ReleaseOfTheSavepointLosingTheConnectionIsTheSavesFailure)
+{
+    auto tr = NewRecordTransaction(Db());
+    tr->StartTransaction();
+    record_.answer = mrOk;
+    record_.EsName("Name")->vWert = Variant("Freigabe");
+    const std::string keyVorher = VarToStr(record_.ePK->vWert);
+    {
+        TVerbindungBricht bricht("release savepoint");
+        EXPECT_FALSE(record_.EditAndSaveToDB(&Db(), nullptr, tr.get(), false));
+    }
+    EXPECT_EQ(record_.edits, 1);
+    ASSERT_EQ(boxes_.Count(), 1u);
+    EXPECT_NE(boxes_.Last().Text.find("nicht gespeichert"), std::string::npos)
+        << boxes_.Last().Text;
+    EXPECT_TRUE(record_.bNeu);
+    EXPECT_EQ(VarToStr(record_.ePK->vWert), keyVorher);
+    EXPECT_EQ(Seen("select count(*) from tbRwTest_"), "0");
+
+    tr->StartTransaction();
+    EXPECT_TRUE(record_.EditAndSaveToDB(&Db(), nullptr, tr.get(), false));
+    tr->Commit();
     EXPECT_EQ(Seen("select count(*) from tbRwTest_"), "1");
 }
 

@@ -7,32 +7,6 @@
 
 namespace {
 
-// Another program's transaction holding a row of tbRwTest_.
-class Holder {
-public:
-    explicit Holder(TIBDatabase& db)
-        : tr_(MakeComponent<TIBTransaction>()), q_(MakeComponent<TIBSQL>())
-    {
-        tr_->SetDefaultDatabase(&db);
-        for (const char* p : {"read_committed", "rec_version", "nowait"})
-            tr_->Params().Add(p);
-        tr_->StartTransaction();
-        q_->SetDatabase(&db);
-        q_->SetTransaction(tr_.get());
-    }
-    void Run(const std::string& sql)
-    {
-        q_->SQL().SetText(sql);
-        q_->ExecQuery();
-    }
-    void Commit() { tr_->Commit(); }
-    void Rollback() { tr_->Rollback(); }
-
-private:
-    std::unique_ptr<TIBTransaction> tr_;
-    std::unique_ptr<TIBSQL> q_;
-};
-
 class LockConflictTest : public RecordDBTest {
 protected:
     LockConflictTest()
@@ -94,8 +68,8 @@ TEST_F(LockConflictTest, UpdateRetriesUntilTheHolderCommitsOrTheRetriesRunOut)
             } else {
                 ASSERT_EQ(boxes_.Count(), 1u);
                 EXPECT_EQ(boxes_.Last().Text,
-                          "Der Datensatz wird gerade an einem anderen Arbeitsplatz geändert.\n"
-                          "Tabelle tbRwTest_");
+                          "Der Datensatz wird gerade an einem anderen Arbeitsplatz geändert. "
+                          "Bitte versuchen Sie es später noch einmal.");
                 holder.Rollback();
                 EXPECT_EQ(Seen("select nZahl_ from tbRwTest_" + Where()), "0");
             }

@@ -313,7 +313,9 @@ TEST_F(RecordTransactionTest, KeyCheckAndClientMadeKeys)
 }  // namespace
 
 // A value the engine cannot store: the error box tells why in German,
-// with the table and the field; the engine's own English stays out.
+// with the table and the field; the engine's own English stays out. A text
+// too long is told by the name the user knows the field by, with the
+// characters that fit (umlauts counting one each).
 TEST_F(RecordTransactionTest, EngineErrorNamesTableAndField)
 {
     struct Fall {
@@ -324,12 +326,16 @@ TEST_F(RecordTransactionTest, EngineErrorNamesTableAndField)
         const char* field;
     };
     const char* typ = "Der Wert passt nicht zum Typ des Feldes.";
+    const char* zuLang = "Der Text im Feld „Nachname“ ist zu lang: höchstens 40 Zeichen.";
+    std::string umlaute;
+    for (int i = 0; i < 41; ++i)
+        umlaute += "ä";
     const Fall faelle[] = {
         {"Zeit", Variant(46357.42719907407), typ, "conversion error", "Feld dtZeit_ (Zeit)"},
         {"Datum", Variant(int32_t(46357)), typ, "conversion error", "Feld dDatum_ (Datum)"},
         {"Zahl", Variant("zwölf"), typ, "conversion error", "Feld nZahl_ (Zahl)"},
-        {"Name", Variant(std::string(41, 'x')), "Der Wert ist zu lang für das Feld.", "truncation",
-         "Feld vcName_ (Name)"},
+        {"Name", Variant(std::string(41, 'x')), zuLang, "truncation", "Feld vcName_ (Name)"},
+        {"Name", Variant(umlaute), zuLang, "truncation", "Feld vcName_ (Name)"},
         {"Klein", Variant(int32_t(70000)), "Der Wert liegt außerhalb des Bereichs des Feldes.",
          "out of range", "Feld nKlein_ (Klein)"},
     };
@@ -337,6 +343,7 @@ TEST_F(RecordTransactionTest, EngineErrorNamesTableAndField)
         SCOPED_TRACE(f.property);
         boxes_.Clear();
         TRwRecord r;
+        r.EsName("Name")->asBezeichner = "Nachname";
         r.V("Name") = Variant("Probe");
         r.V(f.property) = f.value;
         EXPECT_EQ(r.InsertIntoDBSur(&Db(), nullptr, nullptr), "");

@@ -84,4 +84,72 @@ TEST_F(UnsettledInsert, SettlesByItsRowOnlyInTheDatabaseItsKeyCameFrom)
     }
 }
 
+// A read that finds the record's row under the key of its mark, in the
+// database of that mark, settles the mark: saved again there, the record is
+// updated. A read of its row in another database, or of another row there,
+// leaves the mark.
+TEST_F(UnsettledInsert, ReadFindingTheRowSettlesOnlyThatRowsMark)
+{
+    testdb::QuillstoreDatabase zweite;
+    TIBDatabase& db2 = zweite.Database();
+    AddRecordTestSchema(db2);
+    enum class Gelesen { SeineZeile, AndereDatenbank, AndereZeile };
+    for (const Gelesen gelesen :
+         {Gelesen::SeineZeile, Gelesen::AndereDatenbank, Gelesen::AndereZeile}) {
+        SCOPED_TRACE(gelesen == Gelesen::SeineZeile        ? "its row"
+                     : gelesen == Gelesen::AndereDatenbank ? "its row in another database"
+                                                           : "another row");
+        TRwRecord r(&KeySource());
+        r.V("Name") = Variant("Gelesen");
+        const std::string key = r.InsertIntoDBSur(&Db(), nullptr, nullptr);
+        ASSERT_FALSE(key.empty());
+        // As after the lost answer.
+        r.bNeu = true;
+        MarkInsertUnsettled(r, key, InsertDatabase(Db()));
+        if (gelesen == Gelesen::AndereDatenbank)
+            RunStatement(
+                db2, "insert into tbRwTest_ (vcSurrogat_, vcName_) values ('" + key + "', 'Dort')",
+                [](TIBSQL&) {});
+        if (gelesen == Gelesen::AndereZeile) {
+            Exec("insert into tbRwTest_ (vcSurrogat_, vcName_) values ('ANDERE', 'Andere')");
+            r.ePK->vWert = Variant("ANDERE");
+        }
+        ASSERT_TRUE(r.ReadFromDB(gelesen == Gelesen::AndereDatenbank ? &db2 : &Db(), nullptr));
+        EXPECT_FALSE(r.bNeu);
+        EXPECT_EQ(InsertUnsettled(r, InsertDatabase(Db())), gelesen != Gelesen::SeineZeile);
+        if (gelesen != Gelesen::SeineZeile)
+            continue;
+        r.V("Name") = Variant("Geändert");
+        EXPECT_TRUE(r.SaveToDB(&Db(), nullptr, nullptr));
+        EXPECT_EQ(Seen("select vcName_ from tbRwTest_ where vcSurrogat_ = '" + key + "'"),
+                  "Geändert");
+    }
+    EXPECT_EQ(boxes_.Count(), 0u) << boxes_.Last().Text;
+}
+
+// A stored record whose insert into another database fails keeps the key
+// it had; the key drawn there went with the rollback. It is still saved
+// where its key came from.
+TEST_F(UnsettledInsert, StoredRecordWhoseInsertElsewhereFailsKeepsItsKey)
+{
+    testdb::QuillstoreDatabase zweite;
+    TIBDatabase& db2 = zweite.Database();
+    AddRecordTestSchema(db2);
+    // Keys the first database has not issued.
+    RunStatement(db2, "set generator GENSURROGAT_ to 1000000", [](TIBSQL&) {});
+    TRwRecord r(&KeySource());
+    r.V("Name") = Variant("Erste");
+    const std::string key = r.InsertIntoDBSur(&Db(), nullptr, nullptr);
+    ASSERT_FALSE(key.empty());
+    r.failAfterWrite = true;
+    EXPECT_EQ(r.InsertIntoDBSur(&db2, nullptr, nullptr), "");
+    EXPECT_EQ(r.Key(), key);
+    EXPECT_FALSE(r.bNeu);
+    EXPECT_EQ(boxes_.Count(), 1u);
+    r.failAfterWrite = false;
+    r.V("Name") = Variant("Geändert");
+    EXPECT_TRUE(r.SaveToDB(&Db(), nullptr, nullptr));
+    EXPECT_EQ(Seen("select vcName_ from tbRwTest_ where vcSurrogat_ = '" + key + "'"), "Geändert");
+}
+
 }  // namespace

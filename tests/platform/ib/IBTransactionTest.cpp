@@ -13,6 +13,7 @@
 #include "platform/ib/IBScript.h"
 #include "platform/ib/IBStoredProc.h"
 #include "platform/ib/IBTransaction.h"
+#include "platform/ib/StatementFault.h"
 #include "support/db/TempDatabase.h"
 
 namespace {
@@ -235,6 +236,42 @@ TEST_F(IBTransactionTest, DeadConnectionHandleIsALostConnection)
     EXPECT_TRUE(db.ConnectionLost());
     EXPECT_FALSE(tr.InTransaction());
     EXPECT_EQ(Value(db), 10);
+}
+
+// The connection breaking as a statement goes out: the statement fails as
+// lost, the connection is dropped, and what any transaction of it wrote is
+// gone as the server rolls it back; the next start connects again.
+TEST_F(IBTransactionTest, AStatementWhoseConnectionBreaksLosesEveryTransactionOfIt)
+{
+    TIBDatabase& db = tdb.Database();
+    TIBTransaction& tr = tdb.Transaction();
+    auto* zweite = NewComponent<TIBTransaction>(owner.get());
+    zweite->SetDefaultDatabase(&db);
+    tr.StartTransaction();
+    zweite->StartTransaction();
+    Sql(db, "update T set V = 11 where ID = 1")->ExecQuery();
+    TIBSQL* andere = Sql(db, "insert into T values (2, 20)");
+    andere->SetTransaction(zweite);
+    andere->ExecQuery();
+    StatementFaultSeam() = [](const std::string& sql) { return sql.find("V = 12") != sql.npos; };
+    try {
+        Sql(db, "update T set V = 12 where ID = 1")->ExecQuery();
+        FAIL() << "the statement went through";
+    } catch (const EIBInterBaseError& e) {
+        EXPECT_EQ(e.Message(),
+                  "Die Verbindung zur Datenbank " + db.DatabaseName() + " ist verloren gegangen.");
+    }
+    StatementFaultSeam() = nullptr;
+    EXPECT_TRUE(db.ConnectionLost());
+    EXPECT_FALSE(tr.InTransaction());
+    EXPECT_FALSE(zweite->InTransaction());
+    EXPECT_EQ(Value(db), 10);
+    TIBDatabase* other = tdb.NewConnection(owner.get());
+    other->Open();
+    TIBTransactionGuard g(*other->DefaultTransaction());
+    TIBSQL* zeilen = Sql(*other, "select count(*) from T");
+    zeilen->ExecQuery();
+    EXPECT_EQ(zeilen->Fields(0)->AsInteger(), 1);
 }
 
 TEST_F(IBTransactionTest, BadParametersAreRejected)

@@ -198,3 +198,26 @@ TEST_F(AddressPage, PickListColumnEditsThroughComboBox)
         grid.itemDelegate()->createEditor(grid.viewport(), option, grid.model()->index(0, 0)));
     EXPECT_EQ(qobject_cast<QComboBox*>(plain.get()), nullptr);
 }
+
+// A text cell typed into and the data-bound edit take no more characters
+// than the field keeps (umlauts and "€" count one each), so that nothing is
+// cut after the user saw it. A cell typed into puts its row into edit mode;
+// moving on to another row's cell posts it.
+TEST_F(AddressPage, TextCellsAndEditsTakeWhatTheFieldKeeps)
+{
+    grid.show();
+    EXPECT_EQ(TypeIntoCell(&grid, 1, 0, QString::fromUtf8("Schäfer € Müller")),
+              QString::fromUtf8("Schäfer € "));
+    EXPECT_EQ(table.State(), TMemTableState::Edit);
+    EXPECT_EQ(table.FieldByName("MatchCode").AsString(), "Schäfer € ");
+    EXPECT_EQ(TypeIntoCell(&grid, 0, 2, "42"), QString("42"));
+    nav.BtnClick(TNavigateBtn::Post);
+    EXPECT_EQ(grid.model()->index(1, 0).data().toString(), QString::fromUtf8("Schäfer € "));
+    EXPECT_EQ(grid.model()->index(0, 2).data().toInt(), 42);
+
+    edMatch.selectAll();
+    TypeText(&edMatch, QString::fromUtf8("Größenwahn-Ökonomie"));
+    EXPECT_EQ(edMatch.text(), QString::fromUtf8("Größenwahn"));
+    nav.BtnClick(TNavigateBtn::Post);
+    EXPECT_EQ(table.FieldByName("MatchCode").AsString(), "Größenwahn");
+}

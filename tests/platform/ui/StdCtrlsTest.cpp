@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QRadioButton>
 
 #include <functional>
@@ -7,6 +9,7 @@
 #include <vector>
 
 #include "platform/ui/FilenameEdit.h"
+#include "platform/ui/ModalRunner.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/Spin.h"
 #include "platform/ui/StdCtrls.h"
@@ -88,4 +91,49 @@ TEST(StdCtrls, ATextTheProgramSetsIsShownFromItsStart)
         f.set();
         EXPECT_EQ(f.edit->cursorPosition(), 0) << f.kind;
     }
+}
+
+// A memo with a maximum length takes no more characters, typed or pasted:
+// what does not fit is left out. A line break counts two (stored as CR LF),
+// an umlaut, "ł" or "€" one, a character beyond 16 bits one and is never
+// split. A text the program sets is shown whole.
+TEST(StdCtrls, MemoTakesNoMoreThanItsMaximumLength)
+{
+    TMemo memo;
+    memo.SetMaxLength(10);
+    TypeText(&memo, QString::fromUtf8("Größe ł€ab"));
+    TypeText(&memo, "x");
+    EXPECT_EQ(memo.Text(), "Größe ł€ab");
+
+    memo.clear();
+    TypeText(&memo, "1234567");
+    PressKey(&memo, Qt::Key_Return);
+    TypeText(&memo, "89");
+    EXPECT_EQ(memo.Text(), "1234567\n8");
+    PressKey(&memo, Qt::Key_Return);
+    EXPECT_EQ(memo.Text(), "1234567\n8");
+
+    const struct {
+        const char* clipboard;
+        const char* taken;
+    } pasted[] = {
+        {"abcdefghijklmnop", "abcdefghij"},
+        {"abc\ndefghijk", "abc\ndefgh"},
+        {"123456789\xF0\x9F\x98\x80", "123456789\xF0\x9F\x98\x80"},
+        {"1234567890\xF0\x9F\x98\x80", "1234567890"},
+        {"12345678\n9", "12345678\n"},
+    };
+    for (const auto& p : pasted) {
+        SCOPED_TRACE(p.clipboard);
+        memo.selectAll();
+        QApplication::clipboard()->setText(QString::fromUtf8(p.clipboard));
+        memo.paste();
+        EXPECT_EQ(memo.Text(), p.taken);
+    }
+
+    memo.SetText(std::string(20, 'y'));
+    EXPECT_EQ(memo.Text(), std::string(20, 'y'));
+    memo.SetMaxLength(0);
+    TypeText(&memo, "z");
+    EXPECT_EQ(memo.Text().size(), 21u);
 }

@@ -1,0 +1,32 @@
+#pragma once
+// The database the records edited on this thread are stored in, while an
+// edit runs: the edit dialogs learn from it how many characters each text
+// column of the record's table holds, so that their edits take no more.
+//
+//   const TEditDatabase editiert(db);   // around the dialog's fill
+
+#include <map>
+#include <string>
+
+class TDBObject;
+class TIBDatabase;
+
+class TEditDatabase {
+public:
+    // db null: no database, as before any edit.
+    explicit TEditDatabase(TIBDatabase* db);
+    ~TEditDatabase();
+    TEditDatabase(const TEditDatabase&) = delete;
+    TEditDatabase& operator=(const TEditDatabase&) = delete;
+
+    // The innermost edit's database of this thread, null outside an edit.
+    static TIBDatabase* Current();
+
+private:
+    TIBDatabase* previous_;
+};
+
+// The characters each text column of the record's table holds in the
+// current edit's database, by upper-case column name; none outside an edit
+// or when the database cannot tell (the save then reports what does not fit).
+std::map<std::string, int> EditColumnLengths(const TDBObject& record);

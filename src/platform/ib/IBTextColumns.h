@@ -1,0 +1,15 @@
+#pragma once
+// How many characters each text column of a table holds, as the database
+// describes a query on the table. Read once per table while the connection
+// lasts; a connection that closes forgets what it read. Window thread only.
+
+#include <map>
+#include <string>
+
+class TIBDatabase;
+
+// The text columns (CHAR, VARCHAR) of the table, by upper-case name, with
+// the characters each holds. The table name must be a plain identifier
+// (EIBClientError otherwise); an engine error (no such table, no
+// connection) reaches the caller and nothing is kept.
+std::map<std::string, int> TextColumnLengths(TIBDatabase& db, const std::string& table);

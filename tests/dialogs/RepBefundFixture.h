@@ -1,0 +1,104 @@
+#pragma once
+// The findings report form with a practice, a patient and two texts, whose
+// printer component prints into a PDF file of a temporary folder, at the
+// resolution a test gives its device; where the report's places lie on the
+// page, the fonts it is tried in, and the printed pages' words.
+
+#include <gtest/gtest.h>
+
+#include <QPrinter>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "controls/VEviveer.h"
+#include "dialogs/edfmRepBefund.h"
+#include "platform/sys/Registry.h"
+#include "support/PdfPages.h"
+#include "support/SettingsFixture.h"
+#include "support/TempDir.h"
+
+class RepBefund : public SettingsFixture {
+protected:
+    void SetUp() override
+    {
+        TRegistry reg(HKEY_CURRENT_USER);
+        ASSERT_TRUE(reg.OpenKey(kVEviveKey, true));
+        reg.WriteString(kVEvivePdfFile, pdf_);
+        form_.qrlbKlinikName->Caption = "Klinik Nord";
+        form_.qrlbKlinikTelefon->Caption = "0421-123";
+        form_.qrlbPatientenname->Caption = "Muster, Eva";
+        form_.qrlbPatientenID->Caption = "ID: 4711";
+        form_.qrlbVersion->Caption = "Befundprogramm 3.10";
+        form_.qrrtBefund->SetRtf("{\\rtf1 Befund {\\b fett} und normal}");
+        std::string lang;
+        for (int i = 1; i <= 50; ++i)
+            lang += "Zeile" + std::to_string(i) + "\r\n";
+        form_.qrrtKommentar->SetRtf(lang);
+    }
+
+    // The report printed into the PDF file through a printer component
+    // whose device has `dpi`.
+    void PrintAt(int dpi)
+    {
+        const std::unique_ptr<TVEvive> printer = MakeComponent<TVEvive>();
+        printer->GetHandle()->setResolution(dpi);
+        form_.qrBefund.Print(*printer);
+    }
+
+    TempDir out_;
+    std::string pdf_ = out_.File("befund.pdf");
+    TfmRepBefund form_;
+};
+
+// Page millimetres of a band-relative place; the detail band's top while
+// the header keeps its height.
+inline constexpr double kLeft = 30, kHeaderTop = 15, kDetailTop = 15 + 17.2;
+// Where the footer starts.
+inline constexpr double kFooterTop = 210 - 10 - 5.3;
+
+// The fonts a practice's desktop may give the report.
+inline const char* const kSchriften[] = {"DejaVu Sans", "Liberation Sans", "Noto Sans",
+                                         "Nimbus Sans"};
+
+#ifdef ORVANO_HAVE_POPPLER
+
+struct Word {
+    std::string text;
+    double left, top, right, bottom;
+};
+
+// The words of page `index` of a PDF file with their boxes (mm), the page's
+// size and the file's page count; none when the file cannot be read.
+inline std::vector<Word> Words(const std::string& file, double& widthMm, double& heightMm,
+                               int& pages, int index = 0)
+{
+    std::unique_ptr<poppler::document> doc(poppler::document::load_from_file(file));
+    if (!doc)
+        return {};
+    pages = doc->pages();
+    if (index >= pages)
+        return {};
+    std::unique_ptr<poppler::page> page(doc->create_page(index));
+    widthMm = page->page_rect().width() * 25.4 / 72;
+    heightMm = page->page_rect().height() * 25.4 / 72;
+    std::vector<Word> words;
+    for (const poppler::text_box& box : page->text_list()) {
+        const auto utf8 = box.text().to_utf8();
+        words.push_back({std::string(utf8.begin(), utf8.end()), box.bbox().left() * 25.4 / 72,
+                         box.bbox().top() * 25.4 / 72, box.bbox().right() * 25.4 / 72,
+                         box.bbox().bottom() * 25.4 / 72});
+    }
+    return words;
+}
+
+inline const Word* Find(const std::vector<Word>& words, const std::string& text)
+{
+    for (const Word& w : words)
+        if (w.text == text)
+            return &w;
+    return nullptr;
+}
+
+#endif

@@ -1,0 +1,38 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "platform/ib/IBError.h"
+#include "platform/ib/IBTextColumns.h"
+#include "support/db/TempDatabase.h"
+
+// A table's text columns with the characters each holds (a UTF-8 column in
+// characters, not bytes); other columns are left out. They are read once
+// while the connection lasts: a column widened meanwhile shows once the
+// connection was closed.
+TEST(IBTextColumns, TextColumnsReadOncePerConnection)
+{
+    testdb::TempDatabase tdb(
+        "create table T (ID integer not null, VC varchar(50), CH char(5),"
+        " OCT varchar(8) character set octets, TX blob sub_type 1, D date);");
+    TIBDatabase& db = tdb.Database();
+    const std::map<std::string, int> vorher{{"CH", 5}, {"OCT", 8}, {"VC", 50}};
+    EXPECT_EQ(TextColumnLengths(db, "t"), vorher);
+
+    tdb.RunScript("alter table T alter VC type varchar(80);");
+    EXPECT_EQ(TextColumnLengths(db, "T"), vorher);
+    db.Close();
+    db.Open();
+    EXPECT_EQ(TextColumnLengths(db, "T").at("VC"), 80);
+}
+
+TEST(IBTextColumns, UnknownTableOrNameThatIsNoIdentifierRaises)
+{
+    testdb::TempDatabase tdb("create table T (VC varchar(10));");
+    EXPECT_THROW(TextColumnLengths(tdb.Database(), "FEHLT"), EIBInterBaseError);
+    EXPECT_THROW(TextColumnLengths(tdb.Database(), "T where 1 = 0"), EIBClientError);
+    EXPECT_EQ(TextColumnLengths(tdb.Database(), "T").at("VC"), 10);  // nothing kept of the failures
+    tdb.Database().Close();
+    EXPECT_THROW(TextColumnLengths(tdb.Database(), "T"), EIBClientError);
+}
