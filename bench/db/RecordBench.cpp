@@ -4,6 +4,8 @@
 // database in the same run: once in one transaction and once with a
 // transaction per record. The record layer's time relative to the bare
 // layer's is reported as "vs_bare" (and per step as insert_ and read_vs_bare).
+// A second case updates records that were read, one column changed, and
+// reports the updates per second of both layers.
 
 #include <benchmark/benchmark.h>
 
@@ -305,7 +307,99 @@ void BM_RecordOverBare(benchmark::State& state)
     state.counters["record_s"] = record.insert + record.read;
 }
 
+// --- updates of read records ----------------------------------------------
+
+// Reads each record, changes one column and updates it; the updates alone
+// are timed.
+double RecordUpdates(const std::vector<std::string>& keys, bool oneTransaction, int pass)
+{
+    auto tr = B().NewTransaction();
+    if (oneTransaction)
+        tr->StartTransaction();
+    TBenchRecord r;
+    double seconds = 0;
+    for (const std::string& key : keys) {
+        r.ePK->vWert = Variant(key);
+        if (!r.ReadFromDB(&B().db.Database(), oneTransaction ? tr.get() : nullptr))
+            throw std::runtime_error("read failed");
+        r.EsName("nZahl1_")->vWert = Variant(int32_t(pass));
+        const auto t0 = Clock::now();
+        if (!r.UpdateInDB(&B().db.Database(), nullptr, oneTransaction ? tr.get() : nullptr))
+            throw std::runtime_error("update failed");
+        seconds += Seconds(t0, Clock::now());
+    }
+    if (oneTransaction)
+        tr->Commit();
+    return seconds;
+}
+
+// The update statement of the record layer, prepared once, all columns bound.
+double BareUpdates(const std::vector<std::string>& keys, bool oneTransaction, int pass)
+{
+    auto tr = B().NewTransaction();
+    tr->StartTransaction();
+    TIBSQL q(nullptr);
+    q.SetDatabase(&B().db.Database());
+    q.SetTransaction(tr.get());
+    std::string set;
+    for (std::size_t i = 1; i < Columns().size(); ++i)
+        set += Columns()[i] + " = :" + Columns()[i] + ", ";
+    q.SQL().SetText("update tbBench_ set " + set +
+                    "blInhalt_ = :blInhalt_ where vcSurrogat_ = :vcSurrogat_");
+    q.Prepare();
+    double seconds = 0;
+    for (std::size_t row = 0; row < keys.size(); ++row) {
+        const auto t0 = Clock::now();
+        if (!tr->InTransaction())
+            tr->StartTransaction();
+        for (std::size_t i = 1; i < Columns().size(); ++i)
+            q.ParamByName(Columns()[i])
+                ->SetValue(Columns()[i] == "nZahl1_"
+                               ? Variant(int32_t(pass))
+                               : ValueOf(Columns()[i], static_cast<int>(row)));
+        q.ParamByName("blInhalt_")->SetAsString(kBlob);
+        q.ParamByName("vcSurrogat_")->SetAsString(keys[row]);
+        q.ExecQuery();
+        if (!oneTransaction)
+            tr->Commit();
+        seconds += Seconds(t0, Clock::now());
+    }
+    if (tr->InTransaction())
+        tr->Commit();
+    return seconds;
+}
+
+void BM_UpdateReadRecords(benchmark::State& state)
+{
+    const bool oneTransaction = state.range(0) != 0;
+    const int rounds = static_cast<int>(state.range(1));
+    const std::vector<std::string> keys = RecordInsert(true);
+    double bare = 0, record = 0;
+    for (auto _ : state) {
+        for (int round = 0; round < rounds; ++round) {
+            if (round % 2 == 0) {
+                bare += BareUpdates(keys, oneTransaction, 2 * round);
+                record += RecordUpdates(keys, oneTransaction, 2 * round + 1);
+            } else {
+                record += RecordUpdates(keys, oneTransaction, 2 * round);
+                bare += BareUpdates(keys, oneTransaction, 2 * round + 1);
+            }
+        }
+    }
+    const double updates = double(keys.size()) * rounds;
+    state.counters["record_updates_per_s"] = updates / record;
+    state.counters["bare_updates_per_s"] = updates / bare;
+    state.counters["vs_bare"] = record / bare;
+}
+
 }  // namespace
+
+BENCHMARK(BM_UpdateReadRecords)
+    ->ArgNames({"one_transaction", "rounds"})
+    ->Args({1, 4})
+    ->Args({0, 2})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // One transaction for all records: four rounds; a transaction per record
 // (a disk flush at every commit): two rounds.

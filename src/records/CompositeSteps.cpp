@@ -1,6 +1,7 @@
 #include "records/CompositeSteps.h"
 
 #include "db/record/ErrorBox.h"
+#include "db/record/MissingRow.h"
 #include "db/record/RecordTransaction.h"
 #include "db/record/edcDBObject.h"
 
@@ -15,8 +16,7 @@ void ReadRow(TDBObject& r, const std::function<bool()>& read)
     if (!read())
         throw EKindFehler(r, "konnte nicht gelesen werden.");
     if (r.bNeu)
-        throw Exception("Der Datensatz " + VarToStr(r.ePK->vWert) + " ist in der Tabelle " +
-                        r.asTabellenname + " nicht vorhanden.");
+        throw EDatensatzFehlt(MissingRowText(r, false));
 }
 
 void Abandon(TRecordTransaction& t, const std::exception& e)

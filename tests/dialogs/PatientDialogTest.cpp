@@ -423,3 +423,88 @@ TEST_F(PatientDialog, BirthDateExitShowsTheAge)
     }});
     EXPECT_EQ(Texts(), std::vector<std::string>{kDatumUngueltig});
 }
+
+// Two workstations, two dialogs on one patient: while this one's dialog is
+// open, the other's dialog stores. Different fields both stay; the same
+// field tells this one, whose dialog shows its values again until the user
+// decides: OK stores them, Cancel keeps the other's.
+TEST_F(PatientDialog, TwoWorkstationsEditingOnePatient)
+{
+    const struct {
+        const char* label;
+        const char* seinFeld;
+        bool nochmalOk;
+        const char* zeile;  // Strasse|Telefon at the end
+        std::size_t boxen;
+    } cases[] = {
+        {"different fields", "Strasse", true, "Weg 2|111", 0},
+        {"same field, OK again", "Telefon", true, "|111", 1},
+        {"same field, cancelled", "Telefon", false, "|222", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        boxes_.Clear();
+        const std::string key = Stored();
+        auto hier = NewPatient();
+        hier->ePK->vWert = Variant(key);
+        auto dort = std::make_unique<TPatient>(awEKG, &Dm(), false);
+        dort->ePK->vWert = Variant(key);
+        TIBDatabase& andere = OtherConnection();
+        ASSERT_TRUE(hier->ReadFromDB(&Db(), nullptr));
+        ASSERT_TRUE(dort->ReadFromDB(&andere, nullptr));
+        const std::string seinFeld = c.seinFeld;
+        dialogs_.On<TfmPatient>([&](TfmPatient& f) {
+            f.edTelefon->SetText("111");
+            EXPECT_TRUE(dort->EditAndSaveToDB(&andere, nullptr, nullptr, false));
+            Ok(f);
+        });
+        dialogs_.On<TfmPatient>([&](TfmPatient& f) {
+            (seinFeld == "Strasse" ? f.edStrasse : f.edTelefon)
+                ->SetText(seinFeld == "Strasse" ? "Weg 2" : "222");
+            Ok(f);
+        });
+        if (c.boxen)
+            dialogs_.On<TfmPatient>([&](TfmPatient& f) {
+                EXPECT_EQ(f.edTelefon->Text(), "111");
+                c.nochmalOk ? Ok(f) : Cancel(f);
+            });
+        EXPECT_EQ(hier->EditAndSaveToDB(&Db(), nullptr, nullptr, false), c.nochmalOk);
+        EXPECT_EQ(dialogs_.Pending(), 0u);
+        ASSERT_EQ(boxes_.Count(), c.boxen);
+        if (c.boxen)
+            EXPECT_NE(boxes_.Last().Text.find("Der Patient wurde inzwischen an einem anderen "
+                                              "Arbeitsplatz geändert:\nTelefon: dort „222“, "
+                                              "hier „111“\n"),
+                      std::string::npos)
+                << boxes_.Last().Text;
+        EXPECT_EQ(Seen("select coalesce(vcStrasse_, '') || '|' || vcTelefon_ from tbPatient_ "
+                       "where vcSurrogat_ = '" +
+                       key + "'"),
+                  c.zeile);
+        EXPECT_EQ(VarToStr(hier->EsName("Telefon")->vWert), c.nochmalOk ? "111" : "222");
+    }
+}
+
+// The patient deleted at another workstation while the dialog is open: one
+// box in words, no key and no table.
+TEST_F(PatientDialog, PatientDeletedWhileItsDialogIsOpen)
+{
+    const std::string key = Stored();
+    auto p = NewPatient();
+    p->ePK->vWert = Variant(key);
+    ASSERT_TRUE(p->ReadFromDB(&Db(), nullptr));
+    dialogs_.On<TfmPatient>([&](TfmPatient& f) {
+        TIBDatabase& andere = OtherConnection();
+        for (const char* table : {"tbPatTrADat_", "tbPatTrKDat_"})
+            ExecSql(andere,
+                    std::string("delete from ") + table + " where vcPatSur_ = '" + key + "'");
+        ExecSql(andere, "delete from tbPatient_ where vcSurrogat_ = '" + key + "'");
+        f.edTelefon->SetText("111");
+        Ok(f);
+    });
+    dialogs_.On<TfmPatient>(Cancel);
+    EXPECT_FALSE(p->EditAndSaveToDB(&Db(), nullptr, nullptr, false));
+    EXPECT_EQ(Texts(), std::vector<std::string>{
+                           "Der Patient wurde inzwischen an einem anderen Arbeitsplatz "
+                           "gelöscht; die Änderungen können nicht gespeichert werden."});
+}

@@ -220,10 +220,9 @@ TEST_F(ZuzOVDestSpeichernFehler, FailedReloadMarksNothing)
     EXPECT_EQ(Dest("select count(*) from tbPatEreignis_ where vcSurrogat_ = " + Quoted(key)), "1");
     // One notice, the failed reload's reason first.
     ASSERT_EQ(boxes.Count(), 1u);
-    EXPECT_EQ(boxes.Last().Text, "Der Datensatz " + mainKey +
-                                     " ist in der Tabelle tbPatEreignis_ nicht vorhanden.\n"
-                                     "Die Untersuchung wurde übertragen, aber nicht als "
-                                     "übertragen markiert.");
+    EXPECT_EQ(boxes.Last().Text,
+              "Die Untersuchung wurde inzwischen an einem anderen Arbeitsplatz gelöscht.\n"
+              "Die Untersuchung wurde übertragen, aber nicht als übertragen markiert.");
     EXPECT_EQ(Rows("tbPatEreignis_", "vcStatus_ = 'A'"), marked);
     EXPECT_EQ(VarToStr(u->ePK->vWert), mainKey);
 }

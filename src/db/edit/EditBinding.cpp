@@ -21,6 +21,9 @@
 
 namespace {
 
+// The RTF a rich edit showed when it was filled (FillControl).
+constexpr const char* kGeladenesRtf = "orvanoGeladenesRtf";
+
 // The control classes the binding knows, in the order they are tested.
 enum class TKind {
     Edit,
@@ -112,9 +115,10 @@ void SetTextOf(QWidget& c, TKind k, const std::string& text)
     }
 }
 
-std::string ValueText(const TEigenschaft& e)
+}  // namespace
+
+std::string ValueText(const TEigenschaft& e, const Variant& v)
 {
-    const Variant& v = e.vWert;
     const TVarType t = v.VarType();
     if (IsInt(t))
         return IntToStr(v.AsInt64());
@@ -127,6 +131,8 @@ std::string ValueText(const TEigenschaft& e)
         return v.AsString();
     return {};
 }
+
+namespace {
 
 // A typed text as a value of the kind the property held; a float keeps its
 // precision.
@@ -260,15 +266,17 @@ void FillControl(TEigenschaft& e, QWidget& c, int columnCharacters)
 {
     const TKind k = KindOf(c);
     if (IsText(k)) {
-        SetTextLimited(c, k, ValueText(e), columnCharacters);
+        SetTextLimited(c, k, ValueText(e, e.vWert), columnCharacters);
     } else if (IsSpin(k)) {
         FillSpin(e, c, k);
     } else if (k == TKind::CheckBox) {
         static_cast<TCheckBox&>(c).SetChecked(!e.vWert.IsEmptyOrNull() && e.vWert.AsBool());
     } else if (k == TKind::RichEdit && e.bBlob && e.stmAktuell) {
+        auto& rich = static_cast<TRichEdit&>(c);
         e.stmAktuell->SetPosition(0);
-        static_cast<TRichEdit&>(c).LoadFromStream(*e.stmAktuell);
+        rich.LoadFromStream(*e.stmAktuell);
         e.stmAktuell->SetPosition(0);
+        rich.setProperty(kGeladenesRtf, QByteArray::fromStdString(rich.Rtf()));
     } else if (k == TKind::ComboBox) {
         static_cast<TComboBox&>(c).SetItemIndex(e.vWert.AsInteger());
     }
@@ -286,9 +294,15 @@ void ReadControl(TEigenschaft& e, QWidget& c, const TEDTools& tools)
     } else if (k == TKind::CheckBox) {
         e.vWert = Variant(static_cast<TCheckBox&>(c).Checked());
     } else if (k == TKind::RichEdit && e.bBlob) {
+        auto& rich = static_cast<TRichEdit&>(c);
+        // A text left as it was shown keeps its stored form: saving it
+        // changes nothing another workstation could have changed meanwhile.
+        const std::string rtf = rich.Rtf();
+        if (rich.property(kGeladenesRtf).toByteArray().toStdString() == rtf && e.stmAktuell)
+            return;
         e.Clear();
         e.stmAktuell->SetPosition(0);
-        static_cast<TRichEdit&>(c).SaveToStream(*e.stmAktuell);
+        e.stmAktuell->WriteBuffer(rtf.data(), rtf.size());
         e.stmAktuell->SetPosition(0);
     } else if (k == TKind::ComboBox) {
         e.vWert = Variant(int32_t(static_cast<TComboBox&>(c).ItemIndex()));

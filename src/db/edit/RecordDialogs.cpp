@@ -3,6 +3,7 @@
 #include <map>
 
 #include "db/record/ErrorBox.h"
+#include "db/record/FieldLabel.h"
 #include "db/record/edcDBObject.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/ModalResult.h"
@@ -31,6 +32,8 @@ public:
     {
         TEigenschaft* e = record_.EsName(property);
         e->ctrlEdit = &FindDialogControl(dialog, control);
+        // Named so also when a save after the dialog tells of the field.
+        e->asDialogLabel = FieldLabel(*e);
         bound_.push_back(e);
     }
 

@@ -1,10 +1,11 @@
 #include "db/record/ColumnContent.h"
 
-#include <QCryptographicHash>
+#include <zlib.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 
 #include "db/record/BlobColumn.h"
 #include "platform/ib/IBXSQLVar.h"
@@ -45,6 +46,29 @@ bool GleicherInhalt(TStream* a, TStream* b)
     return gleich;
 }
 
+// The content's size with its CRC-32 and Adler-32, both fast enough for a
+// day's recording: equal for equal content, and differing for changed
+// content but in a vanishing share of cases. The position is set to 0.
+std::string ContentDigest(TStream& s)
+{
+    uLong crc = crc32(0, nullptr, 0);
+    uLong adler = adler32(0, nullptr, 0);
+    int64_t size = 0;
+    s.SetPosition(0);
+    std::vector<char> puffer(kBlock);
+    while (const std::size_t n = s.Read(puffer.data(), puffer.size())) {
+        const auto* bytes = reinterpret_cast<const Bytef*>(puffer.data());
+        crc = crc32(crc, bytes, static_cast<uInt>(n));
+        adler = adler32(adler, bytes, static_cast<uInt>(n));
+        size += static_cast<int64_t>(n);
+    }
+    s.SetPosition(0);
+    std::array<char, 48> text{};
+    std::snprintf(text.data(), text.size(), "C:%lld:%08lx:%08lx", static_cast<long long>(size), crc,
+                  adler);
+    return text.data();
+}
+
 }  // namespace
 
 bool SameColumnValue(const Variant& a, const Variant& b)
@@ -57,9 +81,13 @@ bool SameColumnValue(const Variant& a, const Variant& b)
     if (leer(a) || leer(b))
         return leer(a) && leer(b);
     const auto zahl = [](const Variant& v) { return v.IsNumeric() || v.VarType() == varBoolean; };
+    // A flag in a number column is 1 or 0 (the variant's own true is -1).
+    const auto wert = [](const Variant& v) {
+        return v.VarType() == varBoolean ? (v.AsBool() ? 1.0 : 0.0) : v.AsDouble();
+    };
     try {
         if (zahl(a) && zahl(b))
-            return a.AsDouble() == b.AsDouble();
+            return wert(a) == wert(b);
         // A time held closer than the column stores it is the time the column holds.
         if (a.IsDate() || b.IsDate())
             return std::abs(a.AsDateTime().Val() - b.AsDateTime().Val()) < kHalbeZehntelMs;
@@ -90,12 +118,13 @@ std::string TBlobColumnContent::Digest()
 {
     if (ref_)
         return ref_->damaged ? std::string("R!") : "R:" + ref_->name;
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    TStream& s = *content_.stmAktuell;
-    s.SetPosition(0);
-    std::vector<char> puffer(kBlock);
-    while (const std::size_t n = s.Read(puffer.data(), puffer.size()))
-        hash.addData(QByteArrayView(puffer.data(), static_cast<qsizetype>(n)));
-    s.SetPosition(0);
-    return "C:" + hash.result().toHex().toStdString();
+    return ContentDigest(*content_.stmAktuell);
+}
+
+std::string BlobDigest(TEigenschaft& e)
+{
+    if (e.bRawFile)
+        return "R:" + e.asRawFileName;
+    TMemoryStream leer;
+    return ContentDigest(e.stmAktuell ? *e.stmAktuell : leer);
 }

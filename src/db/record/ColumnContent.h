@@ -13,9 +13,12 @@
 class TIBXSQLVAR;
 class Variant;
 
-// The same value: equal, both empty or null, the same number, or times
-// within the tenth of a millisecond the column stores.
+// The same value: equal, both empty or null, the same number (a flag as 1
+// or 0), or times within the tenth of a millisecond the column stores.
 bool SameColumnValue(const Variant& a, const Variant& b);
+
+// The digest of a column holding what e writes (TBlobColumnContent::Digest).
+std::string BlobDigest(TEigenschaft& e);
 
 // A blob column as the record would read it, kept in memory up to the
 // property's limit and in a temporary file beyond it.
@@ -27,7 +30,7 @@ public:
     // same content.
     bool Holds(TEigenschaft& e);
     // Equal for columns holding the same: the raw file's name, or a hash of
-    // the content.
+    // the content (BlobDigest).
     std::string Digest();
 
 private:

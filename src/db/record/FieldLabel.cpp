@@ -49,6 +49,8 @@ std::string FieldLabel(const TEigenschaft& e)
         label = Plain(CaptionOf(e.ctrlBezeichner));
     if (label.empty() && e.ctrlEdit)
         label = Plain(BuddyCaption(e.ctrlEdit));
+    if (label.empty())
+        label = e.asDialogLabel;
     return label.empty() ? e.asBezeichner : label;
 }
 

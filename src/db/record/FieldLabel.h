@@ -6,7 +6,8 @@
 class TEigenschaft;
 
 // The text of its caption control or, failing that, of the label naming
-// its edit (without mnemonic and colon); otherwise its designation.
+// its edit (without mnemonic and colon); otherwise the name its last record
+// dialog showed it under, or its designation.
 std::string FieldLabel(const TEigenschaft& e);
 
 // The message for a text longer than its column: "Der Text im Feld „Name“

@@ -1,7 +1,8 @@
 #pragma once
 // What records knew of their keys before an attempt to store them: key,
-// new-record flag, where the key came from and their unsettled inserts
-// (with bFK their foreign keys too), to put back when the attempt is undone.
+// new-record flag, where the key came from, their unsettled inserts and their
+// image of the row (with bFK their foreign keys too), to put back when the
+// attempt is undone.
 
 #include <optional>
 #include <vector>
@@ -21,6 +22,7 @@ private:
         bool neu;
         std::optional<TDBObject::TDatabaseKey> origin;
         std::vector<TDBObject::TDatabaseKey> unsettled;
+        std::optional<TRowImage> image;
         std::vector<Variant> fks;
     };
     std::vector<Entry> saved_;

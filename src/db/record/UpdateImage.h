@@ -1,10 +1,10 @@
 #pragma once
 // What an update changed, kept to settle a commit whose answer is lost: for
 // each record the update wrote, the columns whose value it changed, each
-// with what the row held before the transaction (a blob by its digest). The
-// row is read in the update's own transaction just before its update
-// statement runs, and only while an image is taken for that transaction; a
-// record written twice keeps what its first statement found.
+// with what the row held before the transaction (a blob by its digest). It
+// takes the row as the update reads it in its own transaction just before
+// its statement runs (UpdateCheck.h); a record written twice keeps what its
+// first statement found.
 
 #include <string>
 #include <vector>
@@ -15,6 +15,7 @@ class TDBObject;
 class TEigenschaft;
 class TIBDatabase;
 class TIBTransaction;
+class TUpdatedRow;
 
 enum class TUpdateOutcome { Stored, NotStored, Undetermined };
 
@@ -37,8 +38,12 @@ public:
     // Whether the record's update ran in the transaction while it lived.
     bool Noted(const TDBObject& record) const;
 
-    // A record's update calls it in tr right before its statement runs.
-    static void BeforeUpdate(TDBObject& record, TIBDatabase& db, TIBTransaction& tr);
+    // The image taken for tr on this thread, or null.
+    static TUpdateImage* For(const TIBTransaction& tr);
+    // A record's update in the image's transaction calls it with the row it
+    // read right before its statement runs; taken are the properties that
+    // took the row's value (they change nothing).
+    void Note(TDBObject& record, TUpdatedRow& row, const std::vector<TEigenschaft*>& taken);
 
 private:
     struct TChange {
@@ -50,7 +55,6 @@ private:
         TDBObject* record;
         std::vector<TChange> changes;
     };
-    void Note(TDBObject& record, TIBDatabase& db, TIBTransaction& tr);
     TUpdateOutcome SettleRow(TIBDatabase& db, TRow& row);
 
     const TIBTransaction& tr_;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "db/record/RowImage.h"
 #include "db/record/edcEigenschaft.h"
 #include "db/record/edcEigenschaftsListe.h"
 #include "platform/rtl/Object.h"
@@ -64,6 +65,13 @@ public:
     // looked up (UnsettledInsert.h), one per database: the key each stored
     // under.
     std::vector<TDatabaseKey> unsettledInserts;
+    // The row as the record last read or stored it (RowImage.h): its update
+    // overwrites no value another workstation stored since.
+    std::optional<TRowImage> rowImage;
+    // Values of the row a refused update told the user of (UpdateCheck.h):
+    // saved again, the record's values replace them. An undone attempt
+    // keeps them.
+    std::vector<TRowImage::TColumn> toldRowValues;
     IZuzOV* edbAkt = nullptr;  // facade for progress and call-backs
     bool bDBProgress = false;
     int32_t nLockConflictRetrySleep = 0;  // ms after a lock conflict

@@ -5,6 +5,7 @@
 #include "db/record/ErrorBox.h"
 #include "db/record/RecordStatement.h"
 #include "db/record/RecordTransaction.h"
+#include "db/record/RowImage.h"
 #include "db/record/UnsettledInsert.h"
 #include "db/record/edcDBObject.h"
 #include "platform/ib/IBSQL.h"
@@ -61,6 +62,7 @@ void TDBObject::FillFromRow(TIBSQL& q)
         ReadProgress(e.asFeldname, "", "VF", 0);
     }
     bNeu = false;
+    TakeRowImage(*this, RawFileDatabaseMark(*q.Database()));
 }
 
 bool TDBObject::ReadFromDB(TIBDatabase* db, TIBTransaction* tr)

@@ -6,10 +6,12 @@
 #include "db/record/ErrorBox.h"
 #include "db/record/KeyOrigin.h"
 #include "db/record/LockConflictRetry.h"
+#include "db/record/MissingRow.h"
 #include "db/record/RecordStatement.h"
 #include "db/record/RecordTransaction.h"
 #include "db/record/SurrogateKeys.h"
 #include "db/record/UnsettledInsert.h"
+#include "db/record/UpdateCheck.h"
 #include "db/record/UpdateImage.h"
 #include "db/record/WriteAttempt.h"
 #include "db/record/edcDBObject.h"
@@ -20,6 +22,9 @@
 #include "platform/ib/IBTransaction.h"
 
 namespace {
+
+// What the row held before an insert: nothing.
+const std::vector<TRowImage::TColumn> kKeineZeile;
 
 void BindValue(TIBXSQLParams& params, const TEigenschaft& e)
 {
@@ -37,11 +42,10 @@ void BindBlob(TIBXSQLParams& params, TEigenschaft& e)
 }
 
 // An update or delete that met no row has not done its work.
-void CheckRowHit(TIBSQL& q, const TDBObject& r)
+void CheckRowHit(TIBSQL& q, const TDBObject& r, bool write)
 {
     if (q.RowsAffected() == 0)
-        throw Exception("Der Datensatz " + VarToStr(r.ePK->vWert) + " ist in der Tabelle " +
-                        r.asTabellenname + " nicht vorhanden.");
+        throw EDatensatzFehlt(MissingRowText(r, write));
 }
 
 // Calls f with a one-entry list holding dataset, or with no list.
@@ -142,6 +146,7 @@ AnsiString TDBObject::InsertIntoDBSur(TIBDatabase* db, TDataSetList* datasets, T
             bNeu = false;
             if (!database.empty())
                 InsertSettled(*this, database);
+            TakeStoredRowImage(*this, database, t, &kKeineZeile);
             result = VarToStr(ePK->vWert);
         } else if (!drawn || !neu || marked) {
             // A new record keeps the key it drew; a marked one, or one that
@@ -172,6 +177,8 @@ bool TDBObject::UpdateInDB(TIBDatabase* db, TDataSetList* datasets, TIBTransacti
     {
         TRecordTransaction t(*this, db, tr);
         TWriteAttempt::BeforeWrite({this}, t.Get());
+        std::string database;
+        TRowBeforeUpdate before;
         ok = t.Run(qUpdate_, db, *slUpdateSQL, [&](TIBSQL& q) {
             RunWithLockConflictRetry(
                 nLockConflictRetrySleep, nLockConflictRetries,
@@ -179,18 +186,23 @@ bool TDBObject::UpdateInDB(TIBDatabase* db, TDataSetList* datasets, TIBTransacti
                     CheckKeyDatabase(*this, *db);
                     BeforeWrite(db, t.Get());
                     // Bound first: a value its column cannot hold names its
-                    // field, also when the image's read of the row meets it.
+                    // field, also when the read of the row meets it.
                     BindWriteParams(q, false);
                     q.Prepare();
-                    TUpdateImage::BeforeUpdate(*this, *db, *t.Get());
+                    before = CheckRowBeforeUpdate(*this, *db, *t.Get());
+                    if (!before.taken.empty())
+                        BindWriteParams(q, false);
                     q.ExecQuery();
-                    CheckRowHit(q, *this);
+                    CheckRowHit(q, *this, true);
                 },
                 [&] { q.Unprepare(); });
             AfterWrite(db, t.Get());
+            database = RawFileDatabaseMark(*db);
         });
-        if (ok)
+        if (ok) {
             bNeu = false;
+            TakeStoredRowImage(*this, database, t, before.read ? &before.held : nullptr);
+        }
     }
     UpdateOther(datasets);
     return ok;
@@ -238,7 +250,7 @@ bool TDBObject::DeleteFromDB(TIBDatabase* db, TDataSetList* datasets, TIBTransac
         BindValue(q.Params(), *ePK);
         q.Prepare();
         q.ExecQuery();
-        CheckRowHit(q, *this);
+        CheckRowHit(q, *this, false);
     });
     UpdateOther(datasets);
     return ok;
@@ -278,7 +290,7 @@ bool TDBObject::ChangeCreateUserDate(TIBDatabase* db, TIBTransaction* tr)
                 }
                 q.Prepare();
                 q.ExecQuery();
-                CheckRowHit(q, *this);
+                CheckRowHit(q, *this, true);
             },
             [&] { q.Unprepare(); });
     });

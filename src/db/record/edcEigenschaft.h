@@ -59,6 +59,8 @@ public:
     // Linked edit and caption controls; a deleted control reads as null.
     QPointer<QWidget> ctrlEdit;
     QPointer<QWidget> ctrlBezeichner;
+    // The name the last record dialog that edited it showed it under.
+    AnsiString asDialogLabel;
     AnsiString asFormat;  // "dd/mm/yyyy", "dd/mm/yyyy hh:nn", ...
     bool bForceFileStream = false;
 

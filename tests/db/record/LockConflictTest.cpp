@@ -21,6 +21,7 @@ protected:
     std::string key_;
 };
 
+// A record read before meets the lock where its update reads the row.
 TEST_F(LockConflictTest, UpdateRetriesUntilTheHolderCommitsOrTheRetriesRunOut)
 {
     const struct {
@@ -34,36 +35,45 @@ TEST_F(LockConflictTest, UpdateRetriesUntilTheHolderCommitsOrTheRetriesRunOut)
         {15, 0, 16, false},
         {0, 0, 1, false},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.retries * 100 + c.holderCommitsAt);
-        boxes_.Clear();
-        Holder holder(OtherConnection());
-        holder.Run("update tbRwTest_ set vcName_ = 'gesperrt'" + Where());
+    for (const bool read : {false, true})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(read ? "read, " : "key by hand, ") +
+                         std::to_string(c.retries * 100 + c.holderCommitsAt));
+            boxes_.Clear();
+            Exec("update tbRwTest_ set nZahl_ = 0" + Where());
+            TRwRecord r;
+            r.ePK->vWert = Variant(key_);
+            r.bNeu = false;
+            if (read)
+                ASSERT_TRUE(r.ReadFromDB(&Db(), nullptr));
+            else
+                r.V("Zahl") = Variant(int32_t(0));
+            Holder holder(OtherConnection());
+            holder.Run("update tbRwTest_ set nZahl_ = 99" + Where());
 
-        TRwRecord r;
-        r.ePK->vWert = Variant(key_);
-        r.bNeu = false;
-        r.nLockConflictRetries = c.retries;
-        EXPECT_EQ(r.nLockConflictRetrySleep, 10);
-        r.V("Name") = Variant("neu");
-        r.onBeforeWrite = [&](int attempt) {
-            if (attempt == c.holderCommitsAt)
-                holder.Commit();
-        };
-        EXPECT_EQ(r.UpdateInDB(&Db(), nullptr, nullptr), c.ok);
-        EXPECT_EQ(r.beforeWrite, c.attempts);
-        if (c.ok) {
-            EXPECT_EQ(boxes_.Count(), 0u);
-            EXPECT_EQ(Seen("select vcName_ from tbRwTest_" + Where()), "neu");
-        } else {
-            ASSERT_EQ(boxes_.Count(), 1u);
-            EXPECT_EQ(boxes_.Last().Text,
-                      "Der Datensatz wird gerade an einem anderen Arbeitsplatz geändert. "
-                      "Bitte versuchen Sie es später noch einmal.");
-            holder.Rollback();
-            EXPECT_NE(Seen("select vcName_ from tbRwTest_" + Where()), "gesperrt");
+            r.nLockConflictRetries = c.retries;
+            EXPECT_EQ(r.nLockConflictRetrySleep, 10);
+            r.V("Name") = Variant("neu");
+            r.onBeforeWrite = [&](int attempt) {
+                if (attempt == c.holderCommitsAt)
+                    holder.Commit();
+            };
+            EXPECT_EQ(r.UpdateInDB(&Db(), nullptr, nullptr), c.ok);
+            EXPECT_EQ(r.beforeWrite, c.attempts);
+            if (c.ok) {
+                EXPECT_EQ(boxes_.Count(), 0u);
+                EXPECT_EQ(Seen("select vcName_ from tbRwTest_" + Where()), "neu");
+                // Read before, the record keeps the holder's change.
+                EXPECT_EQ(Seen("select nZahl_ from tbRwTest_" + Where()), read ? "99" : "0");
+            } else {
+                ASSERT_EQ(boxes_.Count(), 1u);
+                EXPECT_EQ(boxes_.Last().Text,
+                          "Der Datensatz wird gerade an einem anderen Arbeitsplatz geändert. "
+                          "Bitte versuchen Sie es später noch einmal.");
+                holder.Rollback();
+                EXPECT_EQ(Seen("select nZahl_ from tbRwTest_" + Where()), "0");
+            }
         }
-    }
 }
 
 TEST_F(LockConflictTest, InsertRetriesItsStatementUntilTheLockIsGoneOrAfterSixteenRuns)

@@ -103,7 +103,9 @@ TEST_F(RecordTransactionTest, UpdateOrDeleteOfAMissingRowFails)
     EXPECT_FALSE(r.UpdateInDB(&Db(), nullptr, nullptr));
     ASSERT_EQ(boxes_.Count(), 1u);
     EXPECT_EQ(boxes_.Last().Caption, "Fehler");
-    EXPECT_NE(boxes_.Last().Text.find("NEWSUR"), std::string::npos);
+    EXPECT_EQ(boxes_.Last().Text,
+              "Der Datensatz ist in der Datenbank nicht vorhanden; die "
+              "Änderungen können nicht gespeichert werden.");
     EXPECT_FALSE(r.DeleteFromDB(&Db(), nullptr, nullptr));
     EXPECT_FALSE(r.ChangeCreateUserDate(&Db(), nullptr));
     EXPECT_EQ(boxes_.Count(), 3u);

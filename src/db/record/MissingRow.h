@@ -1,0 +1,22 @@
+#pragma once
+// What a user is told of a record whose row is not in the database: the
+// record's kind in the user's words, never its key or table.
+
+#include <string>
+
+#include "platform/rtl/Exception.h"
+
+class TDBObject;
+
+// A record's row that is not in the database, told in MissingRowText.
+ORVANO_DECLARE_EXCEPTION(EDatensatzFehlt, Exception);
+
+// "Der Patient" (with the records a patient owns), "Die Untersuchung" (its
+// event row and the rows of its parts), "Die Trainingsgruppe", "Das
+// Lastprofil"; "Der Datensatz" for any other record.
+std::string RecordKindWords(const TDBObject& record);
+
+// For a record whose row was read, or stored and committed, before: deleted
+// in between at another workstation; otherwise not in the database. A write adds that the
+// changes cannot be stored.
+std::string MissingRowText(const TDBObject& record, bool write);

@@ -1,0 +1,146 @@
+#include "db/record/UpdateCheck.h"
+
+#include <string>
+
+#include "db/edit/EditBinding.h"
+#include "db/record/BlobColumn.h"
+#include "db/record/ColumnContent.h"
+#include "db/record/DatabaseMark.h"
+#include "db/record/FieldLabel.h"
+#include "db/record/MissingRow.h"
+#include "db/record/RowImage.h"
+#include "db/record/UpdateImage.h"
+#include "db/record/UpdatedRow.h"
+#include "db/record/edcDBObject.h"
+#include "platform/ib/IBXSQLVar.h"
+
+namespace {
+
+using TColumn = TRowImage::TColumn;
+
+constexpr std::size_t kShownLength = 60;
+
+// What column i of the row holds, in the image's form.
+TColumn RowHolds(TUpdatedRow& row, std::size_t i)
+{
+    TEigenschaft& e = row.Property(i);
+    if (e.bBlob)
+        return {&e, Variant(), row.Blob(i).Digest()};
+    return {&e, row.Value(i), {}};
+}
+
+void TakeRowValue(TEigenschaft& e, TUpdatedRow& row, std::size_t i)
+{
+    if (!e.bBlob) {
+        e.vWert = row.Value(i);
+        return;
+    }
+    TIBXSQLVAR& column = row.Column(i);
+    LoadBlobColumn(e, column.BlobSize(), [&](TStream& s) { column.SaveToStream(s); });
+}
+
+// A value as the user's dialog shows it, on one line and not too long.
+std::string Shown(const TEigenschaft& e, const Variant& v)
+{
+    const bool flag = e.vWert.VarType() == varBoolean || v.VarType() == varBoolean;
+    std::string text = flag && !v.IsEmptyOrNull()
+                           ? (SameColumnValue(v, Variant(true)) ? "ja" : "nein")
+                           : ValueText(e, v);
+    for (char& c : text)
+        if (c == '\r' || c == '\n' || c == '\t')
+            c = ' ';
+    if (text.empty())
+        return "(leer)";
+    if (text.size() > kShownLength) {
+        std::size_t cut = kShownLength;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+            --cut;  // not inside a UTF-8 character
+        text = text.substr(0, cut) + "…";
+    }
+    return "„" + text + "“";
+}
+
+std::string ConflictLine(const TEigenschaft& e, const TColumn& there)
+{
+    if (e.bBlob)
+        return FieldLabel(e) + ": dort und hier geändert";
+    return FieldLabel(e) + ": dort " + Shown(e, there.value) + ", hier " + Shown(e, e.vWert);
+}
+
+void NoteTold(std::vector<TColumn>& told, const TColumn& there)
+{
+    for (TColumn& c : told)
+        if (c.e == there.e) {
+            c = there;
+            return;
+        }
+    told.push_back(there);
+}
+
+// Settles each column another workstation changed since the image; raises
+// where the record changed it too.
+std::vector<TEigenschaft*> SettleWithImage(TDBObject& record, const TRowImage& image,
+                                           TUpdatedRow& row, const std::vector<TColumn>& held)
+{
+    std::vector<TEigenschaft*> taken;
+    std::vector<TColumn> conflicts;
+    for (std::size_t i = 0; i < held.size(); ++i) {
+        const TColumn& there = held[i];
+        TEigenschaft& e = *there.e;
+        const TColumn* seen = ImageColumn(image.columns, e);
+        if (!seen)
+            continue;
+        const TColumn* before = UncommittedBefore(image, e);
+        const TColumn* told = ImageColumn(record.toldRowValues, e);
+        if (SameColumn(there, *seen) || (before && SameColumn(there, *before)) ||
+            (told && SameColumn(there, *told)))
+            continue;
+        // Unchanged here since the image: the other workstation's value stays.
+        const TColumn here = HeldByRecord(e);
+        if (!before && SameColumn(here, *seen)) {
+            TakeRowValue(e, row, i);
+            taken.push_back(&e);
+        } else if (!SameColumn(here, there)) {
+            conflicts.push_back(there);
+        }
+    }
+    if (conflicts.empty())
+        return taken;
+    std::string text =
+        RecordKindWords(record) + " wurde inzwischen an einem anderen Arbeitsplatz geändert:";
+    for (const TColumn& there : conflicts) {
+        text += "\n" + ConflictLine(*there.e, there);
+        NoteTold(record.toldRowValues, there);
+    }
+    throw EAenderungskonflikt(text +
+                              "\nIhre Änderungen wurden nicht gespeichert. Speichern Sie erneut "
+                              "(OK), ersetzen Ihre Werte die des anderen Arbeitsplatzes; mit "
+                              "Abbrechen bleiben dessen Werte erhalten.");
+}
+
+}  // namespace
+
+TRowBeforeUpdate CheckRowBeforeUpdate(TDBObject& record, TIBDatabase& db, TIBTransaction& tr)
+{
+    TRowBeforeUpdate result;
+    TUpdateImage* noting = TUpdateImage::For(tr);
+    const TRowImage* image =
+        HasRowImage(record) ? RowImageFor(record, RawFileDatabaseMark(db)) : nullptr;
+    if (!image && !noting)
+        return result;
+    TUpdatedRow row(record, db, tr, noting != nullptr, image != nullptr);
+    if (!row.Found())
+        throw EDatensatzFehlt(MissingRowText(record, true));
+    result.read = true;
+    for (std::size_t i = 0; i < row.Count(); ++i)
+        result.held.push_back(RowHolds(row, i));
+    if (image)
+        result.taken = SettleWithImage(record, *image, row, result.held);
+    // What the record derives from the values it took (a blob's list or
+    // structure, written again by BeforeWrite) follows them.
+    if (!result.taken.empty())
+        record.AfterRead(&db, &tr);
+    if (noting)
+        noting->Note(record, row, result.taken);
+    return result;
+}

@@ -1,0 +1,178 @@
+// Two workstations (two facades on one database) on one patient and one
+// examination, through the facade's records and dialogs: changes of
+// different fields both stay; where both changed a field the later save is
+// told, and its values stay until the user decides.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "FacadeFixture.h"
+#include "db/RecordProbes.h"
+#include "dialogs/edfPatient.h"
+#include "dialogs/edfmParAusw.h"
+#include "facade/zuzov.h"
+#include "platform/ui/ModalRunner.h"
+#include "platform/ui/RichEdit.h"
+#include "platform/ui/StdCtrls.h"
+#include "records/edcPatient.h"
+#include "records/edcRuheEKG.h"
+#include "records/edcUParAusw.h"
+
+namespace {
+
+class ZweiArbeitsplaetze : public FacadeDatabaseTest {
+protected:
+    void SetUp() override
+    {
+        FacadeDatabaseTest::SetUp();
+        for (std::unique_ptr<TZuzOV>* f : {&hier, &dort}) {
+            *f = NewFacade();
+            (*f)->awTyp = awEKG;
+            (*f)->SetbAktiv(true);
+            ASSERT_TRUE((*f)->bAktiv());
+        }
+        static std::atomic<int> next{0};
+        patient = "QSZWEI_" + std::to_string(++next);
+        Exec(
+            "insert into tbPatient_ (vcSurrogat_, vcName_, vcVorname_, vcGeschlecht_, "
+            "dtGebDatum_, fAktGewicht_, fAktGroesse_) values ('" +
+            patient + "', 'Muster', 'Eva', 'W', '1950-05-15', 70.5, 168)");
+    }
+
+    std::string PatientZeile(const std::string& columns)
+    {
+        return Value("select " + columns + " from tbPatient_ where vcSurrogat_ = '" + patient +
+                     "'");
+    }
+    // A resting ECG of the patient, stored; its key.
+    std::string RuheEKG()
+    {
+        TRuheEKG u(patient, hier->dmPat());
+        Fill(*u.bdSignal->EsName("Inhalt"), std::string(2000, '\x55'));
+        for (TDBObject* child : u.lDBObjects) {
+            child->EsName("SWName")->vWert = Variant("Test");
+            child->EsName("SWVersion")->vWert = Variant("1.00.000");
+        }
+        const std::string key = u.InsertIntoDBSur(hier->GetAktibdbQuillstore(), nullptr, nullptr);
+        EXPECT_FALSE(key.empty()) << Text();
+        return key;
+    }
+    static std::unique_ptr<TUntersuchung> Laden(TZuzOV& facade, const std::string& key)
+    {
+        return std::unique_ptr<TUntersuchung>(facade.UntersuchungDirektLaden(key, "UREKG", true));
+    }
+    std::string Befund(const std::string& column, const std::string& key)
+    {
+        return Value("select " + column + " from tbUParAusw_ where vcPatEreignisSur_ = '" + key +
+                     "'");
+    }
+    std::string Text() const { return boxes.Count() ? boxes.Last().Text : ""; }
+
+    std::unique_ptr<TZuzOV> hier, dort;
+    std::string patient;
+};
+
+TEST_F(ZweiArbeitsplaetze, PatientRecordsOfTwoFacadesSaveDifferentFieldsBoth)
+{
+    const std::unique_ptr<TPatient> a(hier->LadePatient(patient));
+    const std::unique_ptr<TPatient> b(dort->LadePatient(patient));
+    ASSERT_TRUE(a && b);
+    b->EsName("Strasse")->vWert = Variant("Weg 2");
+    ASSERT_TRUE(dort->SaveToDB(b.get())) << Text();
+    a->EsName("Telefon")->vWert = Variant("111");
+    ASSERT_TRUE(hier->SaveToDB(a.get())) << Text();
+    EXPECT_EQ(PatientZeile("vcStrasse_ || '|' || vcTelefon_"), "Weg 2|111");
+
+    // The telephone this one stored after the other read it: the other's
+    // change is told, and stored when saved again.
+    b->EsName("Telefon")->vWert = Variant("222");
+    EXPECT_FALSE(dort->SaveToDB(b.get()));
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_NE(Text().find("Telefon: dort „111“, hier „222“"), std::string::npos) << Text();
+    EXPECT_EQ(PatientZeile("vcTelefon_"), "111");
+    EXPECT_EQ(VarToStr(b->EsName("Telefon")->vWert), "222");
+    ASSERT_TRUE(dort->SaveToDB(b.get())) << Text();
+    EXPECT_EQ(PatientZeile("vcTelefon_"), "222");
+
+    // This one, not having touched the telephone since, keeps the other's.
+    a->EsName("Fax")->vWert = Variant("999");
+    ASSERT_TRUE(hier->SaveToDB(a.get())) << Text();
+    EXPECT_EQ(PatientZeile("vcStrasse_ || '|' || vcTelefon_ || '|' || vcFax_"), "Weg 2|222|999");
+    EXPECT_EQ(VarToStr(a->EsName("Telefon")->vWert), "222");
+    EXPECT_EQ(boxes.Count(), 1u);
+}
+
+// The findings dialog of one examination open at two workstations: the
+// other's dialog stores while this one's is open.
+TEST_F(ZweiArbeitsplaetze, FindingsDialogsOfOneExamination)
+{
+    using TEingabe = std::function<void(TfmParAusw&)>;
+    const struct {
+        const char* label;
+        TEingabe seine, meine;
+        bool gleichesFeld;
+        const char* unterzeichner;  // stored in the end
+    } cases[] = {
+        {"signer here, flag there", [](TfmParAusw& f) { f.cbxPathologisch->setChecked(true); },
+         [](TfmParAusw& f) { f.edBefundetDurch->SetText("Dr. Hier"); }, false, "Dr. Hier"},
+        {"two findings texts",
+         [](TfmParAusw& f) { f.redDiagnose->setPlainText("Diagnose von dort"); },
+         [](TfmParAusw& f) { f.redBefund->setPlainText("Befund von hier"); }, false, ""},
+        {"the signer at both", [](TfmParAusw& f) { f.edBefundetDurch->SetText("Dr. Dort"); },
+         [](TfmParAusw& f) { f.edBefundetDurch->SetText("Dr. Hier"); }, true, "Dr. Hier"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        boxes.Clear();
+        const std::string key = RuheEKG();
+        auto a = Laden(*hier, key);
+        auto b = Laden(*dort, key);
+        ASSERT_TRUE(a && b);
+        TModalRunner dialogs;
+        dialogs.On<TfmParAusw>([&](TfmParAusw& f) {
+            c.meine(f);
+            EXPECT_TRUE(dort->UntersuchungKommentieren(b.get(), nullptr, false)) << Text();
+            f.bbtnOK->click();
+        });
+        dialogs.On<TfmParAusw>([&](TfmParAusw& f) {
+            c.seine(f);
+            f.bbtnOK->click();
+        });
+        if (c.gleichesFeld)
+            dialogs.On<TfmParAusw>([&](TfmParAusw& f) {
+                EXPECT_EQ(f.edBefundetDurch->Text(), "Dr. Hier");
+                f.bbtnOK->click();
+            });
+        EXPECT_TRUE(hier->UntersuchungKommentieren(a.get(), nullptr, false)) << Text();
+        EXPECT_EQ(dialogs.Pending(), 0u);
+        ASSERT_EQ(boxes.Count(), c.gleichesFeld ? 1u : 0u) << Text();
+        if (c.gleichesFeld)
+            EXPECT_EQ(Text().rfind("Die Untersuchung wurde inzwischen an einem anderen "
+                                   "Arbeitsplatz geändert:\n",
+                                   0),
+                      0u)
+                << Text();
+        auto neu = Laden(*hier, key);
+        ASSERT_NE(neu, nullptr);
+        TDBObject& ausw = *dynamic_cast<TRuheEKG&>(*neu).uparAusw;
+        EXPECT_EQ(VarToStr(ausw.EsName("BefundetDurch")->vWert), c.unterzeichner);
+        if (!c.gleichesFeld) {
+            TModalRunner zeigen;
+            zeigen.On<TfmParAusw>([&](TfmParAusw& f) {
+                if (std::string(c.label) == "two findings texts") {
+                    EXPECT_EQ(f.redDiagnose->Text(), "Diagnose von dort");
+                    EXPECT_EQ(f.redBefund->Text(), "Befund von hier");
+                } else {
+                    EXPECT_TRUE(f.cbxPathologisch->isChecked());
+                }
+                f.bbtnCancel->click();
+            });
+            ausw.Edit();
+        }
+    }
+}
+
+}  // namespace
