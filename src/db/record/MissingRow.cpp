@@ -44,7 +44,8 @@ std::string RecordKindWords(const TDBObject& record)
 std::string MissingRowText(const TDBObject& record, bool write)
 {
     std::string text = RecordKindWords(record);
-    text += HasCommittedRowImage(record) ? " wurde inzwischen an einem anderen Arbeitsplatz gelöscht"
-                                : " ist in der Datenbank nicht vorhanden";
+    text += HasCommittedRowImage(record)
+                ? " wurde inzwischen an einem anderen Arbeitsplatz gelöscht"
+                : " ist in der Datenbank nicht vorhanden";
     return text + (write ? "; die Änderungen können nicht gespeichert werden." : ".");
 }

@@ -71,8 +71,8 @@ void TakeRowImage(TDBObject& record, const std::string& database)
     record.toldRowValues.clear();
 }
 
-void TakeStoredRowImage(TDBObject& record, const std::string& database,
-                        const TRecordTransaction& t, const std::vector<TColumn>* held)
+void TakeStoredRowImage(TDBObject& record, const std::string& database, const TRecordTransaction& t,
+                        const std::vector<TColumn>* held)
 {
     if (t.Private()) {
         TakeRowImage(record, database);

@@ -54,8 +54,8 @@ void TakeRowImage(TDBObject& record, const std::string& database);
 // it confirms its commit, with what the row held before (held; empty for an
 // insert; null where the update did not read the row: the image is then
 // used only once the commit is confirmed).
-void TakeStoredRowImage(TDBObject& record, const std::string& database,
-                        const TRecordTransaction& t, const std::vector<TRowImage::TColumn>* held);
+void TakeStoredRowImage(TDBObject& record, const std::string& database, const TRecordTransaction& t,
+                        const std::vector<TRowImage::TColumn>* held);
 
 // The image of the row the record's key names in database; null when the
 // record holds none to go by there (a key set by hand, a record never read

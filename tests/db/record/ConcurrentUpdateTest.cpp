@@ -263,8 +263,9 @@ TEST_F(ConcurrentUpdateTest, RowOfAnInsertRolledBackIsNotToldAsDeleted)
     tr->Rollback();
     w.V("Name") = Variant("Neuer");
     EXPECT_FALSE(w.UpdateInDB(&Db(), nullptr, nullptr));
-    EXPECT_EQ(Text(), "Der Datensatz ist in der Datenbank nicht vorhanden; die Änderungen können "
-                      "nicht gespeichert werden.");
+    EXPECT_EQ(Text(),
+              "Der Datensatz ist in der Datenbank nicht vorhanden; die Änderungen können "
+              "nicht gespeichert werden.");
 }
 
 // An update in a transaction the record does not end: committed, the row
