@@ -120,7 +120,8 @@ std::vector<TEigenschaft*> SettleWithImage(TDBObject& record, const TRowImage& i
 
 }  // namespace
 
-TRowBeforeUpdate CheckRowBeforeUpdate(TDBObject& record, TIBDatabase& db, TIBTransaction& tr)
+TRowBeforeUpdate CheckRowBeforeUpdate(TDBObject& record, TIBDatabase& db, TIBTransaction& tr,
+                                      std::unique_ptr<TIBSQL>& slot)
 {
     TRowBeforeUpdate result;
     TUpdateImage* noting = TUpdateImage::For(tr);
@@ -128,7 +129,7 @@ TRowBeforeUpdate CheckRowBeforeUpdate(TDBObject& record, TIBDatabase& db, TIBTra
         HasRowImage(record) ? RowImageFor(record, RawFileDatabaseMark(db)) : nullptr;
     if (!image && !noting)
         return result;
-    TUpdatedRow row(record, db, tr, noting != nullptr, image != nullptr);
+    TUpdatedRow row(record, db, tr, noting != nullptr, image != nullptr, slot);
     if (!row.Found())
         throw EDatensatzFehlt(MissingRowText(record, true));
     result.read = true;

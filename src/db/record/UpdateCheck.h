@@ -18,6 +18,7 @@
 //   dialog), the record holds the other workstation's values.
 // A row no longer there raises EDatensatzFehlt (MissingRow.h).
 
+#include <memory>
 #include <vector>
 
 #include "db/record/RowImage.h"
@@ -26,6 +27,7 @@
 class TDBObject;
 class TEigenschaft;
 class TIBDatabase;
+class TIBSQL;
 class TIBTransaction;
 
 ORVANO_DECLARE_EXCEPTION(EAenderungskonflikt, Exception);
@@ -36,4 +38,6 @@ struct TRowBeforeUpdate {
     std::vector<TEigenschaft*> taken;      // took the row's value: bind again
 };
 
-TRowBeforeUpdate CheckRowBeforeUpdate(TDBObject& record, TIBDatabase& db, TIBTransaction& tr);
+// The row is read with the statement in slot (TUpdatedRow).
+TRowBeforeUpdate CheckRowBeforeUpdate(TDBObject& record, TIBDatabase& db, TIBTransaction& tr,
+                                      std::unique_ptr<TIBSQL>& slot);

@@ -35,14 +35,25 @@ void BindRowSelect(TIBSQL& q, const TDBObject& r, const std::vector<TRowColumn>&
 }
 
 TUpdatedRow::TUpdatedRow(TDBObject& record, TIBDatabase& db, TIBTransaction& tr, bool flags,
-                         bool lock)
-    : q_(MakeComponent<TIBSQL>())
+                         bool lock, std::unique_ptr<TIBSQL>& slot)
 {
+    if (!slot)
+        slot = MakeComponent<TIBSQL>();
+    q_ = slot.get();
+    q_->Close();
     q_->SetDatabase(&db);
     q_->SetTransaction(&tr);
-    q_->SQL().SetText(RowSelect(record, UpdatedProperties(record), flags, lock, columns_));
-    BindRowSelect(*q_, record, columns_);
-    q_->ExecQuery();
+    const std::string sql = RowSelect(record, UpdatedProperties(record), flags, lock, columns_);
+    if (q_->SQL().Text() != sql)
+        q_->SQL().SetText(sql);
+    try {
+        BindRowSelect(*q_, record, columns_);
+        q_->ExecQuery();
+    } catch (...) {
+        // Prepared again next time: the connection may have gone with it.
+        ReleaseStatement(*q_);
+        throw;
+    }
     blobs_.resize(columns_.size());
 }
 

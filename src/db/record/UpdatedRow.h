@@ -37,8 +37,10 @@ void BindRowSelect(TIBSQL& q, const TDBObject& r, const std::vector<TRowColumn>&
 
 class TUpdatedRow {
 public:
-    // Reads the columns the record's update writes in tr.
-    TUpdatedRow(TDBObject& record, TIBDatabase& db, TIBTransaction& tr, bool flags, bool lock);
+    // Reads the columns the record's update writes in tr, with the statement
+    // in slot, kept prepared for the record's next update.
+    TUpdatedRow(TDBObject& record, TIBDatabase& db, TIBTransaction& tr, bool flags, bool lock,
+                std::unique_ptr<TIBSQL>& slot);
     ~TUpdatedRow();
     TUpdatedRow(const TUpdatedRow&) = delete;
     TUpdatedRow& operator=(const TUpdatedRow&) = delete;
@@ -55,7 +57,7 @@ public:
     TBlobColumnContent& Blob(std::size_t i);
 
 private:
-    std::unique_ptr<TIBSQL> q_;
+    TIBSQL* q_;
     std::vector<TRowColumn> columns_;
     std::vector<std::unique_ptr<TBlobColumnContent>> blobs_;
 };

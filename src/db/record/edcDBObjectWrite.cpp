@@ -189,7 +189,7 @@ bool TDBObject::UpdateInDB(TIBDatabase* db, TDataSetList* datasets, TIBTransacti
                     // field, also when the read of the row meets it.
                     BindWriteParams(q, false);
                     q.Prepare();
-                    before = CheckRowBeforeUpdate(*this, *db, *t.Get());
+                    before = CheckRowBeforeUpdate(*this, *db, *t.Get(), qRowSelect_);
                     if (!before.taken.empty())
                         BindWriteParams(q, false);
                     q.ExecQuery();
