@@ -21,11 +21,6 @@ TEditDatabase::~TEditDatabase()
     current = previous_;
 }
 
-TIBDatabase* TEditDatabase::Current()
-{
-    return current;
-}
-
 std::map<std::string, int> EditColumnLengths(const TDBObject& record)
 {
     if (current == nullptr || !current->Connected())

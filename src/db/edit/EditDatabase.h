@@ -19,9 +19,6 @@ public:
     TEditDatabase(const TEditDatabase&) = delete;
     TEditDatabase& operator=(const TEditDatabase&) = delete;
 
-    // The innermost edit's database of this thread, null outside an edit.
-    static TIBDatabase* Current();
-
 private:
     TIBDatabase* previous_;
 };
