@@ -3,19 +3,30 @@
 #include <algorithm>
 
 #include "db/record/ColumnContent.h"
-#include "db/record/edcDBObject.h"
+#include "db/record/RecordStatement.h"
 #include "db/record/RecordTransaction.h"
+#include "db/record/edcDBObject.h"
+#include "platform/ib/IBSQL.h"
 #include "platform/ib/IBTransaction.h"
+#include "platform/ib/IBXSQLVar.h"
 
 namespace {
 
 using TColumn = TRowImage::TColumn;
 
-std::vector<TColumn> ValuesOf(const TDBObject& record)
+// The image's columns: each value as the row returned it, beside the
+// record's.
+std::vector<TColumn> ColumnsOf(const TDBObject& record, const TReturnedRow& row)
 {
     std::vector<TColumn> columns;
-    for (TEigenschaft* e : UpdatedProperties(record))
-        columns.push_back(HeldByRecord(*e));
+    for (TEigenschaft* e : UpdatedProperties(record)) {
+        TColumn c = HeldByRecord(*e);
+        const auto returned = std::find_if(row.values.begin(), row.values.end(),
+                                           [&](const auto& v) { return v.first == e; });
+        if (returned != row.values.end())
+            c.value = returned->second;
+        columns.push_back(std::move(c));
+    }
     return columns;
 }
 
@@ -44,16 +55,23 @@ std::shared_ptr<TRowImage::TUncommitted> Before(const TDBObject& record,
 
 }  // namespace
 
+const char* const kRowVersionColumn = "ZEILENVERSION_";
+
 TColumn HeldByRecord(TEigenschaft& e)
 {
     if (e.bBlob)
-        return {&e, Variant(), BlobDigest(e)};
-    return {&e, e.vWert, {}};
+        return {&e, Variant(), BlobDigest(e), Variant()};
+    return {&e, e.vWert, {}, e.vWert};
 }
 
 bool SameColumn(const TColumn& a, const TColumn& b)
 {
     return a.e->bBlob ? a.digest == b.digest : SameColumnValue(a.value, b.value);
+}
+
+bool UnchangedSince(const TColumn& here, const TColumn& seen)
+{
+    return here.e->bBlob ? here.digest == seen.digest : SameColumnValue(here.value, seen.held);
 }
 
 std::vector<TEigenschaft*> UpdatedProperties(const TDBObject& record)
@@ -65,28 +83,74 @@ std::vector<TEigenschaft*> UpdatedProperties(const TDBObject& record)
     return props;
 }
 
-void TakeRowImage(TDBObject& record, const std::string& database)
+std::string RowVersionColumn()
 {
-    record.rowImage = TRowImage{VarToStr(record.ePK->vWert), database, ValuesOf(record), {}};
+    return std::string(
+               "case when rdb$record_version = current_transaction then null else "
+               "rdb$record_version end as ") +
+           kRowVersionColumn;
+}
+
+std::string ReturningLine(const TDBObject& record, bool insert)
+{
+    std::string line = "returning ";
+    if (insert)
+        line += record.ePK->asFeldname + ", ";
+    line += std::string("rdb$record_version as ") + kRowVersionColumn;
+    for (const TEigenschaft* e : UpdatedProperties(record))
+        if (!e->bBlob)
+            line += ", " + e->asFeldname;
+    return line;
+}
+
+TReturnedRow ReturnedRow(TIBSQL& q, const TDBObject& record)
+{
+    TReturnedRow row;
+    int hint = -1;
+    for (const TEigenschaft* e : UpdatedProperties(record))
+        if (!e->bBlob)
+            if (TIBXSQLVAR* col = RecordColumn(q, e->asFeldname, hint))
+                row.values.emplace_back(e, col->AsVariant());
+    if (TIBXSQLVAR* col = RecordColumn(q, kRowVersionColumn, hint); col && !col->IsNull())
+        row.version = col->AsInt64();
+    return row;
+}
+
+void TakeRowImage(TDBObject& record, const std::string& database, const TReturnedRow& row)
+{
+    record.rowImage =
+        TRowImage{VarToStr(record.ePK->vWert), database, ColumnsOf(record, row), {}, row.version};
     record.toldRowValues.clear();
 }
 
 void TakeStoredRowImage(TDBObject& record, const std::string& database, const TRecordTransaction& t,
-                        const std::vector<TColumn>* held)
+                        const std::vector<TColumn>* held, const TReturnedRow& row)
 {
     if (t.Private()) {
-        TakeRowImage(record, database);
+        TakeRowImage(record, database, row);
         return;
     }
-    std::vector<TColumn> columns = ValuesOf(record);
+    std::vector<TColumn> columns = ColumnsOf(record, row);
     std::shared_ptr<TRowImage::TUncommitted> before = Before(record, database, columns, held);
     t.Get()->AfterCommit([confirmed = std::weak_ptr<TRowImage::TUncommitted>(before)] {
         if (const auto u = confirmed.lock())
             u->committed = true;
     });
-    record.rowImage =
-        TRowImage{VarToStr(record.ePK->vWert), database, std::move(columns), std::move(before)};
+    record.rowImage = TRowImage{VarToStr(record.ePK->vWert), database, std::move(columns),
+                                std::move(before), row.version};
     record.toldRowValues.clear();
+}
+
+void NoteTakenColumn(TDBObject& record, const TColumn& taken)
+{
+    if (!HasRowImage(record))
+        return;
+    TRowImage& image = *record.rowImage;
+    // The row no longer holds the image at its version.
+    image.version.reset();
+    for (TColumn& c : image.columns)
+        if (c.e == taken.e)
+            c = taken;
 }
 
 const TRowImage* RowImageFor(const TDBObject& record, const std::string& database)
@@ -107,6 +171,14 @@ bool HasCommittedRowImage(const TDBObject& record)
 {
     return HasRowImage(record) &&
            (!record.rowImage->uncommitted || record.rowImage->uncommitted->committed);
+}
+
+std::optional<int64_t> CertainRowVersion(const TRowImage& image)
+{
+    const auto& u = image.uncommitted;
+    if (u && !u->committed)
+        return std::nullopt;
+    return image.version;
 }
 
 const TColumn* ImageColumn(const std::vector<TColumn>& columns, const TEigenschaft& e)

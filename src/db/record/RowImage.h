@@ -1,8 +1,10 @@
 #pragma once
 // What a record last read from or stored into its row, for each column its
-// update writes: the value, a blob by its digest. The update compares the
-// row with it (UpdateCheck.h), so that no value another workstation stored
-// in between is overwritten unseen.
+// update writes: the value as the row keeps it (a float column's 82.1 as
+// 82.0999984741211) beside the value the record held then, a blob by its
+// digest; and the row's record version where it tells the row unchanged
+// since. The update compares the row with it (UpdateCheck.h), so that no
+// value another workstation stored in between is overwritten unseen.
 //
 // An update in a transaction the record does not end is not known to stay:
 // until that transaction confirms its commit, the image also keeps what the
@@ -10,7 +12,9 @@
 // holding either counts as unchanged by others, and a value the record
 // wrote there counts as the user's change (never silently replaced).
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,13 +22,15 @@
 
 class TDBObject;
 class TEigenschaft;
+class TIBSQL;
 class TRecordTransaction;
 
 struct TRowImage {
     struct TColumn {
         TEigenschaft* e;
-        Variant value;       // a value column's
-        std::string digest;  // a blob column's (BlobDigest)
+        Variant value;       // what a value column holds
+        std::string digest;  // what a blob column holds (BlobDigest)
+        Variant held;        // the value the record held then
     };
     struct TUncommitted {
         bool committed = false;    // the transaction confirmed its commit
@@ -35,27 +41,58 @@ struct TRowImage {
     std::string database;  // and its database (DatabaseMark.h)
     std::vector<TColumn> columns;
     std::shared_ptr<TUncommitted> uncommitted;  // null: read, or stored and committed
+    // The row's record version when the image was taken, where it was made
+    // by a transaction that had ended: while the row has it, it holds the
+    // columns above.
+    std::optional<int64_t> version;
+};
+
+// The row as a statement that read or wrote it returned it: a value per
+// value column (in the record's form where the statement gave none) and its
+// record version.
+struct TReturnedRow {
+    std::vector<std::pair<const TEigenschaft*, Variant>> values;
+    std::optional<int64_t> version;
 };
 
 // What e holds, in the image's form.
 TRowImage::TColumn HeldByRecord(TEigenschaft& e);
 // Two columns of one property hold the same (SameColumnValue, or the digest).
 bool SameColumn(const TRowImage::TColumn& a, const TRowImage::TColumn& b);
+// Whether the record's value of e (here, HeldByRecord) is the one it held
+// when the image column seen was taken: the user left it as it was.
+bool UnchangedSince(const TRowImage::TColumn& here, const TRowImage::TColumn& seen);
 
 // The properties the record's update writes, in list order.
 std::vector<TEigenschaft*> UpdatedProperties(const TDBObject& record);
 
-// After the record's row was read in database, or stored there and
-// committed: its image of the row from the values it holds now. Forgets
+// The record version column a read of the row adds (RowVersionColumn): null
+// where the version is the reading transaction's own.
+extern const char* const kRowVersionColumn;
+std::string RowVersionColumn();
+// The line ending an insert or update of the record: returning its key (for
+// an insert), its record version and each value column it writes.
+std::string ReturningLine(const TDBObject& record, bool insert);
+// The row as q returned it after a statement ending in ReturningLine, or
+// after a read with RowVersionColumn among its columns (values missing in q
+// are taken as the record holds them).
+TReturnedRow ReturnedRow(TIBSQL& q, const TDBObject& record);
+
+// After the record's row was read in database (its values now the
+// record's), or stored there and committed: its image of the row. Forgets
 // the values it was told of.
-void TakeRowImage(TDBObject& record, const std::string& database);
+void TakeRowImage(TDBObject& record, const std::string& database, const TReturnedRow& row);
 // After the record's row was stored in database in t: in a transaction of
 // the operation's own, committed, as TakeRowImage; in the caller's, until
 // it confirms its commit, with what the row held before (held; empty for an
 // insert; null where the update did not read the row: the image is then
 // used only once the commit is confirmed).
 void TakeStoredRowImage(TDBObject& record, const std::string& database, const TRecordTransaction& t,
-                        const std::vector<TRowImage::TColumn>* held);
+                        const std::vector<TRowImage::TColumn>* held, const TReturnedRow& row);
+// A column the record took from the row, its value now the record's: the
+// image holds it too (until the image is taken anew or an undone attempt
+// puts it back, which keeps what the record took: WriteAttempt.h).
+void NoteTakenColumn(TDBObject& record, const TRowImage::TColumn& taken);
 
 // The image of the row the record's key names in database; null when the
 // record holds none to go by there (a key set by hand, a record never read
@@ -65,6 +102,9 @@ const TRowImage* RowImageFor(const TDBObject& record, const std::string& databas
 bool HasRowImage(const TDBObject& record);
 // The same, read or stored with its commit confirmed.
 bool HasCommittedRowImage(const TDBObject& record);
+// The record version at which the row holds the image's columns, where an
+// update may go by it alone: null where the image is not that sure.
+std::optional<int64_t> CertainRowVersion(const TRowImage& image);
 // The column of e among columns, or null.
 const TRowImage::TColumn* ImageColumn(const std::vector<TRowImage::TColumn>& columns,
                                       const TEigenschaft& e);

@@ -10,8 +10,11 @@
 #include "db/record/MissingRow.h"
 #include "db/record/RowImage.h"
 #include "db/record/UpdateImage.h"
+#include "db/record/RecordStatement.h"
 #include "db/record/UpdatedRow.h"
+#include "db/record/WriteAttempt.h"
 #include "db/record/edcDBObject.h"
+#include "platform/ib/IBSQL.h"
 #include "platform/ib/IBXSQLVar.h"
 
 namespace {
@@ -77,12 +80,21 @@ void NoteTold(std::vector<TColumn>& told, const TColumn& there)
     told.push_back(there);
 }
 
-// Settles each column another workstation changed since the image; raises
-// where the record changed it too.
-std::vector<TEigenschaft*> SettleWithImage(TDBObject& record, const TRowImage& image,
-                                           TUpdatedRow& row, const std::vector<TColumn>& held)
+// Whether column i of the row holds what the record holds: a value as the
+// engine compares it with the bound one, a blob by its digest.
+bool RowHoldsRecordValue(const TUpdatedRow& row, std::size_t i, const TColumn& here,
+                         const TColumn& there)
 {
-    std::vector<TEigenschaft*> taken;
+    return here.e->bBlob ? here.digest == there.digest : row.HoldsWritten(i);
+}
+
+// Settles each column another workstation changed since the image; raises
+// where the record changed it too, having taken nothing.
+std::vector<TEigenschaft*> SettleWithImage(TDBObject& record, const TRowImage& image,
+                                           TUpdatedRow& row, const std::vector<TColumn>& held,
+                                           const TIBTransaction& tr)
+{
+    std::vector<std::size_t> take;
     std::vector<TColumn> conflicts;
     for (std::size_t i = 0; i < held.size(); ++i) {
         const TColumn& there = held[i];
@@ -97,28 +109,62 @@ std::vector<TEigenschaft*> SettleWithImage(TDBObject& record, const TRowImage& i
             continue;
         // Unchanged here since the image: the other workstation's value stays.
         const TColumn here = HeldByRecord(e);
-        if (!before && SameColumn(here, *seen)) {
-            TakeRowValue(e, row, i);
-            taken.push_back(&e);
-        } else if (!SameColumn(here, there)) {
+        if (!before && UnchangedSince(here, *seen))
+            take.push_back(i);
+        else if (!RowHoldsRecordValue(row, i, here, there))
             conflicts.push_back(there);
+    }
+    if (!conflicts.empty()) {
+        std::string text =
+            RecordKindWords(record) + " wurde inzwischen an einem anderen Arbeitsplatz geändert:";
+        for (const TColumn& there : conflicts) {
+            text += "\n" + ConflictLine(*there.e, there);
+            NoteTold(record.toldRowValues, there);
         }
+        throw EAenderungskonflikt(text +
+                                  "\nIhre Änderungen wurden nicht gespeichert. Speichern Sie "
+                                  "erneut (OK), ersetzen Ihre Werte die des anderen "
+                                  "Arbeitsplatzes; mit Abbrechen bleiben dessen Werte erhalten.");
     }
-    if (conflicts.empty())
-        return taken;
-    std::string text =
-        RecordKindWords(record) + " wurde inzwischen an einem anderen Arbeitsplatz geändert:";
-    for (const TColumn& there : conflicts) {
-        text += "\n" + ConflictLine(*there.e, there);
-        NoteTold(record.toldRowValues, there);
+    std::vector<TEigenschaft*> taken;
+    for (const std::size_t i : take) {
+        TEigenschaft& e = *held[i].e;
+        TakeRowValue(e, row, i);
+        TColumn column = held[i];
+        column.held = column.value;
+        NoteTakenColumn(record, column);
+        TWriteAttempt::Took(record, column, tr);
+        taken.push_back(&e);
     }
-    throw EAenderungskonflikt(text +
-                              "\nIhre Änderungen wurden nicht gespeichert. Speichern Sie erneut "
-                              "(OK), ersetzen Ihre Werte die des anderen Arbeitsplatzes; mit "
-                              "Abbrechen bleiben dessen Werte erhalten.");
+    return taken;
 }
 
 }  // namespace
+
+std::optional<int64_t> UnchangedRowVersion(const TDBObject& record, TIBDatabase& db,
+                                           const TIBTransaction& tr)
+{
+    if (!HasRowImage(record) || TUpdateImage::For(tr))
+        return std::nullopt;
+    const TRowImage* image = RowImageFor(record, RawFileDatabaseMark(db));
+    return image ? CertainRowVersion(*image) : std::nullopt;
+}
+
+std::string UnchangedRowVersionLine(const TDBObject& record)
+{
+    return std::string("and rdb$record_version = :") + kRowVersionColumn + " " +
+           ReturningLine(record, false);
+}
+
+void BindUnchangedRowVersion(TIBSQL& q, int64_t version)
+{
+    RecordParam(q.Params(), kRowVersionColumn)->SetAsInt64(version);
+}
+
+TRowBeforeUpdate RowAtImageVersion(const TDBObject& record)
+{
+    return {true, record.rowImage->columns, {}};
+}
 
 TRowBeforeUpdate CheckRowBeforeUpdate(TDBObject& record, TIBDatabase& db, TIBTransaction& tr,
                                       std::unique_ptr<TIBSQL>& slot)
@@ -129,14 +175,14 @@ TRowBeforeUpdate CheckRowBeforeUpdate(TDBObject& record, TIBDatabase& db, TIBTra
         HasRowImage(record) ? RowImageFor(record, RawFileDatabaseMark(db)) : nullptr;
     if (!image && !noting)
         return result;
-    TUpdatedRow row(record, db, tr, noting != nullptr, image != nullptr, slot);
+    TUpdatedRow row(record, db, tr, true, image != nullptr, slot);
     if (!row.Found())
         throw EDatensatzFehlt(MissingRowText(record, true));
     result.read = true;
     for (std::size_t i = 0; i < row.Count(); ++i)
         result.held.push_back(RowHolds(row, i));
     if (image)
-        result.taken = SettleWithImage(record, *image, row, result.held);
+        result.taken = SettleWithImage(record, *image, row, result.held, tr);
     // What the record derives from the values it took (a blob's list or
     // structure, written again by BeforeWrite) follows them.
     if (!result.taken.empty())

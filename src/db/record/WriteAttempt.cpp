@@ -16,13 +16,25 @@ TWriteAttempt::~TWriteAttempt()
     gAktiv = previous_;
     if (!kept_) {
         for (const TNote& n : notes_)
-            n.before.Restore();
+            n.Restore();
         return;
     }
-    if (TWriteAttempt* outer = previous_ ? previous_->Enclosing(tr_) : nullptr)
-        for (const TNote& n : notes_)
-            if (!outer->Noted(n.record))
-                outer->notes_.push_back(n);
+    TWriteAttempt* outer = previous_ ? previous_->Enclosing(tr_) : nullptr;
+    if (!outer)
+        return;
+    for (const TNote& n : notes_) {
+        if (TNote* earlier = outer->NoteOf(n.record))
+            earlier->taken.insert(earlier->taken.end(), n.taken.begin(), n.taken.end());
+        else
+            outer->notes_.push_back(n);
+    }
+}
+
+void TWriteAttempt::TNote::Restore() const
+{
+    before.Restore();
+    for (const TRowImage::TColumn& c : taken)
+        NoteTakenColumn(*record, c);
 }
 
 TWriteAttempt* TWriteAttempt::Enclosing(const TIBTransaction& tr)
@@ -40,11 +52,26 @@ void TWriteAttempt::BeforeWrite(const std::vector<TDBObject*>& records, const TI
         return;
     for (TDBObject* record : records)
         if (!attempt->Noted(record))
-            attempt->notes_.push_back({record, KeyState({record})});
+            attempt->notes_.push_back({record, KeyState({record}), {}});
+}
+
+void TWriteAttempt::Took(TDBObject& record, const TRowImage::TColumn& column,
+                         const TIBTransaction& tr)
+{
+    if (TWriteAttempt* attempt = gAktiv ? gAktiv->Enclosing(tr) : nullptr)
+        if (TNote* note = attempt->NoteOf(&record))
+            note->taken.push_back(column);
 }
 
 bool TWriteAttempt::Noted(const TDBObject* record) const
 {
     return std::any_of(notes_.begin(), notes_.end(),
                        [&](const TNote& n) { return n.record == record; });
+}
+
+TWriteAttempt::TNote* TWriteAttempt::NoteOf(const TDBObject* record)
+{
+    const auto n = std::find_if(notes_.begin(), notes_.end(),
+                                [&](const TNote& n) { return n.record == record; });
+    return n == notes_.end() ? nullptr : &*n;
 }

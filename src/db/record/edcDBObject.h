@@ -172,8 +172,9 @@ private:
 
     // Statements kept prepared between calls, one per kind.
     std::unique_ptr<TIBSQL> qRead_, qInsert_, qUpdate_, qDelete_, qVFUpdate_, qPK_;
-    // The read of the row before an update (UpdateCheck.h).
-    std::unique_ptr<TIBSQL> qRowSelect_;
+    // The update that goes by the row's record version, and the read of the
+    // row before an update (UpdateCheck.h).
+    std::unique_ptr<TIBSQL> qUpdateUnchanged_, qRowSelect_;
 };
 
 // Replaces the target blob's content with the whole of the source's.

@@ -20,7 +20,12 @@ void TDBObject::ReadProgress(const AnsiString& s1, const AnsiString& s2, const A
 
 void TDBObject::FillFromRow(TIBSQL& q)
 {
+    // The values as read: the record's.
+    TReturnedRow row;
     int hint = -1;
+    if (TIBXSQLVAR* version = RecordColumn(q, kRowVersionColumn, hint);
+        version && !version->IsNull())
+        row.version = version->AsInt64();
     const auto Column = [&](TIBSQL& q, const TEigenschaft& e) {
         return RecordColumn(q, e.asFeldname, hint);
     };
@@ -62,7 +67,7 @@ void TDBObject::FillFromRow(TIBSQL& q)
         ReadProgress(e.asFeldname, "", "VF", 0);
     }
     bNeu = false;
-    TakeRowImage(*this, RawFileDatabaseMark(*q.Database()));
+    TakeRowImage(*this, RawFileDatabaseMark(*q.Database()), row);
 }
 
 bool TDBObject::ReadFromDB(TIBDatabase* db, TIBTransaction* tr)

@@ -1,5 +1,6 @@
 // The six statements of a record, generated from its declarations.
 
+#include "db/record/RowImage.h"
 #include "db/record/edcDBObject.h"
 
 namespace {
@@ -43,7 +44,7 @@ void TDBObject::BuildQuerySQL()
     const std::string W = "where " + ePK->asFeldname + " = :" + ePK->asParametername;
 
     Fill(*slPKSQL, "select " + ePK->asFeldname + " from " + T, W);
-    Fill(*slReadSQL, "select * from " + T, W);
+    Fill(*slReadSQL, "select " + T + ".*, " + RowVersionColumn() + " from " + T, W);
     Fill(*slDeleteSQL, "delete from " + T, W);
 
     slUpdateSQL->Clear();

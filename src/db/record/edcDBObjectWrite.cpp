@@ -115,6 +115,7 @@ AnsiString TDBObject::InsertIntoDBSur(TIBDatabase* db, TDataSetList* datasets, T
         TIBStoredProc* keySource = GetibspGetSurMul();
         bool drawn = false;
         std::string database;
+        TReturnedRow returned;
         const bool ok = t.Run(
             qInsert_, db, *slInsertSQL,
             [&](TIBSQL& q) {
@@ -138,15 +139,16 @@ AnsiString TDBObject::InsertIntoDBSur(TIBDatabase* db, TDataSetList* datasets, T
                                          [&] { q.ExecQuery(); });
                 // The insert trigger replaces "NEWSUR" by a key of its own.
                 ePK->vWert = Variant(q.Fields(0)->AsString());
+                returned = ReturnedRow(q, *this);
                 AfterWrite(db, t.Get());
                 database = RawFileDatabaseMark(*db);
             },
-            "returning " + ePK->asFeldname);
+            ReturningLine(*this, true));
         if (ok) {
             bNeu = false;
             if (!database.empty())
                 InsertSettled(*this, database);
-            TakeStoredRowImage(*this, database, t, &kKeineZeile);
+            TakeStoredRowImage(*this, database, t, &kKeineZeile, returned);
             result = VarToStr(ePK->vWert);
         } else if (!drawn || !neu || marked) {
             // A new record keeps the key it drew; a marked one, or one that
@@ -179,29 +181,61 @@ bool TDBObject::UpdateInDB(TIBDatabase* db, TDataSetList* datasets, TIBTransacti
         TWriteAttempt::BeforeWrite({this}, t.Get());
         std::string database;
         TRowBeforeUpdate before;
-        ok = t.Run(qUpdate_, db, *slUpdateSQL, [&](TIBSQL& q) {
-            RunWithLockConflictRetry(
-                nLockConflictRetrySleep, nLockConflictRetries,
-                [&] {
-                    CheckKeyDatabase(*this, *db);
-                    BeforeWrite(db, t.Get());
-                    // Bound first: a value its column cannot hold names its
-                    // field, also when the read of the row meets it.
-                    BindWriteParams(q, false);
-                    q.Prepare();
-                    before = CheckRowBeforeUpdate(*this, *db, *t.Get(), qRowSelect_);
-                    if (!before.taken.empty())
-                        BindWriteParams(q, false);
-                    q.ExecQuery();
-                    CheckRowHit(q, *this, true);
-                },
-                [&] { q.Unprepare(); });
-            AfterWrite(db, t.Get());
-            database = RawFileDatabaseMark(*db);
-        });
+        TReturnedRow returned;
+        // Where the row is still as the record's image has it, the update
+        // alone; otherwise the row is read first.
+        const std::optional<int64_t> version =
+            t.Get() ? UnchangedRowVersion(*this, *db, *t.Get()) : std::nullopt;
+        // Whether the statement met the row, which it returned.
+        const auto exec = [&](TIBSQL& q) {
+            q.ExecQuery();
+            returned = ReturnedRow(q, *this);
+            return returned.version.has_value();
+        };
+        ok = t.Run(
+            version ? qUpdateUnchanged_ : qUpdate_, db, *slUpdateSQL,
+            [&](TIBSQL& first) {
+                RunWithLockConflictRetry(
+                    nLockConflictRetrySleep, nLockConflictRetries,
+                    [&] {
+                        CheckKeyDatabase(*this, *db);
+                        BeforeWrite(db, t.Get());
+                        // Bound first: a value its column cannot hold names its
+                        // field, also when the read of the row meets it.
+                        BindWriteParams(first, false);
+                        first.Prepare();
+                        if (version) {
+                            BindUnchangedRowVersion(first, *version);
+                            if (exec(first)) {
+                                before = RowAtImageVersion(*this);
+                                return;
+                            }
+                        }
+                        TIBSQL& q = version ? RecordStatement(qUpdate_, db, t.Get(), *slUpdateSQL,
+                                                              ReturningLine(*this, false))
+                                            : first;
+                        if (version) {
+                            BindWriteParams(q, false);
+                            q.Prepare();
+                        }
+                        before = CheckRowBeforeUpdate(*this, *db, *t.Get(), qRowSelect_);
+                        if (!before.taken.empty())
+                            BindWriteParams(q, false);
+                        if (!exec(q))
+                            throw EDatensatzFehlt(MissingRowText(*this, true));
+                    },
+                    [&] {
+                        first.Unprepare();
+                        if (qUpdate_)
+                            qUpdate_->Unprepare();
+                    });
+                AfterWrite(db, t.Get());
+                database = RawFileDatabaseMark(*db);
+            },
+            version ? UnchangedRowVersionLine(*this) : ReturningLine(*this, false));
         if (ok) {
             bNeu = false;
-            TakeStoredRowImage(*this, database, t, before.read ? &before.held : nullptr);
+            TakeStoredRowImage(*this, database, t, before.read ? &before.held : nullptr, returned);
         }
     }
     UpdateOther(datasets);

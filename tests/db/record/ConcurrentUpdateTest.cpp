@@ -191,6 +191,129 @@ TEST_F(ConcurrentUpdateTest, TheValuesOfTheBoxAndAThirdChangeIsToldAgain)
     EXPECT_EQ(Stored(Feld("Zahl")), "77");
 }
 
+// A refused save takes nothing of the other workstation's: a field only the
+// other changed is taken at the next save as it is then, never as it was at
+// the refusal, and is never named in a box.
+TEST_F(ConcurrentUpdateTest, RefusedSaveTakesNothingSoTheOthersLaterValuesStay)
+{
+    auto a = Read(Db());
+    auto b = Read(b_);
+    b->V("Name") = Variant("T1 von B");
+    b->V("Zahl") = Variant(int32_t(1));
+    b->V("Flag") = Variant(true);
+    ASSERT_TRUE(b->UpdateInDB(&b_, nullptr, nullptr)) << Text();
+    const Variant nameBefore = a->V("Name");
+    a->V("Zahl") = Variant(int32_t(2));
+    EXPECT_FALSE(a->UpdateInDB(&Db(), nullptr, nullptr));
+    ASSERT_EQ(boxes_.Count(), 1u);
+    EXPECT_NE(Text().find("\nZahl: dort „1“, hier „2“\n"), std::string::npos) << Text();
+    EXPECT_EQ(Text().find("Name"), std::string::npos) << Text();
+    EXPECT_EQ(Text().find("Flag"), std::string::npos) << Text();
+    EXPECT_TRUE(a->V("Name") == nameBefore);
+
+    b->V("Name") = Variant("T2 von B");
+    b->V("Flag") = Variant(false);
+    ASSERT_TRUE(b->UpdateInDB(&b_, nullptr, nullptr)) << Text();
+    EXPECT_TRUE(a->UpdateInDB(&Db(), nullptr, nullptr)) << Text();
+    EXPECT_EQ(boxes_.Count(), 1u) << Text();
+    EXPECT_EQ(Stored(Feld("Name")), "T2 von B");
+    EXPECT_EQ(Stored(Feld("Zahl")), "2");
+    EXPECT_EQ(Seen("select bFlag_ from tbRwTest_"), "0");
+}
+
+// What a save took from the row stays the record's and its image's when the
+// attempt is undone: a later change of that field elsewhere is taken, not
+// told as a change here.
+TEST_F(ConcurrentUpdateTest, ValueTakenInAnUndoneAttemptIsTakenAgainWhenChangedOnceMore)
+{
+    auto a = Read(Db());
+    auto b = Read(b_);
+    b->V("Name") = Variant("B1");
+    ASSERT_TRUE(b->UpdateInDB(&b_, nullptr, nullptr)) << Text();
+    a->V("Zahl") = Variant(int32_t(5));
+    std::unique_ptr<TIBTransaction> tr = NewRecordTransaction(Db());
+    tr->StartTransaction();
+    {
+        TSavepoint attempt(tr.get());
+        ASSERT_TRUE(a->UpdateInDB(&Db(), nullptr, tr.get())) << Text();
+        EXPECT_EQ(VarToStr(a->V("Name")), "B1");
+    }
+    tr->Commit();
+    b->V("Name") = Variant("B2");
+    ASSERT_TRUE(b->UpdateInDB(&b_, nullptr, nullptr)) << Text();
+    EXPECT_TRUE(a->UpdateInDB(&Db(), nullptr, nullptr)) << Text();
+    EXPECT_EQ(boxes_.Count(), 0u) << Text();
+    EXPECT_EQ(Stored(Feld("Name")), "B2");
+    EXPECT_EQ(Stored(Feld("Zahl")), "5");
+}
+
+// The image holds what the row keeps, not what the record wrote: a float
+// column's 82.1, a whole number given 65.6, a time finer than the column
+// keeps. The same workstation's next change of that field, after another
+// field changed elsewhere, is never told as another's.
+TEST_F(ConcurrentUpdateTest, NextChangeOfAValueTheColumnKeepsOtherwiseIsNotAConflict)
+{
+    const double fein = 1.0 / 86400.0 / 1e6;  // a microsecond
+    const struct {
+        const char* field;
+        Variant stored, corrected;
+    } cases[] = {
+        {"FWert", Variant(82.1), Variant(81.2)},
+        {"Zahl", Variant(65.6), Variant(int32_t(70))},
+        {"Zeit", Variant(TDateTime(45000.5 + 3 * fein)), Variant(TDateTime(45001.25))},
+    };
+    for (const bool inserted : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.field) + (inserted ? ", inserted" : ", updated"));
+            boxes_.Clear();
+            std::unique_ptr<TRwRecord> a;
+            if (inserted) {
+                a = std::make_unique<TRwRecord>();
+                a->SetedbAkt(&facade_);
+                a->V(c.field) = c.stored;
+                ASSERT_FALSE(a->InsertIntoDBSur(&Db(), nullptr, nullptr).empty()) << Text();
+            } else {
+                a = Read(Db());
+                a->V(c.field) = c.stored;
+                ASSERT_TRUE(a->UpdateInDB(&Db(), nullptr, nullptr)) << Text();
+            }
+            Exec("update tbRwTest_ set vcName_ = 'Anderswo' where vcSurrogat_ = '" +
+                 VarToStr(a->ePK->vWert) + "'");
+            a->V(c.field) = c.corrected;
+            EXPECT_TRUE(a->UpdateInDB(&Db(), nullptr, nullptr)) << Text();
+            EXPECT_EQ(boxes_.Count(), 0u) << Text();
+            EXPECT_EQ(VarToStr(a->V("Name")), "Anderswo");
+        }
+    }
+}
+
+// A row another statement of the same transaction changed after the record
+// read it there is compared column by column: that transaction's record
+// version tells nothing of it.
+TEST_F(ConcurrentUpdateTest, ChangeInTheSameTransactionAfterTheReadIsNotOverwritten)
+{
+    std::unique_ptr<TIBTransaction> tr = NewRecordTransaction(Db());
+    tr->StartTransaction();
+    auto sql = [&](const std::string& text) {
+        TIBSQL q(nullptr);
+        q.SetDatabase(&Db());
+        q.SetTransaction(tr.get());
+        q.SQL().SetText(text);
+        q.ExecQuery();
+    };
+    sql("update tbRwTest_ set nZahl_ = 1");
+    TRwRecord a;
+    a.SetedbAkt(&facade_);
+    a.ePK->vWert = Variant(key_);
+    ASSERT_TRUE(a.ReadFromDB(&Db(), tr.get()));
+    sql("update tbRwTest_ set nZahl_ = 2");
+    a.V("Name") = Variant("Anton");
+    ASSERT_TRUE(a.UpdateInDB(&Db(), nullptr, tr.get())) << Text();
+    tr->Commit();
+    EXPECT_EQ(Stored(Feld("Zahl")), "2");
+    EXPECT_EQ(Stored(Feld("Name")), "Anton");
+}
+
 // Without an image of its row a record updates as before: a key set by hand.
 TEST_F(ConcurrentUpdateTest, RecordWithoutImageOverwritesAsBefore)
 {
@@ -332,6 +455,29 @@ TEST_F(ConcurrentUpdateTest, AttemptUndoneToASavepointPutsTheImageBack)
     ASSERT_TRUE(a->UpdateInDB(&Db(), nullptr, nullptr)) << Text();
     EXPECT_EQ(Stored(Feld("Name")), "Anton");
     EXPECT_EQ(boxes_.Count(), 0u) << Text();
+}
+
+// The same, and the other workstation then changes that field: its value
+// stays until the user, told, saves again.
+TEST_F(ConcurrentUpdateTest, AfterAnUndoneAttemptTheOthersChangeOfTheSameFieldIsTold)
+{
+    Exec("update tbRwTest_ set vcName_ = 'Alt'");
+    auto a = Read(Db());
+    a->V("Name") = Variant("Anton");
+    std::unique_ptr<TIBTransaction> tr = NewRecordTransaction(Db());
+    tr->StartTransaction();
+    {
+        TSavepoint attempt(tr.get());
+        ASSERT_TRUE(a->UpdateInDB(&Db(), nullptr, tr.get())) << Text();
+    }
+    tr->Commit();
+    auto b = Read(b_);
+    b->V("Name") = Variant("Beate");
+    ASSERT_TRUE(b->UpdateInDB(&b_, nullptr, nullptr)) << Text();
+    EXPECT_FALSE(a->UpdateInDB(&Db(), nullptr, nullptr));
+    ASSERT_EQ(boxes_.Count(), 1u);
+    EXPECT_NE(Text().find("Name: dort „Beate“, hier „Anton“"), std::string::npos) << Text();
+    EXPECT_EQ(Stored(Feld("Name")), "Beate");
 }
 
 }  // namespace

@@ -18,7 +18,10 @@ TEST_F(GeneratedSQLTest, BlobRecordStatementsAreExact)
     const std::string W = "where vcSurrogat_ = :vcSurrogat_";
     using V = std::vector<std::string>;
     EXPECT_EQ(Lines(*r.slPKSQL), (V{"select vcSurrogat_ from tbBlobs_", W, ";"}));
-    EXPECT_EQ(Lines(*r.slReadSQL), (V{"select * from tbBlobs_", W, ";"}));
+    EXPECT_EQ(Lines(*r.slReadSQL),
+              (V{"select tbBlobs_.*, case when rdb$record_version = current_transaction then "
+                 "null else rdb$record_version end as ZEILENVERSION_ from tbBlobs_",
+                 W, ";"}));
     EXPECT_EQ(Lines(*r.slDeleteSQL), (V{"delete from tbBlobs_", W, ";"}));
     EXPECT_EQ(Lines(*r.slUpdateSQL),
               (V{"update tbBlobs_", "set", "vcEreignis_ = :vcEreignis_,",
