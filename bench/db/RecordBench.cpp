@@ -5,12 +5,14 @@
 // transaction per record. The record layer's time relative to the bare
 // layer's is reported as "vs_bare" (and per step as insert_ and read_vs_bare).
 // A second case updates records that were read, one column changed, and
-// reports the updates per second of both layers.
+// reports the updates per second of both layers, and of the record layer
+// for records that carry no image of their row (written without comparing).
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -310,8 +312,10 @@ void BM_RecordOverBare(benchmark::State& state)
 // --- updates of read records ----------------------------------------------
 
 // Reads each record, changes one column and updates it; the updates alone
-// are timed.
-double RecordUpdates(const std::vector<std::string>& keys, bool oneTransaction, int pass)
+// are timed. Without image, the record forgets its image of the row before
+// the update, which then writes without comparing.
+double RecordUpdates(const std::vector<std::string>& keys, bool oneTransaction, int pass,
+                     bool image = true)
 {
     auto tr = B().NewTransaction();
     if (oneTransaction)
@@ -323,6 +327,8 @@ double RecordUpdates(const std::vector<std::string>& keys, bool oneTransaction, 
         if (!r.ReadFromDB(&B().db.Database(), oneTransaction ? tr.get() : nullptr))
             throw std::runtime_error("read failed");
         r.EsName("nZahl1_")->vWert = Variant(int32_t(pass));
+        if (!image)
+            r.rowImage.reset();
         const auto t0 = Clock::now();
         if (!r.UpdateInDB(&B().db.Database(), nullptr, oneTransaction ? tr.get() : nullptr))
             throw std::runtime_error("update failed");
@@ -374,21 +380,25 @@ void BM_UpdateReadRecords(benchmark::State& state)
     const bool oneTransaction = state.range(0) != 0;
     const int rounds = static_cast<int>(state.range(1));
     const std::vector<std::string> keys = RecordInsert(true);
-    double bare = 0, record = 0;
+    double bare = 0, record = 0, noImage = 0;
     for (auto _ : state) {
         for (int round = 0; round < rounds; ++round) {
-            if (round % 2 == 0) {
-                bare += BareUpdates(keys, oneTransaction, 2 * round);
-                record += RecordUpdates(keys, oneTransaction, 2 * round + 1);
-            } else {
-                record += RecordUpdates(keys, oneTransaction, 2 * round);
-                bare += BareUpdates(keys, oneTransaction, 2 * round + 1);
-            }
+            // The order of the three changes from round to round.
+            const int pass = 3 * round;
+            const auto runs = std::vector<std::function<void(int)>>{
+                [&](int p) { bare += BareUpdates(keys, oneTransaction, p); },
+                [&](int p) { record += RecordUpdates(keys, oneTransaction, p); },
+                [&](int p) { noImage += RecordUpdates(keys, oneTransaction, p, false); },
+            };
+            for (int i = 0; i < 3; ++i)
+                runs[std::size_t((round + i) % 3)](pass + i);
         }
     }
     const double updates = double(keys.size()) * rounds;
     state.counters["record_updates_per_s"] = updates / record;
+    state.counters["no_image_updates_per_s"] = updates / noImage;
     state.counters["bare_updates_per_s"] = updates / bare;
+    state.counters["vs_no_image"] = record / noImage;
     state.counters["vs_bare"] = record / bare;
 }
 

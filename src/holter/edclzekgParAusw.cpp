@@ -9,6 +9,7 @@
 #include "db/edit/RecordDialogs.h"
 #include "db/record/RecordStatement.h"
 #include "db/record/RecordTransaction.h"
+#include "db/record/RowImage.h"
 #include "holter/LZEKGSettings.h"
 #include "platform/ib/IBSQL.h"
 #include "platform/rtl/DateTime.h"
@@ -121,6 +122,8 @@ bool TLZEKGParAusw::ReadZustandFromDB(TIBDatabase* db, TIBTransaction* tr)
                 TIBXSQLVAR* col = RecordColumn(q, e->asFeldname, hint);
                 if (col && !col->IsNull())
                     e->vWert = col->AsVariant();
+                if (col)
+                    NoteRowColumn(*this, {e, col->AsVariant(), {}, e->vWert});
             }
         }
         q.Close();

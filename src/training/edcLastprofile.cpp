@@ -3,9 +3,11 @@
 #include <thread>
 
 #include "db/record/BlobColumn.h"
+#include "db/record/DatabaseMark.h"
 #include "db/record/ErrorBox.h"
 #include "db/record/RecordStatement.h"
 #include "db/record/RecordTransaction.h"
+#include "db/record/RowImage.h"
 #include "db/datamodule/MLRIBDatabaseStartUnit.h"
 #include "db/datamodule/eddmPatient.h"
 #include "platform/ib/IBDatabase.h"
@@ -85,7 +87,8 @@ bool TLastProfile::ReadFromDB(TIBDatabase* db, TIBTransaction* tr)
         q = std::make_unique<TIBSQL>(nullptr);
         q->SetDatabase(db);
         q->SetTransaction(t.Get());
-        q->SQL().SetText("Select * from " + asTabellenname + " order by nNummer_;");
+        q->SQL().SetText("Select " + asTabellenname + ".*, " + RowVersionColumn() + " from " +
+                         asTabellenname + " order by nNummer_;");
         t.Start();
         StartTransactionIfIdle(t.Get());  // as a dataset does with the caller's
         q->Prepare();
@@ -93,6 +96,8 @@ bool TLastProfile::ReadFromDB(TIBDatabase* db, TIBTransaction* tr)
             auto p = std::make_unique<TLastProfil>();
             ZeileLesen(*q, *p);
             p->bNeu = false;
+            // Each profile keeps its image of its row, as a read of one does.
+            TakeRowImage(*p, RawFileDatabaseMark(*db), ReturnedRow(*q, *p));
             const Variant& nummer = p->EsName("Nummer")->vWert;
             const int n = nummer.IsNumeric() ? nummer.AsInteger() : 0;
             if (n < 1 || n > Anzahl)

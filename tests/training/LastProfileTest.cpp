@@ -117,6 +117,39 @@ TEST_F(LastProfileTest, AListRefusedHalfWayIsStoredWholeByTheNextOk)
     EXPECT_EQ(Seen("select count(distinct nNummer_) from tbLastprofil_"), "20");
 }
 
+// Each profile of the list keeps its image of its row, as one read alone
+// does: what another workstation stored meanwhile stays at an OK without a
+// change, and a profile both changed is told.
+TEST_F(LastProfileTest, AnotherWorkstationsChangesStayOrAreTold)
+{
+    TLastProfile liste(&Dm());
+    Commit();
+    Holder andere(OtherConnection());
+    andere.Run(
+        "update tbLastprofil_ set vcKuerzel_ = 'andere ' || nNummer_ where nNummer_ in (5, 6)");
+    andere.Commit();
+    dialogs_.On<TfmLastProfile>([](TfmLastProfile& d) { d.bbtnOK->click(); });
+    EXPECT_TRUE(liste.EditAndSaveToDB(&Db(), nullptr, Tr(), 20, 1));
+    Commit();
+    EXPECT_EQ(boxes_.Count(), 0u);
+    EXPECT_EQ(Kuerzel(5), "andere 5");
+
+    Holder noch(OtherConnection());
+    noch.Run("update tbLastprofil_ set vcKuerzel_ = 'wieder andere' where nNummer_ = 6");
+    noch.Commit();
+    dialogs_.On<TfmLastProfile>([](TfmLastProfile& d) {
+        d.lFrames[5]->edBezeichnung->SetText("meins");
+        d.bbtnOK->click();
+    });
+    dialogs_.On<TfmLastProfile>([](TfmLastProfile& d) { d.bbtnCancel->click(); });
+    EXPECT_FALSE(liste.EditAndSaveToDB(&Db(), nullptr, Tr(), 20, 1));
+    Commit();
+    ASSERT_EQ(boxes_.Count(), 1u);
+    EXPECT_NE(boxes_.Last().Text.find("„wieder andere“"), std::string::npos) << boxes_.Last().Text;
+    EXPECT_EQ(Kuerzel(6), "wieder andere");
+    EXPECT_EQ(Kuerzel(5), "andere 5");
+}
+
 TEST_F(LastProfileTest, DialogOffersTheCountWithItsPreselectionAndNamesTheEntries)
 {
     TLastProfile liste(&Dm());

@@ -141,7 +141,7 @@ void TakeStoredRowImage(TDBObject& record, const std::string& database, const TR
     record.toldRowValues.clear();
 }
 
-void NoteTakenColumn(TDBObject& record, const TColumn& taken)
+void NoteRowColumn(TDBObject& record, const TColumn& column)
 {
     if (!HasRowImage(record))
         return;
@@ -149,8 +149,8 @@ void NoteTakenColumn(TDBObject& record, const TColumn& taken)
     // The row no longer holds the image at its version.
     image.version.reset();
     for (TColumn& c : image.columns)
-        if (c.e == taken.e)
-            c = taken;
+        if (c.e == column.e)
+            c = column;
 }
 
 const TRowImage* RowImageFor(const TDBObject& record, const std::string& database)

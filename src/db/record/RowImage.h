@@ -89,10 +89,10 @@ void TakeRowImage(TDBObject& record, const std::string& database, const TReturne
 // used only once the commit is confirmed).
 void TakeStoredRowImage(TDBObject& record, const std::string& database, const TRecordTransaction& t,
                         const std::vector<TRowImage::TColumn>* held, const TReturnedRow& row);
-// A column the record took from the row, its value now the record's: the
-// image holds it too (until the image is taken anew or an undone attempt
-// puts it back, which keeps what the record took: WriteAttempt.h).
-void NoteTakenColumn(TDBObject& record, const TRowImage::TColumn& taken);
+// A column the record read or took from its row alone, its value now the
+// record's: the image holds it too (until the image is taken anew; an
+// attempt undone keeps what the record took: WriteAttempt.h).
+void NoteRowColumn(TDBObject& record, const TRowImage::TColumn& column);
 
 // The image of the row the record's key names in database; null when the
 // record holds none to go by there (a key set by hand, a record never read

@@ -132,7 +132,7 @@ std::vector<TEigenschaft*> SettleWithImage(TDBObject& record, const TRowImage& i
         TakeRowValue(e, row, i);
         TColumn column = held[i];
         column.held = column.value;
-        NoteTakenColumn(record, column);
+        NoteRowColumn(record, column);
         TWriteAttempt::Took(record, column, tr);
         taken.push_back(&e);
     }

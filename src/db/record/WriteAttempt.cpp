@@ -34,7 +34,7 @@ void TWriteAttempt::TNote::Restore() const
 {
     before.Restore();
     for (const TRowImage::TColumn& c : taken)
-        NoteTakenColumn(*record, c);
+        NoteRowColumn(*record, c);
 }
 
 TWriteAttempt* TWriteAttempt::Enclosing(const TIBTransaction& tr)
