@@ -19,12 +19,17 @@ using TColumn = TRowImage::TColumn;
 std::vector<TColumn> ColumnsOf(const TDBObject& record, const TReturnedRow& row)
 {
     std::vector<TColumn> columns;
+    // The values come in the order of the properties.
+    auto returned = row.values.begin();
     for (TEigenschaft* e : UpdatedProperties(record)) {
         TColumn c = HeldByRecord(*e);
-        const auto returned = std::find_if(row.values.begin(), row.values.end(),
-                                           [&](const auto& v) { return v.first == e; });
+        if (returned != row.values.end() && returned->first != e)
+            returned = std::find_if(row.values.begin(), row.values.end(),
+                                    [&](const auto& v) { return v.first == e; });
         if (returned != row.values.end())
-            c.value = returned->second;
+            c.value = (returned++)->second;
+        else
+            returned = row.values.begin();
         columns.push_back(std::move(c));
     }
     return columns;
@@ -91,18 +96,6 @@ std::string RowVersionColumn()
            kRowVersionColumn;
 }
 
-std::string ReturningLine(const TDBObject& record, bool insert)
-{
-    std::string line = "returning ";
-    if (insert)
-        line += record.ePK->asFeldname + ", ";
-    line += std::string("rdb$record_version as ") + kRowVersionColumn;
-    for (const TEigenschaft* e : UpdatedProperties(record))
-        if (!e->bBlob)
-            line += ", " + e->asFeldname;
-    return line;
-}
-
 TReturnedRow ReturnedRow(TIBSQL& q, const TDBObject& record)
 {
     TReturnedRow row;
@@ -111,9 +104,28 @@ TReturnedRow ReturnedRow(TIBSQL& q, const TDBObject& record)
         if (!e->bBlob)
             if (TIBXSQLVAR* col = RecordColumn(q, e->asFeldname, hint))
                 row.values.emplace_back(e, col->AsVariant());
-    if (TIBXSQLVAR* col = RecordColumn(q, kRowVersionColumn, hint); col && !col->IsNull())
-        row.version = col->AsInt64();
+    row.version = RowVersion(q);
     return row;
+}
+
+TReturnedRow WrittenRow(TIBSQL& q, const TDBObject& record, TIBTransaction& tr)
+{
+    TReturnedRow row;
+    int hint = -1;
+    for (const TEigenschaft* e : UpdatedProperties(record))
+        if (!e->bBlob)
+            row.values.emplace_back(e, q.KeptParamValue(e->asParametername, hint));
+    row.version = tr.Id();
+    return row;
+}
+
+std::optional<int64_t> RowVersion(TIBSQL& q)
+{
+    int hint = q.FieldCount() - 2;
+    TIBXSQLVAR* col = RecordColumn(q, kRowVersionColumn, hint);
+    if (!col || col->IsNull())
+        return std::nullopt;
+    return col->AsInt64();
 }
 
 void TakeRowImage(TDBObject& record, const std::string& database, const TReturnedRow& row)

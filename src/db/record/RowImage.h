@@ -23,6 +23,7 @@
 class TDBObject;
 class TEigenschaft;
 class TIBSQL;
+class TIBTransaction;
 class TRecordTransaction;
 
 struct TRowImage {
@@ -70,13 +71,14 @@ std::vector<TEigenschaft*> UpdatedProperties(const TDBObject& record);
 // where the version is the reading transaction's own.
 extern const char* const kRowVersionColumn;
 std::string RowVersionColumn();
-// The line ending an insert or update of the record: returning its key (for
-// an insert), its record version and each value column it writes.
-std::string ReturningLine(const TDBObject& record, bool insert);
-// The row as q returned it after a statement ending in ReturningLine, or
-// after a read with RowVersionColumn among its columns (values missing in q
-// are taken as the record holds them).
+// The row as q read it, with RowVersionColumn among its columns (values
+// missing in q are taken as the record holds them).
 TReturnedRow ReturnedRow(TIBSQL& q, const TDBObject& record);
+// The row as q wrote it in tr: each value as its column keeps it
+// (TIBSQL::KeptParamValue), the record version tr's number.
+TReturnedRow WrittenRow(TIBSQL& q, const TDBObject& record, TIBTransaction& tr);
+// The record version q returned or read, where it told one.
+std::optional<int64_t> RowVersion(TIBSQL& q);
 
 // After the record's row was read in database (its values now the
 // record's), or stored there and committed: its image of the row. Forgets

@@ -150,10 +150,9 @@ std::optional<int64_t> UnchangedRowVersion(const TDBObject& record, TIBDatabase&
     return image ? CertainRowVersion(*image) : std::nullopt;
 }
 
-std::string UnchangedRowVersionLine(const TDBObject& record)
+std::string UnchangedRowVersionLine()
 {
-    return std::string("and rdb$record_version = :") + kRowVersionColumn + " " +
-           ReturningLine(record, false);
+    return std::string("and rdb$record_version = :") + kRowVersionColumn;
 }
 
 void BindUnchangedRowVersion(TIBSQL& q, int64_t version)

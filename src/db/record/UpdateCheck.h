@@ -51,8 +51,8 @@ struct TRowBeforeUpdate {
 std::optional<int64_t> UnchangedRowVersion(const TDBObject& record, TIBDatabase& db,
                                            const TIBTransaction& tr);
 // The line that makes the record's update statement go by that version,
-// bound by BindUnchangedRowVersion, followed by ReturningLine.
-std::string UnchangedRowVersionLine(const TDBObject& record);
+// bound by BindUnchangedRowVersion.
+std::string UnchangedRowVersionLine();
 void BindUnchangedRowVersion(TIBSQL& q, int64_t version);
 // What the row held before an update that found it at the image's version.
 TRowBeforeUpdate RowAtImageVersion(const TDBObject& record);

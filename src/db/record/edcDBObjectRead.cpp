@@ -21,11 +21,8 @@ void TDBObject::ReadProgress(const AnsiString& s1, const AnsiString& s2, const A
 void TDBObject::FillFromRow(TIBSQL& q)
 {
     // The values as read: the record's.
-    TReturnedRow row;
+    const TReturnedRow row{{}, RowVersion(q)};
     int hint = -1;
-    if (TIBXSQLVAR* version = RecordColumn(q, kRowVersionColumn, hint);
-        version && !version->IsNull())
-        row.version = version->AsInt64();
     const auto Column = [&](TIBSQL& q, const TEigenschaft& e) {
         return RecordColumn(q, e.asFeldname, hint);
     };

@@ -139,11 +139,11 @@ AnsiString TDBObject::InsertIntoDBSur(TIBDatabase* db, TDataSetList* datasets, T
                                          [&] { q.ExecQuery(); });
                 // The insert trigger replaces "NEWSUR" by a key of its own.
                 ePK->vWert = Variant(q.Fields(0)->AsString());
-                returned = ReturnedRow(q, *this);
+                returned = WrittenRow(q, *this, *t.Get());
                 AfterWrite(db, t.Get());
                 database = RawFileDatabaseMark(*db);
             },
-            ReturningLine(*this, true));
+            "returning " + ePK->asFeldname);
         if (ok) {
             bNeu = false;
             if (!database.empty())
@@ -186,11 +186,13 @@ bool TDBObject::UpdateInDB(TIBDatabase* db, TDataSetList* datasets, TIBTransacti
         // alone; otherwise the row is read first.
         const std::optional<int64_t> version =
             t.Get() ? UnchangedRowVersion(*this, *db, *t.Get()) : std::nullopt;
-        // Whether the statement met the row, which it returned.
+        // Whether the statement met the row.
         const auto exec = [&](TIBSQL& q) {
             q.ExecQuery();
-            returned = ReturnedRow(q, *this);
-            return returned.version.has_value();
+            if (q.RowsAffected() == 0)
+                return false;
+            returned = WrittenRow(q, *this, *t.Get());
+            return true;
         };
         ok = t.Run(
             version ? qUpdateUnchanged_ : qUpdate_, db, *slUpdateSQL,
@@ -211,9 +213,8 @@ bool TDBObject::UpdateInDB(TIBDatabase* db, TDataSetList* datasets, TIBTransacti
                                 return;
                             }
                         }
-                        TIBSQL& q = version ? RecordStatement(qUpdate_, db, t.Get(), *slUpdateSQL,
-                                                              ReturningLine(*this, false))
-                                            : first;
+                        TIBSQL& q =
+                            version ? RecordStatement(qUpdate_, db, t.Get(), *slUpdateSQL) : first;
                         if (version) {
                             BindWriteParams(q, false);
                             q.Prepare();
@@ -232,7 +233,7 @@ bool TDBObject::UpdateInDB(TIBDatabase* db, TDataSetList* datasets, TIBTransacti
                 AfterWrite(db, t.Get());
                 database = RawFileDatabaseMark(*db);
             },
-            version ? UnchangedRowVersionLine(*this) : ReturningLine(*this, false));
+            version ? UnchangedRowVersionLine() : std::string());
         if (ok) {
             bNeu = false;
             TakeStoredRowImage(*this, database, t, before.read ? &before.held : nullptr, returned);

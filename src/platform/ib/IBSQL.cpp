@@ -1,5 +1,7 @@
 #include "platform/ib/IBSQL.h"
 
+#include <algorithm>
+
 #include "platform/ib/IBBlob.h"
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBError.h"
@@ -222,6 +224,22 @@ int TIBSQL::ParamTextLength(const std::string& name)
         if (params_.Items(paramSlots_[i])->Name() == name)
             return SqlVarCharLength(described_[i]);
     return 0;
+}
+
+Variant TIBSQL::KeptParamValue(const std::string& name, int& hint)
+{
+    const int n = static_cast<int>(std::min(described_.size(), paramSlots_.size()));
+    for (int k = 1; k <= n; ++k) {
+        const int i = (hint + k) % n;
+        TIBXSQLParam& param = *params_.Items(paramSlots_[std::size_t(i)]);
+        if (param.Name() == name) {
+            hint = i;
+            return SqlVarKeptValue(described_[std::size_t(i)], param.AsVariant());
+        }
+    }
+    if (TIBXSQLParam* param = params_.Find(name))
+        return param->AsVariant();
+    return Variant::Null();
 }
 
 void TIBSQL::ExecQuery()

@@ -85,6 +85,12 @@ public:
     // The characters the text column a parameter stands for holds; 0 for a
     // parameter of another type or none of that name. Valid while prepared.
     int ParamTextLength(const std::string& name);
+    // What the column a parameter stands for keeps of the value bound to it
+    // (SqlVarKeptValue); the value itself for a name not in the statement.
+    // Valid while prepared. The search starts after the place hint, which is
+    // set to the place found: names asked in statement order are each found
+    // at the first look.
+    Variant KeptParamValue(const std::string& name, int& hint);
 
     // For columns: the output variable and the handles a blob read needs.
     const XSQLVAR& OutVar(int index) const { return out_.Var(index); }

@@ -133,6 +133,68 @@ Variant SqlVarValue(const XSQLVAR& v)
 
 namespace {
 
+// A number rounded as the engine rounds it into a whole-number column of
+// that scale (half away from zero).
+Variant KeptScaled(double value, int scale)
+{
+    const double factor = std::pow(10.0, -scale);
+    const double whole = std::round(value * factor);
+    if (scale == 0)
+        return Variant(static_cast<long long>(whole));
+    return Variant(whole / factor);
+}
+
+bool IsNumber(const Variant& v)
+{
+    return v.IsNumeric() || v.VarType() == varBoolean;
+}
+
+double NumberOf(const Variant& v)
+{
+    // A flag in a number column is 1 or 0 (Bind).
+    return v.VarType() == varBoolean ? (v.AsBool() ? 1.0 : 0.0) : v.AsDouble();
+}
+
+}  // namespace
+
+Variant SqlVarKeptValue(const XSQLVAR& v, const Variant& value)
+{
+    const short type = v.sqltype & ~1;
+    const bool text = type == SQL_TEXT || type == SQL_VARYING;
+    if (value.IsEmptyOrNull() ||
+        (value.IsString() && value.AsString().empty() && !text && type != SQL_BLOB))
+        return Variant::Null();
+    switch (type) {
+    case SQL_TEXT: return value.IsString() ? Variant(TrimRight(value.AsString())) : value;
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64:
+        if (value.VarType() != varSingle && value.VarType() != varDouble && v.sqlscale == 0)
+            return IsNumber(value) ? Variant(static_cast<long long>(NumberOf(value))) : value;
+        return IsNumber(value) ? KeptScaled(NumberOf(value), v.sqlscale) : value;
+    case SQL_FLOAT:
+        return IsNumber(value) ? Variant(static_cast<double>(static_cast<float>(NumberOf(value))))
+                               : value;
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT: return IsNumber(value) ? Variant(NumberOf(value)) : value;
+    case SQL_TIMESTAMP:
+    case SQL_TYPE_DATE:
+    case SQL_TYPE_TIME: {
+        if (!value.IsDate())
+            return value;
+        const FbTimestamp ts = FbTimestampFromDateTime(value.AsDateTime());
+        if (type == SQL_TYPE_DATE)
+            return Variant(DateTimeFromFbDate(ts.date));
+        if (type == SQL_TYPE_TIME)
+            return Variant(DateTimeFromFbTime(ts.time));
+        return Variant(DateTimeFromFbTimestamp(ts));
+    }
+    default: return value;
+    }
+}
+
+namespace {
+
 // Points v at a value of the given type; the server converts it to the column's.
 template <class T>
 void PointAt(XSQLVAR& v, short type, T& data)

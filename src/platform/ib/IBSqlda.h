@@ -39,6 +39,12 @@ bool SqlVarIsBlob(const XSQLVAR& v);
 int SqlVarCharLength(const XSQLVAR& v);
 // The column or alias name.
 std::string SqlVarName(const XSQLVAR& v);
+// What a column described by v keeps of a value bound to it (Bind), as a
+// read of it gives it back: a float column's 82.1 as 82.0999984741211, a
+// whole number given 65.6 as 66, a time to the tenth of a millisecond. A
+// value the engine converts in ways of its own (a text into a number
+// column, a number into a text column) is given back as it is.
+Variant SqlVarKeptValue(const XSQLVAR& v, const Variant& value);
 
 // Buffer of one input variable; Bind points the variable at it.
 class IBParamBuffer {

@@ -125,6 +125,7 @@ void TIBTransaction::StartTransaction()
     database_->ReconnectIfLost();
     database_->CheckActive();
     afterCommit_.clear();
+    id_ = 0;
     const std::string tpb = BuildTpb();
     IBStatus st(database_);
     isc_start_transaction(&st, &handle_, 1, database_->Handle(),
@@ -149,6 +150,8 @@ void TIBTransaction::NotifyEnding()
 void TIBTransaction::EndTransaction(TTransactionAction action)
 {
     CheckInTransaction();
+    // Retaining, it goes on under a number of its own.
+    id_ = 0;
     IBStatus st(database_);
     switch (action) {
     case TACommit:
@@ -196,7 +199,25 @@ void TIBTransaction::RunAfterCommit()
 void TIBTransaction::ForgetHandle()
 {
     handle_ = 0;
+    id_ = 0;
     afterCommit_.clear();
+}
+
+int64_t TIBTransaction::Id()
+{
+    CheckInTransaction();
+    if (id_ != 0)
+        return id_;
+    const char items[] = {isc_info_tra_id};
+    char result[32] = {};
+    IBStatus st(database_);
+    isc_transaction_info(&st, &handle_, sizeof items, items, sizeof result, result);
+    st.Check();
+    if (result[0] != isc_info_tra_id)
+        throw EIBClientError("Der Server nennt die Nummer der Transaktion nicht.");
+    const short len = static_cast<short>(isc_vax_integer(result + 1, 2));
+    id_ = isc_portable_integer(reinterpret_cast<const ISC_UCHAR*>(result + 3), len);
+    return id_;
 }
 
 IBStatus TIBTransaction::CommitAnswer(bool retaining)

@@ -2,6 +2,7 @@
 
 #include <ibase.h>
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -48,6 +49,10 @@ public:
     void CheckInTransaction() const;
 
     isc_tr_handle* Handle() { return &handle_; }
+    // The server's number of the running transaction, which every row
+    // version it writes carries (rdb$record_version); asked once per
+    // transaction.
+    int64_t Id();
 
     // Runs action once, right after the server confirmed the next commit
     // (or commit retaining) of this transaction. A rollback, a new start, a
@@ -74,6 +79,7 @@ private:
     TStringList params_;
     TTransactionAction defaultAction_ = TACommit;
     isc_tr_handle handle_ = 0;
+    int64_t id_ = 0;  // 0: not asked yet
     std::vector<IBClient*> clients_;
     std::vector<std::function<void()>> afterCommit_;
 };

@@ -40,6 +40,44 @@ std::string RandomBytes(std::size_t n)
     return s;
 }
 
+// What a statement tells a column keeps of a bound value is what a read of
+// the column gives back, for each type and the values that change on the way.
+TEST_F(IBSQLTest, KeptParamValueIsWhatTheColumnGivesBack)
+{
+    const TDateTime fine = EncodeDate(2026, 2, 28) + 0.5 + 3.0 / 86400.0 / 1e6;
+    const struct {
+        const char* column;
+        Variant value;
+    } cases[] = {
+        {"F", Variant(82.1)},   {"F", Variant(int32_t(7))},  {"D", Variant(82.1)},
+        {"I", Variant(65.6)},   {"I", Variant(-65.5)},       {"I", Variant(true)},
+        {"S", Variant(2.5)},    {"B", Variant(int32_t(-4))}, {"N", Variant(1.235)},
+        {"N", Variant(-7.125)}, {"N", Variant(int32_t(3))},  {"TS", Variant(fine)},
+        {"DT", Variant(fine)},  {"TM", Variant(fine)},       {"VC", Variant("Müller ")},
+        {"CH", Variant("ab")},  {"BO", Variant(true)},       {"I", Variant("")},
+        {"VC", Variant("")},    {"F", Variant::Null()},
+    };
+    int id = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.column) + " " + VarToStr(c.value));
+        TIBSQL* ins = Sql(std::string("insert into T (ID, ") + c.column + ") values (:ID, :V)");
+        ins->ParamByName("ID")->SetAsInteger(++id);
+        ins->ParamByName("V")->SetValue(c.value);
+        ins->ExecQuery();
+        int hint = -1;
+        const Variant kept = ins->KeptParamValue("V", hint);
+        TIBSQL* sel =
+            Sql(std::string("select ") + c.column + " from T where ID = " + std::to_string(id));
+        sel->ExecQuery();
+        const Variant read = sel->Fields(0)->AsVariant();
+        EXPECT_EQ(read.IsNull(), kept.IsNull());
+        if (read.IsDate())
+            EXPECT_EQ(read.AsDateTime().Val(), kept.AsDateTime().Val());
+        else if (!read.IsNull())
+            EXPECT_EQ(VarToStr(read), VarToStr(kept));
+    }
+}
+
 TEST_F(IBSQLTest, EveryTypeRoundTripsAndNullStaysNull)
 {
     const TDateTime when = EncodeDate(2026, 2, 28) + EncodeTime(13, 45, 30, 250);
