@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 #include "controls/DecimalSeparator.h"
 #include "controls/EDTools.h"
@@ -134,10 +135,47 @@ std::string ValueText(const TEigenschaft& e, const Variant& v)
 
 namespace {
 
-// A typed text as a value of the kind the property held; a float keeps its
-// precision.
-Variant TextValue(TVarType t, const std::string& text, const TEDTools& tools)
+bool IsNumber(TVarType t)
 {
+    return IsInt(t) || t == varSingle || t == varDouble;
+}
+
+// The text of a control that shows e's value as a number, or none: text
+// controls for any number, float spin edits for the kinds they read.
+std::optional<std::string> NumberText(const TEigenschaft& e, QWidget& c)
+{
+    const TKind k = KindOf(c);
+    const TVarType t = e.vWert.VarType();
+    if ((IsText(k) && IsNumber(t)) || (k == TKind::FloatSpin && (IsInt(t) || t == varDouble)))
+        return TextOf(c, k);
+    return std::nullopt;
+}
+
+// A blank text is no number but the empty field's 0, as it always was.
+bool ReadsAsNumber(const std::string& text)
+{
+    double v = 0;
+    return Trim(text).empty() || TryTypedFloat(text, v);
+}
+
+std::string NotANumber(const TEigenschaft& e, const std::string& text)
+{
+    return Format("%s: „%s“ ist keine Zahl.", FieldLabel(e), text);
+}
+
+void CheckNumber(const TEigenschaft& e, const std::string& text)
+{
+    if (!ReadsAsNumber(text))
+        throw EConvertError(NotANumber(e, text));
+}
+
+// A typed text as a value of the kind the property held; a float keeps its
+// precision. A number the text is not raises.
+Variant TextValue(const TEigenschaft& e, const std::string& text, const TEDTools& tools)
+{
+    const TVarType t = e.vWert.VarType();
+    if (IsNumber(t))
+        CheckNumber(e, text);
     if (IsInt(t))
         return Variant(int32_t(tools.StrToIntEx(text)));
     if (t == varSingle)
@@ -243,8 +281,11 @@ void ReadSpin(TEigenschaft& e, QWidget& c, TKind k)
 {
     const TVarType t = e.vWert.VarType();
     if (k == TKind::FloatSpin) {
-        if (IsInt(t) || t == varDouble)
-            e.vWert = Variant(static_cast<TFloatSpinEdit&>(c).GetFloatValue());
+        if (IsInt(t) || t == varDouble) {
+            auto& spin = static_cast<TFloatSpinEdit&>(c);
+            CheckNumber(e, spin.Text());
+            e.vWert = Variant(spin.GetFloatValue());
+        }
         return;
     }
     if (!IsInt(t) && t != varDouble && t != varBoolean)
@@ -288,7 +329,7 @@ void ReadControl(TEigenschaft& e, QWidget& c, const TEDTools& tools)
     if ((IsText(k) || IsSpin(k)) && e.bMussfeld && TextOf(c, k).empty())
         RaiseMussFeldLeer(e);
     if (IsText(k)) {
-        e.vWert = TextValue(e.vWert.VarType(), TextOf(c, k), tools);
+        e.vWert = TextValue(e, TextOf(c, k), tools);
     } else if (IsSpin(k)) {
         ReadSpin(e, c, k);
     } else if (k == TKind::CheckBox) {
@@ -316,6 +357,12 @@ std::string ControlTextTooLong(const TEigenschaft& e, QWidget& c)
     if ((k != TKind::Edit && k != TKind::MaskEdit && k != TKind::Memo) || spalte <= 0)
         return {};
     return Utf8Length(TextOf(c, k)) > std::size_t(spalte) ? TextTooLong(e, spalte) : std::string();
+}
+
+std::string ControlNotANumber(const TEigenschaft& e, QWidget& c)
+{
+    const std::optional<std::string> text = NumberText(e, c);
+    return text && !ReadsAsNumber(*text) ? NotANumber(e, *text) : std::string();
 }
 
 void CheckRequiredText(const TEigenschaft& e, QWidget& c)
