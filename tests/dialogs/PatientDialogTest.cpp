@@ -264,6 +264,31 @@ TEST_F(PatientDialog, NumbersTakeTheDecimalCommaAndWhatIsNoNumberIsRefused)
     gelesen->Edit();
 }
 
+// A patient stored without weight and IDEp (by another program): a weight
+// typed is read as a number all the same, and refused when it is none; the
+// IDEp left empty stays empty.
+TEST_F(PatientDialog, NumberTypedWhereTheRecordHeldNoneIsReadAsOne)
+{
+    DecimalSeparatorGuard dot('.');
+    const std::string key = Stored();
+    Exec("update tbPatient_ set fAktGewicht_ = null, fIDEP_ = null");
+    auto p = Read(key);
+    dialogs_.On<TfmPatient>([](TfmPatient& f) {
+        EXPECT_EQ(f.edAktGewicht->Text(), "");
+        f.edAktGewicht->SetText("80 kg");
+        Ok(f);
+    });
+    dialogs_.On<TfmPatient>([](TfmPatient& f) {
+        f.edAktGewicht->SetText("80,5");
+        Ok(f);
+    });
+    ASSERT_TRUE(p->EditAndSaveToDB(&Db(), nullptr, nullptr, false));
+    EXPECT_EQ(Texts(), std::vector<std::string>{"Akt. Gewicht: „80 kg“ ist keine Zahl."});
+    EXPECT_EQ(Seen("select cast(fAktGewicht_ as numeric(9, 2)) || '/' || coalesce(fIDEP_, "
+                   "'leer') from tbPatient_"),
+              "80.50/leer");
+}
+
 TEST_F(PatientDialog, BindingsPerHostKind)
 {
     struct Case {

@@ -9,9 +9,11 @@
 #include "controls/DecimalSeparator.h"
 #include "controls/EDTools.h"
 #include "controls/myspin.h"
+#include "db/edit/EditDatabase.h"
 #include "db/record/DBExceptions.h"
 #include "db/record/FieldLabel.h"
 #include "db/record/edcEigenschaft.h"
+#include "db/record/edcEigenschaftsListe.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Resources.h"
 #include "platform/rtl/Strings.h"
@@ -140,18 +142,31 @@ bool IsNumber(TVarType t)
     return IsInt(t) || t == varSingle || t == varDouble;
 }
 
+// The kind of the property's value; where it holds none (null), the kind
+// of number its column holds, if the edit's database tells one.
+TVarType ValueKind(const TEigenschaft& e)
+{
+    const TVarType t = e.vWert.VarType();
+    if (!e.vWert.IsEmptyOrNull() || !e.elListe || !e.elListe->dbObjekt)
+        return t;
+    const TVarType column = EditColumnNumberKind(*e.elListe->dbObjekt, e.asFeldname);
+    return column == varEmpty ? t : column;
+}
+
 // The text of a control that shows e's value as a number, or none: text
 // controls for any number, float spin edits for the kinds they read.
 std::optional<std::string> NumberText(const TEigenschaft& e, QWidget& c)
 {
     const TKind k = KindOf(c);
     const TVarType t = e.vWert.VarType();
-    if ((IsText(k) && IsNumber(t)) || (k == TKind::FloatSpin && (IsInt(t) || t == varDouble)))
+    if ((IsText(k) && IsNumber(ValueKind(e))) ||
+        (k == TKind::FloatSpin && (IsInt(t) || t == varDouble)))
         return TextOf(c, k);
     return std::nullopt;
 }
 
-// A blank text is no number but the empty field's 0, as it always was.
+// A blank text reads too: the emptied field is 0, as it always was, or
+// stays empty where the property held nothing.
 bool ReadsAsNumber(const std::string& text)
 {
     double v = 0;
@@ -170,10 +185,14 @@ void CheckNumber(const TEigenschaft& e, const std::string& text)
 }
 
 // A typed text as a value of the kind the property held; a float keeps its
-// precision. A number the text is not raises.
+// precision. A number the text is not raises. Where the property held none,
+// a number column takes what is typed as a number and a blank text stays
+// empty.
 Variant TextValue(const TEigenschaft& e, const std::string& text, const TEDTools& tools)
 {
-    const TVarType t = e.vWert.VarType();
+    if (e.vWert.IsEmptyOrNull() && Trim(text).empty())
+        return Variant(text);
+    const TVarType t = ValueKind(e);
     if (IsNumber(t))
         CheckNumber(e, text);
     if (IsInt(t))
