@@ -319,6 +319,14 @@ TEST(EditBindingNumbers, OnlyNumberPropertiesAreChecked)
 
 class EditBinding : public SettingsFixture {
 protected:
+    // Links the property holding value to the edit showing text.
+    void Link(const char* name, const Variant& value, TEdit& edit, const char* text)
+    {
+        record_.P(name).vWert = value;
+        record_.P(name).ctrlEdit = &edit;
+        edit.SetText(text);
+    }
+
     DecimalSeparatorGuard comma_{','};
     TBindRecord record_;
     TMessageBoxRecorder boxes_;
@@ -327,15 +335,9 @@ protected:
 TEST_F(EditBinding, UnreadableDateStopsWithTheBoxAndKeepsWhatWasRead)
 {
     TEdit a, b, c;
-    record_.P("A").vWert = Variant("alt");
-    record_.P("B").vWert = Variant(March12());
-    record_.P("C").vWert = Variant("alt");
-    record_.P("A").ctrlEdit = &a;
-    record_.P("B").ctrlEdit = &b;
-    record_.P("C").ctrlEdit = &c;
-    a.SetText("neu");
-    b.SetText("kein Datum");
-    c.SetText("neu");
+    Link("A", Variant("alt"), a, "neu");
+    Link("B", Variant(March12()), b, "kein Datum");
+    Link("C", Variant("alt"), c, "neu");
 
     EXPECT_FALSE(record_.EditFelderLesen());
     ASSERT_EQ(boxes_.Count(), 1u);
@@ -350,17 +352,11 @@ TEST_F(EditBinding, UnreadableDateStopsWithTheBoxAndKeepsWhatWasRead)
 TEST_F(EditBinding, NumbersThatCannotBeReadAreToldAllAtOnceAndNothingIsRead)
 {
     TEdit a, b, c;
-    record_.P("A").vWert = Variant(int32_t(3));
+    Link("A", Variant(int32_t(3)), a, "7 Tage");
+    Link("B", Variant(70.0), b, "80 kg");
+    Link("C", Variant("alt"), c, "neu");
     record_.P("A").asBezeichner = "Tage";
-    record_.P("B").vWert = Variant(70.0);
     record_.P("B").asBezeichner = "Akt. Gewicht";
-    record_.P("C").vWert = Variant("alt");
-    record_.P("A").ctrlEdit = &a;
-    record_.P("B").ctrlEdit = &b;
-    record_.P("C").ctrlEdit = &c;
-    a.SetText("7 Tage");
-    b.SetText("80 kg");
-    c.SetText("neu");
 
     EXPECT_FALSE(record_.EditFelderLesen());
     ASSERT_EQ(boxes_.Count(), 1u);
