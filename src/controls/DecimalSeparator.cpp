@@ -54,6 +54,15 @@ bool TryTextToFloat(std::string_view text, char separator, double& value)
     return TryStrToFloat(t, value);
 }
 
+bool TryTypedFloat(std::string_view text, double& value)
+{
+    std::string t(text);
+    for (char& c : t)
+        if (c == ',')
+            c = '.';
+    return TryTextToFloat(t, '.', value);
+}
+
 std::string FloatToText(double value, char separator)
 {
     std::string s = FloatToStr(value);

@@ -14,6 +14,11 @@ void SetDecimalSeparator(char separator);
 // marks, the other mark, NaN and infinities fail. Independent of the C locale.
 bool TryTextToFloat(std::string_view text, char separator, double& value);
 
+// Parses a number as a user types it: "," or "." is the decimal mark,
+// whatever the separator, and at most one of them; otherwise as
+// TryTextToFloat ("80,5" and "80.5" are 80.5; "1.234,5" fails).
+bool TryTypedFloat(std::string_view text, double& value);
+
 // Shortest general form with up to 15 significant digits, e.g. "1,5", "12",
 // "1E-20" (the exponent written as the Windows runtime does).
 std::string FloatToText(double value, char separator);

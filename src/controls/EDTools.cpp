@@ -13,25 +13,27 @@ TEDTools::TEDTools(TComponent* owner)
 
 int TEDTools::StrToIntEx(const std::string& text) const
 {
-    double v = 0;
-    if (!TryTextToFloat(text, DecimalSeparator(), v))
-        return 0;
-    v = std::trunc(v);
-    if (v <= double(INT_MIN))
-        return INT_MIN;
-    if (v >= double(INT_MAX))
-        return INT_MAX;
-    return int(v);
+    int v = 0;
+    return TryStrToIntEx(text, v) ? v : 0;
 }
 
 double TEDTools::StrToFloatEx(const std::string& text) const
 {
-    // A "." typed under a "," setting counts as the decimal mark; it is
-    // handed on as the user's own separator, so "2.75" also reads under ".".
-    const char separator = DecimalSeparator();
-    std::string t = text;
-    if (const auto dot = t.find('.'); dot != std::string::npos)
-        t[dot] = separator;
     double v = 0;
-    return TryTextToFloat(t, separator, v) ? v : 0.0;
+    return TryStrToFloatEx(text, v) ? v : 0.0;
+}
+
+bool TEDTools::TryStrToIntEx(const std::string& text, int& value) const
+{
+    double v = 0;
+    if (!TryStrToFloatEx(text, v))
+        return false;
+    v = std::trunc(v);
+    value = v <= double(INT_MIN) ? INT_MIN : v >= double(INT_MAX) ? INT_MAX : int(v);
+    return true;
+}
+
+bool TEDTools::TryStrToFloatEx(const std::string& text, double& value) const
+{
+    return TryTypedFloat(text, value);
 }

@@ -27,7 +27,7 @@ void TFloatSpinEdit::SetText(const std::string& text)
 double TFloatSpinEdit::GetFloatValue() const
 {
     double v = 0;
-    return TryTextToFloat(Text(), DecimalSeparator(), v) ? v : MinFloatValue;
+    return TryTypedFloat(Text(), v) ? v : MinFloatValue;
 }
 
 void TFloatSpinEdit::SetFloatValue(double value)
@@ -101,9 +101,9 @@ QSize TFloatSpinEdit::sizeHint() const
 
 QValidator::State TFloatSpinEdit::validate(QString& input, int&) const
 {
-    const QChar separator = QLatin1Char(DecimalSeparator());
+    // Either decimal mark may be typed, whatever the user's separator.
     for (const QChar c : input)
-        if (!(c.isDigit() || c == '+' || c == '-' || c == separator))
+        if (!(c.isDigit() || c == '+' || c == '-' || c == ',' || c == '.'))
             return QValidator::Invalid;
     return QValidator::Intermediate;
 }

@@ -19,8 +19,8 @@ public:
     double MaxFloatValue = 0.0;
     double FloatIncrement = 1.0;
 
-    // The text as a number with the user's decimal separator; MinFloatValue
-    // when it is no number.
+    // The text as a number, "," or "." its decimal mark; MinFloatValue when
+    // it is no number.
     double GetFloatValue() const;
     // Writes the limited value in the shortest form (15 significant digits).
     void SetFloatValue(double value);

@@ -9,7 +9,8 @@
 struct TZuweiserText {
     const char* feld;  // field of the referrer table
     AnsiString TZuweiserAdresse::*member;
-    int groesse;  // characters the field keeps
+    int groesse;              // characters the dialog takes for it
+    const char* bezeichnung;  // its label in the dialog; null: not shown there
 };
 
 // ZID .. Frei4: the 16 texts after the key and the active flag.
@@ -18,7 +19,8 @@ extern const std::array<TZuweiserText, 16> kZuweiserTexte;
 extern const TZuweiserText kZuweiserSurrogat;
 
 // A text the stream can hold: Windows-1252; else EConvertError naming the
-// field. A longer text than the field shows is kept whole (see MD2List).
+// field. A text longer than its field came in so: it is kept whole, and
+// the dialog refuses it only where the user posts its row.
 void ZuweiserTextPruefen(const TZuweiserText& feld, const AnsiString& text);
 // A key the stream can hold and the table keeps whole: no more characters
 // than its field's size either; else EConvertError naming the field.

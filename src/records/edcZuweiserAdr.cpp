@@ -61,25 +61,25 @@ const char* const kSchreibenVerweigert =
 }  // namespace
 
 const std::array<TZuweiserText, 16> kZuweiserTexte{{
-    {"ZID", &TZuweiserAdresse::ZID, 60},
-    {"MatchCode", &TZuweiserAdresse::MatchCode, 60},
-    {"Praxis1", &TZuweiserAdresse::Praxis1, 60},
-    {"Praxis2", &TZuweiserAdresse::Praxis2, 60},
-    {"Praxis3", &TZuweiserAdresse::Praxis3, 60},
-    {"Praxis4", &TZuweiserAdresse::Praxis4, 60},
-    {"StrasseNr", &TZuweiserAdresse::StrasseNr, 60},
-    {"PLZ", &TZuweiserAdresse::PLZ, 20},
-    {"Ort", &TZuweiserAdresse::Ort, 60},
-    {"Telefon", &TZuweiserAdresse::Telefon, 20},
-    {"Fax", &TZuweiserAdresse::Fax, 20},
-    {"Email", &TZuweiserAdresse::EMail, 60},
-    {"Frei1", &TZuweiserAdresse::Frei1, 255},
-    {"Frei2", &TZuweiserAdresse::Frei2, 255},
-    {"Frei3", &TZuweiserAdresse::Frei3, 255},
-    {"Frei4", &TZuweiserAdresse::Frei4, 255},
+    {"ZID", &TZuweiserAdresse::ZID, 60, "ZID"},
+    {"MatchCode", &TZuweiserAdresse::MatchCode, 60, "Matchcode"},
+    {"Praxis1", &TZuweiserAdresse::Praxis1, 60, "Praxisname 1"},
+    {"Praxis2", &TZuweiserAdresse::Praxis2, 60, "Praxisname 2"},
+    {"Praxis3", &TZuweiserAdresse::Praxis3, 60, "Praxisname 3"},
+    {"Praxis4", &TZuweiserAdresse::Praxis4, 60, "Praxisname 4"},
+    {"StrasseNr", &TZuweiserAdresse::StrasseNr, 60, "Strasse Nr."},
+    {"PLZ", &TZuweiserAdresse::PLZ, 20, "PLZ"},
+    {"Ort", &TZuweiserAdresse::Ort, 60, "Ort"},
+    {"Telefon", &TZuweiserAdresse::Telefon, 20, "Telefon"},
+    {"Fax", &TZuweiserAdresse::Fax, 20, "Fax"},
+    {"Email", &TZuweiserAdresse::EMail, 60, "Email"},
+    {"Frei1", &TZuweiserAdresse::Frei1, 255, nullptr},
+    {"Frei2", &TZuweiserAdresse::Frei2, 255, nullptr},
+    {"Frei3", &TZuweiserAdresse::Frei3, 255, nullptr},
+    {"Frei4", &TZuweiserAdresse::Frei4, 255, nullptr},
 }};
 
-const TZuweiserText kZuweiserSurrogat{"Surrogat", &TZuweiserAdresse::Surrogat, 30};
+const TZuweiserText kZuweiserSurrogat{"Surrogat", &TZuweiserAdresse::Surrogat, 30, nullptr};
 
 void ZuweiserTextPruefen(const TZuweiserText& feld, const AnsiString& text)
 {

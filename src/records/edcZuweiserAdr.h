@@ -5,7 +5,6 @@
 // Strings are UTF-8 here and Windows-1252 in the stream.
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -124,10 +123,10 @@ public:
     bool AenderungenUebertragen(const std::string& gespeichert,
                                 std::vector<std::string>& konflikte);
 
-    // The table mirror: list -> table (filter off afterwards), table ->
-    // list (in the table's order; the list is replaced only once every row
-    // has become a referrer; a text the table shows cut and nobody changed
-    // stays as the row's own referrer had it), and the table's fields.
+    // The table mirror: list -> table (filter off afterwards; texts longer
+    // than their fields kept whole), table -> list (in the table's order;
+    // the list is replaced only once every row has become a referrer), and
+    // the table's fields.
     void List2MD();
     void MD2List();
     void CreateFields();
@@ -149,9 +148,11 @@ public:
     void rxmdZwAdrBeforeInsert(TMemoryTable&) {}
     void rxmdZwAdrAfterInsert(TMemoryTable&) {}
     // A text with a character the stream cannot hold (Windows-1252) is
-    // refused with EConvertError naming its field and the character; the
-    // row stays as typed. A row without key gets one when there is a data
-    // module.
+    // refused with EConvertError naming its field and the character, and
+    // the texts the dialog shows longer than it takes ("Der Text im Feld
+    // „Telefon“ ist zu lang: höchstens 20 Zeichen.", one line each) unless
+    // List2MD posts them; the row stays as typed. A row without key gets
+    // one when there is a data module.
     void rxmdZwAdrBeforePost(TMemoryTable& table);
     // Sorts the table on the sort field.
     void rxmdZwAdrAfterPost(TMemoryTable& table);
@@ -180,8 +181,8 @@ private:
     bool SchreibeListe(TStream& stream);
 
     std::vector<std::unique_ptr<TZuweiserAdresse>> items_;
-    // The referrer each table row shows, by the row's id: its whole texts.
-    std::map<uint64_t, TZuweiserAdresse> gezeigt_;
+    // List2MD is filling the table from the list.
+    bool bListeUebernehmen_ = false;
     bool bLeseFehler_ = false;
     std::optional<std::string> gespeichert_;
 };

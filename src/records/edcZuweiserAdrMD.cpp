@@ -1,10 +1,10 @@
 // The referrer list's in-memory table: fields, copies both ways, events,
 // sorting and filtering, and the dialog on it.
 
-#include <map>
 #include <memory>
 #include <vector>
 
+#include "db/record/FieldLabel.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/MemoryTable.h"
@@ -41,7 +41,6 @@ void TZuweiserAdressen::CreateFields()
         return;
     TMemoryTable& t = *rxmdZwAdr;
     t.Close();
-    gezeigt_.clear();
     t.ClearFields();
     t.AddField(kZuweiserSurrogat.feld, TMemFieldType::String, kZuweiserSurrogat.groesse);
     t.AddField(kAktiv, TMemFieldType::Boolean).SetDisplayValues("X;");
@@ -60,8 +59,13 @@ void TZuweiserAdressen::List2MD()
         ~Enable() { t.EnableControls(); }
     } enable{t};
     t.EmptyTable();
-    gezeigt_.clear();
     t.SetFiltered(false);
+    // Texts longer than their fields are the list's own: taken over whole.
+    bListeUebernehmen_ = true;
+    struct Ende {
+        bool& flag;
+        ~Ende() { flag = false; }
+    } ende{bListeUebernehmen_};
     for (const auto& a : items_) {
         t.Append();
         t.FieldByName(kZuweiserSurrogat.feld).SetAsString(a->Surrogat);
@@ -69,24 +73,8 @@ void TZuweiserAdressen::List2MD()
         for (const TZuweiserText& text : kZuweiserTexte)
             t.FieldByName(text.feld).SetAsString((*a).*text.member);
         t.Post();
-        gezeigt_.emplace(t.RowId(), *a);
     }
 }
-
-namespace {
-
-// The table shows a text no longer than its field. Where it shows the
-// referrer's longer text cut, and nobody changed it, the text stays whole.
-AnsiString Ungekuerzt(const AnsiString& gezeigt, const TZuweiserAdresse* vorher,
-                      const TZuweiserText& text)
-{
-    if (!vorher)
-        return gezeigt;
-    const AnsiString& ganz = (*vorher).*text.member;
-    return Utf8Left(ganz, static_cast<std::size_t>(text.groesse)) == gezeigt ? ganz : gezeigt;
-}
-
-}  // namespace
 
 // Every row becomes a referrer before the list is replaced: a failure
 // (a key that cannot be issued) leaves the list as it was.
@@ -98,29 +86,31 @@ void TZuweiserAdressen::MD2List()
     t.CheckBrowseMode();
     t.SetFiltered(false);
     std::vector<std::unique_ptr<TZuweiserAdresse>> neu;
-    std::map<uint64_t, TZuweiserAdresse> neuGezeigt;
     for (t.First(); !t.Eof(); t.Next()) {
         auto a = std::make_unique<TZuweiserAdresse>();
         a->Surrogat = t.FieldByName(kZuweiserSurrogat.feld).AsString();
         a->Aktiv = t.FieldByName(kAktiv).AsBoolean();
-        // The row's own referrer, not one found by key: keys may repeat.
-        const auto vorher = gezeigt_.find(t.RowId());
         for (const TZuweiserText& text : kZuweiserTexte)
-            (*a).*text.member =
-                Ungekuerzt(t.FieldByName(text.feld).AsString(),
-                           vorher == gezeigt_.end() ? nullptr : &vorher->second, text);
+            (*a).*text.member = t.FieldByName(text.feld).AsString();
         SchluesselGeben(*a);
-        neuGezeigt.emplace(t.RowId(), *a);
         neu.push_back(std::move(a));
     }
     items_.swap(neu);
-    gezeigt_.swap(neuGezeigt);
 }
 
 void TZuweiserAdressen::rxmdZwAdrBeforePost(TMemoryTable& table)
 {
-    for (const TZuweiserText& text : kZuweiserTexte)
-        ZuweiserTextPruefen(text, table.FieldByName(text.feld).AsString());
+    // Texts longer than the dialog takes are told all at once by their
+    // labels, as the record dialogs tell them.
+    std::string zuLang;
+    for (const TZuweiserText& text : kZuweiserTexte) {
+        const AnsiString wert = table.FieldByName(text.feld).AsString();
+        ZuweiserTextPruefen(text, wert);
+        if (!bListeUebernehmen_ && text.bezeichnung && Utf8Length(wert) > std::size_t(text.groesse))
+            zuLang += (zuLang.empty() ? "" : "\n") + TextTooLong(text.bezeichnung, text.groesse);
+    }
+    if (!zuLang.empty())
+        throw EConvertError(zuLang);
     TMemoryField& key = table.FieldByName(kZuweiserSurrogat.feld);
     if (key.AsString().empty() && dmPat)
         key.SetAsString(NeuerSchluessel());

@@ -21,6 +21,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Named.h"
 #include "platform/ui/StdCtrls.h"
+#include "records/ZuweiserFelder.h"
 #include "records/edcZuweiserAdr.h"
 
 namespace {
@@ -81,26 +82,6 @@ const TSpalte kSpalten[] = {
     {"Email", "", 100},
 };
 
-struct TFormularFeld {
-    const char* caption;
-    const char* feld;
-};
-
-const TFormularFeld kFormular[] = {
-    {"ZID", "ZID"},
-    {"Matchcode", "MatchCode"},
-    {"Praxisname 1", "Praxis1"},
-    {"Praxisname 2", "Praxis2"},
-    {"Praxisname 3", "Praxis3"},
-    {"Praxisname 4", "Praxis4"},
-    {"Strasse Nr.", "StrasseNr"},
-    {"PLZ", "PLZ"},
-    {"Ort", "Ort"},
-    {"Telefon", "Telefon"},
-    {"Fax", "Fax"},
-    {"Email", "Email"},
-};
-
 // A handler of the dialog whose errors are shown.
 std::function<void()> Zeigend(std::function<void()> f)
 {
@@ -153,14 +134,17 @@ void TfmZuweiser::CreateFormular()
     Panel1 = Named(new QWidget(tsFormular), "Panel1");
     auto* felder = new QFormLayout(Panel1);
     int nummer = 1;
-    for (const TFormularFeld& f : kFormular) {
+    // The texts the dialog shows, under their labels.
+    for (const TZuweiserText& f : kZuweiserTexte) {
+        if (!f.bezeichnung)
+            continue;
         auto* edit = new TDBEdit(Panel1);
         const bool zid = std::string(f.feld) == "ZID";
         edit->setObjectName(zid ? QString("DBEdit12") : QString("DBEdit%1").arg(nummer++));
         edit->setFrame(false);
         edit->SetDataSource(&dsZwAdr);
         edit->SetDataField(f.feld);
-        felder->addRow(new TLabel(QString::fromUtf8(f.caption), Panel1), edit);
+        felder->addRow(new TLabel(QString::fromUtf8(f.bezeichnung), Panel1), edit);
         FormularEdits.push_back(edit);
     }
     DBEdit12 = FormularEdits.front();

@@ -100,11 +100,21 @@ TEST_F(FloatSpinEditTest, ReadOnlyControlOnlyBeeps)
     EXPECT_EQ(edit_.Text(), "5");
 }
 
+// Either decimal mark is typed and read, whatever the user's separator.
 TEST_F(FloatSpinEditTest, InputFilterTakesOnlyNumberCharacters)
 {
     edit_.SetText("");
-    Type("1a,5e.-");
+    Type("1a,5e-");
     EXPECT_EQ(edit_.Text(), "1,5-");
+    for (const char separator : {',', '.'}) {
+        DecimalSeparatorGuard guard(separator);
+        for (const char* typed : {"80,5", "80.5"}) {
+            edit_.SetText("");
+            Type(typed);
+            EXPECT_EQ(edit_.Text(), typed);
+            EXPECT_EQ(edit_.GetFloatValue(), 80.5) << typed;
+        }
+    }
 }
 
 // Laid out at its size hint, the edit shows its largest value whole.

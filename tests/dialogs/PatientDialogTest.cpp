@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "controls/DecimalSeparatorGuard.h"
 #include "db/RecordProbes.h"
 #include "db/record/ZuzOVRegistry.h"
 #include "dialogs/DialogRegistry.h"
@@ -223,6 +224,69 @@ TEST_F(PatientDialog, ValuesThatCameInTooLongAreToldByTheirLabels)
                            "Der Text im Feld „Name“ ist zu lang: höchstens 50 Zeichen.\n"
                            "Der Text im Feld „Wohnort“ ist zu lang: höchstens 50 Zeichen."});
     EXPECT_EQ(Seen("select vcName_ || '/' || vcWohnort_ from tbPatient_"), "Kurz/Bonn");
+}
+
+// The weight takes the decimal comma under a "." setting; a weight or size
+// that is no number is refused at OK, both in one box by their labels, and
+// the dialog comes back with the values as typed. Nothing is stored as 0.
+TEST_F(PatientDialog, NumbersTakeTheDecimalCommaAndWhatIsNoNumberIsRefused)
+{
+    DecimalSeparatorGuard dot('.');
+    const std::string key = Stored();
+    auto p = Read(key);
+    dialogs_.On<TfmPatient>([](TfmPatient& f) {
+        f.edName->SetText("Neumann");
+        f.edAktGewicht->SetText("80 kg");
+        f.edAktGroesse->SetText("1,80 m");
+        Ok(f);
+    });
+    dialogs_.On<TfmPatient>([&](TfmPatient& f) {
+        EXPECT_EQ(p->EsName("AktGewicht")->vWert.AsDouble(), 70.5);  // nothing read
+        EXPECT_EQ(f.edName->Text(), "Neumann");
+        EXPECT_EQ(f.edAktGewicht->Text(), "80 kg");
+        EXPECT_EQ(f.edAktGroesse->Text(), "1,80 m");
+        f.edAktGewicht->SetText("80,5");
+        f.edAktGroesse->SetText("180");
+        Ok(f);
+    });
+    ASSERT_TRUE(p->EditAndSaveToDB(&Db(), nullptr, nullptr, false));
+    EXPECT_EQ(Texts(), std::vector<std::string>{"Akt. Gewicht: „80 kg“ ist keine Zahl.\n"
+                                                "Akt. Größe: „1,80 m“ ist keine Zahl."});
+    EXPECT_EQ(dialogs_.Shown().size(), 2u);
+    const auto gelesen = Read(key);
+    EXPECT_EQ(gelesen->EsName("AktGewicht")->vWert.AsDouble(), 80.5);
+    EXPECT_EQ(gelesen->EsName("AktGroesse")->vWert.AsDouble(), 180.0);
+    EXPECT_EQ(VarToStr(gelesen->EsName("Name")->vWert), "Neumann");
+    dialogs_.On<TfmPatient>([](TfmPatient& f) {
+        EXPECT_EQ(f.edAktGewicht->Text(), "80.5");
+        Cancel(f);
+    });
+    gelesen->Edit();
+}
+
+// A patient stored without weight and IDEp (by another program): a weight
+// typed is read as a number all the same, and refused when it is none; the
+// IDEp left empty stays empty.
+TEST_F(PatientDialog, NumberTypedWhereTheRecordHeldNoneIsReadAsOne)
+{
+    DecimalSeparatorGuard dot('.');
+    const std::string key = Stored();
+    Exec("update tbPatient_ set fAktGewicht_ = null, fIDEP_ = null");
+    auto p = Read(key);
+    dialogs_.On<TfmPatient>([](TfmPatient& f) {
+        EXPECT_EQ(f.edAktGewicht->Text(), "");
+        f.edAktGewicht->SetText("80 kg");
+        Ok(f);
+    });
+    dialogs_.On<TfmPatient>([](TfmPatient& f) {
+        f.edAktGewicht->SetText("80,5");
+        Ok(f);
+    });
+    ASSERT_TRUE(p->EditAndSaveToDB(&Db(), nullptr, nullptr, false));
+    EXPECT_EQ(Texts(), std::vector<std::string>{"Akt. Gewicht: „80 kg“ ist keine Zahl."});
+    EXPECT_EQ(Seen("select cast(fAktGewicht_ as numeric(9, 2)) || '/' || coalesce(fIDEP_, "
+                   "'leer') from tbPatient_"),
+              "80.50/leer");
 }
 
 TEST_F(PatientDialog, BindingsPerHostKind)

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/DecimalSeparatorGuard.h"
 #include "db/RecordProbes.h"
 #include "db/record/RecordTransaction.h"
 #include "dialogs/DialogRegistry.h"
@@ -102,6 +103,28 @@ TEST_F(PatientFrame, RejectedFieldsOrAFailedSaveKeepTheEditPending)
     EXPECT_FALSE(p->bFrameEdit);
     EXPECT_EQ(Seen("select vcName_ from tbPatient_"), "Kurz");
     EXPECT_EQ(finished_, (std::vector<int>{1, 1, 1}));
+}
+
+// A weight that is no number keeps the frame's edit pending with the box;
+// the decimal comma is read under a "." setting.
+TEST_F(PatientFrame, WeightThatIsNoNumberKeepsTheEditPending)
+{
+    DecimalSeparatorGuard dot('.');
+    auto p = NewPatient();
+    IPatientFrame* frame = nullptr;
+    TfrPatient& f = Show(*p, frame);
+    p->FrameEditAndSaveToDB(&Db(), static_cast<TIBCustomDataSet*>(nullptr), nullptr, false);
+    f.edAktGewicht->SetText("80 kg");
+    f.bbtnOK->click();
+    EXPECT_TRUE(p->bFrameEdit);
+    ASSERT_EQ(boxes_.Count(), 1u);
+    EXPECT_EQ(boxes_.Last().Text, "Akt. Gewicht: „80 kg“ ist keine Zahl.");
+    EXPECT_EQ(Seen("select count(*) from tbPatient_"), "0");
+
+    f.edAktGewicht->SetText("80,5");
+    f.bbtnOK->click();
+    EXPECT_FALSE(p->bFrameEdit);
+    EXPECT_EQ(Read(VarToStr(p->ePK->vWert))->EsName("AktGewicht")->vWert.AsDouble(), 80.5);
 }
 
 // The frame's edits take no more characters than their columns hold.

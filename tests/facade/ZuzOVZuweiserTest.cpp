@@ -19,6 +19,7 @@
 #include "dialogs/edfPatient.h"
 #include "facade/zuzov.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/DBEdit.h"
 #include "platform/ui/ComboEdit.h"
 #include "platform/ib/IBError.h"
 #include "platform/ib/IBSQL.h"
@@ -464,6 +465,66 @@ TEST_F(ZuzOVZuweiser, HostTextLongerThanTheDialogsFieldStaysWhole)
     EXPECT_EQ(Gespeichert(), "Bauer/Berlin;Cramer/Köln;Neumann/Bonn;");
     EXPECT_EQ(Stored(*a_, "Cramer")->Telefon, telefon);
     EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
+}
+
+// A host stores a practice name of 70 characters and a telephone number of
+// 25 (answered 1): the referrer dialog shows both whole. One character of
+// the name changed is refused at the post with both fields named by their
+// labels, and the dialog stays open with the row as typed. Given up, the
+// book keeps the host's texts whole; shortened, it stores what was shown.
+TEST_F(ZuzOVZuweiser, HostTextLongerThanTheDialogTakesIsShownWholeAndToldAtThePost)
+{
+    const std::string praxis =
+        "Gemeinschaftspraxis für Innere Medizin und Kardiologie Dr. med. Schulz";
+    const std::string telefon = "+49 (0)228 1234567-890123";
+    ASSERT_EQ(Utf8Length(praxis), 70u);
+    BSpeichert([&](TZuweiserAdressen& book) {
+        Zuweiser(book, "Cramer")->Praxis1 = praxis;
+        Zuweiser(book, "Cramer")->Telefon = telefon;
+    });
+    const auto edit = [](TfmZuweiser& f, const char* feld) -> TDBEdit& {
+        for (TDBEdit* e : f.FormularEdits)
+            if (e->DataField() == feld)
+                return *e;
+        throw std::logic_error(feld);
+    };
+    const std::string geaendert = "g" + praxis.substr(1);
+    for (const bool kuerzen : {false, true}) {
+        SCOPED_TRACE(kuerzen ? "shortened" : "given up");
+        boxes.Clear();
+        APatientDialog(cramer_, [&](TfmZuweiser& f) {
+            f.pcZuweiser->setCurrentWidget(f.tsFormular);
+            TDBEdit& name = edit(f, "Praxis1");
+            TDBEdit& nummer = edit(f, "Telefon");
+            EXPECT_EQ(name.text().toStdString(), praxis);
+            EXPECT_EQ(nummer.text().toStdString(), telefon);
+            name.setSelection(0, 1);
+            TypeText(&name, "g");
+            f.BitBtn2->click();
+            EXPECT_EQ(f.ModalResult(), mrNone);
+            EXPECT_EQ(boxes.Count(), 1u);
+            EXPECT_EQ(boxes.Last().Text,
+                      "Der Text im Feld „Praxisname 1“ ist zu lang: höchstens 60 Zeichen.\n"
+                      "Der Text im Feld „Telefon“ ist zu lang: höchstens 20 Zeichen.");
+            TMemoryTable& t = *f.zalAdressen->rxmdZwAdr;
+            EXPECT_EQ(t.State(), TMemTableState::Edit);
+            EXPECT_EQ(name.text().toStdString(), geaendert);
+            if (kuerzen) {
+                name.selectAll();
+                TypeText(&name, QString::fromStdString(Utf8Left(geaendert, 60)));
+                nummer.selectAll();
+                TypeText(&nummer, QString::fromStdString(telefon.substr(0, 20)));
+            } else {
+                t.Cancel();
+            }
+            f.BitBtn2->click();
+            EXPECT_EQ(f.ModalResult(), mrOk);
+        });
+        const std::unique_ptr<TZuweiserAdresse> cramer = Stored(*a_, "Cramer");
+        EXPECT_EQ(cramer->Praxis1, kuerzen ? Utf8Left(geaendert, 60) : praxis);
+        EXPECT_EQ(cramer->Telefon, kuerzen ? telefon.substr(0, 20) : telefon);
+        EXPECT_EQ(boxes.Count(), 1u) << boxes.Last().Text;
+    }
 }
 
 // B stores after A's patient dialog was filled: A's referrer dialog shows

@@ -212,10 +212,14 @@ TEST_F(ZuweiserBook, FilterShowsOnlyActiveRowsInTheirOrder)
     EXPECT_EQ(book_.Count(), 3);
 }
 
-TEST_F(ZuweiserBook, TextsAreCutToTheFieldSizesInCharacters)
+// Texts longer than the dialog takes (characters counted, umlauts one
+// each) are the table's whole; a row the user posts with such texts is
+// refused by the labels the dialog shows them under, all in one message,
+// and stays as typed. Texts the dialog does not show are not told.
+TEST_F(ZuweiserBook, LongerTextsAreKeptWholeAndToldWhereARowIsPosted)
 {
     TZuweiserAdressen book(nullptr);
-    auto a = Zuweiser(std::string(40, 'k'), std::string(70, 'm'));
+    auto a = Zuweiser("K1", std::string(70, 'm'));
     a->PLZ = std::string(15, 'p') + "ÄÖÜäöüß";
     a->Frei1 = std::string(300, 'f');
     a->EMail = "ä@x.de";
@@ -223,16 +227,31 @@ TEST_F(ZuweiserBook, TextsAreCutToTheFieldSizesInCharacters)
     book.List2MD();
     TMemoryTable& t = *book.rxmdZwAdr;
     t.First();
-    EXPECT_EQ(t.FieldByName("Surrogat").AsString(), std::string(30, 'k'));
-    EXPECT_EQ(t.FieldByName("MatchCode").AsString(), std::string(60, 'm'));
-    EXPECT_EQ(t.FieldByName("PLZ").AsString(), std::string(15, 'p') + "ÄÖÜäö");
-    EXPECT_EQ(t.FieldByName("Frei1").AsString(), std::string(255, 'f'));
-    EXPECT_EQ(t.FieldByName("Email").AsString(), "ä@x.de");
-    // Taken back unchanged, the texts are the referrer's own again.
+    EXPECT_EQ(t.FieldByName("MatchCode").AsString(), std::string(70, 'm'));
+    EXPECT_EQ(t.FieldByName("PLZ").AsString(), std::string(15, 'p') + "ÄÖÜäöüß");
+    EXPECT_EQ(t.FieldByName("Frei1").AsString(), std::string(300, 'f'));
+    book.MD2List();
+    EXPECT_EQ(book.GetZuweiserAdressen(1)->MatchCode, std::string(70, 'm'));
+
+    t.Edit();
+    t.FieldByName("Ort").SetAsString("Bonn");
+    try {
+        t.Post();
+        ADD_FAILURE() << "posted";
+    } catch (const EConvertError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Der Text im Feld „Matchcode“ ist zu lang: höchstens 60 Zeichen.\n"
+                  "Der Text im Feld „PLZ“ ist zu lang: höchstens 20 Zeichen.");
+    }
+    EXPECT_EQ(t.State(), TMemTableState::Edit);
+    EXPECT_EQ(t.FieldByName("Ort").AsString(), "Bonn");
+    t.FieldByName("MatchCode").SetAsString(std::string(60, 'm'));
+    t.FieldByName("PLZ").SetAsString(std::string(15, 'p') + "ÄÖÜäö");
+    t.Post();
     book.MD2List();
     const TZuweiserAdresse& b = *book.GetZuweiserAdressen(1);
-    EXPECT_EQ(b.MatchCode, std::string(70, 'm'));
-    EXPECT_EQ(b.PLZ, std::string(15, 'p') + "ÄÖÜäöüß");
+    EXPECT_EQ(b.MatchCode, std::string(60, 'm'));
+    EXPECT_EQ(b.Ort, "Bonn");
     EXPECT_EQ(b.Frei1, std::string(300, 'f'));
 }
 

@@ -366,6 +366,25 @@ TEST_F(TrGruppe, OkIsRefusedWhileARequiredFieldIsEmpty)
     EXPECT_NE(boxes_.Last().Text.find("Name"), std::string::npos);
 }
 
+// A running time that is no number is told by its label and opens the
+// editor again with it; "52,5" is read under either separator.
+TEST_F(TrGruppe, RunningTimeThatIsNoNumberIsRefused)
+{
+    auto g = Neu(0);
+    dialogs_.On<TfmTrainingsGruppe>([](TfmTrainingsGruppe& fm) {
+        fm.edGruppenLaufzeit->SetText("45 min");
+        fm.bbtnOK->click();
+    });
+    ASSERT_TRUE(Bearbeiten(*g, [](TfmTrainingsGruppe& fm) {
+        EXPECT_EQ(fm.edGruppenLaufzeit->Text(), "45 min");
+        fm.edGruppenLaufzeit->SetText("52,5");
+        fm.bbtnOK->click();
+    }));
+    ASSERT_EQ(boxes_.Count(), 1u);
+    EXPECT_EQ(boxes_.Last().Text, "Gruppenlaufzeit: „45 min“ ist keine Zahl.");
+    EXPECT_EQ(Gelesen(VarToStr(g->ePK->vWert))->EsName("GruppenLaufzeit")->vWert.AsDouble(), 52.5);
+}
+
 TEST_F(TrGruppe, TherapyDatesShowTwoDigitYearsAndReadBackInTheirCentury)
 {
     auto g = Neu(0);

@@ -4,13 +4,16 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 #include "controls/DecimalSeparator.h"
 #include "controls/EDTools.h"
 #include "controls/myspin.h"
+#include "db/edit/EditDatabase.h"
 #include "db/record/DBExceptions.h"
 #include "db/record/FieldLabel.h"
 #include "db/record/edcEigenschaft.h"
+#include "db/record/edcEigenschaftsListe.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Resources.h"
 #include "platform/rtl/Strings.h"
@@ -134,10 +137,64 @@ std::string ValueText(const TEigenschaft& e, const Variant& v)
 
 namespace {
 
-// A typed text as a value of the kind the property held; a float keeps its
-// precision.
-Variant TextValue(TVarType t, const std::string& text, const TEDTools& tools)
+bool IsNumber(TVarType t)
 {
+    return IsInt(t) || t == varSingle || t == varDouble;
+}
+
+// The kind of the property's value; where it holds none (null), the kind
+// of number its column holds, if the edit's database tells one.
+TVarType ValueKind(const TEigenschaft& e)
+{
+    const TVarType t = e.vWert.VarType();
+    if (!e.vWert.IsEmptyOrNull() || !e.elListe || !e.elListe->dbObjekt)
+        return t;
+    const TVarType column = EditColumnNumberKind(*e.elListe->dbObjekt, e.asFeldname);
+    return column == varEmpty ? t : column;
+}
+
+// The text of a control that shows e's value as a number, or none: text
+// controls for any number, float spin edits for the kinds they read.
+std::optional<std::string> NumberText(const TEigenschaft& e, QWidget& c)
+{
+    const TKind k = KindOf(c);
+    const TVarType t = e.vWert.VarType();
+    if ((IsText(k) && IsNumber(ValueKind(e))) ||
+        (k == TKind::FloatSpin && (IsInt(t) || t == varDouble)))
+        return TextOf(c, k);
+    return std::nullopt;
+}
+
+// A blank text reads too: the emptied field is 0, as it always was, or
+// stays empty where the property held nothing.
+bool ReadsAsNumber(const std::string& text)
+{
+    double v = 0;
+    return Trim(text).empty() || TryTypedFloat(text, v);
+}
+
+std::string NotANumber(const TEigenschaft& e, const std::string& text)
+{
+    return Format("%s: „%s“ ist keine Zahl.", FieldLabel(e), text);
+}
+
+void CheckNumber(const TEigenschaft& e, const std::string& text)
+{
+    if (!ReadsAsNumber(text))
+        throw EConvertError(NotANumber(e, text));
+}
+
+// A typed text as a value of the kind the property held; a float keeps its
+// precision. A number the text is not raises. Where the property held none,
+// a number column takes what is typed as a number and a blank text stays
+// empty.
+Variant TextValue(const TEigenschaft& e, const std::string& text, const TEDTools& tools)
+{
+    if (e.vWert.IsEmptyOrNull() && Trim(text).empty())
+        return Variant(text);
+    const TVarType t = ValueKind(e);
+    if (IsNumber(t))
+        CheckNumber(e, text);
     if (IsInt(t))
         return Variant(int32_t(tools.StrToIntEx(text)));
     if (t == varSingle)
@@ -243,8 +300,11 @@ void ReadSpin(TEigenschaft& e, QWidget& c, TKind k)
 {
     const TVarType t = e.vWert.VarType();
     if (k == TKind::FloatSpin) {
-        if (IsInt(t) || t == varDouble)
-            e.vWert = Variant(static_cast<TFloatSpinEdit&>(c).GetFloatValue());
+        if (IsInt(t) || t == varDouble) {
+            auto& spin = static_cast<TFloatSpinEdit&>(c);
+            CheckNumber(e, spin.Text());
+            e.vWert = Variant(spin.GetFloatValue());
+        }
         return;
     }
     if (!IsInt(t) && t != varDouble && t != varBoolean)
@@ -288,7 +348,7 @@ void ReadControl(TEigenschaft& e, QWidget& c, const TEDTools& tools)
     if ((IsText(k) || IsSpin(k)) && e.bMussfeld && TextOf(c, k).empty())
         RaiseMussFeldLeer(e);
     if (IsText(k)) {
-        e.vWert = TextValue(e.vWert.VarType(), TextOf(c, k), tools);
+        e.vWert = TextValue(e, TextOf(c, k), tools);
     } else if (IsSpin(k)) {
         ReadSpin(e, c, k);
     } else if (k == TKind::CheckBox) {
@@ -316,6 +376,12 @@ std::string ControlTextTooLong(const TEigenschaft& e, QWidget& c)
     if ((k != TKind::Edit && k != TKind::MaskEdit && k != TKind::Memo) || spalte <= 0)
         return {};
     return Utf8Length(TextOf(c, k)) > std::size_t(spalte) ? TextTooLong(e, spalte) : std::string();
+}
+
+std::string ControlNotANumber(const TEigenschaft& e, QWidget& c)
+{
+    const std::optional<std::string> text = NumberText(e, c);
+    return text && !ReadsAsNumber(*text) ? NotANumber(e, *text) : std::string();
 }
 
 void CheckRequiredText(const TEigenschaft& e, QWidget& c)

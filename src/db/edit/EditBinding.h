@@ -23,13 +23,18 @@ std::string ValueText(const TEigenschaft& e, const Variant& v);
 void FillControl(TEigenschaft& e, QWidget& control, int columnCharacters = 0);
 // Reads the control back into the property: the required-field check of
 // text and spin controls first (EMussFeldLeer), then the conversion by the
-// kind the property held. Numbers parse through tools; an unreadable date
-// raises.
+// kind the property held. Numbers parse through tools ("," or "." the
+// decimal mark, a blank text 0); a text that is no number (EConvertError,
+// see ControlNotANumber) or no date raises.
 void ReadControl(TEigenschaft& e, QWidget& control, const TEDTools& tools);
 // The message for an edit's or memo's text longer than the column it was
 // last filled for holds (a value that came in too long is shown whole);
 // empty when it fits.
 std::string ControlTextTooLong(const TEigenschaft& e, QWidget& control);
+// The message for a text the property's number cannot be read from, by the
+// field's label: "Akt. Gewicht: „80 kg“ ist keine Zahl."; empty when it
+// reads or the control shows no number.
+std::string ControlNotANumber(const TEigenschaft& e, QWidget& control);
 // The required-field check of the dialogs' close query: a required property
 // linked to an edit, label or memo with empty text raises EMussFeldLeer.
 void CheckRequiredText(const TEigenschaft& e, QWidget& control);

@@ -4,6 +4,7 @@
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBError.h"
 #include "platform/ib/IBTextColumns.h"
+#include "platform/rtl/Strings.h"
 
 namespace {
 
@@ -21,15 +22,35 @@ TEditDatabase::~TEditDatabase()
     current = previous_;
 }
 
-std::map<std::string, int> EditColumnLengths(const TDBObject& record)
+namespace {
+
+// What the current edit's database describes of the record's table; empty
+// outside an edit or where it cannot tell. It only spares the user a
+// refused save; the save itself reports a database it cannot reach.
+template <class Columns>
+Columns Described(const TDBObject& record, Columns (*describe)(TIBDatabase&, const std::string&))
 {
     if (current == nullptr || !current->Connected())
         return {};
     try {
-        return TextColumnLengths(*current, record.asTabellenname);
+        return describe(*current, record.asTabellenname);
     } catch (const EIBError&) {
-        // The limits only spare the user a refused save; the save itself
-        // reports a database it cannot reach.
         return {};
     }
+}
+
+}  // namespace
+
+std::map<std::string, int> EditColumnLengths(const TDBObject& record)
+{
+    return Described(record, &TextColumnLengths);
+}
+
+TVarType EditColumnNumberKind(const TDBObject& record, const std::string& column)
+{
+    const auto numbers = Described(record, &NumberColumns);
+    const auto found = numbers.find(AsciiUpperCase(column));
+    if (found == numbers.end())
+        return varEmpty;
+    return found->second == TNumberColumn::Whole ? varInteger : varDouble;
 }

@@ -61,11 +61,13 @@ void TDBObject::EditFelderFuellen()
 
 bool TDBObject::EditFelderLesen()
 {
-    // Texts that came in longer than their columns hold are told all at once.
+    // Texts that came in longer than their columns hold and numbers that
+    // cannot be read are told all at once.
     std::string zuLang;
     ForEachLinked(*elEigenschaften, [&](TEigenschaft& e, QWidget& c) {
-        if (const std::string text = ControlTextTooLong(e, c); !text.empty())
-            zuLang += (zuLang.empty() ? "" : "\n") + text;
+        for (const std::string& text : {ControlTextTooLong(e, c), ControlNotANumber(e, c)})
+            if (!text.empty())
+                zuLang += (zuLang.empty() ? "" : "\n") + text;
     });
     if (!zuLang.empty()) {
         ShowErrorBox(zuLang);

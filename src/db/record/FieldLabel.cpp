@@ -56,6 +56,10 @@ std::string FieldLabel(const TEigenschaft& e)
 
 std::string TextTooLong(const TEigenschaft& e, int characters)
 {
-    return Format("Der Text im Feld „%s“ ist zu lang: höchstens %d Zeichen.", FieldLabel(e),
-                  characters);
+    return TextTooLong(FieldLabel(e), characters);
+}
+
+std::string TextTooLong(const std::string& label, int characters)
+{
+    return Format("Der Text im Feld „%s“ ist zu lang: höchstens %d Zeichen.", label, characters);
 }

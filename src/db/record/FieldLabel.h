@@ -13,3 +13,5 @@ std::string FieldLabel(const TEigenschaft& e);
 // The message for a text longer than its column: "Der Text im Feld „Name“
 // ist zu lang: höchstens 50 Zeichen."
 std::string TextTooLong(const TEigenschaft& e, int characters);
+// The same message for the field labelled label.
+std::string TextTooLong(const std::string& label, int characters);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "platform/ib/IBClient.h"
 #include "platform/ib/IBDatabase.h"
@@ -14,13 +15,19 @@
 namespace {
 
 using TColumns = std::map<std::string, int>;
+using TNumbers = std::map<std::string, TNumberColumn>;
+
+struct TTableColumns {
+    TColumns text;
+    TNumbers numbers;
+};
 
 // What one connection has read; emptied when the connection closes or is
 // lost. An entry outlives its connection and serves the next one at the
 // same address, which registers it again.
 class TConnectionColumns : public IBClient {
 public:
-    std::map<std::string, TColumns> tables;
+    std::map<std::string, TTableColumns> tables;
     void DatabaseClosing() override { tables.clear(); }
 };
 
@@ -37,7 +44,20 @@ bool PlainIdentifier(const std::string& name)
     });
 }
 
-TColumns Describe(TIBDatabase& db, const std::string& table)
+std::optional<TNumberColumn> NumberKind(const XSQLVAR& v)
+{
+    switch (v.sqltype & ~1) {
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64: return v.sqlscale < 0 ? TNumberColumn::Fraction : TNumberColumn::Whole;
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT: return TNumberColumn::Fraction;
+    default: return std::nullopt;
+    }
+}
+
+TTableColumns Describe(TIBDatabase& db, const std::string& table)
 {
     auto tr = MakeComponent<TIBTransaction>();
     tr->SetDefaultDatabase(&db);
@@ -50,17 +70,19 @@ TColumns Describe(TIBDatabase& db, const std::string& table)
     q->SQL().SetText("select * from " + table);
     TIBTransactionGuard running(*tr);
     q->Prepare();
-    TColumns columns;
-    for (int i = 0; i < q->FieldCount(); ++i)
+    TTableColumns columns;
+    for (int i = 0; i < q->FieldCount(); ++i) {
+        const std::string name = AsciiUpperCase(q->Fields(i)->Name());
         if (const int characters = SqlVarCharLength(q->OutVar(i)); characters > 0)
-            columns[AsciiUpperCase(q->Fields(i)->Name())] = characters;
+            columns.text[name] = characters;
+        if (const std::optional<TNumberColumn> kind = NumberKind(q->OutVar(i)))
+            columns.numbers[name] = *kind;
+    }
     q->Unprepare();
     return columns;
 }
 
-}  // namespace
-
-TColumns TextColumnLengths(TIBDatabase& db, const std::string& table)
+const TTableColumns& Described(TIBDatabase& db, const std::string& table)
 {
     const std::string name = AsciiUpperCase(table);
     if (!PlainIdentifier(name))
@@ -72,7 +94,18 @@ TColumns TextColumnLengths(TIBDatabase& db, const std::string& table)
     db.AddClient(entry.get());
     if (const auto known = entry->tables.find(name); known != entry->tables.end())
         return known->second;
-    TColumns columns = Describe(db, name);
-    entry->tables[name] = columns;
-    return columns;
+    TTableColumns columns = Describe(db, name);
+    return entry->tables[name] = std::move(columns);
+}
+
+}  // namespace
+
+TColumns TextColumnLengths(TIBDatabase& db, const std::string& table)
+{
+    return Described(db, table).text;
+}
+
+TNumbers NumberColumns(TIBDatabase& db, const std::string& table)
+{
+    return Described(db, table).numbers;
 }

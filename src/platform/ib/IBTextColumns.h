@@ -1,7 +1,8 @@
 #pragma once
-// How many characters each text column of a table holds, as the database
-// describes a query on the table. Read once per table while the connection
-// lasts; a connection that closes forgets what it read. Window thread only.
+// How many characters each text column of a table holds, and which columns
+// hold numbers, as the database describes a query on the table. Read once
+// per table while the connection lasts; a connection that closes forgets
+// what it read. Window thread only.
 
 #include <map>
 #include <string>
@@ -13,3 +14,10 @@ class TIBDatabase;
 // (EIBClientError otherwise); an engine error (no such table, no
 // connection) reaches the caller and nothing is kept.
 std::map<std::string, int> TextColumnLengths(TIBDatabase& db, const std::string& table);
+
+enum class TNumberColumn { Whole, Fraction };
+
+// The number columns of the table, by upper-case name: SMALLINT, INTEGER and
+// BIGINT whole, with a scale (NUMERIC, DECIMAL), FLOAT and DOUBLE PRECISION
+// with a fraction. Errors as TextColumnLengths.
+std::map<std::string, TNumberColumn> NumberColumns(TIBDatabase& db, const std::string& table);

@@ -1,5 +1,7 @@
 #include "platform/ui/DBEdit.h"
 
+#include <algorithm>
+
 #include "platform/rtl/Exception.h"
 #include "platform/ui/MessageBox.h"
 
@@ -21,13 +23,15 @@ TDBEdit::TDBEdit(QWidget* parent) : QLineEdit(parent), link_([this] { ShowField(
 void TDBEdit::ShowField()
 {
     invalidMessage_.clear();
-    // No more characters than the column holds can be typed. Set only when
-    // it changes: setting it puts the caret at the end.
-    const int size = link_.FieldSize();
-    if (const int limit = size > 0 ? size : kUnbegrenzt; maxLength() != limit)
-        setMaxLength(limit);
     const QString value = QString::fromStdString(link_.DisplayText());
     if (value != text() || !hasFocus()) {
+        // No more characters than the column holds can be typed; a longer
+        // value is shown whole. Set only when it changes: setting it puts
+        // the caret at the end.
+        const int size = link_.FieldSize();
+        const int limit = size > 0 ? std::max(size, int(value.size())) : kUnbegrenzt;
+        if (maxLength() != limit)
+            setMaxLength(limit);
         setText(value);
         setCursorPosition(0);
     }

@@ -1,9 +1,10 @@
 #pragma once
 // Data-aware edit: shows a field of the data source's current row, a long
 // value from its start; typing puts the row into edit mode and stores the
-// text in the field, no longer than the field's column holds. Text that is
-// no value of the field (letters in a number) stays in the edit until it is
-// left, then an error box tells and the field's value comes back.
+// text in the field, no longer than the field's column holds (a longer
+// value that came in is shown whole). Text that is no value of the field
+// (letters in a number) stays in the edit until it is left, then an error
+// box tells and the field's value comes back.
 
 #include <QLineEdit>
 

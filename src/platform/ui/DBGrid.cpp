@@ -51,10 +51,16 @@ public:
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
     {
         if (auto* combo = qobject_cast<QComboBox*>(editor);
-            combo != nullptr && PickList(index) != nullptr)
+            combo != nullptr && PickList(index) != nullptr) {
             combo->setCurrentText(index.data(Qt::DisplayRole).toString());
-        else
-            QStyledItemDelegate::setEditorData(editor, index);
+            return;
+        }
+        // A value longer than the column holds is edited whole.
+        if (auto* edit = qobject_cast<QLineEdit*>(editor);
+            edit != nullptr && edit->inputMask().isEmpty())
+            edit->setMaxLength(
+                std::max(edit->maxLength(), int(index.data(Qt::EditRole).toString().size())));
+        QStyledItemDelegate::setEditorData(editor, index);
     }
 
     void setModelData(QWidget* editor, QAbstractItemModel* model,

@@ -7,13 +7,10 @@
 
 namespace {
 
-Variant ConvertTo(TMemFieldType type, const Variant& value, int size)
+Variant ConvertTo(TMemFieldType type, const Variant& value)
 {
     switch (type) {
-    case TMemFieldType::String: {
-        std::string text = value.AsString();
-        return size > 0 ? Utf8Left(text, static_cast<std::size_t>(size)) : text;
-    }
+    case TMemFieldType::String: return Variant(value.AsString());
     case TMemFieldType::Smallint: {
         const int32_t v = value.AsInteger();
         if (v < std::numeric_limits<int16_t>::min() || v > std::numeric_limits<int16_t>::max())
@@ -60,7 +57,7 @@ Variant TMemoryField::Convert(const Variant& value) const
     if (value.IsEmptyOrNull())
         return Variant::Null();
     try {
-        return ConvertTo(type_, value, size_);
+        return ConvertTo(type_, value);
     } catch (const EVariantError&) {
         throw EMemoryTableError(
             Format("'%s' ist kein gültiger Wert für das Feld '%s'", VarToStr(value), name_));

@@ -20,7 +20,8 @@ public:
 
     const std::string& FieldName() const { return name_; }
     TMemFieldType DataType() const { return type_; }
-    // Characters a string field keeps; longer text is cut. 0: no limit.
+    // Characters a string field's edits take (0: no limit); a longer value
+    // is kept whole.
     int Size() const { return size_; }
     int Index() const { return index_; }
     TMemoryTable& Table() const { return table_; }
@@ -58,8 +59,8 @@ public:
     // The current row's value as a grid shows it.
     std::string DisplayText() const { return FormatValue(Value()); }
     std::string FormatValue(const Variant& value) const;
-    // The value converted to the field's type (strings cut to Size); Null stays
-    // Null. A value that does not convert raises EMemoryTableError.
+    // The value converted to the field's type; Null stays Null. A value that
+    // does not convert raises EMemoryTableError.
     Variant Convert(const Variant& value) const;
 
 private:

@@ -5,8 +5,10 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 
+#include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "../RecordProbes.h"
@@ -205,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ReadCase{"IntegerTruncated", Of<TEdit>(), Variant(int32_t(12)), Typed("12,7"),
                  Variant(int32_t(12))},
-        ReadCase{"IntegerFromWord", Of<TEdit>(), Variant(int32_t(12)), Typed("Wort"),
+        ReadCase{"IntegerEmptyIsZero", Of<TEdit>(), Variant(int32_t(12)), Typed(""),
                  Variant(int32_t(0))},
         ReadCase{"Int64CountsAs32", Of<TEdit>(), Variant(int64_t(1)), Typed("5"),
                  Variant(int32_t(5))},
@@ -236,8 +238,95 @@ INSTANTIATE_TEST_SUITE_P(
                  Set<TComboBox>([](TComboBox& c) { c.SetItemIndex(-1); }), Variant(int32_t(-1))}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A text that is no number raises naming the field and leaves the value;
+// either decimal mark reads under either separator, a blank text is 0.
+TEST(EditBindingNumbers, TextThatIsNoNumberIsNeverStored)
+{
+    const struct {
+        const char* kind;
+        Make control;
+        Variant before;
+    } kinds[] = {{"Integer", Of<TEdit>(), Variant(int32_t(12))},
+                 {"Double", Of<TEdit>(), Variant(12.0)},
+                 {"Single", Of<TEdit>(), Variant(12.0f)},
+                 {"Memo", Of<TMemo>(), Variant(12.0)},
+                 {"FloatSpin", Of<TFloatSpinEdit>(), Variant(12.0)}};
+    const struct {
+        const char* text;
+        std::optional<double> number;
+    } texts[] = {{"80,5", 80.5},
+                 {"80.5", 80.5},
+                 {"  ", 0},
+                 {"", 0},
+                 {"-3", -3},
+                 {"80 kg", std::nullopt},
+                 {"1.234,5", std::nullopt},
+                 {"0,5,", std::nullopt},
+                 {"-", std::nullopt}};
+    const TEDTools tools(nullptr);
+    for (const char separator : {',', '.'}) {
+        DecimalSeparatorGuard guard(separator);
+        for (const auto& kind : kinds) {
+            for (const auto& t : texts) {
+                SCOPED_TRACE(std::string(kind.kind) + " \"" + t.text + "\" under '" + separator +
+                             "'");
+                TBindRecord record;
+                TEigenschaft& e = record.P("A");
+                e.asBezeichner = "Akt. Gewicht";
+                e.vWert = kind.before;
+                std::unique_ptr<QWidget> control = kind.control();
+                Typed(t.text)(*control);
+                const std::string told = ControlNotANumber(e, *control);
+                if (t.number) {
+                    EXPECT_EQ(told, "");
+                    ReadControl(e, *control, tools);
+                    const double expected =
+                        kind.before.VarType() == varInteger ? std::trunc(*t.number) : *t.number;
+                    EXPECT_EQ(e.vWert.AsDouble(), kind.before.VarType() == varSingle
+                                                      ? double(float(expected))
+                                                      : expected);
+                } else {
+                    const std::string message =
+                        std::string("Akt. Gewicht: „") + t.text + "“ ist keine Zahl.";
+                    EXPECT_EQ(told, message);
+                    try {
+                        ReadControl(e, *control, tools);
+                        ADD_FAILURE() << "read as " << VarToStr(e.vWert);
+                    } catch (const EConvertError& error) {
+                        EXPECT_EQ(std::string(error.what()), message);
+                    }
+                    EXPECT_TRUE(e.vWert == kind.before) << VarToStr(e.vWert);
+                }
+            }
+        }
+    }
+}
+
+// A text shown in place of a number that is no number kind is left alone.
+TEST(EditBindingNumbers, OnlyNumberPropertiesAreChecked)
+{
+    TBindRecord record;
+    TEdit edit;
+    edit.SetText("80 kg");
+    for (const Variant& before : {Variant("Text"), Variant::Null()}) {
+        record.P("A").vWert = before;
+        EXPECT_EQ(ControlNotANumber(record.P("A"), edit), "");
+    }
+    TCSpinEdit spin;
+    record.P("A").vWert = Variant(int32_t(1));
+    EXPECT_EQ(ControlNotANumber(record.P("A"), spin), "");
+}
+
 class EditBinding : public SettingsFixture {
 protected:
+    // Links the property holding value to the edit showing text.
+    void Link(const char* name, const Variant& value, TEdit& edit, const char* text)
+    {
+        record_.P(name).vWert = value;
+        record_.P(name).ctrlEdit = &edit;
+        edit.SetText(text);
+    }
+
     DecimalSeparatorGuard comma_{','};
     TBindRecord record_;
     TMessageBoxRecorder boxes_;
@@ -246,15 +335,9 @@ protected:
 TEST_F(EditBinding, UnreadableDateStopsWithTheBoxAndKeepsWhatWasRead)
 {
     TEdit a, b, c;
-    record_.P("A").vWert = Variant("alt");
-    record_.P("B").vWert = Variant(March12());
-    record_.P("C").vWert = Variant("alt");
-    record_.P("A").ctrlEdit = &a;
-    record_.P("B").ctrlEdit = &b;
-    record_.P("C").ctrlEdit = &c;
-    a.SetText("neu");
-    b.SetText("kein Datum");
-    c.SetText("neu");
+    Link("A", Variant("alt"), a, "neu");
+    Link("B", Variant(March12()), b, "kein Datum");
+    Link("C", Variant("alt"), c, "neu");
 
     EXPECT_FALSE(record_.EditFelderLesen());
     ASSERT_EQ(boxes_.Count(), 1u);
@@ -262,6 +345,36 @@ TEST_F(EditBinding, UnreadableDateStopsWithTheBoxAndKeepsWhatWasRead)
     EXPECT_EQ(VarToStr(record_.P("A").vWert), "neu");
     EXPECT_EQ(record_.P("B").vWert.AsDateTime(), March12());
     EXPECT_EQ(VarToStr(record_.P("C").vWert), "alt");
+}
+
+// Numbers that cannot be read are told in one box by their labels before
+// anything is read: the record keeps its values, the dialog its texts.
+TEST_F(EditBinding, NumbersThatCannotBeReadAreToldAllAtOnceAndNothingIsRead)
+{
+    TEdit a, b, c;
+    Link("A", Variant(int32_t(3)), a, "7 Tage");
+    Link("B", Variant(70.0), b, "80 kg");
+    Link("C", Variant("alt"), c, "neu");
+    record_.P("A").asBezeichner = "Tage";
+    record_.P("B").asBezeichner = "Akt. Gewicht";
+
+    EXPECT_FALSE(record_.EditFelderLesen());
+    ASSERT_EQ(boxes_.Count(), 1u);
+    EXPECT_EQ(boxes_.Last().Text,
+              "Tage: „7 Tage“ ist keine Zahl.\n"
+              "Akt. Gewicht: „80 kg“ ist keine Zahl.");
+    EXPECT_TRUE(record_.P("A").vWert == Variant(int32_t(3)));
+    EXPECT_TRUE(record_.P("B").vWert == Variant(70.0));
+    EXPECT_EQ(VarToStr(record_.P("C").vWert), "alt");
+    EXPECT_EQ(b.Text(), "80 kg");
+
+    a.SetText("7");
+    b.SetText("80,5");
+    EXPECT_TRUE(record_.EditFelderLesen());
+    EXPECT_TRUE(record_.P("A").vWert == Variant(int32_t(7)));
+    EXPECT_TRUE(record_.P("B").vWert == Variant(80.5));
+    EXPECT_EQ(VarToStr(record_.P("C").vWert), "neu");
+    EXPECT_EQ(boxes_.Count(), 1u);
 }
 
 TEST_F(EditBinding, RequiredFieldsByReadingAndByTheCloseCheck)

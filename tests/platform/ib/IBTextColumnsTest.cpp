@@ -36,3 +36,19 @@ TEST(IBTextColumns, UnknownTableOrNameThatIsNoIdentifierRaises)
     tdb.Database().Close();
     EXPECT_THROW(TextColumnLengths(tdb.Database(), "T"), EIBClientError);
 }
+
+// Columns holding numbers: whole ones without a scale, others with a
+// fraction; text, date and blob columns are none.
+TEST(IBTextColumns, NumberColumnsByKind)
+{
+    testdb::TempDatabase tdb(
+        "create table T (S smallint, I integer, B bigint, N numeric(9, 2), DC decimal(18, 4),"
+        " F float, DP double precision, VC varchar(10), D date, TX blob sub_type 1);");
+    const std::map<std::string, TNumberColumn> erwartet{
+        {"B", TNumberColumn::Whole},     {"DC", TNumberColumn::Fraction},
+        {"DP", TNumberColumn::Fraction}, {"F", TNumberColumn::Fraction},
+        {"I", TNumberColumn::Whole},     {"N", TNumberColumn::Fraction},
+        {"S", TNumberColumn::Whole}};
+    EXPECT_EQ(NumberColumns(tdb.Database(), "T"), erwartet);
+    EXPECT_EQ(TextColumnLengths(tdb.Database(), "T"), (std::map<std::string, int>{{"VC", 10}}));
+}

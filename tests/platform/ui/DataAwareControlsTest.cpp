@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QImage>
 #include <QPixmap>
 #include <QStyleOptionViewItem>
@@ -220,4 +221,43 @@ TEST_F(AddressPage, TextCellsAndEditsTakeWhatTheFieldKeeps)
     EXPECT_EQ(edMatch.text(), QString::fromUtf8("Größenwahn"));
     nav.BtnClick(TNavigateBtn::Post);
     EXPECT_EQ(table.FieldByName("MatchCode").AsString(), "Größenwahn");
+}
+
+// A value longer than the field's size (it came in so) is shown whole by
+// the edit and the cell's editor: a character changed keeps the rest, and
+// nothing more can be typed. A row whose value fits takes the size again.
+TEST_F(AddressPage, LongerValueIsShownWholeInEditsAndCells)
+{
+    const QString lang = QString::fromUtf8("Adlerhorst-Größe");  // 16 of 10
+    table.First();
+    table.Edit();
+    table.FieldByName("MatchCode").SetAsString(lang.toStdString());
+    table.Post();
+    grid.setCurrentIndex(grid.model()->index(0, 0));
+    EXPECT_EQ(edMatch.text(), lang);
+    edMatch.setSelection(0, 1);
+    TypeText(&edMatch, "a");
+    TypeText(&edMatch, "xy");
+    EXPECT_EQ(edMatch.text(), "a" + lang.mid(1));
+    nav.BtnClick(TNavigateBtn::Post);
+    EXPECT_EQ(table.FieldByName("MatchCode").AsString(), ("a" + lang.mid(1)).toStdString());
+
+    grid.show();
+    grid.edit(grid.model()->index(0, 0));
+    QLineEdit* cell = nullptr;
+    for (QLineEdit* e : grid.viewport()->findChildren<QLineEdit*>())
+        if (e->isVisible())
+            cell = e;
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->text(), "a" + lang.mid(1));
+    cell->setCursorPosition(int(lang.size()));
+    TypeText(cell, "z");
+    EXPECT_EQ(cell->text(), "a" + lang.mid(1));
+    PressKey(cell, Qt::Key_Escape);
+
+    grid.setCurrentIndex(grid.model()->index(1, 0));
+    ASSERT_EQ(edMatch.text(), "Becker");
+    edMatch.selectAll();
+    TypeText(&edMatch, lang);
+    EXPECT_EQ(edMatch.text(), lang.left(10));
 }

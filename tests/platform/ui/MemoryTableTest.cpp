@@ -89,7 +89,7 @@ TEST_F(RefTable, MovingPostsModifiedRowAndDropsUntouchedInsert)
     EXPECT_EQ(t.State(), TMemTableState::Browse);
 }
 
-TEST_F(RefTable, FieldsConvertTruncateAndCheckMode)
+TEST_F(RefTable, FieldsConvertKeepLongerTextsAndCheckMode)
 {
     EXPECT_THROW(t.FieldByName("Nr").SetAsInteger(1), EMemoryTableError);  // not editing
     EXPECT_EQ(&t.FieldByName("matchcode"), &t.FieldByName("MatchCode"));
@@ -98,8 +98,10 @@ TEST_F(RefTable, FieldsConvertTruncateAndCheckMode)
     EXPECT_THROW(t.AddField("Neu", TMemFieldType::String, 5), EMemoryTableError);  // open
 
     t.Append();
-    t.FieldByName("MatchCode").SetAsString("Müllerstraße");  // cut to 6 characters
-    EXPECT_EQ(t.FieldByName("MatchCode").AsString(), "Müller");
+    // The size is what edits take: a longer text is kept whole.
+    t.FieldByName("MatchCode").SetAsString("Müllerstraße");
+    EXPECT_EQ(t.FieldByName("MatchCode").AsString(), "Müllerstraße");
+    EXPECT_EQ(t.FieldByName("MatchCode").Size(), 6);
     t.FieldByName("Nr").SetAsString("42");
     EXPECT_EQ(t.FieldByName("Nr").AsInteger(), 42);
     EXPECT_THROW(t.FieldByName("Nr").SetAsString("zwölf"), EMemoryTableError);
