@@ -14,6 +14,7 @@
 #include "dialogs/DialogRegistry.h"
 #include "dialogs/edfPatient.h"
 #include "dialogs/edfrPatient.h"
+#include "platform/ib/IBError.h"
 #include "platform/ib/IBQuery.h"
 #include "platform/ib/IBTransaction.h"
 #include "platform/ui/DateEdit.h"
@@ -182,6 +183,37 @@ TEST_F(PatientFrame, SaveWhoseSavepointReleaseLosesTheConnectionKeepsTheEditPend
     tr->Commit();
     EXPECT_EQ(Seen("select count(*) from tbPatient_"), "1");
     EXPECT_EQ(Seen("select vcName_ from tbPatient_"), "Freigabe");
+    EXPECT_EQ(finished_, (std::vector<int>{1, 1}));
+}
+
+// The connection lost while the frame's edit is open takes the host's
+// transaction along: OK tells it in one box and keeps the edit pending
+// with what was typed; the next OK stores the patient once, in a
+// transaction of its own, the host's not started again.
+TEST_F(PatientFrame, HostsTransactionGoneUnderTheOpenFrameIsToldOnceAndTheNextOkStores)
+{
+    auto p = NewPatient();
+    IPatientFrame* frame = nullptr;
+    auto tr = NewRecordTransaction(Db());
+    TfrPatient& f = EditInHostTransaction(*p, frame, *tr);
+    f.edName->SetText("Getippt");
+    {
+        TVerbindungBricht bricht("select");
+        EXPECT_THROW(FirstValue(Db(), "select 1 from rdb$database"), EIBError);
+    }
+    f.bbtnOK->click();
+    EXPECT_TRUE(p->bFrameEdit);
+    ASSERT_EQ(boxes_.Count(), 1u);
+    EXPECT_NE(boxes_.Last().Text.find("unterbrochen"), std::string::npos) << boxes_.Last().Text;
+    EXPECT_EQ(f.edName->Text(), "Getippt");
+    EXPECT_EQ(Seen("select count(*) from tbPatient_"), "0");
+
+    f.bbtnOK->click();
+    EXPECT_FALSE(p->bFrameEdit);
+    EXPECT_EQ(boxes_.Count(), 1u) << boxes_.Last().Text;
+    EXPECT_FALSE(tr->InTransaction());
+    EXPECT_EQ(Seen("select count(*) from tbPatient_"), "1");
+    EXPECT_EQ(Seen("select vcName_ from tbPatient_"), "Getippt");
     EXPECT_EQ(finished_, (std::vector<int>{1, 1}));
 }
 
