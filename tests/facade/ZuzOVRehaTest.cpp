@@ -679,6 +679,35 @@ TEST_F(ZuzOVReha, LoadProfileEditorComesBackAfterTheConnectionWasLost)
     Exec("update tbLastprofil_ set vcKuerzel_ = " + Q(vorher) + " where nNummer_ = 3");
 }
 
+// The load-profile editor left as shown writes each profile as stored:
+// a description with LF line ends, a load form and blood-pressure
+// intervals its choices have no button for.
+TEST_F(ZuzOVReha, LoadProfileEditorLeftAsShownKeepsWhatIsStored)
+{
+    const char* const spalten[] = {"vcBeschreibung_", "vcBelastungsform_", "nBDIntervallLast_",
+                                   "nBDIntervallErholung_"};
+    const auto spalte = [](const char* name) {
+        return Value(std::string("select coalesce(") + name +
+                     ", 'null') from tbLastprofil_ where nNummer_ = 3");
+    };
+    std::vector<std::string> vorher;
+    for (const char* name : spalten)
+        vorher.push_back(spalte(name));
+    const std::string gespeichert[] = {"eins\nzwei ", "Unbekannt", "5", "-1"};
+    Exec(
+        "update tbLastprofil_ set vcBeschreibung_ = 'eins' || ascii_char(10) || 'zwei ', "
+        "vcBelastungsform_ = 'Unbekannt', nBDIntervallLast_ = 5, nBDIntervallErholung_ = -1 "
+        "where nNummer_ = 3");
+    dialogs.On<TfmLastProfile>([](TfmLastProfile& d) { d.bbtnOK->click(); });
+    EXPECT_TRUE(facade->EditLastProfile(20, 3));
+    EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
+    for (std::size_t i = 0; i < std::size(spalten); ++i) {
+        EXPECT_EQ(spalte(spalten[i]), gespeichert[i]) << spalten[i];
+        Exec(std::string("update tbLastprofil_ set ") + spalten[i] + " = " +
+             (vorher[i] == "null" ? "null" : Q(vorher[i])) + " where nNummer_ = 3");
+    }
+}
+
 TEST_F(ZuzOVReha, AnEditorThatRaisesLeavesNothingSavedAndTheFacadeInactive)
 {
     const std::string vorher = Kuerzel(6);
