@@ -127,7 +127,7 @@ void TfrPatient::DiagnostikSpeichern(TPatADat& anamnese)
 {
     anamnese.EditAndSaveToDB(patient->ibdbFrame,
                              patient->lFrameDataSets ? &*patient->lFrameDataSets : nullptr,
-                             patient->ibtrFrame, false);
+                             patient->trFrame.Get(), false);
 }
 
 void RegisterPatientFrameDialog()

@@ -1,5 +1,6 @@
 #include "records/BefundDialog.h"
 
+#include "db/edit/ShownState.h"
 #include "db/record/ErrorBox.h"
 #include "db/record/edcDBObject.h"
 #include "platform/rtl/DateTime.h"
@@ -46,17 +47,24 @@ void BefundetAmFuellen(TDBObject& record, QWidget& dialog)
     ShownErrors([&] {
         const TEigenschaft& am = *record.EsName("BefundetAm");
         const TDateTime value = am.vWert.IsEmptyOrNull() ? TDateTime(0.0) : am.vWert.AsDateTime();
-        DialogControl<TEdit>(dialog, "edBefundetAm")
-            .SetText(value == 0.0 ? std::string() : FormatDateTime(am.asFormat, value));
+        auto& edit = DialogControl<TEdit>(dialog, "edBefundetAm");
+        edit.SetText(value == 0.0 ? std::string() : FormatDateTime(am.asFormat, value));
+        NoteShown(edit, am.vWert);
     });
 }
 
 bool BefundetAmLesen(TDBObject& record, QWidget& dialog)
 {
     return ShownErrors([&] {
-        const std::string text = Trim(DialogControl<TEdit>(dialog, "edBefundetAm").Text());
-        record.EsName("BefundetAm")->vWert =
-            Variant(text.empty() ? TDateTime(0.0) : StrToDateTime(text));
+        const auto& edit = DialogControl<TEdit>(dialog, "edBefundetAm");
+        Variant& am = record.EsName("BefundetAm")->vWert;
+        // Left as shown, the stored time of day (or null) stays.
+        if (const auto gefuellt = LeftAsShown(edit)) {
+            am = *gefuellt;
+            return;
+        }
+        const std::string text = Trim(edit.Text());
+        am = Variant(text.empty() ? TDateTime(0.0) : StrToDateTime(text));
     });
 }
 

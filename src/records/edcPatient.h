@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "db/edit/EditTransaction.h"
 #include "db/record/ZuzOVIntf.h"
 #include "db/record/edcDBObject.h"
 #include "platform/rtl/DateTime.h"
@@ -63,11 +64,11 @@ public:
     // --- Editing in the patient dialog or in a frame a host embeds
     TIBDatabase* ibdbFrame = nullptr;            // of a pending frame edit
     std::optional<TDataSetList> lFrameDataSets;  // refreshed after its save
-    TIBTransaction* ibtrFrame = nullptr;
-    TForm* fmPatient = nullptr;   // the dialog while Edit runs
-    QPointer<QWidget> frPatient;  // the embedded frame, or null
-    bool bFrameModus = false;     // fill and read the frame
-    bool bFrameEdit = false;      // the frame's OK saves
+    TEditTransaction trFrame;                    // the host's, until it goes with the connection
+    TForm* fmPatient = nullptr;                  // the dialog while Edit runs
+    QPointer<QWidget> frPatient;                 // the embedded frame, or null
+    bool bFrameModus = false;                    // fill and read the frame
+    bool bFrameEdit = false;                     // the frame's OK saves
     std::function<void(TObject* sender, int result)> OnEditFinished;
 
     // The dialog until cancelled or accepted; removes an embedded frame

@@ -3,10 +3,13 @@
 #include <cmath>
 
 #include "db/record/ErrorBox.h"
+#include "db/record/InterruptedConnection.h"
 #include "db/record/Savepoint.h"
 #include "db/edit/EditDatabase.h"
 #include "db/edit/RecordDialogs.h"
+#include "db/edit/ShownState.h"
 #include "db/datamodule/eddmPatient.h"
+#include "platform/ib/IBDatabase.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Resources.h"
 #include "platform/ui/ComboEdit.h"
@@ -130,12 +133,13 @@ void TPatient::FelderFuellen(QWidget& maske)
             if (const TZuweiserAdresse* a = book->GetZuweiserAdressenBySurrogat(VarToStr(zuweiser)))
                 DialogControl<TComboEdit>(maske, "cedZuweiser").SetText(a->MatchCode);
     });
-    DialogControl<TComboBox>(maske, "cbxRhythmus").SetItemIndex(GetnRhythmus());
+    auto& rhythmus = DialogControl<TComboBox>(maske, "cbxRhythmus");
+    rhythmus.SetItemIndex(GetnRhythmus());
+    NoteShown(rhythmus, Variant(asDiagnose));
     const std::string geschlecht = VarToStr(EsName("Geschlecht")->vWert);
-    DialogControl<TComboBox>(maske, "cbxGeschlecht")
-        .SetItemIndex(geschlecht.starts_with("M")   ? 1
-                      : geschlecht.starts_with("W") ? 2
-                                                    : 0);
+    auto& sex = DialogControl<TComboBox>(maske, "cbxGeschlecht");
+    sex.SetItemIndex(geschlecht.starts_with("M") ? 1 : geschlecht.starts_with("W") ? 2 : 0);
+    NoteShown(sex, EsName("Geschlecht")->vWert);
     const TEigenschaft& letzte = *EsName("DatumLetzteU");
     DialogControl<TLabel>(maske, "lbLetzteU")
         .SetCaption(KeinDatum(letzte.vWert)
@@ -145,8 +149,9 @@ void TPatient::FelderFuellen(QWidget& maske)
                                      {"Aufnahme", "jvdedAufnahme"},
                                      {"Entlassung", "jvdedEntlassung"}}) {
         const Variant& v = EsName(property)->vWert;
-        DialogControl<TDateEdit>(maske, control)
-            .SetDate(KeinDatum(v) ? TDateTime(0.0) : v.AsDateTime());
+        auto& datum = DialogControl<TDateEdit>(maske, control);
+        datum.SetDate(KeinDatum(v) ? TDateTime(0.0) : v.AsDateTime());
+        NoteShown(datum, v);
     }
     DialogControl<TMemo>(maske, "memDiagnostik")
         .SetText(LfLines(padAkt ? padAkt->GetasDiagnostik() : std::string()));
@@ -165,32 +170,43 @@ bool TPatient::EditFelderLesen()
     if (!maske)
         return TDBObject::EditFelderLesen();
     bool ok = true;
+    // Controls left as they were shown give back the values they were
+    // filled with, as stored.
     const bool shown = ShownErrors([&] {
-        SetnRhythmus(DialogControl<TComboBox>(*maske, "cbxRhythmus").ItemIndex());
-        switch (DialogControl<TComboBox>(*maske, "cbxGeschlecht").ItemIndex()) {
-        case 1: EsName("Geschlecht")->vWert = Variant("M"); break;
-        case 2: EsName("Geschlecht")->vWert = Variant("W"); break;
-        default:
-            EsName("Geschlecht")->vWert = Variant("");
+        const auto& rhythmus = DialogControl<TComboBox>(*maske, "cbxRhythmus");
+        if (const auto gefuellt = LeftAsShown(rhythmus))
+            asDiagnose = gefuellt->AsString();
+        else
+            SetnRhythmus(rhythmus.ItemIndex());
+        const auto& sex = DialogControl<TComboBox>(*maske, "cbxGeschlecht");
+        const int geschlecht = sex.ItemIndex();
+        Variant& sexWert = EsName("Geschlecht")->vWert;
+        if (geschlecht != 1 && geschlecht != 2) {
+            sexWert = Variant("");
             ShowErrorBox(LoadStr(15128));
             ok = false;
+        } else if (const auto gefuellt = LeftAsShown(sex)) {
+            sexWert = *gefuellt;
+        } else {
+            sexWert = Variant(geschlecht == 1 ? "M" : "W");
         }
         if (ok)
             ok = TDBObject::EditFelderLesen();
-        const TDateTime geburt =
-            DatumAus(DialogControl<TDateEdit>(*maske, "jvdedGebDatum"), -5000.0);
+        const auto& gebDatum = DialogControl<TDateEdit>(*maske, "jvdedGebDatum");
+        const TDateTime geburt = DatumAus(gebDatum, -5000.0);
         int jahr = 0, monat = 0, tag = 0;
         DecodeDate(geburt, jahr, monat, tag);
         if (std::trunc(Date() - geburt) < 0 || jahr < 1890) {
             ShowErrorBox(LoadStr(15127));
             ok = false;
         } else {
-            EsName("GebDatum")->vWert = Variant(geburt);
+            EsName("GebDatum")->vWert = LeftAsShown(gebDatum).value_or(Variant(geburt));
         }
         for (auto [property, control] :
-             {std::pair{"Aufnahme", "jvdedAufnahme"}, {"Entlassung", "jvdedEntlassung"}})
-            EsName(property)->vWert =
-                Variant(DatumAus(DialogControl<TDateEdit>(*maske, control), 0.0));
+             {std::pair{"Aufnahme", "jvdedAufnahme"}, {"Entlassung", "jvdedEntlassung"}}) {
+            const auto& datum = DialogControl<TDateEdit>(*maske, control);
+            EsName(property)->vWert = LeftAsShown(datum).value_or(Variant(DatumAus(datum, 0.0)));
+        }
     });
     return shown && ok;
 }
@@ -275,7 +291,7 @@ bool TPatient::FrameEditAndSaveToDB(TIBDatabase* db, TDataSetList* datasets, TIB
     lFrameDataSets.reset();
     if (datasets)
         lFrameDataSets = *datasets;
-    ibtrFrame = tr;
+    trFrame = TEditTransaction(tr);
     // A read that failed has shown its box: nothing to edit.
     if (bReadFirst && !ReadFromDB(db, tr))
         return false;
@@ -296,18 +312,28 @@ bool TPatient::FrameEditAndSaveToDB(TIBDatabase* db, TIBCustomDataSet* dataset, 
 
 void TPatient::FrameOKBtnClick(QWidget*)
 {
-    // Rejected fields or a failed save keep the edit pending.
-    if (bFrameEdit && EditFelderLesen() && SaveUndoneOnFailure(ibdbFrame, ibtrFrame, [this] {
-            return SaveToDB(ibdbFrame, lFrameDataSets ? &*lFrameDataSets : nullptr, ibtrFrame);
-        }))
-        EndFrameEdit();
+    // Rejected fields or a failed save keep the edit pending; so does the
+    // host's transaction gone with the connection, told once: the next OK
+    // saves in a transaction of the patient's own.
+    if (bFrameEdit && EditFelderLesen()) {
+        if (trFrame.Gone())
+            ShowErrorBox(InterruptedConnectionText(ibdbFrame ? ibdbFrame->DatabaseName() : ""));
+        else if (SaveUndoneOnFailure(ibdbFrame, trFrame.Get(), [this] {
+                     return SaveToDB(ibdbFrame, lFrameDataSets ? &*lFrameDataSets : nullptr,
+                                     trFrame.Get());
+                 }))
+            EndFrameEdit();
+        else
+            trFrame.Gone();
+    }
     EditFinished(1);
 }
 
 void TPatient::FrameCancelBtnClick(QWidget*)
 {
     if (bFrameEdit) {
-        ReadFromDB(ibdbFrame, ibtrFrame);
+        trFrame.Gone();
+        ReadFromDB(ibdbFrame, trFrame.Get());
         EditFelderFuellen();
         EndFrameEdit();
     }

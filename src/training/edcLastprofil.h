@@ -6,6 +6,8 @@
 #include <QPointer>
 
 #include <array>
+#include <map>
+#include <string>
 #include <tuple>
 
 #include "db/record/edcDBObject.h"
@@ -66,4 +68,8 @@ private:
     void GruppeSchreiben(TSlotGruppe gruppe, TLastProfilStruct& image, bool normalisieren);
     // Stage 10 of each protocol from pairs of doubles; missing pairs take stage 9.
     void ErholungLesen(TStream* divers1);
+
+    // The stored values of the editor's choices, noted when it is filled:
+    // choices left as shown give them back.
+    std::map<std::string, Variant> wahlGespeichert_;
 };

@@ -1,6 +1,10 @@
 // A load profile in its editor frame: the choices among radio buttons, the
 // load form, the blood-pressure and lactate plans and the free tables.
 
+#include <algorithm>
+#include <vector>
+
+#include "db/edit/ShownState.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/Spin.h"
 #include "platform/ui/StdCtrls.h"
@@ -45,6 +49,35 @@ int Auswahl(TEigenschaft& e)
     return e.vWert.AsInteger();
 }
 
+// A choice of the editor: the controls that make it and the properties it
+// sets.
+struct TWahl {
+    std::vector<QWidget*> kontrollen;
+    std::vector<const char*> namen;
+};
+
+std::vector<TWahl> Wahlen(TfrLastprofil& f)
+{
+    return {
+        {{f.rbFahrradErgo, f.rbLaufbandErgo, f.rbIPNTest}, {"Typ"}},
+        {{f.cbxErgospirometrie, f.rbtnStufe, f.rbtnRampe, f.rbtnFRFrei}, {"Belastungsform"}},
+        {{f.rbtnBDLLSEnde, f.rbtnKeineLBD, f.rbtnLBDMin, f.csedLBDMin, f.rbtnLBDFrei},
+         {"BDIntervallLast"}},
+        {{f.rbtnKeineEBD, f.rbtnEBDMin, f.csedEBDMin, f.rbtnEBDFrei}, {"BDIntervallErholung"}},
+        {{f.rbtnE1Relativ, f.rbtnE1Absolut}, {"E1Typ"}},
+        {{f.rbtnE2Relativ, f.rbtnE2Absolut}, {"E2Typ"}},
+        {{f.rbtnBDMAuto, f.rbtnBDMManuell}, {"BDMAuto"}},
+        {{f.rbtnLEndeLaktat, f.rbtnLLaktatMin, f.csedLLaktatMin, f.rbtnLKeinLaktat,
+          f.rbtnErholungLaktat, f.rbtnEKeinLaktat, f.csedELaktatMin},
+         {"LaktatRampeMinute", "LaktatLaststufe", "LaktatLastRampe", "LaktatErholung",
+          "LaktatErholungMinute"}},
+        {{f.rbLBE1Rel, f.rbLBE1Abs}, {"LBE1Typ"}},
+        {{f.rbLBE2Rel, f.rbLBE2Abs}, {"LBE2Typ"}},
+        {{f.rbLBBruce, f.rbLBModBruce, f.rbLBNaughton, f.rbLBEllestad, f.rbLBBalke, f.rbLBFrei},
+         {"LBProtokoll"}},
+    };
+}
+
 }  // namespace
 
 TLastProfil::~TLastProfil()
@@ -58,6 +91,10 @@ void TLastProfil::EditFelderFuellen()
     TfrLastprofil* f = frLastprofil;
     if (!f)
         return;
+    wahlGespeichert_.clear();
+    for (const TWahl& wahl : Wahlen(*f))
+        for (const char* name : wahl.namen)
+            wahlGespeichert_[name] = EsName(name)->vWert;
     TDBObject::EditFelderFuellen();
     switch (Auswahl(*EsName("Typ"))) {
     case 2: Check(f->rbLaufbandErgo); break;
@@ -130,6 +167,9 @@ void TLastProfil::EditFelderFuellen()
     f->FreiLBDAusStream(eBDLFrei_->stmAktuell);
     f->FreiEBDAusStream(eBDEFrei_->stmAktuell);
     f->KontrollenAnpassen();
+    for (const TWahl& wahl : Wahlen(*f))
+        for (QWidget* control : wahl.kontrollen)
+            NoteShown(*control, Variant());
 }
 
 bool TLastProfil::EditFelderLesen()
@@ -193,6 +233,14 @@ bool TLastProfil::EditFelderLesen()
             lb = i + 1;
     setInt("LBProtokoll", lb);
 
+    // Choices left as shown give back what was stored.
+    for (const TWahl& wahl : Wahlen(*f))
+        if (std::all_of(wahl.kontrollen.begin(), wahl.kontrollen.end(),
+                        [](QWidget* c) { return LeftAsShown(*c).has_value(); }))
+            for (const char* name : wahl.namen)
+                if (const auto gespeichert = wahlGespeichert_.find(name);
+                    gespeichert != wahlGespeichert_.end())
+                    EsName(name)->vWert = gespeichert->second;
     f->FRFreiLastInStream(eFRLastFrei_->stmAktuell);
     f->FreiLBDInStream(eBDLFrei_->stmAktuell);
     f->FreiEBDInStream(eBDEFrei_->stmAktuell);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "db/edit/RecordDialogs.h"
+#include "db/edit/ShownState.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/StdCtrls.h"
 #include "records/BefundDialog.h"
@@ -126,6 +127,7 @@ void TUTrEDat::EditFelderFuellen()
     liste.SetItemIndex(wahl.nItem);
     if (wahl.nItem < 0)
         liste.setEditText(QString());
+    NoteShown(liste, borg);
 }
 
 bool TUTrEDat::EditFelderLesen()
@@ -134,14 +136,16 @@ bool TUTrEDat::EditFelderLesen()
         return TDBObject::EditFelderLesen();
     if (!BefundetAmLesen(*this, *fmEdit))
         return false;
-    int code = 0;
+    Variant borg(int32_t(0));
     for (bool modifiziert : {false, true}) {
         const TComboBox& liste = Liste(*fmEdit, modifiziert);
+        // The list shown gives back the stored value when left as it was.
         if (!liste.isHidden()) {
-            code = BorgCode(modifiziert, liste.ItemIndex());
+            borg = LeftAsShown(liste).value_or(
+                Variant(int32_t(BorgCode(modifiziert, liste.ItemIndex()))));
             break;
         }
     }
-    EsName("Borg")->vWert = Variant(int32_t(code));
+    EsName("Borg")->vWert = borg;
     return TDBObject::EditFelderLesen();
 }

@@ -6,7 +6,9 @@
 // and stores it with the patient.
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "db/record/edcDBObject.h"
 #include "training/OeBHLTDaten.h"
@@ -111,6 +113,10 @@ private:
     int Speichermodus(int result);
     void SpeicherArtSetzen();
     bool ZugangswortRichtig();
+
+    // The kind the editor showed when it was filled, and the value it was
+    // filled from: left as shown, the kind keeps its stored form.
+    std::optional<std::pair<AnsiString, Variant>> artGezeigt_;
 };
 
 // The prescription of a patient, or null when it has none.

@@ -2,11 +2,15 @@
 // and reading the editor, and the storing mode that decides the result.
 
 #include <cmath>
+#include <map>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "db/record/ErrorBox.h"
 #include "db/setup/PassWord.h"
 #include "db/edit/RecordDialogs.h"
+#include "db/edit/ShownState.h"
 #include "db/record/ZuzOVRegistry.h"
 #include "platform/rtl/Resources.h"
 #include "platform/ui/MessageBox.h"
@@ -110,6 +114,29 @@ double Wert(const Variant& v)
 int32_t Ganz(const Variant& v)
 {
     return int32_t(std::nearbyint(Wert(v)));
+}
+
+// The kind of training the editor shows: its page, on the ergometry page
+// the kind of test chosen there.
+AnsiString GezeigteArt(const TfmPatTrKDatNeu& e)
+{
+    AnsiString kind;
+    TTabSheet* aktiv = e.pcProgramme->ActivePage();
+    for (const auto& [code, seite] : kSeiten)
+        if (aktiv == e.*seite)
+            kind = code;
+    if (aktiv == e.tsErgometrie) {
+        const TfrLastprofil& f = *e.frLastprofil;
+        if (!e.lbOeBHLT->isHidden() && !e.pnOEBH->isHidden())
+            kind = Trainingsart::OeBH;
+        else if (f.rbFahrradErgo->Checked())
+            kind = Trainingsart::FahrradErgometrie;
+        else if (f.rbLaufbandErgo->Checked())
+            kind = Trainingsart::LaufbandErgometrie;
+        else if (f.rbIPNTest->Checked())
+            kind = Trainingsart::IPN;
+    }
+    return kind;
 }
 
 // The editor's lifetime inside one Edit: fmEdit points at it, and the
@@ -242,6 +269,14 @@ void TPatTrKDat::SpeicherArtSetzen()
 void TPatTrKDat::EditFelderFuellen()
 {
     TfmPatTrKDatNeu* e = fmEdit;
+    artGezeigt_.reset();
+    // What the row holds, before it is made whole or rounded for showing:
+    // controls left as shown give it back.
+    std::map<std::string, Variant> gespeichert;
+    for (const char* name : kGerundet)
+        gespeichert[name] = EsName(name)->vWert;
+    for (const char* name : {"Trainingsdauer", "BDMIntervall", "AKIDE", "IDEWirktest"})
+        gespeichert[name] = EsName(name)->vWert;
     for (const char* name : {"Trainingsdauer", "BDMIntervall", "AKIDE"}) {
         Variant& v = EsName(name)->vWert;
         v = Variant(Ganz(v));
@@ -257,16 +292,18 @@ void TPatTrKDat::EditFelderFuellen()
     if (amStufenende)
         bdm = Variant(int32_t(v.AsInteger() == -999 ? 0 : -v.AsInteger()));
     TDBObject::EditFelderFuellen();
-    if (e)
+    for (const auto& [name, wert] : gespeichert)
+        if (QWidget* control = EsName(name)->ctrlEdit; control && name != "BDMIntervall")
+            NoteShown(*control, wert);
+    if (e) {
         e->cbxBDMLastStufe->SetChecked(amStufenende);
+        NoteShown(*e->cbxBDMLastStufe, gespeichert["BDMIntervall"]);
+    }
     bdm = v;
     lpErgometrie->EditFelderFuellen();
-    Variant& art = EsName("Trainingsart")->vWert;
-    if (art.IsEmptyOrNull())
-        art = Variant("");
     if (!e)
         return;
-    const AnsiString kind = VarToStr(art);
+    const AnsiString kind = VarToStr(EsName("Trainingsart")->vWert);
     for (const auto& [code, seite] : kSeiten)
         if (kind == code)
             e->pcProgramme->SetActivePage(e->*seite);
@@ -285,6 +322,7 @@ void TPatTrKDat::EditFelderFuellen()
     e->bUmrechnen = false;
     const auto kmh = [&](TJvSpinEdit* spin, const char* name) {
         spin->SetValue(Wert(EsName(name)->vWert));
+        NoteShown(*spin, gespeichert[name]);
     };
     kmh(e->fseTPVkmh, "LBTPVkmh");
     kmh(e->fseA1Vkmh, "LBA1Vkmh");
@@ -293,6 +331,7 @@ void TPatTrKDat::EditFelderFuellen()
     kmh(e->fseLBPSSA2dVkmh, "LBA2dVkmh");
     kmh(e->fseLBPSSMaxVkmh, "LBPSSMaxVkmh");
     e->bUmrechnen = true;
+    artGezeigt_.emplace(GezeigteArt(*e), EsName("Trainingsart")->vWert);
 }
 
 bool TPatTrKDat::EditFelderLesen()
@@ -300,23 +339,9 @@ bool TPatTrKDat::EditFelderLesen()
     TfmPatTrKDatNeu* e = fmEdit;
     if (!e)
         return TDBObject::EditFelderLesen();
-    AnsiString kind;
-    TTabSheet* aktiv = e->pcProgramme->ActivePage();
-    for (const auto& [code, seite] : kSeiten)
-        if (aktiv == e->*seite)
-            kind = code;
-    if (aktiv == e->tsErgometrie) {
-        const TfrLastprofil& f = *e->frLastprofil;
-        if (!e->lbOeBHLT->isHidden() && !e->pnOEBH->isHidden())
-            kind = Trainingsart::OeBH;
-        else if (f.rbFahrradErgo->Checked())
-            kind = Trainingsart::FahrradErgometrie;
-        else if (f.rbLaufbandErgo->Checked())
-            kind = Trainingsart::LaufbandErgometrie;
-        else if (f.rbIPNTest->Checked())
-            kind = Trainingsart::IPN;
-    }
-    EsName("Trainingsart")->vWert = Variant(kind);
+    const AnsiString kind = GezeigteArt(*e);
+    EsName("Trainingsart")->vWert =
+        artGezeigt_ && kind == artGezeigt_->first ? artGezeigt_->second : Variant(kind);
     if (kind == Trainingsart::OeBH) {
         OeBHLTDaten.nMagic = TOeBHLTDaten::Magic;
         OeBHLTDaten.nAnfangslast = e->csedALW->Value();
@@ -330,7 +355,7 @@ bool TPatTrKDat::EditFelderLesen()
     nFreiEKGDauerProfil = int32_t(std::trunc(e->cseFreiEKGTPDauer->Value()));
     lpErgometrie->EditFelderLesen();
     const auto kmh = [&](const char* name, TJvSpinEdit* spin) {
-        EsName(name)->vWert = Variant(spin->Value());
+        EsName(name)->vWert = LeftAsShown(*spin).value_or(Variant(spin->Value()));
     };
     kmh("LBTPVkmh", e->fseTPVkmh);
     kmh("LBA1Vkmh", e->fseA1Vkmh);
@@ -339,8 +364,13 @@ bool TPatTrKDat::EditFelderLesen()
     kmh("LBA2dVkmh", e->fseLBPSSA2dVkmh);
     kmh("LBPSSMaxVkmh", e->fseLBPSSMaxVkmh);
     const bool amStufenende = e->cbxBDMLastStufe->Checked();
+    // Both left as shown: the interval as stored.
+    const std::optional<Variant> bdmGespeichert =
+        LeftAsShown(*e->csePSSBD) ? LeftAsShown(*e->cbxBDMLastStufe) : std::nullopt;
     TDBObject::EditFelderLesen();
-    if (amStufenende) {
+    if (bdmGespeichert) {
+        EsName("BDMIntervall")->vWert = *bdmGespeichert;
+    } else if (amStufenende) {
         Variant& bdm = EsName("BDMIntervall")->vWert;
         const int32_t v = Ganz(bdm);
         bdm = Variant(int32_t(v == 0 ? -999 : -v));

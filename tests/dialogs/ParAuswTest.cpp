@@ -116,6 +116,26 @@ TEST_F(Findings, SignedRecordShowsAndKeepsItsTime)
     }
 }
 
+// Left as shown, the findings give back their values as they were: a
+// time's seconds the date field does not show, a text's trailing blank,
+// nulls.
+TEST_F(Findings, LeftAsShownKeepTheirStoredValues)
+{
+    const TDateTime mitSekunden = March12() + EncodeTime(0, 0, 37, 0);
+    const std::vector<std::vector<Variant>> cases = {
+        {Variant(true), Variant(mitSekunden), Variant("Dr. Weiß "), Variant::Null()},
+        {Variant::Null(), Variant::Null(), Variant::Null(), Variant(int32_t(1))},
+    };
+    const char* const names[] = {"Befundet", "BefundetAm", "BefundetDurch", "Pathologisch"};
+    for (const auto& werte : cases) {
+        for (std::size_t i = 0; i < werte.size(); ++i)
+            V(names[i]) = werte[i];
+        EXPECT_EQ(Edit({[](TfmParAusw& f) { f.bbtnOK->click(); }}), mrOk);
+        for (std::size_t i = 0; i < werte.size(); ++i)
+            EXPECT_TRUE(V(names[i]) == werte[i]) << names[i] << ": " << VarToStr(V(names[i]));
+    }
+}
+
 TEST_F(Findings, MarkedRecordWithoutDateGetsTheTimeOfThisEdit)
 {
     V("Befundet") = Variant(true);

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "db/RecordProbes.h"
 #include "dialogs/DialogRegistry.h"
@@ -123,6 +124,33 @@ TEST_F(AnamneseDialog, FillingRunsTheReactionsAndOkStoresFlattenedMemos)
     EXPECT_EQ(a.padDiag.asTexte[D::txSHKSonstige], "Perikarderguss, Pleuraerguss");
     EXPECT_EQ(a.padDiag.nGE, 2);
     EXPECT_EQ(a.fmPatADat, nullptr);
+}
+
+// Left as shown, the anamnesis gives back its four blobs byte for byte.
+TEST_F(AnamneseDialog, LeftAsShownKeepsEveryBlob)
+{
+    TPatient p(awEKG, nullptr, false);
+    TPatADat& a = *p.padAkt;
+    a.padDiag.nGE = 2;
+    a.padDiag.bSHKSonstige = true;
+    a.padDiag.asTexte[D::txSHKSonstige] = "Perikarderguss, Pleuraerguss";
+    a.padDiag.bDiabetesMellitus = true;
+    a.padDiag.nDiabetesTyp = 2;
+    a.padDiag.nNYHA = 3;
+    a.padMedik.bMSonstige = true;
+    a.padMedik.asMSonstige = "ASS";
+    a.padEcho = {1, true, 60, 5, 7, 2};
+    a.padBEKG.bBEKG = true;
+    a.padBEKG.nMaxLast = 125;
+    ASSERT_TRUE(a.BeforeWrite(nullptr, nullptr));
+    const char* const blobs[] = {"Diagnosen", "Medikamente", "Echo", "BEKG"};
+    std::vector<std::string> vorher;
+    for (const char* name : blobs)
+        vorher.push_back(Content(*a.EsName(name)));
+    EXPECT_EQ(Edit(a, [](TfmPatADat& f) { f.bbtnOK->click(); }), mrOk);
+    ASSERT_TRUE(a.BeforeWrite(nullptr, nullptr));
+    for (std::size_t i = 0; i < vorher.size(); ++i)
+        EXPECT_EQ(Content(*a.EsName(blobs[i])), vorher[i]) << blobs[i];
 }
 
 TEST_F(AnamneseDialog, UndoEmptiesANewRecordAndRefillsAStoredOne)

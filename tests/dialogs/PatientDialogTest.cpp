@@ -549,6 +549,59 @@ TEST_F(PatientDialog, TwoWorkstationsEditingOnePatient)
     }
 }
 
+// Fields left as they were shown give back what the row holds, in its
+// stored form: OK after changing the telephone alone writes no other
+// field, so what another workstation stored meanwhile in any of them stays,
+// without a box; with no other change, the row keeps each stored form.
+TEST_F(PatientDialog, FieldsLeftAsShownKeepTheirStoredForm)
+{
+    const struct {
+        const char* spalte;
+        const char* gespeichert;  // SQL
+        const char* dort;         // SQL: what the other workstation stores
+        const char* gelesen;      // SQL to read the column back as text
+    } cases[] = {
+        {"vcBemerkung_", "'Zeile 1' || ascii_char(10) || 'Zeile 2 '", "'von B'", "vcBemerkung_"},
+        {"vcName_", "'Muster  '", "'Muster B'", "vcName_"},
+        {"fAktGewicht_", "82.1", "90", "fAktGewicht_"},
+        {"dtGebDatum_", "'1950-05-15 10:30:00'", "'1951-01-01'", "dtGebDatum_"},
+        {"dtAufnahme_", "null", "'2024-01-02 08:00:00'", "coalesce(dtAufnahme_, 'null')"},
+        {"dtEntlassung_", "null", "'2024-01-09 08:00:00'", "coalesce(dtEntlassung_, 'null')"},
+        {"blDiagnose_", "'Diagnose A'", "'Diagnose B'", "cast(blDiagnose_ as varchar(40))"},
+    };
+    for (const bool anderswo : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.spalte) + (anderswo ? ", changed elsewhere" : ""));
+            boxes_.Clear();
+            const std::string key = Stored();
+            const std::string wo = " where vcSurrogat_ = '" + key + "'";
+            Exec(std::string("update tbPatient_ set ") + c.spalte + " = " + c.gespeichert + wo);
+            const std::string gelesen =
+                std::string("select ") + c.gelesen + " from tbPatient_" + wo;
+            const std::string vorher = Seen(gelesen);
+            std::string erwartet = vorher;
+            auto hier = NewPatient();
+            hier->ePK->vWert = Variant(key);
+            ASSERT_TRUE(hier->ReadFromDB(&Db(), nullptr));
+            dialogs_.On<TfmPatient>([&](TfmPatient& f) {
+                if (anderswo) {
+                    ExecSql(OtherConnection(),
+                            std::string("update tbPatient_ set ") + c.spalte + " = " + c.dort + wo);
+                    erwartet = Seen(gelesen);
+                    EXPECT_NE(erwartet, vorher);
+                }
+                f.edTelefon->SetText("hier");
+                Ok(f);
+            });
+            EXPECT_TRUE(hier->EditAndSaveToDB(&Db(), nullptr, nullptr, false));
+            EXPECT_EQ(dialogs_.Pending(), 0u);
+            EXPECT_EQ(boxes_.Count(), 0u) << boxes_.Last().Text;
+            EXPECT_EQ(Seen(gelesen), erwartet);
+            EXPECT_EQ(Seen("select vcTelefon_ from tbPatient_" + wo), "hier");
+        }
+    }
+}
+
 // The patient deleted at another workstation while the dialog is open: one
 // box in words, no key and no table.
 TEST_F(PatientDialog, PatientDeletedWhileItsDialogIsOpen)

@@ -15,6 +15,7 @@
 #include "dialogs/DialogRegistry.h"
 #include "dialogs/edfPatient.h"
 #include "dialogs/edfrPatient.h"
+#include "platform/ib/IBError.h"
 #include "platform/ib/IBQuery.h"
 #include "platform/ib/IBTransaction.h"
 #include "platform/ui/DateEdit.h"
@@ -175,37 +176,54 @@ TEST_F(PatientFrame, SaveRefusedHalfWayInTheHostsTransactionStoresOnceWhenSavedA
     EXPECT_EQ(Seen("select vcVorname_ from tbPatient_"), "Richtig");
 }
 
-// The connection breaks as the save's savepoint in the host's transaction
-// is released, after the rows went through: the edit stays pending with one
-// box saying that the change is not stored, nothing is stored and the
-// patient is new again; once the host runs its transaction again, OK
-// stores the patient once.
-TEST_F(PatientFrame, SaveWhoseSavepointReleaseLosesTheConnectionKeepsTheEditPending)
+// The connection lost with the host's transaction, as the save's savepoint
+// is released after the rows went through or while the edit is open: OK
+// tells it in one box and keeps the edit pending with what was typed;
+// nothing is stored and the patient is new again. The next OK stores the
+// patient once, in a transaction of its own: not in the host's, also when
+// the host has started it again (its rollback keeps the patient).
+TEST_F(PatientFrame, ConnectionLostWithTheHostsTransactionKeepsTheEditAndTheNextOkStores)
 {
-    auto p = NewPatient();
-    IPatientFrame* frame = nullptr;
-    auto tr = NewRecordTransaction(Db());
-    TfrPatient& f = EditInHostTransaction(*p, frame, *tr);
-    f.edName->SetText("Freigabe");
-    {
-        TVerbindungBricht bricht("release savepoint");
-        f.bbtnOK->click();
-    }
-    EXPECT_TRUE(p->bFrameEdit);
-    ASSERT_EQ(boxes_.Count(), 1u);
-    EXPECT_NE(boxes_.Last().Text.find("nicht gespeichert"), std::string::npos)
-        << boxes_.Last().Text;
-    EXPECT_TRUE(p->bNeu);
-    EXPECT_EQ(VarToStr(p->ePK->vWert), "NEWSUR");
-    EXPECT_EQ(Seen("select count(*) from tbPatient_"), "0");
+    const struct {
+        const char* wann;
+        const char* worte;
+    } cases[] = {{"release savepoint", "nicht gespeichert"}, {"select", "unterbrochen"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.wann);
+        boxes_.Clear();
+        finished_.clear();
+        Exec("delete from tbPatTrADat_");
+        Exec("delete from tbPatTrKDat_");
+        Exec("delete from tbPatient_");
+        auto p = NewPatient();
+        IPatientFrame* frame = nullptr;
+        auto tr = NewRecordTransaction(Db());
+        TfrPatient& f = EditInHostTransaction(*p, frame, *tr);
+        f.edName->SetText("Getippt");
+        {
+            TVerbindungBricht bricht(c.wann);
+            if (std::string(c.wann) == "select")
+                EXPECT_THROW(FirstValue(Db(), "select 1 from rdb$database"), EIBError);
+            f.bbtnOK->click();
+        }
+        EXPECT_TRUE(p->bFrameEdit);
+        ASSERT_EQ(boxes_.Count(), 1u);
+        EXPECT_NE(boxes_.Last().Text.find(c.worte), std::string::npos) << boxes_.Last().Text;
+        EXPECT_EQ(f.edName->Text(), "Getippt");
+        EXPECT_TRUE(p->bNeu);
+        EXPECT_EQ(VarToStr(p->ePK->vWert), "NEWSUR");
+        EXPECT_EQ(Seen("select count(*) from tbPatient_"), "0");
 
-    tr->StartTransaction();
-    f.bbtnOK->click();
-    EXPECT_FALSE(p->bFrameEdit);
-    tr->Commit();
-    EXPECT_EQ(Seen("select count(*) from tbPatient_"), "1");
-    EXPECT_EQ(Seen("select vcName_ from tbPatient_"), "Freigabe");
-    EXPECT_EQ(finished_, (std::vector<int>{1, 1}));
+        tr->StartTransaction();
+        f.bbtnOK->click();
+        EXPECT_FALSE(p->bFrameEdit);
+        EXPECT_EQ(boxes_.Count(), 1u) << boxes_.Last().Text;
+        tr->Rollback();
+        EXPECT_EQ(Seen("select count(*) from tbPatient_"), "1");
+        EXPECT_EQ(Seen("select vcName_ from tbPatient_"), "Getippt");
+        EXPECT_EQ(finished_, (std::vector<int>{1, 1}));
+        p->EditFrameLoeschen(frame);
+    }
 }
 
 TEST_F(PatientFrame, CancelReadsThePatientAgain)

@@ -67,7 +67,7 @@ TEST_F(TrainingFindings, BorgRatingsOnTheirScales)
     const Case cases[] = {
         {13, true, false, "13 - mittlere Belastung", -2, 13},
         {105, false, true, "4 - etwas schwer", -2, 105},  // item 105 - 100
-        {0, false, false, "", -2, -1},
+        {0, false, false, "", -2, 0},                     // left as shown: as stored
         {-1, true, true, "", -2, -1},
         {112, false, false, "", 0, 6},
         {111, false, true, "10 - maximal", 12, -1},  // the empty thirteenth item

@@ -451,11 +451,13 @@ TEST_F(ZuzOVDBObject, EditAndSaveRefusedHalfWayAndSavedAgainStoresOnce)
 }
 
 // The connection breaks as the save's savepoint is released, after the
-// rows went through (the server rolls them back with the connection): a
-// new patient and a loaded one's change, in the host's transaction or the
-// default one, are answered false with one box saying that the change is
-// not stored; the patient is as before, and saved again it is stored once.
-TEST_F(ZuzOVDBObject, EditAndSaveWhoseSavepointReleaseLosesTheConnectionStoresNothing)
+// rows went through (the server rolls them back with the connection): for
+// a new patient and a loaded one's change, in the host's transaction or
+// the default one, one box says that the change is not stored, the patient
+// is as before, and the dialog comes again with what was typed; its OK
+// stores the patient once, in a transaction of its own (the host's, gone
+// with the connection, is not started again behind its back).
+TEST_F(ZuzOVDBObject, EditAndSaveWhoseSavepointReleaseLosesTheConnectionShowsTheDialogAgain)
 {
     Patient("FREIGABE", "Geladen");
     facade->SetbAktiv(true);
@@ -478,30 +480,28 @@ TEST_F(ZuzOVDBObject, EditAndSaveWhoseSavepointReleaseLosesTheConnectionStoresNo
             if (!t.Active())
                 t.StartTransaction();
             boxes.Clear();
-            bool ok = true;
-            {
-                TraceCapture trace;
-                TVerbindungBricht bricht("release savepoint");
-                EXPECT_NO_THROW(
-                    ok = facade->EditAndSaveToDB(&p, gegeben ? tr.get() : nullptr, false));
+            bool ok = false;
+            TraceCapture trace;
+            auto bricht = std::make_unique<TVerbindungBricht>("release savepoint");
+            // Before the second OK: nothing stored, the patient as before.
+            int oks = 0;
+            p.vorDemOk = [&] {
+                if (++oks != 2)
+                    return;
+                bricht.reset();
                 ErwarteEineMeldung(boxes, trace, "nicht gespeichert");
-            }
-            EXPECT_FALSE(ok);
-            EXPECT_EQ(p.bNeu, neu);
-            EXPECT_EQ(VarToStr(p.ePK->vWert), keyVorher);
-            if (neu)
-                EXPECT_EQ(PatientZeilen(db, name), "0");
-            else
-                EXPECT_EQ(PatientZeile(db, "FREIGABE"), zeileVorher);
-
-            // Saved again (the host starts its transaction anew): stored once.
-            if (!t.Active() && gegeben)
-                t.StartTransaction();
-            boxes.Clear();
-            EXPECT_TRUE(facade->EditAndSaveToDB(&p, gegeben ? tr.get() : nullptr, false));
-            EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
-            if (gegeben)
-                tr->Commit();
+                EXPECT_EQ(p.bNeu, neu);
+                EXPECT_EQ(VarToStr(p.ePK->vWert), keyVorher);
+                if (neu)
+                    EXPECT_EQ(PatientZeilen(db, name), "0");
+                else
+                    EXPECT_EQ(PatientZeile(db, "FREIGABE"), zeileVorher);
+            };
+            EXPECT_NO_THROW(ok = facade->EditAndSaveToDB(&p, gegeben ? tr.get() : nullptr, false));
+            EXPECT_TRUE(ok);
+            EXPECT_EQ(oks, 2);
+            EXPECT_EQ(boxes.Count(), 1u) << boxes.Last().Text;
+            EXPECT_FALSE(tr->InTransaction());
             EXPECT_EQ(PatientZeilen(db, name), "1");
             EXPECT_EQ(PatientZeile(db, VarToStr(p.ePK->vWert)), name + "|Zweit");
         }
@@ -597,41 +597,43 @@ TEST_F(ZuzOVDBObject, ConnectionLostUnderAnOpenDialogIsToldOncePerAction)
 
 // The connection lost and made again while the dialog of a loaded patient
 // is open, taking the host's or the default transaction along: OK saves
-// nothing in a transaction started anew behind the host's back; it answers
-// false with one box saying that the change is not stored, and saved again
-// the change is stored.
-TEST_F(ZuzOVDBObject, DialogOkAfterTheTransactionWentWithTheConnectionSavesNothing)
+// nothing in a transaction started anew behind the host's back; one box
+// says that the change is not stored and to save again, the dialog comes
+// again with what was typed, and its OK stores the change once, in a
+// transaction of the patient's own.
+TEST_F(ZuzOVDBObject, DialogOkAfterTheTransactionWentWithTheConnectionShowsTheDialogAgain)
 {
     Patient("WEGGEFALLEN", "Weggefallen");
     facade->SetbAktiv(true);
     TIBDatabase& db = *facade->GetAktibdbQuillstore();
     for (const bool gegeben : {false, true}) {
         SCOPED_TRACE(gegeben ? "host's transaction" : "default");
-        TVornamen p(facade->dmPat(), {"Verloren", "Gespeichert"});
+        TVornamen p(facade->dmPat(), {"Getippt", "Getippt"});
         p.ePK->vWert = Variant("WEGGEFALLEN");
         ASSERT_TRUE(p.ReadFromDB(&db, nullptr));
         const auto tr = NewRecordTransaction(db);
         TIBTransaction& t = gegeben ? *tr : *facade->DefaultTransaction();
         if (!t.Active())
             t.StartTransaction();
+        int oks = 0;
         p.vorDemOk = [&] {
-            TVerbindungBricht bricht("select");
-            EXPECT_THROW(FirstValue(db, "select 1 from rdb$database"), EIBError);
+            if (++oks == 1) {
+                TVerbindungBricht bricht("select");
+                EXPECT_THROW(FirstValue(db, "select 1 from rdb$database"), EIBError);
+                return;
+            }
+            ASSERT_EQ(boxes.Count(), 1u);
+            EXPECT_NE(boxes.Last().Text.find("nicht gespeichert"), std::string::npos)
+                << boxes.Last().Text;
+            EXPECT_NE(boxes.Last().Text.find("erneut"), std::string::npos);
+            EXPECT_EQ(PatientZeile(db, "WEGGEFALLEN"), "Weggefallen|");
         };
         boxes.Clear();
-        EXPECT_FALSE(facade->EditAndSaveToDB(&p, gegeben ? tr.get() : nullptr, false));
-        ASSERT_EQ(boxes.Count(), 1u);
-        EXPECT_NE(boxes.Last().Text.find("nicht gespeichert"), std::string::npos)
-            << boxes.Last().Text;
-        EXPECT_EQ(PatientZeile(db, "WEGGEFALLEN"), "Weggefallen|");
-
-        p.vorDemOk = nullptr;
-        if (gegeben)
-            tr->StartTransaction();
         EXPECT_TRUE(facade->EditAndSaveToDB(&p, gegeben ? tr.get() : nullptr, false));
-        if (gegeben)
-            tr->Commit();
-        EXPECT_EQ(PatientZeile(db, "WEGGEFALLEN"), "Weggefallen|Gespeichert");
+        EXPECT_EQ(oks, 2);
+        EXPECT_EQ(boxes.Count(), 1u);
+        EXPECT_FALSE(tr->InTransaction());
+        EXPECT_EQ(PatientZeile(db, "WEGGEFALLEN"), "Weggefallen|Getippt");
         Exec("update tbPatient_ set vcVorname_ = null where vcSurrogat_ = 'WEGGEFALLEN'");
     }
 }
@@ -639,7 +641,8 @@ TEST_F(ZuzOVDBObject, DialogOkAfterTheTransactionWentWithTheConnectionSavesNothi
 // A loaded patient edited in its dialog, each commit on the way with its
 // answer lost in turn, in the default transaction or the host's: never an
 // exception, never more than one box; true without a box, or false with
-// one.
+// one; where the connection went with the save, the dialog comes again
+// with what was typed and its OK stores it (true, the one box).
 TEST_F(ZuzOVDBObject, PatientDialogWhoseCommitAnswerIsLostTellsItOnce)
 {
     Exec(
@@ -657,19 +660,31 @@ TEST_F(ZuzOVDBObject, PatientDialogWhoseCommitAnswerIsLostTellsItOnce)
                 TIBTransaction& t = gegeben ? *tr : *facade->DefaultTransaction();
                 if (!t.Active())
                     t.StartTransaction();
+                auto verloren = std::make_unique<TVerlorenerCommit>(std::move(ziel), fehler,
+                                                                    datenbank, db.Params());
                 TModalRunner dialogs;
                 dialogs.On<TfmPatient>([](TfmPatient& f) {
                     f.edVorname->SetText("Geändert");
                     f.bbtnOK->click();
                 });
+                // Shown again when the connection went with the save: the
+                // database back, OK stores what was typed.
+                bool nochmal = false;
+                dialogs.On<TfmPatient>([&](TfmPatient& f) {
+                    nochmal = true;
+                    EXPECT_EQ(boxes.Count(), 1u);
+                    EXPECT_EQ(f.edVorname->Text(), "Geändert");
+                    verloren.reset();
+                    f.bbtnOK->click();
+                });
                 boxes.Clear();
                 bool ok = false;
-                {
-                    TVerlorenerCommit verloren(std::move(ziel), fehler, datenbank, db.Params());
-                    EXPECT_NO_THROW(
-                        ok = facade->EditAndSaveToDB(p.get(), gegeben ? tr.get() : nullptr, true));
-                }
-                EXPECT_EQ(boxes.Count(), ok ? 0u : 1u) << boxes.Last().Text;
+                EXPECT_NO_THROW(
+                    ok = facade->EditAndSaveToDB(p.get(), gegeben ? tr.get() : nullptr, true));
+                verloren.reset();
+                EXPECT_EQ(boxes.Count(), ok && !nochmal ? 0u : 1u) << boxes.Last().Text;
+                if (nochmal)
+                    EXPECT_TRUE(ok);
                 if (ok)
                     EXPECT_EQ(PatientZeile(db, "DIALOG"), "Dialog|Geändert");
                 if (tr->Active())

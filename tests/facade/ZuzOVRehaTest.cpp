@@ -25,6 +25,7 @@
 #include "platform/ib/IBDataSet.h"
 #include "facade/zuzov.h"
 #include "platform/ib/IBDatabase.h"
+#include "platform/ib/IBError.h"
 #include "platform/ib/IBTransaction.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Resources.h"
@@ -642,6 +643,69 @@ TEST_F(ZuzOVReha, LoadProfileEditorWhoseCommitAnswerIsLostIsToldAsItIs)
         });
     facade->SetbAktiv(false);
     Exec("update tbLastprofil_ set vcKuerzel_ = " + Q(vorher) + " where nNummer_ = 3");
+}
+
+// The connection lost while the load-profile editor is open: one box, then
+// the editor again with what was typed; its OK stores the twenty profiles
+// once the connection is back, as typed.
+TEST_F(ZuzOVReha, LoadProfileEditorComesBackAfterTheConnectionWasLost)
+{
+    const std::string vorher = Kuerzel(3);
+    facade->SetbAktiv(true);
+    TIBDatabase& db = *facade->dmPat()->ibdbQuillstore;
+    Exec("delete from tbLastprofil_ where nNummer_ <= 2");
+    dialogs.On<TfmLastProfile>([&](TfmLastProfile& d) {
+        for (int i : {0, 1, 2})
+            d.lFrames[i]->edBezeichnung->SetText("getippt " + std::to_string(i + 1));
+        TVerbindungBricht bricht("select");
+        EXPECT_THROW(FirstValue(db, "select 1 from rdb$database"), EIBError);
+        d.bbtnOK->click();
+    });
+    dialogs.On<TfmLastProfile>([&](TfmLastProfile& d) {
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_NE(boxes.Last().Text.find("unterbrochen"), std::string::npos);
+        for (int i : {0, 1, 2})
+            EXPECT_EQ(d.lFrames[i]->edBezeichnung->Text(), "getippt " + std::to_string(i + 1));
+        d.bbtnOK->click();
+    });
+    EXPECT_TRUE(facade->EditLastProfile(20, 1));
+    EXPECT_EQ(dialogs.Pending(), 0u);
+    EXPECT_EQ(boxes.Count(), 1u) << boxes.Last().Text;
+    EXPECT_EQ(Value("select count(*) from tbLastprofil_"), "20");
+    EXPECT_EQ(Value("select count(distinct nNummer_) from tbLastprofil_"), "20");
+    for (int nummer : {1, 2, 3})
+        EXPECT_EQ(Kuerzel(nummer), "getippt " + std::to_string(nummer));
+    facade->SetbAktiv(false);
+    Exec("update tbLastprofil_ set vcKuerzel_ = " + Q(vorher) + " where nNummer_ = 3");
+}
+
+// The load-profile editor left as shown writes each profile as stored:
+// a description with LF line ends, a load form and blood-pressure
+// intervals its choices have no button for.
+TEST_F(ZuzOVReha, LoadProfileEditorLeftAsShownKeepsWhatIsStored)
+{
+    const char* const spalten[] = {"vcBeschreibung_", "vcBelastungsform_", "nBDIntervallLast_",
+                                   "nBDIntervallErholung_"};
+    const auto spalte = [](const char* name) {
+        return Value(std::string("select coalesce(") + name +
+                     ", 'null') from tbLastprofil_ where nNummer_ = 3");
+    };
+    std::vector<std::string> vorher;
+    for (const char* name : spalten)
+        vorher.push_back(spalte(name));
+    const std::string gespeichert[] = {"eins\nzwei ", "Unbekannt", "5", "-1"};
+    Exec(
+        "update tbLastprofil_ set vcBeschreibung_ = 'eins' || ascii_char(10) || 'zwei ', "
+        "vcBelastungsform_ = 'Unbekannt', nBDIntervallLast_ = 5, nBDIntervallErholung_ = -1 "
+        "where nNummer_ = 3");
+    dialogs.On<TfmLastProfile>([](TfmLastProfile& d) { d.bbtnOK->click(); });
+    EXPECT_TRUE(facade->EditLastProfile(20, 3));
+    EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
+    for (std::size_t i = 0; i < std::size(spalten); ++i) {
+        EXPECT_EQ(spalte(spalten[i]), gespeichert[i]) << spalten[i];
+        Exec(std::string("update tbLastprofil_ set ") + spalten[i] + " = " +
+             (vorher[i] == "null" ? "null" : Q(vorher[i])) + " where nNummer_ = 3");
+    }
 }
 
 TEST_F(ZuzOVReha, AnEditorThatRaisesLeavesNothingSavedAndTheFacadeInactive)

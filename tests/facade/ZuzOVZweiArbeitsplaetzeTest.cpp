@@ -11,9 +11,12 @@
 
 #include "FacadeFixture.h"
 #include "db/RecordProbes.h"
+#include "db/record/RecordTransaction.h"
 #include "dialogs/edfPatient.h"
 #include "dialogs/edfmParAusw.h"
 #include "facade/zuzov.h"
+#include "platform/ib/IBError.h"
+#include "platform/ib/IBTransaction.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/RichEdit.h"
 #include "platform/ui/StdCtrls.h"
@@ -172,6 +175,120 @@ TEST_F(ZweiArbeitsplaetze, FindingsDialogsOfOneExamination)
             });
             ausw.Edit();
         }
+    }
+}
+
+// Dialogs opened with read-first, the other workstation storing the same
+// field while this one's is open: the box, then the dialog again with
+// every typed value, also those the box is not about; OK stores them,
+// Cancel keeps the other's and stores nothing of this one's.
+TEST_F(ZweiArbeitsplaetze, ReadFirstDialogsKeepWhatWasTypedAfterTheBox)
+{
+    for (const bool nochmalOk : {true, false}) {
+        SCOPED_TRACE(nochmalOk ? "OK" : "Cancel");
+        boxes.Clear();
+        Exec("update tbPatient_ set vcTelefon_ = null, vcStrasse_ = null where vcSurrogat_ = '" +
+             patient + "'");
+        const std::unique_ptr<TPatient> a(hier->LadePatient(patient));
+        const std::unique_ptr<TPatient> b(dort->LadePatient(patient));
+        ASSERT_TRUE(a && b);
+        TModalRunner dialogs;
+        dialogs.On<TfmPatient>([&](TfmPatient& f) {
+            f.edTelefon->SetText("111");
+            f.edStrasse->SetText("Weg 1");
+            b->EsName("Telefon")->vWert = Variant("222");
+            EXPECT_TRUE(dort->SaveToDB(b.get())) << Text();
+            f.bbtnOK->click();
+        });
+        dialogs.On<TfmPatient>([&](TfmPatient& f) {
+            EXPECT_EQ(f.edTelefon->Text(), "111");
+            EXPECT_EQ(f.edStrasse->Text(), "Weg 1");
+            (nochmalOk ? f.bbtnOK : f.bbtnCancel)->click();
+        });
+        EXPECT_EQ(hier->EditAndSaveToDB(a.get(), nullptr, true), nochmalOk);
+        EXPECT_EQ(dialogs.Pending(), 0u);
+        EXPECT_EQ(boxes.Count(), 1u) << Text();
+        EXPECT_EQ(PatientZeile("coalesce(vcTelefon_, '') || '|' || coalesce(vcStrasse_, '')"),
+                  nochmalOk ? "111|Weg 1" : "222|");
+
+        boxes.Clear();
+        const std::string key = RuheEKG();
+        auto u = Laden(*hier, key);
+        auto v = Laden(*dort, key);
+        ASSERT_TRUE(u && v);
+        dialogs.On<TfmParAusw>([&](TfmParAusw& f) {
+            f.edBefundetDurch->SetText("Dr. Hier");
+            f.cbxPathologisch->setChecked(true);
+            EXPECT_TRUE(dort->UntersuchungKommentieren(v.get(), nullptr, false)) << Text();
+            f.bbtnOK->click();
+        });
+        dialogs.On<TfmParAusw>([](TfmParAusw& f) {
+            f.edBefundetDurch->SetText("Dr. Dort");
+            f.bbtnOK->click();
+        });
+        dialogs.On<TfmParAusw>([&](TfmParAusw& f) {
+            EXPECT_EQ(f.edBefundetDurch->Text(), "Dr. Hier");
+            EXPECT_TRUE(f.cbxPathologisch->isChecked());
+            (nochmalOk ? f.bbtnOK : f.bbtnCancel)->click();
+        });
+        EXPECT_EQ(hier->UntersuchungKommentieren(u.get(), nullptr, true), nochmalOk);
+        EXPECT_EQ(dialogs.Pending(), 0u);
+        EXPECT_EQ(boxes.Count(), 1u) << Text();
+        EXPECT_EQ(Befund("vcBefundetDurch_ || '|' || coalesce(bPathologisch_, 0)", key),
+                  nochmalOk ? "Dr. Hier|1" : "Dr. Dort|0");
+    }
+}
+
+// The connection lost under an open findings dialog, in the facade's
+// transaction or the host's: one box, then the dialog again with what was
+// typed; its OK stores it once the connection is back, in a transaction of
+// the record's own, keeping what the other workstation stored meanwhile in
+// another field. The host's transaction is not started again.
+TEST_F(ZweiArbeitsplaetze, FindingsDialogComesBackAfterTheConnectionWasLost)
+{
+    TIBDatabase& db = *hier->GetAktibdbQuillstore();
+    for (const bool gegeben : {false, true}) {
+        SCOPED_TRACE(gegeben ? "host's transaction" : "the facade's");
+        boxes.Clear();
+        const std::string key = RuheEKG();
+        auto u = Laden(*hier, key);
+        ASSERT_NE(u, nullptr);
+        const auto tr = NewRecordTransaction(db);
+        if (gegeben)
+            tr->StartTransaction();
+        TModalRunner dialogs;
+        dialogs.On<TfmParAusw>([&](TfmParAusw& f) {
+            f.edBefundetDurch->SetText("Dr. Hier");
+            f.redBefund->setPlainText("Befund von hier");
+            TVerbindungBricht bricht("select");
+            EXPECT_THROW(FirstValue(db, "select 1 from rdb$database"), EIBError);
+            f.bbtnOK->click();
+        });
+        dialogs.On<TfmParAusw>([&](TfmParAusw& f) {
+            ASSERT_EQ(boxes.Count(), 1u);
+            EXPECT_NE(Text().find("unterbrochen"), std::string::npos) << Text();
+            EXPECT_NE(Text().find("erneut"), std::string::npos) << Text();
+            EXPECT_EQ(f.edBefundetDurch->Text(), "Dr. Hier");
+            EXPECT_EQ(f.redBefund->Text(), "Befund von hier");
+            Exec("update tbUParAusw_ set bPathologisch_ = 1 where vcPatEreignisSur_ = '" + key +
+                 "'");
+            f.bbtnOK->click();
+        });
+        EXPECT_TRUE(hier->UntersuchungKommentieren(u.get(), gegeben ? tr.get() : nullptr, false))
+            << Text();
+        EXPECT_EQ(dialogs.Pending(), 0u);
+        EXPECT_EQ(boxes.Count(), 1u) << Text();
+        EXPECT_FALSE(tr->InTransaction());
+        EXPECT_EQ(Befund("count(*)", key), "1");
+        EXPECT_EQ(Befund("vcBefundetDurch_ || '|' || bPathologisch_", key), "Dr. Hier|1");
+        auto neu = Laden(*dort, key);
+        ASSERT_NE(neu, nullptr);
+        TModalRunner zeigen;
+        zeigen.On<TfmParAusw>([](TfmParAusw& f) {
+            EXPECT_EQ(f.redBefund->Text(), "Befund von hier");
+            f.bbtnCancel->click();
+        });
+        dynamic_cast<TRuheEKG&>(*neu).uparAusw->Edit();
     }
 }
 

@@ -80,12 +80,13 @@ TEST_F(LastProfilEditTest, LoadFormsAndErgospirometry)
         TRadioButton* TfrLastprofil::*button;
         bool spiro, enabled;
         const char* back;
+        const char* gelesen;  // read back left as shown: as stored
     } faelle[] = {
-        {"BFRAMPE", &TfrLastprofil::rbtnRampe, false, true, "BFRAMPE"},
-        {"BFSTUFE_SPIRO", &TfrLastprofil::rbtnStufe, true, true, "BFSTUFE_SPIRO"},
-        {"BFRAMPE_SPIRO", &TfrLastprofil::rbtnRampe, true, true, "BFRAMPE_SPIRO"},
-        {"BFFREI", &TfrLastprofil::rbtnFRFrei, false, false, "BFFREI"},
-        {"unbekannt", &TfrLastprofil::rbtnStufe, false, true, "BFSTUFE"},
+        {"BFRAMPE", &TfrLastprofil::rbtnRampe, false, true, "BFRAMPE", "BFRAMPE"},
+        {"BFSTUFE_SPIRO", &TfrLastprofil::rbtnStufe, true, true, "BFSTUFE_SPIRO", "BFSTUFE_SPIRO"},
+        {"BFRAMPE_SPIRO", &TfrLastprofil::rbtnRampe, true, true, "BFRAMPE_SPIRO", "BFRAMPE_SPIRO"},
+        {"BFFREI", &TfrLastprofil::rbtnFRFrei, false, false, "BFFREI", "BFFREI"},
+        {"unbekannt", &TfrLastprofil::rbtnStufe, false, true, "BFSTUFE", "unbekannt"},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.form);
@@ -100,8 +101,21 @@ TEST_F(LastProfilEditTest, LoadFormsAndErgospirometry)
         }
         EXPECT_EQ(VarToStr(Wert("Belastungsform")), f.back);
         Lesen();
-        EXPECT_EQ(VarToStr(Wert("Belastungsform")), f.back);
+        EXPECT_EQ(VarToStr(Wert("Belastungsform")), f.gelesen);
     }
+    // Changed and changed back, the choice is as shown and the stored form
+    // stays; another form chosen is read.
+    frame_->rbtnRampe->SetChecked(true);
+    frame_->rbtnStufe->SetChecked(true);
+    frame_->cbxErgospirometrie->SetChecked(true);
+    frame_->cbxErgospirometrie->SetChecked(false);
+    Lesen();
+    EXPECT_EQ(VarToStr(Wert("Belastungsform")), "unbekannt");
+    frame_->cbxErgospirometrie->SetChecked(true);
+    frame_->cbxErgospirometrie->SetChecked(false);
+    frame_->rbtnRampe->SetChecked(true);
+    Lesen();
+    EXPECT_EQ(VarToStr(Wert("Belastungsform")), "BFRAMPE");
     // Ergospirometry with the free form chosen reads as the ramp form.
     frame_->rbtnFRFrei->SetChecked(true);
     frame_->cbxErgospirometrie->SetChecked(true);
@@ -125,11 +139,15 @@ TEST_F(LastProfilEditTest, BloodPressurePlans)
     Fuellen();
     EXPECT_TRUE(frame_->rbtnLBDMin->Checked());
     EXPECT_EQ(frame_->csedLBDMin->Value(), 5);
-    // Free times in recovery are withdrawn: the frame shows none instead.
+    // Free times in recovery are withdrawn: the frame shows none instead;
+    // left as shown, the stored value stays, chosen again it reads as none.
     EXPECT_TRUE(frame_->rbtnKeineEBD->Checked());
     EXPECT_TRUE(frame_->rbtnEBDFrei->isHidden());
     Lesen();
     EXPECT_EQ(Wert("BDIntervallLast").AsInteger(), 5);
+    EXPECT_EQ(Wert("BDIntervallErholung").AsInteger(), -2);
+    frame_->csedEBDMin->SetValue(frame_->csedEBDMin->Value() + 1);
+    Lesen();
     EXPECT_EQ(Wert("BDIntervallErholung").AsInteger(), 0);
 }
 
@@ -141,6 +159,11 @@ TEST_F(LastProfilEditTest, LactatePlans)
     Fuellen();
     EXPECT_TRUE(frame_->rbtnLEndeLaktat->Checked());
     EXPECT_EQ(frame_->csedLLaktatMin->Value(), 0);
+    // Left as shown, the plan stays as stored; changed, it is read as shown.
+    Lesen();
+    EXPECT_TRUE(Wert("LaktatLastRampe").AsBool());
+    EXPECT_EQ(Wert("LaktatRampeMinute").AsInteger(), 4);
+    frame_->csedLLaktatMin->SetValue(2);
     Lesen();
     EXPECT_TRUE(Wert("LaktatLaststufe").AsBool());
     EXPECT_FALSE(Wert("LaktatLastRampe").AsBool());
@@ -158,6 +181,10 @@ TEST_F(LastProfilEditTest, LactatePlans)
     EXPECT_TRUE(frame_->rbtnLKeinLaktat->Checked());
     EXPECT_TRUE(frame_->rbtnEKeinLaktat->Checked());
     EXPECT_EQ(frame_->csedELaktatMin->Value(), 7);
+    Lesen();
+    EXPECT_TRUE(Wert("LaktatErholung").AsBool());
+    EXPECT_EQ(Wert("LaktatErholungMinute").AsInteger(), 3);
+    frame_->csedELaktatMin->SetValue(5);
     Lesen();
     EXPECT_FALSE(Wert("LaktatErholung").AsBool());
     EXPECT_EQ(Wert("LaktatErholungMinute").AsInteger(), 0);
@@ -197,7 +224,7 @@ TEST_F(LastProfilEditTest, ErgometerKindTreadmillProtocolAndRecoveryKinds)
     Fuellen();
     EXPECT_FALSE(frame_->rbLBBalke->Checked());
     Lesen();
-    EXPECT_EQ(Wert("LBProtokoll").AsInteger(), 0);
+    EXPECT_EQ(Wert("LBProtokoll").AsInteger(), 9);
 }
 
 TEST_F(LastProfilEditTest, FreeTablesAreCleanedWhenWritten)

@@ -127,6 +127,29 @@ TEST_F(PatTrKDatEditTest, BloodPressureIntervalAtTheEndOfEachStep)
     }
 }
 
+// Left as shown, the editor gives back the values as stored: not made
+// whole, not rounded to their decimal, a null not turned into 0, "" or
+// false.
+TEST_F(PatTrKDatEditTest, EditorLeftAsShownKeepsTheStoredValues)
+{
+    const std::vector<std::pair<const char*, Variant>> gespeichert = {
+        {"AKIDE", Variant(2.6)},
+        {"Trainingsdauer", Variant::Null()},
+        {"IDEWirktest", Variant::Null()},
+        {"BDMIntervall", Variant::Null()},
+        {"Trainingsart", Variant::Null()},
+        {"LBTPV", Variant(double(2.04f))},
+        {"LBTPVkmh", Variant(7.55)},
+        {"LBA1Vkmh", Variant::Null()},
+        {"StairTrainingsGang", Variant(double(1.25f))},
+    };
+    for (const auto& [name, wert] : gespeichert)
+        Wert(name) = wert;
+    Bearbeiten([](TfmPatTrKDatNeu& e) { e.bbtnOK->click(); });
+    for (const auto& [name, wert] : gespeichert)
+        EXPECT_TRUE(Wert(name) == wert) << name << ": " << VarToStr(Wert(name));
+}
+
 TEST_F(PatTrKDatEditTest, EditorShowsTheRecordAndReadsItBack)
 {
     TPatient patient(awReha, nullptr, false);
@@ -160,7 +183,8 @@ TEST_F(PatTrKDatEditTest, EditorShowsTheRecordAndReadsItBack)
     });
     EXPECT_EQ(r.Edit(), mrOk);
     EXPECT_EQ(r.fmEdit, nullptr);
-    EXPECT_EQ(r.EsName("AKIDE")->vWert.AsDouble(), 3.0);
+    // Shown whole, left as shown: as stored.
+    EXPECT_EQ(r.EsName("AKIDE")->vWert.AsDouble(), double(2.6f));
     EXPECT_EQ(VarToStr(r.EsName("Trainingsart")->vWert), "TRBFSTKG");
     EXPECT_DOUBLE_EQ(r.EsName("LBTPVkmh")->vWert.AsDouble(), 9.0);
     EXPECT_EQ(r.EsName("HFBestimmung")->ctrlEdit, nullptr);

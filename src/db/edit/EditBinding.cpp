@@ -10,6 +10,7 @@
 #include "controls/EDTools.h"
 #include "controls/myspin.h"
 #include "db/edit/EditDatabase.h"
+#include "db/edit/ShownState.h"
 #include "db/record/DBExceptions.h"
 #include "db/record/FieldLabel.h"
 #include "db/record/edcEigenschaft.h"
@@ -23,9 +24,6 @@
 #include "platform/ui/StdCtrls.h"
 
 namespace {
-
-// The RTF a rich edit showed when it was filled (FillControl).
-constexpr const char* kGeladenesRtf = "orvanoGeladenesRtf";
 
 // The control classes the binding knows, in the order they are tested.
 enum class TKind {
@@ -257,58 +255,65 @@ void SetTextLimited(QWidget& c, TKind k, const std::string& text, int spalte)
     SetTextOf(c, k, text);
 }
 
+// A blob stream's bytes; the stream is left at its start.
+std::string StreamBytes(TStream& s)
+{
+    s.SetPosition(0);
+    std::string bytes = s.ReadBytes(s.Size());
+    s.SetPosition(0);
+    return bytes;
+}
+
+// Puts the bytes into the blob property.
+void WriteBlob(TEigenschaft& e, const std::string& bytes)
+{
+    e.Clear();
+    e.stmAktuell->SetPosition(0);
+    e.stmAktuell->WriteBuffer(bytes.data(), bytes.size());
+    e.stmAktuell->SetPosition(0);
+}
+
 [[noreturn]] void RaiseMussFeldLeer(const TEigenschaft& e)
 {
     throw EMussFeldLeer(Format(LoadStr(15111).c_str(), e.asBezeichner));
 }
 
-void FillSpin(TEigenschaft& e, QWidget& c, TKind k)
+// A spin shows 0 for a kind it cannot show; the property keeps its value.
+void FillSpin(const TEigenschaft& e, QWidget& c, TKind k)
 {
     const TVarType t = e.vWert.VarType();
+    const bool zahl = IsInt(t) || t == varDouble;
     switch (k) {
-    case TKind::FloatSpin: {
-        auto& spin = static_cast<TFloatSpinEdit&>(c);
-        if (!IsInt(t) && t != varDouble)
-            e.vWert = Variant(0.0);
-        spin.SetFloatValue(e.vWert.AsDouble());
+    case TKind::FloatSpin:
+        static_cast<TFloatSpinEdit&>(c).SetFloatValue(zahl ? e.vWert.AsDouble() : 0.0);
         break;
-    }
     case TKind::CSpin:
-    case TKind::Spin: {
-        auto& spin = static_cast<TIntSpinEdit&>(c);
-        if (!IsInt(t) && t != varDouble && t != varBoolean)
-            e.vWert = Variant(int32_t(0));
-        spin.SetValue(e.vWert.AsInteger());
+    case TKind::Spin:
+        static_cast<TIntSpinEdit&>(c).SetValue(zahl || t == varBoolean ? e.vWert.AsInteger() : 0);
         break;
-    }
     default: {
         auto& spin = static_cast<TJvSpinEdit&>(c);
-        if (!IsInt(t) && t != varDouble) {
-            e.vWert = Variant(int32_t(0));
+        if (!zahl)
             spin.SetValue(0);
-        } else if (spin.ValueType() == vtFloat) {
+        else if (spin.ValueType() == vtFloat)
             spin.SetValue(e.vWert.AsDouble());
-        } else if (spin.ValueType() == vtInteger) {
+        else if (spin.ValueType() == vtInteger)
             spin.SetValue(e.vWert.AsInteger());
-        }
         break;
     }
     }
 }
 
+// The number the spin holds, of the kind it shows: a whole number but from
+// a float spin or a float-valued TJvSpinEdit.
 void ReadSpin(TEigenschaft& e, QWidget& c, TKind k)
 {
-    const TVarType t = e.vWert.VarType();
     if (k == TKind::FloatSpin) {
-        if (IsInt(t) || t == varDouble) {
-            auto& spin = static_cast<TFloatSpinEdit&>(c);
-            CheckNumber(e, spin.Text());
-            e.vWert = Variant(spin.GetFloatValue());
-        }
+        auto& spin = static_cast<TFloatSpinEdit&>(c);
+        CheckNumber(e, spin.Text());
+        e.vWert = Variant(spin.GetFloatValue());
         return;
     }
-    if (!IsInt(t) && t != varDouble && t != varBoolean)
-        return;
     if (k != TKind::JvSpin) {
         e.vWert = Variant(int32_t(static_cast<TIntSpinEdit&>(c).Value()));
         return;
@@ -332,14 +337,18 @@ void FillControl(TEigenschaft& e, QWidget& c, int columnCharacters)
     } else if (k == TKind::CheckBox) {
         static_cast<TCheckBox&>(c).SetChecked(!e.vWert.IsEmptyOrNull() && e.vWert.AsBool());
     } else if (k == TKind::RichEdit && e.bBlob && e.stmAktuell) {
-        auto& rich = static_cast<TRichEdit&>(c);
+        const Variant gespeichert(StreamBytes(*e.stmAktuell));
+        static_cast<TRichEdit&>(c).LoadFromStream(*e.stmAktuell);
         e.stmAktuell->SetPosition(0);
-        rich.LoadFromStream(*e.stmAktuell);
-        e.stmAktuell->SetPosition(0);
-        rich.setProperty(kGeladenesRtf, QByteArray::fromStdString(rich.Rtf()));
+        NoteShown(c, gespeichert);
+        return;
     } else if (k == TKind::ComboBox) {
-        static_cast<TComboBox&>(c).SetItemIndex(e.vWert.AsInteger());
+        // A null shows no selection, as a check box shows it unchecked.
+        static_cast<TComboBox&>(c).SetItemIndex(e.vWert.IsEmptyOrNull() ? -1 : e.vWert.AsInteger());
+    } else {
+        return;
     }
+    NoteShown(c, e.vWert);
 }
 
 void ReadControl(TEigenschaft& e, QWidget& c, const TEDTools& tools)
@@ -347,6 +356,14 @@ void ReadControl(TEigenschaft& e, QWidget& c, const TEDTools& tools)
     const TKind k = KindOf(c);
     if ((IsText(k) || IsSpin(k)) && e.bMussfeld && TextOf(c, k).empty())
         RaiseMussFeldLeer(e);
+    // Left as it was shown, the value keeps its stored form.
+    if (const std::optional<Variant> gefuellt = LeftAsShown(c)) {
+        if (k != TKind::RichEdit)
+            e.vWert = *gefuellt;
+        else if (e.bBlob && e.stmAktuell && StreamBytes(*e.stmAktuell) != gefuellt->AsString())
+            WriteBlob(e, gefuellt->AsString());
+        return;
+    }
     if (IsText(k)) {
         e.vWert = TextValue(e, TextOf(c, k), tools);
     } else if (IsSpin(k)) {
@@ -354,16 +371,7 @@ void ReadControl(TEigenschaft& e, QWidget& c, const TEDTools& tools)
     } else if (k == TKind::CheckBox) {
         e.vWert = Variant(static_cast<TCheckBox&>(c).Checked());
     } else if (k == TKind::RichEdit && e.bBlob) {
-        auto& rich = static_cast<TRichEdit&>(c);
-        // A text left as it was shown keeps its stored form: saving it
-        // changes nothing another workstation could have changed meanwhile.
-        const std::string rtf = rich.Rtf();
-        if (rich.property(kGeladenesRtf).toByteArray().toStdString() == rtf && e.stmAktuell)
-            return;
-        e.Clear();
-        e.stmAktuell->SetPosition(0);
-        e.stmAktuell->WriteBuffer(rtf.data(), rtf.size());
-        e.stmAktuell->SetPosition(0);
+        WriteBlob(e, static_cast<TRichEdit&>(c).Rtf());
     } else if (k == TKind::ComboBox) {
         e.vWert = Variant(int32_t(static_cast<TComboBox&>(c).ItemIndex()));
     }
@@ -375,7 +383,10 @@ std::string ControlTextTooLong(const TEigenschaft& e, QWidget& c)
     const int spalte = c.property(kSpalte).toInt();
     if ((k != TKind::Edit && k != TKind::MaskEdit && k != TKind::Memo) || spalte <= 0)
         return {};
-    return Utf8Length(TextOf(c, k)) > std::size_t(spalte) ? TextTooLong(e, spalte) : std::string();
+    // Left as shown, the value is stored as it is (a memo's LF not as CR LF).
+    const std::optional<Variant> gefuellt = LeftAsShown(c);
+    const std::string text = gefuellt ? ValueText(e, *gefuellt) : TextOf(c, k);
+    return Utf8Length(text) > std::size_t(spalte) ? TextTooLong(e, spalte) : std::string();
 }
 
 std::string ControlNotANumber(const TEigenschaft& e, QWidget& c)

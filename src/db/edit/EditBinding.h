@@ -15,17 +15,19 @@ class Variant;
 // not show.
 std::string ValueText(const TEigenschaft& e, const Variant& v);
 
-// Shows the property's value in the control. A property whose kind the
-// control cannot show is set to 0 where the control shows 0. An edit
+// Shows the property's value in the control and notes what it shows
+// (ShownState.h). A spin shows 0 for a kind it cannot show; the property
+// keeps its value all the same. An edit
 // (without input mask) or memo then takes no more than columnCharacters
 // characters, nor more than the form allows it; 0 leaves its limit as it
 // is. A longer value is shown whole all the same: the save reports it.
 void FillControl(TEigenschaft& e, QWidget& control, int columnCharacters = 0);
 // Reads the control back into the property: the required-field check of
-// text and spin controls first (EMussFeldLeer), then the conversion by the
-// kind the property held. Numbers parse through tools ("," or "." the
-// decimal mark, a blank text 0); a text that is no number (EConvertError,
-// see ControlNotANumber) or no date raises.
+// text and spin controls first (EMussFeldLeer); a control left as it was
+// filled then leaves the property as it is; else the conversion by the kind
+// the property held (a spin gives the kind it shows). Numbers parse through
+// tools ("," or "." the decimal mark, a blank text 0); a text that is no
+// number (EConvertError, see ControlNotANumber) or no date raises.
 void ReadControl(TEigenschaft& e, QWidget& control, const TEDTools& tools);
 // The message for an edit's or memo's text longer than the column it was
 // last filled for holds (a value that came in too long is shown whole);

@@ -9,6 +9,7 @@
 #include "controls/EDTools.h"
 #include "db/edit/EditBinding.h"
 #include "db/edit/EditDatabase.h"
+#include "db/edit/EditTransaction.h"
 #include "db/record/ErrorBox.h"
 #include "db/record/InterruptedConnection.h"
 #include "db/record/Savepoint.h"
@@ -31,16 +32,6 @@ bool ForEachLinked(TEigenschaftsListe& list, F f)
                 f(e, *control);
         }
     });
-}
-
-// Whether the caller's transaction, running before the dialog, ended with
-// the connection while it was open: told once, nothing is saved in it.
-bool TransactionGone(TIBDatabase* db, TIBTransaction* tr, bool running)
-{
-    if (!running || tr->InTransaction())
-        return false;
-    ShowErrorBox(InterruptedConnectionText(db ? db->DatabaseName() : ""));
-    return true;
 }
 
 }  // namespace
@@ -88,26 +79,33 @@ bool TDBObject::EditAndSaveToDB(TIBDatabase* db, TDataSetList* datasets, TIBTran
                                 bool bReadFirst)
 {
     const TEditDatabase editiert(db);
+    // Read before the first showing only: the dialog shown again after a
+    // refused save holds what the user typed. A read that failed has shown
+    // its box; what it left in the record is not to be edited and saved (a
+    // patient would be stored anew).
+    if (bReadFirst && !ReadFromDB(db, tr))
+        return false;
+    TEditTransaction in(tr);
     for (;;) {
-        // A read that failed has shown its box; what it left in the record
-        // is not to be edited and saved (a patient would be stored anew).
-        if (bReadFirst && !ReadFromDB(db, tr))
-            return false;
-        const bool running = tr && tr->InTransaction();
         switch (Edit()) {
         case mrOk:
-            // The caller's transaction, gone with the connection, takes no
-            // more saves.
-            if (TransactionGone(db, tr, running))
-                return false;
-            // A failed save leaves nothing in tr for the next OK to store twice.
-            if (SaveUndoneOnFailure(db, tr, [&] { return SaveToDB(db, datasets, tr); }))
+            // The caller's transaction went with the connection: told once,
+            // and the dialog comes again with what was typed.
+            if (in.Gone()) {
+                ShowErrorBox(InterruptedConnectionText(db ? db->DatabaseName() : ""));
+                break;
+            }
+            // A failed save leaves nothing in the transaction for the next
+            // OK to store twice; one that lost the connection told it.
+            if (SaveUndoneOnFailure(db, in.Get(), [&] { return SaveToDB(db, datasets, in.Get()); }))
                 return true;
-            if (running && !tr->InTransaction())
-                return false;
+            in.Gone();
             break;
         case mrYes: return true;
-        default: OneBoxIfInterrupted(db, [&] { return ReadFromDB(db, tr); }); return false;
+        default:
+            in.Gone();
+            OneBoxIfInterrupted(db, [&] { return ReadFromDB(db, in.Get()); });
+            return false;
         }
     }
 }

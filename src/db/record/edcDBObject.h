@@ -145,7 +145,11 @@ public:
     virtual bool MussFelderChecken();
     // Edits until the dialog is confirmed and the record saved (true), or
     // cancelled (false, the record read again). A modal result of 6 (Yes)
-    // accepts the record without saving. bReadFirst reads before each edit.
+    // accepts the record without saving. bReadFirst reads once, before the
+    // dialog is first shown: shown again after a refused save, it holds
+    // what was typed. Where tr ends with the connection while the dialog is
+    // open, one box tells it, the dialog comes again, and its OK saves in a
+    // transaction of the record's own (EditTransaction.h).
     virtual bool EditAndSaveToDB(TIBDatabase* db, TDataSetList* datasets, TIBTransaction* tr,
                                  bool bReadFirst);
     // One dataset to refresh, or none for null.

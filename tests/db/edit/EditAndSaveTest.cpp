@@ -9,6 +9,8 @@
 #include "db/edit/RecordDialogs.h"
 #include "db/edit/edfDBObject.h"
 #include "db/record/RecordTransaction.h"
+#include "platform/ib/IBError.h"
+#include "platform/ib/IBTransaction.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/ScrollBox.h"
 #include "platform/ui/StdCtrls.h"
@@ -127,32 +129,88 @@ TEST_F(EditAndSave, FailingSaveShowsTheDialogAgain)
 }
 
 // The connection breaks as the save's savepoint in the caller's transaction
-// is released, after the row went through: false with one box saying that
-// the change is not stored, the record new again under its key from
-// before; the transaction gone, the loop does not show the dialog again.
-TEST_F(EditAndSave, ReleaseOfTheSavepointLosingTheConnectionIsTheSavesFailure)
+// is released, after the row went through: one box saying that the change
+// is not stored, nothing stored, the record new again under its key from
+// before; the dialog comes again with what was typed, and its OK stores the
+// record once in a transaction of its own. The caller's transaction, gone
+// with the connection, is not started again behind the caller's back.
+TEST_F(EditAndSave, ReleaseOfTheSavepointLosingTheConnectionShowsTheDialogAgain)
 {
     auto tr = NewRecordTransaction(Db());
     tr->StartTransaction();
-    record_.answer = mrOk;
-    record_.EsName("Name")->vWert = Variant("Freigabe");
     const std::string keyVorher = VarToStr(record_.ePK->vWert);
-    {
-        TVerbindungBricht bricht("release savepoint");
-        EXPECT_FALSE(record_.EditAndSaveToDB(&Db(), nullptr, tr.get(), false));
-    }
-    EXPECT_EQ(record_.edits, 1);
-    ASSERT_EQ(boxes_.Count(), 1u);
-    EXPECT_NE(boxes_.Last().Text.find("nicht gespeichert"), std::string::npos)
-        << boxes_.Last().Text;
-    EXPECT_TRUE(record_.bNeu);
-    EXPECT_EQ(VarToStr(record_.ePK->vWert), keyVorher);
-    EXPECT_EQ(Seen("select count(*) from tbRwTest_"), "0");
-
-    tr->StartTransaction();
+    auto bricht = std::make_unique<TVerbindungBricht>("release savepoint");
+    AnswerOk("Freigabe", "7");
+    dialogs_.On<TfmDBOObject>([&](TfmDBOObject& f) {
+        bricht.reset();
+        ASSERT_EQ(boxes_.Count(), 1u);
+        EXPECT_NE(boxes_.Last().Text.find("nicht gespeichert"), std::string::npos)
+            << boxes_.Last().Text;
+        EXPECT_TRUE(record_.bNeu);
+        EXPECT_EQ(VarToStr(record_.ePK->vWert), keyVorher);
+        EXPECT_EQ(Seen("select count(*) from tbRwTest_"), "0");
+        EXPECT_EQ(Field(f, "edName").Text(), "Freigabe");
+        EXPECT_EQ(Field(f, "edZahl").Text(), "7");
+        f.bbtnOK->click();
+    });
     EXPECT_TRUE(record_.EditAndSaveToDB(&Db(), nullptr, tr.get(), false));
-    tr->Commit();
+    EXPECT_EQ(dialogs_.Pending(), 0u);
+    EXPECT_EQ(boxes_.Count(), 1u);
+    EXPECT_FALSE(tr->InTransaction());
     EXPECT_EQ(Seen("select count(*) from tbRwTest_"), "1");
+    EXPECT_EQ(Stored("vcName_ || '|' || nZahl_"), "Freigabe|7");
+}
+
+// The connection lost while the dialog is open takes the caller's
+// transaction along: OK tells it in one box and shows the dialog again
+// with every typed value; OK then stores them once, in a transaction of the
+// record's own on the connection made again, and Cancel leaves without
+// storing. A new record and a stored one alike.
+TEST_F(EditAndSave, CallersTransactionGoneUnderTheOpenDialog)
+{
+    for (const bool neu : {true, false}) {
+        for (const bool speichern : {true, false}) {
+            SCOPED_TRACE(std::string(neu ? "new, " : "stored, ") + (speichern ? "OK" : "Cancel"));
+            boxes_.Clear();
+            Exec("delete from tbRwTest_");
+            TEditRecord record;
+            if (!neu) {
+                record.EsName("Name")->vWert = Variant("Vorher");
+                ASSERT_TRUE(record.SaveToDB(&Db(), nullptr, nullptr));
+            }
+            auto tr = NewRecordTransaction(Db());
+            tr->StartTransaction();
+            dialogs_.On<TfmDBOObject>([&](TfmDBOObject& f) {
+                Field(f, "edName").SetText("Getippt");
+                Field(f, "edZahl").SetText("42");
+                TVerbindungBricht bricht("select");
+                EXPECT_THROW(FirstValue(Db(), "select 1 from rdb$database"), EIBError);
+                f.bbtnOK->click();
+            });
+            dialogs_.On<TfmDBOObject>([&](TfmDBOObject& f) {
+                ASSERT_EQ(boxes_.Count(), 1u);
+                EXPECT_NE(boxes_.Last().Text.find("unterbrochen"), std::string::npos);
+                EXPECT_NE(boxes_.Last().Text.find("nicht gespeichert"), std::string::npos);
+                EXPECT_NE(boxes_.Last().Text.find("erneut"), std::string::npos);
+                EXPECT_EQ(Field(f, "edName").Text(), "Getippt");
+                EXPECT_EQ(Field(f, "edZahl").Text(), "42");
+                (speichern ? f.bbtnOK : f.bbtnCancel)->click();
+            });
+            EXPECT_EQ(record.EditAndSaveToDB(&Db(), nullptr, tr.get(), false), speichern);
+            EXPECT_EQ(dialogs_.Pending(), 0u);
+            EXPECT_EQ(boxes_.Count(), 1u) << boxes_.Last().Text;
+            EXPECT_FALSE(tr->InTransaction());
+            const std::string zeilen = Seen("select count(*) from tbRwTest_");
+            const std::string zeile = Seen("select vcName_ || '|' || nZahl_ from tbRwTest_");
+            if (speichern) {
+                EXPECT_EQ(zeilen, "1");
+                EXPECT_EQ(zeile, "Getippt|42");
+            } else {
+                EXPECT_EQ(zeilen, neu ? "0" : "1");
+                EXPECT_EQ(zeile, neu ? "" : "Vorher|0");
+            }
+        }
+    }
 }
 
 TEST_F(EditAndSave, CancelReadsTheStoredValuesBack)
@@ -181,6 +239,33 @@ TEST_F(EditAndSave, ReadFirstShowsWhatOthersStored)
     });
     EXPECT_TRUE(Run(true));
     EXPECT_EQ(shown, "Von anderen");
+}
+
+// Read first before the first showing only: a refused save shows the
+// dialog again with every typed value, also the fields the refusal was not
+// about, and its OK stores them.
+TEST_F(EditAndSave, ReadFirstReadsOnceAndARefusalKeepsWhatWasTyped)
+{
+    record_.EsName("Name")->vWert = Variant("Alt");
+    ASSERT_TRUE(record_.SaveToDB(&Db(), nullptr, nullptr));
+    Exec("update tbRwTest_ set vcName_ = 'Von anderen'");
+    record_.refusals = 1;
+    std::string shown;
+    dialogs_.On<TfmDBOObject>([&](TfmDBOObject& f) {
+        shown = Field(f, "edName").Text();
+        Field(f, "edName").SetText("Getippt");
+        Field(f, "edZahl").SetText("5");
+        f.bbtnOK->click();
+    });
+    dialogs_.On<TfmDBOObject>([&](TfmDBOObject& f) {
+        EXPECT_EQ(Field(f, "edName").Text(), "Getippt");
+        EXPECT_EQ(Field(f, "edZahl").Text(), "5");
+        f.bbtnOK->click();
+    });
+    EXPECT_TRUE(Run(true));
+    EXPECT_EQ(shown, "Von anderen");
+    EXPECT_EQ(boxes_.Count(), 1u);
+    EXPECT_EQ(Stored("vcName_ || '|' || nZahl_"), "Getippt|5");
 }
 
 TEST_F(EditAndSave, YesAcceptsWithoutWriting)

@@ -107,7 +107,7 @@ struct FillCase {
     Variant value;
     const char* format;
     std::string shown;      // the control's text after filling
-    std::string kindAfter;  // the property's kind afterwards
+    std::string kindAfter;  // the property's kind afterwards: never changed
 };
 
 class FillTable : public SettingsFixture, public ::testing::WithParamInterface<FillCase> {};
@@ -143,19 +143,20 @@ INSTANTIATE_TEST_SUITE_P(
         FillCase{"MemoNull", Of<TMemo>(), Variant::Null(), "", "", "Null"},
         FillCase{"FloatSpinDouble", Of<TFloatSpinEdit>(), Variant(2.5), "", "2,5", "Double"},
         FillCase{"FloatSpinInteger", Of<TFloatSpinEdit>(), Variant(int32_t(3)), "", "3", "Integer"},
-        FillCase{"FloatSpinSingle", Of<TFloatSpinEdit>(), Variant(2.5f), "", "0", "Double"},
+        FillCase{"FloatSpinSingle", Of<TFloatSpinEdit>(), Variant(2.5f), "", "0", "Single"},
         FillCase{"CSpinDouble", Of<TCSpinEdit>(), Variant(3.0), "", "3", "Double"},
         FillCase{"CSpinBoolean", Of<TCSpinEdit>(), Variant(true), "", "-1", "Boolean"},
-        FillCase{"CSpinString", Of<TCSpinEdit>(), Variant("5"), "", "0", "Integer"},
-        FillCase{"SpinNull", Of<TSpinEdit>(), Variant::Null(), "", "0", "Integer"},
+        FillCase{"CSpinString", Of<TCSpinEdit>(), Variant("5"), "", "0", "String"},
+        FillCase{"SpinNull", Of<TSpinEdit>(), Variant::Null(), "", "0", "Null"},
         FillCase{"JvSpinFloat", JvSpin(vtFloat), Variant(2.25), "", "2,25", "Double"},
         FillCase{"JvSpinInteger", JvSpin(vtInteger), Variant(int32_t(4)), "", "4", "Integer"},
-        FillCase{"JvSpinString", JvSpin(vtFloat), Variant("x"), "", "0", "Integer"},
+        FillCase{"JvSpinString", JvSpin(vtFloat), Variant("x"), "", "0", "String"},
         FillCase{"CheckBoxNull", Of<TCheckBox>(), Variant::Null(), "", "unchecked", "Null"},
         FillCase{"CheckBoxEmpty", Of<TCheckBox>(), Variant(), "", "unchecked", "Empty"},
         FillCase{"CheckBoxTrue", Of<TCheckBox>(), Variant(true), "", "checked", "Boolean"},
         FillCase{"CheckBoxInteger", Of<TCheckBox>(), Variant(int32_t(1)), "", "checked", "Integer"},
-        FillCase{"ComboIndex", Combo(), Variant(int32_t(2)), "", "2", "Integer"}),
+        FillCase{"ComboIndex", Combo(), Variant(int32_t(2)), "", "2", "Integer"},
+        FillCase{"ComboNull", Combo(), Variant::Null(), "", "-1", "Null"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ReadCase {
@@ -222,12 +223,12 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"LabelCaption", Of<TLabel>(), Variant(""), Typed("Titel"), Variant("Titel")},
         ReadCase{"FloatSpinDouble", Of<TFloatSpinEdit>(), Variant(int32_t(1)), Typed("2,5"),
                  Variant(2.5)},
-        ReadCase{"FloatSpinLeavesString", Of<TFloatSpinEdit>(), Variant("x"), Typed("2,5"),
-                 Variant("x")},
+        ReadCase{"FloatSpinGivesDouble", Of<TFloatSpinEdit>(), Variant("x"), Typed("2,5"),
+                 Variant(2.5)},
         ReadCase{"CSpinInteger", Of<TCSpinEdit>(), Variant(3.5),
                  Set<TCSpinEdit>([](TCSpinEdit& s) { s.SetValue(9); }), Variant(int32_t(9))},
-        ReadCase{"SpinLeavesNull", Of<TSpinEdit>(), Variant::Null(),
-                 Set<TSpinEdit>([](TSpinEdit& s) { s.SetValue(9); }), Variant::Null()},
+        ReadCase{"SpinGivesInteger", Of<TSpinEdit>(), Variant::Null(),
+                 Set<TSpinEdit>([](TSpinEdit& s) { s.SetValue(9); }), Variant(int32_t(9))},
         ReadCase{"JvSpinInteger", JvSpin(vtInteger), Variant(0.5),
                  Set<TJvSpinEdit>([](TJvSpinEdit& s) { s.SetValue(7); }), Variant(int32_t(7))},
         ReadCase{"JvSpinFloat", JvSpin(vtFloat), Variant(int32_t(0)),
@@ -317,6 +318,77 @@ TEST(EditBindingNumbers, OnlyNumberPropertiesAreChecked)
     EXPECT_EQ(ControlNotANumber(record.P("A"), spin), "");
 }
 
+// A control the user left as it was shown keeps the stored value as it is,
+// whatever the control makes of it: line ends, trailing blanks, digits not
+// shown, a time of day, a kind the control does not show, a null.
+struct KeptCase {
+    const char* name;
+    Make control;
+    Variant stored;
+    const char* format = "";
+    int spalte = 0;  // the column's characters, 0: none
+};
+
+class KeptTable : public SettingsFixture, public ::testing::WithParamInterface<KeptCase> {};
+
+TEST_P(KeptTable, ControlLeftAsShownKeepsTheStoredValue)
+{
+    DecimalSeparatorGuard comma(',');
+    const KeptCase& c = GetParam();
+    TBindRecord record;
+    TEigenschaft& a = record.P("A");
+    std::unique_ptr<QWidget> control = c.control();
+    a.vWert = c.stored;
+    a.asFormat = c.format;
+    FillControl(a, *control, c.spalte);
+    EXPECT_EQ(Kind(a.vWert), Kind(c.stored));
+    EXPECT_EQ(ControlTextTooLong(a, *control), "");
+    const TEDTools tools(nullptr);
+    ReadControl(a, *control, tools);
+    EXPECT_EQ(Kind(a.vWert), Kind(c.stored));
+    EXPECT_TRUE(a.vWert == c.stored) << VarToStr(a.vWert);
+}
+
+Make CSpinTo(int max)
+{
+    return [max] {
+        auto s = std::make_unique<TCSpinEdit>();
+        s->SetMaxValue(max);
+        return s;
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Binding, KeptTable,
+    ::testing::Values(
+        KeptCase{"MemoLfFillingItsColumn", Of<TMemo>(), Variant("Zeile 1\nZeile 2"), "", 15},
+        KeptCase{"MemoBlanksAndLineEnds", Of<TMemo>(), Variant("eins  \n\nzwei \r\ndrei\n")},
+        KeptCase{"MemoCrOnly", Of<TMemo>(), Variant("eins\rzwei")},
+        KeptCase{"MemoNull", Of<TMemo>(), Variant::Null()},
+        KeptCase{"EditTrailingBlanks", Of<TEdit>(), Variant("Muster  "), "", 50},
+        KeptCase{"EditLineEnd", Of<TEdit>(), Variant("a\r\nb")},
+        KeptCase{"EditNull", Of<TEdit>(), Variant::Null()},
+        KeptCase{"EditFloatColumn", Of<TEdit>(), Variant(double(82.1f))},
+        KeptCase{"EditDoubleRounded", Of<TEdit>(), Variant(1.0 / 3.0)},
+        KeptCase{"EditDateWithTime", Of<TEdit>(), Variant(March12()), "dd/mm/yyyy"},
+        KeptCase{"EditInt64", Of<TEdit>(), Variant(int64_t(5000000000))},
+        KeptCase{"EditBoolean", Of<TEdit>(), Variant(true)},
+        KeptCase{"MaskEditNull", Of<TMaskEdit>(), Variant::Null()},
+        KeptCase{"LabelNull", Of<TLabel>(), Variant::Null()},
+        KeptCase{"CheckBoxNull", Of<TCheckBox>(), Variant::Null()},
+        KeptCase{"CheckBoxInteger", Of<TCheckBox>(), Variant(int32_t(1))},
+        KeptCase{"ComboNull", Combo(), Variant::Null()},
+        KeptCase{"ComboBeyondItsItems", Combo(), Variant(int32_t(7))},
+        KeptCase{"FloatSpinNull", Of<TFloatSpinEdit>(), Variant::Null()},
+        KeptCase{"FloatSpinFloatColumn", Of<TFloatSpinEdit>(), Variant(double(82.1f))},
+        KeptCase{"CSpinNull", Of<TCSpinEdit>(), Variant::Null()},
+        KeptCase{"CSpinAboveItsMaximum", CSpinTo(300), Variant(int32_t(500))},
+        KeptCase{"CSpinDoubleRounded", Of<TCSpinEdit>(), Variant(2.6)},
+        KeptCase{"SpinString", Of<TSpinEdit>(), Variant("5")},
+        KeptCase{"JvSpinIntegerOfADouble", JvSpin(vtInteger), Variant(2.7)},
+        KeptCase{"JvSpinNull", JvSpin(vtFloat), Variant::Null()}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 class EditBinding : public SettingsFixture {
 protected:
     // Links the property holding value to the edit showing text.
@@ -331,6 +403,43 @@ protected:
     TBindRecord record_;
     TMessageBoxRecorder boxes_;
 };
+
+// What the user changed after the fill is read, also where the stored
+// value was null; a change undone by hand keeps the stored form.
+TEST_F(EditBinding, ControlChangedAfterTheFillIsRead)
+{
+    const TEDTools tools(nullptr);
+    const auto read = [&](const Variant& stored, QWidget& control,
+                          const std::function<void()>& change) {
+        TBindRecord record;
+        TEigenschaft& a = record.P("A");
+        a.vWert = stored;
+        FillControl(a, control);
+        change();
+        ReadControl(a, control, tools);
+        return a.vWert;
+    };
+    TSpinEdit spin;
+    EXPECT_TRUE(read(Variant::Null(), spin, [&] { spin.SetValue(9); }) == Variant(int32_t(9)));
+    TFloatSpinEdit floatSpin;
+    EXPECT_TRUE(read(Variant::Null(), floatSpin, [&] { floatSpin.SetText("2,5"); }) ==
+                Variant(2.5));
+    TMemo memo;
+    EXPECT_TRUE(read(Variant("alt\nZeile"), memo, [&] { memo.SetText("neu\nZeile"); }) ==
+                Variant("neu\r\nZeile"));
+    TCheckBox check;
+    EXPECT_TRUE(read(Variant::Null(), check, [&] { check.SetChecked(true); }) == Variant(true));
+    TEdit edit;
+    EXPECT_TRUE(read(Variant::Null(), edit, [&] { edit.SetText("neu"); }) == Variant("neu"));
+    std::unique_ptr<QWidget> combo = Combo()();
+    auto& liste = static_cast<TComboBox&>(*combo);
+    EXPECT_TRUE(read(Variant::Null(), liste, [&] { liste.SetItemIndex(1); }) ==
+                Variant(int32_t(1)));
+    EXPECT_TRUE(read(Variant("Muster  "), edit, [&] {
+                    edit.SetText("anders");
+                    edit.SetText("Muster  ");
+                }) == Variant("Muster  "));
+}
 
 TEST_F(EditBinding, UnreadableDateStopsWithTheBoxAndKeepsWhatWasRead)
 {
