@@ -314,6 +314,53 @@ TEST_F(ConcurrentUpdateTest, ChangeInTheSameTransactionAfterTheReadIsNotOverwrit
     EXPECT_EQ(Stored(Feld("Name")), "Anton");
 }
 
+// A record inserted here knows its row as it stored it: saved again later,
+// what the other workstation stored meanwhile stays.
+TEST_F(ConcurrentUpdateTest, RecordInsertedHereKeepsWhatTheOtherStoredMeanwhile)
+{
+    TRwRecord a;
+    a.SetedbAkt(&facade_);
+    a.V("Name") = Variant("Anton");
+    const std::string key = a.InsertIntoDBSur(&Db(), nullptr, nullptr);
+    ASSERT_FALSE(key.empty()) << Text();
+    TRwRecord b;
+    b.SetedbAkt(&facade_);
+    b.ePK->vWert = Variant(key);
+    ASSERT_TRUE(b.ReadFromDB(&b_, nullptr));
+    b.V("Name") = Variant("Beate");
+    ASSERT_TRUE(b.UpdateInDB(&b_, nullptr, nullptr)) << Text();
+    a.V("Zahl") = Variant(int32_t(9));
+    EXPECT_TRUE(a.UpdateInDB(&Db(), nullptr, nullptr)) << Text();
+    EXPECT_EQ(boxes_.Count(), 0u) << Text();
+    EXPECT_EQ(Seen("select vcName_ || '/' || nZahl_ from tbRwTest_ where vcSurrogat_ = '" + key +
+                   "'"),
+              "Beate/9");
+}
+
+// A large blob changed far from its start at the other workstation is a
+// change all the same: it stays when this one saves another field.
+TEST_F(ConcurrentUpdateTest, LargeBlobChangedFarFromItsStartStays)
+{
+    std::string inhalt(200000, 'x');
+    for (std::size_t i = 0; i < inhalt.size(); ++i)
+        inhalt[i] = static_cast<char>('a' + i % 23);
+    {
+        auto w = Read(Db());
+        Fill(w->B("Inhalt"), inhalt);
+        ASSERT_TRUE(w->UpdateInDB(&Db(), nullptr, nullptr)) << Text();
+    }
+    auto a = Read(Db());
+    auto b = Read(b_);
+    inhalt[150000] = '!';
+    Fill(b->B("Inhalt"), inhalt);
+    ASSERT_TRUE(b->UpdateInDB(&b_, nullptr, nullptr)) << Text();
+    a->V("Zahl") = Variant(int32_t(3));
+    EXPECT_TRUE(a->UpdateInDB(&Db(), nullptr, nullptr)) << Text();
+    EXPECT_EQ(boxes_.Count(), 0u) << Text();
+    EXPECT_EQ(Stored(Feld("Inhalt")), inhalt);
+    EXPECT_EQ(Content(a->B("Inhalt")), inhalt);
+}
+
 // Without an image of its row a record updates as before: a key set by hand.
 TEST_F(ConcurrentUpdateTest, RecordWithoutImageOverwritesAsBefore)
 {
