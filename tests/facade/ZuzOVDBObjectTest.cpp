@@ -1135,7 +1135,8 @@ TEST_F(ZuzOVDBObject, CorrectionsAfterASettledInsertAreWritten)
             TGruppe g(facade->dmPat(), facade.get());
             TPatient p(awKeine, facade->dmPat(), false);
             std::function<bool()> speichern;
-            std::string zeile;  // the corrected column of the record's row
+            std::string zeile;  // the corrected columns of the record's rows
+            std::string korrigiert = korrektur;
             if (weg == Weg::Gruppendialog) {
                 g.name = name;
                 g.zusagen = 1;
@@ -1155,19 +1156,24 @@ TEST_F(ZuzOVDBObject, CorrectionsAfterASettledInsertAreWritten)
                     ASSERT_TRUE(p.ReadFromDB(&db2, nullptr));
                 }
                 p.EsName("Bemerkung")->vWert = Variant(korrektur);
+                // Its own training data are corrected with it.
+                p.ptkdAkt->EsName("HFMax")->vWert = Variant(int32_t(151));
                 speichern = [&] { return facade->SaveToDB(&p); };
-                zeile = "select coalesce(vcBemerkung_, '') from tbPatient_ where vcName_ = '" +
-                        name + "'";
+                zeile =
+                    "select coalesce(vcBemerkung_, '') || '/' || t.nHFMax_ from tbPatient_ p "
+                    "join tbPatTrKDat_ t on t.vcPatSur_ = p.vcSurrogat_ where p.vcName_ = '" +
+                    name + "'";
+                korrigiert = korrektur + "/151";
             }
             if (verloren) {
                 SchreibenVerloren(*tr, verbindung, TCommitFault::LostBeforeCommit, TDatenbank::Da,
                                   "nicht gespeichert", boxes, speichern);
-                EXPECT_EQ(Value(zeile), "");
+                EXPECT_NE(Value(zeile), korrigiert);
             }
             boxes.Clear();
             EXPECT_TRUE(speichern());
             EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
-            EXPECT_EQ(Value(zeile), korrektur);
+            EXPECT_EQ(Value(zeile), korrigiert);
         }
     }
 }

@@ -606,41 +606,46 @@ TEST_F(ZuzOVReha, LoadProfileEditorWhoseCommitAnswerIsLostIsToldAsItIs)
     facade->SetbAktiv(true);
     TStringList& verbindung = facade->dmPat()->ibdbQuillstore->Params();
     int lauf = 0;
-    JederCommitVerloren(
-        [&](TCommitFault fehler, TDatenbank datenbank, TVerlorenerCommit::TZiel ziel) {
-            const std::string text = "lauf " + std::to_string(++lauf) + " ";
-            Exec("delete from tbLastprofil_ where nNummer_ <= 2");
-            const auto tippen = [&](TfmLastProfile& d) {
-                for (int i : {0, 1, 2})
-                    d.lFrames[i]->edBezeichnung->SetText(text + std::to_string(i + 1));
-                d.bbtnOK->click();
-            };
-            dialogs.On<TfmLastProfile>(tippen);
-            boxes.Clear();
-            bool ok = false;
-            {
-                TVerlorenerCommit verloren(std::move(ziel), fehler, datenbank, verbindung);
-                EXPECT_NO_THROW(ok = facade->EditLastProfile(20, 1));
-            }
-            const bool gespeichert = Kuerzel(1) == text + "1";
-            EXPECT_EQ(Value("select count(*) from tbLastprofil_"), gespeichert ? "20" : "18");
-            EXPECT_EQ(Kuerzel(3) == text + "3", gespeichert);
-            if (ok) {
-                EXPECT_TRUE(gespeichert);
-                EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
-            } else {
-                EXPECT_EQ(boxes.Count(), 1u);
-            }
-            // The user saves once more what the editor shows.
-            if (dialogs.Pending() == 0)
+    // Profiles 1 and 2 new, or all twenty.
+    for (const int neu : {2, 20}) {
+        SCOPED_TRACE(std::to_string(neu) + " new");
+        JederCommitVerloren(
+            [&](TCommitFault fehler, TDatenbank datenbank, TVerlorenerCommit::TZiel ziel) {
+                const std::string text = "lauf " + std::to_string(++lauf) + " ";
+                Exec("delete from tbLastprofil_ where nNummer_ <= " + std::to_string(neu));
+                const auto tippen = [&](TfmLastProfile& d) {
+                    for (int i : {0, 1, 2})
+                        d.lFrames[i]->edBezeichnung->SetText(text + std::to_string(i + 1));
+                    d.bbtnOK->click();
+                };
                 dialogs.On<TfmLastProfile>(tippen);
-            boxes.Clear();
-            EXPECT_TRUE(facade->EditLastProfile(20, 1));
-            EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
-            EXPECT_EQ(Value("select count(*) from tbLastprofil_"), "20");
-            EXPECT_EQ(Value("select count(distinct nNummer_) from tbLastprofil_"), "20");
-            EXPECT_EQ(Kuerzel(1), text + "1");
-        });
+                boxes.Clear();
+                bool ok = false;
+                {
+                    TVerlorenerCommit verloren(std::move(ziel), fehler, datenbank, verbindung);
+                    EXPECT_NO_THROW(ok = facade->EditLastProfile(20, 1));
+                }
+                const bool gespeichert = Kuerzel(1) == text + "1";
+                EXPECT_EQ(Value("select count(*) from tbLastprofil_"),
+                          gespeichert ? "20" : std::to_string(20 - neu));
+                EXPECT_EQ(Kuerzel(3) == text + "3", gespeichert);
+                if (ok) {
+                    EXPECT_TRUE(gespeichert);
+                    EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
+                } else {
+                    EXPECT_EQ(boxes.Count(), 1u);
+                }
+                // The user saves once more what the editor shows.
+                if (dialogs.Pending() == 0)
+                    dialogs.On<TfmLastProfile>(tippen);
+                boxes.Clear();
+                EXPECT_TRUE(facade->EditLastProfile(20, 1));
+                EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
+                EXPECT_EQ(Value("select count(*) from tbLastprofil_"), "20");
+                EXPECT_EQ(Value("select count(distinct nNummer_) from tbLastprofil_"), "20");
+                EXPECT_EQ(Kuerzel(1), text + "1");
+            });
+    }
     facade->SetbAktiv(false);
     Exec("update tbLastprofil_ set vcKuerzel_ = " + Q(vorher) + " where nNummer_ = 3");
 }

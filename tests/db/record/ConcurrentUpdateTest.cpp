@@ -332,9 +332,9 @@ TEST_F(ConcurrentUpdateTest, RecordInsertedHereKeepsWhatTheOtherStoredMeanwhile)
     a.V("Zahl") = Variant(int32_t(9));
     EXPECT_TRUE(a.UpdateInDB(&Db(), nullptr, nullptr)) << Text();
     EXPECT_EQ(boxes_.Count(), 0u) << Text();
-    EXPECT_EQ(Seen("select vcName_ || '/' || nZahl_ from tbRwTest_ where vcSurrogat_ = '" + key +
-                   "'"),
-              "Beate/9");
+    EXPECT_EQ(
+        Seen("select vcName_ || '/' || nZahl_ from tbRwTest_ where vcSurrogat_ = '" + key + "'"),
+        "Beate/9");
 }
 
 // A large blob changed far from its start at the other workstation is a

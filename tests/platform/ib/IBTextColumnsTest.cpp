@@ -27,6 +27,17 @@ TEST(IBTextColumns, TextColumnsReadOncePerConnection)
     EXPECT_EQ(TextColumnLengths(db, "T").at("VC"), 80);
 }
 
+// Two databases open at once, one table name: each connection has its own.
+TEST(IBTextColumns, EachConnectionReadsItsOwnDatabase)
+{
+    testdb::TempDatabase schmal("create table T (VC varchar(50));");
+    testdb::TempDatabase breit("create table T (VC varchar(80));");
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(TextColumnLengths(schmal.Database(), "T").at("VC"), 50);
+        EXPECT_EQ(TextColumnLengths(breit.Database(), "T").at("VC"), 80);
+    }
+}
+
 TEST(IBTextColumns, UnknownTableOrNameThatIsNoIdentifierRaises)
 {
     testdb::TempDatabase tdb("create table T (VC varchar(10));");
