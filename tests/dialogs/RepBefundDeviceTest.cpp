@@ -257,7 +257,8 @@ int Lost(const QString& expected, const QString& printed)
 // Words of 300 letters after a tab, each of which ran past the paper's
 // edge in one of the fonts (their letters' seeds chosen so) where a line
 // of its paragraph ended at a text run's end inside the word: Qt's
-// document layout then broke no longer word in the paragraph.
+// document layout then broke no word longer than a line in the rest of
+// the paragraph.
 GeneratedText LongWordsAfterATab()
 {
     const QString letters = QString::fromUtf8("abcdeghiklmnoprstuwzfTWäöüßÄ");
@@ -325,7 +326,7 @@ TEST_F(RepBefundGeraete, GeneratedTextsKeepEveryLineInsideItsBoxInEachFont)
 }
 
 // Texts no practice writes, but a paste may bring: many tabs, tabs alone,
-// a letter wider than the page, tab stops past the box or the page, out of
+// a letter wider than the box, tab stops past the box or the page, out of
 // order, many, and values wider than the room before their stop. Laid out
 // and previewed without end or crash; no ink right of the band's frame,
 // nor right of the text's box where its letters fit into it.
