@@ -60,15 +60,20 @@ void PrintListing(benchmark::State& state)
 BENCHMARK(PrintListing)->Arg(620)->Unit(benchmark::kMillisecond);
 
 // Four justified texts of `words` words each with a tab after every 13th,
-// in boxes of the findings report's size, printed into a PDF file.
+// in boxes of the findings report's size, printed into a PDF file; with
+// `stops` 1 at a left, a right and a decimal tab stop, every 150th word one
+// of 300 letters.
 void PrintReportWithTabbedTexts(benchmark::State& state)
 {
     ScopedSettingsFolder settings;
     TempDir out;
     PrintInto(out.File("befund.pdf"));
-    std::string text = "{\\rtf1\\qj ";
-    for (int w = 1; w <= state.range(0); ++w)
-        text += "Wort" + std::to_string(w) + (w % 13 == 0 ? " \\tab " : " ");
+    const bool stops = state.range(1) != 0;
+    std::string text = stops ? "{\\rtf1\\qj\\tx2835\\tqr\\tx5000\\tqdec\\tx7000 " : "{\\rtf1\\qj ";
+    for (int w = 1; w <= state.range(0); ++w) {
+        text += stops && w % 150 == 0 ? std::string(300, char('a' + w % 26)) : "Wort";
+        text += std::to_string(w) + (w % 13 == 0 ? " \\tab " : " ");
+    }
     text += "\\par }";
     TQuickRep report;
     TQRBand* detail = report.AddBand("Detail", TQRBandTyp::rbDetail, 158.8, {});
@@ -78,7 +83,11 @@ void PrintReportWithTabbedTexts(benchmark::State& state)
         report.Print();
     state.SetItemsProcessed(state.iterations() * 4 * state.range(0));
 }
-BENCHMARK(PrintReportWithTabbedTexts)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(PrintReportWithTabbedTexts)
+    ->ArgNames({"words", "stops"})
+    ->Args({2000, 0})
+    ->Args({2000, 1})
+    ->Unit(benchmark::kMillisecond);
 
 void ParseTypedNumbers(benchmark::State& state)
 {

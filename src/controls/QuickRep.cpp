@@ -1,6 +1,5 @@
 #include "controls/QuickRep.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -11,18 +10,15 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QScrollArea>
-#include <QTextBlock>
-#include <QTextCursor>
 #include <QTextDocument>
-#include <QTextLayout>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <map>
 #include <stdexcept>
 
+#include "controls/LaidOutText.h"
 #include "controls/TextLines.h"
 #include "controls/VEviveer.h"
 #include "platform/rtl/Stream.h"
@@ -256,119 +252,6 @@ void TQRLabel::Draw(QPainter& painter, const QRectF& band) const
 
 namespace {
 
-// The start of each line of a laid-out paragraph (characters into it).
-std::vector<int> LineStarts(const QTextBlock& block)
-{
-    std::vector<int> starts;
-    const QTextLayout* layout = block.layout();
-    for (int i = 0; i < layout->lineCount(); ++i)
-        starts.push_back(layout->lineAt(i).textStart());
-    return starts;
-}
-
-// Each line from `starts` on a format of its own: a mark that differs from
-// the lines beside it and changes nothing drawn.
-void MarkLines(QTextDocument& doc, const QTextBlock& block, const std::vector<int>& starts)
-{
-    constexpr int kLineMark = QTextFormat::UserProperty + 1;
-    QTextCursor cursor(&doc);
-    cursor.beginEditBlock();  // laid out again once, not line by line
-    for (std::size_t i = 0; i < starts.size(); ++i) {
-        const int end = i + 1 < starts.size() ? starts[i + 1] : block.length() - 1;
-        cursor.setPosition(block.position() + starts[i]);
-        cursor.setPosition(block.position() + end, QTextCursor::KeepAnchor);
-        QTextCharFormat mark;
-        mark.setProperty(kLineMark, int(i));
-        cursor.mergeCharFormat(mark);
-    }
-    cursor.endEditBlock();
-}
-
-// Qt places a tab on a drawn line by the width of the text run before it,
-// less the part of that run on earlier lines, which it measures with those
-// lines' justification and one glyph per character. Where the run began on
-// an earlier line of a justified paragraph, or of one with ligatures, the
-// tab lands too far right and the line runs past its width. So each line of
-// a paragraph with a tab starts a run of its own, and such paragraphs are
-// laid out again until their lines start where their runs do.
-void StartARunOnEachTabbedLine(QTextDocument& doc)
-{
-    constexpr int kRounds = 8;
-    std::map<int, std::vector<int>> marked;  // block number: the starts marked
-    for (int round = 0; round < kRounds; ++round) {
-        bool changed = false;
-        for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
-            if (!block.text().contains(QChar('\t')))
-                continue;
-            std::vector<int> starts = LineStarts(block);
-            std::vector<int>& done = marked[block.blockNumber()];
-            if (starts == done)
-                continue;
-            MarkLines(doc, block, starts);
-            done = std::move(starts);
-            changed = true;
-        }
-        if (!changed)
-            return;
-        doc.documentLayout()->documentSize();
-    }
-}
-
-// A rich text laid out on paper: its lines, each with the top and bottom
-// of its box (px, from the text's top), blank lines at its end left out.
-class TLaidOutText {
-public:
-    explicit TLaidOutText(const TQRRichText& text) : doc_(text.Document().clone())
-    {
-        doc_->setUndoRedoEnabled(false);
-        doc_->documentLayout()->setPaintDevice(Paper());
-        doc_->setDefaultFont(text.Font.ToQFont());
-        doc_->setDocumentMargin(0);
-        doc_->setTextWidth(text.Width * kPxPerMm);
-        // Qt lays a document out lazily, a part at a time: all of it now,
-        // before its lines are read.
-        doc_->documentLayout()->documentSize();
-        StartARunOnEachTabbedLine(*doc_);
-        std::size_t shown = 0;
-        for (QTextBlock block = doc_->begin(); block.isValid(); block = block.next()) {
-            const QTextLayout* layout = block.layout();
-            for (int i = 0; i < layout->lineCount(); ++i) {
-                const QRectF box = layout->lineAt(i).rect().translated(layout->position());
-                lines_.push_back({layout, i, box.top(), box.bottom()});
-            }
-            if (!block.text().trimmed().isEmpty())
-                shown = lines_.size();
-        }
-        lines_.resize(shown);
-    }
-
-    int Count() const { return static_cast<int>(lines_.size()); }
-    double Top(int i) const { return lines_[i].top; }
-    double Bottom(int i) const { return lines_[i].bottom; }
-    // Lines `first` to `last` - 1, the text's height `origin` at `at`: each
-    // of them whole, and nothing of the lines around them.
-    void Draw(QPainter& painter, QPointF at, double origin, int first, int last) const
-    {
-        painter.save();
-        painter.setPen(Qt::black);
-        painter.translate(at.x(), at.y() - origin);
-        for (int i = first; i < last; ++i) {
-            const QTextLayout& layout = *lines_[i].layout;
-            layout.lineAt(lines_[i].index).draw(&painter, layout.position());
-        }
-        painter.restore();
-    }
-
-private:
-    struct Line {
-        const QTextLayout* layout;  // the block's, owned by doc_
-        int index;
-        double top, bottom;
-    };
-    std::unique_ptr<QTextDocument> doc_;
-    std::vector<Line> lines_;
-};
-
 // The part of a text that goes into a height: its lines from `first`, whole
 // ones only, and when they are not all, the continuation mark below them.
 struct TTextPart {
@@ -378,6 +261,13 @@ struct TTextPart {
     double origin = 0;  // the text's height at the part's top
     double height = 0;  // px taken, the mark included
 };
+
+// The text laid out on paper in its box's width.
+std::unique_ptr<TLaidOutText> LaidOut(const TQRRichText& text)
+{
+    return std::make_unique<TLaidOutText>(text.Document(), text.Font.ToQFont(),
+                                          text.Width * kPxPerMm, Paper());
+}
 
 QFont MarkFont(const TQRRichText& text)
 {
@@ -408,11 +298,19 @@ TTextPart Place(const TLaidOutText& lines, int first, double origin, double limi
     return part;
 }
 
+// The part's lines at `at` and the continuation mark, in the band `band`.
 void DrawPart(QPainter& painter, const TQRRichText& text, const TLaidOutText& lines,
-              const TTextPart& part, QPointF at)
+              const TTextPart& part, QPointF at, const QRectF& band)
 {
-    if (part.count > 0)
+    if (part.count > 0) {
+        painter.save();
+        // A line wider than the text all the same (a character wider than
+        // its box) is cut at the band's frame, not at the paper's edge.
+        if (lines.Overruns())
+            painter.setClipRect(band, Qt::IntersectClip);
         lines.Draw(painter, at, part.origin, part.first, part.first + part.count);
+        painter.restore();
+    }
     if (!part.continued)
         return;
     const QFont font = MarkFont(text);
@@ -435,7 +333,7 @@ void DrawFirstPart(QPainter& painter, const TQRRichText& text, const TLaidOutTex
                    const QRectF& band)
 {
     DrawPart(painter, text, lines, FirstPagePart(text, lines),
-             {band.left() + text.Left * kPxPerMm, band.top() + text.Top * kPxPerMm});
+             {band.left() + text.Left * kPxPerMm, band.top() + text.Top * kPxPerMm}, band);
 }
 
 }  // namespace
@@ -467,7 +365,7 @@ std::string TQRRichText::Text() const
 
 void TQRRichText::Draw(QPainter& painter, const QRectF& band) const
 {
-    DrawFirstPart(painter, *this, TLaidOutText(*this), band);
+    DrawFirstPart(painter, *this, *LaidOut(*this), band);
 }
 
 // --- Page layout -------------------------------------------------------------------------
@@ -627,7 +525,7 @@ public:
             return;
         for (const auto& element : detail->band->Elements)
             if (const auto* text = dynamic_cast<const TQRRichText*>(element.get()))
-                texts_.emplace_back(text, std::make_unique<TLaidOutText>(*text));
+                texts_.emplace_back(text, LaidOut(*text));
         PlaceRests(detail->rect.height());
     }
 
@@ -716,11 +614,12 @@ private:
         heading.Font = text.Caption ? text.Caption->Font : TQRFont{};
         heading.Draw(painter, body);
         painter.save();
-        // A line higher than the band is cut at its bottom; nothing at its sides.
+        // A line higher than the band is cut at its bottom.
         painter.setClipRect(QRectF(0, body.top(), pageWidth_, body.height()));
         DrawPart(painter, text, Lines(text), rest.part,
                  {body.left() + text.Left * kPxPerMm,
-                  body.top() + rest.headingTop + kHeadingToTextMm * kPxPerMm});
+                  body.top() + rest.headingTop + kHeadingToTextMm * kPxPerMm},
+                 body);
         painter.restore();
     }
 

@@ -11,10 +11,14 @@
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Rtf.h"
 #include "platform/ui/RtfCodePage.h"
+#include "platform/ui/RtfTabStops.h"
 
 namespace {
 
 constexpr std::size_t kMaxDepth = 1000;
+// Tab stops a paragraph takes from its \tx words; a word processor writes
+// at most 64.
+constexpr std::size_t kMaxTabWords = 256;
 
 enum class TDest { Text, Skip, FontTable, ColorTable };
 
@@ -28,6 +32,8 @@ struct TRtfState {
     int Color = 0;
     int UnicodeSkip = 1;
     Qt::Alignment Align = Qt::AlignLeft;
+    std::vector<TRtfTabStop> Tabs;
+    QTextOption::TabType NextTab = QTextOption::LeftTab;  // of the next \tx
 };
 
 // Destinations whose content is not body text.
@@ -93,7 +99,8 @@ public:
         while (pos_ < in_.size())
             Step();
         Flush();
-        FinishBlock();
+        if (!ended_)
+            FinishBlock();
         if (trailingPar_ && cursor_.block().length() == 1 && cursor_.block().previous().isValid())
             cursor_.deletePreviousChar();
     }
@@ -129,6 +136,12 @@ private:
             CommitFont();
         if (stack_.empty())
             return;  // a stray closing brace
+        if (stack_.size() == 1 && state_.Dest == TDest::Text) {
+            // The document ends: its last paragraph keeps the properties
+            // it has, with or without a \par.
+            FinishBlock();
+            ended_ = true;
+        }
         state_ = stack_.back();
         stack_.pop_back();
     }
@@ -299,6 +312,20 @@ private:
             return Plain();
         if (word == "pard") {
             state_.Align = Qt::AlignLeft;
+            state_.Tabs.clear();
+            state_.NextTab = QTextOption::LeftTab;
+            return;
+        }
+        if (word == "tqr" || word == "tqc" || word == "tqdec") {
+            state_.NextTab = word == "tqr"   ? QTextOption::RightTab
+                             : word == "tqc" ? QTextOption::CenterTab
+                                             : QTextOption::DelimiterTab;
+            return;
+        }
+        if (word == "tx" || word == "tb") {  // a bar (\tb) is not drawn
+            if (word == "tx" && hasParam && state_.Tabs.size() < kMaxTabWords)
+                state_.Tabs.push_back({param, state_.NextTab});
+            state_.NextTab = QTextOption::LeftTab;
             return;
         }
         if (word == "ql") {
@@ -452,6 +479,11 @@ private:
     {
         QTextBlockFormat format = cursor_.blockFormat();
         format.setAlignment(state_.Align);
+        const QList<QTextOption::Tab> tabs = ParagraphTabStops(state_.Tabs);
+        if (tabs.isEmpty())
+            format.clearProperty(QTextFormat::TabPositions);
+        else
+            format.setTabPositions(tabs);
         cursor_.setBlockFormat(format);
     }
 
@@ -482,6 +514,7 @@ private:
     bool colorSet_ = false;
     int skipChars_ = 0;
     bool trailingPar_ = false;
+    bool ended_ = false;  // the document's group is closed
 };
 
 // Windows line ends (CR LF, or a lone CR) become paragraph ends.

@@ -7,6 +7,7 @@
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Rtf.h"
 #include "platform/ui/RtfCodePage.h"
+#include "platform/ui/RtfTabStops.h"
 
 namespace {
 
@@ -113,14 +114,15 @@ private:
     std::string Block(const QTextBlock& block)
     {
         std::string out = "\\pard";
-        const Qt::Alignment align = block.blockFormat().alignment() & Qt::AlignHorizontal_Mask;
+        const QTextBlockFormat format = block.blockFormat();
+        const Qt::Alignment align = format.alignment() & Qt::AlignHorizontal_Mask;
         if (align & Qt::AlignHCenter)
             out += "\\qc";
         else if (align & Qt::AlignRight)
             out += "\\qr";
         else if (align & Qt::AlignJustify)
             out += "\\qj";
-        out += ' ';
+        out += TabStopsRtf(format.tabPositions()) + ' ';
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             if (fragment.isValid())

@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "platform/rtl/Stream.h"
 #include "platform/ui/RichEdit.h"
 #include "platform/ui/Rtf.h"
+#include "platform/ui/RtfTabStops.h"
 
 namespace {
 
@@ -214,4 +217,98 @@ TEST(Rtf, RichEditLoadsAndSavesThroughStreams)
     again.LoadFromStream(out);
     EXPECT_EQ(again.Rtf(), edit.Rtf());
     EXPECT_EQ(again.Text(), "Kein pathologischer Befund");
+}
+
+namespace {
+
+struct Stop {
+    int twips;
+    QTextOption::TabType type;
+};
+
+// The block's tab stops in twips.
+std::vector<Stop> Stops(const QTextBlock& block)
+{
+    std::vector<Stop> stops;
+    for (const QTextOption::Tab& tab : block.blockFormat().tabPositions())
+        stops.push_back({int(std::lround(tab.position * 1440 / TabPositionDpi())), tab.type});
+    return stops;
+}
+
+bool operator==(const Stop& a, const Stop& b)
+{
+    return a.twips == b.twips && a.type == b.type;
+}
+
+}  // namespace
+
+// A word processor's table: left, right, centred and decimal stops in
+// twips, kept per paragraph (\pard clears them, a paragraph without \pard
+// keeps its predecessor's); bar tabs and leaders ignored; stops in a
+// paragraph's order of places, the last of two at one place; stops left of
+// the paragraph or past 22 inches dropped, at most 64. Written back, read
+// again: the same stops.
+TEST(Rtf, TabStopsOfEachParagraphAreKeptAndWrittenBack)
+{
+    using T = QTextOption;
+    const std::vector<Stop> table = {
+        {2835, T::LeftTab}, {4536, T::RightTab}, {5953, T::CenterTab}, {7371, T::DelimiterTab}};
+    QTextDocument doc;
+    Read(
+        "{\\rtf1\\ansi\\pard\\tx2835\\tqr\\tldot\\tx4536\\tqc\\tx5953\\tqdec\\tx7371 "
+        "Pr\\'e4parat\\tab Dosis\\tab Schema\\tab Bemerkung\\par "
+        "ASS\\tab 100 mg\\tab 1-0-0\\tab 47,5\\par "
+        "\\pard\\tb1000\\tx4000\\tx1000\\tx-20\\tx40000\\tqr\\tx2000\\tx2000 ohne\\par "
+        "\\pard keine\\par}",
+        doc);
+    ASSERT_EQ(doc.blockCount(), 4);
+    EXPECT_EQ(Stops(doc.findBlockByNumber(0)), table);
+    EXPECT_EQ(Stops(doc.findBlockByNumber(1)), table);
+    const std::vector<Stop> cleaned = {{1000, T::LeftTab}, {2000, T::LeftTab}, {4000, T::LeftTab}};
+    EXPECT_EQ(Stops(doc.findBlockByNumber(2)), cleaned);
+    EXPECT_TRUE(Stops(doc.findBlockByNumber(3)).empty());
+    EXPECT_EQ(doc.begin().blockFormat().tabPositions().back().delimiter, QChar(','));
+
+    const std::string rtf = DocumentToRtf(doc);
+    EXPECT_NE(rtf.find("\\tx2835\\tqr\\tx4536\\tqc\\tx5953\\tqdec\\tx7371 "), std::string::npos);
+    QTextDocument back;
+    RtfToDocument(rtf, back);
+    ASSERT_EQ(back.blockCount(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(Stops(back.findBlockByNumber(i)), Stops(doc.findBlockByNumber(i))) << i;
+    EXPECT_EQ(DocumentToRtf(back), rtf);
+
+    std::string many = "{\\rtf1 ";
+    for (int i = 1; i <= 300; ++i)
+        many += "\\tx" + std::to_string(i * 10);
+    Read(many + " x}", doc);
+    EXPECT_EQ(doc.begin().blockFormat().tabPositions().size(), 64);
+}
+
+// A last paragraph without \par keeps its alignment.
+TEST(Rtf, LastParagraphWithoutParKeepsItsAlignment)
+{
+    struct Case {
+        const char* rtf;
+        Qt::Alignment first, last;
+    };
+    const Case cases[] = {
+        {"{\\rtf1\\qj Blocksatz}", Qt::AlignJustify, Qt::AlignJustify},
+        {"{\\rtf1\\qr rechts}", Qt::AlignRight, Qt::AlignRight},
+        {"{\\rtf1\\qc Mitte}", Qt::AlignHCenter, Qt::AlignHCenter},
+        {"{\\rtf1 links\\par\\qr rechts}", Qt::AlignLeft, Qt::AlignRight},
+        {"{\\rtf1\\qc Mitte\\par weiter}", Qt::AlignHCenter, Qt::AlignHCenter},
+        {"{\\rtf1\\qr rechts\\par}", Qt::AlignRight, Qt::AlignRight},
+        {"{\\rtf1\\qc Mitte\\par\\pard links}", Qt::AlignHCenter, Qt::AlignLeft},
+        {"{\\rtf1\\qr ohne Ende", Qt::AlignRight, Qt::AlignRight},
+    };
+    for (const Case& c : cases) {
+        QTextDocument doc;
+        Read(c.rtf, doc);
+        const auto align = [](const QTextBlock& b) {
+            return b.blockFormat().alignment() & Qt::AlignHorizontal_Mask;
+        };
+        EXPECT_EQ(align(doc.begin()), c.first) << c.rtf;
+        EXPECT_EQ(align(doc.lastBlock()), c.last) << c.rtf;
+    }
 }

@@ -1,0 +1,212 @@
+// Tables pasted from a word processor into the findings report's texts:
+// each value printed at its paragraph's tab stop, in each installed font,
+// on the PDF's 1200 dpi and a printer's 300 dpi.
+#include <gtest/gtest.h>
+
+#include "RepBefundFixture.h"
+
+#include <QFontDatabase>
+#include <QString>
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/GeneratedTexts.h"
+
+#ifdef ORVANO_HAVE_POPPLER
+
+namespace {
+
+using RepBefundTabs = RepBefund;
+
+// A table's row: its cells as the tabs part them.
+using Row = std::vector<std::string>;
+
+// The rows as RTF paragraphs (CP1252 escapes), the paragraph's stops
+// `stops` (RTF control words) on each.
+std::string TableRtf(const std::string& stops, const std::vector<Row>& rows)
+{
+    std::string rtf = "{\\rtf1\\ansi\\ansicpg1252\\pard" + stops + " ";
+    for (const Row& row : rows) {
+        for (std::size_t i = 0; i < row.size(); ++i)
+            rtf += RtfEscaped(QString::fromStdString(row[i])) +
+                   (i + 1 < row.size() ? "\\tab " : "\\par\n");
+    }
+    return rtf + "}";
+}
+
+std::vector<std::string> Split(const std::string& text)
+{
+    std::istringstream in(text);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;)
+        words.push_back(w);
+    return words;
+}
+
+// A printed word with its characters' boxes (mm).
+struct Printed {
+    std::string text;
+    double left, right, top;
+    std::vector<std::pair<double, double>> chars;  // left and right of each
+};
+
+// The words of every page of the PDF file, page by page, each page's in
+// lines top to bottom, each line's left to right.
+std::vector<std::vector<std::vector<Printed>>> PrintedLines(const std::string& file)
+{
+    std::unique_ptr<poppler::document> doc(poppler::document::load_from_file(file));
+    std::vector<std::vector<std::vector<Printed>>> pages;
+    for (int p = 0; doc && p < doc->pages(); ++p) {
+        std::unique_ptr<poppler::page> page(doc->create_page(p));
+        std::vector<Printed> words;
+        for (const poppler::text_box& box : page->text_list()) {
+            const auto utf8 = box.text().to_utf8();
+            Printed w{std::string(utf8.begin(), utf8.end()),
+                      box.bbox().left() * 25.4 / 72,
+                      box.bbox().right() * 25.4 / 72,
+                      box.bbox().top() * 25.4 / 72,
+                      {}};
+            for (std::size_t i = 0; i < box.text().size(); ++i)
+                w.chars.emplace_back(box.char_bbox(i).left() * 25.4 / 72,
+                                     box.char_bbox(i).right() * 25.4 / 72);
+            words.push_back(std::move(w));
+        }
+        std::sort(words.begin(), words.end(), [](const Printed& a, const Printed& b) {
+            return std::abs(a.top - b.top) >= 0.5 ? a.top < b.top : a.left < b.left;
+        });
+        auto& lines = pages.emplace_back();
+        for (Printed& w : words) {
+            if (lines.empty() || std::abs(w.top - lines.back().front().top) >= 0.5)
+                lines.emplace_back();
+            lines.back().push_back(std::move(w));
+        }
+    }
+    return pages;
+}
+
+// Where a cell is to stand at its stop (mm from the text's left edge).
+enum class Kind { Left, Right, Centre, Decimal };
+struct Column {
+    Kind kind;
+    double stopMm;
+};
+
+// How far the cell's words (printed) stand off their stop: the left edge
+// of a left stop's, the right edge of a right stop's, the middle of a
+// centred one's; on a decimal stop the left edge of the decimal comma, or
+// the right edge of the number the cell starts with, or of the cell.
+double OffStop(const std::vector<Printed>& cell, const Column& column, double textLeft)
+{
+    const double stop = textLeft + column.stopMm;
+    switch (column.kind) {
+    case Kind::Left: return cell.front().left - stop;
+    case Kind::Right: return cell.back().right - stop;
+    case Kind::Centre: return (cell.front().left + cell.back().right) / 2 - stop;
+    case Kind::Decimal: {
+        const Printed& number = cell.front();
+        const std::size_t comma = QString::fromStdString(number.text).indexOf(',');
+        if (comma < number.chars.size())
+            return number.chars[comma].first - stop;
+        const bool digits = number.text.find_first_not_of("0123456789") == std::string::npos;
+        return (digits ? number.right : cell.back().right) - stop;
+    }
+    }
+    return 0;
+}
+
+// Each row's cells after its first on the printed lines that hold the
+// row's first word, each at its stop within half a millimetre; the count
+// of rows found.
+int ExpectCellsAtTheirStops(const std::string& pdf, const std::vector<Row>& rows,
+                            const std::vector<Column>& columns, double textLeft)
+{
+    int found = 0;
+    for (const auto& page : PrintedLines(pdf))
+        for (const auto& line : page)
+            for (const Row& row : rows) {
+                if (line.front().text != Split(row.front()).front())
+                    continue;
+                ++found;
+                std::size_t next = Split(row.front()).size();
+                for (std::size_t c = 1; c < row.size(); ++c) {
+                    const std::size_t count = Split(row[c]).size();
+                    if (next + count > line.size()) {
+                        ADD_FAILURE() << row.front() << ": " << row[c] << " missing";
+                        break;
+                    }
+                    const std::vector<Printed> cell(line.begin() + next,
+                                                    line.begin() + next + count);
+                    EXPECT_NEAR(OffStop(cell, columns[c - 1], textLeft), 0, 0.5)
+                        << row.front() << ": " << row[c] << " at " << cell.front().left
+                        << " mm, off " << OffStop(cell, columns[c - 1], textLeft);
+                    next += count;
+                }
+            }
+    return found;
+}
+
+const std::vector<Row> kMedikation = {
+    {"Präparat", "Dosis", "Schema", "Bemerkung"},
+    {"Metoprololsuccinat", "47,5 mg", "1-0-1", "zum Essen"},
+    {"Acetylsalicylsäure", "100 mg", "1-0-0", "nach dem Frühstück"},
+    {"Hydrochlorothiazid", "12,5 mg", "1-0-0", "morgens"},
+    {"Bisoprololfumarat", "2,5 mg", "1-0-1", "Puls kontrollieren"},
+    {"Pantoprazol", "40 mg", "1-0-0", "vor dem Essen"},
+    {"Torasemid", "10 mg", "1-1-0", "Gewicht täglich"},
+    {"Atorvastatin", "20 mg", "0-0-1", "abends"},
+    {"Ramipril", "5 mg", "1-0-1", "Blutdruck messen"},
+    {"Spironolacton", "25 mg", "1-0-0", "Kalium kontrollieren"},
+    {"Amlodipinbesilat", "7,5 mg", "0-0-1", "bei Ödemen halbieren"},
+};
+
+}  // namespace
+
+// The medication table with left stops at 5.0, 8.0 and 10.5 cm, and the
+// same table with a decimal stop for the dose (a later column holding a
+// comma too), a centred one for the scheme and a right one for the note:
+// in each installed font, printed at 1200 and 300 dpi, every value of
+// every row at its stop.
+TEST_F(RepBefundTabs, TableValuesStandAtTheirStopsInEachFont)
+{
+    struct Table {
+        const char* stops;
+        std::vector<Column> columns;
+        std::vector<Row> rows;
+    };
+    std::vector<Row> mitKomma = kMedikation;
+    for (Row& row : mitKomma)
+        row[3] = row[3] + ", N1";
+    const Table tables[] = {
+        {"\\tx2835\\tx4535\\tx5953",
+         {{Kind::Left, 50}, {Kind::Left, 80}, {Kind::Left, 105}},
+         kMedikation},
+        {"\\tqdec\\tx3402\\tqc\\tx5102\\tqr\\tx9638",
+         {{Kind::Decimal, 60}, {Kind::Centre, 90}, {Kind::Right, 170}},
+         mitKomma},
+    };
+    const double textLeft = kLeft + form_.qrrtMedikation->Left;
+    int geprueft = 0;
+    for (const char* schrift : kSchriften) {
+        if (!QFontDatabase::hasFamily(schrift))
+            continue;
+        ++geprueft;
+        form_.qrrtMedikation->Font.Name = schrift;
+        for (const Table& table : tables) {
+            form_.qrrtMedikation->SetRtf(TableRtf(table.stops, table.rows));
+            for (int dpi : {1200, 300}) {
+                SCOPED_TRACE(std::string(schrift) + ", " + table.stops + ", " +
+                             std::to_string(dpi) + " dpi");
+                PrintAt(dpi);
+                EXPECT_EQ(ExpectCellsAtTheirStops(pdf_, table.rows, table.columns, textLeft),
+                          int(table.rows.size()));
+            }
+        }
+    }
+    EXPECT_GT(geprueft, 0);
+}
+
+#endif
