@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "db/record/BlobColumn.h"
+#include "db/record/ChangedWhileRead.h"
 #include "db/record/ErrorBox.h"
 #include "db/record/RecordStatement.h"
 #include "db/record/RecordTransaction.h"
@@ -79,7 +80,7 @@ bool TLastProfile::ReadFromDB(TIBDatabase* db, TIBTransaction* tr)
 {
     if (!db)
         return false;
-    TRecordTransaction t(*this, db, tr);
+    TRecordTransaction t(*this, db, tr, TRecordUse::ReadOnly);
     std::unique_ptr<TIBSQL> q;
     const bool ok = ShownErrors([&] {
         q = std::make_unique<TIBSQL>(nullptr);
@@ -89,20 +90,22 @@ bool TLastProfile::ReadFromDB(TIBDatabase* db, TIBTransaction* tr)
         t.Start();
         StartTransactionIfIdle(t.Get());  // as a dataset does with the caller's
         q->Prepare();
-        for (q->ExecQuery(); !q->Eof(); q->Next()) {
-            auto p = std::make_unique<TLastProfil>();
-            ZeileLesen(*q, *p);
-            p->bNeu = false;
-            const Variant& nummer = p->EsName("Nummer")->vWert;
-            const int n = nummer.IsNumeric() ? nummer.AsInteger() : 0;
-            if (n < 1 || n > Anzahl)
-                continue;
-            TLastProfil& neu = *p;
-            lLastProfile[std::size_t(n - 1)] = std::move(p);
-            neu.AfterRead(db, t.Get());
-            bNeu = false;
-        }
-        q->Close();
+        ReadAgainIfChanged([&] {
+            for (q->ExecQuery(); !q->Eof(); q->Next()) {
+                auto p = std::make_unique<TLastProfil>();
+                ZeileLesen(*q, *p);
+                p->bNeu = false;
+                const Variant& nummer = p->EsName("Nummer")->vWert;
+                const int n = nummer.IsNumeric() ? nummer.AsInteger() : 0;
+                if (n < 1 || n > Anzahl)
+                    continue;
+                TLastProfil& neu = *p;
+                lLastProfile[std::size_t(n - 1)] = std::move(p);
+                neu.AfterRead(db, t.Get());
+                bNeu = false;
+            }
+            q->Close();
+        });
         t.Commit();
     });
     if (q)
