@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "db/record/InterruptedConnection.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Variant.h"
 #include "platform/ui/Cursor.h"
@@ -102,6 +103,21 @@ void CommitRecordInserts(TIBDatabase& db, const std::vector<TDBObject*>& records
 // stands when the rows hold what the updates changed once connected again;
 // otherwise ECommitUnsettled tells whether they were stored.
 void CommitUpdates(TIBDatabase& db, TUpdateImage& image, const std::function<void()>& commit);
+
+// Runs the writes of a facade call before its commit, on db: where they
+// fail with the connection to db interrupted, one box in the dialogs'
+// words stands for theirs (OneBoxIfWritesInterrupted) and the answer is
+// failed.
+template <class R, class Fn>
+R WritesBeforeCommit(TIBDatabase* db, R failed, Fn&& writes)
+{
+    R result = failed;
+    OneBoxIfWritesInterrupted(db, [&] {
+        result = writes();
+        return result != failed;
+    });
+    return result;
+}
 
 // Lets the window's message loop run; the store families also give up the
 // rest of their time slice.

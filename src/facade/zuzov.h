@@ -717,6 +717,10 @@ private:
     // host program.
     std::unique_ptr<TRTAuswertung> RehaAuswertung(const std::string& asPatName,
                                                   const std::string& asPatSur);
+    // An examination whose insert into the main database has no answer yet
+    // (UnsettledInsert.h) stored there first, as storing it again stores
+    // it; false when that failed (box shown).
+    bool UngeklaertSpeichern(const TDestArt& art, TUntersuchung& u, TPatient& patient);
     // The copy template; reloaded tells whether u holds its main row again.
     std::string KopiereDest(const TDestArt& art, TUntersuchung* u, TPatient* patient,
                             bool* reloaded = nullptr);

@@ -178,7 +178,9 @@ R TZuzOV::InDefaultTransaction(TDBObject* record, R failed, bool restart, Fn&& o
         image.emplace(*ta.Transaction());
     // What the rollback of a failed operation takes back, its records forget.
     TWriteAttempt attempt(*ta.Transaction());
-    R result = operation(ta.Transaction());
+    const auto run = [&] { return operation(ta.Transaction()); };
+    R result =
+        schreiben == TSchreiben::Nichts ? run() : WritesBeforeCommit(MainDatabase(), failed, run);
     if (result != failed)
         attempt.Keep();
     // A commit whose answer is lost is settled by the rows: an insert that

@@ -11,9 +11,11 @@
 #include "db/datamodule/MLRIBDatabaseStartUnit.h"
 #include "db/datamodule/eddmPatient.h"
 #include "db/record/CopyState.h"
+#include "db/record/DatabaseMark.h"
 #include "db/record/ErrorBox.h"
 #include "db/record/RawFileStore.h"
 #include "db/record/StoredRows.h"
+#include "db/record/UnsettledInsert.h"
 #include "facade/ZuzOVFrame.h"
 #include "facade/zuzov.h"
 #include "facade/zuzovErstellung.h"
@@ -141,7 +143,9 @@ std::string TZuzOV::KopiereDest(const TDestArt& art, TUntersuchung* u, TPatient*
             TIBDatabase* db = dmPat_->ibdbDestQuillstore;
             // Leaving without Finish rolls the destination back.
             TDefaultTransactionBracket dest(dmPat_->ibtaDestDefault);
-            key = u->InsertIntoDBSur(db, nullptr, dest.Transaction());
+            key = WritesBeforeCommit(db, std::string(), [&] {
+                return std::string(u->InsertIntoDBSur(db, nullptr, dest.Transaction()));
+            });
             TIBDatabase* taDB = dest.Transaction()->DefaultDatabase();
             DebugTrace("DBInsert: UPK: %s, DB: %s, TADB: %s", key.c_str(),
                        db->DatabaseName().c_str(), taDB ? taDB->DatabaseName().c_str() : "");
@@ -152,7 +156,9 @@ std::string TZuzOV::KopiereDest(const TDestArt& art, TUntersuchung* u, TPatient*
                 erstellung.Zurueckschreiben();
                 // A copy without its signal is no copy: it fails as a whole.
                 if ((art.bRohdaten && !KopiereRohdaten(*u, kopie)) ||
-                    !u->ChangeCreateUserDate(db, dest.Transaction())) {
+                    !WritesBeforeCommit(db, false, [&] {
+                        return u->ChangeCreateUserDate(db, dest.Transaction());
+                    })) {
                     key.clear();
                 } else {
                     // The raw file has its final name when the rows are
@@ -184,6 +190,32 @@ std::string TZuzOV::KopiereDest(const TDestArt& art, TUntersuchung* u, TPatient*
     }
     FacadeYield(true);
     return key;
+}
+
+bool TZuzOV::UngeklaertSpeichern(const TDestArt& art, TUntersuchung& u, TPatient& patient)
+{
+    if (!InsertUnsettled(u))
+        return true;
+    return RunGuarded(*this, false, [&] {
+        TAktivBracket aktiv(*this);
+        if (!aktiv.Ok())
+            throw EKeineDatenbankVerbindung(kKeineVerbindungText);
+        TCursorGuard wait(crSQLWait);
+        std::string hier;
+        try {
+            hier = RawFileDatabaseMark(*MainDatabase());
+        } catch (const EIBError& e) {
+            throw EZuzOVError(e.Message() +
+                              "\nOb die Untersuchung gespeichert wurde, lässt sich nicht "
+                              "feststellen, solange die Datenbank nicht erreichbar ist. Sie wurde "
+                              "nicht übertragen; bitte übertragen Sie sie erneut, sobald die "
+                              "Verbindung wieder besteht.");
+        }
+        // Marked for another database alone, it has no insert here to finish.
+        if (!InsertUnsettled(u, hier))
+            return true;
+        return !Einfuegen(art.art, u, patient, nullptr).empty();
+    });
 }
 
 bool TZuzOV::LiesZurueck(TUntersuchung& u, const TSchluessel& schluessel)
@@ -237,12 +269,24 @@ std::optional<bool> TZuzOV::MarkiereUebertragen(const TDestArt& art, TUntersuchu
     try {
         // Another exception leaves through the bracket's rollback.
         TDefaultTransactionBracket ta(DefaultTransaction());
-        bool ok = u.UpdateStatus(db, ta.Transaction());
-        for (std::size_t i : art.exportKinder) {
-            TDBObject* child = u.lDBObjects.at(i);
-            child->EsName("XDTExport")->vWert = Variant(true);
+        bool ok = false;
+        {
+            // Why the mark failed goes into the one notice of the transfer.
+            TErrorBoxCollector meldungen;
+            ok = WritesBeforeCommit(db, false, [&] {
+                bool done = u.UpdateStatus(db, ta.Transaction());
+                for (std::size_t i : art.exportKinder) {
+                    TDBObject* child = u.lDBObjects.at(i);
+                    child->EsName("XDTExport")->vWert = Variant(true);
+                    if (done)
+                        done = child->UpdateInDB(db, nullptr, ta.Transaction());
+                }
+                return done;
+            });
             if (ok)
-                ok = child->UpdateInDB(db, nullptr, ta.Transaction());
+                meldungen.Show();
+            for (const std::string& text : meldungen.Texts())
+                grund += (grund.empty() ? "" : "\n") + text;
         }
         DebugTrace(ok ? "bUpdateOK, Commit" : "not bUpdateOK, Rollback");
         ta.Finish(ok);
@@ -327,6 +371,11 @@ std::string TZuzOV::SpeichereDestUntersuchung(TUntersuchung* usDaten, TPatient* 
             PatMerged(VarToStr(mergeZiel->ePK->vWert), mergeZiel->GetasAnzeigeName());
         }
     }
+    const TDestArt* art = DestArtVon(usDaten);
+    // A store whose answer was lost is finished first: the copy is of the
+    // examination as the main database holds it, and its mark lands there.
+    if (art && quelle && !UngeklaertSpeichern(*art, *usDaten, *quelle))
+        return "";
     DebugTrace("Vor GetCreateDestPatient");
     const std::unique_ptr<TPatient> ziel = GetCreateDestPatient(*dmPat_, quelle);
     if (!ziel) {
@@ -334,7 +383,6 @@ std::string TZuzOV::SpeichereDestUntersuchung(TUntersuchung* usDaten, TPatient* 
         return "";
     }
     DebugTrace("Nach GetCreateDestPatient");
-    const TDestArt* art = DestArtVon(usDaten);
     // An earlier transfer whose copy of this state reached the destination
     // but whose mark did not is finished now: the examination is not copied
     // again.

@@ -73,7 +73,8 @@ TRTAuswertung* SpeichernUndBauen(TZuzOV& facade, std::unique_ptr<TRTAuswertung> 
     try {
         CommitWennAktiv(*tr);
         tr->StartTransaction();
-        gebaut = rta->SaveToDB(db, nullptr, tr) && bauen(*rta, db, tr);
+        gebaut = WritesBeforeCommit(
+            db, false, [&] { return rta->SaveToDB(db, nullptr, tr) && bauen(*rta, db, tr); });
         // Should a temporary row's delete fail, the rollback removes it.
         festschreiben = gebaut && (!temporaer ||
                                    rta->DeleteFromDB(db, static_cast<TDataSetList*>(nullptr), tr));

@@ -232,11 +232,19 @@ std::string TZuzOV::Einfuegen(const TUArt& art, TUntersuchung& u, TPatient& pati
         const KeyState before(Datensaetze(u));
         TDefaultTransactionBracket ta(DefaultTransaction());
         TUpdateImage image(*ta.Transaction());
-        key = u.InsertIntoDBSur(db, &lists, ta.Transaction());
-        if (erstellung && !key.empty() && ta.Transaction()->Active() && art.bSaveAsItIs(u)) {
-            erstellung->Zurueckschreiben();
-            u.ChangeCreateUserDate(db, ta.Transaction());
-        }
+        key = WritesBeforeCommit(db, std::string(), [&]() -> std::string {
+            const std::string inserted = u.InsertIntoDBSur(db, &lists, ta.Transaction());
+            if (erstellung && !inserted.empty() && ta.Transaction()->Active() &&
+                art.bSaveAsItIs(u)) {
+                erstellung->Zurueckschreiben();
+                u.ChangeCreateUserDate(db, ta.Transaction());
+            }
+            // A transaction gone with the connection stores nothing.
+            if (ta.Transaction()->Active())
+                return inserted;
+            before.Restore();
+            return "";
+        });
         // Stored by an insert whose answer was lost, the rows took the
         // examination's values: its commit is settled as an update's.
         if (!key.empty() && image.Noted(u)) {

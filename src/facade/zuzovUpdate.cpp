@@ -38,7 +38,8 @@ bool TZuzOV::Aktualisiere(const TUArt& art, TUntersuchung* u)
         TDefaultTransactionBracket ta(DefaultTransaction());
         TUpdateImage image(*ta.Transaction());
         TIBDatabase& db = *dmPat_->ibdbQuillstore;
-        const bool done = u->UpdateInDB(&db, nullptr, ta.Transaction());
+        const bool done = WritesBeforeCommit(
+            &db, false, [&] { return u->UpdateInDB(&db, nullptr, ta.Transaction()); });
         // A commit whose answer is lost is settled by the rows.
         if (done)
             ta.FinishUpdate(db, image);

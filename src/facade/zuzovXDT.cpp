@@ -44,10 +44,12 @@ void TZuzOV::SetzeExportFlag(TUntersuchung* usAkt, bool bExport)
             TIBDatabase* db = MainDatabase();
             // Only the flag changes: what was edited in memory is not stored.
             // A failed read (shown by the record) writes nothing.
-            if (auswertung->ReadFromDB(db, ta.Transaction())) {
+            WritesBeforeCommit(db, false, [&] {
+                if (!auswertung->ReadFromDB(db, ta.Transaction()))
+                    return false;
                 auswertung->EsName("XDTExport")->vWert = Variant(bExport);
-                auswertung->UpdateInDB(db, nullptr, ta.Transaction());
-            }
+                return auswertung->UpdateInDB(db, nullptr, ta.Transaction());
+            });
         }
     } catch (...) {
         ta.Finish(true);

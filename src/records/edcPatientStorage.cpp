@@ -160,7 +160,9 @@ bool TPatient::ReadFromDB(TIBDatabase* db, TIBTransaction* tr)
 {
     if (!db)
         return false;
-    TRecordTransaction t(*this, db, tr);
+    // The patient and the records it owns as one state; a record it misses
+    // is added.
+    TRecordTransaction t(*this, db, tr, TRecordUse::Read);
     const bool neuVorher = bNeu;
     const bool ok = RunOrAbandon(t, [&] {
         t.Start();

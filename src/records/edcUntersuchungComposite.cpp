@@ -195,7 +195,9 @@ bool TUntersuchung::CompositeRead(TIBDatabase* db, TIBTransaction* tr, const Ans
 bool TUntersuchung::ReadInTransaction(TIBDatabase* db, TIBTransaction* tr, const AnsiString& action,
                                       const AnsiString& name, const TULesePlan& plan)
 {
-    TRecordTransaction t(*this, db, tr);
+    // The event row and its children as one state; a child the plan
+    // creates where it is missing is added.
+    TRecordTransaction t(*this, db, tr, TRecordUse::Read);
     const bool ok = RunOrAbandon(t, [&] {
         t.Start();
         Report(action, name, plan.nNachStart);

@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "db/record/BlobColumn.h"
+#include "db/record/ChangedWhileRead.h"
 #include "db/record/DatabaseMark.h"
 #include "db/record/ErrorBox.h"
 #include "db/record/RecordStatement.h"
@@ -81,7 +82,7 @@ bool TLastProfile::ReadFromDB(TIBDatabase* db, TIBTransaction* tr)
 {
     if (!db)
         return false;
-    TRecordTransaction t(*this, db, tr);
+    TRecordTransaction t(*this, db, tr, TRecordUse::ReadOnly);
     std::unique_ptr<TIBSQL> q;
     const bool ok = ShownErrors([&] {
         q = std::make_unique<TIBSQL>(nullptr);
@@ -92,22 +93,24 @@ bool TLastProfile::ReadFromDB(TIBDatabase* db, TIBTransaction* tr)
         t.Start();
         StartTransactionIfIdle(t.Get());  // as a dataset does with the caller's
         q->Prepare();
-        for (q->ExecQuery(); !q->Eof(); q->Next()) {
-            auto p = std::make_unique<TLastProfil>();
-            ZeileLesen(*q, *p);
-            p->bNeu = false;
-            // Each profile keeps its image of its row, as a read of one does.
-            TakeRowImage(*p, RawFileDatabaseMark(*db), ReturnedRow(*q, *p));
-            const Variant& nummer = p->EsName("Nummer")->vWert;
-            const int n = nummer.IsNumeric() ? nummer.AsInteger() : 0;
-            if (n < 1 || n > Anzahl)
-                continue;
-            TLastProfil& neu = *p;
-            lLastProfile[std::size_t(n - 1)] = std::move(p);
-            neu.AfterRead(db, t.Get());
-            bNeu = false;
-        }
-        q->Close();
+        ReadAgainIfChanged([&] {
+            for (q->ExecQuery(); !q->Eof(); q->Next()) {
+                auto p = std::make_unique<TLastProfil>();
+                ZeileLesen(*q, *p);
+                p->bNeu = false;
+                // Each profile keeps its image of its row, as a read of one does.
+                TakeRowImage(*p, RawFileDatabaseMark(*db), ReturnedRow(*q, *p));
+                const Variant& nummer = p->EsName("Nummer")->vWert;
+                const int n = nummer.IsNumeric() ? nummer.AsInteger() : 0;
+                if (n < 1 || n > Anzahl)
+                    continue;
+                TLastProfil& neu = *p;
+                lLastProfile[std::size_t(n - 1)] = std::move(p);
+                neu.AfterRead(db, t.Get());
+                bNeu = false;
+            }
+            q->Close();
+        });
         t.Commit();
     });
     if (q)

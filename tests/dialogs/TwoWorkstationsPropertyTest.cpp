@@ -79,8 +79,8 @@ std::string Wert(TDBObject& r, const TFeld& f)
     case TArt::Blob: return Content(e);
     case TArt::Zahl: return e.vWert.IsEmptyOrNull() ? "" : Format("%.1f", e.vWert.AsDouble());
     case TArt::Flag:
-        return !e.vWert.IsEmptyOrNull() && (e.vWert.VarType() == varBoolean ? e.vWert.AsBool()
-                                                                            : e.vWert.AsDouble())
+        return !e.vWert.IsEmptyOrNull() &&
+                       (e.vWert.VarType() == varBoolean ? e.vWert.AsBool() : e.vWert.AsDouble())
                    ? "1"
                    : "0";
     default: return VarToStr(e.vWert);
@@ -153,10 +153,10 @@ protected:
         ASSERT_FALSE(ekg.InsertIntoDBSur(&Db(), nullptr, nullptr).empty()) << Text();
         befundKey_ = VarToStr(ekg.uparAusw->ePK->vWert);
         for (int i = 0; i < kFeldAnzahl; ++i) {
-            erwartet_[i] = Wert(*(kFelder[i].satz == TSatz::Patient
-                                      ? static_cast<TDBObject*>(a.patient.get())
-                                      : ekg.uparAusw.get()),
-                                kFelder[i]);
+            erwartet_[i] =
+                Wert(*(kFelder[i].satz == TSatz::Patient ? static_cast<TDBObject*>(a.patient.get())
+                                                         : ekg.uparAusw.get()),
+                     kFelder[i]);
             if (kFelder[i].satz == TSatz::Patient)
                 a.bild[i] = erwartet_[i];
         }
@@ -375,9 +375,9 @@ protected:
     {
         // While the dialog is open, another workstation saves the patient.
         const auto Dazwischen = [&](TArbeitsplatz& hier) {
-            TArbeitsplatz& dort = plaetze_[(std::size_t(&hier - plaetze_.data()) + 1 +
-                                            std::size_t(Zufall(2))) %
-                                           plaetze_.size()];
+            TArbeitsplatz& dort =
+                plaetze_[(std::size_t(&hier - plaetze_.data()) + 1 + std::size_t(Zufall(2))) %
+                         plaetze_.size()];
             if (!dort.patient)
                 Oeffnen(dort, TSatz::Patient);
             Tippen(dort, TSatz::Patient);
@@ -429,8 +429,7 @@ protected:
                 dialogs_.On<TfmPatient>(wieder);
             f.bbtnOK->click();
         });
-        const bool gespeichert =
-            w.patient->EditAndSaveToDB(w.db, nullptr, nullptr, zuerstLesen);
+        const bool gespeichert = w.patient->EditAndSaveToDB(w.db, nullptr, nullptr, zuerstLesen);
         EXPECT_EQ(dialogs_.Pending(), 0u);
         EXPECT_EQ(gespeichert, !abgebrochen) << Text();
         EXPECT_EQ(boxes_.Count(), vorher + (abgelehnt ? 1 : 0)) << Text();

@@ -3,7 +3,7 @@
 // in place; refusals and failures that copy or mark nothing.
 #include <gtest/gtest.h>
 
-#include "UntersuchungFixture.h"
+#include "ZielFixture.h"
 #include "Meldungen.h"
 #include "VerlorenerCommit.h"
 
@@ -16,6 +16,7 @@
 
 #include "db/datamodule/MLRIBDatabaseStartUnit.h"
 #include "db/record/UnfinishedRawFile.h"
+#include "db/record/UnsettledInsert.h"
 #include "db/record/ZuzOVRegistry.h"
 #include "db/datamodule/eddmPatient.h"
 #include "dialogs/edfmMergePatWarnung.h"
@@ -53,33 +54,8 @@ std::string Lies(const fs::path& p)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-class ZuzOVDestSpeichern : public FacadeExaminationTest,
-                           public ::testing::WithParamInterface<KindCase> {
+class ZuzOVDestSpeichern : public FacadeDestTest, public ::testing::WithParamInterface<KindCase> {
 protected:
-    static void SetUpTestSuite()
-    {
-        FacadeExaminationTest::SetUpTestSuite();
-        Exec(std::string("update tbPatient_ set vcExtID_ = 'EXT-65' where vcSurrogat_ = ") +
-             Quoted(kPatient));
-        dest_ = new testdb::QuillstoreDatabase;
-    }
-    static void TearDownTestSuite()
-    {
-        delete dest_;
-        dest_ = nullptr;
-        FacadeExaminationTest::TearDownTestSuite();
-    }
-    void SetUp() override
-    {
-        FacadeExaminationTest::SetUp();
-        facade->bMiniMerge = true;
-        facade->ibpDestProtocol = Local;
-        facade->asDestDBFile = dest_->Path();
-        facade->SetbAktiv(true);
-        quelle.reset(facade->LadePatient(kPatient));
-        ASSERT_NE(quelle, nullptr);
-    }
-    static std::string Dest(const std::string& sql) { return FirstValue(dest_->Database(), sql); }
     // A stored examination of the kind, created by "ALTER", loaded back as a
     // host would; of the fixture's patient, or of fuer.
     std::unique_ptr<TUntersuchung> Gespeichert(const KindCase& k, TPatient* fuer = nullptr)
@@ -109,15 +85,11 @@ protected:
                  Quoted(VarToStr(child->ePK->vWert)));
     }
 
-    static testdb::QuillstoreDatabase* dest_;
-    std::unique_ptr<TPatient> quelle;
     std::string erstelltAm;  // the creation time Erstellt gave last
 
 private:
     static inline int erstellt_ = 0;
 };
-
-testdb::QuillstoreDatabase* ZuzOVDestSpeichern::dest_ = nullptr;
 
 TEST_P(ZuzOVDestSpeichern, KindCopiedUnderTheDestinationPatientAndSourceMarked)
 {
@@ -1011,6 +983,79 @@ TEST_F(ZuzOVRohdatei, CopiedOnceNeverOverwritten)
     EXPECT_FALSE(
         KopiereRohdatei((root / "fehlt.raw").string(), (root / "b.raw").string(), copy, ziel));
     EXPECT_FALSE(fs::exists(root / "b.raw"));
+}
+
+}  // namespace
+
+namespace {
+
+// A resting ECG whose store lost its answer, the findings entered after
+// that, transferred: stored into the main database first, as storing it
+// again stores it (once, with the findings), then copied and marked. While
+// the main database cannot be asked, nothing is copied and one box says
+// why and what to do.
+TEST_F(ZuzOVDestSpeichernFehler, UnsettledExaminationIsStoredBeforeItIsCopied)
+{
+    const struct {
+        const char* label;
+        TCommitFault fehler;
+        bool weg;  // the main database still away at the transfer
+    } cases[] = {
+        {"committed, answer lost", TCommitFault::LostAfterCommit, false},
+        {"not committed, answer lost", TCommitFault::LostBeforeCommit, false},
+        {"database still away", TCommitFault::LostAfterCommit, true},
+    };
+    const auto kopien = [] { return std::stoi(Dest("select count(*) from tbPatEreignis_")); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        TRuheEKG u("", Dm());
+        TDBObject& befund = *u.lDBObjects.at(1);
+        const int events = std::stoi(Events());
+        const int vorher = kopien();
+        std::string key;
+        {
+            TIBTransaction* tr = facade->DefaultTransaction();
+            if (tr->Active())
+                tr->Commit();
+            TVerlorenerCommit verloren(TVerlorenerCommit::Von(tr), c.fehler,
+                                       c.weg ? TDatenbank::Weg : TDatenbank::KommtSpaeter,
+                                       Dm()->ibdbQuillstore->Params());
+            ASSERT_EQ(facade->SpeichereUntersuchung(&u, patient.get(), &profil), "");
+            ASSERT_TRUE(u.bNeu);
+            befund.EsName("BefundetDurch")->vWert = Variant("Dr. Nachtrag");
+            boxes.Clear();
+            if (c.weg) {
+                EXPECT_EQ(facade->SpeichereDestUntersuchung(&u, quelle.get(), 0), "");
+                ASSERT_EQ(boxes.Count(), 1u);
+                EXPECT_NE(boxes.Last().Text.find(
+                              "\nOb die Untersuchung gespeichert wurde, lässt sich nicht "
+                              "feststellen, solange die Datenbank nicht erreichbar ist. Sie wurde "
+                              "nicht übertragen; bitte übertragen Sie sie erneut, sobald die "
+                              "Verbindung wieder besteht."),
+                          std::string::npos)
+                    << boxes.Last().Text;
+                EXPECT_EQ(kopien(), vorher);
+                boxes.Clear();
+            }
+        }
+        key = facade->SpeichereDestUntersuchung(&u, quelle.get(), 0);
+        ASSERT_FALSE(key.empty()) << (boxes.Count() ? boxes.Last().Text : "");
+        EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
+        const std::string mainKey = VarToStr(u.ePK->vWert);
+        EXPECT_EQ(std::stoi(Events()), events + 1);
+        EXPECT_EQ(
+            Value("select vcStatus_ from tbPatEreignis_ where vcSurrogat_ = " + Quoted(mainKey)),
+            "A");
+        EXPECT_EQ(Value("select vcBefundetDurch_ from tbUParAusw_ where vcPatEreignisSur_ = " +
+                        Quoted(mainKey)),
+                  "Dr. Nachtrag");
+        EXPECT_EQ(kopien(), vorher + 1);
+        EXPECT_EQ(Dest("select vcBefundetDurch_ from tbUParAusw_ where vcPatEreignisSur_ = " +
+                       Quoted(key)),
+                  "Dr. Nachtrag");
+        EXPECT_FALSE(u.bNeu);
+        EXPECT_FALSE(InsertUnsettled(u));
+    }
 }
 
 }  // namespace

@@ -25,7 +25,11 @@ std::string NotStoredText(const std::exception& e, const TIBTransaction* tr)
     return std::string(e.what()) + "\nDie Änderungen sind nicht gespeichert.";
 }
 
-bool OneBoxIfInterrupted(TIBDatabase* db, const std::function<bool()>& action)
+namespace {
+
+// thrownToo: an exception raised with the connection interrupted is told
+// by the one box and gives false; otherwise it passes, the boxes shown.
+bool OneBox(TIBDatabase* db, const std::function<bool()>& action, bool thrownToo)
 {
     {
         TErrorBoxCollector boxes;
@@ -33,8 +37,10 @@ bool OneBoxIfInterrupted(TIBDatabase* db, const std::function<bool()>& action)
         try {
             ok = action();
         } catch (...) {
-            boxes.Show();
-            throw;
+            if (!thrownToo || !ConnectionInterrupted(db)) {
+                boxes.Show();
+                throw;
+            }
         }
         if (ok || !ConnectionInterrupted(db)) {
             boxes.Show();
@@ -43,6 +49,18 @@ bool OneBoxIfInterrupted(TIBDatabase* db, const std::function<bool()>& action)
     }
     ShowErrorBox(InterruptedConnectionText(db->DatabaseName()));
     return false;
+}
+
+}  // namespace
+
+bool OneBoxIfInterrupted(TIBDatabase* db, const std::function<bool()>& action)
+{
+    return OneBox(db, action, false);
+}
+
+bool OneBoxIfWritesInterrupted(TIBDatabase* db, const std::function<bool()>& writes)
+{
+    return OneBox(db, writes, true);
 }
 
 void QuietIfInterrupted(TIBDatabase* db, const std::function<void()>& step)

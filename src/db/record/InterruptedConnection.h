@@ -22,6 +22,10 @@ std::string NotStoredText(const std::exception& e, const TIBTransaction* tr);
 // for them; where it fails with the connection to db interrupted, one box
 // with the text above stands for all of them.
 bool OneBoxIfInterrupted(TIBDatabase* db, const std::function<bool()>& action);
+// The same for the writes of an action before its commit: an exception
+// they raise with the connection to db interrupted is told by that one box
+// as well and gives false.
+bool OneBoxIfWritesInterrupted(TIBDatabase* db, const std::function<bool()>& writes);
 // Runs a step no user action asked for (a view setting read or stored on
 // the way): while the connection to db is interrupted its boxes go untold,
 // the action's own box telling the interruption.

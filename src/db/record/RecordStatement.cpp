@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include "db/record/FieldLabel.h"
+#include "db/record/InterruptedConnection.h"
 #include "db/record/edcDBObject.h"
 #include "db/record/edcEigenschaft.h"
 #include "db/record/edcEigenschaftsListe.h"
@@ -104,7 +105,8 @@ TIBXSQLVAR* RecordColumn(TIBSQL& q, const std::string& name, int& hint)
 std::string RecordErrorText(const std::exception& error, TIBSQL& q, const TDBObject& record)
 {
     const auto* engine = dynamic_cast<const EIBInterBaseError*>(&error);
-    if (!engine)
+    // A lost connection is no matter of the record's table or fields.
+    if (!engine || ConnectionInterrupted(q.Database()))
         return error.what();
     if (engine->LockConflict())
         return std::string(error.what()) + " Bitte versuchen Sie es später noch einmal.";

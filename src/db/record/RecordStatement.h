@@ -40,5 +40,6 @@ TIBXSQLVAR* RecordColumn(TIBSQL& q, const std::string& name, int& hint);
 // engine could not take; a text too long for its column is told by the
 // name the user knows the field by (FieldLabel) and how many characters
 // fit. A lock another workstation holds is told without the table, with
-// the advice to try again. Other errors keep their message.
+// the advice to try again. A lost connection and other errors keep their
+// message.
 std::string RecordErrorText(const std::exception& error, TIBSQL& q, const TDBObject& record);

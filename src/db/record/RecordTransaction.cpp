@@ -1,5 +1,7 @@
 #include "db/record/RecordTransaction.h"
 
+#include <initializer_list>
+
 #include "db/record/ErrorBox.h"
 #include "db/record/RecordStatement.h"
 #include "db/record/edcDBObject.h"
@@ -7,21 +9,43 @@
 #include "platform/ib/IBSQL.h"
 #include "platform/ib/IBTransaction.h"
 
-std::unique_ptr<TIBTransaction> NewRecordTransaction(TIBDatabase& db)
+namespace {
+
+std::unique_ptr<TIBTransaction> NewTransaction(TIBDatabase& db,
+                                               std::initializer_list<const char*> params)
 {
     auto tr = MakeComponent<TIBTransaction>();
     tr->SetDefaultDatabase(&db);
     tr->SetDefaultAction(TACommit);
     tr->Params().Clear();
-    tr->Params().Add("read_committed");
-    tr->Params().Add("rec_version");
-    tr->Params().Add("nowait");
+    for (const char* param : params)
+        tr->Params().Add(param);
     return tr;
 }
 
-TRecordTransaction::TRecordTransaction(TDBObject& record, TIBDatabase* db, TIBTransaction* tr)
+}  // namespace
+
+std::unique_ptr<TIBTransaction> NewRecordTransaction(TIBDatabase& db)
+{
+    return NewTransaction(db, {"read_committed", "rec_version", "nowait"});
+}
+
+std::unique_ptr<TIBTransaction> NewRecordReadTransaction(TIBDatabase& db, bool readOnly)
+{
+    if (readOnly)
+        return NewTransaction(db, {"concurrency", "nowait", "read"});
+    return NewTransaction(db, {"concurrency", "nowait"});
+}
+
+TRecordTransaction::TRecordTransaction(TDBObject& record, TIBDatabase* db, TIBTransaction* tr,
+                                       TRecordUse use)
     : record_(record)
 {
+    if (use != TRecordUse::Write && db && !tr) {
+        owned_ = NewRecordReadTransaction(*db, use == TRecordUse::ReadOnly);
+        tr_ = owned_.get();
+        return;
+    }
     bool created = false;
     tr_ = record.CheckCreateIBTransaction(db, tr, created);
     if (created)

@@ -15,11 +15,25 @@ class TStringList;
 // A new "read_committed", "rec_version", "nowait" transaction on db whose
 // default action is commit; not started.
 std::unique_ptr<TIBTransaction> NewRecordTransaction(TIBDatabase& db);
+// A new "concurrency", "nowait" transaction on db (with "read" when
+// readOnly) whose default action is commit; not started. What it reads is
+// one state of the database: a row's blobs stay as the row held them when
+// it was fetched, whatever other workstations store meanwhile.
+std::unique_ptr<TIBTransaction> NewRecordReadTransaction(TIBDatabase& db, bool readOnly);
+
+// What a record operation's private transaction is made for.
+enum class TRecordUse {
+    Write,     // NewRecordTransaction
+    Read,      // NewRecordReadTransaction: a read that may add rows it misses
+    ReadOnly,  // NewRecordReadTransaction, read-only
+};
 
 class TRecordTransaction {
 public:
-    // Takes the transaction from the record's CheckCreateIBTransaction.
-    TRecordTransaction(TDBObject& record, TIBDatabase* db, TIBTransaction* tr);
+    // Takes the transaction from the record's CheckCreateIBTransaction; for
+    // a read without tr, a private one of NewRecordReadTransaction.
+    TRecordTransaction(TDBObject& record, TIBDatabase* db, TIBTransaction* tr,
+                       TRecordUse use = TRecordUse::Write);
     // A private transaction still active is rolled back.
     ~TRecordTransaction();
     TRecordTransaction(const TRecordTransaction&) = delete;

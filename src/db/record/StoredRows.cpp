@@ -55,7 +55,7 @@ void AskOnce(TIBDatabase& db, const char* sql, const std::function<void(TIBSQL&)
 {
     db.ReconnectIfLost();
     db.CheckActive();
-    const std::unique_ptr<TIBTransaction> tr = NewRecordTransaction(db);
+    const std::unique_ptr<TIBTransaction> tr = NewRecordReadTransaction(db, true);
     TIBTransactionGuard guard(*tr);
     const auto q = MakeComponent<TIBSQL>();
     q->SetDatabase(&db);

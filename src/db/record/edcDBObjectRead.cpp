@@ -1,6 +1,7 @@
 // Reading a record's row by its key.
 
 #include "db/record/BlobColumn.h"
+#include "db/record/ChangedWhileRead.h"
 #include "db/record/DatabaseMark.h"
 #include "db/record/ErrorBox.h"
 #include "db/record/RecordStatement.h"
@@ -72,7 +73,7 @@ bool TDBObject::ReadFromDB(TIBDatabase* db, TIBTransaction* tr)
     if (!db)
         return false;
     bool result = false;
-    TRecordTransaction t(*this, db, tr);
+    TRecordTransaction t(*this, db, tr, TRecordUse::ReadOnly);
     TIBSQL* q = nullptr;
     try {
         q = &RecordStatement(qRead_, db, t.Get(), *slReadSQL);
@@ -84,19 +85,21 @@ bool TDBObject::ReadFromDB(TIBDatabase* db, TIBTransaction* tr)
         ReadProgress("Vor Prepare", "", "", 0);
         q->Prepare();
         ReadProgress("Nach Prepare vor Open", "", "", 100);
-        q->ExecQuery();
-        ReadProgress("Nach Open", "", "", 100);
-        if (!q->Eof()) {
-            FillFromRow(*q);
-            // The row is there: an insert of it whose answer was lost is settled.
-            InsertSettled(*this, RawFileDatabaseMark(*db));
-        }
-        q->Close();
+        ReadAgainIfChanged([&] {
+            q->ExecQuery();
+            ReadProgress("Nach Open", "", "", 100);
+            if (!q->Eof()) {
+                FillFromRow(*q);
+                // The row is there: an insert of it whose answer was lost is settled.
+                InsertSettled(*this, RawFileDatabaseMark(*db));
+            }
+            q->Close();
+        });
         result = true;
     } catch (const std::exception& e) {
         if (q)
             ReleaseStatement(*q);
-        ShowErrorBox(e);
+        ShowReadError(e, *this);
     }
     AfterRead(db, t.Get());
     try {

@@ -36,13 +36,21 @@ private:
     isc_blob_handle h_ = 0;
 };
 
+void OpenForReading(TIBDatabase& db, isc_tr_handle* tr, ISC_QUAD& id, BlobHandle& blob)
+{
+    if (const auto& seam = BlobReadSeam())
+        seam(db, id);
+    IBStatus st(&db);
+    isc_open_blob2(&st, db.Handle(), tr, &blob, &id, 0, nullptr);
+    st.Check();
+}
+
 void ForEachSegment(TIBDatabase& db, isc_tr_handle* tr, ISC_QUAD id,
                     const std::function<void(const char*, unsigned short)>& sink)
 {
     BlobHandle blob;
+    OpenForReading(db, tr, id, blob);
     IBStatus st(&db);
-    isc_open_blob2(&st, db.Handle(), tr, &blob, &id, 0, nullptr);
-    st.Check();
     thread_local std::unique_ptr<char[]> buffer(new char[kSegment]);  // no clearing per read
     for (;;) {
         unsigned short got = 0;
@@ -73,9 +81,8 @@ std::string ReadBlobBytes(TIBDatabase& db, isc_tr_handle* tr, ISC_QUAD id)
 int64_t BlobLength(TIBDatabase& db, isc_tr_handle* tr, ISC_QUAD id)
 {
     BlobHandle blob;
+    OpenForReading(db, tr, id, blob);
     IBStatus st(&db);
-    isc_open_blob2(&st, db.Handle(), tr, &blob, &id, 0, nullptr);
-    st.Check();
     const char items[] = {isc_info_blob_total_length};
     char result[32] = {};
     isc_blob_info(&st, &blob, sizeof items, items, sizeof result, result);
@@ -87,6 +94,12 @@ int64_t BlobLength(TIBDatabase& db, isc_tr_handle* tr, ISC_QUAD id)
     }
     blob.Close(db);
     return length;
+}
+
+std::function<void(TIBDatabase&, const ISC_QUAD&)>& BlobReadSeam()
+{
+    static std::function<void(TIBDatabase&, const ISC_QUAD&)> seam;
+    return seam;
 }
 
 ISC_QUAD WriteBlob(TIBDatabase& db, isc_tr_handle* tr, std::string_view bytes)

@@ -67,6 +67,15 @@ public:
     using EIBInterBaseError::EIBInterBaseError;
 };
 
+// A blob of a fetched row that was no longer there when it was read: another
+// transaction changed or deleted the row after the fetch and the engine
+// collected the old row version with its blobs. A new fetch of the row
+// finds what it holds now.
+class EIBBlobGone : public EIBInterBaseError {
+public:
+    using EIBInterBaseError::EIBInterBaseError;
+};
+
 // A misuse of the layer itself (not connected, unknown field, ...).
 class EIBClientError : public EIBError {
 public:

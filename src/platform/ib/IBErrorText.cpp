@@ -41,6 +41,12 @@ std::string ConnectFailedText(const std::string& databaseName)
            " konnte nicht hergestellt werden.";
 }
 
+std::string BlobGoneText()
+{
+    return "Die Daten wurden beim Lesen gerade an einem anderen Arbeitsplatz geändert und konnten "
+           "nicht gelesen werden. Bitte versuchen Sie es noch einmal.";
+}
+
 std::string EngineErrorText(const std::vector<intptr_t>& codes)
 {
     for (const intptr_t code : codes)

@@ -1,6 +1,7 @@
 #include "platform/ib/IBStatus.h"
 
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 #include "platform/ib/IBDatabase.h"
@@ -80,6 +81,29 @@ std::vector<intptr_t> ErrorCodes(const ISC_STATUS* s)
         ++s;
     }
     return codes;
+}
+
+// The engine could not find a blob by its id: "invalid BLOB ID", or its
+// message for a blob whose row version was collected.
+bool BlobNotFound(const ISC_STATUS* s)
+{
+    bool random = false;
+    while (*s != isc_arg_end) {
+        const ISC_STATUS kind = *s++;
+        if (kind == isc_arg_cstring) {
+            s += 2;
+            continue;
+        }
+        if (kind == isc_arg_gds && *s == isc_bad_segstr_id)
+            return true;
+        if (kind == isc_arg_gds)
+            random = *s == isc_random;
+        else if (random && kind == isc_arg_string &&
+                 std::string_view(reinterpret_cast<const char*>(*s)) == "BLOB not found")
+            return true;
+        ++s;
+    }
+    return false;
 }
 
 // The message of an exception the database's own code raised: its second
@@ -167,13 +191,17 @@ void IBStatus::Raise(TCall call) const
                       Contains(codes, isc_net_write_err)))
         code = kErrUnavailable;
     const std::string name = owner_ ? owner_->DatabaseName() : std::string();
+    const bool lost = !attaching && ConnectionLost();
+    const bool blobGone = !attaching && !lost && BlobNotFound(vec_);
     std::string msg;
     if (attaching) {
         msg = ConnectFailedText(name);
-    } else if (ConnectionLost()) {
+    } else if (lost) {
         if (owner_)
             owner_->DropLostConnection();
         msg = LostConnectionText(name);
+    } else if (blobGone) {
+        msg = BlobGoneText();
     } else {
         // The database's own words, where its code raised an exception.
         msg = Contains(codes, isc_except) ? ExceptionText(vec_) : std::string();
@@ -183,8 +211,10 @@ void IBStatus::Raise(TCall call) const
     // The client's own words are for the trace, not for the user.
     std::string clientText = InterpretMessage(vec_);
     TraceClientText(msg, clientText);
-    if (call == TCall::Commit && ConnectionLost())
+    if (call == TCall::Commit && lost)
         throw EIBCommitUnknown(std::move(msg), std::move(clientText), sqlCode, code,
                                std::move(codes));
+    if (blobGone)
+        throw EIBBlobGone(std::move(msg), std::move(clientText), sqlCode, code, std::move(codes));
     throw EIBInterBaseError(std::move(msg), std::move(clientText), sqlCode, code, std::move(codes));
 }
