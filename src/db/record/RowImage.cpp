@@ -16,21 +16,24 @@ using TColumn = TRowImage::TColumn;
 
 // The image's columns: each value as the row returned it, beside the
 // record's.
-std::vector<TColumn> ColumnsOf(const TDBObject& record, const TReturnedRow& row)
+std::vector<TColumn> ColumnsOf(const TDBObject& record, TReturnedRow row)
 {
     std::vector<TColumn> columns;
     // The values come in the order of the properties.
     auto returned = row.values.begin();
     for (TEigenschaft* e : UpdatedProperties(record)) {
-        TColumn c = HeldByRecord(*e);
+        if (e->bBlob) {
+            columns.push_back(HeldByRecord(*e));
+            continue;
+        }
         if (returned != row.values.end() && returned->first != e)
             returned = std::find_if(row.values.begin(), row.values.end(),
                                     [&](const auto& v) { return v.first == e; });
+        TColumn& c = columns.emplace_back(TColumn{e, {}, {}, e->vWert});
         if (returned != row.values.end())
-            c.value = (returned++)->second;
+            c.value = std::move((returned++)->second);
         else
-            returned = row.values.begin();
-        columns.push_back(std::move(c));
+            c.value = c.held;
     }
     return columns;
 }
