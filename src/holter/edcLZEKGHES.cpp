@@ -169,6 +169,7 @@ AnsiString TLZEKGHES::ErzeugePacerSpikesFile(const int* spikes, int count, int s
     {
         TFileStream f(datei, fmCreate);
         f.WriteBuffer(inhalt.data(), inhalt.size());
+        f.Flush();  // the interpretation library reads it
     }
     e->SetasFileName(datei);
     return datei;
