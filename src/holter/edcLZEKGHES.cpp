@@ -61,8 +61,13 @@ void TLZEKGHES::FilesFreigeben()
         return;
     for (const char* name : kBlobs) {
         TEigenschaft* e = EsName(name);
-        if (e->asFileName.rfind(folder_->Path(), 0) == 0)
+        if (e->asFileName.rfind(folder_->Path(), 0) != 0)
+            continue;
+        try {
             e->ResetStream();
+        } catch (const std::exception&) {
+            // The folder goes with this object, and all it holds.
+        }
     }
 }
 

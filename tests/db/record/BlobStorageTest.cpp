@@ -8,14 +8,6 @@
 
 namespace {
 
-std::string Pattern(std::size_t n)
-{
-    std::string s(n, '\0');
-    for (std::size_t i = 0; i < n; ++i)
-        s[i] = char((i * 7 + i / 251) & 0xFF);
-    return s;
-}
-
 bool IsTempName(const std::string& path, const std::string& prefix, const std::string& ext)
 {
     return std::regex_match(ExtractFileName(path),

@@ -17,6 +17,14 @@
 #include "support/SettingsFixture.h"
 #include "support/TempDir.h"
 
+inline std::string Pattern(std::size_t n)
+{
+    std::string s(n, '\0');
+    for (std::size_t i = 0; i < n; ++i)
+        s[i] = char((i * 7 + i / 251) & 0xFF);
+    return s;
+}
+
 class BlobTest : public SettingsFixture {
 protected:
     BlobTest() { std::filesystem::create_directories(raw_.Path()); }

@@ -65,9 +65,11 @@ TEST(BlobZip, AFullDiskFailsTheArchiveAndLeavesNone)
 {
     TempDir dir;
     const std::string datei = dir.File("EDB.TMP");
-    WriteFileAtomic(datei, Signal(2 * FileBufferSize()));
+    // The archive fits the file stream's buffer: the disk is found full
+    // only when the archive is finished.
+    WriteFileAtomic(datei, Signal(FileBufferSize() / 2));
     const std::string archiv = dir.File("EDZ.ZIP");
-    const FileSizeLimit voll(FileBufferSize() / 2);
+    const FileSizeLimit voll(FileBufferSize() / 8);
     try {
         blobzip::ZipFile(archiv, datei, 3);
         ADD_FAILURE() << "no error";
