@@ -17,7 +17,8 @@ void Anhaengen(TEigenschaft& e, const std::string& bytes)
 {
     e.stmAktuell->SetPosition(e.stmAktuell->Size());
     for (std::size_t at = 0; at < bytes.size(); at += 1000)
-        e.stmAktuell->WriteBuffer(bytes.data() + at, std::min<std::size_t>(1000, bytes.size() - at));
+        e.stmAktuell->WriteBuffer(bytes.data() + at,
+                                  std::min<std::size_t>(1000, bytes.size() - at));
 }
 
 TEST_F(BlobTest, ARawFileHoldsAllItsBytesWhenItsRowNamesIt)
