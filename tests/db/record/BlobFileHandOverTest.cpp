@@ -112,4 +112,15 @@ TEST_F(BlobTest, AnAttachedFileGetsAllThatWasWrittenWhenItIsLetGo)
     }
 }
 
+TEST_F(BlobTest, APropertyLetGoOnAFullDiskRaisesNothing)
+{
+    const std::string doc = raw_.File("befund.pdf");
+    WriteFileAtomic(doc, "%PDF");
+    auto e = Blob();
+    e->SetasFileName(doc);
+    Anhaengen(*e, Pattern(kMehr));
+    const FileSizeLimit grenze(kGrenze);
+    EXPECT_NO_THROW(e.reset());
+}
+
 }  // namespace
