@@ -22,6 +22,7 @@
 #include <memory>
 #include <string>
 
+#include "HolterBench.h"
 #include "LZEKGErzeugung.h"
 #include "Tagesaufnahme.h"
 #include "db/RecordProbes.h"
@@ -36,7 +37,6 @@
 #include "platform/rtl/Component.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/Registry.h"
-#include "platform/ui/MessageBoxRecorder.h"
 #include "records/edcPatient.h"
 #include "records/edcblob.h"
 #include "support/SettingsFixture.h"
@@ -156,14 +156,6 @@ struct TPraxis {
         return bytes;
     }
 
-    std::string Meldungen() const
-    {
-        std::string s;
-        for (const TMessageBoxRequest& b : boxen.Boxes())
-            s += b.Text + "\n";
-        return s;
-    }
-
     ScopedSettingsFolder settings;
     testdb::QuillstoreDatabase qs;
     TempDir rohdaten, ablage;
@@ -211,14 +203,14 @@ void BM_Tag(benchmark::State& state, bool rawFile)
         try {
             l.reset(lzekgtest::Erzeugen(*p.facade, p.patient.get(), datei, rawFile));
         } catch (const Exception& e) {
-            state.SkipWithError((e.Message() + "\n" + p.Meldungen()).c_str());
+            state.SkipWithError((e.Message() + "\n" + Meldungen(p.boxen)).c_str());
             RawFileStepObserver() = nullptr;
             return;
         }
         schritt->Ende();
         RawFileStepObserver() = nullptr;
         if (!l || p.boxen.Count() != 0) {
-            state.SkipWithError(("creation failed\n" + p.Meldungen()).c_str());
+            state.SkipWithError(("creation failed\n" + Meldungen(p.boxen)).c_str());
             return;
         }
         const std::string key = VarToStr(l->ePK->vWert);
@@ -238,7 +230,7 @@ void BM_Tag(benchmark::State& state, bool rawFile)
         const bool ok = p.facade->UpdateLangzeitEKG(g.get());
         aendern.Ende();
         if (!ok || p.boxen.Count() != 0) {
-            state.SkipWithError(("update failed\n" + p.Meldungen()).c_str());
+            state.SkipWithError(("update failed\n" + Meldungen(p.boxen)).c_str());
             return;
         }
         state.SetLabel(Inhalt(*g, p.AnalyseBlob(*g)));
@@ -252,9 +244,5 @@ BENCHMARK_CAPTURE(BM_Tag, database, false)->Unit(benchmark::kSecond)->Iterations
 
 int main(int argc, char** argv)
 {
-    setenv("FIREBIRD", ORVANO_FIREBIRD_ROOT, 0);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return HolterBenchMain(argc, argv);
 }

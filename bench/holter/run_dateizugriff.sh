@@ -10,8 +10,8 @@
 # stored and read, which must be the same for both. Then each runs under
 # strace, which tells the calls on our own files from those of the
 # in-process database engine (its database file, its lock and message
-# files) by the file each call names; strace slows the run, its CPU times
-# are not used.
+# files) by the file each call names, and counts lseek and fstat as
+# "seeks"; strace slows the run, its CPU times are not used.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/../.." && pwd)"
 build="${ORVANO_BUILD_DIR:-$top/build}"
@@ -29,7 +29,7 @@ for v in gepuffert ungepuffert; do
   "$programm" --benchmark_format=json --benchmark_out="$aus/$v.json" >/dev/null
   if [ "${1:-}" != "--ohne-strace" ]; then
     strace -f -y -qq -s 0 --seccomp-bpf -o "$aus/$v.strace" \
-      -e trace=read,write,pread64,pwrite64,readv,writev,preadv,pwritev,access \
+      -e trace=read,write,pread64,pwrite64,readv,writev,preadv,pwritev,lseek,newfstatat,access \
       "$programm" >/dev/null
   fi
 done
@@ -47,7 +47,7 @@ zaehlen() {
       if (match($0, /\(-?[0-9]+<[^>]*>/)) pfad = substr($0, RSTART, RLENGTH)
       wer = pfad ~ /\.fdb>|firebird|\/proc\/self\/io/ ? "engine" : "eigen"
       if (pfad ~ /\/proc\/self\/io/) next
-      art = aufruf ~ /read/ ? "reads" : "writes"
+      art = aufruf ~ /read/ ? "reads" : aufruf ~ /write/ ? "writes" : "seeks"
       n[schritt " " wer "_" art]++
     }
     END { for (k in n) print k, n[k] }' "$1"
@@ -81,7 +81,7 @@ for modus in ("raw_file", "database"):
             fmt = "%14.3f" if k.endswith("cpu_s") else "%14.0f"
             print(("%-9s %-7s %-18s " + fmt + " " + fmt) % (modus, schritt, titel, g[modus][k], u[modus][k]))
         for wer, titel in (("eigen", "ours"), ("engine", "engine")):
-            for art in ("reads", "writes"):
+            for art in ("reads", "writes", "seeks"):
                 key = (modus + "/" + schritt, wer + "_" + art)
                 if key in cg or key in cu:
                     print("%-9s %-7s %-18s %14d %14d" % (modus, schritt, titel + " " + art,

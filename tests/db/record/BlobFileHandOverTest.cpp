@@ -26,11 +26,7 @@ TEST_F(BlobTest, ARawFileHoldsAllItsBytesWhenItsRowNamesIt)
     facade_.rawPath = RawDir();
     TRawHolder writer(&facade_);
     TEigenschaft& raw = writer.Blob();
-    const std::string path = raw.NewRawFileName("LZR", "LZE");
-    raw.SetasFileName(path);
-    raw.SetbRawFile(true);
-    raw.asRawFileName = ExtractFileName(path);
-    raw.bTempFile = false;
+    const std::string path = NewRawFile(raw);
     const std::string inhalt = Pattern(kMehr);
     Anhaengen(raw, inhalt);
     const std::string ref = Stored(raw);

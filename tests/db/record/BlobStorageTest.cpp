@@ -160,12 +160,8 @@ TEST_F(BlobTest, LargeBlobThroughEveryPlace)
     {
         TRawHolder writer(&facade_);
         TEigenschaft& raw = writer.Blob();
-        const std::string path = raw.NewRawFileName("LZR", "LZE");
-        raw.SetasFileName(path);
-        raw.SetbRawFile(true);
-        raw.asRawFileName = ExtractFileName(path);
+        NewRawFile(raw);
         raw.stmFile->WriteBuffer(big.data(), big.size());
-        raw.bTempFile = false;
         ref = Stored(raw);
     }
     EXPECT_LT(ref.size(), 64u);

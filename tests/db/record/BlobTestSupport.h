@@ -25,6 +25,17 @@ inline std::string Pattern(std::size_t n)
     return s;
 }
 
+// Gives the property a raw file of its own, as an import makes one; its path.
+inline std::string NewRawFile(TEigenschaft& raw)
+{
+    const std::string path = raw.NewRawFileName("LZR", "LZE");
+    raw.SetasFileName(path);
+    raw.SetbRawFile(true);
+    raw.asRawFileName = ExtractFileName(path);
+    raw.bTempFile = false;
+    return path;
+}
+
 class BlobTest : public SettingsFixture {
 protected:
     BlobTest() { std::filesystem::create_directories(raw_.Path()); }
