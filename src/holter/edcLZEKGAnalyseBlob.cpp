@@ -196,7 +196,6 @@ bool TLangzeitEKG::AnalyseDatenVonListeInBlob()
         });
     // A shorter analysis leaves no tail of the previous one.
     s->SetSize(s->Position());
-    s->Flush();
     s->SetPosition(0);
     return true;
 }

@@ -159,7 +159,6 @@ bool TEigenschaft::StreamFromStream(TStream* target, TStream* source)
         if (size > 0)
             target->CopyFrom(*source, size);
         target->SetSize(size);
-        target->Flush();
         target->SetPosition(0);
         return true;
     });

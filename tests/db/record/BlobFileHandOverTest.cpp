@@ -3,6 +3,8 @@
 // a full disk is told there, and what could not be written stays for
 // another attempt.
 
+#include <cstring>
+
 #include "BlobTestSupport.h"
 #include "platform/ui/MessageBoxRecorder.h"
 #include "support/FileSizeLimit.h"
@@ -12,7 +14,7 @@ namespace {
 constexpr std::size_t kMehr = 100000;  // beyond the limit, within a file stream's buffer
 constexpr rlim_t kGrenze = 50000;
 
-// Appends in pieces, as record writers do: the bytes stay buffered.
+// Appends in small writes, as record writers do: the bytes stay buffered.
 void Anhaengen(TEigenschaft& e, const std::string& bytes)
 {
     e.stmAktuell->SetPosition(e.stmAktuell->Size());

@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <zip.h>
 
+#include <cstring>
+#include <functional>
 #include <string>
 
 #include "db/record/BlobZip.h"

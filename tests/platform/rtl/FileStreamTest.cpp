@@ -13,6 +13,7 @@
 
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Stream.h"
+#include "platform/rtl/StringList.h"
 #include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
 
@@ -34,7 +35,7 @@ int64_t FileSize(const std::string& path)
 struct Op {
     enum Kind { Seek, Write, Read, SetSize, Flush } kind;
     int64_t value = 0;  // position, byte count or size
-    int64_t piece = 0;  // a write or read in calls of this many bytes; 0: one call
+    int64_t chunk = 0;  // a write or read in calls of this many bytes; 0: one call
 };
 
 struct Case {
@@ -54,10 +55,10 @@ std::string Bytes(int64_t n, int serial)
 // Runs one step on a stream; what a read returned, else empty.
 std::string Step(TStream& s, const Op& op, int serial)
 {
-    const auto pieces = [&](auto each) {
-        const int64_t piece = op.piece > 0 ? op.piece : op.value;
-        for (int64_t at = 0; at < op.value; at += piece)
-            each(at, std::min(piece, op.value - at));
+    const auto chunks = [&](auto each) {
+        const int64_t chunk = op.chunk > 0 ? op.chunk : op.value;
+        for (int64_t at = 0; at < op.value; at += chunk)
+            each(at, std::min(chunk, op.value - at));
     };
     switch (op.kind) {
     case Op::Seek: s.SetPosition(op.value); break;
@@ -65,12 +66,12 @@ std::string Step(TStream& s, const Op& op, int serial)
     case Op::Flush: s.Flush(); break;
     case Op::Write: {
         const std::string bytes = Bytes(op.value, serial);
-        pieces([&](int64_t at, int64_t n) { s.WriteBuffer(bytes.data() + at, std::size_t(n)); });
+        chunks([&](int64_t at, int64_t n) { s.WriteBuffer(bytes.data() + at, std::size_t(n)); });
         break;
     }
     case Op::Read: {
         std::string got;
-        pieces([&](int64_t, int64_t n) {
+        chunks([&](int64_t, int64_t n) {
             std::string part(std::size_t(n), '\0');
             part.resize(s.Read(part.data(), part.size()));
             got += part;
@@ -347,8 +348,11 @@ TEST(FileStream, SaveToFileTellsAFullDisk)
     TempDir dir;
     const std::string path = dir.File("gespeichert.bin");
     TMemoryStream m(std::string(1000, 'x'));
+    TStringList zeilen;
+    zeilen.Add(std::string(1000, 'y'));
     FileSizeLimit voll{100};
     EXPECT_THROW(m.SaveToFile(path), EWriteError);
+    EXPECT_THROW(zeilen.SaveToFile(path), EWriteError);
 }
 
 }  // namespace
