@@ -45,6 +45,11 @@ void THolterBench::AnalyseParameter(TLangzeitEKG& l, int groesse) const
 
 std::string THolterBench::Meldungen() const
 {
+    return ::Meldungen(boxen);
+}
+
+std::string Meldungen(const TMessageBoxRecorder& boxen)
+{
     std::string s;
     for (const TMessageBoxRequest& b : boxen.Boxes())
         s += b.Text + "\n";

@@ -44,6 +44,9 @@ struct THolterBench {
     TMessageBoxRecorder boxen;
 };
 
+// Every message box shown so far, one per line.
+std::string Meldungen(const TMessageBoxRecorder& boxen);
+
 // Wall seconds since a start.
 class TStoppuhr {
 public:

@@ -61,8 +61,13 @@ void TLZEKGHES::FilesFreigeben()
         return;
     for (const char* name : kBlobs) {
         TEigenschaft* e = EsName(name);
-        if (e->asFileName.rfind(folder_->Path(), 0) == 0)
+        if (e->asFileName.rfind(folder_->Path(), 0) != 0)
+            continue;
+        try {
             e->ResetStream();
+        } catch (const std::exception&) {
+            // The folder goes with this object, and all it holds.
+        }
     }
 }
 
@@ -169,6 +174,7 @@ AnsiString TLZEKGHES::ErzeugePacerSpikesFile(const int* spikes, int count, int s
     {
         TFileStream f(datei, fmCreate);
         f.WriteBuffer(inhalt.data(), inhalt.size());
+        f.Flush();  // the interpretation library reads it
     }
     e->SetasFileName(datei);
     return datei;

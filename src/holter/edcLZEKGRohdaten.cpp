@@ -193,6 +193,8 @@ int TLangzeitEKG::LoadFromFile(const AnsiString& asDatei, int, bool bRawFile)
             Kopieren(eingabe, ziel);
             e.SetbKomprimiert(true);
         }
+        // The import is complete only once the file holds all of it.
+        ziel.Flush();
         const int64_t groesse = ziel.Size();
         if (groesse > INT_MAX)
             throw EStreamError(Format("Die Rohdaten von %s sind größer als 2 GB.", asDatei));

@@ -107,6 +107,7 @@ bool TArchivUntersuchung::AfterRead2()
     try {
         TEigenschaft& inhalt = *bdPDF->EsName("Inhalt");
         const AnsiString copy = ChangeFileExt(inhalt.NewTempFileName("AUP"), ".PDF");
+        inhalt.stmAktuell->Flush();
         CopyFileOwnerOnly(inhalt.asFileName, copy);
         asPDFDatei = copy;
         return true;

@@ -334,6 +334,7 @@ bool TZuweiserAdressen::SaveToFile(const AnsiString& name)
     try {
         TFileStream file(name, fmCreate);
         inhalt.SaveToStream(file);
+        file.Flush();
         return true;
     } catch (const std::exception& e) {
         DateiFehler(e);

@@ -17,6 +17,7 @@
 #include "holter/edclzekgParAusw.h"
 #include "records/edcPatient.h"
 #include "platform/rtl/StringList.h"
+#include "platform/sys/Files.h"
 #include "platform/sys/Registry.h"
 #include "platform/ui/MessageBoxRecorder.h"
 
@@ -178,6 +179,30 @@ TEST_F(LZEKGAnalyseBlob, RoundTripAndAShorterSecondWrite)
     const std::string kurz = Blob(l);
     EXPECT_LT(kurz.size(), blob.size());
     EXPECT_EQ(Lesen(kurz)->ekgklKomplexe->Count(), 200);
+}
+
+// A day's analysis blob lies in a file: written section by section, its
+// header written back after each, it holds the bytes a blob in memory
+// holds, in the file once the write returns, a shorter second write too.
+TEST_F(LZEKGAnalyseBlob, ABlobInAFileHoldsTheSameBytesOnceWritten)
+{
+    BlobProbe imSpeicher, inDatei;
+    TEigenschaft& datei = *inDatei.bdAnalyse->EsName("Inhalt");
+    datei.SetbForceFileStream(true);
+    ASSERT_EQ(datei.nSpeicherort, 1);
+    for (const int beats : {550, 200}) {
+        SCOPED_TRACE(beats);
+        for (BlobProbe* l : {&imSpeicher, &inDatei}) {
+            l->bStatOrgSave = l->bEStatOrgSave = true;
+            l->ResetAlleKomplexEreignisListen();
+            Analysieren(*l, beats);
+            ASSERT_TRUE(l->AnalyseDatenVonListeInBlob());
+        }
+        const std::string blob = Blob(imSpeicher);
+        EXPECT_TRUE(ReadFileBytes(datei.asFileName) == blob);
+        EXPECT_TRUE(Blob(inDatei) == blob);
+    }
+    EXPECT_EQ(Lesen(Blob(inDatei))->ekgklKomplexe->Count(), 200);
 }
 
 // An empty event list is stored and read as it is. A blob an older store

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "db/RecordProbes.h"
 #include "holter/edcLZEKGHES.h"
@@ -12,6 +13,7 @@
 #include "platform/sys/TempFiles.h"
 #include "platform/ui/MessageBoxRecorder.h"
 #include "support/SettingsFixture.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -100,6 +102,15 @@ TEST_F(LZEKGHES, PacemakerFileBytes)
     EXPECT_EQ(ReadFileBytes(datei).size(), 42u);
     EXPECT_EQ(Content(*h_.EsName("PaceMaker")), ReadFileBytes(datei));
     EXPECT_THROW(h_.ErzeugePacerSpikesFile(spikes, 3, 0, "x"), std::exception);
+}
+
+// The library reads the pacemaker file: a disk too full for it fails it.
+TEST_F(LZEKGHES, PacemakerFileOnAFullDiskFails)
+{
+    const std::vector<int> spikes(100, 1001);
+    const FileSizeLimit voll(100);
+    EXPECT_THROW(h_.ErzeugePacerSpikesFile(spikes.data(), int(spikes.size()), 200, "123456"),
+                 EWriteError);
 }
 
 TEST_F(LZEKGHES, APlantedTargetOrAForeignNameFails)

@@ -29,6 +29,7 @@
 #include "platform/ui/MessageBoxRecorder.h"
 #include "records/edcPatient.h"
 #include "records/edcblob.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -252,6 +253,34 @@ TEST_F(LZEKGRohdaten, ImportInBothModes)
         }
     }
     EXPECT_EQ(boxes_.Count(), 0u);
+}
+
+// The file holds the whole import once it returns (the raw file is then
+// analysed and named by its row); a disk too full for it fails the import.
+TEST_F(LZEKGRohdaten, TheImportIsInTheFileWhenItReturns)
+{
+    const std::string daten(100000, '\x42');
+    const std::string datei = Datei(daten);
+    for (bool raw : {true, false}) {
+        SCOPED_TRACE(raw ? "raw" : "db");
+        TLangzeitEKG l("", nullptr, nullptr, false);
+        Kopf(l, 0, 3);
+        ASSERT_GT(l.LoadFromFile(datei, 0, raw), 0);
+        EXPECT_TRUE(ReadFileBytes(Signal(l).asFileName) ==
+                    KopfBytes(l) + std::string(16, '\0') + daten);
+
+        TLangzeitEKG voll("", nullptr, nullptr, false);
+        Kopf(voll, 0, 3);
+        const std::size_t boxen = boxes_.Count();
+        {
+            const FileSizeLimit grenze(daten.size() / 2);
+            EXPECT_EQ(voll.LoadFromFile(datei, 0, raw), -1);
+        }
+        ASSERT_EQ(boxes_.Count(), boxen + 1);
+        EXPECT_NE(boxes_.Last().Text.find(std::strerror(EFBIG)), std::string::npos)
+            << boxes_.Last().Text;
+    }
+    EXPECT_EQ(ReadFileBytes(datei), daten);
 }
 
 TEST_F(LZEKGRohdaten, ImportOfALibraryRecordingGetsItsHeaderImage)

@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "records/ZuweiserStreamBytes.h"
 #include "records/edcZuweiserAdr.h"
 #include "support/SettingsFixture.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -284,6 +286,16 @@ TEST_F(ZuweiserBook, FilesKeepTheBookAndReportWhatFails)
     EXPECT_FALSE(kaputt.SaveToFile(name));
     std::ifstream nachher(name, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(nachher), {}), inhalt);
+}
+
+TEST_F(ZuweiserBook, AFullDiskFailsTheSave)
+{
+    TempDir dir;
+    const FileSizeLimit voll(10);
+    EXPECT_FALSE(book_.SaveToFile(dir.Path() + "/zuweiser.dat"));
+    ASSERT_EQ(boxes_.Count(), 1u);
+    EXPECT_NE(boxes_.Last().Text.find(std::strerror(EFBIG)), std::string::npos)
+        << boxes_.Last().Text;
 }
 
 // --- Stored in the installation's store -------------------------------------------

@@ -9,6 +9,7 @@ void LoadBlobBytes(TEigenschaft& e, int64_t size, const std::function<void(TStre
         e.CreateFileA();
     e.stmAktuell->SetPosition(0);
     fill(*e.stmAktuell);
+    e.stmAktuell->Flush();
     e.stmAktuell->SetPosition(0);
 }
 
@@ -36,6 +37,9 @@ TStream* BlobColumnSource(TEigenschaft& e)
 {
     e.stmAktuell->SetPosition(0);
     if (e.bRawFile) {
+        // The row names the file: it must hold all that was written.
+        if (e.stmFile)
+            e.stmFile->Flush();
         e.PackRawFileName();
         return e.stmRawFileRef.get();
     }

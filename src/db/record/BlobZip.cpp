@@ -1,5 +1,6 @@
 #include "db/record/BlobZip.h"
 
+#include "db/record/ZipFiles.h"
 #include "platform/rtl/Exception.h"
 
 #include <zip.h>
@@ -37,18 +38,25 @@ struct FileCloser {
     throw Exception(msg);
 }
 
-ArchivePtr Open(const std::string& path, int flags)
+[[noreturn]] void OpenFailed(const std::string& path, zip_error_t& error)
 {
-    int err = 0;
-    zip_t* za = zip_open(path.c_str(), flags, &err);
+    std::string msg =
+        "ZIP-Archiv kann nicht geöffnet werden: " + path + ": " + zip_error_strerror(&error);
+    zip_error_fini(&error);
+    throw Exception(msg);
+}
+
+// The archive on a source it takes over; a source it refuses is freed.
+ArchivePtr Open(zip_source_t* source, int flags, const std::string& path, zip_error_t& error)
+{
+    if (!source)
+        OpenFailed(path, error);
+    zip_t* za = zip_open_from_source(source, flags, &error);
     if (!za) {
-        zip_error_t ze;
-        zip_error_init_with_code(&ze, err);
-        std::string msg =
-            "ZIP-Archiv kann nicht geöffnet werden: " + path + ": " + zip_error_strerror(&ze);
-        zip_error_fini(&ze);
-        throw Exception(msg);
+        zip_source_free(source);
+        OpenFailed(path, error);
     }
+    zip_error_fini(&error);
     return ArchivePtr(za);
 }
 
@@ -58,8 +66,13 @@ void ZipFile(const std::string& archivePath, const std::string& filePath, int le
 {
     std::error_code ec;
     fs::remove(archivePath, ec);
-    ArchivePtr za = Open(archivePath, ZIP_CREATE | ZIP_TRUNCATE);
-    zip_source_t* src = zip_source_file(za.get(), filePath.c_str(), 0, -1);
+    // Both outlive the archive that reads and writes through them.
+    TArchiveFile output(archivePath);
+    TBufferedInput input(filePath);
+    zip_error_t error;
+    zip_error_init(&error);
+    ArchivePtr za = Open(output.Source(&error), ZIP_CREATE | ZIP_TRUNCATE, archivePath, error);
+    zip_source_t* src = input.Source(zip_get_error(za.get()));
     if (!src)
         Fail("Datei kann nicht gelesen werden:", filePath, za.get());
     const std::string member = fs::path(filePath).filename().string();
@@ -76,8 +89,10 @@ void ZipFile(const std::string& archivePath, const std::string& filePath, int le
         0)
         Fail("Kompression kann nicht gesetzt werden:", archivePath, za.get());
     if (zip_close(za.get()) < 0) {
+        // The file stream's own words say what kept the archive from the disk.
         std::string msg = "ZIP-Archiv kann nicht geschrieben werden: " + archivePath + ": " +
-                          zip_strerror(za.get());
+                          (output.Fault().empty() ? zip_strerror(za.get()) : output.Fault());
+        za.reset();
         fs::remove(archivePath, ec);
         throw Exception(msg);
     }
@@ -86,7 +101,10 @@ void ZipFile(const std::string& archivePath, const std::string& filePath, int le
 
 bool UnzipFirstMember(const std::string& archivePath, const std::string& outPath)
 {
-    ArchivePtr za = Open(archivePath, ZIP_RDONLY);
+    TArchiveFile archive(archivePath);
+    zip_error_t error;
+    zip_error_init(&error);
+    ArchivePtr za = Open(archive.Source(&error), ZIP_RDONLY, archivePath, error);
     if (zip_get_num_entries(za.get(), 0) < 1)
         return false;
     MemberPtr zf(zip_fopen_index(za.get(), 0, 0));

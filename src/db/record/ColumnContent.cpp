@@ -15,7 +15,8 @@
 namespace {
 
 constexpr double kHalbeZehntelMs = 0.05 / 86400000.0;  // in days
-constexpr std::size_t kBlock = 65536;
+// Larger than a file stream's buffer: a blob in a file is read at once.
+constexpr std::size_t kBlock = 1 << 20;
 
 int64_t Groesse(TStream* s)
 {

@@ -46,7 +46,11 @@ TEigenschaft::TEigenschaft(const AnsiString& Name, const AnsiString& Feldname,
 
 TEigenschaft::~TEigenschaft()
 {
-    ReleaseFile();
+    try {
+        ReleaseFile();
+    } catch (const std::exception&) {
+        // The file keeps what reached it; the stream goes with the property.
+    }
     // Not virtual here: the archive belongs to this object alone.
     TEigenschaft::DeleteZipFile();
 }

@@ -109,7 +109,11 @@ public:
     AnsiString NewRawFileName(AnsiString prefix, AnsiString extension);
 
 private:
-    // Closes stmFile and deletes the file when the property owns it.
+    // Closes stmFile after it wrote all it holds into the file (EWriteError
+    // otherwise, the stream kept): the file is handed on.
+    void CloseFile();
+    // Closes stmFile and deletes the file when the property owns it; a file
+    // that stays gets all that was written first (as CloseFile).
     void ReleaseFile();
     // Moves a memory blob into a temporary file; false (with the error box) when none can be had.
     bool EnsureInFile(const char* failureText);

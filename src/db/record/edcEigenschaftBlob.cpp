@@ -15,12 +15,23 @@ void CreateEmptyFile(const std::string& name)
 
 }  // namespace
 
-void TEigenschaft::ReleaseFile()
+void TEigenschaft::CloseFile()
 {
+    if (stmFile)
+        stmFile->Flush();
     stmAktuell = stmMemory.get();
     stmFile.reset();
-    if (bTempFile && !asFileName.empty())
-        DeleteFile(asFileName);
+}
+
+void TEigenschaft::ReleaseFile()
+{
+    if (!bTempFile || asFileName.empty()) {
+        CloseFile();
+        return;
+    }
+    stmAktuell = stmMemory.get();
+    stmFile.reset();
+    DeleteFile(asFileName);
 }
 
 bool TEigenschaft::EnsureInFile(const char* failureText)
@@ -106,6 +117,7 @@ void TEigenschaft::MemToFileStream()
     }
     stmFile->SetPosition(0);
     stmFile->CopyFrom(copy, 0);
+    stmFile->Flush();
     stmFile->SetPosition(0);
     nSpeicherort = 1;
     bTempFile = true;
@@ -224,8 +236,7 @@ void TEigenschaft::Zip()
         return;
     DeleteZipFile();
     const bool owned = bTempFile;
-    stmAktuell = stmMemory.get();
-    stmFile.reset();
+    CloseFile();
     try {
         GetZipFileName();
         blobzip::ZipFile(asZipFileName, asFileName, nCompLevel);
@@ -266,8 +277,7 @@ void TEigenschaft::Unzip()
     if (!EnsureInFile("Der Blob kann nicht entpackt werden: keine temporäre Datei"))
         return;
     const bool owned = bTempFile;
-    stmAktuell = stmMemory.get();
-    stmFile.reset();
+    CloseFile();
     asZipFileName =
         asFileName.substr(0, asFileName.size() >= 3 ? asFileName.size() - 3 : 0) + "ZIP";
     if (FileExists(asZipFileName))

@@ -1,5 +1,6 @@
 #include "platform/rtl/Stream.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -16,15 +17,18 @@ std::string ErrnoText()
 }
 }  // namespace
 
-TFileStream::TFileStream(const std::string& path, unsigned mode) : path_(path)
+TFileStream::TFileStream(const std::string& path, unsigned mode)
+    : path_(path), capacity_(FileBufferSize())
 {
     bool create = (mode & 0xFF00) == fmCreate;
+    readable_ = create || (mode & 3) != fmOpenWrite;
+    writable_ = create || (mode & 3) == fmOpenWrite || (mode & 3) == fmOpenReadWrite;
     int flags = O_CLOEXEC;
     if (create)
         flags |= O_RDWR | O_CREAT;  // truncated once the lock is held
-    else if ((mode & 3) == fmOpenWrite)
+    else if (!readable_)
         flags |= O_WRONLY;
-    else if ((mode & 3) == fmOpenReadWrite)
+    else if (writable_)
         flags |= O_RDWR;
     else
         flags |= O_RDONLY;
@@ -70,56 +74,43 @@ bool TFileStream::Lock(bool create, unsigned mode)
 
 TFileStream::~TFileStream()
 {
-    if (fd_ >= 0)
-        ::close(fd_);
-}
-
-std::size_t TFileStream::Read(void* buffer, std::size_t count)
-{
-    std::size_t done = 0;
-    while (done < count) {
-        ssize_t n = ::read(fd_, static_cast<char*>(buffer) + done, count - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            throw EReadError(Format("Lesefehler in %s: %s", path_.c_str(), ErrnoText().c_str()));
-        if (n == 0)
-            break;
-        done += std::size_t(n);
+    if (fd_ < 0)
+        return;
+    try {
+        WriteOut();
+    } catch (const std::exception&) {
+        // Told to whoever flushed; a destructor cannot tell it.
     }
-    return done;
-}
-
-std::size_t TFileStream::Write(const void* buffer, std::size_t count)
-{
-    std::size_t done = 0;
-    while (done < count) {
-        ssize_t n = ::write(fd_, static_cast<const char*>(buffer) + done, count - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            throw EWriteError(
-                Format("Schreibfehler in %s: %s", path_.c_str(), ErrnoText().c_str()));
-        done += std::size_t(n);
-    }
-    return done;
+    ::close(fd_);
 }
 
 int64_t TFileStream::Seek(int64_t offset, TSeekOrigin origin)
 {
-    int whence = origin == soBeginning ? SEEK_SET : origin == soCurrent ? SEEK_CUR : SEEK_END;
-    off_t r = ::lseek(fd_, offset, whence);
-    if (r < 0)
+    const int64_t base = origin == soBeginning ? 0 : origin == soCurrent ? pos_ : Size();
+    if (base + offset < 0)
+        throw EStreamError(
+            Format("Positionierfehler in %s: %s", path_.c_str(), std::strerror(EINVAL)));
+    pos_ = base + offset;
+    return pos_;
+}
+
+int64_t TFileStream::Size()
+{
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0)
         throw EStreamError(
             Format("Positionierfehler in %s: %s", path_.c_str(), ErrnoText().c_str()));
-    return r;
+    const int64_t written = dirtyEnd_ > dirtyBegin_ ? start_ + int64_t(dirtyEnd_) : 0;
+    return std::max<int64_t>(st.st_size, written);
 }
 
 void TFileStream::SetSize(int64_t size)
 {
+    // Buffered bytes beyond the new end must not come back after it.
+    WriteOut();
     if (::ftruncate(fd_, size) != 0)
         throw EWriteError(Format("Größe von %s kann nicht gesetzt werden: %s", path_.c_str(),
                                  ErrnoText().c_str()));
-    if (Position() > size)
-        Seek(size, soBeginning);
+    valid_ = std::size_t(std::clamp<int64_t>(size - start_, 0, int64_t(valid_)));
+    pos_ = std::min(pos_, size);
 }

@@ -78,4 +78,5 @@ void TMemoryStream::SaveToFile(const std::string& path) const
 {
     TFileStream f(path, fmCreate);
     SaveToStream(f);
+    f.Flush();
 }

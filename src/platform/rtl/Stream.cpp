@@ -53,10 +53,12 @@ int64_t TStream::CopyFrom(TStream& source, int64_t count)
 
 void TStream::CheckCount(int64_t count, std::size_t elementSize)
 {
-    int64_t remaining = Remaining();
     if (count < 0)
         throw EReadError(Format("Ungültige Länge %lld im Stream", (long long)count));
-    if (elementSize != 0 && count > remaining / int64_t(elementSize))
+    if (elementSize == 0 || count <= Buffered() / int64_t(elementSize))
+        return;
+    const int64_t remaining = Remaining();
+    if (count > remaining / int64_t(elementSize))
         throw EReadError(Format("Länge %lld im Stream überschreitet die verbleibenden %lld Bytes",
                                 (long long)count, (long long)remaining));
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,10 +23,16 @@ public:
     virtual std::size_t Write(const void* buffer, std::size_t count) = 0;
     virtual int64_t Seek(int64_t offset, TSeekOrigin origin) = 0;
     virtual void SetSize(int64_t size) = 0;
+    virtual int64_t Size();
+    // Makes everything written reach where the stream keeps it; raises what
+    // keeps it from getting there. Nothing to do for a stream in memory.
+    virtual void Flush() {}
+    // Bytes after the position the stream holds at hand: a count they cover
+    // needs no look at the size.
+    virtual int64_t Buffered() const { return 0; }
 
     int64_t Position() { return Seek(0, soCurrent); }
     void SetPosition(int64_t pos) { Seek(pos, soBeginning); }
-    int64_t Size();
     int64_t Remaining();
 
     // Exactly count bytes or EReadError / EWriteError.
@@ -103,6 +110,15 @@ enum : unsigned {
 // a read without share mode a shared one; fmShareDenyNone none. fmCreate
 // truncates an existing file only once it holds the lock.
 // EFOpenError / EFCreateError when the file cannot be opened or locked.
+//
+// Reads and writes go through a buffer of FileBufferSize() bytes that holds
+// one stretch of the file; what is read or written at once beyond its size
+// goes to the file directly. Position, Seek, Size, SetSize and a read of
+// what was just written behave as on the file itself. Written bytes reach
+// the file when the buffer moves to another stretch, at SetSize and at
+// Flush; a write error is raised there. The destructor writes what is left
+// but cannot tell a failure: whoever closes, renames, publishes or hands on
+// a file that was written calls Flush first.
 class TFileStream : public TStream {
 public:
     TFileStream(const std::string& path, unsigned mode);
@@ -113,14 +129,46 @@ public:
     std::size_t Read(void* buffer, std::size_t count) override;
     std::size_t Write(const void* buffer, std::size_t count) override;
     int64_t Seek(int64_t offset, TSeekOrigin origin) override;
+    int64_t Size() override;
     void SetSize(int64_t size) override;
+    // Writes what the buffer holds (EWriteError when the file takes it not,
+    // the bytes stay buffered) and forgets what was read ahead: the next
+    // read sees the file as another stream on it left it.
+    void Flush() override;
+    int64_t Buffered() const override;
 
     const std::string& FileName() const { return path_; }
+    // The descriptor, for calls that neither read nor write; Flush first
+    // where what was written must be seen through it.
     int Handle() const { return fd_; }
 
 private:
     bool Lock(bool create, unsigned mode);
+    // pread / pwrite at a position until count bytes or the end of the file.
+    std::size_t ReadAt(char* buffer, std::size_t count, int64_t at);
+    void WriteAt(const char* buffer, std::size_t count, int64_t at);
+    // Reads the buffer's stretch from the file; the bytes it got.
+    std::size_t Fill();
+    // Writes the buffer's unwritten bytes; the buffer keeps its stretch.
+    void WriteOut();
+    // The buffer's stretch begins at the position, empty.
+    void MoveBuffer();
+    [[noreturn]] void ReadError(int error) const;
+    [[noreturn]] void WriteError(int error) const;
 
     std::string path_;
     int fd_ = -1;
+    bool readable_ = false;
+    bool writable_ = false;
+    int64_t pos_ = 0;
+    const std::size_t capacity_;
+    std::unique_ptr<char[]> buffer_;
+    int64_t start_ = 0;           // file offset of buffer_[0]
+    std::size_t valid_ = 0;       // bytes of the stretch that hold the file or what was written
+    std::size_t dirtyBegin_ = 0;  // written, not yet in the file: [dirtyBegin_, dirtyEnd_)
+    std::size_t dirtyEnd_ = 0;
 };
+
+// Bytes a file stream buffers (zip archives read through a buffer of the
+// same size). A benchmark links its own to compare.
+std::size_t FileBufferSize();

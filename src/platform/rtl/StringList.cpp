@@ -252,6 +252,7 @@ void TStringList::SaveToFile(const std::string& path, TTextEncoding enc) const
     const std::string text = enc == TTextEncoding::Cp1252 ? Cp1252FromUtf8Exact(Text()) : Text();
     TFileStream f(path, fmCreate);
     f.WriteBuffer(text.data(), text.size());
+    f.Flush();
 }
 
 std::vector<std::string> TStringList::ToVector() const

@@ -8,14 +8,6 @@
 
 namespace {
 
-std::string Pattern(std::size_t n)
-{
-    std::string s(n, '\0');
-    for (std::size_t i = 0; i < n; ++i)
-        s[i] = char((i * 7 + i / 251) & 0xFF);
-    return s;
-}
-
 bool IsTempName(const std::string& path, const std::string& prefix, const std::string& ext)
 {
     return std::regex_match(ExtractFileName(path),
@@ -168,12 +160,8 @@ TEST_F(BlobTest, LargeBlobThroughEveryPlace)
     {
         TRawHolder writer(&facade_);
         TEigenschaft& raw = writer.Blob();
-        const std::string path = raw.NewRawFileName("LZR", "LZE");
-        raw.SetasFileName(path);
-        raw.SetbRawFile(true);
-        raw.asRawFileName = ExtractFileName(path);
+        NewRawFile(raw);
         raw.stmFile->WriteBuffer(big.data(), big.size());
-        raw.bTempFile = false;
         ref = Stored(raw);
     }
     EXPECT_LT(ref.size(), 64u);

@@ -17,6 +17,25 @@
 #include "support/SettingsFixture.h"
 #include "support/TempDir.h"
 
+inline std::string Pattern(std::size_t n)
+{
+    std::string s(n, '\0');
+    for (std::size_t i = 0; i < n; ++i)
+        s[i] = char((i * 7 + i / 251) & 0xFF);
+    return s;
+}
+
+// Gives the property a raw file of its own, as an import makes one; its path.
+inline std::string NewRawFile(TEigenschaft& raw)
+{
+    const std::string path = raw.NewRawFileName("LZR", "LZE");
+    raw.SetasFileName(path);
+    raw.SetbRawFile(true);
+    raw.asRawFileName = ExtractFileName(path);
+    raw.bTempFile = false;
+    return path;
+}
+
 class BlobTest : public SettingsFixture {
 protected:
     BlobTest() { std::filesystem::create_directories(raw_.Path()); }

@@ -1,0 +1,6 @@
+#include "platform/rtl/Stream.h"
+
+std::size_t FileBufferSize()
+{
+    return 256 * 1024;
+}
