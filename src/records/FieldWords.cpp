@@ -22,11 +22,8 @@ constexpr TFieldWords kPatient[] = {
 };
 
 constexpr TFieldWords kTier[] = {
-    {"Name", "Halter-Name"},
-    {"Vorname", "Halter-Vorname"},
-    {"GebName", "Tiername"},
-    {"Geburtsort", "Tierart"},
-    {"Diabetikertyp", "Position"},
+    {"Name", "Halter-Name"},   {"Vorname", "Halter-Vorname"}, {"GebName", "Tiername"},
+    {"Geburtsort", "Tierart"}, {"Diabetikertyp", "Position"},
 };
 
 constexpr TFieldWords kUntersuchung[] = {

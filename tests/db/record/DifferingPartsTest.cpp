@@ -25,13 +25,13 @@ TEST(DifferingParts, ShowWhereTheValuesDiffer)
     } cases[] = {
         {"short values whole", "Beate", "Anton", "Beate", "Anton"},
         {"one line", "eins\r\nzwei\tdrei\nvier", "eins", "eins zwei drei vier", "eins"},
-        {"differing at the end", Bemerkung("ja!"), Bemerkung("nein"), "…llergie ja!", "…llergie nein"},
+        {"differing at the end", Bemerkung("ja!"), Bemerkung("nein"), "…llergie ja!",
+         "…llergie nein"},
         {"differing in the middle", lang + "X" + lang, lang + "Y" + lang,
          "…aaaaaaaaX" + std::string(51, 'a') + "…", "…aaaaaaaaY" + std::string(51, 'a') + "…"},
         {"differing at the start", "X" + lang, "Y" + lang, "X" + std::string(59, 'a') + "…",
          "Y" + std::string(59, 'a') + "…"},
-        {"one the start of the other", lang, lang + " und mehr", "…aaaaaaaa",
-         "…aaaaaaaa und mehr"},
+        {"one the start of the other", lang, lang + " und mehr", "…aaaaaaaa", "…aaaaaaaa und mehr"},
         {"a short value beside a long one", "kurz", "kurz" + lang, "kurz",
          "kurz" + std::string(56, 'a') + "…"},
         // "ä" and "ö" share their first byte: the context is counted in
