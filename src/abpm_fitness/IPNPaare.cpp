@@ -26,9 +26,11 @@ void DeclarePaare(TDBObject& record, std::span<const TIPNPaar> paare, bool ed)
     for (const TIPNPaar& p : paare) {
         const std::string name = p.name + suffix;
         const std::string column = p.stamm + suffix + "_";
-        record.AddEigenschaft(p.typ == TIPNTyp::Blob
-                                  ? NeueBlobSpalte(name, column)
-                                  : NeueSpalte(name, column, p.bMussfeld, Anfangswert(p)));
+        TEigenschaft* e = p.typ == TIPNTyp::Blob
+                              ? NeueBlobSpalte(name, column)
+                              : NeueSpalte(name, column, p.bMussfeld, Anfangswert(p));
+        e->asBezeichner = std::string(p.worte) + (ed ? " (bearbeitet)" : "");
+        record.AddEigenschaft(e);
     }
 }
 

@@ -15,7 +15,8 @@ struct TIPNPaar {
     const char* stamm;  // the column without its trailing "_"
     TIPNTyp typ;
     bool bMussfeld;
-    const char* text;  // initial value of a text
+    const char* text;   // initial value of a text
+    const char* worte;  // the words users know it by; its copy's add "(bearbeitet)"
 };
 
 // Declares the originals of the pairs in order, or (ed) their copies.

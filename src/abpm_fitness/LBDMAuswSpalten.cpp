@@ -1,5 +1,8 @@
 #include "abpm_fitness/LBDMAuswSpalten.h"
 
+#include <string>
+#include <vector>
+
 #include "abpm_fitness/edcLBDM.h"
 
 namespace {
@@ -170,4 +173,79 @@ static_assert(std::size(kSpalten) == 113);
 std::span<const TLBDMAuswSpalte> LBDMAuswSpalten()
 {
     return kSpalten;
+}
+
+namespace {
+
+constexpr TFieldWords kPhasen[] = {
+    {"TagPhaseStart", "Beginn der Tagphase"},
+    {"NachtPhaseStart", "Beginn der Nachtphase"},
+    {"EdTagPhaseStart", "Beginn der Tagphase (bearbeitet)"},
+    {"EdNachtPhaseStart", "Beginn der Nachtphase (bearbeitet)"},
+    {"AnzahlRoh", "Anzahl Messungen"},
+    {"AnzahlTag", "Anzahl Messungen, Tag"},
+    {"AnzahlNacht", "Anzahl Messungen, Nacht"},
+    {"AnzahlGesamt", "Anzahl Messungen, gesamt"},
+};
+
+using TTeile = std::initializer_list<std::pair<const char*, const char*>>;
+
+// Takes the first of the parts name starts with off it; its words, or none.
+const char* Teil(std::string& name, TTeile teile)
+{
+    for (const auto& [teil, worte] : teile)
+        if (name.rfind(teil, 0) == 0) {
+            name.erase(0, std::char_traits<char>::length(teil));
+            return worte;
+        }
+    return nullptr;
+}
+
+// A statistic's words from its name, [Anz|Proz] measure value phase
+// ("AnzSysGrGwTag": "Anzahl Systole über Grenzwert, Tag"); none for
+// another name.
+std::string StatistikWorte(std::string name)
+{
+    const char* zaehlung = Teil(name, {{"Anz", "Anzahl "}, {"Proz", "Anteil (%) "}});
+    const char* groesse = Teil(name, {{"Sys", "Systole"}, {"Dias", "Diastole"}, {"Puls", "Puls"}});
+    const char* wert = Teil(name, {{"Min", " Minimum"},
+                                   {"Max", " Maximum"},
+                                   {"Mw", " Mittelwert"},
+                                   {"StdAbw", " Standardabweichung"},
+                                   {"GrGw", " über Grenzwert"},
+                                   {"Gw", " Grenzwert"},
+                                   {"NachtZuTag", " Nacht zu Tag"},
+                                   {"DiasKorM", "/Diastole Regression, Steigung"},
+                                   {"DiasKorB", "/Diastole Regression, Achsenabschnitt"},
+                                   {"DiasKorR", "/Diastole Korrelation"},
+                                   {"PulsKorM", "/Puls Regression, Steigung"},
+                                   {"PulsKorB", "/Puls Regression, Achsenabschnitt"},
+                                   {"PulsKorR", "/Puls Korrelation"}});
+    const char* phase =
+        Teil(name, {{"Tag", ", Tag"}, {"Nacht", ", Nacht"}, {"Gesamt", ", gesamt"}});
+    if (!groesse || !wert || !name.empty())
+        return {};
+    return std::string(zaehlung ? zaehlung : "") + groesse + wert + (phase ? phase : "");
+}
+
+}  // namespace
+
+std::span<const TFieldWords> LBDMAuswWorte()
+{
+    struct TWorte {
+        std::vector<std::string> texte;
+        std::vector<TFieldWords> worte;
+    };
+    static const TWorte w = [] {
+        TWorte neu;
+        neu.texte.reserve(std::size(kSpalten));
+        neu.worte.assign(std::begin(kPhasen), std::end(kPhasen));
+        for (const TLBDMAuswSpalte& s : kSpalten)
+            if (std::string text = StatistikWorte(s.name); !text.empty()) {
+                neu.texte.push_back(std::move(text));
+                neu.worte.push_back({s.name, neu.texte.back().c_str()});
+            }
+        return neu;
+    }();
+    return w.worte;
 }

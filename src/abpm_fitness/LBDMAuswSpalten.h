@@ -7,6 +7,7 @@
 #include <span>
 #include <variant>
 
+#include "db/record/FieldLabel.h"
 #include "platform/rtl/DateTime.h"
 
 class TLangzeitBlutdruckMessung;
@@ -31,3 +32,9 @@ struct TLBDMAuswSpalte {
 };
 
 std::span<const TLBDMAuswSpalte> LBDMAuswSpalten();
+
+// The words users know a column by (SetFieldWords), for the columns besides
+// those all examination records share: the day and night phases, the
+// counts, and each statistic by its value, measure and phase ("Systole
+// Mittelwert, Nacht").
+std::span<const TFieldWords> LBDMAuswWorte();

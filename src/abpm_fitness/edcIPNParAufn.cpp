@@ -11,14 +11,14 @@
 namespace {
 
 const TIPNPaar kPaare[] = {
-    {"PatAlter", "nPatAlter", TIPNTyp::Int, true, ""},
-    {"PatGewicht", "fPatGewicht", TIPNTyp::Float, true, ""},
-    {"PatGroesse", "fPatGroesse", TIPNTyp::Float, true, ""},
-    {"PatBMI", "fPatBMI", TIPNTyp::Float, false, ""},
-    {"PatGeschlecht", "vcPatGeschlecht", TIPNTyp::Text, true, "U"},
-    {"Typ", "nTyp", TIPNTyp::Int, true, ""},
-    {"RuheHF", "nRuheHF", TIPNTyp::Int, true, ""},
-    {"ZielHF", "nZielHF", TIPNTyp::Int, true, ""},
+    {"PatAlter", "nPatAlter", TIPNTyp::Int, true, "", "Alter"},
+    {"PatGewicht", "fPatGewicht", TIPNTyp::Float, true, "", "Gewicht"},
+    {"PatGroesse", "fPatGroesse", TIPNTyp::Float, true, "", "Größe"},
+    {"PatBMI", "fPatBMI", TIPNTyp::Float, false, "", "BMI"},
+    {"PatGeschlecht", "vcPatGeschlecht", TIPNTyp::Text, true, "U", "Geschlecht"},
+    {"Typ", "nTyp", TIPNTyp::Int, true, "", "Testart"},
+    {"RuheHF", "nRuheHF", TIPNTyp::Int, true, "", "Ruheherzfrequenz"},
+    {"ZielHF", "nZielHF", TIPNTyp::Int, true, "", "Zielherzfrequenz"},
 };
 
 // The set of the values named with suffix ("" or "Ed").
@@ -65,6 +65,7 @@ TIPNParAufn::TIPNParAufn() : TDBObject(nullptr)
     DeclarePaare(*this, kPaare, false);
     DeclarePaare(*this, kPaare, true);
     AddEigenschaft(NeueBlobSpalte("Frei", "blFrei_"));
+    DeclareFieldWords(*this);
     BuildQuerySQL();
 }
 

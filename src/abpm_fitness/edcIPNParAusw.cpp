@@ -18,31 +18,35 @@ namespace {
 
 // Declared at positions 4 to 17 (values, then copies).
 const TIPNPaar kErgebnisse[] = {
-    {"FitnessIndex", "dFitnessIndex", TIPNTyp::Double, false, ""},
-    {"Beurteilung", "vcBeurteilung", TIPNTyp::Text, false, ""},
-    {"KardAlter", "nKardAlter", TIPNTyp::Int, false, ""},
-    {"AusdauerHFLB", "nAusdauerHFLB", TIPNTyp::Int, false, ""},
-    {"AusdauerHFFR", "nAusdauerHFFR", TIPNTyp::Int, false, ""},
-    {"FettVerbrnHFLB", "nFettVerbrnHFLB", TIPNTyp::Int, false, ""},
-    {"FettVerbrnHFFR", "nFettVerbrnHFFR", TIPNTyp::Int, false, ""},
+    {"FitnessIndex", "dFitnessIndex", TIPNTyp::Double, false, "", "Fitness-Index"},
+    {"Beurteilung", "vcBeurteilung", TIPNTyp::Text, false, "", "Beurteilung"},
+    {"KardAlter", "nKardAlter", TIPNTyp::Int, false, "", "Kardiales Alter"},
+    {"AusdauerHFLB", "nAusdauerHFLB", TIPNTyp::Int, false, "", "Ausdauer-Herzfrequenz Laufband"},
+    {"AusdauerHFFR", "nAusdauerHFFR", TIPNTyp::Int, false, "", "Ausdauer-Herzfrequenz Fahrrad"},
+    {"FettVerbrnHFLB", "nFettVerbrnHFLB", TIPNTyp::Int, false, "",
+     "Fettverbrennungs-Herzfrequenz Laufband"},
+    {"FettVerbrnHFFR", "nFettVerbrnHFFR", TIPNTyp::Int, false, "",
+     "Fettverbrennungs-Herzfrequenz Fahrrad"},
 };
 
 // Declared at positions 18 to 45.
 const TIPNPaar kTest[] = {
-    {"Intervall", "nIntervall", TIPNTyp::Int, false, ""},
-    {"DeltaLast", "nDeltaLast", TIPNTyp::Int, false, ""},
-    {"AnfangsLast", "nAnfangsLast", TIPNTyp::Int, false, ""},
-    {"HFGrenzeErreicht", "bHFGrenzeErreicht", TIPNTyp::Bool, false, ""},
-    {"ZHFIndex", "nZHFIndex", TIPNTyp::Int, false, ""},
-    {"HFErreicht", "nHFErreicht", TIPNTyp::Int, false, ""},
-    {"HFMerker", "blHFMerker", TIPNTyp::Blob, false, ""},
-    {"Score", "nScore", TIPNTyp::Int, false, ""},
-    {"SportTyp", "nSportTyp", TIPNTyp::Int, false, ""},
-    {"ErschöpfungsAbbruch", "bErschoepfungsAbbruch", TIPNTyp::Bool, false, ""},
-    {"EndeLast", "fEndeLast", TIPNTyp::Float, false, ""},
-    {"PWCSoll", "fPWCSoll", TIPNTyp::Float, false, ""},
-    {"PWCErreicht", "fPWCErreicht", TIPNTyp::Float, false, ""},
-    {"AbsolutLeistung", "fAbsolutLeistung", TIPNTyp::Float, false, ""},
+    {"Intervall", "nIntervall", TIPNTyp::Int, false, "", "Stufendauer"},
+    {"DeltaLast", "nDeltaLast", TIPNTyp::Int, false, "", "Laststeigerung"},
+    {"AnfangsLast", "nAnfangsLast", TIPNTyp::Int, false, "", "Anfangslast"},
+    {"HFGrenzeErreicht", "bHFGrenzeErreicht", TIPNTyp::Bool, false, "",
+     "Herzfrequenzgrenze erreicht"},
+    {"ZHFIndex", "nZHFIndex", TIPNTyp::Int, false, "", "Zielherzfrequenz-Index"},
+    {"HFErreicht", "nHFErreicht", TIPNTyp::Int, false, "", "Erreichte Herzfrequenz"},
+    {"HFMerker", "blHFMerker", TIPNTyp::Blob, false, "", "Herzfrequenzwerte"},
+    {"Score", "nScore", TIPNTyp::Int, false, "", "Score"},
+    {"SportTyp", "nSportTyp", TIPNTyp::Int, false, "", "Sportart"},
+    {"ErschöpfungsAbbruch", "bErschoepfungsAbbruch", TIPNTyp::Bool, false, "",
+     "Abbruch wegen Erschöpfung"},
+    {"EndeLast", "fEndeLast", TIPNTyp::Float, false, "", "Endlast"},
+    {"PWCSoll", "fPWCSoll", TIPNTyp::Float, false, "", "PWC-Soll"},
+    {"PWCErreicht", "fPWCErreicht", TIPNTyp::Float, false, "", "PWC erreicht"},
+    {"AbsolutLeistung", "fAbsolutLeistung", TIPNTyp::Float, false, "", "Absolute Leistung"},
 };
 
 constexpr int32_t kFreiVersion = 3;
@@ -201,6 +205,7 @@ TIPNParAusw::TIPNParAusw() : TDBObject(nullptr)
     DeclarePaare(*this, kTest, true);
     AddEigenschaft(NeueBlobSpalte("Frei", "blFrei_"));
     DeclareBefundSpalten(*this, Variant(int32_t(0)));
+    DeclareFieldWords(*this);
     BuildQuerySQL();
 }
 

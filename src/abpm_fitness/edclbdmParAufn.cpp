@@ -13,6 +13,28 @@ TEigenschaft* Uhrzeit(const char* name, const char* column)
     return e;
 }
 
+// The recorder's programming.
+constexpr TFieldWords kWorte[] = {
+    {"ProgZeitPunkt", "Programmiert am"},
+    {"Modus", "Messmodus"},
+    {"PCZeit", "Uhrzeit vom PC"},
+    {"MesswertAnz", "Messwertanzeige"},
+    {"Phase1Start", "Beginn Phase 1"},
+    {"Phase2Start", "Beginn Phase 2"},
+    {"Phase3Start", "Beginn Phase 3"},
+    {"Phase4Start", "Beginn Phase 4"},
+    {"Phase5Start", "Beginn Phase 5"},
+    {"Phase6Start", "Beginn Phase 6"},
+    {"EndeZeit", "Ende der Messung"},
+    {"Intervall1", "Messintervall Phase 1"},
+    {"Intervall2", "Messintervall Phase 2"},
+    {"Intervall3", "Messintervall Phase 3"},
+    {"Intervall4", "Messintervall Phase 4"},
+    {"Intervall5", "Messintervall Phase 5"},
+    {"Intervall6", "Messintervall Phase 6"},
+    {"Sleep", "Schlafphase"},
+};
+
 }  // namespace
 
 TLBDMParAufn::TLBDMParAufn() : TDBObject(nullptr)
@@ -41,6 +63,7 @@ TLBDMParAufn::TLBDMParAufn() : TDBObject(nullptr)
         AddEigenschaft(NeueSpalte(std::string("Intervall") + n, std::string("NINTERVALL") + n + "_",
                                   false, Variant(int32_t(0))));
     AddEigenschaft(NeueSpalte("Sleep", "NSLEEP_", false, Variant(int32_t(0))));
+    DeclareFieldWords(*this, kWorte);
     BuildQuerySQL();
 }
 

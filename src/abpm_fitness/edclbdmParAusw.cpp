@@ -35,6 +35,7 @@ TLBDMParAusw::TLBDMParAusw() : TDBObject(nullptr)
         e->asFormat = s.format;
         AddEigenschaft(e);
     }
+    DeclareFieldWords(*this, LBDMAuswWorte());
     BuildQuerySQL();
 }
 

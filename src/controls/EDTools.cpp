@@ -3,7 +3,7 @@
 #include <climits>
 #include <cmath>
 
-#include "controls/DecimalSeparator.h"
+#include "platform/ui/DecimalSeparator.h"
 
 TEDTools::TEDTools(TComponent* owner)
     : TComponent(owner),

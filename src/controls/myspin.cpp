@@ -4,7 +4,7 @@
 #include <QLineEdit>
 #include <QStyleOptionSpinBox>
 
-#include "controls/DecimalSeparator.h"
+#include "platform/ui/DecimalSeparator.h"
 #include "platform/ui/Spin.h"
 
 TFloatSpinEdit::TFloatSpinEdit(QWidget* parent)

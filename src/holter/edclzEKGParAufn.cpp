@@ -27,6 +27,7 @@ TLZEKGParAufn::TLZEKGParAufn() : TDBObject(nullptr)
     AddEigenschaft(NeueSpalte("KanalAnzahl", "nKanalanzahl_", true, Variant(int32_t(0))));
     AddEigenschaft(NeueSpalte("BytesProPunkt", "nBytesProPunkt_", true, Variant(int32_t(0))));
     AddEigenschaft(NeueSpalte("AbtastRate", "nAbtastRate_", true, Variant(int32_t(0))));
+    DeclareFieldWords(*this);
     BuildQuerySQL();
 }
 

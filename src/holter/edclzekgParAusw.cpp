@@ -61,6 +61,12 @@ TEigenschaft* NurEinfuegen(TEigenschaft* e)
     return e;
 }
 
+// As the analysis parameters dialog names them.
+constexpr TFieldWords kWorte[] = {
+    {"HES", "Analyse HES"},
+    {"VorzeitigkeitProzent", "Vorzeitigkeit (%)"},
+};
+
 // The properties ReadZustandFromDB reads, in the order of its select.
 const char* const kZustandsFelder[] = {"Zustand", "BefundetDurch", "BefundetAm", "Befundet"};
 
@@ -95,6 +101,9 @@ TLZEKGParAusw::TLZEKGParAusw() : TDBObject(nullptr)
     AddEigenschaft(NurEinfuegen(
         Zeitpunkt("AnfangsZeitpunkt", "DTANFANGSZEITPUNKT_", TDateTime(0.0), sekunden)));
     AddEigenschaft(Zeitpunkt("EndeZeitpunkt", "DTENDEZEITPUNKT_", Now(), sekunden));
+    DeclareFieldWords(*this, kWorte);
+    // Its findings dialog shows the diagnosis as the indication.
+    EsName("Diagnose")->SetnResID(15303);
     BuildQuerySQL();
 }
 

@@ -9,7 +9,7 @@
 #include <climits>
 #include <cmath>
 
-#include "controls/DecimalSeparator.h"
+#include "platform/ui/DecimalSeparator.h"
 #include "controls/MLCBRB.h"
 #include "controls/myspin.h"
 #include "db/record/ErrorBox.h"

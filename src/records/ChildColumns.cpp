@@ -2,6 +2,7 @@
 
 #include "db/record/edcDBObject.h"
 #include "platform/rtl/DateTime.h"
+#include "records/FieldWords.h"
 
 TEigenschaft* NeueSpalte(const AnsiString& name, const AnsiString& column, bool required,
                          const Variant& value)
@@ -35,4 +36,10 @@ void DeclareBefundSpalten(TDBObject& record, const Variant& befundet)
     record.AddEigenschaft(NeueSpalte("XDTExport", "bXDTExp_", false, Variant(false)));
     record.AddEigenschaft(NeueSpalte("Pathologisch", "bPathologisch_", false, Variant(false)));
     record.AddEigenschaft(NeueBlobSpalte("DarstellungsParameter", "blDarstellungsParameter_"));
+}
+
+void DeclareFieldWords(TDBObject& record, std::span<const TFieldWords> own)
+{
+    SetFieldWords(record, ExaminationFieldWords());
+    SetFieldWords(record, own);
 }

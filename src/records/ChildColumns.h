@@ -1,6 +1,9 @@
 #pragma once
 // Column declarations shared by the child records of an examination.
 
+#include <span>
+
+#include "db/record/FieldLabel.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/Variant.h"
 
@@ -22,3 +25,7 @@ void DeclareChildKeys(TDBObject& child);
 // BefundetAm ("dd/mm/yyyy hh:nn", 0), Befundet (initially `befundet`),
 // XDTExport, Pathologisch, DarstellungsParameter (blob).
 void DeclareBefundSpalten(TDBObject& record, const Variant& befundet);
+
+// Gives the fields of an examination's record the words users know them
+// by: those all examination records share (FieldWords.h), then its own.
+void DeclareFieldWords(TDBObject& record, std::span<const TFieldWords> own = {});

@@ -14,6 +14,7 @@ TArchivParAufn::TArchivParAufn() : TDBObject(nullptr)
     AddEigenschaft(NeueSpalte("UBeginn", "dtUBeginn_", false, Variant(TDateTime(0.0))));
     AddEigenschaft(NeueSpalte("UEnde", "dtUEnde_", false, Variant(TDateTime(0.0))));
     AddEigenschaft(NeueBlobSpalte("Frei", "blFrei_"));
+    DeclareFieldWords(*this);
     BuildQuerySQL();
 }
 

@@ -18,6 +18,7 @@ TArchivParAusw::TArchivParAusw() : TDBObject(nullptr)
     // "Befundet" is an integer until read or set, unlike the evaluation
     // record's flag.
     DeclareBefundSpalten(*this, Variant(int32_t(0)));
+    DeclareFieldWords(*this);
     BuildQuerySQL();
 }
 

@@ -14,6 +14,9 @@ TPatADat::TPatADat(TPatient* owner) : TDBObject(nullptr), patient(owner)
     AddEigenschaft(NeueBlobSpalte("Medikamente", "blMedikDivers_"));
     AddEigenschaft(NeueBlobSpalte("Echo", "blEchoDivers_"));
     AddEigenschaft(NeueBlobSpalte("BEKG", "blBEKGDivers_"));
+    // As the anamnesis dialog's check boxes name the examinations.
+    const TFieldWords worte[] = {{"Echo", "Echokardiographie"}, {"BEKG", "Belastungs-EKG"}};
+    SetFieldWords(*this, worte);
     BuildQuerySQL();
 }
 

@@ -5,6 +5,7 @@
 #include "platform/rtl/Resources.h"
 #include "platform/rtl/Strings.h"
 #include "records/ChildColumns.h"
+#include "records/FieldWords.h"
 #include "records/edcPatADat.h"
 #include "records/edcZuweiserAdr.h"
 
@@ -84,10 +85,12 @@ TPatient::TPatient(TAnwendung kind, TdmPat* dmPat, bool genExtId)
     AddEigenschaft(Datum("Entlassung", "dtEntlassung_", false));
     AddEigenschaft(Spalte("Auftragsnummer", "vcAuftragsNummer_", false, leer));
     AddEigenschaft(Spalte("Bemerkung2", "vcBemerkung2_", false, leer));
+    SetFieldWords(*this, PatientFieldWords());
     BuildQuerySQL();
 
     awTyp = kind;
     if (awTyp == awVetEKG) {
+        SetFieldWords(*this, AnimalFieldWords());
         EsName("GebName")->asName = "Tiername";
         EsName("Geburtsort")->asName = "Tierart";
         EsName("Diabetikertyp")->asName = "Position";

@@ -17,6 +17,7 @@ TUParAusw::TUParAusw() : TDBObject(nullptr)
     AddEigenschaft(NeueSpalte("Filter50", "bFilter50_", false, Variant(false)));
     AddEigenschaft(NeueSpalte("FilterDrift", "bFilterDrift_", false, Variant(false)));
     DeclareBefundSpalten(*this, Variant(false));
+    DeclareFieldWords(*this);
     BuildQuerySQL();
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/rtl/DateTime.h"
 #include "records/ChildColumns.h"
+#include "records/FieldWords.h"
 
 namespace {
 
@@ -50,12 +51,17 @@ TUTrDat::TUTrDat() : TDBObject(nullptr)
     }
     for (int i = 1; i <= 10; ++i) {
         const std::string n = std::to_string(i);
-        AddEigenschaft(
-            NeueSpalte("AnzahlFrei" + n, "nAnzahlFrei" + n + "_", false, Variant(int32_t(0))));
-        AddEigenschaft(NeueBlobSpalte("Frei" + n + "Kurve", "blFrei" + n + "_"));
+        TEigenschaft* anzahl =
+            NeueSpalte("AnzahlFrei" + n, "nAnzahlFrei" + n + "_", false, Variant(int32_t(0)));
+        anzahl->asBezeichner = "Anzahl Werte freie Kurve " + n;
+        AddEigenschaft(anzahl);
+        TEigenschaft* kurve = NeueBlobSpalte("Frei" + n + "Kurve", "blFrei" + n + "_");
+        kurve->asBezeichner = "Freie Kurve " + n;
+        AddEigenschaft(kurve);
     }
     AddEigenschaft(NeueSpalte("SWName", "vcSoftwareName_", true, Variant("")));
     AddEigenschaft(NeueSpalte("SWVersion", "vcSoftwareVersion_", true, Variant("")));
+    DeclareFieldWords(*this, CurveFieldWords());
     BuildQuerySQL();
 }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "records/ChildColumns.h"
 #include "records/LastProfilSpalten.h"
 
 namespace {
@@ -26,6 +27,7 @@ TULastProfil::TULastProfil() : TDBObject(nullptr)
     AddEigenschaft(Text("Ereignis", "vcEreignis_", true));
     AddEigenschaft(Text("SWName", "vcSoftwareName_", true));
     AddEigenschaft(Text("SWVersion", "vcSoftwareVersion_", true));
+    DeclareFieldWords(*this);
     BuildQuerySQL();
 }
 

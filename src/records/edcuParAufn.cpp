@@ -28,6 +28,7 @@ TUParAufn::TUParAufn() : TDBObject(nullptr)
     AddEigenschaft(NeueSpalte("Gerätetyp", "vcGeraeteTyp_", false, Variant("")));
     AddEigenschaft(NeueSpalte("Gerätekennung", "vcGeraeteKennung_", false, Variant("")));
     AddEigenschaft(NeueBlobSpalte("Divers", "blDivers_"));
+    DeclareFieldWords(*this);
     BuildQuerySQL();
 }
 

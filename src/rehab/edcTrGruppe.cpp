@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "db/record/ErrorBox.h"
+#include "db/record/FieldLabel.h"
 #include "db/edit/RecordDialogs.h"
 #include "dialogs/edfrPatVerwaltung.h"
 #include "platform/rtl/Exception.h"
@@ -18,6 +19,20 @@ namespace {
 
 constexpr int kUngesetzt = -999998;  // nDlgLeft/nDlgTop at or below: centred
 constexpr const char* kZeitpunkte[] = {"TherapieBeginn", "TherapieEnde", "StartZeit", "EndeZeit"};
+
+// As the group's dialog labels read; the end time stands beside the start.
+constexpr TFieldWords kWorte[] = {
+    {"ErgometerZahl", "Anzahl Ergometer"},
+    {"Kuerzel", "Kürzel"},
+    {"TherapieBeginn", "Therapiebeginn"},
+    {"TherapieEnde", "Therapieende"},
+    {"GruppenLaufzeit", "Gruppenlaufzeit"},
+    {"StartZeit", "Uhrzeit"},
+    {"EndeZeit", "Uhrzeit bis"},
+    {"PatientenKeys", "Ergometerbelegung"},
+    {"PatientenNamen", "Ergometerbelegung (Namen)"},
+    {"Beschreibung", "Bemerkung"},
+};
 
 TEigenschaft* Zeitpunkt(const char* name, const char* column, TDateTime wert, const char* format)
 {
@@ -111,6 +126,7 @@ TTrGruppe::TTrGruppe(TdmPat* dmPat, IZuzOV* facade, TAnwendung awTyp)
     AddEigenschaft(NeueBlobSpalte("PatientenKeys", "blPatientenKeys_"));
     AddEigenschaft(NeueBlobSpalte("PatientenNamen", "blPatientenNamen_"));
     AddEigenschaft(NeueBlobSpalte("Beschreibung", "blBeschreibung_"));
+    SetFieldWords(*this, kWorte);
     BuildQuerySQL();
 }
 

@@ -11,6 +11,7 @@ TRTAuswBef::TRTAuswBef() : TDBObject(nullptr)
     AddEigenschaft(NeueSpalte("SWName", "vcSoftwareName_", true, Variant("")));
     AddEigenschaft(NeueSpalte("SWVersion", "vcSoftwareVersion_", true, Variant("")));
     DeclareBefundSpalten(*this, Variant(false));
+    DeclareFieldWords(*this);
     BuildQuerySQL();
 }
 

@@ -30,6 +30,51 @@ constexpr const char* kHFWerte[][2] = {{"IDEP", "FIDEP_"}, {"HF25", "FHF25_"},
                                        {"HF90", "FHF90_"}, {"HF90Adjust", "FHF90ADJUST_"},
                                        {"IDEM", "FIDEM_"}, {"IDEMC", "FIDEC_"}};
 
+// The training's results; the free fields by their number.
+constexpr TFieldWords kWorte[] = {
+    {"RuhePuls", "Ruhepuls"},
+    {"BelastungsPuls", "Belastungspuls"},
+    {"ErholungsPuls", "Erholungspuls"},
+    {"Borg", "Subjektive Bewertung nach Borg"},
+    {"TrainingsBeginnLast", "Last bei Trainingsbeginn"},
+    {"TrainingsEndeLast", "Last bei Trainingsende"},
+    {"MaxLast", "Maximale Last"},
+    {"MinLast", "Minimale Last"},
+    {"DeltaLast", "Laständerung"},
+    {"OUP1", "Oberer Umkehrpunkt 1"},
+    {"OUPMax", "Oberer Umkehrpunkt max."},
+    {"UUP", "Unterer Umkehrpunkt"},
+    {"MaxZeitLastOben", "Längste Zeit auf oberem Lastniveau"},
+    {"LBSteigung", "Laufband-Steigung"},
+    {"LBGeschwindigkeit", "Laufband-Geschwindigkeit"},
+    {"RuheSystole", "Ruhe-Systole"},
+    {"RuheDiastole", "Ruhe-Diastole"},
+    {"BelastungsSystole", "Belastungs-Systole"},
+    {"BelastungsDiastole", "Belastungs-Diastole"},
+    {"ErholungsSystole", "Erholungs-Systole"},
+    {"ErholungsDiastole", "Erholungs-Diastole"},
+    {"LastDurchschnitt", "Durchschnittliche Last"},
+    {"MaxPuls", "Maximaler Puls"},
+    {"MinPuls", "Minimaler Puls"},
+    {"A1Ende", "Ende Aufwärmphase 1"},
+    {"A2Ende", "Ende Aufwärmphase 2"},
+    {"TEnde", "Ende Trainingsphase"},
+    {"E1Ende", "Ende Erholphase 1"},
+    {"E2Ende", "Ende Erholphase 2"},
+    {"IDEP", "IDEp"},
+    {"HF25", "HF 25 %"},
+    {"HF50", "HF 50 %"},
+    {"HF75", "HF 75 %"},
+    {"HF90", "HF 90 %"},
+    {"HF90Adjust", "HF 90 % (angepasst)"},
+    {"IDEM", "IDEm"},
+    {"IDEMC", "IDEc"},
+    {"EdBelastungspuls", "Belastungspuls (bearbeitet)"},
+    {"HFDurchschnitt", "Durchschnittliche Herzfrequenz"},
+    {"SystoleDurchschnitt", "Durchschnittliche Systole"},
+    {"DiastoleDurchschnitt", "Durchschnittliche Diastole"},
+};
+
 std::string Spaltenname(const char* prefix, const std::string& name)
 {
     return prefix + name + "_";
@@ -81,9 +126,12 @@ TUTrEDat::TUTrEDat() : TDBObject(nullptr)
     spalte("EdBelastungspuls", "nEdBelastungsPuls_", Variant(int32_t(0)));
     blob("Befund");
     blob("Kommentar");
-    for (int i = 0; i <= 9; ++i)
-        AddEigenschaft(
-            NeueBlobSpalte("Frei" + std::to_string(i), "blFrei" + std::to_string(i) + "_"));
+    for (int i = 0; i <= 9; ++i) {
+        TEigenschaft* e =
+            NeueBlobSpalte("Frei" + std::to_string(i), "blFrei" + std::to_string(i) + "_");
+        e->asBezeichner = "Weitere Angaben " + std::to_string(i);
+        AddEigenschaft(e);
+    }
     spalte("BefundetDurch", "vcBefundetDurch_", Variant(""));
     TEigenschaft* am = NeueSpalte("BefundetAm", "dtBefundZeit_", false, Variant(TDateTime(0.0)));
     am->asFormat = "dd/mm/yyyy hh:nn";
@@ -93,11 +141,17 @@ TUTrEDat::TUTrEDat() : TDBObject(nullptr)
     spalte("Pathologisch", "bPathologisch_", Variant(false));
     for (const char* name : {"HFDurchschnitt", "SystoleDurchschnitt", "DiastoleDurchschnitt"})
         zahl(name);
-    for (int i = 1; i <= 15; ++i)
-        spalte("IntFrei" + std::to_string(i), "nFrei" + std::to_string(i) + "_",
-               Variant(int32_t(0)));
-    for (int i = 1; i <= 15; ++i)
-        spalte("DoubleFrei" + std::to_string(i), "dFrei" + std::to_string(i) + "_", Variant(0.0));
+    for (int i = 1; i <= 15; ++i) {
+        const std::string n = std::to_string(i);
+        spalte("IntFrei" + n, "nFrei" + n + "_", Variant(int32_t(0)));
+        EsName("IntFrei" + n)->asBezeichner = "Weitere Zahl " + n;
+    }
+    for (int i = 1; i <= 15; ++i) {
+        const std::string n = std::to_string(i);
+        spalte("DoubleFrei" + n, "dFrei" + n + "_", Variant(0.0));
+        EsName("DoubleFrei" + n)->asBezeichner = "Weiterer Wert " + n;
+    }
+    DeclareFieldWords(*this, kWorte);
     BuildQuerySQL();
 }
 

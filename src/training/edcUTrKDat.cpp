@@ -4,8 +4,10 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Stream.h"
 #include "records/ChildColumns.h"
+#include "records/FieldWords.h"
 #include "records/edcPatient.h"
 #include "training/LastProfilStruct.h"
+#include "training/TrainingsWorte.h"
 #include "training/edcLastprofil.h"
 #include "training/edcpattrkdat.h"
 
@@ -121,6 +123,9 @@ TUTrKDat::TUTrKDat() : TDBObject(nullptr)
     spalte("StairRelLastRed", "NSTAIRRELLASTRED_", Zahl());
     spalte("Aktiv", "bAktiv_", Variant(true));
     spalte("SpeicherArt", "vcSpeicherArt_", Variant("QZV"));
+    SetFieldWords(*this, PatientFieldWords());
+    SetFieldWords(*this, TrainingsWorte());
+    DeclareFieldWords(*this);
     BuildQuerySQL();
     lpErgometrie = std::make_unique<TLastProfil>();
 }

@@ -2,6 +2,7 @@
 
 #include "platform/rtl/DateTime.h"
 #include "records/ChildColumns.h"
+#include "records/FieldWords.h"
 
 TUTrTrDat::TUTrTrDat() : TDBObject(nullptr)
 {
@@ -27,6 +28,7 @@ TUTrTrDat::TUTrTrDat() : TDBObject(nullptr)
     blob("Drehzahlkurve", "blDrehzahl_");
     AddEigenschaft(NeueSpalte("SWName", "vcSoftwareName_", true, Variant("")));
     AddEigenschaft(NeueSpalte("SWVersion", "vcSoftwareVersion_", true, Variant("")));
+    DeclareFieldWords(*this, CurveFieldWords());
     BuildQuerySQL();
 }
 

@@ -4,6 +4,7 @@
 #include "db/datamodule/eddmPatient.h"
 #include "db/record/ZuzOVIntf.h"
 #include "records/edcPatient.h"
+#include "training/TrainingsWorte.h"
 #include "training/edcLastprofil.h"
 
 namespace {
@@ -35,6 +36,7 @@ TPatTrKDat::TPatTrKDat(TPatient* patient) : TDBObject(nullptr), patAkt(patient)
     asTabellenname = "tbPatTrKDat_";
     LadeRegistry(false);
     DeclareSpalten();
+    SetFieldWords(*this, TrainingsWorte());
     BuildQuerySQL();
     lpErgometrie = std::make_unique<TLastProfil>();
     OeBHLTDaten.Leeren();

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "controls/DecimalSeparator.h"
+#include "platform/ui/DecimalSeparator.h"
 #include "platform/rtl/Resources.h"
 #include "platform/rtl/Strings.h"
 #include "platform/sys/Registry.h"

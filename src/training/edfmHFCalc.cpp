@@ -6,7 +6,7 @@
 #include <cctype>
 #include <cmath>
 
-#include "controls/DecimalSeparator.h"
+#include "platform/ui/DecimalSeparator.h"
 #include "platform/rtl/Exception.h"
 #include "platform/sys/Registry.h"
 #include "platform/ui/Application.h"

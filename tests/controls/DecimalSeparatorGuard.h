@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/DecimalSeparator.h"
+#include "platform/ui/DecimalSeparator.h"
 
 // Sets the user's decimal separator for a test and restores it afterwards.
 class DecimalSeparatorGuard {

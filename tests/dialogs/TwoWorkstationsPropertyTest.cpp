@@ -266,8 +266,9 @@ protected:
         for (const std::string text = Text(); anfang < text.size();) {
             const std::size_t ende = std::min(text.find('\n', anfang), text.size());
             const std::string zeile = text.substr(anfang, ende - anfang);
+            // "Befund, Absatz 3: dort …" names the field Befund.
             if (const std::size_t dort = zeile.find(": dort"); dort != std::string::npos)
-                genannt.insert(zeile.substr(0, dort));
+                genannt.insert(zeile.substr(0, std::min(dort, zeile.find(", Absatz "))));
             anfang = ende + 1;
         }
         for (int i : k) {

@@ -10,8 +10,11 @@
 #include <string>
 
 #include "FacadeFixture.h"
+#include "controls/DecimalSeparatorGuard.h"
 #include "db/RecordProbes.h"
+#include "db/record/FieldLabel.h"
 #include "db/record/RecordTransaction.h"
+#include "db/record/RowImage.h"
 #include "dialogs/edfPatient.h"
 #include "dialogs/edfmParAusw.h"
 #include "facade/zuzov.h"
@@ -108,6 +111,85 @@ TEST_F(ZweiArbeitsplaetze, PatientRecordsOfTwoFacadesSaveDifferentFieldsBoth)
     EXPECT_EQ(boxes.Count(), 1u);
 }
 
+// No code name of the record's fields reaches the text: each field is
+// named by the words its dialog shows.
+void KeineCodeNamen(TDBObject& record, const std::string& text)
+{
+    for (TEigenschaft* e : UpdatedProperties(record))
+        if (FieldLabel(*e) != e->asName)
+            EXPECT_EQ(text.find(e->asName), std::string::npos) << e->asName;
+}
+
+const char* const kEntscheidung =
+    "\nIhre Änderungen wurden nicht gespeichert. Speichern Sie erneut (OK), ersetzen Ihre "
+    "Werte die des anderen Arbeitsplatzes; mit Abbrechen bleiben dessen Werte erhalten.";
+
+// A patient saved without a dialog at both workstations: the box names the
+// fields as the patient dialog does, shows each value as the dialog would
+// and long remarks where they differ.
+TEST_F(ZweiArbeitsplaetze, PatientSavedWithoutADialogTellsFieldsAndValuesAsTheDialogDoes)
+{
+    const DecimalSeparatorGuard komma(',');
+    const std::unique_ptr<TPatient> a(hier->LadePatient(patient));
+    const std::unique_ptr<TPatient> b(dort->LadePatient(patient));
+    ASSERT_TRUE(a && b);
+    const std::string bemerkung = std::string(231, 'x') + "Penicillin-Allergie ";
+    const TDateTime tag = EncodeDate(2024, 2, 1);
+    const auto setzen = [&](TPatient& p, int alter, double gewicht, const char* ende,
+                            TDateTime letzte) {
+        p.EsName("AktAlter")->vWert = Variant(int32_t(alter));
+        p.EsName("AktGewicht")->vWert = Variant(gewicht);
+        p.EsName("Bemerkung")->vWert = Variant(bemerkung + ende);
+        p.EsName("DatumLetzteU")->vWert = Variant(letzte);
+    };
+    setzen(*b, 70, 82.1, "ja!", TDateTime(tag + 0.4375));
+    ASSERT_TRUE(dort->SaveToDB(b.get())) << Text();
+    setzen(*a, 71, 81.2, "nein", TDateTime(tag + 1.5));
+    EXPECT_FALSE(hier->SaveToDB(a.get()));
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(Text(),
+              "Der Patient wurde inzwischen an einem anderen Arbeitsplatz geändert:\n"
+              "Alter: dort „70“, hier „71“\n"
+              "Akt. Gewicht: dort „82,1“, hier „81,2“\n"
+              "Bemerkung: dort „…llergie ja!“, hier „…llergie nein“\n"
+              "Letzte Untersuchung: dort „01.02.2024 10:30:00“, hier „02.02.2024 12:00:00“" +
+                  std::string(kEntscheidung));
+    KeineCodeNamen(*a, Text());
+}
+
+// A findings record saved without its dialog at both workstations: the
+// signing by the dialog's "Befundet ... am/durch", the findings text by
+// its first differing paragraph, readable before OK replaces it.
+TEST_F(ZweiArbeitsplaetze, FindingsSavedWithoutADialogShowTheOthersText)
+{
+    const std::string key = RuheEKG();
+    auto a = Laden(*hier, key);
+    auto b = Laden(*dort, key);
+    ASSERT_TRUE(a && b);
+    TDBObject& hierAusw = *dynamic_cast<TRuheEKG&>(*a).uparAusw;
+    TDBObject& dortAusw = *dynamic_cast<TRuheEKG&>(*b).uparAusw;
+    const auto setzen = [](TDBObject& r, const char* durch, TDateTime am, const char* befund) {
+        r.EsName("BefundetDurch")->vWert = Variant(durch);
+        r.EsName("BefundetAm")->vWert = Variant(am);
+        Fill(*r.EsName("Befund"),
+             std::string("{\\rtf1\\ansi Ruhe-EKG\\par ") + befund + "\\par Dr. med. Muster\\par}");
+    };
+    const TDateTime tag = EncodeDate(2016, 3, 12);
+    setzen(dortAusw, "Dr. Dort", TDateTime(tag + 0.4375), "Sinusrhythmus, \\b AV-Block I\\b0");
+    ASSERT_TRUE(dort->SaveToDB(&dortAusw)) << Text();
+    setzen(hierAusw, "Dr. Hier", TDateTime(tag + 0.5), "Sinusrhythmus, Lagetyp normal");
+    EXPECT_FALSE(hier->SaveToDB(&hierAusw));
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(Text(),
+              "Die Untersuchung wurde inzwischen an einem anderen Arbeitsplatz geändert:\n"
+              "Befund, Absatz 2: dort „Sinusrhythmus, AV-Block I“, hier „Sinusrhythmus, "
+              "Lagetyp normal“\n"
+              "Befundet durch: dort „Dr. Dort“, hier „Dr. Hier“\n"
+              "Befundet am: dort „12.03.2016 10:30“, hier „12.03.2016 12:00“" +
+                  std::string(kEntscheidung));
+    KeineCodeNamen(hierAusw, Text());
+}
+
 // The findings dialog of one examination open at two workstations: the
 // other's dialog stores while this one's is open.
 TEST_F(ZweiArbeitsplaetze, FindingsDialogsOfOneExamination)
@@ -118,14 +200,25 @@ TEST_F(ZweiArbeitsplaetze, FindingsDialogsOfOneExamination)
         TEingabe seine, meine;
         bool gleichesFeld;
         const char* unterzeichner;  // stored in the end
+        const char* zeile;          // of the box, where both changed a field
     } cases[] = {
         {"signer here, flag there", [](TfmParAusw& f) { f.cbxPathologisch->setChecked(true); },
-         [](TfmParAusw& f) { f.edBefundetDurch->SetText("Dr. Hier"); }, false, "Dr. Hier"},
+         [](TfmParAusw& f) { f.edBefundetDurch->SetText("Dr. Hier"); }, false, "Dr. Hier", ""},
         {"two findings texts",
          [](TfmParAusw& f) { f.redDiagnose->setPlainText("Diagnose von dort"); },
-         [](TfmParAusw& f) { f.redBefund->setPlainText("Befund von hier"); }, false, ""},
+         [](TfmParAusw& f) { f.redBefund->setPlainText("Befund von hier"); }, false, "", ""},
         {"the signer at both", [](TfmParAusw& f) { f.edBefundetDurch->SetText("Dr. Dort"); },
-         [](TfmParAusw& f) { f.edBefundetDurch->SetText("Dr. Hier"); }, true, "Dr. Hier"},
+         [](TfmParAusw& f) { f.edBefundetDurch->SetText("Dr. Hier"); }, true, "Dr. Hier",
+         "\nBefundet durch: dort „Dr. Dort“, hier „Dr. Hier“\n"},
+        {"one findings text at both",
+         [](TfmParAusw& f) { f.redBefund->setPlainText("Ruhe-EKG\nSinusrhythmus, AV-Block I"); },
+         [](TfmParAusw& f) {
+             f.redBefund->setPlainText("Ruhe-EKG\nSinusrhythmus, Lagetyp normal");
+             f.edBefundetDurch->SetText("Dr. Hier");
+         },
+         true, "Dr. Hier",
+         "\nBefund, Absatz 2: dort „Sinusrhythmus, AV-Block I“, hier „Sinusrhythmus, Lagetyp "
+         "normal“\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -152,12 +245,14 @@ TEST_F(ZweiArbeitsplaetze, FindingsDialogsOfOneExamination)
         EXPECT_TRUE(hier->UntersuchungKommentieren(a.get(), nullptr, false)) << Text();
         EXPECT_EQ(dialogs.Pending(), 0u);
         ASSERT_EQ(boxes.Count(), c.gleichesFeld ? 1u : 0u) << Text();
-        if (c.gleichesFeld)
+        if (c.gleichesFeld) {
             EXPECT_EQ(Text().rfind("Die Untersuchung wurde inzwischen an einem anderen "
                                    "Arbeitsplatz geändert:\n",
                                    0),
                       0u)
                 << Text();
+            EXPECT_NE(Text().find(c.zeile), std::string::npos) << Text();
+        }
         auto neu = Laden(*hier, key);
         ASSERT_NE(neu, nullptr);
         TDBObject& ausw = *dynamic_cast<TRuheEKG&>(*neu).uparAusw;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "HolterTestSupport.h"
-#include "controls/DecimalSeparator.h"
+#include "platform/ui/DecimalSeparator.h"
 #include "controls/MLCBRB.h"
 #include "controls/myspin.h"
 #include "holter/LZEKGSettings.h"

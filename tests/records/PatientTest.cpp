@@ -55,7 +55,9 @@ TEST_F(Patient, VeterinaryRenamesThreeColumnsKeepingTheirKeys)
     EXPECT_EQ(p.EsName("Geburtsort")->asName, "Tierart");
     EXPECT_EQ(p.EsName("Diabetikertyp")->asName, "Position");
     EXPECT_TRUE(p.EsName("Diabetikertyp")->bMussfeld);
-    EXPECT_EQ(p.EsName("Diabetikertyp")->asBezeichner, "Diabetikertyp");
+    // Named as the veterinary patient dialog labels them.
+    EXPECT_EQ(p.EsName("Diabetikertyp")->asBezeichner, "Position");
+    EXPECT_EQ(p.EsName("GebName")->asBezeichner, "Tiername");
 }
 
 TEST_F(Patient, HostKindOutsideTheKnownOnesOwnsNoRecords)

@@ -7,7 +7,7 @@
 #include <sys/statvfs.h>
 
 #include "SysRoot.h"
-#include "controls/DecimalSeparator.h"
+#include "platform/ui/DecimalSeparator.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Strings.h"
 #include "platform/sys/SystemInfo.h"

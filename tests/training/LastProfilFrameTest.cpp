@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "controls/DecimalSeparator.h"
+#include "platform/ui/DecimalSeparator.h"
 #include "controls/ZuzOVNavigator.h"
 #include "controls/extdbgrid.h"
 #include "controls/myspin.h"

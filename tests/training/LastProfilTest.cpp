@@ -92,7 +92,7 @@ void ExpectLastProfilSpalten(TDBObject& r, int erste)
         EXPECT_EQ(e.asName, kSpalten[i].name);
         EXPECT_EQ(e.asFeldname, kSpalten[i].feld);
         EXPECT_FALSE(e.bMussfeld);
-        EXPECT_EQ(e.asBezeichner, kSpalten[i].name);
+        EXPECT_FALSE(e.asBezeichner.empty());
         EXPECT_EQ(e.bBlob, kSpalten[i].vorgabe == 'b');
         switch (kSpalten[i].vorgabe) {
         case 'i': EXPECT_EQ(e.vWert, Variant(int32_t(0))); break;
@@ -115,6 +115,9 @@ TEST_F(LastProfilTest, NewProfileDeclaresItsColumnsInOrderWithDefaults)
     EXPECT_EQ(p.elForeignKeys->Count(), 0);
     ASSERT_EQ(p.elEigenschaften->Count(), 66);
     ExpectLastProfilSpalten(p, 0);
+    // Named as the load-profile frame labels them.
+    EXPECT_EQ(p.EsName("Kuerzel")->asBezeichner, "Bezeichnung");
+    EXPECT_EQ(p.EsName("Stufenhoehe")->asBezeichner, "Stufe, Höhe");
     EXPECT_EQ(p.EsName("AGVTachAktiv")->asFeldname, "bAGVTACHAktiv_");
     EXPECT_EQ(p.LBProtokolle[0].Anzahl, 7);
     EXPECT_EQ(p.LBProtokolle[0].Stufen[10].Dauer, 0.0);

@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "BlobHelpers.h"
-#include "controls/DecimalSeparator.h"
+#include "platform/ui/DecimalSeparator.h"
 #include "db/FakeZuzOV.h"
 #include "controls/ZuzOVNavigator.h"
 #include "controls/extdbgrid.h"

@@ -6,7 +6,7 @@
 #include <limits>
 #include <optional>
 
-#include "controls/DecimalSeparator.h"
+#include "platform/ui/DecimalSeparator.h"
 #include "controls/EDTools.h"
 #include "controls/myspin.h"
 #include "db/edit/EditDatabase.h"
@@ -115,25 +115,6 @@ void SetTextOf(QWidget& c, TKind k, const std::string& text)
     default: break;
     }
 }
-
-}  // namespace
-
-std::string ValueText(const TEigenschaft& e, const Variant& v)
-{
-    const TVarType t = v.VarType();
-    if (IsInt(t))
-        return IntToStr(v.AsInt64());
-    if (t == varSingle || t == varDouble)
-        return FloatToText(v.AsDouble(), DecimalSeparator());
-    if (t == varDate)
-        return e.asFormat.empty() ? DateTimeToStr(v.AsDateTime())
-                                  : FormatDateTime(e.asFormat, v.AsDateTime());
-    if (t == varString)
-        return v.AsString();
-    return {};
-}
-
-namespace {
 
 bool IsNumber(TVarType t)
 {

@@ -6,14 +6,11 @@
 
 #include <string>
 
+#include "db/record/ValueText.h"  // what a text control shows for a value
+
 class QWidget;
 class TEDTools;
 class TEigenschaft;
-class Variant;
-
-// The text a text control shows for v as e's value: "" for a kind it does
-// not show.
-std::string ValueText(const TEigenschaft& e, const Variant& v);
 
 // Shows the property's value in the control and notes what it shows
 // (ShownState.h). A spin shows 0 for a kind it cannot show; the property

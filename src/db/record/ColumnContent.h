@@ -32,6 +32,10 @@ public:
     // Equal for columns holding the same: the raw file's name, or a hash of
     // the content (BlobDigest).
     std::string Digest();
+    // Whether the column names a raw file, and otherwise its content
+    // (unpacked; at position 0).
+    bool IsRawFile() const { return ref_.has_value(); }
+    TStream& Content() { return *content_.stmAktuell; }
 
 private:
     std::optional<RawFileRef> ref_;

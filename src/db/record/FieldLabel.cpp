@@ -4,7 +4,9 @@
 #include <QGroupBox>
 #include <QLabel>
 
+#include "db/record/edcDBObject.h"
 #include "db/record/edcEigenschaft.h"
+#include "db/record/edcEigenschaftsListe.h"
 #include "platform/rtl/Strings.h"
 
 namespace {
@@ -20,13 +22,18 @@ QString CaptionOf(const QWidget* w)
     return {};
 }
 
-// The label whose mnemonic moves the focus to control.
+// The label whose mnemonic moves the focus to control; of several (one
+// for each kind of patient), the one not hidden.
 QString BuddyCaption(const QWidget* control)
 {
+    QString caption;
     for (const QLabel* label : control->window()->findChildren<QLabel*>())
-        if (label->buddy() == control)
-            return label->text();
-    return {};
+        if (label->buddy() == control) {
+            if (!label->isHidden())
+                return label->text();
+            caption = label->text();
+        }
+    return caption;
 }
 
 std::string Plain(QString text)
@@ -52,6 +59,13 @@ std::string FieldLabel(const TEigenschaft& e)
     if (label.empty())
         label = e.asDialogLabel;
     return label.empty() ? e.asBezeichner : label;
+}
+
+void SetFieldWords(TDBObject& record, std::span<const TFieldWords> words)
+{
+    for (const TFieldWords& w : words)
+        if (record.elEigenschaften->IndexOf(w.name) >= 0)
+            record.EsName(w.name)->asBezeichner = w.words;
 }
 
 std::string TextTooLong(const TEigenschaft& e, int characters)

@@ -2,11 +2,10 @@
 
 #include <string>
 
-#include "db/edit/EditBinding.h"
 #include "db/record/BlobColumn.h"
 #include "db/record/ColumnContent.h"
+#include "db/record/ConflictText.h"
 #include "db/record/DatabaseMark.h"
-#include "db/record/FieldLabel.h"
 #include "db/record/MissingRow.h"
 #include "db/record/RowImage.h"
 #include "db/record/UpdateImage.h"
@@ -20,8 +19,6 @@
 namespace {
 
 using TColumn = TRowImage::TColumn;
-
-constexpr std::size_t kShownLength = 60;
 
 // What column i of the row holds, in the image's form.
 TColumn RowHolds(TUpdatedRow& row, std::size_t i)
@@ -42,32 +39,10 @@ void TakeRowValue(TEigenschaft& e, TUpdatedRow& row, std::size_t i)
     LoadBlobColumn(e, column.BlobSize(), [&](TStream& s) { column.SaveToStream(s); });
 }
 
-// A value as the user's dialog shows it, on one line and not too long.
-std::string Shown(const TEigenschaft& e, const Variant& v)
+std::string ConflictLine(TUpdatedRow& row, std::size_t i, const TColumn& there)
 {
-    const bool flag = e.vWert.VarType() == varBoolean || v.VarType() == varBoolean;
-    std::string text = flag && !v.IsEmptyOrNull()
-                           ? (SameColumnValue(v, Variant(true)) ? "ja" : "nein")
-                           : ValueText(e, v);
-    for (char& c : text)
-        if (c == '\r' || c == '\n' || c == '\t')
-            c = ' ';
-    if (text.empty())
-        return "(leer)";
-    if (text.size() > kShownLength) {
-        std::size_t cut = kShownLength;
-        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
-            --cut;  // not inside a UTF-8 character
-        text = text.substr(0, cut) + "…";
-    }
-    return "„" + text + "“";
-}
-
-std::string ConflictLine(const TEigenschaft& e, const TColumn& there)
-{
-    if (e.bBlob)
-        return FieldLabel(e) + ": dort und hier geändert";
-    return FieldLabel(e) + ": dort " + Shown(e, there.value) + ", hier " + Shown(e, e.vWert);
+    TEigenschaft& e = *there.e;
+    return e.bBlob ? BlobConflictLine(e, row.Blob(i)) : ValueConflictLine(e, there.value);
 }
 
 void NoteTold(std::vector<TColumn>& told, const TColumn& there)
@@ -88,6 +63,16 @@ bool RowHoldsRecordValue(const TUpdatedRow& row, std::size_t i, const TColumn& h
     return here.e->bBlob ? here.digest == there.digest : row.HoldsWritten(i);
 }
 
+// The record's value of column i is the one it held when the image was
+// taken, or one the column keeps as the row kept it then (82.1 shown and
+// read back where a float column kept 82.0999984741211): the user left it
+// as it was.
+bool LeftAsItWas(const TUpdatedRow& row, std::size_t i, const TColumn& here, const TColumn& seen)
+{
+    return UnchangedSince(here, seen) ||
+           (!here.e->bBlob && SameColumnValue(row.Kept(i, here.value), seen.value));
+}
+
 // Settles each column another workstation changed since the image; raises
 // where the record changed it too, having taken nothing.
 std::vector<TEigenschaft*> SettleWithImage(TDBObject& record, const TRowImage& image,
@@ -95,7 +80,7 @@ std::vector<TEigenschaft*> SettleWithImage(TDBObject& record, const TRowImage& i
                                            const TIBTransaction& tr)
 {
     std::vector<std::size_t> take;
-    std::vector<TColumn> conflicts;
+    std::vector<std::size_t> conflicts;
     for (std::size_t i = 0; i < held.size(); ++i) {
         const TColumn& there = held[i];
         TEigenschaft& e = *there.e;
@@ -109,17 +94,17 @@ std::vector<TEigenschaft*> SettleWithImage(TDBObject& record, const TRowImage& i
             continue;
         // Unchanged here since the image: the other workstation's value stays.
         const TColumn here = HeldByRecord(e);
-        if (!before && UnchangedSince(here, *seen))
+        if (!before && LeftAsItWas(row, i, here, *seen))
             take.push_back(i);
         else if (!RowHoldsRecordValue(row, i, here, there))
-            conflicts.push_back(there);
+            conflicts.push_back(i);
     }
     if (!conflicts.empty()) {
         std::string text =
             RecordKindWords(record) + " wurde inzwischen an einem anderen Arbeitsplatz geändert:";
-        for (const TColumn& there : conflicts) {
-            text += "\n" + ConflictLine(*there.e, there);
-            NoteTold(record.toldRowValues, there);
+        for (const std::size_t i : conflicts) {
+            text += "\n" + ConflictLine(row, i, held[i]);
+            NoteTold(record.toldRowValues, held[i]);
         }
         throw EAenderungskonflikt(text +
                                   "\nIhre Änderungen wurden nicht gespeichert. Speichern Sie "

@@ -4,6 +4,7 @@
 #include "db/record/RowImage.h"
 #include "db/record/edcDBObject.h"
 #include "platform/ib/IBSQL.h"
+#include "platform/ib/IBSqlda.h"
 #include "platform/ib/IBXSQLVar.h"
 
 std::string RowSelect(const TDBObject& r, const std::vector<TEigenschaft*>& props, bool flags,
@@ -75,6 +76,11 @@ TIBXSQLVAR& TUpdatedRow::Column(std::size_t i) const
 Variant TUpdatedRow::Value(std::size_t i) const
 {
     return Column(i).AsVariant();
+}
+
+Variant TUpdatedRow::Kept(std::size_t i, const Variant& v) const
+{
+    return SqlVarKeptValue(q_->OutVar(columns_.at(i).column), v);
 }
 
 bool TUpdatedRow::HoldsWritten(std::size_t i) const

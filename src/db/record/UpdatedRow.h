@@ -51,6 +51,8 @@ public:
     TEigenschaft& Property(std::size_t i) const { return *columns_.at(i).e; }
     TIBXSQLVAR& Column(std::size_t i) const;
     Variant Value(std::size_t i) const;
+    // What column i keeps of v written to it (SqlVarKeptValue).
+    Variant Kept(std::size_t i, const Variant& v) const;
     // The flag: the column holds the value the property writes.
     bool HoldsWritten(std::size_t i) const;
     // A blob column's content, read at the first call.

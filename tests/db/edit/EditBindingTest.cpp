@@ -13,7 +13,7 @@
 
 #include "../RecordProbes.h"
 #include "../TestRecords.h"
-#include "controls/DecimalSeparator.h"
+#include "platform/ui/DecimalSeparator.h"
 #include "controls/DecimalSeparatorGuard.h"
 #include "controls/EDTools.h"
 #include "controls/myspin.h"
@@ -132,7 +132,13 @@ INSTANTIATE_TEST_SUITE_P(
         FillCase{"EditSmallint", Of<TEdit>(), Variant(int16_t(-7)), "", "-7", "Smallint"},
         FillCase{"EditInt64", Of<TEdit>(), Variant(int64_t(40)), "", "40", "Int64"},
         FillCase{"EditDouble", Of<TEdit>(), Variant(1.5), "", "1,5", "Double"},
-        FillCase{"EditSingle", Of<TEdit>(), Variant(0.1f), "", "0,100000001490116", "Single"},
+        FillCase{"EditSingle", Of<TEdit>(), Variant(0.1f), "", "0,1", "Single"},
+        // A float column's 82.1 comes back as the double 82.0999984741211.
+        FillCase{"EditFloatColumnValue", Of<TEdit>(), Variant(double(82.1f)), "", "82,1", "Double"},
+        FillCase{"EditDoubleDigits", Of<TEdit>(), Variant(1.0 / 3), "", "0,333333333333333",
+                 "Double"},
+        FillCase{"EditWholeNumberOfAFloat", Of<TEdit>(), Variant(123456792.0), "", "123456792",
+                 "Double"},
         FillCase{"EditDate", Of<TEdit>(), Variant(March12()), "dd/mm/yyyy", "12.03.2016", "Date"},
         FillCase{"EditString", Of<TEdit>(), Variant("Größe"), "", "Größe", "String"},
         FillCase{"EditNull", Of<TEdit>(), Variant::Null(), "", "", "Null"},

@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "controls/DecimalSeparatorGuard.h"
 #include "db/RecordDBSupport.h"
 #include "db/record/KeyState.h"
 #include "db/record/RecordTransaction.h"
@@ -189,6 +190,81 @@ TEST_F(ConcurrentUpdateTest, TheValuesOfTheBoxAndAThirdChangeIsToldAgain)
     EXPECT_TRUE(a->UpdateInDB(&Db(), nullptr, nullptr)) << Text();
     EXPECT_EQ(Stored(Feld("Name")), "Berta");
     EXPECT_EQ(Stored(Feld("Zahl")), "77");
+}
+
+// The box shows each field both changed as the dialog shows it: numbers
+// with the user's decimal comma, a float column's value to the digits it
+// keeps, dates, flags; a text blob (plain or rich text) by its first
+// paragraph that differs, other blobs by what they are.
+TEST_F(ConcurrentUpdateTest, TheBoxShowsBothValuesAsTheDialogShowsThem)
+{
+    const DecimalSeparatorGuard komma(',');
+    using TSetzen = std::function<void(TRwRecord&)>;
+    const auto wert = [](const char* name, const Variant& v) -> TSetzen {
+        return [=](TRwRecord& r) { r.V(name) = v; };
+    };
+    const auto inhalt = [](const char* name, const std::string& bytes) -> TSetzen {
+        return [=](TRwRecord& r) { Fill(r.B(name), bytes); };
+    };
+    const auto roh = [this](int n) -> TSetzen {
+        return [this, n](TRwRecord& r) { Feld("Roh").set(r, n); };
+    };
+    const auto rtf = [](const std::string& absatz) {
+        return "{\\rtf1\\ansi Befund vom 12.03.\\par " + absatz + "\\par Ende\\par}";
+    };
+    const std::string binaer("\x01\x00\x02\x00Bild", 8);
+    const std::string gross(300000, 'x');
+    const TDateTime tag = EncodeDate(2016, 3, 12);
+    const struct {
+        const char* label;
+        TSetzen dort, hier;
+        std::string zeile;
+    } cases[] = {
+        {"float column", wert("FWert", Variant(82.1)), wert("FWert", Variant(81.2)),
+         "FWert: dort „82,1“, hier „81,2“"},
+        {"double column", wert("DPWert", Variant(1.25)), wert("DPWert", Variant(0.1)),
+         "DPWert: dort „1,25“, hier „0,1“"},
+        {"date", wert("Datum", Variant(tag)), wert("Datum", Variant(TDateTime(tag + 1))),
+         "Datum: dort „12.03.2016“, hier „13.03.2016“"},
+        {"time stamp", wert("Zeit", Variant(TDateTime(tag + 0.4375))),
+         wert("Zeit", Variant(TDateTime(tag + 0.5))),
+         "Zeit: dort „12.03.2016 10:30:00“, hier „12.03.2016 12:00:00“"},
+        {"flag", wert("Flag", Variant(true)), wert("Flag", Variant(false)),
+         "Flag: dort „ja“, hier „nein“"},
+        {"plain text", inhalt("Inhalt", "Befund\r\nPenicillin-Allergie ja!\r\nEnde"),
+         inhalt("Inhalt", "Befund\r\nPenicillin-Allergie nein\r\nEnde"),
+         "Inhalt, Absatz 2: dort „Penicillin-Allergie ja!“, hier „Penicillin-Allergie nein“"},
+        {"rich text", inhalt("Inhalt", rtf("Belastung bis \\b 100 W\\b0")),
+         inhalt("Inhalt", rtf("Belastung bis 75 W")),
+         "Inhalt, Absatz 2: dort „Belastung bis 100 W“, hier „Belastung bis 75 W“"},
+        {"text once rich, once plain", inhalt("Inhalt", rtf("Sinusrhythmus")),
+         inhalt("Inhalt", "Befund vom 12.03.\r\nVorhofflimmern\r\nEnde"),
+         "Inhalt, Absatz 2: dort „Sinusrhythmus“, hier „Vorhofflimmern“"},
+        {"formatting only", inhalt("Inhalt", rtf("\\b fett\\b0")), inhalt("Inhalt", rtf("fett")),
+         "Inhalt: dort und hier anders formatiert, der Text ist gleich"},
+        {"no text", inhalt("Bild", binaer + "1"), inhalt("Bild", binaer + "2"),
+         "Bild: dort und hier geändert"},
+        {"text too long to be shown", inhalt("Inhalt", gross + "a"), inhalt("Inhalt", gross + "b"),
+         "Inhalt: dort und hier geändert"},
+        {"raw file", roh(41), roh(42), "Roh: dort eine andere Datei als hier"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        boxes_.Clear();
+        auto a = Read(Db());
+        auto b = Read(b_);
+        c.dort(*b);
+        ASSERT_TRUE(b->UpdateInDB(&b_, nullptr, nullptr)) << Text();
+        c.hier(*a);
+        EXPECT_FALSE(a->UpdateInDB(&Db(), nullptr, nullptr));
+        ASSERT_EQ(boxes_.Count(), 1u);
+        EXPECT_EQ(Text(),
+                  "Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz geändert:\n" +
+                      c.zeile +
+                      "\nIhre Änderungen wurden nicht gespeichert. Speichern Sie erneut (OK), "
+                      "ersetzen Ihre Werte die des anderen Arbeitsplatzes; mit Abbrechen bleiben "
+                      "dessen Werte erhalten.");
+    }
 }
 
 // A refused save takes nothing of the other workstation's: a field only the

@@ -1,10 +1,11 @@
-#include "controls/DecimalSeparator.h"
+#include "platform/ui/DecimalSeparator.h"
 
 #include <QLocale>
 
 #include <algorithm>
 #include <atomic>
 #include <charconv>
+#include <cmath>
 
 #include "platform/rtl/Strings.h"
 
@@ -63,16 +64,43 @@ bool TryTypedFloat(std::string_view text, double& value)
     return TryTextToFloat(t, '.', value);
 }
 
-std::string FloatToText(double value, char separator)
+namespace {
+
+// A number text with "," or "." as its decimal mark in the user's form.
+std::string UserForm(std::string s, char separator)
 {
-    std::string s = FloatToStr(value);
     for (char& c : s) {
-        if (c == ',')
+        if (c == ',' || c == '.')
             c = separator;
         else if (c == 'e')
             c = 'E';
     }
     return s;
+}
+
+}  // namespace
+
+std::string FloatToText(double value, char separator)
+{
+    return UserForm(FloatToStr(value), separator);
+}
+
+std::string SingleToText(float value, char separator)
+{
+    if (!std::isfinite(value))
+        return FloatToText(value, separator);
+    char buf[64];
+    char* end = buf;
+    for (int digits = 1; digits <= 9; ++digits) {
+        end = std::to_chars(buf, buf + sizeof buf, static_cast<double>(value),
+                            std::chars_format::general, digits)
+                  .ptr;
+        float back = 0;
+        std::from_chars(buf, end, back);
+        if (back == value)
+            break;
+    }
+    return UserForm(std::string(buf, end), separator);
 }
 
 std::string FixedToText(double value, int decimals, char separator)

@@ -22,6 +22,10 @@ bool TryTypedFloat(std::string_view text, double& value);
 // Shortest general form with up to 15 significant digits, e.g. "1,5", "12",
 // "1E-20" (the exponent written as the Windows runtime does).
 std::string FloatToText(double value, char separator);
+// The shortest form of the same kind that reads back as the same float
+// (at most 9 significant digits): "82,1" for the float nearest 82.1, whose
+// double FloatToText writes "82,0999984741211".
+std::string SingleToText(float value, char separator);
 
 // Fixed-point form with the given number of decimals (0 to 17), e.g. "1234,57".
 std::string FixedToText(double value, int decimals, char separator);
