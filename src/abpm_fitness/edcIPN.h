@@ -10,6 +10,7 @@ class TBlobDaten;
 class TIPNParAufn;
 class TIPNParAusw;
 class TUTrDat;
+class TdmPat;
 
 class TIPNTest : public TUntersuchung {
 public:

@@ -14,6 +14,7 @@
 class TBlobDaten;
 class TLBDMParAufn;
 class TLBDMParAusw;
+class TdmPat;
 
 // Layout of the nine histograms in anHistogramm and adHistogramm: systolic
 // and diastolic with 30 classes of 10, pulse with 20; each day, night, whole.

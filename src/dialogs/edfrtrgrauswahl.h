@@ -22,6 +22,7 @@ class QToolButton;
 class TComboBox;
 class TDBGrid;
 class TDBObject;
+class TdmPat;
 
 // Makes a training-group record (table tbRTrainGruppe_) for the data
 // module, the facade (may be null) and the host kind. The rehabilitation

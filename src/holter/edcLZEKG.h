@@ -41,6 +41,7 @@ class TPatient;
 class TStream;
 class TStringList;
 class TUnfinishedRawFile;
+class TdmPat;
 
 class TLangzeitEKG : public TUntersuchung {
 public:

@@ -11,6 +11,8 @@
 #include "records/edcUntersuchung.h"
 #include "records/edcblob.h"
 
+class TdmPat;
+
 class TArchivUntersuchung : public TUntersuchung {
 public:
     // An empty event code stands for "UARCHIV".

@@ -11,6 +11,8 @@
 #include "records/edcuParAufn.h"
 #include "records/edcUlastprofil.h"
 
+class TdmPat;
+
 class TBelastungsEKG : public TUntersuchung {
 public:
     TBelastungsEKG(const AnsiString& patientKey, TdmPat* dm);

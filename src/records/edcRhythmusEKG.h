@@ -10,6 +10,8 @@
 #include "records/edcblob.h"
 #include "records/edcuParAufn.h"
 
+class TdmPat;
+
 class TRhythmusEKG : public TUntersuchung {
 public:
     TRhythmusEKG(const AnsiString& patientKey, TdmPat* dm);

@@ -9,6 +9,8 @@
 #include "records/edcblob.h"
 #include "records/edcuParAufn.h"
 
+class TdmPat;
+
 class TRuheEKG : public TUntersuchung {
 public:
     TRuheEKG(const AnsiString& patientKey, TdmPat* dm);

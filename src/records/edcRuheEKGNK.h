@@ -8,6 +8,8 @@
 
 #include "records/edcRuheEKG.h"
 
+class TdmPat;
+
 class TRuheEKGNK : public TRuheEKG {
 public:
     TRuheEKGNK(const AnsiString& patientKey, TdmPat* dm);

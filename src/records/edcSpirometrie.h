@@ -4,6 +4,8 @@
 
 #include "records/edcUntersuchung.h"
 
+class TdmPat;
+
 // Programmes of the lung-function device; other values count as spirometry.
 enum _TPowerCubeProgramm : int {
     pcpSpirometrie = 3,

@@ -12,6 +12,8 @@
 #include "records/edcuParAufn.h"
 #include "records/edcUlastprofil.h"
 
+class TdmPat;
+
 class TLaktatTest : public TUntersuchung {
 public:
     TLaktatTest(const AnsiString& patientKey, TdmPat* dm);

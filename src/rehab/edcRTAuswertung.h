@@ -18,6 +18,7 @@ class QWidget;
 class TBlobDaten;
 class TRTAuswBef;
 class TRTAuswPar;
+class TdmPat;
 class TfrRTAuswPar;
 struct _TVelmoraHL7Result;
 

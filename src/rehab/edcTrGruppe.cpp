@@ -6,6 +6,7 @@
 
 #include "db/record/ErrorBox.h"
 #include "db/record/FieldLabel.h"
+#include "db/datamodule/eddmPatient.h"
 #include "db/edit/RecordDialogs.h"
 #include "dialogs/edfrPatVerwaltung.h"
 #include "platform/rtl/Exception.h"
@@ -106,7 +107,8 @@ TTrGruppe::TTrGruppe(TdmPat* dmPat, IZuzOV* facade, TAnwendung awTyp)
     : TDBObject(dmPat),
       slPatientenKeys(std::make_unique<TStringList>()),
       slPatientenNamen(std::make_unique<TStringList>()),
-      awTyp(awTyp)
+      awTyp(awTyp),
+      dmPatListe(dmPat)
 {
     edbAkt = facade;
     const TDateTime jetzt = Now();
@@ -152,7 +154,7 @@ int TTrGruppe::Edit()
                                 {"StartZeit", "medStartZeit"},
                                 {"EndeZeit", "medEndeZeit"}},
                                [this, &fm](TForm&) {
-                                   fm.frPatVerw->dmPat = dmPat;
+                                   fm.frPatVerw->dmPat = dmPatListe;
                                    fm.frPatVerw->Init(awTyp);
                                    fm.SetErgometerZahl(Ganzzahl(EsName("ErgometerZahl")->vWert));
                                    fm.trGruppe = this;

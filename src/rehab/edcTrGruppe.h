@@ -12,6 +12,7 @@
 #include "platform/rtl/DateTime.h"
 
 class TForm;
+class TdmPat;
 class TfmTrainingsGruppe;
 
 class TTrGruppe : public TDBObject {
@@ -27,6 +28,7 @@ public:
     std::unique_ptr<TStringList> slPatientenNamen;  // surname, ", ", first name
     TForm* fmTrainingsGruppe = nullptr;             // the editor while Edit runs
     TAnwendung awTyp = awKeine;                     // for the editor's patient list
+    TdmPat* dmPatListe = nullptr;                   // the editor's patient list's; not owned
 
     // The editor until it is cancelled or read back; its last modal result,
     // 0 when it was not shown. Errors are shown.

@@ -10,6 +10,7 @@
 #include "db/record/edcDBObject.h"
 
 class TLastProfil;
+class TdmPat;
 class TfmLastProfile;
 
 class TLastProfile : public TDBObject {

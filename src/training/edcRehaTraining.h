@@ -12,6 +12,7 @@ class TBlobDaten;
 class TUTrEDat;
 class TUTrKDat;
 class TUTrTrDat;
+class TdmPat;
 
 class TRehaTraining : public TUntersuchung {
 public:

@@ -22,6 +22,8 @@
 #include "rehab/edcRTAuswertung.h"
 #include "training/edcRehaTraining.h"
 
+class TdmPat;
+
 namespace uartfaelle {
 
 using Factory = std::function<std::unique_ptr<TUntersuchung>(TdmPat*)>;

@@ -18,6 +18,8 @@
 #include "records/edcPatient.h"
 #include "training/edcLastprofil.h"
 
+class TdmPat;
+
 inline constexpr const char* kPatient = "QSPATSPEICHERN";
 
 inline std::string Quoted(const std::string& s)

@@ -11,6 +11,8 @@
 #include "records/edcblob.h"
 #include "records/edcuParAufn.h"
 
+class TdmPat;
+
 class TTestEKG : public TUntersuchung {
 public:
     TTestEKG(const AnsiString& patientKey, TdmPat* dm);

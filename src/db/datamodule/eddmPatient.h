@@ -14,6 +14,7 @@
 #include <string>
 
 #include "db/datamodule/ListStatements.h"
+#include "db/record/KeySource.h"
 #include "db/record/ZuzOVIntf.h"
 #include "platform/rtl/Component.h"
 #include "platform/ui/DataSource.h"
@@ -29,7 +30,7 @@ class TStringList;
 class TUserList;
 class TdmPatTexte;
 
-class TdmPat : public TComponent {
+class TdmPat : public TComponent, public IKeySource {
 public:
     // owner: the facade (an IZuzOV); any other owner reads as a facade with
     // every flag false and empty texts.
@@ -57,6 +58,8 @@ public:
     // --- Key procedures (main database)
     TIBStoredProc* ibspGetSur;     // ibtaSys: VCNEWSUR_
     TIBStoredProc* ibspGetSurMul;  // ibtaSys: NANZAHL_ -> VCNEWSUR0_ ... VCNEWSUR9_
+    // Records draw their keys from ibspGetSurMul.
+    TIBStoredProc* SurrogateKeyProcedure() const override { return ibspGetSurMul; }
     TIBStoredProc* ibspGetPatTrKDatSur;
     TIBStoredProc* ibspGetPatADatSur;
     TIBStoredProc* ibspGetUREKGSur;

@@ -30,7 +30,7 @@ constexpr AdminField kAdminFields[] = {
 
 }  // namespace
 
-TDBObject::TDBObject(TdmPat* dm)
+TDBObject::TDBObject(IKeySource* dm)
     : dmPat(dm),
       ePK(std::make_unique<TEigenschaft>()),
       elForeignKeys(std::make_unique<TEigenschaftsListe>()),

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "db/record/KeySource.h"
 #include "db/record/RowImage.h"
 #include "db/record/edcEigenschaft.h"
 #include "db/record/edcEigenschaftsListe.h"
@@ -18,7 +19,6 @@
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Strings.h"
 
-class TdmPat;
 class IZuzOV;
 class TIBCustomDataSet;
 class TIBDatabase;
@@ -31,7 +31,7 @@ using TDataSetList = std::vector<TIBCustomDataSet*>;
 
 class TDBObject : public TObject {
 public:
-    explicit TDBObject(TdmPat* dmPat);
+    explicit TDBObject(IKeySource* dmPat);
     ~TDBObject() override;
     TDBObject(const TDBObject&) = delete;
     TDBObject& operator=(const TDBObject&) = delete;
@@ -42,7 +42,7 @@ public:
     std::unique_ptr<TStringList> slDeleteSQL;
     std::unique_ptr<TStringList> slPKSQL;
     std::unique_ptr<TStringList> slVFUpdateSQL;
-    TdmPat* dmPat = nullptr;            // issues keys; null: the database does
+    IKeySource* dmPat = nullptr;        // issues keys; null: the database does
     AnsiString asTabellenname;          // "tb" + name + "_"
     std::unique_ptr<TEigenschaft> ePK;  // "Surrogat", column vcSurrogat_
     std::unique_ptr<TEigenschaftsListe> elForeignKeys;

@@ -15,7 +15,6 @@
 #include "db/record/UpdateImage.h"
 #include "db/record/WriteAttempt.h"
 #include "db/record/edcDBObject.h"
-#include "db/datamodule/eddmPatient.h"
 #include "platform/ib/IBCustomDataSet.h"
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBSQL.h"
@@ -97,7 +96,7 @@ TIBTransaction* TDBObject::CheckCreateIBTransaction(TIBDatabase* db, TIBTransact
 
 TIBStoredProc* TDBObject::GetibspGetSurMul()
 {
-    return dmPat ? dmPat->ibspGetSurMul : nullptr;
+    return dmPat ? dmPat->SurrogateKeyProcedure() : nullptr;
 }
 
 AnsiString TDBObject::InsertIntoDBSur(TIBDatabase* db, TDataSetList* datasets, TIBTransaction* tr)
