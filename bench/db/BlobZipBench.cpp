@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "db/record/BlobColumn.h"
-#include "db/record/edcEigenschaft.h"
+#include "db/record/blob/BlobColumn.h"
+#include "db/record/property/edcEigenschaft.h"
 #include "platform/sys/Files.h"
 
 namespace {

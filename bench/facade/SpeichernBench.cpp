@@ -9,7 +9,7 @@
 #include <string>
 
 #include "db/RecordProbes.h"
-#include "db/record/ZuzOVRegistry.h"
+#include "db/record/object/ZuzOVRegistry.h"
 #include "db/datamodule/eddmPatientHooks.h"
 #include "db/datamodule/eddmPatient.h"
 #include "facade/zuzov.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "db/RecordProbes.h"
-#include "db/record/ZuzOVRegistry.h"
+#include "db/record/object/ZuzOVRegistry.h"
 #include "holter/HolterSets.h"
 #include "holter/edcLZEKG.h"
 #include "platform/rtl/DateTime.h"

@@ -16,7 +16,7 @@
 
 #include "HolterBench.h"
 #include "LZEKGSchlaege.h"
-#include "db/record/BlobColumn.h"
+#include "db/record/blob/BlobColumn.h"
 #include "db/RecordProbes.h"
 #include "holter/edcLZEKG.h"
 #include "platform/ib/IBSQL.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "db/record/edcDBObject.h"
+#include "db/record/object/edcDBObject.h"
 #include "records/ChildColumns.h"
 
 namespace {

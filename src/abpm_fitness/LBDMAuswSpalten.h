@@ -7,7 +7,7 @@
 #include <span>
 #include <variant>
 
-#include "db/record/FieldLabel.h"
+#include "db/record/messages/FieldLabel.h"
 #include "platform/rtl/DateTime.h"
 
 class TLangzeitBlutdruckMessung;

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "db/record/edcDBObject.h"
+#include "db/record/object/edcDBObject.h"
 
 class TIPNTest;
 

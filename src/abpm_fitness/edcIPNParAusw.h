@@ -5,7 +5,7 @@
 // findings dialog "TfmParAusw".
 
 #include "abpm_fitness/IPNAuswStruct.h"
-#include "db/record/edcDBObject.h"
+#include "db/record/object/edcDBObject.h"
 
 class TForm;
 class TIPNTest;

@@ -10,7 +10,7 @@
 #include "abpm_fitness/LBDMAuswSpalten.h"
 #include "abpm_fitness/edclbdmParAufn.h"
 #include "abpm_fitness/edclbdmParAusw.h"
-#include "db/record/ErrorBox.h"
+#include "db/record/messages/ErrorBox.h"
 #include "db/datamodule/eddmPatient.h"
 #include "platform/rtl/Resources.h"
 #include "records/UntersuchungsArt.h"

@@ -3,7 +3,7 @@
 // programmed. Only the programmed starts of the day (Phase1Start) and the
 // night (Phase2Start) are used here; the rest is the host's.
 
-#include "db/record/edcDBObject.h"
+#include "db/record/object/edcDBObject.h"
 
 class TLangzeitBlutdruckMessung;
 

@@ -4,7 +4,7 @@
 // starts, counts and every statistic). The findings are edited in the
 // findings dialog "TfmParAusw".
 
-#include "db/record/edcDBObject.h"
+#include "db/record/object/edcDBObject.h"
 
 class TForm;
 class TLangzeitBlutdruckMessung;

@@ -1,7 +1,7 @@
 #include "dialogs/BefundTeile.h"
 
-#include "db/record/ZuzOVIntf.h"
-#include "db/record/edcDBObject.h"
+#include "db/record/object/ZuzOVIntf.h"
+#include "db/record/object/edcDBObject.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/RichEdit.h"

@@ -2,9 +2,9 @@
 
 #include <QAbstractButton>
 
-#include "db/record/UnsettledInsert.h"
-#include "db/record/ZuzOVRegistry.h"
-#include "db/record/edcDBObject.h"
+#include "db/record/keys/UnsettledInsert.h"
+#include "db/record/object/ZuzOVRegistry.h"
+#include "db/record/object/edcDBObject.h"
 #include "db/datamodule/MLRIBDatabaseStartUnit.h"
 #include "db/datamodule/eddmPatient.h"
 #include "platform/ib/IBCustomDataSet.h"

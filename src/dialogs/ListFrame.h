@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "db/record/ZuzOVIntf.h"
+#include "db/record/object/ZuzOVIntf.h"
 
 class QAbstractButton;
 class TComboBox;

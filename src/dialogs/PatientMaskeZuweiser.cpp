@@ -1,7 +1,7 @@
 // The referrer button of the patient dialog and frame.
 #include "dialogs/PatientMaske.h"
 
-#include "db/record/ZuzOVIntf.h"
+#include "db/record/object/ZuzOVIntf.h"
 #include "platform/ui/ComboEdit.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StdCtrls.h"

@@ -2,7 +2,7 @@
 
 #include <QTextCursor>
 
-#include "db/record/ZuzOVIntf.h"
+#include "db/record/object/ZuzOVIntf.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/RichEdit.h"
 

@@ -3,8 +3,8 @@
 #include <QHeaderView>
 #include <QTableWidget>
 
-#include "db/record/ErrorBox.h"
-#include "db/record/ZuzOVRegistry.h"
+#include "db/record/messages/ErrorBox.h"
+#include "db/record/object/ZuzOVRegistry.h"
 #include "dialogs/WarnDialog.h"
 #include "platform/rtl/Resources.h"
 #include "platform/rtl/Strings.h"

@@ -16,7 +16,7 @@
 #include "platform/ui/Named.h"
 #include "platform/ui/Spin.h"
 #include "platform/ui/StdCtrls.h"
-#include "db/record/edcDBObject.h"
+#include "db/record/object/edcDBObject.h"
 
 namespace {
 

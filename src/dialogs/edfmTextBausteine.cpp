@@ -6,7 +6,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "db/record/ErrorBox.h"
+#include "db/record/messages/ErrorBox.h"
 #include "db/syspar/dmPatTexte.h"
 #include "db/datamodule/eddmPatient.h"
 #include "platform/ib/IBDataSet.h"

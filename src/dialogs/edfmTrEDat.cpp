@@ -10,8 +10,8 @@
 #include <utility>
 
 #include "db/edit/EditBinding.h"
-#include "db/record/ZuzOVIntf.h"
-#include "db/record/edcDBObject.h"
+#include "db/record/object/ZuzOVIntf.h"
+#include "db/record/object/edcDBObject.h"
 #include "dialogs/BefundTeile.h"
 #include "dialogs/TextBausteinEinfuegen.h"
 #include "platform/ui/GroupBoxFit.h"

@@ -9,7 +9,7 @@
 #include <iterator>
 #include <vector>
 
-#include "db/record/ZuzOVRegistry.h"
+#include "db/record/object/ZuzOVRegistry.h"
 #include "db/datamodule/eddmPatient.h"
 #include "platform/ib/IBCustomDataSet.h"
 #include "platform/ib/IBField.h"

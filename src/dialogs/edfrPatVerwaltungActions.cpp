@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "db/record/SurrogateKeys.h"
+#include "db/record/keys/SurrogateKeys.h"
 #include "db/datamodule/eddmPatient.h"
 #include "db/datamodule/MLRIBDatabaseStartUnit.h"
 #include "dialogs/edfrPatVerwaltung.h"

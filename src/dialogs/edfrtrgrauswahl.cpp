@@ -11,7 +11,7 @@
 
 #include "dialogs/TrPlatzText.h"
 #include "db/datamodule/MLRIBDatabaseStartUnit.h"
-#include "db/record/edcDBObject.h"
+#include "db/record/object/edcDBObject.h"
 #include "db/datamodule/eddmPatient.h"
 #include "platform/ib/IBField.h"
 #include "platform/ib/IBQuery.h"

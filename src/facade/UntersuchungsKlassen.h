@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "db/record/ZuzOVIntf.h"
+#include "db/record/object/ZuzOVIntf.h"
 
 class TdmPat;
 class TUntersuchung;

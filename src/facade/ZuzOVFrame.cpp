@@ -5,11 +5,11 @@
 
 #include <exception>
 
-#include "db/record/ErrorBox.h"
-#include "db/record/StoredRows.h"
-#include "db/record/UnsettledInsert.h"
-#include "db/record/UpdateImage.h"
-#include "db/record/edcDBObject.h"
+#include "db/record/messages/ErrorBox.h"
+#include "db/record/saves/StoredRows.h"
+#include "db/record/keys/UnsettledInsert.h"
+#include "db/record/saves/UpdateImage.h"
+#include "db/record/object/edcDBObject.h"
 #include "facade/zuzov.h"
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBError.h"

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "db/record/InterruptedConnection.h"
+#include "db/record/messages/InterruptedConnection.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Variant.h"
 #include "platform/ui/Cursor.h"

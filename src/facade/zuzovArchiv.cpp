@@ -9,7 +9,7 @@
 
 #include "abpm_fitness/edcIPN.h"
 #include "abpm_fitness/edcLBDM.h"
-#include "db/record/edcDBObject.h"
+#include "db/record/object/edcDBObject.h"
 #include "facade/ZuzOVFrame.h"
 #include "facade/zuzov.h"
 #include "holter/edcLZEKG.h"

@@ -9,9 +9,9 @@
 
 #include "db/datamodule/eddmPatient.h"
 #include "db/edit/EditDatabase.h"
-#include "db/record/UnsettledInsert.h"
-#include "db/record/UpdateImage.h"
-#include "db/record/WriteAttempt.h"
+#include "db/record/keys/UnsettledInsert.h"
+#include "db/record/saves/UpdateImage.h"
+#include "db/record/saves/WriteAttempt.h"
 #include "facade/ZuzOVFrame.h"
 #include "facade/zuzov.h"
 #include "db/datamodule/MLRIBDatabaseStartUnit.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "db/record/edcDBObject.h"
+#include "db/record/object/edcDBObject.h"
 #include "records/CompositeSteps.h"
 #include "records/edcUntersuchung.h"
 

@@ -5,7 +5,7 @@
 
 #include "db/setup/DBMultifile.h"
 #include "db/setup/OSChecks.h"
-#include "db/record/ZuzOVRegistry.h"
+#include "db/record/object/ZuzOVRegistry.h"
 #include "facade/ZuzOVFrame.h"
 #include "facade/zuzov.h"
 #include "platform/rtl/Strings.h"

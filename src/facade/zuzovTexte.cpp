@@ -6,8 +6,8 @@
 
 #include "db/syspar/SysParOperations.h"
 #include "db/datamodule/eddmPatient.h"
-#include "db/record/ErrorBox.h"
-#include "db/record/edcEigenschaft.h"
+#include "db/record/messages/ErrorBox.h"
+#include "db/record/property/edcEigenschaft.h"
 #include "facade/zuzov.h"
 #include "platform/ib/IBStoredProc.h"
 #include "platform/ib/IBTransaction.h"

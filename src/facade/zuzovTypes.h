@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "db/record/ZuzOVIntf.h"
+#include "db/record/object/ZuzOVIntf.h"
 #include "dialogs/UADlgButtons.h"
 #include "platform/ib/IBProtocol.h"
 

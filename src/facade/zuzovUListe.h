@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "db/record/ZuzOVIntf.h"
+#include "db/record/object/ZuzOVIntf.h"
 
 class TdmPat;
 class TIBQuery;

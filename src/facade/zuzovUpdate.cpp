@@ -3,7 +3,7 @@
 
 #include "db/datamodule/MLRIBDatabaseStartUnit.h"
 #include "db/datamodule/eddmPatient.h"
-#include "db/record/UpdateImage.h"
+#include "db/record/saves/UpdateImage.h"
 #include "facade/ZuzOVFrame.h"
 #include "facade/zuzov.h"
 #include "facade/zuzovUArten.h"

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "analysis/HRVCalculator.h"
-#include "db/record/UnfinishedRawFile.h"
+#include "db/record/rawfile/UnfinishedRawFile.h"
 #include "db/datamodule/eddmPatient.h"
 #include "holter/LZEKGHost.h"
 #include "holter/edcEreignisListList.h"

@@ -14,7 +14,7 @@
 
 #include "analysis/EKGAnal.h"
 #include "analysis/SignalFilter.h"
-#include "db/record/ErrorBox.h"
+#include "db/record/messages/ErrorBox.h"
 #include "holter/LZEKGHost.h"
 #include "holter/LZEKGRohdatenHeader.h"
 #include "holter/edcKomplexList.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "db/record/ErrorBox.h"
-#include "db/record/RawFileRef.h"
+#include "db/record/messages/ErrorBox.h"
+#include "db/record/rawfile/RawFileRef.h"
 #include "holter/edcLZEKG.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Stream.h"

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "db/record/edcDBObject.h"
+#include "db/record/object/edcDBObject.h"
 
 class TPrivateTempFolder;
 class TUntersuchung;

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "analysis/HESInterpretation.h"
-#include "db/record/ErrorBox.h"
-#include "db/record/edcEigenschaft.h"
+#include "db/record/messages/ErrorBox.h"
+#include "db/record/property/edcEigenschaft.h"
 #include "holter/LZEKGHESErgebnisDatei.h"
 #include "holter/LZEKGHost.h"
 #include "holter/edcEreignisListList.h"

@@ -4,7 +4,7 @@
 #include <exception>
 
 #include "analysis/HRVCalculator.h"
-#include "db/record/ErrorBox.h"
+#include "db/record/messages/ErrorBox.h"
 #include "holter/edcLZEKG.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Resources.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "analysis/EKGAnal.h"
-#include "db/record/ErrorBox.h"
+#include "db/record/messages/ErrorBox.h"
 #include "holter/LZEKGHost.h"
 #include "holter/edcKomplexList.h"
 #include "holter/edcLZEKG.h"

@@ -5,7 +5,7 @@
 #include <exception>
 #include <memory>
 
-#include "db/record/ErrorBox.h"
+#include "db/record/messages/ErrorBox.h"
 #include "holter/edcEreignisListList.h"
 #include "holter/edcKomplexList.h"
 #include "holter/edcLZEKG.h"

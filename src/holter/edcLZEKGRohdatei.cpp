@@ -3,8 +3,8 @@
 // between the insert of the rows and their commit, and settled by the
 // commit or after the store (RawFileStore.h).
 
-#include "db/record/RawFileStore.h"
-#include "db/record/edcEigenschaft.h"
+#include "db/record/rawfile/RawFileStore.h"
+#include "db/record/property/edcEigenschaft.h"
 #include "holter/edcLZEKG.h"
 #include "records/edcblob.h"
 

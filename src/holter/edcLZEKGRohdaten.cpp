@@ -9,7 +9,7 @@
 
 #include "analysis/EKGAnal.h"
 #include "analysis/HESInterpretation.h"
-#include "db/record/ErrorBox.h"
+#include "db/record/messages/ErrorBox.h"
 #include "holter/HolterBytes.h"
 #include "holter/LZEKGHost.h"
 #include "holter/edcLZEKG.h"

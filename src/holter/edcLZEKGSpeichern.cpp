@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "db/record/ErrorBox.h"
-#include "db/record/SurrogateKeys.h"
+#include "db/record/messages/ErrorBox.h"
+#include "db/record/keys/SurrogateKeys.h"
 #include "db/datamodule/eddmPatient.h"
 #include "holter/edcLZEKG.h"
 #include "holter/LZEKGRohdateiLaenge.h"

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "db/record/edcDBObject.h"
+#include "db/record/object/edcDBObject.h"
 
 class TUntersuchung;
 

@@ -5,11 +5,11 @@
 
 #include <exception>
 
-#include "db/record/ErrorBox.h"
+#include "db/record/messages/ErrorBox.h"
 #include "db/edit/RecordDialogs.h"
-#include "db/record/RecordStatement.h"
-#include "db/record/RecordTransaction.h"
-#include "db/record/RowImage.h"
+#include "db/record/statement/RecordStatement.h"
+#include "db/record/statement/RecordTransaction.h"
+#include "db/record/conflict/RowImage.h"
 #include "holter/LZEKGSettings.h"
 #include "platform/ib/IBSQL.h"
 #include "platform/rtl/DateTime.h"

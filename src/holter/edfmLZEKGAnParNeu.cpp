@@ -12,7 +12,7 @@
 #include "platform/ui/DecimalSeparator.h"
 #include "controls/MLCBRB.h"
 #include "controls/myspin.h"
-#include "db/record/ErrorBox.h"
+#include "db/record/messages/ErrorBox.h"
 #include "holter/LZEKGSettings.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Resources.h"

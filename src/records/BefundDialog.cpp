@@ -1,8 +1,8 @@
 #include "records/BefundDialog.h"
 
 #include "db/edit/ShownState.h"
-#include "db/record/ErrorBox.h"
-#include "db/record/edcDBObject.h"
+#include "db/record/messages/ErrorBox.h"
+#include "db/record/object/edcDBObject.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Form.h"

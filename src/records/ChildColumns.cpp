@@ -1,6 +1,6 @@
 #include "records/ChildColumns.h"
 
-#include "db/record/edcDBObject.h"
+#include "db/record/object/edcDBObject.h"
 #include "platform/rtl/DateTime.h"
 #include "records/FieldWords.h"
 

@@ -3,7 +3,7 @@
 
 #include <span>
 
-#include "db/record/FieldLabel.h"
+#include "db/record/messages/FieldLabel.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/Variant.h"
 

@@ -1,9 +1,9 @@
 #include "records/CompositeSteps.h"
 
-#include "db/record/ErrorBox.h"
-#include "db/record/MissingRow.h"
-#include "db/record/RecordTransaction.h"
-#include "db/record/edcDBObject.h"
+#include "db/record/messages/ErrorBox.h"
+#include "db/record/messages/MissingRow.h"
+#include "db/record/statement/RecordTransaction.h"
+#include "db/record/object/edcDBObject.h"
 
 EKindFehler::EKindFehler(const TDBObject& child, const char* what)
     : Exception("Ein Datensatz der Tabelle " + child.asTabellenname + " " + what)

@@ -5,8 +5,8 @@
 #include <exception>
 #include <functional>
 
-#include "db/record/KeyState.h"
-#include "db/record/edcDBObject.h"
+#include "db/record/keys/KeyState.h"
+#include "db/record/object/edcDBObject.h"
 #include "platform/rtl/Exception.h"
 
 class TRecordTransaction;

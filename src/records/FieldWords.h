@@ -6,7 +6,7 @@
 
 #include <span>
 
-#include "db/record/FieldLabel.h"
+#include "db/record/messages/FieldLabel.h"
 
 // The patient's fields; also the patient's values an examination keeps.
 std::span<const TFieldWords> PatientFieldWords();

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "db/record/edcDBObject.h"
+#include "db/record/object/edcDBObject.h"
 
 namespace {
 

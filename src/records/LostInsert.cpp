@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "db/record/StoredRows.h"
-#include "db/record/UnsettledInsert.h"
-#include "db/record/edcDBObject.h"
+#include "db/record/saves/StoredRows.h"
+#include "db/record/keys/UnsettledInsert.h"
+#include "db/record/object/edcDBObject.h"
 #include "records/CompositeSteps.h"
 #include "records/edcPatient.h"
 

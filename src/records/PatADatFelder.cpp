@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "db/record/ZuzOVRegistry.h"
+#include "db/record/object/ZuzOVRegistry.h"
 #include "platform/rtl/Strings.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "db/record/ZuzOVIntf.h"
+#include "db/record/object/ZuzOVIntf.h"
 
 class QWidget;
 class TPatADatFelder;

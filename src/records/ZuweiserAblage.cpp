@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "db/record/ErrorBox.h"
+#include "db/record/messages/ErrorBox.h"
 #include "platform/rtl/Stream.h"
 #include "platform/ui/MessageBox.h"
 #include "records/edcZuweiserAdr.h"

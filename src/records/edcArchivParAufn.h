@@ -3,7 +3,7 @@
 // examination: the program that stored it, the key, begin and end of the
 // examination it was made from, and a free blob.
 
-#include "db/record/edcDBObject.h"
+#include "db/record/object/edcDBObject.h"
 
 class TUntersuchung;
 

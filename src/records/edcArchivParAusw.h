@@ -2,7 +2,7 @@
 // One row of tbArchivParAusw_: the findings of an archived examination.
 // They are shown in the findings dialog "TfmParAusw", not edited there.
 
-#include "db/record/edcDBObject.h"
+#include "db/record/object/edcDBObject.h"
 
 class TForm;
 class TUntersuchung;

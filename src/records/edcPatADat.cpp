@@ -1,6 +1,6 @@
 #include "records/edcPatADat.h"
 
-#include "db/record/ErrorBox.h"
+#include "db/record/messages/ErrorBox.h"
 #include "db/datamodule/eddmPatient.h"
 #include "records/ChildColumns.h"
 #include "records/PatADatFelder.h"

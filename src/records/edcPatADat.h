@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "db/record/edcDBObject.h"
+#include "db/record/object/edcDBObject.h"
 #include "records/PatADatBlobs.h"
 
 class IZuzOV;

@@ -1,6 +1,6 @@
 // Editing the anamnesis in its dialog.
 
-#include "db/record/ErrorBox.h"
+#include "db/record/messages/ErrorBox.h"
 #include "db/edit/RecordDialogs.h"
 #include "platform/ui/Form.h"
 #include "records/PatADatFelder.h"

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "db/edit/EditTransaction.h"
-#include "db/record/ZuzOVIntf.h"
-#include "db/record/edcDBObject.h"
+#include "db/record/object/ZuzOVIntf.h"
+#include "db/record/object/edcDBObject.h"
 #include "platform/rtl/DateTime.h"
 
 class IPatientFrame;

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "db/record/ErrorBox.h"
-#include "db/record/InterruptedConnection.h"
-#include "db/record/Savepoint.h"
+#include "db/record/messages/ErrorBox.h"
+#include "db/record/messages/InterruptedConnection.h"
+#include "db/record/saves/Savepoint.h"
 #include "db/edit/EditDatabase.h"
 #include "db/edit/RecordDialogs.h"
 #include "db/edit/ShownState.h"

@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <thread>
 
-#include "db/record/DatabaseMark.h"
-#include "db/record/KeyOrigin.h"
-#include "db/record/ProcBinding.h"
-#include "db/record/RecordTransaction.h"
-#include "db/record/SurrogateKeys.h"
-#include "db/record/UnsettledInsert.h"
-#include "db/record/WriteAttempt.h"
+#include "db/record/keys/DatabaseMark.h"
+#include "db/record/keys/KeyOrigin.h"
+#include "db/record/statement/ProcBinding.h"
+#include "db/record/statement/RecordTransaction.h"
+#include "db/record/keys/SurrogateKeys.h"
+#include "db/record/keys/UnsettledInsert.h"
+#include "db/record/saves/WriteAttempt.h"
 #include "db/datamodule/eddmPatient.h"
 #include "platform/ib/IBStoredProc.h"
 #include "platform/ib/IBTransaction.h"

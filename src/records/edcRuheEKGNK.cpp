@@ -1,7 +1,7 @@
 #include "records/edcRuheEKGNK.h"
 
-#include "db/record/ErrorBox.h"
-#include "db/record/RecordTransaction.h"
+#include "db/record/messages/ErrorBox.h"
+#include "db/record/statement/RecordTransaction.h"
 #include "db/datamodule/eddmPatient.h"
 #include "platform/rtl/Resources.h"
 #include "records/EKGResample.h"

@@ -1,6 +1,6 @@
 #include "records/edcSpirometrie.h"
 
-#include "db/record/ErrorBox.h"
+#include "db/record/messages/ErrorBox.h"
 #include "platform/rtl/Resources.h"
 #include "records/UntersuchungsArt.h"
 

@@ -3,7 +3,7 @@
 // the findings texts, who signed them and when, and the display settings.
 // It is edited in the findings dialog "TfmParAusw".
 
-#include "db/record/edcDBObject.h"
+#include "db/record/object/edcDBObject.h"
 
 class TForm;
 class TUntersuchung;

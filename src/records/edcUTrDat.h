@@ -2,7 +2,7 @@
 // One row of tbUTrDat_: the trend curves of an examination, each a blob
 // with its count beside it.
 
-#include "db/record/edcDBObject.h"
+#include "db/record/object/edcDBObject.h"
 
 class TUntersuchung;
 

@@ -2,7 +2,7 @@
 // The load profile kept with one stress or lactate test: a child row of the
 // examination in tbULastProfil_, filled from a TLastProfil by position.
 
-#include "db/record/edcDBObject.h"
+#include "db/record/object/edcDBObject.h"
 
 class TULastProfil : public TDBObject {
 public:

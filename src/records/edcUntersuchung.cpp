@@ -5,10 +5,10 @@
 
 #include <memory>
 
-#include "db/record/LockConflictRetry.h"
-#include "db/record/RecordTransaction.h"
-#include "db/record/UnsettledInsert.h"
-#include "db/record/ZuzOVIntf.h"
+#include "db/record/statement/LockConflictRetry.h"
+#include "db/record/statement/RecordTransaction.h"
+#include "db/record/keys/UnsettledInsert.h"
+#include "db/record/object/ZuzOVIntf.h"
 #include "platform/ib/IBSQL.h"
 #include "platform/rtl/Resources.h"
 #include "platform/rtl/StringList.h"

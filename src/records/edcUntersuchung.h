@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "db/record/edcDBObject.h"
+#include "db/record/object/edcDBObject.h"
 #include "records/UntersuchungsPlan.h"
 
 class TdmPat;

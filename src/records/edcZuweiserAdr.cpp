@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "db/record/ErrorBox.h"
-#include "db/record/SurrogateKeys.h"
+#include "db/record/messages/ErrorBox.h"
+#include "db/record/keys/SurrogateKeys.h"
 #include "db/datamodule/eddmPatient.h"
 #include "platform/ib/IBError.h"
 #include "platform/ib/IBStoredProc.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "db/record/FieldLabel.h"
+#include "db/record/messages/FieldLabel.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/MemoryTable.h"

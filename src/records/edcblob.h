@@ -2,7 +2,7 @@
 // One row of tbBlobs_: a piece of bulk data of an examination (signal,
 // raw data, XML, PDF, ...), named by its child code.
 
-#include "db/record/edcDBObject.h"
+#include "db/record/object/edcDBObject.h"
 
 class TUntersuchung;
 

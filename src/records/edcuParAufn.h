@@ -2,7 +2,7 @@
 // One row of tbUParAufn_: the recording parameters of an ECG-type
 // examination (time, sampling, filters, channels, device).
 
-#include "db/record/edcDBObject.h"
+#include "db/record/object/edcDBObject.h"
 
 class TUntersuchung;
 

@@ -1,6 +1,6 @@
 #include "records/eddmPatientDest.h"
 
-#include "db/record/ErrorBox.h"
+#include "db/record/messages/ErrorBox.h"
 #include "db/lookups/LookupSteps.h"
 #include "db/datamodule/MLRIBDatabaseStartUnit.h"
 #include "db/datamodule/eddmPatient.h"

@@ -13,7 +13,7 @@
 
 #include "controls/ZuzOVNavigator.h"
 #include "controls/extdbgrid.h"
-#include "db/record/ErrorBox.h"
+#include "db/record/messages/ErrorBox.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/DBCheckBox.h"
 #include "platform/ui/DBEdit.h"

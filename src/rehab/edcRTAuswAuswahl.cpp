@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "db/record/ZuzOVIntf.h"
+#include "db/record/object/ZuzOVIntf.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Stream.h"
 #include "platform/rtl/Strings.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "db/record/ErrorBox.h"
-#include "db/record/RecordTransaction.h"
+#include "db/record/messages/ErrorBox.h"
+#include "db/record/statement/RecordTransaction.h"
 #include "platform/ib/IBSQL.h"
 #include "platform/rtl/Component.h"
 #include "platform/rtl/DateTime.h"

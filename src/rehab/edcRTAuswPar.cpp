@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "db/record/ErrorBox.h"
+#include "db/record/messages/ErrorBox.h"
 #include "db/edit/RecordDialogs.h"
 #include "db/datamodule/eddmPatient.h"
 #include "platform/rtl/DateTime.h"

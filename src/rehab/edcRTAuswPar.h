@@ -10,7 +10,7 @@
 #include <functional>
 #include <optional>
 
-#include "db/record/edcDBObject.h"
+#include "db/record/object/edcDBObject.h"
 
 class IZuzOV;
 class TForm;

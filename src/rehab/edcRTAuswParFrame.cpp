@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "db/record/ErrorBox.h"
+#include "db/record/messages/ErrorBox.h"
 #include "rehab/edcRTAuswPar.h"
 #include "rehab/edfrRTAuswPar.h"
 

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <memory>
 
-#include "db/record/RecordStatement.h"
-#include "db/record/RecordTransaction.h"
+#include "db/record/statement/RecordStatement.h"
+#include "db/record/statement/RecordTransaction.h"
 #include "db/datamodule/eddmPatient.h"
 #include "platform/ib/IBSQL.h"
 #include "platform/rtl/DateTime.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <utility>
 
-#include "db/record/ErrorBox.h"
-#include "db/record/FieldLabel.h"
+#include "db/record/messages/ErrorBox.h"
+#include "db/record/messages/FieldLabel.h"
 #include "db/datamodule/eddmPatient.h"
 #include "db/edit/RecordDialogs.h"
 #include "dialogs/edfrPatVerwaltung.h"

@@ -7,8 +7,8 @@
 
 #include <memory>
 
-#include "db/record/ZuzOVIntf.h"
-#include "db/record/edcDBObject.h"
+#include "db/record/object/ZuzOVIntf.h"
+#include "db/record/object/edcDBObject.h"
 #include "platform/rtl/DateTime.h"
 
 class TForm;

@@ -14,10 +14,10 @@
 #include <algorithm>
 #include <optional>
 
-#include "db/record/ErrorBox.h"
+#include "db/record/messages/ErrorBox.h"
 #include "db/datamodule/MLRIBDatabaseStartUnit.h"
-#include "db/record/ZuzOVRegistry.h"
-#include "db/record/edcDBObject.h"
+#include "db/record/object/ZuzOVRegistry.h"
+#include "db/record/object/edcDBObject.h"
 #include "db/datamodule/eddmPatient.h"
 #include "dialogs/edfrPatVerwaltung.h"
 #include "dialogs/edfrtrgrauswahl.h"

@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 
-#include "db/record/ZuzOVIntf.h"
+#include "db/record/object/ZuzOVIntf.h"
 #include "platform/rtl/Exception.h"
 #include "platform/ui/Button.h"
 #include "rehab/PlatzForm.h"

@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "db/edit/EditBinding.h"
-#include "db/record/ErrorBox.h"
+#include "db/record/messages/ErrorBox.h"
 #include "db/datamodule/eddmPatient.h"
 #include "dialogs/edfrPatVerwaltung.h"
 #include "platform/ib/IBField.h"

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "db/record/ZuzOVIntf.h"
+#include "db/record/object/ZuzOVIntf.h"
 #include "platform/ui/Button.h"
 #include "rehab/PlatzForm.h"
 #include "rehab/TrPlatzBelegung.h"

@@ -7,7 +7,7 @@
 
 #include "controls/ZuzOVNavigator.h"
 #include "controls/extdbgrid.h"
-#include "db/record/ErrorBox.h"
+#include "db/record/messages/ErrorBox.h"
 #include "db/syspar/dmPatTexte.h"
 #include "db/datamodule/eddmPatient.h"
 #include "platform/ib/IBDataSet.h"

@@ -5,6 +5,6 @@
 
 #include <span>
 
-#include "db/record/FieldLabel.h"
+#include "db/record/messages/FieldLabel.h"
 
 std::span<const TFieldWords> TrainingsWorte();

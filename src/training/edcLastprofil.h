@@ -10,7 +10,7 @@
 #include <string>
 #include <tuple>
 
-#include "db/record/edcDBObject.h"
+#include "db/record/object/edcDBObject.h"
 #include "training/LBProtokolle.h"
 #include "training/LastProfilStruct.h"
 

@@ -2,13 +2,13 @@
 
 #include <thread>
 
-#include "db/record/BlobColumn.h"
-#include "db/record/ChangedWhileRead.h"
-#include "db/record/DatabaseMark.h"
-#include "db/record/ErrorBox.h"
-#include "db/record/RecordStatement.h"
-#include "db/record/RecordTransaction.h"
-#include "db/record/RowImage.h"
+#include "db/record/blob/BlobColumn.h"
+#include "db/record/statement/ChangedWhileRead.h"
+#include "db/record/keys/DatabaseMark.h"
+#include "db/record/messages/ErrorBox.h"
+#include "db/record/statement/RecordStatement.h"
+#include "db/record/statement/RecordTransaction.h"
+#include "db/record/conflict/RowImage.h"
 #include "db/datamodule/MLRIBDatabaseStartUnit.h"
 #include "db/datamodule/eddmPatient.h"
 #include "platform/ib/IBDatabase.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "db/record/edcDBObject.h"
+#include "db/record/object/edcDBObject.h"
 
 class TLastProfil;
 class TdmPat;

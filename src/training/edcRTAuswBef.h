@@ -2,7 +2,7 @@
 // One row of tbURTABef_: the written findings of a rehabilitation training
 // evaluation, edited in the findings dialog "TfmParAusw".
 
-#include "db/record/edcDBObject.h"
+#include "db/record/object/edcDBObject.h"
 
 class TForm;
 class TUntersuchung;

@@ -3,7 +3,7 @@
 // recorded or as edited) with the findings texts and the Borg rating,
 // edited in the training findings dialog "TfmTrEDat".
 
-#include "db/record/edcDBObject.h"
+#include "db/record/object/edcDBObject.h"
 
 class TForm;
 class TUntersuchung;

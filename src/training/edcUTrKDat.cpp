@@ -1,6 +1,6 @@
 #include "training/edcUTrKDat.h"
 
-#include "db/record/ErrorBox.h"
+#include "db/record/messages/ErrorBox.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Stream.h"
 #include "records/ChildColumns.h"

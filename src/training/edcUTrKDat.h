@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "db/record/edcDBObject.h"
+#include "db/record/object/edcDBObject.h"
 
 class TLastProfil;
 class TPatient;

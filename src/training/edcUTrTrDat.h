@@ -3,7 +3,7 @@
 // (as recorded or as edited), each a blob with its count; stored and
 // returned byte for byte.
 
-#include "db/record/edcDBObject.h"
+#include "db/record/object/edcDBObject.h"
 
 class TUntersuchung;
 

@@ -2,7 +2,7 @@
 
 #include "db/edit/OwnedRecords.h"
 #include "db/datamodule/eddmPatient.h"
-#include "db/record/ZuzOVIntf.h"
+#include "db/record/object/ZuzOVIntf.h"
 #include "records/edcPatient.h"
 #include "training/TrainingsWorte.h"
 #include "training/edcLastprofil.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <utility>
 
-#include "db/record/edcDBObject.h"
+#include "db/record/object/edcDBObject.h"
 #include "training/OeBHLTDaten.h"
 #include "training/PTKSButton.h"
 

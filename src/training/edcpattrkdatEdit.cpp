@@ -7,11 +7,11 @@
 #include <string>
 #include <utility>
 
-#include "db/record/ErrorBox.h"
+#include "db/record/messages/ErrorBox.h"
 #include "db/setup/PassWord.h"
 #include "db/edit/RecordDialogs.h"
 #include "db/edit/ShownState.h"
-#include "db/record/ZuzOVRegistry.h"
+#include "db/record/object/ZuzOVRegistry.h"
 #include "platform/rtl/Resources.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/CategoryButtons.h"

@@ -3,7 +3,7 @@
 
 #include <variant>
 
-#include "db/record/ErrorBox.h"
+#include "db/record/messages/ErrorBox.h"
 #include "platform/rtl/Variant.h"
 #include "platform/sys/Registry.h"
 #include "records/edcPatient.h"

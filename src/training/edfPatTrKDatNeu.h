@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "db/record/ZuzOVIntf.h"
+#include "db/record/object/ZuzOVIntf.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Form.h"
 

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "db/record/ErrorBox.h"
+#include "db/record/messages/ErrorBox.h"
 #include "platform/ib/IBTransaction.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Named.h"

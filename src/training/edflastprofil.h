@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "db/record/edcDBObject.h"
+#include "db/record/object/edcDBObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Form.h"
 

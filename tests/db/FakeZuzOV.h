@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "db/record/ZuzOVIntf.h"
-#include "db/record/edcDBObject.h"
+#include "db/record/object/ZuzOVIntf.h"
+#include "db/record/object/edcDBObject.h"
 
 class FakeZuzOV : public IZuzOV {
 public:

@@ -12,7 +12,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "db/record/edcEigenschaft.h"
+#include "db/record/property/edcEigenschaft.h"
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBSQL.h"
 #include "platform/ib/IBTransaction.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Small record classes declared the way the system's records are.
 
-#include "db/record/edcDBObject.h"
+#include "db/record/object/edcDBObject.h"
 
 inline TEigenschaft* Plain(const char* name, const char* column, const char* param = "")
 {

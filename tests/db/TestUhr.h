@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "db/record/StoredRows.h"
+#include "db/record/saves/StoredRows.h"
 
 class TTestUhr {
 public:

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "db/record/ZuzOVRegistry.h"
+#include "db/record/object/ZuzOVRegistry.h"
 #include "dialogs/edfmAskAltDB.h"
 #include "dialogs/edfmMergePatWarnung.h"
 #include "dialogs/edfmMiniMergeUsWarnung.h"

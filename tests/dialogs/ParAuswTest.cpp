@@ -15,7 +15,7 @@
 
 #include "db/FakeZuzOV.h"
 #include "db/RecordProbes.h"
-#include "db/record/ZuzOVRegistry.h"
+#include "db/record/object/ZuzOVRegistry.h"
 #include "dialogs/DialogRegistry.h"
 #include "dialogs/edfmParAusw.h"
 #include "platform/rtl/DateTime.h"

@@ -16,7 +16,7 @@
 
 #include "db/RecordProbes.h"
 #include "db/datamodule/MLRIBDatabaseStartUnit.h"
-#include "db/record/ZuzOVRegistry.h"
+#include "db/record/object/ZuzOVRegistry.h"
 #include "dialogs/DialogRegistry.h"
 #include "dialogs/edfPatient.h"
 #include "dialogs/edfmpatverw.h"

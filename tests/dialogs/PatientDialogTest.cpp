@@ -13,7 +13,7 @@
 
 #include "controls/DecimalSeparatorGuard.h"
 #include "db/RecordProbes.h"
-#include "db/record/ZuzOVRegistry.h"
+#include "db/record/object/ZuzOVRegistry.h"
 #include "dialogs/DialogRegistry.h"
 #include "dialogs/edfPatient.h"
 #include "platform/rtl/DateTime.h"

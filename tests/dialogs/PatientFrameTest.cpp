@@ -11,7 +11,7 @@
 
 #include "controls/DecimalSeparatorGuard.h"
 #include "db/RecordProbes.h"
-#include "db/record/RecordTransaction.h"
+#include "db/record/statement/RecordTransaction.h"
 #include "dialogs/DialogRegistry.h"
 #include "dialogs/edfPatient.h"
 #include "dialogs/edfrPatient.h"

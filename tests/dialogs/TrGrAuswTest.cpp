@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "db/record/edcDBObject.h"
+#include "db/record/object/edcDBObject.h"
 #include "dialogs/DialogRegistry.h"
 #include "dialogs/edfmTrGrAuswahl.h"
 #include "dialogs/edfrtrgrauswahl.h"

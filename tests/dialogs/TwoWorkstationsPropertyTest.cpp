@@ -21,9 +21,9 @@
 #include <vector>
 
 #include "db/RecordProbes.h"
-#include "db/record/FieldLabel.h"
-#include "db/record/RecordTransaction.h"
-#include "db/record/Savepoint.h"
+#include "db/record/messages/FieldLabel.h"
+#include "db/record/statement/RecordTransaction.h"
+#include "db/record/saves/Savepoint.h"
 #include "dialogs/DialogRegistry.h"
 #include "dialogs/edfPatient.h"
 #include "platform/ib/IBTransaction.h"

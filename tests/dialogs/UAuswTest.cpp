@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "db/datamodule/MLRIBDatabaseStartUnit.h"
-#include "db/record/ZuzOVRegistry.h"
+#include "db/record/object/ZuzOVRegistry.h"
 #include "dialogs/DialogRegistry.h"
 #include "dialogs/edfmuAuswahl.h"
 #include "dialogs/edfruauswahl.h"

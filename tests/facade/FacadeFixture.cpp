@@ -1,7 +1,7 @@
 #include "FacadeFixture.h"
 
 #include "db/RecordProbes.h"
-#include "db/record/ZuzOVRegistry.h"
+#include "db/record/object/ZuzOVRegistry.h"
 #include "facade/ZuzOVFrame.h"
 #include "facade/zuzov.h"
 #include "platform/sys/Registry.h"

@@ -25,7 +25,7 @@
 #include "LayoutCheck.h"
 #include "db/datamodule/MLRIBDatabaseStartUnit.h"
 #include "db/setup/PassWord.h"
-#include "db/record/ZuzOVRegistry.h"
+#include "db/record/object/ZuzOVRegistry.h"
 #include "db/datamodule/edfConnect.h"
 #include "db/edit/edfDBObject.h"
 #include "db/update/edfmDBAkt.h"

@@ -21,7 +21,7 @@
 #include <string>
 
 #include "LZEKGErzeugung.h"
-#include "db/record/UnfinishedRawFile.h"
+#include "db/record/rawfile/UnfinishedRawFile.h"
 #include "db/datamodule/eddmPatientHooks.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MessageBoxRecorder.h"

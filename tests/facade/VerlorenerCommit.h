@@ -15,8 +15,8 @@
 #include "Meldungen.h"
 
 #include "db/TestUhr.h"
-#include "db/record/StoredRows.h"
-#include "db/record/UnfinishedRawFile.h"
+#include "db/record/saves/StoredRows.h"
+#include "db/record/rawfile/UnfinishedRawFile.h"
 #include "platform/ib/IBTransaction.h"
 #include "platform/rtl/StringList.h"
 

@@ -14,7 +14,7 @@
 #include "db/setup/DBMultifile.h"
 #include "db/datamodule/MLRIBDatabaseStartUnit.h"
 #include "db/RecordProbes.h"
-#include "db/record/ZuzOVRegistry.h"
+#include "db/record/object/ZuzOVRegistry.h"
 #include "db/datamodule/eddmPatient.h"
 #include "db/update/eddmUpdate.h"
 #include "db/datamodule/edcuserlist.h"

@@ -15,9 +15,9 @@
 #include <utility>
 
 #include "db/datamodule/MLRIBDatabaseStartUnit.h"
-#include "db/record/UnfinishedRawFile.h"
-#include "db/record/UnsettledInsert.h"
-#include "db/record/ZuzOVRegistry.h"
+#include "db/record/rawfile/UnfinishedRawFile.h"
+#include "db/record/keys/UnsettledInsert.h"
+#include "db/record/object/ZuzOVRegistry.h"
 #include "db/datamodule/eddmPatient.h"
 #include "dialogs/edfmMergePatWarnung.h"
 #include "dialogs/edfmMiniMergeUsWarnung.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "db/setup/DBMultifile.h"
-#include "db/record/ZuzOVRegistry.h"
+#include "db/record/object/ZuzOVRegistry.h"
 #include "facade/zuzov.h"
 #include "platform/rtl/Component.h"
 #include "platform/sys/Files.h"

@@ -8,7 +8,7 @@
 #include "db/datamodule/eddmPatient.h"
 #include "db/update/eddmUpdate.h"
 #include "db/datamodule/MLRIBDatabaseStartUnit.h"
-#include "db/record/edcEigenschaft.h"
+#include "db/record/property/edcEigenschaft.h"
 #include "dialogs/DialogRegistry.h"
 #include "dialogs/edfPatient.h"
 #include "facade/zuzov.h"

@@ -11,7 +11,7 @@
 #include "ZielFixture.h"
 #include "db/RecordProbes.h"
 #include "db/datamodule/eddmPatient.h"
-#include "db/record/InterruptedConnection.h"
+#include "db/record/messages/InterruptedConnection.h"
 #include "platform/ib/IBDatabase.h"
 #include "records/edcPatient.h"
 #include "records/edcRuheEKG.h"

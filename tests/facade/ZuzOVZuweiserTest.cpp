@@ -15,7 +15,7 @@
 #include "dialogs/DialogRegistry.h"
 #include "db/datamodule/MLRIBDatabaseStartUnit.h"
 #include "db/datamodule/eddmPatient.h"
-#include "db/record/RecordTransaction.h"
+#include "db/record/statement/RecordTransaction.h"
 #include "dialogs/edfPatient.h"
 #include "facade/zuzov.h"
 #include "platform/ui/Button.h"

@@ -1,6 +1,6 @@
 // ZIP archives of blob files (blobzip::UnzipFirstMember).
 #include "FuzzSupport.h"
-#include "db/record/BlobZip.h"
+#include "db/record/blob/BlobZip.h"
 #include "platform/rtl/Exception.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

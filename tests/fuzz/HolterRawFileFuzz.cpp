@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "db/record/ZuzOVRegistry.h"
+#include "db/record/object/ZuzOVRegistry.h"
 #include "holter/HolterBytes.h"
 #include "holter/edcEreignis.h"
 #include "holter/edcKomplexList.h"

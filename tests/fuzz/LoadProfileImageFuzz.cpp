@@ -2,7 +2,7 @@
 // TLastProfil::SetFromStruct) and the recovery stages of a load profile's
 // Divers1 blob (TLastProfil::AfterRead).
 #include "FuzzSupport.h"
-#include "db/record/edcEigenschaft.h"
+#include "db/record/property/edcEigenschaft.h"
 #include "platform/rtl/Stream.h"
 #include "training/edcLastprofil.h"
 

@@ -1,6 +1,6 @@
 // The raw-file reference record of a blob column (ReadRawFileRef).
 #include "FuzzSupport.h"
-#include "db/record/RawFileRef.h"
+#include "db/record/rawfile/RawFileRef.h"
 #include "platform/rtl/Stream.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -3,7 +3,7 @@
 // profile, whose properties cover every value kind and blobs, or on a single
 // value or blob property. The first byte chooses the reader and its flags.
 #include "FuzzSupport.h"
-#include "db/record/edcEigenschaft.h"
+#include "db/record/property/edcEigenschaft.h"
 #include "platform/rtl/Stream.h"
 #include "training/edcLastprofil.h"
 

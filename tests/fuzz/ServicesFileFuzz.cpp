@@ -7,7 +7,7 @@
 
 #include "FuzzSupport.h"
 #include "db/setup/ServicesFile.h"
-#include "db/record/ZuzOVRegistry.h"
+#include "db/record/object/ZuzOVRegistry.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/Registry.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "db/record/UnfinishedRawFile.h"
+#include "db/record/rawfile/UnfinishedRawFile.h"
 #include "platform/sys/ProcessMark.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -16,7 +16,7 @@
 #include "SyntheticEcg.h"
 #include "analysis/HESInterpretation.h"
 #include "db/RecordProbes.h"
-#include "db/record/ZuzOVRegistry.h"
+#include "db/record/object/ZuzOVRegistry.h"
 #include "db/datamodule/eddmPatient.h"
 #include "holter/edcEreignisListList.h"
 #include "holter/edcKomplexList.h"

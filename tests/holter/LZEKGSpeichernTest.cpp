@@ -20,7 +20,7 @@
 #include "analysis/HRVCalculator.h"
 #include "db/FakeZuzOV.h"
 #include "db/RecordProbes.h"
-#include "db/record/ZuzOVRegistry.h"
+#include "db/record/object/ZuzOVRegistry.h"
 #include "db/datamodule/eddmPatient.h"
 #include "holter/HolterBytes.h"
 #include "holter/edcEreignisListList.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ExaminationFixture.h"
-#include "db/record/DBExceptions.h"
+#include "db/record/object/DBExceptions.h"
 #include "platform/rtl/DateTime.h"
 #include "records/edcUTrDat.h"
 

@@ -6,8 +6,8 @@
 #include <functional>
 
 #include "ExaminationFixture.h"
-#include "db/record/DBExceptions.h"
-#include "db/record/UnsettledInsert.h"
+#include "db/record/object/DBExceptions.h"
+#include "db/record/keys/UnsettledInsert.h"
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBSQL.h"
 #include "platform/ib/IBStoredProc.h"

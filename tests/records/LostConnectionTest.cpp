@@ -8,7 +8,7 @@
 
 #include "TestEKG.h"
 #include "db/RecordProbes.h"
-#include "db/record/RecordTransaction.h"
+#include "db/record/statement/RecordTransaction.h"
 #include "db/datamodule/eddmPatient.h"
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBTransaction.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "db/record/ZuzOVRegistry.h"
+#include "db/record/object/ZuzOVRegistry.h"
 #include "platform/sys/Registry.h"
 #include "records/PatADatFelder.h"
 #include "support/SettingsFixture.h"

@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "db/record/edcDBObject.h"
+#include "db/record/object/edcDBObject.h"
 #include "platform/rtl/Stream.h"
 
 inline TStream& Blob(TDBObject& r, const char* name)

@@ -1,6 +1,6 @@
 #include "db/datamodule/DBAccountSettings.h"
 
-#include "db/record/ZuzOVRegistry.h"
+#include "db/record/object/ZuzOVRegistry.h"
 
 std::string PasswordSetting(const char* valueName, const char* builtIn)
 {

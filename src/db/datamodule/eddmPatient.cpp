@@ -3,7 +3,7 @@
 
 #include "db/datamodule/DBAccountSettings.h"
 #include "db/setup/DBMultifile.h"
-#include "db/record/ErrorBox.h"
+#include "db/record/messages/ErrorBox.h"
 #include "db/datamodule/MLRIBDatabaseStartUnit.h"
 #include "db/syspar/dmPatTexte.h"
 #include "db/update/eddmUpdate.h"

@@ -14,8 +14,8 @@
 #include <string>
 
 #include "db/datamodule/ListStatements.h"
-#include "db/record/KeySource.h"
-#include "db/record/ZuzOVIntf.h"
+#include "db/record/object/KeySource.h"
+#include "db/record/object/ZuzOVIntf.h"
 #include "platform/rtl/Component.h"
 #include "platform/ui/DataSource.h"
 

@@ -1,7 +1,7 @@
 // The data module's key procedures, selection lists and their statements.
 #include "db/datamodule/eddmPatient.h"
 
-#include "db/record/ErrorBox.h"
+#include "db/record/messages/ErrorBox.h"
 #include "db/datamodule/MLRIBDatabaseStartUnit.h"
 #include "db/datamodule/eddmPatientNamed.h"
 #include "platform/ib/IBQuery.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "db/record/ValueText.h"  // what a text control shows for a value
+#include "db/record/messages/ValueText.h"  // what a text control shows for a value
 
 class QWidget;
 class TEDTools;

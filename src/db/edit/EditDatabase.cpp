@@ -1,6 +1,6 @@
 #include "db/edit/EditDatabase.h"
 
-#include "db/record/edcDBObject.h"
+#include "db/record/object/edcDBObject.h"
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBError.h"
 #include "platform/ib/IBTextColumns.h"

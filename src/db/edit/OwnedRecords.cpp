@@ -1,6 +1,6 @@
 #include "db/edit/OwnedRecords.h"
 
-#include "db/record/edcDBObject.h"
+#include "db/record/object/edcDBObject.h"
 
 namespace {
 

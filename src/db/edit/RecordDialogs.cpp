@@ -2,9 +2,9 @@
 
 #include <map>
 
-#include "db/record/ErrorBox.h"
-#include "db/record/FieldLabel.h"
-#include "db/record/edcDBObject.h"
+#include "db/record/messages/ErrorBox.h"
+#include "db/record/messages/FieldLabel.h"
+#include "db/record/object/edcDBObject.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/ModalResult.h"
 

@@ -1,7 +1,7 @@
 #include "db/edit/edfDBObject.h"
 
 #include "db/edit/EditBinding.h"
-#include "db/record/edcDBObject.h"
+#include "db/record/object/edcDBObject.h"
 #include "platform/ui/Named.h"
 #include "platform/ui/ScrollBox.h"
 

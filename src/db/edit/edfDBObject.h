@@ -5,7 +5,7 @@
 // refills a stored record's. Record dialogs follow its pattern.
 
 #include "db/edit/RecordDialogs.h"
-#include "db/record/ZuzOVIntf.h"
+#include "db/record/object/ZuzOVIntf.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Form.h"
 

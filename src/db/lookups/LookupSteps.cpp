@@ -1,6 +1,6 @@
 #include "db/lookups/LookupSteps.h"
 
-#include "db/record/ErrorBox.h"
+#include "db/record/messages/ErrorBox.h"
 #include "platform/ib/IBDataSetOpen.h"
 #include "platform/ib/IBQuery.h"
 #include "platform/ib/IBTransaction.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "db/record/ErrorBox.h"
+#include "db/record/messages/ErrorBox.h"
 #include "db/lookups/LookupSteps.h"
 #include "db/datamodule/MLRIBDatabaseStartUnit.h"
 #include "platform/ib/IBDataSetOpen.h"

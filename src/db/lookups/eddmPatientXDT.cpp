@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "db/record/ErrorBox.h"
+#include "db/record/messages/ErrorBox.h"
 #include "db/lookups/LookupSteps.h"
 #include "db/datamodule/eddmPatientHooks.h"
 #include "platform/ib/IBDataSetOpen.h"

@@ -5,7 +5,7 @@
 
 #include "controls/VEviveer.h"
 #include "db/print/PropertyListing.h"
-#include "db/record/edcDBObject.h"
+#include "db/record/object/edcDBObject.h"
 #include "platform/rtl/Strings.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "db/setup/DBMultifile.h"
 
 #include "db/datamodule/MLRIBDatabaseStartUnit.h"
-#include "db/record/ZuzOVRegistry.h"
+#include "db/record/object/ZuzOVRegistry.h"
 #include "db/setup/dbmdmMulti.h"
 #include "platform/sys/Registry.h"
 

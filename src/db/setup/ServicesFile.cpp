@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "db/datamodule/ServerProcess.h"
-#include "db/record/ZuzOVRegistry.h"
+#include "db/record/object/ZuzOVRegistry.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Resources.h"
 #include "platform/rtl/Strings.h"

@@ -1,8 +1,8 @@
 #include "db/syspar/SysParOperations.h"
 
-#include "db/record/ErrorBox.h"
-#include "db/record/LockConflictRetry.h"
-#include "db/record/StoredRows.h"
+#include "db/record/messages/ErrorBox.h"
+#include "db/record/statement/LockConflictRetry.h"
+#include "db/record/saves/StoredRows.h"
 #include "db/datamodule/MLRIBDatabaseStartUnit.h"
 #include "db/syspar/edcSysPar.h"
 #include "db/datamodule/eddmPatient.h"

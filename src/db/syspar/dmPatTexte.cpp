@@ -1,6 +1,6 @@
 #include "db/syspar/dmPatTexte.h"
 
-#include "db/record/ErrorBox.h"
+#include "db/record/messages/ErrorBox.h"
 #include "db/datamodule/MLRIBDatabaseStartUnit.h"
 #include "db/datamodule/eddmPatient.h"
 #include "platform/ib/IBDataSet.h"

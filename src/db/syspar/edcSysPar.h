@@ -2,7 +2,7 @@
 // One row of the system-parameter table tbSystem_: five key strings and a
 // string, an integer, a double and a blob content side by side.
 
-#include "db/record/edcDBObject.h"
+#include "db/record/object/edcDBObject.h"
 
 class TSysPar : public TDBObject {
 public:

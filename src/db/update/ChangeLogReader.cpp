@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 
-#include "db/record/ErrorBox.h"
+#include "db/record/messages/ErrorBox.h"
 #include "db/datamodule/MLRIBDatabaseStartUnit.h"
-#include "db/record/ZuzOVIntf.h"
+#include "db/record/object/ZuzOVIntf.h"
 #include "db/datamodule/eddmPatient.h"
 #include "platform/ib/IBEvents.h"
 #include "platform/ib/IBSQL.h"

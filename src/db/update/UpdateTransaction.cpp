@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "db/record/ErrorBox.h"
+#include "db/record/messages/ErrorBox.h"
 #include "platform/ib/IBTransaction.h"
 
 void RollbackWhenActive(TIBTransaction& tr)

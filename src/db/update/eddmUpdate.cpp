@@ -8,12 +8,12 @@
 #include <thread>
 
 #include "db/datamodule/DBAccountSettings.h"
-#include "db/record/ErrorBox.h"
+#include "db/record/messages/ErrorBox.h"
 #include "db/datamodule/MLRIBDatabaseStartUnit.h"
 #include "db/update/UpdateTexts.h"
 #include "db/update/UpdateTransaction.h"
-#include "db/record/ZuzOVIntf.h"
-#include "db/record/ZuzOVRegistry.h"
+#include "db/record/object/ZuzOVIntf.h"
+#include "db/record/object/ZuzOVRegistry.h"
 #include "db/datamodule/eddmPatient.h"
 #include "db/datamodule/eddmPatientHooks.h"
 #include "db/datamodule/edfConnect.h"

@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "db/record/ErrorBox.h"
+#include "db/record/messages/ErrorBox.h"
 #include "db/datamodule/MLRIBDatabaseStartUnit.h"
 #include "db/update/UpdateTransaction.h"
-#include "db/record/ZuzOVIntf.h"
+#include "db/record/object/ZuzOVIntf.h"
 #include "db/update/eddmUpdate.h"
 #include "platform/ib/IBSQL.h"
 #include "platform/ib/IBTransaction.h"

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "db/record/ZuzOVRegistry.h"
+#include "db/record/object/ZuzOVRegistry.h"
 #include "platform/sys/Registry.h"
 #include "support/SettingsFixture.h"
 

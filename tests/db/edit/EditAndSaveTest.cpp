@@ -8,7 +8,7 @@
 #include "../RecordDBSupport.h"
 #include "db/edit/RecordDialogs.h"
 #include "db/edit/edfDBObject.h"
-#include "db/record/RecordTransaction.h"
+#include "db/record/statement/RecordTransaction.h"
 #include "platform/ib/IBError.h"
 #include "platform/ib/IBTransaction.h"
 #include "platform/ui/ModalRunner.h"

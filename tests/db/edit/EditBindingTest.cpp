@@ -18,7 +18,7 @@
 #include "controls/EDTools.h"
 #include "controls/myspin.h"
 #include "db/edit/EditBinding.h"
-#include "db/record/edcDBObject.h"
+#include "db/record/object/edcDBObject.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/ui/MessageBoxRecorder.h"
 #include "platform/ui/RichEdit.h"

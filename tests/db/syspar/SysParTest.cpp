@@ -3,7 +3,7 @@
 
 #include "SysParFixture.h"
 #include "db/datamodule/MLRIBDatabaseStartUnit.h"
-#include "db/record/edcEigenschaft.h"
+#include "db/record/property/edcEigenschaft.h"
 #include "db/syspar/edcSysPar.h"
 #include "platform/ib/IBTransaction.h"
 #include "platform/rtl/Stream.h"

@@ -1,0 +1,103 @@
+#include "db/record/statement/RecordTransaction.h"
+
+#include <initializer_list>
+
+#include "db/record/messages/ErrorBox.h"
+#include "db/record/statement/RecordStatement.h"
+#include "db/record/object/edcDBObject.h"
+#include "platform/ib/IBDatabase.h"
+#include "platform/ib/IBSQL.h"
+#include "platform/ib/IBTransaction.h"
+
+namespace {
+
+std::unique_ptr<TIBTransaction> NewTransaction(TIBDatabase& db,
+                                               std::initializer_list<const char*> params)
+{
+    auto tr = MakeComponent<TIBTransaction>();
+    tr->SetDefaultDatabase(&db);
+    tr->SetDefaultAction(TACommit);
+    tr->Params().Clear();
+    for (const char* param : params)
+        tr->Params().Add(param);
+    return tr;
+}
+
+}  // namespace
+
+std::unique_ptr<TIBTransaction> NewRecordTransaction(TIBDatabase& db)
+{
+    return NewTransaction(db, {"read_committed", "rec_version", "nowait"});
+}
+
+std::unique_ptr<TIBTransaction> NewRecordReadTransaction(TIBDatabase& db, bool readOnly)
+{
+    if (readOnly)
+        return NewTransaction(db, {"concurrency", "nowait", "read"});
+    return NewTransaction(db, {"concurrency", "nowait"});
+}
+
+TRecordTransaction::TRecordTransaction(TDBObject& record, TIBDatabase* db, TIBTransaction* tr,
+                                       TRecordUse use)
+    : record_(record)
+{
+    if (use != TRecordUse::Write && db && !tr) {
+        owned_ = NewRecordReadTransaction(*db, use == TRecordUse::ReadOnly);
+        tr_ = owned_.get();
+        return;
+    }
+    bool created = false;
+    tr_ = record.CheckCreateIBTransaction(db, tr, created);
+    if (created)
+        owned_.reset(tr_);
+}
+
+TRecordTransaction::~TRecordTransaction()
+{
+    Rollback();
+}
+
+void TRecordTransaction::Start()
+{
+    if (owned_ && !owned_->InTransaction())
+        owned_->StartTransaction();
+}
+
+void TRecordTransaction::Commit()
+{
+    if (owned_ && owned_->InTransaction())
+        owned_->Commit();
+}
+
+void TRecordTransaction::Rollback() noexcept
+{
+    if (!owned_ || !owned_->InTransaction())
+        return;
+    try {
+        owned_->Rollback();
+    } catch (...) {
+        // A lost connection takes the transaction along.
+        owned_->ForgetHandle();
+    }
+}
+
+bool TRecordTransaction::Run(std::unique_ptr<TIBSQL>& slot, TIBDatabase* db,
+                             const TStringList& lines, const std::function<void(TIBSQL&)>& body,
+                             const std::string& extraLine)
+{
+    TIBSQL* q = nullptr;
+    try {
+        q = &RecordStatement(slot, db, tr_, lines, extraLine);
+        Start();
+        body(*q);
+        Commit();
+        return true;
+    } catch (const std::exception& e) {
+        const std::string message = q ? RecordErrorText(e, *q, record_) : std::string(e.what());
+        if (q)
+            ReleaseStatement(*q);
+        Rollback();
+        ShowErrorBox(message);
+        return false;
+    }
+}
