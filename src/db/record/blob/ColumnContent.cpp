@@ -23,6 +23,12 @@ int64_t Groesse(TStream* s)
     return s ? s->Size() : 0;
 }
 
+// A buffer for reading groesse bytes in blocks: no larger than they are.
+std::vector<char> Puffer(int64_t groesse)
+{
+    return std::vector<char>(std::size_t(std::clamp<int64_t>(groesse, 1, kBlock)));
+}
+
 // Both streams hold the same bytes from their start; positions are set to 0.
 bool GleicherInhalt(TStream* a, TStream* b)
 {
@@ -33,10 +39,11 @@ bool GleicherInhalt(TStream* a, TStream* b)
         return true;
     a->SetPosition(0);
     b->SetPosition(0);
-    std::vector<char> pufferA(kBlock), pufferB(kBlock);
+    std::vector<char> pufferA = Puffer(groesse), pufferB = Puffer(groesse);
     bool gleich = true;
     for (int64_t rest = groesse; gleich && rest > 0;) {
-        const std::size_t n = static_cast<std::size_t>(std::min<int64_t>(rest, kBlock));
+        const std::size_t n =
+            static_cast<std::size_t>(std::min<int64_t>(rest, int64_t(pufferA.size())));
         a->ReadBuffer(pufferA.data(), n);
         b->ReadBuffer(pufferB.data(), n);
         gleich = std::equal(pufferA.begin(), pufferA.begin() + n, pufferB.begin());
@@ -56,7 +63,7 @@ std::string ContentDigest(TStream& s)
     uLong adler = adler32(0, nullptr, 0);
     int64_t size = 0;
     s.SetPosition(0);
-    std::vector<char> puffer(kBlock);
+    std::vector<char> puffer = Puffer(s.Size());
     while (const std::size_t n = s.Read(puffer.data(), puffer.size())) {
         const auto* bytes = reinterpret_cast<const Bytef*>(puffer.data());
         crc = crc32(crc, bytes, static_cast<uInt>(n));

@@ -18,10 +18,12 @@ using TColumn = TRowImage::TColumn;
 // record's.
 std::vector<TColumn> ColumnsOf(const TDBObject& record, TReturnedRow row)
 {
+    const std::vector<TEigenschaft*> props = UpdatedProperties(record);
     std::vector<TColumn> columns;
+    columns.reserve(props.size());
     // The values come in the order of the properties.
     auto returned = row.values.begin();
-    for (TEigenschaft* e : UpdatedProperties(record)) {
+    for (TEigenschaft* e : props) {
         if (e->bBlob) {
             columns.push_back(HeldByRecord(*e));
             continue;
