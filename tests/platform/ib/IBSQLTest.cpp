@@ -71,10 +71,11 @@ TEST_F(IBSQLTest, KeptParamValueIsWhatTheColumnGivesBack)
         sel->ExecQuery();
         const Variant read = sel->Fields(0)->AsVariant();
         EXPECT_EQ(read.IsNull(), kept.IsNull());
-        if (read.IsDate())
+        if (read.IsDate()) {
             EXPECT_EQ(read.AsDateTime().Val(), kept.AsDateTime().Val());
-        else if (!read.IsNull())
+        } else if (!read.IsNull()) {
             EXPECT_EQ(VarToStr(read), VarToStr(kept));
+        }
     }
 }
 
