@@ -12,7 +12,9 @@ namespace {
 // A remark of up to 255 characters: the same text to "Penicillin-Allergie ", then end.
 std::string Bemerkung(const std::string& end)
 {
-    return std::string(231, 'x') + "Penicillin-Allergie " + end;
+    std::string text(231, 'x');
+    text += "Penicillin-Allergie ";
+    return text + end;
 }
 
 TEST(DifferingParts, ShowWhereTheValuesDiffer)
