@@ -238,6 +238,14 @@ void TextSeeds()
         "\\b Frequenz\\b0  72/min\\par\r\n\\cf1\\i Ged\\'e4chtnis\\i0\\par\r\n}");
     Seed("rtf", "findings-unicode.rtf", FindingsTextBytes("Wynik: łagodny, Κολπική, 窦性心律 😀"));
     Seed("rtf", "plain.txt", "Nur Text\r\nZweite Zeile");
+    // A medication table with left, right, centred, decimal and bar stops,
+    // one out of order and one past the page; the last paragraph without \par.
+    Seed("rtf", "tab-stops.rtf",
+         "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0 Arial;}}\r\n"
+         "\\pard\\tx2835\\tqr\\tx4536\\tqc\\tx5953\\tqdec\\tx1134\\tb7000\\tx99999 "
+         "Pr\\'e4parat\\tab Dosis\\tab Schema\\tab Bemerkung\\par\r\n"
+         "Metoprololsuccinat\\tab 47,5 mg\\tab 1-0-1\\tab zum Essen\\par\r\n"
+         "\\pard\\qc\\tx-200\\tab zentriert}");
     QTextDocument doc;
     QTextCursor c(&doc);
     QTextCharFormat bold;
