@@ -90,16 +90,8 @@ std::string SingleToText(float value, char separator)
     if (!std::isfinite(value))
         return FloatToText(value, separator);
     char buf[64];
-    char* end = buf;
-    for (int digits = 1; digits <= 9; ++digits) {
-        end = std::to_chars(buf, buf + sizeof buf, static_cast<double>(value),
-                            std::chars_format::general, digits)
-                  .ptr;
-        float back = 0;
-        std::from_chars(buf, end, back);
-        if (back == value)
-            break;
-    }
+    // The fewest digits that read back as the same float.
+    char* end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general).ptr;
     return UserForm(std::string(buf, end), separator);
 }
 

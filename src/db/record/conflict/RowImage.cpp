@@ -21,18 +21,15 @@ std::vector<TColumn> ColumnsOf(const TDBObject& record, TReturnedRow row)
     const std::vector<TEigenschaft*> props = UpdatedProperties(record);
     std::vector<TColumn> columns;
     columns.reserve(props.size());
-    // The values come in the order of the properties.
+    // The values come in the order of the properties, some left out.
     auto returned = row.values.begin();
     for (TEigenschaft* e : props) {
         if (e->bBlob) {
             columns.push_back(HeldByRecord(*e));
             continue;
         }
-        if (returned != row.values.end() && returned->first != e)
-            returned = std::find_if(row.values.begin(), row.values.end(),
-                                    [&](const auto& v) { return v.first == e; });
         TColumn& c = columns.emplace_back(TColumn{e, {}, {}, e->vWert});
-        if (returned != row.values.end())
+        if (returned != row.values.end() && returned->first == e)
             c.value = std::move((returned++)->second);
         else
             c.value = c.held;

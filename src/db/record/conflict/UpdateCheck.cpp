@@ -129,7 +129,7 @@ std::vector<TEigenschaft*> SettleWithImage(TDBObject& record, const TRowImage& i
 std::optional<int64_t> UnchangedRowVersion(const TDBObject& record, TIBDatabase& db,
                                            const TIBTransaction& tr)
 {
-    if (!HasRowImage(record) || TUpdateImage::For(tr))
+    if (TUpdateImage::For(tr))
         return std::nullopt;
     const TRowImage* image = RowImageFor(record, RawFileDatabaseMark(db));
     return image ? CertainRowVersion(*image) : std::nullopt;
@@ -155,8 +155,7 @@ TRowBeforeUpdate CheckRowBeforeUpdate(TDBObject& record, TIBDatabase& db, TIBTra
 {
     TRowBeforeUpdate result;
     TUpdateImage* noting = TUpdateImage::For(tr);
-    const TRowImage* image =
-        HasRowImage(record) ? RowImageFor(record, RawFileDatabaseMark(db)) : nullptr;
+    const TRowImage* image = RowImageFor(record, RawFileDatabaseMark(db));
     if (!image && !noting)
         return result;
     TUpdatedRow row(record, db, tr, true, image != nullptr, slot);
