@@ -158,6 +158,23 @@ TEST_F(LZEKGPar, StateIsReadAgainWithoutNulls)
     EXPECT_EQ(boxes_.Count(), 0u);
 }
 
+// The state read again is what the record knows of its row: changed once
+// more elsewhere, a later save takes it and tells nothing.
+TEST_F(LZEKGPar, StateReadAgainIsKnownToTheNextSave)
+{
+    TLZEKGParAusw b;
+    Verknuepfen(b, "QSUEAUSW", "ULZEKGPARAUSW");
+    const std::string key = b.InsertIntoDBSur(&Db(), nullptr, nullptr);
+    ASSERT_FALSE(key.empty());
+    const std::string where = " where vcSurrogat_ = '" + key + "'";
+    Exec("update tbLZEKGParAusw_ set vcTherapeutSur_ = '2'" + where);
+    ASSERT_TRUE(b.ReadZustandFromDB(&Db(), nullptr));
+    Exec("update tbLZEKGParAusw_ set vcTherapeutSur_ = '3'" + where);
+    EXPECT_TRUE(b.UpdateInDB(&Db(), nullptr, nullptr));
+    EXPECT_EQ(boxes_.Count(), 0u) << (boxes_.Count() ? boxes_.Last().Text : "");
+    EXPECT_EQ(Wert("select vcTherapeutSur_ from tbLZEKGParAusw_" + where), "3");
+}
+
 // A record read again for another examination forgets what it cached.
 TEST_F(LZEKGPar, RecordingValuesFollowTheRowReadLast)
 {
