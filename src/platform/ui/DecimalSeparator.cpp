@@ -95,6 +95,15 @@ std::string SingleToText(float value, char separator)
     return UserForm(std::string(buf, end), separator);
 }
 
+std::string StoredNumberText(double value)
+{
+    // A float column's digits beyond its seventh are no one's.
+    const auto single = static_cast<float>(value);
+    if (std::isfinite(value) && static_cast<double>(single) == value && value != std::trunc(value))
+        return SingleToText(single, DecimalSeparator());
+    return FloatToText(value, DecimalSeparator());
+}
+
 std::string FixedToText(double value, int decimals, char separator)
 {
     char buf[400];  // the longest finite double with up to 17 decimals fits

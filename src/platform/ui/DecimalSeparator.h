@@ -27,5 +27,11 @@ std::string FloatToText(double value, char separator);
 // double FloatToText writes "82,0999984741211".
 std::string SingleToText(float value, char separator);
 
+// A stored number as dialogs, messages and printouts show it, in the
+// user's form: a fraction a float holds exactly is taken for a float
+// column's value and written as SingleToText ("182,3" for the float
+// nearest 182.3), any other number as FloatToText.
+std::string StoredNumberText(double value);
+
 // Fixed-point form with the given number of decimals (0 to 17), e.g. "1234,57".
 std::string FixedToText(double value, int decimals, char separator);
