@@ -5,6 +5,8 @@
 
 #include <exception>
 
+#include "db/datamodule/MLRIBDatabaseStartUnit.h"
+#include "db/datamodule/eddmPatient.h"
 #include "db/record/messages/ErrorBox.h"
 #include "db/record/saves/StoredRows.h"
 #include "db/record/keys/UnsettledInsert.h"
@@ -95,22 +97,21 @@ void TDefaultTransactionBracket::FinishInsert(TIBDatabase& db, const std::string
             AnswerIfKnown([&] { return EventRowStored(db, key); });
         if (gespeichert && *gespeichert)
             return;
-        const std::string abgebrochen =
-            "Die Verbindung zur Datenbank ist beim Speichern abgebrochen.\n";
+        const std::string unterbrochen = InterruptedConnectionLead(db.DatabaseName()) + " ";
         if (gespeichert) {
             // Saved once more, it is stored anew.
             if (before)
                 before->Restore();
-            throw EInsertUnsettled(abgebrochen + "Die Untersuchung wurde nicht gespeichert.");
+            throw EInsertUnsettled(InterruptedConnectionText(db.DatabaseName()));
         }
         if (!record || database.empty())
-            throw EInsertUnsettled(abgebrochen +
+            throw EInsertUnsettled(unterbrochen +
                                    "Ob die Untersuchung gespeichert wurde, ist nicht "
                                    "bekannt.");
         // The next insert looks for the row of this key before it inserts.
         record->bNeu = true;
         MarkInsertUnsettled(*record, key, database);
-        throw EInsertUnsettled(abgebrochen +
+        throw EInsertUnsettled(unterbrochen +
                                "Ob die Untersuchung gespeichert wurde, ist nicht "
                                "bekannt, solange die Datenbank nicht erreichbar ist. "
                                "Erneutes Speichern legt sie nicht doppelt an.");
@@ -158,16 +159,14 @@ void CommitUpdates(TIBDatabase& db, TUpdateImage& image, const std::function<voi
         }
         if (outcome == TUpdateOutcome::Stored)
             return;
-        const std::string abgebrochen =
-            "Die Verbindung zur Datenbank ist beim Speichern abgebrochen.\n";
         if (outcome == TUpdateOutcome::NotStored)
-            throw ECommitUnsettled(abgebrochen + "Die Änderungen wurden nicht gespeichert.");
+            throw ECommitUnsettled(InterruptedConnectionText(db.DatabaseName()));
         if (outcome == TUpdateOutcome::Undetermined)
-            throw ECommitUnsettled(abgebrochen +
-                                   "Ob die Änderungen gespeichert wurden, lässt sich "
-                                   "nicht feststellen: die Daten wurden inzwischen an "
-                                   "einem anderen Arbeitsplatz geändert.");
-        throw ECommitUnsettled(abgebrochen +
+            throw ECommitUnsettled("Die Verbindung zur Datenbank " + db.DatabaseName() +
+                                   " war beim Speichern unterbrochen. Ob die Änderungen "
+                                   "gespeichert wurden, lässt sich nicht feststellen: die Daten "
+                                   "wurden inzwischen an einem anderen Arbeitsplatz geändert.");
+        throw ECommitUnsettled(InterruptedConnectionLead(db.DatabaseName()) + " " +
                                "Ob die Änderungen gespeichert wurden, lässt sich "
                                "nicht feststellen, solange die Datenbank nicht "
                                "erreichbar ist.");
@@ -199,6 +198,18 @@ void ShowFacadeError(const std::string& message)
 void ShowFacadeNotice(const std::string& message)
 {
     MessageBox(message, LoadStr(15102), MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+}
+
+bool MainConnectionInterrupted(TZuzOV& facade)
+{
+    return ConnectionInterrupted(facade.dmPat() ? facade.dmPat()->ibdbQuillstore : nullptr);
+}
+
+std::string WriteFailureText(TZuzOV& facade, const Exception& e)
+{
+    if (dynamic_cast<const ECommitUnsettled*>(&e) || !MainConnectionInterrupted(facade))
+        return e.Message();
+    return InterruptedConnectionText(facade.dmPat()->ibdbQuillstore->DatabaseName());
 }
 
 void RollbackDefaultTransaction(TZuzOV& facade) noexcept

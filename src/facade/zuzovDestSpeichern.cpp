@@ -26,6 +26,7 @@
 #include "platform/sys/DebugTrace.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/MessageBox.h"
+#include "records/LostInsert.h"
 #include "records/eddmPatientDest.h"
 #include "records/edcArchivUntersuchung.h"
 #include "records/edcBelastungsEKG.h"
@@ -196,7 +197,7 @@ bool TZuzOV::UngeklaertSpeichern(const TDestArt& art, TUntersuchung& u, TPatient
 {
     if (!InsertUnsettled(u))
         return true;
-    return RunGuarded(*this, false, [&] {
+    return RunGuardedWrite(*this, false, [&] {
         TAktivBracket aktiv(*this);
         if (!aktiv.Ok())
             throw EKeineDatenbankVerbindung(kKeineVerbindungText);
@@ -205,11 +206,13 @@ bool TZuzOV::UngeklaertSpeichern(const TDestArt& art, TUntersuchung& u, TPatient
         try {
             hier = RawFileDatabaseMark(*MainDatabase());
         } catch (const EIBError& e) {
-            throw EZuzOVError(e.Message() +
-                              "\nOb die Untersuchung gespeichert wurde, lässt sich nicht "
-                              "feststellen, solange die Datenbank nicht erreichbar ist. Sie wurde "
-                              "nicht übertragen; bitte übertragen Sie sie erneut, sobald die "
-                              "Verbindung wieder besteht.");
+            TIBDatabase* db = MainDatabase();
+            throw EInsertUnsettled(
+                (ConnectionInterrupted(db) ? InterruptedConnectionLead(db->DatabaseName())
+                                           : e.Message()) +
+                "\nOb die Untersuchung gespeichert wurde, lässt sich nicht feststellen, solange "
+                "die Datenbank nicht erreichbar ist. Sie wurde nicht übertragen; bitte übertragen "
+                "Sie sie erneut, sobald die Verbindung wieder besteht.");
         }
         // Marked for another database alone, it has no insert here to finish.
         if (!InsertUnsettled(u, hier))

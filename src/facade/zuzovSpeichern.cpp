@@ -102,7 +102,7 @@ std::string DatenbankFehlerMelden(TZuzOV& facade, const std::function<std::strin
 {
     const auto melden = [&facade](const Exception& e) {
         RollbackDefaultTransaction(facade);
-        ShowFacadeError(e.Message());
+        ShowFacadeError(WriteFailureText(facade, e));
         return std::string();
     };
     try {
@@ -168,12 +168,12 @@ std::string TZuzOV::Speichere(const TUArt& art, TUntersuchung* u, TPatient* pati
         };
         if (art.rahmen == TSpeicherRahmen::Weitergeben)
             return DatenbankFehlerMelden(*this, speichern);
-        return RunGuarded(*this, std::string(), speichern);
+        return RunGuardedWrite(*this, std::string(), speichern);
     }
     case TSpeicherRahmen::PruefenDannVerbinden:
     case TSpeicherRahmen::PruefenDannStillVerbinden:
-        return RunGuarded(*this, std::string(),
-                          [&] { return SpeichereVerbunden(art, u, patient, lastProfil); });
+        return RunGuardedWrite(*this, std::string(),
+                               [&] { return SpeichereVerbunden(art, u, patient, lastProfil); });
     }
     return "";
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "db/record/messages/InterruptedConnection.h"
+#include "platform/ib/IBDatabase.h"
 #include "db/record/saves/StoredRows.h"
 #include "db/record/keys/UnsettledInsert.h"
 #include "db/record/object/edcDBObject.h"
@@ -39,8 +41,7 @@ void SettleLostInserts(TIBDatabase& db, const std::vector<TDBObject*>& records,
     const std::string ob = "Ob " + wer + (einer ? " gespeichert wurde" : " gespeichert wurden") +
                            ", lässt sich nicht feststellen, solange die Datenbank nicht "
                            "erreichbar ist.";
-    const std::string abgebrochen =
-        "Die Verbindung zur Datenbank ist beim Speichern abgebrochen.\n";
+    const std::string unterbrochen = InterruptedConnectionLead(db.DatabaseName()) + " ";
     if (!gespeichert && schluessel(keys.front()) && !database.empty()) {
         // The next insert into that database looks for the row of each key
         // before it inserts.
@@ -51,13 +52,12 @@ void SettleLostInserts(TIBDatabase& db, const std::vector<TDBObject*>& records,
                 records[i]->ePK->vWert = Variant(keys[i]);
             MarkInsertUnsettled(*records[i], keys[i], database);
         }
-        throw EInsertUnsettled(abgebrochen + ob + " Erneutes Speichern legt " +
+        throw EInsertUnsettled(unterbrochen + ob + " Erneutes Speichern legt " +
                                (einer ? "ihn" : "sie") + " nicht doppelt an.");
     }
     if (!gespeichert)
-        throw EInsertUnsettled(abgebrochen + ob);
-    throw EInsertUnsettled(abgebrochen + "D" + wer.substr(1) + (einer ? " wurde" : " wurden") +
-                           " nicht gespeichert.");
+        throw EInsertUnsettled(unterbrochen + ob);
+    throw EInsertUnsettled(InterruptedConnectionText(db.DatabaseName()));
 }
 
 void SettleLostInsert(TIBDatabase& db, TDBObject& record, const Variant& keyBefore,

@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "db/record/messages/ErrorBox.h"
+#include "db/record/messages/InterruptedConnection.h"
 #include "db/record/statement/RecordStatement.h"
 #include "db/record/object/edcDBObject.h"
 #include "platform/ib/IBDatabase.h"
@@ -39,7 +40,7 @@ std::unique_ptr<TIBTransaction> NewRecordReadTransaction(TIBDatabase& db, bool r
 
 TRecordTransaction::TRecordTransaction(TDBObject& record, TIBDatabase* db, TIBTransaction* tr,
                                        TRecordUse use)
-    : record_(record)
+    : record_(record), use_(use)
 {
     if (use != TRecordUse::Write && db && !tr) {
         owned_ = NewRecordReadTransaction(*db, use == TRecordUse::ReadOnly);
@@ -93,11 +94,19 @@ bool TRecordTransaction::Run(std::unique_ptr<TIBSQL>& slot, TIBDatabase* db,
         Commit();
         return true;
     } catch (const std::exception& e) {
-        const std::string message = q ? RecordErrorText(e, *q, record_) : std::string(e.what());
+        const std::string message = FailureText(e, q);
         if (q)
             ReleaseStatement(*q);
         Rollback();
         ShowErrorBox(message);
         return false;
     }
+}
+
+std::string TRecordTransaction::FailureText(const std::exception& e, TIBSQL* q) const
+{
+    const TIBDatabase* db = tr_ ? tr_->DefaultDatabase() : nullptr;
+    if (use_ == TRecordUse::Write && ConnectionInterrupted(db))
+        return InterruptedConnectionText(db->DatabaseName());
+    return q ? RecordErrorText(e, *q, record_) : std::string(e.what());
 }
