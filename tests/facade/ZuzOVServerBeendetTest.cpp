@@ -32,8 +32,8 @@ namespace {
 
 // When the server goes.
 enum class TTod {
-    VorDemAufruf,      // killed before the call: found dead as the write begins
-    BeimSchreiben,     // killed as the first statement starting with the case's text goes out
+    VorDemAufruf,   // killed before the call: found dead as the write begins
+    BeimSchreiben,  // killed as the first statement starting with the case's text goes out
 };
 
 class ZuzOVServerBeendet : public SettingsFixture {
@@ -50,8 +50,9 @@ protected:
         facade->asSoftwareName = "Speicherprogramm";
         facade->SetbAktiv(true);
         Schreibe("insert into tbPatient_ (vcSurrogat_, vcName_) values ('QSWEG', 'Muster')");
-        Schreibe("update tbPatient_ set vcVorname_ = 'Max', vcGeschlecht_ = 'M', dtGebDatum_ = "
-                 "'1950-02-03', fAktGewicht_ = 80, fAktGroesse_ = 180 where vcSurrogat_ = 'QSWEG'");
+        Schreibe(
+            "update tbPatient_ set vcVorname_ = 'Max', vcGeschlecht_ = 'M', dtGebDatum_ = "
+            "'1950-02-03', fAktGewicht_ = 80, fAktGroesse_ = 180 where vcSurrogat_ = 'QSWEG'");
         patient.reset(facade->LadePatient("QSWEG"));
     }
     ~ZuzOVServerBeendet() override
@@ -159,7 +160,7 @@ TEST_F(ZuzOVServerBeendet, EveryWriteTellsTheOneText)
         const char* label;
         const char* statement;  // the server is killed as it goes out
         std::function<bool()> call;
-        std::string rows;  // what the call stores changes its answer
+        std::string rows;                   // what the call stores changes its answer
         std::function<void()> vorher = {};  // runs before the server goes
         // Boxes when killed while writing (found dead, the call tells once).
         std::size_t boxen = 1;
@@ -170,7 +171,8 @@ TEST_F(ZuzOVServerBeendet, EveryWriteTellsTheOneText)
              return facade->SaveToDB(patient.get());
          },
          "select vcTelefon_ " + zeile},
-        {"patient dialog", "update tbPatient_",
+        {"patient dialog",
+         "update tbPatient_",
          [&] {
              // OK with a street typed; shown again after the box, given up
              // for now.
@@ -182,7 +184,8 @@ TEST_F(ZuzOVServerBeendet, EveryWriteTellsTheOneText)
              dialogs.On<TfmPatient>([](TfmPatient& f) { f.bbtnCancel->click(); });
              return facade->EditAndSaveToDB(patient.get(), nullptr, false);
          },
-         "select vcStrasse_ " + zeile, {},
+         "select vcStrasse_ " + zeile,
+         {},
          // The OK tells it, and so does the Cancel, which reads the
          // patient back.
          2},
@@ -234,7 +237,8 @@ TEST_F(ZuzOVServerBeendet, EveryWriteTellsTheOneText)
                  zuLoeschen.clear();
              return ok;
          },
-         "select count(*) from tbPatEreignis_", [&] {
+         "select count(*) from tbPatEreignis_",
+         [&] {
              if (zuLoeschen.empty())
                  zuLoeschen = speichere();
          }},
@@ -339,9 +343,8 @@ TEST_F(ZuzOVServerBeendet, CommitCutOffTellsWhatIsKnown)
             if (zurueck)
                 EXPECT_EQ(boxes.Last().Text, InterruptedConnectionText(Name()));
             else
-                EXPECT_EQ(boxes.Last().Text.rfind(InterruptedConnectionLead(Name()) + " " + c.ob,
-                                                  0),
-                          0u)
+                EXPECT_EQ(
+                    boxes.Last().Text.rfind(InterruptedConnectionLead(Name()) + " " + c.ob, 0), 0u)
                     << boxes.Last().Text;
             EXPECT_EQ(Wert(c.rows), vorher);
             boxes.Clear();
