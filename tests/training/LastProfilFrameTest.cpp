@@ -5,6 +5,8 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QTableWidget>
+#include <cerrno>
+#include <cstring>
 
 #include <memory>
 #include <string>
@@ -25,8 +27,10 @@
 #include "platform/ui/PageControl.h"
 #include "platform/ui/Spin.h"
 #include "platform/ui/StdCtrls.h"
+#include "support/FileSizeLimit.h"
 #include "support/SettingsFixture.h"
 #include "support/TempDir.h"
+#include "training/FreiDateien.h"
 #include "training/FreiTabellen.h"
 #include "training/LastProfilBindung.h"
 #include "training/edcLastprofil.h"
@@ -295,6 +299,33 @@ TEST_F(LastProfilFrameTest, TreadmillGridsLieBeneathTheirTitlesInAnyFontHeight)
         }
         EXPECT_GT(f.sbtnLBEVorgabe->y(), f.sgLBErholung->geometry().bottom());
     }
+}
+
+// An export the disk takes not is told and leaves the file it was to
+// replace as it was.
+TEST_F(LastProfilFrameTest, ExportOnAFullDiskLeavesTheEarlierFile)
+{
+    TMemoryTable& t = *f_->rxmdFRFreiLast;
+    {
+        TNeueZeilenPause laden(t);
+        TabelleLeeren(t, 40);
+        for (int i = 1; i <= 40; ++i)
+            ZeileAnhaengen(t, {i, i, 10 * i, 60});
+    }
+    TempDir dir;
+    const std::string datei = dir.File("stufen.txt");
+    WriteFileAtomic(datei, "1,1,10,60\r\n");
+    TMessageBoxRecorder boxes;
+    {
+        const FileSizeLimit voll(100);
+        TabelleExportieren(t, datei);
+    }
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_NE(boxes.Last().Text.find(std::strerror(EFBIG)), std::string::npos) << boxes.Last().Text;
+    EXPECT_EQ(ReadFileBytes(datei), "1,1,10,60\r\n");
+    TabelleExportieren(t, datei);
+    EXPECT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(ReadFileBytes(datei).substr(0, 22), "1,1,10,60\r\n2,2,20,60\r\n");
 }
 
 TEST_F(LastProfilFrameTest, InsertedStepsFollowTheCurrentOneAndMovesStayInside)
