@@ -124,6 +124,26 @@ protected:
             server_.Start();
     }
     std::string Name() { return facade->GetAktibdbQuillstore()->DatabaseName(); }
+    // Stores a new resting ECG of the patient; its key.
+    std::string Speichere()
+    {
+        TRuheEKG u("", facade->dmPat());
+        return facade->SpeichereUntersuchung(&u, patient.get(), &profil);
+    }
+    // A resting ECG of the patient, stored and loaded back.
+    std::unique_ptr<TUntersuchung> Gespeichert()
+    {
+        return std::unique_ptr<TUntersuchung>(facade->LadeRuheEKG(Speichere(), nullptr));
+    }
+    // Saved again once the server is back: stored without a box.
+    void ErneutGespeichert(const std::function<bool()>& call, const std::string& rows,
+                           const std::string& vorher)
+    {
+        boxes.Clear();
+        EXPECT_TRUE(call());
+        EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
+        EXPECT_NE(Wert(rows), vorher);
+    }
 
     testdb::FirebirdServer server_;
     const std::string file_ = server_.DatabaseFolder() + "/weg.fdb";
@@ -131,21 +151,16 @@ protected:
     TIBDatabase* blick_ = nullptr;
     std::unique_ptr<TZuzOV> facade;
     std::unique_ptr<TPatient> patient;
+    TLastProfil profil;
     TMessageBoxRecorder boxes;
 };
 
 TEST_F(ZuzOVServerBeendet, EveryWriteTellsTheOneText)
 {
     ASSERT_NE(patient, nullptr);
-    TLastProfil profil;
-    const auto speichere = [&] {
-        TRuheEKG neu("", facade->dmPat());
-        return facade->SpeichereUntersuchung(&neu, patient.get(), &profil);
-    };
-    const std::string uKey = speichere();
-    ASSERT_FALSE(uKey.empty());
-    std::unique_ptr<TUntersuchung> u(facade->LadeRuheEKG(uKey, nullptr));
+    const std::unique_ptr<TUntersuchung> u = Gespeichert();
     ASSERT_NE(u, nullptr);
+    const std::string uKey = VarToStr(u->ePK->vWert);
     TDBObject& befund = *u->lDBObjects.at(1);
     TIBDatabase& db = *facade->GetAktibdbQuillstore();
     std::unique_ptr<TIBTransaction> host;
@@ -221,7 +236,7 @@ TEST_F(ZuzOVServerBeendet, EveryWriteTellsTheOneText)
          },
          "select bXDTExp_ " + befundZeile,
          [&] { exportNeu = Wert("select bXDTExp_ " + befundZeile) != "1"; }},
-        {"examination stored", "insert into tbUParAusw_", [&] { return !speichere().empty(); },
+        {"examination stored", "insert into tbUParAusw_", [&] { return !Speichere().empty(); },
          "select count(*) from tbPatEreignis_"},
         {"record inserted", "insert into tbPatient_",
          [&] {
@@ -240,7 +255,7 @@ TEST_F(ZuzOVServerBeendet, EveryWriteTellsTheOneText)
          "select count(*) from tbPatEreignis_",
          [&] {
              if (zuLoeschen.empty())
-                 zuLoeschen = speichere();
+                 zuLoeschen = Speichere();
          }},
         {"system parameter", "update tbSystem_",
          [&] {
@@ -269,12 +284,9 @@ TEST_F(ZuzOVServerBeendet, EveryWriteTellsTheOneText)
             for (const auto& box : boxes.Boxes())
                 EXPECT_EQ(box.Text, InterruptedConnectionText(Name()));
             EXPECT_EQ(Wert(c.rows), vorher);
-            boxes.Clear();
             if (c.vorher)
                 c.vorher();
-            EXPECT_TRUE(c.call());
-            EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
-            EXPECT_NE(Wert(c.rows), vorher);
+            ErneutGespeichert(c.call, c.rows, vorher);
         }
     }
 }
@@ -286,12 +298,9 @@ TEST_F(ZuzOVServerBeendet, EveryWriteTellsTheOneText)
 TEST_F(ZuzOVServerBeendet, CommitCutOffTellsWhatIsKnown)
 {
     ASSERT_NE(patient, nullptr);
-    TLastProfil profil;
-    TRuheEKG gespeichert("", facade->dmPat());
-    const std::string uKey = facade->SpeichereUntersuchung(&gespeichert, patient.get(), &profil);
-    ASSERT_FALSE(uKey.empty());
-    std::unique_ptr<TUntersuchung> u(facade->LadeRuheEKG(uKey, nullptr));
+    const std::unique_ptr<TUntersuchung> u = Gespeichert();
     ASSERT_NE(u, nullptr);
+    const std::string uKey = VarToStr(u->ePK->vWert);
     int n = 0;
     const struct {
         const char* label;
@@ -308,11 +317,7 @@ TEST_F(ZuzOVServerBeendet, CommitCutOffTellsWhatIsKnown)
          },
          "select vcBefundetDurch_ from tbUParAusw_ where vcPatEreignisSur_ = '" + uKey + "'",
          "Ob die Änderungen gespeichert wurden"},
-        {"examination stored", "insert into tbUParAusw_",
-         [&] {
-             TRuheEKG neu("", facade->dmPat());
-             return !facade->SpeichereUntersuchung(&neu, patient.get(), &profil).empty();
-         },
+        {"examination stored", "insert into tbUParAusw_", [&] { return !Speichere().empty(); },
          "select count(*) from tbPatEreignis_", "Ob die Untersuchung gespeichert wurde"},
         {"record inserted", "insert into tbPatient_",
          [&] {
@@ -347,10 +352,7 @@ TEST_F(ZuzOVServerBeendet, CommitCutOffTellsWhatIsKnown)
                     boxes.Last().Text.rfind(InterruptedConnectionLead(Name()) + " " + c.ob, 0), 0u)
                     << boxes.Last().Text;
             EXPECT_EQ(Wert(c.rows), vorher);
-            boxes.Clear();
-            EXPECT_TRUE(c.call());
-            EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
-            EXPECT_NE(Wert(c.rows), vorher);
+            ErneutGespeichert(c.call, c.rows, vorher);
         }
     }
 }

@@ -53,6 +53,14 @@ protected:
     {
         return g->item(row, col)->text().toStdString();
     }
+    // Steps 1..n loaded as from a blob: step i rises for i seconds to 10 * i.
+    static void Stufen(TMemoryTable& t, int n)
+    {
+        TNeueZeilenPause laden(t);
+        TabelleLeeren(t, n);
+        for (int i = 1; i <= n; ++i)
+            ZeileAnhaengen(t, {i, i, 10 * i, 60});
+    }
     // The table's rows as "nr:a/b/c" in order.
     static std::string Zeilen(TMemoryTable& t)
     {
@@ -306,12 +314,7 @@ TEST_F(LastProfilFrameTest, TreadmillGridsLieBeneathTheirTitlesInAnyFontHeight)
 TEST_F(LastProfilFrameTest, ExportOnAFullDiskLeavesTheEarlierFile)
 {
     TMemoryTable& t = *f_->rxmdFRFreiLast;
-    {
-        TNeueZeilenPause laden(t);
-        TabelleLeeren(t, 40);
-        for (int i = 1; i <= 40; ++i)
-            ZeileAnhaengen(t, {i, i, 10 * i, 60});
-    }
+    Stufen(t, 40);
     TempDir dir;
     const std::string datei = dir.File("stufen.txt");
     WriteFileAtomic(datei, "1,1,10,60\r\n");
@@ -331,12 +334,7 @@ TEST_F(LastProfilFrameTest, ExportOnAFullDiskLeavesTheEarlierFile)
 TEST_F(LastProfilFrameTest, InsertedStepsFollowTheCurrentOneAndMovesStayInside)
 {
     TMemoryTable& t = *f_->rxmdFRFreiLast;
-    {
-        TNeueZeilenPause laden(t);
-        TabelleLeeren(t, 4);
-        for (int i = 1; i <= 4; ++i)
-            ZeileAnhaengen(t, {i, i, 10 * i, 60});
-    }
+    Stufen(t, 4);
     t.SetRecNo(2);
     f_->dbnavFRFrei->BtnClick(TNavigateBtn::Insert);
     EXPECT_EQ(f_->rxmdFRFreiLastStufenNr->AsInteger(), 3);

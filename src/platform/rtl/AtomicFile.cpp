@@ -52,7 +52,8 @@ bool WriteAll(int fd, std::string_view bytes)
 void SyncFolder(const std::string& path)
 {
     const std::string folder = fs::path(path).parent_path().string();
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return;
     ::fsync(fd);
@@ -116,11 +117,10 @@ void ReplaceFile(const std::string& path, std::string_view bytes)
         return;
     }
     if (!S_ISREG(st.st_mode))
-        throw EFCreateError(
-            Format("Datei %s kann nicht geschrieben werden. Sie ist keine reguläre Datei.",
-                   path.c_str()));
+        throw EFCreateError(Format(
+            "Datei %s kann nicht geschrieben werden. Sie ist keine reguläre Datei.", path.c_str()));
     if (::access(target.c_str(), W_OK) != 0)
-        throw EFCreateError(
-            Format("Datei %s kann nicht geschrieben werden: %s", path.c_str(), std::strerror(errno)));
+        throw EFCreateError(Format("Datei %s kann nicht geschrieben werden: %s", path.c_str(),
+                                   std::strerror(errno)));
     Write(target, bytes, st.st_mode & 07777, nullptr, st.st_gid);
 }
