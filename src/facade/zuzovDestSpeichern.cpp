@@ -98,6 +98,22 @@ const TDestArt* DestArtVon(TUntersuchung* u)
     return nullptr;
 }
 
+// Why the destination can neither find nor make the patient (it goes by
+// the external ID alone), and what to do; "" when it can.
+std::string OhneZielPatient(TPatient& patient, TAnwendung awTyp)
+{
+    if (!VarToStr(patient.EsName("ExtID")->vWert).empty())
+        return "";
+    // As the patient dialog names the field.
+    const std::string feld = awTyp == awEKGHL7 ? "Fall-Nr." : "Externe ID";
+    const std::string name = patient.GetasAnzeigeName();
+    return "Die Untersuchung wurde nicht übertragen: Der Patient" +
+           (name.empty() ? std::string() : " „" + name + "“") + " hat keine " + feld +
+           ", unter der er in der Zieldatenbank gefunden oder angelegt werden kann. Bitte "
+           "tragen Sie im Patientendialog die " +
+           feld + " ein und übertragen Sie die Untersuchung erneut.";
+}
+
 // Every child got a key of its own from the insert.
 bool AlleEingefuegt(const std::vector<TDBObject*>& kinder)
 {
@@ -374,10 +390,19 @@ std::string TZuzOV::SpeichereDestUntersuchung(TUntersuchung* usDaten, TPatient* 
             PatMerged(VarToStr(mergeZiel->ePK->vWert), mergeZiel->GetasAnzeigeName());
         }
     }
+    if (!quelle) {
+        ShowFacadeError(NullParameterText("SpeichereDestUntersuchung", "patAkt"));
+        return "";
+    }
+    // Refused before anything is stored or copied.
+    if (const std::string grund = OhneZielPatient(*quelle, awTyp); !grund.empty()) {
+        ShowFacadeNotice(grund);
+        return "";
+    }
     const TDestArt* art = DestArtVon(usDaten);
     // A store whose answer was lost is finished first: the copy is of the
     // examination as the main database holds it, and its mark lands there.
-    if (art && quelle && !UngeklaertSpeichern(*art, *usDaten, *quelle))
+    if (art && !UngeklaertSpeichern(*art, *usDaten, *quelle))
         return "";
     DebugTrace("Vor GetCreateDestPatient");
     const std::unique_ptr<TPatient> ziel = GetCreateDestPatient(*dmPat_, quelle);
