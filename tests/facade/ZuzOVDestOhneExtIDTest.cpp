@@ -24,8 +24,9 @@ protected:
     {
         FacadeDestTest::SetUp();
         Exec("delete from tbPatient_ where vcSurrogat_ = 'QSOHNEEXT'");
-        Exec("insert into tbPatient_ (vcSurrogat_, vcName_, vcVorname_) values "
-             "('QSOHNEEXT', 'Ohne', 'Nummer')");
+        Exec(
+            "insert into tbPatient_ (vcSurrogat_, vcName_, vcVorname_) values "
+            "('QSOHNEEXT', 'Ohne', 'Nummer')");
         ohne.reset(facade->LadePatient("QSOHNEEXT"));
         ASSERT_NE(ohne, nullptr);
     }
