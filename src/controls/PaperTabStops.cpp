@@ -5,7 +5,6 @@
 #include <QTextDocument>
 #include <QTextLayout>
 
-#include <algorithm>
 #include <cmath>
 
 #include "platform/ui/RtfTabStops.h"
@@ -13,7 +12,7 @@
 namespace {
 
 using TStops = QList<QTextOption::Tab>;
-using TPast = std::map<int, double>;  // stop index: how far its value reaches past it (px)
+using TPast = std::map<int, double>;  // stop index: how far its value reaches past it
 
 // The paragraph's own stops, then the document's default stops past them
 // up to `width`. Qt sets a tab past a paragraph's stops on a grid whose
