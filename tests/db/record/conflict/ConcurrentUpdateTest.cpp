@@ -194,8 +194,8 @@ TEST_F(ConcurrentUpdateTest, TheValuesOfTheBoxAndAThirdChangeIsToldAgain)
 
 // The box shows each field both changed as the dialog shows it: numbers
 // with the user's decimal comma, a float column's value to the digits it
-// keeps, dates, flags; a text blob (plain or rich text) by its first
-// paragraph that differs, other blobs by what they are.
+// keeps, dates, flags; a text blob (plain or rich text) by the paragraphs
+// that differ, other blobs by what they are.
 TEST_F(ConcurrentUpdateTest, TheBoxShowsBothValuesAsTheDialogShowsThem)
 {
     const DecimalSeparatorGuard komma(',');
@@ -234,6 +234,9 @@ TEST_F(ConcurrentUpdateTest, TheBoxShowsBothValuesAsTheDialogShowsThem)
         {"plain text", inhalt("Inhalt", "Befund\r\nPenicillin-Allergie ja!\r\nEnde"),
          inhalt("Inhalt", "Befund\r\nPenicillin-Allergie nein\r\nEnde"),
          "Inhalt, Absatz 2: dort „Penicillin-Allergie ja!“, hier „Penicillin-Allergie nein“"},
+        {"the first paragraph", inhalt("Inhalt", "Allergie: ja\r\nEnde"),
+         inhalt("Inhalt", "Allergie: nein\r\nEnde"),
+         "Inhalt, Absatz 1: dort „Allergie: ja“, hier „Allergie: nein“"},
         {"rich text", inhalt("Inhalt", rtf("Belastung bis \\b 100 W\\b0")),
          inhalt("Inhalt", rtf("Belastung bis 75 W")),
          "Inhalt, Absatz 2: dort „Belastung bis 100 W“, hier „Belastung bis 75 W“"},
