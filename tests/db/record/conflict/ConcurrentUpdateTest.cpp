@@ -243,6 +243,13 @@ TEST_F(ConcurrentUpdateTest, TheBoxShowsBothValuesAsTheDialogShowsThem)
         {"text once rich, once plain", inhalt("Inhalt", rtf("Sinusrhythmus")),
          inhalt("Inhalt", "Befund vom 12.03.\r\nVorhofflimmern\r\nEnde"),
          "Inhalt, Absatz 2: dort „Sinusrhythmus“, hier „Vorhofflimmern“"},
+        // Beyond five places, how many more; the other's whole text behind Details.
+        {"more places than shown", inhalt("Inhalt", "a\r\nb\r\nc\r\nd\r\ne\r\nf\r\ng"),
+         inhalt("Inhalt", "1\r\nb\r\n3\r\nd\r\n5\r\nf\r\n7\r\n8\r\n9\r\n10\r\n11"),
+         "Inhalt, Absatz 1: dort „a“, hier „1“\nInhalt, Absatz 3: dort „c“, hier „3“\n"
+         "Inhalt, Absatz 5: dort „e“, hier „5“\nInhalt, Absatz 7: dort „g“, hier „7“\n"
+         "Inhalt, Absatz 8: dort (leer), hier „8“\nInhalt: an 3 weiteren Stellen anders\n"
+         "Den ganzen Text von dort zeigt „Details“."},
         {"formatting only", inhalt("Inhalt", rtf("\\b fett\\b0")), inhalt("Inhalt", rtf("fett")),
          "Inhalt: dort und hier anders formatiert, der Text ist gleich"},
         {"no text", inhalt("Bild", binaer + "1"), inhalt("Bild", binaer + "2"),
@@ -261,6 +268,9 @@ TEST_F(ConcurrentUpdateTest, TheBoxShowsBothValuesAsTheDialogShowsThem)
         c.hier(*a);
         EXPECT_FALSE(a->UpdateInDB(&Db(), nullptr, nullptr));
         ASSERT_EQ(boxes_.Count(), 1u);
+        EXPECT_EQ(boxes_.Last().Details, c.zeile.find("Details") == std::string::npos
+                                             ? std::string()
+                                             : "Inhalt, dort:\na\nb\nc\nd\ne\nf\ng");
         EXPECT_EQ(Text(),
                   "Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz geändert:\n" +
                       c.zeile +
