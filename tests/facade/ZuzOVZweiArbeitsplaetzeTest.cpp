@@ -190,6 +190,71 @@ TEST_F(ZweiArbeitsplaetze, FindingsSavedWithoutADialogShowTheOthersText)
     KeineCodeNamen(hierAusw, Text());
 }
 
+// A text both workstations changed, each in another place: the box shows
+// every place, so that OK discards nothing unseen (a remark corrected in
+// its middle here and amended at its end there; findings changed in
+// paragraph 3 here and in paragraph 18 there).
+TEST_F(ZweiArbeitsplaetze, TextsChangedInTwoPlacesShowBothPlacesInTheBox)
+{
+    const std::string bemerkung =
+        "Patient stabil, RR 130/80, Medikation unverändert: ASS 100 mg, Ramipril 5 mg, "
+        "Bisoprolol 2,5 mg. Kontrolle in 3 Monaten.";
+    Exec("update tbPatient_ set vcBemerkung_ = '" + bemerkung + "' where vcSurrogat_ = '" +
+         patient + "'");
+    const std::unique_ptr<TPatient> a(hier->LadePatient(patient));
+    const std::unique_ptr<TPatient> b(dort->LadePatient(patient));
+    ASSERT_TRUE(a && b);
+    b->EsName("Bemerkung")->vWert = Variant(bemerkung + " Nachtrag: Marcumar seit 12/2026!");
+    ASSERT_TRUE(dort->SaveToDB(b.get())) << Text();
+    std::string korrigiert = bemerkung;
+    korrigiert.replace(korrigiert.find("Ramipril 5"), 10, "Ramipril 10");
+    a->EsName("Bemerkung")->vWert = Variant(korrigiert);
+    EXPECT_FALSE(hier->SaveToDB(a.get()));
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(Text(),
+              "Der Patient wurde inzwischen an einem anderen Arbeitsplatz geändert:\n"
+              "Bemerkung: dort „…amipril 5 mg, Bis…“, hier „…amipril 10 mg, Bis…“\n"
+              "Bemerkung: dort „…Monaten. Nachtrag: Marcumar seit 12/2026!“, hier "
+              "„…Monaten.“" +
+                  std::string(kEntscheidung));
+    EXPECT_EQ(boxes.Last().Details, "");
+
+    // Twenty paragraphs of findings, each written in RTF.
+    const auto befund = [](int hierNr, const char* hierText, int dortNr, const char* dortText) {
+        std::string rtf = "{\\rtf1\\ansi ";
+        for (int i = 1; i <= 20; ++i)
+            rtf += std::string(i == hierNr   ? hierText
+                               : i == dortNr ? dortText
+                                             : ("Absatz " + std::to_string(i) + ".").c_str()) +
+                   "\\par ";
+        return rtf + "}";
+    };
+    const std::string key = RuheEKG();
+    auto erst = Laden(*hier, key);
+    ASSERT_TRUE(erst);
+    TDBObject& erstAusw = *dynamic_cast<TRuheEKG&>(*erst).uparAusw;
+    Fill(*erstAusw.EsName("Befund"), befund(0, "", 0, ""));
+    ASSERT_TRUE(hier->SaveToDB(&erstAusw)) << Text();
+    auto x = Laden(*hier, key);
+    auto y = Laden(*dort, key);
+    ASSERT_TRUE(x && y);
+    TDBObject& hierAusw = *dynamic_cast<TRuheEKG&>(*x).uparAusw;
+    TDBObject& dortAusw = *dynamic_cast<TRuheEKG&>(*y).uparAusw;
+    Fill(*dortAusw.EsName("Befund"),
+         befund(0, "", 18, "Verdacht auf Vorderwandisch\\'e4mie, Kontrolle!"));
+    ASSERT_TRUE(dort->SaveToDB(&dortAusw)) << Text();
+    Fill(*hierAusw.EsName("Befund"), befund(3, "Belastung bis 75 W, keine ST-Senkung.", 0, ""));
+    EXPECT_FALSE(hier->SaveToDB(&hierAusw));
+    ASSERT_EQ(boxes.Count(), 2u);
+    EXPECT_EQ(Text(),
+              "Die Untersuchung wurde inzwischen an einem anderen Arbeitsplatz geändert:\n"
+              "Befund, Absatz 3: dort „Absatz 3.“, hier „Belastung bis 75 W, keine "
+              "ST-Senkung.“\n"
+              "Befund, Absatz 18: dort „Verdacht auf Vorderwandischämie, Kontrolle!“, "
+              "hier „Absatz 18.“" +
+                  std::string(kEntscheidung));
+}
+
 // The findings dialog of one examination open at two workstations: the
 // other's dialog stores while this one's is open.
 TEST_F(ZweiArbeitsplaetze, FindingsDialogsOfOneExamination)

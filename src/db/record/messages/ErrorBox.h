@@ -5,9 +5,27 @@
 #include <string>
 #include <vector>
 
-// Task-modal error box captioned "Fehler" with the error icon.
-void ShowErrorBox(const std::string& text);
-// The same box with the message of a caught exception.
+#include "platform/rtl/Exception.h"
+
+// An error whose box offers more than its message, in a part the user opens.
+class EMitDetails : public Exception {
+public:
+    explicit EMitDetails(std::string message, std::string details = {})
+        : Exception(std::move(message)), details_(std::move(details))
+    {
+    }
+    const std::string& Details() const noexcept { return details_; }
+
+private:
+    std::string details_;
+};
+// The details an error's box offers: an EMitDetails's, else none.
+std::string BoxDetails(const std::exception& e);
+
+// Task-modal error box captioned "Fehler" with the error icon; details, if
+// any, in the part the box offers for them.
+void ShowErrorBox(const std::string& text, const std::string& details = {});
+// The same box with the message and details of a caught exception.
 void ShowErrorBox(const std::exception& e);
 // The box with an empty caption, as the data module's lists and look-ups show it.
 void ShowPlainErrorBox(const std::exception& e);
@@ -27,9 +45,15 @@ public:
     // Shows the collected boxes after all, in their order, and forgets them.
     void Show();
 
+    // What a box has besides its text.
+    struct TBox {
+        std::string details;
+        bool plain = false;  // no caption
+    };
+
 private:
-    friend bool Collected(const std::string& text, bool plain);
+    friend bool Collected(const std::string& text, const TBox& box);
     std::vector<std::string> texts_;
-    std::vector<bool> plain_;
+    std::vector<TBox> boxes_;
     TErrorBoxCollector* previous_;
 };

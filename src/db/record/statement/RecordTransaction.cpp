@@ -97,7 +97,7 @@ bool TRecordTransaction::Run(std::unique_ptr<TIBSQL>& slot, TIBDatabase* db,
         if (q)
             ReleaseStatement(*q);
         Rollback();
-        ShowErrorBox(message);
+        ShowErrorBox(message, BoxDetails(e));
         return false;
     }
 }
