@@ -1,5 +1,8 @@
 #include "db/record/messages/ErrorBox.h"
 
+#include <utility>
+
+#include "db/record/saves/LostInsert.h"
 #include "platform/rtl/Resources.h"
 #include "platform/ui/MessageBox.h"
 
@@ -20,29 +23,39 @@ thread_local TErrorBoxCollector* gCollector = nullptr;
 }
 
 // Takes the box when a collector lives.
-bool Collected(const std::string& text, bool plain)
+bool Collected(const std::string& text, bool plain, bool outcome)
 {
     if (!gCollector)
         return false;
     gCollector->texts_.push_back(text);
     gCollector->plain_.push_back(plain);
+    gCollector->outcome_ = gCollector->outcome_ || outcome;
     return true;
 }
 
+namespace {
+
+void ErrorBox(const std::string& text, bool outcome)
+{
+    if (!Collected(text, false, outcome))
+        MessageBox(text, LoadStr(15101), MB_OK | MB_ICONERROR | MB_TASKMODAL);
+}
+
+}  // namespace
+
 void ShowErrorBox(const std::string& text)
 {
-    if (!Collected(text, false))
-        MessageBox(text, LoadStr(15101), MB_OK | MB_ICONERROR | MB_TASKMODAL);
+    ErrorBox(text, false);
 }
 
 void ShowErrorBox(const std::exception& e)
 {
-    ShowErrorBox(std::string(e.what()));
+    ErrorBox(e.what(), dynamic_cast<const ECommitUnsettled*>(&e) != nullptr);
 }
 
 void ShowPlainErrorBox(const std::exception& e)
 {
-    if (!Collected(e.what(), true))
+    if (!Collected(e.what(), true, false))
         MessageBox(e.what(), "", MB_OK | MB_ICONERROR | MB_TASKMODAL);
 }
 
@@ -73,10 +86,11 @@ void TErrorBoxCollector::Show()
     std::vector<bool> plain;
     texts.swap(texts_);
     plain.swap(plain_);
+    const bool outcome = std::exchange(outcome_, false);
     TErrorBoxCollector* self = gCollector;
     gCollector = previous_;
     for (std::size_t i = 0; i < texts.size(); ++i)
-        if (!Collected(texts[i], plain[i]))
+        if (!Collected(texts[i], plain[i], outcome))
             MessageBox(texts[i], plain[i] ? "" : LoadStr(15101),
                        MB_OK | MB_ICONERROR | MB_TASKMODAL);
     gCollector = self;

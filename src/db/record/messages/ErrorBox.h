@@ -7,7 +7,9 @@
 
 // Task-modal error box captioned "Fehler" with the error icon.
 void ShowErrorBox(const std::string& text);
-// The same box with the message of a caught exception.
+// The same box with the message of a caught exception. The box of an
+// ECommitUnsettled tells what became of a write whose commit answer was
+// lost: no box saying that nothing is stored stands in for it.
 void ShowErrorBox(const std::exception& e);
 // The box with an empty caption, as the data module's lists and look-ups show it.
 void ShowPlainErrorBox(const std::exception& e);
@@ -24,12 +26,15 @@ public:
     TErrorBoxCollector& operator=(const TErrorBoxCollector&) = delete;
 
     const std::vector<std::string>& Texts() const { return texts_; }
+    // Whether a collected box tells what became of a lost commit.
+    bool TellsOutcome() const { return outcome_; }
     // Shows the collected boxes after all, in their order, and forgets them.
     void Show();
 
 private:
-    friend bool Collected(const std::string& text, bool plain);
+    friend bool Collected(const std::string& text, bool plain, bool outcome);
     std::vector<std::string> texts_;
     std::vector<bool> plain_;
+    bool outcome_ = false;
     TErrorBoxCollector* previous_;
 };
