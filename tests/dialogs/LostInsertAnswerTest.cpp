@@ -72,10 +72,11 @@ protected:
                     return Seen("select count(*) from tbPatEreignis_ where vcPatSur_ = '" +
                                 patient + "'") +
                            " " +
-                           Seen("select count(*) || ' ' || max(coalesce(a.vcBefundetDurch_, '')) "
-                                "from tbPatEreignis_ e join tbUParAusw_ a on "
-                                "a.vcPatEreignisSur_ = e.vcSurrogat_ where e.vcPatSur_ = '" +
-                                patient + "'");
+                           Seen(
+                               "select count(*) || ' ' || max(coalesce(a.vcBefundetDurch_, '')) "
+                               "from tbPatEreignis_ e join tbUParAusw_ a on "
+                               "a.vcPatEreignisSur_ = e.vcSurrogat_ where e.vcPatSur_ = '" +
+                               patient + "'");
                 },
                 "1 1 " + arzt,
                 "Die Untersuchung",
@@ -84,9 +85,10 @@ protected:
 
     std::string PatientRows(const std::string& name)
     {
-        return Seen("select count(*) || ' ' || max(coalesce(vcTelefon_, '')) from tbPatient_ "
-                    "where vcName_ = '" +
-                    name + "'");
+        return Seen(
+            "select count(*) || ' ' || max(coalesce(vcTelefon_, '')) from tbPatient_ "
+            "where vcName_ = '" +
+            name + "'");
     }
 
     // The lost answer of the first commit of a record's own transaction
