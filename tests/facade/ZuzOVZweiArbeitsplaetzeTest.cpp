@@ -53,6 +53,16 @@ protected:
         return Value("select " + columns + " from tbPatient_ where vcSurrogat_ = '" + patient +
                      "'");
     }
+    // The patient's telephone and street set to those SQL values, then the
+    // patient loaded here (a) and there (b).
+    void BeideLaden(const std::string& telefon, const std::string& strasse,
+                    std::unique_ptr<TPatient>& a, std::unique_ptr<TPatient>& b)
+    {
+        Exec("update tbPatient_ set vcTelefon_ = " + telefon + ", vcStrasse_ = " + strasse +
+             " where vcSurrogat_ = '" + patient + "'");
+        a.reset(hier->LadePatient(patient));
+        b.reset(dort->LadePatient(patient));
+    }
     // A resting ECG of the patient, stored; its key.
     std::string RuheEKG()
     {
@@ -76,6 +86,22 @@ protected:
                      "'");
     }
     std::string Text() const { return boxes.Count() ? boxes.Last().Text : ""; }
+    // The findings text the findings dialog shows of the examination, loaded
+    // anew by facade.
+    static std::string GezeigterBefund(TZuzOV& facade, const std::string& key)
+    {
+        auto neu = Laden(facade, key);
+        if (!neu)
+            return "(nicht geladen)";
+        std::string text;
+        TModalRunner zeigen;
+        zeigen.On<TfmParAusw>([&](TfmParAusw& f) {
+            text = f.redBefund->Text();
+            f.bbtnCancel->click();
+        });
+        dynamic_cast<TRuheEKG&>(*neu).uparAusw->Edit();
+        return text;
+    }
 
     std::unique_ptr<TZuzOV> hier, dort;
     std::string patient;
@@ -347,10 +373,8 @@ TEST_F(ZweiArbeitsplaetze, ReadFirstDialogsKeepWhatWasTypedAfterTheBox)
     for (const bool nochmalOk : {true, false}) {
         SCOPED_TRACE(nochmalOk ? "OK" : "Cancel");
         boxes.Clear();
-        Exec("update tbPatient_ set vcTelefon_ = null, vcStrasse_ = null where vcSurrogat_ = '" +
-             patient + "'");
-        const std::unique_ptr<TPatient> a(hier->LadePatient(patient));
-        const std::unique_ptr<TPatient> b(dort->LadePatient(patient));
+        std::unique_ptr<TPatient> a, b;
+        BeideLaden("null", "null", a, b);
         ASSERT_TRUE(a && b);
         TModalRunner dialogs;
         dialogs.On<TfmPatient>([&](TfmPatient& f) {
@@ -399,6 +423,110 @@ TEST_F(ZweiArbeitsplaetze, ReadFirstDialogsKeepWhatWasTypedAfterTheBox)
     }
 }
 
+// After the box the dialog shows, in each field only the other workstation
+// changed, the value its OK stores (the other's street and rhythm, not those
+// first read), and keeps what this user typed where both changed a field; nothing
+// of it is written before OK. Left as shown, a field the other changes once
+// more is stored as it is then; typed back, it is stored as typed, without a
+// second box.
+TEST_F(ZweiArbeitsplaetze, PatientDialogShownAgainHoldsWhatItsOkStores)
+{
+    using TWieder = std::function<void(TfmPatient&, TPatient & b)>;
+    const struct {
+        const char* was;
+        bool ok;
+        TWieder wieder;
+        const char* zeile;  // telephone and street stored in the end
+    } faelle[] = {
+        {"OK", true, [](TfmPatient&, TPatient&) {}, "111|Bahnhofstraße 9"},
+        {"Cancel", false, [](TfmPatient&, TPatient&) {}, "222|Bahnhofstraße 9"},
+        {"the street changed there once more, OK", true,
+         [this](TfmPatient&, TPatient& b) {
+             b.EsName("Strasse")->vWert = Variant("Ringstraße 3");
+             EXPECT_TRUE(dort->SaveToDB(&b)) << Text();
+         },
+         "111|Ringstraße 3"},
+        {"the street typed back, OK", true,
+         [](TfmPatient& f, TPatient&) { f.edStrasse->SetText("Hauptstraße 1"); },
+         "111|Hauptstraße 1"},
+    };
+    for (const bool zuerstLesen : {false, true})
+        for (const auto& fall : faelle) {
+            SCOPED_TRACE(std::string(fall.was) + (zuerstLesen ? ", read first" : ""));
+            boxes.Clear();
+            std::unique_ptr<TPatient> a, b;
+            BeideLaden("'0711 1'", "'Hauptstraße 1'", a, b);
+            ASSERT_TRUE(a && b);
+            TModalRunner dialogs;
+            dialogs.On<TfmPatient>([&](TfmPatient& f) {
+                f.edTelefon->SetText("111");
+                b->EsName("Telefon")->vWert = Variant("222");
+                b->EsName("Strasse")->vWert = Variant("Bahnhofstraße 9");
+                b->SetnRhythmus(2);
+                EXPECT_TRUE(dort->SaveToDB(b.get())) << Text();
+                f.bbtnOK->click();
+            });
+            dialogs.On<TfmPatient>([&](TfmPatient& f) {
+                ASSERT_EQ(boxes.Count(), 1u);
+                EXPECT_EQ(Text().find("Straße"), std::string::npos) << Text();
+                EXPECT_EQ(f.edTelefon->Text(), "111");
+                EXPECT_EQ(f.edStrasse->Text(), "Bahnhofstraße 9");
+                EXPECT_EQ(f.cbxRhythmus->ItemIndex(), 2);
+                EXPECT_EQ(PatientZeile("vcTelefon_ || '|' || vcStrasse_"), "222|Bahnhofstraße 9");
+                fall.wieder(f, *b);
+                (fall.ok ? f.bbtnOK : f.bbtnCancel)->click();
+            });
+            EXPECT_EQ(hier->EditAndSaveToDB(a.get(), nullptr, zuerstLesen), fall.ok);
+            EXPECT_EQ(dialogs.Pending(), 0u);
+            EXPECT_EQ(boxes.Count(), 1u) << Text();
+            EXPECT_EQ(PatientZeile("vcTelefon_ || '|' || vcStrasse_"), fall.zeile);
+            const std::unique_ptr<TPatient> gelesen(hier->LadePatient(patient));
+            ASSERT_NE(gelesen, nullptr);
+            EXPECT_EQ(gelesen->GetnRhythmus(), 2);
+        }
+}
+
+// The same in the findings dialog: the findings text and the flag the other
+// workstation alone changed are shown as OK stores them, the signer both
+// changed as typed here.
+TEST_F(ZweiArbeitsplaetze, FindingsDialogShownAgainHoldsWhatItsOkStores)
+{
+    for (const bool ok : {true, false}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        boxes.Clear();
+        const std::string key = RuheEKG();
+        auto u = Laden(*hier, key);
+        auto v = Laden(*dort, key);
+        ASSERT_TRUE(u && v);
+        TModalRunner dialogs;
+        dialogs.On<TfmParAusw>([&](TfmParAusw& f) {
+            f.edBefundetDurch->SetText("Dr. Hier");
+            EXPECT_TRUE(dort->UntersuchungKommentieren(v.get(), nullptr, false)) << Text();
+            f.bbtnOK->click();
+        });
+        dialogs.On<TfmParAusw>([](TfmParAusw& f) {
+            f.edBefundetDurch->SetText("Dr. Dort");
+            f.redBefund->setPlainText("Befund von dort");
+            f.cbxPathologisch->setChecked(true);
+            f.bbtnOK->click();
+        });
+        dialogs.On<TfmParAusw>([&](TfmParAusw& f) {
+            ASSERT_EQ(boxes.Count(), 1u);
+            EXPECT_EQ(f.edBefundetDurch->Text(), "Dr. Hier");
+            EXPECT_EQ(f.redBefund->Text(), "Befund von dort");
+            EXPECT_TRUE(f.cbxPathologisch->isChecked());
+            EXPECT_EQ(Befund("vcBefundetDurch_", key), "Dr. Dort");
+            (ok ? f.bbtnOK : f.bbtnCancel)->click();
+        });
+        EXPECT_EQ(hier->UntersuchungKommentieren(u.get(), nullptr, true), ok);
+        EXPECT_EQ(dialogs.Pending(), 0u);
+        EXPECT_EQ(boxes.Count(), 1u) << Text();
+        EXPECT_EQ(Befund("vcBefundetDurch_ || '|' || coalesce(bPathologisch_, 0)", key),
+                  ok ? "Dr. Hier|1" : "Dr. Dort|1");
+        EXPECT_EQ(GezeigterBefund(*hier, key), "Befund von dort");
+    }
+}
+
 // The connection lost under an open findings dialog, in the facade's
 // transaction or the host's: one box, then the dialog again with what was
 // typed; its OK stores it once the connection is back, in a transaction of
@@ -441,14 +569,7 @@ TEST_F(ZweiArbeitsplaetze, FindingsDialogComesBackAfterTheConnectionWasLost)
         EXPECT_FALSE(tr->InTransaction());
         EXPECT_EQ(Befund("count(*)", key), "1");
         EXPECT_EQ(Befund("vcBefundetDurch_ || '|' || bPathologisch_", key), "Dr. Hier|1");
-        auto neu = Laden(*dort, key);
-        ASSERT_NE(neu, nullptr);
-        TModalRunner zeigen;
-        zeigen.On<TfmParAusw>([](TfmParAusw& f) {
-            EXPECT_EQ(f.redBefund->Text(), "Befund von hier");
-            f.bbtnCancel->click();
-        });
-        dynamic_cast<TRuheEKG&>(*neu).uparAusw->Edit();
+        EXPECT_EQ(GezeigterBefund(*dort, key), "Befund von hier");
     }
 }
 

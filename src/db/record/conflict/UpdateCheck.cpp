@@ -5,6 +5,7 @@
 #include "db/record/blob/BlobColumn.h"
 #include "db/record/blob/ColumnContent.h"
 #include "db/record/conflict/ConflictText.h"
+#include "db/record/conflict/OthersValues.h"
 #include "db/record/keys/DatabaseMark.h"
 #include "db/record/messages/MissingRow.h"
 #include "db/record/conflict/RowImage.h"
@@ -102,6 +103,9 @@ std::vector<TEigenschaft*> SettleWithImage(TDBObject& record, const TRowImage& i
         else if (!RowHoldsRecordValue(row, i, here, there))
             conflicts.push_back(i);
     }
+    // Refused, the record takes none of the other workstation's values; a
+    // dialog shown again does (OthersValues.h).
+    NoteOthersValues(record, row, conflicts.empty() ? std::vector<std::size_t>() : take, held);
     if (!conflicts.empty()) {
         TConflictMessage message(RecordKindWords(record));
         for (const std::size_t i : conflicts) {

@@ -1,5 +1,11 @@
 #include "db/record/messages/ErrorBox.h"
 
+#include <utility>
+
+#include "db/record/saves/LostInsert.h"
+#include <utility>
+
+#include "db/record/saves/LostInsert.h"
 #include "platform/rtl/Resources.h"
 #include "platform/ui/MessageBox.h"
 
@@ -29,12 +35,13 @@ void ShowBox(const std::string& text, const std::string& details, bool plain)
 }  // namespace
 
 // Takes the box when a collector lives.
-bool Collected(const std::string& text, const TErrorBoxCollector::TBox& box)
+bool Collected(const std::string& text, const TErrorBoxCollector::TBox& box, bool outcome)
 {
     if (!gCollector)
         return false;
     gCollector->texts_.push_back(text);
     gCollector->boxes_.push_back(box);
+    gCollector->outcome_ = gCollector->outcome_ || outcome;
     return true;
 }
 
@@ -46,18 +53,21 @@ std::string BoxDetails(const std::exception& e)
 
 void ShowErrorBox(const std::string& text, const std::string& details)
 {
-    if (!Collected(text, {details, false}))
+    if (!Collected(text, {details, false}, false))
         ShowBox(text, details, false);
 }
 
 void ShowErrorBox(const std::exception& e)
 {
-    ShowErrorBox(std::string(e.what()), BoxDetails(e));
+    const std::string details = BoxDetails(e);
+    if (!Collected(e.what(), {details, false},
+                   dynamic_cast<const ECommitUnsettled*>(&e) != nullptr))
+        ShowBox(e.what(), details, false);
 }
 
 void ShowPlainErrorBox(const std::exception& e)
 {
-    if (!Collected(e.what(), {BoxDetails(e), true}))
+    if (!Collected(e.what(), {BoxDetails(e), true}, false))
         ShowBox(e.what(), BoxDetails(e), true);
 }
 
@@ -88,10 +98,11 @@ void TErrorBoxCollector::Show()
     std::vector<TBox> boxes;
     texts.swap(texts_);
     boxes.swap(boxes_);
+    const bool outcome = std::exchange(outcome_, false);
     TErrorBoxCollector* self = gCollector;
     gCollector = previous_;
     for (std::size_t i = 0; i < texts.size(); ++i)
-        if (!Collected(texts[i], boxes[i]))
+        if (!Collected(texts[i], boxes[i], outcome))
             ShowBox(texts[i], boxes[i].details, boxes[i].plain);
     gCollector = self;
 }

@@ -25,7 +25,9 @@ std::string BoxDetails(const std::exception& e);
 // Task-modal error box captioned "Fehler" with the error icon; details, if
 // any, in the part the box offers for them.
 void ShowErrorBox(const std::string& text, const std::string& details = {});
-// The same box with the message and details of a caught exception.
+// The same box with the message and details of a caught exception. The box
+// of an ECommitUnsettled tells what became of a write whose commit answer
+// was lost: no box saying that nothing is stored stands in for it.
 void ShowErrorBox(const std::exception& e);
 // The box with an empty caption, as the data module's lists and look-ups show it.
 void ShowPlainErrorBox(const std::exception& e);
@@ -42,6 +44,8 @@ public:
     TErrorBoxCollector& operator=(const TErrorBoxCollector&) = delete;
 
     const std::vector<std::string>& Texts() const { return texts_; }
+    // Whether a collected box tells what became of a lost commit.
+    bool TellsOutcome() const { return outcome_; }
     // Shows the collected boxes after all, in their order, and forgets them.
     void Show();
 
@@ -52,8 +56,9 @@ public:
     };
 
 private:
-    friend bool Collected(const std::string& text, const TBox& box);
+    friend bool Collected(const std::string& text, const TBox& box, bool outcome);
     std::vector<std::string> texts_;
     std::vector<TBox> boxes_;
+    bool outcome_ = false;
     TErrorBoxCollector* previous_;
 };

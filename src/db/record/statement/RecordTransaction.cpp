@@ -1,8 +1,10 @@
 #include "db/record/statement/RecordTransaction.h"
 
 #include <initializer_list>
+#include <utility>
 
 #include "db/record/messages/ErrorBox.h"
+#include "db/record/saves/LostInsert.h"
 #include "db/record/statement/RecordStatement.h"
 #include "db/record/object/edcDBObject.h"
 #include "platform/ib/IBDatabase.h"
@@ -65,8 +67,25 @@ void TRecordTransaction::Start()
 
 void TRecordTransaction::Commit()
 {
-    if (owned_ && owned_->InTransaction())
+    if (!owned_ || !owned_->InTransaction())
+        return;
+    if (inserted_.empty()) {
         owned_->Commit();
+        return;
+    }
+    try {
+        CommitRecordInserts(*owned_->DefaultDatabase(), inserted_, *before_,
+                            [this] { owned_->Commit(); });
+    } catch (const ECommitUnsettled&) {
+        answerLost_ = true;
+        throw;
+    }
+}
+
+void TRecordTransaction::CommitsInserts(std::vector<TDBObject*> records, const KeyState& before)
+{
+    inserted_ = std::move(records);
+    before_ = &before;
 }
 
 void TRecordTransaction::Rollback() noexcept
@@ -97,7 +116,10 @@ bool TRecordTransaction::Run(std::unique_ptr<TIBSQL>& slot, TIBDatabase* db,
         if (q)
             ReleaseStatement(*q);
         Rollback();
-        ShowErrorBox(message, BoxDetails(e));
+        if (answerLost_)
+            ShowErrorBox(e);
+        else
+            ShowErrorBox(message, BoxDetails(e));
         return false;
     }
 }

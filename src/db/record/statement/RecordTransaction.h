@@ -5,7 +5,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+class KeyState;
 class TDBObject;
 class TIBDatabase;
 class TIBSQL;
@@ -44,6 +46,14 @@ public:
     // These act on a private transaction only.
     void Start();
     void Commit();
+    // From now on the private commit holds the inserts of these records:
+    // one whose answer is lost is settled by their rows (LostInsert.h),
+    // before holding the records as they were; EInsertUnsettled then tells
+    // the outcome.
+    void CommitsInserts(std::vector<TDBObject*> records, const KeyState& before);
+    // Whether the private commit's answer was lost: the records are then as
+    // its settling left them.
+    bool CommitAnswerLost() const { return answerLost_; }
     // Never raises.
     void Rollback() noexcept;
 
@@ -59,4 +69,7 @@ private:
     const TDBObject& record_;
     TIBTransaction* tr_ = nullptr;
     std::unique_ptr<TIBTransaction> owned_;
+    std::vector<TDBObject*> inserted_;
+    const KeyState* before_ = nullptr;
+    bool answerLost_ = false;
 };
