@@ -1,12 +1,14 @@
 // What users wait for: a printed listing of many pages, a findings report
-// whose texts go on over several pages, and the parsing of numbers typed
-// into edits when a record reads back a form.
+// whose texts go on over several pages or hold a paragraph of many tabs,
+// and the parsing of numbers typed into edits when a record reads back a
+// form.
 
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
 #include <QtGlobal>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -88,6 +90,80 @@ BENCHMARK(PrintReportWithTabbedTexts)
     ->Args({2000, 0})
     ->Args({2000, 1})
     ->Unit(benchmark::kMillisecond);
+
+// A pasted paragraph of many tabs: `text` 0 is 10,000 tabs on one line,
+// each before a number (every third with a decimal comma), 1 is 5,000
+// one-letter words each after a tab; with a left, a right and a decimal
+// stop, and the same text without stops, each read into the findings
+// report's box (read_s, the text with stops), counted into pages and
+// printed once. Bound: with stops at most twice the time without
+// (vs_no_stops <= 2).
+std::string ManyTabs(int text, bool stops)
+{
+    std::string rtf = stops ? "{\\rtf1\\tx2835\\tqr\\tx5000\\tqdec\\tx7000 " : "{\\rtf1 ";
+    if (text == 0) {
+        for (int i = 1; i <= 10000; ++i)
+            rtf += "\\tab " + std::to_string(i) + (i % 3 == 0 ? ",5" : "");
+    } else {
+        for (int i = 0; i < 5000; ++i)
+            rtf += std::string("\\tab ") + char('a' + i % 26);
+    }
+    return rtf + "\\par }";
+}
+
+// Seconds to read the text into the report's box, and to count the
+// report's pages and print it.
+struct TTimes {
+    double read = 0, print = 0;
+};
+
+TTimes ReadCountAndPrint(const std::string& rtf)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto seconds = [](Clock::time_point from) {
+        return std::chrono::duration<double>(Clock::now() - from).count();
+    };
+    TQuickRep report;
+    TQRBand* detail = report.AddBand("Detail", TQRBandTyp::rbDetail, 158.8, {});
+    TQRRichText* text = detail->Add<TQRRichText>("Text", 2.6, 6.6, 246.1, 29.9);
+    TTimes times;
+    auto start = Clock::now();
+    text->SetRtf(rtf);
+    times.read = seconds(start);
+    start = Clock::now();
+    benchmark::DoNotOptimize(report.PageCount());
+    report.Print();
+    times.print = seconds(start);
+    return times;
+}
+
+void PrintParagraphOfManyTabs(benchmark::State& state)
+{
+    ScopedSettingsFolder settings;
+    TempDir out;
+    PrintInto(out.File("befund.pdf"));
+    const int text = int(state.range(0));
+    const std::string withStops = ManyTabs(text, true), without = ManyTabs(text, false);
+    TTimes stops, noStops;
+    for (auto _ : state) {
+        const TTimes a = ReadCountAndPrint(withStops), b = ReadCountAndPrint(without);
+        stops.read += a.read;
+        stops.print += a.print;
+        noStops.read += b.read;
+        noStops.print += b.print;
+    }
+    const auto n = double(state.iterations());
+    state.counters["read_s"] = stops.read / n;
+    state.counters["with_stops_s"] = stops.print / n;
+    state.counters["no_stops_s"] = noStops.print / n;
+    state.counters["vs_no_stops"] = stops.print / noStops.print;
+}
+BENCHMARK(PrintParagraphOfManyTabs)
+    ->ArgNames({"text"})
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 void ParseTypedNumbers(benchmark::State& state)
 {

@@ -15,6 +15,7 @@
 #include <set>
 #include <vector>
 
+#include "controls/PaperTabStops.h"
 #include "platform/ui/RtfTabStops.h"
 
 namespace {
@@ -107,100 +108,6 @@ std::vector<int> LineStarts(const QTextBlock& block)
     return starts;
 }
 
-// The end of the value after the tab at `tab`: the next tab, or the
-// paragraph's end, as Qt measures a value for a right stop.
-int ValueEnd(const QString& text, int tab)
-{
-    const int next = int(text.indexOf(QChar('\t'), tab + 1));
-    return next < 0 ? int(text.size()) : next;
-}
-
-// The end of the number the value after the tab at `tab` starts with (its
-// sign, digits and thousands' points), or the tab's end without one.
-int NumberEnd(const QString& text, int tab)
-{
-    int i = tab + 1;
-    if (i < text.size() && (text.at(i) == QChar('-') || text.at(i) == QChar('+')))
-        ++i;
-    const int digits = i;
-    while (i < text.size() && (text.at(i).isDigit() || text.at(i) == QChar('.')))
-        ++i;
-    return i > digits ? i : tab + 1;
-}
-
-// How far the value after the tab at `tab` reaches right of its decimal
-// point (px): the start of its first `comma`, else the end of the number
-// it starts with; 0 for a value without either (or not ending on the
-// tab's line), which so ends at the stop.
-double PastPoint(const QTextLine& line, const QString& text, int tab, QChar comma)
-{
-    const int end = ValueEnd(text, tab);
-    if (end > line.textStart() + line.textLength())
-        return 0;
-    const int at = int(text.indexOf(comma, tab + 1));
-    const int point = at >= 0 && at < end ? at : NumberEnd(text, tab);
-    return point > tab + 1 ? line.cursorToX(end) - line.cursorToX(point) : 0;
-}
-
-// For each decimal stop of the paragraph (index into `stops`) that a tab
-// of the laid-out paragraph reaches (the first stop right of the tab), how
-// far the first value after such a tab reaches right of its decimal point.
-std::map<int, double> DecimalValues(const QTextBlock& block, const QList<QTextOption::Tab>& stops,
-                                    double dpi)
-{
-    std::map<int, double> found;
-    if (std::none_of(stops.begin(), stops.end(), [](const QTextOption::Tab& stop) {
-            return stop.type == QTextOption::DelimiterTab;
-        }))
-        return found;
-    const QString text = block.text();
-    const QTextLayout* layout = block.layout();
-    for (int i = 0; i < layout->lineCount(); ++i) {
-        const QTextLine line = layout->lineAt(i);
-        const double start = line.cursorToX(line.textStart());
-        for (int p = line.textStart(); p < line.textStart() + line.textLength(); ++p) {
-            if (text.at(p) != QChar('\t'))
-                continue;
-            const double x = line.cursorToX(p) - start;
-            for (int k = 0; k < stops.size(); ++k) {
-                if (stops[k].position * dpi / TabPositionDpi() <= x)
-                    continue;
-                if (stops[k].type == QTextOption::DelimiterTab && !found.count(k))
-                    found[k] = PastPoint(line, text, p, stops[k].delimiter);
-                break;
-            }
-        }
-    }
-    return found;
-}
-
-// A decimal stop ends the digits before the decimal comma of the value
-// after its tab at the stop ("47,5 mg"), or those of the number the value
-// starts with where it holds no comma ("100 mg"), or else the value. Qt
-// looks for the comma in the rest of the paragraph (so "100 mg" would be
-// placed by a comma of a later column) and sets it half a following
-// character off. So each decimal stop a tab reaches becomes a right stop
-// where the paragraph's (first) value reaching it is to end.
-// Whether any paragraph changed.
-bool PlaceValuesOfDecimalStops(QTextDocument& doc, double dpi)
-{
-    bool changed = false;
-    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
-        QTextBlockFormat format = block.blockFormat();
-        QList<QTextOption::Tab> stops = format.tabPositions();
-        const std::map<int, double> values = DecimalValues(block, stops, dpi);
-        if (values.empty())
-            continue;
-        for (const auto& [k, past] : values)
-            stops[k] = QTextOption::Tab(stops[k].position + past * TabPositionDpi() / dpi,
-                                        QTextOption::RightTab);
-        format.setTabPositions(stops);
-        QTextCursor(block).setBlockFormat(format);
-        changed = true;
-    }
-    return changed;
-}
-
 // Each run from one of `starts` to the next on a format of its own: a mark
 // that differs from the runs beside it and changes nothing drawn.
 void MarkRuns(QTextDocument& doc, const QTextBlock& block, const std::set<int>& starts)
@@ -263,12 +170,13 @@ TLaidOutText::TLaidOutText(const QTextDocument& text, const QFont& font, double 
     : doc_(text.clone())
 {
     doc_->setUndoRedoEnabled(false);
+    const TPaperTabStops stops(*doc_, width * TabPositionDpi() / paper->logicalDpiY());
     doc_->documentLayout()->setPaintDevice(paper);
     doc_->setDefaultFont(font);
     doc_->setDocumentMargin(0);
     doc_->setTextWidth(width);
     LayOut(*doc_, Blocks(*doc_), width);
-    if (PlaceValuesOfDecimalStops(*doc_, paper->logicalDpiY()))
+    if (stops.PlaceDecimalValues(*doc_, paper->logicalDpiY()))
         LayOut(*doc_, Blocks(*doc_), width);
     overruns_ = !StartARunOnEachTabbedLine(*doc_, width);
     std::size_t shown = 0;

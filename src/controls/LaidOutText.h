@@ -2,7 +2,7 @@
 // A rich text laid out once on paper, for a report to draw it on every
 // device at the device's scale: its lines, each inside the text's width,
 // a tab on any of them drawn where it was laid out, at the paragraph's
-// own tab stops.
+// own tab stops or the document's default ones (PaperTabStops.h).
 
 #include <QPointF>
 

@@ -15,7 +15,7 @@
 #include "platform/rtl/Resources.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StdCtrls.h"
-#include "records/LostInsert.h"
+#include "db/record/saves/LostInsert.h"
 
 TListFrame::TListFrame(QWidget* parent) : QWidget(parent) {}
 

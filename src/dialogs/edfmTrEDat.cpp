@@ -21,37 +21,17 @@
 #include "platform/ui/ScrollBox.h"
 #include "platform/ui/StdCtrls.h"
 #include "records/edcUntersuchung.h"
+#include "training/BorgSkala.h"
 #include "training/edcUTrEDat.h"
 
 namespace {
 
-constexpr const char* kBorgOrg[] = {
-    "6 - sehr geringe Belastung", "7- sehr geringe Belastung",   "8- sehr geringe Belastung",
-    "9 - verhältnismäßig gering", "10 - verhältnismäßig gering", "11 - geringe Belastung",
-    "12 - geringe Belastung",     "13 - mittlere Belastung",     "14 - mittlere Belastung",
-    "15 - hohe Belastung",        "16 - hohe Belastung",         "17 - höhere Belastung",
-    "18 - höhere Belastung",      "19 - höhere Belastung",       "20 - sehr hohe Belastung"};
-
-constexpr const char* kBorgMod[] = {"0 - Null",
-                                    "0,5 - sehr sehr leicht",
-                                    "1- sehr leicht",
-                                    "2 - leicht",
-                                    "3 - mäßig",
-                                    "4 - etwas schwer",
-                                    "5 - schwer",
-                                    "6 - schwer",
-                                    "7 - sehr schwer",
-                                    "8 - sehr schwer",
-                                    "9 - sehr sehr schwer",
-                                    "10 - maximal",
-                                    ""};
-
-TComboBox* BorgListe(QWidget* parent, const char* name, const auto& items)
+TComboBox* BorgListe(QWidget* parent, const char* name, bool modifiziert)
 {
     TComboBox* box = Named(new TComboBox(parent), name);
     box->setEditable(true);
     box->setGeometry(10, 20, 193, 21);
-    for (const char* item : items)
+    for (const char* item : BorgTexte(modifiziert))
         box->addItem(QString::fromUtf8(item));
     box->SetItemIndex(-1);
     return box;
@@ -105,8 +85,8 @@ void TfmTrEDat::CreateBorg()
         new QGroupBox(QString::fromUtf8("Subjektive Bewertung nach Borg"), ScrollBox1->Content()),
         "gbBorg");
     gbBorg->setGeometry(10, 376, 666, 54);
-    cbxBorgOrg = BorgListe(gbBorg, "cbxBorgOrg", kBorgOrg);
-    cbxBorgMod = BorgListe(gbBorg, "cbxBorgMod", kBorgMod);
+    cbxBorgOrg = BorgListe(gbBorg, "cbxBorgOrg", false);
+    cbxBorgMod = BorgListe(gbBorg, "cbxBorgMod", true);
 }
 
 void TfmTrEDat::CreateSigning()

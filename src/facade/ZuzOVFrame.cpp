@@ -20,7 +20,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/MessageBox.h"
 #include "records/CompositeSteps.h"
-#include "records/LostInsert.h"
+#include "db/record/saves/LostInsert.h"
 
 TAktivBracket::TAktivBracket(TZuzOV& facade, TRestore restore)
     : facade_(facade),
@@ -97,24 +97,21 @@ void TDefaultTransactionBracket::FinishInsert(TIBDatabase& db, const std::string
             AnswerIfKnown([&] { return EventRowStored(db, key); });
         if (gespeichert && *gespeichert)
             return;
-        const std::string unterbrochen = InterruptedConnectionLead(db.DatabaseName()) + " ";
+        const auto text = [&db](TLostInsert outcome) {
+            return LostInsertText(db.DatabaseName(), "Die Untersuchung", false, outcome);
+        };
         if (gespeichert) {
             // Saved once more, it is stored anew.
             if (before)
                 before->Restore();
-            throw EInsertUnsettled(InterruptedConnectionText(db.DatabaseName()));
+            throw EInsertUnsettled(text(TLostInsert::NotStored));
         }
         if (!record || database.empty())
-            throw EInsertUnsettled(unterbrochen +
-                                   "Ob die Untersuchung gespeichert wurde, ist nicht "
-                                   "bekannt.");
+            throw EInsertUnsettled(text(TLostInsert::Unknown));
         // The next insert looks for the row of this key before it inserts.
         record->bNeu = true;
         MarkInsertUnsettled(*record, key, database);
-        throw EInsertUnsettled(unterbrochen +
-                               "Ob die Untersuchung gespeichert wurde, ist nicht "
-                               "bekannt, solange die Datenbank nicht erreichbar ist. "
-                               "Erneutes Speichern legt sie nicht doppelt an.");
+        throw EInsertUnsettled(text(TLostInsert::UnknownMarked));
     }
 }
 
@@ -127,23 +124,6 @@ void TDefaultTransactionBracket::FinishRecordInsert(TIBDatabase& db, TDBObject& 
 void TDefaultTransactionBracket::FinishUpdate(TIBDatabase& db, TUpdateImage& image)
 {
     CommitUpdates(db, image, [this] { Finish(true); });
-}
-
-void CommitRecordInsert(TIBDatabase& db, TDBObject& record, const KeyState& before,
-                        const std::function<void()>& commit)
-{
-    CommitRecordInserts(db, {&record}, before, commit);
-}
-
-void CommitRecordInserts(TIBDatabase& db, const std::vector<TDBObject*>& records,
-                         const KeyState& before, const std::function<void()>& commit)
-{
-    const std::string database = InsertDatabase(db);
-    try {
-        commit();
-    } catch (const EIBCommitUnknown&) {
-        SettleLostInserts(db, records, before, database);
-    }
 }
 
 void CommitUpdates(TIBDatabase& db, TUpdateImage& image, const std::function<void()>& commit)

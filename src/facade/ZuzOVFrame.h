@@ -89,16 +89,6 @@ private:
     bool wasActive_ = false;
 };
 
-// Commits a record's insert that gave it a key by commit (any commit of
-// the insert's transaction); one whose answer is lost is settled as
-// SettleLostInsert does, EInsertUnsettled telling the outcome; not stored,
-// the record is as before (before).
-void CommitRecordInsert(TIBDatabase& db, TDBObject& record, const KeyState& before,
-                        const std::function<void()>& commit);
-// The same for the inserts of several records in one commit (along with
-// updates of others); before holds them all.
-void CommitRecordInserts(TIBDatabase& db, const std::vector<TDBObject*>& records,
-                         const KeyState& before, const std::function<void()>& commit);
 // Commits the updates the image took by commit. One whose answer is lost
 // stands when the rows hold what the updates changed once connected again;
 // otherwise ECommitUnsettled tells whether they were stored.

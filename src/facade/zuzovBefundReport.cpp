@@ -9,6 +9,7 @@
 #include "abpm_fitness/edcIPNParAusw.h"
 #include "abpm_fitness/edcLBDM.h"
 #include "abpm_fitness/edclbdmParAusw.h"
+#include "db/record/messages/ValueText.h"
 #include "dialogs/edfmRepBefund.h"
 #include "facade/ZuzOVFrame.h"
 #include "holter/edcLZEKG.h"
@@ -32,9 +33,12 @@ namespace {
 const StringTable kTexte{
     {15173, "geb. am"}, {15174, "ID"}, {15175, "U-Datum"}, {15303, "Indikation"}};
 
+// A value's text: a number as its dialog shows it ("182,3"), a date and
+// time as the platform writes it.
 std::string Text(TDBObject& record, const char* name)
 {
-    return VarToStr(record.EsName(name)->vWert);
+    const TEigenschaft& e = *record.EsName(name);
+    return e.vWert.IsDate() ? VarToStr(e.vWert) : ValueText(e, e.vWert);
 }
 
 // Begin and end of a record, each in the given format, or in its own.

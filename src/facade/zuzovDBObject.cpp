@@ -26,7 +26,7 @@
 #include "platform/ui/ModalResult.h"
 #include "records/edcPatient.h"
 #include "records/CompositeSteps.h"
-#include "records/LostInsert.h"
+#include "db/record/saves/LostInsert.h"
 #include "records/edcUntersuchung.h"
 
 namespace {

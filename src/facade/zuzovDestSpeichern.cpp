@@ -26,7 +26,7 @@
 #include "platform/sys/DebugTrace.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/MessageBox.h"
-#include "records/LostInsert.h"
+#include "db/record/saves/LostInsert.h"
 #include "records/eddmPatientDest.h"
 #include "records/edcArchivUntersuchung.h"
 #include "records/edcBelastungsEKG.h"

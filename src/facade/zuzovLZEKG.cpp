@@ -31,7 +31,7 @@
 #include "platform/rtl/Strings.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/Registry.h"
-#include "records/LostInsert.h"
+#include "db/record/saves/LostInsert.h"
 #include "records/edcPatient.h"
 #include "records/edcblob.h"
 

@@ -21,7 +21,7 @@
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/ModalResult.h"
-#include "records/LostInsert.h"
+#include "db/record/saves/LostInsert.h"
 #include "records/edcPatient.h"
 #include "records/edcblob.h"
 #include "rehab/edcRTAuswPar.h"

@@ -26,7 +26,7 @@
 #include "platform/rtl/Strings.h"
 #include "platform/sys/DebugTrace.h"
 #include "platform/ui/Cursor.h"
-#include "records/LostInsert.h"
+#include "db/record/saves/LostInsert.h"
 #include "records/edcArchivUntersuchung.h"
 #include "records/edcBelastungsEKG.h"
 #include "records/edcPatient.h"

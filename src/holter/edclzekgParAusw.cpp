@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "db/record/messages/ErrorBox.h"
+#include "db/record/messages/ValueText.h"
 #include "db/edit/RecordDialogs.h"
 #include "db/record/statement/RecordStatement.h"
 #include "db/record/statement/RecordTransaction.h"
@@ -67,6 +68,14 @@ constexpr TFieldWords kWorte[] = {
     {"VorzeitigkeitProzent", "Vorzeitigkeit (%)"},
 };
 
+// As cbxZustand shows the findings state.
+constexpr TCodeWords kZustaende[] = {
+    {"Zustand", "0", "nicht begutachtet"},
+    {"Zustand", "1", "nicht auswertbar"},
+    {"Zustand", "2", "unter 18 h"},
+    {"Zustand", "3", "ok"},
+};
+
 // The properties ReadZustandFromDB reads, in the order of its select.
 const char* const kZustandsFelder[] = {"Zustand", "BefundetDurch", "BefundetAm", "Befundet"};
 
@@ -102,6 +111,7 @@ TLZEKGParAusw::TLZEKGParAusw() : TDBObject(nullptr)
         Zeitpunkt("AnfangsZeitpunkt", "DTANFANGSZEITPUNKT_", TDateTime(0.0), sekunden)));
     AddEigenschaft(Zeitpunkt("EndeZeitpunkt", "DTENDEZEITPUNKT_", Now(), sekunden));
     DeclareFieldWords(*this, kWorte);
+    SetCodeWords(*this, kZustaende);
     // Its findings dialog shows the diagnosis as the indication.
     EsName("Diagnose")->SetnResID(15303);
     BuildQuerySQL();

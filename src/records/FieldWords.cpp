@@ -21,6 +21,12 @@ constexpr TFieldWords kPatient[] = {
     {"Bemerkung2", "Bemerkung 2"},
 };
 
+// As the patient dialog's choice shows the sex.
+constexpr TCodeWords kPatientCodes[] = {
+    {"Geschlecht", "M", "männlich"},
+    {"Geschlecht", "W", "weiblich"},
+};
+
 constexpr TFieldWords kTier[] = {
     {"Name", "Halter-Name"},   {"Vorname", "Halter-Vorname"}, {"GebName", "Tiername"},
     {"Geburtsort", "Tierart"}, {"Diabetikertyp", "Position"},
@@ -84,6 +90,11 @@ constexpr TFieldWords kKurven[] = {
 std::span<const TFieldWords> PatientFieldWords()
 {
     return kPatient;
+}
+
+std::span<const TCodeWords> PatientCodeWords()
+{
+    return kPatientCodes;
 }
 
 std::span<const TFieldWords> AnimalFieldWords()

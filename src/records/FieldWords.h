@@ -7,9 +7,12 @@
 #include <span>
 
 #include "db/record/messages/FieldLabel.h"
+#include "db/record/messages/ValueText.h"
 
 // The patient's fields; also the patient's values an examination keeps.
 std::span<const TFieldWords> PatientFieldWords();
+// The words the patient dialog shows for the patient's codes.
+std::span<const TCodeWords> PatientCodeWords();
 // Those a veterinary host's patient dialog names otherwise.
 std::span<const TFieldWords> AnimalFieldWords();
 // The fields of an examination's records: the kind and the recording

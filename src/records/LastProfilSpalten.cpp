@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "db/record/messages/ValueText.h"
 #include "db/record/object/edcDBObject.h"
 
 namespace {
@@ -98,6 +99,28 @@ constexpr TSpalte kSpalten[LastProfilSpaltenAnzahl] = {
     {"LaktatLBAutoStop", "bLaktatLBAutoStop_", TArt::Flag, "Laufband anhalten"},
 };
 
+// As the load-profile editor's choices show the codes.
+constexpr TCodeWords kCodes[] = {
+    {"Typ", "1", "Fahrrad-Ergometrie"},
+    {"Typ", "2", "Laufband-Ergometrie"},
+    {"Typ", "3", "IPN-Test"},
+    {"Belastungsform", BFSTUFE, "Stufe"},
+    {"Belastungsform", BFRAMPE, "Rampe"},
+    {"Belastungsform", BFFREI, "Frei"},
+    {"Belastungsform", BFSTUFE_SPIRO, "Stufe, Ergospirometrie"},
+    {"Belastungsform", BFRAMPE_SPIRO, "Rampe, Ergospirometrie"},
+    {"LBProtokoll", "1", "Bruce"},
+    {"LBProtokoll", "2", "Modified Bruce"},
+    {"LBProtokoll", "3", "Naughton"},
+    {"LBProtokoll", "4", "Ellestad"},
+    {"LBProtokoll", "5", "Balke"},
+    {"LBProtokoll", "6", "Frei"},
+    {"BDIntervallLast", "-2", "Freie Zeitpunkte"},
+    {"BDIntervallLast", "-1", "Blutdruckmessung gegen Ende jeder Laststufe"},
+    {"BDIntervallLast", "0", "Keine Blutdruckmessung"},
+    {"BDIntervallErholung", "0", "Keine Blutdruckmessung"},
+};
+
 Variant Vorgabe(TArt art)
 {
     switch (art) {
@@ -129,6 +152,7 @@ void DeclareLastProfilSpalten(TDBObject& record)
         e->asBezeichner = s.worte;
         record.AddEigenschaft(e.release());
     }
+    SetCodeWords(record, kCodes);
 }
 
 bool IstZahl(const Variant& v, bool mitBool)

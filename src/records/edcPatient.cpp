@@ -86,6 +86,13 @@ TPatient::TPatient(TAnwendung kind, TdmPat* dmPat, bool genExtId)
     AddEigenschaft(Spalte("Auftragsnummer", "vcAuftragsNummer_", false, leer));
     AddEigenschaft(Spalte("Bemerkung2", "vcBemerkung2_", false, leer));
     SetFieldWords(*this, PatientFieldWords());
+    SetCodeWords(*this, PatientCodeWords());
+    // A referrer by the match code the dialog shows, where its book is loaded.
+    SetCodeWords(*EsName("Zuweiser"), [this](const Variant& v) {
+        const TZuweiserAdresse* a =
+            zalAkt ? zalAkt->GetZuweiserAdressenBySurrogat(VarToStr(v)) : nullptr;
+        return a ? a->MatchCode : std::string();
+    });
     BuildQuerySQL();
 
     awTyp = kind;

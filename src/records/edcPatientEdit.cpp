@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "db/record/conflict/OthersValues.h"
 #include "db/record/messages/ErrorBox.h"
 #include "db/record/messages/InterruptedConnection.h"
 #include "db/record/saves/Savepoint.h"
@@ -316,15 +317,21 @@ void TPatient::FrameOKBtnClick(QWidget*)
     // host's transaction gone with the connection, told once: the next OK
     // saves in a transaction of the patient's own.
     if (bFrameEdit && EditFelderLesen()) {
-        if (trFrame.Gone())
+        ForgetOthersValues(*this);
+        if (trFrame.Gone()) {
             ShowErrorBox(InterruptedConnectionText(ibdbFrame ? ibdbFrame->DatabaseName() : ""));
-        else if (SaveUndoneOnFailure(ibdbFrame, trFrame.Get(), [this] {
-                     return SaveToDB(ibdbFrame, lFrameDataSets ? &*lFrameDataSets : nullptr,
-                                     trFrame.Get());
-                 }))
+        } else if (SaveUndoneOnFailure(ibdbFrame, trFrame.Get(), [this] {
+                       return SaveToDB(ibdbFrame, lFrameDataSets ? &*lFrameDataSets : nullptr,
+                                       trFrame.Get());
+                   })) {
             EndFrameEdit();
-        else
+        } else {
+            // The frame shows in each field only another workstation
+            // changed what the next OK stores.
+            if (TakeOthersValues(*this, ibdbFrame, trFrame.Get()))
+                EditFelderFuellen();
             trFrame.Gone();
+        }
     }
     EditFinished(1);
 }

@@ -94,6 +94,8 @@ AnsiString TPatient::InsertIntoDBSur(TIBDatabase* db, TDataSetList* datasets, TI
                     throw EKindFehler(*this, "konnte nicht geändert werden.");
                 return;
             }
+            // A lost commit answer of its own transaction is settled by the rows.
+            t.CommitsInserts({this}, before);
             std::vector<std::string> keys =
                 DrawSurrogateKeys(*DataModule(dmPatient).ibspGetSurMul, db, t.Get(), 3);
             // An insert that may be stored keeps the key it drew.
@@ -124,7 +126,8 @@ AnsiString TPatient::InsertIntoDBSur(TIBDatabase* db, TDataSetList* datasets, TI
         if (ok) {
             bNeu = false;
         } else {
-            before.Restore();
+            if (!t.CommitAnswerLost())
+                before.Restore();
             key.clear();
         }
     }

@@ -109,6 +109,10 @@ AnsiString TUntersuchung::CompositeInsert(TIBDatabase* db, TDataSetList* dataset
         std::vector<TDBObject*> all{this};
         all.insert(all.end(), lDBObjects.begin(), lDBObjects.end());
         const KeyState before(all);
+        // A lost commit answer that leaves it unsettled puts back only the
+        // examination: its records keep their keys for the insert that
+        // settles it by its row.
+        const KeyState beforeItself({this});
         TRecordTransaction t(*this, db, tr);
         TWriteAttempt::BeforeWrite(all, t.Get());
         try {
@@ -131,6 +135,7 @@ AnsiString TUntersuchung::CompositeInsert(TIBDatabase* db, TDataSetList* dataset
                 Report(action, name, plan.nLetzter);
                 return key;
             }
+            t.CommitsInserts({this}, beforeItself);
             const std::vector<std::string> keys =
                 DrawSurrogateKeys(*dmUntersuchung->ibspGetSurMul, db, t.Get(),
                                   static_cast<int>(lDBObjects.size()) + 1);
@@ -165,7 +170,8 @@ AnsiString TUntersuchung::CompositeInsert(TIBDatabase* db, TDataSetList* dataset
             InsertSettled(*this, database);
         } catch (const std::exception& e) {
             Abandon(t, e);
-            before.Restore();
+            if (!t.CommitAnswerLost() || !InsertUnsettled(*this))
+                before.Restore();
             key.clear();
         }
         UpdateOther(datasets);

@@ -4,6 +4,9 @@
 // 1, 2 ... 10), 207 to 220 a third scale (rating + 200), -1 no rating chosen,
 // 0 no rating yet.
 
+#include <span>
+#include <string>
+
 enum class TBorgSkala { Keine, Klassisch, Modifiziert, Dritte };
 
 // The scale a code belongs to; Keine for every other code.
@@ -23,6 +26,11 @@ TBorgAuswahl BorgAuswahl(int code, bool modifiziertVorgabe);
 // The code of an item of a visible list: -1 for no selection or an item
 // outside the scale (the empty thirteenth of the modified list).
 int BorgCode(bool modifiziert, int item);
+
+// The entries of the rating list of a scale, item by item.
+std::span<const char* const> BorgTexte(bool modifiziert);
+// A code as its list shows it; "" for a code of neither list.
+std::string BorgWorte(int code);
 
 // The setting "BorgSkalaModifiziert" under HKLM
 // "\Software\Kestrel\Brisant\Einstellungen", written as false when missing;

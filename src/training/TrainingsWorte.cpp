@@ -53,7 +53,34 @@ constexpr TFieldWords kWorte[] = {
     {"EKGAbtastrate", "EKG-Abtastrate"},
 };
 
+constexpr TCodeWords kCodes[] = {
+    {"Trainingsart", "TRBFPSS", "Puls Steady State"},
+    {"Trainingsart", "TRBFRE", "Impuls (pulsgesteuert)"},
+    {"Trainingsart", "TRBFDR", "Rampen-Intervall (pulsgesteuert)"},
+    {"Trainingsart", "TRBFKL", "Konstantlast"},
+    {"Trainingsart", "TRBFRE2", "Impuls (lastgesteuert)"},
+    {"Trainingsart", "TRBFDR2", "Rampen-Intervall (lastgesteuert)"},
+    {"Trainingsart", "TRBFLB", "Laufband Konstant"},
+    {"Trainingsart", "TRBFLBPSS", "Laufband Puls Steady State"},
+    {"Trainingsart", "TRBFFREI", "Freies Lastprofil"},
+    {"Trainingsart", "TRBFSTKG", "Stair Konstantgang"},
+    {"Trainingsart", "TRBFIDEPTESTA", "IDE-Bestimmungstest A"},
+    {"Trainingsart", "TRBFIDEPTESTB", "IDE-Bestimmungstest B"},
+    {"Trainingsart", "TRBFFRERGOMETRIE", "Fahrrad-Ergometrie"},
+    {"Trainingsart", "TRBFLBERGOMETRIE", "Laufband-Ergometrie"},
+    {"Trainingsart", "TRBFIPN", "Fitness-Test"},
+    {"Trainingsart", "TRBFOEBHLT", "Leistungstest (österr. Bundesheer)"},
+    {"HFBestimmung", "0", "EKG"},
+    {"HFBestimmung", "1", "Trainingsgerät"},
+    {"HFBestimmung", "2", "Trainingsgerät, kein EKG"},
+};
+
 }  // namespace
+
+std::span<const TCodeWords> TrainingsCodeWorte()
+{
+    return kCodes;
+}
 
 std::span<const TFieldWords> TrainingsWorte()
 {

@@ -4,6 +4,7 @@
 
 #include "db/edit/RecordDialogs.h"
 #include "db/edit/ShownState.h"
+#include "db/record/messages/ValueText.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/StdCtrls.h"
 #include "records/BefundDialog.h"
@@ -152,6 +153,9 @@ TUTrEDat::TUTrEDat() : TDBObject(nullptr)
         EsName("DoubleFrei" + n)->asBezeichner = "Weiterer Wert " + n;
     }
     DeclareFieldWords(*this, kWorte);
+    SetCodeWords(*EsName("Borg"), [](const Variant& v) {
+        return v.IsNumeric() ? BorgWorte(v.AsInteger()) : std::string();
+    });
     BuildQuerySQL();
 }
 

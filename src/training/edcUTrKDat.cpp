@@ -125,6 +125,7 @@ TUTrKDat::TUTrKDat() : TDBObject(nullptr)
     spalte("SpeicherArt", "vcSpeicherArt_", Variant("QZV"));
     SetFieldWords(*this, PatientFieldWords());
     SetFieldWords(*this, TrainingsWorte());
+    SetCodeWords(*this, TrainingsCodeWorte());
     DeclareFieldWords(*this);
     BuildQuerySQL();
     lpErgometrie = std::make_unique<TLastProfil>();

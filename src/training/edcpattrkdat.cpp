@@ -37,6 +37,7 @@ TPatTrKDat::TPatTrKDat(TPatient* patient) : TDBObject(nullptr), patAkt(patient)
     LadeRegistry(false);
     DeclareSpalten();
     SetFieldWords(*this, TrainingsWorte());
+    SetCodeWords(*this, TrainingsCodeWorte());
     BuildQuerySQL();
     lpErgometrie = std::make_unique<TLastProfil>();
     OeBHLTDaten.Leeren();

@@ -5,6 +5,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
 #include <QToolButton>
 
 #include <functional>
@@ -13,6 +16,7 @@
 
 #include "controls/DecimalSeparatorGuard.h"
 #include "db/RecordProbes.h"
+#include "db/edit/RecordDialogs.h"
 #include "db/record/object/ZuzOVRegistry.h"
 #include "dialogs/DialogRegistry.h"
 #include "dialogs/edfPatient.h"
@@ -20,6 +24,7 @@
 #include "platform/sys/Registry.h"
 #include "platform/ui/ComboEdit.h"
 #include "platform/ui/DateEdit.h"
+#include "platform/ui/MessageDialog.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/StdCtrls.h"
 #include "records/PatientFixture.h"
@@ -547,6 +552,105 @@ TEST_F(PatientDialog, TwoWorkstationsEditingOnePatient)
                   c.zeile);
         EXPECT_EQ(VarToStr(hier->EsName("Telefon")->vWert), c.nochmalOk ? "111" : "222");
     }
+}
+
+// Every field of the patient dialog changed at both workstations: the box
+// names each as the dialog does and shows each value as the dialog shows
+// it (the sex as "weiblich", not "W"); shown, it stays on the screen with
+// its buttons, the lines in a part of their own that scrolls.
+TEST_F(PatientDialog, AllFieldsChangedAtBothGiveABoxWithinTheScreen)
+{
+    const DecimalSeparatorGuard komma(',');
+    const struct {
+        const char* name;
+        const char* control;
+        Variant dort;
+        const char* hier;  // typed
+    } felder[] = {
+        {"ExtID", "edExtID", Variant("E-DORT"), "E-HIER"},
+        {"IntID", "edIntID", Variant("I-DORT"), "I-HIER"},
+        {"Name", "edName", Variant("Dortmann"), "Hiermann"},
+        {"Vorname", "edVorname", Variant("Dora"), "Hilde"},
+        {"GebName", "edGebName", Variant("Geb-Dort"), "Geb-Hier"},
+        {"GebDatum", "jvdedGebDatum", Variant(EncodeDate(1951, 2, 3)), "04.05.1952"},
+        {"Geburtsort", "edGeburtsort", Variant("Dortmund"), "Hildesheim"},
+        {"Strasse", "edStrasse", Variant("Bahnhofstraße 9"), "Hauptstraße 1"},
+        {"PLZ", "edPLZ", Variant("44135"), "31134"},
+        {"Wohnort", "edWohnort", Variant("Dortmund"), "Hildesheim"},
+        {"Telefon", "edTelefon", Variant("0231 1"), "05121 2"},
+        {"Fax", "edFax", Variant("0231 3"), "05121 4"},
+        {"AktGewicht", "edAktGewicht", Variant(82.1), "81,2"},
+        {"AktGroesse", "edAktGroesse", Variant(170.0), "172"},
+        {"Diabetikertyp", "edDiabetikerTyp", Variant("2"), "1"},
+        {"IDEP", "edIDEp", Variant(1.5f), "2,5"},
+        {"KassenNr", "edKassenNr", Variant("Station 1"), "Station 2"},
+        {"Aufnahme", "jvdedAufnahme", Variant(EncodeDate(2024, 1, 2)), "03.01.2024"},
+        {"Entlassung", "jvdedEntlassung", Variant(EncodeDate(2024, 1, 9)), "10.01.2024"},
+        {"Auftragsnummer", "edAuftragsNummer", Variant("A-1"), "A-2"},
+        {"VersicherungsNr", "edVersicherungsNr", Variant("V-1"), "V-2"},
+        {"Kasse", "edKasse", Variant("AOK"), "TK"},
+        {"VStatus", "edVStatus", Variant("1000"), "3000"},
+        {"Ethnik", "edEthnik", Variant("dort"), "hier"},
+        {"Muttersprache", "edMuttersprache", Variant("Deutsch"), "Türkisch"},
+        {"Bemerkung", "memBemerkung", Variant("Bemerkung von dort"), "Bemerkung von hier"},
+        {"Bemerkung2", "memBemerkung2", Variant("Zweite von dort"), "Zweite von hier"},
+    };
+    const std::string key = Stored();
+    Exec("update tbPatient_ set vcGeschlecht_ = 'U' where vcSurrogat_ = '" + key + "'");
+    auto hier = NewPatient();
+    hier->ePK->vWert = Variant(key);
+    auto dort = std::make_unique<TPatient>(awEKG, &Dm(), false);
+    dort->ePK->vWert = Variant(key);
+    ASSERT_TRUE(hier->ReadFromDB(&Db(), nullptr));
+    ASSERT_TRUE(dort->ReadFromDB(&OtherConnection(), nullptr));
+    for (const auto& feld : felder)
+        dort->EsName(feld.name)->vWert = feld.dort;
+    dort->EsName("Geschlecht")->vWert = Variant("W");
+    ASSERT_TRUE(dort->UpdateInDB(&OtherConnection(), nullptr, nullptr));
+    ASSERT_EQ(boxes_.Count(), 0u) << boxes_.Last().Text;
+    dialogs_.On<TfmPatient>([&](TfmPatient& f) {
+        for (const auto& feld : felder) {
+            QWidget& c = FindDialogControl(f, feld.control);
+            if (auto* memo = dynamic_cast<TMemo*>(&c))
+                memo->SetText(feld.hier);
+            else if (auto* datum = dynamic_cast<TDateEdit*>(&c))
+                datum->SetText(feld.hier);
+            else
+                static_cast<TEdit&>(c).SetText(feld.hier);
+        }
+        f.cbxGeschlecht->SetItemIndex(1);
+        Ok(f);
+    });
+    dialogs_.On<TfmPatient>(Cancel);
+    EXPECT_FALSE(hier->EditAndSaveToDB(&Db(), nullptr, nullptr, false));
+    EXPECT_EQ(dialogs_.Pending(), 0u);
+    ASSERT_EQ(boxes_.Count(), 1u);
+    const TMessageBoxRequest box = boxes_.Last();
+    EXPECT_NE(box.Text.find("\nGeschlecht: dort „weiblich“, hier „männlich“\n"), std::string::npos)
+        << box.Text;
+    EXPECT_NE(box.Text.find("\nAkt. Gewicht: dort „82,1“, hier „81,2“\n"), std::string::npos)
+        << box.Text;
+    EXPECT_NE(box.Text.find("\nAufnahmedatum: dort „02.01.2024"), std::string::npos) << box.Text;
+    std::size_t zeilen = 0;
+    for (std::size_t at = box.Text.find(": dort "); at != std::string::npos;
+         at = box.Text.find(": dort ", at + 1))
+        ++zeilen;
+    EXPECT_EQ(zeilen, std::size(felder) + 1) << box.Text;
+
+    // Shown as the program shows it.
+    bool gesehen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<TMessageDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        const QRect frei = dialog->screen()->availableGeometry();
+        const QPushButton& ok = *dialog->Button(IDOK);
+        EXPECT_TRUE(frei.contains(QRect(ok.mapToGlobal(QPoint(0, 0)), ok.size())));
+        EXPECT_LE(dialog->frameGeometry().height(), frei.height());
+        gesehen = true;
+        dialog->Button(IDOK)->click();
+    });
+    EXPECT_EQ(DefaultMessageBoxHandler(box), IDOK);
+    EXPECT_TRUE(gesehen);
 }
 
 // Fields left as they were shown give back what the row holds, in its

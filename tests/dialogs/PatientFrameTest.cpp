@@ -106,6 +106,37 @@ TEST_F(PatientFrame, RejectedFieldsOrAFailedSaveKeepTheEditPending)
     EXPECT_EQ(finished_, (std::vector<int>{1, 1, 1}));
 }
 
+// Refused for the telephone another workstation changed as well, the frame
+// shows the street that workstation alone changed as its next OK stores it,
+// and the telephone typed here.
+TEST_F(PatientFrame, AfterTheBoxTheFrameShowsWhatItsOkStores)
+{
+    const std::string key = Stored();
+    Exec("update tbPatient_ set vcStrasse_ = 'Hauptstraße 1' where vcSurrogat_ = '" + key + "'");
+    auto p = Read(key);
+    IPatientFrame* frame = nullptr;
+    TfrPatient& f = Show(*p, frame);
+    p->FrameEditAndSaveToDB(&Db(), static_cast<TIBCustomDataSet*>(nullptr), nullptr, false);
+    f.edTelefon->SetText("111");
+    TPatient b(awEKG, &Dm(), false);
+    b.ePK->vWert = Variant(key);
+    ASSERT_TRUE(b.ReadFromDB(&OtherConnection(), nullptr));
+    b.EsName("Telefon")->vWert = Variant("222");
+    b.EsName("Strasse")->vWert = Variant("Bahnhofstraße 9");
+    ASSERT_TRUE(b.UpdateInDB(&OtherConnection(), nullptr, nullptr));
+    const std::string zeile = "select vcTelefon_ || '|' || vcStrasse_ from tbPatient_";
+    f.bbtnOK->click();
+    EXPECT_TRUE(p->bFrameEdit);
+    EXPECT_EQ(boxes_.Count(), 1u);
+    EXPECT_EQ(f.edTelefon->Text(), "111");
+    EXPECT_EQ(f.edStrasse->Text(), "Bahnhofstraße 9");
+    EXPECT_EQ(Seen(zeile), "222|Bahnhofstraße 9");
+    f.bbtnOK->click();
+    EXPECT_FALSE(p->bFrameEdit);
+    EXPECT_EQ(boxes_.Count(), 1u);
+    EXPECT_EQ(Seen(zeile), "111|Bahnhofstraße 9");
+}
+
 // A weight that is no number keeps the frame's edit pending with the box;
 // the decimal comma is read under a "." setting.
 TEST_F(PatientFrame, WeightThatIsNoNumberKeepsTheEditPending)

@@ -88,6 +88,8 @@ std::vector<std::vector<std::vector<Printed>>> PrintedLines(const std::string& f
     return pages;
 }
 
+constexpr double kMmPerTwip = 25.4 / 1440;
+
 // Where a cell is to stand at its stop (mm from the text's left edge).
 enum class Kind { Left, Right, Centre, Decimal };
 struct Column {
@@ -119,10 +121,11 @@ double OffStop(const std::vector<Printed>& cell, const Column& column, double te
 }
 
 // Each row's cells after its first on the printed lines that hold the
-// row's first word, each at its stop within half a millimetre; the count
-// of rows found.
+// row's first word, each at its stop within `tolerance` mm; the count of
+// rows found.
 int ExpectCellsAtTheirStops(const std::string& pdf, const std::vector<Row>& rows,
-                            const std::vector<Column>& columns, double textLeft)
+                            const std::vector<Column>& columns, double textLeft,
+                            double tolerance = 0.5)
 {
     int found = 0;
     for (const auto& page : PrintedLines(pdf))
@@ -140,12 +143,66 @@ int ExpectCellsAtTheirStops(const std::string& pdf, const std::vector<Row>& rows
                     }
                     const std::vector<Printed> cell(line.begin() + next,
                                                     line.begin() + next + count);
-                    EXPECT_NEAR(OffStop(cell, columns[c - 1], textLeft), 0, 0.5)
+                    EXPECT_NEAR(OffStop(cell, columns[c - 1], textLeft), 0, tolerance)
                         << row.front() << ": " << row[c] << " at " << cell.front().left
                         << " mm, off " << OffStop(cell, columns[c - 1], textLeft);
                     next += count;
                 }
             }
+    return found;
+}
+
+// A row's text without blanks, and where each cell starts in it.
+QString Glued(const Row& row, std::vector<int>& starts)
+{
+    QString glued;
+    for (const std::string& cell : row) {
+        starts.push_back(int(glued.size()));
+        glued += QString::fromStdString(cell).remove(QChar(' '));
+    }
+    return glued;
+}
+
+// Each row's cells after its first, on the printed line whose characters
+// are the row's, at the document's default stops every `distance` mm: a
+// cell after a tab starts at the first stop past the text before the tab,
+// an empty cell moving the next to the stop after; within 0.01 mm. Lines
+// are matched by their characters, as poppler joins a word to a cell that
+// follows it closely. The count of rows found.
+int ExpectCellsOnDefaultStops(const std::string& pdf, const std::vector<Row>& rows, double distance,
+                              double textLeft)
+{
+    int found = 0;
+    for (const auto& page : PrintedLines(pdf))
+        for (const auto& line : page) {
+            QString printed;
+            std::vector<std::pair<double, double>> boxes;
+            for (const Printed& w : line) {
+                printed += QString::fromStdString(w.text);
+                boxes.insert(boxes.end(), w.chars.begin(), w.chars.end());
+            }
+            for (const Row& row : rows) {
+                std::vector<int> starts;
+                if (Glued(row, starts) != printed || boxes.size() != std::size_t(printed.size()))
+                    continue;
+                ++found;
+                int stop = 0;
+                for (std::size_t c = 1; c < row.size(); ++c) {
+                    const int start = starts[c];
+                    const bool empty =
+                        c + 1 < row.size() ? starts[c + 1] == start : start == printed.size();
+                    const bool textBefore = starts[c - 1] < start;
+                    stop =
+                        textBefore
+                            ? int(std::floor((boxes[start - 1].second - textLeft) / distance)) + 1
+                            : stop + 1;
+                    if (empty)
+                        continue;
+                    EXPECT_NEAR(boxes[start].first - textLeft, stop * distance, 0.01)
+                        << row.front() << ": " << row[c] << ", stop " << stop;
+                }
+            }
+        }
     return found;
 }
 
@@ -162,6 +219,22 @@ const std::vector<Row> kMedikation = {
     {"Spironolacton", "25 mg", "1-0-0", "Kalium kontrollieren"},
     {"Amlodipinbesilat", "7,5 mg", "0-0-1", "bei Ödemen halbieren"},
 };
+
+// Calls each(font) with the text's font set to each installed one of the
+// fonts a practice's desktop may give the report; how many there were.
+template <class Each>
+int InEachFont(TQRRichText& text, Each each)
+{
+    int fonts = 0;
+    for (const char* schrift : kSchriften) {
+        if (!QFontDatabase::hasFamily(schrift))
+            continue;
+        ++fonts;
+        text.Font.Name = schrift;
+        each(std::string(schrift));
+    }
+    return fonts;
+}
 
 }  // namespace
 
@@ -189,24 +262,76 @@ TEST_F(RepBefundTabs, TableValuesStandAtTheirStopsInEachFont)
          mitKomma},
     };
     const double textLeft = kLeft + form_.qrrtMedikation->Left;
-    int geprueft = 0;
-    for (const char* schrift : kSchriften) {
-        if (!QFontDatabase::hasFamily(schrift))
-            continue;
-        ++geprueft;
-        form_.qrrtMedikation->Font.Name = schrift;
+    const int fonts = InEachFont(*form_.qrrtMedikation, [&](const std::string& schrift) {
         for (const Table& table : tables) {
             form_.qrrtMedikation->SetRtf(TableRtf(table.stops, table.rows));
             for (int dpi : {1200, 300}) {
-                SCOPED_TRACE(std::string(schrift) + ", " + table.stops + ", " +
-                             std::to_string(dpi) + " dpi");
+                SCOPED_TRACE(schrift + ", " + table.stops + ", " + std::to_string(dpi) + " dpi");
                 PrintAt(dpi);
                 EXPECT_EQ(ExpectCellsAtTheirStops(pdf_, table.rows, table.columns, textLeft),
                           int(table.rows.size()));
             }
         }
-    }
-    EXPECT_GT(geprueft, 0);
+    });
+    EXPECT_GT(fonts, 0);
+}
+
+// A medication list lined up with the Tab key and no stops of its own, as
+// a word processor writes it (\deftab708), and one naming no distance
+// (720 twips): in each installed font, printed at 1200, 600 and 300 dpi,
+// every value at the default stop its tab reaches.
+TEST_F(RepBefundTabs, TablesWithoutStopsStandOnTheDefaultStopsInEachFont)
+{
+    std::vector<Row> rows = kMedikation;
+    rows.push_back({"ASS", "", "100 mg", "", "1-0-0"});
+    rows.push_back({"Furosemid", "", "", "40 mg", "1-0-0"});
+    struct Table {
+        const char* deftab;
+        double distanceMm;
+    };
+    const Table tables[] = {{"\\deftab708", 708 * kMmPerTwip}, {"", 720 * kMmPerTwip}};
+    const double textLeft = kLeft + form_.qrrtMedikation->Left;
+    const int fonts = InEachFont(*form_.qrrtMedikation, [&](const std::string& schrift) {
+        for (const Table& table : tables) {
+            form_.qrrtMedikation->SetRtf(TableRtf(table.deftab, rows));
+            for (int dpi : {1200, 600, 300}) {
+                SCOPED_TRACE(schrift + ", \"" + table.deftab + "\", " + std::to_string(dpi) +
+                             " dpi");
+                PrintAt(dpi);
+                EXPECT_EQ(ExpectCellsOnDefaultStops(pdf_, rows, table.distanceMm, textLeft),
+                          int(rows.size()));
+            }
+        }
+    });
+    EXPECT_GT(fonts, 0);
+}
+
+// A lab table whose count column has a right stop and whose value column a
+// decimal stop right after it, at places Qt rounds (8 and 11 cm): whole
+// numbers end at the decimal stop, values with a comma have it there, the
+// counts end at theirs; in each installed font at 1200, 600 and 300 dpi,
+// within 0.01 mm.
+TEST_F(RepBefundTabs, DecimalStopAfterARightStopPlacesWholeNumbersAndCommas)
+{
+    const std::vector<Row> rows = {
+        {"Parameter", "Anzahl", "Wert"},  {"Leukozyten", "3", "100"},
+        {"Erythrozyten", "12", "5"},      {"Hämoglobin", "1", "13,5 g/dl"},
+        {"Kalium", "2", "4,25"},          {"Natrium", "4", "140 mmol/l"},
+        {"Kreatinin", "10", "0,9 mg/dl"}, {"Thrombozyten", "250", "1.250"},
+    };
+    const std::vector<Column> columns = {{Kind::Right, 4536 * kMmPerTwip},
+                                         {Kind::Decimal, 6237 * kMmPerTwip}};
+    const double textLeft = kLeft + form_.qrrtMedikation->Left;
+    const int fonts = InEachFont(*form_.qrrtMedikation, [&](const std::string& schrift) {
+        form_.qrrtMedikation->SetRtf(TableRtf("\\tqr\\tx4536\\tqdec\\tx6237", rows));
+        for (int dpi : {1200, 600, 300}) {
+            SCOPED_TRACE(schrift + ", " + std::to_string(dpi) + " dpi");
+            PrintAt(dpi);
+            EXPECT_EQ(ExpectCellsAtTheirStops(pdf_, rows, columns, textLeft, 0.01),
+                      int(rows.size()));
+        }
+    });
+    EXPECT_GT(fonts, 0);
 }
 
 #endif

@@ -7,7 +7,8 @@
 // a later told save replaced it; a save is refused exactly where a field it
 // changed was changed elsewhere since, and its box names just those fields;
 // an open record holds what its user typed and otherwise what it last knew
-// of the row.
+// of the row. The dialog shown again after a box holds what its OK stores;
+// a new patient whose commit answer is lost is stored once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,19 +16,23 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "db/LostInsertCases.h"
 #include "db/RecordProbes.h"
 #include "db/record/messages/FieldLabel.h"
 #include "db/record/statement/RecordTransaction.h"
 #include "db/record/saves/Savepoint.h"
 #include "dialogs/DialogRegistry.h"
 #include "dialogs/edfPatient.h"
+#include "facade/VerlorenerCommit.h"
 #include "platform/ib/IBTransaction.h"
 #include "platform/rtl/Strings.h"
+#include "platform/ui/DateEdit.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/StdCtrls.h"
 #include "records/PatientFixture.h"
@@ -397,10 +402,16 @@ protected:
         }
         bool abgelehnt = false, abgebrochen = false;
         const bool nochmal = Zufall(2);
-        const auto wieder = [&](TfmPatient& f) {
+        std::function<void(TfmPatient&)> wieder = [&](TfmPatient& f) {
             abgelehnt = true;
             Abgelehnt(w, TSatz::Patient, Konflikte(w, TSatz::Patient), vorher);
+            WiederGezeigt(w, f, [&] { Dazwischen(w); });
+            vorher = boxes_.Count();
+            abgelehnt = false;
             if (nochmal) {
+                // Refused once more, the dialog comes again.
+                if (!Konflikte(w, TSatz::Patient).empty())
+                    dialogs_.On<TfmPatient>(wieder);
                 f.bbtnOK->click();
             } else {
                 abgebrochen = true;
@@ -440,6 +451,92 @@ protected:
         }
         Genommen(w, TSatz::Patient);
         Gespeichert(w, TSatz::Patient);
+    }
+
+    // The patient dialog shown again after the box holds what its OK
+    // stores: in each field typed here what was typed, in each other what
+    // the row holds now; so does the record, in every field. Then the user
+    // may type into a field (a new value, or the one first read back where
+    // the other changed it), and another workstation may save the patient
+    // once more.
+    void WiederGezeigt(TArbeitsplatz& w, TfmPatient& f, const std::function<void()>& dazwischen)
+    {
+        const std::map<int, std::string> zuerst = w.bild;
+        Genommen(w, TSatz::Patient);
+        // The number in either decimal mark, a memo's lines without CR.
+        const auto gleich = [](std::string text) {
+            std::replace(text.begin(), text.end(), ',', '.');
+            text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+            return text;
+        };
+        for (int i = 0; i < kFeldAnzahl; ++i) {
+            if (!Von(i, TSatz::Patient))
+                continue;
+            SCOPED_TRACE(std::string("wieder gezeigt: ") + kFelder[i].name);
+            const auto t = w.getippt.find(i);
+            const std::string wert = t != w.getippt.end() ? t->second : erwartet_.at(i);
+            EXPECT_TRUE(Wert(*w.patient, kFelder[i]) == wert);
+            QWidget* c = *kFelder[i].control ? f.findChild<QWidget*>(kFelder[i].control) : nullptr;
+            if (auto* edit = dynamic_cast<TEdit*>(c)) {
+                EXPECT_EQ(gleich(edit->Text()), gleich(wert));
+            } else if (auto* memo = dynamic_cast<TMemo*>(c)) {
+                EXPECT_EQ(gleich(memo->Text()), gleich(wert));
+            }
+        }
+        if (Zufall(2)) {
+            int i;
+            do
+                i = Zufall(kFeldAnzahl);
+            while (!*kFelder[i].control ||
+                   !dynamic_cast<TEdit*>(f.findChild<QWidget*>(kFelder[i].control)));
+            const bool zurueck = !w.getippt.count(i) && zuerst.at(i) != w.bild.at(i) && Zufall(2);
+            const std::string wert = zurueck ? zuerst.at(i) : Neu(i);
+            f.findChild<TEdit*>(kFelder[i].control)->SetText(Gezeigt(kFelder[i], wert));
+            Getippt(w, i, wert);
+        }
+        if (Zufall(2))
+            dazwischen();
+    }
+
+    // A new patient entered in its own dialog at w, the commit answer of its
+    // insert lost: one box tells whether it was stored and the dialog comes
+    // again, whose OK stores it once with the telephone typed then; or it
+    // was stored at once, without a box.
+    void NeuAufgenommen(TArbeitsplatz& w)
+    {
+        const TLostInsertCase& c = kLostInsertCases[std::size_t(Zufall(4))];
+        schritt_ = std::string("neu aufgenommen, ") + c.was;
+        const std::string name = "Neu" + std::to_string(++zaehler_);
+        const std::string telefon = "T" + name;
+        TPatient p(awEKG, &Dm(), false);
+        std::optional<TVerlorenerCommit> verloren;
+        const std::size_t vorher = boxes_.Count();
+        dialogs_.On<TfmPatient>([&](TfmPatient& f) {
+            f.edName->SetText(name);
+            f.edVorname->SetText("Eva");
+            f.cbxGeschlecht->SetItemIndex(2);
+            f.jvdedGebDatum->SetText("01.02.1999");
+            verloren.emplace(TVerlorenerCommit::EigeneTransaktion(), c.fehler,
+                             c.weg ? TDatenbank::KommtSpaeter : TDatenbank::Da, w.db->Params());
+            if (c.box)
+                dialogs_.On<TfmPatient>([&](TfmPatient& wieder) {
+                    ASSERT_EQ(boxes_.Count(), vorher + 1);
+                    EXPECT_EQ(boxes_.Last().Text,
+                              LostInsertBox(c, w.db->DatabaseName(), "Der Patient", "ihn"));
+                    EXPECT_EQ(wieder.edName->Text(), name);
+                    wieder.edTelefon->SetText(telefon);
+                    wieder.bbtnOK->click();
+                });
+            f.bbtnOK->click();
+        });
+        EXPECT_TRUE(p.EditAndSaveToDB(w.db, nullptr, nullptr, false)) << Text();
+        verloren.reset();
+        EXPECT_EQ(dialogs_.Pending(), 0u);
+        EXPECT_EQ(boxes_.Count(), vorher + (c.box ? 1 : 0)) << Text();
+        EXPECT_EQ(Seen("select count(*) || '|' || coalesce(max(vcTelefon_), '') from tbPatient_ "
+                       "where vcName_ = '" +
+                       name + "'"),
+                  "1|" + (c.box ? telefon : std::string()));
     }
 
     // The rows hold what was told stored; each open record what its user
@@ -510,6 +607,8 @@ TEST_F(TwoWorkstationsProperty, SavesOfThreeWorkstationsKeepWhatEachWasToldStore
             default: Speichern(w, s);
             }
         }
+        if (runde % 20 == 0)
+            NeuAufgenommen(w);
         SCOPED_TRACE("Runde " + std::to_string(runde) + ", Arbeitsplatz " +
                      std::to_string(&w - plaetze_.data()) +
                      (s == TSatz::Patient ? ", Patient " : ", Befund ") + schritt_);

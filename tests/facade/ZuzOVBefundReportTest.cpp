@@ -20,6 +20,7 @@
 #include "abpm_fitness/edcLBDM.h"
 #include "abpm_fitness/edclbdmParAusw.h"
 #include "controls/VEviveer.h"
+#include "dialogs/edfPatient.h"
 #include "dialogs/edfmRepBefund.h"
 #include "holter/edcEreignisListList.h"
 #include "holter/edcLZEKG.h"
@@ -27,6 +28,9 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/Registry.h"
+#include "platform/ui/DecimalSeparator.h"
+#include "platform/ui/ModalRunner.h"
+#include "platform/ui/StdCtrls.h"
 #include "records/edcArchivUntersuchung.h"
 #include "records/edcBelastungsEKG.h"
 #include "records/edcRhythmusEKG.h"
@@ -220,6 +224,64 @@ TEST_F(ZuzOVBefundReport, EveryKindWithAReportPrintsItsHeaderDateAndFourTexts)
               std::string("Befundprogramm 3.10")})
             EXPECT_NE(seite.find(text), std::string::npos) << text << " not in\n" << seite;
     }
+}
+
+// Height and weight stored in their FLOAT columns, read back and printed
+// in the header of every kind of report as the patient dialog shows them:
+// the float's own digits ("182,3", not "182,300003051758"), a whole number
+// without a fraction, a value the host set that no float holds, in the
+// user's decimal form.
+TEST_F(ZuzOVBefundReport, HeightAndWeightPrintAsThePatientDialogShowsThem)
+{
+    struct Fall {
+        const char* groesse;  // as the SQL stores them
+        const char* gewicht;
+        char trenner;
+        const char* kopf;
+        double gesetzt = 0;  // a weight the host sets after the read
+    };
+    const Fall faelle[] = {
+        {"182.3", "82.1", ',', "182,3 cm, 82,1 kg"},
+        {"178", "81", ',', "178 cm, 81 kg"},
+        {"165.75", "0.5", ',', "165,75 cm, 0,5 kg"},
+        {"199.9", "123.45", ',', "199,9 cm, 123,45 kg"},
+        {"182.3", "82.1", '.', "182.3 cm, 82.1 kg"},
+        {"182.3", "82.1", ',', "182,3 cm, 82,15 kg", 82.15},
+    };
+    struct Zurueck {
+        char trenner = DecimalSeparator();
+        ~Zurueck() { SetDecimalSeparator(trenner); }
+    } zurueck;
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(std::string(fall.groesse) + " / " + fall.gewicht + " " + fall.trenner);
+        SetDecimalSeparator(fall.trenner);
+        Exec(std::string("update tbPatient_ set fAktGroesse_ = ") + fall.groesse +
+             ", fAktGewicht_ = " + fall.gewicht + " where vcSurrogat_ = " + Quoted(kPatient));
+        std::unique_ptr<TPatient> geladen(facade->LadePatient(kPatient));
+        ASSERT_NE(geladen, nullptr);
+        if (fall.gesetzt != 0)
+            geladen->EsName("AktGewicht")->vWert = Variant(fall.gesetzt);
+        for (const ReportFall& art : kFaelle) {
+            if (&fall != faelle && &art != kFaelle)
+                continue;  // the first values in every kind, the others in one
+            SCOPED_TRACE(art.name);
+            std::filesystem::remove(pdf_);
+            auto u = art.neu(Dm());
+            facade->DruckeBefund(geladen.get(), u.get(), "Klinik Nord", "", "", "", "", false, -1);
+            const std::string seite = Seite();
+            EXPECT_NE(seite.find(fall.kopf), std::string::npos) << seite;
+        }
+        std::string gezeigt;
+        TModalRunner dialoge;
+        dialoge.On<TfmPatient>([&](TfmPatient& f) {
+            gezeigt = f.edAktGroesse->Text() + " cm, " + f.edAktGewicht->Text() + " kg";
+            f.bbtnCancel->click();
+        });
+        // Cancel reads the stored values again.
+        geladen->EditAndSaveToDB(facade->GetAktibdbQuillstore(), nullptr, nullptr, false);
+        EXPECT_EQ(gezeigt, fall.kopf);
+    }
+    EXPECT_TRUE(boxes.Boxes().empty());
 }
 
 // A findings text of 40 lines: its box on the first page ends with the

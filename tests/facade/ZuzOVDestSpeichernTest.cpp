@@ -863,7 +863,7 @@ TEST_F(ZuzOVDestLangzeitEKG, CommitWhoseAnswerIsLostKeepsTheRawFileOfAStoredCopy
     facade->bUseAltDB = false;
     TStringList& verbindung = Dm()->ibdbDestQuillstore->Params();
     int n = 0;
-    for (const TVerlorenerCommitFall& f : VerlorenerCommitFaelle("nicht bekannt")) {
+    for (const TVerlorenerCommitFall& f : VerlorenerCommitFaelle("lässt sich nicht feststellen")) {
         SCOPED_TRACE(f.was);
         const std::string ziel = tmp.File("ZIEL" + std::to_string(++n));
         fs::create_directories(ziel);

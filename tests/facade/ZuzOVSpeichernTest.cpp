@@ -311,7 +311,7 @@ TEST_F(ZuzOVSpeichern, ExaminationWhoseCommitAnswerIsLostIsStoredOnceWhenStoredA
             EXPECT_NO_THROW(key = facade->SpeichereRuheEKG(&u, patient.get()));
         }
         EXPECT_EQ(key, "");
-        ErwarteEineMeldung(boxes, trace, "nicht bekannt");
+        ErwarteEineMeldung(boxes, trace, "lässt sich nicht feststellen");
         EXPECT_EQ(std::stoi(Events()), vorher + (fehler == TCommitFault::LostAfterCommit));
 
         // Corrected and stored again as invited. Where the first went

@@ -53,6 +53,16 @@ protected:
         return Value("select " + columns + " from tbPatient_ where vcSurrogat_ = '" + patient +
                      "'");
     }
+    // The patient's telephone and street set to those SQL values, then the
+    // patient loaded here (a) and there (b).
+    void BeideLaden(const std::string& telefon, const std::string& strasse,
+                    std::unique_ptr<TPatient>& a, std::unique_ptr<TPatient>& b)
+    {
+        Exec("update tbPatient_ set vcTelefon_ = " + telefon + ", vcStrasse_ = " + strasse +
+             " where vcSurrogat_ = '" + patient + "'");
+        a.reset(hier->LadePatient(patient));
+        b.reset(dort->LadePatient(patient));
+    }
     // A resting ECG of the patient, stored; its key.
     std::string RuheEKG()
     {
@@ -76,6 +86,22 @@ protected:
                      "'");
     }
     std::string Text() const { return boxes.Count() ? boxes.Last().Text : ""; }
+    // The findings text the findings dialog shows of the examination, loaded
+    // anew by facade.
+    static std::string GezeigterBefund(TZuzOV& facade, const std::string& key)
+    {
+        auto neu = Laden(facade, key);
+        if (!neu)
+            return "(nicht geladen)";
+        std::string text;
+        TModalRunner zeigen;
+        zeigen.On<TfmParAusw>([&](TfmParAusw& f) {
+            text = f.redBefund->Text();
+            f.bbtnCancel->click();
+        });
+        dynamic_cast<TRuheEKG&>(*neu).uparAusw->Edit();
+        return text;
+    }
 
     std::unique_ptr<TZuzOV> hier, dort;
     std::string patient;
@@ -190,6 +216,71 @@ TEST_F(ZweiArbeitsplaetze, FindingsSavedWithoutADialogShowTheOthersText)
     KeineCodeNamen(hierAusw, Text());
 }
 
+// A text both workstations changed, each in another place: the box shows
+// every place, so that OK discards nothing unseen (a remark corrected in
+// its middle here and amended at its end there; findings changed in
+// paragraph 3 here and in paragraph 18 there).
+TEST_F(ZweiArbeitsplaetze, TextsChangedInTwoPlacesShowBothPlacesInTheBox)
+{
+    const std::string bemerkung =
+        "Patient stabil, RR 130/80, Medikation unverändert: ASS 100 mg, Ramipril 5 mg, "
+        "Bisoprolol 2,5 mg. Kontrolle in 3 Monaten.";
+    Exec("update tbPatient_ set vcBemerkung_ = '" + bemerkung + "' where vcSurrogat_ = '" +
+         patient + "'");
+    const std::unique_ptr<TPatient> a(hier->LadePatient(patient));
+    const std::unique_ptr<TPatient> b(dort->LadePatient(patient));
+    ASSERT_TRUE(a && b);
+    b->EsName("Bemerkung")->vWert = Variant(bemerkung + " Nachtrag: Marcumar seit 12/2026!");
+    ASSERT_TRUE(dort->SaveToDB(b.get())) << Text();
+    std::string korrigiert = bemerkung;
+    korrigiert.replace(korrigiert.find("Ramipril 5"), 10, "Ramipril 10");
+    a->EsName("Bemerkung")->vWert = Variant(korrigiert);
+    EXPECT_FALSE(hier->SaveToDB(a.get()));
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(Text(),
+              "Der Patient wurde inzwischen an einem anderen Arbeitsplatz geändert:\n"
+              "Bemerkung: dort „…amipril 5 mg, Bis…“, hier „…amipril 10 mg, Bis…“\n"
+              "Bemerkung: dort „…Monaten. Nachtrag: Marcumar seit 12/2026!“, hier "
+              "„…Monaten.“" +
+                  std::string(kEntscheidung));
+    EXPECT_EQ(boxes.Last().Details, "");
+
+    // Twenty paragraphs of findings, each written in RTF.
+    const auto befund = [](int hierNr, const char* hierText, int dortNr, const char* dortText) {
+        std::string rtf = "{\\rtf1\\ansi ";
+        for (int i = 1; i <= 20; ++i)
+            rtf += std::string(i == hierNr   ? hierText
+                               : i == dortNr ? dortText
+                                             : ("Absatz " + std::to_string(i) + ".").c_str()) +
+                   "\\par ";
+        return rtf + "}";
+    };
+    const std::string key = RuheEKG();
+    auto erst = Laden(*hier, key);
+    ASSERT_TRUE(erst);
+    TDBObject& erstAusw = *dynamic_cast<TRuheEKG&>(*erst).uparAusw;
+    Fill(*erstAusw.EsName("Befund"), befund(0, "", 0, ""));
+    ASSERT_TRUE(hier->SaveToDB(&erstAusw)) << Text();
+    auto x = Laden(*hier, key);
+    auto y = Laden(*dort, key);
+    ASSERT_TRUE(x && y);
+    TDBObject& hierAusw = *dynamic_cast<TRuheEKG&>(*x).uparAusw;
+    TDBObject& dortAusw = *dynamic_cast<TRuheEKG&>(*y).uparAusw;
+    Fill(*dortAusw.EsName("Befund"),
+         befund(0, "", 18, "Verdacht auf Vorderwandisch\\'e4mie, Kontrolle!"));
+    ASSERT_TRUE(dort->SaveToDB(&dortAusw)) << Text();
+    Fill(*hierAusw.EsName("Befund"), befund(3, "Belastung bis 75 W, keine ST-Senkung.", 0, ""));
+    EXPECT_FALSE(hier->SaveToDB(&hierAusw));
+    ASSERT_EQ(boxes.Count(), 2u);
+    EXPECT_EQ(Text(),
+              "Die Untersuchung wurde inzwischen an einem anderen Arbeitsplatz geändert:\n"
+              "Befund, Absatz 3: dort „Absatz 3.“, hier „Belastung bis 75 W, keine "
+              "ST-Senkung.“\n"
+              "Befund, Absatz 18: dort „Verdacht auf Vorderwandischämie, Kontrolle!“, "
+              "hier „Absatz 18.“" +
+                  std::string(kEntscheidung));
+}
+
 // The findings dialog of one examination open at two workstations: the
 // other's dialog stores while this one's is open.
 TEST_F(ZweiArbeitsplaetze, FindingsDialogsOfOneExamination)
@@ -282,10 +373,8 @@ TEST_F(ZweiArbeitsplaetze, ReadFirstDialogsKeepWhatWasTypedAfterTheBox)
     for (const bool nochmalOk : {true, false}) {
         SCOPED_TRACE(nochmalOk ? "OK" : "Cancel");
         boxes.Clear();
-        Exec("update tbPatient_ set vcTelefon_ = null, vcStrasse_ = null where vcSurrogat_ = '" +
-             patient + "'");
-        const std::unique_ptr<TPatient> a(hier->LadePatient(patient));
-        const std::unique_ptr<TPatient> b(dort->LadePatient(patient));
+        std::unique_ptr<TPatient> a, b;
+        BeideLaden("null", "null", a, b);
         ASSERT_TRUE(a && b);
         TModalRunner dialogs;
         dialogs.On<TfmPatient>([&](TfmPatient& f) {
@@ -334,6 +423,110 @@ TEST_F(ZweiArbeitsplaetze, ReadFirstDialogsKeepWhatWasTypedAfterTheBox)
     }
 }
 
+// After the box the dialog shows, in each field only the other workstation
+// changed, the value its OK stores (the other's street and rhythm, not those
+// first read), and keeps what this user typed where both changed a field; nothing
+// of it is written before OK. Left as shown, a field the other changes once
+// more is stored as it is then; typed back, it is stored as typed, without a
+// second box.
+TEST_F(ZweiArbeitsplaetze, PatientDialogShownAgainHoldsWhatItsOkStores)
+{
+    using TWieder = std::function<void(TfmPatient&, TPatient & b)>;
+    const struct {
+        const char* was;
+        bool ok;
+        TWieder wieder;
+        const char* zeile;  // telephone and street stored in the end
+    } faelle[] = {
+        {"OK", true, [](TfmPatient&, TPatient&) {}, "111|Bahnhofstraße 9"},
+        {"Cancel", false, [](TfmPatient&, TPatient&) {}, "222|Bahnhofstraße 9"},
+        {"the street changed there once more, OK", true,
+         [this](TfmPatient&, TPatient& b) {
+             b.EsName("Strasse")->vWert = Variant("Ringstraße 3");
+             EXPECT_TRUE(dort->SaveToDB(&b)) << Text();
+         },
+         "111|Ringstraße 3"},
+        {"the street typed back, OK", true,
+         [](TfmPatient& f, TPatient&) { f.edStrasse->SetText("Hauptstraße 1"); },
+         "111|Hauptstraße 1"},
+    };
+    for (const bool zuerstLesen : {false, true})
+        for (const auto& fall : faelle) {
+            SCOPED_TRACE(std::string(fall.was) + (zuerstLesen ? ", read first" : ""));
+            boxes.Clear();
+            std::unique_ptr<TPatient> a, b;
+            BeideLaden("'0711 1'", "'Hauptstraße 1'", a, b);
+            ASSERT_TRUE(a && b);
+            TModalRunner dialogs;
+            dialogs.On<TfmPatient>([&](TfmPatient& f) {
+                f.edTelefon->SetText("111");
+                b->EsName("Telefon")->vWert = Variant("222");
+                b->EsName("Strasse")->vWert = Variant("Bahnhofstraße 9");
+                b->SetnRhythmus(2);
+                EXPECT_TRUE(dort->SaveToDB(b.get())) << Text();
+                f.bbtnOK->click();
+            });
+            dialogs.On<TfmPatient>([&](TfmPatient& f) {
+                ASSERT_EQ(boxes.Count(), 1u);
+                EXPECT_EQ(Text().find("Straße"), std::string::npos) << Text();
+                EXPECT_EQ(f.edTelefon->Text(), "111");
+                EXPECT_EQ(f.edStrasse->Text(), "Bahnhofstraße 9");
+                EXPECT_EQ(f.cbxRhythmus->ItemIndex(), 2);
+                EXPECT_EQ(PatientZeile("vcTelefon_ || '|' || vcStrasse_"), "222|Bahnhofstraße 9");
+                fall.wieder(f, *b);
+                (fall.ok ? f.bbtnOK : f.bbtnCancel)->click();
+            });
+            EXPECT_EQ(hier->EditAndSaveToDB(a.get(), nullptr, zuerstLesen), fall.ok);
+            EXPECT_EQ(dialogs.Pending(), 0u);
+            EXPECT_EQ(boxes.Count(), 1u) << Text();
+            EXPECT_EQ(PatientZeile("vcTelefon_ || '|' || vcStrasse_"), fall.zeile);
+            const std::unique_ptr<TPatient> gelesen(hier->LadePatient(patient));
+            ASSERT_NE(gelesen, nullptr);
+            EXPECT_EQ(gelesen->GetnRhythmus(), 2);
+        }
+}
+
+// The same in the findings dialog: the findings text and the flag the other
+// workstation alone changed are shown as OK stores them, the signer both
+// changed as typed here.
+TEST_F(ZweiArbeitsplaetze, FindingsDialogShownAgainHoldsWhatItsOkStores)
+{
+    for (const bool ok : {true, false}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        boxes.Clear();
+        const std::string key = RuheEKG();
+        auto u = Laden(*hier, key);
+        auto v = Laden(*dort, key);
+        ASSERT_TRUE(u && v);
+        TModalRunner dialogs;
+        dialogs.On<TfmParAusw>([&](TfmParAusw& f) {
+            f.edBefundetDurch->SetText("Dr. Hier");
+            EXPECT_TRUE(dort->UntersuchungKommentieren(v.get(), nullptr, false)) << Text();
+            f.bbtnOK->click();
+        });
+        dialogs.On<TfmParAusw>([](TfmParAusw& f) {
+            f.edBefundetDurch->SetText("Dr. Dort");
+            f.redBefund->setPlainText("Befund von dort");
+            f.cbxPathologisch->setChecked(true);
+            f.bbtnOK->click();
+        });
+        dialogs.On<TfmParAusw>([&](TfmParAusw& f) {
+            ASSERT_EQ(boxes.Count(), 1u);
+            EXPECT_EQ(f.edBefundetDurch->Text(), "Dr. Hier");
+            EXPECT_EQ(f.redBefund->Text(), "Befund von dort");
+            EXPECT_TRUE(f.cbxPathologisch->isChecked());
+            EXPECT_EQ(Befund("vcBefundetDurch_", key), "Dr. Dort");
+            (ok ? f.bbtnOK : f.bbtnCancel)->click();
+        });
+        EXPECT_EQ(hier->UntersuchungKommentieren(u.get(), nullptr, true), ok);
+        EXPECT_EQ(dialogs.Pending(), 0u);
+        EXPECT_EQ(boxes.Count(), 1u) << Text();
+        EXPECT_EQ(Befund("vcBefundetDurch_ || '|' || coalesce(bPathologisch_, 0)", key),
+                  ok ? "Dr. Hier|1" : "Dr. Dort|1");
+        EXPECT_EQ(GezeigterBefund(*hier, key), "Befund von dort");
+    }
+}
+
 // The connection lost under an open findings dialog, in the facade's
 // transaction or the host's: one box, then the dialog again with what was
 // typed; its OK stores it once the connection is back, in a transaction of
@@ -376,14 +569,7 @@ TEST_F(ZweiArbeitsplaetze, FindingsDialogComesBackAfterTheConnectionWasLost)
         EXPECT_FALSE(tr->InTransaction());
         EXPECT_EQ(Befund("count(*)", key), "1");
         EXPECT_EQ(Befund("vcBefundetDurch_ || '|' || bPathologisch_", key), "Dr. Hier|1");
-        auto neu = Laden(*dort, key);
-        ASSERT_NE(neu, nullptr);
-        TModalRunner zeigen;
-        zeigen.On<TfmParAusw>([](TfmParAusw& f) {
-            EXPECT_EQ(f.redBefund->Text(), "Befund von hier");
-            f.bbtnCancel->click();
-        });
-        dynamic_cast<TRuheEKG&>(*neu).uparAusw->Edit();
+        EXPECT_EQ(GezeigterBefund(*dort, key), "Befund von hier");
     }
 }
 

@@ -10,6 +10,7 @@
 #include "db/edit/EditBinding.h"
 #include "db/edit/EditDatabase.h"
 #include "db/edit/EditTransaction.h"
+#include "db/record/conflict/OthersValues.h"
 #include "db/record/messages/ErrorBox.h"
 #include "db/record/messages/InterruptedConnection.h"
 #include "db/record/saves/Savepoint.h"
@@ -97,8 +98,12 @@ bool TDBObject::EditAndSaveToDB(TIBDatabase* db, TDataSetList* datasets, TIBTran
             }
             // A failed save leaves nothing in the transaction for the next
             // OK to store twice; one that lost the connection told it.
+            ForgetOthersValues(*this);
             if (SaveUndoneOnFailure(db, in.Get(), [&] { return SaveToDB(db, datasets, in.Get()); }))
                 return true;
+            // Shown again, the dialog holds in each field only another
+            // workstation changed what the next OK stores.
+            TakeOthersValues(*this, db, in.Get());
             in.Gone();
             break;
         case mrYes: return true;

@@ -1,92 +1,27 @@
 #include "platform/ui/MessageBox.h"
 
 #include <QApplication>
-#include <QMessageBox>
-#include <QPushButton>
 
 #include <algorithm>
 #include <cstdio>
 #include <mutex>
 
 #include "platform/ui/Application.h"
+#include "platform/ui/MessageDialog.h"
 
 namespace {
 
 std::mutex handlerMutex;
 TMessageBoxHandler currentHandler;
 
-QMessageBox::Icon ToQtIcon(TMsgIcon icon)
+int ShowMessageDialog(const TMessageBoxRequest& request)
 {
-    switch (icon) {
-    case TMsgIcon::Error: return QMessageBox::Critical;
-    case TMsgIcon::Question: return QMessageBox::Question;
-    case TMsgIcon::Warning: return QMessageBox::Warning;
-    case TMsgIcon::Information: return QMessageBox::Information;
-    case TMsgIcon::None: break;
-    }
-    return QMessageBox::NoIcon;
-}
-
-QMessageBox::StandardButton ToQtButton(int code)
-{
-    switch (code) {
-    case IDOK: return QMessageBox::Ok;
-    case IDCANCEL: return QMessageBox::Cancel;
-    case IDABORT: return QMessageBox::Abort;
-    case IDRETRY: return QMessageBox::Retry;
-    case IDIGNORE: return QMessageBox::Ignore;
-    case IDYES: return QMessageBox::Yes;
-    case IDNO: return QMessageBox::No;
-    }
-    return QMessageBox::NoButton;
-}
-
-// German button captions, as the program's users expect them.
-QString ButtonText(int code)
-{
-    switch (code) {
-    case IDOK: return QStringLiteral("OK");
-    case IDCANCEL: return QStringLiteral("Abbrechen");
-    case IDABORT: return QStringLiteral("&Abbrechen");
-    case IDRETRY: return QStringLiteral("&Wiederholen");
-    case IDIGNORE: return QStringLiteral("&Ignorieren");
-    case IDYES: return QStringLiteral("&Ja");
-    case IDNO: return QStringLiteral("&Nein");
-    }
-    return {};
-}
-
-int ShowQMessageBox(const TMessageBoxRequest& request)
-{
-    QMessageBox box(ToQtIcon(request.Icon()), QString::fromStdString(request.Caption),
-                    QString::fromStdString(request.Text), QMessageBox::NoButton,
-                    QApplication::activeWindow());
-    const int defaultCode = request.DefaultButton();
-    for (int code : request.Buttons()) {
-        QPushButton* button = box.addButton(ToQtButton(code));
-        button->setText(ButtonText(code));
-        if (code == defaultCode)
-            box.setDefaultButton(button);
-    }
-    const std::vector<int> buttons = request.Buttons();
-    const bool canEscape =
-        std::find(buttons.begin(), buttons.end(), IDCANCEL) != buttons.end() || buttons.size() == 1;
-    if (canEscape)
-        box.setEscapeButton(box.button(ToQtButton(request.SafeButton())));
+    TMessageDialog box(request, QApplication::activeWindow());
     box.setWindowModality(request.Flags & (MB_TASKMODAL | MB_SYSTEMMODAL) ? Qt::ApplicationModal
                                                                           : Qt::WindowModal);
     const TDialogLoopGuard keepRunning;
     box.exec();
-    switch (box.standardButton(box.clickedButton())) {
-    case QMessageBox::Ok: return IDOK;
-    case QMessageBox::Cancel: return IDCANCEL;
-    case QMessageBox::Abort: return IDABORT;
-    case QMessageBox::Retry: return IDRETRY;
-    case QMessageBox::Ignore: return IDIGNORE;
-    case QMessageBox::Yes: return IDYES;
-    case QMessageBox::No: return IDNO;
-    default: return request.SafeButton();  // closed without a button
-    }
+    return box.Answer();
 }
 
 }  // namespace
@@ -136,7 +71,7 @@ int DefaultMessageBoxHandler(const TMessageBoxRequest& request)
         std::fprintf(stderr, "%s: %s\n", request.Caption.c_str(), request.Text.c_str());
         return request.SafeButton();
     }
-    return ShowQMessageBox(request);
+    return ShowMessageDialog(request);
 }
 
 TMessageBoxHandler SetMessageBoxHandler(TMessageBoxHandler handler)
@@ -146,14 +81,15 @@ TMessageBoxHandler SetMessageBoxHandler(TMessageBoxHandler handler)
     return handler;
 }
 
-int MessageBox(const std::string& text, const std::string& caption, unsigned flags)
+int MessageBox(const std::string& text, const std::string& caption, unsigned flags,
+               const std::string& details)
 {
     TMessageBoxHandler handler;
     {
         std::lock_guard lock(handlerMutex);
         handler = currentHandler;
     }
-    const TMessageBoxRequest request{text, caption, flags};
+    const TMessageBoxRequest request{text, caption, flags, details};
     return handler ? handler(request) : DefaultMessageBoxHandler(request);
 }
 

@@ -2,9 +2,9 @@
 // Message boxes through a replaceable handler.
 //
 // MessageBox(text, caption, flags) returns the code of the pressed button
-// (IDOK, IDCANCEL, IDYES, IDNO, ...). The default handler shows a QMessageBox;
-// a test installs its own handler (or a TMessageBoxRecorder) that records the
-// box and answers it without a user.
+// (IDOK, IDCANCEL, IDYES, IDNO, ...). The default handler shows a message
+// dialog (MessageDialog.h); a test installs its own handler (or a
+// TMessageBoxRecorder) that records the box and answers it without a user.
 
 #include <functional>
 #include <string>
@@ -54,6 +54,8 @@ struct TMessageBoxRequest {
     std::string Text;
     std::string Caption;
     unsigned Flags = MB_OK;
+    // More than the text, in a part the user opens ("Details"); none where empty.
+    std::string Details;
 
     unsigned ButtonSet() const { return Flags & MB_TYPEMASK; }
     TMsgIcon Icon() const;
@@ -69,12 +71,13 @@ struct TMessageBoxRequest {
 using TMessageBoxHandler = std::function<int(const TMessageBoxRequest&)>;
 
 // Shows a box through the current handler; returns the pressed button's code.
-int MessageBox(const std::string& text, const std::string& caption, unsigned flags = MB_OK);
+int MessageBox(const std::string& text, const std::string& caption, unsigned flags = MB_OK,
+               const std::string& details = {});
 
 // Installs a handler (empty: the default) and returns the one it replaces.
 TMessageBoxHandler SetMessageBoxHandler(TMessageBoxHandler handler);
 
-// The default handler: a QMessageBox when a QApplication exists; without
+// The default handler: a TMessageDialog when a QApplication exists; without
 // one, the box is written to stderr and answered with SafeButton().
 int DefaultMessageBoxHandler(const TMessageBoxRequest& request);
 

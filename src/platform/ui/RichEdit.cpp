@@ -2,10 +2,12 @@
 
 #include "platform/rtl/Stream.h"
 #include "platform/ui/Rtf.h"
+#include "platform/ui/RtfTabStops.h"
 
 TRichEdit::TRichEdit(QWidget* parent) : QTextEdit(parent)
 {
     setAcceptRichText(true);
+    SetDefaultTabStops(*document(), kRtfDefaultTabTwips);
 }
 
 void TRichEdit::LoadFromStream(TStream& stream)

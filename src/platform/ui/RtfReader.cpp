@@ -85,6 +85,31 @@ bool IsSkippedDestination(std::string_view word)
     return skipped.count(word) != 0;
 }
 
+// A document filled at one go, as Qt loads a text: without undo steps,
+// and laid out once at the end rather than its paragraph on every insertion
+// (which made a long paragraph cost the square of its pieces).
+class TFilling {
+public:
+    explicit TFilling(QTextDocument& document)
+        : document_(document), undo_(document.isUndoRedoEnabled()), cursor_(&document)
+    {
+        document_.setUndoRedoEnabled(false);
+        cursor_.beginEditBlock();
+    }
+    ~TFilling()
+    {
+        cursor_.endEditBlock();
+        document_.setUndoRedoEnabled(undo_);
+    }
+    TFilling(const TFilling&) = delete;
+    TFilling& operator=(const TFilling&) = delete;
+
+private:
+    QTextDocument& document_;
+    const bool undo_;
+    QTextCursor cursor_;
+};
+
 class TRtfReader {
 public:
     TRtfReader(std::string_view in, QTextDocument& document)
@@ -95,6 +120,8 @@ public:
     void Run()
     {
         document_.clear();
+        SetDefaultTabStops(document_, kRtfDefaultTabTwips);
+        const TFilling filling(document_);
         cursor_ = QTextCursor(&document_);
         while (pos_ < in_.size())
             Step();
@@ -304,6 +331,11 @@ private:
         }
         if (word == "f")
             return Font(param);
+        if (word == "deftab") {
+            if (state_.Dest != TDest::Skip)
+                SetDefaultTabStops(document_, hasParam ? param : kRtfDefaultTabTwips);
+            return;
+        }
         if (word == "deff") {
             defaultFont_ = param;
             return;
@@ -539,6 +571,7 @@ bool IsRtf(std::string_view bytes)
 void RtfToDocument(std::string_view bytes, QTextDocument& document)
 {
     if (!IsRtf(bytes)) {
+        SetDefaultTabStops(document, kRtfDefaultTabTwips);
         document.setPlainText(PlainTextOf(bytes));
         return;
     }

@@ -1,5 +1,7 @@
 #include "platform/ui/RtfTabStops.h"
 
+#include <QTextDocument>
+
 #include <algorithm>
 #include <cmath>
 
@@ -64,4 +66,17 @@ std::string TabStopsRtf(const QList<QTextOption::Tab>& stops)
         out += Format("\\tx%d", TwipsOf(stop.position));
     }
     return out;
+}
+
+void SetDefaultTabStops(QTextDocument& document, int twips)
+{
+    QTextOption option = document.defaultTextOption();
+    option.setTabStopDistance(
+        PositionOf(twips > 0 && twips <= kMaxTwips ? twips : kRtfDefaultTabTwips));
+    document.setDefaultTextOption(option);
+}
+
+std::string DefaultTabStopsRtf(const QTextDocument& document)
+{
+    return Format("\\deftab%d", TwipsOf(document.defaultTextOption().tabStopDistance()));
 }

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+class QTextDocument;
+
 // The resolution (dpi) Qt gives tab positions in.
 int TabPositionDpi();
 
@@ -28,3 +30,12 @@ struct TRtfTabStop {
 QList<QTextOption::Tab> ParagraphTabStops(std::vector<TRtfTabStop> stops);
 // The stops as RTF control words (\tqr\tx2835...).
 std::string TabStopsRtf(const QList<QTextOption::Tab>& stops);
+
+// The distance of a document's default stops where it names none.
+inline constexpr int kRtfDefaultTabTwips = 720;
+// Gives the document default stops every `twips` (\deftabN), a tab past a
+// paragraph's stops going to the next of them; a distance that is no place
+// on a page (not above 0, past 22 inches) gives kRtfDefaultTabTwips.
+void SetDefaultTabStops(QTextDocument& document, int twips);
+// The document's default tab distance as RTF (\deftab720).
+std::string DefaultTabStopsRtf(const QTextDocument& document);

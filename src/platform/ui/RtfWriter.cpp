@@ -107,7 +107,7 @@ public:
                 out += Format("\\red%d\\green%d\\blue%d;", c.red(), c.green(), c.blue());
             out += "}";
         }
-        return out + "\n\\uc1" + body + "}";
+        return out + DefaultTabStopsRtf(document_) + "\n\\uc1" + body + "}";
     }
 
 private:

@@ -2,13 +2,17 @@
 // real database, answered through the modal runner.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "../RecordDBSupport.h"
+#include "db/LostInsertCases.h"
 #include "db/edit/RecordDialogs.h"
 #include "db/edit/edfDBObject.h"
 #include "db/record/statement/RecordTransaction.h"
+#include "facade/VerlorenerCommit.h"
 #include "platform/ib/IBError.h"
 #include "platform/ib/IBTransaction.h"
 #include "platform/ui/ModalRunner.h"
@@ -311,6 +315,80 @@ TEST_F(EditAndSave, UndoEmptiesANewRecordAndRefillsAStoredOne)
     record_.EsName("Name")->vWert = Variant("Gespeichert");
     ASSERT_TRUE(record_.SaveToDB(&Db(), nullptr, nullptr));
     EXPECT_EQ(afterUndo(), "Gespeichert");
+}
+
+// A new record whose commit answer in its own transaction is lost, on each
+// path that inserts it: one box tells whether it was stored; saved again
+// (the dialog's OK, or a save) it is stored once, with the number changed
+// since.
+TEST_F(EditAndSave, NewRecordWhoseCommitAnswerIsLostIsStoredOnceOnEachPath)
+{
+    std::optional<TVerlorenerCommit> verloren;
+    const TLostInsertCase* fall = nullptr;
+    const auto arm = [&] {
+        verloren.emplace(TVerlorenerCommit::EigeneTransaktion(), fall->fehler,
+                         fall->weg ? TDatenbank::KommtSpaeter : TDatenbank::Da, Db().Params());
+    };
+    // Each path's first save, the lost answer armed as it stores; true
+    // when it was stored at once (saved again, in the dialog, when not).
+    const std::pair<const char*, std::function<bool(TEditRecord&)>> pfade[] = {
+        {"dialog",
+         [&](TEditRecord& r) {
+             dialogs_.On<TfmDBOObject>([&](TfmDBOObject& f) {
+                 arm();
+                 if (fall->box)
+                     dialogs_.On<TfmDBOObject>([&](TfmDBOObject& wieder) {
+                         EXPECT_EQ(boxes_.Count(), 1u);
+                         EXPECT_EQ(Field(wieder, "edName").Text(), r.Name());
+                         Field(wieder, "edZahl").SetText("7");
+                         wieder.bbtnOK->click();
+                     });
+                 f.bbtnOK->click();
+             });
+             EXPECT_TRUE(r.EditAndSaveToDB(&Db(), nullptr, nullptr, false));
+             EXPECT_EQ(dialogs_.Pending(), 0u);
+             return !fall->box;
+         }},
+        {"SaveToDB",
+         [&](TEditRecord& r) {
+             arm();
+             return r.SaveToDB(&Db(), nullptr, nullptr);
+         }},
+        {"InsertIntoDBSur",
+         [&](TEditRecord& r) {
+             arm();
+             return !r.InsertIntoDBSur(&Db(), nullptr, nullptr).empty();
+         }},
+    };
+    int n = 0;
+    for (const auto& [was, speichern] : pfade)
+        for (const TLostInsertCase& c : kLostInsertCases) {
+            SCOPED_TRACE(std::string(was) + ", " + c.was);
+            fall = &c;
+            TEditRecord r;
+            const std::string name = "Neu" + std::to_string(++n);
+            r.EsName("Name")->vWert = Variant(name);
+            boxes_.Clear();
+            const bool sofort = speichern(r);
+            verloren.reset();
+            ASSERT_EQ(boxes_.Count(), c.box ? 1u : 0u) << boxes_.Last().Text;
+            if (c.box) {
+                EXPECT_EQ(boxes_.Last().Text,
+                          LostInsertBox(c, Db().DatabaseName(), "Der Datensatz", "ihn"));
+            }
+            EXPECT_EQ(sofort, !c.box);
+            if (sofort || std::string(was) != "dialog") {
+                r.EsName("Zahl")->vWert = Variant(int32_t(7));
+                EXPECT_TRUE(r.SaveToDB(&Db(), nullptr, nullptr)) << boxes_.Last().Text;
+            }
+            EXPECT_FALSE(r.bNeu);
+            EXPECT_EQ(
+                Seen("select count(*) || ' ' || max(nZahl_) from tbRwTest_ where vcName_ = '" +
+                     name + "'"),
+                "1 7");
+            EXPECT_EQ(VarToStr(r.ePK->vWert),
+                      Seen("select vcSurrogat_ from tbRwTest_ where vcName_ = '" + name + "'"));
+        }
 }
 
 }  // namespace

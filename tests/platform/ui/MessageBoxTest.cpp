@@ -1,12 +1,17 @@
 #include <QApplication>
-#include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MessageBoxRecorder.h"
+#include "platform/ui/MessageDialog.h"
+#include "platform/ui/ModalRunner.h"
 
 TEST(MessageBox, RecorderRecordsAndAnswersInOrder)
 {
@@ -66,21 +71,83 @@ TEST(MessageBox, ScopesNestAndRestore)
     EXPECT_EQ(outer.Count(), 1u);
 }
 
-// The default handler shows a real QMessageBox with the requested buttons.
-TEST(MessageBox, DefaultHandlerShowsQMessageBox)
+// The default handler shows a real message dialog with the requested
+// buttons and answers with the one pressed.
+TEST(MessageBox, DefaultHandlerShowsTheDialog)
 {
     QString seenTitle;
     QStringList seenButtons;
     QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        auto* box = qobject_cast<TMessageDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
         seenTitle = box->windowTitle();
-        for (QAbstractButton* b : box->buttons())
+        for (QPushButton* b : box->findChildren<QPushButton*>())
             seenButtons << b->text();
-        box->button(QMessageBox::No)->click();
+        EXPECT_EQ(box->DetailsButton(), nullptr);
+        box->Button(IDNO)->click();
     });
     EXPECT_EQ(MessageBox("Speichern?", "Frage", MB_YESNOCANCEL | MB_ICONQUESTION), IDNO);
     EXPECT_EQ(seenTitle, "Frage");
     EXPECT_TRUE(seenButtons.contains("&Ja"));
     EXPECT_TRUE(seenButtons.contains("Abbrechen"));
+}
+
+// Whether the widget lies wholly on the screen's free area.
+bool OnScreen(const QWidget& w)
+{
+    const QRect room = w.screen()->availableGeometry();
+    return room.contains(QRect(w.mapToGlobal(QPoint(0, 0)), w.size()));
+}
+
+// A box with more lines than the screen holds stays on the screen: its
+// text scrolls in its part, the buttons stay in view; closed without a
+// button, it gives the answer that changes nothing. Details wait behind
+// their button and open within the screen too.
+TEST(MessageBox, ATallBoxScrollsItsTextAndKeepsItsButtonsOnTheScreen)
+{
+    std::string text = "Der Patient wurde inzwischen an einem anderen Arbeitsplatz geändert:";
+    for (int i = 1; i <= 120; ++i)
+        text += "\nFeld " + std::to_string(i) + ": dort „" + std::string(60, 'x') + "“, hier „" +
+                std::string(60, 'y') + "“";
+    for (const bool details : {false, true}) {
+        SCOPED_TRACE(details);
+        int answer = 0;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<TMessageDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            const QScreen& screen = *box->screen();
+            EXPECT_LE(box->frameGeometry().height(), screen.availableGeometry().height());
+            EXPECT_TRUE(OnScreen(*box->Button(IDOK)));
+            EXPECT_TRUE(OnScreen(*box->Button(IDCANCEL)));
+            EXPECT_GT(box->TextPart()->verticalScrollBar()->maximum(), 0);
+            EXPECT_EQ(box->DetailsButton() != nullptr, details);
+            if (details) {
+                EXPECT_TRUE(box->DetailsPart()->isHidden());
+                box->DetailsButton()->click();
+                QApplication::processEvents();
+                EXPECT_FALSE(box->DetailsPart()->isHidden());
+                EXPECT_EQ(box->DetailsPart()->toPlainText(), "Bemerkung, dort:\nGanzer Text");
+                EXPECT_TRUE(OnScreen(*box->DetailsPart()));
+                EXPECT_TRUE(OnScreen(*box->Button(IDOK)));
+            }
+            PressKey(box, Qt::Key_Escape);
+        });
+        answer = MessageBox(text, "Fehler", MB_OKCANCEL | MB_ICONERROR,
+                            details ? "Bemerkung, dort:\nGanzer Text" : "");
+        EXPECT_EQ(answer, IDCANCEL);
+    }
+}
+
+// A short box is as small as its text: no scrolling part shows.
+TEST(MessageBox, AShortBoxShowsItsTextWhole)
+{
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<TMessageDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->TextPart()->verticalScrollBar()->maximum(), 0);
+        EXPECT_EQ(box->TextLabel()->text(), "Gespeichert.");
+        EXPECT_TRUE(OnScreen(*box->Button(IDOK)));
+        box->Button(IDOK)->click();
+    });
+    EXPECT_EQ(MessageBox("Gespeichert.", "Hinweis", MB_OK | MB_ICONINFORMATION), IDOK);
 }

@@ -1,4 +1,6 @@
+#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -209,6 +211,7 @@ TEST(Rtf, RichEditLoadsAndSavesThroughStreams)
     TRichEdit edit;
     edit.LoadFromStream(blob);
     EXPECT_EQ(edit.Text(), "Kein pathologischer Befund");
+    EXPECT_FALSE(edit.document()->isUndoAvailable());  // a loaded text is no step to undo
 
     TMemoryStream out;
     edit.SaveToStream(out);
@@ -283,6 +286,59 @@ TEST(Rtf, TabStopsOfEachParagraphAreKeptAndWrittenBack)
         many += "\\tx" + std::to_string(i * 10);
     Read(many + " x}", doc);
     EXPECT_EQ(doc.begin().blockFormat().tabPositions().size(), 64);
+}
+
+// Where the editor lays out the text after the last tab of the document's
+// first paragraph (twips from the paragraph's left edge).
+double TabTwipsInEditor(TRichEdit& edit)
+{
+    edit.resize(600, 200);
+    edit.show();  // laid out
+    const QTextBlock block = edit.document()->begin();
+    if (block.layout()->lineCount() == 0)
+        return -1;
+    const int after = int(block.text().lastIndexOf(QChar('\t'))) + 1;
+    return block.layout()->lineAt(0).cursorToX(after) * 1440 / edit.logicalDpiY();
+}
+
+// Tabs past a paragraph's stops, or in one without, go to the document's
+// default stops: every \deftabN twips, 720 where it names none or no place
+// on a page, and in a plain text; in the editor as on paper, and written
+// back.
+TEST(Rtf, DefaultTabStopsAreTheDocumentsDeftab)
+{
+    struct Case {
+        const char* text;
+        int twips;  // where the text after the last tab starts
+    };
+    const Case cases[] = {
+        {"{\\rtf1\\ansi a\\tab b\\par}", 720},
+        {"{\\rtf1\\ansi\\deff0\\deftab708 a\\tab b\\par}", 708},
+        {"{\\rtf1\\deftab1134 a\\tab b}", 1134},
+        {"{\\rtf1\\deftab567\\pard\\tx600 a\\tab b\\tab c}", 1134},
+        {"{\\rtf1\\deftab0 a\\tab b}", 720},
+        {"{\\rtf1\\deftab-300 a\\tab b}", 720},
+        {"{\\rtf1\\deftab40000 a\\tab b}", 720},
+        {"{\\rtf1{\\*\\unbekannt\\deftab300} a\\tab b}", 720},
+        {"a\tb", 720},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        TRichEdit edit;
+        edit.SetRtf(c.text);
+        EXPECT_NEAR(TabTwipsInEditor(edit), c.twips, 1);
+        TRichEdit back;
+        back.SetRtf(edit.Rtf());
+        EXPECT_NEAR(TabTwipsInEditor(back), c.twips, 1) << edit.Rtf();
+    }
+    TRichEdit edit;
+    edit.SetRtf("{\\rtf1\\deftab708 x}");
+    EXPECT_NE(edit.Rtf().find("\\deftab708"), std::string::npos) << edit.Rtf();
+    // A text typed into a new editor.
+    TRichEdit neu;
+    neu.insertPlainText("a\tb");
+    EXPECT_NEAR(TabTwipsInEditor(neu), 720, 1);
+    EXPECT_NE(neu.Rtf().find("\\deftab720"), std::string::npos) << neu.Rtf();
 }
 
 // A last paragraph without \par keeps its alignment.

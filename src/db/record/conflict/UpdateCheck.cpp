@@ -5,6 +5,7 @@
 #include "db/record/blob/BlobColumn.h"
 #include "db/record/blob/ColumnContent.h"
 #include "db/record/conflict/ConflictText.h"
+#include "db/record/conflict/OthersValues.h"
 #include "db/record/keys/DatabaseMark.h"
 #include "db/record/messages/MissingRow.h"
 #include "db/record/conflict/RowImage.h"
@@ -39,10 +40,13 @@ void TakeRowValue(TEigenschaft& e, TUpdatedRow& row, std::size_t i)
     LoadBlobColumn(e, column.BlobSize(), [&](TStream& s) { column.SaveToStream(s); });
 }
 
-std::string ConflictLine(TUpdatedRow& row, std::size_t i, const TColumn& there)
+void AddConflict(TConflictMessage& message, TUpdatedRow& row, std::size_t i, const TColumn& there)
 {
     TEigenschaft& e = *there.e;
-    return e.bBlob ? BlobConflictLine(e, row.Blob(i)) : ValueConflictLine(e, there.value);
+    if (e.bBlob)
+        message.AddBlob(e, row.Blob(i));
+    else
+        message.AddValue(e, there.value);
 }
 
 void NoteTold(std::vector<TColumn>& told, const TColumn& there)
@@ -99,17 +103,16 @@ std::vector<TEigenschaft*> SettleWithImage(TDBObject& record, const TRowImage& i
         else if (!RowHoldsRecordValue(row, i, here, there))
             conflicts.push_back(i);
     }
+    // Refused, the record takes none of the other workstation's values; a
+    // dialog shown again does (OthersValues.h).
+    NoteOthersValues(record, row, conflicts.empty() ? std::vector<std::size_t>() : take, held);
     if (!conflicts.empty()) {
-        std::string text =
-            RecordKindWords(record) + " wurde inzwischen an einem anderen Arbeitsplatz geändert:";
+        TConflictMessage message(RecordKindWords(record));
         for (const std::size_t i : conflicts) {
-            text += "\n" + ConflictLine(row, i, held[i]);
+            AddConflict(message, row, i, held[i]);
             NoteTold(record.toldRowValues, held[i]);
         }
-        throw EAenderungskonflikt(text +
-                                  "\nIhre Änderungen wurden nicht gespeichert. Speichern Sie "
-                                  "erneut (OK), ersetzen Ihre Werte die des anderen "
-                                  "Arbeitsplatzes; mit Abbrechen bleiben dessen Werte erhalten.");
+        throw EAenderungskonflikt(message.Text(), message.Details());
     }
     std::vector<TEigenschaft*> taken;
     for (const std::size_t i : take) {

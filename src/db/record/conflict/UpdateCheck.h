@@ -12,7 +12,8 @@
 // - the record holds what the row holds: nothing to do;
 // - otherwise both changed it: the update is refused (EAenderungskonflikt)
 //   with one message naming each such field in the user's words, with the
-//   value stored there and the one here; the record takes nothing. The
+//   value stored there and the one here, each place where they differ
+//   (ConflictText.h); the record takes nothing. The
 //   row's values are kept as told (TDBObject::toldRowValues): saved again,
 //   the record's values replace them, unless the row changed once more;
 //   read again (Cancel in a dialog), the record holds the other
@@ -30,7 +31,7 @@
 #include <vector>
 
 #include "db/record/conflict/RowImage.h"
-#include "platform/rtl/Exception.h"
+#include "db/record/messages/ErrorBox.h"
 
 class TDBObject;
 class TEigenschaft;
@@ -38,7 +39,8 @@ class TIBDatabase;
 class TIBSQL;
 class TIBTransaction;
 
-ORVANO_DECLARE_EXCEPTION(EAenderungskonflikt, Exception);
+// Its details: the other workstation's whole texts (ConflictText.h).
+ORVANO_DECLARE_EXCEPTION(EAenderungskonflikt, EMitDetails);
 
 struct TRowBeforeUpdate {
     bool read = false;                     // the row was read, or known at its version

@@ -1,5 +1,11 @@
 #include "db/record/messages/ErrorBox.h"
 
+#include <utility>
+
+#include "db/record/saves/LostInsert.h"
+#include <utility>
+
+#include "db/record/saves/LostInsert.h"
 #include "platform/rtl/Resources.h"
 #include "platform/ui/MessageBox.h"
 
@@ -19,31 +25,50 @@ namespace {
 thread_local TErrorBoxCollector* gCollector = nullptr;
 }
 
+namespace {
+
+void ShowBox(const std::string& text, const std::string& details, bool plain)
+{
+    MessageBox(text, plain ? "" : LoadStr(15101), MB_OK | MB_ICONERROR | MB_TASKMODAL, details);
+}
+
+}  // namespace
+
 // Takes the box when a collector lives.
-bool Collected(const std::string& text, bool plain)
+bool Collected(const std::string& text, const TErrorBoxCollector::TBox& box, bool outcome)
 {
     if (!gCollector)
         return false;
     gCollector->texts_.push_back(text);
-    gCollector->plain_.push_back(plain);
+    gCollector->boxes_.push_back(box);
+    gCollector->outcome_ = gCollector->outcome_ || outcome;
     return true;
 }
 
-void ShowErrorBox(const std::string& text)
+std::string BoxDetails(const std::exception& e)
 {
-    if (!Collected(text, false))
-        MessageBox(text, LoadStr(15101), MB_OK | MB_ICONERROR | MB_TASKMODAL);
+    const auto* detailed = dynamic_cast<const EMitDetails*>(&e);
+    return detailed ? detailed->Details() : std::string();
+}
+
+void ShowErrorBox(const std::string& text, const std::string& details)
+{
+    if (!Collected(text, {details, false}, false))
+        ShowBox(text, details, false);
 }
 
 void ShowErrorBox(const std::exception& e)
 {
-    ShowErrorBox(std::string(e.what()));
+    const std::string details = BoxDetails(e);
+    if (!Collected(e.what(), {details, false},
+                   dynamic_cast<const ECommitUnsettled*>(&e) != nullptr))
+        ShowBox(e.what(), details, false);
 }
 
 void ShowPlainErrorBox(const std::exception& e)
 {
-    if (!Collected(e.what(), true))
-        MessageBox(e.what(), "", MB_OK | MB_ICONERROR | MB_TASKMODAL);
+    if (!Collected(e.what(), {BoxDetails(e), true}, false))
+        ShowBox(e.what(), BoxDetails(e), true);
 }
 
 bool ShownErrors(const std::function<void()>& step)
@@ -70,14 +95,14 @@ TErrorBoxCollector::~TErrorBoxCollector()
 void TErrorBoxCollector::Show()
 {
     std::vector<std::string> texts;
-    std::vector<bool> plain;
+    std::vector<TBox> boxes;
     texts.swap(texts_);
-    plain.swap(plain_);
+    boxes.swap(boxes_);
+    const bool outcome = std::exchange(outcome_, false);
     TErrorBoxCollector* self = gCollector;
     gCollector = previous_;
     for (std::size_t i = 0; i < texts.size(); ++i)
-        if (!Collected(texts[i], plain[i]))
-            MessageBox(texts[i], plain[i] ? "" : LoadStr(15101),
-                       MB_OK | MB_ICONERROR | MB_TASKMODAL);
+        if (!Collected(texts[i], boxes[i], outcome))
+            ShowBox(texts[i], boxes[i].details, boxes[i].plain);
     gCollector = self;
 }

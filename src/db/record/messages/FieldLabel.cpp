@@ -24,16 +24,25 @@ QString CaptionOf(const QWidget* w)
 
 // The label whose mnemonic moves the focus to control; of several (one
 // for each kind of patient), the one not hidden.
-QString BuddyCaption(const QWidget* control)
+QString BuddyCaption(const QWidget& control)
 {
     QString caption;
-    for (const QLabel* label : control->window()->findChildren<QLabel*>())
-        if (label->buddy() == control) {
+    for (const QLabel* label : control.window()->findChildren<QLabel*>())
+        if (label->buddy() == &control) {
             if (!label->isHidden())
                 return label->text();
             caption = label->text();
         }
     return caption;
+}
+
+// The title of a group box that holds the control alone.
+QString GroupTitle(const QWidget& control)
+{
+    const auto* box = qobject_cast<const QGroupBox*>(control.parentWidget());
+    if (!box || box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size() != 1)
+        return {};
+    return box->title();
 }
 
 std::string Plain(QString text)
@@ -49,13 +58,24 @@ std::string Plain(QString text)
 
 }  // namespace
 
+std::string ControlCaption(const QWidget& control)
+{
+    QString caption = BuddyCaption(control);
+    if (const auto* button = qobject_cast<const QAbstractButton*>(&control);
+        caption.isEmpty() && button)
+        caption = button->text();
+    if (caption.isEmpty())
+        caption = GroupTitle(control);
+    return Plain(caption);
+}
+
 std::string FieldLabel(const TEigenschaft& e)
 {
     std::string label;
     if (e.ctrlBezeichner)
         label = Plain(CaptionOf(e.ctrlBezeichner));
     if (label.empty() && e.ctrlEdit)
-        label = Plain(BuddyCaption(e.ctrlEdit));
+        label = ControlCaption(*e.ctrlEdit);
     if (label.empty())
         label = e.asDialogLabel;
     return label.empty() ? e.asBezeichner : label;

@@ -47,7 +47,8 @@ bool OneBox(TIBDatabase* db, const std::function<bool()>& action, bool thrownToo
                 throw;
             }
         }
-        if (ok || !ConnectionInterrupted(db)) {
+        // A box telling what became of a lost commit tells it truly.
+        if (ok || !ConnectionInterrupted(db) || boxes.TellsOutcome()) {
             boxes.Show();
             return ok;
         }

@@ -22,7 +22,8 @@ std::string InterruptedConnectionLead(const std::string& databaseName);
 std::string NotStoredText(const std::exception& e, const TIBTransaction* tr);
 // Runs an action that tells its own failures in boxes and answers false
 // for them; where it fails with the connection to db interrupted, one box
-// with the text above stands for all of them.
+// with the text above stands for all of them, unless one tells what became
+// of a lost commit (ErrorBox.h).
 bool OneBoxIfInterrupted(TIBDatabase* db, const std::function<bool()>& action);
 // The same for the writes of an action before its commit: an exception
 // they raise with the connection to db interrupted is told by that one box

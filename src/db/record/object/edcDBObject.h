@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "db/record/object/KeySource.h"
+#include "db/record/conflict/OthersValues.h"
 #include "db/record/conflict/RowImage.h"
 #include "db/record/property/edcEigenschaft.h"
 #include "db/record/property/edcEigenschaftsListe.h"
@@ -72,6 +73,9 @@ public:
     // saved again, the record's values replace them. An undone attempt
     // keeps them.
     std::vector<TRowImage::TColumn> toldRowValues;
+    // What a refused update found another workstation alone changed
+    // (OthersValues.h): a dialog shown again takes it.
+    std::vector<TOthersValue> othersRowValues;
     IZuzOV* edbAkt = nullptr;  // facade for progress and call-backs
     bool bDBProgress = false;
     int32_t nLockConflictRetrySleep = 0;  // ms after a lock conflict

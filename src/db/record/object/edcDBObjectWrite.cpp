@@ -1,10 +1,14 @@
 // Inserting, updating and deleting a record's row, the administration
 // update and the refresh of the datasets that show the table.
 
+#include <optional>
+#include <vector>
+
 #include "db/record/blob/BlobColumn.h"
 #include "db/record/keys/DatabaseMark.h"
 #include "db/record/messages/ErrorBox.h"
 #include "db/record/keys/KeyOrigin.h"
+#include "db/record/keys/KeyState.h"
 #include "db/record/statement/LockConflictRetry.h"
 #include "db/record/messages/MissingRow.h"
 #include "db/record/statement/RecordStatement.h"
@@ -111,6 +115,10 @@ AnsiString TDBObject::InsertIntoDBSur(TIBDatabase* db, TDataSetList* datasets, T
         const Variant keyBefore = ePK->vWert;
         const bool neu = bNeu;
         const bool marked = InsertUnsettled(*this);
+        // What a lost commit answer of its own transaction puts back.
+        std::optional<KeyState> before;
+        if (t.Private())
+            before.emplace(std::vector<TDBObject*>{this});
         TIBStoredProc* keySource = GetibspGetSurMul();
         bool drawn = false;
         std::string database;
@@ -121,6 +129,9 @@ AnsiString TDBObject::InsertIntoDBSur(TIBDatabase* db, TDataSetList* datasets, T
                 earlier = UnsettledInsertRow(*this, *db, *t.Get());
                 if (earlier == TUnsettledRow::Stored)
                     return;
+                // A lost commit answer of its own transaction is settled by the row.
+                if (before)
+                    t.CommitsInserts({this}, *before);
                 BeforeWrite(db, t.Get());
                 // Drawn inside the write transaction: a rolled-back insert uses no
                 // key. An insert that may be stored keeps the key it drew.
@@ -149,10 +160,10 @@ AnsiString TDBObject::InsertIntoDBSur(TIBDatabase* db, TDataSetList* datasets, T
                 InsertSettled(*this, database);
             TakeStoredRowImage(*this, database, t, &kKeineZeile, returned);
             result = VarToStr(ePK->vWert);
-        } else if (!drawn || !neu || marked) {
+        } else if (!t.CommitAnswerLost() && (!drawn || !neu || marked)) {
             // A new record keeps the key it drew; a marked one, or one that
             // was stored, the key it had (a key from the trigger went with
-            // the rollback).
+            // the rollback). A lost commit answer settled it already.
             ePK->vWert = keyBefore;
         }
     }

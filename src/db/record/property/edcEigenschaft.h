@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -62,6 +63,9 @@ public:
     // The name the last record dialog that edited it showed it under.
     AnsiString asDialogLabel;
     AnsiString asFormat;  // "dd/mm/yyyy", "dd/mm/yyyy hh:nn", ...
+    // The words its dialog shows for a stored code (a choice's entry); ""
+    // for a value it shows as it is (SetCodeWords, ValueText.h).
+    std::function<std::string(const Variant&)> codeWords;
     bool bForceFileStream = false;
 
     // Storage place

@@ -1,9 +1,11 @@
 #include "db/record/statement/RecordTransaction.h"
 
 #include <initializer_list>
+#include <utility>
 
 #include "db/record/messages/ErrorBox.h"
 #include "db/record/messages/InterruptedConnection.h"
+#include "db/record/saves/LostInsert.h"
 #include "db/record/statement/RecordStatement.h"
 #include "db/record/object/edcDBObject.h"
 #include "platform/ib/IBDatabase.h"
@@ -66,8 +68,25 @@ void TRecordTransaction::Start()
 
 void TRecordTransaction::Commit()
 {
-    if (owned_ && owned_->InTransaction())
+    if (!owned_ || !owned_->InTransaction())
+        return;
+    if (inserted_.empty()) {
         owned_->Commit();
+        return;
+    }
+    try {
+        CommitRecordInserts(*owned_->DefaultDatabase(), inserted_, *before_,
+                            [this] { owned_->Commit(); });
+    } catch (const ECommitUnsettled&) {
+        answerLost_ = true;
+        throw;
+    }
+}
+
+void TRecordTransaction::CommitsInserts(std::vector<TDBObject*> records, const KeyState& before)
+{
+    inserted_ = std::move(records);
+    before_ = &before;
 }
 
 void TRecordTransaction::Rollback() noexcept
@@ -94,19 +113,33 @@ bool TRecordTransaction::Run(std::unique_ptr<TIBSQL>& slot, TIBDatabase* db,
         Commit();
         return true;
     } catch (const std::exception& e) {
-        const std::string message = FailureText(e, q);
+        const std::optional<std::string> text = FailureText(e, q);
         if (q)
             ReleaseStatement(*q);
         Rollback();
-        ShowErrorBox(message);
+        ShowFailure(e, text);
         return false;
     }
 }
 
-std::string TRecordTransaction::FailureText(const std::exception& e, TIBSQL* q) const
+std::optional<std::string> TRecordTransaction::FailureText(const std::exception& e, TIBSQL* q) const
 {
+    // A commit whose answer was lost tells what became of it.
+    if (dynamic_cast<const ECommitUnsettled*>(&e))
+        return std::nullopt;
     const TIBDatabase* db = tr_ ? tr_->DefaultDatabase() : nullptr;
     if (use_ == TRecordUse::Write && ConnectionInterrupted(db))
         return InterruptedConnectionText(db->DatabaseName());
-    return q ? RecordErrorText(e, *q, record_) : std::string(e.what());
+    if (q)
+        return RecordErrorText(e, *q, record_);
+    return std::nullopt;
+}
+
+void TRecordTransaction::ShowFailure(const std::exception& e,
+                                     const std::optional<std::string>& text)
+{
+    if (text)
+        ShowErrorBox(*text, BoxDetails(e));
+    else
+        ShowErrorBox(e);
 }

@@ -4,9 +4,12 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <exception>
 #include <string>
+#include <vector>
 
+class KeyState;
 class TDBObject;
 class TIBDatabase;
 class TIBSQL;
@@ -45,6 +48,14 @@ public:
     // These act on a private transaction only.
     void Start();
     void Commit();
+    // From now on the private commit holds the inserts of these records:
+    // one whose answer is lost is settled by their rows (LostInsert.h),
+    // before holding the records as they were; EInsertUnsettled then tells
+    // the outcome.
+    void CommitsInserts(std::vector<TDBObject*> records, const KeyState& before);
+    // Whether the private commit's answer was lost: the records are then as
+    // its settling left them.
+    bool CommitAnswerLost() const { return answerLost_; }
     // Never raises.
     void Rollback() noexcept;
 
@@ -58,12 +69,18 @@ public:
     bool Run(std::unique_ptr<TIBSQL>& slot, TIBDatabase* db, const TStringList& lines,
              const std::function<void(TIBSQL&)>& body, const std::string& extraLine = "");
     // What the user is told of an error raised in this transaction (by the
-    // statement q, where given), as Run tells it.
-    std::string FailureText(const std::exception& e, TIBSQL* q = nullptr) const;
+    // statement q, where given), as Run tells it; none where the error's own
+    // box tells it (ShowErrorBox(e): a commit whose answer was lost, say).
+    std::optional<std::string> FailureText(const std::exception& e, TIBSQL* q = nullptr) const;
+    // Shows that box.
+    static void ShowFailure(const std::exception& e, const std::optional<std::string>& text);
 
 private:
     const TDBObject& record_;
     const TRecordUse use_;
     TIBTransaction* tr_ = nullptr;
     std::unique_ptr<TIBTransaction> owned_;
+    std::vector<TDBObject*> inserted_;
+    const KeyState* before_ = nullptr;
+    bool answerLost_ = false;
 };

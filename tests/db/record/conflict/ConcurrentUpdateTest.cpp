@@ -194,8 +194,8 @@ TEST_F(ConcurrentUpdateTest, TheValuesOfTheBoxAndAThirdChangeIsToldAgain)
 
 // The box shows each field both changed as the dialog shows it: numbers
 // with the user's decimal comma, a float column's value to the digits it
-// keeps, dates, flags; a text blob (plain or rich text) by its first
-// paragraph that differs, other blobs by what they are.
+// keeps, dates, flags; a text blob (plain or rich text) by the paragraphs
+// that differ, other blobs by what they are.
 TEST_F(ConcurrentUpdateTest, TheBoxShowsBothValuesAsTheDialogShowsThem)
 {
     const DecimalSeparatorGuard komma(',');
@@ -234,12 +234,22 @@ TEST_F(ConcurrentUpdateTest, TheBoxShowsBothValuesAsTheDialogShowsThem)
         {"plain text", inhalt("Inhalt", "Befund\r\nPenicillin-Allergie ja!\r\nEnde"),
          inhalt("Inhalt", "Befund\r\nPenicillin-Allergie nein\r\nEnde"),
          "Inhalt, Absatz 2: dort „Penicillin-Allergie ja!“, hier „Penicillin-Allergie nein“"},
+        {"the first paragraph", inhalt("Inhalt", "Allergie: ja\r\nEnde"),
+         inhalt("Inhalt", "Allergie: nein\r\nEnde"),
+         "Inhalt, Absatz 1: dort „Allergie: ja“, hier „Allergie: nein“"},
         {"rich text", inhalt("Inhalt", rtf("Belastung bis \\b 100 W\\b0")),
          inhalt("Inhalt", rtf("Belastung bis 75 W")),
          "Inhalt, Absatz 2: dort „Belastung bis 100 W“, hier „Belastung bis 75 W“"},
         {"text once rich, once plain", inhalt("Inhalt", rtf("Sinusrhythmus")),
          inhalt("Inhalt", "Befund vom 12.03.\r\nVorhofflimmern\r\nEnde"),
          "Inhalt, Absatz 2: dort „Sinusrhythmus“, hier „Vorhofflimmern“"},
+        // Beyond five places, how many more; the other's whole text behind Details.
+        {"more places than shown", inhalt("Inhalt", "a\r\nb\r\nc\r\nd\r\ne\r\nf\r\ng"),
+         inhalt("Inhalt", "1\r\nb\r\n3\r\nd\r\n5\r\nf\r\n7\r\n8\r\n9\r\n10\r\n11"),
+         "Inhalt, Absatz 1: dort „a“, hier „1“\nInhalt, Absatz 3: dort „c“, hier „3“\n"
+         "Inhalt, Absatz 5: dort „e“, hier „5“\nInhalt, Absatz 7: dort „g“, hier „7“\n"
+         "Inhalt, Absatz 8: dort (leer), hier „8“\nInhalt: an 3 weiteren Stellen anders\n"
+         "Den ganzen Text von dort zeigt „Details“."},
         {"formatting only", inhalt("Inhalt", rtf("\\b fett\\b0")), inhalt("Inhalt", rtf("fett")),
          "Inhalt: dort und hier anders formatiert, der Text ist gleich"},
         {"no text", inhalt("Bild", binaer + "1"), inhalt("Bild", binaer + "2"),
@@ -258,6 +268,9 @@ TEST_F(ConcurrentUpdateTest, TheBoxShowsBothValuesAsTheDialogShowsThem)
         c.hier(*a);
         EXPECT_FALSE(a->UpdateInDB(&Db(), nullptr, nullptr));
         ASSERT_EQ(boxes_.Count(), 1u);
+        EXPECT_EQ(boxes_.Last().Details, c.zeile.find("Details") == std::string::npos
+                                             ? std::string()
+                                             : "Inhalt, dort:\na\nb\nc\nd\ne\nf\ng");
         EXPECT_EQ(Text(),
                   "Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz geändert:\n" +
                       c.zeile +

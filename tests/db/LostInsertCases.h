@@ -1,0 +1,39 @@
+#pragma once
+// The outcomes of a lost commit answer of a new record's insert in a
+// transaction of its own, and the one box each gives; saved again after
+// it, the record is stored once (LostInsert.h).
+
+#include <cctype>
+#include <string>
+
+#include "db/record/messages/InterruptedConnection.h"
+#include "platform/ib/IBTransaction.h"
+
+struct TLostInsertCase {
+    const char* was;
+    TCommitFault fehler;
+    bool weg;        // the database away until the lookups gave up
+    bool box;        // the first save is told failed
+    bool unbekannt;  // whether it was stored cannot be told
+};
+
+inline constexpr TLostInsertCase kLostInsertCases[] = {
+    {"committed, database away", TCommitFault::LostAfterCommit, true, true, true},
+    {"not committed, database away", TCommitFault::LostBeforeCommit, true, true, true},
+    {"committed, database there", TCommitFault::LostAfterCommit, false, false, false},
+    {"not committed, database there", TCommitFault::LostBeforeCommit, false, true, false},
+};
+
+// The box of the case for what was inserted (was "Der Patient", ihn "ihn")
+// into the database of that name.
+inline std::string LostInsertBox(const TLostInsertCase& c, const std::string& database,
+                                 const std::string& was, const std::string& ihn)
+{
+    if (!c.unbekannt)
+        return InterruptedConnectionText(database);
+    return InterruptedConnectionLead(database) + " Ob " +
+           char(std::tolower(static_cast<unsigned char>(was[0]))) + was.substr(1) +
+           " gespeichert wurde, lässt sich nicht feststellen, solange die Datenbank nicht "
+           "erreichbar ist. Erneutes Speichern legt " +
+           ihn + " nicht doppelt an.";
+}
