@@ -5,6 +5,8 @@
 
 #include <exception>
 
+#include "db/datamodule/MLRIBDatabaseStartUnit.h"
+#include "db/datamodule/eddmPatient.h"
 #include "db/record/messages/ErrorBox.h"
 #include "db/record/saves/StoredRows.h"
 #include "db/record/keys/UnsettledInsert.h"
@@ -95,8 +97,8 @@ void TDefaultTransactionBracket::FinishInsert(TIBDatabase& db, const std::string
             AnswerIfKnown([&] { return EventRowStored(db, key); });
         if (gespeichert && *gespeichert)
             return;
-        const auto text = [](TLostInsert outcome) {
-            return LostInsertText("Die Untersuchung", false, outcome);
+        const auto text = [&db](TLostInsert outcome) {
+            return LostInsertText(db.DatabaseName(), "Die Untersuchung", false, outcome);
         };
         if (gespeichert) {
             // Saved once more, it is stored anew.
@@ -137,16 +139,14 @@ void CommitUpdates(TIBDatabase& db, TUpdateImage& image, const std::function<voi
         }
         if (outcome == TUpdateOutcome::Stored)
             return;
-        const std::string abgebrochen =
-            "Die Verbindung zur Datenbank ist beim Speichern abgebrochen.\n";
         if (outcome == TUpdateOutcome::NotStored)
-            throw ECommitUnsettled(abgebrochen + "Die Änderungen wurden nicht gespeichert.");
+            throw ECommitUnsettled(InterruptedConnectionText(db.DatabaseName()));
         if (outcome == TUpdateOutcome::Undetermined)
-            throw ECommitUnsettled(abgebrochen +
-                                   "Ob die Änderungen gespeichert wurden, lässt sich "
-                                   "nicht feststellen: die Daten wurden inzwischen an "
-                                   "einem anderen Arbeitsplatz geändert.");
-        throw ECommitUnsettled(abgebrochen +
+            throw ECommitUnsettled("Die Verbindung zur Datenbank " + db.DatabaseName() +
+                                   " war beim Speichern unterbrochen. Ob die Änderungen "
+                                   "gespeichert wurden, lässt sich nicht feststellen: die Daten "
+                                   "wurden inzwischen an einem anderen Arbeitsplatz geändert.");
+        throw ECommitUnsettled(InterruptedConnectionLead(db.DatabaseName()) + " " +
                                "Ob die Änderungen gespeichert wurden, lässt sich "
                                "nicht feststellen, solange die Datenbank nicht "
                                "erreichbar ist.");
@@ -178,6 +178,18 @@ void ShowFacadeError(const std::string& message)
 void ShowFacadeNotice(const std::string& message)
 {
     MessageBox(message, LoadStr(15102), MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+}
+
+bool MainConnectionInterrupted(TZuzOV& facade)
+{
+    return ConnectionInterrupted(facade.dmPat() ? facade.dmPat()->ibdbQuillstore : nullptr);
+}
+
+std::string WriteFailureText(TZuzOV& facade, const Exception& e)
+{
+    if (dynamic_cast<const ECommitUnsettled*>(&e) || !MainConnectionInterrupted(facade))
+        return e.Message();
+    return InterruptedConnectionText(facade.dmPat()->ibdbQuillstore->DatabaseName());
 }
 
 void RollbackDefaultTransaction(TZuzOV& facade) noexcept

@@ -122,19 +122,56 @@ void ShowFacadeError(const std::string& message);
 // A notice in the same box with caption "Hinweis" and the warning icon.
 void ShowFacadeNotice(const std::string& message);
 
+// Whether the connection to the facade's main database is interrupted.
+bool MainConnectionInterrupted(TZuzOV& facade);
+// What the user is told of a write of the facade that failed with e: where
+// the connection to the main database is interrupted (found so as the write
+// began, or broken on the way), the text of InterruptedConnectionText; a
+// commit whose outcome is open tells its own.
+std::string WriteFailureText(TZuzOV& facade, const Exception& e);
+
 // Runs an operation; an Exception is answered with a rollback of the
-// facade's default transaction when it is still running, the error box and
-// the neutral result. Other exceptions pass.
+// facade's default transaction when it is still running, the error box
+// (with text's words for it) and the neutral result. Other exceptions pass.
 void RollbackDefaultTransaction(TZuzOV& facade) noexcept;
-template <class R, class Fn>
-R RunGuarded(TZuzOV& facade, R neutral, Fn&& operation)
+template <class R, class Fn, class Text>
+R RunGuarded(TZuzOV& facade, R neutral, Fn&& operation, Text&& text)
 {
     try {
         return std::forward<Fn>(operation)();
     } catch (const Exception& e) {
         RollbackDefaultTransaction(facade);
-        ShowFacadeError(e.Message());
+        ShowFacadeError(text(e));
         return neutral;
+    }
+}
+template <class R, class Fn>
+R RunGuarded(TZuzOV& facade, R neutral, Fn&& operation)
+{
+    return RunGuarded(facade, std::move(neutral), std::forward<Fn>(operation),
+                      [](const Exception& e) { return e.Message(); });
+}
+// The same for an operation that writes.
+template <class R, class Fn>
+R RunGuardedWrite(TZuzOV& facade, R neutral, Fn&& operation)
+{
+    return RunGuarded(facade, std::move(neutral), std::forward<Fn>(operation),
+                      [&facade](const Exception& e) { return WriteFailureText(facade, e); });
+}
+// Runs a write whose errors reach its caller, except one raised with the
+// connection to the main database interrupted (as the write began, say):
+// that is told as RunGuardedWrite tells it and answered with failed.
+template <class R, class Fn>
+R TellInterruptedWrite(TZuzOV& facade, R failed, Fn&& write)
+{
+    try {
+        return std::forward<Fn>(write)();
+    } catch (const Exception& e) {
+        if (!MainConnectionInterrupted(facade))
+            throw;
+        RollbackDefaultTransaction(facade);
+        ShowFacadeError(WriteFailureText(facade, e));
+        return failed;
     }
 }
 template <class Fn>

@@ -691,6 +691,8 @@ private:
     template <class R, class Fn>
     R InDefaultTransaction(TDBObject* record, R failed, bool restart, Fn&& operation,
                            TSchreiben schreiben = TSchreiben::Nichts);
+    // SaveToDB within the activation and the default transaction.
+    bool Speichern(TDBObject* record);
     // An edit-and-save loop (edit) in tr that may write records; commit or
     // rollback ends tr when it is still running. The commit is settled by
     // what the loop wrote: the rows of the records it inserted, else the

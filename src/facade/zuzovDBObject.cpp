@@ -112,9 +112,9 @@ bool TZuzOV::EditAndSaveToDB(TDBObject* record, TIBTransaction* tr, bool bReadFi
             {record}, *ta.Transaction(), edit, [&ta] { ta.Finish(true); },
             [&ta] { ta.Finish(false); });
     } catch (const ECommitUnsettled& e) {
-        fehler = e.Message();
+        fehler = WriteFailureText(*this, e);
     } catch (const EIBError& e) {
-        fehler = e.Message();
+        fehler = WriteFailureText(*this, e);
     }
     // The caller's transaction keeps nothing of a save that failed.
     try {
@@ -196,6 +196,11 @@ R TZuzOV::InDefaultTransaction(TDBObject* record, R failed, bool restart, Fn&& o
 
 bool TZuzOV::SaveToDB(TDBObject* record)
 {
+    return TellInterruptedWrite(*this, false, [&] { return Speichern(record); });
+}
+
+bool TZuzOV::Speichern(TDBObject* record)
+{
     try {
         // Whether the record's save inserts is asked of the connected database.
         TAktivBracket aktiv(*this, TAktivBracket::OnSuccess);
@@ -226,7 +231,7 @@ bool TZuzOV::ReadFromDB(TDBObject* record)
 
 std::string TZuzOV::InsertIntoDBSur(TDBObject* record)
 {
-    return RunGuarded(*this, std::string(), [&] {
+    return RunGuardedWrite(*this, std::string(), [&] {
         return InDefaultTransaction(
             record, std::string(), false,
             [&](TIBTransaction* tr) {
@@ -295,7 +300,7 @@ std::string TZuzOV::GetPKTrPatBeginn(const std::string& patientKey, TDateTime be
 
 bool TZuzOV::UntersuchungLoeschen(const std::string& key)
 {
-    return RunGuarded(*this, false, [&] {
+    return RunGuardedWrite(*this, false, [&] {
         TUntersuchung examination("0", nullptr);
         examination.SetedbAkt(this);
         examination.ePK->vWert = Variant(key);
@@ -306,7 +311,7 @@ bool TZuzOV::UntersuchungLoeschen(const std::string& key)
 
 bool TZuzOV::PatientLoeschen(const std::string& patientKey)
 {
-    return RunGuarded(*this, false, [&] {
+    return RunGuardedWrite(*this, false, [&] {
         TPatient patient(awTyp, dmPat_, false);
         patient.SetedbAkt(this);
         patient.ePK->vWert = Variant(patientKey);
@@ -347,7 +352,7 @@ bool TZuzOV::UntersuchungPatientLoeschen(const std::string& key, const std::stri
     const char* uk = key.c_str();
     const char* pk = patientKey.c_str();
     DebugTrace("UPL: %s %s %i", uk, pk, mode);
-    return RunGuarded(*this, false, [&] {
+    return RunGuardedWrite(*this, false, [&] {
         switch (mode) {
         case 1: {
             const bool ok = UntersuchungLoeschen(key);

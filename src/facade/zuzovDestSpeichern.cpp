@@ -26,6 +26,7 @@
 #include "platform/sys/DebugTrace.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/MessageBox.h"
+#include "db/record/saves/LostInsert.h"
 #include "records/eddmPatientDest.h"
 #include "records/edcArchivUntersuchung.h"
 #include "records/edcBelastungsEKG.h"
@@ -95,6 +96,22 @@ const TDestArt* DestArtVon(TUntersuchung* u)
     if (dynamic_cast<TArchivUntersuchung*>(u))
         return &kArchivUntersuchung;
     return nullptr;
+}
+
+// Why the destination can neither find nor make the patient (it goes by
+// the external ID alone), and what to do; "" when it can.
+std::string OhneZielPatient(TPatient& patient, TAnwendung awTyp)
+{
+    if (!VarToStr(patient.EsName("ExtID")->vWert).empty())
+        return "";
+    // As the patient dialog names the field.
+    const std::string feld = awTyp == awEKGHL7 ? "Fall-Nr." : "Externe ID";
+    const std::string name = patient.GetasAnzeigeName();
+    return "Die Untersuchung wurde nicht übertragen: Der Patient" +
+           (name.empty() ? std::string() : " „" + name + "“") + " hat keine " + feld +
+           ", unter der er in der Zieldatenbank gefunden oder angelegt werden kann. Bitte "
+           "tragen Sie im Patientendialog die " +
+           feld + " ein und übertragen Sie die Untersuchung erneut.";
 }
 
 // Every child got a key of its own from the insert.
@@ -196,7 +213,7 @@ bool TZuzOV::UngeklaertSpeichern(const TDestArt& art, TUntersuchung& u, TPatient
 {
     if (!InsertUnsettled(u))
         return true;
-    return RunGuarded(*this, false, [&] {
+    return RunGuardedWrite(*this, false, [&] {
         TAktivBracket aktiv(*this);
         if (!aktiv.Ok())
             throw EKeineDatenbankVerbindung(kKeineVerbindungText);
@@ -205,11 +222,13 @@ bool TZuzOV::UngeklaertSpeichern(const TDestArt& art, TUntersuchung& u, TPatient
         try {
             hier = RawFileDatabaseMark(*MainDatabase());
         } catch (const EIBError& e) {
-            throw EZuzOVError(e.Message() +
-                              "\nOb die Untersuchung gespeichert wurde, lässt sich nicht "
-                              "feststellen, solange die Datenbank nicht erreichbar ist. Sie wurde "
-                              "nicht übertragen; bitte übertragen Sie sie erneut, sobald die "
-                              "Verbindung wieder besteht.");
+            TIBDatabase* db = MainDatabase();
+            throw EInsertUnsettled(
+                (ConnectionInterrupted(db) ? InterruptedConnectionLead(db->DatabaseName())
+                                           : e.Message()) +
+                "\nOb die Untersuchung gespeichert wurde, lässt sich nicht feststellen, solange "
+                "die Datenbank nicht erreichbar ist. Sie wurde nicht übertragen; bitte übertragen "
+                "Sie sie erneut, sobald die Verbindung wieder besteht.");
         }
         // Marked for another database alone, it has no insert here to finish.
         if (!InsertUnsettled(u, hier))
@@ -371,10 +390,19 @@ std::string TZuzOV::SpeichereDestUntersuchung(TUntersuchung* usDaten, TPatient* 
             PatMerged(VarToStr(mergeZiel->ePK->vWert), mergeZiel->GetasAnzeigeName());
         }
     }
+    if (!quelle) {
+        ShowFacadeError(NullParameterText("SpeichereDestUntersuchung", "patAkt"));
+        return "";
+    }
+    // Refused before anything is stored or copied.
+    if (const std::string grund = OhneZielPatient(*quelle, awTyp); !grund.empty()) {
+        ShowFacadeNotice(grund);
+        return "";
+    }
     const TDestArt* art = DestArtVon(usDaten);
     // A store whose answer was lost is finished first: the copy is of the
     // examination as the main database holds it, and its mark lands there.
-    if (art && quelle && !UngeklaertSpeichern(*art, *usDaten, *quelle))
+    if (art && !UngeklaertSpeichern(*art, *usDaten, *quelle))
         return "";
     DebugTrace("Vor GetCreateDestPatient");
     const std::unique_ptr<TPatient> ziel = GetCreateDestPatient(*dmPat_, quelle);

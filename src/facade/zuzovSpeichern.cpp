@@ -9,7 +9,11 @@
 #include "abpm_fitness/edcIPN.h"
 #include "abpm_fitness/edcLBDM.h"
 #include "db/datamodule/eddmPatient.h"
+#include "db/record/keys/DatabaseMark.h"
+#include "db/record/keys/KeyOrigin.h"
+#include "db/record/keys/UnsettledInsert.h"
 #include "db/record/messages/ErrorBox.h"
+#include "db/record/saves/StoredRows.h"
 #include "db/record/saves/UpdateImage.h"
 #include "facade/ZuzOVFrame.h"
 #include "facade/zuzov.h"
@@ -96,13 +100,24 @@ bool SchreibeDivers(TUntersuchung& u, TPatient* patient)
     return true;
 }
 
+// Whether the examination's rows are in db under the key it holds, which
+// came from there (it was stored or read there): stored again it would be
+// stored twice. A store whose answer was lost settles by its row instead.
+bool SchonGespeichert(const TUntersuchung& u, TIBDatabase& db)
+{
+    const std::string key = VarToStr(u.ePK->vWert);
+    if (u.bNeu || key.empty() || InsertUnsettled(u) || KeyDatabase(u) != RawFileDatabaseMark(db))
+        return false;
+    return EventRowStored(db, key);
+}
+
 // What the database failed is told in one box and answered with ""; the
 // host hears of missing arguments and a kind's own errors.
 std::string DatenbankFehlerMelden(TZuzOV& facade, const std::function<std::string()>& speichern)
 {
     const auto melden = [&facade](const Exception& e) {
         RollbackDefaultTransaction(facade);
-        ShowFacadeError(e.Message());
+        ShowFacadeError(WriteFailureText(facade, e));
         return std::string();
     };
     try {
@@ -168,12 +183,12 @@ std::string TZuzOV::Speichere(const TUArt& art, TUntersuchung* u, TPatient* pati
         };
         if (art.rahmen == TSpeicherRahmen::Weitergeben)
             return DatenbankFehlerMelden(*this, speichern);
-        return RunGuarded(*this, std::string(), speichern);
+        return RunGuardedWrite(*this, std::string(), speichern);
     }
     case TSpeicherRahmen::PruefenDannVerbinden:
     case TSpeicherRahmen::PruefenDannStillVerbinden:
-        return RunGuarded(*this, std::string(),
-                          [&] { return SpeichereVerbunden(art, u, patient, lastProfil); });
+        return RunGuardedWrite(*this, std::string(),
+                               [&] { return SpeichereVerbunden(art, u, patient, lastProfil); });
     }
     return "";
 }
@@ -199,6 +214,17 @@ std::string TZuzOV::SpeichereVerbunden(const TUArt& art, TUntersuchung* u, TPati
 std::string TZuzOV::Einfuegen(const TUArt& art, TUntersuchung& u, TPatient& patient,
                               TLastProfil* lp)
 {
+    TIBDatabase* db = dmPat_->ibdbQuillstore;
+    // Stored already, it answers its key, its rows taking what it holds now.
+    if (SchonGespeichert(u, *db)) {
+        if (VarToStr(u.FKName("FKPatient")->vWert) != VarToStr(patient.ePK->vWert)) {
+            ShowFacadeError(
+                "Die Untersuchung ist schon bei einem anderen Patienten gespeichert "
+                "und wird nicht noch einmal gespeichert.");
+            return "";
+        }
+        return Aktualisiere(art, &u) ? VarToStr(u.ePK->vWert) : std::string();
+    }
     const std::vector<TDBObject*> kinder = Kinder(art, u);
     Verknuepfe(u);
     if (art.mitPatient)
@@ -226,7 +252,6 @@ std::string TZuzOV::Einfuegen(const TUArt& art, TUntersuchung& u, TPatient& pati
         for (const std::string& text : listenFehler.Texts())
             DebugTrace("%s", text.c_str());
     }
-    TIBDatabase* db = dmPat_->ibdbQuillstore;
     std::string key;
     {
         const KeyState before(Datensaetze(u));

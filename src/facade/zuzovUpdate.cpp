@@ -24,7 +24,7 @@
 
 bool TZuzOV::Aktualisiere(const TUArt& art, TUntersuchung* u)
 {
-    const bool ok = RunGuarded(*this, false, [&] {
+    const bool ok = RunGuardedWrite(*this, false, [&] {
         TCursorGuard wait(crSQLWait);
         ProcessMessages();
         TAktivBracket aktiv(*this);

@@ -38,23 +38,26 @@ void TZuzOV::SetzeExportFlag(TUntersuchung* usAkt, bool bExport)
     if (!usAkt)
         return;
     TDBObject* auswertung = AuswertungsRecord(usAkt);
-    TDefaultTransactionBracket ta(DefaultTransaction(), true);
-    try {
-        if (auswertung) {
-            TIBDatabase* db = MainDatabase();
-            // Only the flag changes: what was edited in memory is not stored.
-            // A failed read (shown by the record) writes nothing.
-            WritesBeforeCommit(db, false, [&] {
-                if (!auswertung->ReadFromDB(db, ta.Transaction()))
-                    return false;
-                auswertung->EsName("XDTExport")->vWert = Variant(bExport);
-                return auswertung->UpdateInDB(db, nullptr, ta.Transaction());
-            });
+    TellInterruptedWrite(*this, false, [&] {
+        TDefaultTransactionBracket ta(DefaultTransaction(), true);
+        try {
+            if (auswertung) {
+                TIBDatabase* db = MainDatabase();
+                // Only the flag changes: what was edited in memory is not
+                // stored. A failed read (shown by the record) writes nothing.
+                WritesBeforeCommit(db, false, [&] {
+                    if (!auswertung->ReadFromDB(db, ta.Transaction()))
+                        return false;
+                    auswertung->EsName("XDTExport")->vWert = Variant(bExport);
+                    return auswertung->UpdateInDB(db, nullptr, ta.Transaction());
+                });
+            }
+        } catch (...) {
+            ta.Finish(true);
+            throw;
         }
-    } catch (...) {
         ta.Finish(true);
-        throw;
-    }
-    ta.Finish(true);
+        return true;
+    });
     FacadeYield(true);
 }

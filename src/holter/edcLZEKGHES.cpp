@@ -171,11 +171,7 @@ AnsiString TLZEKGHES::ErzeugePacerSpikesFile(const int* spikes, int count, int s
         e->bTempFile = false;
         e->ResetStream();
     }
-    {
-        TFileStream f(datei, fmCreate);
-        f.WriteBuffer(inhalt.data(), inhalt.size());
-        f.Flush();  // the interpretation library reads it
-    }
+    ReplaceFile(datei, inhalt);
     e->SetasFileName(datei);
     return datei;
 }

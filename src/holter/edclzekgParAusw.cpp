@@ -130,7 +130,7 @@ bool TLZEKGParAusw::ReadZustandFromDB(TIBDatabase* db, TIBTransaction* tr)
     lines.Add("select " + spalten);
     lines.Add(" from " + asTabellenname);
     lines.Add(" where " + ePK->asFeldname + " = :" + ePK->asParametername);
-    TRecordTransaction t(*this, db, tr);
+    TRecordTransaction t(*this, db, tr, TRecordUse::ReadOnly);
     return t.Run(qZustand_, db, lines, [&](TIBSQL& q) {
         RecordParam(q.Params(), ePK->asParametername)->SetAsString(VarToStr(ePK->vWert));
         q.ExecQuery();

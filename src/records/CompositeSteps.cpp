@@ -23,7 +23,7 @@ void Abandon(TRecordTransaction& t, const std::exception& e)
 {
     t.Rollback();
     if (!dynamic_cast<const EKindFehler*>(&e))
-        ShowErrorBox(e);
+        TRecordTransaction::ShowFailure(e, t.FailureText(e));
 }
 
 bool RunOrAbandon(TRecordTransaction& t, const std::function<void()>& steps)

@@ -324,17 +324,15 @@ bool TZuweiserAdressen::LoadFromFile(const AnsiString& name)
     return Read(file.get(), false);
 }
 
-// The book goes into memory first: a book that cannot be written leaves
-// the file as it was.
+// The book goes into memory first and replaces the file whole: a book that
+// cannot be written, or a disk that takes it not, leaves the file as it was.
 bool TZuweiserAdressen::SaveToFile(const AnsiString& name)
 {
     TMemoryStream inhalt;
     if (!Write(&inhalt, false))
         return false;
     try {
-        TFileStream file(name, fmCreate);
-        inhalt.SaveToStream(file);
-        file.Flush();
+        inhalt.SaveToFile(name);
         return true;
     } catch (const std::exception& e) {
         DateiFehler(e);

@@ -1,8 +1,5 @@
 #include "training/FreiDateien.h"
 
-#include <cstdio>
-#include <memory>
-
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Resources.h"
 #include "platform/rtl/Strings.h"
@@ -66,10 +63,6 @@ std::vector<std::string> Zeilen(const std::string& text)
         zeilen.push_back(std::move(zeile));
     return zeilen;
 }
-
-struct TDateiSchliessen {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
 
 }  // namespace
 
@@ -139,21 +132,16 @@ void TabelleImportieren(TMemoryTable& table, const std::string& datei,
 
 void TabelleExportieren(TMemoryTable& table, const std::string& datei)
 {
-    const std::unique_ptr<std::FILE, TDateiSchliessen> f(std::fopen(datei.c_str(), "wb"));
-    if (!f)
-        throw EFCreateError("Die Datei " + datei + " kann nicht erstellt werden");
+    std::string inhalt;
+    JedeZeile(table, [&] {
+        for (int i = 0; i < table.FieldCount(); ++i)
+            inhalt += (i ? "," : "") + std::to_string(table.Fields(i).AsInteger());
+        inhalt += "\r\n";
+    });
+    // A file that cannot take the table stays as it was.
     try {
-        JedeZeile(table, [&] {
-            std::string zeile;
-            for (int i = 0; i < table.FieldCount(); ++i)
-                zeile += (i ? "," : "") + std::to_string(table.Fields(i).AsInteger());
-            zeile += "\r\n";
-            if (std::fwrite(zeile.data(), 1, zeile.size(), f.get()) != zeile.size())
-                throw EWriteError("Fehler beim Schreiben der Datei " + datei);
-        });
-        if (std::fflush(f.get()) != 0)
-            throw EWriteError("Fehler beim Schreiben der Datei " + datei);
-    } catch (const Exception& e) {
+        ReplaceFile(datei, inhalt);
+    } catch (const EWriteError& e) {
         MessageBox(e.what(), LoadStr(15101), MB_OK | MB_ICONERROR | MB_TASKMODAL);
     }
 }

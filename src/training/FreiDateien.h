@@ -36,7 +36,7 @@ std::vector<std::vector<int32_t>> ZahlenDateiLesen(const std::string& datei,
 // Replaces the table's rows by the file's (no new-row rules run).
 void TabelleImportieren(TMemoryTable& table, const std::string& datei,
                         const std::vector<int32_t>& vorgaben);
-// Writes every row of the table as one line of its fields. A file that
-// cannot be created raises; an error while writing is shown in an error
-// box, the lines written so far stay.
+// Writes every row of the table as one line of its fields, replacing the
+// file whole (ReplaceFile). A file that cannot be created raises; an error
+// while writing is shown in an error box, the file stays as it was.
 void TabelleExportieren(TMemoryTable& table, const std::string& datei);

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <string>
 
+#include "db/record/messages/InterruptedConnection.h"
 #include "platform/ib/IBTransaction.h"
 
 struct TLostInsertCase {
@@ -23,14 +24,15 @@ inline constexpr TLostInsertCase kLostInsertCases[] = {
     {"not committed, database there", TCommitFault::LostBeforeCommit, false, true, false},
 };
 
-// The box of the case for what was inserted (was "Der Patient", ihn "ihn").
-inline std::string LostInsertBox(const TLostInsertCase& c, const std::string& was,
-                                 const std::string& ihn)
+// The box of the case for what was inserted (was "Der Patient", ihn "ihn")
+// into the database of that name.
+inline std::string LostInsertBox(const TLostInsertCase& c, const std::string& database,
+                                 const std::string& was, const std::string& ihn)
 {
-    const std::string text = "Die Verbindung zur Datenbank ist beim Speichern abgebrochen.\n";
     if (!c.unbekannt)
-        return text + was + " wurde nicht gespeichert.";
-    return text + "Ob " + char(std::tolower(static_cast<unsigned char>(was[0]))) + was.substr(1) +
+        return InterruptedConnectionText(database);
+    return InterruptedConnectionLead(database) + " Ob " +
+           char(std::tolower(static_cast<unsigned char>(was[0]))) + was.substr(1) +
            " gespeichert wurde, lässt sich nicht feststellen, solange die Datenbank nicht "
            "erreichbar ist. Erneutes Speichern legt " +
            ihn + " nicht doppelt an.";

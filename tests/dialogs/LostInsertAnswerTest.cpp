@@ -108,7 +108,8 @@ protected:
         EXPECT_EQ(ok, !f.box) << boxes_.Last().Text;
         ASSERT_EQ(boxes_.Count(), f.box ? 1u : 0u) << boxes_.Last().Text;
         if (f.box) {
-            EXPECT_EQ(boxes_.Last().Text, LostInsertBox(f, pfad.was, pfad.ihn));
+            EXPECT_EQ(boxes_.Last().Text,
+                      LostInsertBox(f, Db().DatabaseName(), pfad.was, pfad.ihn));
         }
         boxes_.Clear();
         EXPECT_TRUE(pfad.nochmal()) << boxes_.Last().Text;
@@ -181,7 +182,8 @@ TEST_F(LostInsertAnswer, NewPatientInItsOwnDialogIsStoredOnce)
         EXPECT_EQ(dialogs_.Pending(), 0u);
         ASSERT_EQ(boxes_.Count(), f.box ? 1u : 0u) << boxes_.Last().Text;
         if (f.box) {
-            EXPECT_EQ(boxes_.Last().Text, LostInsertBox(f, "Der Patient", "ihn"));
+            EXPECT_EQ(boxes_.Last().Text,
+                      LostInsertBox(f, Db().DatabaseName(), "Der Patient", "ihn"));
         }
         EXPECT_FALSE(p->bNeu);
         EXPECT_EQ(PatientRows(name), "1 " + (f.box ? telefon : std::string()));

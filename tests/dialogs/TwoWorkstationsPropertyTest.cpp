@@ -521,7 +521,8 @@ protected:
             if (c.box)
                 dialogs_.On<TfmPatient>([&](TfmPatient& wieder) {
                     ASSERT_EQ(boxes_.Count(), vorher + 1);
-                    EXPECT_EQ(boxes_.Last().Text, LostInsertBox(c, "Der Patient", "ihn"));
+                    EXPECT_EQ(boxes_.Last().Text,
+                              LostInsertBox(c, w.db->DatabaseName(), "Der Patient", "ihn"));
                     EXPECT_EQ(wieder.edName->Text(), name);
                     wieder.edTelefon->SetText(telefon);
                     wieder.bbtnOK->click();

@@ -279,4 +279,27 @@ TEST_F(ZuzOVArchiv, StoredArchiveOfAStoredExaminationReadsBackTheDocument)
     EXPECT_EQ(ReadFileBytes(pdf), pdfBytes);
 }
 
+// A temporary folder that takes no archive: the document is stored as it
+// is, the examination with it, and nothing is told of the archive.
+TEST_F(ZuzOVArchiv, ArchiveThatCannotBeWrittenStoresTheDocumentAsItIs)
+{
+    TRuheEKG u("", Dm());
+    std::unique_ptr<TArchivUntersuchung> a(facade->ErzeugeArchivUntersuchung(&u, pdf));
+    ASSERT_TRUE(a) << (boxes.Count() ? boxes.Last().Text : "");
+    ASSERT_TRUE(Dokument(*a).bKomprimiert);
+    const std::string events = Events();
+    std::string key;
+    {
+        // No folder can be made below a file.
+        ScopedTmpDir voll(pdf + "/tmp");
+        key = facade->SpeichereArchivUntersuchung(a.get(), patient.get());
+    }
+    ASSERT_FALSE(key.empty());
+    EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
+    EXPECT_EQ(std::stoi(Events()), std::stoi(events) + 1);
+    std::unique_ptr<TArchivUntersuchung> gelesen(facade->LadeArchivUntersuchung(key, nullptr));
+    ASSERT_TRUE(gelesen);
+    EXPECT_EQ(ReadFileBytes(gelesen->asPDFDatei), pdfBytes);
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // The database server goes away while a workstation stores and comes back:
-// the store during the loss fails with an error that names the connection,
-// and the next store succeeds without the program reconnecting by hand.
+// the store during the loss fails with the text of an interrupted
+// connection, and the next store succeeds without the program reconnecting
+// by hand.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,6 +9,7 @@
 
 #include "TestEKG.h"
 #include "db/RecordProbes.h"
+#include "db/record/messages/InterruptedConnection.h"
 #include "db/record/statement/RecordTransaction.h"
 #include "db/datamodule/eddmPatient.h"
 #include "platform/ib/IBDatabase.h"
@@ -78,10 +80,7 @@ TEST_F(LostConnectionTest, TheNextStoreAfterTheServerCameBackSucceeds)
     server.Kill();
     EXPECT_FALSE(Store());
     ASSERT_EQ(boxes.Count(), 1u);
-    EXPECT_NE(
-        boxes.Last().Text.find("Verbindung zur Datenbank " + db->DatabaseName() + " ist verloren"),
-        std::string::npos)
-        << boxes.Last().Text;
+    EXPECT_EQ(boxes.Last().Text, InterruptedConnectionText(db->DatabaseName()));
     EXPECT_FALSE(db->Connected());
 
     server.Start();

@@ -288,14 +288,53 @@ TEST_F(ZuweiserBook, FilesKeepTheBookAndReportWhatFails)
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(nachher), {}), inhalt);
 }
 
-TEST_F(ZuweiserBook, AFullDiskFailsTheSave)
+// A practice's whole book, saved again on a disk that takes only part of
+// it: the save fails with the disk's words, and the stored book stays byte
+// for byte, all 2,000 referrers of it.
+TEST_F(ZuweiserBook, AFullDiskFailsTheSaveAndLeavesTheStoredBook)
 {
     TempDir dir;
-    const FileSizeLimit voll(10);
-    EXPECT_FALSE(book_.SaveToFile(dir.Path() + "/zuweiser.dat"));
+    const std::string name = dir.Path() + "/zuweiser.dat";
+    TZuweiserAdressen buch(nullptr);
+    const auto zuweiser = [](int i) {
+        auto a = Zuweiser("K" + std::to_string(i), "Praxis " + std::to_string(i));
+        a->Praxis1 = "Gemeinschaftspraxis Dr. Muster " + std::to_string(i);
+        a->StrasseNr = "Hauptstraße " + std::to_string(i % 200 + 1);
+        a->PLZ = "50667";
+        a->Ort = "Köln";
+        a->Telefon = "0221 " + std::to_string(100000 + i);
+        return a;
+    };
+    for (int i = 1; i <= 2000; ++i)
+        buch.AddZuweiserAdresse(zuweiser(i));
+    // Saved from the table the dialog shows, as a book read from its file.
+    buch.List2MD();
+    ASSERT_TRUE(buch.SaveToFile(name));
+    std::ifstream vorher(name, std::ios::binary);
+    const std::string gespeichert{std::istreambuf_iterator<char>(vorher), {}};
+
+    buch.AddZuweiserAdresse(zuweiser(2001));
+    buch.GetZuweiserAdressen(1)->Ort = "Bonn";
+    buch.List2MD();
+    {
+        const FileSizeLimit voll(gespeichert.size() / 2);
+        EXPECT_FALSE(buch.SaveToFile(name));
+    }
     ASSERT_EQ(boxes_.Count(), 1u);
     EXPECT_NE(boxes_.Last().Text.find(std::strerror(EFBIG)), std::string::npos)
         << boxes_.Last().Text;
+    std::ifstream nachher(name, std::ios::binary);
+    EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(nachher), {}) == gespeichert);
+    TZuweiserAdressen gelesen(nullptr);
+    ASSERT_TRUE(gelesen.LoadFromFile(name));
+    EXPECT_EQ(gelesen.Count(), 2000);
+    EXPECT_EQ(gelesen.GetZuweiserAdressen(1)->Ort, "Köln");
+
+    // On a disk with room again, the book is saved whole.
+    ASSERT_TRUE(buch.SaveToFile(name));
+    ASSERT_TRUE(gelesen.LoadFromFile(name));
+    EXPECT_EQ(gelesen.Count(), 2001);
+    EXPECT_EQ(boxes_.Count(), 1u);
 }
 
 // --- Stored in the installation's store -------------------------------------------

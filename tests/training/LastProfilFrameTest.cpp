@@ -5,6 +5,8 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QTableWidget>
+#include <cerrno>
+#include <cstring>
 
 #include <memory>
 #include <string>
@@ -25,8 +27,10 @@
 #include "platform/ui/PageControl.h"
 #include "platform/ui/Spin.h"
 #include "platform/ui/StdCtrls.h"
+#include "support/FileSizeLimit.h"
 #include "support/SettingsFixture.h"
 #include "support/TempDir.h"
+#include "training/FreiDateien.h"
 #include "training/FreiTabellen.h"
 #include "training/LastProfilBindung.h"
 #include "training/edcLastprofil.h"
@@ -48,6 +52,14 @@ protected:
     std::string Zelle(QTableWidget* g, int row, int col)
     {
         return g->item(row, col)->text().toStdString();
+    }
+    // Steps 1..n loaded as from a blob: step i rises for i seconds to 10 * i.
+    static void Stufen(TMemoryTable& t, int n)
+    {
+        TNeueZeilenPause laden(t);
+        TabelleLeeren(t, n);
+        for (int i = 1; i <= n; ++i)
+            ZeileAnhaengen(t, {i, i, 10 * i, 60});
     }
     // The table's rows as "nr:a/b/c" in order.
     static std::string Zeilen(TMemoryTable& t)
@@ -297,15 +309,32 @@ TEST_F(LastProfilFrameTest, TreadmillGridsLieBeneathTheirTitlesInAnyFontHeight)
     }
 }
 
+// An export the disk takes not is told and leaves the file it was to
+// replace as it was.
+TEST_F(LastProfilFrameTest, ExportOnAFullDiskLeavesTheEarlierFile)
+{
+    TMemoryTable& t = *f_->rxmdFRFreiLast;
+    Stufen(t, 40);
+    TempDir dir;
+    const std::string datei = dir.File("stufen.txt");
+    WriteFileAtomic(datei, "1,1,10,60\r\n");
+    TMessageBoxRecorder boxes;
+    {
+        const FileSizeLimit voll(100);
+        TabelleExportieren(t, datei);
+    }
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_NE(boxes.Last().Text.find(std::strerror(EFBIG)), std::string::npos) << boxes.Last().Text;
+    EXPECT_EQ(ReadFileBytes(datei), "1,1,10,60\r\n");
+    TabelleExportieren(t, datei);
+    EXPECT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(ReadFileBytes(datei).substr(0, 22), "1,1,10,60\r\n2,2,20,60\r\n");
+}
+
 TEST_F(LastProfilFrameTest, InsertedStepsFollowTheCurrentOneAndMovesStayInside)
 {
     TMemoryTable& t = *f_->rxmdFRFreiLast;
-    {
-        TNeueZeilenPause laden(t);
-        TabelleLeeren(t, 4);
-        for (int i = 1; i <= 4; ++i)
-            ZeileAnhaengen(t, {i, i, 10 * i, 60});
-    }
+    Stufen(t, 4);
     t.SetRecNo(2);
     f_->dbnavFRFrei->BtnClick(TNavigateBtn::Insert);
     EXPECT_EQ(f_->rxmdFRFreiLastStufenNr->AsInteger(), 3);

@@ -1,12 +1,6 @@
 #include "db/setup/ServicesFile.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <algorithm>
-#include <cstring>
-#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -62,18 +56,10 @@ TLines ReadLines(const std::string& path)
 // write the file.
 void WriteLines(const std::string& path, const TLines& lines)
 {
-    std::string target = path;
-    std::error_code ec;
-    if (std::filesystem::is_symlink(path, ec))
-        target = std::filesystem::canonical(path, ec).string();
-    struct stat st {};
-    if (ec || ::stat(target.c_str(), &st) != 0 || ::access(target.c_str(), W_OK) != 0)
-        throw EFCreateError(
-            Format("Datei %s kann nicht geschrieben werden: %s", path, std::strerror(errno)));
     std::string bytes;
     for (const std::string& line : lines)
         bytes += line + "\n";
-    WriteFileAtomic(target, bytes, st.st_mode & 07777);
+    ReplaceFile(path, bytes);
 }
 
 // Whether a trimmed line is the line of the service.

@@ -1,6 +1,7 @@
 #include "db/syspar/SysParOperations.h"
 
 #include "db/record/messages/ErrorBox.h"
+#include "db/record/messages/InterruptedConnection.h"
 #include "db/record/statement/LockConflictRetry.h"
 #include "db/record/saves/StoredRows.h"
 #include "db/datamodule/MLRIBDatabaseStartUnit.h"
@@ -84,17 +85,22 @@ void LoadBlob(TSysPar& row, TMemoryStream& source)
     blob.stmMemory->SetPosition(0);
 }
 
-// A commit whose answer was lost: passes when stored() finds the write,
-// else raises what is known.
-void SettleLostCommit(const EIBCommitUnknown& lost, const std::function<bool()>& stored)
+// What became of a commit whose answer was lost, as far as it is known.
+struct ECommitOutcome : Exception {
+    using Exception::Exception;
+};
+
+// A commit on db whose answer was lost: passes when stored() finds the
+// write, else raises what is known (without stored nothing is).
+void SettleLostCommit(TIBDatabase& db, const std::function<bool()>& stored)
 {
-    const std::optional<bool> found = AnswerIfKnown(stored);
+    const std::optional<bool> found = stored ? AnswerIfKnown(stored) : std::nullopt;
     if (!found)
-        throw Exception(
-            lost.Message() +
-            "\nOb der Systemparameter gespeichert wurde, lässt sich nicht feststellen.");
+        throw ECommitOutcome(InterruptedConnectionLead(db.DatabaseName()) +
+                             " Ob der Systemparameter gespeichert wurde, lässt sich nicht "
+                             "feststellen.");
     if (!*found)
-        throw Exception(lost.Message() + "\nDer Systemparameter wurde nicht gespeichert.");
+        throw ECommitOutcome(InterruptedConnectionText(db.DatabaseName()));
 }
 
 // A content the row holds as null reads as the caller's default.
@@ -139,7 +145,7 @@ std::optional<R> TSysParOperations::ReadParameter(const TSysParKeys& keys, R def
         },
         // The commit of a read changes nothing: its answer lost, what was
         // read stands.
-        [] { return true; });
+        [] { return true; }, false);
     if (!ok)
         return std::nullopt;
     ProcessMessages();
@@ -147,7 +153,7 @@ std::optional<R> TSysParOperations::ReadParameter(const TSysParKeys& keys, R def
 }
 
 bool TSysParOperations::InSysTransaction(const std::function<bool(TIBTransaction&)>& work,
-                                         const std::function<bool()>& stored)
+                                         const std::function<bool()>& stored, bool writes)
 {
     TIBTransaction& tr = *dm_.ibtaSys;
     try {
@@ -159,17 +165,21 @@ bool TSysParOperations::InSysTransaction(const std::function<bool(TIBTransaction
         }
         try {
             tr.Commit();
-        } catch (const EIBCommitUnknown& e) {
-            if (!stored)
-                throw;
-            SettleLostCommit(e, stored);
+        } catch (const EIBCommitUnknown&) {
+            SettleLostCommit(*dm_.ibdbQuillstore, stored);
         }
         return true;
     } catch (const ERecordFailed&) {
         RollbackQuietly(tr);
-    } catch (const std::exception& e) {
+    } catch (const ECommitOutcome& e) {
         RollbackQuietly(tr);
         ShowErrorBox(e);
+    } catch (const std::exception& e) {
+        RollbackQuietly(tr);
+        const TIBDatabase* db = dm_.ibdbQuillstore;
+        ShowErrorBox(writes && ConnectionInterrupted(db)
+                         ? InterruptedConnectionText(db->DatabaseName())
+                         : std::string(e.what()));
     }
     return false;
 }

@@ -75,10 +75,12 @@ private:
     void WriteParameter(const TSysParKeys& keys, Write write);
     // Runs work in the system transaction on the opened connection and
     // commits, or rolls back when work answers false; an error is rolled
-    // back, shown and gives false. A commit whose answer is lost counts as
-    // done when stored (asked once connected again) answers true.
+    // back, shown and gives false (work that writes and meets the connection
+    // interrupted: in the words of InterruptedConnectionText). A commit whose
+    // answer is lost counts as done when stored (asked once connected again)
+    // answers true.
     bool InSysTransaction(const std::function<bool(TIBTransaction&)>& work,
-                          const std::function<bool()>& stored = {});
+                          const std::function<bool()>& stored = {}, bool writes = true);
     // WithLockedRow, its commit settled by stored as InSysTransaction does.
     bool LockedRowStep(const TSysParKeys& keys, const std::string& newRowKey,
                        const std::function<bool(TSysPar& row)>& step,

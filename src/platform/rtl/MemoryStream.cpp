@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/rtl/AtomicFile.h"
 #include "platform/rtl/Strings.h"
 
 TMemoryStream::TMemoryStream(std::string_view bytes) : data_(bytes.begin(), bytes.end()) {}
@@ -76,7 +77,5 @@ void TMemoryStream::LoadFromFile(const std::string& path)
 
 void TMemoryStream::SaveToFile(const std::string& path) const
 {
-    TFileStream f(path, fmCreate);
-    SaveToStream(f);
-    f.Flush();
+    ReplaceFile(path, std::string_view(reinterpret_cast<const char*>(data_.data()), data_.size()));
 }

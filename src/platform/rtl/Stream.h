@@ -87,6 +87,7 @@ public:
     void LoadFromStream(TStream& source);
     void SaveToStream(TStream& dest) const;
     void LoadFromFile(const std::string& path);
+    // Replaces the file whole or not at all (ReplaceFile, AtomicFile.h).
     void SaveToFile(const std::string& path) const;
 
 private:

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/rtl/AtomicFile.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Stream.h"
 #include "platform/rtl/Strings.h"
@@ -250,9 +251,7 @@ void TStringList::SaveToFile(const std::string& path, TTextEncoding enc) const
     // Converted before the file is opened: a text CP1252 cannot hold leaves
     // the file as it was.
     const std::string text = enc == TTextEncoding::Cp1252 ? Cp1252FromUtf8Exact(Text()) : Text();
-    TFileStream f(path, fmCreate);
-    f.WriteBuffer(text.data(), text.size());
-    f.Flush();
+    ReplaceFile(path, text);
 }
 
 std::vector<std::string> TStringList::ToVector() const

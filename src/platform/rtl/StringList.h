@@ -50,7 +50,8 @@ public:
     // Reads UTF-8 (BOM skipped) or, when the bytes are not UTF-8, CP1252.
     void LoadFromFile(const std::string& path);
     // Cp1252: a character without a CP1252 code raises EConvertError naming
-    // it, before the file is touched.
+    // it, before the file is touched. The file is replaced whole or not at
+    // all (ReplaceFile, AtomicFile.h).
     void SaveToFile(const std::string& path, TTextEncoding enc = TTextEncoding::Utf8) const;
 
     std::vector<std::string> ToVector() const;

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <time.h>
 
+#include "platform/rtl/AtomicFile.h"
+
 // Anything but a folder is there (a fifo, a device too).
 bool FileExists(const std::string& path);
 // A regular file is there (symbolic links followed).
@@ -35,9 +37,3 @@ std::string ExcludeTrailingPathDelimiter(std::string_view path);
 
 // Reads or writes a whole file; EFOpenError / EFCreateError on failure.
 std::string ReadFileBytes(const std::string& path);
-// Writes to a temporary file beside path, flushes it to disk and renames it
-// over path; the new file gets the given permission bits and, when mtime is
-// given, that modification time (rounded up where the file system keeps
-// coarser times).
-void WriteFileAtomic(const std::string& path, std::string_view bytes, unsigned mode = 0644,
-                     const timespec* mtime = nullptr);

@@ -373,7 +373,8 @@ TEST_F(EditAndSave, NewRecordWhoseCommitAnswerIsLostIsStoredOnceOnEachPath)
             verloren.reset();
             ASSERT_EQ(boxes_.Count(), c.box ? 1u : 0u) << boxes_.Last().Text;
             if (c.box) {
-                EXPECT_EQ(boxes_.Last().Text, LostInsertBox(c, "Der Datensatz", "ihn"));
+                EXPECT_EQ(boxes_.Last().Text,
+                          LostInsertBox(c, Db().DatabaseName(), "Der Datensatz", "ihn"));
             }
             EXPECT_EQ(sofort, !c.box);
             if (sofort || std::string(was) != "dialog") {

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -343,16 +346,35 @@ TEST(FileStream, ADestructorThatCannotWriteTheRestRaisesNothing)
     EXPECT_EQ(FileSize(path), 10);
 }
 
-TEST(FileStream, SaveToFileTellsAFullDisk)
+// A save the disk takes not is told, and the file it was to replace stays
+// byte for byte, with nothing left beside it.
+TEST(FileStream, SaveToFileTellsAFullDiskAndKeepsTheOldFile)
 {
     TempDir dir;
     const std::string path = dir.File("gespeichert.bin");
-    TMemoryStream m(std::string(1000, 'x'));
+    const std::string alt(3000, 'a');
+    TMemoryStream(alt).SaveToFile(path);
+    ASSERT_EQ(ReadFileBytes(path), alt);
+    TMemoryStream m(std::string(5000, 'x'));
     TStringList zeilen;
-    zeilen.Add(std::string(1000, 'y'));
-    FileSizeLimit voll{100};
-    EXPECT_THROW(m.SaveToFile(path), EWriteError);
-    EXPECT_THROW(zeilen.SaveToFile(path), EWriteError);
+    zeilen.Add(std::string(5000, 'y'));
+    const std::function<void()> speichern[] = {[&] { m.SaveToFile(path); },
+                                               [&] { zeilen.SaveToFile(path); }};
+    for (const auto& s : speichern) {
+        {
+            FileSizeLimit voll{1000};
+            try {
+                s();
+                ADD_FAILURE() << "no error";
+            } catch (const EWriteError& e) {
+                EXPECT_NE(e.Message().find(std::strerror(EFBIG)), std::string::npos) << e.Message();
+            }
+        }
+        EXPECT_EQ(ReadFileBytes(path), alt);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+    }
+    m.SaveToFile(path);
+    EXPECT_EQ(ReadFileBytes(path), std::string(5000, 'x'));
 }
 
 }  // namespace

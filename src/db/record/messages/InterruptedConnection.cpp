@@ -9,12 +9,17 @@ bool ConnectionInterrupted(const TIBDatabase* db)
     return db && db->ConnectionLost() && !db->Connected();
 }
 
-std::string InterruptedConnectionText(const std::string& databaseName)
+std::string InterruptedConnectionLead(const std::string& databaseName)
 {
     const std::string benannt = databaseName.empty() ? "" : " " + databaseName;
-    return "Die Verbindung zur Datenbank" + benannt +
-           " ist unterbrochen. Die Änderungen sind nicht gespeichert. Bitte speichern Sie "
-           "erneut, sobald die Verbindung wieder besteht.";
+    return "Die Verbindung zur Datenbank" + benannt + " ist unterbrochen.";
+}
+
+std::string InterruptedConnectionText(const std::string& databaseName)
+{
+    return InterruptedConnectionLead(databaseName) +
+           " Die Änderungen sind nicht gespeichert. Bitte speichern Sie erneut, sobald die "
+           "Verbindung wieder besteht.";
 }
 
 std::string NotStoredText(const std::exception& e, const TIBTransaction* tr)

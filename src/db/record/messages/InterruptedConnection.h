@@ -15,6 +15,8 @@ bool ConnectionInterrupted(const TIBDatabase* db);
 // The connection is interrupted, the change is not stored, save again once
 // it is back.
 std::string InterruptedConnectionText(const std::string& databaseName);
+// Its first sentence, for a save whose outcome the text goes on to tell.
+std::string InterruptedConnectionLead(const std::string& databaseName);
 // The box of a change that failed with e in tr: the text above where the
 // connection is interrupted, else the error's message.
 std::string NotStoredText(const std::exception& e, const TIBTransaction* tr);

@@ -119,8 +119,12 @@ private:
     // Closes stmFile and deletes the file when the property owns it; a file
     // that stays gets all that was written first (as CloseFile).
     void ReleaseFile();
-    // Moves a memory blob into a temporary file; false (with the error box) when none can be had.
+    // Moves a memory blob into a temporary file; false when none can be had
+    // (EnsureInFile shows the error box then).
+    bool InFile();
     bool EnsureInFile(const char* failureText);
+    // Opens the archive stream on name (EFOpenError / EFCreateError).
+    void OpenZipStream(const AnsiString& name);
     void OpenFileStream();
     void FallBackToMemory();
     void MoveArchiveBack(bool wasCompressed);

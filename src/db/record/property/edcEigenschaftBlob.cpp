@@ -4,6 +4,7 @@
 #include "db/record/messages/ErrorBox.h"
 #include "db/record/property/edcEigenschaft.h"
 #include "platform/rtl/Resources.h"
+#include "platform/sys/DebugTrace.h"
 #include "platform/sys/Files.h"
 
 namespace {
@@ -34,11 +35,16 @@ void TEigenschaft::ReleaseFile()
     DeleteFile(asFileName);
 }
 
-bool TEigenschaft::EnsureInFile(const char* failureText)
+bool TEigenschaft::InFile()
 {
     if (nSpeicherort == 0)
         MemToFileStream();
-    if (stmAktuell == stmFile.get())
+    return stmAktuell == stmFile.get();
+}
+
+bool TEigenschaft::EnsureInFile(const char* failureText)
+{
+    if (InFile())
         return true;
     ShowErrorBox(failureText);
     return false;
@@ -107,17 +113,28 @@ void TEigenschaft::MemToFileStream()
 {
     TMemoryStream copy;
     copy.CopyFrom(*stmMemory, 0);
-    CreateFileA();
-    if (stmAktuell != stmFile.get()) {
-        // No file to be had: the content stays in memory.
+    // No file to be had, or none that takes the content (a full temporary
+    // folder): the content stays in memory.
+    const auto inMemory = [&] {
         stmMemory->Clear();
         stmMemory->CopyFrom(copy, 0);
         stmMemory->SetPosition(0);
+    };
+    CreateFileA();
+    if (stmAktuell != stmFile.get()) {
+        inMemory();
         return;
     }
-    stmFile->SetPosition(0);
-    stmFile->CopyFrom(copy, 0);
-    stmFile->Flush();
+    try {
+        stmFile->SetPosition(0);
+        stmFile->CopyFrom(copy, 0);
+        stmFile->Flush();
+    } catch (const EStreamError&) {
+        ReleaseFile();
+        FallBackToMemory();
+        inMemory();
+        return;
+    }
     stmFile->SetPosition(0);
     nSpeicherort = 1;
     bTempFile = true;
@@ -203,21 +220,26 @@ void TEigenschaft::GetZipFileName()
 void TEigenschaft::SetasZipFileName(AnsiString name)
 {
     try {
-        if (stmZip) {
-            stmZip.reset();
-            if (!asZipFileName.empty())
-                DeleteFile(asZipFileName);
-        }
-        asZipFileName = name;
-        if (!FileExists(name))
-            CreateEmptyFile(name);
-        stmZip = std::make_unique<TFileStream>(name, fmOpenReadWrite | fmShareExclusive);
-        stmZip->SetPosition(0);
+        OpenZipStream(name);
     } catch (const std::exception& e) {
         ShowErrorBox(e);
         stmZip.reset();
         asZipFileName.clear();
     }
+}
+
+void TEigenschaft::OpenZipStream(const AnsiString& name)
+{
+    if (stmZip) {
+        stmZip.reset();
+        if (!asZipFileName.empty())
+            DeleteFile(asZipFileName);
+    }
+    asZipFileName = name;
+    if (!FileExists(name))
+        CreateEmptyFile(name);
+    stmZip = std::make_unique<TFileStream>(name, fmOpenReadWrite | fmShareExclusive);
+    stmZip->SetPosition(0);
 }
 
 void TEigenschaft::DeleteZipFile()
@@ -232,17 +254,21 @@ void TEigenschaft::Zip()
 {
     if (!bKomprimiert)
         return;
-    if (!EnsureInFile("Der Blob kann nicht komprimiert werden: keine temporäre Datei"))
+    // Without an archive (a full temporary folder, say) the content is
+    // stored as it is: nothing the user must hear of.
+    if (!InFile()) {
+        DebugTrace("Blob %s unkomprimiert: keine temporäre Datei", asName.c_str());
         return;
+    }
     DeleteZipFile();
     const bool owned = bTempFile;
     CloseFile();
     try {
         GetZipFileName();
         blobzip::ZipFile(asZipFileName, asFileName, nCompLevel);
-        SetasZipFileName(asZipFileName);
+        OpenZipStream(asZipFileName);
     } catch (const std::exception& e) {
-        ShowErrorBox(e);
+        DebugTrace("Blob %s unkomprimiert: %s", asName.c_str(), e.what());
         DeleteZipFile();
     }
     nSpeicherort = 1;

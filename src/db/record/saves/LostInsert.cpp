@@ -7,17 +7,20 @@
 
 #include "db/record/keys/KeyState.h"
 #include "db/record/keys/UnsettledInsert.h"
+#include "db/record/messages/InterruptedConnection.h"
 #include "db/record/messages/MissingRow.h"
 #include "db/record/object/edcDBObject.h"
 #include "db/record/saves/StoredRows.h"
+#include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBError.h"
 
-std::string LostInsertText(const std::string& what, bool several, TLostInsert outcome)
+std::string LostInsertText(const std::string& databaseName, const std::string& what, bool several,
+                           TLostInsert outcome)
 {
-    std::string text = "Die Verbindung zur Datenbank ist beim Speichern abgebrochen.\n";
-    const std::string wurde = several ? " wurden" : " wurde";
     if (outcome == TLostInsert::NotStored)
-        return text + what + wurde + " nicht gespeichert.";
+        return InterruptedConnectionText(databaseName);
+    std::string text = InterruptedConnectionLead(databaseName) + " ";
+    const std::string wurde = several ? " wurden" : " wurde";
     // "Der Patient" in the sentence: "der Patient", and "ihn" for it.
     std::string named = what;
     if (!named.empty())
@@ -66,10 +69,12 @@ void SettleLostInserts(TIBDatabase& db, const std::vector<TDBObject*>& records,
                 records[i]->ePK->vWert = Variant(keys[i]);
             MarkInsertUnsettled(*records[i], keys[i], database);
         }
-        throw EInsertUnsettled(LostInsertText(what, several, TLostInsert::UnknownMarked));
+        throw EInsertUnsettled(
+            LostInsertText(db.DatabaseName(), what, several, TLostInsert::UnknownMarked));
     }
     throw EInsertUnsettled(
-        LostInsertText(what, several, gespeichert ? TLostInsert::NotStored : TLostInsert::Unknown));
+        LostInsertText(db.DatabaseName(), what, several,
+                       gespeichert ? TLostInsert::NotStored : TLostInsert::Unknown));
 }
 
 void SettleLostInsert(TIBDatabase& db, TDBObject& record, const Variant& keyBefore,

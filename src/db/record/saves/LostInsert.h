@@ -27,9 +27,13 @@ enum class TLostInsert {
     Unknown,        // the database cannot be asked
     UnknownMarked,  // the same; saved again, it looks for its row first
 };
-// The box's words for it. what names what was inserted as RecordKindWords
-// does ("Der Patient"); several: it names them all ("Die Datensätze").
-std::string LostInsertText(const std::string& what, bool several, TLostInsert outcome);
+// The box's words for it, after the connection to the database of that
+// name broke (InterruptedConnection.h: not stored, the text of an
+// interrupted connection). what names what was inserted as
+// RecordKindWords does ("Der Patient"); several: it names them all ("Die
+// Datensätze").
+std::string LostInsertText(const std::string& databaseName, const std::string& what, bool several,
+                           TLostInsert outcome);
 
 // After the commit answer of record's insert, which gave it a key, was
 // lost: passes when the record's row is in db once connected again.

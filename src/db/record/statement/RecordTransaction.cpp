@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "db/record/messages/ErrorBox.h"
+#include "db/record/messages/InterruptedConnection.h"
 #include "db/record/saves/LostInsert.h"
 #include "db/record/statement/RecordStatement.h"
 #include "db/record/object/edcDBObject.h"
@@ -41,7 +42,7 @@ std::unique_ptr<TIBTransaction> NewRecordReadTransaction(TIBDatabase& db, bool r
 
 TRecordTransaction::TRecordTransaction(TDBObject& record, TIBDatabase* db, TIBTransaction* tr,
                                        TRecordUse use)
-    : record_(record)
+    : record_(record), use_(use)
 {
     if (use != TRecordUse::Write && db && !tr) {
         owned_ = NewRecordReadTransaction(*db, use == TRecordUse::ReadOnly);
@@ -112,14 +113,33 @@ bool TRecordTransaction::Run(std::unique_ptr<TIBSQL>& slot, TIBDatabase* db,
         Commit();
         return true;
     } catch (const std::exception& e) {
-        const std::string message = q ? RecordErrorText(e, *q, record_) : std::string(e.what());
+        const std::optional<std::string> text = FailureText(e, q);
         if (q)
             ReleaseStatement(*q);
         Rollback();
-        if (answerLost_)
-            ShowErrorBox(e);
-        else
-            ShowErrorBox(message, BoxDetails(e));
+        ShowFailure(e, text);
         return false;
     }
+}
+
+std::optional<std::string> TRecordTransaction::FailureText(const std::exception& e, TIBSQL* q) const
+{
+    // A commit whose answer was lost tells what became of it.
+    if (dynamic_cast<const ECommitUnsettled*>(&e))
+        return std::nullopt;
+    const TIBDatabase* db = tr_ ? tr_->DefaultDatabase() : nullptr;
+    if (use_ == TRecordUse::Write && ConnectionInterrupted(db))
+        return InterruptedConnectionText(db->DatabaseName());
+    if (q)
+        return RecordErrorText(e, *q, record_);
+    return std::nullopt;
+}
+
+void TRecordTransaction::ShowFailure(const std::exception& e,
+                                     const std::optional<std::string>& text)
+{
+    if (text)
+        ShowErrorBox(*text, BoxDetails(e));
+    else
+        ShowErrorBox(e);
 }

@@ -4,6 +4,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -61,12 +63,21 @@ public:
     // this transaction: a private one is started before and committed after.
     // An error releases the statement, rolls back what this object started
     // and is shown in the error box (an engine error with the record's table
-    // and the field it failed on); the result is then false.
+    // and the field it failed on; a write that met the connection
+    // interrupted in the words of InterruptedConnectionText); the result is
+    // then false.
     bool Run(std::unique_ptr<TIBSQL>& slot, TIBDatabase* db, const TStringList& lines,
              const std::function<void(TIBSQL&)>& body, const std::string& extraLine = "");
+    // What the user is told of an error raised in this transaction (by the
+    // statement q, where given), as Run tells it; none where the error's own
+    // box tells it (ShowErrorBox(e): a commit whose answer was lost, say).
+    std::optional<std::string> FailureText(const std::exception& e, TIBSQL* q = nullptr) const;
+    // Shows that box.
+    static void ShowFailure(const std::exception& e, const std::optional<std::string>& text);
 
 private:
     const TDBObject& record_;
+    const TRecordUse use_;
     TIBTransaction* tr_ = nullptr;
     std::unique_ptr<TIBTransaction> owned_;
     std::vector<TDBObject*> inserted_;

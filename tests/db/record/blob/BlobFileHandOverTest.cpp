@@ -4,6 +4,7 @@
 // another attempt.
 
 #include <cstring>
+#include <optional>
 
 #include "db/record/BlobTestSupport.h"
 #include "platform/ui/MessageBoxRecorder.h"
@@ -60,6 +61,55 @@ TEST_F(BlobTest, AFullDiskIsToldWhenACompressedBlobIsStored)
     gelesen->bKomprimiert = true;
     Load(*gelesen, Stored(*e));
     EXPECT_TRUE(Content(*gelesen) == "Anfang" + Pattern(kMehr));
+}
+
+// A compressed blob whose archive cannot be had (no temporary file, a full
+// temporary folder) is stored as it is, without a word: the content, in
+// memory or in its file, is what the column gets.
+TEST_F(BlobTest, AnArchiveThatCannotBeHadLeavesTheContentAsItIs)
+{
+    const struct {
+        const char* label;
+        bool inDatei;     // the content lives in a file already
+        bool ohneOrdner;  // no temporary file at all, else a disk full at the limit
+    } faelle[] = {
+        {"in memory, no temporary file", false, true},
+        {"in memory, temporary folder full", false, false},
+        {"in its file, no archive file", true, true},
+        {"in its file, temporary folder full", true, false},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.label);
+        TMessageBoxRecorder boxes;
+        auto e = Blob();
+        const std::string inhalt = Pattern(kMehr);
+        if (f.inDatei) {
+            e->nMaxMemoryStreamSize = 0;
+            Load(*e, inhalt);
+            ASSERT_EQ(e->nSpeicherort, 1);
+        } else {
+            Fill(*e, inhalt);
+            ASSERT_EQ(e->nSpeicherort, 0);
+        }
+        e->bKomprimiert = true;
+        std::string gespeichert;
+        {
+            TempDir datei;
+            const std::string unter = datei.File("datei");
+            WriteFileAtomic(unter, "x");
+            std::optional<ScopedTmpDir> ohne;
+            std::optional<FileSizeLimit> voll;
+            if (f.ohneOrdner)
+                ohne.emplace(unter + "/tmp");
+            else
+                voll.emplace(1000);  // below the archive too
+            gespeichert = Stored(*e);
+        }
+        EXPECT_TRUE(gespeichert == inhalt);
+        EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
+        EXPECT_TRUE(Content(*e) == inhalt);
+        EXPECT_EQ(e->asZipFileName, "");
+    }
 }
 
 TEST_F(BlobTest, ABlobReadIntoAFileOnAFullDiskFailsTheRead)
