@@ -95,7 +95,7 @@ QWidget* TfmPatADat::Make(TFeldSpin& s, QWidget* parent)
     spins_[&s] = spin;
     if (auto* edit = spin->findChild<QLineEdit*>())
         edit->installEventFilter(this);
-    connect(spin, qOverload<int>(&QSpinBox::valueChanged), this, [this, &s](int value) {
+    connect(spin, &TIntSpinEdit::valueChanged, this, [this, &s](int value) {
         if (anzeigen_)
             return;
         felder_.SetWert(s, value);

@@ -154,7 +154,7 @@ void TfmPatTrKDatNeu::SynchronisationVerdrahten()
     for (std::size_t p = 0; p < kProgrammSeiten; ++p) {
         const auto verbinden = [&](const char* name) {
             if (name && !istGeschwindigkeit(name))
-                connect(Spin(name), &QDoubleSpinBox::valueChanged, this,
+                connect(Spin(name), &TJvSpinEdit::valueChanged, this,
                         [this, p] { Synchronisieren(p); });
         };
         for (const TGroesse& g : kGroessen)
@@ -163,9 +163,9 @@ void TfmPatTrKDatNeu::SynchronisationVerdrahten()
             verbinden(name);
     }
     for (const TUmrechnung& u : kUmrechnungen) {
-        connect(Spin(u.Ms), &QDoubleSpinBox::valueChanged, this,
+        connect(Spin(u.Ms), &TJvSpinEdit::valueChanged, this,
                 [this, u] { Umrechnen(u.Ms, u.Kmh, kKmh, u.Seite); });
-        connect(Spin(u.Kmh), &QDoubleSpinBox::valueChanged, this,
+        connect(Spin(u.Kmh), &TJvSpinEdit::valueChanged, this,
                 [this, u] { Umrechnen(u.Kmh, u.Ms, kMs, u.Seite); });
     }
     for (const char* name : kIDEBoxen) {

@@ -448,8 +448,8 @@ void TfrLastprofil::Verdrahten()
         box(b, &TfrLastprofil::cbxAGSTClick);
     box(cbxErgospirometrie, &TfrLastprofil::cbxErgospirometrieClick);
     box(cbxErgospirometrieLB, &TfrLastprofil::cbxErgospirometrieLBClick);
-    connect(csedALM, &QSpinBox::valueChanged, this, [this] { csedALMChange(); });
-    connect(csedAWLB, &QSpinBox::valueChanged, this, [this] { csedAWLBChange(); });
+    connect(csedALM, &TIntSpinEdit::valueChanged, this, [this] { csedALMChange(); });
+    connect(csedAWLB, &TIntSpinEdit::valueChanged, this, [this] { csedAWLBChange(); });
 
     const auto knopf = [this](QToolButton* b, H h) {
         connect(b, &QToolButton::clicked, this, [this, h] { (this->*h)(); });

@@ -23,7 +23,7 @@ TEST_F(StoredNumber, FloatColumnValuesShowTheirOwnDigits)
         {double(82.1f), "82,1"},
         {double(-0.7f), "-0,7"},
         {double(1e-20f), "1E-20"},
-        {82.1, "82,1"},          // a DOUBLE column's value as it is
+        {82.1, "82,1"},                          // a DOUBLE column's value as it is
         {182.300003051758, "182,300003051758"},  // no float: all its digits
         {80.0, "80"},
         {1e39, "1E+39"},

@@ -8,6 +8,7 @@
 #include "db/record/property/edcEigenschaft.h"
 #include "db/record/property/edcEigenschaftsListe.h"
 #include "platform/rtl/Strings.h"
+#include "platform/ui/ControlCaption.h"
 
 namespace {
 
@@ -22,40 +23,15 @@ QString CaptionOf(const QWidget* w)
     return {};
 }
 
-// The label whose mnemonic moves the focus to control; of several (one
-// for each kind of patient), the one not hidden.
-QString BuddyCaption(const QWidget* control)
-{
-    QString caption;
-    for (const QLabel* label : control->window()->findChildren<QLabel*>())
-        if (label->buddy() == control) {
-            if (!label->isHidden())
-                return label->text();
-            caption = label->text();
-        }
-    return caption;
-}
-
-std::string Plain(QString text)
-{
-    text.replace("&&", QChar(0x1));
-    text.remove('&');
-    text.replace(QChar(0x1), "&");
-    text = text.trimmed();
-    while (text.endsWith(':'))
-        text.chop(1);
-    return text.trimmed().toStdString();
-}
-
 }  // namespace
 
 std::string FieldLabel(const TEigenschaft& e)
 {
     std::string label;
     if (e.ctrlBezeichner)
-        label = Plain(CaptionOf(e.ctrlBezeichner));
+        label = PlainCaption(CaptionOf(e.ctrlBezeichner));
     if (label.empty() && e.ctrlEdit)
-        label = Plain(BuddyCaption(e.ctrlEdit));
+        label = ControlCaption(*e.ctrlEdit);
     if (label.empty())
         label = e.asDialogLabel;
     return label.empty() ? e.asBezeichner : label;

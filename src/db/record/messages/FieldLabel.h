@@ -7,8 +7,8 @@
 class TDBObject;
 class TEigenschaft;
 
-// The text of its caption control or, failing that, of the shown label
-// naming its edit (without mnemonic and colon); otherwise the name its last
+// The text of its caption control or, failing that, the words its edit is
+// known by on its form (ControlCaption.h); otherwise the name its last
 // record dialog showed it under, or its designation: the words the record
 // declares for it (SetFieldWords), where no resource names it.
 std::string FieldLabel(const TEigenschaft& e);

@@ -1,0 +1,38 @@
+#include "platform/ui/TypedNumber.h"
+
+#include <cmath>
+
+#include "platform/rtl/Strings.h"
+#include "platform/ui/DecimalSeparator.h"
+
+TTypedNumber ReadTypedNumber(std::string_view text, const TNumberField& field)
+{
+    if (Trim(text).empty())
+        return {TTypedState::Blank, 0};
+    double v = 0;
+    if (!TryTypedFloat(text, v))
+        return {TTypedState::NoNumber, 0};
+    if (field.Whole)
+        v = std::trunc(v) + 0.0;  // no -0
+    if (v < field.Min || v > field.Max)
+        return {TTypedState::OutOfRange, v};
+    return {TTypedState::Number, v};
+}
+
+std::string TypedNumberProblem(const std::string& label, std::string_view text,
+                               const TNumberField& field)
+{
+    switch (ReadTypedNumber(text, field).State) {
+    case TTypedState::NoNumber: return Format("%s: „%s“ ist keine Zahl.", label, std::string(text));
+    case TTypedState::OutOfRange:
+        if (std::isinf(field.Min))
+            return Format("%s: „%s“ ist größer als %s.", label, std::string(text),
+                          StoredNumberText(field.Max));
+        if (std::isinf(field.Max))
+            return Format("%s: „%s“ ist kleiner als %s.", label, std::string(text),
+                          StoredNumberText(field.Min));
+        return Format("%s: „%s“ liegt außerhalb des Bereichs von %s bis %s.", label,
+                      std::string(text), StoredNumberText(field.Min), StoredNumberText(field.Max));
+    default: return {};
+    }
+}

@@ -1,0 +1,57 @@
+#pragma once
+// The one reading of a number a user types into a field: "," or "." is the
+// decimal mark whatever the separator (TryTypedFloat), a whole-number field
+// takes the number truncated toward zero, and a number outside the field's
+// range is no value of it. What does not read is told by the field's label;
+// it is never taken as another number or as 0.
+//
+//   const TTypedNumber t = ReadTypedNumber("80,5", {.Whole = false, .Min = 0, .Max = 900});
+//   if (t.State != TTypedState::Number) box(TypedNumberProblem("Last", "80,5", field));
+
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct TNumberField {
+    bool Whole = false;
+    double Min = -std::numeric_limits<double>::infinity();  // inclusive
+    double Max = std::numeric_limits<double>::infinity();
+};
+
+enum class TTypedState { Number, Blank, NoNumber, OutOfRange };
+
+struct TTypedNumber {
+    TTypedState State = TTypedState::Blank;
+    double Value = 0;  // the number read: for Number, and for OutOfRange
+};
+
+TTypedNumber ReadTypedNumber(std::string_view text, const TNumberField& field);
+
+// What is told of a text that is no value of the field, by its label:
+// "Last: „80 kg“ ist keine Zahl.", "Last: „1000“ liegt außerhalb des
+// Bereichs von 0 bis 900."; "" for a number of the field and for a blank text.
+std::string TypedNumberProblem(const std::string& label, std::string_view text,
+                               const TNumberField& field);
+
+// A control that takes a typed number.
+class TNumberInput {
+public:
+    virtual TNumberField NumberField() const = 0;
+    // The text as typed.
+    virtual std::string TypedText() const = 0;
+    TTypedNumber Typed() const { return ReadTypedNumber(TypedText(), NumberField()); }
+
+protected:
+    ~TNumberInput() = default;
+};
+
+// A control of cells that take typed numbers (a grid): its cells whose text
+// is no value of their column, one message each, by the column's title.
+class TNumberCells {
+public:
+    virtual std::vector<std::string> CellProblems() const = 0;
+
+protected:
+    ~TNumberCells() = default;
+};
