@@ -172,7 +172,7 @@ TEST_F(PatTrKDatEditTest, EditorShowsTheRecordAndReadsItBack)
         EXPECT_FALSE(e.bbtnSave->isVisibleTo(&e));
         EXPECT_TRUE(e.bbtnOK->isVisibleTo(&e));
         EXPECT_EQ(e.pcProgramme->ActivePage(), e.tsLaufband);
-        EXPECT_EQ(e.fsePSSIDE->Value(), 3.0);
+        EXPECT_EQ(e.fsePSSIDE->Value(), 2.6);  // as stored, to its decimal
         EXPECT_DOUBLE_EQ(e.fseTPVms->Value(), 2.0);
         // Shown as stored, not recomputed from m/s.
         EXPECT_DOUBLE_EQ(e.fseTPVkmh->Value(), 7.5);
@@ -183,7 +183,7 @@ TEST_F(PatTrKDatEditTest, EditorShowsTheRecordAndReadsItBack)
     });
     EXPECT_EQ(r.Edit(), mrOk);
     EXPECT_EQ(r.fmEdit, nullptr);
-    // Shown whole, left as shown: as stored.
+    // Left as shown: as stored.
     EXPECT_EQ(r.EsName("AKIDE")->vWert.AsDouble(), double(2.6f));
     EXPECT_EQ(VarToStr(r.EsName("Trainingsart")->vWert), "TRBFSTKG");
     EXPECT_DOUBLE_EQ(r.EsName("LBTPVkmh")->vWert.AsDouble(), 9.0);

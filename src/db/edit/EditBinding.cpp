@@ -169,7 +169,7 @@ TNumberField SpinField(const TEigenschaft& e, const TNumberInput& spin)
 
 std::string SpinProblem(const TEigenschaft& e, const TNumberInput& spin)
 {
-    return NumberTextProblem(FieldLabel(e), spin.TypedText(), SpinField(e, spin));
+    return TypedNumberProblem(FieldLabel(e), spin.TypedText(), SpinField(e, spin), false);
 }
 
 // A typed text as a value of the kind the property held; a float keeps its

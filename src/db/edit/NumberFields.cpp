@@ -11,8 +11,6 @@
 #include "db/record/object/edcDBObject.h"
 #include "db/record/property/edcEigenschaft.h"
 #include "db/record/property/edcEigenschaftsListe.h"
-#include "platform/rtl/Resources.h"
-#include "platform/rtl/Strings.h"
 #include "platform/ui/ControlCaption.h"
 #include "platform/ui/TypedNumber.h"
 
@@ -46,19 +44,6 @@ std::string Caption(const QWidget& w)
 
 }  // namespace
 
-std::string NumberTextProblem(const std::string& label, const std::string& text,
-                              const TNumberField& field)
-{
-    if (ReadTypedNumber(text, field).State == TTypedState::Blank)
-        return Format(LoadStr(15111).c_str(), label);
-    return TypedNumberProblem(label, text, field);
-}
-
-std::string NumberInputProblem(const std::string& label, const TNumberInput& input)
-{
-    return NumberTextProblem(label, input.TypedText(), input.NumberField());
-}
-
 std::string LinkedControlProblems(const TDBObject& record)
 {
     std::string lines;
@@ -79,7 +64,7 @@ std::string NumberControlProblems(QWidget& root, std::initializer_list<const TDB
         if (gebunden.count(w) || !w->isEnabledTo(&root) || !Shown(*w, root) || LeftAsShown(*w))
             continue;
         if (const auto* input = dynamic_cast<const TNumberInput*>(w))
-            lines = Lines(lines, NumberInputProblem(Caption(*w), *input));
+            lines = Lines(lines, input->Problem(Caption(*w)));
         if (const auto* cells = dynamic_cast<const TNumberCells*>(w))
             for (const std::string& problem : cells->CellProblems())
                 lines = Lines(lines, problem);

@@ -12,16 +12,7 @@
 
 class QWidget;
 class TDBObject;
-class TNumberInput;
-struct TNumberField;
 
-// A number control's text that is no value of the field, by the label
-// given: a blank one as a required field left empty (string 15111),
-// others as TypedNumberProblem; "" when it reads.
-std::string NumberTextProblem(const std::string& label, const std::string& text,
-                              const TNumberField& field);
-// The same for the control's own field.
-std::string NumberInputProblem(const std::string& label, const TNumberInput& input);
 // The texts too long for their columns and the numbers that do not read of
 // the controls linked to the record's properties, one a line (controls
 // left as shown tell nothing).

@@ -2,8 +2,12 @@
 
 #include <cmath>
 
+#include "platform/rtl/Resources.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/DecimalSeparator.h"
+
+// A field left empty, as the dialogs tell a required one.
+static const StringTable kTexte{{15111, "Das Feld [%s] darf nicht leer sein!"}};
 
 TTypedNumber ReadTypedNumber(std::string_view text, const TNumberField& field)
 {
@@ -20,9 +24,11 @@ TTypedNumber ReadTypedNumber(std::string_view text, const TNumberField& field)
 }
 
 std::string TypedNumberProblem(const std::string& label, std::string_view text,
-                               const TNumberField& field)
+                               const TNumberField& field, bool blankAllowed)
 {
     switch (ReadTypedNumber(text, field).State) {
+    case TTypedState::Blank:
+        return blankAllowed ? std::string() : Format(LoadStr(15111).c_str(), label);
     case TTypedState::NoNumber: return Format("%s: „%s“ ist keine Zahl.", label, std::string(text));
     case TTypedState::OutOfRange:
         if (std::isinf(field.Min))
@@ -35,4 +41,9 @@ std::string TypedNumberProblem(const std::string& label, std::string_view text,
                       std::string(text), StoredNumberText(field.Min), StoredNumberText(field.Max));
     default: return {};
     }
+}
+
+std::string TNumberInput::Problem(const std::string& label) const
+{
+    return TypedNumberProblem(label, TypedText(), NumberField(), false);
 }

@@ -30,9 +30,11 @@ TTypedNumber ReadTypedNumber(std::string_view text, const TNumberField& field);
 
 // What is told of a text that is no value of the field, by its label:
 // "Last: „80 kg“ ist keine Zahl.", "Last: „1000“ liegt außerhalb des
-// Bereichs von 0 bis 900."; "" for a number of the field and for a blank text.
+// Bereichs von 0 bis 900.", a blank text where none is allowed as a field
+// left empty (string 15111, "Das Feld [Last] darf nicht leer sein!"); ""
+// for a number of the field.
 std::string TypedNumberProblem(const std::string& label, std::string_view text,
-                               const TNumberField& field);
+                               const TNumberField& field, bool blankAllowed = true);
 
 // A control that takes a typed number.
 class TNumberInput {
@@ -41,6 +43,9 @@ public:
     // The text as typed.
     virtual std::string TypedText() const = 0;
     TTypedNumber Typed() const { return ReadTypedNumber(TypedText(), NumberField()); }
+    // What is told of its text by the label: a control of one number is
+    // never left empty.
+    std::string Problem(const std::string& label) const;
 
 protected:
     ~TNumberInput() = default;

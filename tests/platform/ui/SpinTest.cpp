@@ -41,13 +41,13 @@ struct TSpinFall {
 TEST(SpinEdit, TypedTextStaysAndReadsEitherMarkWithinTheLimits)
 {
     const TSpinFall ganz[] = {
-        {"80,5", TTypedState::Number, 80},   {"80.5", TTypedState::Number, 80},
-        {"1.000", TTypedState::Number, 1},   {"1,80 m", TTypedState::NoNumber, 50},
+        {"80,5", TTypedState::Number, 80},    {"80.5", TTypedState::Number, 80},
+        {"1.000", TTypedState::Number, 1},    {"1,80 m", TTypedState::NoNumber, 50},
         {"80 kg", TTypedState::NoNumber, 50}, {"-", TTypedState::NoNumber, 50},
-        {"", TTypedState::Blank, 50},        {"1000", TTypedState::OutOfRange, 50},
+        {"", TTypedState::Blank, 50},         {"1000", TTypedState::OutOfRange, 50},
         {"1E39", TTypedState::OutOfRange, 50}};
     const TSpinFall dezimal[] = {
-        {"80,5", TTypedState::Number, 80.5},  {"80.5", TTypedState::Number, 80.5},
+        {"80,5", TTypedState::Number, 80.5},   {"80.5", TTypedState::Number, 80.5},
         {"80,55", TTypedState::Number, 80.55}, {"1.000", TTypedState::Number, 1},
         {"1,80 m", TTypedState::NoNumber, 50}, {"0,5", TTypedState::OutOfRange, 50},
         {"1E39", TTypedState::OutOfRange, 50}};

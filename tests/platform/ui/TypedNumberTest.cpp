@@ -9,9 +9,9 @@
 
 namespace {
 
-constexpr TNumberField kLast{true, 0, 900};       // whole watts
-constexpr TNumberField kIDE{false, 1, 10000};     // one decimal
-constexpr TNumberField kFrei{false};              // no limits
+constexpr TNumberField kLast{true, 0, 900};    // whole watts
+constexpr TNumberField kIDE{false, 1, 10000};  // one decimal
+constexpr TNumberField kFrei{false};           // no limits
 
 TEST(TypedNumber, EitherMarkUnderEitherSeparatorAndTheFieldsRange)
 {
@@ -68,8 +68,9 @@ TEST(TypedNumber, ProblemsAreToldByTheLabelWithTheRangeInTheUsersForm)
               "Gewicht: „1E39“ liegt außerhalb des Bereichs von -3,40282346638529E+38 bis "
               "3,40282346638529E+38.");
     EXPECT_EQ(TypedNumberProblem("Pause", "-1", {false, 0}), "Pause: „-1“ ist kleiner als 0.");
-    EXPECT_EQ(TypedNumberProblem("Puls", "400", {true, -std::numeric_limits<double>::infinity(), 300}),
-              "Puls: „400“ ist größer als 300.");
+    EXPECT_EQ(
+        TypedNumberProblem("Puls", "400", {true, -std::numeric_limits<double>::infinity(), 300}),
+        "Puls: „400“ ist größer als 300.");
     EXPECT_EQ(TypedNumberProblem("Last", "80,5", kLast), "");
     EXPECT_EQ(TypedNumberProblem("Last", "", kLast), "");
 }
