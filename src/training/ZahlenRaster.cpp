@@ -1,6 +1,5 @@
 #include "training/ZahlenRaster.h"
 
-
 TZahlenRaster::TZahlenRaster(int zeilen, std::vector<std::optional<TNumberField>> felder,
                              std::string name, QWidget* parent)
     : QTableWidget(zeilen, int(felder.size()), parent),
@@ -22,7 +21,8 @@ std::optional<double> TZahlenRaster::Zahl(int row, int column) const
 bool TZahlenRaster::Leer(int row) const
 {
     for (int column = 0; column < columnCount(); ++column)
-        if (const QTableWidgetItem* cell = item(row, column); cell && !cell->text().trimmed().isEmpty())
+        if (const QTableWidgetItem* cell = item(row, column);
+            cell && !cell->text().trimmed().isEmpty())
             return false;
     return true;
 }
@@ -39,7 +39,8 @@ std::vector<std::string> TZahlenRaster::CellProblems() const
             const QTableWidgetItem* titel = item(0, column);
             const std::string label =
                 name_ + ", " + (titel ? titel->text().toStdString() : std::string());
-            if (const std::string p = TypedNumberProblem(label, cell->text().toStdString(), *feld, false);
+            if (const std::string p =
+                    TypedNumberProblem(label, cell->text().toStdString(), *feld, false);
                 !p.empty())
                 problems.push_back(p);
         }

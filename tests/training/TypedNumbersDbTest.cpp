@@ -52,8 +52,8 @@ std::string Text(const QAbstractSpinBox& spin)
 // The number a field stores, or what the box tells.
 using TErwartet = std::variant<double, std::string>;
 
-const std::vector<std::string> kTexte = {"80,5",  "80.5", "1,80 m", "1.000", "80 kg",
-                                         "-",     "",     "1000",   "1E39"};
+const std::vector<std::string> kTexte = {"80,5", "80.5", "1,80 m", "1.000", "80 kg",
+                                         "-",    "",     "1000",   "1E39"};
 
 std::string KeineZahl(const std::string& label, const std::string& text)
 {
@@ -66,8 +66,7 @@ std::string Leer(const std::string& label)
 std::string Ausser(const std::string& label, const std::string& text, const char* von,
                    const char* bis)
 {
-    return label + ": „" + text + "“ liegt außerhalb des Bereichs von " + von + " bis " + bis +
-           ".";
+    return label + ": „" + text + "“ liegt außerhalb des Bereichs von " + von + " bis " + bis + ".";
 }
 
 // Per text of kTexte: a whole-number field of 0 to 900 watts.
@@ -140,15 +139,16 @@ TEST_F(TypedNumbersDb, PrescriptionStoresWhatIsMeantOrRefusesByTheFieldsLabel)
                     });
                 EXPECT_EQ(rezept.EditAndSaveToDB(&Db(), nullptr, nullptr, false), !told);
                 EXPECT_EQ(dialogs_.Pending(), 0u);
-                const std::string gespeichert = Seen(std::string("select ") + feld.spalte +
-                                                     " from tbPatTrKDat_");
+                const std::string gespeichert =
+                    Seen(std::string("select ") + feld.spalte + " from tbPatTrKDat_");
                 if (told) {
                     ASSERT_EQ(boxes_.Count(), 1u);
                     EXPECT_EQ(boxes_.Last().Text, *told);
                     EXPECT_EQ(gespeichert, "500");
                 } else {
                     EXPECT_EQ(boxes_.Count(), 0u);
-                    EXPECT_EQ(gespeichert, std::to_string(int(std::get<double>(feld.erwartet[t]) * 10)));
+                    EXPECT_EQ(gespeichert,
+                              std::to_string(int(std::get<double>(feld.erwartet[t]) * 10)));
                 }
             }
     }
@@ -174,14 +174,15 @@ TEST_F(TypedNumbersDb, PrescriptionTellsEveryFieldThatDoesNotReadInOneBox)
     dialogs_.On<TfmPatTrKDatNeu>([&](TfmPatTrKDatNeu& e) { e.bbtnCancel->click(); });
     EXPECT_FALSE(rezept.EditAndSaveToDB(&Db(), nullptr, nullptr, false));
     ASSERT_EQ(boxes_.Count(), 1u);
-    EXPECT_EQ(boxes_.Last().Text,
-              "Puls Steady State, Trainingsphase, Trainingsherzfrequenz (1 / min): „120 /min“ ist "
-              "keine Zahl.\n"
-              "Stair Konstantgang, Trainingsphase, Trainingsgang (m/min): „2,5,“ ist keine Zahl.\n"
-              "Das Feld [Freies Training mit EKG-Überwachung, Trainingsphase, Trainingsdauer (min)] "
-              "darf nicht leer sein!\n"
-              "Konstantlast, Alarmgrenzen, Blutdruck systolisch (mm Hg): „301“ liegt außerhalb des "
-              "Bereichs von 0 bis 300.");
+    EXPECT_EQ(
+        boxes_.Last().Text,
+        "Puls Steady State, Trainingsphase, Trainingsherzfrequenz (1 / min): „120 /min“ ist "
+        "keine Zahl.\n"
+        "Stair Konstantgang, Trainingsphase, Trainingsgang (m/min): „2,5,“ ist keine Zahl.\n"
+        "Das Feld [Freies Training mit EKG-Überwachung, Trainingsphase, Trainingsdauer (min)] "
+        "darf nicht leer sein!\n"
+        "Konstantlast, Alarmgrenzen, Blutdruck systolisch (mm Hg): „301“ liegt außerhalb des "
+        "Bereichs von 0 bis 300.");
 }
 
 // The load-profile dialog: the frame's start load (whole watts, 0 to 900)
@@ -263,7 +264,9 @@ TEST_F(TypedNumbersDb, RecoveryCellKeepsWhatDoesNotReadAndOkRefusesItByItsTitle)
         tr->Commit();
         tr->StartTransaction();
     }
-    const auto ohneEigene = [&] { Exec("update tbLastprofil_ set blDivers1_ = null where nNummer_ = 1"); };
+    const auto ohneEigene = [&] {
+        Exec("update tbLastprofil_ set blDivers1_ = null where nNummer_ = 1");
+    };
     ohneEigene();
     const double vorgabe = override().Geschwindigkeit;
     ASSERT_EQ(vorgabe, 2.7);  // Bruce's own
