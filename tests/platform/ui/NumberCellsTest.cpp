@@ -59,8 +59,11 @@ struct TZellFall {
 };
 
 const TZellFall kFaelle[] = {
-    {"80,5", 80, 80.5},          {"80.5", 80, 80.5},         {"1.000", 1, 1},
-    {"80 kg", std::nullopt, std::nullopt}, {"-", std::nullopt, std::nullopt},
+    {"80,5", 80, 80.5},
+    {"80.5", 80, 80.5},
+    {"1.000", 1, 1},
+    {"80 kg", std::nullopt, std::nullopt},
+    {"-", std::nullopt, std::nullopt},
     {"1E10", std::nullopt, 1e10},
 };
 
@@ -93,8 +96,9 @@ TEST_F(Stufen, GridCellsReadTheOneWayOrKeepTheTextAndTellItByTheColumnsTitle)
                 const std::string told = titel + ": „" + f.text + "“ ist keine Zahl.";
                 ASSERT_EQ(boxes.Count(), 1u);
                 EXPECT_EQ(boxes.Last().Text, spalte == 0 && std::string(f.text) == "1E10"
-                                                 ? titel + ": „1E10“ liegt außerhalb des Bereichs "
-                                                           "von -2147483648 bis 2147483647."
+                                                 ? titel +
+                                                       ": „1E10“ liegt außerhalb des Bereichs "
+                                                       "von -2147483648 bis 2147483647."
                                                  : told);
                 ASSERT_NE(Editor(), nullptr);
                 EXPECT_EQ(Editor()->text().toStdString(), f.text);
