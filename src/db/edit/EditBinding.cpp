@@ -149,7 +149,7 @@ std::optional<TValueNumber> ValueNumber(const TEigenschaft& e)
         field.Max = std::min(field.Max, hi);
     };
     if (IsInt(kind))
-        within(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+        within(WholeNumberField(32).Min, WholeNumberField(32).Max);
     else if (kind == varSingle)
         within(-std::numeric_limits<float>::max(), std::numeric_limits<float>::max());
     return TValueNumber{kind, field};

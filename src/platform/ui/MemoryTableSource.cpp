@@ -1,9 +1,5 @@
 #include "platform/ui/MemoryTableSource.h"
 
-#include <cmath>
-#include <cstdint>
-#include <limits>
-
 TMemoryTableSource::TMemoryTableSource(TMemoryTable& table)
     : table_(&table), subscription_(table.Subscribe([this](const TGridChange& change) {
           if (change.What == TGridChange::Destroyed) {
@@ -38,17 +34,10 @@ std::optional<TNumberField> TMemoryTableSource::NumberField(int field) const
 {
     if (table_ == nullptr)
         return std::nullopt;
-    using std::numeric_limits;
     switch (table_->Fields(field).DataType()) {
-    case TMemFieldType::Smallint:
-        return TNumberField{true, numeric_limits<int16_t>::min(), numeric_limits<int16_t>::max()};
-    case TMemFieldType::Integer:
-        return TNumberField{true, numeric_limits<int32_t>::min(), numeric_limits<int32_t>::max()};
-    case TMemFieldType::Largeint: {
-        // The doubles a 64-bit integer holds.
-        const double grenze = std::nextafter(std::ldexp(1.0, 63), 0.0);
-        return TNumberField{true, -grenze, grenze};
-    }
+    case TMemFieldType::Smallint: return WholeNumberField(16);
+    case TMemFieldType::Integer: return WholeNumberField(32);
+    case TMemFieldType::Largeint: return WholeNumberField(64);
     case TMemFieldType::Float: return TNumberField{};
     default: return std::nullopt;
     }

@@ -9,6 +9,14 @@
 // A field left empty, as the dialogs tell a required one.
 static const StringTable kTexte{{15111, "Das Feld [%s] darf nicht leer sein!"}};
 
+TNumberField WholeNumberField(int bits)
+{
+    // 2^63 itself is no int64: the double below it.
+    const double grenze = std::ldexp(1.0, bits - 1);
+    const double oben = bits >= 64 ? std::nextafter(grenze, 0.0) : grenze - 1;
+    return {true, -grenze, oben};
+}
+
 TTypedNumber ReadTypedNumber(std::string_view text, const TNumberField& field)
 {
     if (Trim(text).empty())

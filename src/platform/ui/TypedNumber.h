@@ -19,6 +19,10 @@ struct TNumberField {
     double Max = std::numeric_limits<double>::infinity();
 };
 
+// The whole numbers a signed integer of that many bits holds (16, 32 or 64;
+// the 64-bit range as far as doubles stay inside it).
+TNumberField WholeNumberField(int bits);
+
 enum class TTypedState { Number, Blank, NoNumber, OutOfRange };
 
 struct TTypedNumber {

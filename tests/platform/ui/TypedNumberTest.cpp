@@ -55,6 +55,16 @@ TEST(TypedNumber, EitherMarkUnderEitherSeparatorAndTheFieldsRange)
     }
 }
 
+TEST(TypedNumber, WholeNumberFieldsHoldWhatTheirIntegersHold)
+{
+    EXPECT_EQ(WholeNumberField(16).Min, -32768);
+    EXPECT_EQ(WholeNumberField(16).Max, 32767);
+    EXPECT_EQ(WholeNumberField(32).Max, 2147483647);
+    // Every double of the 64-bit range converts to an int64.
+    EXPECT_LT(WholeNumberField(64).Max, 9223372036854775808.0);
+    EXPECT_EQ(ReadTypedNumber("1E19", WholeNumberField(64)).State, TTypedState::OutOfRange);
+}
+
 TEST(TypedNumber, ProblemsAreToldByTheLabelWithTheRangeInTheUsersForm)
 {
     DecimalSeparatorGuard comma(',');
