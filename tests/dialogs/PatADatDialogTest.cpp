@@ -157,9 +157,7 @@ TEST_F(AnamneseDialog, NumbersTypedAreReadAsMeantOrRefusedAtOk)
             boxes_.Clear();
             dialogs_.On<TfmPatADat>([&](TfmPatADat& d) {
                 TSpinEdit* ef = d.Control(d.Felder().jvseEF);
-                PressKey(ef, Qt::Key_A, Qt::ControlModifier);
-                PressKey(ef, Qt::Key_Backspace);
-                TypeText(ef, QString::fromUtf8(f.text));
+                TypeOver(ef, QString::fromUtf8(f.text));
                 Click(d, d.Felder().jvcbACB);  // the fields shown again
                 EXPECT_EQ(ef->text().toStdString(), f.text);
                 d.bbtnOK->click();

@@ -308,10 +308,7 @@ TEST_F(PatientDialog, WeightAndHeightAreStoredAsMeantOrRefusedByTheirLabel)
                     Cancel(d);
                 };
                 dialogs_.On<TfmPatient>([&](TfmPatient& d) {
-                    TEdit* edit = d.*feld.edit;
-                    edit->selectAll();
-                    PressKey(edit, Qt::Key_Backspace);
-                    TypeText(edit, QString::fromUtf8(f.text));
+                    TypeOver(d.*feld.edit, QString::fromUtf8(f.text));
                     Ok(d);
                     if (!*f.text && d.ModalResult() == mrNone)
                         nochmals(d);  // a required field left empty keeps it open

@@ -462,10 +462,7 @@ TEST_F(LZEKGAnParNeu, ParametersTypedAreHandedBackAsMeantOrRefusedAtOk)
                 bool offen = false;
                 const TModalResult r = Zeigen(f, [&](TForm46& form) {
                     TFloatSpinEdit& edit = *(form.*feld.edit);
-                    PressKey(&edit, Qt::Key_A, Qt::ControlModifier);
-                    PressKey(&edit, Qt::Key_Backspace);
-                    TypeText(&edit, QString::fromStdString(text));
-                    Q_EMIT edit.editingFinished();
+                    TypeOver(&edit, QString::fromStdString(text));
                     form.bbtnOK->click();
                     offen = form.ModalResult() == mrNone;
                     EXPECT_EQ(edit.Text(), text);

@@ -420,9 +420,7 @@ TEST_F(TrGruppe, RunningTimeIsStoredAsMeantOrRefusedByItsLabel)
                 fm.bbtnCancel->click();
             };
             dialogs_.On<TfmTrainingsGruppe>([&](TfmTrainingsGruppe& fm) {
-                fm.edGruppenLaufzeit->selectAll();
-                PressKey(fm.edGruppenLaufzeit, Qt::Key_Backspace);
-                TypeText(fm.edGruppenLaufzeit, QString::fromUtf8(f.text));
+                TypeOver(fm.edGruppenLaufzeit, QString::fromUtf8(f.text));
                 fm.bbtnOK->click();
                 // A required field left empty keeps the dialog open at once.
                 if (!*f.text && fm.ModalResult() == mrNone)

@@ -2,8 +2,6 @@
 // load-profile dialog, under either decimal separator: stored as meant, or
 // refused at "Übernehmen"/OK by the field's label in one box with the
 // dialog shown again as typed; the rows checked.
-#include <QApplication>
-#include <QFocusEvent>
 #include <QLineEdit>
 #include <QTableWidget>
 
@@ -33,15 +31,9 @@
 
 namespace {
 
-// Selects the whole text, deletes it, types the text key by key and
-// leaves the control.
 void Tippen(QWidget& control, const std::string& text)
 {
-    PressKey(&control, Qt::Key_A, Qt::ControlModifier);
-    PressKey(&control, Qt::Key_Backspace);
-    TypeText(&control, QString::fromStdString(text));
-    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(&control, &out);
+    TypeOver(&control, QString::fromStdString(text));
 }
 
 std::string Text(const QAbstractSpinBox& spin)

@@ -4,8 +4,6 @@
 
 #include <QTextCharFormat>
 #include <QTextCursor>
-#include <QCoreApplication>
-#include <QFocusEvent>
 
 #include <cmath>
 #include <cstring>
@@ -91,17 +89,6 @@ Make JvSpin(TJvValueType type, double min = -1000, double max = 1000, int decima
         s->SetValueType(type, decimals);
         return s;
     };
-}
-
-// Selects the control's whole text, deletes it, types the text key by key
-// and leaves the control.
-void TypeInto(QWidget& control, const char* text)
-{
-    PressKey(&control, Qt::Key_A, Qt::ControlModifier);
-    PressKey(&control, Qt::Key_Backspace);
-    TypeText(&control, QString::fromUtf8(text));
-    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-    QCoreApplication::sendEvent(&control, &out);
 }
 
 Make CSpinTo(int max)
@@ -422,7 +409,7 @@ TEST(EditBindingNumbers, SpinsTypedIntoReadTheOneWayOrAreRefused)
                 e.vWert = arten[i].before;
                 std::unique_ptr<QWidget> control = arten[i].control();
                 FillControl(e, *control);
-                TypeInto(*control, f.text);
+                TypeOver(control.get(), QString::fromUtf8(f.text));
                 const std::string told = ControlNumberProblem(e, *control);
                 if (const auto* zahl = std::get_if<double>(&f.erwartet[i])) {
                     EXPECT_EQ(told, "");

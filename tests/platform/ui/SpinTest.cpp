@@ -2,9 +2,6 @@
 // what it reads as within the limits, under either decimal separator.
 #include <gtest/gtest.h>
 
-#include <QFocusEvent>
-#include <QApplication>
-
 #include <string>
 #include <vector>
 
@@ -14,15 +11,9 @@
 
 namespace {
 
-// Selects the whole text, deletes it, types the text as a user does and
-// leaves the edit.
 void Tippen(QAbstractSpinBox& spin, const char* text)
 {
-    PressKey(&spin, Qt::Key_A, Qt::ControlModifier);
-    PressKey(&spin, Qt::Key_Backspace);
-    TypeText(&spin, QString::fromUtf8(text));
-    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(&spin, &out);
+    TypeOver(&spin, QString::fromUtf8(text));
 }
 
 std::string Text(const QAbstractSpinBox& spin)
