@@ -63,7 +63,8 @@ std::string NumberControlProblems(QWidget& root, std::initializer_list<const TDB
     for (const QWidget* w : root.findChildren<QWidget*>()) {
         if (gebunden.count(w) || !w->isEnabledTo(&root) || !Shown(*w, root) || LeftAsShown(*w))
             continue;
-        if (const auto* input = dynamic_cast<const TNumberInput*>(w))
+        if (const auto* input = dynamic_cast<const TNumberInput*>(w);
+            input && input->Typed().State != TTypedState::Number)
             lines = Lines(lines, input->Problem(Caption(*w)));
         if (const auto* cells = dynamic_cast<const TNumberCells*>(w))
             for (const std::string& problem : cells->CellProblems())
