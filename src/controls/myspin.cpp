@@ -19,6 +19,13 @@ std::string TFloatSpinEdit::Text() const
     return lineEdit()->text().toStdString();
 }
 
+TNumberField TFloatSpinEdit::NumberField() const
+{
+    if (MaxFloatValue == MinFloatValue)
+        return {};
+    return {false, MinFloatValue, MaxFloatValue};
+}
+
 void TFloatSpinEdit::SetText(const std::string& text)
 {
     lineEdit()->setText(QString::fromStdString(text));

@@ -8,8 +8,9 @@
 #include <string>
 
 #include "platform/rtl/VersionMembers.h"
+#include "platform/ui/TypedNumber.h"
 
-class TFloatSpinEdit : public QAbstractSpinBox, public TVersionMembers {
+class TFloatSpinEdit : public QAbstractSpinBox, public TVersionMembers, public TNumberInput {
     Q_OBJECT
 
 public:
@@ -27,6 +28,9 @@ public:
     double CheckFloatValue(double value) const;
 
     std::string Text() const;
+    // A number with decimals within the limits (none when they are equal).
+    TNumberField NumberField() const override;
+    std::string TypedText() const override { return Text(); }
     void SetText(const std::string& text);
     bool ReadOnly() const { return isReadOnly(); }
     void SetReadOnly(bool readOnly) { setReadOnly(readOnly); }

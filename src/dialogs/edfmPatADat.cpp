@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <string>
+#include <utility>
 
 #include "platform/rtl/Strings.h"
 #include "platform/ui/CaptionPanel.h"
@@ -45,6 +47,21 @@ struct Fluss {
     }
     // The cursor of the column right of this one.
     Fluss Daneben() const { return {std::max(x0 + kSpalte, rechts + 8), 6}; }
+};
+
+// The words a spin edit is known by in messages, as its row reads.
+constexpr std::pair<const char*, const char*> kSpinWorte[] = {
+    {"jvseGE", "GE"},
+    {"jvseAVBlock", "AV-Block (Grad)"},
+    {"jvseNYHA", "NYHA"},
+    {"jvseEF", "EF (%)"},
+    {"jvsePE", "PE"},
+    {"jvsePLE", "PLE"},
+    {"jvseBERuheHF", "Ruhe-HF (1/min)"},
+    {"jvseBEMaxHF", "max. HF (1/min)"},
+    {"jvseBEMaxLast", "max. Last (W)"},
+    {"jvseBESys", "Max. BD systolisch (mmHg)"},
+    {"jvseBEDia", "Max. BD diastolisch (mmHg)"},
 };
 
 }  // namespace
@@ -92,10 +109,13 @@ QWidget* TfmPatADat::Make(TFeldCheck& c, QWidget* parent)
 QWidget* TfmPatADat::Make(TFeldSpin& s, QWidget* parent)
 {
     auto* spin = Named(new TSpinEdit(parent), s.name);
+    for (const auto& [name, worte] : kSpinWorte)
+        if (std::string(name) == s.name)
+            spin->setAccessibleName(QString::fromUtf8(worte));
     spins_[&s] = spin;
     if (auto* edit = spin->findChild<QLineEdit*>())
         edit->installEventFilter(this);
-    connect(spin, qOverload<int>(&QSpinBox::valueChanged), this, [this, &s](int value) {
+    connect(spin, &TIntSpinEdit::valueChanged, this, [this, &s](int value) {
         if (anzeigen_)
             return;
         felder_.SetWert(s, value);
@@ -299,7 +319,9 @@ void TfmPatADat::FelderAnzeigen()
     }
     for (auto [s, spin] : spins_) {
         spin->setRange(s->min.value_or(INT_MIN), s->max.value_or(INT_MAX));
-        spin->setValue(s->nWert);
+        // What was typed and reads as no number stays, for OK to tell.
+        if (spin->Typed().State == TTypedState::Number || spin->value() != s->nWert)
+            spin->setValue(s->nWert);
         spin->setEnabled(s->bEnabled);
         spin->setReadOnly(s->bReadOnly);
     }

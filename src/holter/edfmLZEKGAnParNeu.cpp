@@ -12,16 +12,19 @@
 #include "platform/ui/DecimalSeparator.h"
 #include "controls/MLCBRB.h"
 #include "controls/myspin.h"
+#include "db/edit/NumberFields.h"
 #include "db/record/messages/ErrorBox.h"
 #include "holter/LZEKGSettings.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Resources.h"
 #include "platform/rtl/Strings.h"
+#include "platform/ui/ControlCaption.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Named.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/ui/TypedNumber.h"
 
 namespace {
 
@@ -52,6 +55,7 @@ TFloatSpinEdit* NeuesFeld(QGridLayout* grid, int row, const char* name, const ch
     QWidget* parent = grid->parentWidget();
     auto* l = new TLabel(QString::fromUtf8(caption), parent);
     auto* e = Named(new TFloatSpinEdit(parent), name);
+    l->setBuddy(e);
     grid->addWidget(l, row, 0);
     grid->addWidget(e, row, 1);
     if (label)
@@ -64,10 +68,16 @@ void Zeigen(TFloatSpinEdit* e, double wert, int nachkomma)
     e->SetText(FixedToText(wert, nachkomma, DecimalSeparator()));
 }
 
+// The whole number the edit's text reads as (OK has made sure it does).
 int Ganzzahl(const TFloatSpinEdit* e)
 {
     const double v = std::trunc(e->GetFloatValue());
     return std::isfinite(v) ? int(std::clamp(v, double(INT_MIN), double(INT_MAX))) : 0;
+}
+
+void Benennen(TFloatSpinEdit* e, const char* name)
+{
+    e->setAccessibleName(QString::fromUtf8(name));
 }
 
 // The minute of a point in time.
@@ -171,6 +181,12 @@ void TfmLZEKGAnParNeu::CreatePageAnalyse()
     h->addWidget(cedBradyKardie, 1, 3);
     cedVTach = NeuesFeld(h, 2, "cedVTach", "Ventrikuläre Tachykardie");
     cedSTach = NeuesFeld(h, 3, "cedSTach", "Supraventrikuläre Tachykardie");
+    Benennen(cedTachySchlaege, "Tachykardie (Schläge)");
+    Benennen(cedTachyKardie, "Tachykardie, Schläge über (BPM)");
+    Benennen(cedBradySchlaege, "Bradykardie (Schläge)");
+    Benennen(cedBradyKardie, "Bradykardie, Schläge unter (BPM)");
+    Benennen(cedVTach, "Ventrikuläre Tachykardie (BPM)");
+    Benennen(cedSTach, "Supraventrikuläre Tachykardie (BPM)");
     seite->addWidget(gbHerzfrequenz, 0, 1);
 
     gbRhythmus = Named(new QGroupBox("Rhythmus", tsAnalyseParameter), "gbRhythmus");
@@ -180,6 +196,9 @@ void TfmLZEKGAnParNeu::CreatePageAnalyse()
     cedPause3Dauer = NeuesFeld(r, 2, "cedPause3Dauer", "Pausendauer (3)");
     for (int row = 0; row < 3; ++row)
         r->addWidget(new TLabel("s", gbRhythmus), row, 2);
+    Benennen(cedPause1Dauer, "Pausendauer (1) in s");
+    Benennen(cedPause2Dauer, "Pausendauer (2) in s");
+    Benennen(cedPause3Dauer, "Pausendauer (3) in s");
     cbKeineSVESAusw = Named(new TMultiCheckBox("Keine SVES auswerten\n(bek. Absoluta)", gbRhythmus),
                             "cbKeineSVESAusw");
     r->addWidget(cbKeineSVESAusw, 3, 0, 1, 3);
@@ -511,8 +530,36 @@ std::string TfmLZEKGAnParNeu::BeginnText() const
     return dedBeginn->Text() + " " + medBeginnUhrzeit->Text();
 }
 
+std::string TfmLZEKGAnParNeu::ParameterProbleme() const
+{
+    // Heart rates within the plausible ones of the Holter settings; runs of
+    // at least one beat; pauses of 0 (none) up to what the settings keep in
+    // tenths of a second; prematurities in percent.
+    const double hfMin = nPlsbMinHF > 0 ? nPlsbMinHF : 1;
+    const double hfMax = nPlsbMaxHF > 0 ? nPlsbMaxHF : INT_MAX;
+    const TNumberField schlaege{true, 1, INT_MAX}, herzfrequenz{true, hfMin, hfMax},
+        pause{false, 0, INT_MAX / 10.0}, prozent{false, 0, 100};
+    const std::pair<const TFloatSpinEdit*, TNumberField> felder[] = {
+        {cedTachySchlaege, schlaege}, {cedTachyKardie, herzfrequenz},
+        {cedBradySchlaege, schlaege}, {cedBradyKardie, herzfrequenz},
+        {cedVTach, herzfrequenz},     {cedSTach, herzfrequenz},
+        {cedPause1Dauer, pause},      {cedPause2Dauer, pause},
+        {cedPause3Dauer, pause},      {cedSVorzeitProzent, prozent},
+        {cedVVorzeitProzent, prozent}};
+    std::string probleme;
+    for (const auto& [edit, feld] : felder)
+        probleme =
+            Lines(probleme, TypedNumberProblem(ControlCaption(*edit), edit->Text(), feld, false));
+    return probleme;
+}
+
 void TfmLZEKGAnParNeu::bbtnOKClick()
 {
+    // A parameter that is no value the analysis takes keeps the dialog.
+    if (const std::string probleme = ParameterProbleme(); !probleme.empty()) {
+        ShowErrorBox(probleme);
+        return;
+    }
     if (gbAufzBeginn->isHidden()) {
         SetModalResult(mrOk);
         return;

@@ -163,9 +163,13 @@ public:
     void cedBradyKardieExit();
     void bbtnAlleClick();
     void bbtnKeineClick();
+    // OK: refused, in one box by the fields' labels, while a parameter
+    // holds what is no value the analysis takes; then the begin's check.
     void bbtnOKClick();
 
 private:
+    // The parameters whose text is no value of them, one a line.
+    std::string ParameterProbleme() const;
     void CreatePageAnalyse();
     void CreatePageEreignisse();
     void CreatePageStreifen();

@@ -1,6 +1,7 @@
 // Editing the anamnesis in its dialog.
 
 #include "db/record/messages/ErrorBox.h"
+#include "db/edit/NumberFields.h"
 #include "db/edit/RecordDialogs.h"
 #include "platform/ui/Form.h"
 #include "records/PatADatFelder.h"
@@ -51,6 +52,9 @@ void TPatADat::EditFelderFuellen()
 bool TPatADat::EditFelderLesen()
 {
     if (IPatADatDialog* dialog = DialogOf(fmPatADat)) {
+        // A number that is no value of its field keeps the dialog, as typed.
+        if (ToldInOneBox(NumberControlProblems(*fmPatADat, {this})))
+            return false;
         TPatADatDiagStruct diag = padDiag;
         TPatADatMedikStruct medik = padMedik;
         TPatADatEchoStruct echo = padEcho;

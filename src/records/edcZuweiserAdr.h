@@ -149,10 +149,10 @@ public:
     void rxmdZwAdrAfterInsert(TMemoryTable&) {}
     // A text with a character the stream cannot hold (Windows-1252) is
     // refused with EConvertError naming its field and the character, and
-    // the texts the dialog shows longer than it takes ("Der Text im Feld
-    // „Telefon“ ist zu lang: höchstens 20 Zeichen.", one line each) unless
-    // List2MD posts them; the row stays as typed. A row without key gets
-    // one when there is a data module.
+    // the texts the user changed that are longer than the dialog takes
+    // ("Der Text im Feld „Telefon“ ist zu lang: höchstens 20 Zeichen.", one
+    // line each; a text left as the row held it is kept whole); the row
+    // stays as typed. A row without key gets one when there is a data module.
     void rxmdZwAdrBeforePost(TMemoryTable& table);
     // Sorts the table on the sort field.
     void rxmdZwAdrAfterPost(TMemoryTable& table);

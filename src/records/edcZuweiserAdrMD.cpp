@@ -100,13 +100,16 @@ void TZuweiserAdressen::MD2List()
 
 void TZuweiserAdressen::rxmdZwAdrBeforePost(TMemoryTable& table)
 {
-    // Texts longer than the dialog takes are told all at once by their
-    // labels, as the record dialogs tell them.
+    // Texts the user made longer than the dialog takes are told all at once
+    // by their labels, as the record dialogs tell them; a text left as the
+    // row held it is kept whole.
     std::string zuLang;
     for (const TZuweiserText& text : kZuweiserTexte) {
-        const AnsiString wert = table.FieldByName(text.feld).AsString();
+        const TMemoryField& feld = table.FieldByName(text.feld);
+        const AnsiString wert = feld.AsString();
         ZuweiserTextPruefen(text, wert);
-        if (!bListeUebernehmen_ && text.bezeichnung && Utf8Length(wert) > std::size_t(text.groesse))
+        const bool geaendert = !bListeUebernehmen_ && wert != VarToStr(feld.PostedValue());
+        if (geaendert && text.bezeichnung && Utf8Length(wert) > std::size_t(text.groesse))
             zuLang += (zuLang.empty() ? "" : "\n") + TextTooLong(text.bezeichnung, text.groesse);
     }
     if (!zuLang.empty())

@@ -120,7 +120,8 @@ TTrGruppe::TTrGruppe(TdmPat* dmPat, IZuzOV* facade, TAnwendung awTyp)
     AddEigenschaft(NeueSpalte("Kuerzel", "vcKuerzel_", false, Variant("")));
     AddEigenschaft(Zeitpunkt("TherapieBeginn", "dtTherapieBeginn_", heute, "dd/mm/yyyy"));
     AddEigenschaft(Zeitpunkt("TherapieEnde", "dtTherapieEnde_", heute, "dd/mm/yyyy"));
-    AddEigenschaft(NeueSpalte("GruppenLaufzeit", "fGruppenLaufzeit_", false, Variant(0.0)));
+    // Required: an emptied running time is told, never stored as 0.
+    AddEigenschaft(NeueSpalte("GruppenLaufzeit", "fGruppenLaufzeit_", true, Variant(0.0)));
     AddEigenschaft(
         NeueSpalte("Wochentag", "nWochentag_", false, Variant(int32_t(DayOfWeek(heute)))));
     AddEigenschaft(Zeitpunkt("StartZeit", "tStartZeit_", jetzt, "hh:nn"));

@@ -12,6 +12,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <climits>
 #include <optional>
 
 #include "db/record/messages/ErrorBox.h"
@@ -34,7 +35,9 @@
 #include "platform/ui/GroupBoxFit.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Named.h"
+#include "platform/ui/DecimalSeparator.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/ui/TypedNumber.h"
 #include "rehab/PlatzZiehen.h"
 #include "rehab/RehaTexte.h"
 #include "rehab/edcTrGruppe.h"
@@ -97,17 +100,19 @@ QRect ListenPlatz(const QGroupBox& box)
     return {8, oben, box.width() - 16, box.height() - 8 - oben};
 }
 
+// The run time typed: minutes read as typed numbers are read (either
+// decimal mark, a fraction cut off); 0 while the text is none.
 int LaufzeitVon(const std::string& text)
 {
-    try {
-        std::size_t ende = 0;
-        const int wert = std::stoi(Trim(text), &ende);
-        return ende == Trim(text).size() ? wert : 0;
-    } catch (const std::exception&) {
-        return 0;
-    }
+    const TTypedNumber typed = ReadTypedNumber(text, {true, INT_MIN, INT_MAX});
+    return typed.State == TTypedState::Number ? int(typed.Value) : 0;
 }
 
+// A stored run time as the dialogs show it.
+std::string LaufzeitText(const Variant& v)
+{
+    return v.IsNumeric() ? StoredNumberText(v.AsDouble()) : VarToStr(v);
+}
 }  // namespace
 
 TfmBelegung::TfmBelegung(IZuzOV* facade, TdmPat* dm, QWidget* parent)
@@ -684,13 +689,14 @@ void TfmBelegung::GruppeBelegen(bool ablegen)
     };
     if (ablegen) {
         TIBCustomDataSet* liste = dm->ibquTrGrList;
-        edGruppenLaufZeit->SetText(liste->FieldByName("FGRUPPENLAUFZEIT_")->AsString());
+        edGruppenLaufZeit->SetText(
+            LaufzeitText(liste->FieldByName("FGRUPPENLAUFZEIT_")->AsVariant()));
         edGruppenName->SetText(liste->FieldByName("VCNAME_")->AsString());
         melden();
     } else {
         melden();
         edGruppenName->SetText(VarToStr(gruppe.EsName("Name")->vWert));
-        edGruppenLaufZeit->SetText(VarToStr(gruppe.EsName("GruppenLaufzeit")->vWert));
+        edGruppenLaufZeit->SetText(LaufzeitText(gruppe.EsName("GruppenLaufzeit")->vWert));
     }
     acEinzelBelegung->setEnabled(true);
 }

@@ -111,6 +111,19 @@ TJvSpinEdit* JvSpin(QWidget* parent, const char* name, int x, int y, bool floatV
     return Breit(s);
 }
 
+void Benennen(QWidget* edit, const std::string& gruppe, const std::string& caption,
+              const char* einheit)
+{
+    std::string name = Trim(caption);
+    while (!name.empty() && name.back() == ':')
+        name = Trim(name.substr(0, name.size() - 1));
+    if (!gruppe.empty())
+        name = name.empty() ? gruppe : gruppe + ", " + name;
+    if (einheit && *einheit)
+        name += name.empty() ? std::string(einheit) : " (" + std::string(einheit) + ")";
+    edit->setAccessibleName(QString::fromStdString(name));
+}
+
 void ReiterZeichnen(QPainter& painter, const std::string& caption, const QRect& rect, bool active)
 {
     QFont font = painter.font();

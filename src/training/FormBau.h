@@ -36,6 +36,12 @@ TFloatSpinEdit* FloatSpin(QWidget* parent, const char* name, int x, int y, doubl
 TJvSpinEdit* JvSpin(QWidget* parent, const char* name, int x, int y, bool floatValue,
                     double min = 0, double max = 0, double step = 1);
 
+// Names a number edit for messages about what is typed into it, as its
+// group, its caption (without colon) and its unit read: "Aufwärmphase 1,
+// Last (W)"; parts that are empty or null are left out.
+void Benennen(QWidget* edit, const std::string& gruppe, const std::string& caption,
+              const char* einheit = nullptr);
+
 // The text of an owner-drawn tab: trimmed, at the rectangle's left + 4 and
 // top + 2; the active tab bold in maroon, the others regular in black.
 void ReiterZeichnen(QPainter& painter, const std::string& caption, const QRect& rect, bool active);

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "db/edit/NumberFields.h"
 #include "db/edit/RecordDialogs.h"
 #include "training/edcLastprofil.h"
 #include "training/edfrLP.h"
@@ -72,4 +73,12 @@ void LastProfilLoesen(TLastProfil& profil)
     for (const auto& [eigenschaft, control] : kBindungen)
         profil.EsName(eigenschaft)->ctrlEdit = nullptr;
     profil.EsName(kAutoStop.first)->ctrlEdit = nullptr;
+}
+
+std::string LastProfilProbleme(const TLastProfil& profil)
+{
+    if (!profil.frLastprofil)
+        return {};
+    return Lines(LinkedControlProblems(profil),
+                 NumberControlProblems(*profil.frLastprofil, {&profil}));
 }

@@ -49,7 +49,9 @@ public:
 
     // The bound frame from the profile, and back: radio groups, load form,
     // blood-pressure and lactate plans and the three free tables besides the
-    // linked properties. Nothing (false) without a frame.
+    // linked properties. Nothing (false) without a frame; nothing read
+    // (false) while a field of the frame holds what is no value of it, all
+    // of them told in one box (LastProfilProbleme).
     void EditFelderFuellen() override;
     bool EditFelderLesen() override;
 

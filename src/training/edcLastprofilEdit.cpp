@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <vector>
 
+#include "db/edit/NumberFields.h"
 #include "db/edit/ShownState.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/Spin.h"
 #include "platform/ui/StdCtrls.h"
 #include "records/LastProfilSpalten.h"
+#include "training/LastProfilBindung.h"
 #include "training/edcLastprofil.h"
 #include "training/edfrLP.h"
 
@@ -175,7 +177,7 @@ void TLastProfil::EditFelderFuellen()
 bool TLastProfil::EditFelderLesen()
 {
     TfrLastprofil* f = frLastprofil;
-    if (!f)
+    if (!f || ToldInOneBox(LastProfilProbleme(*this)))
         return false;
     const bool r = TDBObject::EditFelderLesen();
     Variant& typ = EsName("Typ")->vWert;

@@ -168,6 +168,8 @@ int TLastProfile::Edit()
             result = fmLastProfile->ShowModal();
             if (result != mrOk)
                 break;
+            if (!fmLastProfile->FelderLesbar())
+                continue;
             bool alle = true;
             for (const auto& p : lLastProfile)
                 alle = p->EditFelderLesen() && alle;

@@ -95,6 +95,8 @@ public:
     // accepted without storing, 2 cancelled.
     int Edit() override;
     void EditFelderFuellen() override;
+    // Nothing read (false) while a field of the editor or its frame holds
+    // what is no value of it: all of them told in one box.
     bool EditFelderLesen() override;
 
     // The blobs: "Ergometrie" written before each write; after each read the

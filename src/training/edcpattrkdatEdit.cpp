@@ -9,6 +9,7 @@
 
 #include "db/record/messages/ErrorBox.h"
 #include "db/setup/PassWord.h"
+#include "db/edit/NumberFields.h"
 #include "db/edit/RecordDialogs.h"
 #include "db/edit/ShownState.h"
 #include "db/record/object/ZuzOVRegistry.h"
@@ -277,10 +278,13 @@ void TPatTrKDat::EditFelderFuellen()
         gespeichert[name] = EsName(name)->vWert;
     for (const char* name : {"Trainingsdauer", "BDMIntervall", "AKIDE", "IDEWirktest"})
         gespeichert[name] = EsName(name)->vWert;
-    for (const char* name : {"Trainingsdauer", "BDMIntervall", "AKIDE"}) {
+    // Whole-number edits; the IDE amount shows its decimal.
+    for (const char* name : {"Trainingsdauer", "BDMIntervall"}) {
         Variant& v = EsName(name)->vWert;
         v = Variant(Ganz(v));
     }
+    if (Variant& ide = EsName("AKIDE")->vWert; ide.IsNumeric())
+        ide = Variant(Wert(ide));
     for (const char* name : kGerundet)
         EsName(name)->Runden();
     Variant& ide = EsName("IDEWirktest")->vWert;
@@ -339,6 +343,13 @@ bool TPatTrKDat::EditFelderLesen()
     TfmPatTrKDatNeu* e = fmEdit;
     if (!e)
         return TDBObject::EditFelderLesen();
+    // Nothing is read while a field holds what is no value of it: all such
+    // fields of the pages, the panels and the frame told in one box, the
+    // editor shown again as typed.
+    if (ToldInOneBox(
+            Lines(Lines(LinkedControlProblems(*this), LinkedControlProblems(*lpErgometrie)),
+                  NumberControlProblems(*e, {this, lpErgometrie.get()}))))
+        return false;
     const AnsiString kind = GezeigteArt(*e);
     EsName("Trainingsart")->vWert =
         artGezeigt_ && kind == artGezeigt_->first ? artGezeigt_->second : Variant(kind);

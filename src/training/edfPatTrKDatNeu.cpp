@@ -408,6 +408,12 @@ void TfmPatTrKDatNeu::CreateErgometrie()
     cbxAGHF = CheckBox(pnOEBH, "cbxAGHF", "Herzfrequenz", 0, 120, 140);
     csedAGHF = CSpin(pnOEBH, "csedAGHF", 150, 120, 0, 900, 5);
     Label(pnOEBH, "1 / min", 220, 120);
+    const char* const leistungstest = "Leistungstest";
+    Benennen(csedALW, leistungstest, "Anfangslast", "W");
+    Benennen(csedStufenhoehe, leistungstest, "Stufenhöhe", "W");
+    Benennen(csedStufenDauer, leistungstest, "Stufendauer", "min");
+    Benennen(csedMaxLast, leistungstest, "max. Last", "W");
+    Benennen(csedAGHF, leistungstest, "Herzfrequenz", "1 / min");
     frLastprofil = new TfrLastprofil(tsErgometrie);
     frLastprofil->move(16, 60);
     ErgometrieZeigen(TErgometrieArt::Fahrrad);

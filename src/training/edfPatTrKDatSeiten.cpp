@@ -281,9 +281,20 @@ std::vector<TSeitenBau> Seiten()
 // Rows of a group, the groups' columns on a page and their margin.
 constexpr int kZeile = 26, kSpalte = 420, kRand = 16;
 
-// A coloured group box with one labelled control a row.
+// The page's title on one line: "Rampen-Intervall (pulsgesteuert)".
+std::string SeitenTitel(const QWidget* seite)
+{
+    const auto* sheet = qobject_cast<const TTabSheet*>(seite);
+    if (!sheet)
+        return {};
+    return QString::fromStdString(sheet->Caption()).simplified().toStdString();
+}
+
+// A coloured group box with one labelled control a row; a number edit is
+// known by its page, group, caption and unit.
 QGroupBox* GruppeBauen(QWidget* seite, const TGruppe& g, const QColor& farbe, int x, int y)
 {
+    const std::string gruppe = SeitenTitel(seite) + ", " + g.Titel;
     const int hoehe = 24 + kZeile * int(g.Zeilen.size());
     QGroupBox* box = Gruppe(seite, g.Name ? g.Name : "", g.Titel, {x, y, kSpalte - 10, hoehe});
     if (!g.Name)
@@ -293,7 +304,10 @@ QGroupBox* GruppeBauen(QWidget* seite, const TGruppe& g, const QColor& farbe, in
     p.setColor(QPalette::Window, farbe.lighter(115));
     box->setPalette(p);
     int zy = 20;
+    std::string caption;  // a row without caption continues the one above
     for (const TZeile& z : g.Zeilen) {
+        if (*z.Caption)
+            caption = z.Caption;
         switch (z.Art) {
         case TArt::Box: CheckBox(box, z.Name.c_str(), z.Caption, 10, zy, 250); break;
         case TArt::Text: {
@@ -305,7 +319,8 @@ QGroupBox* GruppeBauen(QWidget* seite, const TGruppe& g, const QColor& farbe, in
         }
         default:
             Label(box, z.Caption, 10, zy, ("lb" + z.Name).c_str());
-            JvSpin(box, z.Name.c_str(), 250, zy, z.Art == TArt::Dezimal);
+            Benennen(JvSpin(box, z.Name.c_str(), 250, zy, z.Art == TArt::Dezimal), gruppe, caption,
+                     z.Einheit);
             break;
         }
         if (z.Einheit)
@@ -386,7 +401,8 @@ void TfmPatTrKDatNeu::CreateFreiesProfil()
     QGroupBox* bd = GruppeBauen(tsLastFrei, {nullptr, "Blutdruckmessung", {}}, farbe, kRand, 130);
     bd->resize(kSpalte - 10, 80);
     Label(bd, "Blutdruckmessung alle", 10, 20, "lbFLPBDM");
-    JvSpin(bd, "cseFRLPBD", 250, 20, false);
+    Benennen(JvSpin(bd, "cseFRLPBD", 250, 20, false),
+             SeitenTitel(tsLastFrei) + ", Blutdruckmessung", "Blutdruckmessung alle", "min");
     Label(bd, "min", 340, 20, "lbFLPBDMMin");
     cbxBDMLastStufe = CheckBox(bd, "cbxBDMLastStufe", "gegen Ende jeder Stufe", 10, 48, 250);
 

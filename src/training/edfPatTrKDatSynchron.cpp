@@ -50,6 +50,14 @@ constexpr const char* kWeitere[kProgrammSeiten][2] = {
     {"fseSTKGTPGang", "cseSTKGTPRelGRed"},
 };
 
+// A value of another control into this one; a text typed here that reads as
+// no number of the edit stays as typed, for the dialog to tell.
+void Angleichen(TJvSpinEdit* spin, double wert)
+{
+    if (spin->Typed().State == TTypedState::Number)
+        spin->SetValue(wert);
+}
+
 }  // namespace
 
 double TfmPatTrKDatNeu::Runden(int n, double x)
@@ -69,7 +77,7 @@ void TfmPatTrKDatNeu::Synchronisieren(std::size_t seite)
         const double wert = Spin(quelle)->Value();
         for (std::size_t p = 0; p < kProgrammSeiten; ++p)
             if (p != seite && g.Kontrollen[p])
-                Spin(g.Kontrollen[p])->SetValue(wert);
+                Angleichen(Spin(g.Kontrollen[p]), wert);
     }
     if (seite == kLB)
         edLBStrecke->SetText(
@@ -82,7 +90,7 @@ void TfmPatTrKDatNeu::Umrechnen(const char* von, const char* nach, double faktor
     if (!bUmrechnen)
         return;
     bUmrechnen = false;
-    Spin(nach)->SetValue(Runden(1, Spin(von)->Value() * faktor));
+    Angleichen(Spin(nach), Runden(1, Spin(von)->Value() * faktor));
     bUmrechnen = true;
     Synchronisieren(seite);
 }
@@ -154,7 +162,7 @@ void TfmPatTrKDatNeu::SynchronisationVerdrahten()
     for (std::size_t p = 0; p < kProgrammSeiten; ++p) {
         const auto verbinden = [&](const char* name) {
             if (name && !istGeschwindigkeit(name))
-                connect(Spin(name), &QDoubleSpinBox::valueChanged, this,
+                connect(Spin(name), &TJvSpinEdit::valueChanged, this,
                         [this, p] { Synchronisieren(p); });
         };
         for (const TGroesse& g : kGroessen)
@@ -163,9 +171,9 @@ void TfmPatTrKDatNeu::SynchronisationVerdrahten()
             verbinden(name);
     }
     for (const TUmrechnung& u : kUmrechnungen) {
-        connect(Spin(u.Ms), &QDoubleSpinBox::valueChanged, this,
+        connect(Spin(u.Ms), &TJvSpinEdit::valueChanged, this,
                 [this, u] { Umrechnen(u.Ms, u.Kmh, kKmh, u.Seite); });
-        connect(Spin(u.Kmh), &QDoubleSpinBox::valueChanged, this,
+        connect(Spin(u.Kmh), &TJvSpinEdit::valueChanged, this,
                 [this, u] { Umrechnen(u.Kmh, u.Ms, kMs, u.Seite); });
     }
     for (const char* name : kIDEBoxen) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "db/edit/NumberFields.h"
 #include "db/record/messages/ErrorBox.h"
 #include "platform/ib/IBTransaction.h"
 #include "platform/rtl/Strings.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/PageControl.h"
 #include "platform/ui/StdCtrls.h"
 #include "training/FormBau.h"
+#include "training/LastProfilBindung.h"
 #include "training/TrainingTexte.h"
 #include "training/edcLastprofil.h"
 #include "training/edfrLP.h"
@@ -146,9 +148,20 @@ void TfmLastProfile::bbtnUndoClick()
             f->LastProfil->EditFelderFuellen();
 }
 
+bool TfmLastProfile::FelderLesbar()
+{
+    std::string alle;
+    for (std::size_t i = 0; i < lFrames.size(); ++i)
+        if (TLastProfil* p = lFrames[i]->LastProfil)
+            if (const std::string probleme = LastProfilProbleme(*p); !probleme.empty())
+                alle = Lines(alle, Eintrag(int(i) + 1, VarToStr(p->EsName("Kuerzel")->vWert)) +
+                                       "\n" + probleme);
+    return !ToldInOneBox(alle);
+}
+
 void TfmLastProfile::bbtnUebernehmenClick()
 {
-    if (!ibdbLP || !ibtaLP)
+    if (!ibdbLP || !ibtaLP || !FelderLesbar())
         return;
     for (TfrLastprofil* f : lFrames)
         if (f->LastProfil && f->LastProfil->EditFelderLesen())

@@ -53,8 +53,13 @@ public:
     // The frames from their profiles again.
     void bbtnUndoClick();
     // Each profile whose frame reads back is saved; the transaction is
-    // committed and started again. Nothing without database or transaction.
+    // committed and started again. Nothing without database or transaction,
+    // nor while a frame holds what is no value of its field.
     void bbtnUebernehmenClick();
+    // False after one box tells every field of the profiles' frames that
+    // holds what is no value of it (or a text too long), under the entry of
+    // its profile.
+    bool FelderLesbar();
 
 private:
     void Hervorheben();

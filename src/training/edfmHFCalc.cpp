@@ -234,7 +234,7 @@ void TfmHFCalc::Schreiben()
             reg.WriteInteger(kIndexNamen[i], listen[i]->ItemIndex());
         const std::string steigung = edSteigung->Text();
         double wert = 0;
-        if (!steigung.empty() && !TryTextToFloat(steigung, DecimalSeparator(), wert))
+        if (!steigung.empty() && !TryTypedFloat(steigung, wert))
             return;  // a slope that is no number ends the write-back
         reg.WriteInteger("Alarmoffset", Fuehrend(edOff->Text()));
         reg.WriteFloat("Alarmsteigung", wert);
@@ -273,7 +273,7 @@ void TfmHFCalc::Berechnen()
     const int a = nAlter;
     const std::string steigung = edSteigung->Text();
     double s = 0;
-    if (!steigung.empty() && !TryTextToFloat(steigung, DecimalSeparator(), s))
+    if (!steigung.empty() && !TryTypedFloat(steigung, s))
         throw EConvertError("'" + steigung + "' ist kein gültiger Gleitkommawert");
     fSteigung = float(s);
     nOffset = Fuehrend(edOff->Text());

@@ -24,6 +24,7 @@
 #include "training/FormBau.h"
 #include "training/FreiTabellen.h"
 #include "training/LastProfilStruct.h"
+#include "training/ZahlenRaster.h"
 
 using namespace formbau;
 
@@ -88,9 +89,12 @@ void Menue(QWidget* grid, QAction*& import, QAction*& exportieren, const char* n
     grid->addAction(exportieren);
 }
 
-QTableWidget* Raster(QWidget* parent, const char* name, int zeilen, const QRect& place)
+// Its title row "km/h", "%", "min" and empty cells below.
+template <class G>
+G* Raster(G* g, const char* name, const QRect& place)
 {
-    auto* g = Named(new QTableWidget(zeilen, 3, parent), name);
+    Named(g, name);
+    const int zeilen = g->rowCount();
     g->setGeometry(place);
     g->horizontalHeader()->hide();
     g->verticalHeader()->hide();
@@ -218,6 +222,12 @@ void TfrLastprofil::CreateProfil()
     gbMaxLast = Gruppe(tsProfil, "gbMaxLast", "Max. Last", {180, 218, 200, 56});
     csedMaxLast = CSpin(gbMaxLast, "csedMaxLast", 10, 22, 0, 900, 5);
     Label(gbMaxLast, "W", 78, 22, "lbMaxLastWatt");
+    Benennen(csedALW, "Anfangslast", "", "W");
+    Benennen(csedALM, "Anfangslast", "", "min");
+    Benennen(csedStufenhoehe, "Stufe", "Höhe", "W");
+    Benennen(csedStufenDauer, "Stufe", "Dauer", "min");
+    Benennen(csedRampensteigung, "Rampe", "", "Watt / min");
+    Benennen(csedMaxLast, "Max. Last", "", "W");
 }
 
 void TfrLastprofil::CreateErholung()
@@ -246,6 +256,9 @@ void TfrLastprofil::CreateErholung()
         Label(g, "Dauer", 10, 70);
         phasen[i].dauer = CSpin(g, n[5], 100, 70, 0, 60);
         Label(g, "min", 170, 70);
+        Benennen(phasen[i].watt, n[0], "Absolut", "W");
+        Benennen(phasen[i].prozent, n[0], "Relativ", "% der letzten Laststufe");
+        Benennen(phasen[i].dauer, n[0], "Dauer", "min");
     }
 }
 
@@ -263,6 +276,7 @@ void TfrLastprofil::CreateLaufband()
     cbxErgospirometrieLB = CheckBox(tsLBProfil, "cbxErgospirometrieLB", "Ergospirometrie", 8, 180);
     TLabel* aw = Label(tsLBProfil, "Aufwärmphase", 8, 208, "lbAWLB");
     csedAWLB = CSpin(tsLBProfil, "csedAWLB", 100, 208, 0, 60);
+    Benennen(csedAWLB, "", "Aufwärmphase", "min");
     TLabel* awMin = Label(tsLBProfil, "min", 170, 208, "lbAWMLB");
     for (QWidget* w :
          {static_cast<QWidget*>(aw), static_cast<QWidget*>(csedAWLB), static_cast<QWidget*>(awMin)})
@@ -277,9 +291,12 @@ void TfrLastprofil::CreateLaufband()
         Label(tsLBFreiBelastung, "km/h", 158, y);
         sm = Spin(tsLBFreiBelastung, m, 200, y, 0, 30);
         Label(tsLBFreiBelastung, "%", 268, y);
+        Benennen(fv, titel, "", "km/h");
+        Benennen(sm, titel, "", "%");
         if (sd) {
             *sd = Spin(tsLBFreiBelastung, d, 290, y, 0, 60);
             Label(tsLBFreiBelastung, "min", 358, y);
+            Benennen(*sd, titel, "", "min");
         }
     };
     zeile("Anfang", 10, "fsedLBAnfangV", "sedLBAnfangM", "sedLBAnfangDauer", fsedLBAnfangV,
@@ -320,6 +337,11 @@ void TfrLastprofil::CreateLaufband()
         Label(g, "Dauer", 10, 94);
         p.sDauer = Spin(g, p.dauer, 100, 94, 0, 60);
         Label(g, "min", 168, 94);
+        Benennen(p.fsAbs, p.titel, "Absolut", "km/h");
+        Benennen(p.sMAbs, p.titel, "Absolut", "%");
+        Benennen(p.sVRel, p.titel, "Relativ", "% der letzten Geschwindigkeit");
+        Benennen(p.sMRel, p.titel, "Relativ", "% der letzten Steigung");
+        Benennen(p.sDauer, p.titel, "Dauer", "min");
     }
 }
 
@@ -343,6 +365,11 @@ void TfrLastprofil::CreateAlarmgrenzen()
     csedAGVESMin = CSpin(t, "csedAGVESMin", 140, 122, 0, 250);
     Label(t, "/ min", 210, 122);
     cbxAGVTach = CheckBox(t, "cbxAGVTach", "V-Tachykardie", 8, 150, 120);
+    Benennen(csedAGHF, "Alarmgrenzen", "Herzfrequenz", "/ min");
+    Benennen(csedAGSys, "Alarmgrenzen", "Systole", "mm Hg");
+    Benennen(csedAGDias, "Alarmgrenzen", "Diastole", "mm Hg");
+    Benennen(csedAGST, "Alarmgrenzen", "ST-Senkung", "1/100 mV");
+    Benennen(csedAGVESMin, "Alarmgrenzen", "VES", "/ min");
 }
 
 void TfrLastprofil::CreateBlutdruck()
@@ -354,12 +381,14 @@ void TfrLastprofil::CreateBlutdruck()
         Radio(last, "rbtnBDLLSEnde", "Blutdruckmessung gegen Ende jeder Laststufe", 10, 47, 300);
     rbtnLBDMin = Radio(last, "rbtnLBDMin", "Blutdruckmessung alle", 10, 69, 160);
     csedLBDMin = CSpin(last, "csedLBDMin", 180, 64, 0, 900);
+    Benennen(csedLBDMin, "Blutdruckmessung Belastung", "alle", "Minuten");
     Label(last, "Minuten", 250, 69, "lbLBDMin");
     rbtnLBDFrei = Radio(last, "rbtnLBDFrei", "Freie Zeitpunkte", 10, 92);
     gbBDErholung = Gruppe(tsBlutdruckMessung, "gbBDErholung", "Erholung", {8, 132, 400, 100});
     rbtnKeineEBD = Radio(gbBDErholung, "rbtnKeineEBD", "Keine Blutdruckmessung", 10, 22, 300);
     rbtnEBDMin = Radio(gbBDErholung, "rbtnEBDMin", "Blutdruckmessung alle", 10, 72, 160);
     csedEBDMin = CSpin(gbBDErholung, "csedEBDMin", 180, 67, 0, 900);
+    Benennen(csedEBDMin, "Blutdruckmessung Erholung", "alle", "Minuten");
     Label(gbBDErholung, "Minuten", 250, 72, "lbEBDMin");
     rbtnEBDFrei = Radio(gbBDErholung, "rbtnEBDFrei", "Freie Zeitpunkte", 10, 47);
     rbtnEBDFrei->hide();
@@ -386,11 +415,13 @@ void TfrLastprofil::CreateLaktat()
         Radio(last, "rbtnLEndeLaktat", "Laktatmessung gegen Ende jeder Laststufe", 10, 44, 300);
     rbtnLLaktatMin = Radio(last, "rbtnLLaktatMin", "Laktatmessung alle", 10, 68, 160);
     csedLLaktatMin = CSpin(last, "csedLLaktatMin", 180, 66, 0, 900);
+    Benennen(csedLLaktatMin, "Laktatmessung Belastung", "alle", "Minuten");
     Label(last, "Minuten", 250, 68, "lbLLakatMin");
     QGroupBox* erh = Gruppe(tsLaktatMessung, "gbLaktatErholung", "Erholung", {8, 110, 400, 72});
     rbtnEKeinLaktat = Radio(erh, "rbtnEKeinLaktat", "Keine Laktatmessung", 10, 20, 300);
     rbtnErholungLaktat = Radio(erh, "rbtnErholungLaktat", "Laktatmessung alle", 10, 44, 160);
     csedELaktatMin = CSpin(erh, "csedELaktatMin", 180, 42, 0, 900);
+    Benennen(csedELaktatMin, "Laktatmessung Erholung", "alle", "Minuten");
     Label(erh, "Minuten", 250, 44, "lbELaktatMin");
     gbLaktatArt = Gruppe(tsLaktatMessung, "gbLaktatArt", "Art", {420, 8, 140, 70});
     rbtnLaktatManuell = Radio(gbLaktatArt, "rbtnLaktatManuell", "Manuell", 10, 20, 110);
@@ -408,9 +439,12 @@ void TfrLastprofil::ProtokollGrids(QWidget* parent)
     const int titel =
         std::max(lbLBBelastung->geometry().bottom(), lbLBErholung->geometry().bottom());
     const int oben = std::max(26, titel + 3);
-    sgLBBelastung = Raster(parent, "sgLBBelastung", 10, {190, oben, 160, 214});
+    sgLBBelastung = Raster(new QTableWidget(10, 3, parent), "sgLBBelastung", {190, oben, 160, 214});
     sgLBBelastung->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    sgLBErholung = Raster(parent, "sgLBErholung", 2, {370, oben, 160, 46});
+    // The recovery's speed and incline as the treadmill takes them.
+    const TNumberField kmh{false, 0, 30}, steigung{false, 0, 30};
+    sgLBErholung = Raster(new TZahlenRaster(2, {kmh, steigung, std::nullopt}, "Erholung", parent),
+                          "sgLBErholung", {370, oben, 160, 46});
     sgLBErholung->item(1, 2)->setFlags(sgLBErholung->item(1, 2)->flags() & ~Qt::ItemIsEditable);
     sbtnLBEVorgabe = Knopf(parent, "sbtnLBEVorgabe", "Vorgabe",
                            {370, sgLBErholung->geometry().bottom() + 7, 70, 23});

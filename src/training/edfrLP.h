@@ -14,6 +14,8 @@
 #include <string>
 #include <utility>
 
+#include "training/ZahlenRaster.h"
+
 class QAction;
 class QGroupBox;
 class QPainter;
@@ -74,7 +76,8 @@ public:
     // "Profil" (treadmill)
     TRadioButton *rbLBBruce, *rbLBModBruce, *rbLBNaughton, *rbLBEllestad, *rbLBBalke, *rbLBFrei;
     TLabel *lbLBBelastung, *lbLBErholung, *lbLBFreiBelastung, *lbLBFreiErholung;
-    QTableWidget *sgLBBelastung, *sgLBErholung;
+    QTableWidget* sgLBBelastung;
+    TZahlenRaster* sgLBErholung;  // the recovery's speed and incline as typed
     QToolButton* sbtnLBEVorgabe;
     TCheckBox* cbxErgospirometrieLB;
     TCSpinEdit* csedAWLB;

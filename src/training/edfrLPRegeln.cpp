@@ -11,6 +11,7 @@
 #include <QTableWidget>
 
 #include <cmath>
+#include <optional>
 
 #include "platform/ui/DecimalSeparator.h"
 #include "controls/ZuzOVNavigator.h"
@@ -24,6 +25,7 @@
 #include "training/FormBau.h"
 #include "training/FreiTabellen.h"
 #include "training/edcLastprofil.h"
+#include "training/ZahlenRaster.h"
 #include "training/edfrLP.h"
 
 namespace {
@@ -153,6 +155,8 @@ void TfrLastprofil::KontrollenAnpassen()
     }
 
     tsAllgemein->SetTabVisible(bAllgemeinAnzeigen);
+    // The treadmill's recovery is typed only for the treadmill.
+    sgLBErholung->setEnabled(rbLaufbandErgo->Checked());
     Freigeben({csedLBDMin, Kontrolle("lbLBDMin")}, rbtnLBDMin->Checked());
     LLaktatClick();
     if (rbtnLBDFrei->Checked() && !ipn) {
@@ -373,31 +377,41 @@ void TfrLastprofil::LBProtokollAnzeigen(bool bErholungBehalten)
     TLBStufe erholung = prot.Stufen[TLBProtokollStruct::StufeErholungVorgabe];
     erholung.Geschwindigkeit = prot.Stufen[TLBProtokollStruct::StufeErholung].Geschwindigkeit;
     erholung.Steigung = prot.Stufen[TLBProtokollStruct::StufeErholung].Steigung;
+    // A recovery typed that does not read stays as typed (for the dialog to
+    // tell), but where the protocol's own is asked for.
+    std::optional<QString> getippt[2];
+    for (int c = 0; c < 2; ++c)
+        if (bErholungBehalten && !sgLBErholung->Leer(1) && !sgLBErholung->Zahl(1, c))
+            getippt[c] = sgLBErholung->item(1, c)->text();
     StufeZeigen(sgLBErholung, 1, erholung);
+    for (int c = 0; c < 2; ++c)
+        if (getippt[c])
+            Zelle(sgLBErholung, 1, c, *getippt[c]);
 }
 
 void TfrLastprofil::sgLBErholungExit()
 {
-    const auto lesen = [this](int col, int n) {
-        double v = 0;
-        const QTableWidgetItem* item = sgLBErholung->item(1, col);
-        if (!item || !TryTextToFloat(item->text().toStdString(), DecimalSeparator(), v))
-            v = 0;
-        v = Runden(n, v);
-        Zelle(sgLBErholung, 1, col, Zahl(v));
-        return v;
+    // A text that is no number of its column stays as typed and nothing is
+    // stored: the dialog tells it when it is read.
+    const auto lesen = [this](int col, int n) -> std::optional<double> {
+        const std::optional<double> v = sgLBErholung->Zahl(1, col);
+        if (v)
+            Zelle(sgLBErholung, 1, col, Zahl(Runden(n, *v)));
+        return v ? std::optional<double>(Runden(n, *v)) : std::nullopt;
     };
-    const double v = lesen(0, 1);
-    const double m = lesen(1, 0);
+    const std::optional<double> v = lesen(0, 1);
+    const std::optional<double> m = lesen(1, 0);
     Zelle(sgLBErholung, 1, 2, "...");
+    if (!v || !m)
+        return;
     TRadioButton* const knoepfe[] = {rbLBBruce, rbLBModBruce, rbLBNaughton, rbLBEllestad,
                                      rbLBBalke};
     for (int p = 0; p < LBProtokollAnzahl; ++p)
         if (knoepfe[p]->Checked() && LastProfil) {
             TLBStufe& ersatz =
                 LastProfil->LBProtokolle[std::size_t(p)].Stufen[TLBProtokollStruct::StufeErholung];
-            ersatz.Geschwindigkeit = v;
-            ersatz.Steigung = m;
+            ersatz.Geschwindigkeit = *v;
+            ersatz.Steigung = *m;
             return;
         }
 }
@@ -448,8 +462,8 @@ void TfrLastprofil::Verdrahten()
         box(b, &TfrLastprofil::cbxAGSTClick);
     box(cbxErgospirometrie, &TfrLastprofil::cbxErgospirometrieClick);
     box(cbxErgospirometrieLB, &TfrLastprofil::cbxErgospirometrieLBClick);
-    connect(csedALM, &QSpinBox::valueChanged, this, [this] { csedALMChange(); });
-    connect(csedAWLB, &QSpinBox::valueChanged, this, [this] { csedAWLBChange(); });
+    connect(csedALM, &TIntSpinEdit::valueChanged, this, [this] { csedALMChange(); });
+    connect(csedAWLB, &TIntSpinEdit::valueChanged, this, [this] { csedAWLBChange(); });
 
     const auto knopf = [this](QToolButton* b, H h) {
         connect(b, &QToolButton::clicked, this, [this, h] { (this->*h)(); });

@@ -9,9 +9,11 @@
 #include <QPlainTextEdit>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "controls/DecimalSeparatorGuard.h"
 #include "db/RecordProbes.h"
 #include "dialogs/DialogRegistry.h"
 #include "dialogs/edfPatient.h"
@@ -124,6 +126,59 @@ TEST_F(AnamneseDialog, FillingRunsTheReactionsAndOkStoresFlattenedMemos)
     EXPECT_EQ(a.padDiag.asTexte[D::txSHKSonstige], "Perikarderguss, Pleuraerguss");
     EXPECT_EQ(a.padDiag.nGE, 2);
     EXPECT_EQ(a.fmPatADat, nullptr);
+}
+
+// The anamnesis' numbers typed key by key under either separator: read the
+// one way typed numbers are read, or refused at OK by the field's words in
+// one box with the dialog shown again as typed, also after another
+// control's click showed the fields again; never read as another number.
+TEST_F(AnamneseDialog, NumbersTypedAreReadAsMeantOrRefusedAtOk)
+{
+    const struct {
+        const char* text;
+        std::optional<int> ef;
+        const char* told;
+    } faelle[] = {
+        {"55,5", 55, ""},
+        {"55.5", 55, ""},
+        {"55 %", std::nullopt, "EF (%): „55 %“ ist keine Zahl."},
+        {"-", std::nullopt, "EF (%): „-“ ist keine Zahl."},
+        {"", std::nullopt, "Das Feld [EF (%)] darf nicht leer sein!"},
+        {"150", std::nullopt,
+         "EF (%): „150“ liegt außerhalb des Bereichs von -2147483648 bis 100."},
+    };
+    for (const char separator : {',', '.'}) {
+        DecimalSeparatorGuard guard(separator);
+        for (const auto& f : faelle) {
+            SCOPED_TRACE(std::string("\"") + f.text + "\" under '" + separator + "'");
+            TPatient p(awEKG, nullptr, false);
+            TPatADat& a = *p.padAkt;
+            a.padEcho = {1, true, 60, 0, 0, 2};
+            boxes_.Clear();
+            dialogs_.On<TfmPatADat>([&](TfmPatADat& d) {
+                TSpinEdit* ef = d.Control(d.Felder().jvseEF);
+                TypeOver(ef, QString::fromUtf8(f.text));
+                Click(d, d.Felder().jvcbACB);  // the fields shown again
+                EXPECT_EQ(ef->text().toStdString(), f.text);
+                d.bbtnOK->click();
+            });
+            if (!f.ef)
+                dialogs_.On<TfmPatADat>([&](TfmPatADat& d) {
+                    EXPECT_EQ(d.Control(d.Felder().jvseEF)->text().toStdString(), f.text);
+                    d.bbtnCancel->click();
+                });
+            EXPECT_EQ(a.Edit(), f.ef ? mrOk : mrCancel);
+            EXPECT_EQ(dialogs_.Pending(), 0u);
+            if (f.ef) {
+                EXPECT_EQ(boxes_.Count(), 0u);
+                EXPECT_EQ(a.padEcho.nEF, *f.ef);
+            } else {
+                ASSERT_EQ(boxes_.Count(), 1u);
+                EXPECT_EQ(boxes_.Last().Text, f.told);
+                EXPECT_EQ(a.padEcho.nEF, 60);
+            }
+        }
+    }
 }
 
 // Left as shown, the anamnesis gives back its four blobs byte for byte.

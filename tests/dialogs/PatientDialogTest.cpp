@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "controls/DecimalSeparatorGuard.h"
@@ -267,6 +268,77 @@ TEST_F(PatientDialog, NumbersTakeTheDecimalCommaAndWhatIsNoNumberIsRefused)
         Cancel(f);
     });
     gelesen->Edit();
+}
+
+// Weight and height typed key by key under either separator: stored as
+// meant, or refused at OK by the field's label (a number past what the
+// column holds with its range, not by the table's name; an emptied weight
+// as required) with the dialog shown again as typed; the row keeps
+// what it held. Both are required.
+TEST_F(PatientDialog, WeightAndHeightAreStoredAsMeantOrRefusedByTheirLabel)
+{
+    const std::string key = Stored();
+    const std::string flt = "-3{}40282346638529E+38 bis 3{}40282346638529E+38.";
+    const struct {
+        const char* text;
+        std::optional<double> gespeichert;
+        std::string told;  // "{}" the decimal separator, "#" the label
+    } faelle[] = {
+        {"80,5", 80.5, ""},
+        {"80.5", 80.5, ""},
+        {"1.000", 1.0, ""},
+        {"80 kg", std::nullopt, "#: „80 kg“ ist keine Zahl."},
+        {"1,80 m", std::nullopt, "#: „1,80 m“ ist keine Zahl."},
+        {"-", std::nullopt, "#: „-“ ist keine Zahl."},
+        {"1E39", std::nullopt, "#: „1E39“ liegt außerhalb des Bereichs von " + flt},
+        {"", std::nullopt, "Das Feld [#] darf nicht leer sein!"},
+    };
+    const struct {
+        TEdit* TfmPatient::*edit;
+        const char* label;
+        const char* spalte;
+    } felder[] = {{&TfmPatient::edAktGewicht, "Akt. Gewicht", "fAktGewicht_"},
+                  {&TfmPatient::edAktGroesse, "Akt. Größe", "fAktGroesse_"}};
+    for (const char separator : {',', '.'}) {
+        DecimalSeparatorGuard guard(separator);
+        for (const auto& feld : felder)
+            for (const auto& f : faelle) {
+                SCOPED_TRACE(std::string(feld.label) + " \"" + f.text + "\" under '" + separator +
+                             "'");
+                Exec("update tbPatient_ set fAktGewicht_ = 70, fAktGroesse_ = 170");
+                auto p = Read(key);
+                boxes_.Clear();
+                const auto nochmals = [&](TfmPatient& d) {
+                    EXPECT_EQ((d.*feld.edit)->Text(), f.text);
+                    Cancel(d);
+                };
+                dialogs_.On<TfmPatient>([&](TfmPatient& d) {
+                    TypeOver(d.*feld.edit, QString::fromUtf8(f.text));
+                    Ok(d);
+                    if (!*f.text && d.ModalResult() == mrNone)
+                        nochmals(d);  // a required field left empty keeps it open
+                });
+                const bool gut = f.gespeichert.has_value();
+                if (!gut && *f.text)
+                    dialogs_.On<TfmPatient>(nochmals);
+                EXPECT_EQ(p->EditAndSaveToDB(&Db(), nullptr, nullptr, false), gut);
+                std::string told = f.told;
+                for (std::size_t i; (i = told.find("{}")) != std::string::npos;)
+                    told.replace(i, 2, 1, separator);
+                if (const std::size_t i = told.find('#'); i != std::string::npos)
+                    told.replace(i, 1, feld.label);
+                if (gut) {
+                    EXPECT_EQ(boxes_.Count(), 0u);
+                } else {
+                    ASSERT_EQ(boxes_.Count(), 1u);
+                    EXPECT_EQ(boxes_.Last().Text, told);
+                }
+                const double vorher = std::string(feld.spalte) == "fAktGewicht_" ? 70 : 170;
+                EXPECT_EQ(Seen(std::string("select cast(") + feld.spalte +
+                               " * 10 as integer) from tbPatient_"),
+                          std::to_string(int(f.gespeichert.value_or(vorher) * 10)));
+            }
+    }
 }
 
 // A patient stored without weight and IDEp (by another program): a weight

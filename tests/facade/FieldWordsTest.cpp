@@ -19,6 +19,7 @@
 #include "abpm_fitness/edclbdmParAusw.h"
 #include "db/edit/RecordDialogs.h"
 #include "db/record/messages/FieldLabel.h"
+#include "platform/ui/ControlCaption.h"
 #include "db/record/messages/ValueText.h"
 #include "db/record/conflict/RowImage.h"
 #include "dialogs/DialogRegistry.h"

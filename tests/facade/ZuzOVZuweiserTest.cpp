@@ -503,9 +503,9 @@ TEST_F(ZuzOVZuweiser, HostTextLongerThanTheDialogTakesIsShownWholeAndToldAtThePo
             f.BitBtn2->click();
             EXPECT_EQ(f.ModalResult(), mrNone);
             EXPECT_EQ(boxes.Count(), 1u);
+            // The telephone, left as it came, is not held to the field's limit.
             EXPECT_EQ(boxes.Last().Text,
-                      "Der Text im Feld „Praxisname 1“ ist zu lang: höchstens 60 Zeichen.\n"
-                      "Der Text im Feld „Telefon“ ist zu lang: höchstens 20 Zeichen.");
+                      "Der Text im Feld „Praxisname 1“ ist zu lang: höchstens 60 Zeichen.");
             TMemoryTable& t = *f.zalAdressen->rxmdZwAdr;
             EXPECT_EQ(t.State(), TMemTableState::Edit);
             EXPECT_EQ(name.text().toStdString(), geaendert);
@@ -524,6 +524,45 @@ TEST_F(ZuzOVZuweiser, HostTextLongerThanTheDialogTakesIsShownWholeAndToldAtThePo
         EXPECT_EQ(cramer->Praxis1, kuerzen ? Utf8Left(geaendert, 60) : praxis);
         EXPECT_EQ(cramer->Telefon, kuerzen ? telefon.substr(0, 20) : telefon);
         EXPECT_EQ(boxes.Count(), 1u) << boxes.Last().Text;
+    }
+}
+
+// A host entry with texts longer than the dialog takes: changing only its
+// town is stored, by "Zuweiser auswählen" as by "Kein Zuweiser" (Escape),
+// and the texts left as shown stay whole.
+TEST_F(ZuzOVZuweiser, EntryWithLongerHostTextsTakesAChangeOfAnotherField)
+{
+    const std::string praxis =
+        "Gemeinschaftspraxis für Innere Medizin und Kardiologie Dr. med. Schulz";
+    const std::string telefon = "+49 (0)228 1234567-890123";
+    BSpeichert([&](TZuweiserAdressen& book) {
+        Zuweiser(book, "Cramer")->Praxis1 = praxis;
+        Zuweiser(book, "Cramer")->Telefon = telefon;
+    });
+    for (const char* knopf : {"BitBtn2", "BitBtn1"}) {
+        SCOPED_TRACE(knopf);
+        const std::string ort = std::string("Bonn ") + knopf;
+        boxes.Clear();
+        APatientDialog(cramer_, [&](TfmZuweiser& f) {
+            f.pcZuweiser->setCurrentWidget(f.tsFormular);
+            TDBEdit* stadt = nullptr;
+            for (TDBEdit* e : f.FormularEdits)
+                if (e->DataField() == "Ort")
+                    stadt = e;
+            ASSERT_NE(stadt, nullptr);
+            stadt->selectAll();
+            TypeText(stadt, QString::fromStdString(ort));
+            if (std::string(knopf) == "BitBtn2")
+                f.BitBtn2->click();
+            else
+                PressKey(&f, Qt::Key_Escape);
+            EXPECT_NE(f.ModalResult(), mrNone);
+        });
+        EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
+        const std::unique_ptr<TZuweiserAdresse> cramer = Stored(*a_, "Cramer");
+        EXPECT_EQ(cramer->Ort, ort);
+        EXPECT_EQ(cramer->Praxis1, praxis);
+        EXPECT_EQ(cramer->Telefon, telefon);
     }
 }
 

@@ -5,8 +5,10 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -402,4 +404,111 @@ TEST_F(LZEKGAnParNeu, ValuesInAndOut)
             EXPECT_EQ(f.GetbVorgabe(), gesetzt && zeigen);
         }
     EXPECT_EQ(boxes_.Count(), 0u);
+}
+
+// Typed key by key into the parameters, under either separator: what is no
+// value the analysis takes (an emptied field, a sign alone, a slip of the
+// keys, a rate outside the plausible ones) is refused at OK by the field's
+// label in one box and the dialog stays as typed; never handed back as 0
+// or as the largest whole number.
+TEST_F(LZEKGAnParNeu, ParametersTypedAreHandedBackAsMeantOrRefusedAtOk)
+{
+    const std::vector<std::string> texte = {"",   "-",           "80,5",  "80.5", "0",
+                                            "-5", "99999999999", "1.000", "1,2,3"};
+    struct TFeld {
+        TFloatSpinEdit* TForm46::*edit;
+        const char* label;
+        const char *von, *bis;  // its range
+        std::function<double(const Gelesen&)> gelesen;
+        std::vector<std::optional<double>> erwartet;  // per text; none: refused
+    };
+    const std::optional<double> nein;
+    const std::vector<TFeld> felder = {
+        {&TForm46::cedVTach,
+         "Ventrikuläre Tachykardie (BPM)",
+         "30",
+         "230",
+         [](const Gelesen& g) { return g.vTach; },
+         {nein, nein, 80, 80, nein, nein, nein, nein, nein}},
+        {&TForm46::cedTachySchlaege,
+         "Tachykardie (Schläge)",
+         "1",
+         "2147483647",
+         [](const Gelesen& g) { return g.tachyS; },
+         {nein, nein, 80, 80, nein, nein, nein, 1, nein}},
+        {&TForm46::cedPause1Dauer,
+         "Pausendauer (1) in s",
+         "0",
+         "214748364,7",
+         [](const Gelesen& g) { return g.p1; },
+         {nein, nein, 80.5, 80.5, 0, nein, nein, 1, nein}},
+        {&TForm46::cedVVorzeitProzent,
+         "VES Vorzeitigkeit (%)",
+         "0",
+         "100",
+         [](const Gelesen& g) { return g.vVorz; },
+         {nein, nein, 80.5, 80.5, 0, nein, nein, 1, nein}},
+    };
+    for (const char separator : {',', '.'}) {
+        SetDecimalSeparator(separator);
+        for (const TFeld& feld : felder)
+            for (std::size_t t = 0; t < texte.size(); ++t) {
+                const std::string& text = texte[t];
+                SCOPED_TRACE(std::string(feld.label) + " \"" + text + "\" under '" + separator +
+                             "'");
+                TForm46 f;
+                Fuellen(f, false, false);
+                boxes_.Clear();
+                bool offen = false;
+                const TModalResult r = Zeigen(f, [&](TForm46& form) {
+                    TFloatSpinEdit& edit = *(form.*feld.edit);
+                    TypeOver(&edit, QString::fromStdString(text));
+                    form.bbtnOK->click();
+                    offen = form.ModalResult() == mrNone;
+                    EXPECT_EQ(edit.Text(), text);
+                    if (offen)
+                        form.bbtnCancel->click();
+                });
+                const std::string label = feld.label;
+                if (const std::optional<double> wert = feld.erwartet[t]) {
+                    EXPECT_EQ(r, mrOk);
+                    EXPECT_EQ(boxes_.Count(), 0u);
+                    EXPECT_EQ(feld.gelesen(Lesen(f)), *wert);
+                    continue;
+                }
+                EXPECT_TRUE(offen);
+                EXPECT_EQ(r, mrCancel);
+                ASSERT_EQ(boxes_.Count(), 1u);
+                std::string told = label + ": „" + text + "“ ist keine Zahl.";
+                if (text.empty())
+                    told = "Das Feld [" + label + "] darf nicht leer sein!";
+                else if (text != "-" && text != "1,2,3") {
+                    std::string bis = feld.bis;  // in the user's form
+                    std::replace(bis.begin(), bis.end(), ',', separator);
+                    told = label + ": „" + text + "“ liegt außerhalb des Bereichs von " + feld.von +
+                           " bis " + bis + ".";
+                }
+                EXPECT_EQ(boxes_.Last().Text, told);
+            }
+    }
+}
+
+// All parameters that are no value of theirs in one box.
+TEST_F(LZEKGAnParNeu, EveryParameterThatDoesNotReadIsToldInOneBox)
+{
+    TForm46 f;
+    Fuellen(f, false, false);
+    Zeigen(f, [](TForm46& form) {
+        form.cedSTach->SetText("");
+        form.cedPause3Dauer->SetText("-1");
+        form.cedSVorzeitProzent->SetText("101");
+        form.bbtnOK->click();
+        EXPECT_EQ(form.ModalResult(), mrNone);
+        form.bbtnCancel->click();
+    });
+    ASSERT_EQ(boxes_.Count(), 1u);
+    EXPECT_EQ(boxes_.Last().Text,
+              "Das Feld [Supraventrikuläre Tachykardie (BPM)] darf nicht leer sein!\n"
+              "Pausendauer (3) in s: „-1“ liegt außerhalb des Bereichs von 0 bis 214748364,7.\n"
+              "SVES Vorzeitigkeit (%): „101“ liegt außerhalb des Bereichs von 0 bis 100.");
 }

@@ -235,25 +235,28 @@ TEST_F(ZuweiserBook, LongerTextsAreKeptWholeAndToldWhereARowIsPosted)
     book.MD2List();
     EXPECT_EQ(book.GetZuweiserAdressen(1)->MatchCode, std::string(70, 'm'));
 
+    // A row whose longer texts are left as they came takes another change.
     t.Edit();
     t.FieldByName("Ort").SetAsString("Bonn");
+    t.Post();
+    // A longer text the user changed is told by its label, the others not.
+    t.Edit();
+    t.FieldByName("MatchCode").SetAsString(std::string(61, 'n'));
     try {
         t.Post();
         ADD_FAILURE() << "posted";
     } catch (const EConvertError& e) {
         EXPECT_EQ(std::string(e.what()),
-                  "Der Text im Feld „Matchcode“ ist zu lang: höchstens 60 Zeichen.\n"
-                  "Der Text im Feld „PLZ“ ist zu lang: höchstens 20 Zeichen.");
+                  "Der Text im Feld „Matchcode“ ist zu lang: höchstens 60 Zeichen.");
     }
     EXPECT_EQ(t.State(), TMemTableState::Edit);
-    EXPECT_EQ(t.FieldByName("Ort").AsString(), "Bonn");
     t.FieldByName("MatchCode").SetAsString(std::string(60, 'm'));
-    t.FieldByName("PLZ").SetAsString(std::string(15, 'p') + "ÄÖÜäö");
     t.Post();
     book.MD2List();
     const TZuweiserAdresse& b = *book.GetZuweiserAdressen(1);
     EXPECT_EQ(b.MatchCode, std::string(60, 'm'));
     EXPECT_EQ(b.Ort, "Bonn");
+    EXPECT_EQ(b.PLZ, std::string(15, 'p') + "ÄÖÜäöüß");
     EXPECT_EQ(b.Frei1, std::string(300, 'f'));
 }
 

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/DecimalSeparatorGuard.h"
 #include "db/record/object/ZuzOVRegistry.h"
 #include "dialogs/DialogRegistry.h"
 #include "dialogs/edfrPatVerwaltung.h"
@@ -239,6 +240,26 @@ TEST_F(BelegungForm, ClearingAllEmptiesTheGroupEditsWithNotices)
               (std::vector<std::string>{"GruppeChanged 0|Herz", "GruppeChanged 0|"}));
 }
 
+// The group's run time typed key by key is read as typed numbers are
+// (either mark, the fraction cut off), 0 while it is none.
+TEST_F(BelegungForm, RunTimeIsReadAsTypedNumbersAre)
+{
+    auto fm = Form(2);
+    fm->FormShow();
+    for (const char separator : {',', '.'}) {
+        DecimalSeparatorGuard guard(separator);
+        for (const auto& [text, minuten] :
+             {std::pair{"52,5", 52}, {"52.5", 52}, {"1.000", 1}, {"52 min", 0}, {"-", 0}}) {
+            SCOPED_TRACE(std::string(text) + " under '" + separator + "'");
+            fm->edGruppenLaufZeit->clear();
+            facade_->events.clear();
+            TypeText(fm->edGruppenLaufZeit, QString::fromUtf8(text));
+            ASSERT_FALSE(facade_->events.empty());
+            EXPECT_EQ(facade_->events.back(), "GruppeChanged " + std::to_string(minuten) + "|");
+        }
+    }
+}
+
 TEST_F(BelegungForm, WithoutFacadeTheExchangesShowWhy)
 {
     TfmBelegung fm(nullptr, &Dm());
@@ -260,11 +281,14 @@ TEST_F(BelegungForm, WithoutFacadeTheExchangesShowWhy)
     EXPECT_EQ(mit->Plaetze().Zustand(2), 0);
 }
 
+// A run time with a fraction is shown with the user's mark and noticed
+// whole.
 TEST_F(BelegungForm, GroupsByShiftF8AndByDrop)
 {
+    DecimalSeparatorGuard komma(',');
     TTrGruppe g(&Dm(), facade_.get(), awReha);
     g.EsName("Name")->vWert = Variant(std::string("Herz"));
-    g.EsName("GruppenLaufzeit")->vWert = Variant(45.0);
+    g.EsName("GruppenLaufzeit")->vWert = Variant(45.5);
     for (const auto& [key, name] : {std::pair{keys_["Alt"], "Alt, Vorname"},
                                     {"KY", "Ypsilon, Yvonne"},
                                     {"KX", "Ix, Xaver"}}) {
@@ -295,6 +319,7 @@ TEST_F(BelegungForm, GroupsByShiftF8AndByDrop)
         "Die folgenden Patienten sind bereits einem anderen Trainingsplatz zugeordnet: \n\rIx, Xaver\r\n");
     EXPECT_EQ(facade_->events,
               (std::vector<std::string>{"GruppeChanged 0|Herz", "GruppeChanged 45|Herz"}));
+    EXPECT_EQ(fm->edGruppenLaufZeit->Text(), "45,5");
     EXPECT_EQ(fm->edGruppenName->cursorPosition(), 0);  // shown from its start
 
     // Dropped from the group list: run time first, then the name.
@@ -308,5 +333,6 @@ TEST_F(BelegungForm, GroupsByShiftF8AndByDrop)
     EXPECT_EQ(host_[0].key, keys_["Alt"]);
     EXPECT_EQ(facade_->events,
               (std::vector<std::string>{"GruppeChanged 45|", "GruppeChanged 45|Herz"}));
+    EXPECT_EQ(fm->edGruppenLaufZeit->Text(), "45,5");
     EXPECT_EQ(boxes_.Count(), 4u);
 }

@@ -11,10 +11,12 @@
 #include <QTableWidget>
 
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "controls/DecimalSeparatorGuard.h"
 #include "db/RecordProbes.h"
 #include "dialogs/edfrPatVerwaltung.h"
 #include "dialogs/edfrtrgrauswahl.h"
@@ -383,6 +385,65 @@ TEST_F(TrGruppe, RunningTimeThatIsNoNumberIsRefused)
     ASSERT_EQ(boxes_.Count(), 1u);
     EXPECT_EQ(boxes_.Last().Text, "Gruppenlaufzeit: „45 min“ ist keine Zahl.");
     EXPECT_EQ(Gelesen(VarToStr(g->ePK->vWert))->EsName("GruppenLaufzeit")->vWert.AsDouble(), 52.5);
+}
+
+// The running time typed key by key under either separator: read as meant,
+// or refused at OK by its label (past what its column holds: with the
+// range; emptied: as a required field) with the editor shown again as
+// typed; the row keeps what it held.
+TEST_F(TrGruppe, RunningTimeIsStoredAsMeantOrRefusedByItsLabel)
+{
+    const std::string key = Gespeichert(0, {}, {});
+    const struct {
+        const char* text;
+        std::optional<double> gespeichert;
+        const char* told;
+    } faelle[] = {
+        {"52,5", 52.5, ""},
+        {"52.5", 52.5, ""},
+        {"1.000", 1.0, ""},
+        {"45 min", std::nullopt, "Gruppenlaufzeit: „45 min“ ist keine Zahl."},
+        {"", std::nullopt, "Das Feld [Gruppenlaufzeit] darf nicht leer sein!"},
+        {"1E39", std::nullopt,
+         "Gruppenlaufzeit: „1E39“ liegt außerhalb des Bereichs von -3{}40282346638529E+38 bis "
+         "3{}40282346638529E+38."},
+    };
+    for (const char separator : {',', '.'}) {
+        DecimalSeparatorGuard guard(separator);
+        for (const auto& f : faelle) {
+            SCOPED_TRACE(std::string("\"") + f.text + "\" under '" + separator + "'");
+            Exec("update tbRTrainGruppe_ set fGruppenLaufzeit_ = 30");
+            auto g = Gelesen(key);
+            boxes_.Clear();
+            const auto nochmals = [&](TfmTrainingsGruppe& fm) {
+                EXPECT_EQ(fm.edGruppenLaufzeit->Text(), f.text);
+                fm.bbtnCancel->click();
+            };
+            dialogs_.On<TfmTrainingsGruppe>([&](TfmTrainingsGruppe& fm) {
+                TypeOver(fm.edGruppenLaufzeit, QString::fromUtf8(f.text));
+                fm.bbtnOK->click();
+                // A required field left empty keeps the dialog open at once.
+                if (!*f.text && fm.ModalResult() == mrNone)
+                    nochmals(fm);
+            });
+            if (!f.gespeichert && *f.text)
+                dialogs_.On<TfmTrainingsGruppe>(nochmals);
+            EXPECT_EQ(
+                g->EditAndSaveToDB(&Db(), static_cast<TDataSetList*>(nullptr), nullptr, false),
+                f.gespeichert.has_value());
+            std::string told = f.told;
+            for (std::size_t p; (p = told.find("{}")) != std::string::npos;)
+                told.replace(p, 2, 1, separator);
+            if (f.gespeichert) {
+                EXPECT_EQ(boxes_.Count(), 0u);
+            } else {
+                ASSERT_EQ(boxes_.Count(), 1u);
+                EXPECT_EQ(boxes_.Last().Text, told);
+            }
+            EXPECT_EQ(Gelesen(key)->EsName("GruppenLaufzeit")->vWert.AsDouble(),
+                      f.gespeichert.value_or(30.0));
+        }
+    }
 }
 
 TEST_F(TrGruppe, TherapyDatesShowTwoDigitYearsAndReadBackInTheirCentury)

@@ -2,6 +2,10 @@
 // runner, the message-box recorder and the colour chooser.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+
+#include "controls/DecimalSeparatorGuard.h"
+
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
@@ -214,6 +218,53 @@ TEST_F(ZoneEditor, NameTypedIntoItsCellEditsTheRow)
     EXPECT_EQ(Zones("D"), (std::vector<std::string>{"1|" + lang.left(255).toStdString() + "|||0|",
                                                     "2|Erholung|||0|"}));
     EXPECT_EQ(boxes_.Count(), 0u);
+}
+
+// A zone's bounds typed into their cells key by key under either
+// separator: the whole "von" takes the number cut off, the "bis" keeps its
+// fraction; a text that is no number keeps its cell open and is told by the
+// column's title.
+TEST_F(ZoneEditor, BoundsTypedIntoTheirCellsReadTheOneWay)
+{
+    AddZones("D", 1);
+    for (const char separator : {',', '.'}) {
+        DecimalSeparatorGuard guard(separator);
+        for (const char* text : {"80,5", "80.5"}) {
+            SCOPED_TRACE(std::string(text) + " under '" + separator + "'");
+            TfmTrainingsBereiche editor(&facade_, "D", &dm_);
+            dialogs_.On<TfmTrainingsBereiche>([&](TfmTrainingsBereiche& f) {
+                TZuzOVGrid& grid = *f.dbgTrainingsBereiche;
+                TGridSource& source = *grid.DataSource();
+                const auto spalte = [&](const char* feld) {
+                    return grid.Columns().ColumnOfField(source.FieldIndex(feld));
+                };
+                ASSERT_TRUE(TypeIntoCell(&grid, 0, spalte("NINHALT_"), text));
+                ASSERT_TRUE(TypeIntoCell(&grid, 0, spalte("DPINHALT_"), text));
+                boxes_.Clear();
+                ASSERT_TRUE(TypeIntoCell(&grid, 0, spalte("DPINHALT_"), "80 kg"));
+                ASSERT_EQ(boxes_.Count(), 1u);
+                const std::string titel = grid.model()
+                                              ->headerData(spalte("DPINHALT_"), Qt::Horizontal)
+                                              .toString()
+                                              .toStdString();
+                EXPECT_EQ(boxes_.Last().Text, titel + ": „80 kg“ ist keine Zahl.");
+                EXPECT_EQ(grid.CellProblems(), std::vector<std::string>{boxes_.Last().Text});
+                // Escape gives the typed text up.
+                for (QLineEdit* e : grid.viewport()->findChildren<QLineEdit*>())
+                    if (e->isVisible())
+                        PressKey(e, Qt::Key_Escape);
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+                EXPECT_TRUE(grid.CellProblems().empty());
+                f.dbnavTrBer->BtnClick(TNavigateBtn::Post);
+                f.BitBtn1->click();
+            });
+            editor.ShowModal();
+            EXPECT_EQ(Read("select NINHALT_, cast(DPINHALT_ * 10 as integer) from TBSYSTEM_ "
+                           "where VCKEY1_ = 'TRAININGSBEREICH' and VCKEY2_ = :sprache",
+                           "D"),
+                      std::vector<std::string>{"80|805"});
+        }
+    }
 }
 
 TEST_F(ZoneEditor, InsertIsEnabledWhileTheLanguageHasFewerThanTenZones)

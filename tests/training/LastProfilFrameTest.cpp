@@ -271,15 +271,27 @@ TEST_F(LastProfilFrameTest, TreadmillGridsShowTheProtocolAndItsRecoveryOverride)
     EXPECT_EQ(p_.LBProtokolle[2].Stufen[10].Steigung, 8.0);
     EXPECT_EQ(Zelle(f_->sgLBErholung, 1, 0), "3,1");
     EXPECT_EQ(Zelle(f_->sgLBErholung, 1, 2), "...");
+    // A text that is no number stays as typed and is told by the column's
+    // title; nothing of it is stored.
+    EXPECT_TRUE(f_->sgLBErholung->CellProblems().empty());
     f_->sgLBErholung->item(1, 0)->setText("schnell");
     f_->sgLBErholungExit();
-    EXPECT_EQ(p_.LBProtokolle[2].Stufen[10].Geschwindigkeit, 0.0);
+    EXPECT_EQ(Zelle(f_->sgLBErholung, 1, 0), "schnell");
+    EXPECT_EQ(p_.LBProtokolle[2].Stufen[10].Geschwindigkeit, 3.1);
     EXPECT_EQ(p_.LBProtokolle[0].Stufen[10].Geschwindigkeit, 2.7);
+    EXPECT_EQ(f_->sgLBErholung->CellProblems(),
+              std::vector<std::string>{"Erholung, km/h: „schnell“ ist keine Zahl."});
     SetDecimalSeparator(vorher);
-    // Kept when shown again; a frame without a record shows nothing.
+    // Shown again, the typed text stays until "Vorgabe" asks for the
+    // protocol's own; the stored override shows where nothing was typed.
     f_->rbLBBruce->click();
     f_->rbLBNaughton->click();
-    EXPECT_EQ(Zelle(f_->sgLBErholung, 1, 0), FloatToText(0.0, DecimalSeparator()));
+    EXPECT_EQ(Zelle(f_->sgLBErholung, 1, 0), "schnell");
+    EXPECT_EQ(Zelle(f_->sgLBErholung, 1, 1), "8");
+    f_->sbtnLBEVorgabe->click();
+    EXPECT_EQ(Zelle(f_->sgLBErholung, 1, 0),
+              FloatToText(p_.LBProtokolle[2].Stufen[9].Geschwindigkeit, DecimalSeparator()));
+    // A frame without a record shows nothing.
     TfrLastprofil frei;
     frei.LBProtokollAnzeigen(false);
     EXPECT_EQ(frei.sgLBBelastung->item(1, 0)->text(), "");
@@ -300,8 +312,10 @@ TEST_F(LastProfilFrameTest, TreadmillGridsLieBeneathTheirTitlesInAnyFontHeight)
         eltern.setFont(schrift);
         TfrLastprofil f(&eltern);
         for (auto [titel, gitter, verweis] :
-             {std::tuple{f.lbLBBelastung, f.sgLBBelastung, f.lbLBFreiBelastung},
-              std::tuple{f.lbLBErholung, f.sgLBErholung, f.lbLBFreiErholung}}) {
+             {std::tuple<TLabel*, QTableWidget*, TLabel*>{f.lbLBBelastung, f.sgLBBelastung,
+                                                          f.lbLBFreiBelastung},
+              std::tuple<TLabel*, QTableWidget*, TLabel*>{f.lbLBErholung, f.sgLBErholung,
+                                                          f.lbLBFreiErholung}}) {
             EXPECT_LT(titel->geometry().bottom(), gitter->y()) << titel->text().toStdString();
             EXPECT_LT(titel->geometry().bottom(), verweis->y()) << titel->text().toStdString();
         }

@@ -8,8 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QLineEdit>
+
 #include "BlobHelpers.h"
+#include "controls/DecimalSeparatorGuard.h"
 #include "controls/MLButton.h"
+#include "controls/extdbgrid.h"
 #include "db/FakeZuzOV.h"
 #include "db/setup/PassWord.h"
 #include "platform/sys/Registry.h"
@@ -172,7 +177,7 @@ TEST_F(PatTrKDatEditTest, EditorShowsTheRecordAndReadsItBack)
         EXPECT_FALSE(e.bbtnSave->isVisibleTo(&e));
         EXPECT_TRUE(e.bbtnOK->isVisibleTo(&e));
         EXPECT_EQ(e.pcProgramme->ActivePage(), e.tsLaufband);
-        EXPECT_EQ(e.fsePSSIDE->Value(), 3.0);
+        EXPECT_EQ(e.fsePSSIDE->Value(), 2.6);  // as stored, to its decimal
         EXPECT_DOUBLE_EQ(e.fseTPVms->Value(), 2.0);
         // Shown as stored, not recomputed from m/s.
         EXPECT_DOUBLE_EQ(e.fseTPVkmh->Value(), 7.5);
@@ -183,7 +188,7 @@ TEST_F(PatTrKDatEditTest, EditorShowsTheRecordAndReadsItBack)
     });
     EXPECT_EQ(r.Edit(), mrOk);
     EXPECT_EQ(r.fmEdit, nullptr);
-    // Shown whole, left as shown: as stored.
+    // Left as shown: as stored.
     EXPECT_EQ(r.EsName("AKIDE")->vWert.AsDouble(), double(2.6f));
     EXPECT_EQ(VarToStr(r.EsName("Trainingsart")->vWert), "TRBFSTKG");
     EXPECT_DOUBLE_EQ(r.EsName("LBTPVkmh")->vWert.AsDouble(), 9.0);
@@ -313,6 +318,41 @@ TEST_F(PatTrKDatEditTest, FreeEcgModeShowsOnlyItsPageAndFreeProfileTravelsWithIt
     EXPECT_EQ(BlobBytes(r_, "FreiesProfil"),
               Int32s({1, 1, 10, 50, 60, 1}) + std::string("\xF0\x0F\x19\x00", 4));
     EXPECT_EQ(r_.nFreiEKGDauerProfil, 25);
+}
+
+// A free load step's cell typed into reads either decimal mark (a whole
+// watt cut off); one that is no number keeps its editor and "Übernehmen"
+// tells it by the column's title, the editor shown again.
+TEST_F(PatTrKDatEditTest, FreeLoadCellsReadTheOneWayAndTellAtUebernehmen)
+{
+    DecimalSeparatorGuard punkt('.');
+    SetBlob(r_, "FreiesProfil", Int32s({1, 1, 10, 50, 60, 1}) + std::string("\xF0\x0F\x0F\x00", 4));
+    const auto last = [](TfmPatTrKDatNeu& e) {
+        e.pcProgramme->SetActivePage(e.tsLastFrei);
+        return e.dbgLPFrei->Columns().ColumnOfField(e.rxmdFreiLastLast->Index());
+    };
+    dialogs_.On<TfmPatTrKDatNeu>([&](TfmPatTrKDatNeu& e) {
+        e.dbgLPFrei->show();
+        ASSERT_TRUE(TypeIntoCell(e.dbgLPFrei, 0, last(e), "80,5"));
+        ASSERT_TRUE(TypeIntoCell(e.dbgLPFrei, 0, last(e), "90 W"));
+        EXPECT_EQ(boxes_.Count(), 1u);  // told at Return
+        e.bbtnOK->click();
+    });
+    dialogs_.On<TfmPatTrKDatNeu>([&](TfmPatTrKDatNeu& e) {
+        ASSERT_EQ(boxes_.Count(), 2u);
+        EXPECT_EQ(boxes_.Last().Text, "Last (W): „90 W“ ist keine Zahl.");
+        for (QLineEdit* editor : e.dbgLPFrei->viewport()->findChildren<QLineEdit*>())
+            if (editor->isVisible()) {
+                editor->selectAll();
+                TypeText(editor, "90");
+                PressKey(editor, Qt::Key_Return);
+            }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        e.bbtnOK->click();
+    });
+    EXPECT_EQ(r_.Edit(), mrOk);
+    EXPECT_EQ(BlobBytes(r_, "FreiesProfil"),
+              Int32s({1, 1, 10, 90, 60, 1}) + std::string("\xF0\x0F\x0F\x00", 4));
 }
 
 TEST_F(PatTrKDatEditTest, FreeProfileWithoutTrailerShowsTheRecordsDefault)

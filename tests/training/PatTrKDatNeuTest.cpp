@@ -96,6 +96,8 @@ TEST_F(HFCalcTest, FormulasGiveTheWorkedExamples)
     c.FormShow();
     EXPECT_EQ(Rechnen(c, 180, 60, "0,85", 5).second, 158);
     EXPECT_EQ(c.lbAlarmHF->text(), "158");
+    // The slope reads either decimal mark, as every typed number does.
+    EXPECT_EQ(Rechnen(c, 180, 60, "0.85", 5).second, 158);
     EXPECT_EQ(Rechnen(c, 180, 60, "", 0).second, 0);
     c.nAlter = 45;
     c.Button2->click();

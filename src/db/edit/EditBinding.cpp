@@ -6,10 +6,9 @@
 #include <limits>
 #include <optional>
 
-#include "platform/ui/DecimalSeparator.h"
-#include "controls/EDTools.h"
 #include "controls/myspin.h"
 #include "db/edit/EditDatabase.h"
+#include "db/edit/NumberFields.h"
 #include "db/edit/ShownState.h"
 #include "db/record/object/DBExceptions.h"
 #include "db/record/messages/FieldLabel.h"
@@ -121,75 +120,78 @@ bool IsNumber(TVarType t)
     return IsInt(t) || t == varSingle || t == varDouble;
 }
 
-// The kind of the property's value; where it holds none (null), the kind
-// of number its column holds, if the edit's database tells one.
-TVarType ValueKind(const TEigenschaft& e)
+// The number a control reads for the property: of the kind of its value,
+// or where it holds none (null) of the kind its column holds, if the edit's
+// database tells one; within the range of the column and of the kind the
+// value is kept as. None for a property that holds no number.
+struct TValueNumber {
+    TVarType kind;
+    TNumberField field;
+};
+
+std::optional<TValueNumber> ValueNumber(const TEigenschaft& e)
 {
-    const TVarType t = e.vWert.VarType();
-    if (!e.vWert.IsEmptyOrNull() || !e.elListe || !e.elListe->dbObjekt)
-        return t;
-    const TVarType column = EditColumnNumberKind(*e.elListe->dbObjekt, e.asFeldname);
-    return column == varEmpty ? t : column;
+    std::optional<TNumberColumn> column;
+    if (e.elListe && e.elListe->dbObjekt)
+        column = EditNumberColumn(*e.elListe->dbObjekt, e.asFeldname);
+    TVarType kind = e.vWert.VarType();
+    if (e.vWert.IsEmptyOrNull() && column)
+        kind = column->Whole ? varInteger : varDouble;
+    if (!IsNumber(kind))
+        return std::nullopt;
+    TNumberField field{IsInt(kind)};
+    if (column) {
+        field.Min = column->Min;
+        field.Max = column->Max;
+    }
+    const auto within = [&field](double lo, double hi) {
+        field.Min = std::max(field.Min, lo);
+        field.Max = std::min(field.Max, hi);
+    };
+    if (IsInt(kind))
+        within(WholeNumberField(32).Min, WholeNumberField(32).Max);
+    else if (kind == varSingle)
+        within(-std::numeric_limits<float>::max(), std::numeric_limits<float>::max());
+    return TValueNumber{kind, field};
 }
 
-// The text of a control that shows e's value as a number, or none: text
-// controls for any number, float spin edits for the kinds they read.
-std::optional<std::string> NumberText(const TEigenschaft& e, QWidget& c)
+// What a spin takes for the property: its own field, within the range the
+// property's column and kind hold.
+TNumberField SpinField(const TEigenschaft& e, const TNumberInput& spin)
 {
-    const TKind k = KindOf(c);
-    const TVarType t = e.vWert.VarType();
-    if ((IsText(k) && IsNumber(ValueKind(e))) ||
-        (k == TKind::FloatSpin && (IsInt(t) || t == varDouble)))
-        return TextOf(c, k);
-    return std::nullopt;
+    TNumberField field = spin.NumberField();
+    if (const std::optional<TValueNumber> number = ValueNumber(e)) {
+        field.Min = std::max(field.Min, number->field.Min);
+        field.Max = std::min(field.Max, number->field.Max);
+    }
+    return field;
 }
 
-// A blank text reads too: the emptied field is 0, as it always was, or
-// stays empty where the property held nothing.
-bool ReadsAsNumber(const std::string& text)
+std::string SpinProblem(const TEigenschaft& e, const TNumberInput& spin)
 {
-    double v = 0;
-    return Trim(text).empty() || TryTypedFloat(text, v);
-}
-
-std::string NotANumber(const TEigenschaft& e, const std::string& text)
-{
-    return Format("%s: „%s“ ist keine Zahl.", FieldLabel(e), text);
-}
-
-void CheckNumber(const TEigenschaft& e, const std::string& text)
-{
-    if (!ReadsAsNumber(text))
-        throw EConvertError(NotANumber(e, text));
+    return TypedNumberProblem(FieldLabel(e), spin.TypedText(), SpinField(e, spin), false);
 }
 
 // A typed text as a value of the kind the property held; a float keeps its
-// precision. A number the text is not raises. Where the property held none,
-// a number column takes what is typed as a number and a blank text stays
-// empty.
-Variant TextValue(const TEigenschaft& e, const std::string& text, const TEDTools& tools)
+// precision. A text that is no number of the field raises; a blank one is
+// 0, or stays empty where the property held nothing.
+Variant TextValue(const TEigenschaft& e, const std::string& text)
 {
     if (e.vWert.IsEmptyOrNull() && Trim(text).empty())
         return Variant(text);
-    const TVarType t = ValueKind(e);
-    if (IsNumber(t))
-        CheckNumber(e, text);
-    if (IsInt(t))
-        return Variant(int32_t(tools.StrToIntEx(text)));
-    if (t == varSingle)
-        return Variant(float(tools.StrToFloatEx(text)));
-    if (t == varDouble)
-        return Variant(tools.StrToFloatEx(text));
-    if (t == varDate)
+    if (const std::optional<TValueNumber> number = ValueNumber(e)) {
+        const TTypedNumber typed = ReadTypedNumber(text, number->field);
+        if (typed.State != TTypedState::Number && typed.State != TTypedState::Blank)
+            throw EConvertError(TypedNumberProblem(FieldLabel(e), text, number->field));
+        if (IsInt(number->kind))
+            return Variant(int32_t(typed.Value));
+        if (number->kind == varSingle)
+            return Variant(float(typed.Value));
+        return Variant(typed.Value);
+    }
+    if (e.vWert.VarType() == varDate)
         return Variant(StrToDateTime(Trim(text)));
     return Variant(text);
-}
-
-int32_t Truncated(double value)
-{
-    constexpr double lo = std::numeric_limits<int32_t>::min();
-    constexpr double hi = std::numeric_limits<int32_t>::max();
-    return int32_t(std::clamp(std::trunc(value), lo, hi));
 }
 
 // The limit the form gave a text control itself, noted when it is first
@@ -285,25 +287,28 @@ void FillSpin(const TEigenschaft& e, QWidget& c, TKind k)
     }
 }
 
-// The number the spin holds, of the kind it shows: a whole number but from
-// a float spin or a float-valued TJvSpinEdit.
+// The number the spin's text reads as, of the kind it shows: a whole number
+// but from a float spin or a float-valued TJvSpinEdit. A text that reads as
+// no number of the spin raises.
 void ReadSpin(TEigenschaft& e, QWidget& c, TKind k)
 {
+    const auto& spin = dynamic_cast<const TNumberInput&>(c);
+    const TTypedNumber typed = ReadTypedNumber(spin.TypedText(), SpinField(e, spin));
+    if (typed.State != TTypedState::Number)
+        throw EConvertError(SpinProblem(e, spin));
     if (k == TKind::FloatSpin) {
-        auto& spin = static_cast<TFloatSpinEdit&>(c);
-        CheckNumber(e, spin.Text());
-        e.vWert = Variant(spin.GetFloatValue());
+        e.vWert = Variant(typed.Value);
         return;
     }
     if (k != TKind::JvSpin) {
-        e.vWert = Variant(int32_t(static_cast<TIntSpinEdit&>(c).Value()));
+        e.vWert = Variant(int32_t(typed.Value));
         return;
     }
-    auto& spin = static_cast<TJvSpinEdit&>(c);
-    if (spin.ValueType() == vtInteger)
-        e.vWert = Variant(Truncated(spin.Value()));
-    else if (spin.ValueType() == vtFloat)
-        e.vWert = Variant(spin.Value());
+    const TJvValueType type = static_cast<TJvSpinEdit&>(c).ValueType();
+    if (type == vtInteger)
+        e.vWert = Variant(int32_t(typed.Value));
+    else if (type == vtFloat)
+        e.vWert = Variant(typed.Value);
 }
 
 }  // namespace
@@ -332,7 +337,7 @@ void FillControl(TEigenschaft& e, QWidget& c, int columnCharacters)
     NoteShown(c, e.vWert);
 }
 
-void ReadControl(TEigenschaft& e, QWidget& c, const TEDTools& tools)
+void ReadControl(TEigenschaft& e, QWidget& c)
 {
     const TKind k = KindOf(c);
     if ((IsText(k) || IsSpin(k)) && e.bMussfeld && TextOf(c, k).empty())
@@ -346,7 +351,7 @@ void ReadControl(TEigenschaft& e, QWidget& c, const TEDTools& tools)
         return;
     }
     if (IsText(k)) {
-        e.vWert = TextValue(e, TextOf(c, k), tools);
+        e.vWert = TextValue(e, TextOf(c, k));
     } else if (IsSpin(k)) {
         ReadSpin(e, c, k);
     } else if (k == TKind::CheckBox) {
@@ -370,10 +375,16 @@ std::string ControlTextTooLong(const TEigenschaft& e, QWidget& c)
     return Utf8Length(text) > std::size_t(spalte) ? TextTooLong(e, spalte) : std::string();
 }
 
-std::string ControlNotANumber(const TEigenschaft& e, QWidget& c)
+std::string ControlNumberProblem(const TEigenschaft& e, QWidget& c)
 {
-    const std::optional<std::string> text = NumberText(e, c);
-    return text && !ReadsAsNumber(*text) ? NotANumber(e, *text) : std::string();
+    // Left as it was shown, the value keeps its stored form.
+    if (LeftAsShown(c))
+        return {};
+    const TKind k = KindOf(c);
+    if (IsSpin(k))
+        return SpinProblem(e, dynamic_cast<const TNumberInput&>(c));
+    const std::optional<TValueNumber> number = IsText(k) ? ValueNumber(e) : std::nullopt;
+    return number ? TypedNumberProblem(FieldLabel(e), TextOf(c, k), number->field) : std::string();
 }
 
 void CheckRequiredText(const TEigenschaft& e, QWidget& c)

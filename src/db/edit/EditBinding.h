@@ -9,7 +9,6 @@
 #include "db/record/messages/ValueText.h"  // what a text control shows for a value
 
 class QWidget;
-class TEDTools;
 class TEigenschaft;
 
 // Shows the property's value in the control and notes what it shows
@@ -22,18 +21,22 @@ void FillControl(TEigenschaft& e, QWidget& control, int columnCharacters = 0);
 // Reads the control back into the property: the required-field check of
 // text and spin controls first (EMussFeldLeer); a control left as it was
 // filled then leaves the property as it is; else the conversion by the kind
-// the property held (a spin gives the kind it shows). Numbers parse through
-// tools ("," or "." the decimal mark, a blank text 0); a text that is no
-// number (EConvertError, see ControlNotANumber) or no date raises.
-void ReadControl(TEigenschaft& e, QWidget& control, const TEDTools& tools);
+// the property held (a spin gives the kind it shows). Numbers are read as
+// typed numbers are (TypedNumber.h; a blank text 0); a text that is no
+// number of the field (EConvertError, see ControlNumberProblem) or no date
+// raises.
+void ReadControl(TEigenschaft& e, QWidget& control);
 // The message for an edit's or memo's text longer than the column it was
 // last filled for holds (a value that came in too long is shown whole);
 // empty when it fits.
 std::string ControlTextTooLong(const TEigenschaft& e, QWidget& control);
 // The message for a text the property's number cannot be read from, by the
-// field's label: "Akt. Gewicht: „80 kg“ ist keine Zahl."; empty when it
-// reads or the control shows no number.
-std::string ControlNotANumber(const TEigenschaft& e, QWidget& control);
+// field's label: "Akt. Gewicht: „80 kg“ ist keine Zahl.", a number past the
+// range of the column (as the edit's database describes it) or of the kind
+// the value is kept as, or of the spin ("… liegt außerhalb des Bereichs von
+// 0 bis 900."), a spin left empty (string 15111); empty when it reads, the
+// control was left as shown or shows no number.
+std::string ControlNumberProblem(const TEigenschaft& e, QWidget& control);
 // The required-field check of the dialogs' close query: a required property
 // linked to an edit, label or memo with empty text raises EMussFeldLeer.
 void CheckRequiredText(const TEigenschaft& e, QWidget& control);

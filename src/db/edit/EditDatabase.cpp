@@ -3,7 +3,6 @@
 #include "db/record/object/edcDBObject.h"
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBError.h"
-#include "platform/ib/IBTextColumns.h"
 #include "platform/rtl/Strings.h"
 
 namespace {
@@ -46,11 +45,11 @@ std::map<std::string, int> EditColumnLengths(const TDBObject& record)
     return Described(record, &TextColumnLengths);
 }
 
-TVarType EditColumnNumberKind(const TDBObject& record, const std::string& column)
+std::optional<TNumberColumn> EditNumberColumn(const TDBObject& record, const std::string& column)
 {
     const auto numbers = Described(record, &NumberColumns);
     const auto found = numbers.find(AsciiUpperCase(column));
     if (found == numbers.end())
-        return varEmpty;
-    return found->second == TNumberColumn::Whole ? varInteger : varDouble;
+        return std::nullopt;
+    return found->second;
 }

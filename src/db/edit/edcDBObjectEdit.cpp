@@ -6,10 +6,10 @@
 #include <map>
 #include <string>
 
-#include "controls/EDTools.h"
 #include "db/edit/EditBinding.h"
 #include "db/edit/EditDatabase.h"
 #include "db/edit/EditTransaction.h"
+#include "db/edit/NumberFields.h"
 #include "db/record/conflict/OthersValues.h"
 #include "db/record/messages/ErrorBox.h"
 #include "db/record/messages/InterruptedConnection.h"
@@ -55,19 +55,9 @@ bool TDBObject::EditFelderLesen()
 {
     // Texts that came in longer than their columns hold and numbers that
     // cannot be read are told all at once.
-    std::string zuLang;
-    ForEachLinked(*elEigenschaften, [&](TEigenschaft& e, QWidget& c) {
-        for (const std::string& text : {ControlTextTooLong(e, c), ControlNotANumber(e, c)})
-            if (!text.empty())
-                zuLang += (zuLang.empty() ? "" : "\n") + text;
-    });
-    if (!zuLang.empty()) {
-        ShowErrorBox(zuLang);
+    if (ToldInOneBox(LinkedControlProblems(*this)))
         return false;
-    }
-    const TEDTools tools(nullptr);
-    return ForEachLinked(*elEigenschaften,
-                         [&](TEigenschaft& e, QWidget& c) { ReadControl(e, c, tools); });
+    return ForEachLinked(*elEigenschaften, [&](TEigenschaft& e, QWidget& c) { ReadControl(e, c); });
 }
 
 bool TDBObject::MussFelderChecken()

@@ -1,6 +1,9 @@
 #include "platform/ib/IBTextColumns.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -44,15 +47,29 @@ bool PlainIdentifier(const std::string& name)
     });
 }
 
+// A whole-number storage of the given range, scaled by the column's scale.
+TNumberColumn Scaled(double min, double max, short scale)
+{
+    const double teiler = std::pow(10.0, -scale);
+    return {scale >= 0, min / teiler, max / teiler};
+}
+
 std::optional<TNumberColumn> NumberKind(const XSQLVAR& v)
 {
+    using std::numeric_limits;
     switch (v.sqltype & ~1) {
     case SQL_SHORT:
+        return Scaled(numeric_limits<int16_t>::min(), numeric_limits<int16_t>::max(), v.sqlscale);
     case SQL_LONG:
-    case SQL_INT64: return v.sqlscale < 0 ? TNumberColumn::Fraction : TNumberColumn::Whole;
+        return Scaled(numeric_limits<int32_t>::min(), numeric_limits<int32_t>::max(), v.sqlscale);
+    case SQL_INT64:
+        return Scaled(double(numeric_limits<int64_t>::min()),
+                      double(numeric_limits<int64_t>::max()), v.sqlscale);
     case SQL_FLOAT:
+        return TNumberColumn{false, -numeric_limits<float>::max(), numeric_limits<float>::max()};
     case SQL_DOUBLE:
-    case SQL_D_FLOAT: return TNumberColumn::Fraction;
+    case SQL_D_FLOAT:
+        return TNumberColumn{false, -numeric_limits<double>::max(), numeric_limits<double>::max()};
     default: return std::nullopt;
     }
 }

@@ -15,9 +15,16 @@ class TIBDatabase;
 // connection) reaches the caller and nothing is kept.
 std::map<std::string, int> TextColumnLengths(TIBDatabase& db, const std::string& table);
 
-enum class TNumberColumn { Whole, Fraction };
+// A number column: whole or with a fraction, and the values it can hold.
+struct TNumberColumn {
+    bool Whole = false;
+    double Min = 0;
+    double Max = 0;
+    bool operator==(const TNumberColumn&) const = default;
+};
 
 // The number columns of the table, by upper-case name: SMALLINT, INTEGER and
 // BIGINT whole, with a scale (NUMERIC, DECIMAL), FLOAT and DOUBLE PRECISION
-// with a fraction. Errors as TextColumnLengths.
+// with a fraction; each with the range its storage holds (a NUMERIC(9, 2)
+// kept as INTEGER: -21474836.48 to 21474836.47). Errors as TextColumnLengths.
 std::map<std::string, TNumberColumn> NumberColumns(TIBDatabase& db, const std::string& table);

@@ -23,6 +23,7 @@ TDBEdit::TDBEdit(QWidget* parent) : QLineEdit(parent), link_([this] { ShowField(
 void TDBEdit::ShowField()
 {
     invalidMessage_.clear();
+    vorher_.reset();
     const QString value = QString::fromStdString(link_.DisplayText());
     if (value != text() || !hasFocus()) {
         // No more characters than the column holds can be typed; a longer
@@ -40,8 +41,10 @@ void TDBEdit::ShowField()
 
 void TDBEdit::Edited(const QString& text)
 {
+    if (!vorher_)
+        vorher_ = link_.Value();
     try {
-        link_.Write(Variant(text.toStdString()));
+        link_.WriteTyped(text.toStdString());
         invalidMessage_.clear();
     } catch (const Exception& e) {
         invalidMessage_ = e.Message();
@@ -53,6 +56,13 @@ void TDBEdit::Left()
     if (invalidMessage_.empty())
         return;
     const std::string message = invalidMessage_;
+    // What a part typed before made of the field goes with the rest.
+    if (vorher_) {
+        try {
+            link_.Write(*vorher_);
+        } catch (const Exception&) {
+        }
+    }
     ShowField();
     MessageBox(message, "Fehler", MB_OK | MB_ICONERROR);
 }

@@ -1,6 +1,9 @@
 #include "platform/ui/DBGrid.h"
 
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QPersistentModelIndex>
+#include <QPointer>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPainter>
@@ -10,13 +13,18 @@
 #include <cmath>
 
 #include "platform/rtl/Exception.h"
+#include "platform/ui/DecimalSeparator.h"
+#include "platform/ui/MessageBox.h"
 
 namespace {
 
 // Cells of a column with a pick list are edited in a combo box offering it,
-// other cells in a line edit with the column's edit mask that takes no more
-// characters than the column holds; the grid's draw handler may colour a
-// cell before it is drawn.
+// cells of a number field in a line edit whose text is read as typed
+// numbers are read, other cells in a line edit with the column's edit mask
+// that takes no more characters than the column holds; the grid's draw
+// handler may colour a cell before it is drawn. A number cell's text that
+// is no value of its field keeps its editor open: told by the column's
+// title when Return or Tab would take it, and by the grid's CellProblems.
 class TGridCellDelegate : public QStyledItemDelegate {
 public:
     explicit TGridCellDelegate(TDBGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
@@ -24,6 +32,13 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override
     {
+        if (NumberField(index)) {
+            auto* edit = new QLineEdit(parent);
+            edit->setFrame(false);
+            zahl_ = edit;
+            zahlIndex_ = index;
+            return edit;
+        }
         const std::vector<std::string>* list = PickList(index);
         if (list == nullptr) {
             QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
@@ -50,6 +65,14 @@ public:
 
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
     {
+        if (editor == zahl_) {
+            const QVariant v = index.data(Qt::EditRole);
+            zahl_->setText(v.isNull() ? QString()
+                           : NumberField(index)->Whole
+                               ? QString::number(v.toLongLong())
+                               : QString::fromStdString(StoredNumberText(v.toDouble())));
+            return;
+        }
         if (auto* combo = qobject_cast<QComboBox*>(editor);
             combo != nullptr && PickList(index) != nullptr) {
             combo->setCurrentText(index.data(Qt::DisplayRole).toString());
@@ -66,6 +89,14 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel* model,
                       const QModelIndex& index) const override
     {
+        if (editor == zahl_) {
+            const TNumberField feld = *NumberField(index);
+            const TTypedNumber typed = ReadTypedNumber(zahl_->text().toStdString(), feld);
+            if (typed.State == TTypedState::Number)
+                model->setData(
+                    index, feld.Whole ? QVariant(qlonglong(typed.Value)) : QVariant(typed.Value));
+            return;
+        }
         if (auto* combo = qobject_cast<QComboBox*>(editor);
             combo != nullptr && PickList(index) != nullptr)
             model->setData(index, combo->currentText());
@@ -96,7 +127,57 @@ public:
         QStyledItemDelegate::paint(painter, styled, index);
     }
 
+    // The editor is the open number editor.
+    bool Haelt(const QWidget* editor) const { return editor != nullptr && editor == zahl_; }
+    void Geschlossen(const QWidget* editor)
+    {
+        if (Haelt(editor))
+            zahl_ = nullptr;
+    }
+    // The open number editor's text that is no value of its field.
+    std::string Problem() const
+    {
+        if (zahl_.isNull() || !zahlIndex_.isValid() || !NumberField(zahlIndex_))
+            return {};
+        return TypedNumberProblem(Title(zahlIndex_), zahl_->text().toStdString(),
+                                  *NumberField(zahlIndex_), false);
+    }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (object != zahl_ || Problem().empty())
+            return QStyledItemDelegate::eventFilter(object, event);
+        if (event->type() == QEvent::FocusOut)
+            return true;  // stays open with what was typed
+        if (event->type() == QEvent::KeyPress) {
+            switch (static_cast<QKeyEvent*>(event)->key()) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+            case Qt::Key_Tab:
+            case Qt::Key_Backtab:
+                MessageBox(Problem(), "Fehler", MB_OK | MB_ICONERROR);
+                return true;
+            default: break;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
 private:
+    std::optional<TNumberField> NumberField(const QModelIndex& index) const
+    {
+        const TGridColumn* column = Column(index);
+        const TGridSource* source = grid_->DataSource();
+        if (column == nullptr || source == nullptr || !column->PickList.empty() ||
+            !column->EditMask.empty() || column->Field < 0)
+            return std::nullopt;
+        return source->NumberField(column->Field);
+    }
+    static std::string Title(const QModelIndex& index)
+    {
+        return index.model()->headerData(index.column(), Qt::Horizontal).toString().toStdString();
+    }
     static const TGridColumn* Column(const QModelIndex& index)
     {
         const auto* model = qobject_cast<const TDataSetModel*>(index.model());
@@ -109,6 +190,9 @@ private:
     }
 
     TDBGrid* grid_;
+    // The number editor open, and its cell.
+    mutable QPointer<QLineEdit> zahl_;
+    mutable QPersistentModelIndex zahlIndex_;
 };
 
 }  // namespace
@@ -164,6 +248,26 @@ TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent)
 TDBGrid::~TDBGrid()
 {
     setModel(nullptr);
+}
+
+void TDBGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    // A number cell whose text is no value of its field stays open with it,
+    // also when another cell becomes current; only Escape gives it up.
+    auto* delegate = dynamic_cast<TGridCellDelegate*>(itemDelegate());
+    if (delegate && delegate->Haelt(editor) && hint != QAbstractItemDelegate::RevertModelCache &&
+        !delegate->Problem().empty())
+        return;
+    if (delegate)
+        delegate->Geschlossen(editor);
+    QTableView::closeEditor(editor, hint);
+}
+
+std::vector<std::string> TDBGrid::CellProblems() const
+{
+    const auto* delegate = dynamic_cast<const TGridCellDelegate*>(itemDelegate());
+    const std::string problem = delegate ? delegate->Problem() : std::string();
+    return problem.empty() ? std::vector<std::string>{} : std::vector<std::string>{problem};
 }
 
 void TDBGrid::SetDataSource(TGridSource* source)

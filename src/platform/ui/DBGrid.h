@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "platform/ui/DataSetModel.h"
+#include "platform/ui/TypedNumber.h"
 
 // Colours of a data cell for its drawing; invalid ones keep the default.
 struct TGridCellStyle {
@@ -30,7 +31,7 @@ int WidthForColumns(const QTableView& grid);
 // pixels it grew by, 0 when it showed all its columns already.
 int WidenToColumns(QTableView& grid);
 
-class TDBGrid : public QTableView {
+class TDBGrid : public QTableView, public TNumberCells {
     Q_OBJECT
 
 public:
@@ -50,6 +51,9 @@ public:
     void WidenColumn(const std::string& fieldName, const std::string& sample = {});
     // Every shown column at least as wide as its title.
     void WidenColumns();
+    // A number cell being edited whose text is no value of its field, by
+    // the column's title.
+    std::vector<std::string> CellProblems() const override;
 
     // Title clicked: the field index of the column.
     std::function<void(int field)> OnTitleClick;
@@ -59,6 +63,9 @@ public:
     // none) and row; the handler may set its colours.
     std::function<void(const QRect& rect, int column, int field, int row, TGridCellStyle& style)>
         OnDrawColumnCell;
+
+protected:
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     std::unique_ptr<TDataSetModel> model_;

@@ -49,6 +49,10 @@ public:
     bool DefaultVisible(int field) const override { return source_->DefaultVisible(field); }
     int DefaultWidth(int field) const override { return source_->DefaultWidth(field); }
     int FieldSize(int field) const override { return source_ ? source_->FieldSize(field) : 0; }
+    std::optional<TNumberField> NumberField(int field) const override
+    {
+        return source_ ? source_->NumberField(field) : std::nullopt;
+    }
     bool CanModify() const override { return source_ && source_->CanModify(); }
     bool CanEdit(int field) const override { return source_ && source_->CanEdit(field); }
     bool Editing() const override { return source_ && source_->Editing(); }

@@ -75,3 +75,12 @@ void TFieldDataLink::Write(const Variant& value)
                                                              : TNavigateBtn::Edit);
     DataSource()->SetValue(DataSource()->CurrentRow(), Field(), value);
 }
+
+void TFieldDataLink::WriteTyped(const std::string& text)
+{
+    const std::optional<TNumberField> zahl =
+        Field() >= 0 ? DataSource()->NumberField(Field()) : std::nullopt;
+    if (!zahl)
+        return Write(Variant(text));
+    Write(TypedFieldValue(DataSource()->DefaultTitle(Field()), text, *zahl));
+}

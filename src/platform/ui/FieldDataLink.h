@@ -43,6 +43,9 @@ public:
     int FieldSize() const;
     // Stores a value typed into the control; conversion errors raise.
     void Write(const Variant& value);
+    // Stores a text typed into the control: into a number field as typed
+    // numbers are read (TypedFieldValue, told by the field's title).
+    void WriteTyped(const std::string& text);
 
 private:
     std::string fieldName_;

@@ -77,3 +77,14 @@ void TGridSourceLink::SetSource(TGridSource* source)
             onChange_(change);
     });
 }
+
+Variant TypedFieldValue(const std::string& label, const std::string& text,
+                        const TNumberField& field)
+{
+    const TTypedNumber typed = ReadTypedNumber(text, field);
+    if (typed.State != TTypedState::Number)
+        throw EConvertError(TypedNumberProblem(label, text, field, false));
+    if (field.Whole)
+        return Variant(static_cast<long long>(typed.Value));
+    return Variant(typed.Value);
+}

@@ -3,12 +3,14 @@
 // database query behind one small interface.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "platform/rtl/Variant.h"
+#include "platform/ui/TypedNumber.h"
 
 // What changed in a source, for the controls that show it.
 struct TGridChange {
@@ -57,6 +59,9 @@ public:
     virtual int DefaultWidth(int /*field*/) const { return 0; }
     // The characters a field's column holds; 0 for no limit.
     virtual int FieldSize(int /*field*/) const { return 0; }
+    // What a field that holds numbers takes (whole or not, its range), for
+    // controls that read typed numbers into it; none for other fields.
+    virtual std::optional<TNumberField> NumberField(int /*field*/) const { return std::nullopt; }
 
     // Whether rows can be inserted, edited and deleted, and a field edited.
     virtual bool CanModify() const { return false; }
@@ -109,3 +114,10 @@ private:
     int listener_ = 0;
     std::function<void(const TGridChange&)> onChange_;
 };
+
+// A text typed into a number field as the value the field takes: a whole
+// number as a 64-bit integer, others as a double. A text that is no value
+// of the field raises EConvertError with TypedNumberProblem's message by
+// the label (a blank text included).
+Variant TypedFieldValue(const std::string& label, const std::string& text,
+                        const TNumberField& field);

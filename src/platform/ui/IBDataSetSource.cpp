@@ -70,6 +70,20 @@ int TIBDataSetSource::CurrentRow() const
     return inserting >= 0 ? inserting : dataSet_->RecNo() - 1;
 }
 
+std::optional<TNumberField> TIBDataSetSource::NumberField(int field) const
+{
+    if (!dataSet_)
+        return std::nullopt;
+    switch (dataSet_->Fields(field)->DataType()) {
+    case ftSmallint: return WholeNumberField(16);
+    case ftInteger: return WholeNumberField(32);
+    case ftLargeint: return WholeNumberField(64);
+    case ftFloat:
+    case ftBCD: return TNumberField{};
+    default: return std::nullopt;
+    }
+}
+
 Variant TIBDataSetSource::Value(int row, int field) const
 {
     if (dataSet_ == nullptr)

@@ -27,6 +27,8 @@ public:
     {
         return dataSet_ ? dataSet_->Fields(field)->Size() : 0;
     }
+    // Whole-number columns of their range, other number columns any number.
+    std::optional<TNumberField> NumberField(int field) const override;
     Variant Value(int row, int field) const override;
     // A time column reads "hh:nn", a date column its date; others as their value.
     std::string DisplayText(int row, int field) const override;

@@ -47,6 +47,11 @@ Variant TMemoryField::Value() const
     return table_.Read(index_);
 }
 
+Variant TMemoryField::PostedValue() const
+{
+    return table_.ReadPosted(index_);
+}
+
 void TMemoryField::SetValue(const Variant& value)
 {
     table_.Write(index_, Convert(value));

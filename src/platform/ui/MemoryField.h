@@ -39,6 +39,9 @@ public:
     void SetDisplayValues(std::string_view values);
 
     Variant Value() const;
+    // The current row's value as posted, before the edits of the row being
+    // edited; Null while a row is inserted.
+    Variant PostedValue() const;
     void SetValue(const Variant& value);
     bool IsNull() const { return Value().IsNull(); }
     void Clear() { SetValue(Variant::Null()); }

@@ -513,6 +513,15 @@ const Variant& TMemoryTable::Read(int field) const
     return NullValue();
 }
 
+const Variant& TMemoryTable::ReadPosted(int field) const
+{
+    if (filterRow_ != nullptr)
+        return filterRow_->Values[field];
+    if (state_ != TMemTableState::Insert && cur_ >= 0)
+        return rows_[view_[cur_]].Values[field];
+    return NullValue();
+}
+
 void TMemoryTable::Write(int field, Variant value)
 {
     if (!Editing(state_))

@@ -114,6 +114,9 @@ private:
     };
 
     const Variant& Read(int field) const;
+    // The current row as posted: while it is edited, without the edits;
+    // while one is inserted, Null.
+    const Variant& ReadPosted(int field) const;
     void Write(int field, Variant value);
     void CheckActive() const;
     void CheckBrowse();

@@ -30,6 +30,19 @@ std::string TMemoryTableSource::DisplayText(int row, int field) const
     return table_ ? table_->Fields(field).FormatValue(table_->Cell(row, field)) : std::string();
 }
 
+std::optional<TNumberField> TMemoryTableSource::NumberField(int field) const
+{
+    if (table_ == nullptr)
+        return std::nullopt;
+    switch (table_->Fields(field).DataType()) {
+    case TMemFieldType::Smallint: return WholeNumberField(16);
+    case TMemFieldType::Integer: return WholeNumberField(32);
+    case TMemFieldType::Largeint: return WholeNumberField(64);
+    case TMemFieldType::Float: return TNumberField{};
+    default: return std::nullopt;
+    }
+}
+
 int TMemoryTableSource::FieldSize(int field) const
 {
     if (table_ == nullptr)

@@ -28,6 +28,9 @@ public:
     int DefaultWidth(int field) const override { return table_->Fields(field).DisplayWidth(); }
     // The characters a text field keeps.
     int FieldSize(int field) const override;
+    // Smallint, Integer and Largeint fields take whole numbers of their
+    // range, Float fields any number.
+    std::optional<TNumberField> NumberField(int field) const override;
     bool CanModify() const override { return Active(); }
     bool CanEdit(int field) const override
     {

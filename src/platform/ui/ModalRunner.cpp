@@ -1,6 +1,7 @@
 #include "platform/ui/ModalRunner.h"
 
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QAbstractItemDelegate>
 #include <QLineEdit>
@@ -62,6 +63,15 @@ void TypeText(QWidget* widget, const QString& text)
         QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
         QCoreApplication::sendEvent(widget, &release);
     }
+}
+
+void TypeOver(QWidget* widget, const QString& text)
+{
+    PressKey(widget, Qt::Key_A, Qt::ControlModifier);
+    PressKey(widget, Qt::Key_Backspace);
+    TypeText(widget, text);
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(widget, &out);
 }
 
 std::optional<QString> TypeIntoCell(QTableView* grid, int row, int column, const QString& text)

@@ -69,6 +69,9 @@ private:
 void PressKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // Types text into a widget key by key, as a user does (edits see textEdited).
 void TypeText(QWidget* widget, const QString& text);
+// Replaces a widget's text as a user does: all of it selected (Ctrl+A) and
+// deleted, the text typed key by key, then the focus leaves the widget.
+void TypeOver(QWidget* widget, const QString& text);
 // Types text into a grid's cell as a user does: the first key goes to the
 // grid on that cell and opens its editor, the rest into the editor, and
 // Return stores it. The editor's text before Return; none when no editor

@@ -1,15 +1,24 @@
 #pragma once
 // Spin edits. TSpinEdit and TCSpinEdit are whole-number edits (two kinds the
 // record binding treats differently); TJvSpinEdit holds a whole or a
-// floating-point number by its value type. Without limits (both 0) the
-// whole 32-bit range is allowed. An edit asks for the room of its limits;
-// an open end (the 32-bit range's) counts as five digits and a sign.
+// floating-point number by its value type. Without limits (both 0) a whole
+// number edit allows the 32-bit range. An edit asks for the room of its
+// limits; an open end (the 32-bit range's) counts as five digits and a sign.
+//
+// The text is what the user typed, as typed: it is read the one way typed
+// numbers are read (TypedNumber.h) and never rewritten when the focus
+// leaves. The value is the number the text last read as within the limits;
+// a text that is no number or outside them keeps the value it had, and the
+// dialog that reads the edit tells it (Typed()). Setting a value limits it
+// to the range, rounds it to the shown decimals and shows it; the arrows
+// and spin buttons step the value within the range.
 
-#include <QDoubleSpinBox>
-#include <QSpinBox>
+#include <QAbstractSpinBox>
 #include <QStringList>
 
 #include <functional>
+
+#include "platform/ui/TypedNumber.h"
 
 class QStyleOptionSpinBox;
 
@@ -20,11 +29,55 @@ QSize SpinEditSize(const QWidget& spin, const QStyleOptionSpinBox& option, int e
 // The widest text an open end of the range is sized for.
 inline constexpr int kSpinOhneGrenzen = -99999;
 
-class TIntSpinEdit : public QSpinBox {
+// A spin edit of typed numbers: whole ones or with decimals.
+class TNumberSpinEdit : public QAbstractSpinBox, public TNumberInput {
+    Q_OBJECT
+
+public:
+    double minimum() const { return min_; }
+    double maximum() const { return max_; }
+    void setRange(double minimum, double maximum);
+    double singleStep() const { return step_; }
+    void setSingleStep(double step) { step_ = step; }
+    int decimals() const { return decimals_; }
+    // The value's text: the user's decimal separator, `decimals` places.
+    QString textFromValue(double value) const;
+
+    TNumberField NumberField() const override;
+    std::string TypedText() const override;
+
+    void stepBy(int steps) override;
+    QValidator::State validate(QString& input, int& pos) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    TNumberSpinEdit(QWidget* parent, int decimals);
+    double NumberValue() const { return value_; }
+    void SetNumberValue(double value);
+    void SetDecimals(int decimals);
+    StepEnabled stepEnabled() const override;
+    // The value changed (typed or set).
+    virtual void NumberChanged(double value) = 0;
+
+private:
+    void Edited();
+    void Take(double value);
+
+    double value_ = 0;
+    double min_;
+    double max_;
+    double step_ = 1;
+    int decimals_;
+};
+
+class TIntSpinEdit : public TNumberSpinEdit {
     Q_OBJECT
 
 public:
     explicit TIntSpinEdit(QWidget* parent = nullptr);
+    int value() const;
+    void setValue(int value) { SetNumberValue(value); }
     int Value() const { return value(); }
     void SetValue(int value) { setValue(value); }
     int MinValue() const { return minValue_; }
@@ -35,8 +88,11 @@ public:
     // Empties the text (the value stays until a number is typed).
     void Clear() { clear(); }
 
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
+Q_SIGNALS:
+    void valueChanged(int value);
+
+protected:
+    void NumberChanged(double value) override;
 
 private:
     void ApplyRange();
@@ -61,11 +117,13 @@ public:
 
 enum TJvValueType { vtInteger, vtFloat, vtHex };
 
-class TJvSpinEdit : public QDoubleSpinBox {
+class TJvSpinEdit : public TNumberSpinEdit {
     Q_OBJECT
 
 public:
     explicit TJvSpinEdit(QWidget* parent = nullptr);
+    double value() const { return NumberValue(); }
+    void setValue(double value) { SetNumberValue(value); }
     double Value() const { return value(); }
     void SetValue(double value) { setValue(value); }
     TJvValueType ValueType() const { return valueType_; }
@@ -77,8 +135,11 @@ public:
     std::function<void()> OnArrowClick;
     void stepBy(int steps) override;
 
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
+Q_SIGNALS:
+    void valueChanged(double value);
+
+protected:
+    void NumberChanged(double value) override;
 
 private:
     TJvValueType valueType_ = vtInteger;

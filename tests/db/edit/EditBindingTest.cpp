@@ -6,10 +6,13 @@
 #include <QTextCursor>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
+#include <vector>
 
 #include "../RecordProbes.h"
 #include "../TestRecords.h"
@@ -21,6 +24,7 @@
 #include "db/record/object/edcDBObject.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/ui/MessageBoxRecorder.h"
+#include "platform/ui/ModalRunner.h"
 #include "platform/ui/RichEdit.h"
 #include "platform/ui/Spin.h"
 #include "platform/ui/StdCtrls.h"
@@ -77,12 +81,21 @@ Make Of()
     return [] { return std::make_unique<C>(); };
 }
 
-Make JvSpin(TJvValueType type)
+Make JvSpin(TJvValueType type, double min = -1000, double max = 1000, int decimals = 2)
 {
-    return [type] {
+    return [=] {
         auto s = std::make_unique<TJvSpinEdit>();
-        s->SetLimits(-1000, 1000);
-        s->SetValueType(type);
+        s->SetLimits(min, max);
+        s->SetValueType(type, decimals);
+        return s;
+    };
+}
+
+Make CSpinTo(int max)
+{
+    return [max] {
+        auto s = std::make_unique<TCSpinEdit>();
+        s->SetMaxValue(max);
         return s;
     };
 }
@@ -203,8 +216,7 @@ TEST_P(ReadTable, ReadsByTheKindThePropertyHeld)
     std::unique_ptr<QWidget> control = c.control();
     record.P("A").vWert = c.before;
     c.input(*control);
-    const TEDTools tools(nullptr);
-    ReadControl(record.P("A"), *control, tools);
+    ReadControl(record.P("A"), *control);
     EXPECT_EQ(Kind(record.P("A").vWert), Kind(c.after));
     EXPECT_TRUE(record.P("A").vWert == c.after) << VarToStr(record.P("A").vWert);
 }
@@ -245,8 +257,9 @@ INSTANTIATE_TEST_SUITE_P(
                  Set<TComboBox>([](TComboBox& c) { c.SetItemIndex(-1); }), Variant(int32_t(-1))}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A text that is no number raises naming the field and leaves the value;
-// either decimal mark reads under either separator, a blank text is 0.
+// A text that is no number, or past the range of the kind the value is
+// kept as, raises naming the field and leaves the value; either decimal
+// mark reads under either separator, a blank text is 0.
 TEST(EditBindingNumbers, TextThatIsNoNumberIsNeverStored)
 {
     const struct {
@@ -256,8 +269,7 @@ TEST(EditBindingNumbers, TextThatIsNoNumberIsNeverStored)
     } kinds[] = {{"Integer", Of<TEdit>(), Variant(int32_t(12))},
                  {"Double", Of<TEdit>(), Variant(12.0)},
                  {"Single", Of<TEdit>(), Variant(12.0f)},
-                 {"Memo", Of<TMemo>(), Variant(12.0)},
-                 {"FloatSpin", Of<TFloatSpinEdit>(), Variant(12.0)}};
+                 {"Memo", Of<TMemo>(), Variant(12.0)}};
     const struct {
         const char* text;
         std::optional<double> number;
@@ -270,7 +282,6 @@ TEST(EditBindingNumbers, TextThatIsNoNumberIsNeverStored)
                  {"1.234,5", std::nullopt},
                  {"0,5,", std::nullopt},
                  {"-", std::nullopt}};
-    const TEDTools tools(nullptr);
     for (const char separator : {',', '.'}) {
         DecimalSeparatorGuard guard(separator);
         for (const auto& kind : kinds) {
@@ -283,10 +294,10 @@ TEST(EditBindingNumbers, TextThatIsNoNumberIsNeverStored)
                 e.vWert = kind.before;
                 std::unique_ptr<QWidget> control = kind.control();
                 Typed(t.text)(*control);
-                const std::string told = ControlNotANumber(e, *control);
+                const std::string told = ControlNumberProblem(e, *control);
                 if (t.number) {
                     EXPECT_EQ(told, "");
-                    ReadControl(e, *control, tools);
+                    ReadControl(e, *control);
                     const double expected =
                         kind.before.VarType() == varInteger ? std::trunc(*t.number) : *t.number;
                     EXPECT_EQ(e.vWert.AsDouble(), kind.before.VarType() == varSingle
@@ -297,7 +308,7 @@ TEST(EditBindingNumbers, TextThatIsNoNumberIsNeverStored)
                         std::string("Akt. Gewicht: „") + t.text + "“ ist keine Zahl.";
                     EXPECT_EQ(told, message);
                     try {
-                        ReadControl(e, *control, tools);
+                        ReadControl(e, *control);
                         ADD_FAILURE() << "read as " << VarToStr(e.vWert);
                     } catch (const EConvertError& error) {
                         EXPECT_EQ(std::string(error.what()), message);
@@ -309,6 +320,117 @@ TEST(EditBindingNumbers, TextThatIsNoNumberIsNeverStored)
     }
 }
 
+// A number past what the value's kind holds is refused by the field's
+// label with the range, never clamped or turned into infinity.
+TEST(EditBindingNumbers, NumberPastTheKindsRangeIsRefused)
+{
+    DecimalSeparatorGuard comma(',');
+    const struct {
+        Variant before;
+        const char* text;
+        const char* told;
+    } faelle[] = {
+        {Variant(int32_t(1)), "1E10",
+         "Gewicht: „1E10“ liegt außerhalb des Bereichs von -2147483648 bis 2147483647."},
+        {Variant(1.0f), "1E39",
+         "Gewicht: „1E39“ liegt außerhalb des Bereichs von -3,40282346638529E+38 bis "
+         "3,40282346638529E+38."},
+        {Variant(1.0), "1E39", ""},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.text);
+        TBindRecord record;
+        TEigenschaft& e = record.P("A");
+        e.asBezeichner = "Gewicht";
+        e.vWert = f.before;
+        TEdit edit;
+        edit.SetText(f.text);
+        EXPECT_EQ(ControlNumberProblem(e, edit), f.told);
+        if (*f.told)
+            EXPECT_THROW(ReadControl(e, edit), EConvertError);
+    }
+}
+
+// Spins typed into key by key, as a user does: typed text x spin x
+// separator. What the text does not read as a number of the spin's field
+// (a whole number truncated, its range) is told by the field's label, an
+// emptied spin as a field left empty; never stored.
+TEST(EditBindingNumbers, SpinsTypedIntoReadTheOneWayOrAreRefused)
+{
+    struct TSpinArt {
+        const char* name;
+        Make control;
+        Variant before;
+    };
+    const TSpinArt arten[] = {
+        {"FloatSpin", Of<TFloatSpinEdit>(), Variant(12.0)},
+        {"CSpin", CSpinTo(900), Variant(int32_t(12))},
+        {"JvSpinInteger", JvSpin(vtInteger, 0, 900), Variant(int32_t(12))},
+        {"JvSpinFloat", JvSpin(vtFloat, 1, 10000, 1), Variant(12.0)},
+    };
+    const std::string leer = "Das Feld [Last] darf nicht leer sein!";
+    const auto nein = [](const char* text) {
+        return std::string("Last: „") + text + "“ ist keine Zahl.";
+    };
+    const auto ausser = [](const char* text, const char* von, const char* bis) {
+        return std::string("Last: „") + text + "“ liegt außerhalb des Bereichs von " + von +
+               " bis " + bis + ".";
+    };
+    // Per text the number read, or the message, by spin in the order above.
+    struct TFall {
+        const char* text;
+        std::vector<std::variant<double, std::string>> erwartet;
+    };
+    const std::vector<TFall> faelle = {
+        {"80,5", {80.5, 80.0, 80.0, 80.5}},
+        {"80.5", {80.5, 80.0, 80.0, 80.5}},
+        {"1.000", {1.0, 1.0, 1.0, 1.0}},
+        {"0,5", {0.5, 0.0, 0.0, ausser("0,5", "1", "10000")}},
+        {"1000", {1000.0, ausser("1000", "0", "900"), ausser("1000", "0", "900"), 1000.0}},
+        // The float spin takes only digits, signs and decimal marks: "139".
+        {"1E39",
+         {139.0, ausser("1E39", "0", "900"), ausser("1E39", "0", "900"),
+          ausser("1E39", "1", "10000")}},
+        {"80 kg", {80.0, nein("80 kg"), nein("80 kg"), nein("80 kg")}},
+        {"1,80 m", {1.8, nein("1,80 m"), nein("1,80 m"), nein("1,80 m")}},
+        {"1,2,3", {nein("1,2,3"), nein("1,2,3"), nein("1,2,3"), nein("1,2,3")}},
+        {"-", {nein("-"), nein("-"), nein("-"), nein("-")}},
+        {"", {leer, leer, leer, leer}},
+    };
+    for (const char separator : {',', '.'}) {
+        DecimalSeparatorGuard guard(separator);
+        for (const TFall& f : faelle)
+            for (std::size_t i = 0; i < std::size(arten); ++i) {
+                SCOPED_TRACE(std::string(arten[i].name) + " \"" + f.text + "\" under '" +
+                             separator + "'");
+                TBindRecord record;
+                TEigenschaft& e = record.P("A");
+                e.asBezeichner = "Last";
+                e.vWert = arten[i].before;
+                std::unique_ptr<QWidget> control = arten[i].control();
+                FillControl(e, *control);
+                TypeOver(control.get(), QString::fromUtf8(f.text));
+                const std::string told = ControlNumberProblem(e, *control);
+                if (const auto* zahl = std::get_if<double>(&f.erwartet[i])) {
+                    EXPECT_EQ(told, "");
+                    ReadControl(e, *control);
+                    EXPECT_EQ(e.vWert.AsDouble(), *zahl);
+                    EXPECT_EQ(Kind(e.vWert), Kind(arten[i].before));
+                } else {
+                    EXPECT_EQ(told, std::get<std::string>(f.erwartet[i]));
+                    EXPECT_THROW(ReadControl(e, *control), EConvertError);
+                    EXPECT_TRUE(e.vWert == arten[i].before) << VarToStr(e.vWert);
+                }
+                // Shown as typed, as far as the spin takes the keys.
+                std::string gezeigt = f.text;
+                if (i == 0)
+                    std::erase_if(gezeigt,
+                                  [](char c) { return !std::strchr("0123456789+-,.", c); });
+                EXPECT_EQ(dynamic_cast<QAbstractSpinBox&>(*control).text().toStdString(), gezeigt);
+            }
+    }
+}
+
 // A text shown in place of a number that is no number kind is left alone.
 TEST(EditBindingNumbers, OnlyNumberPropertiesAreChecked)
 {
@@ -317,11 +439,11 @@ TEST(EditBindingNumbers, OnlyNumberPropertiesAreChecked)
     edit.SetText("80 kg");
     for (const Variant& before : {Variant("Text"), Variant::Null()}) {
         record.P("A").vWert = before;
-        EXPECT_EQ(ControlNotANumber(record.P("A"), edit), "");
+        EXPECT_EQ(ControlNumberProblem(record.P("A"), edit), "");
     }
     TCSpinEdit spin;
     record.P("A").vWert = Variant(int32_t(1));
-    EXPECT_EQ(ControlNotANumber(record.P("A"), spin), "");
+    EXPECT_EQ(ControlNumberProblem(record.P("A"), spin), "");
 }
 
 // A control the user left as it was shown keeps the stored value as it is,
@@ -349,19 +471,9 @@ TEST_P(KeptTable, ControlLeftAsShownKeepsTheStoredValue)
     FillControl(a, *control, c.spalte);
     EXPECT_EQ(Kind(a.vWert), Kind(c.stored));
     EXPECT_EQ(ControlTextTooLong(a, *control), "");
-    const TEDTools tools(nullptr);
-    ReadControl(a, *control, tools);
+    ReadControl(a, *control);
     EXPECT_EQ(Kind(a.vWert), Kind(c.stored));
     EXPECT_TRUE(a.vWert == c.stored) << VarToStr(a.vWert);
-}
-
-Make CSpinTo(int max)
-{
-    return [max] {
-        auto s = std::make_unique<TCSpinEdit>();
-        s->SetMaxValue(max);
-        return s;
-    };
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -414,7 +526,6 @@ protected:
 // value was null; a change undone by hand keeps the stored form.
 TEST_F(EditBinding, ControlChangedAfterTheFillIsRead)
 {
-    const TEDTools tools(nullptr);
     const auto read = [&](const Variant& stored, QWidget& control,
                           const std::function<void()>& change) {
         TBindRecord record;
@@ -422,7 +533,7 @@ TEST_F(EditBinding, ControlChangedAfterTheFillIsRead)
         a.vWert = stored;
         FillControl(a, control);
         change();
-        ReadControl(a, control, tools);
+        ReadControl(a, control);
         return a.vWert;
     };
     TSpinEdit spin;

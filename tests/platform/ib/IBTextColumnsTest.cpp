@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <string>
 
@@ -49,17 +50,30 @@ TEST(IBTextColumns, UnknownTableOrNameThatIsNoIdentifierRaises)
 }
 
 // Columns holding numbers: whole ones without a scale, others with a
-// fraction; text, date and blob columns are none.
-TEST(IBTextColumns, NumberColumnsByKind)
+// fraction, each with the range its storage holds; text, date and blob
+// columns are none.
+TEST(IBTextColumns, NumberColumnsByKindAndRange)
 {
     testdb::TempDatabase tdb(
         "create table T (S smallint, I integer, B bigint, N numeric(9, 2), DC decimal(18, 4),"
         " F float, DP double precision, VC varchar(10), D date, TX blob sub_type 1);");
+    const double flt = std::numeric_limits<float>::max();
+    const double dbl = std::numeric_limits<double>::max();
     const std::map<std::string, TNumberColumn> erwartet{
-        {"B", TNumberColumn::Whole},     {"DC", TNumberColumn::Fraction},
-        {"DP", TNumberColumn::Fraction}, {"F", TNumberColumn::Fraction},
-        {"I", TNumberColumn::Whole},     {"N", TNumberColumn::Fraction},
-        {"S", TNumberColumn::Whole}};
-    EXPECT_EQ(NumberColumns(tdb.Database(), "T"), erwartet);
+        {"S", {true, -32768, 32767}},
+        {"I", {true, -2147483648.0, 2147483647}},
+        {"B", {true, -9223372036854775808.0, 9223372036854775807.0}},
+        {"N", {false, -21474836.48, 21474836.47}},
+        {"DC", {false, -922337203685477.5808, 922337203685477.5807}},
+        {"F", {false, -flt, flt}},
+        {"DP", {false, -dbl, dbl}}};
+    const std::map<std::string, TNumberColumn> gelesen = NumberColumns(tdb.Database(), "T");
+    ASSERT_EQ(gelesen.size(), erwartet.size());
+    for (const auto& [name, spalte] : erwartet) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(gelesen.at(name).Whole, spalte.Whole);
+        EXPECT_DOUBLE_EQ(gelesen.at(name).Min, spalte.Min);
+        EXPECT_DOUBLE_EQ(gelesen.at(name).Max, spalte.Max);
+    }
     EXPECT_EQ(TextColumnLengths(tdb.Database(), "T"), (std::map<std::string, int>{{"VC", 10}}));
 }

@@ -13,7 +13,6 @@
 static const StringTable kDBTexts{
     {15101, "Fehler"},
     {15110, "Eigenschaft nicht gefunden: "},
-    {15111, "Das Feld [%s] darf nicht leer sein!"},
     {15315, "Das Rohdatenfile %s ist nicht vorhanden!"},
     {15316, "Der Rohdatendateiname fehlt!"},
     {15368, "Stream-Lesefehler: Eigenschaftsname erwartet: %s, gefunden: %s"},

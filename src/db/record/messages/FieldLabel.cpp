@@ -8,6 +8,7 @@
 #include "db/record/property/edcEigenschaft.h"
 #include "db/record/property/edcEigenschaftsListe.h"
 #include "platform/rtl/Strings.h"
+#include "platform/ui/ControlCaption.h"
 
 namespace {
 
@@ -22,58 +23,13 @@ QString CaptionOf(const QWidget* w)
     return {};
 }
 
-// The label whose mnemonic moves the focus to control; of several (one
-// for each kind of patient), the one not hidden.
-QString BuddyCaption(const QWidget& control)
-{
-    QString caption;
-    for (const QLabel* label : control.window()->findChildren<QLabel*>())
-        if (label->buddy() == &control) {
-            if (!label->isHidden())
-                return label->text();
-            caption = label->text();
-        }
-    return caption;
-}
-
-// The title of a group box that holds the control alone.
-QString GroupTitle(const QWidget& control)
-{
-    const auto* box = qobject_cast<const QGroupBox*>(control.parentWidget());
-    if (!box || box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size() != 1)
-        return {};
-    return box->title();
-}
-
-std::string Plain(QString text)
-{
-    text.replace("&&", QChar(0x1));
-    text.remove('&');
-    text.replace(QChar(0x1), "&");
-    text = text.trimmed();
-    while (text.endsWith(':'))
-        text.chop(1);
-    return text.trimmed().toStdString();
-}
-
 }  // namespace
-
-std::string ControlCaption(const QWidget& control)
-{
-    QString caption = BuddyCaption(control);
-    if (const auto* button = qobject_cast<const QAbstractButton*>(&control);
-        caption.isEmpty() && button)
-        caption = button->text();
-    if (caption.isEmpty())
-        caption = GroupTitle(control);
-    return Plain(caption);
-}
 
 std::string FieldLabel(const TEigenschaft& e)
 {
     std::string label;
     if (e.ctrlBezeichner)
-        label = Plain(CaptionOf(e.ctrlBezeichner));
+        label = PlainCaption(CaptionOf(e.ctrlBezeichner));
     if (label.empty() && e.ctrlEdit)
         label = ControlCaption(*e.ctrlEdit);
     if (label.empty())

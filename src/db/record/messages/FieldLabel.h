@@ -8,15 +8,11 @@ class QWidget;
 class TDBObject;
 class TEigenschaft;
 
-// The text of its caption control or, failing that, the caption its edit
-// shows (ControlCaption); otherwise the name its last record dialog showed
-// it under, or its designation: the words the record declares for it
-// (SetFieldWords), where no resource names it.
+// The text of its caption control or, failing that, the words its edit is
+// known by on its form (ControlCaption.h); otherwise the name its last
+// record dialog showed it under, or its designation: the words the record
+// declares for it (SetFieldWords), where no resource names it.
 std::string FieldLabel(const TEigenschaft& e);
-// The caption a dialog shows for a control, without mnemonic and colon:
-// the shown label naming it, a button's own text, or the title of a group
-// box that holds it alone; "" where it has none.
-std::string ControlCaption(const QWidget& control);
 
 // The words a user knows a field by, as its dialog shows them, for where no
 // dialog does (a record saved without one, a field no dialog shows).

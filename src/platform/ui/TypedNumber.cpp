@@ -1,0 +1,57 @@
+#include "platform/ui/TypedNumber.h"
+
+#include <cmath>
+
+#include "platform/rtl/Resources.h"
+#include "platform/rtl/Strings.h"
+#include "platform/ui/DecimalSeparator.h"
+
+// A field left empty, as the dialogs tell a required one.
+static const StringTable kTexte{{15111, "Das Feld [%s] darf nicht leer sein!"}};
+
+TNumberField WholeNumberField(int bits)
+{
+    // 2^63 itself is no int64: the double below it.
+    const double grenze = std::ldexp(1.0, bits - 1);
+    const double oben = bits >= 64 ? std::nextafter(grenze, 0.0) : grenze - 1;
+    return {true, -grenze, oben};
+}
+
+TTypedNumber ReadTypedNumber(std::string_view text, const TNumberField& field)
+{
+    if (Trim(text).empty())
+        return {TTypedState::Blank, 0};
+    double v = 0;
+    if (!TryTypedFloat(text, v))
+        return {TTypedState::NoNumber, 0};
+    if (field.Whole)
+        v = std::trunc(v) + 0.0;  // no -0
+    if (v < field.Min || v > field.Max)
+        return {TTypedState::OutOfRange, v};
+    return {TTypedState::Number, v};
+}
+
+std::string TypedNumberProblem(const std::string& label, std::string_view text,
+                               const TNumberField& field, bool blankAllowed)
+{
+    switch (ReadTypedNumber(text, field).State) {
+    case TTypedState::Blank:
+        return blankAllowed ? std::string() : Format(LoadStr(15111).c_str(), label);
+    case TTypedState::NoNumber: return Format("%s: „%s“ ist keine Zahl.", label, std::string(text));
+    case TTypedState::OutOfRange:
+        if (std::isinf(field.Min))
+            return Format("%s: „%s“ ist größer als %s.", label, std::string(text),
+                          StoredNumberText(field.Max));
+        if (std::isinf(field.Max))
+            return Format("%s: „%s“ ist kleiner als %s.", label, std::string(text),
+                          StoredNumberText(field.Min));
+        return Format("%s: „%s“ liegt außerhalb des Bereichs von %s bis %s.", label,
+                      std::string(text), StoredNumberText(field.Min), StoredNumberText(field.Max));
+    default: return {};
+    }
+}
+
+std::string TNumberInput::Problem(const std::string& label) const
+{
+    return TypedNumberProblem(label, TypedText(), NumberField(), false);
+}
