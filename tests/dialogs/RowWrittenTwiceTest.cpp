@@ -45,11 +45,10 @@ protected:
                 std::to_string(++next) + ".fdb";
         testdb::CopyNewQuillstore(file_);
         dm_ = NewComponent<TdmPat>(facade_.get());
-        const bool connected =
-            ServerMode()
-                ? dm_->Connect(Name(), "SYSDBA", Server().SysdbaPassword(), false, false, false,
-                               nullptr)
-                : dm_->Connect(Name(), "", "", false, false, false, nullptr);
+        const bool connected = ServerMode()
+                                   ? dm_->Connect(Name(), "SYSDBA", Server().SysdbaPassword(),
+                                                  false, false, false, nullptr)
+                                   : dm_->Connect(Name(), "", "", false, false, false, nullptr);
         EXPECT_TRUE(connected);
         observer_ = &Connect();
     }
@@ -83,8 +82,8 @@ protected:
     }
     std::string Row(const std::string& column)
     {
-        return FirstValue(*observer_,
-                          "select " + column + " from tbPatient_ where vcSurrogat_ = '" + key_ + "'");
+        return FirstValue(
+            *observer_, "select " + column + " from tbPatient_ where vcSurrogat_ = '" + key_ + "'");
     }
     std::string Text() const { return boxes_.Count() ? boxes_.Last().Text : ""; }
 
