@@ -189,8 +189,7 @@ bool HasCommittedRowImage(const TDBObject& record)
 
 std::optional<int64_t> CertainRowVersion(const TRowImage& image, uint64_t attachment)
 {
-    const auto& u = image.uncommitted;
-    if ((u && !u->committed) || !image.version || image.version->attachment != attachment)
+    if (!image.version || image.version->attachment != attachment)
         return std::nullopt;
     return image.version->number;
 }

@@ -116,8 +116,7 @@ bool HasRowImage(const TDBObject& record);
 bool HasCommittedRowImage(const TDBObject& record);
 // The record version at which the row holds the image's columns, where an
 // update on attachment (TIBDatabase::Attachment) may go by it alone: null
-// where the image is not that sure, or the version was read on another
-// attachment.
+// where no read gave one, or the version was read on another attachment.
 std::optional<int64_t> CertainRowVersion(const TRowImage& image, uint64_t attachment);
 // The column of e among columns, or null.
 const TRowImage::TColumn* ImageColumn(const std::vector<TRowImage::TColumn>& columns,
