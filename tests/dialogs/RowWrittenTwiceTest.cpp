@@ -8,14 +8,14 @@
 
 #include <filesystem>
 #include <functional>
-#include <ostream>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "db/RecordProbes.h"
+#include "db/datamodule/MLRIBDatabaseStartUnit.h"
 #include "db/record/statement/RecordTransaction.h"
 #include "dialogs/DialogRegistry.h"
-#include "db/datamodule/MLRIBDatabaseStartUnit.h"
 #include "dialogs/edfPatient.h"
 #include "platform/ib/IBTransaction.h"
 #include "platform/rtl/DateTime.h"
