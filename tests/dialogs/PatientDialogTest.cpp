@@ -779,36 +779,45 @@ TEST_F(PatientDialog, FieldsLeftAsShownKeepTheirStoredForm)
 }
 
 // A weight read from its float column shows as the column keeps it, 82,1
-// (not 82,0999984741211); shown and left as it was, it is no change of the
-// user's: the weight another workstation stored meanwhile stays, no box.
+// (not 82,0999984741211); shown and left as it was, or typed again in any
+// form the column keeps alike, it is no change of the user's: the weight
+// another workstation stored meanwhile stays, no box.
 TEST_F(PatientDialog, FloatWeightShownToItsDigitsAndLeftAsItWasIsNoChange)
 {
     const DecimalSeparatorGuard komma(',');
-    const std::string key = Stored();
-    Exec("update tbPatient_ set fAktGewicht_ = 82.1 where vcSurrogat_ = '" + key + "'");
-    auto hier = Read(key);
-    auto dort = std::make_unique<TPatient>(awEKG, &Dm(), false);
-    dort->ePK->vWert = Variant(key);
-    TIBDatabase& andere = OtherConnection();
-    ASSERT_TRUE(dort->ReadFromDB(&andere, nullptr));
-    dialogs_.On<TfmPatient>([&](TfmPatient& f) {
-        EXPECT_EQ(f.edAktGewicht->Text(), "82,1");
-        dort->EsName("AktGewicht")->vWert = Variant(83.5);
-        EXPECT_TRUE(dort->UpdateInDB(&andere, nullptr, nullptr));
-        f.edTelefon->SetText("111");
-        Ok(f);
-    });
-    EXPECT_TRUE(hier->EditAndSaveToDB(&Db(), nullptr, nullptr, false));
-    EXPECT_EQ(boxes_.Count(), 0u) << boxes_.Last().Text;
-    EXPECT_EQ(Seen("select cast(fAktGewicht_ as numeric(9, 2)) || '|' || vcTelefon_ from "
-                   "tbPatient_ where vcSurrogat_ = '" +
-                   key + "'"),
-              "83.50|111");
-    dialogs_.On<TfmPatient>([](TfmPatient& f) {
-        EXPECT_EQ(f.edAktGewicht->Text(), "83,5");
-        Cancel(f);
-    });
-    hier->Edit();
+    for (const char* getippt : {"", "82,1", "82,10", "82.1"}) {
+        SCOPED_TRACE(std::string("typed: ") + getippt);
+        boxes_.Clear();
+        const std::string key = Stored();
+        Exec("update tbPatient_ set fAktGewicht_ = 82.1 where vcSurrogat_ = '" + key + "'");
+        auto hier = Read(key);
+        auto dort = std::make_unique<TPatient>(awEKG, &Dm(), false);
+        dort->ePK->vWert = Variant(key);
+        TIBDatabase& andere = OtherConnection();
+        ASSERT_TRUE(dort->ReadFromDB(&andere, nullptr));
+        dialogs_.On<TfmPatient>([&](TfmPatient& f) {
+            EXPECT_EQ(f.edAktGewicht->Text(), "82,1");
+            dort->EsName("AktGewicht")->vWert = Variant(83.5);
+            EXPECT_TRUE(dort->UpdateInDB(&andere, nullptr, nullptr));
+            if (*getippt) {
+                f.edAktGewicht->selectAll();
+                TypeText(f.edAktGewicht, QString::fromUtf8(getippt));
+            }
+            f.edTelefon->SetText("111");
+            Ok(f);
+        });
+        EXPECT_TRUE(hier->EditAndSaveToDB(&Db(), nullptr, nullptr, false));
+        EXPECT_EQ(boxes_.Count(), 0u) << boxes_.Last().Text;
+        EXPECT_EQ(Seen("select cast(fAktGewicht_ as numeric(9, 2)) || '|' || vcTelefon_ from "
+                       "tbPatient_ where vcSurrogat_ = '" +
+                       key + "'"),
+                  "83.50|111");
+        dialogs_.On<TfmPatient>([](TfmPatient& f) {
+            EXPECT_EQ(f.edAktGewicht->Text(), "83,5");
+            Cancel(f);
+        });
+        hier->Edit();
+    }
 }
 
 // The patient deleted at another workstation while the dialog is open: one

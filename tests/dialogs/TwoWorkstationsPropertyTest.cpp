@@ -31,6 +31,7 @@
 #include "dialogs/edfPatient.h"
 #include "facade/VerlorenerCommit.h"
 #include "platform/ib/IBTransaction.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/ModalRunner.h"
@@ -566,6 +567,63 @@ protected:
         }
     }
 
+    // A host's transaction of its own writes the patient more than once
+    // before its commit: w's record stores what its user typed, then a
+    // second record object of the row stores a value of its own, and a
+    // resting ECG's trigger sets the last examination. What those wrote
+    // stays at w's next save.
+    void HostTransaktion(TArbeitsplatz& w)
+    {
+        schritt_ = "in einer Transaktion des Hosts zweimal geschrieben";
+        std::unique_ptr<TIBTransaction> tr = NewRecordTransaction(*w.db);
+        tr->StartTransaction();
+        const std::set<int> k = Konflikte(w, TSatz::Patient);
+        const std::size_t vorher = boxes_.Count();
+        const bool ok = w.patient->SaveToDB(w.db, nullptr, tr.get());
+        ASSERT_EQ(ok, k.empty()) << Text();
+        if (!ok) {
+            tr->Rollback();
+            Abgelehnt(w, TSatz::Patient, k, vorher);
+            return;
+        }
+        Genommen(w, TSatz::Patient);
+        Gespeichert(w, TSatz::Patient);
+        TPatient zweiter(awEKG, &Dm(), false);
+        zweiter.ePK->vWert = Variant(patientKey_);
+        ASSERT_TRUE(zweiter.ReadFromDB(w.db, tr.get())) << Text();
+        int i;
+        do
+            i = Zufall(kFeldAnzahl);
+        while (!Von(i, TSatz::Patient));
+        const std::string wert = Neu(i);
+        Setze(zweiter, kFelder[i], wert);
+        ASSERT_TRUE(zweiter.SaveToDB(w.db, nullptr, tr.get())) << Text();
+        TRuheEKG ekg(patientKey_, &Dm());
+        Fill(*ekg.bdSignal->EsName("Inhalt"), std::string(2000, '\x55'));
+        for (TDBObject* child : ekg.lDBObjects) {
+            child->EsName("SWName")->vWert = Variant("Test");
+            child->EsName("SWVersion")->vWert = Variant("1.00.000");
+        }
+        const TDateTime beginn = EncodeDate(2020, 1, 1) + double(++zaehler_);
+        ekg.uparAufn->EsName("UBeginn")->vWert = Variant(beginn);
+        ASSERT_FALSE(ekg.InsertIntoDBSur(w.db, nullptr, tr.get()).empty()) << Text();
+        tr->Commit();
+        erwartet_[i] = wert;
+        letzteUntersuchung_ = FormatDateTime("yyyy-mm-dd", beginn);
+    }
+    // The last examination the hosts' ECGs set stays.
+    void PruefenLetzteUntersuchung()
+    {
+        if (letzteUntersuchung_.empty())
+            return;
+        const std::string datum = "cast(cast(dtLetzteUntersuchung_ as date) as varchar(10))";
+        EXPECT_EQ(
+            FirstValue(Observer(), "select " + datum + " from tbPatient_ where vcSurrogat_ = '" +
+                                       patientKey_ + "'"),
+            letzteUntersuchung_);
+    }
+    std::string letzteUntersuchung_;
+
     std::string schritt_;  // what the round did
     std::mt19937 rng_;
     int zaehler_ = 0;
@@ -583,6 +641,8 @@ TEST_F(TwoWorkstationsProperty, SavesOfThreeWorkstationsKeepWhatEachWasToldStore
         schritt_ = "geöffnet";
         if (!w.Satz(s)) {
             Oeffnen(w, s);
+        } else if (s == TSatz::Patient && Zufall(12) == 0) {
+            HostTransaktion(w);
         } else {
             switch (Zufall(10)) {
             case 0:
@@ -613,6 +673,7 @@ TEST_F(TwoWorkstationsProperty, SavesOfThreeWorkstationsKeepWhatEachWasToldStore
                      std::to_string(&w - plaetze_.data()) +
                      (s == TSatz::Patient ? ", Patient " : ", Befund ") + schritt_);
         Pruefen();
+        PruefenLetzteUntersuchung();
     }
 }
 

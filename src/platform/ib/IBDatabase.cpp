@@ -1,6 +1,7 @@
 #include "platform/ib/IBDatabase.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/ib/IBError.h"
 #include "platform/ib/IBStatus.h"
@@ -16,6 +17,12 @@ void AddDpbString(std::string& dpb, char tag, const std::string& value)
     dpb += tag;
     dpb += static_cast<char>(value.size());
     dpb += value;
+}
+
+uint64_t NextAttachment()
+{
+    static std::atomic<uint64_t> last{0};
+    return ++last;
 }
 
 template <class T>
@@ -93,6 +100,7 @@ void TIBDatabase::Open()
     if (name_.empty())
         throw EIBClientError("Der Datenbankname fehlt.");
     DoConnect();
+    attachment_ = NextAttachment();
     lost_ = false;
 }
 
@@ -210,6 +218,7 @@ void TIBDatabase::CreateDatabase(int pageSize)
     if (st.Failed())
         handle_ = 0;
     st.CheckAttach();
+    attachment_ = NextAttachment();
 }
 
 void TIBDatabase::DropDatabase()

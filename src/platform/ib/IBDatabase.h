@@ -2,6 +2,7 @@
 
 #include <ibase.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,10 @@ public:
     void DropDatabase();
 
     isc_db_handle* Handle() { return &handle_; }
+    // A number no other attachment of this process had, given at each
+    // attach (0 while not connected): what was read on one attachment is
+    // known to come from the database it reached.
+    uint64_t Attachment() const { return handle_ != 0 ? attachment_ : 0; }
 
     void AddClient(IBClient* client);
     void RemoveClient(IBClient* client);
@@ -84,6 +89,7 @@ private:
     TStringList params_;
     bool loginPrompt_ = false;
     isc_db_handle handle_ = 0;
+    uint64_t attachment_ = 0;
     bool lost_ = false;
     TIBTransaction* defaultTransaction_ = nullptr;
     std::vector<IBClient*> clients_;

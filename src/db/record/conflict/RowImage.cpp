@@ -6,6 +6,7 @@
 #include "db/record/statement/RecordStatement.h"
 #include "db/record/statement/RecordTransaction.h"
 #include "db/record/object/edcDBObject.h"
+#include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBSQL.h"
 #include "platform/ib/IBTransaction.h"
 #include "platform/ib/IBXSQLVar.h"
@@ -110,24 +111,23 @@ TReturnedRow ReturnedRow(TIBSQL& q, const TDBObject& record)
     return row;
 }
 
-TReturnedRow WrittenRow(TIBSQL& q, const TDBObject& record, TIBTransaction& tr)
+TReturnedRow WrittenRow(TIBSQL& q, const TDBObject& record)
 {
     TReturnedRow row;
     int hint = -1;
     for (const TEigenschaft* e : UpdatedProperties(record))
         if (!e->bBlob)
             row.values.emplace_back(e, q.KeptParamValue(e->asParametername, hint));
-    row.version = tr.Id();
     return row;
 }
 
-std::optional<int64_t> RowVersion(TIBSQL& q)
+std::optional<TRowVersion> RowVersion(TIBSQL& q)
 {
     int hint = q.FieldCount() - 2;
     TIBXSQLVAR* col = RecordColumn(q, kRowVersionColumn, hint);
-    if (!col || col->IsNull())
+    if (!col || col->IsNull() || !q.Database())
         return std::nullopt;
-    return col->AsInt64();
+    return TRowVersion{col->AsInt64(), q.Database()->Attachment()};
 }
 
 void TakeRowImage(TDBObject& record, const std::string& database, const TReturnedRow& row)
@@ -187,12 +187,11 @@ bool HasCommittedRowImage(const TDBObject& record)
            (!record.rowImage->uncommitted || record.rowImage->uncommitted->committed);
 }
 
-std::optional<int64_t> CertainRowVersion(const TRowImage& image)
+std::optional<int64_t> CertainRowVersion(const TRowImage& image, uint64_t attachment)
 {
-    const auto& u = image.uncommitted;
-    if (u && !u->committed)
+    if (!image.version || image.version->attachment != attachment)
         return std::nullopt;
-    return image.version;
+    return image.version->number;
 }
 
 const TColumn* ImageColumn(const std::vector<TColumn>& columns, const TEigenschaft& e)

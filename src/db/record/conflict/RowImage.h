@@ -23,8 +23,16 @@
 class TDBObject;
 class TEigenschaft;
 class TIBSQL;
-class TIBTransaction;
 class TRecordTransaction;
+
+// A row's record version as a read in a later transaction than the one
+// that wrote the row gave it, with the attachment it was read on
+// (TIBDatabase::Attachment): transaction numbers start again after a
+// restore or with an older copy of the file, which no attachment outlives.
+struct TRowVersion {
+    int64_t number = 0;
+    uint64_t attachment = 0;
+};
 
 struct TRowImage {
     struct TColumn {
@@ -42,18 +50,20 @@ struct TRowImage {
     std::string database;  // and its database (DatabaseMark.h)
     std::vector<TColumn> columns;
     std::shared_ptr<TUncommitted> uncommitted;  // null: read, or stored and committed
-    // The row's record version when the image was taken, where it was made
-    // by a transaction that had ended: while the row has it, it holds the
-    // columns above.
-    std::optional<int64_t> version;
+    // The row's record version where a read took the image and the row was
+    // then written by an ended transaction: while the row has it, it holds
+    // the columns above. None after a write: a trigger, another record
+    // object or a statement of the writing transaction may have written the
+    // row after it, with that transaction's number all the same.
+    std::optional<TRowVersion> version;
 };
 
 // The row as a statement that read or wrote it returned it: a value per
 // value column (in the record's form where the statement gave none) and its
-// record version.
+// record version where a read told one.
 struct TReturnedRow {
     std::vector<std::pair<const TEigenschaft*, Variant>> values;
-    std::optional<int64_t> version;
+    std::optional<TRowVersion> version;
 };
 
 // What e holds, in the image's form.
@@ -74,11 +84,11 @@ std::string RowVersionColumn();
 // The row as q read it, with RowVersionColumn among its columns (values
 // missing in q are taken as the record holds them).
 TReturnedRow ReturnedRow(TIBSQL& q, const TDBObject& record);
-// The row as q wrote it in tr: each value as its column keeps it
-// (TIBSQL::KeptParamValue), the record version tr's number.
-TReturnedRow WrittenRow(TIBSQL& q, const TDBObject& record, TIBTransaction& tr);
-// The record version q returned or read, where it told one.
-std::optional<int64_t> RowVersion(TIBSQL& q);
+// The row as q wrote it: each value as its column keeps it
+// (TIBSQL::KeptParamValue), no record version.
+TReturnedRow WrittenRow(TIBSQL& q, const TDBObject& record);
+// The record version q read, where it told one, on q's attachment.
+std::optional<TRowVersion> RowVersion(TIBSQL& q);
 
 // After the record's row was read in database (its values now the
 // record's), or stored there and committed: its image of the row. Forgets
@@ -105,8 +115,9 @@ bool HasRowImage(const TDBObject& record);
 // The same, read or stored with its commit confirmed.
 bool HasCommittedRowImage(const TDBObject& record);
 // The record version at which the row holds the image's columns, where an
-// update may go by it alone: null where the image is not that sure.
-std::optional<int64_t> CertainRowVersion(const TRowImage& image);
+// update on attachment (TIBDatabase::Attachment) may go by it alone: null
+// where no read gave one, or the version was read on another attachment.
+std::optional<int64_t> CertainRowVersion(const TRowImage& image, uint64_t attachment);
 // The column of e among columns, or null.
 const TRowImage::TColumn* ImageColumn(const std::vector<TRowImage::TColumn>& columns,
                                       const TEigenschaft& e);

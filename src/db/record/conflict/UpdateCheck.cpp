@@ -14,6 +14,7 @@
 #include "db/record/conflict/UpdatedRow.h"
 #include "db/record/saves/WriteAttempt.h"
 #include "db/record/object/edcDBObject.h"
+#include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBSQL.h"
 #include "platform/ib/IBXSQLVar.h"
 
@@ -135,7 +136,7 @@ std::optional<int64_t> UnchangedRowVersion(const TDBObject& record, TIBDatabase&
     if (TUpdateImage::For(tr))
         return std::nullopt;
     const TRowImage* image = RowImageFor(record, RawFileDatabaseMark(db));
-    return image ? CertainRowVersion(*image) : std::nullopt;
+    return image ? CertainRowVersion(*image, db.Attachment()) : std::nullopt;
 }
 
 std::string UnchangedRowVersionLine()

@@ -20,9 +20,10 @@
 //   workstation's values.
 // A row no longer there raises EDatensatzFehlt (MissingRow.h).
 //
-// Where the image knows the row's record version, an update goes by it
-// alone (UnchangedRowVersion): a row still at that version holds the image,
-// and the row is read only where it is not.
+// Where the image knows the row's record version (a read gave it on the
+// update's attachment), an update goes by it alone (UnchangedRowVersion): a
+// row still at that version holds the image, and the row is read only where
+// it is not. After a write the row is read and compared.
 
 #include <cstdint>
 #include <memory>

@@ -149,7 +149,7 @@ AnsiString TDBObject::InsertIntoDBSur(TIBDatabase* db, TDataSetList* datasets, T
                                          [&] { q.ExecQuery(); });
                 // The insert trigger replaces "NEWSUR" by a key of its own.
                 ePK->vWert = Variant(q.Fields(0)->AsString());
-                returned = WrittenRow(q, *this, *t.Get());
+                returned = WrittenRow(q, *this);
                 AfterWrite(db, t.Get());
                 database = RawFileDatabaseMark(*db);
             },
@@ -201,7 +201,7 @@ bool TDBObject::UpdateInDB(TIBDatabase* db, TDataSetList* datasets, TIBTransacti
             q.ExecQuery();
             if (q.RowsAffected() == 0)
                 return false;
-            returned = WrittenRow(q, *this, *t.Get());
+            returned = WrittenRow(q, *this);
             return true;
         };
         ok = t.Run(

@@ -427,27 +427,36 @@ TEST_F(ConcurrentUpdateTest, RecordInsertedHereKeepsWhatTheOtherStoredMeanwhile)
 }
 
 // A large blob changed far from its start at the other workstation is a
-// change all the same: it stays when this one saves another field.
+// change all the same: it stays when this one saves another field. Past a
+// megabyte the change lies beyond the first block its digest reads.
 TEST_F(ConcurrentUpdateTest, LargeBlobChangedFarFromItsStartStays)
 {
-    std::string inhalt(200000, 'x');
-    for (std::size_t i = 0; i < inhalt.size(); ++i)
-        inhalt[i] = static_cast<char>('a' + i % 23);
-    {
-        auto w = Read(Db());
-        Fill(w->B("Inhalt"), inhalt);
-        ASSERT_TRUE(w->UpdateInDB(&Db(), nullptr, nullptr)) << Text();
+    const struct {
+        std::size_t groesse, geaendert;
+    } cases[] = {{200000, 150000}, {1500000, 1300000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.groesse) + " bytes, changed at " +
+                     std::to_string(c.geaendert));
+        boxes_.Clear();
+        std::string inhalt(c.groesse, 'x');
+        for (std::size_t i = 0; i < inhalt.size(); ++i)
+            inhalt[i] = static_cast<char>('a' + i % 23);
+        {
+            auto w = Read(Db());
+            Fill(w->B("Inhalt"), inhalt);
+            ASSERT_TRUE(w->UpdateInDB(&Db(), nullptr, nullptr)) << Text();
+        }
+        auto a = Read(Db());
+        auto b = Read(b_);
+        inhalt[c.geaendert] = '!';
+        Fill(b->B("Inhalt"), inhalt);
+        ASSERT_TRUE(b->UpdateInDB(&b_, nullptr, nullptr)) << Text();
+        a->V("Zahl") = Variant(int32_t(&c - cases + 3));
+        EXPECT_TRUE(a->UpdateInDB(&Db(), nullptr, nullptr)) << Text();
+        EXPECT_EQ(boxes_.Count(), 0u) << Text();
+        EXPECT_TRUE(Stored(Feld("Inhalt")) == inhalt);
+        EXPECT_TRUE(Content(a->B("Inhalt")) == inhalt);
     }
-    auto a = Read(Db());
-    auto b = Read(b_);
-    inhalt[150000] = '!';
-    Fill(b->B("Inhalt"), inhalt);
-    ASSERT_TRUE(b->UpdateInDB(&b_, nullptr, nullptr)) << Text();
-    a->V("Zahl") = Variant(int32_t(3));
-    EXPECT_TRUE(a->UpdateInDB(&Db(), nullptr, nullptr)) << Text();
-    EXPECT_EQ(boxes_.Count(), 0u) << Text();
-    EXPECT_EQ(Stored(Feld("Inhalt")), inhalt);
-    EXPECT_EQ(Content(a->B("Inhalt")), inhalt);
 }
 
 // Without an image of its row a record updates as before: a key set by hand.
