@@ -100,8 +100,8 @@ QRect ListenPlatz(const QGroupBox& box)
     return {8, oben, box.width() - 16, box.height() - 8 - oben};
 }
 
-// The run time typed: minutes read as typed numbers are read (either
-// decimal mark, a fraction cut off); 0 while the text is none.
+// The run time typed: whole minutes read as typed numbers are read (either
+// decimal mark, "52,0" is 52); 0 while the text is none, a fraction as a word.
 int LaufzeitVon(const std::string& text)
 {
     const TTypedNumber typed = ReadTypedNumber(text, {true, INT_MIN, INT_MAX});
