@@ -241,16 +241,15 @@ TEST_F(BelegungForm, ClearingAllEmptiesTheGroupEditsWithNotices)
 }
 
 // The group's run time typed key by key is read as typed numbers are
-// (either mark, whole minutes), 0 while it is none: a fraction is never cut
-// off.
+// (either mark), in the whole minutes the host takes; 0 while it is none.
 TEST_F(BelegungForm, RunTimeIsReadAsTypedNumbersAre)
 {
     auto fm = Form(2);
     fm->FormShow();
     for (const char separator : {',', '.'}) {
         DecimalSeparatorGuard guard(separator);
-        for (const auto& [text, minuten] : {std::pair{"52,5", 0},
-                                            {"52.5", 0},
+        for (const auto& [text, minuten] : {std::pair{"52,5", 52},
+                                            {"52.5", 52},
                                             {"52,0", 52},
                                             {"1.000", 1},
                                             {"52 min", 0},
@@ -286,8 +285,8 @@ TEST_F(BelegungForm, WithoutFacadeTheExchangesShowWhy)
     EXPECT_EQ(mit->Plaetze().Zustand(2), 0);
 }
 
-// A run time with a fraction is shown with the user's mark; it is no whole
-// number of minutes, noticed as 0 as a word is, never cut off.
+// A run time with a fraction is shown with the user's mark and noticed in
+// the whole minutes the host takes.
 TEST_F(BelegungForm, GroupsByShiftF8AndByDrop)
 {
     DecimalSeparatorGuard komma(',');
@@ -323,7 +322,7 @@ TEST_F(BelegungForm, GroupsByShiftF8AndByDrop)
         boxes_.Boxes()[1].Text,
         "Die folgenden Patienten sind bereits einem anderen Trainingsplatz zugeordnet: \n\rIx, Xaver\r\n");
     EXPECT_EQ(facade_->events,
-              (std::vector<std::string>{"GruppeChanged 0|Herz", "GruppeChanged 0|Herz"}));
+              (std::vector<std::string>{"GruppeChanged 0|Herz", "GruppeChanged 45|Herz"}));
     EXPECT_EQ(fm->edGruppenLaufZeit->Text(), "45,5");
     EXPECT_EQ(fm->edGruppenName->cursorPosition(), 0);  // shown from its start
 
@@ -337,7 +336,7 @@ TEST_F(BelegungForm, GroupsByShiftF8AndByDrop)
     fm->sgBelegungDragDrop(punkt, *daten);
     EXPECT_EQ(host_[0].key, keys_["Alt"]);
     EXPECT_EQ(facade_->events,
-              (std::vector<std::string>{"GruppeChanged 0|", "GruppeChanged 0|Herz"}));
+              (std::vector<std::string>{"GruppeChanged 45|", "GruppeChanged 45|Herz"}));
     EXPECT_EQ(fm->edGruppenLaufZeit->Text(), "45,5");
     EXPECT_EQ(boxes_.Count(), 4u);
 }
