@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <optional>
 
 #include "db/record/messages/ErrorBox.h"
@@ -100,12 +101,13 @@ QRect ListenPlatz(const QGroupBox& box)
     return {8, oben, box.width() - 16, box.height() - 8 - oben};
 }
 
-// The run time typed: minutes read as typed numbers are read (either
-// decimal mark, a fraction cut off); 0 while the text is none.
+// The run time shown, in the whole minutes the host takes: read as typed
+// numbers are read (either decimal mark), a stored 45.5 as 45; 0 while the
+// text is none.
 int LaufzeitVon(const std::string& text)
 {
-    const TTypedNumber typed = ReadTypedNumber(text, {true, INT_MIN, INT_MAX});
-    return typed.State == TTypedState::Number ? int(typed.Value) : 0;
+    const TTypedNumber typed = ReadTypedNumber(text, {false, INT_MIN, INT_MAX});
+    return typed.State == TTypedState::Number ? int(std::trunc(typed.Value)) : 0;
 }
 
 // A stored run time as the dialogs show it.

@@ -139,8 +139,9 @@ TEST_F(AnamneseDialog, NumbersTypedAreReadAsMeantOrRefusedAtOk)
         std::optional<int> ef;
         const char* told;
     } faelle[] = {
-        {"55,5", 55, ""},
-        {"55.5", 55, ""},
+        {"55,5", std::nullopt, "EF (%): „55,5“ ist keine ganze Zahl."},
+        {"55.5", std::nullopt, "EF (%): „55.5“ ist keine ganze Zahl."},
+        {"55,0", 55, ""},
         {"55 %", std::nullopt, "EF (%): „55 %“ ist keine Zahl."},
         {"-", std::nullopt, "EF (%): „-“ ist keine Zahl."},
         {"", std::nullopt, "Das Feld [EF (%)] darf nicht leer sein!"},

@@ -408,16 +408,18 @@ TEST_F(LZEKGAnParNeu, ValuesInAndOut)
 
 // Typed key by key into the parameters, under either separator: what is no
 // value the analysis takes (an emptied field, a sign alone, a slip of the
-// keys, a rate outside the plausible ones) is refused at OK by the field's
-// label in one box and the dialog stays as typed; never handed back as 0
-// or as the largest whole number.
+// keys, a rate outside the plausible ones, a fraction of a whole number) is
+// refused at OK by the field's label in one box and the dialog stays as
+// typed; never handed back as 0, cut to a whole number or as the largest one.
 TEST_F(LZEKGAnParNeu, ParametersTypedAreHandedBackAsMeantOrRefusedAtOk)
 {
-    const std::vector<std::string> texte = {"",   "-",           "80,5",  "80.5", "0",
-                                            "-5", "99999999999", "1.000", "1,2,3"};
+    const std::vector<std::string> texte = {"",  "-",  "80,5",        "80.5",  "80,0",
+                                            "0", "-5", "99999999999", "1.000", "1,2,3"};
+    const auto bruch = [](const std::string& text) { return text == "80,5" || text == "80.5"; };
     struct TFeld {
         TFloatSpinEdit* TForm46::*edit;
         const char* label;
+        bool ganz;              // whole numbers only
         const char *von, *bis;  // its range
         std::function<double(const Gelesen&)> gelesen;
         std::vector<std::optional<double>> erwartet;  // per text; none: refused
@@ -426,28 +428,32 @@ TEST_F(LZEKGAnParNeu, ParametersTypedAreHandedBackAsMeantOrRefusedAtOk)
     const std::vector<TFeld> felder = {
         {&TForm46::cedVTach,
          "Ventrikuläre Tachykardie (BPM)",
+         true,
          "30",
          "230",
          [](const Gelesen& g) { return g.vTach; },
-         {nein, nein, 80, 80, nein, nein, nein, nein, nein}},
+         {nein, nein, nein, nein, 80, nein, nein, nein, nein, nein}},
         {&TForm46::cedTachySchlaege,
          "Tachykardie (Schläge)",
+         true,
          "1",
          "2147483647",
          [](const Gelesen& g) { return g.tachyS; },
-         {nein, nein, 80, 80, nein, nein, nein, 1, nein}},
+         {nein, nein, nein, nein, 80, nein, nein, nein, 1, nein}},
         {&TForm46::cedPause1Dauer,
          "Pausendauer (1) in s",
+         false,
          "0",
          "214748364,7",
          [](const Gelesen& g) { return g.p1; },
-         {nein, nein, 80.5, 80.5, 0, nein, nein, 1, nein}},
+         {nein, nein, 80.5, 80.5, 80, 0, nein, nein, 1, nein}},
         {&TForm46::cedVVorzeitProzent,
          "VES Vorzeitigkeit (%)",
+         false,
          "0",
          "100",
          [](const Gelesen& g) { return g.vVorz; },
-         {nein, nein, 80.5, 80.5, 0, nein, nein, 1, nein}},
+         {nein, nein, 80.5, 80.5, 80, 0, nein, nein, 1, nein}},
     };
     for (const char separator : {',', '.'}) {
         SetDecimalSeparator(separator);
@@ -482,6 +488,8 @@ TEST_F(LZEKGAnParNeu, ParametersTypedAreHandedBackAsMeantOrRefusedAtOk)
                 std::string told = label + ": „" + text + "“ ist keine Zahl.";
                 if (text.empty())
                     told = "Das Feld [" + label + "] darf nicht leer sein!";
+                else if (feld.ganz && bruch(text))
+                    told = label + ": „" + text + "“ ist keine ganze Zahl.";
                 else if (text != "-" && text != "1,2,3") {
                     std::string bis = feld.bis;  // in the user's form
                     std::replace(bis.begin(), bis.end(), ',', separator);

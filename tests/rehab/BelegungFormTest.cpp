@@ -241,15 +241,19 @@ TEST_F(BelegungForm, ClearingAllEmptiesTheGroupEditsWithNotices)
 }
 
 // The group's run time typed key by key is read as typed numbers are
-// (either mark, the fraction cut off), 0 while it is none.
+// (either mark), in the whole minutes the host takes; 0 while it is none.
 TEST_F(BelegungForm, RunTimeIsReadAsTypedNumbersAre)
 {
     auto fm = Form(2);
     fm->FormShow();
     for (const char separator : {',', '.'}) {
         DecimalSeparatorGuard guard(separator);
-        for (const auto& [text, minuten] :
-             {std::pair{"52,5", 52}, {"52.5", 52}, {"1.000", 1}, {"52 min", 0}, {"-", 0}}) {
+        for (const auto& [text, minuten] : {std::pair{"52,5", 52},
+                                            {"52.5", 52},
+                                            {"52,0", 52},
+                                            {"1.000", 1},
+                                            {"52 min", 0},
+                                            {"-", 0}}) {
             SCOPED_TRACE(std::string(text) + " under '" + separator + "'");
             fm->edGruppenLaufZeit->clear();
             facade_->events.clear();
@@ -281,8 +285,8 @@ TEST_F(BelegungForm, WithoutFacadeTheExchangesShowWhy)
     EXPECT_EQ(mit->Plaetze().Zustand(2), 0);
 }
 
-// A run time with a fraction is shown with the user's mark and noticed
-// whole.
+// A run time with a fraction is shown with the user's mark and noticed in
+// the whole minutes the host takes.
 TEST_F(BelegungForm, GroupsByShiftF8AndByDrop)
 {
     DecimalSeparatorGuard komma(',');

@@ -221,9 +221,9 @@ TEST_F(ZoneEditor, NameTypedIntoItsCellEditsTheRow)
 }
 
 // A zone's bounds typed into their cells key by key under either
-// separator: the whole "von" takes the number cut off, the "bis" keeps its
-// fraction; a text that is no number keeps its cell open and is told by the
-// column's title.
+// separator: the whole "von" takes no fraction, the "bis" keeps its
+// fraction; a text that is no number of its column keeps its cell open as
+// typed and is told by the column's title, the field unchanged.
 TEST_F(ZoneEditor, BoundsTypedIntoTheirCellsReadTheOneWay)
 {
     AddZones("D", 1);
@@ -238,23 +238,39 @@ TEST_F(ZoneEditor, BoundsTypedIntoTheirCellsReadTheOneWay)
                 const auto spalte = [&](const char* feld) {
                     return grid.Columns().ColumnOfField(source.FieldIndex(feld));
                 };
-                ASSERT_TRUE(TypeIntoCell(&grid, 0, spalte("NINHALT_"), text));
+                const auto titel = [&](const char* feld) {
+                    return grid.model()
+                        ->headerData(spalte(feld), Qt::Horizontal)
+                        .toString()
+                        .toStdString();
+                };
+                const auto editor = [&]() -> QLineEdit* {
+                    for (QLineEdit* e : grid.viewport()->findChildren<QLineEdit*>())
+                        if (e->isVisible())
+                            return e;
+                    return nullptr;
+                };
+                // Told at Return and kept as typed; Escape gives it up.
+                const auto abgelehnt = [&](const char* feld, const char* getippt,
+                                           const std::string& told) {
+                    const QVariant vorher = grid.model()->index(0, spalte(feld)).data(Qt::EditRole);
+                    boxes_.Clear();
+                    ASSERT_TRUE(TypeIntoCell(&grid, 0, spalte(feld), getippt));
+                    ASSERT_EQ(boxes_.Count(), 1u);
+                    EXPECT_EQ(boxes_.Last().Text, titel(feld) + ": „" + getippt + "“ " + told);
+                    EXPECT_EQ(grid.CellProblems(), std::vector<std::string>{boxes_.Last().Text});
+                    ASSERT_NE(editor(), nullptr);
+                    EXPECT_EQ(editor()->text().toStdString(), getippt);
+                    PressKey(editor(), Qt::Key_Escape);
+                    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+                    EXPECT_TRUE(grid.CellProblems().empty());
+                    EXPECT_EQ(grid.model()->index(0, spalte(feld)).data(Qt::EditRole), vorher);
+                };
+                abgelehnt("NINHALT_", text, "ist keine ganze Zahl.");
+                ASSERT_TRUE(TypeIntoCell(&grid, 0, spalte("NINHALT_"), "80,0"));
                 ASSERT_TRUE(TypeIntoCell(&grid, 0, spalte("DPINHALT_"), text));
-                boxes_.Clear();
-                ASSERT_TRUE(TypeIntoCell(&grid, 0, spalte("DPINHALT_"), "80 kg"));
-                ASSERT_EQ(boxes_.Count(), 1u);
-                const std::string titel = grid.model()
-                                              ->headerData(spalte("DPINHALT_"), Qt::Horizontal)
-                                              .toString()
-                                              .toStdString();
-                EXPECT_EQ(boxes_.Last().Text, titel + ": „80 kg“ ist keine Zahl.");
-                EXPECT_EQ(grid.CellProblems(), std::vector<std::string>{boxes_.Last().Text});
-                // Escape gives the typed text up.
-                for (QLineEdit* e : grid.viewport()->findChildren<QLineEdit*>())
-                    if (e->isVisible())
-                        PressKey(e, Qt::Key_Escape);
-                QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
-                EXPECT_TRUE(grid.CellProblems().empty());
+                abgelehnt("DPINHALT_", "80 kg", "ist keine Zahl.");
+                EXPECT_EQ(boxes_.Count(), 1u);
                 f.dbnavTrBer->BtnClick(TNavigateBtn::Post);
                 f.BitBtn1->click();
             });

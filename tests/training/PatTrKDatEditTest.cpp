@@ -320,8 +320,8 @@ TEST_F(PatTrKDatEditTest, FreeEcgModeShowsOnlyItsPageAndFreeProfileTravelsWithIt
     EXPECT_EQ(r_.nFreiEKGDauerProfil, 25);
 }
 
-// A free load step's cell typed into reads either decimal mark (a whole
-// watt cut off); one that is no number keeps its editor and "Übernehmen"
+// A free load step's cell typed into reads either decimal mark; one that is
+// no whole watt or no number keeps its editor as typed and "Übernehmen"
 // tells it by the column's title, the editor shown again.
 TEST_F(PatTrKDatEditTest, FreeLoadCellsReadTheOneWayAndTellAtUebernehmen)
 {
@@ -331,23 +331,42 @@ TEST_F(PatTrKDatEditTest, FreeLoadCellsReadTheOneWayAndTellAtUebernehmen)
         e.pcProgramme->SetActivePage(e.tsLastFrei);
         return e.dbgLPFrei->Columns().ColumnOfField(e.rxmdFreiLastLast->Index());
     };
+    // The cell's open editor; a text typed over it and taken with Return.
+    const auto editor = [](TfmPatTrKDatNeu& e) -> QLineEdit* {
+        for (QLineEdit* edit : e.dbgLPFrei->viewport()->findChildren<QLineEdit*>())
+            if (edit->isVisible())
+                return edit;
+        return nullptr;
+    };
+    const auto ueberschreiben = [&](TfmPatTrKDatNeu& e, const char* text) {
+        QLineEdit* edit = editor(e);
+        ASSERT_NE(edit, nullptr);
+        edit->selectAll();
+        TypeText(edit, text);
+        PressKey(edit, Qt::Key_Return);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    };
     dialogs_.On<TfmPatTrKDatNeu>([&](TfmPatTrKDatNeu& e) {
         e.dbgLPFrei->show();
         ASSERT_TRUE(TypeIntoCell(e.dbgLPFrei, 0, last(e), "80,5"));
-        ASSERT_TRUE(TypeIntoCell(e.dbgLPFrei, 0, last(e), "90 W"));
-        EXPECT_EQ(boxes_.Count(), 1u);  // told at Return
+        ASSERT_EQ(boxes_.Count(), 1u);  // told at Return
+        EXPECT_EQ(boxes_.Last().Text, "Last (W): „80,5“ ist keine ganze Zahl.");
         e.bbtnOK->click();
     });
     dialogs_.On<TfmPatTrKDatNeu>([&](TfmPatTrKDatNeu& e) {
         ASSERT_EQ(boxes_.Count(), 2u);
+        EXPECT_EQ(boxes_.Last().Text, "Last (W): „80,5“ ist keine ganze Zahl.");
+        ASSERT_NE(editor(e), nullptr);
+        EXPECT_EQ(editor(e)->text(), "80,5");
+        EXPECT_EQ(e.rxmdFreiLastLast->AsInteger(), 50);
+        ueberschreiben(e, "90 W");
+        EXPECT_EQ(boxes_.Count(), 3u);  // told at Return
+        e.bbtnOK->click();
+    });
+    dialogs_.On<TfmPatTrKDatNeu>([&](TfmPatTrKDatNeu& e) {
+        ASSERT_EQ(boxes_.Count(), 4u);
         EXPECT_EQ(boxes_.Last().Text, "Last (W): „90 W“ ist keine Zahl.");
-        for (QLineEdit* editor : e.dbgLPFrei->viewport()->findChildren<QLineEdit*>())
-            if (editor->isVisible()) {
-                editor->selectAll();
-                TypeText(editor, "90");
-                PressKey(editor, Qt::Key_Return);
-            }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        ueberschreiben(e, "90");
         e.bbtnOK->click();
     });
     EXPECT_EQ(r_.Edit(), mrOk);

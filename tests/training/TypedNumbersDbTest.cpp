@@ -44,12 +44,16 @@ std::string Text(const QAbstractSpinBox& spin)
 // The number a field stores, or what the box tells.
 using TErwartet = std::variant<double, std::string>;
 
-const std::vector<std::string> kTexte = {"80,5", "80.5", "1,80 m", "1.000", "80 kg",
-                                         "-",    "",     "1000",   "1E39"};
+const std::vector<std::string> kTexte = {"80,5",  "80.5", "80,0", "1,80 m", "1.000",
+                                         "80 kg", "-",    "",     "1000",   "1E39"};
 
 std::string KeineZahl(const std::string& label, const std::string& text)
 {
     return label + ": „" + text + "“ ist keine Zahl.";
+}
+std::string KeineGanzeZahl(const std::string& label, const std::string& text)
+{
+    return label + ": „" + text + "“ ist keine ganze Zahl.";
 }
 std::string Leer(const std::string& label)
 {
@@ -64,7 +68,8 @@ std::string Ausser(const std::string& label, const std::string& text, const char
 // Per text of kTexte: a whole-number field of 0 to 900 watts.
 std::vector<TErwartet> Watt(const std::string& label)
 {
-    return {80.0,
+    return {KeineGanzeZahl(label, "80,5"),
+            KeineGanzeZahl(label, "80.5"),
             80.0,
             KeineZahl(label, "1,80 m"),
             1.0,
@@ -97,8 +102,8 @@ TEST_F(TypedNumbersDb, PrescriptionStoresWhatIsMeantOrRefusesByTheFieldsLabel)
         {"fsePSSIDE",
          &TfmPatTrKDatNeu::tsPulsSteadyState,
          "cast(fAKIDE_ * 10 as integer)",
-         {80.5, 80.5, KeineZahl(ide, "1,80 m"), 1.0, KeineZahl(ide, "80 kg"), KeineZahl(ide, "-"),
-          Leer(ide), 1000.0, Ausser(ide, "1E39", "1", "10000")}},
+         {80.5, 80.5, 80.0, KeineZahl(ide, "1,80 m"), 1.0, KeineZahl(ide, "80 kg"),
+          KeineZahl(ide, "-"), Leer(ide), 1000.0, Ausser(ide, "1E39", "1", "10000")}},
         {"csePSSAP1Last", &TfmPatTrKDatNeu::tsPulsSteadyState, "nAnfangslast_ * 10", Watt(last)},
         {"csePIAP1Last", &TfmPatTrKDatNeu::tsPulsImpuls, "nAnfangslast_ * 10",
          Watt("Impuls (pulsgesteuert), Aufwärmphase 1, Last (W)")},

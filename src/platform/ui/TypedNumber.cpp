@@ -24,8 +24,9 @@ TTypedNumber ReadTypedNumber(std::string_view text, const TNumberField& field)
     double v = 0;
     if (!TryTypedFloat(text, v))
         return {TTypedState::NoNumber, 0};
-    if (field.Whole)
-        v = std::trunc(v) + 0.0;  // no -0
+    if (field.Whole && v != std::trunc(v))
+        return {TTypedState::NotWhole, v};
+    v += 0.0;  // no -0
     if (v < field.Min || v > field.Max)
         return {TTypedState::OutOfRange, v};
     return {TTypedState::Number, v};
@@ -38,6 +39,8 @@ std::string TypedNumberProblem(const std::string& label, std::string_view text,
     case TTypedState::Blank:
         return blankAllowed ? std::string() : Format(LoadStr(15111).c_str(), label);
     case TTypedState::NoNumber: return Format("%s: „%s“ ist keine Zahl.", label, std::string(text));
+    case TTypedState::NotWhole:
+        return Format("%s: „%s“ ist keine ganze Zahl.", label, std::string(text));
     case TTypedState::OutOfRange:
         if (std::isinf(field.Min))
             return Format("%s: „%s“ ist größer als %s.", label, std::string(text),

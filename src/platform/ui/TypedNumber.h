@@ -1,8 +1,8 @@
 #pragma once
 // The one reading of a number a user types into a field: "," or "." is the
 // decimal mark whatever the separator (TryTypedFloat), a whole-number field
-// takes the number truncated toward zero, and a number outside the field's
-// range is no value of it. What does not read is told by the field's label;
+// takes no fraction ("80,0" is 80, "80,5" no value of it), and a number
+// outside the field's range is no value of it. What does not read is told by the field's label;
 // it is never taken as another number or as 0.
 //
 //   const TTypedNumber t = ReadTypedNumber("80,5", {.Whole = false, .Min = 0, .Max = 900});
@@ -23,17 +23,18 @@ struct TNumberField {
 // the 64-bit range as far as doubles stay inside it).
 TNumberField WholeNumberField(int bits);
 
-enum class TTypedState { Number, Blank, NoNumber, OutOfRange };
+enum class TTypedState { Number, Blank, NoNumber, NotWhole, OutOfRange };
 
 struct TTypedNumber {
     TTypedState State = TTypedState::Blank;
-    double Value = 0;  // the number read: for Number, and for OutOfRange
+    double Value = 0;  // the number read: for Number, NotWhole and OutOfRange
 };
 
 TTypedNumber ReadTypedNumber(std::string_view text, const TNumberField& field);
 
 // What is told of a text that is no value of the field, by its label:
-// "Last: „80 kg“ ist keine Zahl.", "Last: „1000“ liegt außerhalb des
+// "Last: „80 kg“ ist keine Zahl.", "Last: „80,5“ ist keine ganze Zahl.",
+// "Last: „1000“ liegt außerhalb des
 // Bereichs von 0 bis 900.", a blank text where none is allowed as a field
 // left empty (string 15111, "Das Feld [Last] darf nicht leer sein!"); ""
 // for a number of the field.

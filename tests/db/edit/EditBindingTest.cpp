@@ -5,7 +5,6 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 
-#include <cmath>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -224,7 +223,7 @@ TEST_P(ReadTable, ReadsByTheKindThePropertyHeld)
 INSTANTIATE_TEST_SUITE_P(
     Binding, ReadTable,
     ::testing::Values(
-        ReadCase{"IntegerTruncated", Of<TEdit>(), Variant(int32_t(12)), Typed("12,7"),
+        ReadCase{"IntegerOfNoFraction", Of<TEdit>(), Variant(int32_t(12)), Typed("12,0"),
                  Variant(int32_t(12))},
         ReadCase{"IntegerEmptyIsZero", Of<TEdit>(), Variant(int32_t(12)), Typed(""),
                  Variant(int32_t(0))},
@@ -257,9 +256,10 @@ INSTANTIATE_TEST_SUITE_P(
                  Set<TComboBox>([](TComboBox& c) { c.SetItemIndex(-1); }), Variant(int32_t(-1))}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A text that is no number, or past the range of the kind the value is
-// kept as, raises naming the field and leaves the value; either decimal
-// mark reads under either separator, a blank text is 0.
+// A text that is no number, a fraction where the value is kept as a whole
+// number, or past the range of the kind the value is kept as, raises naming
+// the field and leaves the value; either decimal mark reads under either
+// separator, a blank text is 0.
 TEST(EditBindingNumbers, TextThatIsNoNumberIsNeverStored)
 {
     const struct {
@@ -272,16 +272,19 @@ TEST(EditBindingNumbers, TextThatIsNoNumberIsNeverStored)
                  {"Memo", Of<TMemo>(), Variant(12.0)}};
     const struct {
         const char* text;
-        std::optional<double> number;
-    } texts[] = {{"80,5", 80.5},
-                 {"80.5", 80.5},
-                 {"  ", 0},
-                 {"", 0},
-                 {"-3", -3},
-                 {"80 kg", std::nullopt},
-                 {"1.234,5", std::nullopt},
-                 {"0,5,", std::nullopt},
-                 {"-", std::nullopt}};
+        std::optional<double> number;  // none: no number
+        bool fraction;                 // no whole number
+    } texts[] = {{"80,5", 80.5, true},
+                 {"80.5", 80.5, true},
+                 {"-0,5", -0.5, true},
+                 {"80,0", 80, false},
+                 {"  ", 0, false},
+                 {"", 0, false},
+                 {"-3", -3, false},
+                 {"80 kg", std::nullopt, false},
+                 {"1.234,5", std::nullopt, false},
+                 {"0,5,", std::nullopt, false},
+                 {"-", std::nullopt, false}};
     for (const char separator : {',', '.'}) {
         DecimalSeparatorGuard guard(separator);
         for (const auto& kind : kinds) {
@@ -295,17 +298,17 @@ TEST(EditBindingNumbers, TextThatIsNoNumberIsNeverStored)
                 std::unique_ptr<QWidget> control = kind.control();
                 Typed(t.text)(*control);
                 const std::string told = ControlNumberProblem(e, *control);
-                if (t.number) {
+                const bool whole = kind.before.VarType() == varInteger;
+                if (t.number && !(whole && t.fraction)) {
                     EXPECT_EQ(told, "");
                     ReadControl(e, *control);
-                    const double expected =
-                        kind.before.VarType() == varInteger ? std::trunc(*t.number) : *t.number;
                     EXPECT_EQ(e.vWert.AsDouble(), kind.before.VarType() == varSingle
-                                                      ? double(float(expected))
-                                                      : expected);
+                                                      ? double(float(*t.number))
+                                                      : *t.number);
                 } else {
                     const std::string message =
-                        std::string("Akt. Gewicht: „") + t.text + "“ ist keine Zahl.";
+                        std::string("Akt. Gewicht: „") + t.text +
+                        (t.number ? "“ ist keine ganze Zahl." : "“ ist keine Zahl.");
                     EXPECT_EQ(told, message);
                     try {
                         ReadControl(e, *control);
@@ -353,7 +356,7 @@ TEST(EditBindingNumbers, NumberPastTheKindsRangeIsRefused)
 
 // Spins typed into key by key, as a user does: typed text x spin x
 // separator. What the text does not read as a number of the spin's field
-// (a whole number truncated, its range) is told by the field's label, an
+// (no fraction in a whole number, its range) is told by the field's label, an
 // emptied spin as a field left empty; never stored.
 TEST(EditBindingNumbers, SpinsTypedIntoReadTheOneWayOrAreRefused)
 {
@@ -372,6 +375,9 @@ TEST(EditBindingNumbers, SpinsTypedIntoReadTheOneWayOrAreRefused)
     const auto nein = [](const char* text) {
         return std::string("Last: „") + text + "“ ist keine Zahl.";
     };
+    const auto ganz = [](const char* text) {
+        return std::string("Last: „") + text + "“ ist keine ganze Zahl.";
+    };
     const auto ausser = [](const char* text, const char* von, const char* bis) {
         return std::string("Last: „") + text + "“ liegt außerhalb des Bereichs von " + von +
                " bis " + bis + ".";
@@ -382,10 +388,11 @@ TEST(EditBindingNumbers, SpinsTypedIntoReadTheOneWayOrAreRefused)
         std::vector<std::variant<double, std::string>> erwartet;
     };
     const std::vector<TFall> faelle = {
-        {"80,5", {80.5, 80.0, 80.0, 80.5}},
-        {"80.5", {80.5, 80.0, 80.0, 80.5}},
+        {"80,5", {80.5, ganz("80,5"), ganz("80,5"), 80.5}},
+        {"80.5", {80.5, ganz("80.5"), ganz("80.5"), 80.5}},
+        {"80,0", {80.0, 80.0, 80.0, 80.0}},
         {"1.000", {1.0, 1.0, 1.0, 1.0}},
-        {"0,5", {0.5, 0.0, 0.0, ausser("0,5", "1", "10000")}},
+        {"0,5", {0.5, ganz("0,5"), ganz("0,5"), ausser("0,5", "1", "10000")}},
         {"1000", {1000.0, ausser("1000", "0", "900"), ausser("1000", "0", "900"), 1000.0}},
         // The float spin takes only digits, signs and decimal marks: "139".
         {"1E39",

@@ -56,15 +56,17 @@ struct Stufen : ::testing::Test {
 struct TZellFall {
     const char* text;
     std::optional<double> last, tempo;  // none: not a value of the field
+    const char* lastTold;               // how a text that is no Last is told
 };
 
 const TZellFall kFaelle[] = {
-    {"80,5", 80, 80.5},
-    {"80.5", 80, 80.5},
-    {"1.000", 1, 1},
-    {"80 kg", std::nullopt, std::nullopt},
-    {"-", std::nullopt, std::nullopt},
-    {"1E10", std::nullopt, 1e10},
+    {"80,5", std::nullopt, 80.5, "ist keine ganze Zahl."},
+    {"80.5", std::nullopt, 80.5, "ist keine ganze Zahl."},
+    {"80,0", 80, 80, ""},
+    {"1.000", 1, 1, ""},
+    {"80 kg", std::nullopt, std::nullopt, "ist keine Zahl."},
+    {"-", std::nullopt, std::nullopt, "ist keine Zahl."},
+    {"1E10", std::nullopt, 1e10, "liegt außerhalb des Bereichs von -2147483648 bis 2147483647."},
 };
 
 }  // namespace
@@ -93,13 +95,10 @@ TEST_F(Stufen, GridCellsReadTheOneWayOrKeepTheTextAndTellItByTheColumnsTitle)
                     continue;
                 }
                 // Return would take it: told, and the editor stays as typed.
-                const std::string told = titel + ": „" + f.text + "“ ist keine Zahl.";
+                const std::string told =
+                    titel + ": „" + f.text + "“ " + (spalte == 0 ? f.lastTold : "ist keine Zahl.");
                 ASSERT_EQ(boxes.Count(), 1u);
-                EXPECT_EQ(boxes.Last().Text, spalte == 0 && std::string(f.text) == "1E10"
-                                                 ? titel +
-                                                       ": „1E10“ liegt außerhalb des Bereichs "
-                                                       "von -2147483648 bis 2147483647."
-                                                 : told);
+                EXPECT_EQ(boxes.Last().Text, told);
                 ASSERT_NE(Editor(), nullptr);
                 EXPECT_EQ(Editor()->text().toStdString(), f.text);
                 EXPECT_EQ(grid.CellProblems(), std::vector<std::string>{boxes.Last().Text});
@@ -135,8 +134,7 @@ TEST_F(Stufen, DataAwareNumberEditReadsTheOneWayAndTellsByTheFieldsTitle)
                 continue;
             }
             ASSERT_EQ(boxes.Count(), 1u);
-            EXPECT_EQ(boxes.Last().Text.rfind("Last (W): „" + std::string(f.text) + "“", 0), 0u)
-                << boxes.Last().Text;
+            EXPECT_EQ(boxes.Last().Text, "Last (W): „" + std::string(f.text) + "“ " + f.lastTold);
             EXPECT_EQ(edLast.text(), "50");  // the field's value back
         }
     }

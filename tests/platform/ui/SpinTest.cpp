@@ -32,11 +32,11 @@ struct TSpinFall {
 TEST(SpinEdit, TypedTextStaysAndReadsEitherMarkWithinTheLimits)
 {
     const TSpinFall ganz[] = {
-        {"80,5", TTypedState::Number, 80},    {"80.5", TTypedState::Number, 80},
-        {"1.000", TTypedState::Number, 1},    {"1,80 m", TTypedState::NoNumber, 50},
-        {"80 kg", TTypedState::NoNumber, 50}, {"-", TTypedState::NoNumber, 50},
-        {"", TTypedState::Blank, 50},         {"1000", TTypedState::OutOfRange, 50},
-        {"1E39", TTypedState::OutOfRange, 50}};
+        {"80,5", TTypedState::NotWhole, 50},   {"80.5", TTypedState::NotWhole, 50},
+        {"80,0", TTypedState::Number, 80},     {"1.000", TTypedState::Number, 1},
+        {"1,80 m", TTypedState::NoNumber, 50}, {"80 kg", TTypedState::NoNumber, 50},
+        {"-", TTypedState::NoNumber, 50},      {"", TTypedState::Blank, 50},
+        {"1000", TTypedState::OutOfRange, 50}, {"1E39", TTypedState::OutOfRange, 50}};
     const TSpinFall dezimal[] = {
         {"80,5", TTypedState::Number, 80.5},   {"80.5", TTypedState::Number, 80.5},
         {"80,55", TTypedState::Number, 80.55}, {"1.000", TTypedState::Number, 1},
@@ -117,6 +117,13 @@ TEST(SpinEdit, ValueChangesWhileTypingAndStepsFromWhatIsTyped)
     PressKey(&spin, Qt::Key_Down);  // from the typed 150, within the limits
     EXPECT_EQ(Text(spin), "100,0");
     EXPECT_EQ(spin.Value(), 100);
+    // A fraction in a whole spin is no number of it: the arrow steps from the value held.
+    TCSpinEdit ganz;
+    ganz.SetMaxValue(900);
+    Tippen(ganz, "80,5");
+    PressKey(&ganz, Qt::Key_Up);
+    EXPECT_EQ(Text(ganz), "81");
+    EXPECT_EQ(ganz.Value(), 81);
 }
 
 }  // namespace

@@ -24,9 +24,11 @@ TEST(TypedNumber, EitherMarkUnderEitherSeparatorAndTheFieldsRange)
         {"80,5", kIDE, TTypedState::Number, 80.5},
         {"80.5", kIDE, TTypedState::Number, 80.5},
         {" 80,5 ", kIDE, TTypedState::Number, 80.5},
-        {"80,5", kLast, TTypedState::Number, 80},  // a whole number field truncates
-        {"900,7", kLast, TTypedState::Number, 900},
-        {"-0,5", kLast, TTypedState::Number, 0},
+        {"80,5", kLast, TTypedState::NotWhole, 80.5},  // a whole number field takes no fraction
+        {"80,0", kLast, TTypedState::Number, 80},
+        {"900,7", kLast, TTypedState::NotWhole, 900.7},
+        {"-0,5", kLast, TTypedState::NotWhole, -0.5},
+        {"-0", kLast, TTypedState::Number, 0},
         {"1.000", kLast, TTypedState::Number, 1},  // a decimal mark, never a grouping
         {"1,000", kIDE, TTypedState::Number, 1},
         {"901", kLast, TTypedState::OutOfRange, 901},
@@ -81,7 +83,8 @@ TEST(TypedNumber, ProblemsAreToldByTheLabelWithTheRangeInTheUsersForm)
     EXPECT_EQ(
         TypedNumberProblem("Puls", "400", {true, -std::numeric_limits<double>::infinity(), 300}),
         "Puls: „400“ ist größer als 300.");
-    EXPECT_EQ(TypedNumberProblem("Last", "80,5", kLast), "");
+    EXPECT_EQ(TypedNumberProblem("Last", "80,5", kLast), "Last: „80,5“ ist keine ganze Zahl.");
+    EXPECT_EQ(TypedNumberProblem("Last", "80.0", kLast), "");
     EXPECT_EQ(TypedNumberProblem("Last", "", kLast), "");
 }
 
