@@ -179,6 +179,7 @@ TEST_F(ZuzOVServerBeendet, EveryWriteTellsTheOneText)
         std::function<void()> vorher = {};  // runs before the server goes
         // Boxes when killed while writing (found dead, the call tells once).
         std::size_t boxen = 1;
+        bool antwortet = true;  // the call answers whether it stored
     } cases[] = {
         {"facade saves the patient", "update tbPatient_",
          [&] {
@@ -235,7 +236,7 @@ TEST_F(ZuzOVServerBeendet, EveryWriteTellsTheOneText)
              return true;
          },
          "select bXDTExp_ " + befundZeile,
-         [&] { exportNeu = Wert("select bXDTExp_ " + befundZeile) != "1"; }},
+         [&] { exportNeu = Wert("select bXDTExp_ " + befundZeile) != "1"; }, 1, false},
         {"examination stored", "insert into tbUParAusw_", [&] { return !Speichere().empty(); },
          "select count(*) from tbPatEreignis_"},
         {"record inserted", "insert into tbPatient_",
@@ -266,7 +267,8 @@ TEST_F(ZuzOVServerBeendet, EveryWriteTellsTheOneText)
          [&] {
              if (Wert("select count(*) from tbSystem_ where vcKey1_ = 'Test'") == "0")
                  facade->SetSysParInt("Test", "Weg", "", "", "", 0);
-         }},
+         },
+         1, false},
     };
     for (const TTod tod : {TTod::VorDemAufruf, TTod::BeimSchreiben}) {
         for (const auto& c : cases) {
@@ -279,6 +281,7 @@ TEST_F(ZuzOVServerBeendet, EveryWriteTellsTheOneText)
             bool ok = true;
             Toeten(tod, c.statement);
             EXPECT_NO_THROW(ok = c.call());
+            EXPECT_TRUE(!ok || !c.antwortet);
             Zurueck();
             ASSERT_EQ(boxes.Count(), tod == TTod::VorDemAufruf ? 1u : c.boxen);
             for (const auto& box : boxes.Boxes())

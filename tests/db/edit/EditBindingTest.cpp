@@ -349,8 +349,9 @@ TEST(EditBindingNumbers, NumberPastTheKindsRangeIsRefused)
         TEdit edit;
         edit.SetText(f.text);
         EXPECT_EQ(ControlNumberProblem(e, edit), f.told);
-        if (*f.told)
+        if (*f.told) {
             EXPECT_THROW(ReadControl(e, edit), EConvertError);
+        }
     }
 }
 

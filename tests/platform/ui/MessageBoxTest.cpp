@@ -53,7 +53,7 @@ TEST(MessageBox, ButtonSetsDefaultsAndSafeAnswers)
         {MB_RETRYCANCEL | MB_ICONWARNING, {IDRETRY, IDCANCEL}, IDRETRY, IDCANCEL},
     };
     for (const Case& c : cases) {
-        const TMessageBoxRequest r{"t", "c", c.flags};
+        const TMessageBoxRequest r{"t", "c", c.flags, {}};
         EXPECT_EQ(r.Buttons(), c.buttons) << c.flags;
         EXPECT_EQ(r.DefaultButton(), c.defaultButton) << c.flags;
         EXPECT_EQ(r.SafeButton(), c.safe) << c.flags;

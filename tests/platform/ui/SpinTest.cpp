@@ -58,8 +58,9 @@ TEST(SpinEdit, TypedTextStaysAndReadsEitherMarkWithinTheLimits)
                 Tippen(spin, f.text);
                 EXPECT_EQ(Text(spin), f.text);
                 EXPECT_EQ(spin.Typed().State, f.state);
-                if (f.state == TTypedState::Number)
+                if (f.state == TTypedState::Number) {
                     EXPECT_EQ(art ? jv.Value() : cse.Value(), f.value);
+                }
             }
         for (const TSpinFall& f : dezimal) {
             SCOPED_TRACE(std::string("\"") + f.text + "\" under '" + separator + "'");
@@ -70,8 +71,9 @@ TEST(SpinEdit, TypedTextStaysAndReadsEitherMarkWithinTheLimits)
             Tippen(spin, f.text);
             EXPECT_EQ(Text(spin), f.text);
             EXPECT_EQ(spin.Typed().State, f.state);
-            if (f.state == TTypedState::Number)
+            if (f.state == TTypedState::Number) {
                 EXPECT_DOUBLE_EQ(spin.Value(), f.value);
+            }
             // What the text does not read as never becomes the value.
             EXPECT_GE(spin.Value(), 1);
             EXPECT_LE(spin.Value(), 10000);

@@ -27,8 +27,8 @@ TColumn RowHolds(TUpdatedRow& row, std::size_t i)
 {
     TEigenschaft& e = row.Property(i);
     if (e.bBlob)
-        return {&e, Variant(), row.Blob(i).Digest()};
-    return {&e, row.Value(i), {}};
+        return {&e, Variant(), row.Blob(i).Digest(), Variant()};
+    return {&e, row.Value(i), {}, Variant()};
 }
 
 void TakeRowValue(TEigenschaft& e, TUpdatedRow& row, std::size_t i)
