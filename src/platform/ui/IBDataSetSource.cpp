@@ -4,6 +4,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
 #include "platform/ui/DataSource.h"
+#include "platform/ui/DecimalSeparator.h"
 
 // A component of its own that the dataset tells when it is destroyed.
 class TIBDataSetSource::TWatch : public TComponent {
@@ -102,6 +103,9 @@ std::string TIBDataSetSource::DisplayText(int row, int field) const
     switch (dataSet_->Fields(field)->DataType()) {
     case ftTime: return FormatDateTime("hh:nn", value.AsDateTime());
     case ftDate: return DateToStr(value.AsDateTime());
+    // As dialogs show a stored number: a float column's 45.3 as "45,3".
+    case ftFloat:
+    case ftBCD: return StoredNumberText(value.AsDouble());
     default: return VarToStr(value);
     }
 }

@@ -30,7 +30,9 @@ public:
     // Whole-number columns of their range, other number columns any number.
     std::optional<TNumberField> NumberField(int field) const override;
     Variant Value(int row, int field) const override;
-    // A time column reads "hh:nn", a date column its date; others as their value.
+    // A time column reads "hh:nn", a date column its date, a number column
+    // with a fraction as dialogs show it (StoredNumberText); others as their
+    // value.
     std::string DisplayText(int row, int field) const override;
     bool CanModify() const override { return Active() && dataSet_->CanModify(); }
     bool Editing() const override;

@@ -8,13 +8,15 @@
 #include "platform/ib/IBQuery.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/DataSource.h"
+#include "platform/ui/DecimalSeparator.h"
 #include "support/db/TempDatabase.h"
 
 namespace {
 
 const char* const kSchema =
     "create table ZW (ID integer not null primary key, MATCHCODE varchar(60), AKTIV smallint, SEIT date);"
-    "create table ZEITEN (ID integer, BEGINN time, TAG date, AM timestamp);";
+    "create table ZEITEN (ID integer, BEGINN time, TAG date, AM timestamp);"
+    "create table ZAHLEN (ID integer, F float, D double precision, N numeric(9, 2));";
 
 struct ModelOverQuery : ::testing::Test {
     testdb::TempDatabase tdb{kSchema};
@@ -91,6 +93,34 @@ TEST_F(ModelOverQuery, TimeAndDateColumnsReadAsTheirKind)
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 3; ++col)
             EXPECT_EQ(Text(model, row, col).toStdString(), expected[row][col]) << row << "," << col;
+}
+
+// A number column with a fraction reads as dialogs show a stored number:
+// a float column's 45.3 by its own digits, in the user's decimal form.
+TEST_F(ModelOverQuery, NumberColumnsReadAsDialogsShowThem)
+{
+    tdb.RunScript(
+        "insert into ZAHLEN values (1, 45.3, 82.1, 12.35);"
+        "insert into ZAHLEN values (2, 80, 0.1, -7);");
+    query->SQL().SetText("select F, D, N from ZAHLEN order by ID");
+    query->Open();
+    TDataSource ds;
+    ds.SetDataSet(*query);
+    TDataSetModel model(ds);
+    ASSERT_EQ(model.rowCount(), 2);
+    const char before = DecimalSeparator();
+    for (const char separator : {',', '.'}) {
+        SetDecimalSeparator(separator);
+        const std::string mark(1, separator);
+        const std::string expected[2][3] = {
+            {"45" + mark + "3", "82" + mark + "1", "12" + mark + "35"},
+            {"80", "0" + mark + "1", "-7"}};
+        for (int row = 0; row < 2; ++row)
+            for (int col = 0; col < 3; ++col)
+                EXPECT_EQ(Text(model, row, col).toStdString(), expected[row][col])
+                    << row << "," << col << " under '" << separator << "'";
+    }
+    SetDecimalSeparator(before);
 }
 
 TEST_F(ModelOverQuery, ViewAndQueryCursorMoveTogether)
