@@ -7,6 +7,7 @@
 
 #include "controls/myspin.h"
 #include "platform/rtl/Strings.h"
+#include "platform/ui/ControlCaption.h"
 #include "platform/ui/Named.h"
 #include "platform/ui/Spin.h"
 #include "platform/ui/StdCtrls.h"
@@ -114,9 +115,7 @@ TJvSpinEdit* JvSpin(QWidget* parent, const char* name, int x, int y, bool floatV
 void Benennen(QWidget* edit, const std::string& gruppe, const std::string& caption,
               const char* einheit)
 {
-    std::string name = Trim(caption);
-    while (!name.empty() && name.back() == ':')
-        name = Trim(name.substr(0, name.size() - 1));
+    std::string name = PlainCaption(QString::fromStdString(caption));
     if (!gruppe.empty())
         name = name.empty() ? gruppe : gruppe + ", " + name;
     if (einheit && *einheit)

@@ -2,8 +2,8 @@
 // The one reading of a number a user types into a field: "," or "." is the
 // decimal mark whatever the separator (TryTypedFloat), a whole-number field
 // takes no fraction ("80,0" is 80, "80,5" no value of it), and a number
-// outside the field's range is no value of it. What does not read is told by the field's label;
-// it is never taken as another number or as 0.
+// outside the field's range is no value of it. What does not read is told
+// by the field's label; it is never taken as another number or as 0.
 //
 //   const TTypedNumber t = ReadTypedNumber("80,5", {.Whole = false, .Min = 0, .Max = 900});
 //   if (t.State != TTypedState::Number) box(TypedNumberProblem("Last", "80,5", field));
@@ -34,10 +34,9 @@ TTypedNumber ReadTypedNumber(std::string_view text, const TNumberField& field);
 
 // What is told of a text that is no value of the field, by its label:
 // "Last: „80 kg“ ist keine Zahl.", "Last: „80,5“ ist keine ganze Zahl.",
-// "Last: „1000“ liegt außerhalb des
-// Bereichs von 0 bis 900.", a blank text where none is allowed as a field
-// left empty (string 15111, "Das Feld [Last] darf nicht leer sein!"); ""
-// for a number of the field.
+// "Last: „1000“ liegt außerhalb des Bereichs von 0 bis 900.", a blank text
+// where none is allowed as a field left empty (string 15111, "Das Feld
+// [Last] darf nicht leer sein!"); "" for a number of the field.
 std::string TypedNumberProblem(const std::string& label, std::string_view text,
                                const TNumberField& field, bool blankAllowed = true);
 

@@ -3,9 +3,6 @@
 #include <utility>
 
 #include "db/record/saves/LostInsert.h"
-#include <utility>
-
-#include "db/record/saves/LostInsert.h"
 #include "platform/rtl/Resources.h"
 #include "platform/ui/MessageBox.h"
 
@@ -21,10 +18,8 @@ static const StringTable kDBTexts{
 };
 
 namespace {
-thread_local TErrorBoxCollector* gCollector = nullptr;
-}
 
-namespace {
+thread_local TErrorBoxCollector* gCollector = nullptr;
 
 void ShowBox(const std::string& text, const std::string& details, bool plain)
 {
