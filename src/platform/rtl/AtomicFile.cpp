@@ -73,8 +73,8 @@ void WriteNew(const std::string& target, const std::string& shown, std::string_v
 }
 
 // Writes the existing file target over where it is. noNewFile tells why
-// no new file replaces it: the folder's refusal, or 0 where the new file
-// could not take the old one's owner, group or attributes.
+// no new file replaces it: the folder's refusal (an errno), or 0 where the
+// new file could not take the old one's owner, group or attributes.
 void Overwrite(const std::string& target, const std::string& shown, std::string_view bytes,
                int noNewFile)
 {
@@ -132,9 +132,12 @@ void ReplaceFile(const std::string& path, std::string_view bytes)
     int noNewFile = 0;
     {
         TSaveTemp tmp(target);
-        if (tmp.Fd() < 0)
+        if (tmp.Fd() < 0) {
             noNewFile = errno;
-        else if (TakeOwnerAndAttributes(tmp.Fd(), target, st)) {
+            if (!FolderRefuses(noNewFile))
+                throw EFCreateError(Format("Datei %s kann nicht geschrieben werden: %s",
+                                           path.c_str(), NoNewFileReason(noNewFile, target)));
+        } else if (TakeOwnerAndAttributes(tmp.Fd(), target, st)) {
             Commit(tmp, target, path, bytes, st.st_mode & 07777, nullptr);
             RemoveSaveLeftovers(target);
             return;

@@ -22,8 +22,8 @@ void WriteFileAtomic(const std::string& path, std::string_view bytes, unsigned m
 // file the program replaces: a link keeps pointing at its target, which is
 // replaced; the file keeps its permission bits, owner, group and extended
 // attributes (its access list among them); a new file gets 0644. Where the
-// folder takes no new file, or the new one could not keep all that, the
-// file is written over where it is, with room made for the new length
+// folder refuses this user a new file, or the new one could not keep all
+// that, the file is written over where it is, with room made for the new length
 // first: a full disk still leaves the old content whole. EFCreateError
 // when the file is no regular file or this user may not write it (it stays
 // as it was).

@@ -10,11 +10,16 @@
 
 namespace fs = std::filesystem;
 
+bool FolderRefuses(int err)
+{
+    return err == EACCES || err == EPERM;
+}
+
 std::string NoNewFileReason(int err, const std::string& path)
 {
     std::error_code ec;
     const std::string folder = fs::absolute(FolderOf(path), ec).lexically_normal().string();
-    if (err == EACCES || err == EPERM)
+    if (FolderRefuses(err))
         return Format("Der Ordner %s erlaubt diesem Benutzer nicht, Dateien anzulegen.", folder);
     if (err == ENOENT || err == ENOTDIR)
         return Format("Der Ordner %s ist nicht vorhanden.", folder);

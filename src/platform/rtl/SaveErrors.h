@@ -4,6 +4,8 @@
 
 #include <string>
 
+// Whether a file could not be made because the folder refuses this user.
+bool FolderRefuses(int err);
 // Why no file can be made in the folder of path.
 std::string NoNewFileReason(int err, const std::string& path);
 // Why this user cannot write a file.

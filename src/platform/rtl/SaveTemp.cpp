@@ -1,6 +1,6 @@
 #include "platform/rtl/SaveTemp.h"
 
-#include <cctype>
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -23,19 +23,19 @@ bool IsLeftoverOf(const std::string& name, const std::string& file)
     if (name.size() != prefix + kRandomLength || name.compare(0, file.size(), file) != 0 ||
         name.compare(file.size(), kMarker.size(), kMarker) != 0)
         return false;
-    for (std::size_t i = prefix; i < name.size(); ++i)
-        if (!std::isalnum(static_cast<unsigned char>(name[i])))
-            return false;
-    return true;
+    const auto random = [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    };
+    return std::all_of(name.begin() + std::ptrdiff_t(prefix), name.end(), random);
 }
 
 // Whether name still names the file open at fd.
 bool Names(const std::string& name, int fd)
 {
-    struct stat open {};
+    struct stat held {};
     struct stat named {};
-    return ::fstat(fd, &open) == 0 && ::lstat(name.c_str(), &named) == 0 &&
-           open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+    return ::fstat(fd, &held) == 0 && ::lstat(name.c_str(), &named) == 0 &&
+           held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
 // Locks the new file against the removal of leftovers. A remover that

@@ -25,12 +25,10 @@ void MakeRoom(int fd, const std::string& shown, off_t size)
     if (size == 0)
         return;
     int err;
-    while ((err = ::posix_fallocate(fd, 0, size)) == EINTR) {
-    }
+    while ((err = ::posix_fallocate(fd, 0, size)) == EINTR) {}
     if (err == 0)
         return;
-    while (::ftruncate(fd, st.st_size) != 0 && errno == EINTR) {
-    }
+    while (::ftruncate(fd, st.st_size) != 0 && errno == EINTR) {}
     ThrowWriteError(shown, err);
 }
 

@@ -30,6 +30,7 @@
 
 #include "platform/rtl/AtomicFile.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Stream.h"
 #include "platform/sys/Files.h"
 #include "support/FileSizeLimit.h"
 #include "support/OtherUser.h"
@@ -117,8 +118,9 @@ std::string Attribut(const std::string& path, const char* name)
 // A practice that lets its users change the data files but create none
 // beside them: a save writes the file over where it is and keeps its
 // owner; a full disk leaves it whole, also on a file system that reserves
-// no room, where the reservation is written; where the file is missing or
-// this user may not change it, the answer says so and names the file.
+// no room, where the reservation is written; a reader keeps it from being
+// written over; where the file is missing or this user may not change it,
+// the answer says so and names the file.
 TEST(ReplaceFile, WritesOverTheFileWhereTheFolderTakesNoNewOne)
 {
     if (!CanActAsOtherUser())
@@ -156,6 +158,14 @@ TEST(ReplaceFile, WritesOverTheFileWhereTheFolderTakesNoNewOne)
         });
         EXPECT_EQ(voll.rfind("EWriteError: Datei " + datei + " ", 0), 0u) << voll;
         EXPECT_NE(voll.find(std::strerror(EFBIG)), std::string::npos) << voll;
+        EXPECT_TRUE(ReadFileBytes(datei) == lang);
+
+        // While another reads the file, it is not written over.
+        {
+            const TFileStream leser(datei, fmOpenRead | fmShareDenyWrite);
+            EXPECT_EQ(alsKollege(datei, "neu"),
+                      "EFCreateError: Datei " + datei + " ist von einem anderen Prozess gesperrt");
+        }
         EXPECT_TRUE(ReadFileBytes(datei) == lang);
 
         const std::string neu = ordner.File("neu.dat");
