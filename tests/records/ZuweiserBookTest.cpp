@@ -19,6 +19,8 @@
 #include "records/edcZuweiserAdr.h"
 #include "support/SettingsFixture.h"
 #include "support/FileSizeLimit.h"
+#include "support/OtherUser.h"
+#include "support/PracticeFolder.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -338,6 +340,40 @@ TEST_F(ZuweiserBook, AFullDiskFailsTheSaveAndLeavesTheStoredBook)
     ASSERT_TRUE(gelesen.LoadFromFile(name));
     EXPECT_EQ(gelesen.Count(), 2001);
     EXPECT_EQ(boxes_.Count(), 1u);
+}
+
+// A practice that lets its users change the book but create no file
+// beside it: another user of the group saves it, and the book is stored
+// with every referrer; a new book there is refused with a box that names
+// it and says why.
+TEST_F(ZuweiserBook, IsSavedWhereTheFolderTakesNoNewFile)
+{
+    if (!CanActAsOtherUser())
+        GTEST_SKIP() << kNeedsRoot;
+    const PracticeFolder ordner(0755);
+    const std::string name = ordner.Put("zuweiser.dat", "");
+    book_.List2MD();
+    ASSERT_TRUE(book_.SaveToFile(name));
+    book_.AddZuweiserAdresse(Zuweiser("K4", "Neumann"));
+    book_.List2MD();
+    const auto alsKollege = [&](const std::string& datei) {
+        return AsOtherUser(praxis::kKollege, [&] {
+            if (!book_.SaveToFile(datei))
+                return boxes_.Last().Text;
+            TZuweiserAdressen gelesen(nullptr);
+            if (!gelesen.LoadFromFile(datei))
+                return boxes_.Last().Text;
+            std::string keys;
+            for (const std::string& key : Schluessel(gelesen))
+                keys += key + " ";
+            return keys;
+        });
+    };
+    EXPECT_EQ(alsKollege(name), "K1 K2 K3 K4 ");
+    const std::string neu = ordner.File("neu.dat");
+    EXPECT_EQ(alsKollege(neu), "Datei " + neu + " kann nicht erstellt werden: Der Ordner " +
+                                   ordner.Path() +
+                                   " erlaubt diesem Benutzer nicht, Dateien anzulegen.");
 }
 
 // --- Stored in the installation's store -------------------------------------------

@@ -1,11 +1,14 @@
 #pragma once
 // A forked child process that does some work, hands a line back to its
 // parent and then waits until it is killed: a process that still runs, or,
-// once killed, one that is gone.
+// once killed, one that is gone. Work that stops halfway (in a signal
+// handler, say) hands its line back early with HandOver.
 
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,13 +23,13 @@ public:
         pid_ = ::fork();
         if (pid_ == 0) {
             ::close(fds[0]);
+            Report() = fds[1];
             std::string line;
             try {
                 line = work();
             } catch (...) {
             }
-            [[maybe_unused]] const auto written = ::write(fds[1], line.data(), line.size());
-            ::close(fds[1]);
+            HandOver(line.c_str());
             for (;;)
                 ::pause();
         }
@@ -39,6 +42,16 @@ public:
     ~WaitingChild() { Kill(); }
     WaitingChild(const WaitingChild&) = delete;
     WaitingChild& operator=(const WaitingChild&) = delete;
+
+    // In the child: hands the line back now, once; safe in a signal handler.
+    static void HandOver(const char* line)
+    {
+        const int fd = std::exchange(Report(), -1);
+        if (fd < 0)
+            return;
+        [[maybe_unused]] const auto written = ::write(fd, line, std::strlen(line));
+        ::close(fd);
+    }
 
     pid_t Pid() const { return pid_; }
     // What the work answered.
@@ -54,6 +67,13 @@ public:
     }
 
 private:
+    // The child's end of the pipe its line goes through.
+    static int& Report()
+    {
+        static int fd = -1;
+        return fd;
+    }
+
     pid_t pid_ = -1;
     std::string line_;
 };

@@ -4,12 +4,16 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/FileAttributes.h"
+#include "platform/rtl/FileDescriptor.h"
+#include "platform/rtl/SaveErrors.h"
+#include "platform/rtl/SaveTemp.h"
 #include "platform/rtl/Strings.h"
+#include "platform/rtl/WriteInPlace.h"
 
 namespace fs = std::filesystem;
 
@@ -30,60 +34,61 @@ bool SetModificationTimeAtLeast(int fd, const timespec& t)
     return ::futimens(fd, times) == 0;
 }
 
-bool WriteAll(int fd, std::string_view bytes)
-{
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = EIO;
-            return false;
-        }
-        done += std::size_t(n);
-    }
-    return true;
-}
-
 // The rename is on disk once its folder is; a folder that cannot be synced
 // still holds the new file.
 void SyncFolder(const std::string& path)
 {
-    const std::string folder = fs::path(path).parent_path().string();
-    const int fd =
-        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
+    const TFd fd(::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.Get() >= 0)
+        ::fsync(fd.Get());
 }
 
-void Write(const std::string& path, std::string_view bytes, unsigned mode, const timespec* mtime,
-           std::optional<gid_t> group)
+// Fills the new file, syncs it and renames it over target.
+void Commit(TSaveTemp& tmp, const std::string& target, const std::string& shown,
+            std::string_view bytes, unsigned mode, const timespec* mtime)
 {
-    std::string tmp = path + ".XXXXXX";
-    const int fd = ::mkstemp(tmp.data());
-    if (fd < 0)
-        throw EFCreateError(
-            Format("Datei %s kann nicht erstellt werden: %s", tmp.c_str(), std::strerror(errno)));
-    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
-    if (group)
-        (void)::fchown(fd, uid_t(-1), *group);  // a group this user may not give stays its own
-    bool ok = ::fchmod(fd, mode_t(mode)) == 0 && WriteAll(fd, bytes);
-    if (ok && mtime)
-        ok = SetModificationTimeAtLeast(fd, *mtime);
-    ok = ok && ::fsync(fd) == 0;
-    int err = errno;
-    ok = (::close(fd) == 0) && ok;
-    if (!ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
-        err = ok ? errno : err;
-        ::unlink(tmp.c_str());
-        throw EWriteError(
-            Format("Datei %s kann nicht geschrieben werden: %s", path.c_str(), std::strerror(err)));
+    const int fd = tmp.Fd();
+    const bool ok = ::fchmod(fd, mode_t(mode)) == 0 && WriteAll(fd, bytes) &&
+                    (!mtime || SetModificationTimeAtLeast(fd, *mtime)) && ::fsync(fd) == 0 &&
+                    tmp.RenameOver(target);
+    if (!ok)
+        ThrowWriteError(shown, errno);
+    SyncFolder(target);
+}
+
+// Writes target whole through a new file beside it.
+void WriteNew(const std::string& target, const std::string& shown, std::string_view bytes,
+              unsigned mode, const timespec* mtime)
+{
+    {
+        TSaveTemp tmp(target);
+        if (tmp.Fd() < 0) {
+            const int err = errno;
+            throw EFCreateError(Format("Datei %s kann nicht erstellt werden: %s", shown.c_str(),
+                                       NoNewFileReason(err, target)));
+        }
+        Commit(tmp, target, shown, bytes, mode, mtime);
     }
-    SyncFolder(path);
+    RemoveSaveLeftovers(target);
+}
+
+// Writes the existing file target over where it is. noNewFile tells why
+// no new file replaces it: the folder's refusal (an errno), or 0 where the
+// new file could not take the old one's owner, group or attributes.
+void Overwrite(const std::string& target, const std::string& shown, std::string_view bytes,
+               int noNewFile)
+{
+    TFd fd(::open(target.c_str(), O_RDWR | O_CLOEXEC));
+    if (fd.Get() < 0 && errno == EACCES)
+        fd.Reset(::open(target.c_str(), O_WRONLY | O_CLOEXEC));
+    if (fd.Get() < 0) {
+        const int err = errno;
+        const std::string folder = noNewFile ? NoNewFileReason(noNewFile, target) + " " : "";
+        throw EFCreateError(Format("Datei %s kann nicht geschrieben werden: %s%s", shown.c_str(),
+                                   folder, NotWritableReason(err)));
+    }
+    WriteInPlace(fd.Get(), shown, bytes);
+    RemoveSaveLeftovers(target);
 }
 
 // The file a save through path replaces: a link's target.
@@ -105,7 +110,7 @@ std::string Target(const std::string& path)
 void WriteFileAtomic(const std::string& path, std::string_view bytes, unsigned mode,
                      const timespec* mtime)
 {
-    Write(path, bytes, mode, mtime, std::nullopt);
+    WriteNew(path, path, bytes, mode, mtime);
 }
 
 void ReplaceFile(const std::string& path, std::string_view bytes)
@@ -113,14 +118,30 @@ void ReplaceFile(const std::string& path, std::string_view bytes)
     const std::string target = Target(path);
     struct stat st {};
     if (::stat(target.c_str(), &st) != 0) {
-        Write(target, bytes, 0644, nullptr, std::nullopt);
+        WriteNew(target, path, bytes, 0644, nullptr);
         return;
     }
     if (!S_ISREG(st.st_mode))
         throw EFCreateError(Format(
             "Datei %s kann nicht geschrieben werden. Sie ist keine reguläre Datei.", path.c_str()));
-    if (::access(target.c_str(), W_OK) != 0)
+    if (::access(target.c_str(), W_OK) != 0) {
+        const int err = errno;
         throw EFCreateError(Format("Datei %s kann nicht geschrieben werden: %s", path.c_str(),
-                                   std::strerror(errno)));
-    Write(target, bytes, st.st_mode & 07777, nullptr, st.st_gid);
+                                   NotWritableReason(err)));
+    }
+    int noNewFile = 0;
+    {
+        TSaveTemp tmp(target);
+        if (tmp.Fd() < 0) {
+            noNewFile = errno;
+            if (!FolderRefuses(noNewFile))
+                throw EFCreateError(Format("Datei %s kann nicht geschrieben werden: %s",
+                                           path.c_str(), NoNewFileReason(noNewFile, target)));
+        } else if (TakeOwnerAndAttributes(tmp.Fd(), target, st)) {
+            Commit(tmp, target, path, bytes, st.st_mode & 07777, nullptr);
+            RemoveSaveLeftovers(target);
+            return;
+        }
+    }
+    Overwrite(target, path, bytes, noNewFile);
 }

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/FileDescriptor.h"
 #include "platform/rtl/Stream.h"
 #include "platform/rtl/Strings.h"
 
@@ -81,29 +82,6 @@ bool CopyFile(const std::string& from, const std::string& to, bool failIfExists)
 
 namespace {
 
-class TFd {
-public:
-    explicit TFd(int fd) : fd_(fd) {}
-    ~TFd()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    TFd(const TFd&) = delete;
-    TFd& operator=(const TFd&) = delete;
-    int Get() const { return fd_; }
-    // Closes now; false when the close reports an error.
-    bool Close()
-    {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
-
 // Copies what remains of in to out; false with errno on failure.
 bool CopyBytes(int in, int out)
 {
@@ -114,14 +92,8 @@ bool CopyBytes(int in, int out)
             continue;
         if (got <= 0)
             return got == 0;
-        for (ssize_t done = 0; done < got;) {
-            const ssize_t n = ::write(out, buffer + done, std::size_t(got - done));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                return false;
-            done += n;
-        }
+        if (!WriteAll(out, std::string_view(buffer, std::size_t(got))))
+            return false;
     }
 }
 

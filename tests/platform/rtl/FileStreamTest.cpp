@@ -18,6 +18,8 @@
 #include "platform/rtl/Stream.h"
 #include "platform/rtl/StringList.h"
 #include "support/FileSizeLimit.h"
+#include "support/OtherUser.h"
+#include "support/PracticeFolder.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -375,6 +377,46 @@ TEST(FileStream, SaveToFileTellsAFullDiskAndKeepsTheOldFile)
     }
     m.SaveToFile(path);
     EXPECT_EQ(ReadFileBytes(path), std::string(5000, 'x'));
+}
+
+// In a practice's folder that takes no new file, both savers write the
+// file over where it is, as the group's other user; a full disk is told
+// and leaves the file whole.
+TEST(FileStream, SaveToFileWritesOverAFileWhoseFolderTakesNoNewOne)
+{
+    if (!CanActAsOtherUser())
+        GTEST_SKIP() << kNeedsRoot;
+    const PracticeFolder ordner(0755);
+    const std::string alt(3000, 'a');
+    const std::string path = ordner.Put("gespeichert.bin", alt);
+    const std::string neu = "erste Zeile\r\nzweite\r\n";
+    const std::string zuViel = std::string(5000, 'v') + "\r\n";
+    const std::function<void(const std::string&)> speichern[] = {
+        [&](const std::string& bytes) { TMemoryStream(bytes).SaveToFile(path); },
+        [&](const std::string& bytes) {
+            TStringList zeilen;
+            zeilen.SetText(bytes);
+            zeilen.SaveToFile(path);
+        },
+    };
+    for (const auto& s : speichern) {
+        EXPECT_EQ(AsOtherUser(praxis::kKollege,
+                              [&] {
+                                  s(neu);
+                                  return ReadFileBytes(path);
+                              }),
+                  neu);
+        const std::string voll = AsOtherUser(praxis::kKollege, [&] {
+            const FileSizeLimit grenze{100};
+            s(zuViel);
+            return std::string("kein Fehler");
+        });
+        EXPECT_EQ(voll.rfind("Ausnahme: Datei " + path + " ", 0), 0u) << voll;
+        EXPECT_NE(voll.find(std::strerror(EFBIG)), std::string::npos) << voll;
+        EXPECT_EQ(ReadFileBytes(path), neu);
+        ordner.Put("gespeichert.bin", alt);
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(ordner.Path()), {}), 1);
 }
 
 }  // namespace
