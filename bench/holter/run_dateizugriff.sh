@@ -38,16 +38,17 @@ for v in gepuffert ungepuffert; do
 done
 
 # Calls per step: a step runs from its access mark to the next mark. The
-# first pass finds the settings folders: those a settings file is renamed
-# into; a sync of such a folder or of a file in it is a settings sync.
+# first pass finds the settings folders: those of the settings files any
+# call names; a sync of such a folder or of a file in it is a settings sync.
 zaehlen() {
   awk '
     function einstellung(p) { return tolower(p) ~ /\.(reg|ini)$/ }
     function ordner(p) { sub(/\/[^\/]*$/, "", p); return p }
     NR == FNR {
-      if ($0 ~ /^[0-9]+ +rename(at2?)?\(/) {
-        n = split($0, teile, "\""); ziel = teile[n - 1]
-        if (einstellung(ziel)) ordnerliste[ordner(ziel)] = 1
+      zeile = $0
+      while (match(zeile, /[<"][^<>"]*[>"]/)) {
+        p = substr(zeile, RSTART + 1, RLENGTH - 2); zeile = substr(zeile, RSTART + RLENGTH)
+        if (einstellung(p)) ordnerliste[ordner(p)] = 1
       }
       next
     }

@@ -13,15 +13,15 @@
 class TSettingsBatch {
 public:
     TSettingsBatch();
-    // Writes what is held when Finish was not reached (an exception leaves
-    // the operation): the values set before it are kept. A failure to write
+    // Writes what is still held, as when an exception leaves the operation
+    // before Finish: the values set before it are kept. A failure to write
     // is not raised here.
     ~TSettingsBatch();
     TSettingsBatch(const TSettingsBatch&) = delete;
     TSettingsBatch& operator=(const TSettingsBatch&) = delete;
 
-    // Writes what is held (the outermost batch) and raises the first write's
-    // error after trying every file.
+    // Writes what is held and raises the first write's error after trying
+    // every file. In a nested batch it writes nothing: the outermost does.
     void Finish();
 
     // The writes a store holds for one file in this thread's batch.
