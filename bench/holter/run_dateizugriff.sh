@@ -11,7 +11,10 @@
 # strace, which tells the calls on our own files from those of the
 # in-process database engine (its database file, its lock and message
 # files) by the file each call names, and counts lseek and fstat as
-# "seeks"; strace slows the run, its CPU times are not used.
+# "seeks"; strace slows the run, its CPU times are not used. Under strace
+# it also counts, per step, how often a settings file (.reg, .ini) was
+# replaced (renamed into place) and the syncs of those files and their
+# folder.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/../.." && pwd)"
 build="${ORVANO_BUILD_DIR:-$top/build}"
@@ -29,28 +32,50 @@ for v in gepuffert ungepuffert; do
   "$programm" --benchmark_format=json --benchmark_out="$aus/$v.json" >/dev/null
   if [ "${1:-}" != "--ohne-strace" ]; then
     strace -f -y -qq -s 0 --seccomp-bpf -o "$aus/$v.strace" \
-      -e trace=read,write,pread64,pwrite64,readv,writev,preadv,pwritev,lseek,newfstatat,access \
+      -e trace=read,write,pread64,pwrite64,readv,writev,preadv,pwritev,lseek,newfstatat,access,rename,renameat,renameat2,fsync,fdatasync \
       "$programm" >/dev/null
   fi
 done
 
-# Calls per step: a step runs from its access mark to the next mark.
+# Calls per step: a step runs from its access mark to the next mark. The
+# first pass finds the settings folders: those of the settings files any
+# call names; a sync of such a folder or of a file in it is a settings sync.
 zaehlen() {
   awk '
+    function einstellung(p) { return tolower(p) ~ /\.(reg|ini)$/ }
+    function ordner(p) { sub(/\/[^\/]*$/, "", p); return p }
+    NR == FNR {
+      zeile = $0
+      while (match(zeile, /[<"][^<>"]*[>"]/)) {
+        p = substr(zeile, RSTART + 1, RLENGTH - 2); zeile = substr(zeile, RSTART + RLENGTH)
+        if (einstellung(p)) ordnerliste[ordner(p)] = 1
+      }
+      next
+    }
     /access\("\/bench-schritt\// {
       match($0, /bench-schritt\/[^"]*/); schritt = substr($0, RSTART + 14, RLENGTH - 14); next
     }
     schritt == "" || schritt == "ende" { next }
     match($0, /^[0-9]+ +[a-z0-9]+\(/) {
       aufruf = substr($0, RSTART, RLENGTH - 1); sub(/^[0-9]+ +/, "", aufruf)
+      if (aufruf ~ /^rename/) {
+        n = split($0, teile, "\"")
+        if (einstellung(teile[n - 1])) n_[schritt " settings_replaces"]++
+        next
+      }
       pfad = ""
       if (match($0, /\(-?[0-9]+<[^>]*>/)) pfad = substr($0, RSTART, RLENGTH)
+      if (aufruf ~ /sync/) {
+        datei = pfad; sub(/^\(-?[0-9]+</, "", datei); sub(/>$/, "", datei)
+        if (datei in ordnerliste || ordner(datei) in ordnerliste) n_[schritt " settings_syncs"]++
+        next
+      }
       wer = pfad ~ /\.fdb>|firebird|\/proc\/self\/io/ ? "engine" : "eigen"
       if (pfad ~ /\/proc\/self\/io/) next
       art = aufruf ~ /read/ ? "reads" : aufruf ~ /write/ ? "writes" : "seeks"
-      n[schritt " " wer "_" art]++
+      n_[schritt " " wer "_" art]++
     }
-    END { for (k in n) print k, n[k] }' "$1"
+    END { for (k in n_) print k, n_[k] }' "$1" "$1"
 }
 for v in gepuffert ungepuffert; do
   [ -f "$aus/$v.strace" ] && zaehlen "$aus/$v.strace" > "$aus/$v.calls"
@@ -86,6 +111,12 @@ for modus in ("raw_file", "database"):
                 if key in cg or key in cu:
                     print("%-9s %-7s %-18s %14d %14d" % (modus, schritt, titel + " " + art,
                                                          cg.get(key, 0), cu.get(key, 0)))
+        if cg or cu:
+            for art, titel in (("settings_replaces", "settings replaced"),
+                               ("settings_syncs", "settings syncs")):
+                key = (modus + "/" + schritt, art)
+                print("%-9s %-7s %-18s %14d %14d" % (modus, schritt, titel,
+                                                     cg.get(key, 0), cu.get(key, 0)))
 gleich = True
 for modus in ("raw_file", "database"):
     print(modus, "buffered:  ", g[modus].get("label", g[modus].get("error_message", "")))

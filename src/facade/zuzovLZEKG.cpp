@@ -31,6 +31,7 @@
 #include "platform/rtl/Strings.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/Registry.h"
+#include "platform/sys/SettingsBatch.h"
 #include "db/record/saves/LostInsert.h"
 #include "records/edcPatient.h"
 #include "records/edcblob.h"
@@ -82,16 +83,18 @@ int Abgeschnitten(double wert, double faktor)
     return int(std::trunc(wert * faktor + (wert < 0 ? -1e-9 : 1e-9)));
 }
 
-// Opens key (creating it) and runs the writes; false when the key cannot
-// be opened or a write fails.
+// Opens key (creating it) and runs the writes, which replace the file once;
+// false when the key cannot be opened or a write fails.
 template <class Fn>
 bool Schreibe(const char* key, Fn&& schreiben)
 {
     try {
+        TSettingsBatch geschrieben;
         TRegistry reg(HKEY_LOCAL_MACHINE);
         if (!reg.OpenKey(key, true))
             return false;
         schreiben(reg);
+        geschrieben.Finish();
         return true;
     } catch (const std::exception&) {
         return false;
@@ -404,6 +407,7 @@ bool TZuzOV::LZEKGAnalyseParameterAusRegistryLesen(
     int& nSTachHF, double& dPause1, double& dPause2, double& dPause3, bool& bKeineSAusw,
     double& dVVorzeitProzent, double& dSVorzeitProzent, bool& bHES)
 {
+    TSettingsBatch vorgaben;  // the defaults written at once
     TRegistry reg(HKEY_LOCAL_MACHINE);
     if (!reg.OpenKey(kLZEKGAnalyseKey, true))
         return false;
@@ -424,6 +428,7 @@ bool TZuzOV::LZEKGAnalyseParameterAusRegistryLesen(
     // Without a stored value the flag is off; none is written.
     bKeineSAusw = reg.ValueExists("bKeineSAusw") && reg.ReadBool("bKeineSAusw");
     reg.CloseKey();
+    vorgaben.Finish();
     LZEKGKanalRegel(nKanalAnzahl, nAnalyseKanal, nReferenzKanal);
     return true;
 }
@@ -453,6 +458,7 @@ bool TZuzOV::LZEKGStreifenAuswahlAusRegistryLesen(TEKGEreignisArten& eaArten, in
                                                   int& nStrMinAbstGlBez)
 {
     eaArten.Clear();
+    TSettingsBatch vorgaben;  // the defaults written at once
     TRegistry reg(HKEY_LOCAL_MACHINE);
     if (!reg.OpenKey(kLZEKGStreifenKey, true))
         return false;
@@ -466,5 +472,6 @@ bool TZuzOV::LZEKGStreifenAuswahlAusRegistryLesen(TEKGEreignisArten& eaArten, in
     for (std::size_t i = 0; i < grenzen.size(); ++i)
         *grenzen[i] = ReadIntegerOrWriteDefault(reg, kStreifenGrenzen[i], kStreifenGrenzeVorgabe);
     reg.CloseKey();
+    vorgaben.Finish();
     return true;
 }

@@ -10,6 +10,7 @@
 #include "facade/zuzov.h"
 #include "platform/rtl/Strings.h"
 #include "platform/sys/Files.h"
+#include "platform/sys/SettingsBatch.h"
 #include "platform/sys/System.h"
 
 namespace {
@@ -58,6 +59,7 @@ bool HasServerPart(const std::string& file)
 // the source key is not created. Copying is best effort.
 void CopyKey(HKEY fromRoot, const char* fromKey, HKEY toRoot, const char* toKey, bool overwrite)
 try {
+    TSettingsBatch kopiert;
     TRegistry from(fromRoot), to(toRoot);
     if (!from.OpenKeyReadOnly(fromKey) || !to.OpenKey(toKey, true))
         return;
@@ -73,6 +75,7 @@ try {
     for (const char* name : kCopyFlags)
         if (wanted(name))
             to.WriteBool(name, from.ReadBool(name));
+    kopiert.Finish();
 } catch (const std::exception&) {
     // a key that may not be written keeps its values
 }
@@ -130,6 +133,7 @@ void TZuzOV::LadeRegistry_Intern(HKEY root, const std::string& path)
 {
     ReadComputerName();
     try {
+        TSettingsBatch vorgaben;  // the defaults written at once
         TRegistry reg(root);
         if (reg.OpenKey(path, true)) {
             ReadMainValues(reg);
@@ -140,6 +144,7 @@ void TZuzOV::LadeRegistry_Intern(HKEY root, const std::string& path)
             ReadAltDBValues(reg);
             reg.CloseKey();
         }
+        vorgaben.Finish();
         settingsError_.clear();
     } catch (const Exception& e) {
         if (e.Message() != settingsError_)
@@ -270,6 +275,7 @@ void TZuzOV::SpeichereRegistry()
 void TZuzOV::SpeichereRegistry_Intern(HKEY root, const std::string& path)
 {
     try {
+        TSettingsBatch geschrieben;
         TRegistry reg(root);
         if (!reg.OpenKey(path, true))
             return;
@@ -281,6 +287,7 @@ void TZuzOV::SpeichereRegistry_Intern(HKEY root, const std::string& path)
         reg.WriteInteger("Protocol", ibpProtocol_);
         reg.WriteBool("StartLocalIB", bStartLocalIB);
         reg.WriteString("asRawFilePath", asRawFilePath_);
+        geschrieben.Finish();
     } catch (const std::exception&) {
         // A workstation without the right to write keeps working settings.
     }

@@ -6,12 +6,15 @@
 
 #include "platform/sys/Files.h"
 #include "platform/sys/Registry.h"
+#include "platform/sys/SettingsBatch.h"
 #include "platform/sys/System.h"
 
 namespace {
 
 // One key of the store, opened with creation. Each value is read on its
-// own: a failure leaves that member as it was and touches nothing else.
+// own: a failure leaves that member as it was and touches nothing else. The
+// key and the defaults it writes reach the file at once, when it closes; a
+// failure to write them is not raised, as for a single value.
 class TSchluessel {
 public:
     explicit TSchluessel(const char* key) : reg_(HKEY_LOCAL_MACHINE)
@@ -112,6 +115,7 @@ private:
         }
     }
 
+    TSettingsBatch geschrieben_;
     TRegistry reg_;
     bool offen_ = false;
 };
@@ -217,6 +221,7 @@ void FensterHRVLesen(TLZEKGEinstellungen& e)
 
 void LZEKGEinstellungenLesen(TLZEKGEinstellungen& e)
 {
+    TSettingsBatch geschrieben;  // the defaults of every key at once
     if (e.asLogFileDir.empty())
         e.asLogFileDir = ProgramDir() + "Log";
     DebugLesen(e);

@@ -17,6 +17,7 @@
 #include "holter/edclzEKGParAufn.h"
 #include "holter/edclzekgParAusw.h"
 #include "platform/rtl/StringList.h"
+#include "platform/sys/SettingsBatch.h"
 #include "records/edcPatient.h"
 #include "records/edcblob.h"
 
@@ -55,7 +56,9 @@ TLangzeitEKG::TLangzeitEKG(const AnsiString& patientKey, TdmPat* dm, TPatient* p
     for (auto* l : {&ekgklN, &ekgklV, &ekgklS, &ekgklU, &ekgklA, &ekgklP})
         *l = std::make_unique<TEKGKomplexList>();
     DetektorTemplatesErneuern();
-    // The settings first: the event lists take their cap from them.
+    // The settings first: the event lists take their cap from them. The
+    // defaults they and the spike list write reach the file at once.
+    TSettingsBatch einstellungen;
     LZEKGEinstellungenLesen(Einstellungen);
     ErzeugeEreignisListe();
     ekgelSavedManualEvents = std::make_unique<TEKGEreignisList>();

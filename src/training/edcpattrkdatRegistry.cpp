@@ -6,6 +6,7 @@
 #include "db/record/messages/ErrorBox.h"
 #include "platform/rtl/Variant.h"
 #include "platform/sys/Registry.h"
+#include "platform/sys/SettingsBatch.h"
 #include "records/edcPatient.h"
 #include "training/edcpattrkdat.h"
 
@@ -82,6 +83,7 @@ void Lesen(TRegistry& reg, const TWert& w, V& v)
 
 void TPatTrKDat::LadeRegistry(bool bNurOeBH)
 {
+    TSettingsBatch geschrieben;  // the key and its defaults written at once
     TRegistry reg(HKEY_LOCAL_MACHINE);
     try {
         if (!reg.OpenKey(kTrainingskenndatenKey, true))
@@ -106,6 +108,7 @@ void TPatTrKDat::LadeRegistry(bool bNurOeBH)
             o.nAGHF = 220 - patAkt->EsName("AktAlter")->vWert.AsInteger();
         bTKBedingtesSpeichernAktiv =
             ReadBoolOrWriteDefault(reg, "TKBedingtesSpeichernAktiv", false);
+        geschrieben.Finish();
     });
     reg.CloseKey();
 }

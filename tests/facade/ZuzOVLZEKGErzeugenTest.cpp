@@ -36,6 +36,7 @@
 #include "platform/rtl/StringList.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/Registry.h"
+#include "support/FileWrites.h"
 #include "support/TempDir.h"
 #include "support/db/QuillstoreDatabase.h"
 
@@ -122,6 +123,21 @@ TEST_F(ZuzOVLZEKGErzeugen, RecordingIsAnalysedStoredAndItsFileDeleted)
     std::unique_ptr<TLangzeitEKG> r(facade->LadeLangzeitEKG(key, nullptr));
     ASSERT_TRUE(r);
     EXPECT_EQ(r->ekgklKomplexe->Count(), l->ekgklKomplexe->Count());
+}
+
+// A creation and a load whose settings the store holds already write none.
+TEST_F(ZuzOVLZEKGErzeugen, ASecondCreationLeavesTheSettingsFileAsItIs)
+{
+    std::unique_ptr<TLangzeitEKG> l(Erzeugen(false));
+    ASSERT_TRUE(l);
+    WriteFileAtomic(datei, Aufzeichnung());
+    FileWrites writes(TRegistry::RootFileName(HKEY_LOCAL_MACHINE));
+    l.reset(Erzeugen(false));
+    ASSERT_TRUE(l);
+    facade->SetbAktiv(true);
+    std::unique_ptr<TLangzeitEKG> r(facade->LadeLangzeitEKG(VarToStr(l->ePK->vWert), nullptr));
+    ASSERT_TRUE(r);
+    EXPECT_EQ(writes.Count(), 0);
 }
 
 // An analysis without the detectors and filters the host supplies, or with

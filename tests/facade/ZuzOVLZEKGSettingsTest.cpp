@@ -18,6 +18,7 @@
 #include "platform/ui/MessageBoxRecorder.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/StdCtrls.h"
+#include "support/FileWrites.h"
 #include "support/SettingsFixture.h"
 
 namespace {
@@ -84,10 +85,12 @@ protected:
 
 TEST_F(ZuzOVLZEKGSettings, EmptyStoreGivesTheDefaultsAndKeepsThem)
 {
+    FileWrites writes(TRegistry::RootFileName(HKEY_LOCAL_MACHINE));
     Analyse a = Fremd();
     a.kanaele = 3;
     ASSERT_TRUE(Lesen(a));
     EXPECT_EQ(a, Analyse{});
+    EXPECT_EQ(writes.Count(), 1);  // the key and its defaults at once
 
     TRegistry analyse = Key(kLZEKGAnalyseKey);
     const std::pair<const char*, int> werte[] = {
@@ -116,12 +119,20 @@ TEST_F(ZuzOVLZEKGSettings, EmptyStoreGivesTheDefaultsAndKeepsThem)
          {"bEMinRR", "bEPause", "bEVorhofFlimmernFlattern", "bEPatEvent", "bESchrittmacher"})
         EXPECT_TRUE(streifen.ReadBool(flag)) << flag;
     EXPECT_EQ(streifen.ReadInteger("nStrMinAbstGlBez"), 15);
+    EXPECT_EQ(writes.Count(), 1);
+
+    // Read again, nothing is written.
+    ASSERT_TRUE(Lesen(a));
+    ASSERT_TRUE(StreifenLesen(arten, g));
+    EXPECT_EQ(writes.Count(), 0);
 }
 
 TEST_F(ZuzOVLZEKGSettings, WrittenValuesAreTruncatedAndReadBack)
 {
     Analyse a{3, 2, 3, 8, 7, 110, 45, 130, 140, 2.55, 2.3, 3.9, true, 25.9, 30.0, true};
+    FileWrites writes(TRegistry::RootFileName(HKEY_LOCAL_MACHINE));
     ASSERT_TRUE(Schreiben(a));
+    EXPECT_EQ(writes.Count(), 1);  // every value at once
     TRegistry analyse = Key(kLZEKGAnalyseKey);
     EXPECT_EQ(analyse.ReadInteger("nPause1Dauer10"), 25);
     // 2.3 * 10 is 22.999... in binary; one decimal is what the dialog gives.

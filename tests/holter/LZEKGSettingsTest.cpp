@@ -8,6 +8,7 @@
 #include "platform/sys/Files.h"
 #include "platform/sys/Registry.h"
 #include "platform/sys/System.h"
+#include "support/FileWrites.h"
 #include "support/SettingsFixture.h"
 
 namespace {
@@ -31,7 +32,11 @@ protected:
 
 TEST_F(LZEKGSettings, EmptyStoreGetsEveryDefaultAndKeepsThem)
 {
+    FileWrites writes(TRegistry::RootFileName(HKEY_LOCAL_MACHINE));
     const TLZEKGEinstellungen e = Gelesen();
+    // The record's own defaults (two reads) and every Holter key and default
+    // at once.
+    EXPECT_LE(writes.Count(), 3);
     TLZEKGEinstellungen d;
     d.asLogFileDir = ProgramDir() + "Log";
     EXPECT_TRUE(e == d);
@@ -52,6 +57,7 @@ TEST_F(LZEKGSettings, EmptyStoreGetsEveryDefaultAndKeepsThem)
 
     const std::string store = ReadFileBytes(TRegistry::RootFileName(HKEY_LOCAL_MACHINE));
     EXPECT_TRUE(Gelesen() == e);
+    EXPECT_EQ(writes.Count(), 0);
     EXPECT_EQ(ReadFileBytes(TRegistry::RootFileName(HKEY_LOCAL_MACHINE)), store);
 }
 

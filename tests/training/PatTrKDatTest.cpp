@@ -10,6 +10,7 @@
 #include "platform/sys/Registry.h"
 #include "platform/ui/MessageBoxRecorder.h"
 #include "records/edcPatient.h"
+#include "support/FileWrites.h"
 #include "support/SettingsFixture.h"
 #include "training/LastProfilStruct.h"
 #include "training/edcLastprofil.h"
@@ -49,7 +50,11 @@ std::string Oebh(int32_t magic, int32_t al, int32_t sh, int32_t sd, int32_t maxl
 
 TEST_F(PatTrKDatTest, FirstConstructionWritesTheDefaultsAndASecondReadsThem)
 {
+    FileWrites writes(TRegistry::RootFileName(HKEY_LOCAL_MACHINE));
     TPatTrKDat first(nullptr);
+    // The record's own defaults (two reads) and the key with its defaults at
+    // once.
+    EXPECT_LE(writes.Count(), 3);
     EXPECT_EQ(ValueCount(), 34);
     TRegistry reg = Key();
     EXPECT_EQ(reg.GetDataType("Trainingsart"), rdString);
@@ -66,7 +71,9 @@ TEST_F(PatTrKDatTest, FirstConstructionWritesTheDefaultsAndASecondReadsThem)
 
     reg.WriteInteger("HFMax", 120);
     reg.WriteFloat("LBA1V", 1.5);
+    writes.Count();  // the two writes above
     TPatTrKDat second(nullptr);
+    EXPECT_EQ(writes.Count(), 0);
     EXPECT_EQ(ValueCount(), 34);
     EXPECT_EQ(second.EsName("HFMax")->vWert, Variant(int32_t(120)));
     EXPECT_EQ(second.EsName("Trainingsart")->vWert, Variant("TRBFKL"));

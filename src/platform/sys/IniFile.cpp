@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/rtl/StringList.h"
@@ -176,9 +177,10 @@ std::shared_ptr<const IniLines> Load(const std::string& path)
     return Cache().Read(path);
 }
 
-void Edit(const std::string& path, const std::function<void(IniLines&)>& change)
+// change may run more than once, and later in a batch: it owns what it uses.
+void Edit(const std::string& path, std::function<void(IniLines&)> change)
 {
-    Cache().Update(path, [&](IniLines& lines) {
+    Cache().Update(path, [change = std::move(change)](IniLines& lines) {
         const std::vector<std::string> before = lines.Lines();
         change(lines);
         return lines.Lines() != before;
@@ -219,7 +221,7 @@ void TIniFile::WriteString(std::string_view section, std::string_view ident, std
         sec.find_first_of("\r\n") != std::string::npos ||
         id.find_first_of("=\r\n") != std::string::npos)
         throw EIniFileException("Ungültiger Eintrag für " + path_);
-    Edit(path_, [&](IniLines& l) { l.Write(sec, id, value); });
+    Edit(path_, [sec, id, value = std::string(value)](IniLines& l) { l.Write(sec, id, value); });
 }
 
 void TIniFile::WriteInteger(std::string_view section, std::string_view ident, int value)
@@ -276,10 +278,12 @@ void TIniFile::ReadSectionValues(std::string_view section, TStringList& values) 
 
 void TIniFile::EraseSection(std::string_view section)
 {
-    Edit(path_, [&](IniLines& l) { l.EraseSection(section); });
+    Edit(path_, [section = std::string(section)](IniLines& l) { l.EraseSection(section); });
 }
 
 void TIniFile::DeleteKey(std::string_view section, std::string_view ident)
 {
-    Edit(path_, [&](IniLines& l) { l.DeleteKey(section, ident); });
+    Edit(path_, [section = std::string(section), ident = std::string(ident)](IniLines& l) {
+        l.DeleteKey(section, ident);
+    });
 }

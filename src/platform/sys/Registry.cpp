@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Strings.h"
@@ -54,10 +55,24 @@ std::shared_ptr<const TRegFile> Load(HKEY root)
     return AsRegistryError([&] { return Cache(root).Read(FilePath(root)); });
 }
 
-// change may run twice (see TSettingsCache::Update).
-void Update(HKEY root, const TSettingsCache<TRegFile>::Change& change)
+// change may run more than once, and later in a batch (see
+// TSettingsCache::Update). True when it altered the file.
+bool Update(HKEY root, TSettingsCache<TRegFile>::Change change)
 {
-    AsRegistryError([&] { Cache(root).Update(FilePath(root), change, [] { SettingsFolder(); }); });
+    return AsRegistryError([&] {
+        return Cache(root).Update(FilePath(root), std::move(change), [] { SettingsFolder(); });
+    });
+}
+
+// Creates the key at path when it is missing.
+TSettingsCache<TRegFile>::Change CreateKeyChange(std::string path)
+{
+    return [path = std::move(path)](TRegFile& f) {
+        if (f.FindKey(path))
+            return false;
+        f.CreateKey(path);
+        return true;
+    };
 }
 
 std::string Join(const std::string& base, std::string_view rel)
@@ -121,12 +136,7 @@ bool TRegistry::OpenKey(std::string_view key, bool create)
     if (!exists && !create)
         return false;
     if (!exists)
-        Update(root_, [&](TRegFile& f) {
-            if (f.FindKey(path))
-                return false;
-            f.CreateKey(path);
-            return true;
-        });
+        Update(root_, CreateKeyChange(path));
     path_ = path;
     open_ = true;
     readOnly_ = false;
@@ -153,22 +163,13 @@ void TRegistry::CloseKey()
 
 bool TRegistry::CreateKey(std::string_view key)
 {
-    std::string path = Resolve(key);
-    Update(root_, [&](TRegFile& f) {
-        if (f.FindKey(path))
-            return false;
-        f.CreateKey(path);
-        return true;
-    });
+    Update(root_, CreateKeyChange(Resolve(key)));
     return true;
 }
 
 bool TRegistry::DeleteKey(std::string_view key)
 {
-    std::string path = Resolve(key);
-    bool deleted = false;
-    Update(root_, [&](TRegFile& f) { return deleted = f.DeleteKey(path); });
-    return deleted;
+    return Update(root_, [path = Resolve(key)](TRegFile& f) { return f.DeleteKey(path); });
 }
 
 bool TRegistry::KeyExists(std::string_view key)
@@ -186,12 +187,10 @@ bool TRegistry::ValueExists(std::string_view name)
 bool TRegistry::DeleteValue(std::string_view name)
 {
     RequireWritable();
-    bool deleted = false;
-    Update(root_, [&](TRegFile& f) {
-        TRegFile::Key* k = f.FindKey(path_);
-        return deleted = k && TRegFile::DeleteValue(*k, name);
+    return Update(root_, [key = path_, name = std::string(name)](TRegFile& f) {
+        TRegFile::Key* k = f.FindKey(key);
+        return k && TRegFile::DeleteValue(*k, name);
     });
-    return deleted;
 }
 
 void TRegistry::GetKeyNames(TStringList& list)
@@ -288,9 +287,9 @@ int TRegistry::ReadBinaryData(std::string_view name, void* buffer, int bufSize)
 
 namespace {
 void WriteTyped(HKEY root, const std::string& keyPath, std::string_view name, TRegDataType type,
-                const std::string& data)
+                std::string data)
 {
-    Update(root, [&](TRegFile& f) {
+    Update(root, [keyPath, name = std::string(name), type, data = std::move(data)](TRegFile& f) {
         TRegFile::Key& k = f.CreateKey(keyPath);
         TRegFile::Value* v = TRegFile::FindValue(k, name);
         if (v && v->type == type && v->data == data)

@@ -1,22 +1,28 @@
 // The settings store keeps parsed files in memory: what another process
 // writes is seen at the next read, a write that changes nothing touches no
-// file, and concurrent writers lose nothing.
+// file, a batch replaces each file once, and concurrent writers lose
+// nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <stdexcept>
 #include <sys/stat.h>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "ChildProcess.h"
+#include "support/FileWrites.h"
 #include "platform/rtl/StringList.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/IniFile.h"
 #include "platform/sys/RegFile.h"
 #include "platform/sys/Registry.h"
+#include "platform/sys/SettingsBatch.h"
 #include "platform/sys/SettingsFile.h"
 #include "support/SettingsFixture.h"
 
@@ -38,6 +44,22 @@ protected:
         struct stat st {};
         EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
         return st;
+    }
+    // The values of kKey as the file on disk holds them, "name=value".
+    static std::vector<std::string> OnDisk()
+    {
+        const TRegFile f =
+            TRegFile::Parse(ReadFileBytes(RegPath()), "HKEY_CURRENT_USER", RegPath());
+        std::vector<std::string> values;
+        if (const TRegFile::Key* k = f.FindKey(kKey))
+            for (const TRegFile::Value& v : k->values)
+                values.push_back(v.name + "=" + v.data);
+        return values;
+    }
+    static bool OnDisk(const std::string& nameValue)
+    {
+        const std::vector<std::string> values = OnDisk();
+        return std::find(values.begin(), values.end(), nameValue) != values.end();
     }
 };
 
@@ -185,10 +207,14 @@ TEST_F(SettingsStore, ThreadsWritingAtOnceLoseNothing)
     constexpr int kWrites = 25;
     Key().WriteInteger("Start", 0);
     std::vector<std::thread> threads;
+    // Half the threads write in batches of five.
     for (int t = 0; t < kThreads; ++t)
         threads.emplace_back([t] {
             TRegistry reg = Key();
+            std::optional<TSettingsBatch> batch;
             for (int i = 0; i < kWrites; ++i) {
+                if (t % 2 && i % 5 == 0)
+                    batch.emplace();
                 reg.WriteInteger("t" + std::to_string(t) + "_" + std::to_string(i), i);
                 reg.ReadInteger("Start");
             }
@@ -204,4 +230,162 @@ TEST_F(SettingsStore, ThreadsWritingAtOnceLoseNothing)
     const TRegFile::Key* key = onDisk.FindKey(kKey);
     ASSERT_NE(key, nullptr);
     EXPECT_EQ(key->values.size(), std::size_t(1 + kThreads * kWrites));
+}
+
+TEST_F(SettingsStore, ABatchReplacesEachFileItChangesOnce)
+{
+    TRegistry reg = Key();
+    reg.WriteString("Start", "0");
+    TIniFile ini("TEST.INI");
+    ini.WriteString("Abschnitt", "Alt", "0");
+    TRegistry machine(HKEY_LOCAL_MACHINE);
+    ASSERT_TRUE(machine.OpenKey(kKey, true));
+    FileWrites regWrites(RegPath()), iniWrites(ini.FileName()),
+        machineWrites(TRegistry::RootFileName(HKEY_LOCAL_MACHINE));
+    {
+        TSettingsBatch batch;
+        for (int i = 0; i < 40; ++i)
+            reg.WriteString("Wert" + std::to_string(i), std::to_string(i));
+        TRegistry second;
+        ASSERT_TRUE(second.OpenKey("\\Software\\Kestrel\\Zweiter", true));
+        second.WriteInteger("Zahl", 2);
+        for (int i = 0; i < 5; ++i)
+            ini.WriteInteger("Abschnitt", "Neu" + std::to_string(i), i);
+        ini.DeleteKey("Abschnitt", "Alt");
+        {
+            TSettingsBatch inner;
+            reg.WriteString("Innen", "1");
+        }
+        // This thread reads what the batch holds; the files are as they were.
+        EXPECT_EQ(reg.ReadString("Wert7"), "7");
+        EXPECT_EQ(reg.ReadString("Innen"), "1");
+        EXPECT_EQ(second.ReadInteger("Zahl"), 2);
+        EXPECT_EQ(ini.ReadInteger("Abschnitt", "Neu3", -1), 3);
+        EXPECT_FALSE(ini.ValueExists("Abschnitt", "Alt"));
+        EXPECT_EQ(regWrites.Count() + iniWrites.Count(), 0);
+        EXPECT_FALSE(OnDisk("Wert7=7"));
+
+        batch.Finish();
+        EXPECT_EQ(regWrites.Count(), 1);
+        EXPECT_EQ(iniWrites.Count(), 1);
+    }
+    EXPECT_EQ(regWrites.Count(), 0);
+    EXPECT_EQ(machineWrites.Count(), 0);
+    EXPECT_EQ(OnDisk().size(), 42u);
+    EXPECT_TRUE(OnDisk("Wert39=39"));
+    EXPECT_TRUE(OnDisk("Innen=1"));
+    EXPECT_NE(ReadFileBytes(RegPath()).find("[HKEY_CURRENT_USER\\Software\\Kestrel\\Zweiter]"),
+              std::string::npos);
+    const std::string iniText = ReadFileBytes(ini.FileName());
+    EXPECT_NE(iniText.find("Neu4=4"), std::string::npos);
+    EXPECT_EQ(iniText.find("Alt="), std::string::npos);
+    EXPECT_EQ(Stat(RegPath()).st_mode & 0777, 0600u);
+}
+
+// Values changed and changed back within one batch leave the file's text
+// as it was: the file is not replaced.
+TEST_F(SettingsStore, ABatchThatLeavesTheTextAsItWasReplacesNothing)
+{
+    TRegistry reg = Key();
+    reg.WriteString("Text", "gleich");
+    TIniFile ini("TEST.INI");
+    ini.WriteString("Abschnitt", "Text", "gleich");
+    const struct stat before = Stat(RegPath());
+    FileWrites regWrites(RegPath()), iniWrites(ini.FileName());
+    {
+        TSettingsBatch batch;
+        reg.WriteString("Text", "anders");
+        reg.WriteString("Neu", "1");
+        reg.WriteString("Text", "gleich");
+        reg.DeleteValue("Neu");
+        ini.WriteString("Abschnitt", "Text", "anders");
+        ini.WriteString("Abschnitt", "Text", "gleich");
+        batch.Finish();
+    }
+    EXPECT_EQ(regWrites.Count(), 0);
+    EXPECT_EQ(iniWrites.Count(), 0);
+    EXPECT_EQ(Stat(RegPath()).st_ino, before.st_ino);
+    EXPECT_EQ(Stat(RegPath()).st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+}
+
+// Two processes set values in turn, each in a batch: every value is kept,
+// a value both set has what was set last, and each reads what the other
+// wrote before.
+TEST_F(SettingsStore, ValuesTwoProcessesSetInTurnAreAllKept)
+{
+    Key().WriteString("Start", "0");
+    StepChild child({
+        [] {
+            TSettingsBatch batch;
+            TRegistry reg = Key();
+            reg.WriteString("Kind1", "a");
+            reg.WriteString("Geteilt", "Kind");
+            reg.WriteString("Kind2", "b");
+            batch.Finish();
+            return true;
+        },
+        [] {
+            Key().WriteString("Kind3", "c");
+            return true;
+        },
+        [] {
+            TRegistry reg = Key();
+            return reg.ReadString("Eltern1") == "1" && reg.ReadString("Eltern2") == "2" &&
+                   reg.ReadString("Geteilt") == "Eltern";
+        },
+    });
+    {
+        TSettingsBatch batch;
+        TRegistry reg = Key();
+        reg.WriteString("Eltern1", "1");
+        ASSERT_TRUE(child.Step());
+        EXPECT_EQ(reg.ReadString("Kind1"), "a");
+        EXPECT_EQ(reg.ReadString("Eltern1"), "1");
+        reg.WriteString("Geteilt", "Eltern");
+        reg.WriteString("Eltern2", "2");
+        ASSERT_TRUE(child.Step());
+        batch.Finish();
+        EXPECT_EQ(reg.ReadString("Kind3"), "c");
+    }
+    ASSERT_TRUE(child.Step());
+    EXPECT_EQ(child.Wait(), 0);
+    for (const char* value :
+         {"Start=0", "Kind1=a", "Kind2=b", "Kind3=c", "Eltern1=1", "Eltern2=2", "Geteilt=Eltern"})
+        EXPECT_TRUE(OnDisk(value)) << value;
+}
+
+TEST_F(SettingsStore, AnExceptionInsideABatchStillStoresWhatWasSetBeforeIt)
+{
+    TRegistry reg = Key();
+    TIniFile ini("TEST.INI");
+    FileWrites regWrites(RegPath());
+    EXPECT_THROW(
+        {
+            TSettingsBatch batch;
+            reg.WriteString("Vorher", "1");
+            ini.WriteString("Abschnitt", "Vorher", "1");
+            throw std::runtime_error("Abbruch");
+        },
+        std::runtime_error);
+    EXPECT_EQ(regWrites.Count(), 1);
+    EXPECT_TRUE(OnDisk("Vorher=1"));
+    EXPECT_NE(ReadFileBytes(ini.FileName()).find("Vorher=1"), std::string::npos);
+}
+
+// A file damaged while a batch held writes for it stays as it is; the other
+// files are written, and Finish raises the damage.
+TEST_F(SettingsStore, ABatchNeverOverwritesADamagedFile)
+{
+    TRegistry reg = Key();
+    TIniFile ini("TEST.INI");
+    const std::string damaged = "kein Einstellungstext\r\n";
+    {
+        TSettingsBatch batch;
+        reg.WriteString("Wert", "1");
+        ini.WriteString("Abschnitt", "Wert", "1");
+        std::ofstream(RegPath(), std::ios::binary | std::ios::trunc) << damaged;
+        EXPECT_THROW(batch.Finish(), ERegistryException);
+    }
+    EXPECT_EQ(ReadFileBytes(RegPath()), damaged);
+    EXPECT_NE(ReadFileBytes(ini.FileName()).find("Wert=1"), std::string::npos);
 }

@@ -1,13 +1,16 @@
 #include "db/record/object/ZuzOVRegistry.h"
 
 #include "platform/sys/Registry.h"
+#include "platform/sys/SettingsBatch.h"
 
 namespace {
 
-// Reads the values into result, which holds what a value gets that cannot be read.
+// Reads the values into result, which holds what a value gets that cannot be
+// read. The key and the defaults it writes reach the file at once.
 void ReadInto(std::vector<int>& result, std::initializer_list<std::pair<const char*, int>> values)
 {
     try {
+        TSettingsBatch defaults;
         TRegistry reg(HKEY_LOCAL_MACHINE);
         if (!reg.OpenKey(kZuzOVKey, true))
             return;
@@ -22,6 +25,7 @@ void ReadInto(std::vector<int>& result, std::initializer_list<std::pair<const ch
             ++i;
         }
         reg.CloseKey();
+        defaults.Finish();
     } catch (const std::exception&) {
         // Settings problems never stop a record or a dialog from being made.
     }
