@@ -10,8 +10,9 @@
 #include <string>
 
 // Counts the writes that reach a file, as the kernel reports them for its
-// folder: a file renamed onto its name, or the file closed after writing.
-// Sees every process's writes.
+// folder: a file renamed onto its name, or the file closed after writing
+// (a new file closed after its rename is the same write). Sees every
+// process's writes.
 class FileWrites {
 public:
     explicit FileWrites(const std::string& path)
@@ -39,8 +40,11 @@ public:
         while ((len = ::read(fd_, buffer, sizeof buffer)) > 0)
             for (ssize_t i = 0; i < len;) {
                 const auto* e = reinterpret_cast<const inotify_event*>(buffer + i);
-                if (e->len > 0 && name_ == e->name)
-                    ++n;
+                if (e->len > 0 && name_ == e->name) {
+                    if (!(e->mask & IN_CLOSE_WRITE) || !renamed_)
+                        ++n;
+                    renamed_ = (e->mask & IN_MOVED_TO) != 0;
+                }
                 i += ssize_t(sizeof(inotify_event) + e->len);
             }
         return n;
@@ -49,4 +53,5 @@ public:
 private:
     int fd_;
     std::string name_;
+    bool renamed_ = false;  // the last event on the name was a rename onto it
 };
