@@ -1,6 +1,7 @@
 // Editing a patient in its dialog, or in a frame that a host embeds.
 
 #include <cmath>
+#include <optional>
 
 #include "db/record/conflict/OthersValues.h"
 #include "db/record/messages/ErrorBox.h"
@@ -45,6 +46,15 @@ IPatientMaske& MaskeOf(QWidget& w)
         throw ERecordDialogError(std::string("Der Dialog ") + w.metaObject()->className() +
                                  " bearbeitet keine Patienten");
     return *maske;
+}
+
+// A frame is filled and read after its setup call too (OK, Cancel, its
+// parameter button): its database tells the columns then as during setup.
+std::optional<TEditDatabase> FrameDatabase(const TPatient& patient)
+{
+    if (!patient.bFrameModus || !patient.ibdbFrame)
+        return std::nullopt;
+    return std::optional<TEditDatabase>(std::in_place, patient.ibdbFrame);
 }
 
 }  // namespace
@@ -160,6 +170,7 @@ void TPatient::FelderFuellen(QWidget& maske)
 
 void TPatient::EditFelderFuellen()
 {
+    const std::optional<TEditDatabase> editiert = FrameDatabase(*this);
     TDBObject::EditFelderFuellen();
     if (QWidget* maske = Maske())
         ShownErrors([&] { FelderFuellen(*maske); });
@@ -170,6 +181,7 @@ bool TPatient::EditFelderLesen()
     QWidget* maske = Maske();
     if (!maske)
         return TDBObject::EditFelderLesen();
+    const std::optional<TEditDatabase> editiert = FrameDatabase(*this);
     bool ok = true;
     // Controls left as they were shown give back the values they were
     // filled with, as stored.

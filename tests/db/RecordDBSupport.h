@@ -66,6 +66,8 @@ public:
     bool AfterRead(TIBDatabase*, TIBTransaction*) override
     {
         ++afterRead;
+        if (onAfterRead)
+            onAfterRead();
         return true;
     }
     bool AfterWrite(TIBDatabase*, TIBTransaction*) override
@@ -90,6 +92,9 @@ public:
     bool failAfterWrite = false;
     bool failBeforeRead = false;
     std::function<void(int)> onBeforeWrite;
+    // Also called by an update that took values from its row, between the
+    // row's read and the update's statement.
+    std::function<void()> onAfterRead;
 
 private:
     TIBStoredProc* keySource_;

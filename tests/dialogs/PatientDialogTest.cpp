@@ -278,7 +278,6 @@ TEST_F(PatientDialog, NumbersTakeTheDecimalCommaAndWhatIsNoNumberIsRefused)
 TEST_F(PatientDialog, WeightAndHeightAreStoredAsMeantOrRefusedByTheirLabel)
 {
     const std::string key = Stored();
-    const std::string flt = "-3{}40282346638529E+38 bis 3{}40282346638529E+38.";
     const struct {
         const char* text;
         std::optional<double> gespeichert;
@@ -290,7 +289,7 @@ TEST_F(PatientDialog, WeightAndHeightAreStoredAsMeantOrRefusedByTheirLabel)
         {"80 kg", std::nullopt, "#: „80 kg“ ist keine Zahl."},
         {"1,80 m", std::nullopt, "#: „1,80 m“ ist keine Zahl."},
         {"-", std::nullopt, "#: „-“ ist keine Zahl."},
-        {"1E39", std::nullopt, "#: „1E39“ liegt außerhalb des Bereichs von " + flt},
+        {"1E39", std::nullopt, "#: „1E39“ ist zu groß."},
         {"", std::nullopt, "Das Feld [#] darf nicht leer sein!"},
     };
     const struct {

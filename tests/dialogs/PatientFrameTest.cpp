@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "controls/DecimalSeparatorGuard.h"
@@ -137,8 +138,10 @@ TEST_F(PatientFrame, AfterTheBoxTheFrameShowsWhatItsOkStores)
     EXPECT_EQ(Seen(zeile), "111|Bahnhofstraße 9");
 }
 
-// A weight that is no number keeps the frame's edit pending with the box;
-// the decimal comma is read under a "." setting.
+// A weight that is no number, or none its column holds, keeps the frame's
+// edit pending with the box naming the field by its label: the frame
+// knows its columns after its setup call too. The decimal comma is read
+// under a "." setting.
 TEST_F(PatientFrame, WeightThatIsNoNumberKeepsTheEditPending)
 {
     DecimalSeparatorGuard dot('.');
@@ -146,12 +149,20 @@ TEST_F(PatientFrame, WeightThatIsNoNumberKeepsTheEditPending)
     IPatientFrame* frame = nullptr;
     TfrPatient& f = Show(*p, frame);
     p->FrameEditAndSaveToDB(&Db(), static_cast<TIBCustomDataSet*>(nullptr), nullptr, false);
-    f.edAktGewicht->SetText("80 kg");
-    f.bbtnOK->click();
-    EXPECT_TRUE(p->bFrameEdit);
-    ASSERT_EQ(boxes_.Count(), 1u);
-    EXPECT_EQ(boxes_.Last().Text, "Akt. Gewicht: „80 kg“ ist keine Zahl.");
-    EXPECT_EQ(Seen("select count(*) from tbPatient_"), "0");
+    const std::pair<const char*, const char*> refused[] = {
+        {"80 kg", "Akt. Gewicht: „80 kg“ ist keine Zahl."},
+        {"1E39", "Akt. Gewicht: „1E39“ ist zu groß."},
+    };
+    for (const auto& [text, told] : refused) {
+        SCOPED_TRACE(text);
+        boxes_.Clear();
+        f.edAktGewicht->SetText(text);
+        f.bbtnOK->click();
+        EXPECT_TRUE(p->bFrameEdit);
+        ASSERT_EQ(boxes_.Count(), 1u);
+        EXPECT_EQ(boxes_.Last().Text, told);
+        EXPECT_EQ(Seen("select count(*) from tbPatient_"), "0");
+    }
 
     f.edAktGewicht->SetText("80,5");
     f.bbtnOK->click();

@@ -404,9 +404,7 @@ TEST_F(TrGruppe, RunningTimeIsStoredAsMeantOrRefusedByItsLabel)
         {"1.000", 1.0, ""},
         {"45 min", std::nullopt, "Gruppenlaufzeit: „45 min“ ist keine Zahl."},
         {"", std::nullopt, "Das Feld [Gruppenlaufzeit] darf nicht leer sein!"},
-        {"1E39", std::nullopt,
-         "Gruppenlaufzeit: „1E39“ liegt außerhalb des Bereichs von -3{}40282346638529E+38 bis "
-         "3{}40282346638529E+38."},
+        {"1E39", std::nullopt, "Gruppenlaufzeit: „1E39“ ist zu groß."},
     };
     for (const char separator : {',', '.'}) {
         DecimalSeparatorGuard guard(separator);

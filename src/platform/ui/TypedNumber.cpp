@@ -1,6 +1,7 @@
 #include "platform/ui/TypedNumber.h"
 
 #include <cmath>
+#include <optional>
 
 #include "platform/rtl/Resources.h"
 #include "platform/rtl/Strings.h"
@@ -32,24 +33,51 @@ TTypedNumber ReadTypedNumber(std::string_view text, const TNumberField& field)
     return {TTypedState::Number, v};
 }
 
+namespace {
+
+// A limit as the user reads it; none for a limit without end or one only
+// an exponent writes (a float column's 3,4E+38).
+std::optional<std::string> LimitText(double limit)
+{
+    if (!std::isfinite(limit))
+        return std::nullopt;
+    std::string text = StoredNumberText(limit);
+    if (text.find_first_of("Ee") != std::string::npos)
+        return std::nullopt;
+    return text;
+}
+
+// A limit only an exponent writes is not quoted: the value is too large
+// or too small.
+std::string OutOfRangeText(const std::string& label, std::string_view text, double value,
+                           const TNumberField& field)
+{
+    const std::optional<std::string> min = LimitText(field.Min);
+    const std::optional<std::string> max = LimitText(field.Max);
+    const std::string typed(text);
+    if (min && max)
+        return Format("%s: „%s“ liegt außerhalb des Bereichs von %s bis %s.", label, typed, *min,
+                      *max);
+    if (value > field.Max)
+        return max ? Format("%s: „%s“ ist größer als %s.", label, typed, *max)
+                   : Format("%s: „%s“ ist zu groß.", label, typed);
+    return min ? Format("%s: „%s“ ist kleiner als %s.", label, typed, *min)
+               : Format("%s: „%s“ ist zu klein.", label, typed);
+}
+
+}  // namespace
+
 std::string TypedNumberProblem(const std::string& label, std::string_view text,
                                const TNumberField& field, bool blankAllowed)
 {
-    switch (ReadTypedNumber(text, field).State) {
+    const TTypedNumber typed = ReadTypedNumber(text, field);
+    switch (typed.State) {
     case TTypedState::Blank:
         return blankAllowed ? std::string() : Format(LoadStr(15111).c_str(), label);
     case TTypedState::NoNumber: return Format("%s: „%s“ ist keine Zahl.", label, std::string(text));
     case TTypedState::NotWhole:
         return Format("%s: „%s“ ist keine ganze Zahl.", label, std::string(text));
-    case TTypedState::OutOfRange:
-        if (std::isinf(field.Min))
-            return Format("%s: „%s“ ist größer als %s.", label, std::string(text),
-                          StoredNumberText(field.Max));
-        if (std::isinf(field.Max))
-            return Format("%s: „%s“ ist kleiner als %s.", label, std::string(text),
-                          StoredNumberText(field.Min));
-        return Format("%s: „%s“ liegt außerhalb des Bereichs von %s bis %s.", label,
-                      std::string(text), StoredNumberText(field.Min), StoredNumberText(field.Max));
+    case TTypedState::OutOfRange: return OutOfRangeText(label, text, typed.Value, field);
     default: return {};
     }
 }

@@ -34,9 +34,11 @@ TTypedNumber ReadTypedNumber(std::string_view text, const TNumberField& field);
 
 // What is told of a text that is no value of the field, by its label:
 // "Last: „80 kg“ ist keine Zahl.", "Last: „80,5“ ist keine ganze Zahl.",
-// "Last: „1000“ liegt außerhalb des Bereichs von 0 bis 900.", a blank text
-// where none is allowed as a field left empty (string 15111, "Das Feld
-// [Last] darf nicht leer sein!"); "" for a number of the field.
+// "Last: „1000“ liegt außerhalb des Bereichs von 0 bis 900.", past a limit
+// only an exponent writes (a float column's) "Gewicht: „1E39“ ist zu
+// groß."; a blank text where none is allowed as a field left empty (string
+// 15111, "Das Feld [Last] darf nicht leer sein!"); "" for a number of the
+// field.
 std::string TypedNumberProblem(const std::string& label, std::string_view text,
                                const TNumberField& field, bool blankAllowed = true);
 

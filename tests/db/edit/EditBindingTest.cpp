@@ -324,7 +324,8 @@ TEST(EditBindingNumbers, TextThatIsNoNumberIsNeverStored)
 }
 
 // A number past what the value's kind holds is refused by the field's
-// label with the range, never clamped or turned into infinity.
+// label, with the range where its limits read without an exponent, never
+// clamped or turned into infinity.
 TEST(EditBindingNumbers, NumberPastTheKindsRangeIsRefused)
 {
     DecimalSeparatorGuard comma(',');
@@ -335,9 +336,7 @@ TEST(EditBindingNumbers, NumberPastTheKindsRangeIsRefused)
     } faelle[] = {
         {Variant(int32_t(1)), "1E10",
          "Gewicht: „1E10“ liegt außerhalb des Bereichs von -2147483648 bis 2147483647."},
-        {Variant(1.0f), "1E39",
-         "Gewicht: „1E39“ liegt außerhalb des Bereichs von -3,40282346638529E+38 bis "
-         "3,40282346638529E+38."},
+        {Variant(1.0f), "1E39", "Gewicht: „1E39“ ist zu groß."},
         {Variant(1.0), "1E39", ""},
     };
     for (const auto& f : faelle) {

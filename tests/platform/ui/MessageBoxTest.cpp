@@ -92,6 +92,35 @@ TEST(MessageBox, DefaultHandlerShowsTheDialog)
     EXPECT_TRUE(seenButtons.contains("Abbrechen"));
 }
 
+// Return on the shown dialog answers with the button the flags name as
+// the default, not with the first: a question whose safe answer is the
+// default is not answered "Ja" by a hasty Return.
+TEST(MessageBox, ReturnAnswersWithTheDefaultButtonOfTheFlags)
+{
+    const struct {
+        unsigned flags;
+        int answer;
+    } cases[] = {
+        {MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, IDNO}, {MB_YESNO | MB_ICONQUESTION, IDYES},
+        {MB_YESNOCANCEL | MB_DEFBUTTON3, IDCANCEL},         {MB_OKCANCEL | MB_DEFBUTTON2, IDCANCEL},
+        {MB_ABORTRETRYIGNORE | MB_DEFBUTTON2, IDRETRY},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flags);
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<TMessageDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            EXPECT_TRUE(box->Button(c.answer)->isDefault());
+            // Where the user's keys go.
+            QWidget* focus = box->focusWidget();
+            PressKey(focus ? focus : box, Qt::Key_Return);
+            if (box->isVisible())
+                box->reject();
+        });
+        EXPECT_EQ(MessageBox("Befund löschen?", "Frage", c.flags), c.answer);
+    }
+}
+
 // Whether the widget lies wholly on the screen's free area.
 bool OnScreen(const QWidget& w)
 {

@@ -31,6 +31,10 @@ TEST(TypedNumber, EitherMarkUnderEitherSeparatorAndTheFieldsRange)
         {"-0", kLast, TTypedState::Number, 0},
         {"1.000", kLast, TTypedState::Number, 1},  // a decimal mark, never a grouping
         {"1,000", kIDE, TTypedState::Number, 1},
+        {"900", kLast, TTypedState::Number, 900},  // both limits belong to the range
+        {"0", kLast, TTypedState::Number, 0},
+        {"10000", kIDE, TTypedState::Number, 10000},
+        {"1", kIDE, TTypedState::Number, 1},
         {"901", kLast, TTypedState::OutOfRange, 901},
         {"-5", kLast, TTypedState::OutOfRange, -5},
         {"0,5", kIDE, TTypedState::OutOfRange, 0.5},
@@ -75,10 +79,20 @@ TEST(TypedNumber, ProblemsAreToldByTheLabelWithTheRangeInTheUsersForm)
               "Last: „1000“ liegt außerhalb des Bereichs von 0 bis 900.");
     EXPECT_EQ(TypedNumberProblem("km/h", "35,5", {false, 0, 30.5}),
               "km/h: „35,5“ liegt außerhalb des Bereichs von 0 bis 30,5.");
+    // A limit only an exponent writes is not quoted.
     const double flt = std::numeric_limits<float>::max();
     EXPECT_EQ(TypedNumberProblem("Gewicht", "1E39", {false, -flt, flt}),
-              "Gewicht: „1E39“ liegt außerhalb des Bereichs von -3,40282346638529E+38 bis "
-              "3,40282346638529E+38.");
+              "Gewicht: „1E39“ ist zu groß.");
+    EXPECT_EQ(TypedNumberProblem("Gewicht", "-1E39", {false, -flt, flt}),
+              "Gewicht: „-1E39“ ist zu klein.");
+    EXPECT_EQ(TypedNumberProblem("Gewicht", "1E39", {false, 0, flt}),
+              "Gewicht: „1E39“ ist zu groß.");
+    EXPECT_EQ(TypedNumberProblem("Gewicht", "-1", {false, 0, flt}),
+              "Gewicht: „-1“ ist kleiner als 0.");
+    EXPECT_EQ(TypedNumberProblem("Schritte", "1E19", WholeNumberField(64)),
+              "Schritte: „1E19“ ist zu groß.");
+    EXPECT_EQ(TypedNumberProblem("Zahl", "1E10", WholeNumberField(32)),
+              "Zahl: „1E10“ liegt außerhalb des Bereichs von -2147483648 bis 2147483647.");
     EXPECT_EQ(TypedNumberProblem("Pause", "-1", {false, 0}), "Pause: „-1“ ist kleiner als 0.");
     EXPECT_EQ(
         TypedNumberProblem("Puls", "400", {true, -std::numeric_limits<double>::infinity(), 300}),

@@ -2,6 +2,7 @@
 // unseen what the other stored after this one read the record.
 
 #include <functional>
+#include <utility>
 
 #include "controls/DecimalSeparatorGuard.h"
 #include "db/RecordDBSupport.h"
@@ -9,6 +10,7 @@
 #include "db/record/statement/RecordTransaction.h"
 #include "db/record/saves/Savepoint.h"
 #include "db/record/property/StreamValueText.h"
+#include "platform/ib/IBError.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/sys/Files.h"
 
@@ -80,6 +82,15 @@ protected:
         r->ePK->vWert = Variant(key_);
         EXPECT_TRUE(r->ReadFromDB(&db, nullptr));
         EXPECT_FALSE(r->bNeu);
+        return r;
+    }
+    // The record as a caller holds it with its key set by hand: no image of its row.
+    std::unique_ptr<TRwRecord> KeySetByHand()
+    {
+        auto r = std::make_unique<TRwRecord>();
+        r->SetedbAkt(&facade_);
+        r->ePK->vWert = Variant(key_);
+        r->bNeu = false;
         return r;
     }
     // What the row holds in that field, read anew.
@@ -428,12 +439,13 @@ TEST_F(ConcurrentUpdateTest, RecordInsertedHereKeepsWhatTheOtherStoredMeanwhile)
 
 // A large blob changed far from its start at the other workstation is a
 // change all the same: it stays when this one saves another field. Past a
-// megabyte the change lies beyond the first block its digest reads.
+// megabyte the change lies beyond the first block its digest reads, past
+// two beyond the second (a Holter analysis changed near its end).
 TEST_F(ConcurrentUpdateTest, LargeBlobChangedFarFromItsStartStays)
 {
     const struct {
         std::size_t groesse, geaendert;
-    } cases[] = {{200000, 150000}, {1500000, 1300000}};
+    } cases[] = {{200000, 150000}, {1500000, 1300000}, {3000000, 2950000}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.groesse) + " bytes, changed at " +
                      std::to_string(c.geaendert));
@@ -465,13 +477,47 @@ TEST_F(ConcurrentUpdateTest, RecordWithoutImageOverwritesAsBefore)
     auto b = Read(b_);
     b->V("Zahl") = Variant(int32_t(5));
     ASSERT_TRUE(b->UpdateInDB(&b_, nullptr, nullptr));
-    TRwRecord a;
-    a.ePK->vWert = Variant(key_);
-    a.bNeu = false;
-    a.V("Name") = Variant("Hand");
-    a.V("Zahl") = Variant(int32_t(6));
-    EXPECT_TRUE(a.UpdateInDB(&Db(), nullptr, nullptr)) << Text();
+    auto a = KeySetByHand();
+    a->V("Name") = Variant("Hand");
+    a->V("Zahl") = Variant(int32_t(6));
+    EXPECT_TRUE(a->UpdateInDB(&Db(), nullptr, nullptr)) << Text();
     EXPECT_EQ(Stored(Feld("Zahl")), "6");
+}
+
+// The row the check before an update read stays locked until the update's
+// transaction ends: a third workstation's change between that read and the
+// update's statement is refused, never overwritten unseen.
+TEST_F(ConcurrentUpdateTest, RowReadBeforeTheUpdateIsLockedAgainstAThirdWriter)
+{
+    auto a = Read(Db());
+    auto b = Read(b_);
+    b->V("Name") = Variant("Beate");
+    ASSERT_TRUE(b->UpdateInDB(&b_, nullptr, nullptr)) << Text();
+    // a takes b's name from the row it reads: its AfterRead runs between
+    // that read and its update.
+    TIBDatabase& c = OtherConnection();
+    bool armed = true;
+    bool thirdStored = false;
+    a->onAfterRead = [&] {
+        if (!std::exchange(armed, false))
+            return;
+        Holder third(c);
+        try {
+            third.Run("update tbRwTest_ set nZahl_ = 77 where vcSurrogat_ = '" + key_ + "'");
+            third.Commit();
+            thirdStored = true;
+        } catch (const EIBError&) {
+            third.Rollback();
+        }
+    };
+    a->V("Flag") = Variant(true);
+    ASSERT_TRUE(a->UpdateInDB(&Db(), nullptr, nullptr)) << Text();
+    EXPECT_FALSE(armed);
+    EXPECT_FALSE(thirdStored);
+    // What the third stored, had it stored, must have stayed.
+    EXPECT_EQ(Stored(Feld("Zahl")), thirdStored ? "77" : "0");
+    EXPECT_EQ(Stored(Feld("Name")), "Beate");
+    EXPECT_EQ(Seen("select bFlag_ from tbRwTest_"), "1");
 }
 
 TEST_F(ConcurrentUpdateTest, RowDeletedElsewhereIsToldInTheUsersWords)
@@ -498,14 +544,7 @@ TEST_F(ConcurrentUpdateTest, RowDeletedElsewhereIsToldInTheUsersWords)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         boxes_.Clear();
-        std::unique_ptr<TRwRecord> a;
-        if (c.read) {
-            a = Read(Db());
-        } else {
-            a = std::make_unique<TRwRecord>();
-            a->ePK->vWert = Variant(key_);
-            a->bNeu = false;
-        }
+        std::unique_ptr<TRwRecord> a = c.read ? Read(Db()) : KeySetByHand();
         Exec("delete from tbRwTest_ where vcSurrogat_ = '" + key_ + "'");
         a->V("Name") = Variant("Verloren");
         EXPECT_FALSE(c.op(*a));
@@ -539,7 +578,9 @@ TEST_F(ConcurrentUpdateTest, RowOfAnInsertRolledBackIsNotToldAsDeleted)
 // An update in a transaction the record does not end: committed, the row
 // holds its values and a later change elsewhere is taken as usual; rolled
 // back, saving again stores the user's values (never silently the old ones),
-// and a change elsewhere in between is told.
+// and a change elsewhere in between is told. A record with its key set by
+// hand, which read no row before, goes by what it stored only once the
+// commit is confirmed.
 TEST_F(ConcurrentUpdateTest, UpdateInTheCallersTransactionCommittedOrRolledBack)
 {
     const struct {
@@ -548,16 +589,19 @@ TEST_F(ConcurrentUpdateTest, UpdateInTheCallersTransactionCommittedOrRolledBack)
         bool otherChangesName;
         const char* name;  // stored in the end
         std::size_t boxes;
+        bool keyByHand = false;
     } cases[] = {
         {"committed, changed elsewhere", true, true, "Beate", 0},
         {"rolled back", false, false, "Anton", 0},
         {"rolled back, changed elsewhere", false, true, "Beate", 1},
+        {"key set by hand, rolled back", false, false, "Anton", 0, true},
+        {"key set by hand, committed, changed elsewhere", true, true, "Beate", 0, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         boxes_.Clear();
         Exec("update tbRwTest_ set vcName_ = 'Alt'");
-        auto a = Read(Db());
+        auto a = c.keyByHand ? KeySetByHand() : Read(Db());
         a->V("Name") = Variant("Anton");
         {
             std::unique_ptr<TIBTransaction> tr = NewRecordTransaction(Db());
