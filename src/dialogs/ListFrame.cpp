@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 
 #include "db/record/keys/UnsettledInsert.h"
+#include "db/record/messages/ErrorBox.h"
 #include "db/record/object/ZuzOVRegistry.h"
 #include "db/record/object/edcDBObject.h"
 #include "db/datamodule/MLRIBDatabaseStartUnit.h"
@@ -125,18 +126,44 @@ bool TListFrame::EinfuegenBeenden(TDBObject& record, const Variant& keyBefore)
                     FehlerZeigen(e);
                     return false;
                 }
-                if (MessageBox(std::string(e.what()) + "\n\nJetzt erneut speichern?",
-                               LoadStr(15101),
-                               MB_RETRYCANCEL | MB_ICONWARNING | MB_TASKMODAL) != IDRETRY)
+                if (!ErneutSpeichernFragen(e.what()))
                     return false;
             }
         }
-        // Saved again, the record's row is looked for first.
-        StartDefaultTransaction();
-        if (!record.SaveToDB(dmPat->ibdbQuillstore, static_cast<TDataSetList*>(nullptr),
-                             dmPat->ibtaDefault))
+        if (!ErneutSpeichern(record))
             return false;
     }
+}
+
+bool TListFrame::ErneutSpeichern(TDBObject& record)
+{
+    for (;;) {
+        // Saved again, the record's row is looked for first.
+        StartDefaultTransaction();
+        TErrorBoxCollector boxen;
+        if (record.SaveToDB(dmPat->ibdbQuillstore, static_cast<TDataSetList*>(nullptr),
+                            dmPat->ibtaDefault))
+            return true;
+        // Nothing of the failed save stays for the next.
+        DefaultBeenden(false);
+        // Refused while its insert is unsettled (its row found missing, say):
+        // what it was told with, and the offer to save it once more.
+        if (!InsertUnsettled(record)) {
+            boxen.Show();
+            return false;
+        }
+        std::string text;
+        for (const std::string& t : boxen.Texts())
+            text += (text.empty() ? "" : "\n") + t;
+        if (!ErneutSpeichernFragen(text))
+            return false;
+    }
+}
+
+bool TListFrame::ErneutSpeichernFragen(const std::string& text)
+{
+    return MessageBox(text + "\n\nJetzt erneut speichern?", LoadStr(15101),
+                      MB_RETRYCANCEL | MB_ICONWARNING | MB_TASKMODAL) == IDRETRY;
 }
 
 void TListFrame::AufSchluessel(TIBCustomDataSet& ds, const std::string& key)

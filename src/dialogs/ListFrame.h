@@ -72,8 +72,15 @@ protected:
     // answer is lost is settled by the record's row (keyBefore: its key
     // before the insert). False, with the error box, when it was not stored;
     // when that cannot be told the box offers to save the record again,
-    // which looks for its row first.
+    // which looks for its row first (ErneutSpeichern).
     bool EinfuegenBeenden(TDBObject& record, const Variant& keyBefore);
+    // Saves the record again in the default transaction. Refused while its
+    // insert is unsettled (its row missing, not stored or deleted since at
+    // another workstation), the box with what it was told offers to save
+    // it once more. False when not saved.
+    bool ErneutSpeichern(TDBObject& record);
+    // The box of text that offers to save again; whether the user took it.
+    static bool ErneutSpeichernFragen(const std::string& text);
 
     // The sort settings: "Dlg", dialog, "Sortierung", n, workstation for box
     // n (from 1), and "Dlg", dialog, "Erweitert", workstation, "" for the

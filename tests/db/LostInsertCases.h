@@ -1,7 +1,10 @@
 #pragma once
 // The outcomes of a lost commit answer of a new record's insert in a
 // transaction of its own, and the one box each gives; saved again after
-// it, the record is stored once (LostInsert.h).
+// it, the record is stored once (LostInsert.h). Where it was not stored
+// while that could not be told, the next save finds its row missing, which
+// it cannot tell from a row deleted since at another workstation: that save
+// is told so and stores nothing, the one after stores it.
 
 #include <cctype>
 #include <string>
@@ -15,13 +18,14 @@ struct TLostInsertCase {
     bool weg;        // the database away until the lookups gave up
     bool box;        // the first save is told failed
     bool unbekannt;  // whether it was stored cannot be told
+    bool fehlt;      // the next save finds the row missing
 };
 
 inline constexpr TLostInsertCase kLostInsertCases[] = {
-    {"committed, database away", TCommitFault::LostAfterCommit, true, true, true},
-    {"not committed, database away", TCommitFault::LostBeforeCommit, true, true, true},
-    {"committed, database there", TCommitFault::LostAfterCommit, false, false, false},
-    {"not committed, database there", TCommitFault::LostBeforeCommit, false, true, false},
+    {"committed, database away", TCommitFault::LostAfterCommit, true, true, true, false},
+    {"not committed, database away", TCommitFault::LostBeforeCommit, true, true, true, true},
+    {"committed, database there", TCommitFault::LostAfterCommit, false, false, false, false},
+    {"not committed, database there", TCommitFault::LostBeforeCommit, false, true, false, false},
 };
 
 // The box of the case for what was inserted (was "Der Patient", ihn "ihn")
@@ -36,4 +40,15 @@ inline std::string LostInsertBox(const TLostInsertCase& c, const std::string& da
            " gespeichert wurde, lässt sich nicht feststellen, solange die Datenbank nicht "
            "erreichbar ist. Erneutes Speichern legt " +
            ihn + " nicht doppelt an.";
+}
+
+// The box of a save that finds the row of such an insert missing, for what
+// was inserted (was "Der Patient", er "er", ihn "ihn").
+inline std::string MissingRowBox(const std::string& was, const std::string& er,
+                                 const std::string& ihn)
+{
+    return was + " ist in der Datenbank nicht vorhanden: Entweder wurde " + er +
+           " nicht gespeichert, oder " + er +
+           " wurde inzwischen an einem anderen Arbeitsplatz gelöscht. Erneutes Speichern legt " +
+           ihn + " neu an.";
 }

@@ -34,7 +34,7 @@ protected:
         std::function<bool()> nochmal;
         std::function<std::string()> zeilen;
         std::string gespeichert;
-        std::string was, ihn;  // the box's words for it
+        std::string was, er, ihn;  // the box's words for it
     };
 
     TPfad Patient(const std::string& name, const std::function<bool(TPatient&)>& save)
@@ -49,6 +49,7 @@ protected:
                 [this, name] { return PatientRows(name); },
                 "1 " + telefon,
                 "Der Patient",
+                "er",
                 "ihn"};
     }
 
@@ -80,6 +81,7 @@ protected:
                 },
                 "1 1 " + arzt,
                 "Die Untersuchung",
+                "sie",
                 "sie"};
     }
 
@@ -112,6 +114,14 @@ protected:
                       LostInsertBox(f, Db().DatabaseName(), pfad.was, pfad.ihn));
         }
         boxes_.Clear();
+        if (f.fehlt) {
+            const std::string vorher = pfad.zeilen();
+            EXPECT_FALSE(pfad.nochmal());
+            ASSERT_EQ(boxes_.Count(), 1u);
+            EXPECT_EQ(boxes_.Last().Text, MissingRowBox(pfad.was, pfad.er, pfad.ihn));
+            EXPECT_EQ(pfad.zeilen(), vorher);
+            boxes_.Clear();
+        }
         EXPECT_TRUE(pfad.nochmal()) << boxes_.Last().Text;
         EXPECT_EQ(boxes_.Count(), 0u) << boxes_.Last().Text;
         EXPECT_EQ(pfad.zeilen(), pfad.gespeichert);
@@ -169,9 +179,20 @@ TEST_F(LostInsertAnswer, NewPatientInItsOwnDialogIsStoredOnce)
             Arm(f);
             if (f.box)
                 dialogs_.On<TfmPatient>([&](TfmPatient& wieder) {
-                    EXPECT_EQ(boxes_.Count(), 1u);
+                    ASSERT_EQ(boxes_.Count(), 1u);
+                    EXPECT_EQ(boxes_.Last().Text,
+                              LostInsertBox(f, Db().DatabaseName(), "Der Patient", "ihn"));
                     EXPECT_EQ(wieder.edName->Text(), name);
                     wieder.edTelefon->SetText(telefon);
+                    wieder.bbtnOK->click();
+                });
+            // The row missing, told; OK once more stores it.
+            if (f.fehlt)
+                dialogs_.On<TfmPatient>([&](TfmPatient& wieder) {
+                    ASSERT_EQ(boxes_.Count(), 2u);
+                    EXPECT_EQ(boxes_.Last().Text, MissingRowBox("Der Patient", "er", "ihn"));
+                    EXPECT_EQ(PatientRows(name), "");
+                    EXPECT_EQ(wieder.edTelefon->Text(), telefon);
                     wieder.bbtnOK->click();
                 });
             d.bbtnOK->click();
@@ -180,11 +201,7 @@ TEST_F(LostInsertAnswer, NewPatientInItsOwnDialogIsStoredOnce)
         EXPECT_TRUE(p->EditAndSaveToDB(&Db(), nullptr, nullptr, false));
         verloren_.reset();
         EXPECT_EQ(dialogs_.Pending(), 0u);
-        ASSERT_EQ(boxes_.Count(), f.box ? 1u : 0u) << boxes_.Last().Text;
-        if (f.box) {
-            EXPECT_EQ(boxes_.Last().Text,
-                      LostInsertBox(f, Db().DatabaseName(), "Der Patient", "ihn"));
-        }
+        EXPECT_EQ(boxes_.Count(), (f.box ? 1u : 0u) + (f.fehlt ? 1u : 0u)) << boxes_.Last().Text;
         EXPECT_FALSE(p->bNeu);
         EXPECT_EQ(PatientRows(name), "1 " + (f.box ? telefon : std::string()));
     }

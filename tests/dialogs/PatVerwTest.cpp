@@ -493,7 +493,10 @@ TEST_F(PatVerw, NewPatientWhoseCommitAnswerIsLostIsStoredOnce)
 
 // A new patient whose store cannot be told while the database stays away
 // longer than the lookup waits: the box offers to save it again; saved again
-// once the database is back, the patient is there once, committed first or not.
+// once the database is back, the patient is there once, committed first or
+// not. Not committed, that save finds its row missing, which it cannot
+// tell from a row deleted since at another workstation: the box says so and
+// offers to save it once more, which stores it.
 TEST_F(PatVerw, NewPatientWhoseStoreCannotBeToldIsSavedAgainOnce)
 {
     auto f = Frame();
@@ -511,7 +514,10 @@ TEST_F(PatVerw, NewPatientWhoseStoreCannotBeToldIsSavedAgainOnce)
         });
         GoTo("Carl");
         boxes_.Clear();
+        const bool committed = fehler == TCommitFault::LostAfterCommit;
         boxes_.Answer(IDRETRY);
+        if (!committed)
+            boxes_.Answer(IDRETRY);
         {
             TVerlorenerCommit verloren(TVerlorenerCommit::Von(Dm().ibtaDefault), fehler,
                                        TDatenbank::KommtSpaeter, Dm().ibdbQuillstore->Params());
@@ -519,9 +525,16 @@ TEST_F(PatVerw, NewPatientWhoseStoreCannotBeToldIsSavedAgainOnce)
         }
         EXPECT_EQ(Seen("select count(*) from tbPatient_ where vcVorname_ = '" + vorname + "'"),
                   "1");
-        ASSERT_EQ(boxes_.Count(), 1u);
-        EXPECT_NE(boxes_.Last().Text.find("lässt sich nicht feststellen"), std::string::npos)
-            << boxes_.Last().Text;
+        ASSERT_EQ(boxes_.Count(), committed ? 1u : 2u);
+        EXPECT_NE(boxes_.Boxes().front().Text.find("lässt sich nicht feststellen"),
+                  std::string::npos)
+            << boxes_.Boxes().front().Text;
+        if (!committed) {
+            EXPECT_EQ(boxes_.Last().Text,
+                      "Der Patient ist in der Datenbank nicht vorhanden: Entweder wurde er nicht "
+                      "gespeichert, oder er wurde inzwischen an einem anderen Arbeitsplatz "
+                      "gelöscht. Erneutes Speichern legt ihn neu an.\n\nJetzt erneut speichern?");
+        }
         EXPECT_EQ(Current(), vorname);
     }
 }

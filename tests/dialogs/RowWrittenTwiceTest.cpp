@@ -6,72 +6,24 @@
 // still holds what the record wrote. Embedded and over a server.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <memory>
-#include <ostream>
 #include <string>
 
+#include "PatientConnection.h"
 #include "db/RecordProbes.h"
-#include "db/datamodule/MLRIBDatabaseStartUnit.h"
 #include "db/record/statement/RecordTransaction.h"
-#include "dialogs/DialogRegistry.h"
 #include "dialogs/edfPatient.h"
 #include "platform/ib/IBTransaction.h"
 #include "platform/rtl/DateTime.h"
-#include "platform/ui/ModalRunner.h"
 #include "platform/ui/StdCtrls.h"
-#include "records/PatientFixture.h"
 #include "records/edcRuheEKG.h"
-#include "support/db/FirebirdServer.h"
-#include "support/db/TempDatabase.h"
 
 namespace {
 
-enum class TVerbindung { Eingebettet, Server };
-
-void PrintTo(TVerbindung v, std::ostream* os)
-{
-    *os << (v == TVerbindung::Server ? "server" : "embedded");
-}
-
-class RowWrittenTwice : public SettingsFixture, public testing::WithParamInterface<TVerbindung> {
+class RowWrittenTwice : public PatientConnectionTest {
 protected:
-    RowWrittenTwice()
-    {
-        RegisterRecordDialogs();
-        static int next = 0;
-        file_ = (ServerMode() ? Server().DatabaseFolder() : folder_.Path()) + "/zweimal" +
-                std::to_string(++next) + ".fdb";
-        testdb::CopyNewQuillstore(file_);
-        dm_ = NewComponent<TdmPat>(facade_.get());
-        const bool connected = ServerMode()
-                                   ? dm_->Connect(Name(), "SYSDBA", Server().SysdbaPassword(),
-                                                  false, false, false, nullptr)
-                                   : dm_->Connect(Name(), "", "", false, false, false, nullptr);
-        EXPECT_TRUE(connected);
-        observer_ = &Connect();
-    }
-    ~RowWrittenTwice() override
-    {
-        facade_.reset();
-        owner_.reset();
-        if (ServerMode())
-            std::filesystem::remove(file_);
-    }
-
-    static bool ServerMode() { return GetParam() == TVerbindung::Server; }
-    static testdb::FirebirdServer& Server() { return testdb::FirebirdServer::Shared(); }
-    std::string Name() const { return ServerMode() ? Server().ConnectionString(file_) : file_; }
-    TIBDatabase& Connect()
-    {
-        TIBDatabase* db = testdb::NewEmbeddedConnection(owner_.get(), Name());
-        if (ServerMode())
-            db->Params().Add("password=" + Server().SysdbaPassword());
-        db->Open();
-        return *db;
-    }
-    TIBDatabase& Db() { return *dm_->ibdbQuillstore; }
+    RowWrittenTwice() : PatientConnectionTest("zweimal") { observer_ = &Connect(); }
 
     std::unique_ptr<TPatient> Patient()
     {
@@ -85,16 +37,8 @@ protected:
         return FirstValue(
             *observer_, "select " + column + " from tbPatient_ where vcSurrogat_ = '" + key_ + "'");
     }
-    std::string Text() const { return boxes_.Count() ? boxes_.Last().Text : ""; }
 
-    testdb::DbTempFolder folder_{"orvano-zweimal"};
-    std::string file_;
-    std::unique_ptr<TComponent> owner_ = MakeComponent<TComponent>();
-    std::unique_ptr<PatientFacade> facade_ = std::make_unique<PatientFacade>();
-    TdmPat* dm_ = nullptr;
     TIBDatabase* observer_ = nullptr;
-    TMessageBoxRecorder boxes_;
-    TModalRunner dialogs_;
     std::string key_;
 };
 
@@ -183,8 +127,6 @@ TEST_P(RowWrittenTwice, TheRecordsNextSaveKeepsWhatElseTheTransactionWrote)
 
 INSTANTIATE_TEST_SUITE_P(Connections, RowWrittenTwice,
                          testing::Values(TVerbindung::Eingebettet, TVerbindung::Server),
-                         [](const testing::TestParamInfo<TVerbindung>& info) {
-                             return info.param == TVerbindung::Server ? "Server" : "Embedded";
-                         });
+                         VerbindungName);
 
 }  // namespace

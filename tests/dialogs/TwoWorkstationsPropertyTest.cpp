@@ -8,7 +8,8 @@
 // changed was changed elsewhere since, and its box names just those fields;
 // an open record holds what its user typed and otherwise what it last knew
 // of the row. The dialog shown again after a box holds what its OK stores;
-// a new patient whose commit answer is lost is stored once.
+// a new patient whose commit answer is lost is stored once (where its row
+// is missing when saved again, after a box that tells so).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -528,12 +529,19 @@ protected:
                     wieder.edTelefon->SetText(telefon);
                     wieder.bbtnOK->click();
                 });
+            // Its row missing, which is told; OK once more stores it.
+            if (c.fehlt)
+                dialogs_.On<TfmPatient>([&](TfmPatient& wieder) {
+                    ASSERT_EQ(boxes_.Count(), vorher + 2);
+                    EXPECT_EQ(boxes_.Last().Text, MissingRowBox("Der Patient", "er", "ihn"));
+                    wieder.bbtnOK->click();
+                });
             f.bbtnOK->click();
         });
         EXPECT_TRUE(p.EditAndSaveToDB(w.db, nullptr, nullptr, false)) << Text();
         verloren.reset();
         EXPECT_EQ(dialogs_.Pending(), 0u);
-        EXPECT_EQ(boxes_.Count(), vorher + (c.box ? 1 : 0)) << Text();
+        EXPECT_EQ(boxes_.Count(), vorher + (c.box ? 1 : 0) + (c.fehlt ? 1 : 0)) << Text();
         EXPECT_EQ(Seen("select count(*) || '|' || coalesce(max(vcTelefon_), '') from tbPatient_ "
                        "where vcName_ = '" +
                        name + "'"),

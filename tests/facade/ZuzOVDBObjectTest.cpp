@@ -17,6 +17,7 @@
 
 #include "abpm_fitness/edcIPN.h"
 #include "abpm_fitness/edcLBDM.h"
+#include "db/LostInsertCases.h"
 #include "db/RecordProbes.h"
 #include "db/record/keys/DatabaseMark.h"
 #include "db/record/keys/UnsettledInsert.h"
@@ -804,7 +805,9 @@ TEST_F(ZuzOVDBObject, PatientReadWhoseCommitAnswerIsLostHandsNoPatientOn)
 // the server takes a moment); otherwise the host gets the failure answer
 // and one box telling whether it is stored, and the patient is new again.
 // Saved once more once the database is back (also after the lookups gave
-// up), it is there once and the save succeeds.
+// up), it is there once and the save succeeds; where it was not stored
+// while that could not be told, that save finds its row missing, which is
+// told, and the save after it stores the patient.
 TEST_F(ZuzOVDBObject, NewPatientWhoseCommitAnswerIsLostIsStoredOnce)
 {
     facade->SetbAktiv(true);
@@ -858,6 +861,13 @@ TEST_F(ZuzOVDBObject, NewPatientWhoseCommitAnswerIsLostIsStoredOnce)
             if (f.datenbank == TDatenbank::Weg)
                 continue;
             boxes.Clear();
+            if (!f.gespeichert && f.datenbank == TDatenbank::KommtSpaeter) {
+                EXPECT_FALSE(facade->SaveToDB(&p));
+                ASSERT_EQ(boxes.Count(), 1u);
+                EXPECT_EQ(boxes.Last().Text, MissingRowBox("Der Patient", "er", "ihn"));
+                EXPECT_EQ(zeilen(), 0);
+                boxes.Clear();
+            }
             EXPECT_TRUE(facade->SaveToDB(&p));
             EXPECT_EQ(zeilen(), 1);
             EXPECT_FALSE(p.bNeu);
@@ -872,7 +882,8 @@ TEST_F(ZuzOVDBObject, NewPatientWhoseCommitAnswerIsLostIsStoredOnce)
 // A record of neither kind (a system parameter row, its key from the insert
 // trigger) whose commit answer is lost while the database stays away: saved
 // again once it is back, it looks for its row first; the save succeeds and
-// the row is there once.
+// the row is there once. Not committed, that row is missing, which is told,
+// and the save after that stores it.
 TEST_F(ZuzOVDBObject, GenericRecordWhoseCommitAnswerIsLostIsStoredOnce)
 {
     facade->SetbAktiv(true);
@@ -896,6 +907,13 @@ TEST_F(ZuzOVDBObject, GenericRecordWhoseCommitAnswerIsLostIsStoredOnce)
         EXPECT_NE(boxes.Last().Text.find("nicht doppelt"), std::string::npos) << boxes.Last().Text;
 
         boxes.Clear();
+        if (!committed) {
+            EXPECT_FALSE(facade->SaveToDB(&p));
+            ASSERT_EQ(boxes.Count(), 1u);
+            EXPECT_EQ(boxes.Last().Text, MissingRowBox("Der Datensatz", "er", "ihn"));
+            EXPECT_EQ(Rows(key1), 0);
+            boxes.Clear();
+        }
         EXPECT_TRUE(facade->SaveToDB(&p));
         EXPECT_EQ(Rows(key1), 1);
         EXPECT_FALSE(p.bNeu);
@@ -903,11 +921,13 @@ TEST_F(ZuzOVDBObject, GenericRecordWhoseCommitAnswerIsLostIsStoredOnce)
     }
 }
 
-// A record whose insert into the first database was left unsettled, stored
-// into a second database meanwhile, then edited and saved into the first
-// through the facade: that save is an insert there, settled by its row when
-// its own commit answer is lost; saved again, the first database holds the
-// record once and the second its own row alone.
+// A record whose insert into the first database was left unsettled (not
+// stored), stored into a second database meanwhile, then edited and saved
+// into the first through the facade: its row there is missing, which is
+// told, and nothing is stored. Saved once more, that save is an insert
+// there, settled by its row when its own commit answer is lost; saved
+// again, the first database holds the record once and the second its own
+// row alone.
 TEST_F(ZuzOVDBObject, EditAndSaveOfARecordStoredElsewhereIsSettledAsAnInsert)
 {
     facade->SetbAktiv(true);
@@ -930,6 +950,15 @@ TEST_F(ZuzOVDBObject, EditAndSaveOfARecordStoredElsewhereIsSettledAsAnInsert)
         }
         ASSERT_FALSE(p.InsertIntoDBSur(&db2, nullptr, nullptr).empty());
         ASSERT_FALSE(p.bNeu);
+
+        if (tr->Active())
+            tr->Commit();
+        boxes.Clear();
+        p.zusagen = 1;
+        EXPECT_FALSE(facade->EditAndSaveToDB(&p, nullptr, false));
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_EQ(boxes.Last().Text, MissingRowBox("Der Datensatz", "er", "ihn"));
+        EXPECT_EQ(Rows(key1), 0);
 
         if (tr->Active())
             tr->Commit();
@@ -1018,7 +1047,8 @@ TEST_F(ZuzOVDBObject, UnsettledPatientSettlesOnlyInTheDatabaseItsKeyCameFrom)
 // saved into the first once it is back: with SaveToDB or InsertIntoDBSur,
 // whether the first database holds another patient under the second's key
 // or not, the first database holds the patient once and the other patient
-// as it was. A later save there changes that row; saved into the second
+// as it was (not committed, the first save finds its row missing, which is
+// told, and the second stores it). A later save there changes that row; saved into the second
 // database then, it changes no row there, neither its own nor another
 // patient's under the first database's key.
 TEST_F(ZuzOVDBObject, PatientStoredElsewhereIsStoredOnceWhereItsAnswerWasLost)
@@ -1055,12 +1085,19 @@ TEST_F(ZuzOVDBObject, PatientStoredElsewhereIsStoredOnceWhereItsAnswerWasLost)
                 if (andere)
                     Patient(key2, "Andere" + std::to_string(n));
 
-                boxes.Clear();
-                std::string key;
-                if (speichern)
-                    key = facade->SaveToDB(&p) ? VarToStr(p.ePK->vWert) : "";
-                else
-                    key = facade->InsertIntoDBSur(&p);
+                const auto zurueck = [&]() -> std::string {
+                    boxes.Clear();
+                    if (speichern)
+                        return facade->SaveToDB(&p) ? VarToStr(p.ePK->vWert) : "";
+                    return facade->InsertIntoDBSur(&p);
+                };
+                if (fehler == TCommitFault::LostBeforeCommit) {
+                    EXPECT_EQ(zurueck(), "");
+                    ASSERT_EQ(boxes.Count(), 1u);
+                    EXPECT_EQ(boxes.Last().Text, MissingRowBox("Der Patient", "er", "ihn"));
+                    EXPECT_EQ(PatientZeilen(Db().Database(), name), "0");
+                }
+                const std::string key = zurueck();
                 EXPECT_FALSE(key.empty()) << (boxes.Count() ? boxes.Last().Text : "");
                 EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().Text;
                 EXPECT_NE(key, key2);
@@ -1179,9 +1216,10 @@ TEST_F(ZuzOVDBObject, CorrectionsAfterASettledInsertAreWritten)
 }
 
 // A record whose insert answer was lost while its row was not stored is
-// saved in its dialog again: that save inserts, and its own commit answer
-// lost before the server committed, it answers false with one box, no row
-// stored. Saved a third time, the record is stored once.
+// saved in its dialog again: its row is missing, which is told. Saved once
+// more, that save inserts, and its own commit answer lost before the server
+// committed, it answers false with one box, no row stored. Saved again
+// after that, the record is stored once.
 TEST_F(ZuzOVDBObject, MarkedRecordWhoseSecondCommitIsLostIsToldNotStored)
 {
     facade->SetbAktiv(true);
@@ -1200,6 +1238,10 @@ TEST_F(ZuzOVDBObject, MarkedRecordWhoseSecondCommitIsLostIsToldNotStored)
                       "nicht doppelt", boxes, speichern);
     ASSERT_TRUE(InsertUnsettled(g));
     EXPECT_EQ(gruppen(), "0");
+    boxes.Clear();
+    EXPECT_FALSE(speichern());
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().Text, MissingRowBox("Die Trainingsgruppe", "sie", "sie"));
     SchreibenVerloren(*tr, verbindung, TCommitFault::LostBeforeCommit, TDatenbank::Da,
                       "nicht gespeichert", boxes, speichern);
     EXPECT_EQ(gruppen(), "0");

@@ -14,6 +14,7 @@
 #include <optional>
 #include <utility>
 
+#include "db/LostInsertCases.h"
 #include "db/datamodule/MLRIBDatabaseStartUnit.h"
 #include "db/record/rawfile/UnfinishedRawFile.h"
 #include "db/record/keys/UnsettledInsert.h"
@@ -993,7 +994,9 @@ namespace {
 // that, transferred: stored into the main database first, as storing it
 // again stores it (once, with the findings), then copied and marked. While
 // the main database cannot be asked, nothing is copied and one box says
-// why and what to do.
+// why and what to do. Not committed, its row is missing there, which it
+// cannot tell from a row deleted since: that transfer is told so and copies
+// nothing; the next stores and copies it.
 TEST_F(ZuzOVDestSpeichernFehler, UnsettledExaminationIsStoredBeforeItIsCopied)
 {
     const struct {
@@ -1037,6 +1040,14 @@ TEST_F(ZuzOVDestSpeichernFehler, UnsettledExaminationIsStoredBeforeItIsCopied)
                 EXPECT_EQ(kopien(), vorher);
                 boxes.Clear();
             }
+        }
+        if (c.fehler == TCommitFault::LostBeforeCommit) {
+            EXPECT_EQ(facade->SpeichereDestUntersuchung(&u, quelle.get(), 0), "");
+            ASSERT_EQ(boxes.Count(), 1u);
+            EXPECT_EQ(boxes.Last().Text, MissingRowBox("Die Untersuchung", "sie", "sie"));
+            EXPECT_EQ(std::stoi(Events()), events);
+            EXPECT_EQ(kopien(), vorher);
+            boxes.Clear();
         }
         key = facade->SpeichereDestUntersuchung(&u, quelle.get(), 0);
         ASSERT_FALSE(key.empty()) << (boxes.Count() ? boxes.Last().Text : "");

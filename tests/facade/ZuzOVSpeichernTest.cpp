@@ -14,6 +14,7 @@
 
 #include "abpm_fitness/edcIPN.h"
 #include "abpm_fitness/edcLBDM.h"
+#include "db/LostInsertCases.h"
 #include "db/RecordProbes.h"
 #include "db/datamodule/MLRIBDatabaseStartUnit.h"
 #include "db/datamodule/eddmPatient.h"
@@ -290,7 +291,9 @@ TEST_F(ZuzOVSpeichern, FailedInsertIsRolledBackAndTheFormerStateRestored)
 // longer than the lookup waits: the host gets "" and one box telling that
 // this cannot be told, no exception. The same object stored again once the
 // database is back is there once, whether the first commit went through or
-// not, and a later save of it changes those rows.
+// not (where not, the first store again finds its rows missing, which is
+// told, and the next stores them), and a later save of it changes those
+// rows.
 TEST_F(ZuzOVSpeichern, ExaminationWhoseCommitAnswerIsLostIsStoredOnceWhenStoredAgain)
 {
     facade->SetbAktiv(true);
@@ -319,10 +322,17 @@ TEST_F(ZuzOVSpeichern, ExaminationWhoseCommitAnswerIsLostIsStoredOnceWhenStoredA
         // answer lost before the server committed is told not stored.
         TDBObject& korrigiert = *u.lDBObjects[1];
         korrigiert.EsName("BefundetDurch")->vWert = Variant("Dr. Korrektur");
-        if (fehler == TCommitFault::LostAfterCommit)
+        if (fehler == TCommitFault::LostAfterCommit) {
             SchreibenVerloren(*tr, Dm()->ibdbQuillstore->Params(), TCommitFault::LostBeforeCommit,
                               TDatenbank::Da, "nicht gespeichert", boxes,
                               [&] { return !facade->SpeichereRuheEKG(&u, patient.get()).empty(); });
+        } else {
+            boxes.Clear();
+            EXPECT_EQ(facade->SpeichereRuheEKG(&u, patient.get()), "");
+            ASSERT_EQ(boxes.Count(), 1u);
+            EXPECT_EQ(boxes.Last().Text, MissingRowBox("Die Untersuchung", "sie", "sie"));
+            EXPECT_EQ(std::stoi(Events()), vorher);
+        }
         boxes.Clear();
         key = facade->SpeichereRuheEKG(&u, patient.get());
         ASSERT_FALSE(key.empty());

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "FacadeFixture.h"
+#include "VerlorenerCommit.h"
 #include "controls/DecimalSeparatorGuard.h"
 #include "db/RecordProbes.h"
 #include "db/record/messages/FieldLabel.h"
@@ -570,6 +571,178 @@ TEST_F(ZweiArbeitsplaetze, FindingsDialogComesBackAfterTheConnectionWasLost)
         EXPECT_EQ(Befund("count(*)", key), "1");
         EXPECT_EQ(Befund("vcBefundetDurch_ || '|' || bPathologisch_", key), "Dr. Hier|1");
         EXPECT_EQ(GezeigterBefund(*dort, key), "Befund von hier");
+    }
+}
+
+// A new patient stored here through the facade, the commit answer lost
+// while the database stays away longer than the lookups wait (it is
+// stored): the other workstation corrects its street, or deletes it. Saved
+// again here with a telephone (SaveToDB, InsertIntoDBSur, or OK in its
+// dialog), the other's street stays beside it; a deleted patient is told
+// missing and nothing is stored, and the save after that stores it once.
+TEST_F(ZweiArbeitsplaetze, NewPatientWhoseAnswerWasLostKeepsWhatTheOtherChangedOrDeleted)
+{
+    enum class TWeg { SaveToDB, InsertIntoDBSur, Dialog };
+    TIBTransaction* tr = hier->DefaultTransaction();
+    int n = 0;
+    for (const TWeg weg : {TWeg::SaveToDB, TWeg::InsertIntoDBSur, TWeg::Dialog})
+        for (const bool geloescht : {false, true}) {
+            const std::string name = "Verloren" + std::to_string(++n);
+            SCOPED_TRACE(std::string(weg == TWeg::SaveToDB          ? "SaveToDB"
+                                     : weg == TWeg::InsertIntoDBSur ? "InsertIntoDBSur"
+                                                                    : "dialog") +
+                         (geloescht ? ", deleted there" : ", street changed there"));
+            boxes.Clear();
+            TPatient p(awEKG, hier->dmPat(), false);
+            p.SetedbAkt(hier.get());
+            p.EsName("Name")->vWert = Variant(name);
+            p.EsName("Vorname")->vWert = Variant("Eva");
+            p.EsName("Geschlecht")->vWert = Variant("W");
+            p.EsName("GebDatum")->vWert = Variant(TDateTime(EncodeDate(1950, 5, 15)));
+            p.EsName("Strasse")->vWert = Variant("Hauptstraße 1");
+            TModalRunner dialogs;
+            // Saves p here with that telephone; nochmal answers the dialog
+            // shown again after a box.
+            const auto speichern = [&](const char* telefon,
+                                       const std::function<void(TfmPatient&)>& nochmal) {
+                if (weg != TWeg::Dialog) {
+                    p.EsName("Telefon")->vWert = Variant(telefon);
+                    return weg == TWeg::SaveToDB ? hier->SaveToDB(&p)
+                                                 : !hier->InsertIntoDBSur(&p).empty();
+                }
+                dialogs.On<TfmPatient>([&, telefon](TfmPatient& f) {
+                    f.edTelefon->SetText(telefon);
+                    if (nochmal)
+                        dialogs.On<TfmPatient>(nochmal);
+                    f.bbtnOK->click();
+                });
+                const bool ok = hier->EditAndSaveToDB(&p, nullptr, false);
+                EXPECT_EQ(dialogs.Pending(), 0u);
+                return ok;
+            };
+            const auto zeile = [&] {
+                return Value(
+                    "select count(*) || '|' || coalesce(max(vcStrasse_), '') || '|' || "
+                    "coalesce(max(vcTelefon_), '') from tbPatient_ where vcName_ = '" +
+                    name + "'");
+            };
+            if (tr->Active())
+                tr->Commit();
+            {
+                TVerlorenerCommit verloren(TVerlorenerCommit::Von(tr),
+                                           TCommitFault::LostAfterCommit, TDatenbank::KommtSpaeter,
+                                           hier->GetAktibdbQuillstore()->Params());
+                EXPECT_FALSE(speichern("", nullptr));
+            }
+            ASSERT_EQ(boxes.Count(), 1u);
+            EXPECT_NE(Text().find("nicht doppelt"), std::string::npos) << Text();
+            const std::string key = VarToStr(p.ePK->vWert);
+            ASSERT_EQ(zeile(), "1|Hauptstraße 1|");
+            if (geloescht) {
+                EXPECT_TRUE(dort->PatientLoeschen(key));
+            } else {
+                const std::unique_ptr<TPatient> b(dort->LadePatient(key));
+                ASSERT_NE(b, nullptr);
+                b->EsName("Strasse")->vWert = Variant("Ringstraße 3");
+                ASSERT_TRUE(dort->SaveToDB(b.get())) << Text();
+            }
+            boxes.Clear();
+            if (!geloescht) {
+                EXPECT_TRUE(speichern("0711 1", nullptr)) << Text();
+                EXPECT_EQ(boxes.Count(), 0u) << Text();
+                EXPECT_EQ(zeile(), "1|Ringstraße 3|0711 1");
+                continue;
+            }
+            const auto fehltGesagt = [&] {
+                ASSERT_EQ(boxes.Count(), 1u);
+                EXPECT_EQ(Text(),
+                          "Der Patient ist in der Datenbank nicht vorhanden: Entweder wurde er "
+                          "nicht gespeichert, oder er wurde inzwischen an einem anderen "
+                          "Arbeitsplatz gelöscht. Erneutes Speichern legt ihn neu an.");
+                EXPECT_EQ(zeile(), "0||");
+            };
+            if (weg == TWeg::Dialog) {
+                EXPECT_TRUE(speichern("0711 1", [&](TfmPatient& f) {
+                    fehltGesagt();
+                    EXPECT_EQ(f.edTelefon->Text(), "0711 1");
+                    f.bbtnOK->click();
+                })) << Text();
+            } else {
+                EXPECT_FALSE(speichern("0711 1", nullptr));
+                fehltGesagt();
+                EXPECT_TRUE(speichern("0711 1", nullptr)) << Text();
+            }
+            EXPECT_EQ(boxes.Count(), 1u) << Text();
+            EXPECT_EQ(zeile(), "1|Hauptstraße 1|0711 1");
+            EXPECT_EQ(VarToStr(p.ePK->vWert), key);
+        }
+}
+
+// A resting ECG stored here through the facade, the commit answer lost
+// while the database stays away longer than the lookups wait (it is stored
+// with its child records): the other workstation changes its findings
+// text, or deletes the examination. Stored again here with a signer, the
+// other's findings text stays beside it; a deleted examination is told
+// missing and none of its rows is stored; stored once more, it is there
+// once with all its rows.
+TEST_F(ZweiArbeitsplaetze, ExaminationWhoseAnswerWasLostKeepsWhatTheOtherChangedOrDeleted)
+{
+    TIBTransaction* tr = hier->DefaultTransaction();
+    const std::unique_ptr<TPatient> pat(hier->LadePatient(patient));
+    ASSERT_NE(pat, nullptr);
+    for (const bool geloescht : {false, true}) {
+        SCOPED_TRACE(geloescht ? "deleted there" : "findings changed there");
+        boxes.Clear();
+        TRuheEKG u("", hier->dmPat());
+        Fill(*u.uparAusw->EsName("Befund"), "Befund von hier");
+        if (tr->Active())
+            tr->Commit();
+        {
+            TVerlorenerCommit verloren(TVerlorenerCommit::Von(tr), TCommitFault::LostAfterCommit,
+                                       TDatenbank::KommtSpaeter,
+                                       hier->GetAktibdbQuillstore()->Params());
+            EXPECT_EQ(hier->SpeichereRuheEKG(&u, pat.get()), "");
+        }
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_NE(Text().find("nicht doppelt"), std::string::npos) << Text();
+        const std::string key = VarToStr(u.ePK->vWert);
+        // The event row, the examination's parts and its findings row.
+        const auto zeilen = [&] {
+            return Value("select count(*) from tbPatEreignis_ where vcSurrogat_ = '" + key + "'") +
+                   "|" +
+                   Value("select count(*) from tbUEreignis_ where vcPatEreignisSur_ = '" + key +
+                         "'") +
+                   "|" + Befund("count(*)", key);
+        };
+        ASSERT_EQ(zeilen(), "1|3|1");
+        if (geloescht) {
+            EXPECT_TRUE(dort->UntersuchungLoeschen(key));
+        } else {
+            auto b = Laden(*dort, key);
+            ASSERT_NE(b, nullptr);
+            TDBObject& ausw = *dynamic_cast<TRuheEKG&>(*b).uparAusw;
+            Fill(*ausw.EsName("Befund"), "Befund von dort");
+            ASSERT_TRUE(dort->SaveToDB(&ausw)) << Text();
+        }
+        u.uparAusw->EsName("BefundetDurch")->vWert = Variant("Dr. Hier");
+        boxes.Clear();
+        std::string wieder = hier->SpeichereRuheEKG(&u, pat.get());
+        if (geloescht) {
+            EXPECT_EQ(wieder, "");
+            ASSERT_EQ(boxes.Count(), 1u);
+            EXPECT_EQ(Text(),
+                      "Die Untersuchung ist in der Datenbank nicht vorhanden: Entweder wurde sie "
+                      "nicht gespeichert, oder sie wurde inzwischen an einem anderen Arbeitsplatz "
+                      "gelöscht. Erneutes Speichern legt sie neu an.");
+            EXPECT_EQ(zeilen(), "0|0|0");
+            boxes.Clear();
+            wieder = hier->SpeichereRuheEKG(&u, pat.get());
+        }
+        EXPECT_EQ(wieder, key);
+        EXPECT_EQ(boxes.Count(), 0u) << Text();
+        EXPECT_EQ(zeilen(), "1|3|1");
+        EXPECT_EQ(Befund("vcBefundetDurch_", key), "Dr. Hier");
+        EXPECT_EQ(GezeigterBefund(*dort, key), geloescht ? "Befund von hier" : "Befund von dort");
     }
 }
 

@@ -343,6 +343,14 @@ TEST_F(EditAndSave, NewRecordWhoseCommitAnswerIsLostIsStoredOnceOnEachPath)
                          Field(wieder, "edZahl").SetText("7");
                          wieder.bbtnOK->click();
                      });
+                 // Its row missing, told; OK once more stores it.
+                 if (fall->fehlt)
+                     dialogs_.On<TfmDBOObject>([&](TfmDBOObject& wieder) {
+                         ASSERT_EQ(boxes_.Count(), 2u);
+                         EXPECT_EQ(boxes_.Last().Text, MissingRowBox("Der Datensatz", "er", "ihn"));
+                         EXPECT_EQ(Field(wieder, "edZahl").Text(), "7");
+                         wieder.bbtnOK->click();
+                     });
                  f.bbtnOK->click();
              });
              EXPECT_TRUE(r.EditAndSaveToDB(&Db(), nullptr, nullptr, false));
@@ -371,14 +379,24 @@ TEST_F(EditAndSave, NewRecordWhoseCommitAnswerIsLostIsStoredOnceOnEachPath)
             boxes_.Clear();
             const bool sofort = speichern(r);
             verloren.reset();
-            ASSERT_EQ(boxes_.Count(), c.box ? 1u : 0u) << boxes_.Last().Text;
+            const bool dialog = std::string(was) == "dialog";
+            ASSERT_EQ(boxes_.Count(), (c.box ? 1u : 0u) + (dialog && c.fehlt ? 1u : 0u))
+                << boxes_.Last().Text;
             if (c.box) {
-                EXPECT_EQ(boxes_.Last().Text,
+                EXPECT_EQ(boxes_.Boxes().front().Text,
                           LostInsertBox(c, Db().DatabaseName(), "Der Datensatz", "ihn"));
             }
             EXPECT_EQ(sofort, !c.box);
-            if (sofort || std::string(was) != "dialog") {
+            if (sofort || !dialog) {
                 r.EsName("Zahl")->vWert = Variant(int32_t(7));
+                boxes_.Clear();
+                if (c.fehlt && !dialog) {
+                    EXPECT_FALSE(r.SaveToDB(&Db(), nullptr, nullptr));
+                    ASSERT_EQ(boxes_.Count(), 1u);
+                    EXPECT_EQ(boxes_.Last().Text, MissingRowBox("Der Datensatz", "er", "ihn"));
+                    EXPECT_EQ(Seen("select count(*) from tbRwTest_ where vcName_ = '" + name + "'"),
+                              "0");
+                }
                 EXPECT_TRUE(r.SaveToDB(&Db(), nullptr, nullptr)) << boxes_.Last().Text;
             }
             EXPECT_FALSE(r.bNeu);
@@ -389,6 +407,54 @@ TEST_F(EditAndSave, NewRecordWhoseCommitAnswerIsLostIsStoredOnceOnEachPath)
             EXPECT_EQ(VarToStr(r.ePK->vWert),
                       Seen("select vcSurrogat_ from tbRwTest_ where vcName_ = '" + name + "'"));
         }
+}
+
+// A new record whose commit answer in its own transaction is lost while
+// the database stays away (it is stored), then changed or deleted at
+// another workstation: saved again here with a new name, it keeps the
+// other's number; deleted, it is told missing and nothing is stored, and
+// the save after that stores it once.
+TEST_F(EditAndSave, SavedAgainAfterALostAnswerKeepsWhatAnotherWorkstationChanged)
+{
+    TIBDatabase& dort = OtherConnection();
+    for (const bool geloescht : {false, true}) {
+        SCOPED_TRACE(geloescht ? "deleted there" : "changed there");
+        TEditRecord r;
+        const std::string name = geloescht ? "Geloescht" : "Geaendert";
+        r.EsName("Name")->vWert = Variant(name);
+        r.EsName("Zahl")->vWert = Variant(int32_t(1));
+        boxes_.Clear();
+        {
+            TVerlorenerCommit verloren(TVerlorenerCommit::EigeneTransaktion(),
+                                       TCommitFault::LostAfterCommit, TDatenbank::KommtSpaeter,
+                                       Db().Params());
+            EXPECT_FALSE(r.SaveToDB(&Db(), nullptr, nullptr));
+        }
+        ASSERT_EQ(boxes_.Count(), 1u);
+        const std::string key = VarToStr(r.ePK->vWert);
+        const auto zeile = [&] {
+            return Seen(
+                "select count(*) || ' ' || coalesce(max(vcName_), '') || ' ' || "
+                "coalesce(max(nZahl_), 0) from tbRwTest_ where vcSurrogat_ = '" +
+                key + "'");
+        };
+        ASSERT_EQ(zeile(), "1 " + name + " 1");
+        ExecSql(dort, (geloescht ? "delete from tbRwTest_" : "update tbRwTest_ set nZahl_ = 9") +
+                          std::string(" where vcSurrogat_ = '") + key + "'");
+        r.EsName("Name")->vWert = Variant(name + "2");
+        boxes_.Clear();
+        if (geloescht) {
+            EXPECT_FALSE(r.SaveToDB(&Db(), nullptr, nullptr));
+            ASSERT_EQ(boxes_.Count(), 1u);
+            EXPECT_EQ(boxes_.Last().Text, MissingRowBox("Der Datensatz", "er", "ihn"));
+            EXPECT_EQ(zeile(), "0  0");
+            boxes_.Clear();
+        }
+        EXPECT_TRUE(r.SaveToDB(&Db(), nullptr, nullptr)) << boxes_.Last().Text;
+        EXPECT_EQ(boxes_.Count(), 0u) << boxes_.Last().Text;
+        EXPECT_EQ(zeile(), "1 " + name + "2 " + (geloescht ? "1" : "9"));
+        EXPECT_EQ(VarToStr(r.ePK->vWert), key);
+    }
 }
 
 }  // namespace

@@ -14,6 +14,11 @@ class KeyState {
 public:
     explicit KeyState(const std::vector<TDBObject*>& records, bool bFK = false);
     void Restore() const;
+    // The same after an insert whose commit answer was lost while its rows
+    // could not be looked up: a record the attempt inserted (new before, or
+    // under another key) keeps its image of the row it wrote there, no
+    // commit confirming it (RowImage.h).
+    void RestoreKeepingInsertedRows() const;
 
 private:
     struct Entry {
@@ -25,5 +30,7 @@ private:
         std::optional<TRowImage> image;
         std::vector<Variant> fks;
     };
+    static void Restore(const Entry& s);
+
     std::vector<Entry> saved_;
 };

@@ -4,6 +4,7 @@
 
 #include "db/record/keys/DatabaseMark.h"
 #include "db/record/keys/KeyOrigin.h"
+#include "db/record/messages/MissingRow.h"
 #include "db/record/object/edcDBObject.h"
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBError.h"
@@ -15,11 +16,25 @@ namespace {
 
 using TMarks = std::vector<TDBObject::TDatabaseKey>;
 
-TMarks::iterator MarkOf(TDBObject& record, const std::string& database)
+// The mark of that database among marks (a record's or its told ones).
+template <class Marks>
+auto MarkOf(Marks& marks, const std::string& database)
 {
-    TMarks& marks = record.unsettledInserts;
     return std::find_if(marks.begin(), marks.end(),
                         [&](const auto& mark) { return mark.database == database; });
+}
+
+void ForgetMissingRowTold(TDBObject& record, const std::string& database)
+{
+    TMarks& told = record.missingRowsTold;
+    if (const auto mark = MarkOf(told, database); mark != told.end())
+        told.erase(mark);
+}
+
+bool MissingRowTold(const TDBObject& record, const TDBObject::TDatabaseKey& mark)
+{
+    const auto told = MarkOf(record.missingRowsTold, mark.database);
+    return told != record.missingRowsTold.end() && told->key == mark.key;
 }
 
 }  // namespace
@@ -38,7 +53,9 @@ std::string InsertDatabase(TIBDatabase& db)
 
 void MarkInsertUnsettled(TDBObject& record, const AnsiString& key, const std::string& database)
 {
-    if (const auto mark = MarkOf(record, database); mark != record.unsettledInserts.end())
+    ForgetMissingRowTold(record, database);
+    if (const auto mark = MarkOf(record.unsettledInserts, database);
+        mark != record.unsettledInserts.end())
         mark->key = key;
     else
         record.unsettledInserts.push_back({key, database});
@@ -47,13 +64,12 @@ void MarkInsertUnsettled(TDBObject& record, const AnsiString& key, const std::st
 void ClearInsertUnsettled(TDBObject& record)
 {
     record.unsettledInserts.clear();
+    record.missingRowsTold.clear();
 }
 
 bool InsertUnsettled(const TDBObject& record, const std::string& database)
 {
-    const TMarks& marks = record.unsettledInserts;
-    return std::any_of(marks.begin(), marks.end(),
-                       [&](const auto& mark) { return mark.database == database; });
+    return MarkOf(record.unsettledInserts, database) != record.unsettledInserts.end();
 }
 
 bool InsertUnsettled(const TDBObject& record)
@@ -63,7 +79,7 @@ bool InsertUnsettled(const TDBObject& record)
 
 void InsertSettled(TDBObject& record, const std::string& database)
 {
-    const auto mark = MarkOf(record, database);
+    const auto mark = MarkOf(record.unsettledInserts, database);
     if (mark != record.unsettledInserts.end() && mark->key == VarToStr(record.ePK->vWert))
         record.unsettledInserts.erase(mark);
     NoteKeyDatabase(record, database);
@@ -87,7 +103,7 @@ TUnsettledRow UnsettledInsertRow(TDBObject& record, TIBDatabase& db, TIBTransact
     if (record.unsettledInserts.empty())
         return TUnsettledRow::None;
     const std::string database = RawFileDatabaseMark(db);
-    const auto mark = MarkOf(record, database);
+    const auto mark = MarkOf(record.unsettledInserts, database);
     if (mark == record.unsettledInserts.end())
         return TUnsettledRow::None;
     record.ePK->vWert = Variant(mark->key);
@@ -101,8 +117,14 @@ TUnsettledRow UnsettledInsertRow(TDBObject& record, TIBDatabase& db, TIBTransact
     q->ExecQuery();
     const bool stored = !q->Eof();
     q->Close();
-    if (!stored)
-        return TUnsettledRow::NotStored;
+    if (!stored) {
+        if (MissingRowTold(record, *mark))
+            return TUnsettledRow::NotStored;
+        // Told once; the attempt undone, the note stays.
+        ForgetMissingRowTold(record, database);
+        record.missingRowsTold.push_back(*mark);
+        throw EDatensatzFehlt(UnsettledRowMissingText(record));
+    }
     record.bNeu = false;
     InsertSettled(record, database);
     return TUnsettledRow::Stored;

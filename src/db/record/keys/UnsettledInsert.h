@@ -1,10 +1,15 @@
 #pragma once
 // A record's insert whose commit answer was lost while its row could not be
 // looked up may be stored. The record is marked (TDBObject::unsettledInserts)
-// with the key it stored under and the database that key came from, so that
-// its next insert into that database looks for that row first and inserts,
-// if at all, under the same key. Into any other database it inserts under a
-// key of that database; the mark stays until its own database settles it.
+// with the key it stored under and the database that key came from, and it
+// keeps its image of the row that insert wrote (RowImage.h, not confirmed by
+// a commit), so that its next insert into that database looks for that row
+// first: found, the record's values go into it as an update's do, keeping
+// what another workstation changed since. A row missing then was never
+// stored or was deleted since at another workstation, which nothing tells
+// apart: that save is refused and told, and the one after it inserts under
+// the same key. Into any other database it inserts under a key of that
+// database; the mark stays until its own database settles it.
 
 #include <string>
 
@@ -19,7 +24,8 @@ class TIBTransaction;
 std::string InsertDatabase(TIBDatabase& db);
 
 // Marks the record's insert into database (the answer of InsertDatabase)
-// under key, in place of an earlier mark of that database.
+// under key, in place of an earlier mark of that database (and of a missing
+// row told of it).
 void MarkInsertUnsettled(TDBObject& record, const AnsiString& key, const std::string& database);
 // Unmarks it in every database.
 void ClearInsertUnsettled(TDBObject& record);
@@ -42,8 +48,11 @@ bool SavedAsInsert(const TDBObject& record, TIBDatabase& db);
 enum class TUnsettledRow {
     None,       // not marked for db's database: the insert draws a key of db
     Stored,     // its row is there: settled as stored (no longer new, unmarked there)
-    NotStored,  // marked for db's database, no row: the insert takes the mark's key
+    NotStored,  // marked for db's database, no row, which an earlier save told of:
+                // the insert takes the mark's key
 };
 // Asked in tr (started when idle), only of a record marked for db's
-// database, and there by the mark's key, which the record then holds.
+// database, and there by the mark's key, which the record then holds. A
+// row missing that no save told of yet raises EDatensatzFehlt
+// (UnsettledRowMissingText), noted as told.
 TUnsettledRow UnsettledInsertRow(TDBObject& record, TIBDatabase& db, TIBTransaction& tr);

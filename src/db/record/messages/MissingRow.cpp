@@ -31,6 +31,9 @@ bool PartOfExamination(const TDBObject& record)
     return false;
 }
 
+constexpr const char* kNichtVorhanden = " ist in der Datenbank nicht vorhanden";
+constexpr const char* kGeloescht = " wurde inzwischen an einem anderen Arbeitsplatz gelöscht";
+
 }  // namespace
 
 std::string RecordKindWords(const TDBObject& record)
@@ -44,8 +47,23 @@ std::string RecordKindWords(const TDBObject& record)
 std::string MissingRowText(const TDBObject& record, bool write)
 {
     std::string text = RecordKindWords(record);
-    text += HasCommittedRowImage(record)
-                ? " wurde inzwischen an einem anderen Arbeitsplatz gelöscht"
-                : " ist in der Datenbank nicht vorhanden";
+    text += HasCommittedRowImage(record) ? kGeloescht : kNichtVorhanden;
     return text + (write ? "; die Änderungen können nicht gespeichert werden." : ".");
+}
+
+std::string UnsettledRowMissingText(const TDBObject& record)
+{
+    const std::string words = RecordKindWords(record);
+    const std::string er = KindPronoun(words, false);
+    return words + kNichtVorhanden + ": Entweder wurde " + er + " nicht gespeichert, oder " + er +
+           kGeloescht + ". Erneutes Speichern legt " + KindPronoun(words, true) + " neu an.";
+}
+
+std::string KindPronoun(const std::string& words, bool accusative)
+{
+    if (words.starts_with("Die "))
+        return "sie";
+    if (words.starts_with("Das "))
+        return "es";
+    return accusative ? "ihn" : "er";
 }

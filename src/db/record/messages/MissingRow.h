@@ -20,3 +20,14 @@ std::string RecordKindWords(const TDBObject& record);
 // in between at another workstation; otherwise not in the database. A write adds that the
 // changes cannot be stored.
 std::string MissingRowText(const TDBObject& record, bool write);
+
+// For a record whose insert may be stored (its commit answer was lost while
+// its row could not be looked up: UnsettledInsert.h), saved again where that
+// row is missing: it was not stored, or deleted since at another
+// workstation; saved once more, it is stored anew.
+std::string UnsettledRowMissingText(const TDBObject& record);
+
+// The pronoun for what words names in the way of RecordKindWords ("Der
+// Patient": "er", accusative "ihn"; "Die Untersuchung", "Die Datensätze":
+// "sie"; "Das Lastprofil": "es").
+std::string KindPronoun(const std::string& words, bool accusative);

@@ -66,6 +66,10 @@ public:
     // looked up (UnsettledInsert.h), one per database: the key each stored
     // under.
     std::vector<TDatabaseKey> unsettledInserts;
+    // Those whose row a save found missing and told the user of: saved
+    // again there, the record is inserted under that key. An undone attempt
+    // keeps them; a new mark of their database replaces them.
+    std::vector<TDatabaseKey> missingRowsTold;
     // The row as the record last read or stored it (RowImage.h): its update
     // overwrites no value another workstation stored since.
     std::optional<TRowImage> rowImage;

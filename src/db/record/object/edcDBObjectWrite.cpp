@@ -115,14 +115,15 @@ AnsiString TDBObject::InsertIntoDBSur(TIBDatabase* db, TDataSetList* datasets, T
         const Variant keyBefore = ePK->vWert;
         const bool neu = bNeu;
         const bool marked = InsertUnsettled(*this);
+        // The image the insert takes before its commit, put back when nothing is stored.
+        const std::optional<TRowImage> imageBefore = rowImage;
+        const std::vector<TRowImage::TColumn> toldBefore = toldRowValues;
         // What a lost commit answer of its own transaction puts back.
         std::optional<KeyState> before;
         if (t.Private())
             before.emplace(std::vector<TDBObject*>{this});
         TIBStoredProc* keySource = GetibspGetSurMul();
         bool drawn = false;
-        std::string database;
-        TReturnedRow returned;
         const bool ok = t.Run(
             qInsert_, db, *slInsertSQL,
             [&](TIBSQL& q) {
@@ -149,22 +150,25 @@ AnsiString TDBObject::InsertIntoDBSur(TIBDatabase* db, TDataSetList* datasets, T
                                          [&] { q.ExecQuery(); });
                 // The insert trigger replaces "NEWSUR" by a key of its own.
                 ePK->vWert = Variant(q.Fields(0)->AsString());
-                returned = WrittenRow(q, *this);
+                const TReturnedRow returned = WrittenRow(q, *this);
                 AfterWrite(db, t.Get());
-                database = RawFileDatabaseMark(*db);
+                // Taken before the commit: one whose answer is lost may keep it.
+                TakeStoredRowImage(*this, RawFileDatabaseMark(*db), t, &kKeineZeile, returned);
             },
             "returning " + ePK->asFeldname);
         if (ok) {
             bNeu = false;
-            if (!database.empty())
-                InsertSettled(*this, database);
-            TakeStoredRowImage(*this, database, t, &kKeineZeile, returned);
+            if (earlier != TUnsettledRow::Stored && !rowImage->database.empty())
+                InsertSettled(*this, rowImage->database);
             result = VarToStr(ePK->vWert);
-        } else if (!t.CommitAnswerLost() && (!drawn || !neu || marked)) {
+        } else if (!t.CommitAnswerLost()) {
+            rowImage = imageBefore;
+            toldRowValues = toldBefore;
             // A new record keeps the key it drew; a marked one, or one that
             // was stored, the key it had (a key from the trigger went with
             // the rollback). A lost commit answer settled it already.
-            ePK->vWert = keyBefore;
+            if (!drawn || !neu || marked)
+                ePK->vWert = keyBefore;
         }
     }
     // Stored by the insert whose answer was lost: the row takes the values

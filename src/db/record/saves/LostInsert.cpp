@@ -29,9 +29,7 @@ std::string LostInsertText(const std::string& databaseName, const std::string& w
             ", lässt sich nicht feststellen, solange die Datenbank nicht erreichbar ist.";
     if (outcome == TLostInsert::Unknown)
         return text;
-    const std::string pronoun = several || what.starts_with("Die ") ? "sie"
-                                : what.starts_with("Das ")          ? "es"
-                                                                    : "ihn";
+    const std::string pronoun = several ? "sie" : KindPronoun(what, true);
     return text + " Erneutes Speichern legt " + pronoun + " nicht doppelt an.";
 }
 
@@ -56,12 +54,13 @@ void SettleLostInserts(TIBDatabase& db, const std::vector<TDBObject*>& records,
                                                                      : std::nullopt;
     if (gespeichert && *gespeichert)
         return;
-    before.Restore();
     const bool several = records.size() > 1;
     const std::string what = several ? "Die Datensätze" : RecordKindWords(*records.front());
     if (!gespeichert && schluessel(keys.front()) && !database.empty()) {
         // The next insert into that database looks for the row of each key
-        // before it inserts.
+        // before it inserts, and compares a row it finds with what this one
+        // wrote there.
+        before.RestoreKeepingInsertedRows();
         for (std::size_t i = 0; i < records.size(); ++i) {
             if (!schluessel(keys[i]))
                 continue;
@@ -72,6 +71,7 @@ void SettleLostInserts(TIBDatabase& db, const std::vector<TDBObject*>& records,
         throw EInsertUnsettled(
             LostInsertText(db.DatabaseName(), what, several, TLostInsert::UnknownMarked));
     }
+    before.Restore();
     throw EInsertUnsettled(
         LostInsertText(db.DatabaseName(), what, several,
                        gespeichert ? TLostInsert::NotStored : TLostInsert::Unknown));

@@ -42,7 +42,9 @@ std::string LostInsertText(const std::string& databaseName, const std::string& w
 // it is marked with the key the insert gave it and database, the database
 // the key came from (UnsettledInsert.h), so that saving it once more there
 // looks for that row first and stores it once; a new record then keeps
-// that key. Without that database ("") it is not marked.
+// that key, and each record the insert wrote its image of the row
+// (KeyState::RestoreKeepingInsertedRows). Without that database ("") it is
+// not marked.
 void SettleLostInsert(TIBDatabase& db, TDBObject& record, const KeyState& before,
                       const std::string& database);
 // The same for the inserts of several records committed together; before

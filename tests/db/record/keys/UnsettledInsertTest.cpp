@@ -1,10 +1,12 @@
 // A record whose insert may be stored (its commit answer was lost while its
 // row could not be looked up) keeps its key, marked with the database the
-// key came from: inserted there again it settles by its row; into another
-// database it inserts under a key of that one, and the mark stays until its
-// own database settles it.
+// key came from: inserted there again it settles by its row (a row missing
+// is told once, and the insert after that stores it under its key); into
+// another database it inserts under a key of that one, and the mark stays
+// until its own database settles it.
 #include <string>
 
+#include "db/LostInsertCases.h"
 #include "db/RecordDBSupport.h"
 #include "db/record/keys/UnsettledInsert.h"
 #include "support/db/QuillstoreDatabase.h"
@@ -58,6 +60,16 @@ TEST_F(UnsettledInsert, SettlesByItsRowOnlyInTheDatabaseItsKeyCameFrom)
                 [](TIBSQL&) {});
         TIBDatabase& ziel = f.woanders ? db2 : Db();
         r.failAfterWrite = f.scheitert;
+        if (!f.zeileDa) {
+            // Missing: not stored, or deleted since; told, and nothing stored.
+            EXPECT_EQ(r.InsertIntoDBSur(&ziel, nullptr, nullptr), "");
+            ASSERT_EQ(boxes_.Count(), 1u);
+            EXPECT_EQ(boxes_.Last().Text, MissingRowBox("Der Datensatz", "er", "ihn"));
+            EXPECT_EQ(zeile(Db(), key), "0 ");
+            EXPECT_TRUE(r.bNeu);
+            EXPECT_TRUE(InsertUnsettled(r, InsertDatabase(Db())));
+            boxes_.Clear();
+        }
         const std::string neu = r.InsertIntoDBSur(&ziel, nullptr, nullptr);
         if (f.woanders)
             EXPECT_EQ(zeile(db2, key), "1 Anderer");
