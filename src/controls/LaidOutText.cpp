@@ -172,10 +172,13 @@ TLaidOutText::TLaidOutText(const QTextDocument& text, const QFont& font, double 
     : doc_(text.clone())
 {
     doc_->setUndoRedoEnabled(false);
-    tabs_ = std::make_unique<TPaperTabStops>(*doc_, width, paper->logicalDpiY());
-    doc_->documentLayout()->setPaintDevice(paper);
+    // Laid out once, when it is set up: Qt lays a document out anew for
+    // each setting, but not without a page size.
+    doc_->setPageSize(QSizeF(0, 0));
     doc_->setDefaultFont(font);
     doc_->setDocumentMargin(0);
+    tabs_ = std::make_unique<TPaperTabStops>(*doc_, width, paper->logicalDpiY());
+    doc_->documentLayout()->setPaintDevice(paper);
     doc_->setTextWidth(width);
     LayOut(*doc_, Blocks(*doc_), width, *tabs_);
     overruns_ = !StartARunOnEachTabbedLine(*doc_, width, *tabs_);

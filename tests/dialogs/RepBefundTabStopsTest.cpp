@@ -338,19 +338,22 @@ TEST_F(RepBefundTabs, DecimalStopAfterARightStopPlacesWholeNumbersAndCommas)
     EXPECT_GT(fonts, 0);
 }
 
-// A lab table whose rows line breaks (Shift+Enter) part in one paragraph,
-// the unit at a left stop and the value at a right, a decimal or a centred
-// stop: values with a comma, without one, and one starting with it. In each
-// installed font at 1200, 600 and 300 dpi, every value at its stop as the
-// same rows' are as paragraphs.
+// A lab table of several pages whose rows line breaks (Shift+Enter) part
+// in one paragraph, the unit at a left stop and the value at a right, a
+// decimal or a centred stop: values with a comma, without one, and one
+// starting with it. In each installed font at 1200, 600 and 300 dpi, every
+// value on every page at its stop as the same rows' are as paragraphs.
 TEST_F(RepBefundTabs, RowsPartedByLineBreaksStandAtTheirStops)
 {
-    const std::vector<Row> rows = {
+    const std::vector<Row> labor = {
         {"Kalium", "mmol/l", "4,5"},    {"Natrium", "mmol/l", "139"},
         {"Kreatinin", "mg/dl", "0,93"}, {"Bilirubin", "mg/dl", ",5"},
         {"Leukozyten", "/nl", "12,75"}, {"Thrombo", "/nl", "1.250"},
         {"Quick", "%", "100"},          {"Glukose", "mg/dl", "138 H"},
     };
+    std::vector<Row> rows;
+    for (int day = 0; day < 12; ++day)
+        rows.insert(rows.end(), labor.begin(), labor.end());
     struct Table {
         const char* stops;
         Kind kind;
@@ -367,7 +370,7 @@ TEST_F(RepBefundTabs, RowsPartedByLineBreaksStandAtTheirStops)
             for (int dpi : {1200, 600, 300}) {
                 SCOPED_TRACE(schrift + ", " + table.stops + ", " + std::to_string(dpi) + " dpi");
                 PrintAt(dpi);
-                EXPECT_EQ(ExpectCellsAtTheirStops(pdf_, rows, columns, textLeft, 0.01),
+                EXPECT_EQ(ExpectCellsAtTheirStops(pdf_, labor, columns, textLeft, 0.01),
                           int(rows.size()));
             }
         }
