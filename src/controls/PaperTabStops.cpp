@@ -26,7 +26,7 @@ constexpr double kSlack = 1.0 / 32;
 // them; past them it keeps its last stops.
 constexpr int kRounds = 4;
 // Default stops given to Qt each as a stop of its own at most; where a
-// line holds more of them, Qt's grid, off by less than one of them.
+// text's width holds more of them, Qt's grid, off by less than two of them.
 constexpr double kMostDefaultStops = 1024;
 // Where a paragraph without a right, centred or decimal stop is measured up to.
 constexpr double kNothing = -std::numeric_limits<double>::infinity();
@@ -219,17 +219,26 @@ void TPaperTabStops::LayOut(const QTextBlock& block, QTextLine& line, double wid
     }
     TParagraph& paragraph = it->second;
     QTextLayout& layout = *block.layout();
-    QTextOption option = layout.textOption();
-    if (!Measures(paragraph)) {
-        option.setTabs(paragraph.past);
-        layout.setTextOption(option);
-        line.setLineWidth(width);
+    if (Measures(paragraph)) {
+        Settle(paragraph, layout, line, width);
         return;
     }
+    QTextOption option = layout.textOption();
+    option.setTabs(paragraph.past);
+    layout.setTextOption(option);
+    line.setLineWidth(width);
+}
+
+// Lays out `line` of the paragraph until the values it measures on it
+// stand where its stops put them.
+void TPaperTabStops::Settle(TParagraph& paragraph, QTextLayout& layout, QTextLine& line,
+                            double width)
+{
     TLine& laid = paragraph.lines[line.textStart()];  // as it was laid out before, if it was
     // A first guess for a line not laid out before: as the line laid out
     // last.
     TStops given = laid.length < 0 ? paragraph.latest : laid.placed;
+    QTextOption option = layout.textOption();
     QTextOption measuring = option;
     // The values measured as set, not justified, and without stops, which
     // Qt places by looking through the rest of the paragraph each time.
@@ -300,7 +309,7 @@ TPlaces TPaperTabStops::Placed(const TParagraph& paragraph, const QTextLine& lin
                                                                              : -1;
     TPlaces places;
     int tab = int(text.indexOf(QChar('\t'), start));
-    if (tab < 0 || tab >= end || !Measures(paragraph))
+    if (tab < 0 || tab >= end)
         return places;
     const double origin = line.cursorToX(start);
     const auto x = [&](int i) { return (line.cursorToX(i) - origin) / scale_; };

@@ -7,8 +7,9 @@
 // stop none): one where the value after each of its tabs that may reach a
 // right, centred or decimal stop starts, then the paragraph's left stops
 // past those and its default stops, each a stop of its own placed exactly
-// (Qt's grid of default stops drifts by its rounding), or Qt's grid where
-// they are more than a line holds of them.
+// (Qt's grid of default stops drifts by its rounding); where the text's
+// width holds more than a thousand default stops, Qt's grid, off by less
+// than the distance of two of them.
 //
 // A tab reaches the paragraph's first stop past the text before it on its
 // line, past them the next of the document's default stops. The value
@@ -30,6 +31,7 @@
 
 class QTextBlock;
 class QTextDocument;
+class QTextLayout;
 class QTextLine;
 
 class TPaperTabStops {
@@ -76,6 +78,7 @@ private:
     static bool Measures(const TParagraph& paragraph);
     TStops Past(const TStops& own, double measured, QChar absent) const;
     QTextOption::Tab Reached(const TParagraph& paragraph, double at) const;
+    void Settle(TParagraph& paragraph, QTextLayout& layout, QTextLine& line, double width);
     std::vector<TPlace> Placed(const TParagraph& paragraph, const QTextLine& line) const;
 
     std::map<int, TParagraph> paragraphs_;  // block number: the paragraph
