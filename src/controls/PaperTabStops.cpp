@@ -25,11 +25,14 @@ constexpr double kSlack = 1.0 / 32;
 // Times a line is laid out until its values stand where its stops put
 // them; past them it keeps its last stops.
 constexpr int kRounds = 4;
-// Default stops given to Qt each as a stop of its own at most; where a
-// text's width holds more of them, Qt's grid, off by less than two of them.
-constexpr double kMostDefaultStops = 1024;
-// Where a paragraph without a right, centred or decimal stop is measured up to.
+// Default stops a paragraph is given at most, each as a stop of its own;
+// where the text's width holds more of them past its own stops, each of its
+// tabs is measured and given only the stop it reaches.
+constexpr double kMostDefaultStops = 64;
+// Where a paragraph without a right, centred or decimal stop is measured up
+// to, and one whose tabs are all measured.
 constexpr double kNothing = -std::numeric_limits<double>::infinity();
+constexpr double kThroughout = std::numeric_limits<double>::infinity();
 
 // A character the text does not hold (a noncharacter, which is no text);
 // none where it holds them all.
@@ -157,7 +160,7 @@ void TakeStopsFromQt(const QTextBlock& block)
 }  // namespace
 
 // Whether values of the paragraph may reach a right, centred or decimal
-// stop, so that its lines are measured.
+// stop, or it measures all its tabs, so that its lines are measured.
 bool TPaperTabStops::Measures(const TParagraph& paragraph)
 {
     return paragraph.measured != kNothing;
@@ -177,31 +180,34 @@ TPaperTabStops::TPaperTabStops(QTextDocument& doc, double width, double dpi)
         TParagraph& paragraph = paragraphs_[block.blockNumber()];
         paragraph.own = block.blockFormat().tabPositions();
         paragraph.measured = kNothing;
-        for (const QTextOption::Tab& stop : paragraph.own)
+        double last = 0;
+        for (const QTextOption::Tab& stop : paragraph.own) {
             if (stop.type != QTextOption::LeftTab)
                 paragraph.measured = std::max(paragraph.measured, stop.position);
+            last = std::max(last, stop.position);
+        }
+        if ((width_ - last) / distance_ > kMostDefaultStops)
+            paragraph.measured = kThroughout;
         paragraph.absent = AbsentCharacter(text);
-        paragraph.past = Past(paragraph.own, paragraph.measured, paragraph.absent);
+        paragraph.past = Past(paragraph, last);
         paragraph.text = std::move(text);
         TakeStopsFromQt(block);
     }
 }
 
-// The stops Qt is given past the last right, centred or decimal one: the
-// left ones, then the default stops past them up to the text's width.
-TPaperTabStops::TStops TPaperTabStops::Past(const TStops& own, double measured, QChar absent) const
+// The stops Qt is given past those the paragraph measures up to: its left
+// ones, then the default stops past its `last` stop up to the text's width;
+// none where it measures all its tabs.
+TPaperTabStops::TStops TPaperTabStops::Past(const TParagraph& paragraph, double last) const
 {
     TStops past;
-    double last = 0;
-    for (const QTextOption::Tab& stop : own) {
-        if (stop.position > measured)
-            past.append(Unmeasured(stop.position, absent));
-        last = std::max(last, stop.position);
-    }
-    if ((width_ - last) / distance_ > kMostDefaultStops)
+    if (paragraph.measured == kThroughout)
         return past;
+    for (const QTextOption::Tab& stop : paragraph.own)
+        if (stop.position > paragraph.measured)
+            past.append(Unmeasured(stop.position, paragraph.absent));
     for (double n = std::floor(last / distance_) + 1; n * distance_ <= width_; ++n)
-        past.append(Unmeasured(n * distance_, absent));
+        past.append(Unmeasured(n * distance_, paragraph.absent));
     return past;
 }
 
@@ -284,13 +290,16 @@ void TPaperTabStops::Select(const QTextBlock& block, int index) const
     layout.setTextOption(option);
 }
 
-// The stop a tab `at` (Qt's unit, from its line's start) reaches.
+// The stop a tab `at` (Qt's unit, from its line's start) reaches: the
+// first of the paragraph's stops past it, or else the first default stop
+// past it (one it stands on, as an empty value's next tab does, the next).
 QTextOption::Tab TPaperTabStops::Reached(const TParagraph& paragraph, double at) const
 {
+    constexpr double kOnAStop = 1e-9;  // of a distance: a quotient's rounding
     for (const QTextOption::Tab& stop : paragraph.own)
         if (stop.position > at + kSlack)
             return stop;
-    return QTextOption::Tab(distance_ * (std::floor((at + kSlack) / distance_) + 1),
+    return QTextOption::Tab(distance_ * (std::floor(at / distance_ + kOnAStop) + 1),
                             QTextOption::LeftTab);
 }
 

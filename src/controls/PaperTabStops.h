@@ -7,9 +7,10 @@
 // stop none): one where the value after each of its tabs that may reach a
 // right, centred or decimal stop starts, then the paragraph's left stops
 // past those and its default stops, each a stop of its own placed exactly
-// (Qt's grid of default stops drifts by its rounding); where the text's
-// width holds more than a thousand default stops, Qt's grid, off by less
-// than the distance of two of them.
+// (Qt's grid of default stops drifts by its rounding). Where the text's
+// width holds more than 64 default stops past the paragraph's own, each
+// of its lines is given only a stop where the value after each of its
+// tabs starts, at the stop the tab reaches.
 //
 // A tab reaches the paragraph's first stop past the text before it on its
 // line, past them the next of the document's default stops. The value
@@ -68,7 +69,7 @@ private:
     struct TParagraph {
         QString text;
         TStops own;                  // its stops, in their order
-        double measured;             // up to its last right, centred or decimal stop
+        double measured;             // up to its last right, centred or decimal stop, or throughout
         QChar absent;                // a character it does not hold, none where it holds all
         TStops past;                 // its stops Qt is given past that
         std::map<int, TLine> lines;  // by their starts
@@ -76,7 +77,7 @@ private:
     };
 
     static bool Measures(const TParagraph& paragraph);
-    TStops Past(const TStops& own, double measured, QChar absent) const;
+    TStops Past(const TParagraph& paragraph, double last) const;
     QTextOption::Tab Reached(const TParagraph& paragraph, double at) const;
     void Settle(TParagraph& paragraph, QTextLayout& layout, QTextLine& line, double width);
     std::vector<TPlace> Placed(const TParagraph& paragraph, const QTextLine& line) const;

@@ -281,9 +281,10 @@ TEST_F(RepBefundTabs, TableValuesStandAtTheirStopsInEachFont)
 }
 
 // A medication list lined up with the Tab key and no stops of its own, as
-// a word processor writes it (\deftab708), and one naming no distance
-// (720 twips): in each installed font, printed at 1200, 600 and 300 dpi,
-// every value at the default stop its tab reaches.
+// a word processor writes it (\deftab708), one naming no distance (720
+// twips), and one with more default stops than a paragraph is given (one
+// every millimetre): in each installed font, printed at 1200, 600 and 300
+// dpi, every value at the default stop its tab reaches.
 TEST_F(RepBefundTabs, TablesWithoutStopsStandOnTheDefaultStopsInEachFont)
 {
     std::vector<Row> rows = kMedikation;
@@ -293,7 +294,8 @@ TEST_F(RepBefundTabs, TablesWithoutStopsStandOnTheDefaultStopsInEachFont)
         const char* deftab;
         double distanceMm;
     };
-    const Table tables[] = {{"\\deftab708", 708 * kMmPerTwip}, {"", 720 * kMmPerTwip}};
+    const Table tables[] = {
+        {"\\deftab708", 708 * kMmPerTwip}, {"", 720 * kMmPerTwip}, {"\\deftab57", 57 * kMmPerTwip}};
     const double textLeft = kLeft + form_.qrrtMedikation->Left;
     const int fonts = InEachFont(*form_.qrrtMedikation, [&](const std::string& schrift) {
         for (const Table& table : tables) {
