@@ -165,6 +165,36 @@ BENCHMARK(PrintParagraphOfManyTabs)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
 
+// `paragraphs` rows of a lab table lined up with the Tab key on the
+// document's default stops every `deftab` twips, read into the findings
+// report's box, counted into pages and printed once. The peak memory of
+// the two texts, each run alone, is what run_default_stops.sh compares:
+// \deftab1 (a default stop every twip) within 1.2 times that of \deftab720.
+void PrintParagraphsOnDefaultStops(benchmark::State& state)
+{
+    ScopedSettingsFolder settings;
+    TempDir out;
+    PrintInto(out.File("befund.pdf"));
+    std::string rtf = "{\\rtf1\\deftab" + std::to_string(state.range(0)) + " ";
+    for (int i = 1; i <= state.range(1); ++i)
+        rtf += "Kalium " + std::to_string(i) + "\\tab 4,5\\tab mmol/l\\tab 3,5-5,1\\par ";
+    rtf += "}";
+    for (auto _ : state) {
+        TQuickRep report;
+        TQRBand* detail = report.AddBand("Detail", TQRBandTyp::rbDetail, 158.8, {});
+        detail->Add<TQRRichText>("Text", 2.6, 6.6, 246.1, 29.9)->SetRtf(rtf);
+        benchmark::DoNotOptimize(report.PageCount());
+        report.Print();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(1));
+}
+BENCHMARK(PrintParagraphsOnDefaultStops)
+    ->ArgNames({"deftab", "paragraphs"})
+    ->Args({720, 2000})
+    ->Args({1, 2000})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
 void ParseTypedNumbers(benchmark::State& state)
 {
     auto tools = MakeComponent<TEDTools>();

@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "controls/PaperTabStops.h"
-#include "platform/ui/RtfTabStops.h"
 
 namespace {
 
@@ -29,7 +28,8 @@ constexpr double kRoundingPx = 1;
 // paragraph's further lines only between words, and a word longer than a
 // line then runs past it whole: each line is broken here by the layout of
 // its paragraph itself, which breaks such a word inside.
-void BreakLines(const QTextBlock& block, double width, QTextOption::WrapMode wrap)
+void BreakLines(const QTextBlock& block, double width, QTextOption::WrapMode wrap,
+                TPaperTabStops& tabs)
 {
     QTextLayout* layout = block.layout();
     QTextOption option = layout->textOption();  // as the document layout set it
@@ -38,7 +38,7 @@ void BreakLines(const QTextBlock& block, double width, QTextOption::WrapMode wra
     layout->beginLayout();
     for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
         line.setLeadingIncluded(true);
-        line.setLineWidth(width);
+        tabs.LayOut(block, line, width);
     }
     layout->endLayout();
 }
@@ -79,14 +79,16 @@ bool BrokenAsItsOwn(const QTextBlock& block, double width, QTextOption::WrapMode
 }
 
 // The document laid out, the paragraphs `blocks` broken into lines of
-// `width` where the document layout broke them otherwise, and all stacked.
-void LayOut(QTextDocument& doc, const std::vector<QTextBlock>& blocks, double width)
+// `width` where the document layout broke them otherwise or they hold a
+// tab, and all stacked.
+void LayOut(QTextDocument& doc, const std::vector<QTextBlock>& blocks, double width,
+            TPaperTabStops& tabs)
 {
     doc.documentLayout()->documentSize();  // each paragraph's options set
     const QTextOption::WrapMode wrap = doc.defaultTextOption().wrapMode();
     for (const QTextBlock& block : blocks)
-        if (!BrokenAsItsOwn(block, width, wrap))
-            BreakLines(block, width, wrap);
+        if (tabs.Tabbed(block) || !BrokenAsItsOwn(block, width, wrap))
+            BreakLines(block, width, wrap, tabs);
     StackLines(doc);
 }
 
@@ -137,7 +139,7 @@ void MarkRuns(QTextDocument& doc, const QTextBlock& block, const std::set<int>& 
 // out again until every line starts a run. Runs once started are kept, so
 // that lines moving to and fro settle. Whether every line starts a run (a
 // tab is drawn where it was laid out).
-bool StartARunOnEachTabbedLine(QTextDocument& doc, double width)
+bool StartARunOnEachTabbedLine(QTextDocument& doc, double width, TPaperTabStops& tabs)
 {
     constexpr int kRounds = 8;
     std::map<int, std::set<int>> runs;  // block number: where its runs start
@@ -159,7 +161,7 @@ bool StartARunOnEachTabbedLine(QTextDocument& doc, double width)
             return false;  // lines still move
         for (const QTextBlock& block : grown)
             MarkRuns(doc, block, runs[block.blockNumber()]);
-        LayOut(doc, grown, width);
+        LayOut(doc, grown, width, tabs);
     }
 }
 
@@ -170,22 +172,23 @@ TLaidOutText::TLaidOutText(const QTextDocument& text, const QFont& font, double 
     : doc_(text.clone())
 {
     doc_->setUndoRedoEnabled(false);
-    const TPaperTabStops stops(*doc_, width * TabPositionDpi() / paper->logicalDpiY());
-    doc_->documentLayout()->setPaintDevice(paper);
+    // Laid out once, when it is set up: Qt lays a document out anew for
+    // each setting, but not without a page size.
+    doc_->setPageSize(QSizeF(0, 0));
     doc_->setDefaultFont(font);
     doc_->setDocumentMargin(0);
+    tabs_ = std::make_unique<TPaperTabStops>(*doc_, width, paper->logicalDpiY());
+    doc_->documentLayout()->setPaintDevice(paper);
     doc_->setTextWidth(width);
-    LayOut(*doc_, Blocks(*doc_), width);
-    if (stops.PlaceDecimalValues(*doc_, paper->logicalDpiY()))
-        LayOut(*doc_, Blocks(*doc_), width);
-    overruns_ = !StartARunOnEachTabbedLine(*doc_, width);
+    LayOut(*doc_, Blocks(*doc_), width, *tabs_);
+    overruns_ = !StartARunOnEachTabbedLine(*doc_, width, *tabs_);
     std::size_t shown = 0;
     for (QTextBlock block = doc_->begin(); block.isValid(); block = block.next()) {
         const QTextLayout* layout = block.layout();
         for (int i = 0; i < layout->lineCount(); ++i) {
             const QTextLine line = layout->lineAt(i);
             const QRectF box = line.rect().translated(layout->position());
-            lines_.push_back({layout, i, box.top(), box.bottom()});
+            lines_.push_back({block, i, box.top(), box.bottom()});
             overruns_ = overruns_ || line.naturalTextWidth() > width + kRoundingPx;
         }
         if (!block.text().trimmed().isEmpty())
@@ -202,7 +205,8 @@ void TLaidOutText::Draw(QPainter& painter, QPointF at, double origin, int first,
     painter.setPen(Qt::black);
     painter.translate(at.x(), at.y() - origin);
     for (int i = first; i < last; ++i) {
-        const QTextLayout& layout = *lines_[i].layout;
+        const QTextLayout& layout = *lines_[i].block.layout();
+        tabs_->Select(lines_[i].block, lines_[i].index);
         layout.lineAt(lines_[i].index).draw(&painter, layout.position());
     }
     painter.restore();

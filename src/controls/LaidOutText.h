@@ -5,6 +5,7 @@
 // own tab stops or the document's default ones (PaperTabStops.h).
 
 #include <QPointF>
+#include <QTextBlock>
 
 #include <memory>
 #include <vector>
@@ -13,7 +14,7 @@ class QFont;
 class QPaintDevice;
 class QPainter;
 class QTextDocument;
-class QTextLayout;
+class TPaperTabStops;
 
 class TLaidOutText {
 public:
@@ -36,11 +37,12 @@ public:
 
 private:
     struct Line {
-        const QTextLayout* layout;  // the block's, owned by doc_
+        QTextBlock block;  // of doc_
         int index;
         double top, bottom;
     };
     std::unique_ptr<QTextDocument> doc_;
+    std::unique_ptr<TPaperTabStops> tabs_;
     std::vector<Line> lines_;
     bool overruns_ = false;
 };

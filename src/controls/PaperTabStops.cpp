@@ -5,30 +5,34 @@
 #include <QTextDocument>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/ui/RtfTabStops.h"
 
 namespace {
 
 using TStops = QList<QTextOption::Tab>;
-using TPast = std::map<int, double>;  // stop index: how far its value reaches past it
+using TPlaces = std::vector<TPaperTabStops::TPlace>;
 
-// The paragraph's own stops, then the document's default stops past them
-// up to `width`. Qt sets a tab past a paragraph's stops on a grid whose
-// step it rounds once to its fixed-point unit and then multiplies, so that
-// the grid's n-th stop lands off by n roundings (0.02 mm at the seventh of
-// \deftab708); a stop of its own is rounded once.
-TStops WithDefaultStops(TStops stops, double distance, double width)
-{
-    if (distance <= 0)
-        return stops;
-    const double last = stops.isEmpty() ? 0 : stops.back().position;
-    for (double n = std::floor(last / distance) + 1; n * distance <= width; ++n)
-        if (n * distance > last)
-            stops.append(QTextOption::Tab(n * distance, QTextOption::LeftTab));
-    return stops;
-}
+// Qt's default stop distance where a document names none.
+constexpr double kQtTabStopDistance = 80;
+// Beyond Qt's rounding of a stop's place (its unit): a stop no further
+// right of a tab than this is not past it, and a value starts at least
+// this far right of its tab.
+constexpr double kSlack = 1.0 / 32;
+// Times a line is laid out until its values stand where its stops put
+// them; past them it keeps its last stops.
+constexpr int kRounds = 4;
+// Default stops a paragraph is given at most, each as a stop of its own;
+// where the text's width holds more of them past its own stops, each of its
+// tabs is measured and given only the stop it reaches.
+constexpr double kMostDefaultStops = 64;
+// Where a paragraph without a right, centred or decimal stop is measured up
+// to, and one whose tabs are all measured.
+constexpr double kNothing = -std::numeric_limits<double>::infinity();
+constexpr double kThroughout = std::numeric_limits<double>::infinity();
 
 // A character the text does not hold (a noncharacter, which is no text);
 // none where it holds them all.
@@ -40,144 +44,314 @@ QChar AbsentCharacter(const QString& text)
     return {};
 }
 
-// The stops as Qt is given them. For a tab that reaches a left stop Qt
-// measures the text after it up to the paragraph's end, every tab on the
-// way anew, which makes a paragraph of many tabs cost the square of them;
-// a delimiter stop on a character the paragraph does not hold is placed as
-// a left stop without that. A decimal stop becomes a right stop `past` (Qt's
-// unit) right of its place.
-TStops QtStops(const TStops& stops, const QString& text, const TPast& past)
+// A stop at `position` that Qt places as a left one without measuring the
+// text after it: a delimiter stop on a character the paragraph does not
+// hold (for a left stop Qt measures up to the paragraph's end, every tab
+// anew, which makes a paragraph of many tabs cost the square of them).
+QTextOption::Tab Unmeasured(double position, QChar absent)
 {
-    const QChar absent = AbsentCharacter(text);
-    TStops qt;
-    for (int k = 0; k < stops.size(); ++k) {
-        const QTextOption::Tab& stop = stops[k];
-        switch (stop.type) {
-        case QTextOption::LeftTab:
-            qt.append(absent.isNull()
-                          ? stop
-                          : QTextOption::Tab(stop.position, QTextOption::DelimiterTab, absent));
-            break;
-        case QTextOption::DelimiterTab: {
-            const auto it = past.find(k);
-            qt.append(QTextOption::Tab(stop.position + (it != past.end() ? it->second : 0),
-                                       QTextOption::RightTab));
-            break;
-        }
-        default: qt.append(stop); break;
-        }
+    return absent.isNull() ? QTextOption::Tab(position, QTextOption::LeftTab)
+                           : QTextOption::Tab(position, QTextOption::DelimiterTab, absent);
+}
+
+// The stops that start the values where `places` says.
+TStops StopsOf(const TPlaces& places, QChar absent)
+{
+    TStops stops;
+    for (const TPaperTabStops::TPlace& place : places)
+        stops.append(Unmeasured(place.begin, absent));
+    return stops;
+}
+
+// `placed`, then the stops of `past` right of them.
+TStops Given(const TStops& placed, const TStops& past)
+{
+    TStops stops = placed;
+    const double last = placed.isEmpty() ? -1 : placed.back().position + kSlack;
+    for (const QTextOption::Tab& stop : past)
+        if (stop.position > last)
+            stops.append(stop);
+    return stops;
+}
+
+// Whether Qt, given `stops`, starts each value of `places` where it says:
+// it takes for a tab the first stop past it.
+bool PlacedAlike(const TStops& stops, const TPlaces& places)
+{
+    auto stop = stops.begin();
+    for (const TPaperTabStops::TPlace& place : places) {
+        for (; stop != stops.end() && stop->position <= place.at + kSlack; ++stop)
+            if (stop->position > place.at - kSlack)
+                return false;  // too near the tab to tell which side Qt sees it on
+        if (stop == stops.end() || std::abs(stop->position - place.begin) > 1e-6)
+            return false;
     }
-    return qt;
+    return true;
 }
 
-void GiveQt(const QTextBlock& block, const TStops& stops)
+// Lays the line out anew: Qt keeps a paragraph's last line that fitted
+// as it was laid out, stops that since changed aside.
+void LayOutAnew(QTextLine& line, double width, int length)
 {
-    QTextBlockFormat format = block.blockFormat();
-    format.setTabPositions(stops);
-    QTextCursor(block).setBlockFormat(format);
+    if (line.textLength() > 0 && line.textStart() + line.textLength() == length)
+        line.setLineWidth(0);
+    line.setLineWidth(width);
 }
 
-// The end of the value after the tab at `tab`: the next tab, or the
-// paragraph's end.
-int ValueEnd(const QString& text, int tab)
+// The end of the number text[from, to) starts with (its sign, digits and
+// thousands' points), `from` without one.
+int NumberEnd(const QString& text, int from, int to)
 {
-    const int next = int(text.indexOf(QChar('\t'), tab + 1));
-    return next < 0 ? int(text.size()) : next;
-}
-
-// The end of the number the value after the tab at `tab` starts with (its
-// sign, digits and thousands' points), or the tab's end without one.
-int NumberEnd(const QString& text, int tab)
-{
-    int i = tab + 1;
-    if (i < text.size() && (text.at(i) == QChar('-') || text.at(i) == QChar('+')))
+    int i = from;
+    if (i < to && (text.at(i) == QChar('-') || text.at(i) == QChar('+')))
         ++i;
     const int digits = i;
-    while (i < text.size() && (text.at(i).isDigit() || text.at(i) == QChar('.')))
+    while (i < to && (text.at(i).isDigit() || text.at(i) == QChar('.')))
         ++i;
-    return i > digits ? i : tab + 1;
+    return i > digits ? i : from;
 }
 
-// How far the value after the tab at `tab` reaches right of its decimal
-// point (px): the start of its first `comma`, else the end of the number
-// it starts with; 0 for a value without either (or not ending on the
-// tab's line), which so ends at the stop.
-double PastPoint(const QTextLine& line, const QString& text, int tab, QChar comma)
+// The end of the first word of text[from, to).
+int WordEnd(const QString& text, int from, int to)
 {
-    const int end = ValueEnd(text, tab);
-    if (end > line.textStart() + line.textLength())
-        return 0;
-    const auto at = QStringView(text).mid(tab + 1, end - tab - 1).indexOf(comma);
-    const int point = at >= 0 ? tab + 1 + int(at) : NumberEnd(text, tab);
-    return point > tab + 1 ? line.cursorToX(end) - line.cursorToX(point) : 0;
+    int i = from;
+    while (i < to && text.at(i).isSpace())
+        ++i;
+    while (i < to && !text.at(i).isSpace())
+        ++i;
+    return i;
 }
 
-// For each decimal stop of the laid-out paragraph (index into `stops`)
-// that a tab reaches, how far the first value after such a tab reaches
-// right of its decimal point (px at `dpi`). A tab reaches the first stop
-// past the text before it; that text ends at or past the stop the tab
-// before reached (a right stop's value ends on it, up to Qt's rounding of
-// the stop), so a line's tabs reach its stops in their order. A line is
-// read up to its last tab that may reach a decimal stop, the paragraph
-// until each decimal stop has its value.
-TPast DecimalValues(const QTextBlock& block, const TStops& stops, double dpi)
+// The end of the first part of text[from, to): the number it starts with,
+// or else its first word.
+int FirstPart(const QString& text, int from, int to)
 {
-    int decimals = 0, lastDecimal = -1;
-    for (int k = 0; k < stops.size(); ++k)
-        if (stops[k].type == QTextOption::DelimiterTab) {
-            ++decimals;
-            lastDecimal = k;
-        }
-    TPast found;
-    const QString text = block.text();
-    const QTextLayout* layout = block.layout();
-    for (int i = 0; i < layout->lineCount() && int(found.size()) < decimals; ++i) {
-        const QTextLine line = layout->lineAt(i);
-        const double start = line.cursorToX(line.textStart());
-        int k = 0;  // the first stop a tab on the line may still reach
-        for (int p = line.textStart(); p < line.textStart() + line.textLength(); ++p) {
-            if (text.at(p) != QChar('\t'))
-                continue;
-            const double x = line.cursorToX(p) - start;
-            while (k <= lastDecimal && stops[k].position * dpi / TabPositionDpi() <= x)
-                ++k;
-            if (k > lastDecimal)
-                break;
-            if (stops[k].type == QTextOption::DelimiterTab && !found.count(k))
-                found[k] = PastPoint(line, text, p, stops[k].delimiter);
-            ++k;
-        }
-    }
-    return found;
+    const int number = NumberEnd(text, from, to);
+    return number > from ? number : WordEnd(text, from, to);
+}
+
+// The place of the value text[from, to) that stands at a decimal stop on
+// `comma`: the comma of the number it starts with, or else that number's
+// end, or else its first comma, or else its end (its first word's where it
+// goes on past `to`).
+int DecimalPoint(const QString& text, int from, int to, QChar comma, bool goesOn)
+{
+    const int number = NumberEnd(text, from, to);
+    if (number < to && text.at(number) == comma)
+        return number;
+    if (number > from)
+        return number;
+    const auto at = QStringView(text).mid(from, to - from).indexOf(comma);
+    if (at >= 0)
+        return from + int(at);
+    return goesOn ? WordEnd(text, from, to) : to;
+}
+
+// The paragraph without stops of its own for Qt's document layout, which
+// so sets each tab on its default stops without measuring anything: its
+// lines are laid out anew with the stops that place their values.
+void TakeStopsFromQt(const QTextBlock& block)
+{
+    QTextBlockFormat format = block.blockFormat();
+    format.clearProperty(QTextFormat::TabPositions);
+    QTextCursor(block).setBlockFormat(format);
 }
 
 }  // namespace
 
-TPaperTabStops::TPaperTabStops(QTextDocument& doc, double width)
+// Whether values of the paragraph may reach a right, centred or decimal
+// stop, or it measures all its tabs, so that its lines are measured.
+bool TPaperTabStops::Measures(const TParagraph& paragraph)
 {
-    const double distance = doc.defaultTextOption().tabStopDistance();
+    return paragraph.measured != kNothing;
+}
+
+TPaperTabStops::TPaperTabStops(QTextDocument& doc, double width, double dpi)
+    : scale_(dpi / TabPositionDpi()),
+      width_(width / scale_),
+      distance_(doc.defaultTextOption().tabStopDistance())
+{
+    if (distance_ <= 0)
+        distance_ = kQtTabStopDistance;
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
-        const QString text = block.text();
+        QString text = block.text();
         if (!text.contains(QChar('\t')))
             continue;
-        const TStops& stops = stops_[block.blockNumber()] =
-            WithDefaultStops(block.blockFormat().tabPositions(), distance, width);
-        GiveQt(block, QtStops(stops, text, {}));
+        TParagraph& paragraph = paragraphs_[block.blockNumber()];
+        paragraph.own = block.blockFormat().tabPositions();
+        paragraph.measured = kNothing;
+        double last = 0;
+        for (const QTextOption::Tab& stop : paragraph.own) {
+            if (stop.type != QTextOption::LeftTab)
+                paragraph.measured = std::max(paragraph.measured, stop.position);
+            last = std::max(last, stop.position);
+        }
+        if ((width_ - last) / distance_ > kMostDefaultStops)
+            paragraph.measured = kThroughout;
+        paragraph.absent = AbsentCharacter(text);
+        paragraph.past = Past(paragraph, last);
+        paragraph.text = std::move(text);
+        TakeStopsFromQt(block);
     }
 }
 
-bool TPaperTabStops::PlaceDecimalValues(QTextDocument& doc, double dpi) const
+// The stops Qt is given past those the paragraph measures up to: its left
+// ones, then the default stops past its `last` stop up to the text's width;
+// none where it measures all its tabs.
+TPaperTabStops::TStops TPaperTabStops::Past(const TParagraph& paragraph, double last) const
 {
-    bool changed = false;
-    for (const auto& [number, stops] : stops_) {
-        const QTextBlock block = doc.findBlockByNumber(number);
-        TPast past = DecimalValues(block, stops, dpi);
-        if (past.empty())
-            continue;
-        for (auto& [k, px] : past)
-            px = px * TabPositionDpi() / dpi;
-        GiveQt(block, QtStops(stops, block.text(), past));
-        changed = true;
+    TStops past;
+    if (paragraph.measured == kThroughout)
+        return past;
+    for (const QTextOption::Tab& stop : paragraph.own)
+        if (stop.position > paragraph.measured)
+            past.append(Unmeasured(stop.position, paragraph.absent));
+    for (double n = std::floor(last / distance_) + 1; n * distance_ <= width_; ++n)
+        past.append(Unmeasured(n * distance_, paragraph.absent));
+    return past;
+}
+
+bool TPaperTabStops::Tabbed(const QTextBlock& block) const
+{
+    return paragraphs_.count(block.blockNumber()) > 0;
+}
+
+void TPaperTabStops::LayOut(const QTextBlock& block, QTextLine& line, double width)
+{
+    const auto it = paragraphs_.find(block.blockNumber());
+    if (it == paragraphs_.end()) {
+        line.setLineWidth(width);
+        return;
     }
-    return changed;
+    TParagraph& paragraph = it->second;
+    QTextLayout& layout = *block.layout();
+    if (Measures(paragraph)) {
+        Settle(paragraph, layout, line, width);
+        return;
+    }
+    QTextOption option = layout.textOption();
+    option.setTabs(paragraph.past);
+    layout.setTextOption(option);
+    line.setLineWidth(width);
+}
+
+// Lays out `line` of the paragraph until the values it measures on it
+// stand where its stops put them.
+void TPaperTabStops::Settle(TParagraph& paragraph, QTextLayout& layout, QTextLine& line,
+                            double width)
+{
+    TLine& laid = paragraph.lines[line.textStart()];  // as it was laid out before, if it was
+    // A first guess for a line not laid out before: as the line laid out
+    // last.
+    TStops given = laid.length < 0 ? paragraph.latest : laid.placed;
+    QTextOption option = layout.textOption();
+    QTextOption measuring = option;
+    // The values measured as set, not justified, and without stops, which
+    // Qt places by looking through the rest of the paragraph each time.
+    measuring.setAlignment(Qt::AlignLeft);
+    measuring.setTabs({});
+    bool measured = false;
+    for (int round = 1;; ++round) {
+        option.setTabs(Given(given, paragraph.past));
+        layout.setTextOption(option);
+        LayOutAnew(line, width, int(paragraph.text.size()));
+        // The text its values were measured on, so each at its stop: since
+        // measured (its tabs' widths aside, its text's are Qt's once
+        // shaped), or as laid out before (its runs' marks aside).
+        if (line.textLength() == laid.length && (measured || line.naturalTextWidth() == laid.width))
+            break;
+        layout.setTextOption(measuring);
+        const TPlaces places = Placed(paragraph, line);
+        layout.setTextOption(option);
+        const bool alike =
+            given.size() == qsizetype(places.size()) && PlacedAlike(option.tabs(), places);
+        laid.placed = alike || round < kRounds ? StopsOf(places, paragraph.absent) : given;
+        if (alike || round == kRounds)
+            break;
+        given = laid.placed;
+        laid.length = line.textLength();
+        measured = true;
+    }
+    laid.length = line.textLength();
+    laid.width = line.naturalTextWidth();
+    paragraph.latest = laid.placed;
+}
+
+void TPaperTabStops::Select(const QTextBlock& block, int index) const
+{
+    const auto it = paragraphs_.find(block.blockNumber());
+    if (it == paragraphs_.end())
+        return;
+    QTextLayout& layout = *block.layout();
+    const auto line = it->second.lines.find(layout.lineAt(index).textStart());
+    QTextOption option = layout.textOption();
+    option.setTabs(
+        Given(line != it->second.lines.end() ? line->second.placed : TStops{}, it->second.past));
+    layout.setTextOption(option);
+}
+
+// The stop a tab `at` (Qt's unit, from its line's start) reaches: the
+// first of the paragraph's stops past it, or else the first default stop
+// past it (one it stands on, as an empty value's next tab does, the next).
+QTextOption::Tab TPaperTabStops::Reached(const TParagraph& paragraph, double at) const
+{
+    constexpr double kOnAStop = 1e-9;  // of a distance: a quotient's rounding
+    for (const QTextOption::Tab& stop : paragraph.own)
+        if (stop.position > at + kSlack)
+            return stop;
+    return QTextOption::Tab(distance_ * (std::floor(at / distance_ + kOnAStop) + 1),
+                            QTextOption::LeftTab);
+}
+
+// For each tab of the laid-out line that may reach a right, centred or
+// decimal stop, where it stands and where the value after it is to start.
+// The line is read tab by tab: where a tab stands follows from where the
+// value before it started and that value's width.
+TPlaces TPaperTabStops::Placed(const TParagraph& paragraph, const QTextLine& line) const
+{
+    const QString& text = paragraph.text;
+    const int start = line.textStart(), end = start + line.textLength();
+    // Where the line's last value ends: at a line break, or at the
+    // paragraph's end; -1 where it goes on to the next line.
+    const int last = end > start && text.at(end - 1) == QChar::LineSeparator ? end - 1
+                     : end == text.size()                                    ? end
+                                                                             : -1;
+    TPlaces places;
+    int tab = int(text.indexOf(QChar('\t'), start));
+    if (tab < 0 || tab >= end)
+        return places;
+    const double origin = line.cursorToX(start);
+    const auto x = [&](int i) { return (line.cursorToX(i) - origin) / scale_; };
+    double at = x(tab);
+    while (tab >= 0 && tab < end && at + kSlack < paragraph.measured) {
+        const int value = tab + 1;
+        int next = int(text.indexOf(QChar('\t'), value));
+        if (next >= end)
+            next = -1;
+        const int valueEnd = next >= 0 ? next : last;
+        const bool goesOn = valueEnd < 0;
+        const int to = goesOn ? end : valueEnd;
+        const double left = x(value);
+        const QTextOption::Tab stop = Reached(paragraph, at);
+        double lead = 0;  // from the value's start to its place at the stop
+        switch (stop.type) {
+        case QTextOption::LeftTab: break;
+        case QTextOption::RightTab:
+            lead = x(goesOn ? FirstPart(text, value, to) : to) - left;
+            break;
+        case QTextOption::CenterTab:
+            lead = (x(goesOn ? FirstPart(text, value, to) : to) - left) / 2;
+            break;
+        case QTextOption::DelimiterTab:
+            lead = x(DecimalPoint(text, value, to, stop.delimiter, goesOn)) - left;
+            break;
+        }
+        const double begin = std::max(stop.position - lead, at + kSlack);
+        places.push_back({at, begin});
+        if (next < 0)
+            break;
+        at = begin + x(next) - left;
+        tab = next;
+    }
+    return places;
 }

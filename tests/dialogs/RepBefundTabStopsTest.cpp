@@ -26,14 +26,18 @@ using RepBefundTabs = RepBefund;
 using Row = std::vector<std::string>;
 
 // The rows as RTF paragraphs (CP1252 escapes), the paragraph's stops
-// `stops` (RTF control words) on each.
-std::string TableRtf(const std::string& stops, const std::vector<Row>& rows)
+// `stops` (RTF control words) on each; with `lineBreaks` as the lines of one
+// paragraph, parted by line breaks (Shift+Enter).
+std::string TableRtf(const std::string& stops, const std::vector<Row>& rows,
+                     bool lineBreaks = false)
 {
     std::string rtf = "{\\rtf1\\ansi\\ansicpg1252\\pard" + stops + " ";
-    for (const Row& row : rows) {
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const Row& row = rows[r];
+        const char* end = lineBreaks && r + 1 < rows.size() ? "\\line " : "\\par\n";
         for (std::size_t i = 0; i < row.size(); ++i)
-            rtf += RtfEscaped(QString::fromStdString(row[i])) +
-                   (i + 1 < row.size() ? "\\tab " : "\\par\n");
+            rtf +=
+                RtfEscaped(QString::fromStdString(row[i])) + (i + 1 < row.size() ? "\\tab " : end);
     }
     return rtf + "}";
 }
@@ -277,9 +281,10 @@ TEST_F(RepBefundTabs, TableValuesStandAtTheirStopsInEachFont)
 }
 
 // A medication list lined up with the Tab key and no stops of its own, as
-// a word processor writes it (\deftab708), and one naming no distance
-// (720 twips): in each installed font, printed at 1200, 600 and 300 dpi,
-// every value at the default stop its tab reaches.
+// a word processor writes it (\deftab708), one naming no distance (720
+// twips), and one with more default stops than a paragraph is given (one
+// every millimetre): in each installed font, printed at 1200, 600 and 300
+// dpi, every value at the default stop its tab reaches.
 TEST_F(RepBefundTabs, TablesWithoutStopsStandOnTheDefaultStopsInEachFont)
 {
     std::vector<Row> rows = kMedikation;
@@ -289,7 +294,8 @@ TEST_F(RepBefundTabs, TablesWithoutStopsStandOnTheDefaultStopsInEachFont)
         const char* deftab;
         double distanceMm;
     };
-    const Table tables[] = {{"\\deftab708", 708 * kMmPerTwip}, {"", 720 * kMmPerTwip}};
+    const Table tables[] = {
+        {"\\deftab708", 708 * kMmPerTwip}, {"", 720 * kMmPerTwip}, {"\\deftab57", 57 * kMmPerTwip}};
     const double textLeft = kLeft + form_.qrrtMedikation->Left;
     const int fonts = InEachFont(*form_.qrrtMedikation, [&](const std::string& schrift) {
         for (const Table& table : tables) {
@@ -329,6 +335,102 @@ TEST_F(RepBefundTabs, DecimalStopAfterARightStopPlacesWholeNumbersAndCommas)
             PrintAt(dpi);
             EXPECT_EQ(ExpectCellsAtTheirStops(pdf_, rows, columns, textLeft, 0.01),
                       int(rows.size()));
+        }
+    });
+    EXPECT_GT(fonts, 0);
+}
+
+// A lab table of several pages whose rows line breaks (Shift+Enter) part
+// in one paragraph, the unit at a left stop and the value at a right, a
+// decimal or a centred stop: values with a comma, without one, and one
+// starting with it. In each installed font at 1200, 600 and 300 dpi, every
+// value on every page at its stop as the same rows' are as paragraphs.
+TEST_F(RepBefundTabs, RowsPartedByLineBreaksStandAtTheirStops)
+{
+    const std::vector<Row> labor = {
+        {"Kalium", "mmol/l", "4,5"},    {"Natrium", "mmol/l", "139"},
+        {"Kreatinin", "mg/dl", "0,93"}, {"Bilirubin", "mg/dl", ",5"},
+        {"Leukozyten", "/nl", "12,75"}, {"Thrombo", "/nl", "1.250"},
+        {"Quick", "%", "100"},          {"Glukose", "mg/dl", "138 H"},
+    };
+    std::vector<Row> rows;
+    for (int day = 0; day < 12; ++day)
+        rows.insert(rows.end(), labor.begin(), labor.end());
+    struct Table {
+        const char* stops;
+        Kind kind;
+    };
+    const Table tables[] = {{"\\tx1701\\tqr\\tx3402", Kind::Right},
+                            {"\\tx1701\\tqdec\\tx3402", Kind::Decimal},
+                            {"\\tx1701\\tqc\\tx3402", Kind::Centre}};
+    const double textLeft = kLeft + form_.qrrtMedikation->Left;
+    const int fonts = InEachFont(*form_.qrrtMedikation, [&](const std::string& schrift) {
+        for (const Table& table : tables) {
+            form_.qrrtMedikation->SetRtf(TableRtf(table.stops, rows, true));
+            const std::vector<Column> columns = {{Kind::Left, 1701 * kMmPerTwip},
+                                                 {table.kind, 3402 * kMmPerTwip}};
+            for (int dpi : {1200, 600, 300}) {
+                SCOPED_TRACE(schrift + ", " + table.stops + ", " + std::to_string(dpi) + " dpi");
+                PrintAt(dpi);
+                EXPECT_EQ(ExpectCellsAtTheirStops(pdf_, labor, columns, textLeft, 0.01),
+                          int(rows.size()));
+            }
+        }
+    });
+    EXPECT_GT(fonts, 0);
+}
+
+// A value at a right, a decimal or a centred stop before a remark longer
+// than the line: the number the value starts with at the stop (its end at
+// a right or decimal stop, its middle at a centred one), the remark after
+// it on the line and wrapping onto lines that start at the text's left
+// edge; every word printed once, in order, inside the box. In each
+// installed font at 1200 and 300 dpi.
+TEST_F(RepBefundTabs, AValueGoingOnToTheNextLineStandsAtItsStopByItsNumber)
+{
+    const std::string remark =
+        "162 mg/dl, Ziel unter 55 mg/dl bei sehr hohem Risiko, Therapie mit Atorvastatin "
+        "40 mg und Ezetimib 10 mg begonnen, Kontrolle der Lipide, der Leberwerte und der "
+        "Kreatinkinase in sechs Wochen, Ernährungsberatung und Bewegungstherapie empfohlen, "
+        "Vorstellung in der Lipidambulanz bei Unverträglichkeit";
+    const std::vector<std::string> words = Split("LDL " + remark);
+    struct Stop {
+        const char* kind;
+        Column column;
+    };
+    const Stop stops[] = {{"\\tqdec", {Kind::Decimal, 50}},
+                          {"\\tqr", {Kind::Right, 50}},
+                          {"\\tqc", {Kind::Centre, 50}}};
+    const double textLeft = kLeft + form_.qrrtMedikation->Left;
+    const double textRight = textLeft + form_.qrrtMedikation->Width;
+    const int fonts = InEachFont(*form_.qrrtMedikation, [&](const std::string& schrift) {
+        for (const Stop& stop : stops) {
+            form_.qrrtMedikation->SetRtf(std::string("{\\rtf1\\ansi\\ansicpg1252\\pard") +
+                                         stop.kind + "\\tx2835 LDL\\tab " +
+                                         RtfEscaped(QString::fromStdString(remark)) + "\\par}");
+            for (int dpi : {1200, 300}) {
+                SCOPED_TRACE(schrift + ", " + stop.kind + ", " + std::to_string(dpi) + " dpi");
+                PrintAt(dpi);
+                std::vector<std::vector<Printed>> lines;
+                for (const auto& page : PrintedLines(pdf_))
+                    for (const auto& line : page)
+                        if (line.front().text.rfind("LDL", 0) == 0 ||
+                            (!lines.empty() && lines.size() < 4))
+                            lines.push_back(line);
+                ASSERT_GE(lines.size(), 2u);
+                ASSERT_GE(lines[0].size(), 2u);
+                EXPECT_EQ(lines[0][1].text, "162");
+                EXPECT_NEAR(OffStop({lines[0][1]}, stop.column, textLeft), 0, 0.01);
+                std::vector<std::string> printed;
+                for (const auto& line : lines)
+                    for (const Printed& w : line)
+                        if (printed.size() < words.size()) {
+                            printed.push_back(w.text);
+                            EXPECT_LE(w.right, textRight + 0.1) << w.text;
+                        }
+                EXPECT_EQ(printed, words);
+                EXPECT_NEAR(lines[1].front().left, textLeft, 0.01);
+            }
         }
     });
     EXPECT_GT(fonts, 0);
