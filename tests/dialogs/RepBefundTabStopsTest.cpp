@@ -220,22 +220,6 @@ const std::vector<Row> kMedikation = {
     {"Amlodipinbesilat", "7,5 mg", "0-0-1", "bei Ödemen halbieren"},
 };
 
-// Calls each(font) with the text's font set to each installed one of the
-// fonts a practice's desktop may give the report; how many there were.
-template <class Each>
-int InEachFont(TQRRichText& text, Each each)
-{
-    int fonts = 0;
-    for (const char* schrift : kSchriften) {
-        if (!QFontDatabase::hasFamily(schrift))
-            continue;
-        ++fonts;
-        text.Font.Name = schrift;
-        each(std::string(schrift));
-    }
-    return fonts;
-}
-
 }  // namespace
 
 // The medication table with left stops at 5.0, 8.0 and 10.5 cm, and the
