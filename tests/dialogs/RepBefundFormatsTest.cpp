@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/ui/RichEdit.h"
@@ -274,7 +275,8 @@ TEST_F(RepBefundFormats, SpacingAndLineSpacingPrintAsTheEditorShowsThem)
     const std::string rtf = "{\\rtf1\\ansi\\pard " + NumberedWords('s', 70) +
                             "\\par\\pard\\sl-567 " + NumberedWords('t', 70) +
                             "\\par\\pard\\sl480\\slmult1 " + NumberedWords('u', 70) +
-                            "\\par\\pard\\sa567 vw1\\par\\pard\\sb283 xw1\\par\\pard\\sl1000 " +
+                            "\\par\\pard\\sa567 vw1\\par\\pard\\sb283 xw1\\par\\pard\\sb850 zw1"
+                            "\\par\\pard\\sl1000 " +
                             NumberedWords('y', 70) + "\\par}";
     form_.qrrtKommentar->SetRtf(rtf);
     // Each paragraph's distance from one line to the next (mm), in the
@@ -308,11 +310,18 @@ TEST_F(RepBefundFormats, SpacingAndLineSpacingPrintAsTheEditorShowsThem)
                 for (double d : found)
                     EXPECT_NEAR(d, distance > 0 ? distance : 2 * line, 0.1) << letter;
             }
-            const std::vector<Line> v = ParagraphLines(pages, 'v');
-            const std::vector<Line> x = ParagraphLines(pages, 'x');
-            ASSERT_TRUE(v.size() == 1 && x.size() == 1);
-            if (v[0].page == x[0].page) {
-                EXPECT_NEAR(x[0].words[0].top - v[0].words[0].top, line + 567 * kMmPerTwip, 0.1);
+            // One-line paragraphs: the space after the upper one, the
+            // space before the lower one.
+            for (const auto& [upper, lower, twips] :
+                 {std::tuple{'v', 'x', 567}, std::tuple{'x', 'z', 850}}) {
+                const std::vector<Line> a = ParagraphLines(pages, upper);
+                const std::vector<Line> b = ParagraphLines(pages, lower);
+                ASSERT_TRUE(a.size() == 1 && b.size() == 1) << lower;
+                if (a[0].page == b[0].page) {
+                    EXPECT_NEAR(b[0].words[0].top - a[0].words[0].top, line + twips * kMmPerTwip,
+                                0.1)
+                        << lower;
+                }
             }
         }
     });

@@ -203,10 +203,7 @@ private:
     }
 
     // Whether the bytes are text: the body's, or a font's name.
-    bool IsText() const
-    {
-        return state_.Dest == TDest::Text || state_.Dest == TDest::FontTable;
-    }
+    bool IsText() const { return state_.Dest == TDest::Text || state_.Dest == TDest::FontTable; }
 
     // The code page the text now is in: its font's, else the document's.
     int CodePage() const
@@ -369,6 +366,8 @@ private:
         }
         if (word == "strike") {
             state_.Extras.Strike = on;
+            if (!on)
+                state_.Extras.DoubleStrike = false;  // \strike0 ends either
             return;
         }
         if (word == "striked") {

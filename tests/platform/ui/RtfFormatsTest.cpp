@@ -71,6 +71,8 @@ TEST(RtfFormats, CharacterFormatsAreShownAndKeptThroughAnEdit)
     const Case cases[] = {
         {"Nicht mehr: {\\strike Marcumar 3 mg} Ende", "Marcumar", strike, "\\strike "},
         {"{\\striked1 Diagnose} Ende", "Diagnose", strike, "\\striked1"},
+        {"\\striked1 Diagnose\\strike0  Ende", "Diagnose", strike, "\\striked1"},
+        {"\\strike Diagnose\\strike0  Ende", "Diagnose", strike, "\\strike "},
         {"Leukozyten 7,2 x 10{\\super 9}/l Ende", "9", super, "\\super"},
         {"KOF 1,9 m\\super 2\\nosupersub  Ende", "2", super, "\\super"},
         {"CO{\\sub 2} Ende", "2", sub, "\\sub"},
