@@ -1,7 +1,7 @@
 // What users wait for: a printed listing of many pages, a findings report
-// whose texts go on over several pages or hold a paragraph of many tabs,
-// and the parsing of numbers typed into edits when a record reads back a
-// form.
+// whose texts go on over several pages, are lists or hold a paragraph of
+// many tabs, and the parsing of numbers typed into edits when a record
+// reads back a form.
 
 #include <benchmark/benchmark.h>
 
@@ -61,35 +61,61 @@ void PrintListing(benchmark::State& state)
 }
 BENCHMARK(PrintListing)->Arg(620)->Unit(benchmark::kMillisecond);
 
-// Four justified texts of `words` words each with a tab after every 13th,
-// in boxes of the findings report's size, printed into a PDF file; with
-// `stops` 1 at a left, a right and a decimal tab stop, every 150th word one
-// of 300 letters.
-void PrintReportWithTabbedTexts(benchmark::State& state)
+// Four copies of `text` (of `words` words) in boxes of the findings
+// report's size, printed into a PDF file.
+void PrintFourTexts(benchmark::State& state, const std::string& text, int64_t words)
 {
     ScopedSettingsFolder settings;
     TempDir out;
     PrintInto(out.File("befund.pdf"));
-    const bool stops = state.range(1) != 0;
-    std::string text = stops ? "{\\rtf1\\qj\\tx2835\\tqr\\tx5000\\tqdec\\tx7000 " : "{\\rtf1\\qj ";
-    for (int w = 1; w <= state.range(0); ++w) {
-        text += stops && w % 150 == 0 ? std::string(300, char('a' + w % 26)) : "Wort";
-        text += std::to_string(w) + (w % 13 == 0 ? " \\tab " : " ");
-    }
-    text += "\\par }";
     TQuickRep report;
     TQRBand* detail = report.AddBand("Detail", TQRBandTyp::rbDetail, 158.8, {});
     for (double top : {6.6, 40.5, 72.2, 106.1})
         detail->Add<TQRRichText>("Text", 2.6, top, 246.1, 29.9)->SetRtf(text);
     for (auto _ : state)
         report.Print();
-    state.SetItemsProcessed(state.iterations() * 4 * state.range(0));
+    state.SetItemsProcessed(state.iterations() * 4 * words);
+}
+
+// Four justified texts of `words` words each with a tab after every 13th;
+// with `stops` 1 at a left, a right and a decimal tab stop, every 150th
+// word one of 300 letters.
+void PrintReportWithTabbedTexts(benchmark::State& state)
+{
+    const bool stops = state.range(1) != 0;
+    std::string text = stops ? "{\\rtf1\\qj\\tx2835\\tqr\\tx5000\\tqdec\\tx7000 " : "{\\rtf1\\qj ";
+    for (int w = 1; w <= state.range(0); ++w) {
+        text += stops && w % 150 == 0 ? std::string(300, char('a' + w % 26)) : "Wort";
+        text += std::to_string(w) + (w % 13 == 0 ? " \\tab " : " ");
+    }
+    PrintFourTexts(state, text + "\\par }", state.range(0));
 }
 BENCHMARK(PrintReportWithTabbedTexts)
     ->ArgNames({"words", "stops"})
     ->Args({2000, 0})
     ->Args({2000, 1})
     ->Unit(benchmark::kMillisecond);
+
+// Four texts of `words` words each as a numbered list as a rich-text
+// control writes it: items of 40 words with a hanging indent, space after
+// and one and a half lines' spacing, every 10th word struck out, raised or
+// highlighted.
+void PrintReportWithListTexts(benchmark::State& state)
+{
+    std::string text =
+        "{\\rtf1\\ansi{\\colortbl ;\\red255\\green255\\blue0;}"
+        "\\pard\\fi-360\\li720\\sa120\\sl360\\slmult1 ";
+    static const char* const marks[] = {"{\\strike ", "{\\super ", "{\\highlight1 "};
+    for (int w = 1; w <= state.range(0); ++w) {
+        if (w % 40 == 1)
+            text += "{\\pntext " + std::to_string(w / 40 + 1) + ".\\tab}";
+        const std::string word = "Wort" + std::to_string(w);
+        text += w % 10 == 0 ? marks[w / 10 % 3] + word + "}" : word;
+        text += w % 40 == 0 ? "\\par " : " ";
+    }
+    PrintFourTexts(state, text + "\\par }", state.range(0));
+}
+BENCHMARK(PrintReportWithListTexts)->ArgNames({"words"})->Arg(2000)->Unit(benchmark::kMillisecond);
 
 // A pasted paragraph of many tabs: `text` 0 is 10,000 tabs on one line,
 // each before a number (every third with a decimal comma), 1 is 5,000

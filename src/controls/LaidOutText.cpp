@@ -15,21 +15,25 @@
 #include <set>
 #include <vector>
 
+#include "controls/PaperParagraph.h"
 #include "controls/PaperTabStops.h"
+#include "platform/ui/RtfTabStops.h"
 
 namespace {
 
 // Where a line's text may end past the width by rounding alone (px).
 constexpr double kRoundingPx = 1;
 
-// The paragraph broken into lines of `width`. Qt's document layout, once
+using TParagraphs = std::vector<TPaperParagraph>;  // of each block, by its number
+
+// The paragraph broken into lines of its widths. Qt's document layout, once
 // a line of a paragraph came out wider than the width (as one ending where
 // a text run ends inside a word can, by a fraction of a glyph), breaks the
 // paragraph's further lines only between words, and a word longer than a
 // line then runs past it whole: each line is broken here by the layout of
 // its paragraph itself, which breaks such a word inside.
-void BreakLines(const QTextBlock& block, double width, QTextOption::WrapMode wrap,
-                TPaperTabStops& tabs)
+void BreakLines(const QTextBlock& block, const TPaperParagraph& paragraph,
+                QTextOption::WrapMode wrap, TPaperTabStops& tabs)
 {
     QTextLayout* layout = block.layout();
     QTextOption option = layout->textOption();  // as the document layout set it
@@ -38,24 +42,28 @@ void BreakLines(const QTextBlock& block, double width, QTextOption::WrapMode wra
     layout->beginLayout();
     for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
         line.setLeadingIncluded(true);
-        tabs.LayOut(block, line, width);
+        const int i = line.lineNumber();
+        tabs.LayOut(block, line, paragraph.Left(i), paragraph.Width(i));
     }
     layout->endLayout();
 }
 
 // Every paragraph's lines one below the other, as Qt's document layout
 // places them.
-void StackLines(QTextDocument& doc)
+void StackLines(QTextDocument& doc, const TParagraphs& paragraphs)
 {
     double top = 0;
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        const TPaperParagraph& paragraph = paragraphs[block.blockNumber()];
+        if (block.blockNumber() > 0)
+            top += paragraph.SpaceBelow(paragraphs[block.blockNumber() - 1]);
         QTextLayout* layout = block.layout();
         double y = 0, height = 0;
         for (int i = 0; i < layout->lineCount(); ++i) {
             QTextLine line = layout->lineAt(i);
-            line.setPosition(QPointF(0, y));
-            height = y + std::ceil(line.height());
-            y += std::ceil(line.ascent() + line.descent() + line.leading());
+            line.setPosition(QPointF(paragraph.Left(i), y + paragraph.Shift(line)));
+            height = y + paragraph.Height(line);
+            y += paragraph.Advance(line);
         }
         layout->setPosition(QPointF(0, top));
         top += height;
@@ -64,32 +72,48 @@ void StackLines(QTextDocument& doc)
 
 // Whether the document layout broke the paragraph as the paragraph's own
 // layout does: it left the paragraph's wrap mode (its fallback for a line
-// wider than the width sets another) and no line wider than the width.
-bool BrokenAsItsOwn(const QTextBlock& block, double width, QTextOption::WrapMode wrap)
+// wider than the width sets another), gave each line the paragraph's width
+// for it (it measures indents in the screen's pixels) and no line is wider.
+bool BrokenAsItsOwn(const QTextBlock& block, const TPaperParagraph& paragraph,
+                    QTextOption::WrapMode wrap)
 {
     const QTextLayout* layout = block.layout();
     if (layout->textOption().wrapMode() != wrap)
         return false;
     for (int i = 0; i < layout->lineCount(); ++i) {
         const QTextLine line = layout->lineAt(i);
-        if (std::max(line.width(), line.naturalTextWidth()) > width + kRoundingPx)
+        const double width = paragraph.Width(i);
+        if (std::abs(line.width() - width) > kRoundingPx ||
+            line.naturalTextWidth() > width + kRoundingPx)
             return false;
     }
     return true;
 }
 
 // The document laid out, the paragraphs `blocks` broken into lines of
-// `width` where the document layout broke them otherwise or they hold a
-// tab, and all stacked.
-void LayOut(QTextDocument& doc, const std::vector<QTextBlock>& blocks, double width,
-            TPaperTabStops& tabs)
+// their widths where the document layout broke them otherwise or they hold
+// a tab, and all stacked.
+void LayOut(QTextDocument& doc, const std::vector<QTextBlock>& blocks,
+            const TParagraphs& paragraphs, TPaperTabStops& tabs)
 {
     doc.documentLayout()->documentSize();  // each paragraph's options set
     const QTextOption::WrapMode wrap = doc.defaultTextOption().wrapMode();
-    for (const QTextBlock& block : blocks)
-        if (tabs.Tabbed(block) || !BrokenAsItsOwn(block, width, wrap))
-            BreakLines(block, width, wrap, tabs);
-    StackLines(doc);
+    for (const QTextBlock& block : blocks) {
+        const TPaperParagraph& paragraph = paragraphs[block.blockNumber()];
+        if (tabs.Tabbed(block) || !BrokenAsItsOwn(block, paragraph, wrap))
+            BreakLines(block, paragraph, wrap, tabs);
+    }
+    StackLines(doc, paragraphs);
+}
+
+// Each paragraph's place in a text `width` px of `paper` wide.
+TParagraphs Paragraphs(const QTextDocument& doc, double width, const QPaintDevice& paper)
+{
+    const double scale = double(paper.logicalDpiY()) / TabPositionDpi();
+    TParagraphs paragraphs;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
+        paragraphs.emplace_back(block.blockFormat(), width, scale);
+    return paragraphs;
 }
 
 std::vector<QTextBlock> Blocks(const QTextDocument& doc)
@@ -139,7 +163,8 @@ void MarkRuns(QTextDocument& doc, const QTextBlock& block, const std::set<int>& 
 // out again until every line starts a run. Runs once started are kept, so
 // that lines moving to and fro settle. Whether every line starts a run (a
 // tab is drawn where it was laid out).
-bool StartARunOnEachTabbedLine(QTextDocument& doc, double width, TPaperTabStops& tabs)
+bool StartARunOnEachTabbedLine(QTextDocument& doc, const TParagraphs& paragraphs,
+                               TPaperTabStops& tabs)
 {
     constexpr int kRounds = 8;
     std::map<int, std::set<int>> runs;  // block number: where its runs start
@@ -161,7 +186,7 @@ bool StartARunOnEachTabbedLine(QTextDocument& doc, double width, TPaperTabStops&
             return false;  // lines still move
         for (const QTextBlock& block : grown)
             MarkRuns(doc, block, runs[block.blockNumber()]);
-        LayOut(doc, grown, width, tabs);
+        LayOut(doc, grown, paragraphs, tabs);
     }
 }
 
@@ -180,16 +205,18 @@ TLaidOutText::TLaidOutText(const QTextDocument& text, const QFont& font, double 
     tabs_ = std::make_unique<TPaperTabStops>(*doc_, width, paper->logicalDpiY());
     doc_->documentLayout()->setPaintDevice(paper);
     doc_->setTextWidth(width);
-    LayOut(*doc_, Blocks(*doc_), width, *tabs_);
-    overruns_ = !StartARunOnEachTabbedLine(*doc_, width, *tabs_);
+    const TParagraphs paragraphs = Paragraphs(*doc_, width, *paper);
+    LayOut(*doc_, Blocks(*doc_), paragraphs, *tabs_);
+    overruns_ = !StartARunOnEachTabbedLine(*doc_, paragraphs, *tabs_);
     std::size_t shown = 0;
     for (QTextBlock block = doc_->begin(); block.isValid(); block = block.next()) {
         const QTextLayout* layout = block.layout();
+        const TPaperParagraph& paragraph = paragraphs[block.blockNumber()];
         for (int i = 0; i < layout->lineCount(); ++i) {
             const QTextLine line = layout->lineAt(i);
             const QRectF box = line.rect().translated(layout->position());
             lines_.push_back({block, i, box.top(), box.bottom()});
-            overruns_ = overruns_ || line.naturalTextWidth() > width + kRoundingPx;
+            overruns_ = overruns_ || line.naturalTextWidth() > paragraph.Width(i) + kRoundingPx;
         }
         if (!block.text().trimmed().isEmpty())
             shown = lines_.size();

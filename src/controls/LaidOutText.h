@@ -1,8 +1,9 @@
 #pragma once
 // A rich text laid out once on paper, for a report to draw it on every
-// device at the device's scale: its lines, each inside the text's width,
-// a tab on any of them drawn where it was laid out, at the paragraph's
-// own tab stops or the document's default ones (PaperTabStops.h).
+// device at the device's scale: its lines, each at its paragraph's indents
+// and spacing (PaperParagraph.h) inside the text's width, a tab on any of
+// them drawn where it was laid out, at the paragraph's own tab stops or the
+// document's default ones (PaperTabStops.h).
 
 #include <QPointF>
 #include <QTextBlock>

@@ -74,6 +74,19 @@ TStops Given(const TStops& placed, const TStops& past)
     return stops;
 }
 
+// `stops` as Qt is given them for a line starting `left` right of the
+// text's left edge: from the line's start, where Qt places them.
+TStops OnLine(const TStops& stops, double left)
+{
+    TStops moved;
+    for (QTextOption::Tab stop : stops) {
+        stop.position -= left;
+        if (stop.position > 0)
+            moved.append(stop);
+    }
+    return moved;
+}
+
 // Whether Qt, given `stops`, starts each value of `places` where it says:
 // it takes for a tab the first stop past it.
 bool PlacedAlike(const TStops& stops, const TPlaces& places)
@@ -178,7 +191,7 @@ TPaperTabStops::TPaperTabStops(QTextDocument& doc, double width, double dpi)
         if (!text.contains(QChar('\t')))
             continue;
         TParagraph& paragraph = paragraphs_[block.blockNumber()];
-        paragraph.own = block.blockFormat().tabPositions();
+        paragraph.own = TextTabStopsOf(block.blockFormat());
         paragraph.measured = kNothing;
         double last = 0;
         for (const QTextOption::Tab& stop : paragraph.own) {
@@ -216,7 +229,7 @@ bool TPaperTabStops::Tabbed(const QTextBlock& block) const
     return paragraphs_.count(block.blockNumber()) > 0;
 }
 
-void TPaperTabStops::LayOut(const QTextBlock& block, QTextLine& line, double width)
+void TPaperTabStops::LayOut(const QTextBlock& block, QTextLine& line, double left, double width)
 {
     const auto it = paragraphs_.find(block.blockNumber());
     if (it == paragraphs_.end()) {
@@ -226,19 +239,20 @@ void TPaperTabStops::LayOut(const QTextBlock& block, QTextLine& line, double wid
     TParagraph& paragraph = it->second;
     QTextLayout& layout = *block.layout();
     if (Measures(paragraph)) {
-        Settle(paragraph, layout, line, width);
+        Settle(paragraph, layout, line, left / scale_, width);
         return;
     }
     QTextOption option = layout.textOption();
-    option.setTabs(paragraph.past);
+    option.setTabs(OnLine(paragraph.past, left / scale_));
     layout.setTextOption(option);
     line.setLineWidth(width);
 }
 
-// Lays out `line` of the paragraph until the values it measures on it
-// stand where its stops put them.
+// Lays out `line` of the paragraph, starting `left` (Qt's unit) right of
+// the text's left edge, until the values it measures on it stand where its
+// stops put them.
 void TPaperTabStops::Settle(TParagraph& paragraph, QTextLayout& layout, QTextLine& line,
-                            double width)
+                            double left, double width)
 {
     TLine& laid = paragraph.lines[line.textStart()];  // as it was laid out before, if it was
     // A first guess for a line not laid out before: as the line laid out
@@ -252,7 +266,8 @@ void TPaperTabStops::Settle(TParagraph& paragraph, QTextLayout& layout, QTextLin
     measuring.setTabs({});
     bool measured = false;
     for (int round = 1;; ++round) {
-        option.setTabs(Given(given, paragraph.past));
+        const TStops stops = Given(given, paragraph.past);
+        option.setTabs(OnLine(stops, left));
         layout.setTextOption(option);
         LayOutAnew(line, width, int(paragraph.text.size()));
         // The text its values were measured on, so each at its stop: since
@@ -261,10 +276,9 @@ void TPaperTabStops::Settle(TParagraph& paragraph, QTextLayout& layout, QTextLin
         if (line.textLength() == laid.length && (measured || line.naturalTextWidth() == laid.width))
             break;
         layout.setTextOption(measuring);
-        const TPlaces places = Placed(paragraph, line);
+        const TPlaces places = Placed(paragraph, line, left);
         layout.setTextOption(option);
-        const bool alike =
-            given.size() == qsizetype(places.size()) && PlacedAlike(option.tabs(), places);
+        const bool alike = given.size() == qsizetype(places.size()) && PlacedAlike(stops, places);
         laid.placed = alike || round < kRounds ? StopsOf(places, paragraph.absent) : given;
         if (alike || round == kRounds)
             break;
@@ -283,14 +297,16 @@ void TPaperTabStops::Select(const QTextBlock& block, int index) const
     if (it == paragraphs_.end())
         return;
     QTextLayout& layout = *block.layout();
-    const auto line = it->second.lines.find(layout.lineAt(index).textStart());
+    const QTextLine drawn = layout.lineAt(index);
+    const auto line = it->second.lines.find(drawn.textStart());
     QTextOption option = layout.textOption();
-    option.setTabs(
-        Given(line != it->second.lines.end() ? line->second.placed : TStops{}, it->second.past));
+    option.setTabs(OnLine(
+        Given(line != it->second.lines.end() ? line->second.placed : TStops{}, it->second.past),
+        drawn.x() / scale_));
     layout.setTextOption(option);
 }
 
-// The stop a tab `at` (Qt's unit, from its line's start) reaches: the
+// The stop a tab `at` (Qt's unit, from the text's left edge) reaches: the
 // first of the paragraph's stops past it, or else the first default stop
 // past it (one it stands on, as an empty value's next tab does, the next).
 QTextOption::Tab TPaperTabStops::Reached(const TParagraph& paragraph, double at) const
@@ -304,10 +320,12 @@ QTextOption::Tab TPaperTabStops::Reached(const TParagraph& paragraph, double at)
 }
 
 // For each tab of the laid-out line that may reach a right, centred or
-// decimal stop, where it stands and where the value after it is to start.
+// decimal stop, where it stands and where the value after it is to start;
+// the line starts `lineLeft` right of the text's left edge.
 // The line is read tab by tab: where a tab stands follows from where the
 // value before it started and that value's width.
-TPlaces TPaperTabStops::Placed(const TParagraph& paragraph, const QTextLine& line) const
+TPlaces TPaperTabStops::Placed(const TParagraph& paragraph, const QTextLine& line,
+                               double lineLeft) const
 {
     const QString& text = paragraph.text;
     const int start = line.textStart(), end = start + line.textLength();
@@ -321,7 +339,7 @@ TPlaces TPaperTabStops::Placed(const TParagraph& paragraph, const QTextLine& lin
     if (tab < 0 || tab >= end)
         return places;
     const double origin = line.cursorToX(start);
-    const auto x = [&](int i) { return (line.cursorToX(i) - origin) / scale_; };
+    const auto x = [&](int i) { return lineLeft + (line.cursorToX(i) - origin) / scale_; };
     double at = x(tab);
     while (tab >= 0 && tab < end && at + kSlack < paragraph.measured) {
         const int value = tab + 1;

@@ -12,7 +12,10 @@
 // of its lines is given only a stop where the value after each of its
 // tabs starts, at the stop the tab reaches.
 //
-// A tab reaches the paragraph's first stop past the text before it on its
+// Stops stand from the text's left edge, whatever a line's indent; a line
+// is laid out at x 0, Qt placing its tabs from its start, and each line is
+// given its stops moved by where it starts. A hanging indent's left edge is
+// a stop of its own (RtfTabStops.h). A tab reaches the paragraph's first stop past the text before it on its
 // line, past them the next of the document's default stops. The value
 // after it reaches to the next tab or the end of its line; it starts at a
 // left stop, ends at a right one, has its middle at a centred one, and at
@@ -44,15 +47,15 @@ public:
 
     // Whether `block` holds a tab.
     bool Tabbed(const QTextBlock& block) const;
-    // Lays out `line` of `block` `width` px wide, each value on it at its
-    // stop.
-    void LayOut(const QTextBlock& block, QTextLine& line, double width);
+    // Lays out `line` of `block`, which starts `left` px right of the
+    // text's left edge, `width` px wide, each value on it at its stop.
+    void LayOut(const QTextBlock& block, QTextLine& line, double left, double width);
     // Gives the paragraph the stops of its line `index`, for Qt to draw
-    // that line as it was laid out.
+    // that line, placed at its start, as it was laid out.
     void Select(const QTextBlock& block, int index) const;
 
     // A tab of a line: where it stands and where the value after it starts
-    // (Qt's unit, from the line's start).
+    // (Qt's unit, from the text's left edge).
     struct TPlace {
         double at, begin;
     };
@@ -79,8 +82,10 @@ private:
     static bool Measures(const TParagraph& paragraph);
     TStops Past(const TParagraph& paragraph, double last) const;
     QTextOption::Tab Reached(const TParagraph& paragraph, double at) const;
-    void Settle(TParagraph& paragraph, QTextLayout& layout, QTextLine& line, double width);
-    std::vector<TPlace> Placed(const TParagraph& paragraph, const QTextLine& line) const;
+    void Settle(TParagraph& paragraph, QTextLayout& layout, QTextLine& line, double left,
+                double width);
+    std::vector<TPlace> Placed(const TParagraph& paragraph, const QTextLine& line,
+                               double lineLeft) const;
 
     std::map<int, TParagraph> paragraphs_;  // block number: the paragraph
     double scale_;                          // device px per unit of Qt's tab positions

@@ -27,7 +27,11 @@
 
 namespace {
 
-using RepBefundGeraete = RepBefund;
+class RepBefundGeraete : public RepBefund {
+protected:
+    void ExpectGeneratedTextsPrintedWhole(const TextGenerator& generator, int count,
+                                          const std::vector<GeneratedText>& first);
+};
 
 // The words of every page of a PDF file, page by page.
 std::vector<std::vector<Word>> AllWords(const std::string& file, double& widthMm, double& heightMm)
@@ -37,31 +41,6 @@ std::vector<std::vector<Word>> AllWords(const std::string& file, double& widthMm
     for (int page = 1; page < pages; ++page)
         all.push_back(Words(file, widthMm, heightMm, pages, page));
     return all;
-}
-
-// Whether the pixel is ink rather than paper.
-bool Ink(const QImage& image, int x, int y)
-{
-    return qGray(image.pixel(x, y)) < 160;
-}
-
-// The box (mm) of the ink of `image` (at `dpi`) within `area` (mm); empty
-// without ink.
-QRectF InkBox(const QImage& image, double dpi, const QRectF& area)
-{
-    const double pxPerMm = dpi / 25.4;
-    int left = INT_MAX, top = INT_MAX, right = -1, bottom = -1;
-    for (int y = int(area.top() * pxPerMm); y < int(std::ceil(area.bottom() * pxPerMm)); ++y)
-        for (int x = int(area.left() * pxPerMm); x < int(std::ceil(area.right() * pxPerMm)); ++x)
-            if (Ink(image, x, y)) {
-                left = std::min(left, x);
-                right = std::max(right, x + 1);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y + 1);
-            }
-    if (right < 0)
-        return {};
-    return {left / pxPerMm, top / pxPerMm, (right - left) / pxPerMm, (bottom - top) / pxPerMm};
 }
 
 // A word of at least two letters or digits: its ink fills its box.
@@ -275,17 +254,13 @@ GeneratedText LongWordsAfterATab()
     return text;
 }
 
-}  // namespace
-
-// Paragraphs with a tab and a word of 300 letters, then texts made from a
-// fixed seed (paragraphs plain, justified, right-aligned and centred, tabs
-// with and without tab stops, words longer than a line, bold parts inside
-// words, umlauts and ligatures): in each installed font, printed at
-// 1200 dpi (the first and every eighth at 300 dpi too), every word inside
-// its box and every character printed, in order.
-TEST_F(RepBefundGeraete, GeneratedTextsKeepEveryLineInsideItsBoxInEachFont)
+// Texts `first`, then `count` texts of `generator`, printed into the
+// comment's box in each installed font at 1200 dpi, the first and every
+// eighth at 300 dpi too: every word inside the box and every character
+// printed, in order.
+void RepBefundGeraete::ExpectGeneratedTextsPrintedWhole(const TextGenerator& generator, int count,
+                                                        const std::vector<GeneratedText>& first)
 {
-    constexpr int kTexts = 150;  // in each font
     for (TQRRichText* box : {form_.qrrtBefund, form_.qrrtMedikation, form_.qrrtDiagnose})
         box->SetRtf("");
     const double boxLeft = kLeft + form_.qrrtKommentar->Left;
@@ -297,10 +272,11 @@ TEST_F(RepBefundGeraete, GeneratedTextsKeepEveryLineInsideItsBoxInEachFont)
             continue;
         ++geprueft;
         form_.qrrtKommentar->Font.Name = schrift;
-        TextGenerator generator(20261214);
+        TextGenerator texts = generator;
         int failed = 0, past = 0, lost = 0, characters = 0;
-        for (int t = 0; t <= kTexts; ++t) {
-            const GeneratedText text = t == 0 ? LongWordsAfterATab() : generator.Next();
+        const int all = int(first.size()) + count;
+        for (int t = 0; t < all; ++t) {
+            const GeneratedText text = t < int(first.size()) ? first[t] : texts.Next();
             form_.qrrtKommentar->SetRtf(text.rtf);
             for (int dpi : {1200, 300}) {
                 if (dpi == 300 && t % 8 != 0)
@@ -323,6 +299,28 @@ TEST_F(RepBefundGeraete, GeneratedTextsKeepEveryLineInsideItsBoxInEachFont)
                              << characters << " characters lost";
     }
     EXPECT_GT(geprueft, 0);
+}
+
+}  // namespace
+
+// Paragraphs with a tab and a word of 300 letters, then texts made from a
+// fixed seed (paragraphs plain, justified, right-aligned and centred, tabs
+// with and without tab stops, words longer than a line, bold parts inside
+// words, umlauts and ligatures): in each installed font, every word inside
+// its box and every character printed, in order.
+TEST_F(RepBefundGeraete, GeneratedTextsKeepEveryLineInsideItsBoxInEachFont)
+{
+    ExpectGeneratedTextsPrintedWhole(TextGenerator(20261214), 150, {LongWordsAfterATab()});
+}
+
+// Texts of several pages made from a fixed seed whose paragraphs have
+// indents (hanging, on both sides, some past the box), space before and
+// after, line spacing and list numbers, and words struck out and
+// highlighted: in each installed font, every word inside its box and every
+// character printed, in order.
+TEST_F(RepBefundGeraete, GeneratedTextsWithParagraphFormatsKeepEveryLineInsideItsBoxInEachFont)
+{
+    ExpectGeneratedTextsPrintedWhole(TextGenerator(20270101, true), 60, {});
 }
 
 // Texts no practice writes, but a paste may bring: many tabs, tabs alone,

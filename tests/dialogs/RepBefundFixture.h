@@ -6,8 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontDatabase>
+#include <QImage>
 #include <QPrinter>
+#include <QRectF>
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,6 +67,47 @@ inline constexpr double kFooterTop = 210 - 10 - 5.3;
 // The fonts a practice's desktop may give the report.
 inline const char* const kSchriften[] = {"DejaVu Sans", "Liberation Sans", "Noto Sans",
                                          "Nimbus Sans"};
+
+// Calls each(font) with the text's font set to each installed one of the
+// fonts a practice's desktop may give the report; how many there were.
+template <class Each>
+int InEachFont(TQRRichText& text, Each each)
+{
+    int fonts = 0;
+    for (const char* schrift : kSchriften) {
+        if (!QFontDatabase::hasFamily(schrift))
+            continue;
+        ++fonts;
+        text.Font.Name = schrift;
+        each(std::string(schrift));
+    }
+    return fonts;
+}
+
+// Whether the pixel is ink rather than paper.
+inline bool Ink(const QImage& image, int x, int y)
+{
+    return qGray(image.pixel(x, y)) < 160;
+}
+
+// The box (mm) of the ink of `image` (at `dpi`) within `area` (mm); empty
+// without ink.
+inline QRectF InkBox(const QImage& image, double dpi, const QRectF& area)
+{
+    const double pxPerMm = dpi / 25.4;
+    int left = INT_MAX, top = INT_MAX, right = -1, bottom = -1;
+    for (int y = int(area.top() * pxPerMm); y < int(std::ceil(area.bottom() * pxPerMm)); ++y)
+        for (int x = int(area.left() * pxPerMm); x < int(std::ceil(area.right() * pxPerMm)); ++x)
+            if (Ink(image, x, y)) {
+                left = std::min(left, x);
+                right = std::max(right, x + 1);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y + 1);
+            }
+    if (right < 0)
+        return {};
+    return {left / pxPerMm, top / pxPerMm, (right - left) / pxPerMm, (bottom - top) / pxPerMm};
+}
 
 #ifdef ORVANO_HAVE_POPPLER
 

@@ -224,22 +224,6 @@ const std::vector<Row> kMedikation = {
     {"Amlodipinbesilat", "7,5 mg", "0-0-1", "bei Ödemen halbieren"},
 };
 
-// Calls each(font) with the text's font set to each installed one of the
-// fonts a practice's desktop may give the report; how many there were.
-template <class Each>
-int InEachFont(TQRRichText& text, Each each)
-{
-    int fonts = 0;
-    for (const char* schrift : kSchriften) {
-        if (!QFontDatabase::hasFamily(schrift))
-            continue;
-        ++fonts;
-        text.Font.Name = schrift;
-        each(std::string(schrift));
-    }
-    return fonts;
-}
-
 }  // namespace
 
 // The medication table with left stops at 5.0, 8.0 and 10.5 cm, and the
@@ -380,12 +364,56 @@ TEST_F(RepBefundTabs, RowsPartedByLineBreaksStandAtTheirStops)
     EXPECT_GT(fonts, 0);
 }
 
+// Lab rows parted by line breaks in a paragraph with a left indent, a
+// hanging indent and a first-line indent, the count at a right stop and the
+// value at a decimal stop: in each installed font at 1200 and 300 dpi, each
+// row's first word at its line's indent (the first row's at the first
+// line's), every value at its stop from the text's left edge.
+TEST_F(RepBefundTabs, IndentedRowsPartedByLineBreaksStandAtTheirStops)
+{
+    const std::vector<Row> rows = {
+        {"Kreatinin", "3", "0,93"},     {"Natrium", "12", "139"},  {"Bilirubin", "1", ",5"},
+        {"Leukozyten", "250", "12,75"}, {"Glukose", "4", "138 H"},
+    };
+    struct Indent {
+        const char* words;
+        int firstTwips, leftTwips;
+    };
+    const Indent indents[] = {
+        {"\\li567", 567, 567}, {"\\fi-283\\li567", 284, 567}, {"\\fi567\\li283", 850, 283}};
+    const std::vector<Column> columns = {{Kind::Right, 3402 * kMmPerTwip},
+                                         {Kind::Decimal, 5102 * kMmPerTwip}};
+    const double textLeft = kLeft + form_.qrrtMedikation->Left;
+    const int fonts = InEachFont(*form_.qrrtMedikation, [&](const std::string& schrift) {
+        for (const Indent& indent : indents) {
+            form_.qrrtMedikation->SetRtf(
+                TableRtf(std::string(indent.words) + "\\tqr\\tx3402\\tqdec\\tx5102", rows, true));
+            for (int dpi : {1200, 300}) {
+                SCOPED_TRACE(schrift + ", " + indent.words + ", " + std::to_string(dpi) + " dpi");
+                PrintAt(dpi);
+                EXPECT_EQ(ExpectCellsAtTheirStops(pdf_, rows, columns, textLeft), int(rows.size()));
+                for (const auto& page : PrintedLines(pdf_))
+                    for (const auto& line : page)
+                        for (const Row& row : rows)
+                            if (line.front().text == row.front()) {
+                                const int twips =
+                                    &row == &rows.front() ? indent.firstTwips : indent.leftTwips;
+                                EXPECT_NEAR(line.front().left - textLeft, twips * kMmPerTwip, 0.5)
+                                    << row.front();
+                            }
+            }
+        }
+    });
+    EXPECT_GT(fonts, 0);
+}
+
 // A value at a right, a decimal or a centred stop before a remark longer
 // than the line: the number the value starts with at the stop (its end at
 // a right or decimal stop, its middle at a centred one), the remark after
-// it on the line and wrapping onto lines that start at the text's left
-// edge; every word printed once, in order, inside the box. In each
-// installed font at 1200 and 300 dpi.
+// it on the line and wrapping onto lines that start at the paragraph's left
+// indent (none, or 1 cm with the stop still from the text's left edge);
+// every word printed once, in order, inside the box. In each installed font
+// at 1200 and 300 dpi.
 TEST_F(RepBefundTabs, AValueGoingOnToTheNextLineStandsAtItsStopByItsNumber)
 {
     const std::string remark =
@@ -397,10 +425,12 @@ TEST_F(RepBefundTabs, AValueGoingOnToTheNextLineStandsAtItsStopByItsNumber)
     struct Stop {
         const char* kind;
         Column column;
+        int leftTwips;
     };
-    const Stop stops[] = {{"\\tqdec", {Kind::Decimal, 50}},
-                          {"\\tqr", {Kind::Right, 50}},
-                          {"\\tqc", {Kind::Centre, 50}}};
+    const Stop stops[] = {{"\\tqdec", {Kind::Decimal, 50}, 0},
+                          {"\\tqr", {Kind::Right, 50}, 0},
+                          {"\\tqc", {Kind::Centre, 50}, 0},
+                          {"\\li567\\tqdec", {Kind::Decimal, 50}, 567}};
     const double textLeft = kLeft + form_.qrrtMedikation->Left;
     const double textRight = textLeft + form_.qrrtMedikation->Width;
     const int fonts = InEachFont(*form_.qrrtMedikation, [&](const std::string& schrift) {
@@ -429,7 +459,7 @@ TEST_F(RepBefundTabs, AValueGoingOnToTheNextLineStandsAtItsStopByItsNumber)
                             EXPECT_LE(w.right, textRight + 0.1) << w.text;
                         }
                 EXPECT_EQ(printed, words);
-                EXPECT_NEAR(lines[1].front().left, textLeft, 0.01);
+                EXPECT_NEAR(lines[1].front().left, textLeft + stop.leftTwips * kMmPerTwip, 0.01);
             }
         }
     });

@@ -246,6 +246,36 @@ void TextSeeds()
          "Pr\\'e4parat\\tab Dosis\\tab Schema\\tab Bemerkung\\par\r\n"
          "Metoprololsuccinat\\tab 47,5 mg\\tab 1-0-1\\tab zum Essen\\par\r\n"
          "\\pard\\qc\\tx-200\\tab zentriert}");
+    // Struck-out, raised, lowered and highlighted text; lists as a rich-text
+    // control and a word processor write them; indents, spacing and line
+    // spacing.
+    Seed("rtf", "character-formats.rtf",
+         "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}}\r\n"
+         "{\\colortbl ;\\red255\\green255\\blue0;}\r\n\\pard\\f0\\fs20 {\\strike Marcumar} "
+         "{\\striked1 alt} 10{\\super 9}/l m\\super 2\\nosupersub  CO{\\sub 2} {\\up6 a}{\\dn b}"
+         "{\\highlight1 markiert}\\plain  Ende\\par\r\n}");
+    Seed(
+        "rtf", "lists.rtf",
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}{\\f1\\fnil\\fcharset2 "
+        "Symbol;}}\r\n{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc0"
+        "{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}\\fi-360\\li720}\\listid1}}\r\n"
+        "{\\pntext\\f0 1.\\tab}{\\*\\pn\\pnlvlbody\\pndec{\\pntxta.}}\\fi-360\\li720 KHK\\par\r\n"
+        "\\pard{\\pntext\\f1\\'B7\\tab}{\\pn\\pnlvlblt\\pnf1{\\pntxtb\\'B7}}\\fi-720\\li720 ASS\\par\r\n"
+        "{\\listtext\\pard\\plain\\f0 2.\\tab}\\pard\\fi-360\\li720\\ls1\\tx720 Hypertonie\\par}");
+    Seed("rtf", "paragraph-formats.rtf",
+         "{\\rtf1\\ansi\\deftab708\\pard\\li1134\\ri567\\fi-284\\sb120\\sa240\\sl360\\slmult1"
+         "\\tx2835 Zitat\\tab Wert\\par\\pard\\sl-480 genau\\par\\pard\\sl300\\li99999\\sb-5 "
+         "mindestens\\par}");
+    // Code pages of the document and of fonts, the Symbol font, double-byte
+    // code pages with a damaged pair.
+    Seed("rtf", "code-pages.rtf",
+         "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0\\fnil\\fcharset238 Arial;}"
+         "{\\f1\\fnil\\fcharset204 Arial;}{\\f2\\fnil\\fcharset2 Symbol;}{\\f3\\fnil\\cpg1253 "
+         "Arial;}}\\f0 \\'a3\\'f3d\\'9f {\\f1 \\'c4\\'e0} {\\f2 m\\'b7} {\\f3 \\'e1}\\par}");
+    Seed("rtf", "double-byte.rtf",
+         "{\\rtf1\\ansi\\ansicpg932{\\fonttbl{\\f0\\fnil\\fcharset128 MS Gothic;}"
+         "{\\f1\\fnil\\fcharset134 SimSun;}}\\f0 \\'93\\'fa\\'96\\'7b\\'83A\\'83\\\\ "
+         "{\\f1 \\'d6\\'d0}\\uc2\\u26085\\'93\\'fa x\\'93}");
     QTextDocument doc;
     QTextCursor c(&doc);
     QTextCharFormat bold;

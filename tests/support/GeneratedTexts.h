@@ -4,10 +4,14 @@
 // right, centred, decimal; some past the page or out of order), of short
 // words with umlauts and ligatures, numbers with a decimal comma, words
 // longer than a line, bold parts inside words, tabs alone and in rows.
-// Each comes with the characters it is to print, in their order.
+// With paragraph formats, paragraphs also have indents (hanging, some past
+// the text's width), space before and after, line spacing, list numbers,
+// and words are struck out or highlighted. Each comes with the characters
+// it is to print, in their order.
 
 #include <QString>
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -36,11 +40,16 @@ inline std::string RtfEscaped(const QString& text)
 
 class TextGenerator {
 public:
-    explicit TextGenerator(unsigned seed) : random_(seed) {}
+    explicit TextGenerator(unsigned seed, bool paragraphFormats = false)
+        : random_(seed), formats_(paragraphFormats)
+    {
+    }
 
     GeneratedText Next()
     {
         GeneratedText text{"{\\rtf1\\ansi\\ansicpg1252 ", {}};
+        if (formats_)
+            text.rtf += "{\\colortbl ;\\red255\\green255\\blue0;}";
         for (int p = Between(1, 4); p > 0; --p)
             Paragraph(text);
         text.rtf += "}";
@@ -55,6 +64,8 @@ private:
     {
         static const char* const aligns[] = {"", "", "\\qj", "\\qj", "\\qr", "\\qc"};
         text.rtf += std::string("\\pard") + aligns[Between(0, 5)];
+        if (formats_)
+            ParagraphFormat(text);
         if (OneIn(2)) {
             static const char* const kinds[] = {"", "\\tqr", "\\tqc", "\\tqdec"};
             for (int s = Between(1, 5); s > 0; --s)
@@ -69,8 +80,38 @@ private:
         text.rtf += "\\par\n";
     }
 
+    void ParagraphFormat(GeneratedText& text)
+    {
+        const auto twips = [&](const char* word, int low, int high) {
+            text.rtf += word + std::to_string(Between(low, high));
+        };
+        if (OneIn(4)) {
+            const int number = Between(1, 12);
+            text.rtf += "{\\pntext " + std::to_string(number) + ".\\tab}\\fi-360\\li720";
+            text.printed += QString::number(number) + ".";
+        } else if (OneIn(2)) {
+            const int left = OneIn(10) ? Between(15000, 40000) : Between(0, 3000);
+            twips("\\li", left, left);
+            twips("\\fi", -std::min(left, 1500), 1000);
+            twips("\\ri", 0, OneIn(10) ? 20000 : 2000);
+        }
+        if (OneIn(3)) {
+            twips("\\sb", 0, 600);
+            twips("\\sa", 0, 600);
+        }
+        static const char* const spacings[] = {"\\sl-", "\\sl", "\\slmult1\\sl"};
+        if (OneIn(3))
+            twips(spacings[Between(0, 2)], 240, 720);
+    }
+
     void Word(GeneratedText& text)
     {
+        if (formats_ && OneIn(15)) {
+            text.rtf += OneIn(2) ? "{\\strike " : "{\\highlight1 ";
+            Word(text);
+            text.rtf += "}";
+            return;
+        }
         if (OneIn(12)) {
             const std::string number =
                 std::to_string(Between(0, 999)) + "," + std::to_string(Between(0, 99));
@@ -102,4 +143,5 @@ private:
     }
 
     std::mt19937 random_;
+    bool formats_;
 };

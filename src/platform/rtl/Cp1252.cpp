@@ -1,6 +1,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <iconv.h>
+#include <map>
+#include <memory>
 
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Strings.h"
@@ -105,6 +107,18 @@ std::string Utf8FromCp1252(std::string_view cp1252)
     return conv.Convert(cp1252, [](std::string_view rest, std::string& out) {
         const auto byte = static_cast<unsigned char>(rest[0]);
         orvano_utf8::AppendUtf8(out, IsUndefinedCp1252Byte(byte) ? byte : 0xFFFD);
+        return std::size_t(1);
+    });
+}
+
+std::string Utf8FromCharset(std::string_view bytes, const std::string& charset)
+{
+    thread_local std::map<std::string, std::unique_ptr<Converter>> converters;
+    std::unique_ptr<Converter>& conv = converters[charset];
+    if (!conv)
+        conv = std::make_unique<Converter>("UTF-8", charset.c_str());
+    return conv->Convert(bytes, [](std::string_view, std::string& out) {
+        orvano_utf8::AppendUtf8(out, 0xFFFD);
         return std::size_t(1);
     });
 }

@@ -22,6 +22,11 @@ bool FitsCp1252(std::string_view utf8);
 // CP1252 bytes -> UTF-8; the five undefined codes map to the C1 controls of
 // the same number, which the exact conversion writes back as those bytes.
 std::string Utf8FromCp1252(std::string_view cp1252);
+// Bytes in an 8-bit or double-byte character set iconv knows by `charset`
+// ("CP1250", "CP932") -> UTF-8; a byte the set has no character for, or a
+// lead byte without its trail, reads as U+FFFD. Raises EConvertError for a
+// set iconv does not know.
+std::string Utf8FromCharset(std::string_view bytes, const std::string& charset);
 // True when the bytes are well-formed UTF-8.
 bool IsValidUtf8(std::string_view text);
 

@@ -1,13 +1,16 @@
 #pragma once
 // Rich text of the findings editors, stored as RTF documents.
 //
-// The reader maps the subset a rich-text editor produces (paragraphs with
-// their alignment and tab stops, line breaks, tabs, bold, italic,
-// underline, font name and size, colour, CP1252 text with \'xx escapes and
-// \uN characters) into a QTextDocument and skips what it does not show
-// (pictures, style sheets, document information), keeping all body text.
-// Unbalanced braces are tolerated. Text without an RTF header is read as
-// plain text (UTF-8 when it is valid UTF-8, else CP1252).
+// The reader maps what a rich-text editor or a word processor writes
+// (paragraphs with their alignment, indents, spacing, line spacing and tab
+// stops; line breaks, tabs; bold, italic, underline, strike-through, super-
+// and subscript, font name and size, colour, highlight; the numbers and
+// bullets of lists as the text they are; text in the code page of its font
+// or document, with \'xx escapes and \uN characters) into a QTextDocument
+// and skips what it does not show (pictures, style sheets, document
+// information), keeping all body text. Unbalanced braces are tolerated.
+// Text without an RTF header is read as plain text (UTF-8 when it is valid
+// UTF-8, else CP1252).
 //
 // The writer produces RTF that the reader reads back to the same text and
 // formatting; characters outside CP1252 are written as \uN.

@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Rtf.h"
+#include "platform/ui/RtfCharFormat.h"
 #include "platform/ui/RtfCodePage.h"
+#include "platform/ui/RtfParagraphFormat.h"
 #include "platform/ui/RtfTabStops.h"
 
 namespace {
@@ -30,10 +33,20 @@ struct TRtfState {
     int Font = -1;  // -1: the default font
     int HalfPoints = 24;
     int Color = 0;
+    int Highlight = 0;
+    TRtfCharExtras Extras;
     int UnicodeSkip = 1;
     Qt::Alignment Align = Qt::AlignLeft;
+    TRtfParagraphFormat Paragraph;
     std::vector<TRtfTabStop> Tabs;
     QTextOption::TabType NextTab = QTextOption::LeftTab;  // of the next \tx
+};
+
+// A font of the font table: its name, and the code page of its text where
+// its character set names one.
+struct TRtfFont {
+    QString Name;
+    std::optional<int> CodePage;
 };
 
 // Destinations whose content is not body text.
@@ -65,13 +78,12 @@ bool IsSkippedDestination(std::string_view word)
                                                        "latentstyles",
                                                        "listoverridetable",
                                                        "listtable",
-                                                       "listtext",
                                                        "nonshppict",
                                                        "object",
                                                        "operator",
                                                        "pgdsctbl",
                                                        "pict",
-                                                       "pntext",
+                                                       "pn",
                                                        "pntxta",
                                                        "pntxtb",
                                                        "private",
@@ -125,6 +137,7 @@ public:
         cursor_ = QTextCursor(&document_);
         while (pos_ < in_.size())
             Step();
+        GiveUpLead();
         Flush();
         if (!ended_)
             FinishBlock();
@@ -150,6 +163,7 @@ private:
 
     void OpenGroup()
     {
+        GiveUpLead();
         Flush();
         if (stack_.size() >= kMaxDepth)
             throw ERtfError("RTF-Dokument ist zu tief verschachtelt");
@@ -158,6 +172,7 @@ private:
 
     void CloseGroup()
     {
+        GiveUpLead();
         Flush();
         if (state_.Dest == TDest::FontTable)
             CommitFont();
@@ -179,12 +194,46 @@ private:
             return;
         if (SkipForUnicode())
             return;
-        if (byte < 0x80 && state_.Dest == TDest::Text) {
+        if (byte < 0x80 && state_.Dest == TDest::Text && ReadsAscii()) {
             pending_ += QLatin1Char(static_cast<char>(byte));
             trailingPar_ = false;
             return;
         }
-        AddText(byte < 0x80 ? QString(QChar(byte)) : Cp1252ToQString(byte));
+        AddText(Decode(byte));
+    }
+
+    // Whether the bytes are text: the body's, or a font's name.
+    bool IsText() const { return state_.Dest == TDest::Text || state_.Dest == TDest::FontTable; }
+
+    // The code page the text now is in: its font's, else the document's.
+    int CodePage() const
+    {
+        if (state_.Dest == TDest::FontTable)
+            return DefiningCodePage().value_or(codePage_);
+        const TRtfFont* font = FontOf(state_.Font >= 0 ? state_.Font : defaultFont_);
+        return font ? font->CodePage.value_or(codePage_) : codePage_;
+    }
+
+    bool ReadsAscii()
+    {
+        decoder_.SetCodePage(CodePage());
+        return decoder_.ReadsAscii();
+    }
+
+    QString Decode(unsigned char byte)
+    {
+        if (!IsText())
+            return Cp1252ToQString(byte);
+        decoder_.SetCodePage(CodePage());
+        return decoder_.Read(byte);
+    }
+
+    // A lead byte whose trail did not follow.
+    void GiveUpLead()
+    {
+        const QString rest = decoder_.Flush();
+        if (!rest.isEmpty())
+            AddText(rest);
     }
 
     bool SkipForUnicode()
@@ -205,11 +254,16 @@ private:
             return;
         }
         ++pos_;
-        Flush();
         if (c == '\'') {
             HexEscape();
             return;
         }
+        if (c == '\\' || c == '{' || c == '}') {
+            TextByte(static_cast<unsigned char>(c));  // a double-byte character's trail too
+            return;
+        }
+        GiveUpLead();
+        Flush();
         if (c == '*') {
             state_.Dest = TDest::Skip;
             return;
@@ -221,9 +275,6 @@ private:
         if (SkipForUnicode())
             return;
         switch (c) {
-        case '\\':
-        case '{':
-        case '}': AddText(QString(QChar(c))); break;
         case '~': AddText(QString(QChar(0x00A0))); break;
         case '_': AddText(QString(QChar(0x2011))); break;
         default: break;  // \- optional hyphen, \| \: index marks
@@ -251,7 +302,7 @@ private:
         }
         if (SkipForUnicode())
             return;
-        AddText(Cp1252ToQString(static_cast<unsigned char>(value)));
+        AddText(Decode(static_cast<unsigned char>(value)));
     }
 
     void ControlWord()
@@ -277,6 +328,7 @@ private:
             param = -param;
         if (pos_ < in_.size() && in_[pos_] == ' ')
             ++pos_;
+        GiveUpLead();
         if (word != "u")
             Flush();  // the two halves of a surrogate pair stay together
         Apply(word, hasParam, static_cast<int>(param));
@@ -312,6 +364,32 @@ private:
             state_.Italic = on;
             return;
         }
+        if (word == "strike") {
+            state_.Extras.Strike = on;
+            if (!on)
+                state_.Extras.DoubleStrike = false;  // \strike0 ends either
+            return;
+        }
+        if (word == "striked") {
+            state_.Extras.DoubleStrike = on;
+            return;
+        }
+        if (word == "super" || word == "sub" || word == "nosupersub") {
+            state_.Extras.Script = word == "super" ? TRtfScript::Super
+                                   : word == "sub" ? TRtfScript::Sub
+                                                   : TRtfScript::Normal;
+            return;
+        }
+        if (word == "up" || word == "dn") {
+            constexpr int kDefaultRaise = 6;
+            const int raise = hasParam ? param : kDefaultRaise;
+            state_.Extras.Raise = word == "up" ? raise : -raise;
+            return;
+        }
+        if (word == "highlight") {
+            state_.Highlight = param;
+            return;
+        }
         if (word == "ulnone") {
             state_.Underline = false;
             return;
@@ -340,10 +418,33 @@ private:
             defaultFont_ = param;
             return;
         }
+        if (word == "ansicpg") {
+            if (hasParam)
+                codePage_ = param;
+            return;
+        }
+        static const std::map<std::string_view, int> charsets = {
+            {"ansi", kCp1252}, {"mac", 10000}, {"pc", 437}, {"pca", 850}};
+        if (const auto charset = charsets.find(word); charset != charsets.end()) {
+            codePage_ = charset->second;
+            return;
+        }
+        if (word == "fcharset" || word == "cpg") {
+            if (state_.Dest != TDest::FontTable)
+                return;
+            if (word == "cpg")
+                definingCpg_ = param;
+            else
+                definingCharset_ = CodePageOfCharset(param);
+            return;
+        }
+        if (ReadParagraphWord(word, param, state_.Paragraph))
+            return;
         if (word == "plain")
             return Plain();
         if (word == "pard") {
             state_.Align = Qt::AlignLeft;
+            state_.Paragraph = {};
             state_.Tabs.clear();
             state_.NextTab = QTextOption::LeftTab;
             return;
@@ -437,6 +538,8 @@ private:
         state_.Font = fresh.Font;
         state_.HalfPoints = fresh.HalfPoints;
         state_.Color = fresh.Color;
+        state_.Highlight = fresh.Highlight;
+        state_.Extras = fresh.Extras;
     }
 
     void ColorPart(int component, int value)
@@ -478,24 +581,73 @@ private:
     {
         const QString name = fontName_.trimmed();
         if (definingFont_ >= 0 && !name.isEmpty())
-            fonts_[definingFont_] = name;
+            fonts_[definingFont_] = {name, FontCodePage(name)};
         fontName_.clear();
         definingFont_ = -1;
+        definingCharset_.reset();
+        definingCpg_.reset();
+    }
+
+    // The code page of the font being defined: its \cpgN, else its
+    // character set's. Of the symbol set, only the Symbol font's bytes are
+    // known characters; another's (a picture font's) read as CP1252.
+    std::optional<int> FontCodePage(const QString& name) const
+    {
+        if (definingCpg_)
+            return definingCpg_;
+        if (definingCharset_ != kSymbolCodePage)
+            return definingCharset_;
+        return name.compare(QStringLiteral("Symbol"), Qt::CaseInsensitive) == 0 ? kSymbolCodePage
+                                                                                : kCp1252;
+    }
+
+    // The bytes of the name of the font being defined.
+    std::optional<int> DefiningCodePage() const
+    {
+        if (definingCpg_)
+            return definingCpg_;
+        return definingCharset_ != kSymbolCodePage ? definingCharset_ : std::nullopt;
+    }
+
+    // The colour table's entry `index` (1 the first); none for 0, and for
+    // an entry the table lacks or leaves unset.
+    std::optional<QColor> TableColor(int index) const
+    {
+        if (index <= 0 || index >= static_cast<int>(colors_.size()) || !colors_[index].isValid())
+            return std::nullopt;
+        return colors_[index];
+    }
+
+    const TRtfFont* FontOf(int index) const
+    {
+        const auto font = fonts_.find(index);
+        return font != fonts_.end() ? &font->second : nullptr;
+    }
+
+    // The font the text is shown in: its own; the characters of the Symbol
+    // font in the document's default font.
+    const TRtfFont* ShownFont() const
+    {
+        const TRtfFont* font = FontOf(state_.Font >= 0 ? state_.Font : defaultFont_);
+        if (font && font->CodePage == kSymbolCodePage)
+            font = FontOf(defaultFont_);
+        return font && font->CodePage != kSymbolCodePage ? font : nullptr;
     }
 
     QTextCharFormat CharFormat() const
     {
         QTextCharFormat format;
-        const auto font = fonts_.find(state_.Font >= 0 ? state_.Font : defaultFont_);
-        if (font != fonts_.end())
-            format.setFontFamilies(QStringList{font->second});
+        if (const TRtfFont* font = ShownFont())
+            format.setFontFamilies(QStringList{font->Name});
         format.setFontPointSize(state_.HalfPoints / 2.0);
         format.setFontWeight(state_.Bold ? QFont::Bold : QFont::Normal);
         format.setFontItalic(state_.Italic);
         format.setFontUnderline(state_.Underline);
-        if (state_.Color > 0 && state_.Color < static_cast<int>(colors_.size()) &&
-            colors_[state_.Color].isValid())
-            format.setForeground(colors_[state_.Color]);
+        SetCharExtras(format, state_.Extras, state_.HalfPoints);
+        if (const std::optional<QColor> color = TableColor(state_.Color))
+            format.setForeground(*color);
+        if (const std::optional<QColor> highlight = TableColor(state_.Highlight))
+            format.setBackground(*highlight);
         return format;
     }
 
@@ -511,11 +663,8 @@ private:
     {
         QTextBlockFormat format = cursor_.blockFormat();
         format.setAlignment(state_.Align);
-        const QList<QTextOption::Tab> tabs = ParagraphTabStops(state_.Tabs);
-        if (tabs.isEmpty())
-            format.clearProperty(QTextFormat::TabPositions);
-        else
-            format.setTabPositions(tabs);
+        SetParagraphFormat(format, state_.Paragraph, state_.Tabs,
+                           document_.defaultTextOption().tabStopDistance());
         cursor_.setBlockFormat(format);
     }
 
@@ -537,9 +686,13 @@ private:
     TRtfState state_;
     std::vector<TRtfState> stack_;
     QString pending_;
-    std::map<int, QString> fonts_;
+    std::map<int, TRtfFont> fonts_;
     int defaultFont_ = 0;
     int definingFont_ = -1;
+    std::optional<int> definingCharset_;  // the code page of its \fcharsetN
+    std::optional<int> definingCpg_;      // its \cpgN
+    int codePage_ = kCp1252;              // the document's
+    TRtfTextDecoder decoder_;
     QString fontName_;
     std::vector<QColor> colors_;
     std::array<int, 3> rgb_{0, 0, 0};

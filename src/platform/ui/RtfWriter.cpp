@@ -6,7 +6,9 @@
 
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Rtf.h"
+#include "platform/ui/RtfCharFormat.h"
 #include "platform/ui/RtfCodePage.h"
+#include "platform/ui/RtfParagraphFormat.h"
 #include "platform/ui/RtfTabStops.h"
 
 namespace {
@@ -122,7 +124,7 @@ private:
             out += "\\qr";
         else if (align & Qt::AlignJustify)
             out += "\\qj";
-        out += TabStopsRtf(format.tabPositions()) + ' ';
+        out += ParagraphFormatRtf(format) + ' ';
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             if (fragment.isValid())
@@ -142,19 +144,26 @@ private:
             points = document_.defaultFont().pointSizeF();
         if (points <= 0)
             points = 12;
-        std::string out = Format("{\\f%d\\fs%d", IndexOf(fonts_, family),
-                                 static_cast<int>(std::lround(points * 2)));
+        const int halfPoints = static_cast<int>(std::lround(points * 2));
+        std::string out = Format("{\\f%d\\fs%d", IndexOf(fonts_, family), halfPoints);
         if (format.fontWeight() > QFont::Normal)
             out += "\\b";
         if (format.fontItalic())
             out += "\\i";
         if (format.fontUnderline())
             out += "\\ul";
+        out += CharExtrasRtf(format, halfPoints);
         if (format.hasProperty(QTextFormat::ForegroundBrush) &&
             format.foreground().style() != Qt::NoBrush)
-            out += Format("\\cf%d", IndexOf(colors_, format.foreground().color()) + 1);
+            out += Format("\\cf%d", ColorIndex(format.foreground()));
+        if (format.hasProperty(QTextFormat::BackgroundBrush) &&
+            format.background().style() != Qt::NoBrush)
+            out += Format("\\highlight%d", ColorIndex(format.background()));
         return out + ' ' + EscapeText(fragment.text()) + '}';
     }
+
+    // The brush's colour in the colour table (1 the first).
+    int ColorIndex(const QBrush& brush) { return IndexOf(colors_, brush.color()) + 1; }
 
     const QTextDocument& document_;
     std::vector<QString> fonts_;

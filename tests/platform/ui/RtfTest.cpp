@@ -10,24 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "RtfDocuments.h"
 #include "platform/rtl/Stream.h"
 #include "platform/ui/RichEdit.h"
 #include "platform/ui/Rtf.h"
 #include "platform/ui/RtfTabStops.h"
 
 namespace {
-
-QTextCharFormat FormatAt(const QTextDocument& doc, int position)
-{
-    QTextCursor cursor(const_cast<QTextDocument*>(&doc));
-    cursor.setPosition(position + 1);  // format of the character before the cursor
-    return cursor.charFormat();
-}
-
-int Find(const QTextDocument& doc, const QString& text)
-{
-    return doc.toPlainText().indexOf(text);
-}
 
 QTextDocument* Read(const std::string& rtf, QTextDocument& doc)
 {
@@ -286,19 +275,6 @@ TEST(Rtf, TabStopsOfEachParagraphAreKeptAndWrittenBack)
         many += "\\tx" + std::to_string(i * 10);
     Read(many + " x}", doc);
     EXPECT_EQ(doc.begin().blockFormat().tabPositions().size(), 64);
-}
-
-// Where the editor lays out the text after the last tab of the document's
-// first paragraph (twips from the paragraph's left edge).
-double TabTwipsInEditor(TRichEdit& edit)
-{
-    edit.resize(600, 200);
-    edit.show();  // laid out
-    const QTextBlock block = edit.document()->begin();
-    if (block.layout()->lineCount() == 0)
-        return -1;
-    const int after = int(block.text().lastIndexOf(QChar('\t'))) + 1;
-    return block.layout()->lineAt(0).cursorToX(after) * 1440 / edit.logicalDpiY();
 }
 
 // Tabs past a paragraph's stops, or in one without, go to the document's

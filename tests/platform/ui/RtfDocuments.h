@@ -1,0 +1,50 @@
+#pragma once
+// Findings texts read into documents and the editor: the format of a
+// character, and a text as the findings dialog leaves it after an edit.
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
+
+#include <string>
+
+#include "platform/ui/RichEdit.h"
+
+// The format of the character at `position`.
+inline QTextCharFormat FormatAt(const QTextDocument& doc, int position)
+{
+    QTextCursor cursor(const_cast<QTextDocument*>(&doc));
+    cursor.setPosition(position + 1);  // format of the character before the cursor
+    return cursor.charFormat();
+}
+
+inline int Find(const QTextDocument& doc, const QString& text)
+{
+    return doc.toPlainText().indexOf(text);
+}
+
+// The text loaded into the editor, a word typed at the end of its last
+// paragraph, and saved.
+inline std::string EditedAndSaved(const std::string& rtf)
+{
+    TRichEdit edit;
+    edit.SetRtf(rtf);
+    QTextCursor cursor(edit.document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(" gut");
+    return edit.Rtf();
+}
+
+// Where the editor lays out the text after the last tab of the document's
+// first paragraph (twips from the text's left edge).
+inline double TabTwipsInEditor(TRichEdit& edit)
+{
+    edit.resize(600, 200);
+    edit.show();  // laid out
+    const QTextBlock block = edit.document()->begin();
+    if (block.layout()->lineCount() == 0)
+        return -1;
+    const int after = int(block.text().lastIndexOf(QChar('\t'))) + 1;
+    return block.layout()->lineAt(0).cursorToX(after) * 1440 / edit.logicalDpiY();
+}
