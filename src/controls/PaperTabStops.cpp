@@ -111,6 +111,23 @@ void LayOutAnew(QTextLine& line, double width, int length)
     line.setLineWidth(width);
 }
 
+// Where the laid-out line's last value ends: at a line break, or at the
+// paragraph's end; -1 where it goes on to the next line.
+int RowEnd(const QString& text, const QTextLine& line)
+{
+    const int start = line.textStart(), end = start + line.textLength();
+    return end > start && text.at(end - 1) == QChar::LineSeparator ? end - 1
+           : end == text.size()                                    ? end
+                                                                   : -1;
+}
+
+// Whether the laid-out line holds its row (the text up to a line break or
+// the paragraph's end) to its end.
+bool EndsItsRow(const QString& text, const QTextLine& line)
+{
+    return RowEnd(text, line) >= 0;
+}
+
 // The end of the number text[from, to) starts with (its sign, digits and
 // thousands' points), `from` without one.
 int NumberEnd(const QString& text, int from, int to)
@@ -275,9 +292,7 @@ void TPaperTabStops::Settle(TParagraph& paragraph, QTextLayout& layout, QTextLin
         // shaped), or as laid out before (its runs' marks aside).
         if (line.textLength() == laid.length && (measured || line.naturalTextWidth() == laid.width))
             break;
-        layout.setTextOption(measuring);
-        const TPlaces places = Placed(paragraph, line, left);
-        layout.setTextOption(option);
+        const TPlaces places = Measured(paragraph, layout, line, left, width, option, measuring);
         const bool alike = given.size() == qsizetype(places.size()) && PlacedAlike(stops, places);
         laid.placed = alike || round < kRounds ? StopsOf(places, paragraph.absent) : given;
         if (alike || round == kRounds)
@@ -289,6 +304,42 @@ void TPaperTabStops::Settle(TParagraph& paragraph, QTextLayout& layout, QTextLin
     laid.length = line.textLength();
     laid.width = line.naturalTextWidth();
     paragraph.latest = laid.placed;
+}
+
+// Where the values of `line`, laid out with `option`, are to start: where
+// its row needs them, where the row then fits the line (a line laid out
+// with stops not yet its own may end before its row for that alone), or
+// else as the line holds them. The line is left laid out with `option`.
+TPlaces TPaperTabStops::Measured(const TParagraph& paragraph, QTextLayout& layout, QTextLine& line,
+                                 double left, double width, const QTextOption& option,
+                                 const QTextOption& measuring) const
+{
+    const int length = int(paragraph.text.size());
+    if (!EndsItsRow(paragraph.text, line)) {
+        // The row laid out twice the text's width wide, which holds any row
+        // that fits the line, but for one of many tabs (set on Qt's grid).
+        layout.setTextOption(measuring);
+        LayOutAnew(line, std::max(width, 2 * width_ * scale_), length);
+        if (EndsItsRow(paragraph.text, line)) {
+            const TPlaces row = Placed(paragraph, line, left);
+            QTextOption fitting = option;
+            fitting.setTabs(OnLine(Given(StopsOf(row, paragraph.absent), paragraph.past), left));
+            layout.setTextOption(fitting);
+            LayOutAnew(line, width, length);
+            const bool fits = EndsItsRow(paragraph.text, line);
+            layout.setTextOption(option);
+            LayOutAnew(line, width, length);
+            if (fits)
+                return row;
+        } else {
+            layout.setTextOption(option);
+            LayOutAnew(line, width, length);
+        }
+    }
+    layout.setTextOption(measuring);
+    const TPlaces places = Placed(paragraph, line, left);
+    layout.setTextOption(option);
+    return places;
 }
 
 void TPaperTabStops::Select(const QTextBlock& block, int index) const
@@ -329,11 +380,7 @@ TPlaces TPaperTabStops::Placed(const TParagraph& paragraph, const QTextLine& lin
 {
     const QString& text = paragraph.text;
     const int start = line.textStart(), end = start + line.textLength();
-    // Where the line's last value ends: at a line break, or at the
-    // paragraph's end; -1 where it goes on to the next line.
-    const int last = end > start && text.at(end - 1) == QChar::LineSeparator ? end - 1
-                     : end == text.size()                                    ? end
-                                                                             : -1;
+    const int last = RowEnd(text, line);
     TPlaces places;
     int tab = int(text.indexOf(QChar('\t'), start));
     if (tab < 0 || tab >= end)

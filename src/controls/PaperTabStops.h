@@ -15,16 +15,20 @@
 // Stops stand from the text's left edge, whatever a line's indent; a line
 // is laid out at x 0, Qt placing its tabs from its start, and each line is
 // given its stops moved by where it starts. A hanging indent's left edge is
-// a stop of its own (RtfTabStops.h). A tab reaches the paragraph's first stop past the text before it on its
+// a stop of its own (RtfTabStops.h).
+//
+// A tab reaches the paragraph's first stop past the text before it on its
 // line, past them the next of the document's default stops. The value
 // after it reaches to the next tab or the end of its line; it starts at a
 // left stop, ends at a right one, has its middle at a centred one, and at
 // a decimal stop the comma of the number it starts with stands there
 // ("47,5 mg", ",5"), or else that number's end ("100 mg"), or else its
-// first comma, or else its end. A value going on to the next line stands
-// so by its first part: the number it starts with, or else its first word
-// (at a decimal stop its first comma on the line before that). A value
-// with no room left of its stop follows its tab directly.
+// first comma, or else its end. A row (a line up to a line break or the
+// paragraph's end) that fits the line with its values so placed stays on
+// it whole. A value going on to the next line stands so by its first part:
+// the number it starts with, or else its first word (at a decimal stop its
+// first comma on the line before that). A value with no room left of its
+// stop follows its tab directly.
 
 #include <QList>
 #include <QString>
@@ -84,6 +88,9 @@ private:
     QTextOption::Tab Reached(const TParagraph& paragraph, double at) const;
     void Settle(TParagraph& paragraph, QTextLayout& layout, QTextLine& line, double left,
                 double width);
+    std::vector<TPlace> Measured(const TParagraph& paragraph, QTextLayout& layout, QTextLine& line,
+                                 double left, double width, const QTextOption& option,
+                                 const QTextOption& measuring) const;
     std::vector<TPlace> Placed(const TParagraph& paragraph, const QTextLine& line,
                                double lineLeft) const;
 

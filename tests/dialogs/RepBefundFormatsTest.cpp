@@ -193,7 +193,8 @@ double YellowShare(const QImage& image, double dpi, const Word& w)
 }  // namespace
 
 // A numbered list and a bullet list as a rich-text control writes them,
-// their items wrapping; a quoted passage indented on both sides; a value at
+// and a list whose hanging indent lies off the default stops, their items
+// wrapping; a quoted passage indented on both sides; a value at
 // a stop after an indent. In each installed font, at 1200 and 300 dpi: each
 // number and bullet at its first line's indent, the item's text at the
 // hanging indent, on its further lines too; the passage's lines within
@@ -212,7 +213,8 @@ TEST_F(RepBefundFormats, IndentedParagraphsStandAtTheirIndentsInEachFont)
         "\\par\r\n\\pard{\\pntext\\f1\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf1{\\pntxtb\\'b7}}"
         "\\fi-720\\li1440 " +
         NumberedWords('d', 70) + "\\par\r\n\\pard\\li1134\\ri1134 " + NumberedWords('e', 80) +
-        "\\par\r\n\\pard\\li567\\tx3402 Kalium\\tab 4,2 mmol/l\\par\r\n}";
+        "\\par\r\n\\pard{\\pntext 3.\\tab}{\\*\\pn\\pnlvlbody\\pndec{\\pntxta.}}\\fi-357\\li357 " +
+        NumberedWords('f', 70) + "\\par\r\n\\pard\\li567\\tx3402 Kalium\\tab 4,2 mmol/l\\par\r\n}";
     form_.qrrtKommentar->SetRtf(rtf);
     const double textLeft = kLeft + form_.qrrtKommentar->Left;
     const double textRight = textLeft + form_.qrrtKommentar->Width;
@@ -224,7 +226,7 @@ TEST_F(RepBefundFormats, IndentedParagraphsStandAtTheirIndentsInEachFont)
     const Paragraph paragraphs[] = {
         {'a', nullptr, 0, 0, 0, 0},          {'b', "1.", 360, 720, 720, 0},
         {'c', "2.", 360, 720, 720, 0},       {'d', "•", 720, 1440, 1440, 0},
-        {'e', nullptr, 0, 1134, 1134, 1134},
+        {'e', nullptr, 0, 1134, 1134, 1134}, {'f', "3.", 0, 357, 357, 0},
     };
     const int fonts = InEachFont(*form_.qrrtKommentar, [&](const std::string& schrift) {
         for (int dpi : {1200, 300}) {
@@ -235,7 +237,7 @@ TEST_F(RepBefundFormats, IndentedParagraphsStandAtTheirIndentsInEachFont)
                 SCOPED_TRACE(p.letter);
                 const std::vector<Line> lines = ParagraphLines(pages, p.letter);
                 ASSERT_FALSE(lines.empty());
-                if (p.letter == 'b' || p.letter == 'd' || p.letter == 'e') {
+                if (p.letter != 'a' && p.letter != 'c') {
                     EXPECT_GT(lines.size(), 1u);  // the item wraps
                 }
                 for (std::size_t i = 0; i < lines.size(); ++i) {

@@ -365,15 +365,16 @@ TEST_F(RepBefundTabs, RowsPartedByLineBreaksStandAtTheirStops)
 }
 
 // Lab rows parted by line breaks in a paragraph with a left indent, a
-// hanging indent and a first-line indent, the count at a right stop and the
-// value at a decimal stop: in each installed font at 1200 and 300 dpi, each
-// row's first word at its line's indent (the first row's at the first
-// line's), every value at its stop from the text's left edge.
+// hanging indent and a first-line indent, the value at a decimal stop and
+// the unit at a right stop near the text's right edge: in each installed
+// font at 1200 and 300 dpi, each row's first word at its line's indent (the
+// first row's at the first line's), every value at its stop from the text's
+// left edge.
 TEST_F(RepBefundTabs, IndentedRowsPartedByLineBreaksStandAtTheirStops)
 {
     const std::vector<Row> rows = {
-        {"Kreatinin", "3", "0,93"},     {"Natrium", "12", "139"},  {"Bilirubin", "1", ",5"},
-        {"Leukozyten", "250", "12,75"}, {"Glukose", "4", "138 H"},
+        {"Kreatinin", "0,93", "mg/dl"}, {"Natrium", "139", "mmol/l"},  {"Bilirubin", ",5", "mg/dl"},
+        {"Leukozyten", "12,75", "/nl"}, {"Glukose", "138 H", "mg/dl"},
     };
     struct Indent {
         const char* words;
@@ -381,13 +382,13 @@ TEST_F(RepBefundTabs, IndentedRowsPartedByLineBreaksStandAtTheirStops)
     };
     const Indent indents[] = {
         {"\\li567", 567, 567}, {"\\fi-283\\li567", 284, 567}, {"\\fi567\\li283", 850, 283}};
-    const std::vector<Column> columns = {{Kind::Right, 3402 * kMmPerTwip},
-                                         {Kind::Decimal, 5102 * kMmPerTwip}};
+    const std::vector<Column> columns = {{Kind::Decimal, 5102 * kMmPerTwip},
+                                         {Kind::Right, 13606 * kMmPerTwip}};
     const double textLeft = kLeft + form_.qrrtMedikation->Left;
     const int fonts = InEachFont(*form_.qrrtMedikation, [&](const std::string& schrift) {
         for (const Indent& indent : indents) {
             form_.qrrtMedikation->SetRtf(
-                TableRtf(std::string(indent.words) + "\\tqr\\tx3402\\tqdec\\tx5102", rows, true));
+                TableRtf(std::string(indent.words) + "\\tqdec\\tx5102\\tqr\\tx13606", rows, true));
             for (int dpi : {1200, 300}) {
                 SCOPED_TRACE(schrift + ", " + indent.words + ", " + std::to_string(dpi) + " dpi");
                 PrintAt(dpi);
