@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "controls/PaperTabStops.h"
+#include "platform/ui/RtfCarried.h"
 #include "platform/ui/RtfTabStops.h"
 
 namespace {
@@ -188,7 +189,7 @@ TLaidOutText::TLaidOutText(const QTextDocument& text, const QFont& font, double 
             lines_.push_back({layout, i, box.top(), box.bottom()});
             overruns_ = overruns_ || line.naturalTextWidth() > width + kRoundingPx;
         }
-        if (!block.text().trimmed().isEmpty())
+        if (ShowsSomething(block))
             shown = lines_.size();
     }
     lines_.resize(shown);

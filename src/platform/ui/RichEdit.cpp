@@ -2,6 +2,8 @@
 
 #include "platform/rtl/Stream.h"
 #include "platform/ui/Rtf.h"
+#include "platform/ui/RichTextClipboard.h"
+#include "platform/ui/RtfCarried.h"
 #include "platform/ui/RtfTabStops.h"
 
 TRichEdit::TRichEdit(QWidget* parent) : QTextEdit(parent)
@@ -29,4 +31,25 @@ std::string TRichEdit::Rtf() const
 void TRichEdit::SetRtf(std::string_view rtf)
 {
     RtfToDocument(rtf, *document());
+}
+
+std::string TRichEdit::Text() const
+{
+    return ShownText(*document()).toStdString();
+}
+
+QMimeData* TRichEdit::createMimeDataFromSelection() const
+{
+    return WithSelectionRtf(QTextEdit::createMimeDataFromSelection(), textCursor());
+}
+
+void TRichEdit::insertFromMimeData(const QMimeData* source)
+{
+    QTextCursor cursor = textCursor();
+    if (!source || !PasteSelectionRtf(cursor, *source)) {
+        QTextEdit::insertFromMimeData(source);
+        return;
+    }
+    setTextCursor(cursor);
+    ensureCursorVisible();
 }

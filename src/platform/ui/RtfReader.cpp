@@ -10,7 +10,9 @@
 
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Rtf.h"
+#include "platform/ui/RtfCarried.h"
 #include "platform/ui/RtfCodePage.h"
+#include "platform/ui/RtfKeptParts.h"
 #include "platform/ui/RtfTabStops.h"
 
 namespace {
@@ -27,6 +29,7 @@ struct TRtfState {
     bool Bold = false;
     bool Italic = false;
     bool Underline = false;
+    bool Hidden = false;
     int Font = -1;  // -1: the default font
     int HalfPoints = 24;
     int Color = 0;
@@ -112,8 +115,9 @@ private:
 
 class TRtfReader {
 public:
-    TRtfReader(std::string_view in, QTextDocument& document)
-        : in_(in), document_(document), cursor_(&document)
+    // Pictures are decoded only where they are shown.
+    TRtfReader(std::string_view in, QTextDocument& document, bool showPictures)
+        : in_(in), document_(document), cursor_(&document), kept_(in, showPictures)
     {
     }
 
@@ -126,6 +130,8 @@ public:
         while (pos_ < in_.size())
             Step();
         Flush();
+        if (kept_.EndHiding(in_.size(), stack_.size(), cursor_))
+            trailingPar_ = false;
         if (!ended_)
             FinishBlock();
         if (trailingPar_ && cursor_.block().length() == 1 && cursor_.block().previous().isValid())
@@ -136,8 +142,11 @@ private:
     void Step()
     {
         const char c = in_[pos_++];
-        if (state_.Dest == TDest::Skip && c != '{' && c != '}' && c != '\\')
-            return;  // e.g. picture data
+        if (state_.Dest == TDest::Skip && c != '{' && c != '}' && c != '\\') {
+            if (kept_.Carrying())
+                pos_ = kept_.Text(pos_ - 1);  // e.g. picture data
+            return;
+        }
         switch (c) {
         case '{': OpenGroup(); break;
         case '}': CloseGroup(); break;
@@ -154,6 +163,7 @@ private:
         if (stack_.size() >= kMaxDepth)
             throw ERtfError("RTF-Dokument ist zu tief verschachtelt");
         stack_.push_back(state_);
+        kept_.Open();
     }
 
     void CloseGroup()
@@ -163,6 +173,11 @@ private:
             CommitFont();
         if (stack_.empty())
             return;  // a stray closing brace
+        if (kept_.CloseGroup(pos_, stack_.back().UnicodeSkip, cursor_, CharFormat()))
+            trailingPar_ = false;
+        const bool wasHidden = state_.Hidden;
+        if (wasHidden && !stack_.back().Hidden)
+            EndHiding(pos_ - 1);
         if (stack_.size() == 1 && state_.Dest == TDest::Text) {
             // The document ends: its last paragraph keeps the properties
             // it has, with or without a \par.
@@ -171,6 +186,8 @@ private:
         }
         state_ = stack_.back();
         stack_.pop_back();
+        if (!wasHidden && state_.Hidden)
+            StartHiding();
     }
 
     void TextByte(unsigned char byte)
@@ -179,7 +196,7 @@ private:
             return;
         if (SkipForUnicode())
             return;
-        if (byte < 0x80 && state_.Dest == TDest::Text) {
+        if (byte < 0x80 && state_.Dest == TDest::Text && !kept_.Hiding()) {
             pending_ += QLatin1Char(static_cast<char>(byte));
             trailingPar_ = false;
             return;
@@ -257,6 +274,7 @@ private:
     void ControlWord()
     {
         const std::size_t start = pos_;
+        wordStart_ = start - 1;
         while (pos_ < in_.size() && IsAsciiLetter(in_[pos_]) && pos_ - start < 32)
             ++pos_;
         const std::string_view word = in_.substr(start, pos_ - start);
@@ -285,6 +303,7 @@ private:
     void Apply(std::string_view word, bool hasParam, int param)
     {
         const bool on = !hasParam || param != 0;
+        kept_.Word(word, hasParam, param);
         if (word == "par" || word == "row" || word == "sect" || word == "page")
             return Paragraph();
         if (word == "line")
@@ -301,7 +320,9 @@ private:
             return;
         }
         if (word == "bin") {
-            pos_ += std::min<std::size_t>(std::max(param, 0), in_.size() - pos_);
+            const std::size_t size = std::min<std::size_t>(std::max(param, 0), in_.size() - pos_);
+            kept_.Binary(in_.substr(pos_, size));
+            pos_ += size;
             return;
         }
         if (word == "b") {
@@ -312,6 +333,8 @@ private:
             state_.Italic = on;
             return;
         }
+        if (word == "v")
+            return Hide(on);
         if (word == "ulnone") {
             state_.Underline = false;
             return;
@@ -390,6 +413,10 @@ private:
             return ColorPart(1, param);
         if (word == "blue")
             return ColorPart(2, param);
+        if (KeepsGroup() && kept_.StartGroup(word, wordStart_)) {
+            state_.Dest = TDest::Skip;
+            return;
+        }
         if (IsSkippedDestination(word)) {
             state_.Dest = TDest::Skip;
             return;
@@ -430,6 +457,7 @@ private:
 
     void Plain()
     {
+        Hide(false);
         const TRtfState fresh;
         state_.Bold = fresh.Bold;
         state_.Italic = fresh.Italic;
@@ -451,6 +479,10 @@ private:
     {
         switch (state_.Dest) {
         case TDest::Text:
+            if (kept_.Hiding()) {
+                kept_.HiddenText();
+                break;
+            }
             pending_ += text;
             trailingPar_ = false;
             break;
@@ -524,10 +556,43 @@ private:
         skipChars_ = 0;  // a paragraph end is never a \u fallback
         if (state_.Dest != TDest::Text)
             return;
+        if (kept_.Hiding()) {
+            kept_.HiddenText();
+            return;
+        }
         Flush();
         FinishBlock();
         cursor_.insertBlock();
         trailingPar_ = true;
+    }
+
+    // A group of the text may be kept as it came (not one of a group
+    // skipped or of hidden text, nor the document itself).
+    bool KeepsGroup() const
+    {
+        return !kept_.Hiding() && stack_.size() >= 2 && stack_.back().Dest == TDest::Text;
+    }
+
+    void Hide(bool on)
+    {
+        const bool was = state_.Hidden;
+        state_.Hidden = on;
+        if (!was && on)
+            StartHiding();
+        else if (was && !on)
+            EndHiding(wordStart_);
+    }
+
+    void StartHiding()
+    {
+        if (state_.Dest == TDest::Text)
+            kept_.StartHiding(pos_, stack_.size(), CharFormat(), state_.UnicodeSkip);
+    }
+
+    void EndHiding(std::size_t end)
+    {
+        if (kept_.EndHiding(end, stack_.size(), cursor_))
+            trailingPar_ = false;
     }
 
     std::string_view in_;
@@ -546,7 +611,9 @@ private:
     bool colorSet_ = false;
     int skipChars_ = 0;
     bool trailingPar_ = false;
-    bool ended_ = false;  // the document's group is closed
+    bool ended_ = false;         // the document's group is closed
+    std::size_t wordStart_ = 0;  // of the last control word
+    TKeptParts kept_;
 };
 
 // Windows line ends (CR LF, or a lone CR) become paragraph ends.
@@ -568,19 +635,29 @@ bool IsRtf(std::string_view bytes)
     return start != std::string_view::npos && bytes.substr(start, 5) == "{\\rtf";
 }
 
-void RtfToDocument(std::string_view bytes, QTextDocument& document)
+namespace {
+
+void Read(std::string_view bytes, QTextDocument& document, bool showPictures)
 {
     if (!IsRtf(bytes)) {
+        document.clear();  // its resources too
         SetDefaultTabStops(document, kRtfDefaultTabTwips);
         document.setPlainText(PlainTextOf(bytes));
         return;
     }
-    TRtfReader(bytes, document).Run();
+    TRtfReader(bytes, document, showPictures).Run();
+}
+
+}  // namespace
+
+void RtfToDocument(std::string_view bytes, QTextDocument& document)
+{
+    Read(bytes, document, true);
 }
 
 QString RtfToPlainText(std::string_view bytes)
 {
     QTextDocument document;
-    RtfToDocument(bytes, document);
-    return document.toPlainText();
+    Read(bytes, document, false);
+    return ShownText(document);
 }
