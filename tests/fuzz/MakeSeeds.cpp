@@ -289,8 +289,7 @@ void RtfPictureSeeds()
          "{\\v {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}}\\uc0{\\v \\u8364 e}\\uc1 E\\v F\\plain G"
          "{\\v " +
              Pict("\\pngblip\\picwgoal600\\pichgoal300", png) + "}\\par\\v Ende offen");
-    std::string huge = png;  // a picture claiming 100000 x 100000 pixels
-    huge.replace(16, 8, std::string("\x00\x01\x86\xa0\x00\x01\x86\xa0", 8));
+    const std::string huge = testrtf::PngClaiming(png, 100000, 100000);
     std::string damaged = png;
     damaged[damaged.size() / 2] ^= 0x55;
     Seed("rtf", "damaged-pictures.rtf",

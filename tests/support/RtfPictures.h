@@ -38,6 +38,25 @@ inline std::string Jpeg(QColor colour, int width, int height)
     return testjpeg::Encode(pixels, width, height, 3, JCS_RGB);
 }
 
+// A PNG picture whose header claims another size (its checksum fitting).
+inline std::string PngClaiming(std::string png, quint32 width, quint32 height)
+{
+    const auto put = [&png](std::size_t at, quint32 value) {
+        for (int i = 0; i < 4; ++i)
+            png[at + i] = static_cast<char>(value >> (24 - 8 * i));
+    };
+    put(16, width);  // the IHDR chunk: 8 bytes signature, length, type, data
+    put(20, height);
+    quint32 crc = 0xffffffff;
+    for (std::size_t i = 12; i < 29; ++i) {  // its type and 13 bytes of data
+        crc ^= static_cast<unsigned char>(png[i]);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320 & (0 - (crc & 1)));
+    }
+    put(29, crc ^ 0xffffffff);
+    return png;
+}
+
 // The bytes as hex digits in lines of 128, as a word processor writes them.
 inline std::string Hex(std::string_view bytes)
 {

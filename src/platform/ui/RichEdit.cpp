@@ -1,5 +1,7 @@
 #include "platform/ui/RichEdit.h"
 
+#include <QKeyEvent>
+
 #include "platform/rtl/Stream.h"
 #include "platform/ui/Rtf.h"
 #include "platform/ui/RichTextClipboard.h"
@@ -52,4 +54,17 @@ void TRichEdit::insertFromMimeData(const QMimeData* source)
     }
     setTextCursor(cursor);
     ensureCursorVisible();
+}
+
+void TRichEdit::keyPressEvent(QKeyEvent* event)
+{
+    // Hidden text is not deleted by a key that seems to delete nothing.
+    const bool back =
+        event->key() == Qt::Key_Backspace && !(event->modifiers() & ~Qt::ShiftModifier);
+    if ((back || event->matches(QKeySequence::Delete)) && !textCursor().hasSelection()) {
+        QTextCursor cursor = textCursor();
+        StepOverHidden(cursor, back);
+        setTextCursor(cursor);
+    }
+    QTextEdit::keyPressEvent(event);
 }

@@ -199,6 +199,21 @@ QString ShownText(const QTextDocument& document)
     return WithoutCarriers(document.toPlainText());
 }
 
+void StepOverHidden(QTextCursor& cursor, bool backward)
+{
+    const QTextDocument& document = *cursor.document();
+    for (;;) {
+        const int at = cursor.position() - (backward ? 1 : 0);
+        if (at < 0 || document.characterAt(at) != QChar::ObjectReplacementCharacter)
+            return;
+        QTextCursor probe(cursor.document());
+        probe.setPosition(at + 1);  // the format of the character before
+        if (!CarriedName(probe.charFormat()).startsWith(kHiddenPrefix))
+            return;
+        cursor.setPosition(backward ? at : at + 1);
+    }
+}
+
 bool ShowsSomething(const QTextBlock& block)
 {
     for (auto it = block.begin(); !it.atEnd(); ++it) {

@@ -55,6 +55,10 @@ QString WithoutCarriers(QString text);
 // The document's text without formatting, paragraphs separated by "\n",
 // without the characters of pictures, objects and hidden text.
 QString ShownText(const QTextDocument& document);
+// Moves the cursor (without a selection) over the hidden text right before
+// it (`backward`) or right after it, so that a key deleting a character
+// deletes one the user sees.
+void StepOverHidden(QTextCursor& cursor, bool backward);
 // Whether the paragraph shows anything: a character that is not a blank,
 // or a picture or box that takes room.
 bool ShowsSomething(const QTextBlock& block);

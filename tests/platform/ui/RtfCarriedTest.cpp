@@ -109,8 +109,9 @@ TEST(RtfHidden, IsKeptUnshownAndWrittenBackWhereItStood)
         for (const QTextImageFormat& hidden : Objects(doc))
             EXPECT_EQ(hidden.width(), 0);  // takes no room
         const std::string edited = EditedRtf(doc);
-        if (!c.hidden.empty())
+        if (!c.hidden.empty()) {
             EXPECT_NE(edited.find("\\v " + c.hidden + "}"), std::string::npos) << edited;
+        }
         QTextDocument back;
         Read(edited, back);
         EXPECT_EQ(Marked(back), "Neu " + c.marked);
@@ -132,15 +133,14 @@ TEST(RtfPictures, AreShownAtTheirSizeAndWrittenBackAsTheyCame)
         std::string group;
         double width, height;  // twips shown
         QColor colour;         // of the picture shown; invalid: an empty box
-        QSize pixels;          // of the picture shown
+        QSize pixels = {};     // of the picture shown
     };
     const std::string blue = testrtf::Jpeg(Qt::blue, 32, 16);
     const std::string wmf = testrtf::Metafile();
     const std::string red = kRed;
     std::string damaged = red;
     damaged[damaged.size() / 2] ^= 0x55;
-    std::string huge = red;  // IHDR claiming 100000 x 100000 pixels
-    huge.replace(16, 8, std::string("\x00\x01\x86\xa0\x00\x01\x86\xa0", 8));
+    const std::string huge = testrtf::PngClaiming(red, 100000, 100000);
     const QColor box;
     const std::string object =
         "{\\object\\objemb\\objw2268\\objh1134{\\*\\objclass Paint.Picture}"
@@ -221,8 +221,9 @@ TEST(RtfPictures, AreShownAtTheirSizeAndWrittenBackAsTheyCame)
         const std::vector<QTextImageFormat> objects = Objects(doc);
         ASSERT_EQ(objects.size(), 1u);
         EXPECT_NEAR(Twips(objects[0].width()), c.width, 1);
-        if (c.width > 0)
+        if (c.width > 0) {
             EXPECT_NEAR(Twips(objects[0].height()), c.height, 1);
+        }
         const QImage shown = Shown(doc, objects[0]);
         ASSERT_FALSE(shown.isNull());
         const QColor centre = shown.pixelColor(shown.width() / 2, shown.height() / 2);
@@ -371,6 +372,41 @@ TEST(RichEditCarried, EditsAndCopiesKeepPicturesAndHiddenText)
         EXPECT_EQ(count("\\v Notiz}"), target == &other ? 1u : 2u) << rtf;
     }
     EXPECT_EQ(other.Text(), "Eingefügt: Am Anfang Vor x Mittex  Nach getippt");
+}
+
+// Backspace and Delete next to hidden text delete the character the user
+// sees, not the hidden text he does not; hidden text in a selection goes
+// with it.
+TEST(RichEditCarried, DeletingKeysDeleteWhatIsShown)
+{
+    struct Case {
+        QString at;  // the cursor after this text ('#' the hidden text)
+        int key;
+        QString marked;  // afterwards
+    };
+    const Case cases[] = {
+        {"AB#", Qt::Key_Backspace, "A##CD"}, {"AB##", Qt::Key_Backspace, "A##CD"},
+        {"AB", Qt::Key_Delete, "AB##D"},     {"A", Qt::Key_Delete, "A##CD"},
+        {"AB#", Qt::Key_Delete, "AB##D"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.at.toStdString() + " " + std::to_string(c.key));
+        TRichEdit edit;
+        edit.SetRtf("{\\rtf1 AB{\\v Notiz}{\\v\\b Feld}CD\\par}");
+        QTextCursor cursor(edit.document());
+        cursor.setPosition(int(c.at.size()));
+        edit.setTextCursor(cursor);
+        PressKey(&edit, c.key);
+        EXPECT_EQ(Marked(*edit.document()), c.marked);
+    }
+    TRichEdit edit;
+    edit.SetRtf("{\\rtf1 AB{\\v Notiz}CD\\par}");
+    QTextCursor cursor(edit.document());
+    cursor.setPosition(1);
+    cursor.setPosition(4, QTextCursor::KeepAnchor);
+    edit.setTextCursor(cursor);
+    PressKey(&edit, Qt::Key_Backspace);
+    EXPECT_EQ(Marked(*edit.document()), "AD");
 }
 
 // What one reading may decode is shared by its pictures: a picture beyond
