@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/rtl/Strings.h"
+
 namespace {
 
 constexpr double kTwipsPerInch = 1440;
@@ -15,17 +17,6 @@ constexpr double kMaxTwips = 22 * kTwipsPerInch;
 constexpr double kTwipsPerPixel = kTwipsPerInch / 96;
 // A metafile's unit, a hundredth of a millimetre.
 constexpr double kTwipsPerHimetric = kTwipsPerInch / 2540;
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 // The pixels an image of `format` holds, counted in pixels of 4 bytes.
 long long PixelCost(QSize size, QImage::Format format)
@@ -128,7 +119,7 @@ void TRtfPicture::Word(std::string_view word, bool hasParam, int param)
 void TRtfPicture::Hex(std::string_view text)
 {
     for (char c : text) {
-        const int digit = HexDigit(c);
+        const int digit = HexDigitValue(c);
         if (digit < 0)
             continue;  // blanks, line ends; damaged data fails to decode
         if (nibble_ < 0) {

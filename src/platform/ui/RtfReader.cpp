@@ -256,11 +256,7 @@ private:
         for (int i = 0; i < 2; ++i) {
             if (pos_ >= in_.size())
                 return;
-            const char h = in_[pos_];
-            const int digit = IsDigit(h)               ? h - '0'
-                              : (h >= 'a' && h <= 'f') ? h - 'a' + 10
-                              : (h >= 'A' && h <= 'F') ? h - 'A' + 10
-                                                       : -1;
+            const int digit = HexDigitValue(in_[pos_]);
             if (digit < 0)
                 return;  // damaged escape: dropped
             value = value * 16 + digit;
