@@ -17,6 +17,7 @@
 
 #include "controls/PaperParagraph.h"
 #include "controls/PaperTabStops.h"
+#include "platform/ui/RtfCarried.h"
 #include "platform/ui/RtfTabStops.h"
 
 namespace {
@@ -218,7 +219,7 @@ TLaidOutText::TLaidOutText(const QTextDocument& text, const QFont& font, double 
             lines_.push_back({block, i, box.top(), box.bottom()});
             overruns_ = overruns_ || line.naturalTextWidth() > paragraph.Width(i) + kRoundingPx;
         }
-        if (!block.text().trimmed().isEmpty())
+        if (ShowsSomething(block))
             shown = lines_.size();
     }
     lines_.resize(shown);

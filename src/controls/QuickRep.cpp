@@ -23,6 +23,7 @@
 #include "controls/VEviveer.h"
 #include "platform/rtl/Stream.h"
 #include "platform/ui/Rtf.h"
+#include "platform/ui/RtfCarried.h"
 
 namespace {
 
@@ -360,7 +361,7 @@ void TQRRichText::LoadFromStream(TStream& stream)
 
 std::string TQRRichText::Text() const
 {
-    return lines_->toPlainText().toStdString();
+    return ShownText(*lines_).toStdString();
 }
 
 void TQRRichText::Draw(QPainter& painter, const QRectF& band) const

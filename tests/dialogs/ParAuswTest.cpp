@@ -30,6 +30,8 @@
 #include "records/edcPatient.h"
 #include "records/edcUParAusw.h"
 #include "records/edcUntersuchung.h"
+#include "platform/ui/Rtf.h"
+#include "support/RtfPictures.h"
 #include "support/SettingsFixture.h"
 #include "training/edcRTAuswBef.h"
 
@@ -306,6 +308,37 @@ TEST_F(Findings, PrintReadsTheControlsAndHandsTheFacadeThePatient)
     EXPECT_EQ(facade_.prints[0].patientKey, "QSPATIENT1");
     EXPECT_EQ(facade_.prints[0].examination, &exam_);
     EXPECT_NE(Content(*ausw_.EsName("Befund")).find("Sinusrhythmus"), std::string::npos);
+}
+
+// A findings text with a picture, an object and hidden text, as a
+// word processor stores it: left as shown it keeps its bytes; typed into,
+// it is stored with each of them as it came, where it stood.
+TEST_F(Findings, PicturesObjectsAndHiddenTextAreStoredWithAnEditOfTheirText)
+{
+    const std::string picture =
+        "{\\*\\shppict" +
+        testrtf::Pict("\\pngblip\\picwgoal1134\\pichgoal567", testrtf::Png(Qt::red, 8, 4)) +
+        "}{\\nonshppict" +
+        testrtf::Pict("\\wmetafile8\\picwgoal1134\\pichgoal567", testrtf::Metafile()) + "}";
+    const std::string object = "{\\object\\objemb\\objw1000\\objh500{\\*\\objdata 0105}}";
+    const std::string stored =
+        "{\\rtf1\\ansi Vor " + picture + " Mitte{\\v Notiz} " + object + " Nach\\par}";
+    ausw_.bNeu = false;
+    Fill(*ausw_.EsName("Befund"), stored);
+    EXPECT_EQ(Edit({[](TfmParAusw& f) { f.bbtnOK->click(); }}), mrOk);
+    EXPECT_EQ(Content(*ausw_.EsName("Befund")), stored);
+
+    EXPECT_EQ(Edit({[](TfmParAusw& f) {
+                  f.redBefund->moveCursor(QTextCursor::Start);
+                  TypeText(f.redBefund, "Neu ");
+                  f.bbtnOK->click();
+              }}),
+              mrOk);
+    const std::string saved = Content(*ausw_.EsName("Befund"));
+    EXPECT_NE(saved.find("Neu Vor }" + picture + "{"), std::string::npos) << saved;
+    EXPECT_NE(saved.find(" Mitte}{\\f0\\fs24 \\v Notiz}"), std::string::npos) << saved;
+    EXPECT_NE(saved.find(" }" + object + "{"), std::string::npos) << saved;
+    EXPECT_EQ(RtfToPlainText(saved), "Neu Vor  Mitte  Nach");
 }
 
 // The dialog alone, shown offscreen.

@@ -44,6 +44,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Strings.h"
 #include "support/JpegPictures.h"
+#include "support/RtfPictures.h"
 #include "training/FreiesProfil.h"
 #include "training/edcLastprofil.h"
 #include "training/edcpattrkdat.h"
@@ -285,6 +286,47 @@ void TextSeeds()
     c.insertBlock();
     c.insertText("Zeile\t2 {ä}\\");
     Seed("rtf", "written.rtf", DocumentToRtf(doc));
+}
+
+// --- pictures and hidden text of findings texts ----------------------------------
+
+void RtfPictureSeeds()
+{
+    using testrtf::Pict;
+    const std::string png = testrtf::Png(QColor(200, 30, 30), 12, 6);
+    const std::string jpeg = testrtf::Jpeg(QColor(30, 30, 200), 16, 8);
+    const std::string wmf = testrtf::Metafile();
+    Seed("rtf", "pictures.rtf",
+         "{\\rtf1\\ansi Vor " + Pict("\\pngblip\\picw12\\pich6\\picwgoal1134\\pichgoal567", png) +
+             " und " +
+             Pict("\\jpegblip\\picscalex50\\picscaley150\\piccropl100\\piccropb50"
+                  "\\picwgoal1440\\pichgoal720",
+                  jpeg) +
+             "\\par{\\pict\\pngblip\\picwgoal600\\pichgoal300\\bin" + std::to_string(png.size()) +
+             " " + png + "} " + Pict("\\emfblip\\picwgoal567\\pichgoal567", wmf) + " Nach\\par}");
+    Seed("rtf", "word-processor-picture.rtf",
+         "{\\rtf1\\ansi Bild: {\\*\\shppict{\\pict{\\*\\picprop{\\sp{\\sn wzName}{\\sv Bild 1}}}"
+         "\\pngblip\\picwgoal1134\\pichgoal567{\\*\\blipuid 00112233}" +
+             testrtf::Hex(png) + "}}\r\n{\\nonshppict" +
+             Pict("\\wmetafile8\\picw2000\\pich1000\\picwgoal1134\\pichgoal567", wmf) +
+             "}{\\nonshppict" + Pict("\\dibitmap0\\picw4\\pich4", "\x28\x00") + "}\\par}");
+    Seed("rtf", "object.rtf",
+         "{\\rtf1\\ansi Objekt {\\object\\objemb\\objw2268\\objh1134\\objscalex80\\objscaley80"
+         "{\\*\\objclass Paint.Picture}{\\*\\objdata 01050000020000000e000000}{\\result " +
+             Pict("\\wmetafile8\\picwgoal2268\\pichgoal1134", wmf) + "}} Ende\\par}");
+    Seed("rtf", "hidden.rtf",
+         "{\\rtf1\\ansi A{\\v versteckt}B \\v Notiz\\par zweite\\v0  C\\v x{\\b y\\v0 z}D\\v0  "
+         "{\\v {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}}\\uc0{\\v \\u8364 e}\\uc1 E\\v F\\plain G"
+         "{\\v " +
+             Pict("\\pngblip\\picwgoal600\\pichgoal300", png) + "}\\par\\v Ende offen");
+    const std::string huge = testrtf::PngClaiming(png, 100000, 100000);
+    std::string damaged = png;
+    damaged[damaged.size() / 2] ^= 0x55;
+    Seed("rtf", "damaged-pictures.rtf",
+         "{\\rtf1\\ansi " + Pict("\\pngblip\\picwgoal1134\\pichgoal567", huge) +
+             Pict("\\pngblip\\picwgoal-5\\pichgoal99999999\\picscalex0", damaged) +
+             "{\\pict\\jpegblip 0fz9 x\\'41 1}{\\pict\\pngblip\\bin999999 " + png.substr(0, 20) +
+             "}{\\object{\\result{\\pict\\pngblip " + testrtf::Hex(png.substr(0, 30)));
 }
 
 // --- JPEG ----------------------------------------------------------------------
@@ -736,6 +778,7 @@ int main(int argc, char** argv)
     RecordSeeds();
     TextSeeds();
     JpegSeeds();
+    RtfPictureSeeds();
     BlobSeeds();
     ReferrerSeeds();
     TrainingParameterSeeds();

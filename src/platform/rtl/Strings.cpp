@@ -341,6 +341,14 @@ int64_t StrToInt64(std::string_view s)
     return ParsedOrThrow<int64_t>(s, TryStrToInt64, "Integerwert");
 }
 
+int HexDigitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    c = char(c | 0x20);
+    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+}
+
 int StrToInt(std::string_view s)
 {
     return ParsedOrThrow<int>(s, TryStrToInt, "Integerwert");

@@ -57,6 +57,8 @@ std::size_t Utf8Length(std::string_view s);
 std::string Utf8Left(std::string_view s, std::size_t chars);
 
 std::string IntToStr(int64_t value);
+// The value of a hex digit (either case); -1 for another character.
+int HexDigitValue(char c);
 // Decimal or $hex integer; EConvertError when the text is not one.
 int StrToInt(std::string_view s);
 int64_t StrToInt64(std::string_view s);

@@ -71,14 +71,6 @@ bool ReadQuoted(std::string_view s, std::size_t& i, std::string& out)
     return false;
 }
 
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    c = char(c | 0x20);
-    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-}
-
 bool ParseHexBytes(std::string_view s, std::string& out)
 {
     s = TrimView(s);
@@ -88,9 +80,9 @@ bool ParseHexBytes(std::string_view s, std::string& out)
     for (;;) {
         while (i < s.size() && (s[i] == ' ' || s[i] == '\t'))
             ++i;
-        if (i + 2 > s.size() || HexDigit(s[i]) < 0 || HexDigit(s[i + 1]) < 0)
+        if (i + 2 > s.size() || HexDigitValue(s[i]) < 0 || HexDigitValue(s[i + 1]) < 0)
             return false;
-        out += char(HexDigit(s[i]) * 16 + HexDigit(s[i + 1]));
+        out += char(HexDigitValue(s[i]) * 16 + HexDigitValue(s[i + 1]));
         i += 2;
         while (i < s.size() && (s[i] == ' ' || s[i] == '\t'))
             ++i;
@@ -183,9 +175,9 @@ TRegFile TRegFile::Parse(std::string_view text, std::string_view rootName,
                 p.Fail("dword");
             uint32_t v = 0;
             for (char c : hex) {
-                if (HexDigit(c) < 0)
+                if (HexDigitValue(c) < 0)
                     p.Fail("dword");
-                v = v * 16 + uint32_t(HexDigit(c));
+                v = v * 16 + uint32_t(HexDigitValue(c));
             }
             for (int k = 0; k < 4; ++k)
                 data += char((v >> (8 * k)) & 0xFF);

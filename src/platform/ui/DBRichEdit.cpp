@@ -1,11 +1,23 @@
 #include "platform/ui/DBRichEdit.h"
 
+#include "platform/ui/RichTextClipboard.h"
 #include "platform/ui/Rtf.h"
+#include "platform/ui/RtfCarried.h"
 
 TDBRichEdit::TDBRichEdit(QWidget* parent) : QTextEdit(parent), link_([this] { ShowField(); })
 {
     setReadOnly(true);
     ShowField();
+}
+
+std::string TDBRichEdit::Text() const
+{
+    return ShownText(*document()).toStdString();
+}
+
+QMimeData* TDBRichEdit::createMimeDataFromSelection() const
+{
+    return WithSelectionRtf(QTextEdit::createMimeDataFromSelection(), textCursor());
 }
 
 std::string TDBRichEdit::RowText(int row) const

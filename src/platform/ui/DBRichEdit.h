@@ -20,9 +20,13 @@ public:
     TGridSource* DataSource() const { return link_.DataSource(); }
     void SetDataField(const std::string& fieldName) { link_.SetDataField(fieldName); }
     const std::string& DataField() const { return link_.DataField(); }
-    // The text without formatting, paragraphs separated by "\n".
-    std::string Text() const { return toPlainText().toStdString(); }
+    // The text without formatting, paragraphs separated by "\n", without
+    // pictures and hidden text.
+    std::string Text() const;
     std::string RowText(int row) const override;
+
+protected:
+    QMimeData* createMimeDataFromSelection() const override;
 
 private:
     void ShowField();

@@ -3,6 +3,7 @@
 #include <csetjmp>
 #include <cstdio>
 
+#include <algorithm>
 #include <vector>
 
 #include <jpeglib.h>
@@ -20,6 +21,7 @@ struct TJpegDecoder {
     char message[JMSG_LENGTH_MAX] = {};
     QImage image;
     std::vector<JSAMPLE> cmykRow;
+    long long maxPixels = kJpegMaxPixels;
     bool created = false;
 
     ~TJpegDecoder()
@@ -85,7 +87,7 @@ void Decode(TJpegDecoder& d, std::string_view bytes)
     jpeg_mem_src(&d.cinfo, reinterpret_cast<const unsigned char*>(bytes.data()),
                  static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&d.cinfo, TRUE);
-    if (static_cast<long long>(d.cinfo.image_width) * d.cinfo.image_height > kJpegMaxPixels)
+    if (static_cast<long long>(d.cinfo.image_width) * d.cinfo.image_height > d.maxPixels)
         RefuseSize(d, d.cinfo.image_width, d.cinfo.image_height);
     const bool grey = d.cinfo.jpeg_color_space == JCS_GRAYSCALE;
     const bool cmyk = d.cinfo.jpeg_color_space == JCS_CMYK || d.cinfo.jpeg_color_space == JCS_YCCK;
@@ -110,11 +112,12 @@ void Decode(TJpegDecoder& d, std::string_view bytes)
 
 }  // namespace
 
-QImage JpegToImage(std::string_view bytes)
+QImage JpegToImage(std::string_view bytes, long long maxPixels)
 {
     if (bytes.empty())
         throw EJpegError("JPEG-Bild: keine Daten");
     TJpegDecoder d;
+    d.maxPixels = std::min(maxPixels, kJpegMaxPixels);
     d.cinfo.err = jpeg_std_error(&d.errors);
     d.errors.error_exit = OnJpegError;
     d.errors.emit_message = OnJpegWarning;

@@ -17,6 +17,7 @@ constexpr int kJpegMaxScans = 256;
 
 // Decodes JPEG bytes (greyscale, colour or CMYK) into an image: Grayscale8
 // for greyscale pictures, RGB32 otherwise. Empty, damaged or truncated data,
-// data libjpeg calls corrupt, and pictures beyond kJpegMaxPixels or
-// kJpegMaxScans raise EJpegError.
-QImage JpegToImage(std::string_view bytes);
+// data libjpeg calls corrupt, and pictures beyond `maxPixels` (at most
+// kJpegMaxPixels) or kJpegMaxScans raise EJpegError before their pixels are
+// allocated.
+QImage JpegToImage(std::string_view bytes, long long maxPixels = kJpegMaxPixels);

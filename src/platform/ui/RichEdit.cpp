@@ -1,7 +1,11 @@
 #include "platform/ui/RichEdit.h"
 
+#include <QKeyEvent>
+
 #include "platform/rtl/Stream.h"
 #include "platform/ui/Rtf.h"
+#include "platform/ui/RichTextClipboard.h"
+#include "platform/ui/RtfCarried.h"
 #include "platform/ui/RtfTabStops.h"
 
 TRichEdit::TRichEdit(QWidget* parent) : QTextEdit(parent)
@@ -29,4 +33,38 @@ std::string TRichEdit::Rtf() const
 void TRichEdit::SetRtf(std::string_view rtf)
 {
     RtfToDocument(rtf, *document());
+}
+
+std::string TRichEdit::Text() const
+{
+    return ShownText(*document()).toStdString();
+}
+
+QMimeData* TRichEdit::createMimeDataFromSelection() const
+{
+    return WithSelectionRtf(QTextEdit::createMimeDataFromSelection(), textCursor());
+}
+
+void TRichEdit::insertFromMimeData(const QMimeData* source)
+{
+    QTextCursor cursor = textCursor();
+    if (!source || !PasteSelectionRtf(cursor, *source)) {
+        QTextEdit::insertFromMimeData(source);
+        return;
+    }
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
+void TRichEdit::keyPressEvent(QKeyEvent* event)
+{
+    // Hidden text is not deleted by a key that seems to delete nothing.
+    const bool back =
+        event->key() == Qt::Key_Backspace && !(event->modifiers() & ~Qt::ShiftModifier);
+    if ((back || event->matches(QKeySequence::Delete)) && !textCursor().hasSelection()) {
+        QTextCursor cursor = textCursor();
+        StepOverHidden(cursor, back);
+        setTextCursor(cursor);
+    }
+    QTextEdit::keyPressEvent(event);
 }

@@ -21,6 +21,12 @@ public:
     void SaveToStream(TStream& stream) const;
     std::string Rtf() const;
     void SetRtf(std::string_view rtf);
-    // The text without formatting, paragraphs separated by "\n".
-    std::string Text() const { return toPlainText().toStdString(); }
+    // The text without formatting, paragraphs separated by "\n", without
+    // pictures and hidden text.
+    std::string Text() const;
+
+protected:
+    QMimeData* createMimeDataFromSelection() const override;
+    void insertFromMimeData(const QMimeData* source) override;
+    void keyPressEvent(QKeyEvent* event) override;
 };

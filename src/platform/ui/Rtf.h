@@ -6,14 +6,16 @@
 // stops; line breaks, tabs; bold, italic, underline, strike-through, super-
 // and subscript, font name and size, colour, highlight; the numbers and
 // bullets of lists as the text they are; text in the code page of its font
-// or document, with \'xx escapes and \uN characters) into a QTextDocument
-// and skips what it does not show (pictures, style sheets, document
+// or document, with \'xx escapes and \uN characters) into a QTextDocument,
+// keeps pictures, embedded objects and hidden text as the editor shows them
+// (RtfCarried.h), and skips what it does not show (style sheets, document
 // information), keeping all body text. Unbalanced braces are tolerated.
 // Text without an RTF header is read as plain text (UTF-8 when it is valid
 // UTF-8, else CP1252).
 //
 // The writer produces RTF that the reader reads back to the same text and
-// formatting; characters outside CP1252 are written as \uN.
+// formatting, the pictures, objects and hidden text kept as they came;
+// characters outside CP1252 are written as \uN.
 
 #include <QString>
 
@@ -32,7 +34,8 @@ bool IsRtf(std::string_view bytes);
 // document nested too deeply to be a real one.
 void RtfToDocument(std::string_view bytes, QTextDocument& document);
 std::string DocumentToRtf(const QTextDocument& document);
-// The text of an RTF document (or plain text) without formatting.
+// The text of an RTF document (or plain text) without formatting, without
+// pictures and hidden text; its pictures are not decoded.
 QString RtfToPlainText(std::string_view bytes);
 
 // The 8-bit bytes of a findings text (UTF-8) for a blob the findings editors

@@ -11,8 +11,10 @@
 
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Rtf.h"
+#include "platform/ui/RtfCarried.h"
 #include "platform/ui/RtfCharFormat.h"
 #include "platform/ui/RtfCodePage.h"
+#include "platform/ui/RtfKeptParts.h"
 #include "platform/ui/RtfParagraphFormat.h"
 #include "platform/ui/RtfTabStops.h"
 
@@ -30,6 +32,7 @@ struct TRtfState {
     bool Bold = false;
     bool Italic = false;
     bool Underline = false;
+    bool Hidden = false;
     int Font = -1;  // -1: the default font
     int HalfPoints = 24;
     int Color = 0;
@@ -124,8 +127,9 @@ private:
 
 class TRtfReader {
 public:
-    TRtfReader(std::string_view in, QTextDocument& document)
-        : in_(in), document_(document), cursor_(&document)
+    // Pictures are decoded only where they are shown.
+    TRtfReader(std::string_view in, QTextDocument& document, bool showPictures)
+        : in_(in), document_(document), cursor_(&document), kept_(in, showPictures)
     {
     }
 
@@ -139,6 +143,8 @@ public:
             Step();
         GiveUpLead();
         Flush();
+        if (kept_.EndHiding(in_.size(), stack_.size(), cursor_))
+            trailingPar_ = false;
         if (!ended_)
             FinishBlock();
         if (trailingPar_ && cursor_.block().length() == 1 && cursor_.block().previous().isValid())
@@ -149,8 +155,11 @@ private:
     void Step()
     {
         const char c = in_[pos_++];
-        if (state_.Dest == TDest::Skip && c != '{' && c != '}' && c != '\\')
-            return;  // e.g. picture data
+        if (state_.Dest == TDest::Skip && c != '{' && c != '}' && c != '\\') {
+            if (kept_.Carrying())
+                pos_ = kept_.Text(pos_ - 1);  // e.g. picture data
+            return;
+        }
         switch (c) {
         case '{': OpenGroup(); break;
         case '}': CloseGroup(); break;
@@ -168,6 +177,7 @@ private:
         if (stack_.size() >= kMaxDepth)
             throw ERtfError("RTF-Dokument ist zu tief verschachtelt");
         stack_.push_back(state_);
+        kept_.Open();
     }
 
     void CloseGroup()
@@ -178,6 +188,11 @@ private:
             CommitFont();
         if (stack_.empty())
             return;  // a stray closing brace
+        if (kept_.CloseGroup(pos_, stack_.back().UnicodeSkip, cursor_, CharFormat()))
+            trailingPar_ = false;
+        const bool wasHidden = state_.Hidden;
+        if (wasHidden && !stack_.back().Hidden)
+            EndHiding(pos_ - 1);
         if (stack_.size() == 1 && state_.Dest == TDest::Text) {
             // The document ends: its last paragraph keeps the properties
             // it has, with or without a \par.
@@ -186,6 +201,8 @@ private:
         }
         state_ = stack_.back();
         stack_.pop_back();
+        if (!wasHidden && state_.Hidden)
+            StartHiding();
     }
 
     void TextByte(unsigned char byte)
@@ -194,7 +211,7 @@ private:
             return;
         if (SkipForUnicode())
             return;
-        if (byte < 0x80 && state_.Dest == TDest::Text && ReadsAscii()) {
+        if (byte < 0x80 && state_.Dest == TDest::Text && !kept_.Hiding() && ReadsAscii()) {
             pending_ += QLatin1Char(static_cast<char>(byte));
             trailingPar_ = false;
             return;
@@ -290,11 +307,7 @@ private:
         for (int i = 0; i < 2; ++i) {
             if (pos_ >= in_.size())
                 return;
-            const char h = in_[pos_];
-            const int digit = IsDigit(h)               ? h - '0'
-                              : (h >= 'a' && h <= 'f') ? h - 'a' + 10
-                              : (h >= 'A' && h <= 'F') ? h - 'A' + 10
-                                                       : -1;
+            const int digit = HexDigitValue(in_[pos_]);
             if (digit < 0)
                 return;  // damaged escape: dropped
             value = value * 16 + digit;
@@ -308,6 +321,7 @@ private:
     void ControlWord()
     {
         const std::size_t start = pos_;
+        wordStart_ = start - 1;
         while (pos_ < in_.size() && IsAsciiLetter(in_[pos_]) && pos_ - start < 32)
             ++pos_;
         const std::string_view word = in_.substr(start, pos_ - start);
@@ -337,6 +351,7 @@ private:
     void Apply(std::string_view word, bool hasParam, int param)
     {
         const bool on = !hasParam || param != 0;
+        kept_.Word(word, hasParam, param);
         if (word == "par" || word == "row" || word == "sect" || word == "page")
             return Paragraph();
         if (word == "line")
@@ -353,7 +368,9 @@ private:
             return;
         }
         if (word == "bin") {
-            pos_ += std::min<std::size_t>(std::max(param, 0), in_.size() - pos_);
+            const std::size_t size = std::min<std::size_t>(std::max(param, 0), in_.size() - pos_);
+            kept_.Binary(in_.substr(pos_, size));
+            pos_ += size;
             return;
         }
         if (word == "b") {
@@ -390,6 +407,8 @@ private:
             state_.Highlight = param;
             return;
         }
+        if (word == "v")
+            return Hide(on);
         if (word == "ulnone") {
             state_.Underline = false;
             return;
@@ -491,6 +510,10 @@ private:
             return ColorPart(1, param);
         if (word == "blue")
             return ColorPart(2, param);
+        if (KeepsGroup() && kept_.StartGroup(word, wordStart_)) {
+            state_.Dest = TDest::Skip;
+            return;
+        }
         if (IsSkippedDestination(word)) {
             state_.Dest = TDest::Skip;
             return;
@@ -531,6 +554,7 @@ private:
 
     void Plain()
     {
+        Hide(false);
         const TRtfState fresh;
         state_.Bold = fresh.Bold;
         state_.Italic = fresh.Italic;
@@ -554,6 +578,10 @@ private:
     {
         switch (state_.Dest) {
         case TDest::Text:
+            if (kept_.Hiding()) {
+                kept_.HiddenText();
+                break;
+            }
             pending_ += text;
             trailingPar_ = false;
             break;
@@ -673,10 +701,43 @@ private:
         skipChars_ = 0;  // a paragraph end is never a \u fallback
         if (state_.Dest != TDest::Text)
             return;
+        if (kept_.Hiding()) {
+            kept_.HiddenText();
+            return;
+        }
         Flush();
         FinishBlock();
         cursor_.insertBlock();
         trailingPar_ = true;
+    }
+
+    // A group of the text may be kept as it came (not one of a group
+    // skipped or of hidden text, nor the document itself).
+    bool KeepsGroup() const
+    {
+        return !kept_.Hiding() && stack_.size() >= 2 && stack_.back().Dest == TDest::Text;
+    }
+
+    void Hide(bool on)
+    {
+        const bool was = state_.Hidden;
+        state_.Hidden = on;
+        if (!was && on)
+            StartHiding();
+        else if (was && !on)
+            EndHiding(wordStart_);
+    }
+
+    void StartHiding()
+    {
+        if (state_.Dest == TDest::Text)
+            kept_.StartHiding(pos_, stack_.size(), CharFormat(), state_.UnicodeSkip);
+    }
+
+    void EndHiding(std::size_t end)
+    {
+        if (kept_.EndHiding(end, stack_.size(), cursor_))
+            trailingPar_ = false;
     }
 
     std::string_view in_;
@@ -699,7 +760,9 @@ private:
     bool colorSet_ = false;
     int skipChars_ = 0;
     bool trailingPar_ = false;
-    bool ended_ = false;  // the document's group is closed
+    bool ended_ = false;         // the document's group is closed
+    std::size_t wordStart_ = 0;  // of the last control word
+    TKeptParts kept_;
 };
 
 // Windows line ends (CR LF, or a lone CR) become paragraph ends.
@@ -721,19 +784,29 @@ bool IsRtf(std::string_view bytes)
     return start != std::string_view::npos && bytes.substr(start, 5) == "{\\rtf";
 }
 
-void RtfToDocument(std::string_view bytes, QTextDocument& document)
+namespace {
+
+void Read(std::string_view bytes, QTextDocument& document, bool showPictures)
 {
     if (!IsRtf(bytes)) {
+        document.clear();  // its resources too
         SetDefaultTabStops(document, kRtfDefaultTabTwips);
         document.setPlainText(PlainTextOf(bytes));
         return;
     }
-    TRtfReader(bytes, document).Run();
+    TRtfReader(bytes, document, showPictures).Run();
+}
+
+}  // namespace
+
+void RtfToDocument(std::string_view bytes, QTextDocument& document)
+{
+    Read(bytes, document, true);
 }
 
 QString RtfToPlainText(std::string_view bytes)
 {
     QTextDocument document;
-    RtfToDocument(bytes, document);
-    return document.toPlainText();
+    Read(bytes, document, false);
+    return ShownText(document);
 }

@@ -2,10 +2,12 @@
 #include <QTextDocument>
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Rtf.h"
+#include "platform/ui/RtfCarried.h"
 #include "platform/ui/RtfCharFormat.h"
 #include "platform/ui/RtfCodePage.h"
 #include "platform/ui/RtfParagraphFormat.h"
@@ -128,14 +130,27 @@ private:
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             if (fragment.isValid())
-                out += Fragment(fragment);
+                out += Fragment(fragment.charFormat(), fragment.text());
         }
         return out + "\\par\n";
     }
 
-    std::string Fragment(const QTextFragment& fragment)
+    // The text of a format; carried items as they came, each of their
+    // characters once.
+    std::string Fragment(const QTextCharFormat& format, const QString& text)
     {
-        const QTextCharFormat format = fragment.charFormat();
+        const std::optional<TCarriedRtf> carried = CarriedRtfOf(document_, format);
+        if (!carried)
+            return InFormat(format, EscapeText(text));
+        std::string out;
+        for (qsizetype i = text.count(QChar::ObjectReplacementCharacter); i > 0; --i)
+            out += carried->hidden ? InFormat(format, "\\v " + carried->rtf) : carried->rtf;
+        return out;
+    }
+
+    // RTF text in the format's group.
+    std::string InFormat(const QTextCharFormat& format, const std::string& rtf)
+    {
         const QStringList families = format.fontFamilies().toStringList();
         const QString family =
             families.isEmpty() ? document_.defaultFont().family() : families.front();
@@ -159,7 +174,7 @@ private:
         if (format.hasProperty(QTextFormat::BackgroundBrush) &&
             format.background().style() != Qt::NoBrush)
             out += Format("\\highlight%d", ColorIndex(format.background()));
-        return out + ' ' + EscapeText(fragment.text()) + '}';
+        return out + ' ' + rtf + '}';
     }
 
     // The brush's colour in the colour table (1 the first).

@@ -1,0 +1,133 @@
+// A findings text of several pages with pictures, as a practice has them:
+// 40 paragraphs of 80 words, two photographs (JPEG, 2400 x 1600 pixels), a
+// chart (PNG, 1200 x 600), a metafile the program does not decode and
+// hidden notes. The steps a user waits for, in seconds: loaded into the
+// editor (load_s), painted (show_s), saved (save_s), printed through the
+// findings report into the PDF file (print_s); the process's peak memory
+// (peak_mb, of the whole run: run this benchmark alone) and the size of
+// the saved text (saved_mb).
+
+#include <benchmark/benchmark.h>
+
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "controls/QuickRep.h"
+#include "controls/VEviveer.h"
+#include "platform/sys/Registry.h"
+#include "platform/ui/RichEdit.h"
+#include "support/RtfPictures.h"
+#include "support/SettingsFixture.h"
+#include "support/TempDir.h"
+
+namespace {
+
+// A picture with the detail of a photograph, so that it compresses as one.
+QImage Photograph(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(
+                x, y,
+                qRgb(int(127 + 120 * std::sin(x * 0.013 + y * 0.007)),
+                     int(127 + 120 * std::sin(x * y * 0.00001)), (x * 7 + y * 13) % 256));
+    return image;
+}
+
+std::string Encoded(const QImage& image, const char* format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format, 85);
+    return bytes.toStdString();
+}
+
+std::string PracticeText()
+{
+    const std::string photo = Encoded(Photograph(2400, 1600), "JPEG");
+    const std::string chart = Encoded(Photograph(1200, 600), "PNG");
+    std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 ";
+    for (int p = 1; p <= 40; ++p) {
+        for (int w = 1; w <= 80; ++w)
+            rtf += "Befundwort" + std::to_string(w) + (w % 20 == 0 ? "{\\v  Notiz} " : " ");
+        if (p == 5 || p == 25)
+            rtf += testrtf::Pict("\\jpegblip\\picwgoal6804\\pichgoal4536", photo);
+        if (p == 15)
+            rtf += "{\\*\\shppict" + testrtf::Pict("\\pngblip\\picwgoal8504\\pichgoal4252", chart) +
+                   "}{\\nonshppict" +
+                   testrtf::Pict("\\wmetafile8\\picwgoal8504\\pichgoal4252", testrtf::Metafile()) +
+                   "}";
+        if (p == 35)
+            rtf += testrtf::Pict("\\emfblip\\picwgoal2835\\pichgoal2835", testrtf::Metafile());
+        rtf += "\\par\n";
+    }
+    return rtf + "}";
+}
+
+double PeakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
+void FindingsTextWithPictures(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto seconds = [](Clock::time_point from) {
+        return std::chrono::duration<double>(Clock::now() - from).count();
+    };
+    ScopedSettingsFolder settings;
+    TempDir out;
+    {
+        TRegistry reg(HKEY_CURRENT_USER);
+        reg.OpenKey(kVEviveKey, true);
+        reg.WriteString(kVEvivePdfFile, out.File("befund.pdf"));
+    }
+    const std::string text = PracticeText();
+    double load = 0, show = 0, save = 0, print = 0;
+    std::size_t saved = 0;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        TRichEdit edit;
+        edit.SetRtf(text);
+        load += seconds(start);
+        start = Clock::now();
+        edit.resize(700, 500);
+        edit.show();
+        benchmark::DoNotOptimize(edit.viewport()->grab());
+        show += seconds(start);
+        edit.moveCursor(QTextCursor::Start);
+        edit.insertPlainText("Nachtrag ");
+        start = Clock::now();
+        const std::string rtf = edit.Rtf();
+        save += seconds(start);
+        saved = rtf.size();
+        start = Clock::now();
+        TQuickRep report;
+        TQRBand* detail = report.AddBand("Detail", TQRBandTyp::rbDetail, 158.8, {});
+        detail->Add<TQRRichText>("Befund", 2.6, 6.6, 246.1, 120)->SetRtf(rtf);
+        report.Print();
+        print += seconds(start);
+    }
+    const auto n = double(state.iterations());
+    state.counters["load_s"] = load / n;
+    state.counters["show_s"] = show / n;
+    state.counters["save_s"] = save / n;
+    state.counters["print_s"] = print / n;
+    state.counters["saved_mb"] = saved / 1e6;
+    state.counters["peak_mb"] = PeakMegabytes();
+}
+BENCHMARK(FindingsTextWithPictures)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace

@@ -1,0 +1,231 @@
+#include "platform/ui/RtfCarried.h"
+
+#include <QByteArray>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPixmap>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextImageFormat>
+#include <QThread>
+#include <QUrl>
+
+#include <atomic>
+#include <cmath>
+#include <utility>
+
+#include "platform/ui/RtfTabStops.h"
+
+namespace {
+
+constexpr double kTwipsPerInch = 1440;
+const QString kPrefix = QStringLiteral("orvano-rtf:");
+const QString kHiddenPrefix = QStringLiteral("orvano-rtf:hidden/");
+
+// A name no other carried item of this program has, in any document.
+QString NewName(bool hidden)
+{
+    static std::atomic<unsigned long long> last{0};
+    return (hidden ? kHiddenPrefix : kPrefix + "group/") + QString::number(++last);
+}
+
+QUrl RtfUrl(const QString& name)
+{
+    return QUrl(name + "/rtf");
+}
+
+// The box shown for a picture that is not decoded, stretched to its size.
+QImage EmptyBox()
+{
+    static const QImage box = [] {
+        QImage image(48, 48, QImage::Format_RGB32);
+        image.fill(QColor(246, 246, 246));
+        QPainter painter(&image);
+        painter.setPen(QColor(160, 160, 160));
+        painter.drawRect(0, 0, image.width() - 1, image.height() - 1);
+        return image;
+    }();
+    return box;
+}
+
+QImage Nothing()
+{
+    static const QImage none = [] {
+        QImage image(1, 1, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        return image;
+    }();
+    return none;
+}
+
+// As a resource Qt draws without converting it at every paint: a pixmap,
+// where pixmaps can be made (in the thread of a GUI application).
+QVariant ImageResource(QImage image)
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (qobject_cast<const QGuiApplication*>(app) && QThread::currentThread() == app->thread())
+        return QPixmap::fromImage(std::move(image));
+    return image;
+}
+
+QImage ShownImage(const TShownPicture& shown)
+{
+    if (shown.twips.isEmpty())
+        return Nothing();
+    return shown.image.isNull() ? EmptyBox() : shown.image;
+}
+
+// The whole pixels of a line of the font that it has on every device:
+// of its unhinted height, which a device's hinted line may exceed.
+double UnhintedLineHeight(QFont font)
+{
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return std::floor(QFontMetricsF(font).height());
+}
+
+QString CarriedName(const QTextFormat& format)
+{
+    if (!format.isImageFormat())
+        return {};
+    const QString name = format.toImageFormat().name();
+    return name.startsWith(kPrefix) ? name : QString();
+}
+
+QImage ResourceImage(const QVariant& resource)
+{
+    switch (resource.userType()) {
+    case QMetaType::QImage: return resource.value<QImage>();
+    case QMetaType::QPixmap: return resource.value<QPixmap>().toImage();
+    case QMetaType::QByteArray: return QImage::fromData(resource.toByteArray());
+    default: return {};
+    }
+}
+
+// A picture of the document that is no carried item, as the editor shows
+// it: at the size its format gives, else its pixels'.
+std::optional<TCarriedRtf> ShownPictureRtf(const QTextDocument& document, const QTextFormat& format)
+{
+    if (!format.isImageFormat())
+        return std::nullopt;
+    const QTextImageFormat picture = format.toImageFormat();
+    const QImage image =
+        ResourceImage(document.resource(QTextDocument::ImageResource, QUrl(picture.name())));
+    if (image.isNull())
+        return std::nullopt;
+    QSizeF px = image.size();
+    if (picture.hasProperty(QTextFormat::ImageWidth))
+        px.setWidth(picture.width());
+    if (picture.hasProperty(QTextFormat::ImageHeight))
+        px.setHeight(picture.height());
+    if (!picture.hasProperty(QTextFormat::ImageHeight))
+        px.setHeight(px.width() * image.height() / image.width());
+    if (!picture.hasProperty(QTextFormat::ImageWidth))
+        px.setWidth(px.height() * image.width() / image.height());
+    return TCarriedRtf{PngPictureRtf(image, px * kTwipsPerInch / TabPositionDpi()), false};
+}
+
+}  // namespace
+
+QString InsertCarried(QTextCursor& cursor, const QTextCharFormat& format, const TCarried& carried)
+{
+    QTextDocument& document = *cursor.document();
+    const QString name = NewName(carried.hidden);
+    document.addResource(QTextDocument::ImageResource, QUrl(name),
+                         ImageResource(ShownImage(carried.shown)));
+    document.addResource(QTextDocument::UserResource, RtfUrl(name),
+                         QByteArray::fromStdString(carried.rtf));
+    QTextImageFormat image;
+    image.merge(format);
+    image.setObjectType(QTextFormat::ImageObject);
+    image.setName(name);
+    const double pxPerTwip = TabPositionDpi() / kTwipsPerInch;
+    image.setWidth(carried.shown.twips.width() * pxPerTwip);
+    image.setHeight(carried.shown.twips.height() * pxPerTwip);
+    if (carried.shown.twips.isEmpty()) {
+        // No room in a line; a line of nothing else about as high as an
+        // empty one (a paragraph whose text is all hidden shows as one).
+        image.setHeight(UnhintedLineHeight(format.font()));
+        image.setVerticalAlignment(QTextCharFormat::AlignBottom);
+    }
+    cursor.insertImage(image);
+    return name;
+}
+
+void AppendCarriedRtf(QTextDocument& document, const QString& name, const std::string& rtf)
+{
+    QByteArray all = document.resource(QTextDocument::UserResource, RtfUrl(name)).toByteArray();
+    all.append(rtf.data(), static_cast<qsizetype>(rtf.size()));
+    document.addResource(QTextDocument::UserResource, RtfUrl(name), all);
+}
+
+std::optional<TCarriedRtf> CarriedRtfOf(const QTextDocument& document, const QTextFormat& format)
+{
+    const QString name = CarriedName(format);
+    if (name.isEmpty())
+        return ShownPictureRtf(document, format);
+    const QVariant rtf = document.resource(QTextDocument::UserResource, RtfUrl(name));
+    if (rtf.userType() != QMetaType::QByteArray)
+        return std::nullopt;
+    return TCarriedRtf{rtf.toByteArray().toStdString(), name.startsWith(kHiddenPrefix)};
+}
+
+void CopyCarried(const QTextDocument& from, QTextDocument& to)
+{
+    for (QTextBlock block = to.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QString name = CarriedName(it.fragment().charFormat());
+            if (name.isEmpty())
+                continue;
+            const std::pair<int, QUrl> resources[] = {{QTextDocument::ImageResource, QUrl(name)},
+                                                      {QTextDocument::UserResource, RtfUrl(name)}};
+            for (const auto& [type, url] : resources) {
+                const QVariant value = from.resource(type, url);
+                if (value.isValid())
+                    to.addResource(type, url, value);
+            }
+        }
+    }
+}
+
+QString WithoutCarriers(QString text)
+{
+    return text.remove(QChar::ObjectReplacementCharacter);
+}
+
+QString ShownText(const QTextDocument& document)
+{
+    return WithoutCarriers(document.toPlainText());
+}
+
+void StepOverHidden(QTextCursor& cursor, bool backward)
+{
+    const QTextDocument& document = *cursor.document();
+    for (;;) {
+        const int at = cursor.position() - (backward ? 1 : 0);
+        if (at < 0 || document.characterAt(at) != QChar::ObjectReplacementCharacter)
+            return;
+        QTextCursor probe(cursor.document());
+        probe.setPosition(at + 1);  // the format of the character before
+        if (!CarriedName(probe.charFormat()).startsWith(kHiddenPrefix))
+            return;
+        cursor.setPosition(backward ? at : at + 1);
+    }
+}
+
+bool ShowsSomething(const QTextBlock& block)
+{
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        for (QChar ch : fragment.text()) {
+            if (ch != QChar::ObjectReplacementCharacter && !ch.isSpace())
+                return true;
+        }
+        const QTextCharFormat format = fragment.charFormat();
+        const bool takesRoom = CarriedName(format).isEmpty() || format.toImageFormat().width() > 0;
+        if (fragment.text().contains(QChar::ObjectReplacementCharacter) && takesRoom)
+            return true;
+    }
+    return false;
+}

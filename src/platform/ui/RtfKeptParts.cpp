@@ -1,0 +1,113 @@
+#include "platform/ui/RtfKeptParts.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "platform/ui/RtfCarried.h"
+
+namespace {
+
+// RTF as written back where the reader's \ucN was `skip` (the writer
+// gives a document \uc1): a group in a group of its own, hidden text
+// after the word.
+std::string InUnicodeSkip(int skip, std::string rtf, bool group)
+{
+    if (skip == 1)
+        return rtf;
+    const std::string word = "\\uc" + std::to_string(skip) + ' ';
+    return group ? '{' + word + rtf + '}' : word + rtf;
+}
+
+}  // namespace
+
+bool TKeptParts::StartGroup(std::string_view word, std::size_t wordStart)
+{
+    const std::optional<TCarriedGroup::TKind> kind = TCarriedGroup::KindOf(word);
+    if (!kind || carrying_)
+        return false;
+    const bool starred = wordStart >= 2 && in_.substr(wordStart - 2, 2) == "\\*";
+    carrying_.emplace(TCarrying{TCarriedGroup(*kind), starred ? wordStart - 2 : wordStart});
+    return true;
+}
+
+void TKeptParts::Open()
+{
+    if (carrying_)
+        carrying_->group.Open();
+}
+
+void TKeptParts::Word(std::string_view word, bool hasParam, int param)
+{
+    if (carrying_)
+        carrying_->group.Word(word, hasParam, param);
+}
+
+std::size_t TKeptParts::Text(std::size_t pos)
+{
+    const std::size_t end = std::min(in_.find_first_of("{}\\", pos), in_.size());
+    if (carrying_)
+        carrying_->group.Text(in_.substr(pos, end - pos));
+    return end;
+}
+
+void TKeptParts::Binary(std::string_view bytes)
+{
+    if (carrying_)
+        carrying_->group.Binary(bytes);
+}
+
+bool TKeptParts::CloseGroup(std::size_t end, int unicodeSkip, QTextCursor& cursor,
+                            const QTextCharFormat& format)
+{
+    if (!carrying_ || !carrying_->group.Close())
+        return false;
+    const TCarrying carrying = std::move(*carrying_);
+    carrying_.reset();
+    if (carrying.group.Kind() == TCarriedGroup::TKind::Alternate &&
+        FollowsShapePicture(carrying.start)) {
+        AppendCarriedRtf(*cursor.document(), shapePicture_,
+                         std::string(in_.substr(shapePictureEnd_, end - shapePictureEnd_)));
+        shapePictureEnd_ = end;
+        return false;
+    }
+    const std::string rtf = '{' + std::string(in_.substr(carrying.start, end - carrying.start));
+    const TCarried carried{InUnicodeSkip(unicodeSkip, rtf, true), false,
+                           carrying.group.Shown(showPictures_ ? &budget_ : nullptr)};
+    const QString name = InsertCarried(cursor, format, carried);
+    const bool shape = carrying.group.Kind() == TCarriedGroup::TKind::ShapePicture;
+    shapePicture_ = shape ? name : QString();
+    shapePictureEnd_ = end;
+    return true;
+}
+
+// Whether only line ends and the group's brace stand between the last word
+// processor's picture and `start`.
+bool TKeptParts::FollowsShapePicture(std::size_t start) const
+{
+    if (shapePicture_.isEmpty() || start <= shapePictureEnd_)
+        return false;
+    const std::string_view between = in_.substr(shapePictureEnd_, start - shapePictureEnd_);
+    return between.back() == '{' && between.find_first_not_of("\r\n") == between.size() - 1;
+}
+
+void TKeptParts::StartHiding(std::size_t start, std::size_t depth, const QTextCharFormat& format,
+                             int unicodeSkip)
+{
+    if (!hidden_ && !carrying_)
+        hidden_ = THidden{start, depth, format, unicodeSkip};
+}
+
+bool TKeptParts::EndHiding(std::size_t end, std::size_t depth, QTextCursor& cursor)
+{
+    if (!hidden_)
+        return false;
+    const THidden hidden = std::move(*hidden_);
+    hidden_.reset();
+    std::string rtf(in_.substr(hidden.start, end - std::min(end, hidden.start)));
+    rtf.append(depth - std::min(depth, hidden.depth), '}');  // groups opened in it
+    if (!hidden.text && rtf.find('{') == std::string::npos)
+        return false;
+    InsertCarried(cursor, hidden.format, {InUnicodeSkip(hidden.unicodeSkip, rtf, false), true, {}});
+    return true;
+}

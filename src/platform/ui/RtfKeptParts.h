@@ -1,0 +1,78 @@
+#pragma once
+// The parts of an RTF document the reader keeps without showing them as
+// text, while it reads them: a group kept as it came (RtfCarriedGroup.h),
+// from its destination word to its closing brace, and hidden text, from
+// after its \v to where it ends. Each is put into the document where it
+// stood (RtfCarried.h) once it is read whole: a word processor's alternate
+// picture right after its picture (only line ends between them) goes with
+// that picture.
+
+#include <QString>
+#include <QTextCharFormat>
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+#include "platform/ui/RtfCarriedGroup.h"
+#include "platform/ui/RtfPicture.h"
+
+class QTextCursor;
+
+class TKeptParts {
+public:
+    // `in` the whole document; its pictures decoded only when shown.
+    TKeptParts(std::string_view in, bool showPictures) : in_(in), showPictures_(showPictures) {}
+
+    // Whether a kept group is being read (its content is not text), and
+    // hidden text (its text is not shown).
+    bool Carrying() const { return carrying_.has_value(); }
+    bool Hiding() const { return hidden_.has_value(); }
+
+    // A kept group starts with the destination word at `wordStart`; false
+    // when `word` opens none or one is being read already. Its tokens
+    // follow: groups opening in it, its words, its text from `pos` to the
+    // next brace or backslash (answering where that is), its raw bytes.
+    bool StartGroup(std::string_view word, std::size_t wordStart);
+    void Open();
+    void Word(std::string_view word, bool hasParam, int param);
+    std::size_t Text(std::size_t pos);
+    void Binary(std::string_view bytes);
+    // A group closes, its brace before `end`; when it is the kept group,
+    // the group goes into the document at the cursor (read with \ucN of
+    // `unicodeSkip`). Whether it went in.
+    bool CloseGroup(std::size_t end, int unicodeSkip, QTextCursor& cursor,
+                    const QTextCharFormat& format);
+
+    // Hidden text starts at `start`, in groups `depth` deep, in `format`;
+    // text or a paragraph end is read in it; it ends before `end`, in
+    // groups `depth` deep, and goes into the document at the cursor unless
+    // it held nothing but formatting. Whether it went in.
+    void StartHiding(std::size_t start, std::size_t depth, const QTextCharFormat& format,
+                     int unicodeSkip);
+    void HiddenText() { hidden_->text = true; }
+    bool EndHiding(std::size_t end, std::size_t depth, QTextCursor& cursor);
+
+private:
+    struct TCarrying {
+        TCarriedGroup group;
+        std::size_t start;  // of its destination word (or the \* before it)
+    };
+    struct THidden {
+        std::size_t start;
+        std::size_t depth;
+        QTextCharFormat format;
+        int unicodeSkip;
+        bool text = false;
+    };
+
+    bool FollowsShapePicture(std::size_t start) const;
+
+    std::string_view in_;
+    const bool showPictures_;
+    TPictureBudget budget_;
+    std::optional<TCarrying> carrying_;
+    std::optional<THidden> hidden_;
+    QString shapePicture_;  // the last word processor's picture kept
+    std::size_t shapePictureEnd_ = 0;
+};

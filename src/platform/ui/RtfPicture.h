@@ -1,0 +1,74 @@
+#pragma once
+// A picture of an RTF document (a \pict group): its format, size and data
+// as the group's own control words and hex digits (or \bin bytes) give
+// them, and what of it is shown: PNG and JPEG pictures decoded, any other
+// format (metafiles, device-independent bitmaps) only its size.
+//
+// The size shown is the goal size (\picwgoal, \pichgoal; else \picw and
+// \pich: pixels of a bitmap, hundredths of a millimetre of a metafile),
+// less the cropping (\piccropl ...), scaled by \picscalex and \picscaley,
+// at most 22 inches a side.
+
+#include <QImage>
+#include <QSizeF>
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "platform/ui/Jpeg.h"
+
+// What one reading of a document may decode: pixels of 4 bytes, for all
+// of its pictures together. A picture beyond what is left is not decoded.
+class TPictureBudget {
+public:
+    explicit TPictureBudget(long long pixels = kJpegMaxPixels) : left_(pixels) {}
+    long long Left() const { return left_; }
+    void Take(long long pixels) { left_ -= pixels; }
+
+private:
+    long long left_;
+};
+
+// What a picture shows: `image` drawn in `twips`, or, without an image, an
+// empty box of that size. No size: nothing, and no room taken.
+struct TShownPicture {
+    QImage image;
+    QSizeF twips{0, 0};
+};
+
+// The number a control word names set to its parameter; none for another
+// word.
+void SetNamedNumber(std::string_view word, int param,
+                    std::initializer_list<std::pair<std::string_view, int*>> numbers);
+
+// A picture as a \pict group of PNG data, shown in `twips`.
+std::string PngPictureRtf(const QImage& image, QSizeF twips);
+
+class TRtfPicture {
+public:
+    // A control word of the \pict group itself (not of a group inside it).
+    void Word(std::string_view word, bool hasParam, int param);
+    // Hex digits of the picture's data, with blanks and line ends between.
+    void Hex(std::string_view text);
+    // Raw bytes of its data (\binN).
+    void Binary(std::string_view bytes);
+
+    // The picture decoded within what the budget leaves (and taken from
+    // it); without a budget it is only measured.
+    TShownPicture Shown(TPictureBudget* budget) const;
+
+private:
+    enum class TFormat { Unknown, Png, Jpeg, Metafile, Bitmap };
+
+    QImage Decoded(TPictureBudget& budget) const;
+    QSizeF Uncropped(const QImage& image) const;
+
+    TFormat format_ = TFormat::Unknown;
+    int picw_ = 0, pich_ = 0, goalw_ = 0, goalh_ = 0;
+    int scalex_ = 100, scaley_ = 100;
+    int cropl_ = 0, cropr_ = 0, cropt_ = 0, cropb_ = 0;
+    std::string data_;
+    int nibble_ = -1;  // the first half of a byte read, -1 none
+};
