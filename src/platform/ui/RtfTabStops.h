@@ -44,8 +44,9 @@ std::string TabStopsRtf(const QList<QTextOption::Tab>& stops);
 // start: each moved by `start` (those not right of it dropped); the left
 // indent of a hanging indent a stop as well; and where the line starts off
 // the text's edge, the document's default stops every `distance` from that
-// edge past the last stop (at most 64 stops in all). A tab on a further line
-// of a paragraph with a first-line indent lands by that indent off its stop.
+// edge past the last stop (at most 64 stops in all). Qt measures the same
+// stops from the start of each line: where a first-line indent makes a
+// further line start elsewhere, a tab on that line misses its stop.
 void SetParagraphTabStops(QTextBlockFormat& block, const QList<QTextOption::Tab>& stops,
                           double start, double left, double distance);
 // The stops the block was given (SetParagraphTabStops), as RTF places them.
