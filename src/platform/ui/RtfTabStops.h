@@ -46,7 +46,8 @@ std::string TabStopsRtf(const QList<QTextOption::Tab>& stops);
 // the text's edge, the document's default stops every `distance` from that
 // edge past the last stop (at most 64 stops in all). Qt measures the same
 // stops from the start of each line: where a first-line indent makes a
-// further line start elsewhere, a tab on that line misses its stop.
+// further line start elsewhere, a tab on that line misses its stop (on
+// paper each line is given stops of its own: PaperTabStops.h).
 void SetParagraphTabStops(QTextBlockFormat& block, const QList<QTextOption::Tab>& stops,
                           double start, double left, double distance);
 // The stops the block was given (SetParagraphTabStops), as RTF places them.
