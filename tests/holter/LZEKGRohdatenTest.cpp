@@ -283,6 +283,27 @@ TEST_F(LZEKGRohdaten, TheImportIsInTheFileWhenItReturns)
     EXPECT_EQ(ReadFileBytes(datei), daten);
 }
 
+// A raw-data folder that takes no file (not there: a share not mounted)
+// fails the import with a box that names the raw file and why.
+TEST_F(LZEKGRohdaten, ARawDataFolderThatTakesNoFileIsToldByTheRawFile)
+{
+    const std::string ordner = tmp_.Path() + "/NICHTDA";
+    TRegistry reg(HKEY_LOCAL_MACHINE);
+    reg.OpenKey(kZuzOVKey, true);
+    reg.WriteString("asRawFilePath", ordner + "/");
+    TLangzeitEKG l("", nullptr, nullptr, false);
+    Kopf(l, 0, 3);
+    EXPECT_EQ(l.LoadFromFile(Datei("abc"), 0, true), -1);
+    ASSERT_EQ(boxes_.Count(), 1u);
+    const std::string text = boxes_.Last().Text;
+    const std::string datei = ordner + "/LZR";
+    EXPECT_EQ(text.rfind("Die Rohdatendatei " + datei, 0), 0u) << text;
+    EXPECT_TRUE(text.ends_with(".LZE kann nicht erstellt werden: Der Ordner " + ordner +
+                               " ist nicht vorhanden."))
+        << text;
+    EXPECT_EQ(boxes_.Last().Caption, "Fehler");
+}
+
 TEST_F(LZEKGRohdaten, ImportOfALibraryRecordingGetsItsHeaderImage)
 {
     TLangzeitEKG l("", nullptr, nullptr, true);
