@@ -252,10 +252,7 @@ TEST_P(LostInsertOtherWorkstation, ExaminationWithoutItsPatientIsToldItCannotBeS
                 boxes_.Clear();
                 EXPECT_FALSE(speichern());
                 ASSERT_EQ(boxes_.Count(), 1u);
-                EXPECT_EQ(Text(),
-                          "Die Untersuchung ist in der Datenbank nicht vorhanden, und der Patient, "
-                          "zu dem sie gehört, wurde inzwischen gelöscht. Die Untersuchung kann "
-                          "deshalb nicht mehr gespeichert werden.");
+                EXPECT_EQ(Text(), ParentGoneBox("Die Untersuchung", "sie", "der Patient", "dem"));
                 EXPECT_EQ(zeilen(), "0|0");
             }
         }

@@ -12,6 +12,7 @@
 #include "FacadeFixture.h"
 #include "VerlorenerCommit.h"
 #include "controls/DecimalSeparatorGuard.h"
+#include "db/LostInsertCases.h"
 #include "db/RecordProbes.h"
 #include "db/record/messages/FieldLabel.h"
 #include "db/record/statement/RecordTransaction.h"
@@ -742,10 +743,7 @@ TEST_F(ZweiArbeitsplaetze, ExaminationWhoseAnswerWasLostKeepsWhatTheOtherChanged
             for (int versuch = 0; versuch < 2; ++versuch) {
                 EXPECT_EQ(wieder, "");
                 ASSERT_EQ(boxes.Count(), 1u);
-                EXPECT_EQ(Text(),
-                          "Die Untersuchung ist in der Datenbank nicht vorhanden, und der Patient, "
-                          "zu dem sie gehört, wurde inzwischen gelöscht. Die Untersuchung kann "
-                          "deshalb nicht mehr gespeichert werden.");
+                EXPECT_EQ(Text(), ParentGoneBox("Die Untersuchung", "sie", "der Patient", "dem"));
                 EXPECT_EQ(zeilen(), "0|0|0");
                 EXPECT_EQ(PatientZeile("count(*)"), "0");
                 boxes.Clear();
