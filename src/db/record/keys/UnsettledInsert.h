@@ -9,8 +9,9 @@
 // stored or was deleted since at another workstation, which nothing tells
 // apart: that save is refused and told, and the one after it inserts under
 // the same key. Where a row it refers to (its patient) is gone as well,
-// every save is refused and told so. Into any other database it inserts under a key of that
-// database; the mark stays until its own database settles it.
+// every save is refused and told so. Into any other database it inserts
+// under a key of that database; the mark stays until its own database
+// settles it.
 
 #include <string>
 
