@@ -794,8 +794,8 @@ TEST_F(ZuzOVDestLangzeitEKG, CopiedWithItsRawFileFromTheFolderInUse)
 
 // A source file that is missing, a different file of that name in the
 // destination folder, or that folder not there (the box says so): no copy,
-// nothing marked, the existing file unchanged. A copy the destination refuses after the file was copied takes the file
-// back out.
+// nothing marked, the existing file unchanged. A copy the destination
+// refuses after the file was copied takes the file back out.
 TEST_F(ZuzOVDestLangzeitEKG, RawFileThatCannotBeCopiedFailsTheCopy)
 {
     const auto dest = [](const std::string& sql) { ExecSql(dest_->Database(), sql); };
