@@ -403,6 +403,14 @@ private:
             state_.Extras.Raise = word == "up" ? raise : -raise;
             return;
         }
+        if (word == "caps" || word == "scaps") {
+            const TRtfCaps caps = word == "caps" ? TRtfCaps::All : TRtfCaps::Small;
+            if (on)
+                state_.Extras.Caps = caps;
+            else if (state_.Extras.Caps == caps)
+                state_.Extras.Caps = TRtfCaps::None;
+            return;
+        }
         if (word == "highlight") {
             state_.Highlight = param;
             return;
