@@ -15,11 +15,13 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "platform/ui/RichEdit.h"
+#include "support/PastedLists.h"
 
 #ifdef ORVANO_HAVE_POPPLER
 
@@ -265,6 +267,69 @@ TEST_F(RepBefundFormats, IndentedParagraphsStandAtTheirIndentsInEachFont)
         }
     });
     EXPECT_GT(fonts, 0);
+}
+
+// A numbered list, a bullet list and a lab table pasted into the editor as
+// a word processor offers them, a fourth item added with Return, stored:
+// printed at 1200 and 300 dpi, each number and the bullet on its item's
+// line before it, the items' texts one below the other, each table row on
+// one line with its cells in order, each column's cells one below the other.
+TEST_F(RepBefundFormats, PastedListsAndTablesPrintTheirNumbersAndRows)
+{
+    TRichEdit edit;
+    edit.resize(700, 500);
+    edit.show();
+    testrtf::PasteListsAndTable(edit);
+    form_.qrrtKommentar->SetRtf("");
+    form_.qrrtBefund->SetRtf(edit.Rtf());
+    const std::pair<const char*, const char*> items[] = {{"1.", "KHK"},
+                                                         {"2.", "Hypertonie"},
+                                                         {"3.", "Diabetes"},
+                                                         {"4.", "Adipositas"},
+                                                         {"•", "ASS"}};
+    const char* const rows[][3] = {{"Kalium", "mmol/l", "4,5"}, {"Natrium", "mmol/l", "140"}};
+    for (int dpi : {1200, 300}) {
+        SCOPED_TRACE(dpi);
+        PrintAt(dpi);
+        const Pages pages = PagesWords(pdf_);
+        // The first printed word `text`, and its line.
+        const auto find = [&](const char* text) -> std::optional<Line> {
+            for (std::size_t page = 0; page < pages.size(); ++page)
+                if (const Word* w = Find(pages[page], text))
+                    return Line{page, {*w}};
+            return std::nullopt;
+        };
+        std::vector<double> itemLefts;
+        for (const auto& [mark, item] : items) {
+            SCOPED_TRACE(item);
+            const std::optional<Line> text = find(item);
+            ASSERT_TRUE(text);
+            const Word* number = OnLine(pages, *text, mark);
+            ASSERT_NE(number, nullptr);
+            EXPECT_LT(number->right, text->words[0].left);
+            itemLefts.push_back(text->words[0].left);
+        }
+        for (double left : itemLefts)
+            EXPECT_NEAR(left, itemLefts.front(), 0.1);
+        std::vector<std::vector<double>> columns;
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row[0]);
+            const std::optional<Line> first = find(row[0]);
+            ASSERT_TRUE(first);
+            std::vector<double> lefts{first->words[0].left};
+            double right = first->words[0].right;
+            for (const char* cell : {row[1], row[2]}) {
+                const Word* w = OnLine(pages, *first, cell);
+                ASSERT_NE(w, nullptr) << cell;
+                EXPECT_GT(w->left, right) << cell;
+                right = w->right;
+                lefts.push_back(w->left);
+            }
+            columns.push_back(lefts);
+        }
+        for (std::size_t c = 0; c < 3; ++c)
+            EXPECT_NEAR(columns[0][c], columns[1][c], 0.1) << c;
+    }
 }
 
 // Space after one paragraph and before the next (the larger of the two

@@ -4,18 +4,24 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
+#include <QTextList>
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "RtfDocuments.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/RichEdit.h"
 #include "platform/ui/Rtf.h"
+#include "support/PastedLists.h"
 #include "support/RtfPictures.h"
 
 namespace {
@@ -28,6 +34,23 @@ void PasteWithCtrlV(TRichEdit& edit, std::unique_ptr<QMimeData> mime)
     PressKey(&edit, Qt::Key_V, Qt::ControlModifier);
 }
 
+// The block whose text starts with `start`.
+QTextBlock BlockStarting(const QTextDocument& doc, const QString& start)
+{
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
+        if (block.text().startsWith(start))
+            return block;
+    return {};
+}
+
+// Where the editor shows the text of the block from its character `at`
+// (px from the text's left edge).
+double XOf(const QTextBlock& block, qsizetype at)
+{
+    const QTextLine line = block.layout()->lineForTextPosition(int(at));
+    return block.layout()->position().x() + line.cursorToX(int(at));
+}
+
 }  // namespace
 
 // "10⁹/l" with its raised 9, a struck-out drug and a picture offered as RTF
@@ -38,17 +61,17 @@ TEST(RichEditPaste, RtfOnTheClipboardIsReadBeforeHtmlAndPlainText)
 {
     const std::string picture =
         testrtf::Pict("\\pngblip\\picwgoal600\\pichgoal300", testrtf::Png(Qt::red, 40, 20));
-    const std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0 Leukozyten 7,2 x "
-                            "10{\\super 9}/l {\\strike Marcumar} " +
-                            picture + "\\par}";
+    const std::string rtf =
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0 Leukozyten 7,2 x "
+        "10{\\super 9}/l {\\strike Marcumar} " +
+        picture + "\\par}";
     struct Case {
         const char* type;
         bool html, text;
     };
     const Case cases[] = {
-        {"text/rtf", false, true},        {"text/rtf", true, true},
-        {"application/rtf", false, true}, {"text/richtext", true, true},
-        {"text/rtf", false, false},
+        {"text/rtf", false, true},     {"text/rtf", true, true},   {"application/rtf", false, true},
+        {"text/richtext", true, true}, {"text/rtf", false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.type) + (c.html ? " HTML" : "") + (c.text ? " Text" : ""));
@@ -65,8 +88,7 @@ TEST(RichEditPaste, RtfOnTheClipboardIsReadBeforeHtmlAndPlainText)
         EXPECT_EQ(edit.Text(), "Befund: Leukozyten 7,2 x 109/l Marcumar ");
         EXPECT_EQ(FormatAt(doc, Find(doc, "9/l")).verticalAlignment(),
                   QTextCharFormat::AlignSuperScript);
-        EXPECT_EQ(FormatAt(doc, Find(doc, "/l")).verticalAlignment(),
-                  QTextCharFormat::AlignNormal);
+        EXPECT_EQ(FormatAt(doc, Find(doc, "/l")).verticalAlignment(), QTextCharFormat::AlignNormal);
         EXPECT_TRUE(FormatAt(doc, Find(doc, "Marcumar")).fontStrikeOut());
         const std::string saved = edit.Rtf();
         EXPECT_NE(saved.find(picture), std::string::npos) << saved;
@@ -95,4 +117,71 @@ TEST(RichEditPaste, FormatsHoldingNoReadableRtfPasteTheTextBesideThem)
         PasteWithCtrlV(edit, std::move(mime));
         EXPECT_EQ(edit.Text(), "als Text");
     }
+}
+
+// A numbered list, a bullet list and a lab table pasted as a word processor
+// offers them (HTML), a fourth item added with Return: saved (as OK stores
+// the text) and loaded again, each item's number or bullet stands before it
+// on its line, the items' texts at the indent the editor showed them at,
+// and each table row on one line with its cells in order, each column's
+// cells one below the other. Loaded and saved once more, the same.
+TEST(RichEditPaste, ListsAndTablesPastedAsHtmlKeepTheirNumbersAndRows)
+{
+    TRichEdit edit;
+    edit.resize(700, 500);
+    edit.show();
+    testrtf::PasteListsAndTable(edit);
+    const QTextDocument& pasted = *edit.document();
+    const QStringList items = {"KHK", "Hypertonie", "Diabetes", "Adipositas"};
+    std::map<QString, double> shownAt;  // where the editor shows each item's text
+    for (int i = 0; i < items.size(); ++i) {
+        const QTextBlock block = BlockStarting(pasted, items[i]);
+        ASSERT_NE(block.textList(), nullptr) << items[i].toStdString();
+        EXPECT_EQ(block.textList()->itemText(block), QString::number(i + 1) + ".");
+        shownAt[items[i]] = XOf(block, 0);
+    }
+    shownAt["ASS 100"] = XOf(BlockStarting(pasted, "ASS"), 0);
+
+    const std::string saved = edit.Rtf();
+    TRichEdit loaded;
+    loaded.resize(700, 500);
+    loaded.show();
+    loaded.SetRtf(saved);
+    const QTextDocument& doc = *loaded.document();
+    EXPECT_EQ(loaded.Text(),
+              "1.\tKHK\n2.\tHypertonie\n3.\tDiabetes\n4.\tAdipositas\n•\tASS 100\n"
+              "Kalium\tmmol/l\t4,5\nNatrium\tmmol/l\t140\nKontrolle in 4 Wochen")
+        << saved;
+    for (const auto& [item, x] : shownAt) {
+        SCOPED_TRACE(item.toStdString());
+        const QTextBlock own = [&] {
+            for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+                if (b.text().endsWith("\t" + item))
+                    return b;
+            return QTextBlock();
+        }();
+        ASSERT_TRUE(own.isValid());
+        EXPECT_EQ(own.layout()->lineCount(), 1);
+        const qsizetype text = own.text().indexOf('\t') + 1;
+        EXPECT_LT(XOf(own, 0), XOf(own, text - 1));  // the mark before its tab
+        EXPECT_NEAR(XOf(own, text), x, 1);
+    }
+    std::vector<double> columns;
+    for (const char* row : {"Kalium", "Natrium"}) {
+        SCOPED_TRACE(row);
+        const QTextBlock block = BlockStarting(doc, row);
+        ASSERT_TRUE(block.isValid());
+        EXPECT_EQ(block.layout()->lineCount(), 1);
+        const qsizetype unit = block.text().indexOf('\t') + 1;
+        const qsizetype value = block.text().indexOf('\t', unit) + 1;
+        EXPECT_GT(XOf(block, unit), XOf(block, unit - 1));
+        EXPECT_GT(XOf(block, value), XOf(block, value - 1));
+        columns.push_back(XOf(block, unit));
+        columns.push_back(XOf(block, value));
+    }
+    EXPECT_EQ(columns[0], columns[2]);
+    EXPECT_EQ(columns[1], columns[3]);
+    TRichEdit again;
+    again.SetRtf(loaded.Rtf());
+    EXPECT_EQ(again.Rtf(), loaded.Rtf());
 }

@@ -1,0 +1,18 @@
+#pragma once
+// Paragraphs of lists and indent levels the editor shows (pasted as HTML)
+// as the RTF writer writes them, as the reader reads lists back: a list
+// item's number or bullet as text before a tab, at a hanging indent the
+// item's text stands at.
+
+#include <QString>
+#include <QTextFormat>
+
+class QTextBlock;
+
+// The number or bullet the editor shows before a list item ("1.", "a)",
+// "•"); empty for a paragraph of no list.
+QString ListMarkOf(const QTextBlock& block);
+// The paragraph's format with its text where the editor shows it: its own
+// and its list's indent levels in its left indent; a list item's first line
+// a hanging indent wide enough for the widest mark of its list.
+QTextBlockFormat ShownParagraphFormat(const QTextBlock& block);
