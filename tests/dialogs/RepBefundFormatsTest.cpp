@@ -503,6 +503,38 @@ TEST_F(RepBefundFormats, StruckOutAndHighlightedWordsPrintSo)
     EXPECT_GT(fonts, 0);
 }
 
+// A text with a header and a footer, a link, a footnote and an annotation
+// as a word processor writes them, and words in capitals: printed, the
+// link's text and the capitals as the editor shows them, in order on their
+// line, and nothing of the parts the editor does not show.
+TEST_F(RepBefundFormats, CapitalsAndFieldResultsPrintAsShownAndUnshownPartsNot)
+{
+    form_.qrrtKommentar->SetRtf("");
+    form_.qrrtBefund->SetRtf(
+        "{\\rtf1\\ansi{\\header \\pard Kopfzeile\\par}{\\footer \\pard Seite "
+        "{\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}\\par}\\pard Siehe "
+        "{\\field{\\*\\fldinst HYPERLINK \"http://leitlinie.example\"}{\\fldrslt Leitlinie}} "
+        "{\\caps gross und auff\\'e4llig}{\\super\\chftn}{\\footnote \\pard Fu\\'dfnote} "
+        "Ende{\\*\\atnid AB}\\chatn{\\*\\annotation \\pard Anmerkung}\\par}");
+    for (int dpi : {1200, 300}) {
+        SCOPED_TRACE(dpi);
+        PrintAt(dpi);
+        const std::vector<Word> words = AllWords(PagesWords(pdf_));
+        const Word* previous = nullptr;
+        for (const char* text : {"Siehe", "Leitlinie", "GROSS", "UND", "AUFFÄLLIG", "Ende"}) {
+            const Word* w = Find(words, text);
+            ASSERT_NE(w, nullptr) << text;
+            if (previous) {
+                EXPECT_NEAR(w->top, previous->top, 0.5) << text;
+                EXPECT_GT(w->left, previous->right) << text;
+            }
+            previous = w;
+        }
+        for (const char* text : {"Kopfzeile", "Seite", "1", "Fußnote", "AB", "Anmerkung", "gross"})
+            EXPECT_EQ(Find(words, text), nullptr) << text;
+    }
+}
+
 // A Polish and a Cyrillic text as a rich-text control writes them: every
 // word printed with its letters.
 TEST_F(RepBefundFormats, TextsInOtherCodePagesPrintTheirLetters)

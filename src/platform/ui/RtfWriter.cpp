@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "platform/rtl/Strings.h"
@@ -185,6 +186,7 @@ private:
         std::string out;
         if (const QString mark = ListMarkOf(block); !mark.isEmpty())
             out += InFormat(block.charFormat(), EscapeText(mark + space));
+        const std::set<int> paired = PairedFieldMarks(block);
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             if (!fragment.isValid())
@@ -192,21 +194,36 @@ private:
             QString text = fragment.text();
             if (inCell)
                 text.replace(QChar('\t'), space).replace(QChar::LineSeparator, space);
-            out += Fragment(fragment.charFormat(), text);
+            out += Fragment(fragment.charFormat(), text, fragment.position(), paired);
         }
         return out;
     }
 
-    // The text of a format; carried items as they came, each of their
-    // characters once.
-    std::string Fragment(const QTextCharFormat& format, const QString& text)
+    // The text of a format at `position`; carried items as they came,
+    // each of their characters once, a field's start and end only where
+    // they pair up (`paired`), a start else closed at once.
+    std::string Fragment(const QTextCharFormat& format, const QString& text, int position,
+                         const std::set<int>& paired)
     {
         const std::optional<TCarriedRtf> carried = CarriedRtfOf(document_, format);
         if (!carried)
             return InFormat(format, EscapeText(text));
         std::string out;
-        for (qsizetype i = text.count(QChar::ObjectReplacementCharacter); i > 0; --i)
-            out += carried->hidden ? InFormat(format, "\\v " + carried->rtf) : carried->rtf;
+        for (int i = 0; i < text.size(); ++i) {
+            if (text[i] != QChar::ObjectReplacementCharacter)
+                continue;
+            const bool pairs = paired.count(position + i) != 0;
+            switch (carried->kind) {
+            case TCarriedKind::Hidden: out += InFormat(format, "\\v " + carried->rtf); break;
+            case TCarriedKind::Mark: out += InFormat(format, carried->rtf); break;
+            case TCarriedKind::FieldStart:
+                out += carried->rtf + (pairs ? std::string() : carried->closing);
+                break;
+            case TCarriedKind::FieldEnd: out += pairs ? carried->rtf : std::string(); break;
+            case TCarriedKind::Group:
+            case TCarriedKind::Unshown: out += carried->rtf; break;
+            }
+        }
         return out;
     }
 

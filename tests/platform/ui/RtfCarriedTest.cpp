@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "RtfDocuments.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/RichEdit.h"
 #include "platform/ui/Rtf.h"
@@ -26,23 +27,6 @@
 using testrtf::Pict;
 
 namespace {
-
-// The document's text, each picture, object or hidden text a '#'.
-QString Marked(const QTextDocument& doc)
-{
-    return doc.toPlainText().replace(QChar::ObjectReplacementCharacter, QChar('#'));
-}
-
-std::vector<QTextImageFormat> Objects(const QTextDocument& doc)
-{
-    std::vector<QTextImageFormat> objects;
-    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
-        for (auto it = block.begin(); !it.atEnd(); ++it)
-            if (it.fragment().charFormat().isImageFormat())
-                for (int i = 0; i < it.fragment().length(); ++i)
-                    objects.push_back(it.fragment().charFormat().toImageFormat());
-    return objects;
-}
 
 // The picture an object shows.
 QImage Shown(const QTextDocument& doc, const QTextImageFormat& object)
