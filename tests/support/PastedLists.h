@@ -25,7 +25,7 @@ inline const char* const kListsAndTableHtml =
     "<tr valign=\"top\"><td style=\"border: 1px solid #000000\"><p>Kalium</p></td>"
     "<td style=\"border: 1px solid #000000\"><p>mmol/l</p></td>"
     "<td style=\"border: 1px solid #000000\"><p>4,5</p></td></tr>"
-    "<tr valign=\"top\"><td style=\"border: 1px solid #000000\"><p>Natrium</p></td>"
+    "<tr valign=\"top\"><td style=\"border: 1px solid #000000\"><p>Natrium i. S.</p></td>"
     "<td style=\"border: 1px solid #000000\"><p>mmol/l</p></td>"
     "<td style=\"border: 1px solid #000000\"><p>140</p></td></tr>"
     "</table><p>Kontrolle in 4 Wochen</p></body></html>";
@@ -38,7 +38,7 @@ inline void PasteListsAndTable(TRichEdit& edit)
     mime->setHtml(kListsAndTableHtml);
     mime->setText(
         "KHK\nHypertonie\nAdipositas\nASS 100\nKalium\nmmol/l\n4,5\n"
-        "Natrium\nmmol/l\n140\nKontrolle in 4 Wochen");
+        "Natrium i. S.\nmmol/l\n140\nKontrolle in 4 Wochen");
     QApplication::clipboard()->setMimeData(mime);
     edit.moveCursor(QTextCursor::End);
     PressKey(&edit, Qt::Key_V, Qt::ControlModifier);

@@ -150,7 +150,7 @@ TEST(RichEditPaste, ListsAndTablesPastedAsHtmlKeepTheirNumbersAndRows)
     const QTextDocument& doc = *loaded.document();
     EXPECT_EQ(loaded.Text(),
               "1.\tKHK\n2.\tHypertonie\n3.\tDiabetes\n4.\tAdipositas\n•\tASS 100\n"
-              "Kalium\tmmol/l\t4,5\nNatrium\tmmol/l\t140\nKontrolle in 4 Wochen")
+              "Kalium\tmmol/l\t4,5\nNatrium i. S.\tmmol/l\t140\nKontrolle in 4 Wochen")
         << saved;
     for (const auto& [item, x] : shownAt) {
         SCOPED_TRACE(item.toStdString());
