@@ -185,3 +185,31 @@ TEST(RichEditPaste, ListsAndTablesPastedAsHtmlKeepTheirNumbersAndRows)
     again.SetRtf(loaded.Rtf());
     EXPECT_EQ(again.Rtf(), loaded.Rtf());
 }
+
+// A pasted list in a large font whose numbers reach two digits: saved and
+// loaded again, every item's text at the same indent after its number, the
+// widest too.
+TEST(RichEditPaste, ListsOfWideNumbersKeepTheirTextsInOneColumn)
+{
+    TRichEdit edit;
+    edit.resize(700, 800);
+    edit.show();
+    QString html = "<ol style=\"font-size: 16pt\">";
+    QString expected;
+    for (int i = 1; i <= 10; ++i) {
+        html += "<li>Punkt</li>";
+        expected += QString("%1%2.\tPunkt").arg(i > 1 ? "\n" : "").arg(i);
+    }
+    auto mime = std::make_unique<QMimeData>();
+    mime->setHtml(html + "</ol>");
+    PasteWithCtrlV(edit, std::move(mime));
+    TRichEdit loaded;
+    loaded.resize(700, 800);
+    loaded.show();
+    loaded.SetRtf(edit.Rtf());
+    ASSERT_EQ(QString::fromStdString(loaded.Text()), expected);
+    const QTextDocument& doc = *loaded.document();
+    const double first = XOf(doc.begin(), 3);
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
+        EXPECT_EQ(XOf(block, block.text().indexOf('\t') + 1), first) << block.blockNumber();
+}
