@@ -358,25 +358,37 @@ TEST(RichEditCarried, EditsAndCopiesKeepPicturesAndHiddenText)
     EXPECT_EQ(other.Text(), "Eingefügt: Am Anfang Vor x Mittex  Nach getippt");
 }
 
-// Backspace and Delete next to hidden text delete the character the user
-// sees, not the hidden text he does not; hidden text in a selection goes
-// with it.
+// Backspace and Delete next to hidden text, a field's start or end, a
+// footnote and its mark delete the character the user sees, not what he
+// does not; hidden text in a selection goes with it.
 TEST(RichEditCarried, DeletingKeysDeleteWhatIsShown)
 {
+    const std::string hidden = "{\\rtf1 AB{\\v Notiz}{\\v\\b Feld}CD\\par}";
+    const std::string field =
+        "{\\rtf1 AB{\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt CD}}EF"
+        "{\\super\\chftn}{\\footnote Fu\\'dfnote}G\\par}";
     struct Case {
-        QString at;  // the cursor after this text ('#' the hidden text)
+        const std::string& rtf;
+        QString at;  // the cursor after this text ('#' what is not shown)
         int key;
         QString marked;  // afterwards
     };
     const Case cases[] = {
-        {"AB#", Qt::Key_Backspace, "A##CD"}, {"AB##", Qt::Key_Backspace, "A##CD"},
-        {"AB", Qt::Key_Delete, "AB##D"},     {"A", Qt::Key_Delete, "A##CD"},
-        {"AB#", Qt::Key_Delete, "AB##D"},
+        {hidden, "AB#", Qt::Key_Backspace, "A##CD"},
+        {hidden, "AB##", Qt::Key_Backspace, "A##CD"},
+        {hidden, "AB", Qt::Key_Delete, "AB##D"},
+        {hidden, "A", Qt::Key_Delete, "A##CD"},
+        {hidden, "AB#", Qt::Key_Delete, "AB##D"},
+        {field, "AB#", Qt::Key_Backspace, "A#CD#EF##G"},
+        {field, "AB#CD", Qt::Key_Delete, "AB#CD#F##G"},
+        {field, "AB#CD#", Qt::Key_Backspace, "AB#C#EF##G"},
+        {field, "AB#CD#EF", Qt::Key_Delete, "AB#CD#EF##"},
+        {field, "AB#CD#EF##", Qt::Key_Backspace, "AB#CD#E##G"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.at.toStdString() + " " + std::to_string(c.key));
+        SCOPED_TRACE(c.rtf + " " + c.at.toStdString() + " " + std::to_string(c.key));
         TRichEdit edit;
-        edit.SetRtf("{\\rtf1 AB{\\v Notiz}{\\v\\b Feld}CD\\par}");
+        edit.SetRtf(c.rtf);
         QTextCursor cursor(edit.document());
         cursor.setPosition(int(c.at.size()));
         edit.setTextCursor(cursor);

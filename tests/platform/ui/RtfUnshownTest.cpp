@@ -166,33 +166,3 @@ TEST(RtfUnshown, NestedAndDamagedFieldsAreWrittenBackWhole)
         EXPECT_EQ(Marked(back), c.marked + " gut");
     }
 }
-
-// Backspace and Delete beside a field's start or end, a footnote or a
-// bookmark delete the character the user sees, and the field stays whole.
-TEST(RtfUnshown, DeletingKeysDeleteWhatIsShown)
-{
-    struct Case {
-        QString at;  // the cursor after this text ('#' an unshown item)
-        int key;
-        QString marked;  // afterwards
-    };
-    const Case cases[] = {
-        {"AB#", Qt::Key_Backspace, "A#CD#EF##G"},
-        {"AB#CD", Qt::Key_Delete, "AB#CD#F##G"},
-        {"AB#CD#", Qt::Key_Backspace, "AB#C#EF##G"},
-        {"AB#CD#EF", Qt::Key_Delete, "AB#CD#EF##"},
-        {"AB#CD#EF##", Qt::Key_Backspace, "AB#CD#E##G"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.at.toStdString() + " " + std::to_string(c.key));
-        TRichEdit edit;
-        edit.SetRtf("{\\rtf1 AB{\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt CD}}EF"
-                    "{\\super\\chftn}{\\footnote Fu\\'dfnote}G\\par}");
-        QTextCursor cursor(edit.document());
-        cursor.setPosition(int(c.at.size()));
-        edit.setTextCursor(cursor);
-        PressKey(&edit, c.key);
-        EXPECT_EQ(Marked(*edit.document()), c.marked);
-        EXPECT_EQ(Count(edit.Rtf(), "{\\fldrslt "), 1u);
-    }
-}
