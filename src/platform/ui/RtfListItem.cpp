@@ -49,7 +49,7 @@ QString ListMarkOf(const QTextBlock& block)
     }
 }
 
-QTextBlockFormat ShownParagraphFormat(const QTextBlock& block)
+QTextBlockFormat TShownParagraphs::Format(const QTextBlock& block)
 {
     QTextBlockFormat format = block.blockFormat();
     const QTextList* list = block.textList();
@@ -57,7 +57,10 @@ QTextBlockFormat ShownParagraphFormat(const QTextBlock& block)
     double left = format.leftMargin() + levels * block.document()->indentWidth();
     format.clearProperty(QTextFormat::BlockIndent);
     if (list && !ListMarkOf(block).isEmpty()) {
-        const double hanging = HangingIndent(*list, MarkFont(block));
+        const auto known = hanging_.find(list);
+        const double hanging = known != hanging_.end()
+                                   ? known->second
+                                   : hanging_[list] = HangingIndent(*list, MarkFont(block));
         left = std::max(left, hanging);
         format.setTextIndent(-hanging);
     }

@@ -131,7 +131,7 @@ public:
 private:
     std::string Block(const QTextBlock& block)
     {
-        const QTextBlockFormat format = ShownParagraphFormat(block);
+        const QTextBlockFormat format = shown_.Format(block);
         std::string out = "\\pard";
         const Qt::Alignment align = format.alignment() & Qt::AlignHorizontal_Mask;
         if (align & Qt::AlignHCenter)
@@ -260,6 +260,7 @@ private:
     int ColorIndex(const QBrush& brush) { return IndexOf(colors_, brush.color()) + 1; }
 
     const QTextDocument& document_;
+    TShownParagraphs shown_;
     std::vector<QString> fonts_;
     std::vector<QColor> colors_;
 };
