@@ -36,7 +36,7 @@ void TKeptFields::StartResult(std::size_t end, std::size_t depth, int unicodeSki
 bool TKeptFields::CloseGroup(std::size_t end, std::size_t depth, QTextCursor& cursor,
                              const QTextCharFormat& format)
 {
-    if (open_.empty() || open_.back().depth != depth)
+    if (!Owns(depth))
         return false;
     End(end, "", cursor, format);
     return true;

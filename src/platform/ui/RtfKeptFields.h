@@ -23,6 +23,8 @@ public:
     // A field's group opened at `start`, `depth` groups deep, read with
     // \ucN of `unicodeSkip`.
     void Start(std::size_t start, std::size_t depth, int unicodeSkip);
+    // Whether the group `depth` deep is a field's own.
+    bool Owns(std::size_t depth) const { return !open_.empty() && open_.back().depth == depth; }
     // Whether the innermost field's result may start: it has none yet.
     bool AwaitsResult() const { return !open_.empty() && open_.back().start.isEmpty(); }
     // Its result's group, `depth` deep, starts before `end`, with \ucN of

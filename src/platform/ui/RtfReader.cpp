@@ -193,6 +193,7 @@ private:
     {
         GiveUpLead();
         Flush();
+        skipChars_ = 0;  // a \uN's fallback ends with its group
         if (state_.Dest == TDest::FontTable)
             CommitFont();
         if (stack_.empty())
@@ -754,10 +755,12 @@ private:
     }
 
     // A group of the text may be kept as it came (not one of a group
-    // skipped or of hidden text, nor the document itself).
+    // skipped or of hidden text, nor the document itself, nor a field's
+    // own group, which is kept as the field).
     bool KeepsGroup() const
     {
-        return !kept_.Hiding() && stack_.size() >= 2 && stack_.back().Dest == TDest::Text;
+        return !kept_.Hiding() && stack_.size() >= 2 && stack_.back().Dest == TDest::Text &&
+               !fields_.Owns(stack_.size());
     }
 
     void Hide(bool on)

@@ -133,8 +133,9 @@ TEST(RtfUnshown, FieldsStayWholeWhateverIsDeleted)
 }
 
 // A field inside another's result, a field in a text of \uc2, a field not
-// right after its brace (read as before: its result as text) and fields
-// cut off by the text's end: written back whole where they stood.
+// right after its brace (read as before: its result as text), fields cut
+// off by the text's end and damaged inside: written back whole where they
+// stood, and so again.
 TEST(RtfUnshown, NestedAndDamagedFieldsAreWrittenBackWhole)
 {
     struct Case {
@@ -152,6 +153,12 @@ TEST(RtfUnshown, NestedAndDamagedFieldsAreWrittenBackWhole)
         {"{\\rtf1 A{\\field{\\*\\fldinst X}{\\fldrslt y", "A#y#",
          "{\\field{\\*\\fldinst X}{\\fldrslt {\\f0\\fs24 y}}}"},
         {"{\\rtf1 A{\\field{\\*\\fldinst X", "A#", "{\\field{\\*\\fldinst X}}"},
+        // A \uN's fallback cut off by its group's end; a destination word
+        // in a field's own group after an escaped brace.
+        {"{\\rtf1 A{\\field{\\*\\fldinst X \\u83}{\\fldrslt y}}B}", "A#y#B",
+         "{\\field{\\*\\fldinst X \\u83}{\\fldrslt {\\f0\\fs24 y}}}"},
+        {"{\\rtf1 A{\\field{\\*\\fldinst X}z\\{\\*\\bkmkend m}B}", "A#B",
+         "}{\\field{\\*\\fldinst X}z\\{\\*\\bkmkend m}{"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rtf);
@@ -164,5 +171,6 @@ TEST(RtfUnshown, NestedAndDamagedFieldsAreWrittenBackWhole)
         QTextDocument back;
         RtfToDocument(written, back);
         EXPECT_EQ(Marked(back), c.marked + " gut");
+        EXPECT_EQ(DocumentToRtf(back), written);
     }
 }
