@@ -164,8 +164,6 @@ private:
         if (state_.Dest == TDest::Skip && c != '{' && c != '}' && c != '\\') {
             if (kept_.Carrying())
                 pos_ = kept_.Text(pos_ - 1);  // e.g. picture data
-            else
-                SkipForUnicode();  // a \uN's fallback here, not in the text after
             return;
         }
         switch (c) {
