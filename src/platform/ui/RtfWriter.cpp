@@ -169,12 +169,13 @@ private:
     }
 
     // A cell's text on its row's line: its paragraphs one after the other
-    // and its tabs and line breaks as blanks.
+    // (empty ones left out) and its tabs and line breaks as blanks.
     std::string CellText(const QTextTableCell& cell)
     {
         std::string out;
         for (const QTextBlock& block : CellBlocks(cell))
-            out += (out.empty() ? "" : " ") + BlockText(block, true);
+            if (block.length() > 1)
+                out += (out.empty() ? "" : " ") + BlockText(block, true);
         return out;
     }
 

@@ -213,3 +213,36 @@ TEST(RichEditPaste, ListsOfWideNumbersKeepTheirTextsInOneColumn)
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
         EXPECT_EQ(XOf(block, block.text().indexOf('\t') + 1), first) << block.blockNumber();
 }
+
+// Tables with a cell spanning columns or rows, a table inside a cell and a
+// cell of a list, a tab and a line break, as Qt reads them from HTML:
+// written and read back, each row one line of its cells' text in order,
+// a cell of a row above an empty one.
+TEST(RichEditPaste, TablesWithSpannedAndNestedCellsKeepEachRowOnOneLine)
+{
+    struct Case {
+        const char* html;
+        QString text;
+    };
+    const Case cases[] = {
+        {"<table><tr><td colspan=2>Kopf</td><td>C</td></tr><tr><td>a</td><td>b</td><td>c</td>"
+         "</tr></table>",
+         "\nKopf\tC\na\tb\tc"},
+        {"<table><tr><td rowspan=2>Zeilen</td><td>x</td></tr><tr><td>y</td></tr></table><p>nach</p>",
+         "\nZeilen\tx\n\ty\nnach"},
+        {"<table><tr><td>aussen<table><tr><td>in1</td><td>in2</td></tr></table></td>"
+         "<td>rechts</td></tr></table>",
+         "\naussen in1 in2\trechts"},
+        {"<table><tr><td><ol><li>eins</li><li>zwei</li></ol></td><td>mit&#9;Tab<br>und "
+         "Umbruch</td></tr></table>",
+         "\n1. eins 2. zwei\tmit Tab und Umbruch"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.html);
+        QTextDocument pasted;
+        pasted.setHtml(c.html);
+        QTextDocument back;
+        RtfToDocument(DocumentToRtf(pasted), back);
+        EXPECT_EQ(back.toPlainText(), c.text);
+    }
+}
