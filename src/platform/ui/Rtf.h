@@ -7,15 +7,18 @@
 // and subscript, font name and size, colour, highlight; the numbers and
 // bullets of lists as the text they are; text in the code page of its font
 // or document, with \'xx escapes and \uN characters) into a QTextDocument,
-// keeps pictures, embedded objects and hidden text as the editor shows them
-// (RtfCarried.h), and skips what it does not show (style sheets, document
-// information), keeping all body text. Unbalanced braces are tolerated.
+// keeps pictures, embedded objects and hidden text as the editor shows them,
+// fields' instructions around their results, footnotes, annotations,
+// headers, footers and bookmarks unshown (RtfCarried.h), and skips the
+// document's tables it does not show (style sheets, document information),
+// keeping all body text. Unbalanced braces are tolerated.
 // Text without an RTF header is read as plain text (UTF-8 when it is valid
 // UTF-8, else CP1252).
 //
 // The writer produces RTF that the reader reads back to the same text and
-// formatting, the pictures, objects and hidden text kept as they came;
-// characters outside CP1252 are written as \uN.
+// formatting, what the reader kept written back as it came; a list the
+// editor shows (pasted) as the reader reads lists (RtfListItem.h), a table
+// as rows (RtfTableRows.h); characters outside CP1252 are written as \uN.
 
 #include <QString>
 

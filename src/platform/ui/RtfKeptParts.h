@@ -1,8 +1,8 @@
 #pragma once
 // The parts of an RTF document the reader keeps without showing them as
 // text, while it reads them: a group kept as it came (RtfCarriedGroup.h),
-// from its destination word to its closing brace, and hidden text, from
-// after its \v to where it ends. Each is put into the document where it
+// from its destination word to its closing brace, a footnote's or an
+// annotation's mark, and hidden text, from after its \v to where it ends. Each is put into the document where it
 // stood (RtfCarried.h) once it is read whole: a word processor's alternate
 // picture right after its picture (only line ends between them) goes with
 // that picture.
@@ -12,12 +12,18 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/ui/RtfCarriedGroup.h"
 #include "platform/ui/RtfPicture.h"
 
 class QTextCursor;
+
+// RTF as written back where the reader's \ucN was `skip` (the writer gives
+// a document \uc1): a group in a group of its own, hidden text after the
+// word.
+std::string InUnicodeSkip(int skip, std::string rtf, bool group);
 
 class TKeptParts {
 public:
@@ -43,6 +49,11 @@ public:
     // `unicodeSkip`). Whether it went in.
     bool CloseGroup(std::size_t end, int unicodeSkip, QTextCursor& cursor,
                     const QTextCharFormat& format);
+
+    // A control word the editor does not show: a footnote's or an
+    // annotation's mark in the text goes into the document at the cursor.
+    // Whether it was one.
+    bool Mark(std::string_view word, QTextCursor& cursor, const QTextCharFormat& format);
 
     // Hidden text starts at `start`, in groups `depth` deep, in `format`;
     // text or a paragraph end is read in it; it ends before `end`, in
