@@ -43,19 +43,10 @@ QImage Photograph(int width, int height)
     return image;
 }
 
-std::string Encoded(const QImage& image, const char* format)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format, 85);
-    return bytes.toStdString();
-}
-
 std::string PracticeText()
 {
-    const std::string photo = Encoded(Photograph(2400, 1600), "JPEG");
-    const std::string chart = Encoded(Photograph(1200, 600), "PNG");
+    const std::string photo = testrtf::Encoded(Photograph(2400, 1600), "JPEG", 85);
+    const std::string chart = testrtf::Encoded(Photograph(1200, 600), "PNG", 85);
     std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 ";
     for (int p = 1; p <= 40; ++p) {
         for (int w = 1; w <= 80; ++w)

@@ -24,6 +24,7 @@
 #include "platform/rtl/Stream.h"
 #include "platform/ui/Rtf.h"
 #include "platform/ui/RtfCarried.h"
+#include "platform/ui/RtfPicture.h"
 
 namespace {
 
@@ -351,7 +352,9 @@ TQRRichText::~TQRRichText() = default;
 
 void TQRRichText::SetRtf(std::string_view bytes)
 {
-    RtfToDocument(bytes, *lines_);
+    // Its pictures decoded for paper, at most as wide as the box.
+    RtfToDocument(bytes, *lines_,
+                  TPictureBudget(kJpegMaxPixels, kPrintPictureDpi, Width / kMmPerInch * 1440));
 }
 
 void TQRRichText::LoadFromStream(TStream& stream)

@@ -73,7 +73,7 @@ bool TKeptParts::CloseGroup(std::size_t end, int unicodeSkip, QTextCursor& curso
     }
     const std::string rtf = '{' + std::string(in_.substr(carrying.start, end - carrying.start));
     const TCarried carried{InUnicodeSkip(unicodeSkip, rtf, true), false,
-                           carrying.group.Shown(showPictures_ ? &budget_ : nullptr)};
+                           carrying.group.Shown(budget_ ? &*budget_ : nullptr)};
     const QString name = InsertCarried(cursor, format, carried);
     const bool shape = carrying.group.Kind() == TCarriedGroup::TKind::ShapePicture;
     shapePicture_ = shape ? name : QString();
