@@ -76,6 +76,26 @@ std::string PracticeText()
     return rtf + "}";
 }
 
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point from)
+{
+    return std::chrono::duration<double>(Clock::now() - from).count();
+}
+
+// Settings of their own, in which the printer component prints into a PDF
+// file of a temporary folder.
+struct PrintingIntoPdf {
+    PrintingIntoPdf()
+    {
+        TRegistry reg(HKEY_CURRENT_USER);
+        reg.OpenKey(kVEviveKey, true);
+        reg.WriteString(kVEvivePdfFile, out.File("befund.pdf"));
+    }
+    ScopedSettingsFolder settings;
+    TempDir out;
+};
+
 double PeakMegabytes()
 {
     rusage usage{};
@@ -85,17 +105,7 @@ double PeakMegabytes()
 
 void FindingsTextWithPictures(benchmark::State& state)
 {
-    using Clock = std::chrono::steady_clock;
-    const auto seconds = [](Clock::time_point from) {
-        return std::chrono::duration<double>(Clock::now() - from).count();
-    };
-    ScopedSettingsFolder settings;
-    TempDir out;
-    {
-        TRegistry reg(HKEY_CURRENT_USER);
-        reg.OpenKey(kVEviveKey, true);
-        reg.WriteString(kVEvivePdfFile, out.File("befund.pdf"));
-    }
+    const PrintingIntoPdf printing;
     const std::string text = PracticeText();
     double load = 0, show = 0, save = 0, print = 0;
     std::size_t saved = 0;
@@ -103,24 +113,24 @@ void FindingsTextWithPictures(benchmark::State& state)
         auto start = Clock::now();
         TRichEdit edit;
         edit.SetRtf(text);
-        load += seconds(start);
+        load += Seconds(start);
         start = Clock::now();
         edit.resize(700, 500);
         edit.show();
         benchmark::DoNotOptimize(edit.viewport()->grab());
-        show += seconds(start);
+        show += Seconds(start);
         edit.moveCursor(QTextCursor::Start);
         edit.insertPlainText("Nachtrag ");
         start = Clock::now();
         const std::string rtf = edit.Rtf();
-        save += seconds(start);
+        save += Seconds(start);
         saved = rtf.size();
         start = Clock::now();
         TQuickRep report;
         TQRBand* detail = report.AddBand("Detail", TQRBandTyp::rbDetail, 158.8, {});
         detail->Add<TQRRichText>("Befund", 2.6, 6.6, 246.1, 120)->SetRtf(rtf);
         report.Print();
-        print += seconds(start);
+        print += Seconds(start);
     }
     const auto n = double(state.iterations());
     state.counters["load_s"] = load / n;
@@ -161,17 +171,7 @@ TShownPictures Shown(const QTextDocument& doc, QColor colour)
 
 void EightPhonePhotographs(benchmark::State& state)
 {
-    using Clock = std::chrono::steady_clock;
-    const auto seconds = [](Clock::time_point from) {
-        return std::chrono::duration<double>(Clock::now() - from).count();
-    };
-    ScopedSettingsFolder settings;
-    TempDir out;
-    {
-        TRegistry reg(HKEY_CURRENT_USER);
-        reg.OpenKey(kVEviveKey, true);
-        reg.WriteString(kVEvivePdfFile, out.File("befund.pdf"));
-    }
+    const PrintingIntoPdf printing;
     const QColor green(0, 140, 0);
     std::string text = "{\\rtf1\\ansi ";
     {
@@ -190,7 +190,7 @@ void EightPhonePhotographs(benchmark::State& state)
         edit.resize(700, 500);
         edit.show();
         benchmark::DoNotOptimize(edit.viewport()->grab());
-        load += seconds(start);
+        load += Seconds(start);
         screen = Shown(*edit.document(), green);
         start = Clock::now();
         TQuickRep report;
@@ -198,7 +198,7 @@ void EightPhonePhotographs(benchmark::State& state)
         TQRRichText* befund = detail->Add<TQRRichText>("Befund", 2.6, 6.6, 246.1, 120);
         befund->SetRtf(text);
         report.Print();
-        print += seconds(start);
+        print += Seconds(start);
         paper = Shown(befund->Document(), green);
     }
     const auto n = double(state.iterations());

@@ -15,7 +15,6 @@
 #include <QRectF>
 
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -53,15 +52,6 @@ std::function<bool(QColor)> Like(QColor wanted)
         return std::abs(c.red() - wanted.red()) < 40 && std::abs(c.green() - wanted.green()) < 40 &&
                std::abs(c.blue() - wanted.blue()) < 40;
     };
-}
-
-std::vector<std::string> Split(const std::string& text)
-{
-    std::istringstream in(text);
-    std::vector<std::string> words;
-    for (std::string w; in >> w;)
-        words.push_back(w);
-    return words;
 }
 
 // The printed pages: each page's words and its picture at kRenderDpi.

@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -40,15 +39,6 @@ std::string TableRtf(const std::string& stops, const std::vector<Row>& rows,
                 RtfEscaped(QString::fromStdString(row[i])) + (i + 1 < row.size() ? "\\tab " : end);
     }
     return rtf + "}";
-}
-
-std::vector<std::string> Split(const std::string& text)
-{
-    std::istringstream in(text);
-    std::vector<std::string> words;
-    for (std::string w; in >> w;)
-        words.push_back(w);
-    return words;
 }
 
 // A printed word with its characters' boxes (mm).
