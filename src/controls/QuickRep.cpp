@@ -305,7 +305,7 @@ bool LeadsToPicture(const TLaidOutText& lines, int next)
 // The lines from `first` that go into `limit` below `origin`, with the
 // continuation mark below them when not all do; the line leading to a
 // picture that does not go in not among them, unless it is their only
-// one and the part may not be `empty`.
+// one and the part may not be empty.
 TTextPart Place(const TLaidOutText& lines, int first, double origin, double limit,
                 double markHeight, bool mayBeEmpty)
 {
@@ -380,8 +380,10 @@ TQRRichText::~TQRRichText() = default;
 void TQRRichText::SetRtf(std::string_view bytes)
 {
     // Its pictures decoded for paper, at most as wide as the box.
-    RtfToDocument(bytes, *lines_,
-                  TPictureBudget(kJpegMaxPixels, kPrintPictureDpi, Width / kMmPerInch * 1440));
+    constexpr double kTwipsPerInch = 1440;
+    RtfToDocument(
+        bytes, *lines_,
+        TPictureBudget(kJpegMaxPixels, kPrintPictureDpi, Width / kMmPerInch * kTwipsPerInch));
 }
 
 void TQRRichText::LoadFromStream(TStream& stream)
