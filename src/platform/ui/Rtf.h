@@ -28,6 +28,7 @@
 #include "platform/rtl/Exception.h"
 
 class QTextDocument;
+class TPictureBudget;
 
 ORVANO_DECLARE_EXCEPTION(ERtfError, Exception);
 
@@ -36,6 +37,9 @@ bool IsRtf(std::string_view bytes);
 // Replaces the document's content with the text. Raises ERtfError for a
 // document nested too deeply to be a real one.
 void RtfToDocument(std::string_view bytes, QTextDocument& document);
+// The same, its pictures decoded within `pictures` (RtfPicture.h) rather
+// than for the screen.
+void RtfToDocument(std::string_view bytes, QTextDocument& document, const TPictureBudget& pictures);
 std::string DocumentToRtf(const QTextDocument& document);
 // The text of an RTF document (or plain text) without formatting, without
 // pictures and hidden text; its pictures are not decoded.

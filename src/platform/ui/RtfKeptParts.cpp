@@ -68,7 +68,7 @@ bool TKeptParts::CloseGroup(std::size_t end, int unicodeSkip, QTextCursor& curso
     const bool unshown = carrying.group.Kind() == TCarriedGroup::TKind::Unshown;
     const TCarried carried{InUnicodeSkip(unicodeSkip, rtf, true),
                            unshown ? TCarriedKind::Unshown : TCarriedKind::Group,
-                           carrying.group.Shown(showPictures_ ? &budget_ : nullptr)};
+                           carrying.group.Shown(budget_ ? &*budget_ : nullptr)};
     const QString name = InsertCarried(cursor, format, carried);
     const bool shape = carrying.group.Kind() == TCarriedGroup::TKind::ShapePicture;
     shapePicture_ = shape ? name : QString();

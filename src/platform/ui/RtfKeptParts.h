@@ -27,8 +27,12 @@ std::string InUnicodeSkip(int skip, std::string rtf, bool group);
 
 class TKeptParts {
 public:
-    // `in` the whole document; its pictures decoded only when shown.
-    TKeptParts(std::string_view in, bool showPictures) : in_(in), showPictures_(showPictures) {}
+    // `in` the whole document; its pictures decoded within `pictures`, or
+    // only measured without.
+    TKeptParts(std::string_view in, std::optional<TPictureBudget> pictures)
+        : in_(in), budget_(pictures)
+    {
+    }
 
     // Whether a kept group is being read (its content is not text), and
     // hidden text (its text is not shown).
@@ -80,8 +84,7 @@ private:
     bool FollowsShapePicture(std::size_t start) const;
 
     std::string_view in_;
-    const bool showPictures_;
-    TPictureBudget budget_;
+    std::optional<TPictureBudget> budget_;
     std::optional<TCarrying> carrying_;
     std::optional<THidden> hidden_;
     QString shapePicture_;  // the last word processor's picture kept

@@ -131,9 +131,9 @@ private:
 
 class TRtfReader {
 public:
-    // Pictures are decoded only where they are shown.
-    TRtfReader(std::string_view in, QTextDocument& document, bool showPictures)
-        : in_(in), document_(document), cursor_(&document), kept_(in, showPictures), fields_(in)
+    // Pictures are decoded only where they are shown, within `pictures`.
+    TRtfReader(std::string_view in, QTextDocument& document, std::optional<TPictureBudget> pictures)
+        : in_(in), document_(document), cursor_(&document), kept_(in, pictures), fields_(in)
     {
     }
 
@@ -832,7 +832,7 @@ bool IsRtf(std::string_view bytes)
 
 namespace {
 
-void Read(std::string_view bytes, QTextDocument& document, bool showPictures)
+void Read(std::string_view bytes, QTextDocument& document, std::optional<TPictureBudget> pictures)
 {
     if (!IsRtf(bytes)) {
         document.clear();  // its resources too
@@ -840,19 +840,24 @@ void Read(std::string_view bytes, QTextDocument& document, bool showPictures)
         document.setPlainText(PlainTextOf(bytes));
         return;
     }
-    TRtfReader(bytes, document, showPictures).Run();
+    TRtfReader(bytes, document, pictures).Run();
 }
 
 }  // namespace
 
 void RtfToDocument(std::string_view bytes, QTextDocument& document)
 {
-    Read(bytes, document, true);
+    Read(bytes, document, TPictureBudget());
+}
+
+void RtfToDocument(std::string_view bytes, QTextDocument& document, const TPictureBudget& pictures)
+{
+    Read(bytes, document, pictures);
 }
 
 QString RtfToPlainText(std::string_view bytes)
 {
     QTextDocument document;
-    Read(bytes, document, false);
+    Read(bytes, document, std::nullopt);
     return ShownText(document);
 }
