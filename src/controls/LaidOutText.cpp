@@ -19,7 +19,9 @@
 #include "controls/PaperParagraph.h"
 #include "controls/PaperPictures.h"
 #include "controls/PaperTabStops.h"
+#include "platform/ui/DrawnPictures.h"
 #include "platform/ui/RtfCarried.h"
+#include "platform/ui/RtfPicture.h"
 #include "platform/ui/RtfTabStops.h"
 
 namespace {
@@ -362,6 +364,14 @@ bool TLaidOutText::LowerHighPictureLines(double dpi)
 
 void TLaidOutText::Draw(QPainter& painter, QPointF at, double origin, int first, int last) const
 {
+    std::vector<TCharacters> drawn;
+    for (int i = first; i < last; ++i) {
+        const QTextLine line = lines_[i].block.layout()->lineAt(lines_[i].index);
+        const int start = lines_[i].block.position() + line.textStart();
+        drawn.emplace_back(start, start + line.textLength());
+    }
+    TDrawnPictures pictures(*doc_, kPrintPictureDpi);
+    pictures.Show(drawn);
     painter.save();
     painter.setPen(Qt::black);
     painter.translate(at.x(), at.y() - origin);
