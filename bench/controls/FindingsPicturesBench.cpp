@@ -8,21 +8,18 @@
 // the saved text (saved_mb).
 //
 // Eight phone photographs (JPEG, 4000 x 3000 pixels) shrunk to 60 x 45 mm
-// in one text, loaded into the editor and printed: the pixels decoded for
-// the editor (screen_mb) and for paper (paper_mb), as a reading's picture
-// budget counts them (at most 256 MB each), the photographs shown of the
-// eight (shown), the seconds of loading and printing, and the peak memory
-// (peak_mb: run it alone, bench/controls/run_photographs.sh).
+// in one text, and twenty photographs (JPEG, 2400 x 1600 pixels) at their
+// own size, as a rich-text control stores them pasted (25 inches wide):
+// each text loaded into the editor and each photograph scrolled into view,
+// then printed: the photographs the editor showed (screen_shown) and the
+// printed pages show (paper_shown), the seconds of loading and scrolling
+// (load_s) and of printing (print_s), and the peak memory (peak_mb: run
+// each alone, bench/controls/run_photographs.sh).
 
 #include <benchmark/benchmark.h>
 
-#include <QBuffer>
 #include <QImage>
-#include <QPainter>
 #include <QPixmap>
-#include <QTextBlock>
-#include <QTextDocument>
-#include <QTextImageFormat>
 
 #include <sys/resource.h>
 
@@ -35,22 +32,27 @@
 #include "controls/VEviveer.h"
 #include "platform/sys/Registry.h"
 #include "platform/ui/RichEdit.h"
+#include "support/ShownPictures.h"
 #include "support/RtfPictures.h"
 #include "support/SettingsFixture.h"
 #include "support/TempDir.h"
 
 namespace {
 
-// A picture with the detail of a photograph, so that it compresses as one.
-QImage Photograph(int width, int height)
+// A picture with the detail of a photograph, so that it compresses as one;
+// `green` keeps its detail in green throughout.
+QImage Photograph(int width, int height, bool green = false)
 {
     QImage image(width, height, QImage::Format_RGB32);
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            image.setPixel(
-                x, y,
-                qRgb(int(127 + 120 * std::sin(x * 0.013 + y * 0.007)),
-                     int(127 + 120 * std::sin(x * y * 0.00001)), (x * 7 + y * 13) % 256));
+        for (int x = 0; x < width; ++x) {
+            const int wave = int(127 + 120 * std::sin(x * 0.013 + y * 0.007));
+            const int ripple = int(127 + 120 * std::sin(x * y * 0.00001));
+            const int stripes = (x * 7 + y * 13) % 256;
+            image.setPixel(x, y,
+                           green ? qRgb(30 + wave / 8, 150 + ripple / 4, 30 + stripes / 8)
+                                 : qRgb(wave, ripple, stripes));
+        }
     return image;
 }
 
@@ -142,73 +144,67 @@ void FindingsTextWithPictures(benchmark::State& state)
 }
 BENCHMARK(FindingsTextWithPictures)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The pictures a document shows: how many bytes their pixels take, and
-// how many are of `colour` at their middle (decoded, not marked).
-struct TShownPictures {
-    double bytes = 0;
-    int of = 0;
-};
-
-TShownPictures Shown(const QTextDocument& doc, QColor colour)
-{
-    TShownPictures shown;
-    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextCharFormat format = it.fragment().charFormat();
-            if (!format.isImageFormat())
-                continue;
-            const QVariant value =
-                doc.resource(QTextDocument::ImageResource, QUrl(format.toImageFormat().name()));
-            const QImage image = value.userType() == QMetaType::QPixmap
-                                     ? value.value<QPixmap>().toImage()
-                                     : value.value<QImage>();
-            shown.bytes += double(image.sizeInBytes());
-            const QColor middle = image.pixelColor(image.width() / 2, image.height() / 2);
-            shown.of += std::abs(middle.green() - colour.green()) < 30 && middle.red() < 30;
-        }
-    return shown;
-}
-
-void EightPhonePhotographs(benchmark::State& state)
+// A text of green photographs loaded into the editor and each scrolled
+// into view, then printed through the findings report into the PDF file:
+// the photographs the editor showed and those the printed pages show, the
+// seconds of each step and the peak memory.
+void ShowAndPrint(benchmark::State& state, const std::string& text)
 {
     const PrintingIntoPdf printing;
-    const QColor green(0, 140, 0);
-    std::string text = "{\\rtf1\\ansi ";
-    {
-        const std::string photo = testrtf::Pict("\\jpegblip\\picwgoal3402\\pichgoal2551",
-                                                testrtf::Jpeg(green, 4000, 3000));
-        for (int i = 1; i <= 8; ++i)
-            text += "Foto " + std::to_string(i) + " " + photo + "\\par ";
-        text += "}";
-    }
     double load = 0, print = 0;
-    TShownPictures screen, paper;
+    int screen = 0, paper = 0;
     for (auto _ : state) {
         auto start = Clock::now();
-        TRichEdit edit;
-        edit.SetRtf(text);
-        edit.resize(700, 500);
-        edit.show();
-        benchmark::DoNotOptimize(edit.viewport()->grab());
+        {
+            TRichEdit edit;
+            edit.SetRtf(text);
+            edit.resize(700, 500);
+            edit.show();
+            screen = testpictures::ShownInEditor(edit, testpictures::Greenish);
+        }
         load += Seconds(start);
-        screen = Shown(*edit.document(), green);
         start = Clock::now();
         TQuickRep report;
         TQRBand* detail = report.AddBand("Detail", TQRBandTyp::rbDetail, 158.8, {});
-        TQRRichText* befund = detail->Add<TQRRichText>("Befund", 2.6, 6.6, 246.1, 120);
-        befund->SetRtf(text);
+        detail->Add<TQRRichText>("Befund", 2.6, 6.6, 246.1, 120)->SetRtf(text);
         report.Print();
         print += Seconds(start);
-        paper = Shown(befund->Document(), green);
+        paper = 0;
+        for (const QImage& page : report.PageImages(20))
+            paper += testpictures::Areas(page, testpictures::Greenish, 100);
     }
     const auto n = double(state.iterations());
     state.counters["load_s"] = load / n;
     state.counters["print_s"] = print / n;
-    state.counters["screen_mb"] = screen.bytes / 1e6;
-    state.counters["paper_mb"] = paper.bytes / 1e6;
-    state.counters["shown"] = std::min(screen.of, paper.of);
+    state.counters["screen_shown"] = screen;
+    state.counters["paper_shown"] = paper;
     state.counters["peak_mb"] = PeakMegabytes();
 }
+
+// Each photograph after a line naming it.
+std::string Photographs(int count, const std::string& photo)
+{
+    std::string text = "{\\rtf1\\ansi ";
+    for (int i = 1; i <= count; ++i)
+        text += "Foto " + std::to_string(i) + " " + photo + "\\par ";
+    return text + "}";
+}
+
+void EightPhonePhotographs(benchmark::State& state)
+{
+    ShowAndPrint(state,
+                 Photographs(8, testrtf::Pict("\\jpegblip\\picwgoal3402\\pichgoal2551",
+                                              testrtf::Jpeg(QColor(0, 140, 0), 4000, 3000))));
+}
 BENCHMARK(EightPhonePhotographs)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void TwentyPhotographs(benchmark::State& state)
+{
+    ShowAndPrint(
+        state, Photographs(
+                   20, testrtf::Pict("\\jpegblip\\picw2400\\pich1600\\picwgoal36000\\pichgoal24000",
+                                     testrtf::Encoded(Photograph(2400, 1600, true), "JPEG", 85))));
+}
+BENCHMARK(TwentyPhotographs)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

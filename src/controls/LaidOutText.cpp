@@ -19,7 +19,9 @@
 #include "controls/PaperParagraph.h"
 #include "controls/PaperPictures.h"
 #include "controls/PaperTabStops.h"
+#include "platform/ui/DrawnPictures.h"
 #include "platform/ui/RtfCarried.h"
+#include "platform/ui/RtfPicture.h"
 #include "platform/ui/RtfTabStops.h"
 
 namespace {
@@ -113,23 +115,56 @@ double Lift(const QTextLine& line, const TLineMetrics& metrics)
            std::max(metrics.leading, 0.0);
 }
 
+// How far down the lines above reach past their places (px, from the
+// text's top): those of spacing closer than single, with what they draw
+// and with their pictures.
+struct TReachBelow {
+    double drawn = -kFar;
+    double pictures = -kFar;
+};
+
+// How far a line whose box starts `top` down (its baseline `baseline`
+// below that, its highest picture `picture` high) goes down so that
+// nothing of the lines above is drawn over its picture, and it is drawn
+// over no picture above.
+double Below(const TReachBelow& above, double top, double baseline, double picture)
+{
+    double down = above.pictures - top;
+    if (picture > 0)
+        down = std::max(down, above.drawn - (top + baseline - picture));
+    return std::max(0.0, down);
+}
+
 // Every paragraph's lines one below the other, as Qt's document layout
-// places them.
+// places them; a line holding a picture lower where a line of spacing
+// closer than single above it reaches into it, and a line below a picture
+// of such a line lower than the picture.
 void StackLines(QTextDocument& doc, const TParagraphs& paragraphs)
 {
+    const double dpi = doc.documentLayout()->paintDevice()->logicalDpiY();
     double top = 0;
+    TReachBelow above;
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
         const TPaperParagraph& paragraph = paragraphs[block.blockNumber()];
         if (block.blockNumber() > 0)
             top += paragraph.SpaceBelow(paragraphs[block.blockNumber() - 1]);
         QTextLayout* layout = block.layout();
         const std::vector<bool> pictures = LinesHoldingPictures(block);
+        const std::vector<double> highest = HighestPictures(block, dpi);
         const std::vector<TLineMetrics> metrics = LineMetrics(block, pictures);
         double y = 0, height = 0;
         for (int i = 0; i < layout->lineCount(); ++i) {
             QTextLine line = layout->lineAt(i);
             const TPaperParagraph::TLinePlace place = paragraph.Place(metrics[i], pictures[i]);
+            const double baseline = metrics[i].ascent + std::max(metrics[i].leading, 0.0);
+            y += Below(above, top + y + place.shift, baseline, highest[i]);
             line.setPosition(QPointF(paragraph.Left(i), y + place.shift - Lift(line, metrics[i])));
+            if (paragraph.Close()) {
+                const double lineTop = top + y + place.shift;
+                above.drawn = std::max(above.drawn, lineTop + metrics[i].Height());
+                if (highest[i] > 0)
+                    above.pictures = std::max(above.pictures, lineTop + baseline);
+            }
             height = y + place.height;
             y += place.advance;
         }
@@ -307,10 +342,14 @@ TLaidOutText::TLaidOutText(const QTextDocument& text, const QFont& font, double 
 TLaidOutText::~TLaidOutText() = default;
 
 // Each line as laid out: what it draws, cut to its place where it reaches
-// out of it.
+// out of it. A line of spacing closer than single reaches into the line
+// below as far as a line of the smaller of the two would; what reaches
+// further (a larger font's descent over smaller text) is cut.
 void TLaidOutText::Collect(const std::vector<TPaperParagraph>& paragraphs)
 {
     lines_.clear();
+    const TPaperParagraph* abovePlace = nullptr;  // of the line above
+    TLineMetrics aboveMetrics;
     for (QTextBlock block = doc_->begin(); block.isValid(); block = block.next()) {
         const QTextLayout* layout = block.layout();
         const TPaperParagraph& paragraph = paragraphs[block.blockNumber()];
@@ -326,7 +365,18 @@ void TLaidOutText::Collect(const std::vector<TPaperParagraph>& paragraphs)
                 top = std::max(top, placeTop);
                 bottom = std::min(bottom, placeTop + place.height);
             }
+            if (abovePlace) {
+                Line& above = lines_.back();
+                const double reach = std::min(abovePlace->ReachBelow(aboveMetrics),
+                                              abovePlace->ReachBelow(metrics[i]));
+                if (abovePlace->Close() && above.bottom > top + reach + kRoundingPx) {
+                    above.bottom = top + reach;
+                    above.cut = true;
+                }
+            }
             lines_.push_back({block, i, top, bottom, place.clipped, pictures[i]});
+            abovePlace = &paragraph;
+            aboveMetrics = metrics[i];
         }
     }
 }
@@ -362,6 +412,14 @@ bool TLaidOutText::LowerHighPictureLines(double dpi)
 
 void TLaidOutText::Draw(QPainter& painter, QPointF at, double origin, int first, int last) const
 {
+    std::vector<TCharacters> drawn;
+    for (int i = first; i < last; ++i) {
+        const QTextLine line = lines_[i].block.layout()->lineAt(lines_[i].index);
+        const int start = lines_[i].block.position() + line.textStart();
+        drawn.emplace_back(start, start + line.textLength());
+    }
+    TDrawnPictures pictures(*doc_, kPrintPictureDpi);
+    pictures.Show(drawn);
     painter.save();
     painter.setPen(Qt::black);
     painter.translate(at.x(), at.y() - origin);

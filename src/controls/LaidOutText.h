@@ -48,7 +48,8 @@ public:
     bool Overruns() const { return overruns_; }
     // Lines `first` to `last` - 1, the text's height `origin` at `at`: each
     // of them whole (a line cut to its place as far as that), and nothing
-    // of the lines around them.
+    // of the lines around them. Their pictures are decoded for it (at
+    // kPrintPictureDpi of their size on paper) and released after.
     void Draw(QPainter& painter, QPointF at, double origin, int first, int last) const;
 
 private:

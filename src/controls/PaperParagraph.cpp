@@ -76,3 +76,13 @@ TPaperParagraph::TLinePlace TPaperParagraph::Place(const TLineMetrics& line,
     default: return {0, LineHeight(line), LineHeight(line)};
     }
 }
+
+bool TPaperParagraph::Close() const
+{
+    return lineHeightType_ == QTextBlockFormat::ProportionalHeight && lineHeight_ < 100;
+}
+
+double TPaperParagraph::ReachBelow(const TLineMetrics& line) const
+{
+    return Close() ? std::max(0.0, line.Height() - LineHeight(line)) : 0;
+}

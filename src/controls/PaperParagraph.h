@@ -8,7 +8,9 @@
 // the paper's scale. A line of exact spacing has its place as high as the
 // spacing, its baseline four fifths down it, as word processors set it:
 // what of its text reaches out of that place is cut off; a line holding a
-// picture higher than that grows to hold it.
+// picture higher than that grows to hold it. A line of proportional
+// spacing below single has its place as high as that share of its height,
+// from its top: its descent reaches past it into the line below.
 
 #include <algorithm>
 
@@ -43,6 +45,11 @@ public:
         bool clipped = false;
     };
     TLinePlace Place(const TLineMetrics& line, bool holdsPicture) const;
+    // Whether its lines are spaced closer than single (proportional spacing
+    // below 100 %), and how far a line of `line`'s metrics then reaches
+    // past its place into the line below; none otherwise.
+    bool Close() const;
+    double ReachBelow(const TLineMetrics& line) const;
 
 private:
     double LineHeight(const TLineMetrics& line) const;

@@ -76,12 +76,22 @@ bool ScaleEach(QTextDocument& doc, const std::vector<TPicture>& pictures, double
 
 std::vector<bool> LinesHoldingPictures(const QTextBlock& block)
 {
+    std::vector<bool> lines;
+    for (double highest : HighestPictures(block, TabPositionDpi()))
+        lines.push_back(highest > 0);
+    return lines;
+}
+
+std::vector<double> HighestPictures(const QTextBlock& block, double dpi)
+{
     const QTextLayout* layout = block.layout();
-    std::vector<bool> lines(std::size_t(std::max(0, layout->lineCount())), false);
+    std::vector<double> lines(std::size_t(std::max(0, layout->lineCount())), 0.0);
     for (const TPicture& picture : Pictures(block, 0, block.length())) {
         const QTextLine line = layout->lineForTextPosition(picture.position - block.position());
-        if (line.isValid())
-            lines[std::size_t(line.lineNumber())] = true;
+        if (line.isValid()) {
+            double& highest = lines[std::size_t(line.lineNumber())];
+            highest = std::max(highest, picture.format.height() * dpi / TabPositionDpi());
+        }
     }
     return lines;
 }

@@ -10,6 +10,9 @@ class QTextDocument;
 // For each laid-out line of `block`, whether it holds a picture that takes
 // room.
 std::vector<bool> LinesHoldingPictures(const QTextBlock& block);
+// For each laid-out line of `block`, the height of its highest picture
+// (px of a paper of `dpi`); 0 for a line without.
+std::vector<double> HighestPictures(const QTextBlock& block, double dpi);
 
 // Scales each picture of `block` of `doc` down so that it is at most
 // `width` wide and `height` high (px of a paper of `dpi`); whether any was.

@@ -379,11 +379,8 @@ TQRRichText::~TQRRichText() = default;
 
 void TQRRichText::SetRtf(std::string_view bytes)
 {
-    // Its pictures decoded for paper, at most as wide as the box.
-    constexpr double kTwipsPerInch = 1440;
-    RtfToDocument(
-        bytes, *lines_,
-        TPictureBudget(kJpegMaxPixels, kPrintPictureDpi, Width / kMmPerInch * kTwipsPerInch));
+    // Its pictures decoded where they are printed (LaidOutText.h).
+    RtfToDocument(bytes, *lines_, TPictureBudget::None());
 }
 
 void TQRRichText::LoadFromStream(TStream& stream)

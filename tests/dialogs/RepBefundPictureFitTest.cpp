@@ -1,10 +1,11 @@
 // Pictures larger than a findings text's box, and lines of exact spacing
-// lower than what they hold, in the findings report: a picture scaled down
-// to its line's width and the detail band's height, printed whole, every
-// word beside and around it printed, the continuation mark never on it; a
-// line of exact spacing cut to its place or grown to hold its picture,
-// nothing of it over the lines above or above its box. In two fonts, at a
-// printer's 300 dpi and the PDF's 1200.
+// or of spacing closer than single lower than what they hold, in the
+// findings report: a picture scaled down to its line's width and the
+// detail band's height, printed whole, every word beside and around it
+// printed, the continuation mark never on it; such a line cut to its place
+// or grown to hold its picture, nothing of it over the lines above or
+// above its box, nothing of the lines below over its picture. In two
+// fonts, at a printer's 300 dpi and the PDF's 1200.
 #include <gtest/gtest.h>
 
 #include "RepBefundFixture.h"
@@ -97,6 +98,25 @@ bool Inside(const QRectF& inner, const QRectF& outer, double slack = 0.3)
 bool Meets(const Word& w, const QRectF& box)
 {
     return QRectF(QPointF(w.left, w.top), QPointF(w.right, w.bottom)).intersects(box);
+}
+
+// The rendered pixels of a place on the page (mm).
+QRect PixelsOf(const QRectF& mm)
+{
+    const double pxPerMm = kRenderDpi / 25.4;
+    return QRect(int(mm.left() * pxPerMm), int(mm.top() * pxPerMm), int(mm.width() * pxPerMm),
+                 int(mm.height() * pxPerMm));
+}
+
+// Whether nothing is drawn between the heading "Befund" and the top of the
+// findings text's box.
+bool NothingAboveTheBox(const Page& page)
+{
+    const Word* heading = Find(page.words, "Befund");
+    return heading && InkBox(page.image, kRenderDpi,
+                             QRectF(QPointF(kBefundBox.left(), heading->bottom + 0.2),
+                                    QPointF(kBefundBox.right(), kBefundBox.top() - kPixelMm)))
+                          .isEmpty();
 }
 
 // The words of the pages' detail band in their order, the headings and
@@ -223,47 +243,55 @@ TEST_F(RepBefundBildGroesse, APictureTakesTheLineLeadingToItToItsPage)
     }
 }
 
-// A picture of 30 mm on the fourth of lines of exactly 12 points, as
-// letter templates set them: its line grows to hold it, the three lines
-// above it uncovered, the words beside it on its line; in two fonts at 300
-// and 1200 dpi.
-TEST_F(RepBefundBildGroesse, ALineOfExactSpacingGrowsToHoldItsPicture)
+// A picture of 30 mm on a line below lines of exactly 12 points, as
+// letter templates set them, and below lines spaced at three quarters of
+// single (\sl180\slmult1): its line grows to hold it, the lines above it
+// uncovered (their descenders too), nothing of the lines below it drawn
+// over it, the words beside it on its line; in two fonts at 300 and 1200
+// dpi.
+TEST_F(RepBefundBildGroesse, ALineOfCloseSpacingGrowsToHoldItsPicture)
 {
     const QColor green(0, 160, 0);
-    std::string rtf = "{\\rtf1\\ansi\\pard\\sl-240\\slmult0\\fs20 ";
-    for (int i = 1; i <= 8; ++i)
-        rtf += "Zeile " + std::to_string(i) + " mit Befundtext\\par ";
-    rtf += "Vor " + Picture(green, {30, 30}, {30, 30}) + " Nach\\par Schluss\\par}";
     form_.qrrtKommentar->SetRtf("kurz");
-    form_.qrrtBefund->SetRtf(rtf);
-    const int fonts = InTwoFonts(*form_.qrrtBefund, [&](const std::string& schrift) {
-        for (int dpi : {300, 1200}) {
-            SCOPED_TRACE(schrift + ", " + std::to_string(dpi) + " dpi");
-            PrintAt(dpi);
-            const std::vector<Page> pages = Printed(pdf_);
-            ASSERT_EQ(pages.size(), 2u);
-            const Page& page = pages[1];
-            const QRectF picture = ColourBox(page, green);
-            ASSERT_FALSE(picture.isEmpty());
-            EXPECT_NEAR(picture.width(), 30, 0.3);
-            EXPECT_NEAR(picture.height(), 30, 0.3);
-            EXPECT_TRUE(Inside(picture, kBand));
-            int above = 0;
-            for (const Word& w : page.words) {
-                if (w.text == "Zeile") {
-                    ++above;
-                    EXPECT_LE(w.bottom, picture.top() + kPixelMm);
+    for (const char* spacing : {"\\sl-240\\slmult0", "\\sl180\\slmult1"}) {
+        std::string rtf = std::string("{\\rtf1\\ansi\\pard") + spacing + "\\fs20 ";
+        for (int i = 1; i <= 12; ++i)
+            rtf += "Zeile " + std::to_string(i) + " gypsy Befundtext\\par ";
+        rtf += "Vor " + Picture(green, {30, 30}, {30, 30}) +
+               " Nach\\par Schluss gypsy\\par Ende\\par}";
+        form_.qrrtBefund->SetRtf(rtf);
+        const int fonts = InTwoFonts(*form_.qrrtBefund, [&](const std::string& schrift) {
+            for (int dpi : {300, 1200}) {
+                SCOPED_TRACE(schrift + ", " + spacing + ", " + std::to_string(dpi) + " dpi");
+                PrintAt(dpi);
+                const std::vector<Page> pages = Printed(pdf_);
+                ASSERT_EQ(pages.size(), 2u);
+                const Page& page = pages[1];
+                const QRectF picture = ColourBox(page, green);
+                ASSERT_FALSE(picture.isEmpty());
+                EXPECT_NEAR(picture.width(), 30, 0.3);
+                EXPECT_NEAR(picture.height(), 30, 0.3);
+                EXPECT_TRUE(Inside(picture, kBand));
+                EXPECT_GT(Filled(page, green, picture.adjusted(0.3, 0.3, -0.3, -0.3)), 0.999);
+                int above = 0;
+                for (const Word& w : page.words) {
+                    if (w.text == "gypsy" && w.bottom < picture.center().y()) {
+                        ++above;
+                        EXPECT_LE(w.bottom, picture.top() + kPixelMm);
+                    }
+                    if (w.text == "Schluss" || w.text == "Ende")
+                        EXPECT_GE(w.top, picture.bottom() - kPixelMm) << w.text;
+                    EXPECT_FALSE(Meets(w, picture.adjusted(0.3, 0.3, -0.3, -0.3))) << w.text;
                 }
-                EXPECT_FALSE(Meets(w, picture.adjusted(0.3, 0.3, -0.3, -0.3))) << w.text;
+                EXPECT_GE(above, 3);
+                const Word* nach = Find(page.words, "Nach");
+                ASSERT_NE(nach, nullptr);
+                EXPECT_NEAR(nach->bottom, picture.bottom(), 1.5);  // on the picture's line
+                EXPECT_NE(Find(page.words, "Ende"), nullptr);
             }
-            EXPECT_GE(above, 3);
-            const Word* nach = Find(page.words, "Nach");
-            ASSERT_NE(nach, nullptr);
-            EXPECT_NEAR(nach->bottom, picture.bottom(), 1.5);  // on the picture's line
-            EXPECT_NE(Find(page.words, "Schluss"), nullptr);
-        }
-    });
-    EXPECT_EQ(fonts, 2);
+        });
+        EXPECT_EQ(fonts, 2);
+    }
 }
 
 // A first line of 20 points with descenders under exactly 10 points: cut
@@ -279,10 +307,8 @@ TEST_F(RepBefundBildGroesse, ALineOfExactSpacingIsCutToItsPlace)
     // The place of the second line, less the rendered pixel it shares with
     // the first's.
     const double line = 10 * 25.4 / 72;
-    const QRectF second(kBefundBox.left(), kBefundBox.top() + line + kPixelMm, 60, line - kPixelMm);
-    const double pxPerMm = kRenderDpi / 25.4;
-    const QRect secondPx(int(second.left() * pxPerMm), int(second.top() * pxPerMm),
-                         int(second.width() * pxPerMm), int(second.height() * pxPerMm));
+    const QRect second = PixelsOf(
+        QRectF(kBefundBox.left(), kBefundBox.top() + line + kPixelMm, 60, line - kPixelMm));
     form_.qrrtKommentar->SetRtf("kurz");
     const int fonts = InTwoFonts(*form_.qrrtBefund, [&](const std::string& schrift) {
         for (int dpi : {300, 1200}) {
@@ -294,17 +320,58 @@ TEST_F(RepBefundBildGroesse, ALineOfExactSpacingIsCutToItsPlace)
             PrintAt(dpi);
             const std::vector<Page> pages = Printed(pdf_);
             ASSERT_EQ(pages.size(), 1u);
-            const Word* heading = Find(pages[0].words, "Befund");
-            ASSERT_NE(heading, nullptr);
-            EXPECT_TRUE(InkBox(pages[0].image, kRenderDpi,
-                               QRectF(QPointF(kBefundBox.left(), heading->bottom + 0.2),
-                                      QPointF(kBefundBox.right(), kBefundBox.top() - kPixelMm)))
-                            .isEmpty());
+            EXPECT_TRUE(NothingAboveTheBox(pages[0]));
             EXPECT_FALSE(
                 InkBox(pages[0].image, kRenderDpi, QRectF(kBefundBox.topLeft(), QSizeF(60, line)))
                     .isEmpty());
-            EXPECT_EQ(pages[0].image.copy(secondPx), alone[0].image.copy(secondPx));
+            EXPECT_EQ(pages[0].image.copy(second), alone[0].image.copy(second));
             EXPECT_NE(Find(pages[0].words, "Gypsy"), nullptr);
+        }
+    });
+    EXPECT_EQ(fonts, 2);
+}
+
+// Lines spaced at three quarters of single (\sl180\slmult1), the first of
+// 20 points: nothing of it above the box; its descenders reach into the
+// line of 10 points below no further than that line's own size lets a
+// line reach into it, the rest of them cut (below that, the line prints
+// as under a first line without descenders); a line of the text's size
+// keeps its descenders whole over the line below (it prints as when
+// nothing follows it); in two fonts at 300 and 1200 dpi.
+TEST_F(RepBefundBildGroesse, ALineOfCloseProportionalSpacingIsCutWhereItMeetsASmallerLine)
+{
+    // The first line, the second, and what follows it.
+    const auto text = [](const char* first, const char* after) {
+        return std::string("{\\rtf1\\ansi\\pard\\sl180\\slmult1{\\fs40 ") + first +
+               "}\\par\\fs20 Zweite Zeile gypsy" + after + "}";
+    };
+    const char* third = "\\par\\qr .\\par";
+    const auto printed = [this](const std::string& rtf, int dpi) {
+        form_.qrrtBefund->SetRtf(rtf);
+        PrintAt(dpi);
+        return Printed(pdf_);
+    };
+    form_.qrrtKommentar->SetRtf("kurz");
+    const int fonts = InTwoFonts(*form_.qrrtBefund, [&](const std::string& schrift) {
+        for (int dpi : {300, 1200}) {
+            SCOPED_TRACE(schrift + ", " + std::to_string(dpi) + " dpi");
+            const std::vector<Page> plain = printed(text("Hallo HOHL", third), dpi);
+            const std::vector<Page> pages = printed(text("Gypsy gyp", third), dpi);
+            ASSERT_EQ(pages.size(), 1u);
+            EXPECT_TRUE(NothingAboveTheBox(pages[0]));
+            EXPECT_NE(Find(pages[0].words, "Gypsy"), nullptr);
+            const Word* zweite = Find(pages[0].words, "Zweite");
+            ASSERT_NE(zweite, nullptr);
+            // Below a quarter of the second line's height and a pixel.
+            const QRect below = PixelsOf(QRectF(QPointF(kBefundBox.left(), zweite->top + 1.3),
+                                                QPointF(kBefundBox.left() + 100, zweite->bottom)));
+            EXPECT_TRUE(pages[0].image.copy(below) == plain[0].image.copy(below));
+            // The second line's descenders, and the third line's place.
+            const std::vector<Page> last = printed(text("Hallo HOHL", ""), dpi);  // ends the text
+            const QRect descenders =
+                PixelsOf(QRectF(QPointF(kBefundBox.left(), zweite->top),
+                                QPointF(kBefundBox.left() + 100, zweite->bottom + 5)));
+            EXPECT_TRUE(plain[0].image.copy(descenders) == last[0].image.copy(descenders));
         }
     });
     EXPECT_EQ(fonts, 2);

@@ -17,6 +17,7 @@
 
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/RichEdit.h"
+#include "support/ShownPictures.h"
 #include "support/PdfRendered.h"
 #include "support/RtfPictures.h"
 
@@ -201,6 +202,52 @@ TEST_F(RepBefundBilder, EightPhonePhotographsAllPrint)
         area *= std::pow(25.4 / kRenderDpi, 2);
         EXPECT_NEAR(area, 8 * 60 * 45, 8 * 60 * 45 * 0.03);
     }
+}
+
+// Twenty photographs of 2400 x 1600 pixels at their own size, as a rich-
+// text control stores them pasted (25 inches wide): each shown in the
+// editor, scrolled to, and each printed whole, in its colour, on a page of
+// its own.
+TEST_F(RepBefundBilder, TwentyPhotographsAtTheirSizeAllShowAndPrint)
+{
+    using testpictures::Greenish;
+    const QColor green(0, 140, 0);
+    const std::string photo =
+        testrtf::Pict("\\jpegblip\\picw2400\\pich1600\\picwgoal36000\\pichgoal24000",
+                      testrtf::Jpeg(green, 2400, 1600));
+    std::string rtf = "{\\rtf1\\ansi ";
+    for (int i = 1; i <= 20; ++i)
+        rtf += "Foto " + std::to_string(i) + " " + photo + "\\par ";
+    rtf += "}";
+    TRichEdit edit;
+    edit.SetRtf(rtf);
+    edit.resize(700, 500);
+    edit.show();
+    EXPECT_EQ(testpictures::ShownInEditor(edit, Greenish), 20);
+
+    form_.qrrtKommentar->SetRtf("kurz");
+    form_.qrrtBefund->SetRtf(rtf);
+    PrintAt(300);
+    double width = 0, height = 0;
+    int pages = 1, printed = 0;
+    for (int page = 0; page < pages; ++page) {
+        Words(pdf_, width, height, pages, page);
+        const QImage image = RenderedPdfPage(pdf_, page, 50);
+        const QRectF box = PixelBoxMm(image, 50, QRectF(0, 0, 297, 210), Greenish);
+        if (box.isEmpty())
+            continue;
+        ++printed;
+        const double pxPerMm = 50 / 25.4;
+        EXPECT_GT(testpictures::Share(image,
+                                      QRectF(box.topLeft() * pxPerMm, box.size() * pxPerMm)
+                                          .toAlignedRect()
+                                          .adjusted(2, 2, -2, -2),
+                                      Greenish),
+                  0.97)
+            << page;
+        EXPECT_GT(box.width(), 150) << page;
+    }
+    EXPECT_EQ(printed, 20);
 }
 
 #endif

@@ -3,8 +3,12 @@
 #include "platform/ui/RichTextClipboard.h"
 #include "platform/ui/Rtf.h"
 #include "platform/ui/RtfCarried.h"
+#include "platform/ui/RtfPicture.h"
 
-TDBRichEdit::TDBRichEdit(QWidget* parent) : QTextEdit(parent), link_([this] { ShowField(); })
+TDBRichEdit::TDBRichEdit(QWidget* parent)
+    : QTextEdit(parent),
+      pictures_(*document(), TPictureBudget::ScreenDpi()),
+      link_([this] { ShowField(); })
 {
     setReadOnly(true);
     ShowField();
@@ -18,6 +22,12 @@ std::string TDBRichEdit::Text() const
 QMimeData* TDBRichEdit::createMimeDataFromSelection() const
 {
     return WithSelectionRtf(QTextEdit::createMimeDataFromSelection(), textCursor());
+}
+
+void TDBRichEdit::paintEvent(QPaintEvent* event)
+{
+    pictures_.Show(LinesInView(*this));
+    QTextEdit::paintEvent(event);
 }
 
 std::string TDBRichEdit::RowText(int row) const
@@ -42,7 +52,7 @@ void TDBRichEdit::ShowField()
         return;
     }
     try {
-        RtfToDocument(stored.AsString(), *document());
+        RtfToDocument(stored.AsString(), *document(), TPictureBudget::None());
     } catch (const ERtfError&) {
         // A text nested too deeply to be a real document shows nothing.
         clear();

@@ -1,12 +1,14 @@
 #pragma once
 // Read-only data-aware rich edit over a text blob: shows the current row's
 // field as a rich-text document (RTF, or plain text without an RTF header).
-// Unbound, or without a current row, it is empty.
+// Unbound, or without a current row, it is empty. Its pictures are
+// decoded for the lines in view (DrawnPictures.h).
 
 #include <QTextEdit>
 
 #include <string>
 
+#include "platform/ui/DrawnPictures.h"
 #include "platform/ui/FieldDataLink.h"
 
 class TDBRichEdit : public QTextEdit, public TDataAwareControl {
@@ -27,9 +29,11 @@ public:
 
 protected:
     QMimeData* createMimeDataFromSelection() const override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void ShowField();
 
+    TDrawnPictures pictures_;
     TFieldDataLink link_;
 };

@@ -25,11 +25,11 @@ const QColor kFrame(160, 160, 160);
 const QColor kWords(80, 80, 80);
 
 // The largest font up to the words' size in which the words fit `room`,
-// wrapped at blanks; a null size where none does.
-double WordsPixelSize(QFont& font, const QRectF& room, double pxPerPoint)
+// wrapped at blanks; a null size where none does, drawn `enlarged` times.
+double WordsPixelSize(QFont& font, const QRectF& room, double pxPerPoint, double enlarged)
 {
     const QString words = QString::fromUtf8(kPictureNotShown);
-    for (double px = kWordsPoints * pxPerPoint; px >= kLeastWordsPx; px *= 0.85) {
+    for (double px = kWordsPoints * pxPerPoint; px * enlarged >= kLeastWordsPx; px *= 0.85) {
         font.setPixelSize(std::max(1, int(px)));
         const QRectF needed =
             QFontMetricsF(font).boundingRect(room, Qt::AlignCenter | Qt::TextWordWrap, words);
@@ -41,7 +41,7 @@ double WordsPixelSize(QFont& font, const QRectF& room, double pxPerPoint)
 
 }  // namespace
 
-QImage PictureMarkImage(QSize pixels, double pxPerPoint)
+QImage PictureMarkImage(QSize pixels, double pxPerPoint, double enlarged)
 {
     if (pixels.isEmpty() || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return {};
@@ -58,7 +58,7 @@ QImage PictureMarkImage(QSize pixels, double pxPerPoint)
     const QRectF room = QRectF(QPointF(0, 0), QSizeF(pixels))
                             .adjusted(3 * frame, 3 * frame, -3 * frame, -3 * frame);
     QFont font = QGuiApplication::font();
-    if (room.isEmpty() || WordsPixelSize(font, room, pxPerPoint) <= 0)
+    if (room.isEmpty() || WordsPixelSize(font, room, pxPerPoint, enlarged) <= 0)
         return image;
     painter.setFont(font);
     painter.setPen(kWords);

@@ -9,6 +9,7 @@
 
 // The mark as an image of `pixels`, its words at most 9 points high at
 // `pxPerPoint` (smaller where the box is too small for them; none where
-// it is too small for any); its frame about a screen pixel wide. Null
-// without a GUI application, which has no fonts to draw with.
-QImage PictureMarkImage(QSize pixels, double pxPerPoint);
+// it is too small for any, as drawn `enlarged` times: a large box's mark
+// is made coarser); its frame about a screen pixel wide. Null without a
+// GUI application, which has no fonts to draw with.
+QImage PictureMarkImage(QSize pixels, double pxPerPoint, double enlarged = 1);

@@ -6,9 +6,11 @@
 #include "platform/ui/Rtf.h"
 #include "platform/ui/RichTextClipboard.h"
 #include "platform/ui/RtfCarried.h"
+#include "platform/ui/RtfPicture.h"
 #include "platform/ui/RtfTabStops.h"
 
-TRichEdit::TRichEdit(QWidget* parent) : QTextEdit(parent)
+TRichEdit::TRichEdit(QWidget* parent)
+    : QTextEdit(parent), pictures_(*document(), TPictureBudget::ScreenDpi())
 {
     setAcceptRichText(true);
     SetDefaultTabStops(*document(), kRtfDefaultTabTwips);
@@ -32,7 +34,7 @@ std::string TRichEdit::Rtf() const
 
 void TRichEdit::SetRtf(std::string_view rtf)
 {
-    RtfToDocument(rtf, *document());
+    RtfToDocument(rtf, *document(), TPictureBudget::None());
 }
 
 std::string TRichEdit::Text() const
@@ -72,4 +74,10 @@ void TRichEdit::keyPressEvent(QKeyEvent* event)
         setTextCursor(cursor);
     }
     QTextEdit::keyPressEvent(event);
+}
+
+void TRichEdit::paintEvent(QPaintEvent* event)
+{
+    pictures_.Show(LinesInView(*this));
+    QTextEdit::paintEvent(event);
 }

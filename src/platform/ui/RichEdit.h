@@ -1,10 +1,13 @@
 #pragma once
 // Rich-text editor whose document is stored as RTF (the findings texts).
+// Its pictures are decoded for the lines in view (DrawnPictures.h).
 
 #include <QTextEdit>
 
 #include <string>
 #include <string_view>
+
+#include "platform/ui/DrawnPictures.h"
 
 class TStream;
 
@@ -30,4 +33,8 @@ protected:
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    TDrawnPictures pictures_;
 };

@@ -10,6 +10,7 @@
 
 #include "platform/ui/Rtf.h"
 #include "platform/ui/RtfCarried.h"
+#include "platform/ui/RtfPicture.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ bool PasteRtf(QTextCursor& cursor, const QMimeData& mime)
         return false;
     QTextDocument part;
     try {
-        RtfToDocument(*rtf, part);
+        RtfToDocument(*rtf, part, TPictureBudget::None());  // decoded where shown
     } catch (const ERtfError&) {
         return false;
     }

@@ -15,5 +15,6 @@ QMimeData* WithSelectionRtf(QMimeData* mime, const QTextCursor& selection);
 // Whether the data is offered in a format of RTF documents.
 bool HasRtf(const QMimeData& mime);
 // Pastes the RTF document the data offers at the cursor (in place of its
-// selection); false when it offers none the reader reads.
+// selection), its pictures undecoded, for the editor to decode where it
+// shows them (DrawnPictures.h); false when it offers none the reader reads.
 bool PasteRtf(QTextCursor& cursor, const QMimeData& mime);

@@ -236,6 +236,14 @@ std::optional<TCarriedRtf> CarriedRtfOf(const QTextDocument& document, const QTe
     return TCarriedRtf{rtf.toByteArray().toStdString(), kind, {}, {}};
 }
 
+QByteArray CarriedPictureRtf(const QTextDocument& document, const QTextFormat& format)
+{
+    const QString name = CarriedName(format);
+    if (name.isEmpty() || KindOf(name) != TCarriedKind::Group)
+        return {};
+    return document.resource(QTextDocument::UserResource, RtfUrl(name)).toByteArray();
+}
+
 std::set<int> PairedFieldMarks(const QTextBlock& block)
 {
     std::vector<std::pair<QString, int>> open;  // starts not yet paired

@@ -12,6 +12,7 @@
 // that RTF back where it stands. Copied and pasted inside the document it
 // keeps its name, and so its resources.
 
+#include <QByteArray>
 #include <QString>
 
 #include <optional>
@@ -63,6 +64,9 @@ struct TCarriedRtf {
     QString field;        // of a field's start or end: the start's name
 };
 std::optional<TCarriedRtf> CarriedRtfOf(const QTextDocument& document, const QTextFormat& format);
+// The RTF a carried picture or object of `document` came as; empty for a
+// character of any other format.
+QByteArray CarriedPictureRtf(const QTextDocument& document, const QTextFormat& format);
 // The positions of the field starts and ends of the block that pair up:
 // each end with the last start of its field before it not yet paired; a
 // start left open between them pairs with none.

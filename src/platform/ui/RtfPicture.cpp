@@ -28,9 +28,8 @@ constexpr double kMarkMostPixels = 640.0 * 640;
 // The pixels an image of `format` holds, counted in pixels of 4 bytes.
 long long PixelCost(QSize size, QImage::Format format)
 {
-    const int bits =
-        format == QImage::Format_Invalid ? 64 : QImage::toPixelFormat(format).bitsPerPixel();
-    return static_cast<long long>(size.width()) * size.height() * std::max(1, bits / 32);
+    return BudgetPixels(
+        size, format == QImage::Format_Invalid ? 64 : QImage::toPixelFormat(format).bitsPerPixel());
 }
 
 QByteArray Bytes(const std::string& data)
@@ -134,18 +133,23 @@ QImage Mark(QSizeF twips, TPictureBudget& budget)
     double dpi = budget.Dpi() * DecodedShare(twips, budget);
     const QSize fine = PixelsAt(twips, dpi);
     const double pixels = double(fine.width()) * fine.height();
-    if (pixels > kMarkMostPixels)
-        dpi *= std::sqrt(kMarkMostPixels / pixels);
+    const double coarser = pixels > kMarkMostPixels ? std::sqrt(kMarkMostPixels / pixels) : 1;
+    dpi *= coarser;
     const QSize size = PixelsAt(twips, dpi);
     if (PixelCost(size, QImage::Format_RGB32) > budget.Left())
         return {};
-    QImage mark = PictureMarkImage(size, dpi / kPointsPerInch);
+    QImage mark = PictureMarkImage(size, dpi / kPointsPerInch, 1 / coarser);
     if (!mark.isNull())
         budget.Take(PixelCost(mark.size(), mark.format()));
     return mark;
 }
 
 }  // namespace
+
+long long BudgetPixels(QSize size, int bitsPerPixel)
+{
+    return static_cast<long long>(size.width()) * size.height() * std::max(1, bitsPerPixel / 32);
+}
 
 void SetNamedNumber(std::string_view word, int param,
                     std::initializer_list<std::pair<std::string_view, int*>> numbers)

@@ -28,7 +28,7 @@ inline constexpr const char* kPictureNotShown = "Bild nicht darstellbar";
 
 // What one reading of a document may decode and how finely: each picture at
 // `dpi` of the size it is shown in (no wider than `widest` twips where that
-// is given: the most it is printed wide), never finer than its own pixels;
+// is given: the width it is drawn at), never finer than its own pixels;
 // pixels of 4 bytes, for all of its pictures together. A picture beyond
 // what is left is not decoded.
 class TPictureBudget {
@@ -38,6 +38,10 @@ public:
         : left_(pixels), dpi_(dpi), widest_(widest)
     {
     }
+    // A budget that decodes nothing: each picture is measured and shown as
+    // an empty box of its size (DrawnPictures.h decodes it where drawn).
+    static TPictureBudget None() { return TPictureBudget(0); }
+
     long long Left() const { return left_; }
     void Take(long long pixels) { left_ -= pixels; }
     double Dpi() const { return dpi_; }
@@ -52,6 +56,9 @@ private:
     double dpi_;
     double widest_;
 };
+
+// The pixels an image of `size`, `bitsPerPixel` deep, takes from a budget.
+long long BudgetPixels(QSize size, int bitsPerPixel);
 
 // What a picture shows: `image` drawn in `twips`, or, without an image, an
 // empty box of that size. No size: nothing, and no room taken. A picture

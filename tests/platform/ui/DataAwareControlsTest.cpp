@@ -15,10 +15,12 @@
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBNavigator.h"
+#include "platform/ui/DBRichEdit.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/MemoryTable.h"
 #include "platform/ui/MessageBoxRecorder.h"
 #include "platform/ui/ModalRunner.h"
+#include "support/RtfPictures.h"
 
 namespace {
 
@@ -260,4 +262,30 @@ TEST_F(AddressPage, LongerValueIsShownWholeInEditsAndCells)
     edMatch.selectAll();
     TypeText(&edMatch, lang);
     EXPECT_EQ(edMatch.text(), lang.left(10));
+}
+
+// A findings text shown read-only from its row shows its picture, decoded
+// where it is in view.
+TEST(DBRichEditPictures, ShowsTheRowsPicture)
+{
+    TMemoryTable table;
+    table.AddField("Befund", TMemFieldType::String, 4000);
+    table.Open();
+    table.Append();
+    table.Fields(0).SetAsString(
+        "{\\rtf1 " +
+        testrtf::Pict("\\pngblip\\picwgoal1500\\pichgoal750", testrtf::Png(Qt::red, 20, 10)) + "}");
+    table.Post();
+    TDataSource ds(table);
+    TDBRichEdit edit;
+    edit.SetDataSource(&ds);
+    edit.SetDataField("Befund");
+    edit.resize(300, 200);
+    edit.show();
+    const QImage shown = edit.viewport()->grab().toImage();
+    int red = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            red += shown.pixelColor(x, y) == QColor(Qt::red);
+    EXPECT_NEAR(red, 100 * 50, 100 * 2);
 }

@@ -1,10 +1,11 @@
 // Pictures of findings texts decoded as finely as they are shown or
 // printed, within what a reading may decode; cut as their cropping says;
-// marked where they cannot be shown.
+// marked where they cannot be shown; decoded only where they are drawn.
 #include <QColor>
 #include <QImage>
 #include <QPixmap>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextImageFormat>
 
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/DrawnPictures.h"
 #include "platform/ui/Rtf.h"
 #include "platform/ui/RtfPicture.h"
 #include "support/RtfPictures.h"
@@ -89,7 +91,7 @@ bool IsMark(const QImage& image)
     int words = 0;
     for (int y = image.height() / 3; y < image.height() * 2 / 3; ++y)
         for (int x = image.width() / 4; x < image.width() * 3 / 4; ++x)
-            words += qGray(image.pixel(x, y)) < 120;
+            words += qGray(image.pixel(x, y)) < 170;
     return words > 20 && qGray(image.pixel(0, image.height() / 2)) < 200;
 }
 
@@ -217,4 +219,93 @@ TEST(RtfPictureDecoding, AHugePictureKeepsItsProportions)
             .Shown(nullptr);
     EXPECT_NEAR(shown.twips.width(), 22 * 1440, 0.5);
     EXPECT_NEAR(shown.twips.height(), 22 * 1440 * 2 / 3.0, 0.5);
+}
+
+namespace {
+
+// The characters of each paragraph of the document.
+std::vector<TCharacters> Paragraphs(const QTextDocument& doc)
+{
+    std::vector<TCharacters> paragraphs;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
+        paragraphs.emplace_back(block.position(), block.position() + block.length());
+    return paragraphs;
+}
+
+}  // namespace
+
+// Ten pictures of 100 x 50 pixels read undecoded, a paragraph each, drawn
+// with room for three at once: before they are drawn none is decoded;
+// each paragraph drawn alone has its picture decoded and every other one
+// given back to its empty box; all drawn at once, no more than the room is
+// held; once drawing ends all are given back.
+TEST(DrawnPictures, DecodesWhatIsDrawnWithinItsRoom)
+{
+    std::string rtf = "{\\rtf1 ";
+    for (int i = 0; i < 10; ++i)
+        rtf +=
+            testrtf::Pict("\\pngblip\\picwgoal1500\\pichgoal750", testrtf::Png(Qt::red, 100, 50)) +
+            "\\par ";
+    QTextDocument doc;
+    RtfToDocument(rtf + "}", doc, TPictureBudget::None());
+    const std::vector<QImage> boxes = ShownImages(doc);
+    ASSERT_EQ(boxes.size(), 10u);
+    for (const QImage& box : boxes)
+        EXPECT_FALSE(AllOf(box, Qt::red));
+    const std::vector<TCharacters> paragraphs = Paragraphs(doc);
+    {
+        TDrawnPictures drawn(doc, 96, 3 * 100 * 50);
+        for (int i = 0; i < 10; ++i) {
+            SCOPED_TRACE(i);
+            drawn.Show({paragraphs[i]});
+            const std::vector<QImage> images = ShownImages(doc);
+            for (int j = 0; j < 10; ++j) {
+                EXPECT_EQ(AllOf(images[j], Qt::red), i == j) << j;
+                EXPECT_EQ(images[j].size(), i == j ? QSize(100, 50) : boxes[j].size()) << j;
+            }
+            EXPECT_EQ(drawn.Held(), 100 * 50);
+        }
+        drawn.Show(paragraphs);
+        EXPECT_LE(drawn.Held(), 3 * 100 * 50);
+        EXPECT_GE(drawn.Held(), 2 * 100 * 50);
+    }
+    const std::vector<QImage> after = ShownImages(doc);
+    for (int j = 0; j < 10; ++j)
+        EXPECT_EQ(after[j], boxes[j]) << j;
+}
+
+// A picture drawn smaller than its size (as paper scales it to its line)
+// is decoded at the resolution of the size it is drawn in; damaged data,
+// and a picture larger than the room, are drawn marked as not shown.
+TEST(DrawnPictures, DecodesAtTheSizeDrawnAndMarksWhatCannotBeShown)
+{
+    std::string damaged = testrtf::Png(Qt::red, 400, 200);
+    damaged[damaged.size() / 2] ^= 0x55;
+    QTextDocument doc;
+    RtfToDocument("{\\rtf1 " +
+                      testrtf::Pict("\\pngblip\\picwgoal6000\\pichgoal3000",
+                                    testrtf::Png(Qt::red, 400, 200)) +
+                      "\\par " + testrtf::Pict("\\pngblip\\picwgoal6000\\pichgoal3000", damaged) +
+                      "\\par " +
+                      testrtf::Pict("\\pngblip\\picwgoal30000\\pichgoal15000",
+                                    testrtf::Png(Qt::red, 2000, 1000)) +
+                      "}",
+                  doc, TPictureBudget::None());
+    // The first drawn at a quarter of its width, as paper scales it.
+    QTextCursor cursor(&doc);
+    cursor.setPosition(0);
+    cursor.setPosition(1, QTextCursor::KeepAnchor);
+    QTextImageFormat quarter = cursor.charFormat().toImageFormat();
+    quarter.setWidth(quarter.width() / 4);
+    quarter.setHeight(quarter.height() / 4);
+    cursor.setCharFormat(quarter);
+    TDrawnPictures drawn(doc, 96, 1000 * 1000);
+    drawn.Show(Paragraphs(doc));
+    const std::vector<QImage> images = ShownImages(doc);
+    ASSERT_EQ(images.size(), 3u);
+    EXPECT_EQ(images[0].size(), QSize(100, 50));
+    EXPECT_TRUE(AllOf(images[0], Qt::red));
+    EXPECT_TRUE(IsMark(images[1]));
+    EXPECT_TRUE(IsMark(images[2]));
+    EXPECT_LE(drawn.Held(), 1000 * 1000);
 }
