@@ -55,8 +55,8 @@ std::set<std::string> Kopien(const TestUser& user)
 // the referrers 1 to n but ohne.
 std::string Aufgabe(const TestUser& wer, const std::string& datei, int n, int ohne)
 {
-    return std::to_string(wer.uid) + "\n" + datei + "\n" + std::to_string(n) + "\n" +
-           std::to_string(ohne);
+    return traced::TaskOf(
+        {std::to_string(wer.uid), datei, std::to_string(n), std::to_string(ohne)});
 }
 
 class ZuweiserFolder : public SettingsFixture {
@@ -64,18 +64,14 @@ protected:
     // The task in the child: the save; its answer, "gespeichert" or the box.
     void Ausfuehren(const std::string& aufgabe)
     {
-        std::istringstream in(aufgabe);
-        std::string uid, datei, n, ohne;
-        std::getline(in, uid);
-        std::getline(in, datei);
-        std::getline(in, n);
-        std::getline(in, ohne);
+        const std::vector<std::string> teile = traced::PartsOf(aufgabe);
         for (const TestUser* u : {&praxis::kVerwalter, &praxis::kKollege, &praxis::kDritter})
-            if (std::to_string(u->uid) == uid)
+            if (std::to_string(u->uid) == teile.at(0))
                 ASSERT_TRUE(BecomeUser(*u));
-        traced::Answer(Praxisbuch(std::stoi(n), std::stoi(ohne))->SaveToFile(datei)
-                           ? "gespeichert"
-                           : boxes_.Last().Text);
+        traced::Answer(
+            Praxisbuch(std::stoi(teile.at(2)), std::stoi(teile.at(3)))->SaveToFile(teile.at(1))
+                ? "gespeichert"
+                : boxes_.Last().Text);
     }
 
     // What the user loads from the file: the book's stream form, or
@@ -129,10 +125,8 @@ TEST_F(ZuweiserFolder, SavedByAnotherUserOfTheGroupAndKilledLoadsAsTheOldOrTheNe
 {
     if (const std::string aufgabe = traced::Task(); !aufgabe.empty())
         return Ausfuehren(aufgabe);
-    if (!CanActAsOtherUser())
-        GTEST_SKIP() << kNeedsRoot;
-    if (!traced::Available())
-        GTEST_SKIP() << "strace is missing (scripts/install-deps installs it)";
+    if (const std::string fehlt = traced::Missing(true); !fehlt.empty())
+        GTEST_SKIP() << fehlt;
     const PracticeFolder ordner(02775);
     const std::string alt = Form(*Praxisbuch(300));
     const std::string neu = Form(*Praxisbuch(300, 150));
@@ -189,10 +183,8 @@ TEST_F(ZuweiserFolder, KilledWhileWrittenInPlaceLoadsTheOldBookOrOffersItBack)
 {
     if (const std::string aufgabe = traced::Task(); !aufgabe.empty())
         return Ausfuehren(aufgabe);
-    if (!CanActAsOtherUser())
-        GTEST_SKIP() << kNeedsRoot;
-    if (!traced::Available())
-        GTEST_SKIP() << "strace is missing (scripts/install-deps installs it)";
+    if (const std::string fehlt = traced::Missing(true); !fehlt.empty())
+        GTEST_SKIP() << fehlt;
     const PracticeFolder ordner(0755);
     const std::string alt = Form(*Praxisbuch(1500));
     const std::string neu = Form(*Praxisbuch(1500, 750));

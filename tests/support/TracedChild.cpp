@@ -1,5 +1,7 @@
 #include "support/TracedChild.h"
 
+#include "support/OtherUser.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -72,15 +74,36 @@ std::string Task()
     return task ? task : "";
 }
 
+std::string TaskOf(const std::vector<std::string>& parts)
+{
+    std::string task;
+    for (const std::string& part : parts)
+        task += (task.empty() ? "" : "\n") + part;
+    return task;
+}
+
+std::vector<std::string> PartsOf(const std::string& task)
+{
+    std::vector<std::string> parts;
+    std::istringstream in(task);
+    for (std::string part; std::getline(in, part);)
+        parts.push_back(part);
+    return parts;
+}
+
 void Answer(const std::string& text)
 {
     if (const char* path = std::getenv(kAnswer))
         std::ofstream(path, std::ios::trunc) << text;
 }
 
-bool Available()
+std::string Missing(bool asOtherUsers)
 {
-    return std::system("strace -V >/dev/null 2>&1") == 0;
+    if (asOtherUsers && !CanActAsOtherUser())
+        return kNeedsRoot;
+    if (std::system("strace -V >/dev/null 2>&1") != 0)
+        return "strace is missing (scripts/install-deps installs it)";
+    return "";
 }
 
 TRun Run(const std::string& task, const std::vector<std::string>& options,

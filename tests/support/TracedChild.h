@@ -13,11 +13,15 @@ namespace traced {
 
 // The task this process is to do as such a child; "" in the test itself.
 std::string Task();
+// A task of parts (no line breaks in them), and the parts of a task.
+std::string TaskOf(const std::vector<std::string>& parts);
+std::vector<std::string> PartsOf(const std::string& task);
 // In the child: hands what its task answered back to the test (TRun::answer).
 void Answer(const std::string& text);
 
-// Whether strace is there (scripts/install-deps installs it).
-bool Available();
+// What a test that runs children under strace, acting as other users
+// where asked, lacks here: strace, or root; "" where it can run.
+std::string Missing(bool asOtherUsers);
 
 struct TRun {
     std::string log;      // strace's, with the files of descriptors (-y)

@@ -4,11 +4,17 @@
 #include <cerrno>
 #include <sys/stat.h>
 
-bool WriteAll(int fd, std::string_view bytes)
+namespace {
+
+// Writes all of bytes in stretches of at most stretch bytes, each by
+// write(offset, count); false with errno on failure (EIO where the file
+// takes no more).
+template <class Write>
+bool WriteStretches(std::string_view bytes, std::size_t stretch, const Write& write)
 {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        const ssize_t n = write(done, std::min(stretch, bytes.size() - done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
@@ -21,23 +27,20 @@ bool WriteAll(int fd, std::string_view bytes)
     return true;
 }
 
+}  // namespace
+
+bool WriteAll(int fd, std::string_view bytes)
+{
+    return WriteStretches(bytes, bytes.size(), [&](std::size_t at, std::size_t count) {
+        return ::write(fd, bytes.data() + at, count);
+    });
+}
+
 bool WriteAllFromStart(int fd, std::string_view bytes)
 {
-    constexpr std::size_t kStretch = 64 * 1024;
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const std::size_t count = std::min(kStretch, bytes.size() - done);
-        const ssize_t n = ::pwrite(fd, bytes.data() + done, count, off_t(done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = EIO;
-            return false;
-        }
-        done += std::size_t(n);
-    }
-    return true;
+    return WriteStretches(bytes, 64 * 1024, [&](std::size_t at, std::size_t count) {
+        return ::pwrite(fd, bytes.data() + at, count, off_t(at));
+    });
 }
 
 bool ReadAll(int fd, std::string& bytes)

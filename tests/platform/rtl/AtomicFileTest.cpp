@@ -468,21 +468,16 @@ TEST(ReplaceFile, RemovesTheLeftoversOfAKilledSave)
 std::string Aufgabe(const std::string& wer, const std::string& datei, std::size_t laenge,
                     char zeichen)
 {
-    return wer + "\n" + datei + "\n" + std::to_string(laenge) + "\n" + zeichen;
+    return traced::TaskOf({wer, datei, std::to_string(laenge), std::string(1, zeichen)});
 }
 
 // The task in the child: the save, its answer handed back.
 void Ausfuehren(const std::string& aufgabe)
 {
-    std::istringstream in(aufgabe);
-    std::string wer, datei, laenge, zeichen;
-    std::getline(in, wer);
-    std::getline(in, datei);
-    std::getline(in, laenge);
-    std::getline(in, zeichen);
-    if (wer == "Kollege")
+    const std::vector<std::string> teile = traced::PartsOf(aufgabe);
+    if (teile.at(0) == "Kollege")
         ASSERT_TRUE(BecomeUser(praxis::kKollege));
-    traced::Answer(Speichern(datei, std::string(std::stoul(laenge), zeichen.at(0))));
+    traced::Answer(Speichern(teile.at(1), std::string(std::stoul(teile.at(2)), teile.at(3).at(0))));
 }
 
 // The calls a traced save made on the file, its folder and the file renamed
@@ -531,8 +526,8 @@ TEST(ReplaceFile, SyncsTheNewContentBeforeItTakesThePlaceOfTheOld)
 {
     if (const std::string aufgabe = traced::Task(); !aufgabe.empty())
         return Ausfuehren(aufgabe);
-    if (!traced::Available())
-        GTEST_SKIP() << "strace is missing (scripts/install-deps installs it)";
+    if (const std::string fehlt = traced::Missing(false); !fehlt.empty())
+        GTEST_SKIP() << fehlt;
     TempDir dir;
     const std::string datei = dir.File("buch.dat");
     ReplaceFile(datei, "der alte, längere Inhalt");
@@ -558,10 +553,8 @@ TEST(ReplaceFile, WriteFailingHalfwayPutsTheOldContentBack)
 {
     if (const std::string aufgabe = traced::Task(); !aufgabe.empty())
         return Ausfuehren(aufgabe);
-    if (!traced::Available())
-        GTEST_SKIP() << "strace is missing (scripts/install-deps installs it)";
-    if (!CanActAsOtherUser())
-        GTEST_SKIP() << kNeedsRoot;
+    if (const std::string fehlt = traced::Missing(true); !fehlt.empty())
+        GTEST_SKIP() << fehlt;
     const PracticeFolder ordner(0755);
     const std::string alt(100000, 'a');
     const std::string datei = ordner.Put("buch.dat", alt);
@@ -620,8 +613,8 @@ TEST(ReplaceFile, NewFileRemovedWhileItIsWrittenIsTold)
 {
     if (const std::string aufgabe = traced::Task(); !aufgabe.empty())
         return Ausfuehren(aufgabe);
-    if (!traced::Available())
-        GTEST_SKIP() << "strace is missing (scripts/install-deps installs it)";
+    if (const std::string fehlt = traced::Missing(false); !fehlt.empty())
+        GTEST_SKIP() << fehlt;
     TempDir dir;
     const std::string datei = dir.File("zuweiser.dat");
     ReplaceFile(datei, "alt");

@@ -445,10 +445,8 @@ TEST_F(SettingsStore, WriteInPlaceKilledLeavesTheValuesBeforeOrAfterIt)
         traced::Answer(schreiben());
         return;
     }
-    if (!CanActAsOtherUser())
-        GTEST_SKIP() << kNeedsRoot;
-    if (!traced::Available())
-        GTEST_SKIP() << "strace is missing (scripts/install-deps installs it)";
+    if (const std::string fehlt = traced::Missing(true); !fehlt.empty())
+        GTEST_SKIP() << fehlt;
     const PracticeFolder ordner(0755);
     const auto anfangen = [&] {
         ordner.Put("HKEY_CURRENT_USER.reg",
