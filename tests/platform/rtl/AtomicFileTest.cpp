@@ -281,6 +281,25 @@ TEST(ReplaceFile, IsReplacedWholeWhoeverSavesItAndEveryoneKeepsAccess)
     }
 }
 
+// A book owned by a user outside the practice's group, saved by a
+// colleague, becomes the colleague's: its previous owner still reads and
+// saves it, by the entry the save gave them in its access list.
+TEST(ReplaceFile, PreviousOwnerOutsideTheGroupKeepsTheirAccess)
+{
+    if (!CanActAsOtherUser())
+        GTEST_SKIP() << kNeedsRoot;
+    const PracticeFolder ordner(02775);
+    const std::string datei = ordner.Put("zuweiser.dat", "angelegt");
+    ASSERT_EQ(::chown(datei.c_str(), praxis::kDritter.uid, praxis::kGruppe), 0);
+    EXPECT_EQ(AsOtherUser(praxis::kKollege, [&] { return Speichern(datei, "neu"); }),
+              "gespeichert");
+    EXPECT_EQ(Stand(datei).owner, praxis::kKollege.uid);
+    EXPECT_EQ(AsOtherUser(praxis::kDritter, [&] { return ReadFileBytes(datei); }), "neu");
+    EXPECT_EQ(AsOtherUser(praxis::kDritter, [&] { return Speichern(datei, "vom Dritten"); }),
+              "gespeichert");
+    EXPECT_EQ(ReadFileBytes(datei), "vom Dritten");
+}
+
 // A folder whose access list lets a user into every file made in it: a
 // book saved there by another user gains no entry its old file had not,
 // and that user still cannot read it.
@@ -631,12 +650,14 @@ TEST(ReplaceFile, NewFileRemovedWhileItIsWrittenIsTold)
                                ":delay_enter=2000000:when=" + std::to_string(umbenennen.nth)},
                     [&] {
                         // The sweep of the other machine, once the new file is
-                        // there; the rename waits two seconds for it.
+                        // written; the rename waits two seconds for it.
                         for (int i = 0; i < 20000; ++i) {
-                            const std::set<std::string> neu = Ohne(Inhalt(dir.Path()), vorher);
-                            if (!neu.empty()) {
-                                fs::remove(dir.File(*neu.begin()));
-                                return;
+                            for (const std::string& neu : Ohne(Inhalt(dir.Path()), vorher)) {
+                                std::error_code ec;
+                                if (fs::file_size(dir.File(neu), ec) == 10) {
+                                    fs::remove(dir.File(neu));
+                                    return;
+                                }
                             }
                             ::usleep(1000);
                         }
