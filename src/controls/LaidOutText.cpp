@@ -2,6 +2,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QTextBlock>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "controls/PaperParagraph.h"
+#include "controls/PaperPictures.h"
 #include "controls/PaperTabStops.h"
 #include "platform/ui/RtfCarried.h"
 #include "platform/ui/RtfTabStops.h"
@@ -24,6 +26,16 @@ namespace {
 
 // Where a line's text may end past the width by rounding alone (px).
 constexpr double kRoundingPx = 1;
+// Times the pictures of lines too high are scaled down until they fit: a
+// line's height follows its highest picture's at once, unless the lower
+// picture moves it to another line.
+constexpr int kFitRounds = 4;
+// The most of the tallest line's height the line leading to a picture may
+// take and still be kept on the picture's page.
+constexpr double kLeadingLineShare = 0.25;
+// Beyond any text's left and right edge (px): a line cut to its place is
+// cut at its top and bottom only.
+constexpr double kFar = 1e7;
 
 using TParagraphs = std::vector<TPaperParagraph>;  // of each block, by its number
 
@@ -49,6 +61,58 @@ void BreakLines(const QTextBlock& block, const TPaperParagraph& paragraph,
     layout->endLayout();
 }
 
+// The metrics of the text of a paragraph's characters `from` to `to`.
+TLineMetrics TextMetrics(const QTextBlock& block, int from, int to)
+{
+    const QTextDocument& doc = *block.document();
+    QPaintDevice* device = doc.documentLayout()->paintDevice();
+    TLineMetrics metrics;
+    double above = 0;  // with the leading
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        const int start = fragment.position() - block.position();
+        if (start >= to || start + fragment.length() <= from)
+            continue;
+        const QFontMetricsF font(fragment.charFormat().font().resolve(doc.defaultFont()), device);
+        metrics.ascent = std::max(metrics.ascent, font.ascent());
+        metrics.descent = std::max(metrics.descent, font.descent());
+        above = std::max(above, font.ascent() + font.leading());
+    }
+    metrics.leading = above - metrics.ascent;
+    return metrics;
+}
+
+// Each laid-out line's metrics, as Qt gives them; but Qt gives a line that
+// ends before a picture too wide to stand on it the picture's height all
+// the same (half above its baseline, half below): such a line has its
+// text's own.
+std::vector<TLineMetrics> LineMetrics(const QTextBlock& block, const std::vector<bool>& pictures)
+{
+    const QTextLayout* layout = block.layout();
+    const QString text = block.text();
+    std::vector<TLineMetrics> metrics;
+    for (int i = 0; i < layout->lineCount(); ++i) {
+        const QTextLine line = layout->lineAt(i);
+        metrics.push_back({line.ascent(), line.descent(), line.leading()});
+        if (pictures[i] || i + 1 >= layout->lineCount() || !pictures[i + 1] ||
+            text.at(layout->lineAt(i + 1).textStart()) != QChar::ObjectReplacementCharacter)
+            continue;
+        const TLineMetrics own =
+            TextMetrics(block, line.textStart(), line.textStart() + line.textLength());
+        if (own.Height() + kRoundingPx < metrics.back().Height())
+            metrics.back() = own;
+    }
+    return metrics;
+}
+
+// How far a line with `metrics` is drawn above where Qt draws it: its
+// baseline where its own metrics put it.
+double Lift(const QTextLine& line, const TLineMetrics& metrics)
+{
+    return line.ascent() + std::max(line.leading(), 0.0) - metrics.ascent -
+           std::max(metrics.leading, 0.0);
+}
+
 // Every paragraph's lines one below the other, as Qt's document layout
 // places them.
 void StackLines(QTextDocument& doc, const TParagraphs& paragraphs)
@@ -59,15 +123,28 @@ void StackLines(QTextDocument& doc, const TParagraphs& paragraphs)
         if (block.blockNumber() > 0)
             top += paragraph.SpaceBelow(paragraphs[block.blockNumber() - 1]);
         QTextLayout* layout = block.layout();
+        const std::vector<bool> pictures = LinesHoldingPictures(block);
+        const std::vector<TLineMetrics> metrics = LineMetrics(block, pictures);
         double y = 0, height = 0;
         for (int i = 0; i < layout->lineCount(); ++i) {
             QTextLine line = layout->lineAt(i);
-            line.setPosition(QPointF(paragraph.Left(i), y + paragraph.Shift(line)));
-            height = y + paragraph.Height(line);
-            y += paragraph.Advance(line);
+            const TPaperParagraph::TLinePlace place = paragraph.Place(metrics[i], pictures[i]);
+            line.setPosition(QPointF(paragraph.Left(i), y + place.shift - Lift(line, metrics[i])));
+            height = y + place.height;
+            y += place.advance;
         }
         layout->setPosition(QPointF(0, top));
         top += height;
+    }
+}
+
+// Scales each paragraph's pictures down to the narrowest of its lines and
+// to `tallest` high.
+void FitPictures(QTextDocument& doc, const TParagraphs& paragraphs, double tallest, double dpi)
+{
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        const TPaperParagraph& paragraph = paragraphs[block.blockNumber()];
+        FitPictures(doc, block, std::min(paragraph.Width(0), paragraph.Width(1)), tallest, dpi);
     }
 }
 
@@ -194,8 +271,8 @@ bool StartARunOnEachTabbedLine(QTextDocument& doc, const TParagraphs& paragraphs
 }  // namespace
 
 TLaidOutText::TLaidOutText(const QTextDocument& text, const QFont& font, double width,
-                           QPaintDevice* paper)
-    : doc_(text.clone())
+                           QPaintDevice* paper, double tallest)
+    : doc_(text.clone()), tallest_(tallest)
 {
     doc_->setUndoRedoEnabled(false);
     // Laid out once, when it is set up: Qt lays a document out anew for
@@ -207,25 +284,81 @@ TLaidOutText::TLaidOutText(const QTextDocument& text, const QFont& font, double 
     doc_->documentLayout()->setPaintDevice(paper);
     doc_->setTextWidth(width);
     const TParagraphs paragraphs = Paragraphs(*doc_, width, *paper);
+    const double dpi = paper->logicalDpiY();
+    FitPictures(*doc_, paragraphs, tallest, dpi);
     LayOut(*doc_, Blocks(*doc_), paragraphs, *tabs_);
-    overruns_ = !StartARunOnEachTabbedLine(*doc_, paragraphs, *tabs_);
-    std::size_t shown = 0;
-    for (QTextBlock block = doc_->begin(); block.isValid(); block = block.next()) {
-        const QTextLayout* layout = block.layout();
-        const TPaperParagraph& paragraph = paragraphs[block.blockNumber()];
-        for (int i = 0; i < layout->lineCount(); ++i) {
-            const QTextLine line = layout->lineAt(i);
-            const QRectF box = line.rect().translated(layout->position());
-            lines_.push_back({block, i, box.top(), box.bottom()});
-            overruns_ = overruns_ || line.naturalTextWidth() > paragraph.Width(i) + kRoundingPx;
-        }
-        if (ShowsSomething(block))
-            shown = lines_.size();
+    for (int round = 0; round < kFitRounds; ++round) {
+        Collect(paragraphs);
+        if (!LowerHighPictureLines(dpi))
+            break;
+        LayOut(*doc_, Blocks(*doc_), paragraphs, *tabs_);
     }
-    lines_.resize(shown);
+    overruns_ = !StartARunOnEachTabbedLine(*doc_, paragraphs, *tabs_);
+    Collect(paragraphs);
+    for (const Line& line : lines_) {
+        const QTextLine laid = line.block.layout()->lineAt(line.index);
+        const double room = paragraphs[line.block.blockNumber()].Width(line.index);
+        overruns_ = overruns_ || laid.naturalTextWidth() > room + kRoundingPx;
+    }
+    while (!lines_.empty() && !ShowsSomething(lines_.back().block))
+        lines_.pop_back();
 }
 
 TLaidOutText::~TLaidOutText() = default;
+
+// Each line as laid out: what it draws, cut to its place where it reaches
+// out of it.
+void TLaidOutText::Collect(const std::vector<TPaperParagraph>& paragraphs)
+{
+    lines_.clear();
+    for (QTextBlock block = doc_->begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* layout = block.layout();
+        const TPaperParagraph& paragraph = paragraphs[block.blockNumber()];
+        const std::vector<bool> pictures = LinesHoldingPictures(block);
+        const std::vector<TLineMetrics> metrics = LineMetrics(block, pictures);
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            const TPaperParagraph::TLinePlace place = paragraph.Place(metrics[i], pictures[i]);
+            double top = line.y() + layout->position().y() + Lift(line, metrics[i]);
+            double bottom = top + metrics[i].Height();
+            if (place.clipped) {
+                const double placeTop = top - place.shift;
+                top = std::max(top, placeTop);
+                bottom = std::min(bottom, placeTop + place.height);
+            }
+            lines_.push_back({block, i, top, bottom, place.clipped, pictures[i]});
+        }
+    }
+}
+
+// Scales down the pictures of each line higher than the text's tallest,
+// alone or with the line above that leads to it; whether any was.
+bool TLaidOutText::LowerHighPictureLines(double dpi)
+{
+    struct THigh {
+        QTextBlock block;
+        int from, to;  // the line's characters
+        double over;
+    };
+    std::vector<THigh> high;  // found first: a picture scaled lays its paragraph out anew
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        if (!lines_[i].picture)
+            continue;
+        double top = lines_[i].top;
+        if (i > 0 && !lines_[i - 1].picture &&
+            lines_[i].top - lines_[i - 1].top <= tallest_ * kLeadingLineShare)
+            top = lines_[i - 1].top;
+        const double over = lines_[i].bottom - top - tallest_;
+        const QTextLine line = lines_[i].block.layout()->lineAt(lines_[i].index);
+        if (over > kRoundingPx)
+            high.push_back(
+                {lines_[i].block, line.textStart(), line.textStart() + line.textLength(), over});
+    }
+    bool lowered = false;
+    for (const THigh& line : high)
+        lowered |= LowerPictures(*doc_, line.block, line.from, line.to, line.over, dpi);
+    return lowered;
+}
 
 void TLaidOutText::Draw(QPainter& painter, QPointF at, double origin, int first, int last) const
 {
@@ -233,9 +366,17 @@ void TLaidOutText::Draw(QPainter& painter, QPointF at, double origin, int first,
     painter.setPen(Qt::black);
     painter.translate(at.x(), at.y() - origin);
     for (int i = first; i < last; ++i) {
-        const QTextLayout& layout = *lines_[i].block.layout();
-        tabs_->Select(lines_[i].block, lines_[i].index);
-        layout.lineAt(lines_[i].index).draw(&painter, layout.position());
+        const Line& line = lines_[i];
+        const QTextLayout& layout = *line.block.layout();
+        tabs_->Select(line.block, line.index);
+        if (line.cut) {
+            painter.save();
+            painter.setClipRect(QRectF(-kFar, line.top, 2 * kFar, line.bottom - line.top),
+                                Qt::IntersectClip);
+        }
+        layout.lineAt(line.index).draw(&painter, layout.position());
+        if (line.cut)
+            painter.restore();
     }
     painter.restore();
 }

@@ -3,11 +3,13 @@
 // device at the device's scale: its lines, each at its paragraph's indents
 // and spacing (PaperParagraph.h) inside the text's width, a tab on any of
 // them drawn where it was laid out, at the paragraph's own tab stops or the
-// document's default ones (PaperTabStops.h).
+// document's default ones (PaperTabStops.h); its pictures scaled down to
+// fit (PaperPictures.h).
 
 #include <QPointF>
 #include <QTextBlock>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -15,25 +17,38 @@ class QFont;
 class QPaintDevice;
 class QPainter;
 class QTextDocument;
+class TPaperParagraph;
 class TPaperTabStops;
 
 class TLaidOutText {
 public:
+    static constexpr double kNoLimit = std::numeric_limits<double>::infinity();
+
     // `text` in `font` where it names none, `width` pixels of `paper` wide.
-    TLaidOutText(const QTextDocument& text, const QFont& font, double width, QPaintDevice* paper);
+    // Its pictures are scaled down, their proportions kept, to the width of
+    // their lines, and so that a line holding one is no higher than
+    // `tallest` pixels, nor, where the line above it holds none and is not
+    // high itself, the two lines together (a page that holds the picture's
+    // line can hold the line that leads to it too).
+    TLaidOutText(const QTextDocument& text, const QFont& font, double width, QPaintDevice* paper,
+                 double tallest = kNoLimit);
     ~TLaidOutText();
 
     // Its lines, blank lines at its end left out.
     int Count() const { return static_cast<int>(lines_.size()); }
-    // The top and bottom of line i's box (px, from the text's top).
+    // The top and bottom of what line i draws (px, from the text's top):
+    // its box, cut to its place where it reaches out of it.
     double Top(int i) const { return lines_[i].top; }
     double Bottom(int i) const { return lines_[i].bottom; }
+    // Whether line i holds a picture.
+    bool HoldsPicture(int i) const { return lines_[i].picture; }
     // Whether a line may go past the width all the same (a character wider
     // than it, or a tab drawn off its place where lines would not settle):
     // its report cuts it at its frame.
     bool Overruns() const { return overruns_; }
     // Lines `first` to `last` - 1, the text's height `origin` at `at`: each
-    // of them whole, and nothing of the lines around them.
+    // of them whole (a line cut to its place as far as that), and nothing
+    // of the lines around them.
     void Draw(QPainter& painter, QPointF at, double origin, int first, int last) const;
 
 private:
@@ -41,9 +56,16 @@ private:
         QTextBlock block;  // of doc_
         int index;
         double top, bottom;
+        bool cut;      // to its place, from top to bottom
+        bool picture;  // holds one
     };
+
+    void Collect(const std::vector<TPaperParagraph>& paragraphs);
+    bool LowerHighPictureLines(double dpi);
+
     std::unique_ptr<QTextDocument> doc_;
     std::unique_ptr<TPaperTabStops> tabs_;
     std::vector<Line> lines_;
+    double tallest_;
     bool overruns_ = false;
 };

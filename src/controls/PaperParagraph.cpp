@@ -1,7 +1,6 @@
 #include "controls/PaperParagraph.h"
 
 #include <QTextFormat>
-#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -42,32 +41,38 @@ double TPaperParagraph::SpaceBelow(const TPaperParagraph& above) const
     return std::max(before_, above.after_);
 }
 
-double TPaperParagraph::LineHeight(const QTextLine& line) const
+double TPaperParagraph::LineHeight(const TLineMetrics& line) const
 {
     QTextBlockFormat format;
     if (lineHeightType_ != QTextBlockFormat::SingleHeight)
         format.setLineHeight(lineHeight_, lineHeightType_);
-    return format.lineHeight(std::ceil(line.ascent() + line.descent() + line.leading()), scale_);
+    return format.lineHeight(std::ceil(line.ascent + line.descent + line.leading), scale_);
 }
 
-double TPaperParagraph::Shift(const QTextLine& line) const
+// The place of a line of exact spacing: the baseline four fifths down it,
+// or lower where the line holds a picture reaching higher, the line's place
+// then grown by as much.
+TPaperParagraph::TLinePlace TPaperParagraph::ExactPlace(const TLineMetrics& line,
+                                                        bool holdsPicture) const
+{
+    const double spacing = LineHeight(line);
+    const double above = line.ascent + std::max(line.leading, 0.0);
+    const double baseline = holdsPicture ? std::max(spacing * 4 / 5, above) : spacing * 4 / 5;
+    const double height = baseline + spacing / 5;
+    const double shift = baseline - above;
+    return {shift, height, height, shift < 0 || shift + line.Height() > height};
+}
+
+TPaperParagraph::TLinePlace TPaperParagraph::Place(const TLineMetrics& line,
+                                                   bool holdsPicture) const
 {
     switch (lineHeightType_) {
-    case QTextBlockFormat::FixedHeight:
-        // The baseline four fifths down the line's place.
-        return LineHeight(line) * 4 / 5 - line.ascent() - std::max(line.leading(), 0.0);
-    case QTextBlockFormat::MinimumHeight: return LineHeight(line) - line.height();
-    default: return 0;
+    case QTextBlockFormat::FixedHeight: return ExactPlace(line, holdsPicture);
+    case QTextBlockFormat::MinimumHeight: {
+        const double height = LineHeight(line);
+        return {height - line.Height(), height, height, false};
     }
-}
-
-double TPaperParagraph::Advance(const QTextLine& line) const
-{
-    return LineHeight(line);
-}
-
-double TPaperParagraph::Height(const QTextLine& line) const
-{
-    return lineHeightType_ == QTextBlockFormat::SingleHeight ? std::ceil(line.height())
-                                                             : LineHeight(line);
+    case QTextBlockFormat::SingleHeight: return {0, LineHeight(line), std::ceil(line.Height())};
+    default: return {0, LineHeight(line), LineHeight(line)};
+    }
 }

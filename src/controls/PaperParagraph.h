@@ -5,10 +5,22 @@
 // quarter of the text's width at least), the space above it (the larger
 // of its space before and the space after the paragraph above; none above
 // the text's first) and the distance of its lines (line spacing), all at
-// the paper's scale.
+// the paper's scale. A line of exact spacing has its place as high as the
+// spacing, its baseline four fifths down it, as word processors set it:
+// what of its text reaches out of that place is cut off; a line holding a
+// picture higher than that grows to hold it.
+
+#include <algorithm>
 
 class QTextBlockFormat;
-class QTextLine;
+
+// How high a laid-out line's text reaches above its baseline and below it,
+// and its leading (px; as Qt gives them, the leading may be negative).
+struct TLineMetrics {
+    double ascent = 0, descent = 0, leading = 0;
+    // Its box's height, a leading above the text included.
+    double Height() const { return ascent + descent + std::max(leading, 0.0); }
+};
 
 class TPaperParagraph {
 public:
@@ -22,15 +34,19 @@ public:
     double Width(int index) const;
     // The space between the paragraph and the one above it.
     double SpaceBelow(const TPaperParagraph& above) const;
-    // How far below the top of a line's place its box lies, how far the
-    // next line's place lies below, and how high the paragraph ends below
-    // the place of its last line.
-    double Shift(const QTextLine& line) const;
-    double Advance(const QTextLine& line) const;
-    double Height(const QTextLine& line) const;
+    // Where a line goes: its box `shift` below the top of its place, the
+    // next line's place `advance` below, the paragraph's end `height` below
+    // the place of its last line; `clipped` where its box reaches out of
+    // its place (to `height` below its top), which it is cut to.
+    struct TLinePlace {
+        double shift = 0, advance = 0, height = 0;
+        bool clipped = false;
+    };
+    TLinePlace Place(const TLineMetrics& line, bool holdsPicture) const;
 
 private:
-    double LineHeight(const QTextLine& line) const;
+    double LineHeight(const TLineMetrics& line) const;
+    TLinePlace ExactPlace(const TLineMetrics& line, bool holdsPicture) const;
 
     double left_ = 0, first_ = 0, right_ = 0, width_ = 0;
     double before_ = 0, after_ = 0;

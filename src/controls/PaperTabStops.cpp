@@ -128,9 +128,9 @@ bool EndsItsRow(const QString& text, const QTextLine& line)
     return RowEnd(text, line) >= 0;
 }
 
-// The end of the number text[from, to) starts with (its sign, digits and
-// thousands' points), `from` without one.
-int NumberEnd(const QString& text, int from, int to)
+// The end of the whole part of the number text[from, to) starts with (its
+// sign, digits and thousands' points), `from` without one.
+int WholePartEnd(const QString& text, int from, int to)
 {
     int i = from;
     if (i < to && (text.at(i) == QChar('-') || text.at(i) == QChar('+')))
@@ -139,6 +139,18 @@ int NumberEnd(const QString& text, int from, int to)
     while (i < to && (text.at(i).isDigit() || text.at(i) == QChar('.')))
         ++i;
     return i > digits ? i : from;
+}
+
+// The end of the number text[from, to) starts with: its whole part, and its
+// decimal comma with the digits after it ("1,02", ",5"); `from` without one.
+int NumberEnd(const QString& text, int from, int to)
+{
+    int i = WholePartEnd(text, from, to);
+    if (i + 1 < to && text.at(i) == QChar(kDecimalTabDelimiter) && text.at(i + 1).isDigit()) {
+        for (++i; i < to && text.at(i).isDigit();)
+            ++i;
+    }
+    return i;
 }
 
 // The end of the first word of text[from, to).
@@ -166,7 +178,7 @@ int FirstPart(const QString& text, int from, int to)
 // goes on past `to`).
 int DecimalPoint(const QString& text, int from, int to, QChar comma, bool goesOn)
 {
-    const int number = NumberEnd(text, from, to);
+    const int number = WholePartEnd(text, from, to);
     if (number < to && text.at(number) == comma)
         return number;
     if (number > from)

@@ -24,6 +24,7 @@
 #include "platform/rtl/Stream.h"
 #include "platform/ui/Rtf.h"
 #include "platform/ui/RtfCarried.h"
+#include "platform/ui/RtfPicture.h"
 
 namespace {
 
@@ -261,13 +262,15 @@ struct TTextPart {
     bool continued = false;
     double origin = 0;  // the text's height at the part's top
     double height = 0;  // px taken, the mark included
+    bool cut = false;   // its one line higher than that, cut above the mark
 };
 
-// The text laid out on paper in its box's width.
-std::unique_ptr<TLaidOutText> LaidOut(const TQRRichText& text)
+// The text laid out on paper in its box's width, no line of a picture
+// higher than `tallest` (px).
+std::unique_ptr<TLaidOutText> LaidOut(const TQRRichText& text, double tallest)
 {
     return std::make_unique<TLaidOutText>(text.Document(), text.Font.ToQFont(),
-                                          text.Width * kPxPerMm, Paper());
+                                          text.Width * kPxPerMm, Paper(), tallest);
 }
 
 QFont MarkFont(const TQRRichText& text)
@@ -275,6 +278,11 @@ QFont MarkFont(const TQRRichText& text)
     QFont font = text.Font.ToQFont();
     font.setItalic(true);
     return font;
+}
+
+double MarkHeight(const TQRRichText& text)
+{
+    return LineHeight(MarkFont(text));
 }
 
 // Lines ending within `limit` below `origin`, from first on.
@@ -286,13 +294,28 @@ int Fitting(const TLaidOutText& lines, int first, double origin, double limit)
     return n;
 }
 
+// Whether a part that ends before line `next` leaves the line before it
+// behind alone: the line leading to a picture goes with it.
+bool LeadsToPicture(const TLaidOutText& lines, int next)
+{
+    return next > 0 && next < lines.Count() && lines.HoldsPicture(next) &&
+           !lines.HoldsPicture(next - 1);
+}
+
+// The lines from `first` that go into `limit` below `origin`, with the
+// continuation mark below them when not all do; the line leading to a
+// picture that does not go in not among them, unless it is their only
+// one and the part may not be empty.
 TTextPart Place(const TLaidOutText& lines, int first, double origin, double limit,
-                double markHeight)
+                double markHeight, bool mayBeEmpty)
 {
     TTextPart part{first, Fitting(lines, first, origin, limit), false, origin, 0};
     if (first + part.count < lines.Count()) {
         part.continued = true;
         part.count = Fitting(lines, first, origin, limit - markHeight);
+        if (part.count > 0 && LeadsToPicture(lines, first + part.count) &&
+            (part.count > 1 || mayBeEmpty))
+            --part.count;
     }
     const double text = part.count > 0 ? lines.Bottom(first + part.count - 1) - origin : 0;
     part.height = text + (part.continued ? markHeight : 0);
@@ -303,19 +326,24 @@ TTextPart Place(const TLaidOutText& lines, int first, double origin, double limi
 void DrawPart(QPainter& painter, const TQRRichText& text, const TLaidOutText& lines,
               const TTextPart& part, QPointF at, const QRectF& band)
 {
+    const QFont font = MarkFont(text);
+    const double height = LineHeight(font);
     if (part.count > 0) {
         painter.save();
         // A line wider than the text all the same (a character wider than
         // its box) is cut at the band's frame, not at the paper's edge.
         if (lines.Overruns())
             painter.setClipRect(band, Qt::IntersectClip);
+        // A line higher than the room all the same is cut above the mark.
+        if (part.cut)
+            painter.setClipRect(QRectF(band.left(), at.y(), band.width(),
+                                       part.height - (part.continued ? height : 0)),
+                                Qt::IntersectClip);
         lines.Draw(painter, at, part.origin, part.first, part.first + part.count);
         painter.restore();
     }
     if (!part.continued)
         return;
-    const QFont font = MarkFont(text);
-    const double height = LineHeight(font);
     painter.save();
     painter.setFont(DeviceFont(font, painter));
     painter.setPen(Qt::black);
@@ -327,7 +355,7 @@ void DrawPart(QPainter& painter, const TQRRichText& text, const TLaidOutText& li
 // The part of the text in its box on the first page.
 TTextPart FirstPagePart(const TQRRichText& text, const TLaidOutText& lines)
 {
-    return Place(lines, 0, 0, text.Height * kPxPerMm, LineHeight(MarkFont(text)));
+    return Place(lines, 0, 0, text.Height * kPxPerMm, MarkHeight(text), false);
 }
 
 void DrawFirstPart(QPainter& painter, const TQRRichText& text, const TLaidOutText& lines,
@@ -351,7 +379,11 @@ TQRRichText::~TQRRichText() = default;
 
 void TQRRichText::SetRtf(std::string_view bytes)
 {
-    RtfToDocument(bytes, *lines_);
+    // Its pictures decoded for paper, at most as wide as the box.
+    constexpr double kTwipsPerInch = 1440;
+    RtfToDocument(
+        bytes, *lines_,
+        TPictureBudget(kJpegMaxPixels, kPrintPictureDpi, Width / kMmPerInch * kTwipsPerInch));
 }
 
 void TQRRichText::LoadFromStream(TStream& stream)
@@ -366,7 +398,7 @@ std::string TQRRichText::Text() const
 
 void TQRRichText::Draw(QPainter& painter, const QRectF& band) const
 {
-    DrawFirstPart(painter, *this, *LaidOut(*this), band);
+    DrawFirstPart(painter, *this, *LaidOut(*this, Height * kPxPerMm), band);
 }
 
 // --- Page layout -------------------------------------------------------------------------
@@ -524,10 +556,11 @@ public:
         const TBandPlace* detail = DetailPlace(bands_);
         if (!detail)
             return;
+        const double height = detail->rect.height();
         for (const auto& element : detail->band->Elements)
             if (const auto* text = dynamic_cast<const TQRRichText*>(element.get()))
-                texts_.emplace_back(text, LaidOut(*text));
-        PlaceRests(detail->rect.height());
+                texts_.emplace_back(text, LaidOut(*text, RestRoom(height) - MarkHeight(*text)));
+        PlaceRests(height);
     }
 
     int Count() const { return 1 + (rests_.empty() ? 0 : rests_.back().page); }
@@ -557,6 +590,13 @@ private:
         throw std::logic_error("text not of the detail band");
     }
 
+    // The room (px) for a text's lines on a following page of its own, of
+    // a detail band `bandHeight` high.
+    static double RestRoom(double bandHeight)
+    {
+        return bandHeight - (2 * kRestTopMm + kHeadingToTextMm) * kPxPerMm;
+    }
+
     // The rests of the texts, one after the other below their headings on
     // the pages after the first.
     void PlaceRests(double bandHeight)
@@ -567,18 +607,20 @@ private:
         double y = bottom;  // no following page yet
         for (const auto& [text, lines] : texts_) {
             const TTextPart onFirst = FirstPagePart(*text, *lines);
-            const double mark = LineHeight(MarkFont(*text));
+            const double mark = MarkHeight(*text);
             for (int next = onFirst.first + onFirst.count;
                  onFirst.continued && next < lines->Count();) {
                 const double textTop = y + kHeadingToTextMm * kPxPerMm;
-                TTextPart part = Place(*lines, next, lines->Top(next), bottom - textTop, mark);
+                TTextPart part =
+                    Place(*lines, next, lines->Top(next), bottom - textTop, mark, y > top);
                 if (part.count == 0 && y > top) {
                     ++page;
                     y = top;
                     continue;
                 }
                 if (part.count == 0)  // a line higher than a page: cut
-                    part = {next, 1, next + 1 < lines->Count(), lines->Top(next), bottom - textTop};
+                    part = {next, 1, next + 1 < lines->Count(), lines->Top(next), bottom - textTop,
+                            true};
                 rests_.push_back({page, text, y, part});
                 next += part.count;
                 y = part.continued ? bottom : textTop + part.height + kAfterRestMm * kPxPerMm;

@@ -16,6 +16,7 @@
 #include "db/record/property/edcEigenschaft.h"
 #include "facade/ZuzOVFrame.h"
 #include "facade/zuzov.h"
+#include "platform/rtl/Exception.h"
 #include "platform/rtl/Resources.h"
 #include "platform/sys/Files.h"
 #include "records/edcUntersuchung.h"
@@ -76,14 +77,17 @@ bool KopiereRohdatei(const std::string& source, const std::string& target,
     if (fs::exists(target, ec))
         return GleicherInhalt(source, target);
     // A copy that broke off goes; a file someone else made meanwhile stays.
+    std::shared_ptr<TUnfinishedRawFile> made;
     try {
-        auto made = std::make_shared<TUnfinishedRawFile>(target, database);
-        if (!fs::copy_file(source, made->Path(), fs::copy_options::overwrite_existing, ec))
-            return false;
-        copy = std::move(made);
+        made = std::make_shared<TUnfinishedRawFile>(target, database);
+    } catch (const EFCreateError&) {
+        throw;  // the target's folder refuses it: told with why
     } catch (const std::exception&) {
         return false;
     }
+    if (!fs::copy_file(source, made->Path(), fs::copy_options::overwrite_existing, ec))
+        return false;
+    copy = std::move(made);
     return true;
 }
 

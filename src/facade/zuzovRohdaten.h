@@ -15,6 +15,7 @@ bool GleicherOrdner(const std::string& a, const std::string& b);
 // only once published, and goes with the object unless published. An
 // existing target with the source's size and content counts as copied, with
 // no copy handed back. False when the source is missing or unreadable, the
-// copy fails or a different target exists.
+// copy fails or a different target exists; EFCreateError (naming the
+// target and why) when the target's folder takes no new file.
 bool KopiereRohdatei(const std::string& source, const std::string& target,
                      std::shared_ptr<TUnfinishedRawFile>& copy, const std::string& database);

@@ -328,7 +328,9 @@ public:
     // the signal, or -1 after an error (shown).
     virtual int LoadFromFile(const AnsiString& asDatei, int nUnbenutzt, bool bRawFile);
     // The recorder's spikes into the raw header's pacemaker block, or into
-    // the archive's "Frei1" with the pacemaker file. Reports nothing.
+    // the archive's "Frei1" with the pacemaker file (in the archive's
+    // working folder). A pacemaker file that cannot be written is told in
+    // the error box; nothing else is reported.
     void SetzePacerData(const int* anSpikes, int nAnzahl);
     // Rebuilds the spike list from where SetzePacerData put the spikes.
     bool PacerSpikesLesen();

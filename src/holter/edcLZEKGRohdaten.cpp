@@ -225,7 +225,9 @@ void TLangzeitEKG::SetzePacerData(const int* anSpikes, int nAnzahl)
     try {
         lzekgHES->ErzeugePacerSpikesFile(anSpikes, nAnzahl, lzrhHeader.nAbtastRate,
                                          ExtID(patLZEKGAkt));
-    } catch (const std::exception&) {
+    } catch (const std::exception& x) {
+        // The spikes stay in "Frei1"; the examination goes on without the file.
+        ShowErrorBox(Format("Das Langzeit-EKG erhält keine Schrittmacherdatei: %s", x.what()));
     }
 }
 

@@ -52,3 +52,14 @@ inline std::string MissingRowBox(const std::string& was, const std::string& er,
            " wurde inzwischen an einem anderen Arbeitsplatz gelöscht. Erneutes Speichern legt " +
            ihn + " neu an.";
 }
+
+// The box of a save that finds the row of such an insert missing and the row
+// it refers to gone as well (was "Die Untersuchung", er "sie", of "der
+// Patient", zu "dem"): no save can store it.
+inline std::string ParentGoneBox(const std::string& was, const std::string& er,
+                                 const std::string& of, const std::string& zu)
+{
+    return was + " ist in der Datenbank nicht vorhanden, und " + of + ", zu " + zu + " " + er +
+           " gehört, wurde inzwischen gelöscht. " + was +
+           " kann deshalb nicht mehr gespeichert werden.";
+}

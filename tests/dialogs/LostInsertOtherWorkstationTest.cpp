@@ -4,7 +4,9 @@
 // InsertIntoDBSur, or by OK in its own dialog shown again after the box.
 // What the other changed stays beside what was corrected here, a field both
 // changed is told; a deleted patient is told missing and nothing is stored,
-// the save after that stores it once. Embedded and over a server.
+// the save after that stores it once. An examination whose patient the
+// other deleted is told at every save that it cannot be stored again.
+// Embedded and over a server.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -17,6 +19,7 @@
 #include "dialogs/edfPatient.h"
 #include "facade/VerlorenerCommit.h"
 #include "platform/ui/StdCtrls.h"
+#include "records/edcRuheEKG.h"
 
 namespace {
 
@@ -191,6 +194,66 @@ TEST_P(LostInsertOtherWorkstation, SavedAgainKeepsWhatTheOtherChangedAndTellsADe
             EXPECT_EQ(Training(key), dort == TDort::Geloescht ? "1|100" : "1|151");
             if (dort == TDort::Geaendert) {
                 EXPECT_EQ(VarToStr(p->EsName("Strasse")->vWert), "Ringstraße 3");
+            }
+        }
+}
+
+// A resting ECG of a stored patient, stored with its answer lost (it is
+// stored); the other workstation deletes the patient with it, or first the
+// examination (which the next save tells missing) and then the patient.
+// Saved again (SaveToDB, InsertIntoDBSur), each save is told that the
+// examination cannot be stored without its patient, and none stores a row.
+TEST_P(LostInsertOtherWorkstation, ExaminationWithoutItsPatientIsToldItCannotBeStored)
+{
+    int n = 0;
+    for (const TWeg weg : {TWeg::SaveToDB, TWeg::InsertIntoDBSur})
+        for (const bool erstUntersuchung : {false, true}) {
+            SCOPED_TRACE(std::string(Wort(weg)) + (erstUntersuchung
+                                                       ? ", examination then patient deleted there"
+                                                       : ", patient deleted there"));
+            boxes_.Clear();
+            const std::unique_ptr<TPatient> p = Neu("Ohne" + std::to_string(++n));
+            const std::string patient = p->InsertIntoDBSur(&Db(), nullptr, nullptr);
+            ASSERT_FALSE(patient.empty()) << Text();
+            TRuheEKG u(patient, dm_);
+            Fill(*u.bdSignal->EsName("Inhalt"), std::string(200, '\x55'));
+            for (TDBObject* child : u.lDBObjects) {
+                child->EsName("SWName")->vWert = Variant("Test");
+                child->EsName("SWVersion")->vWert = Variant("1.00.000");
+            }
+            const auto speichern = [&] {
+                return weg == TWeg::SaveToDB ? u.SaveToDB(&Db(), nullptr, nullptr)
+                                             : !u.InsertIntoDBSur(&Db(), nullptr, nullptr).empty();
+            };
+            const auto zeilen = [&] {
+                return Wert("select count(*) from tbPatient_ where vcSurrogat_ = '" + patient +
+                            "'") +
+                       "|" +
+                       Wert("select count(*) from tbPatEreignis_ where vcPatSur_ = '" + patient +
+                            "'");
+            };
+            Arm();
+            EXPECT_FALSE(speichern());
+            verloren_.reset();
+            ASSERT_EQ(boxes_.Count(), 1u);
+            EXPECT_EQ(boxes_.Last().Text, LostInsertBox(kLostInsertCases[0], Db().DatabaseName(),
+                                                        "Die Untersuchung", "sie"));
+            ASSERT_EQ(zeilen(), "1|1");
+            if (erstUntersuchung) {
+                ExecSql(dort_, "delete from tbPatEreignis_ where vcSurrogat_ = '" +
+                                   VarToStr(u.ePK->vWert) + "'");
+                boxes_.Clear();
+                EXPECT_FALSE(speichern());
+                ASSERT_EQ(boxes_.Count(), 1u);
+                EXPECT_EQ(Text(), MissingRowBox("Die Untersuchung", "sie", "sie"));
+            }
+            ExecSql(dort_, "delete from tbPatient_ where vcSurrogat_ = '" + patient + "'");
+            for (int versuch = 0; versuch < 2; ++versuch) {
+                boxes_.Clear();
+                EXPECT_FALSE(speichern());
+                ASSERT_EQ(boxes_.Count(), 1u);
+                EXPECT_EQ(Text(), ParentGoneBox("Die Untersuchung", "sie", "der Patient", "dem"));
+                EXPECT_EQ(zeilen(), "0|0");
             }
         }
 }

@@ -15,6 +15,7 @@
 #include <climits>
 #include <cmath>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,16 @@ protected:
 inline constexpr double kLeft = 30, kHeaderTop = 15, kDetailTop = 15 + 17.2;
 // Where the footer starts.
 inline constexpr double kFooterTop = 210 - 10 - 5.3;
+
+// The words of a text, as parted by blanks, tabs and line ends.
+inline std::vector<std::string> Split(const std::string& text)
+{
+    std::istringstream in(text);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;)
+        words.push_back(w);
+    return words;
+}
 
 // The fonts a practice's desktop may give the report.
 inline const char* const kSchriften[] = {"DejaVu Sans", "Liberation Sans", "Noto Sans",

@@ -15,11 +15,13 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "platform/ui/RichEdit.h"
+#include "support/PastedLists.h"
 
 #ifdef ORVANO_HAVE_POPPLER
 
@@ -267,6 +269,69 @@ TEST_F(RepBefundFormats, IndentedParagraphsStandAtTheirIndentsInEachFont)
     EXPECT_GT(fonts, 0);
 }
 
+// A numbered list, a bullet list and a lab table pasted into the editor as
+// a word processor offers them, a fourth item added with Return, stored:
+// printed at 1200 and 300 dpi, each number and the bullet on its item's
+// line before it, the items' texts one below the other, each table row on
+// one line with its cells in order, each column's cells one below the other.
+TEST_F(RepBefundFormats, PastedListsAndTablesPrintTheirNumbersAndRows)
+{
+    TRichEdit edit;
+    edit.resize(700, 500);
+    edit.show();
+    testrtf::PasteListsAndTable(edit);
+    form_.qrrtKommentar->SetRtf("");
+    form_.qrrtBefund->SetRtf(edit.Rtf());
+    const std::pair<const char*, const char*> items[] = {{"1.", "KHK"},
+                                                         {"2.", "Hypertonie"},
+                                                         {"3.", "Diabetes"},
+                                                         {"4.", "Adipositas"},
+                                                         {"•", "ASS"}};
+    const char* const rows[][3] = {{"Kalium", "mmol/l", "4,5"}, {"Natrium", "mmol/l", "140"}};
+    for (int dpi : {1200, 300}) {
+        SCOPED_TRACE(dpi);
+        PrintAt(dpi);
+        const Pages pages = PagesWords(pdf_);
+        // The first printed word `text`, and its line.
+        const auto find = [&](const char* text) -> std::optional<Line> {
+            for (std::size_t page = 0; page < pages.size(); ++page)
+                if (const Word* w = Find(pages[page], text))
+                    return Line{page, {*w}};
+            return std::nullopt;
+        };
+        std::vector<double> itemLefts;
+        for (const auto& [mark, item] : items) {
+            SCOPED_TRACE(item);
+            const std::optional<Line> text = find(item);
+            ASSERT_TRUE(text);
+            const Word* number = OnLine(pages, *text, mark);
+            ASSERT_NE(number, nullptr);
+            EXPECT_LT(number->right, text->words[0].left);
+            itemLefts.push_back(text->words[0].left);
+        }
+        for (double left : itemLefts)
+            EXPECT_NEAR(left, itemLefts.front(), 0.1);
+        std::vector<std::vector<double>> columns;
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row[0]);
+            const std::optional<Line> first = find(row[0]);
+            ASSERT_TRUE(first);
+            std::vector<double> lefts{first->words[0].left};
+            double right = first->words[0].right;
+            for (const char* cell : {row[1], row[2]}) {
+                const Word* w = OnLine(pages, *first, cell);
+                ASSERT_NE(w, nullptr) << cell;
+                EXPECT_GT(w->left, right) << cell;
+                right = w->right;
+                lefts.push_back(w->left);
+            }
+            columns.push_back(lefts);
+        }
+        for (std::size_t c = 0; c < 3; ++c)
+            EXPECT_NEAR(columns[0][c], columns[1][c], 0.1) << c;
+    }
+}
+
 // Space after one paragraph and before the next (the larger of the two
 // between them), line spacing exactly, at least and as a multiple of a
 // line: printed in each installed font at 1200 and 300 dpi, the lines'
@@ -436,6 +501,38 @@ TEST_F(RepBefundFormats, StruckOutAndHighlightedWordsPrintSo)
         }
     });
     EXPECT_GT(fonts, 0);
+}
+
+// A text with a header and a footer, a link, a footnote and an annotation
+// as a word processor writes them, and words in capitals: printed, the
+// link's text and the capitals as the editor shows them, in order on their
+// line, and nothing of the parts the editor does not show.
+TEST_F(RepBefundFormats, CapitalsAndFieldResultsPrintAsShownAndUnshownPartsNot)
+{
+    form_.qrrtKommentar->SetRtf("");
+    form_.qrrtBefund->SetRtf(
+        "{\\rtf1\\ansi{\\header \\pard Kopfzeile\\par}{\\footer \\pard Seite "
+        "{\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}\\par}\\pard Siehe "
+        "{\\field{\\*\\fldinst HYPERLINK \"http://leitlinie.example\"}{\\fldrslt Leitlinie}} "
+        "{\\caps gross und auff\\'e4llig}{\\super\\chftn}{\\footnote \\pard Fu\\'dfnote} "
+        "Ende{\\*\\atnid AB}\\chatn{\\*\\annotation \\pard Anmerkung}\\par}");
+    for (int dpi : {1200, 300}) {
+        SCOPED_TRACE(dpi);
+        PrintAt(dpi);
+        const std::vector<Word> words = AllWords(PagesWords(pdf_));
+        const Word* previous = nullptr;
+        for (const char* text : {"Siehe", "Leitlinie", "GROSS", "UND", "AUFFÄLLIG", "Ende"}) {
+            const Word* w = Find(words, text);
+            ASSERT_NE(w, nullptr) << text;
+            if (previous) {
+                EXPECT_NEAR(w->top, previous->top, 0.5) << text;
+                EXPECT_GT(w->left, previous->right) << text;
+            }
+            previous = w;
+        }
+        for (const char* text : {"Kopfzeile", "Seite", "1", "Fußnote", "AB", "Anmerkung", "gross"})
+            EXPECT_EQ(Find(words, text), nullptr) << text;
+    }
 }
 
 // A Polish and a Cyrillic text as a rich-text control writes them: every

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QRectF>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -165,6 +166,41 @@ TEST_F(RepBefundBilder, HiddenParagraphAtTheEndTakesNoLine)
     }
     form_.qrrtKommentar->SetRtf("{\\rtf1 " + lines + "{\\v Notiz zum Baustein}\\par}");
     EXPECT_EQ(form_.qrBefund.PageCount(), 1);
+}
+
+// Eight phone photographs (4000 x 3000 pixels) at 60 x 45 mm in one text,
+// as a practice pastes and shrinks them: every one printed whole, none
+// marked as not shown; at 300 and 1200 dpi.
+TEST_F(RepBefundBilder, EightPhonePhotographsAllPrint)
+{
+    const QColor green(0, 140, 0);
+    const std::string photo =
+        testrtf::Pict("\\jpegblip\\picwgoal3402\\pichgoal2551", testrtf::Jpeg(green, 4000, 3000));
+    std::string rtf = "{\\rtf1\\ansi ";
+    for (int i = 1; i <= 8; ++i)
+        rtf += "Foto " + std::to_string(i) + " " + photo + "\\par ";
+    form_.qrrtKommentar->SetRtf("kurz");
+    form_.qrrtBefund->SetRtf(rtf + "}");
+    const auto isGreen = [green](QColor c) {
+        return std::abs(c.red() - green.red()) < 40 && std::abs(c.green() - green.green()) < 40 &&
+               std::abs(c.blue() - green.blue()) < 40;
+    };
+    for (int dpi : {300, 1200}) {
+        SCOPED_TRACE(std::to_string(dpi) + " dpi");
+        PrintAt(dpi);
+        double width = 0, height = 0;
+        int pages = 1;
+        double area = 0;  // mm² of green
+        for (int page = 0; page < pages; ++page) {
+            const std::vector<Word> words = Words(pdf_, width, height, pages, page);
+            const QImage image = RenderedPdfPage(pdf_, page, kRenderDpi);
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    area += isGreen(image.pixelColor(x, y));
+        }
+        area *= std::pow(25.4 / kRenderDpi, 2);
+        EXPECT_NEAR(area, 8 * 60 * 45, 8 * 60 * 45 * 0.03);
+    }
 }
 
 #endif

@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -40,15 +39,6 @@ std::string TableRtf(const std::string& stops, const std::vector<Row>& rows,
                 RtfEscaped(QString::fromStdString(row[i])) + (i + 1 < row.size() ? "\\tab " : end);
     }
     return rtf + "}";
-}
-
-std::vector<std::string> Split(const std::string& text)
-{
-    std::istringstream in(text);
-    std::vector<std::string> words;
-    for (std::string w; in >> w;)
-        words.push_back(w);
-    return words;
 }
 
 // A printed word with its characters' boxes (mm).
@@ -409,20 +399,25 @@ TEST_F(RepBefundTabs, IndentedRowsPartedByLineBreaksStandAtTheirStops)
 }
 
 // A value at a right, a decimal or a centred stop before a remark longer
-// than the line: the number the value starts with at the stop (its end at
-// a right or decimal stop, its middle at a centred one), the remark after
-// it on the line and wrapping onto lines that start at the paragraph's left
-// indent (none, or 1 cm with the stop still from the text's left edge);
-// every word printed once, in order, inside the box. In each installed font
-// at 1200 and 300 dpi.
+// than the line, the value a whole number or one with a decimal comma: the
+// number the value starts with at the stop (its end at a right or decimal
+// stop, its middle at a centred one; its decimal comma and digits part of
+// it), the remark after it on the line and wrapping onto lines that start
+// at the paragraph's left indent (none, or 1 cm with the stop still from
+// the text's left edge); every word printed once, in order, inside the
+// box. In each installed font at 1200 and 300 dpi.
 TEST_F(RepBefundTabs, AValueGoingOnToTheNextLineStandsAtItsStopByItsNumber)
 {
     const std::string remark =
-        "162 mg/dl, Ziel unter 55 mg/dl bei sehr hohem Risiko, Therapie mit Atorvastatin "
+        " mg/dl, Ziel unter 55 mg/dl bei sehr hohem Risiko, Therapie mit Atorvastatin "
         "40 mg und Ezetimib 10 mg begonnen, Kontrolle der Lipide, der Leberwerte und der "
         "Kreatinkinase in sechs Wochen, Ernährungsberatung und Bewegungstherapie empfohlen, "
         "Vorstellung in der Lipidambulanz bei Unverträglichkeit";
-    const std::vector<std::string> words = Split("LDL " + remark);
+    struct Value {
+        const char* label;
+        const char* number;
+    };
+    const Value values[] = {{"LDL", "162"}, {"Kreatinin", "1,02"}};
     struct Stop {
         const char* kind;
         Column column;
@@ -435,34 +430,39 @@ TEST_F(RepBefundTabs, AValueGoingOnToTheNextLineStandsAtItsStopByItsNumber)
     const double textLeft = kLeft + form_.qrrtMedikation->Left;
     const double textRight = textLeft + form_.qrrtMedikation->Width;
     const int fonts = InEachFont(*form_.qrrtMedikation, [&](const std::string& schrift) {
-        for (const Stop& stop : stops) {
-            form_.qrrtMedikation->SetRtf(std::string("{\\rtf1\\ansi\\ansicpg1252\\pard") +
-                                         stop.kind + "\\tx2835 LDL\\tab " +
-                                         RtfEscaped(QString::fromStdString(remark)) + "\\par}");
-            for (int dpi : {1200, 300}) {
-                SCOPED_TRACE(schrift + ", " + stop.kind + ", " + std::to_string(dpi) + " dpi");
-                PrintAt(dpi);
-                std::vector<std::vector<Printed>> lines;
-                for (const auto& page : PrintedLines(pdf_))
-                    for (const auto& line : page)
-                        if (line.front().text.rfind("LDL", 0) == 0 ||
-                            (!lines.empty() && lines.size() < 4))
-                            lines.push_back(line);
-                ASSERT_GE(lines.size(), 2u);
-                ASSERT_GE(lines[0].size(), 2u);
-                EXPECT_EQ(lines[0][1].text, "162");
-                EXPECT_NEAR(OffStop({lines[0][1]}, stop.column, textLeft), 0, 0.01);
-                std::vector<std::string> printed;
-                for (const auto& line : lines)
-                    for (const Printed& w : line)
-                        if (printed.size() < words.size()) {
-                            printed.push_back(w.text);
-                            EXPECT_LE(w.right, textRight + 0.1) << w.text;
-                        }
-                EXPECT_EQ(printed, words);
-                EXPECT_NEAR(lines[1].front().left, textLeft + stop.leftTwips * kMmPerTwip, 0.01);
+        for (const Value& value : values)
+            for (const Stop& stop : stops) {
+                const std::string cell = value.number + remark;
+                const std::vector<std::string> words = Split(value.label + (" " + cell));
+                form_.qrrtMedikation->SetRtf(std::string("{\\rtf1\\ansi\\ansicpg1252\\pard") +
+                                             stop.kind + "\\tx2835 " + value.label + "\\tab " +
+                                             RtfEscaped(QString::fromStdString(cell)) + "\\par}");
+                for (int dpi : {1200, 300}) {
+                    SCOPED_TRACE(schrift + ", " + value.number + ", " + stop.kind + ", " +
+                                 std::to_string(dpi) + " dpi");
+                    PrintAt(dpi);
+                    std::vector<std::vector<Printed>> lines;
+                    for (const auto& page : PrintedLines(pdf_))
+                        for (const auto& line : page)
+                            if (line.front().text.rfind(value.label, 0) == 0 ||
+                                (!lines.empty() && lines.size() < 4))
+                                lines.push_back(line);
+                    ASSERT_GE(lines.size(), 2u);
+                    ASSERT_GE(lines[0].size(), 2u);
+                    EXPECT_EQ(lines[0][1].text, value.number);
+                    EXPECT_NEAR(OffStop({lines[0][1]}, stop.column, textLeft), 0, 0.01);
+                    std::vector<std::string> printed;
+                    for (const auto& line : lines)
+                        for (const Printed& w : line)
+                            if (printed.size() < words.size()) {
+                                printed.push_back(w.text);
+                                EXPECT_LE(w.right, textRight + 0.1) << w.text;
+                            }
+                    EXPECT_EQ(printed, words);
+                    EXPECT_NEAR(lines[1].front().left, textLeft + stop.leftTwips * kMmPerTwip,
+                                0.01);
+                }
             }
-        }
     });
     EXPECT_GT(fonts, 0);
 }

@@ -328,21 +328,6 @@ const Kopf kLangeKoepfe[] = {
 const char* const kTelefone[] = {"", "0351 12",
                                  "0351 4711-0815, Fax 0351 4711-0816, Notfall 0172 1234567"};
 
-std::vector<std::string> Split(const std::string& text)
-{
-    std::vector<std::string> words;
-    std::string word;
-    for (char c : text + " ") {
-        if (c != ' ') {
-            word += c;
-        } else if (!word.empty()) {
-            words.push_back(word);
-            word.clear();
-        }
-    }
-    return words;
-}
-
 bool Overlap(const Word& a, const Word& b)
 {
     constexpr double kTouch = 0.05;

@@ -792,24 +792,28 @@ TEST_F(ZuzOVDestLangzeitEKG, CopiedWithItsRawFileFromTheFolderInUse)
     }
 }
 
-// A source file that is missing, or a different file of that name in the
-// destination folder: no copy, nothing marked, the existing file unchanged.
-// A copy the destination refuses after the file was copied takes the file
-// back out.
+// A source file that is missing, a different file of that name in the
+// destination folder, or that folder not there (the box says so): no copy,
+// nothing marked, the existing file unchanged. A copy the destination
+// refuses after the file was copied takes the file back out.
 TEST_F(ZuzOVDestLangzeitEKG, RawFileThatCannotBeCopiedFailsTheCopy)
 {
     const auto dest = [](const std::string& sql) { ExecSql(dest_->Database(), sql); };
     struct Fall {
         const char* label;
         std::function<void(const fs::path& von, const fs::path& nach)> vorher;
-        const char* danach;    // the destination file afterwards; null: none
-        bool rohdatenMeldung;  // the raw-data file's box comes first
+        const char* danach;        // the destination file afterwards; null: none
+        bool rohdatenMeldung;      // the raw-data file's box comes first
+        bool ordnerFehlt = false;  // the box tells why: the folder is not there
     };
     const Fall faelle[] = {
         {"missing source", [](const fs::path& von, const fs::path&) { fs::remove(von); }, nullptr,
          true},
         {"different file", [](const fs::path&, const fs::path& nach) { Schreibe(nach, "ANDERS"); },
          "ANDERS", true},
+        {"destination folder not there",
+         [](const fs::path&, const fs::path& nach) { fs::remove_all(nach.parent_path()); }, nullptr,
+         true, true},
         {"refused after the file",
          [&](const fs::path&, const fs::path&) {
              dest("create exception eKeinUpdate 'kein Update'");
@@ -833,9 +837,14 @@ TEST_F(ZuzOVDestLangzeitEKG, RawFileThatCannotBeCopiedFailsTheCopy)
         EXPECT_EQ(facade->SpeichereDestUntersuchung(l.get(), quelle.get(), 0), "");
         ASSERT_GE(boxes.Count(), 1u);
         if (f.rohdatenMeldung) {
+            const std::string grund =
+                f.ordnerFehlt ? "\nDie Rohdatendatei " + nach.string() +
+                                    " kann nicht erstellt werden: Der Ordner " +
+                                    nach.parent_path().string() + " ist nicht vorhanden."
+                              : "";
             EXPECT_EQ(boxes.Boxes()[0].Text, "Das LZEKG-Rohdatenfile " + von.string() +
                                                  " konnte nicht nach " + nach.string() +
-                                                 " kopiert werden!");
+                                                 " kopiert werden!" + grund);
         }
         EXPECT_EQ(DestZeilen(), zeilen);
         if (f.danach) {

@@ -12,6 +12,7 @@
 #include "FacadeFixture.h"
 #include "VerlorenerCommit.h"
 #include "controls/DecimalSeparatorGuard.h"
+#include "db/LostInsertCases.h"
 #include "db/RecordProbes.h"
 #include "db/record/messages/FieldLabel.h"
 #include "db/record/statement/RecordTransaction.h"
@@ -681,17 +682,24 @@ TEST_F(ZweiArbeitsplaetze, NewPatientWhoseAnswerWasLostKeepsWhatTheOtherChangedO
 // A resting ECG stored here through the facade, the commit answer lost
 // while the database stays away longer than the lookups wait (it is stored
 // with its child records): the other workstation changes its findings
-// text, or deletes the examination. Stored again here with a signer, the
-// other's findings text stays beside it; a deleted examination is told
-// missing and none of its rows is stored; stored once more, it is there
-// once with all its rows.
+// text, deletes the examination, or deletes its patient with it. Stored
+// again here with a signer, the other's findings text stays beside it; a
+// deleted examination is told missing and none of its rows is stored;
+// stored once more, it is there once with all its rows. Without its
+// patient every store is told that it cannot be stored, and none stores a
+// row.
 TEST_F(ZweiArbeitsplaetze, ExaminationWhoseAnswerWasLostKeepsWhatTheOtherChangedOrDeleted)
 {
+    enum class TDort { BefundGeaendert, UntersuchungGeloescht, PatientGeloescht };
     TIBTransaction* tr = hier->DefaultTransaction();
     const std::unique_ptr<TPatient> pat(hier->LadePatient(patient));
     ASSERT_NE(pat, nullptr);
-    for (const bool geloescht : {false, true}) {
-        SCOPED_TRACE(geloescht ? "deleted there" : "findings changed there");
+    // The patient's deletion comes last: the cases share the patient.
+    for (const TDort was :
+         {TDort::BefundGeaendert, TDort::UntersuchungGeloescht, TDort::PatientGeloescht}) {
+        SCOPED_TRACE(was == TDort::BefundGeaendert         ? "findings changed there"
+                     : was == TDort::UntersuchungGeloescht ? "deleted there"
+                                                           : "patient deleted there");
         boxes.Clear();
         TRuheEKG u("", hier->dmPat());
         Fill(*u.uparAusw->EsName("Befund"), "Befund von hier");
@@ -715,8 +723,11 @@ TEST_F(ZweiArbeitsplaetze, ExaminationWhoseAnswerWasLostKeepsWhatTheOtherChanged
                    "|" + Befund("count(*)", key);
         };
         ASSERT_EQ(zeilen(), "1|3|1");
-        if (geloescht) {
+        if (was == TDort::UntersuchungGeloescht) {
             EXPECT_TRUE(dort->UntersuchungLoeschen(key));
+        } else if (was == TDort::PatientGeloescht) {
+            EXPECT_TRUE(dort->PatientLoeschen(patient));
+            ASSERT_EQ(zeilen(), "0|0|0");
         } else {
             auto b = Laden(*dort, key);
             ASSERT_NE(b, nullptr);
@@ -727,7 +738,20 @@ TEST_F(ZweiArbeitsplaetze, ExaminationWhoseAnswerWasLostKeepsWhatTheOtherChanged
         u.uparAusw->EsName("BefundetDurch")->vWert = Variant("Dr. Hier");
         boxes.Clear();
         std::string wieder = hier->SpeichereRuheEKG(&u, pat.get());
-        if (geloescht) {
+        if (was == TDort::PatientGeloescht) {
+            // No store promises what the next cannot do.
+            for (int versuch = 0; versuch < 2; ++versuch) {
+                EXPECT_EQ(wieder, "");
+                ASSERT_EQ(boxes.Count(), 1u);
+                EXPECT_EQ(Text(), ParentGoneBox("Die Untersuchung", "sie", "der Patient", "dem"));
+                EXPECT_EQ(zeilen(), "0|0|0");
+                EXPECT_EQ(PatientZeile("count(*)"), "0");
+                boxes.Clear();
+                wieder = hier->SpeichereRuheEKG(&u, pat.get());
+            }
+            continue;
+        }
+        if (was == TDort::UntersuchungGeloescht) {
             EXPECT_EQ(wieder, "");
             ASSERT_EQ(boxes.Count(), 1u);
             EXPECT_EQ(Text(),
@@ -742,7 +766,8 @@ TEST_F(ZweiArbeitsplaetze, ExaminationWhoseAnswerWasLostKeepsWhatTheOtherChanged
         EXPECT_EQ(boxes.Count(), 0u) << Text();
         EXPECT_EQ(zeilen(), "1|3|1");
         EXPECT_EQ(Befund("vcBefundetDurch_", key), "Dr. Hier");
-        EXPECT_EQ(GezeigterBefund(*dort, key), geloescht ? "Befund von hier" : "Befund von dort");
+        EXPECT_EQ(GezeigterBefund(*dort, key),
+                  was == TDort::UntersuchungGeloescht ? "Befund von hier" : "Befund von dort");
     }
 }
 

@@ -277,6 +277,19 @@ void TextSeeds()
          "{\\rtf1\\ansi\\ansicpg932{\\fonttbl{\\f0\\fnil\\fcharset128 MS Gothic;}"
          "{\\f1\\fnil\\fcharset134 SimSun;}}\\f0 \\'93\\'fa\\'96\\'7b\\'83A\\'83\\\\ "
          "{\\f1 \\'d6\\'d0}\\uc2\\u26085\\'93\\'fa x\\'93}");
+    // What the editor keeps unshown: a header and a footer with a field,
+    // a link's field with its result, a field inside a result and one
+    // without, a footnote and an annotation with their marks, bookmarks,
+    // capitals; a field cut off by the text's end.
+    Seed("rtf", "unshown-parts.rtf",
+         "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}{\\header \\pard Kopf\\par}"
+         "{\\footer \\pard Seite {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}\\par}\\pard Siehe "
+         "{\\field{\\*\\fldinst HYPERLINK \"http://x\"}{\\fldrslt {\\ul Verweis}}} "
+         "{\\field\\uc2{\\*\\fldinst IF \\u8364??}{\\fldrslt a{\\field{\\*\\fldinst REF m}"
+         "{\\fldrslt b\\par c}}}}{\\field{\\*\\fldinst NUMPAGES}} {\\caps gross}"
+         "{\\super\\chftn}{\\footnote \\pard{\\super\\chftn} Fu\\'dfnote}{\\*\\atnid AB}\\chatn"
+         "{\\*\\annotation \\pard Anmerkung}{\\*\\bkmkstart m}Ende{\\*\\bkmkend m}\\par "
+         "{\\field{\\*\\fldinst X}{\\fldrslt y");
     QTextDocument doc;
     QTextCursor c(&doc);
     QTextCharFormat bold;

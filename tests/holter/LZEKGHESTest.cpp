@@ -104,7 +104,7 @@ TEST_F(LZEKGHES, PacemakerFileBytes)
     EXPECT_THROW(h_.ErzeugePacerSpikesFile(spikes, 3, 0, "x"), std::exception);
 }
 
-// The library reads the pacemaker file: a disk too full for it fails it.
+// A disk too full for the pacemaker file fails it.
 TEST_F(LZEKGHES, PacemakerFileOnAFullDiskFails)
 {
     const std::vector<int> spikes(100, 1001);

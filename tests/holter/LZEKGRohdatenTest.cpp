@@ -283,6 +283,27 @@ TEST_F(LZEKGRohdaten, TheImportIsInTheFileWhenItReturns)
     EXPECT_EQ(ReadFileBytes(datei), daten);
 }
 
+// A raw-data folder that takes no file (not there: a share not mounted)
+// fails the import with a box that names the raw file and why.
+TEST_F(LZEKGRohdaten, ARawDataFolderThatTakesNoFileIsToldByTheRawFile)
+{
+    const std::string ordner = tmp_.Path() + "/NICHTDA";
+    TRegistry reg(HKEY_LOCAL_MACHINE);
+    reg.OpenKey(kZuzOVKey, true);
+    reg.WriteString("asRawFilePath", ordner + "/");
+    TLangzeitEKG l("", nullptr, nullptr, false);
+    Kopf(l, 0, 3);
+    EXPECT_EQ(l.LoadFromFile(Datei("abc"), 0, true), -1);
+    ASSERT_EQ(boxes_.Count(), 1u);
+    const std::string text = boxes_.Last().Text;
+    const std::string datei = ordner + "/LZR";
+    EXPECT_EQ(text.rfind("Die Rohdatendatei " + datei, 0), 0u) << text;
+    EXPECT_TRUE(text.ends_with(".LZE kann nicht erstellt werden: Der Ordner " + ordner +
+                               " ist nicht vorhanden."))
+        << text;
+    EXPECT_EQ(boxes_.Last().Caption, "Fehler");
+}
+
 TEST_F(LZEKGRohdaten, ImportOfALibraryRecordingGetsItsHeaderImage)
 {
     TLangzeitEKG l("", nullptr, nullptr, true);
@@ -392,6 +413,30 @@ TEST_F(LZEKGRohdaten, PacemakerSpikesOfALibraryRecording)
     EXPECT_TRUE(l.PacerSpikesLesen());
     ASSERT_EQ(l.pslSpikes->Count(), 2);
     EXPECT_EQ(l.pslSpikes->GetPacerSpikes(0)->nPosition, 1001);
+    EXPECT_EQ(boxes_.Count(), 0u);
+
+    // A pacemaker file the disk has no room for is told, naming it; the
+    // spikes stay in "Frei1".
+    TLangzeitEKG voll("", nullptr, nullptr, true);
+    Kopf(voll, 0, 10, true);
+    ASSERT_GT(voll.LoadFromFile(Datei("abc"), 0, false), 0);
+    const std::vector<int> zehn(10, 1001);
+    {
+        const FileSizeLimit grenze(50);
+        voll.SetzePacerData(zehn.data(), 10);
+    }
+    const std::string vollPmf = voll.lzekgHES->GetasWorkingDir() +
+                                VarToStr(voll.lzekgHES->EsName("FileName")->vWert) + ".pmf";
+    ASSERT_EQ(boxes_.Count(), 1u);
+    const std::string text = boxes_.Last().Text;
+    EXPECT_EQ(
+        text.rfind("Das Langzeit-EKG erhält keine Schrittmacherdatei: Datei " + vollPmf + " ", 0),
+        0u)
+        << text;
+    EXPECT_EQ(boxes_.Last().Caption, "Fehler");
+    EXPECT_FALSE(FileExists(vollPmf));
+    EXPECT_TRUE(voll.PacerSpikesLesen());
+    EXPECT_EQ(voll.pslSpikes->Count(), 10);
 
     // Nothing for no spikes; an empty source reads as a failure.
     TLangzeitEKG ohne("", nullptr, nullptr, true);

@@ -16,15 +16,21 @@
 
 namespace testrtf {
 
+// The image in `format` ("PNG", "JPEG"), at `quality` (-1 the default).
+inline std::string Encoded(const QImage& image, const char* format, int quality = -1)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format, quality);
+    return bytes.toStdString();
+}
+
 inline std::string Png(QColor colour, int width, int height)
 {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes.toStdString();
+    return Encoded(image, "PNG");
 }
 
 inline std::string Jpeg(QColor colour, int width, int height)

@@ -22,6 +22,7 @@ struct TJpegDecoder {
     QImage image;
     std::vector<JSAMPLE> cmykRow;
     long long maxPixels = kJpegMaxPixels;
+    QSize atLeast;
     bool created = false;
 
     ~TJpegDecoder()
@@ -79,7 +80,28 @@ void CmykRowToRgb(const JSAMPLE* cmyk, QRgb* out, JDIMENSION width)
     }
 }
 
-void Decode(TJpegDecoder& d, std::string_view bytes)
+// Decodes at the smallest of the picture's eighths that covers what is
+// wanted of it; whole where nothing is.
+void ScaleToWhatIsWanted(TJpegDecoder& d)
+{
+    constexpr unsigned kEighths = 8;
+    if (d.atLeast.isEmpty())
+        return;
+    const auto covers = [&](unsigned eighths, JDIMENSION size, int wanted) {
+        return (static_cast<unsigned long long>(size) * eighths + kEighths - 1) / kEighths >=
+               static_cast<unsigned long long>(wanted);
+    };
+    unsigned eighths = 1;
+    while (eighths < kEighths && !(covers(eighths, d.cinfo.image_width, d.atLeast.width()) &&
+                                   covers(eighths, d.cinfo.image_height, d.atLeast.height())))
+        ++eighths;
+    d.cinfo.scale_num = eighths;
+    d.cinfo.scale_denom = kEighths;
+}
+
+// Sets libjpeg up on `bytes` and reads the picture's header; a picture
+// beyond kJpegMaxPixels is refused.
+void ReadHeader(TJpegDecoder& d, std::string_view bytes)
 {
     jpeg_create_decompress(&d.cinfo);
     d.created = true;
@@ -87,11 +109,19 @@ void Decode(TJpegDecoder& d, std::string_view bytes)
     jpeg_mem_src(&d.cinfo, reinterpret_cast<const unsigned char*>(bytes.data()),
                  static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&d.cinfo, TRUE);
-    if (static_cast<long long>(d.cinfo.image_width) * d.cinfo.image_height > d.maxPixels)
+    if (static_cast<long long>(d.cinfo.image_width) * d.cinfo.image_height > kJpegMaxPixels)
         RefuseSize(d, d.cinfo.image_width, d.cinfo.image_height);
+}
+
+void Decode(TJpegDecoder& d)
+{
     const bool grey = d.cinfo.jpeg_color_space == JCS_GRAYSCALE;
     const bool cmyk = d.cinfo.jpeg_color_space == JCS_CMYK || d.cinfo.jpeg_color_space == JCS_YCCK;
     d.cinfo.out_color_space = grey ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_EXT_BGRX;
+    ScaleToWhatIsWanted(d);
+    jpeg_calc_output_dimensions(&d.cinfo);
+    if (static_cast<long long>(d.cinfo.output_width) * d.cinfo.output_height > d.maxPixels)
+        RefuseSize(d, d.cinfo.output_width, d.cinfo.output_height);
     jpeg_start_decompress(&d.cinfo);
     d.image =
         QImage(static_cast<int>(d.cinfo.output_width), static_cast<int>(d.cinfo.output_height),
@@ -110,14 +140,13 @@ void Decode(TJpegDecoder& d, std::string_view bytes)
     jpeg_finish_decompress(&d.cinfo);
 }
 
-}  // namespace
-
-QImage JpegToImage(std::string_view bytes, long long maxPixels)
+// Reads the header of `bytes` into the decoder, then runs `step` on it; an
+// error of libjpeg's, or a refusal, raises EJpegError.
+template <class Step>
+void Run(TJpegDecoder& d, std::string_view bytes, Step step)
 {
     if (bytes.empty())
         throw EJpegError("JPEG-Bild: keine Daten");
-    TJpegDecoder d;
-    d.maxPixels = std::min(maxPixels, kJpegMaxPixels);
     d.cinfo.err = jpeg_std_error(&d.errors);
     d.errors.error_exit = OnJpegError;
     d.errors.emit_message = OnJpegWarning;
@@ -125,6 +154,24 @@ QImage JpegToImage(std::string_view bytes, long long maxPixels)
     d.cinfo.client_data = &d;
     if (setjmp(d.jump) != 0)
         throw EJpegError(std::string("JPEG-Bild fehlerhaft: ") + d.message);
-    Decode(d, bytes);
+    ReadHeader(d, bytes);
+    step(d);
+}
+
+}  // namespace
+
+QImage JpegToImage(std::string_view bytes, long long maxPixels, QSize atLeast)
+{
+    TJpegDecoder d;
+    d.maxPixels = std::min(maxPixels, kJpegMaxPixels);
+    d.atLeast = atLeast;
+    Run(d, bytes, Decode);
     return d.image;
+}
+
+QSize JpegSize(std::string_view bytes)
+{
+    TJpegDecoder d;
+    Run(d, bytes, [](TJpegDecoder&) {});
+    return {static_cast<int>(d.cinfo.image_width), static_cast<int>(d.cinfo.image_height)};
 }

@@ -2,6 +2,7 @@
 // JPEG pictures for the forms that show them, decoded with libjpeg.
 
 #include <QImage>
+#include <QSize>
 
 #include <string_view>
 
@@ -16,8 +17,14 @@ constexpr long long kJpegMaxPixels = 64LL * 1024 * 1024;
 constexpr int kJpegMaxScans = 256;
 
 // Decodes JPEG bytes (greyscale, colour or CMYK) into an image: Grayscale8
-// for greyscale pictures, RGB32 otherwise. Empty, damaged or truncated data,
-// data libjpeg calls corrupt, and pictures beyond `maxPixels` (at most
-// kJpegMaxPixels) or kJpegMaxScans raise EJpegError before their pixels are
-// allocated.
-QImage JpegToImage(std::string_view bytes, long long maxPixels = kJpegMaxPixels);
+// for greyscale pictures, RGB32 otherwise. A picture larger than `atLeast`
+// in both directions is decoded scaled down by libjpeg, to the smallest of
+// its eighths (1/8, 2/8 ... 8/8) that still covers `atLeast`; an empty
+// `atLeast` decodes it whole. Empty, damaged or truncated data, data libjpeg
+// calls corrupt, pictures beyond kJpegMaxPixels or kJpegMaxScans, and those
+// whose decoded size is beyond `maxPixels` raise EJpegError before their
+// pixels are allocated.
+QImage JpegToImage(std::string_view bytes, long long maxPixels = kJpegMaxPixels,
+                   QSize atLeast = {});
+// The size of a JPEG picture as its header gives it; errors as above.
+QSize JpegSize(std::string_view bytes);

@@ -45,10 +45,15 @@ QMimeData* TRichEdit::createMimeDataFromSelection() const
     return WithSelectionRtf(QTextEdit::createMimeDataFromSelection(), textCursor());
 }
 
+bool TRichEdit::canInsertFromMimeData(const QMimeData* source) const
+{
+    return (source && HasRtf(*source)) || QTextEdit::canInsertFromMimeData(source);
+}
+
 void TRichEdit::insertFromMimeData(const QMimeData* source)
 {
     QTextCursor cursor = textCursor();
-    if (!source || !PasteSelectionRtf(cursor, *source)) {
+    if (!source || !PasteRtf(cursor, *source)) {
         QTextEdit::insertFromMimeData(source);
         return;
     }

@@ -5,12 +5,31 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 
+#include <optional>
+#include <string>
+
 #include "platform/ui/Rtf.h"
 #include "platform/ui/RtfCarried.h"
 
 namespace {
 
 const QString kSelectionRtf = QStringLiteral("application/x-orvano-findings-rtf");
+// The formats RTF is offered in, the one read first first.
+const QString kRtfTypes[] = {kSelectionRtf, QStringLiteral("text/rtf"),
+                             QStringLiteral("application/rtf"), QStringLiteral("text/richtext")};
+
+// The RTF document of the first format that holds one.
+std::optional<std::string> RtfOf(const QMimeData& mime)
+{
+    for (const QString& type : kRtfTypes) {
+        if (!mime.hasFormat(type))
+            continue;
+        const std::string bytes = mime.data(type).toStdString();
+        if (IsRtf(bytes))
+            return bytes;
+    }
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -29,13 +48,22 @@ QMimeData* WithSelectionRtf(QMimeData* mime, const QTextCursor& selection)
     return mime;
 }
 
-bool PasteSelectionRtf(QTextCursor& cursor, const QMimeData& mime)
+bool HasRtf(const QMimeData& mime)
 {
-    if (!mime.hasFormat(kSelectionRtf))
+    for (const QString& type : kRtfTypes)
+        if (mime.hasFormat(type))
+            return true;
+    return false;
+}
+
+bool PasteRtf(QTextCursor& cursor, const QMimeData& mime)
+{
+    const std::optional<std::string> rtf = RtfOf(mime);
+    if (!rtf)
         return false;
     QTextDocument part;
     try {
-        RtfToDocument(mime.data(kSelectionRtf).toStdString(), part);
+        RtfToDocument(*rtf, part);
     } catch (const ERtfError&) {
         return false;
     }

@@ -2,7 +2,9 @@
 // Copy and paste of the findings editors. A copy carries, beside what Qt
 // offers of the selection, its RTF as the writer writes it, so that a paste
 // into a findings editor (the same or another) brings its pictures,
-// objects and hidden text along; its plain text shows none of them.
+// objects and hidden text along; its plain text shows none of them. A paste
+// reads RTF by the project's own reader: a findings editor's copy first,
+// then the RTF another program offers, before Qt reads its HTML or text.
 
 class QMimeData;
 class QTextCursor;
@@ -10,6 +12,8 @@ class QTextCursor;
 // `mime`, Qt's copy of the selection, with the selection's RTF and its
 // plain text without pictures and hidden text. Null stays null.
 QMimeData* WithSelectionRtf(QMimeData* mime, const QTextCursor& selection);
-// Pastes the RTF a copy of a findings editor carries at the cursor (in
-// place of its selection); false when the copy carries none.
-bool PasteSelectionRtf(QTextCursor& cursor, const QMimeData& mime);
+// Whether the data is offered in a format of RTF documents.
+bool HasRtf(const QMimeData& mime);
+// Pastes the RTF document the data offers at the cursor (in place of its
+// selection); false when it offers none the reader reads.
+bool PasteRtf(QTextCursor& cursor, const QMimeData& mime);

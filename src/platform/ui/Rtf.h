@@ -7,15 +7,18 @@
 // and subscript, font name and size, colour, highlight; the numbers and
 // bullets of lists as the text they are; text in the code page of its font
 // or document, with \'xx escapes and \uN characters) into a QTextDocument,
-// keeps pictures, embedded objects and hidden text as the editor shows them
-// (RtfCarried.h), and skips what it does not show (style sheets, document
-// information), keeping all body text. Unbalanced braces are tolerated.
+// keeps pictures, embedded objects and hidden text as the editor shows them,
+// fields' instructions around their results, footnotes, annotations,
+// headers, footers and bookmarks unshown (RtfCarried.h), and skips the
+// document's tables it does not show (style sheets, document information),
+// keeping all body text. Unbalanced braces are tolerated.
 // Text without an RTF header is read as plain text (UTF-8 when it is valid
 // UTF-8, else CP1252).
 //
 // The writer produces RTF that the reader reads back to the same text and
-// formatting, the pictures, objects and hidden text kept as they came;
-// characters outside CP1252 are written as \uN.
+// formatting, what the reader kept written back as it came; a list the
+// editor shows (pasted) as the reader reads lists (RtfListItem.h), a table
+// as rows (RtfTableRows.h); characters outside CP1252 are written as \uN.
 
 #include <QString>
 
@@ -25,6 +28,7 @@
 #include "platform/rtl/Exception.h"
 
 class QTextDocument;
+class TPictureBudget;
 
 ORVANO_DECLARE_EXCEPTION(ERtfError, Exception);
 
@@ -33,6 +37,9 @@ bool IsRtf(std::string_view bytes);
 // Replaces the document's content with the text. Raises ERtfError for a
 // document nested too deeply to be a real one.
 void RtfToDocument(std::string_view bytes, QTextDocument& document);
+// The same, its pictures decoded within `pictures` (RtfPicture.h) rather
+// than for the screen.
+void RtfToDocument(std::string_view bytes, QTextDocument& document, const TPictureBudget& pictures);
 std::string DocumentToRtf(const QTextDocument& document);
 // The text of an RTF document (or plain text) without formatting, without
 // pictures and hidden text; its pictures are not decoded.

@@ -12,9 +12,12 @@
 #include <QThread>
 #include <QUrl>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <iterator>
 #include <utility>
+#include <vector>
 
 #include "platform/ui/RtfTabStops.h"
 
@@ -22,18 +25,49 @@ namespace {
 
 constexpr double kTwipsPerInch = 1440;
 const QString kPrefix = QStringLiteral("orvano-rtf:");
-const QString kHiddenPrefix = QStringLiteral("orvano-rtf:hidden/");
+// A field's end is named after its start.
+const QString kFieldEnd = QStringLiteral("/end");
+
+QString KindPrefix(TCarriedKind kind)
+{
+    switch (kind) {
+    case TCarriedKind::Hidden: return kPrefix + "hidden/";
+    case TCarriedKind::Unshown: return kPrefix + "unshown/";
+    case TCarriedKind::Mark: return kPrefix + "mark/";
+    case TCarriedKind::FieldStart:
+    case TCarriedKind::FieldEnd: return kPrefix + "field/";
+    case TCarriedKind::Group: break;
+    }
+    return kPrefix + "group/";
+}
+
+// The kind of the carried item `name`.
+TCarriedKind KindOf(const QString& name)
+{
+    for (TCarriedKind kind : {TCarriedKind::Hidden, TCarriedKind::Unshown, TCarriedKind::Mark,
+                              TCarriedKind::FieldStart})
+        if (name.startsWith(KindPrefix(kind)))
+            return kind == TCarriedKind::FieldStart && name.endsWith(kFieldEnd)
+                       ? TCarriedKind::FieldEnd
+                       : kind;
+    return TCarriedKind::Group;
+}
 
 // A name no other carried item of this program has, in any document.
-QString NewName(bool hidden)
+QString NewName(TCarriedKind kind)
 {
     static std::atomic<unsigned long long> last{0};
-    return (hidden ? kHiddenPrefix : kPrefix + "group/") + QString::number(++last);
+    return KindPrefix(kind) + QString::number(++last);
 }
 
 QUrl RtfUrl(const QString& name)
 {
     return QUrl(name + "/rtf");
+}
+
+QUrl ClosingUrl(const QString& name)
+{
+    return QUrl(name + "/closing");
 }
 
 // The box shown for a picture that is not decoded, stretched to its size.
@@ -123,7 +157,35 @@ std::optional<TCarriedRtf> ShownPictureRtf(const QTextDocument& document, const 
         px.setHeight(px.width() * image.height() / image.width());
     if (!picture.hasProperty(QTextFormat::ImageWidth))
         px.setWidth(px.height() * image.width() / image.height());
-    return TCarriedRtf{PngPictureRtf(image, px * kTwipsPerInch / TabPositionDpi()), false};
+    return TCarriedRtf{PngPictureRtf(image, px * kTwipsPerInch / TabPositionDpi()),
+                       TCarriedKind::Group};
+}
+
+}  // namespace
+
+namespace {
+
+// The character of a carried item: its picture at its size; without one
+// none, about as high as an empty line (a paragraph of nothing else shows
+// as one).
+void InsertImage(QTextCursor& cursor, const QTextCharFormat& format, const QString& name,
+                 const TShownPicture& shown)
+{
+    QTextDocument& document = *cursor.document();
+    document.addResource(QTextDocument::ImageResource, QUrl(name),
+                         ImageResource(ShownImage(shown)));
+    QTextImageFormat image;
+    image.merge(format);
+    image.setObjectType(QTextFormat::ImageObject);
+    image.setName(name);
+    const double pxPerTwip = TabPositionDpi() / kTwipsPerInch;
+    image.setWidth(shown.twips.width() * pxPerTwip);
+    image.setHeight(shown.twips.height() * pxPerTwip);
+    if (shown.twips.isEmpty()) {
+        image.setHeight(UnhintedLineHeight(format.font()));
+        image.setVerticalAlignment(QTextCharFormat::AlignBottom);
+    }
+    cursor.insertImage(image);
 }
 
 }  // namespace
@@ -131,26 +193,19 @@ std::optional<TCarriedRtf> ShownPictureRtf(const QTextDocument& document, const 
 QString InsertCarried(QTextCursor& cursor, const QTextCharFormat& format, const TCarried& carried)
 {
     QTextDocument& document = *cursor.document();
-    const QString name = NewName(carried.hidden);
-    document.addResource(QTextDocument::ImageResource, QUrl(name),
-                         ImageResource(ShownImage(carried.shown)));
+    const QString name = NewName(carried.kind);
     document.addResource(QTextDocument::UserResource, RtfUrl(name),
                          QByteArray::fromStdString(carried.rtf));
-    QTextImageFormat image;
-    image.merge(format);
-    image.setObjectType(QTextFormat::ImageObject);
-    image.setName(name);
-    const double pxPerTwip = TabPositionDpi() / kTwipsPerInch;
-    image.setWidth(carried.shown.twips.width() * pxPerTwip);
-    image.setHeight(carried.shown.twips.height() * pxPerTwip);
-    if (carried.shown.twips.isEmpty()) {
-        // No room in a line; a line of nothing else about as high as an
-        // empty one (a paragraph whose text is all hidden shows as one).
-        image.setHeight(UnhintedLineHeight(format.font()));
-        image.setVerticalAlignment(QTextCharFormat::AlignBottom);
-    }
-    cursor.insertImage(image);
+    if (carried.kind == TCarriedKind::FieldStart)
+        document.addResource(QTextDocument::UserResource, ClosingUrl(name),
+                             QByteArray::fromStdString(carried.closing));
+    InsertImage(cursor, format, name, carried.shown);
     return name;
+}
+
+void InsertFieldEnd(QTextCursor& cursor, const QTextCharFormat& format, const QString& start)
+{
+    InsertImage(cursor, format, start + kFieldEnd, {});
 }
 
 void AppendCarriedRtf(QTextDocument& document, const QString& name, const std::string& rtf)
@@ -165,10 +220,48 @@ std::optional<TCarriedRtf> CarriedRtfOf(const QTextDocument& document, const QTe
     const QString name = CarriedName(format);
     if (name.isEmpty())
         return ShownPictureRtf(document, format);
+    const auto bytes = [&document](const QUrl& url) {
+        return document.resource(QTextDocument::UserResource, url).toByteArray().toStdString();
+    };
+    const TCarriedKind kind = KindOf(name);
+    if (kind == TCarriedKind::FieldEnd) {
+        const QString start = name.chopped(kFieldEnd.size());
+        return TCarriedRtf{bytes(ClosingUrl(start)), kind, {}, start};
+    }
     const QVariant rtf = document.resource(QTextDocument::UserResource, RtfUrl(name));
     if (rtf.userType() != QMetaType::QByteArray)
         return std::nullopt;
-    return TCarriedRtf{rtf.toByteArray().toStdString(), name.startsWith(kHiddenPrefix)};
+    if (kind == TCarriedKind::FieldStart)
+        return TCarriedRtf{rtf.toByteArray().toStdString(), kind, bytes(ClosingUrl(name)), name};
+    return TCarriedRtf{rtf.toByteArray().toStdString(), kind, {}, {}};
+}
+
+std::set<int> PairedFieldMarks(const QTextBlock& block)
+{
+    std::vector<std::pair<QString, int>> open;  // starts not yet paired
+    std::set<int> paired;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        const QString name = CarriedName(fragment.charFormat());
+        const TCarriedKind kind = KindOf(name);
+        if (name.isEmpty() || (kind != TCarriedKind::FieldStart && kind != TCarriedKind::FieldEnd))
+            continue;
+        for (int i = 0; i < fragment.length(); ++i) {
+            const int at = fragment.position() + i;
+            if (kind == TCarriedKind::FieldStart) {
+                open.emplace_back(name, at);
+                continue;
+            }
+            const QString start = name.chopped(kFieldEnd.size());
+            const auto match = std::find_if(open.rbegin(), open.rend(),
+                                            [&start](const auto& o) { return o.first == start; });
+            if (match == open.rend())
+                continue;
+            paired.insert({match->second, at});
+            open.erase(std::prev(match.base()), open.end());
+        }
+    }
+    return paired;
 }
 
 void CopyCarried(const QTextDocument& from, QTextDocument& to)
@@ -178,8 +271,10 @@ void CopyCarried(const QTextDocument& from, QTextDocument& to)
             const QString name = CarriedName(it.fragment().charFormat());
             if (name.isEmpty())
                 continue;
-            const std::pair<int, QUrl> resources[] = {{QTextDocument::ImageResource, QUrl(name)},
-                                                      {QTextDocument::UserResource, RtfUrl(name)}};
+            const std::pair<int, QUrl> resources[] = {
+                {QTextDocument::ImageResource, QUrl(name)},
+                {QTextDocument::UserResource, RtfUrl(name)},
+                {QTextDocument::UserResource, ClosingUrl(name)}};
             for (const auto& [type, url] : resources) {
                 const QVariant value = from.resource(type, url);
                 if (value.isValid())
@@ -208,7 +303,8 @@ void StepOverHidden(QTextCursor& cursor, bool backward)
             return;
         QTextCursor probe(cursor.document());
         probe.setPosition(at + 1);  // the format of the character before
-        if (!CarriedName(probe.charFormat()).startsWith(kHiddenPrefix))
+        const QString name = CarriedName(probe.charFormat());
+        if (name.isEmpty() || KindOf(name) == TCarriedKind::Group)
             return;
         cursor.setPosition(backward ? at : at + 1);
     }

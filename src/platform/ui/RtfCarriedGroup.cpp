@@ -1,5 +1,7 @@
 #include "platform/ui/RtfCarriedGroup.h"
 
+#include <set>
+
 std::optional<TCarriedGroup::TKind> TCarriedGroup::KindOf(std::string_view destination)
 {
     if (destination == "pict")
@@ -10,6 +12,12 @@ std::optional<TCarriedGroup::TKind> TCarriedGroup::KindOf(std::string_view desti
         return TKind::Alternate;
     if (destination == "object")
         return TKind::Object;
+    static const std::set<std::string_view> unshown = {
+        "annotation", "atndate", "atnauthor", "atnicn",  "atnid",     "atnparent", "atnref",
+        "atntime",    "atrfend", "atrfstart", "bkmkend", "bkmkstart", "footer",    "footerf",
+        "footerl",    "footerr", "footnote",  "header",  "headerf",   "headerl",   "headerr"};
+    if (unshown.count(destination) != 0)
+        return TKind::Unshown;
     return std::nullopt;
 }
 
@@ -62,7 +70,7 @@ void TCarriedGroup::Binary(std::string_view bytes)
 
 TShownPicture TCarriedGroup::Shown(TPictureBudget* budget) const
 {
-    if (kind_ == TKind::Alternate)
+    if (kind_ == TKind::Alternate || kind_ == TKind::Unshown)
         return {};
     TShownPicture shown = picture_ ? picture_->Shown(budget) : TShownPicture{};
     if (kind_ == TKind::Object && objw_ > 0 && objh_ > 0) {

@@ -1,10 +1,12 @@
 #pragma once
 // A group of an RTF document that the editor keeps as it came, read along
 // with the document: a picture (\pict), a word processor's picture
-// (\*\shppict) and its alternate for older readers (\nonshppict), or an
+// (\*\shppict) and its alternate for older readers (\nonshppict), an
 // embedded object (\object), shown by the picture of its \result at the
-// object's size (\objw, \objh, \objscalex, \objscaley). The reader hands
-// it every token inside the group.
+// object's size (\objw, \objh, \objscalex, \objscaley), or a part of the
+// text the editor does not show (a footnote, an annotation and its marks,
+// a header or footer, a bookmark's start or end). The reader hands it
+// every token inside the group.
 
 #include <optional>
 #include <string_view>
@@ -13,7 +15,7 @@
 
 class TCarriedGroup {
 public:
-    enum class TKind { Picture, ShapePicture, Alternate, Object };
+    enum class TKind { Picture, ShapePicture, Alternate, Object, Unshown };
 
     // The kind of group a destination word opens; none for other words.
     static std::optional<TKind> KindOf(std::string_view destination);
@@ -32,7 +34,7 @@ public:
     void Binary(std::string_view bytes);
 
     // What it shows: its first picture, decoded within the budget (none:
-    // only measured); an alternate shows nothing.
+    // only measured); an alternate and an unshown part show nothing.
     TShownPicture Shown(TPictureBudget* budget) const;
 
 private:

@@ -29,6 +29,9 @@ void SetCharExtras(QTextCharFormat& format, const TRtfCharExtras& extras, int ha
             format.setVerticalAlignment(QTextCharFormat::AlignBaseline);
         format.setBaselineOffset(100.0 * extras.Raise / halfPoints);
     }
+    if (extras.Caps != TRtfCaps::None)
+        format.setFontCapitalization(extras.Caps == TRtfCaps::All ? QFont::AllUppercase
+                                                                  : QFont::SmallCaps);
 }
 
 std::string CharExtrasRtf(const QTextCharFormat& format, int halfPoints)
@@ -47,5 +50,9 @@ std::string CharExtrasRtf(const QTextCharFormat& format, int halfPoints)
     const int raise = shifted ? int(std::lround(format.baselineOffset() * halfPoints / 100)) : 0;
     if (raise != 0)
         out += Format(raise > 0 ? "\\up%d" : "\\dn%d", std::abs(raise));
+    if (format.fontCapitalization() == QFont::AllUppercase)
+        out += "\\caps";
+    else if (format.fontCapitalization() == QFont::SmallCaps)
+        out += "\\scaps";
     return out;
 }

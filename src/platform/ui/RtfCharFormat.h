@@ -1,23 +1,27 @@
 #pragma once
 // Character formats of the RTF reader and writer beyond font, size, weight,
 // italics, underline and colour: strike-through (\strike, \striked1, shown
-// single) and the text's vertical place (\super, \sub: smaller, raised or
-// lowered; \upN, \dnN: raised or lowered N half-points).
+// single), the text's vertical place (\super, \sub: smaller, raised or
+// lowered; \upN, \dnN: raised or lowered N half-points) and capitals
+// (\caps: all letters, \scaps: small ones).
 
 #include <QTextFormat>
 
 #include <string>
 
 enum class TRtfScript { Normal, Super, Sub };
+enum class TRtfCaps { None, All, Small };
 
 struct TRtfCharExtras {
     bool Strike = false;
     bool DoubleStrike = false;
     TRtfScript Script = TRtfScript::Normal;
     int Raise = 0;  // half-points up (\upN), below 0 down (\dnN)
+    TRtfCaps Caps = TRtfCaps::None;
 };
 
 // Gives `format`, of text `halfPoints` high, the extras.
 void SetCharExtras(QTextCharFormat& format, const TRtfCharExtras& extras, int halfPoints);
-// The format's extras as RTF control words ("\strike\super"); none without.
+// The format's extras as RTF control words ("\strike\super\caps"); none
+// without.
 std::string CharExtrasRtf(const QTextCharFormat& format, int halfPoints);

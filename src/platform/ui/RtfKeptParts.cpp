@@ -6,11 +6,6 @@
 
 #include "platform/ui/RtfCarried.h"
 
-namespace {
-
-// RTF as written back where the reader's \ucN was `skip` (the writer
-// gives a document \uc1): a group in a group of its own, hidden text
-// after the word.
 std::string InUnicodeSkip(int skip, std::string rtf, bool group)
 {
     if (skip == 1)
@@ -18,8 +13,6 @@ std::string InUnicodeSkip(int skip, std::string rtf, bool group)
     const std::string word = "\\uc" + std::to_string(skip) + ' ';
     return group ? '{' + word + rtf + '}' : word + rtf;
 }
-
-}  // namespace
 
 bool TKeptParts::StartGroup(std::string_view word, std::size_t wordStart)
 {
@@ -72,8 +65,10 @@ bool TKeptParts::CloseGroup(std::size_t end, int unicodeSkip, QTextCursor& curso
         return false;
     }
     const std::string rtf = '{' + std::string(in_.substr(carrying.start, end - carrying.start));
-    const TCarried carried{InUnicodeSkip(unicodeSkip, rtf, true), false,
-                           carrying.group.Shown(showPictures_ ? &budget_ : nullptr)};
+    const bool unshown = carrying.group.Kind() == TCarriedGroup::TKind::Unshown;
+    const TCarried carried{InUnicodeSkip(unicodeSkip, rtf, true),
+                           unshown ? TCarriedKind::Unshown : TCarriedKind::Group,
+                           carrying.group.Shown(budget_ ? &*budget_ : nullptr)};
     const QString name = InsertCarried(cursor, format, carried);
     const bool shape = carrying.group.Kind() == TCarriedGroup::TKind::ShapePicture;
     shapePicture_ = shape ? name : QString();
@@ -89,6 +84,20 @@ bool TKeptParts::FollowsShapePicture(std::size_t start) const
         return false;
     const std::string_view between = in_.substr(shapePictureEnd_, start - shapePictureEnd_);
     return between.back() == '{' && between.find_first_not_of("\r\n") == between.size() - 1;
+}
+
+bool TKeptParts::Mark(std::string_view word, QTextCursor& cursor, const QTextCharFormat& format)
+{
+    if (word != "chftn" && word != "chatn")
+        return false;
+    // Written in the format of its character, which, shown as nothing,
+    // stands on the line's baseline: raised or lowered as it came.
+    const QTextCharFormat::VerticalAlignment align = format.verticalAlignment();
+    const std::string place = align == QTextCharFormat::AlignSuperScript ? "\\super "
+                              : align == QTextCharFormat::AlignSubScript ? "\\sub "
+                                                                         : "";
+    InsertCarried(cursor, format, {place + '\\' + std::string(word), TCarriedKind::Mark, {}, {}});
+    return true;
 }
 
 void TKeptParts::StartHiding(std::size_t start, std::size_t depth, const QTextCharFormat& format,
@@ -108,6 +117,7 @@ bool TKeptParts::EndHiding(std::size_t end, std::size_t depth, QTextCursor& curs
     rtf.append(depth - std::min(depth, hidden.depth), '}');  // groups opened in it
     if (!hidden.text && rtf.find('{') == std::string::npos)
         return false;
-    InsertCarried(cursor, hidden.format, {InUnicodeSkip(hidden.unicodeSkip, rtf, false), true, {}});
+    InsertCarried(cursor, hidden.format,
+                  {InUnicodeSkip(hidden.unicodeSkip, rtf, false), TCarriedKind::Hidden, {}});
     return true;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The parts of an RTF document the reader keeps without showing them as
 // text, while it reads them: a group kept as it came (RtfCarriedGroup.h),
-// from its destination word to its closing brace, and hidden text, from
-// after its \v to where it ends. Each is put into the document where it
+// from its destination word to its closing brace, a footnote's or an
+// annotation's mark, and hidden text, from after its \v to where it ends. Each is put into the document where it
 // stood (RtfCarried.h) once it is read whole: a word processor's alternate
 // picture right after its picture (only line ends between them) goes with
 // that picture.
@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/ui/RtfCarriedGroup.h"
@@ -19,10 +20,19 @@
 
 class QTextCursor;
 
+// RTF as written back where the reader's \ucN was `skip` (the writer gives
+// a document \uc1): a group in a group of its own, hidden text after the
+// word.
+std::string InUnicodeSkip(int skip, std::string rtf, bool group);
+
 class TKeptParts {
 public:
-    // `in` the whole document; its pictures decoded only when shown.
-    TKeptParts(std::string_view in, bool showPictures) : in_(in), showPictures_(showPictures) {}
+    // `in` the whole document; its pictures decoded within `pictures`, or
+    // only measured without.
+    TKeptParts(std::string_view in, std::optional<TPictureBudget> pictures)
+        : in_(in), budget_(pictures)
+    {
+    }
 
     // Whether a kept group is being read (its content is not text), and
     // hidden text (its text is not shown).
@@ -43,6 +53,11 @@ public:
     // `unicodeSkip`). Whether it went in.
     bool CloseGroup(std::size_t end, int unicodeSkip, QTextCursor& cursor,
                     const QTextCharFormat& format);
+
+    // A control word the editor does not show: a footnote's or an
+    // annotation's mark in the text goes into the document at the cursor.
+    // Whether it was one.
+    bool Mark(std::string_view word, QTextCursor& cursor, const QTextCharFormat& format);
 
     // Hidden text starts at `start`, in groups `depth` deep, in `format`;
     // text or a paragraph end is read in it; it ends before `end`, in
@@ -69,8 +84,7 @@ private:
     bool FollowsShapePicture(std::size_t start) const;
 
     std::string_view in_;
-    const bool showPictures_;
-    TPictureBudget budget_;
+    std::optional<TPictureBudget> budget_;
     std::optional<TCarrying> carrying_;
     std::optional<THidden> hidden_;
     QString shapePicture_;  // the last word processor's picture kept

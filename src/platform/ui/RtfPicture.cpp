@@ -2,12 +2,15 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QImageReader>
 
 #include <algorithm>
 #include <cmath>
 
 #include "platform/rtl/Strings.h"
+#include "platform/ui/PictureMark.h"
 
 namespace {
 
@@ -17,6 +20,10 @@ constexpr double kMaxTwips = 22 * kTwipsPerInch;
 constexpr double kTwipsPerPixel = kTwipsPerInch / 96;
 // A metafile's unit, a hundredth of a millimetre.
 constexpr double kTwipsPerHimetric = kTwipsPerInch / 2540;
+constexpr double kPointsPerInch = 72;
+// The most pixels of the mark of a picture not shown: a larger box shows
+// it coarser.
+constexpr double kMarkMostPixels = 640.0 * 640;
 
 // The pixels an image of `format` holds, counted in pixels of 4 bytes.
 long long PixelCost(QSize size, QImage::Format format)
@@ -26,25 +33,62 @@ long long PixelCost(QSize size, QImage::Format format)
     return static_cast<long long>(size.width()) * size.height() * std::max(1, bits / 32);
 }
 
-QImage PngImage(const std::string& data, TPictureBudget& budget)
+QByteArray Bytes(const std::string& data)
 {
-    QByteArray bytes = QByteArray::fromRawData(data.data(), static_cast<qsizetype>(data.size()));
+    return QByteArray::fromRawData(data.data(), static_cast<qsizetype>(data.size()));
+}
+
+// `own` scaled down, proportions kept, to the least size that covers
+// `wanted`; `own` where it covers no more.
+QSize Covering(QSize own, QSize wanted)
+{
+    const double scale = std::min(1.0, std::max(double(wanted.width()) / own.width(),
+                                                double(wanted.height()) / own.height()));
+    return {std::max(1, int(std::ceil(own.width() * scale))),
+            std::max(1, int(std::ceil(own.height() * scale)))};
+}
+
+QImage PngImage(const std::string& data, TPictureBudget& budget, QSize wanted)
+{
+    QByteArray bytes = Bytes(data);
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "png");
-    const QSize size = reader.size();
-    if (size.isEmpty() || PixelCost(size, reader.imageFormat()) > budget.Left())
+    const QSize own = reader.size();
+    if (own.isEmpty() || static_cast<long long>(own.width()) * own.height() > kJpegMaxPixels)
         return {};
+    const QSize size = wanted.isEmpty() ? own : Covering(own, wanted);
+    if (PixelCost(size, reader.imageFormat()) > budget.Left())
+        return {};
+    if (size != own)
+        reader.setScaledSize(size);
     QImage image;
     if (!reader.read(&image))
         return {};
     return image;
 }
 
-QImage JpegImage(const std::string& data, TPictureBudget& budget)
+QImage JpegImage(const std::string& data, TPictureBudget& budget, QSize wanted)
 {
     try {
-        return JpegToImage(data, budget.Left());
+        return JpegToImage(data, budget.Left(), wanted);
+    } catch (const EJpegError&) {
+        return {};
+    }
+}
+
+QSize PngPixels(const std::string& data)
+{
+    QByteArray bytes = Bytes(data);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return QImageReader(&buffer, "png").size();
+}
+
+QSize JpegPixels(const std::string& data)
+{
+    try {
+        return JpegSize(data);
     } catch (const EJpegError&) {
         return {};
     }
@@ -59,6 +103,46 @@ double Clamped(double twips)
 double Scale(int percent)
 {
     return percent > 0 ? percent / 100.0 : 1.0;
+}
+
+// `twips` scaled down, proportions kept, to `most` a side at most.
+QSizeF Bounded(QSizeF twips, double most)
+{
+    const double longest = std::max(twips.width(), twips.height());
+    return longest > most ? twips * (most / longest) : twips;
+}
+
+// The pixels at `dpi` of a size shown in `twips`, at least one each way.
+QSize PixelsAt(QSizeF twips, double dpi)
+{
+    return {std::max(1, int(std::ceil(twips.width() * dpi / kTwipsPerInch))),
+            std::max(1, int(std::ceil(twips.height() * dpi / kTwipsPerInch)))};
+}
+
+// The share of a size shown in `twips` that the budget decodes: of a
+// picture printed no wider than the budget's widest, that width's.
+double DecodedShare(QSizeF twips, const TPictureBudget& budget)
+{
+    const double widest = budget.Widest();
+    return widest > 0 && twips.width() > widest ? widest / twips.width() : 1.0;
+}
+
+// The mark of a picture not shown, in `twips`, at the budget's resolution
+// (coarser for a large box), taken from the budget; none beyond it.
+QImage Mark(QSizeF twips, TPictureBudget& budget)
+{
+    double dpi = budget.Dpi() * DecodedShare(twips, budget);
+    const QSize fine = PixelsAt(twips, dpi);
+    const double pixels = double(fine.width()) * fine.height();
+    if (pixels > kMarkMostPixels)
+        dpi *= std::sqrt(kMarkMostPixels / pixels);
+    const QSize size = PixelsAt(twips, dpi);
+    if (PixelCost(size, QImage::Format_RGB32) > budget.Left())
+        return {};
+    QImage mark = PictureMarkImage(size, dpi / kPointsPerInch);
+    if (!mark.isNull())
+        budget.Take(PixelCost(mark.size(), mark.format()));
+    return mark;
 }
 
 }  // namespace
@@ -136,24 +220,41 @@ void TRtfPicture::Binary(std::string_view bytes)
     data_.append(bytes);
 }
 
-QImage TRtfPicture::Decoded(TPictureBudget& budget) const
+double TPictureBudget::ScreenDpi()
+{
+    const auto* app = qobject_cast<const QGuiApplication*>(QCoreApplication::instance());
+    return 96 * (app ? app->devicePixelRatio() : 1.0);
+}
+
+// The pixels its data gives it; none for a format not decoded or data
+// that does not say.
+QSize TRtfPicture::OwnPixels() const
 {
     switch (format_) {
-    case TFormat::Png: return PngImage(data_, budget);
-    case TFormat::Jpeg: return JpegImage(data_, budget);
+    case TFormat::Png: return PngPixels(data_);
+    case TFormat::Jpeg: return JpegPixels(data_);
+    default: return {};
+    }
+}
+
+QImage TRtfPicture::Decoded(TPictureBudget& budget, QSize wanted) const
+{
+    switch (format_) {
+    case TFormat::Png: return PngImage(data_, budget, wanted);
+    case TFormat::Jpeg: return JpegImage(data_, budget, wanted);
     default: return {};
     }
 }
 
 // The goal size, else the one the picture's own words or pixels give.
-QSizeF TRtfPicture::Uncropped(const QImage& image) const
+QSizeF TRtfPicture::Uncropped(QSize pixels) const
 {
     if (goalw_ > 0 && goalh_ > 0)
         return {double(goalw_), double(goalh_)};
     if (format_ == TFormat::Metafile && picw_ > 0 && pich_ > 0)
         return {picw_ * kTwipsPerHimetric, pich_ * kTwipsPerHimetric};
-    if (!image.isNull())
-        return {image.width() * kTwipsPerPixel, image.height() * kTwipsPerPixel};
+    if (!pixels.isEmpty())
+        return {pixels.width() * kTwipsPerPixel, pixels.height() * kTwipsPerPixel};
     if (picw_ > 0 && pich_ > 0)
         return {picw_ * kTwipsPerPixel, pich_ * kTwipsPerPixel};
     return {};
@@ -161,20 +262,28 @@ QSizeF TRtfPicture::Uncropped(const QImage& image) const
 
 TShownPicture TRtfPicture::Shown(TPictureBudget* budget) const
 {
-    QImage image = budget ? Decoded(*budget) : QImage();
-    const QSizeF whole = Uncropped(image);
+    const QSizeF whole = Uncropped(budget ? OwnPixels() : QSize());
     const double left = std::max(cropl_, 0), right = std::max(cropr_, 0);
     const double top = std::max(cropt_, 0), bottom = std::max(cropb_, 0);
     const QSizeF cropped(whole.width() - left - right, whole.height() - top - bottom);
     if (cropped.width() <= 0 || cropped.height() <= 0)
         return {};
-    if (!image.isNull() && cropped != whole) {
+    const QSizeF twips =
+        Bounded({cropped.width() * Scale(scalex_), cropped.height() * Scale(scaley_)}, kMaxTwips);
+    if (!budget)
+        return {{}, twips};
+    // The whole picture at the budget's resolution of the part shown.
+    const double dpi = budget->Dpi() * DecodedShare(twips, *budget);
+    const QSizeF scale(twips.width() / cropped.width(), twips.height() / cropped.height());
+    QImage image = Decoded(
+        *budget, PixelsAt({whole.width() * scale.width(), whole.height() * scale.height()}, dpi));
+    if (image.isNull())
+        return {Mark(twips, *budget), twips};
+    if (cropped != whole) {
         const double x = image.width() / whole.width(), y = image.height() / whole.height();
         image = image.copy(
             QRectF(left * x, top * y, cropped.width() * x, cropped.height() * y).toAlignedRect());
     }
-    if (!image.isNull())
-        budget->Take(PixelCost(image.size(), image.format()));
-    return {image, QSizeF(Clamped(cropped.width() * Scale(scalex_)),
-                          Clamped(cropped.height() * Scale(scaley_)))};
+    budget->Take(PixelCost(image.size(), image.format()));
+    return {image, twips};
 }

@@ -5,9 +5,10 @@
 // format (metafiles, device-independent bitmaps) only its size.
 //
 // The size shown is the goal size (\picwgoal, \pichgoal; else \picw and
-// \pich: pixels of a bitmap, hundredths of a millimetre of a metafile),
-// less the cropping (\piccropl ...), scaled by \picscalex and \picscaley,
-// at most 22 inches a side.
+// \pich: pixels of a bitmap, hundredths of a millimetre of a metafile; else
+// the pixels of its data), less the cropping (\piccropl ...), scaled by
+// \picscalex and \picscaley, and scaled down to 22 inches a side at most,
+// its proportions kept.
 
 #include <QImage>
 #include <QSizeF>
@@ -19,20 +20,43 @@
 
 #include "platform/ui/Jpeg.h"
 
-// What one reading of a document may decode: pixels of 4 bytes, for all
-// of its pictures together. A picture beyond what is left is not decoded.
+// How finely a picture is decoded for paper: dots per inch of the size it
+// is printed in.
+constexpr double kPrintPictureDpi = 300;
+// The text a picture that is not shown is marked with, on screen and paper.
+inline constexpr const char* kPictureNotShown = "Bild nicht darstellbar";
+
+// What one reading of a document may decode and how finely: each picture at
+// `dpi` of the size it is shown in (no wider than `widest` twips where that
+// is given: the most it is printed wide), never finer than its own pixels;
+// pixels of 4 bytes, for all of its pictures together. A picture beyond
+// what is left is not decoded.
 class TPictureBudget {
 public:
-    explicit TPictureBudget(long long pixels = kJpegMaxPixels) : left_(pixels) {}
+    explicit TPictureBudget(long long pixels = kJpegMaxPixels, double dpi = ScreenDpi(),
+                            double widest = 0)
+        : left_(pixels), dpi_(dpi), widest_(widest)
+    {
+    }
     long long Left() const { return left_; }
     void Take(long long pixels) { left_ -= pixels; }
+    double Dpi() const { return dpi_; }
+    double Widest() const { return widest_; }
+
+    // The screen's pixels per inch of a size shown (96 per inch, times the
+    // screen's pixel ratio).
+    static double ScreenDpi();
 
 private:
     long long left_;
+    double dpi_;
+    double widest_;
 };
 
 // What a picture shows: `image` drawn in `twips`, or, without an image, an
-// empty box of that size. No size: nothing, and no room taken.
+// empty box of that size. No size: nothing, and no room taken. A picture
+// that could not be decoded shows the mark kPictureNotShown in a box of its
+// size.
 struct TShownPicture {
     QImage image;
     QSizeF twips{0, 0};
@@ -62,8 +86,9 @@ public:
 private:
     enum class TFormat { Unknown, Png, Jpeg, Metafile, Bitmap };
 
-    QImage Decoded(TPictureBudget& budget) const;
-    QSizeF Uncropped(const QImage& image) const;
+    QSize OwnPixels() const;
+    QImage Decoded(TPictureBudget& budget, QSize wanted) const;
+    QSizeF Uncropped(QSize pixels) const;
 
     TFormat format_ = TFormat::Unknown;
     int picw_ = 0, pich_ = 0, goalw_ = 0, goalh_ = 0;

@@ -14,6 +14,7 @@
 #include "platform/ui/RtfCarried.h"
 #include "platform/ui/RtfCharFormat.h"
 #include "platform/ui/RtfCodePage.h"
+#include "platform/ui/RtfKeptFields.h"
 #include "platform/ui/RtfKeptParts.h"
 #include "platform/ui/RtfParagraphFormat.h"
 #include "platform/ui/RtfTabStops.h"
@@ -25,10 +26,13 @@ constexpr std::size_t kMaxDepth = 1000;
 // at most 64.
 constexpr std::size_t kMaxTabWords = 256;
 
-enum class TDest { Text, Skip, FontTable, ColorTable };
+// Field: a field's own group, outside its result (no text, its own hidden
+// state not that of its result).
+enum class TDest { Text, Skip, FontTable, ColorTable, Field };
 
 struct TRtfState {
     TDest Dest = TDest::Text;
+    std::size_t GroupStart = 0;  // where its brace stands
     bool Bold = false;
     bool Italic = false;
     bool Underline = false;
@@ -127,9 +131,9 @@ private:
 
 class TRtfReader {
 public:
-    // Pictures are decoded only where they are shown.
-    TRtfReader(std::string_view in, QTextDocument& document, bool showPictures)
-        : in_(in), document_(document), cursor_(&document), kept_(in, showPictures)
+    // Pictures are decoded only where they are shown, within `pictures`.
+    TRtfReader(std::string_view in, QTextDocument& document, std::optional<TPictureBudget> pictures)
+        : in_(in), document_(document), cursor_(&document), kept_(in, pictures), fields_(in)
     {
     }
 
@@ -144,6 +148,8 @@ public:
         GiveUpLead();
         Flush();
         if (kept_.EndHiding(in_.size(), stack_.size(), cursor_))
+            trailingPar_ = false;
+        if (fields_.EndAll(in_.size(), stack_.size(), cursor_, CharFormat()))
             trailingPar_ = false;
         if (!ended_)
             FinishBlock();
@@ -177,6 +183,7 @@ private:
         if (stack_.size() >= kMaxDepth)
             throw ERtfError("RTF-Dokument ist zu tief verschachtelt");
         stack_.push_back(state_);
+        state_.GroupStart = pos_ - 1;
         kept_.Open();
     }
 
@@ -184,6 +191,7 @@ private:
     {
         GiveUpLead();
         Flush();
+        skipChars_ = 0;  // a \uN's fallback ends with its group
         if (state_.Dest == TDest::FontTable)
             CommitFont();
         if (stack_.empty())
@@ -193,6 +201,8 @@ private:
         const bool wasHidden = state_.Hidden;
         if (wasHidden && !stack_.back().Hidden)
             EndHiding(pos_ - 1);
+        if (fields_.CloseGroup(pos_, stack_.size(), cursor_, CharFormat()))
+            trailingPar_ = false;
         if (stack_.size() == 1 && state_.Dest == TDest::Text) {
             // The document ends: its last paragraph keeps the properties
             // it has, with or without a \par.
@@ -403,6 +413,14 @@ private:
             state_.Extras.Raise = word == "up" ? raise : -raise;
             return;
         }
+        if (word == "caps" || word == "scaps") {
+            const TRtfCaps caps = word == "caps" ? TRtfCaps::All : TRtfCaps::Small;
+            if (on)
+                state_.Extras.Caps = caps;
+            else if (state_.Extras.Caps == caps)
+                state_.Extras.Caps = TRtfCaps::None;
+            return;
+        }
         if (word == "highlight") {
             state_.Highlight = param;
             return;
@@ -510,6 +528,13 @@ private:
             return ColorPart(1, param);
         if (word == "blue")
             return ColorPart(2, param);
+        if (word == "field" || word == "fldrslt")
+            return Field(word);
+        if (state_.Dest == TDest::Text && !kept_.Hiding() &&
+            kept_.Mark(word, cursor_, CharFormat())) {
+            trailingPar_ = false;
+            return;
+        }
         if (KeepsGroup() && kept_.StartGroup(word, wordStart_)) {
             state_.Dest = TDest::Skip;
             return;
@@ -525,6 +550,21 @@ private:
         const auto symbol = symbols.find(word);
         if (symbol != symbols.end())
             Special(QChar(symbol->second));
+    }
+
+    // A field starts, right after its brace, in the text; its result
+    // starts, in the field's own group: each kept where it starts.
+    void Field(std::string_view word)
+    {
+        if (word == "field" && state_.Dest == TDest::Text && !kept_.Hiding() && !stack_.empty() &&
+            wordStart_ == state_.GroupStart + 1) {
+            fields_.Start(state_.GroupStart, stack_.size(), stack_.back().UnicodeSkip);
+            state_.Dest = TDest::Field;
+        } else if (word == "fldrslt" && state_.Dest == TDest::Field && fields_.AwaitsResult()) {
+            fields_.StartResult(pos_, stack_.size(), state_.UnicodeSkip, cursor_, CharFormat());
+            trailingPar_ = false;
+            state_.Dest = TDest::Text;
+        }
     }
 
     void Special(QChar ch)
@@ -601,7 +641,8 @@ private:
                     colorSet_ = false;
                 }
             break;
-        case TDest::Skip: break;
+        case TDest::Skip:
+        case TDest::Field: break;
         }
     }
 
@@ -712,14 +753,18 @@ private:
     }
 
     // A group of the text may be kept as it came (not one of a group
-    // skipped or of hidden text, nor the document itself).
+    // skipped or of hidden text, nor the document itself, nor a field's
+    // own group, which is kept as the field).
     bool KeepsGroup() const
     {
-        return !kept_.Hiding() && stack_.size() >= 2 && stack_.back().Dest == TDest::Text;
+        return !kept_.Hiding() && stack_.size() >= 2 && stack_.back().Dest == TDest::Text &&
+               !fields_.Owns(stack_.size());
     }
 
     void Hide(bool on)
     {
+        if (state_.Dest == TDest::Field)
+            return;  // a field's own group hides not its result
         const bool was = state_.Hidden;
         state_.Hidden = on;
         if (!was && on)
@@ -763,6 +808,7 @@ private:
     bool ended_ = false;         // the document's group is closed
     std::size_t wordStart_ = 0;  // of the last control word
     TKeptParts kept_;
+    TKeptFields fields_;
 };
 
 // Windows line ends (CR LF, or a lone CR) become paragraph ends.
@@ -786,7 +832,7 @@ bool IsRtf(std::string_view bytes)
 
 namespace {
 
-void Read(std::string_view bytes, QTextDocument& document, bool showPictures)
+void Read(std::string_view bytes, QTextDocument& document, std::optional<TPictureBudget> pictures)
 {
     if (!IsRtf(bytes)) {
         document.clear();  // its resources too
@@ -794,19 +840,24 @@ void Read(std::string_view bytes, QTextDocument& document, bool showPictures)
         document.setPlainText(PlainTextOf(bytes));
         return;
     }
-    TRtfReader(bytes, document, showPictures).Run();
+    TRtfReader(bytes, document, pictures).Run();
 }
 
 }  // namespace
 
 void RtfToDocument(std::string_view bytes, QTextDocument& document)
 {
-    Read(bytes, document, true);
+    Read(bytes, document, TPictureBudget());
+}
+
+void RtfToDocument(std::string_view bytes, QTextDocument& document, const TPictureBudget& pictures)
+{
+    Read(bytes, document, pictures);
 }
 
 QString RtfToPlainText(std::string_view bytes)
 {
     QTextDocument document;
-    Read(bytes, document, false);
+    Read(bytes, document, std::nullopt);
     return ShownText(document);
 }

@@ -1,8 +1,10 @@
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextTable>
 
 #include <cmath>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "platform/rtl/Strings.h"
@@ -10,7 +12,9 @@
 #include "platform/ui/RtfCarried.h"
 #include "platform/ui/RtfCharFormat.h"
 #include "platform/ui/RtfCodePage.h"
+#include "platform/ui/RtfListItem.h"
 #include "platform/ui/RtfParagraphFormat.h"
+#include "platform/ui/RtfTableRows.h"
 #include "platform/ui/RtfTabStops.h"
 
 namespace {
@@ -97,8 +101,18 @@ public:
     std::string Run()
     {
         std::string body;
-        for (QTextBlock block = document_.begin(); block.isValid(); block = block.next())
-            body += Block(block);
+        for (QTextBlock block = document_.begin(); block.isValid();) {
+            const QTextTable* table = OutermostTableOf(block);
+            if (!table) {
+                body += Block(block);
+                block = block.next();
+                continue;
+            }
+            body += Table(*table);
+            block = document_.findBlock(table->lastPosition() + 1);
+            if (block.isValid() && block.length() == 1 && !OutermostTableOf(block))
+                block = block.next();  // the empty paragraph Qt shows beside a table's end
+        }
         std::string out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1031{\\fonttbl";
         for (std::size_t i = 0; i < fonts_.size(); ++i)
             out +=
@@ -117,8 +131,8 @@ public:
 private:
     std::string Block(const QTextBlock& block)
     {
+        const QTextBlockFormat format = shown_.Format(block);
         std::string out = "\\pard";
-        const QTextBlockFormat format = block.blockFormat();
         const Qt::Alignment align = format.alignment() & Qt::AlignHorizontal_Mask;
         if (align & Qt::AlignHCenter)
             out += "\\qc";
@@ -127,24 +141,90 @@ private:
         else if (align & Qt::AlignJustify)
             out += "\\qj";
         out += ParagraphFormatRtf(format) + ' ';
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            if (fragment.isValid())
-                out += Fragment(fragment.charFormat(), fragment.text());
-        }
-        return out + "\\par\n";
+        return out + BlockText(block, false) + "\\par\n";
     }
 
-    // The text of a format; carried items as they came, each of their
-    // characters once.
-    std::string Fragment(const QTextCharFormat& format, const QString& text)
+    // A table as rows: each a paragraph of its cells' text, a tab before
+    // each cell but the first at a stop where its column starts.
+    std::string Table(const QTextTable& table)
+    {
+        const std::vector<double> starts = ColumnStarts(table);
+        std::string out;
+        for (int row = 0; row < table.rows(); ++row) {
+            QList<QTextOption::Tab> stops;
+            std::string cells;
+            for (int column = 0; column < table.columns();) {
+                const QTextTableCell cell = table.cellAt(row, column);
+                if (column > 0) {
+                    stops.append(QTextOption::Tab(starts[column], QTextOption::LeftTab));
+                    cells += InFormat(CellBlocks(cell).front().charFormat(), "\\tab ");
+                }
+                if (cell.row() == row)  // else the part of a cell of a row above
+                    cells += CellText(cell);
+                column = cell.column() + std::max(cell.columnSpan(), 1);
+            }
+            out += "\\pard" + TabStopsRtf(stops) + ' ' + cells + "\\par\n";
+        }
+        return out;
+    }
+
+    // A cell's text on its row's line: its paragraphs one after the other
+    // (empty ones left out) and its tabs and line breaks as blanks.
+    std::string CellText(const QTextTableCell& cell)
+    {
+        std::string out;
+        for (const QTextBlock& block : CellBlocks(cell))
+            if (block.length() > 1)
+                out += (out.empty() ? "" : " ") + BlockText(block, true);
+        return out;
+    }
+
+    // A paragraph's text: a list item's mark before a tab (`inCell`: before
+    // a blank), and each of its fragments.
+    std::string BlockText(const QTextBlock& block, bool inCell)
+    {
+        const QChar space = inCell ? QChar(' ') : QChar('\t');
+        std::string out;
+        if (const QString mark = ListMarkOf(block); !mark.isEmpty())
+            out += InFormat(block.charFormat(), EscapeText(mark + space));
+        const std::set<int> paired = PairedFieldMarks(block);
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.isValid())
+                continue;
+            QString text = fragment.text();
+            if (inCell)
+                text.replace(QChar('\t'), space).replace(QChar::LineSeparator, space);
+            out += Fragment(fragment.charFormat(), text, fragment.position(), paired);
+        }
+        return out;
+    }
+
+    // The text of a format at `position`; carried items as they came,
+    // each of their characters once, a field's start and end only where
+    // they pair up (`paired`), a start else closed at once.
+    std::string Fragment(const QTextCharFormat& format, const QString& text, int position,
+                         const std::set<int>& paired)
     {
         const std::optional<TCarriedRtf> carried = CarriedRtfOf(document_, format);
         if (!carried)
             return InFormat(format, EscapeText(text));
         std::string out;
-        for (qsizetype i = text.count(QChar::ObjectReplacementCharacter); i > 0; --i)
-            out += carried->hidden ? InFormat(format, "\\v " + carried->rtf) : carried->rtf;
+        for (int i = 0; i < text.size(); ++i) {
+            if (text[i] != QChar::ObjectReplacementCharacter)
+                continue;
+            const bool pairs = paired.count(position + i) != 0;
+            switch (carried->kind) {
+            case TCarriedKind::Hidden: out += InFormat(format, "\\v " + carried->rtf); break;
+            case TCarriedKind::Mark: out += InFormat(format, carried->rtf); break;
+            case TCarriedKind::FieldStart:
+                out += carried->rtf + (pairs ? std::string() : carried->closing);
+                break;
+            case TCarriedKind::FieldEnd: out += pairs ? carried->rtf : std::string(); break;
+            case TCarriedKind::Group:
+            case TCarriedKind::Unshown: out += carried->rtf; break;
+            }
+        }
         return out;
     }
 
@@ -181,6 +261,7 @@ private:
     int ColorIndex(const QBrush& brush) { return IndexOf(colors_, brush.color()) + 1; }
 
     const QTextDocument& document_;
+    TShownParagraphs shown_;
     std::vector<QString> fonts_;
     std::vector<QColor> colors_;
 };

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "RtfDocuments.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/RichEdit.h"
 #include "platform/ui/Rtf.h"
@@ -26,23 +27,6 @@
 using testrtf::Pict;
 
 namespace {
-
-// The document's text, each picture, object or hidden text a '#'.
-QString Marked(const QTextDocument& doc)
-{
-    return doc.toPlainText().replace(QChar::ObjectReplacementCharacter, QChar('#'));
-}
-
-std::vector<QTextImageFormat> Objects(const QTextDocument& doc)
-{
-    std::vector<QTextImageFormat> objects;
-    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
-        for (auto it = block.begin(); !it.atEnd(); ++it)
-            if (it.fragment().charFormat().isImageFormat())
-                for (int i = 0; i < it.fragment().length(); ++i)
-                    objects.push_back(it.fragment().charFormat().toImageFormat());
-    return objects;
-}
 
 // The picture an object shows.
 QImage Shown(const QTextDocument& doc, const QTextImageFormat& object)
@@ -374,25 +358,37 @@ TEST(RichEditCarried, EditsAndCopiesKeepPicturesAndHiddenText)
     EXPECT_EQ(other.Text(), "Eingefügt: Am Anfang Vor x Mittex  Nach getippt");
 }
 
-// Backspace and Delete next to hidden text delete the character the user
-// sees, not the hidden text he does not; hidden text in a selection goes
-// with it.
+// Backspace and Delete next to hidden text, a field's start or end, a
+// footnote and its mark delete the character the user sees, not what he
+// does not; hidden text in a selection goes with it.
 TEST(RichEditCarried, DeletingKeysDeleteWhatIsShown)
 {
+    const std::string hidden = "{\\rtf1 AB{\\v Notiz}{\\v\\b Feld}CD\\par}";
+    const std::string field =
+        "{\\rtf1 AB{\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt CD}}EF"
+        "{\\super\\chftn}{\\footnote Fu\\'dfnote}G\\par}";
     struct Case {
-        QString at;  // the cursor after this text ('#' the hidden text)
+        const std::string& rtf;
+        QString at;  // the cursor after this text ('#' what is not shown)
         int key;
         QString marked;  // afterwards
     };
     const Case cases[] = {
-        {"AB#", Qt::Key_Backspace, "A##CD"}, {"AB##", Qt::Key_Backspace, "A##CD"},
-        {"AB", Qt::Key_Delete, "AB##D"},     {"A", Qt::Key_Delete, "A##CD"},
-        {"AB#", Qt::Key_Delete, "AB##D"},
+        {hidden, "AB#", Qt::Key_Backspace, "A##CD"},
+        {hidden, "AB##", Qt::Key_Backspace, "A##CD"},
+        {hidden, "AB", Qt::Key_Delete, "AB##D"},
+        {hidden, "A", Qt::Key_Delete, "A##CD"},
+        {hidden, "AB#", Qt::Key_Delete, "AB##D"},
+        {field, "AB#", Qt::Key_Backspace, "A#CD#EF##G"},
+        {field, "AB#CD", Qt::Key_Delete, "AB#CD#F##G"},
+        {field, "AB#CD#", Qt::Key_Backspace, "AB#C#EF##G"},
+        {field, "AB#CD#EF", Qt::Key_Delete, "AB#CD#EF##"},
+        {field, "AB#CD#EF##", Qt::Key_Backspace, "AB#CD#E##G"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.at.toStdString() + " " + std::to_string(c.key));
+        SCOPED_TRACE(c.rtf + " " + c.at.toStdString() + " " + std::to_string(c.key));
         TRichEdit edit;
-        edit.SetRtf("{\\rtf1 AB{\\v Notiz}{\\v\\b Feld}CD\\par}");
+        edit.SetRtf(c.rtf);
         QTextCursor cursor(edit.document());
         cursor.setPosition(int(c.at.size()));
         edit.setTextCursor(cursor);

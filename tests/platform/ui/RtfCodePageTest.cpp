@@ -43,6 +43,16 @@ TEST(RtfCodePages, TextsInOtherCodePagesReadWholeAndKeepThroughAnEdit)
         {"{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1\\fnil\\fcharset2 Symbol;}}\\f0 5 {\\f1 m}g "
          "{\\f1\\'b7} {\\f1\\'b1}2}",
          QString::fromUtf8("5 μg • ±2")},
+        // Greater or equal and less or equal; digits, blanks and signs the
+        // Symbol font shows as they are.
+        {"{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1\\fnil\\fcharset2 Symbol;}}\\f0 Kreatinin "
+         "{\\f1\\'b3 1,5} Kalium {\\f1\\'a3 5,0 (0123456789+/.:;<=>?[])}}",
+         QString::fromUtf8("Kreatinin ≥ 1,5 Kalium ≤ 5,0 (0123456789+/.:;<=>?[])")},
+        // Greek by a font's character set.
+        {"{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}"
+         "{\\f1\\fnil\\fcharset161 Arial Greek;}}\\f0 Therapie: {\\f1\\'e2-Blocker, "
+         "\\'c1\\'d3\\'d3} 100\\par}",
+         QString::fromUtf8("Therapie: β-Blocker, ΑΣΣ 100")},
         // Double-byte code pages: a lead byte and its trail, escaped or not.
         {"{\\rtf1\\ansi\\ansicpg932{\\fonttbl{\\f0\\fnil\\fcharset128 MS Gothic;}}\\f0 "
          "\\'93\\'fa\\'96\\'7b \\'83A\\'83\\\\}",

@@ -1,13 +1,16 @@
 #pragma once
 // Findings texts read into documents and the editor: the format of a
-// character, and a text as the findings dialog leaves it after an edit.
+// character, the items kept unshown or as pictures, and a text as the
+// findings dialog leaves it after an edit.
 
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextImageFormat>
 #include <QTextLayout>
 
 #include <string>
+#include <vector>
 
 #include "platform/ui/RichEdit.h"
 
@@ -17,6 +20,24 @@ inline QTextCharFormat FormatAt(const QTextDocument& doc, int position)
     QTextCursor cursor(const_cast<QTextDocument*>(&doc));
     cursor.setPosition(position + 1);  // format of the character before the cursor
     return cursor.charFormat();
+}
+
+// The document's text, each picture, object or item kept unshown a '#'.
+inline QString Marked(const QTextDocument& doc)
+{
+    return doc.toPlainText().replace(QChar::ObjectReplacementCharacter, QChar('#'));
+}
+
+// The formats of the document's pictures, objects and items kept unshown.
+inline std::vector<QTextImageFormat> Objects(const QTextDocument& doc)
+{
+    std::vector<QTextImageFormat> objects;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat())
+                for (int i = 0; i < it.fragment().length(); ++i)
+                    objects.push_back(it.fragment().charFormat().toImageFormat());
+    return objects;
 }
 
 inline int Find(const QTextDocument& doc, const QString& text)

@@ -1,5 +1,5 @@
 // Findings texts as a rich-text control and a word processor write them:
-// struck-out text, super- and subscripts, highlights, list numbers and
+// struck-out text, super- and subscripts, highlights, capitals, list numbers and
 // bullets, indents, spacing and line spacing. Shown in the editor as they
 // are stored, and the same after an edit elsewhere in the text.
 #include <QTextBlock>
@@ -43,7 +43,7 @@ Versions ReadAndEdit(const std::string& rtf)
 bool Plain(const QTextCharFormat& f)
 {
     return !f.fontStrikeOut() && f.verticalAlignment() == QTextCharFormat::AlignNormal &&
-           f.background().style() == Qt::NoBrush;
+           f.background().style() == Qt::NoBrush && f.fontCapitalization() == QFont::MixedCase;
 }
 
 }  // namespace
@@ -81,6 +81,12 @@ TEST(RtfFormats, CharacterFormatsAreShownAndKeptThroughAnEdit)
         {"H{\\dn4 2}O Ende", "2", raised(-20), "\\dn4"},
         {"Befund {\\highlight1 auff\\'e4llig} Ende", "auff",
          [](const F& f) { return f.background().color() == QColor(255, 255, 0); }, "\\highlight1"},
+        {"Befund {\\caps gross} Ende", "gross",
+         [](const F& f) { return f.fontCapitalization() == QFont::AllUppercase; }, "\\caps "},
+        {"\\scaps Klein\\scaps0  Ende", "Klein",
+         [](const F& f) { return f.fontCapitalization() == QFont::SmallCaps; }, "\\scaps "},
+        {"\\caps gross\\plain  Ende", "gross",
+         [](const F& f) { return f.fontCapitalization() == QFont::AllUppercase; }, "\\caps "},
         {"{\\strike\\super\\highlight1 x\\plain  Ende}", "x",
          [&](const F& f) { return strike(f) && super(f) && f.background().style() != Qt::NoBrush; },
          "\\strike\\super"},
@@ -95,6 +101,22 @@ TEST(RtfFormats, CharacterFormatsAreShownAndKeptThroughAnEdit)
         EXPECT_NE(v.written.find(c.written), std::string::npos) << v.written;
         EXPECT_EQ(DocumentToRtf(*v.edited), v.written);  // written again: the same
     }
+}
+
+// Words in capitals (\\caps) are shown as their capitals are: painted as
+// the same words typed in capitals.
+TEST(RtfFormats, CapitalsAreShownAsCapitals)
+{
+    const auto painted = [](const std::string& body) {
+        TRichEdit edit;
+        edit.SetRtf("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 " + body + "\\par}");
+        edit.resize(400, 100);
+        edit.show();
+        return edit.viewport()->grab().toImage();
+    };
+    const QImage caps = painted("Befund {\\caps gross, auff\\'e4llig} Ende");
+    EXPECT_EQ(caps, painted("Befund GROSS, AUFF\\'c4LLIG Ende"));
+    EXPECT_NE(caps, painted("Befund gross, auff\\'e4llig Ende"));
 }
 
 // A numbered and a bullet list as a rich-text control writes them

@@ -158,9 +158,12 @@ TEST(Rtf, ReadsWordProcessorDocumentWithoutLosingText)
         "\\pard{\\*\\bkmkstart m}Ende\\bin3 {}}\\ldblquote ok\\rdblquote\\par}";
     QTextDocument doc;
     Read(rtf, doc);
-    // The picture is kept, one character where it stands.
-    EXPECT_EQ(doc.toPlainText(),
-              QString::fromUtf8("„Befund“ – Teil 1\nPreis 5 € Verweis\n\uFFFCA1\tB1\t\nEnde“ok”"));
+    // The picture, the field's start and end and the bookmark are kept, each
+    // one character where it stands.
+    EXPECT_EQ(
+        doc.toPlainText(),
+        QString::fromUtf8(
+            "„Befund“ – Teil 1\nPreis 5 € \uFFFCVerweis\uFFFC\n\uFFFCA1\tB1\t\n\uFFFCEnde“ok”"));
     EXPECT_EQ(FormatAt(doc, 1).fontWeight(), QFont::Bold);
     EXPECT_EQ(FormatAt(doc, Find(doc, "Preis")).fontWeight(), QFont::Normal);
     EXPECT_EQ(FormatAt(doc, 0).fontFamilies().toStringList().value(0), "Times New Roman");

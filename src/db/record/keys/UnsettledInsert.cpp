@@ -4,6 +4,7 @@
 
 #include "db/record/keys/DatabaseMark.h"
 #include "db/record/keys/KeyOrigin.h"
+#include "db/record/keys/ParentRows.h"
 #include "db/record/messages/MissingRow.h"
 #include "db/record/object/edcDBObject.h"
 #include "platform/ib/IBDatabase.h"
@@ -118,6 +119,9 @@ TUnsettledRow UnsettledInsertRow(TDBObject& record, TIBDatabase& db, TIBTransact
     const bool stored = !q->Eof();
     q->Close();
     if (!stored) {
+        // A row it refers to gone as well: no save stores it, each is told so.
+        if (const auto parent = MissingParentTable(record, db, tr))
+            throw EDatensatzFehlt(UnsettledRowParentMissingText(record, *parent));
         if (MissingRowTold(record, *mark))
             return TUnsettledRow::NotStored;
         // Told once; the attempt undone, the note stays.

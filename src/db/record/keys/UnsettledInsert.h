@@ -8,8 +8,10 @@
 // what another workstation changed since. A row missing then was never
 // stored or was deleted since at another workstation, which nothing tells
 // apart: that save is refused and told, and the one after it inserts under
-// the same key. Into any other database it inserts under a key of that
-// database; the mark stays until its own database settles it.
+// the same key. Where a row it refers to (its patient) is gone as well,
+// every save is refused and told so. Into any other database it inserts
+// under a key of that database; the mark stays until its own database
+// settles it.
 
 #include <string>
 
@@ -54,5 +56,7 @@ enum class TUnsettledRow {
 // Asked in tr (started when idle), only of a record marked for db's
 // database, and there by the mark's key, which the record then holds. A
 // row missing that no save told of yet raises EDatensatzFehlt
-// (UnsettledRowMissingText), noted as told.
+// (UnsettledRowMissingText), noted as told; one missing where a row the
+// record refers to is gone too raises it at each save
+// (UnsettledRowParentMissingText), for no insert can store it.
 TUnsettledRow UnsettledInsertRow(TDBObject& record, TIBDatabase& db, TIBTransaction& tr);

@@ -26,6 +26,13 @@ std::string MissingRowText(const TDBObject& record, bool write);
 // row is missing: it was not stored, or deleted since at another
 // workstation; saved once more, it is stored anew.
 std::string UnsettledRowMissingText(const TDBObject& record);
+// For such a record whose row is missing where a row it refers to (of
+// parentTable) is gone as well: no save can store it again.
+std::string UnsettledRowParentMissingText(const TDBObject& record, const std::string& parentTable);
+
+// What words names in the way of RecordKindWords, inside a sentence ("der
+// Patient").
+std::string KindInSentence(std::string words);
 
 // The pronoun for what words names in the way of RecordKindWords ("Der
 // Patient": "er", accusative "ihn"; "Die Untersuchung", "Die Datensätze":

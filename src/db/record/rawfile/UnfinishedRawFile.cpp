@@ -10,6 +10,7 @@
 
 #include "db/record/keys/DatabaseMark.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/SaveErrors.h"
 #include "platform/rtl/Strings.h"
 #include "platform/sys/Files.h"
 
@@ -133,9 +134,12 @@ TUnfinishedRawFile::TUnfinishedRawFile(std::string finalPath, const std::string&
     : finalPath_(std::move(finalPath)), owner_(ThisProcessMark()), path_(UnfinishedPath(database))
 {
     const int fd = ::open(path_.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
-    if (fd < 0)
-        throw EFCreateError(
-            Format("Datei %s kann nicht erstellt werden: %s", path_.c_str(), std::strerror(errno)));
+    if (fd < 0) {
+        // The user knows the raw file by its name, not by the unfinished one.
+        const int err = errno;
+        throw EFCreateError(Format("Die Rohdatendatei %s kann nicht erstellt werden: %s",
+                                   finalPath_.c_str(), NoNewFileReason(err, finalPath_)));
+    }
     ::close(fd);
     renewer_ = std::jthread([this, renewal](std::stop_token stop) {
         std::unique_lock guard(lock_);

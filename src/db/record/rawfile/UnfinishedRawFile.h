@@ -77,8 +77,9 @@ std::optional<bool> SettleUnfinishedRawFile(const std::string& path, const std::
 class TUnfinishedRawFile {
 public:
     // Creates the file, empty, beside its final path, its name recording the
-    // database of that mark (none when empty); EFCreateError when it cannot
-    // be made, std::invalid_argument for a database that is no mark.
+    // database of that mark (none when empty); EFCreateError naming the raw
+    // file (its final path) and why when it cannot be made,
+    // std::invalid_argument for a database that is no mark.
     explicit TUnfinishedRawFile(std::string finalPath, const std::string& database = {},
                                 std::chrono::milliseconds renewal = kRawFileMarkRenewal);
     // A file never published goes; a published one not settled stays as it

@@ -1,6 +1,5 @@
 #include "db/record/saves/LostInsert.h"
 
-#include <cctype>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,11 +20,7 @@ std::string LostInsertText(const std::string& databaseName, const std::string& w
         return InterruptedConnectionText(databaseName);
     std::string text = InterruptedConnectionLead(databaseName) + " ";
     const std::string wurde = several ? " wurden" : " wurde";
-    // "Der Patient" in the sentence: "der Patient", and "ihn" for it.
-    std::string named = what;
-    if (!named.empty())
-        named[0] = char(std::tolower(static_cast<unsigned char>(named[0])));
-    text += "Ob " + named + " gespeichert" + wurde +
+    text += "Ob " + KindInSentence(what) + " gespeichert" + wurde +
             ", lässt sich nicht feststellen, solange die Datenbank nicht erreichbar ist.";
     if (outcome == TLostInsert::Unknown)
         return text;

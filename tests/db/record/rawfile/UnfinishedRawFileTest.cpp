@@ -26,6 +26,8 @@
 #include "platform/sys/Files.h"
 #include "platform/sys/TempFiles.h"
 #include "support/GrowMemory.h"
+#include "support/OtherUser.h"
+#include "support/PracticeFolder.h"
 #include "support/TempDir.h"
 #include "support/TmpDirScope.h"
 #include "support/WaitingChild.h"
@@ -140,6 +142,33 @@ TEST(UnfinishedRawFile, NeverReplacesAFileOfTheFinalName)
     // A second one for the same name cannot be made while this one is there.
     EXPECT_THROW(TUnfinishedRawFile{final}, EFCreateError);
     EXPECT_THROW(TUnfinishedRawFile{dir.File("fehlt/") + kFinal}, EFCreateError);
+}
+
+// A raw-data folder that takes no new file: the error names the raw file
+// and why, not the unfinished name, and nothing is left there.
+TEST(UnfinishedRawFile, ARefusedFileIsToldByTheRawFileAndWhy)
+{
+    TempDir dir;
+    const std::string fehlt = dir.File("fehlt/") + kFinal;
+    try {
+        TUnfinishedRawFile f(fehlt);
+        ADD_FAILURE() << "made in a missing folder";
+    } catch (const EFCreateError& e) {
+        EXPECT_EQ(e.Message(), "Die Rohdatendatei " + fehlt + " kann nicht erstellt werden: Der " +
+                                   "Ordner " + dir.File("fehlt") + " ist nicht vorhanden.");
+    }
+    if (!CanActAsOtherUser())
+        GTEST_SKIP() << kNeedsRoot;
+    const PracticeFolder ordner(0755);
+    const std::string final = ordner.File(kFinal);
+    EXPECT_EQ(AsOtherUser(praxis::kKollege,
+                          [&] {
+                              TUnfinishedRawFile f(final);
+                              return f.Path();
+                          }),
+              "Ausnahme: Die Rohdatendatei " + final + " kann nicht erstellt werden: Der Ordner " +
+                  ordner.Path() + " erlaubt diesem Benutzer nicht, Dateien anzulegen.");
+    EXPECT_TRUE(std::filesystem::is_empty(ordner.Path()));
 }
 
 // Where the file system has no no-replace rename (some network shares), the

@@ -1,0 +1,220 @@
+// Pictures of findings texts decoded as finely as they are shown or
+// printed, within what a reading may decode; cut as their cropping says;
+// marked where they cannot be shown.
+#include <QColor>
+#include <QImage>
+#include <QPixmap>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextImageFormat>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/ui/Rtf.h"
+#include "platform/ui/RtfPicture.h"
+#include "support/RtfPictures.h"
+
+namespace {
+
+// A picture of `data` with the control words `words` (\pngblip ...).
+TRtfPicture Picture(const std::string& words, const std::string& data)
+{
+    TRtfPicture picture;
+    for (std::size_t at = 0; (at = words.find('\\', at)) != std::string::npos;) {
+        std::size_t end = words.find_first_of("\\-0123456789", at + 1);
+        const std::string word = words.substr(at + 1, end - at - 1);
+        const std::size_t digits = words.find('\\', end);
+        const bool hasParam = end != std::string::npos && words[end] != '\\';
+        picture.Word(word, hasParam, hasParam ? std::stoi(words.substr(end, digits - end)) : 0);
+        at = digits;
+    }
+    picture.Hex(testrtf::Hex(data));
+    return picture;
+}
+
+// A PNG picture, `top` in its upper half and `bottom` in its lower.
+std::string TwoBands(QColor top, QColor bottom, int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(bottom);
+    for (int y = 0; y < height / 2; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixelColor(x, y, top);
+    return testrtf::Encoded(image, "PNG");
+}
+
+bool Near(QColor a, QColor b)
+{
+    return std::abs(a.red() - b.red()) < 30 && std::abs(a.green() - b.green()) < 30 &&
+           std::abs(a.blue() - b.blue()) < 30;
+}
+
+// Whether every pixel of the image is of `colour`.
+bool AllOf(const QImage& image, QColor colour)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (!Near(image.pixelColor(x, y), colour))
+                return false;
+    return true;
+}
+
+// The pictures a document shows, in their order.
+std::vector<QImage> ShownImages(const QTextDocument& doc)
+{
+    std::vector<QImage> images;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (!format.isImageFormat() || format.toImageFormat().width() <= 0)
+                continue;
+            const QVariant value =
+                doc.resource(QTextDocument::ImageResource, QUrl(format.toImageFormat().name()));
+            images.push_back(value.userType() == QMetaType::QPixmap
+                                 ? value.value<QPixmap>().toImage()
+                                 : value.value<QImage>());
+        }
+    return images;
+}
+
+// Whether the image is the mark of a picture not shown: light grey with
+// its frame, and dark words in its middle.
+bool IsMark(const QImage& image)
+{
+    if (image.isNull() || qGray(image.pixel(image.width() / 2, 2)) < 200)
+        return false;
+    int words = 0;
+    for (int y = image.height() / 3; y < image.height() * 2 / 3; ++y)
+        for (int x = image.width() / 4; x < image.width() * 3 / 4; ++x)
+            words += qGray(image.pixel(x, y)) < 120;
+    return words > 20 && qGray(image.pixel(0, image.height() / 2)) < 200;
+}
+
+}  // namespace
+
+// A picture cut at its top (\piccropt) shows its lower part only, cut at
+// its bottom (\piccropb) its upper part, and cut at both the band between;
+// so too where it is decoded at less than its own pixels.
+TEST(RtfPictureCrop, TopAndBottomAreCutAsTheirWordsSay)
+{
+    struct Case {
+        const char* words;
+        QSize pixels;  // shown
+        QColor colour;
+    };
+    const std::string small = TwoBands(Qt::red, Qt::blue, 40, 40);    // 600 x 600 twips
+    const std::string large = TwoBands(Qt::red, Qt::blue, 400, 400);  // decoded at 40 x 40
+    const Case cases[] = {
+        {"\\pngblip\\piccropt300", {40, 20}, Qt::blue},
+        {"\\pngblip\\piccropb300", {40, 20}, Qt::red},
+        {"\\pngblip\\piccropt150\\piccropb300", {40, 10}, Qt::red},
+        {"\\pngblip\\piccropt300\\piccropb150", {40, 10}, Qt::blue},
+    };
+    for (const Case& c : cases)
+        for (const std::string* data : {&small, &large}) {
+            SCOPED_TRACE(std::string(c.words) + (data == &small ? ", own size" : ", scaled"));
+            const std::string words =
+                c.words + std::string(data == &large ? "\\picwgoal600\\pichgoal600" : "");
+            TPictureBudget budget(kJpegMaxPixels, 96);
+            const TShownPicture shown = Picture(words, *data).Shown(&budget);
+            EXPECT_EQ(shown.twips, QSizeF(600, c.pixels.height() * 15.0));
+            EXPECT_EQ(shown.image.size(), c.pixels);
+            EXPECT_TRUE(AllOf(shown.image, c.colour));
+        }
+}
+
+// A photograph of 4000 x 3000 pixels shown at 60 x 45 mm is decoded at the
+// least eighth (JPEG) or size (PNG) that gives the resolution asked for,
+// and only that is taken from the budget; a picture shown wider than the
+// widest it is printed at that width's; one smaller than that whole.
+TEST(RtfPictureDecoding, IsAsFineAsItIsShownOrPrinted)
+{
+    const std::string jpeg = testrtf::Jpeg(Qt::darkGreen, 4000, 3000);
+    const std::string png = testrtf::Png(Qt::darkGreen, 4000, 3000);
+    const std::string small = testrtf::Png(Qt::darkGreen, 40, 20);
+    struct Case {
+        std::string words;
+        const std::string* data;
+        double dpi, widest;
+        QSize pixels;
+    };
+    const std::string shown = "\\picwgoal3402\\pichgoal2551";  // 60 x 45 mm
+    const Case cases[] = {
+        {"\\jpegblip" + shown, &jpeg, 300, 0, {1000, 750}},  // 709 x 532 wanted: 2/8
+        {"\\jpegblip" + shown, &jpeg, 96, 0, {500, 375}},    // 227 x 171: 1/8
+        {"\\jpegblip" + shown, &jpeg, 1200, 0, {3000, 2250}},
+        {"\\pngblip" + shown, &png, 300, 0, {709, 532}},
+        {"\\pngblip" + shown, &png, 96, 0, {227, 171}},
+        // 200 x 150 mm, printed 100 mm wide at most: 1182 x 886 wanted.
+        {"\\jpegblip\\picwgoal11339\\pichgoal8504", &jpeg, 300, 5669.5, {1500, 1125}},
+        // At its pixels: 22 inches wide at most, 2112 x 1584 wanted.
+        {"\\jpegblip\\picw4000\\pich3000", &jpeg, 96, 0, {2500, 1875}},
+        {"\\pngblip", &small, 300, 0, {40, 20}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words + " at " + std::to_string(int(c.dpi)) + " dpi");
+        TPictureBudget budget(kJpegMaxPixels, c.dpi, c.widest);
+        const TShownPicture picture = Picture(c.words, *c.data).Shown(&budget);
+        EXPECT_NEAR(picture.image.width(), c.pixels.width(), 1);
+        EXPECT_NEAR(picture.image.height(), c.pixels.height(), 1);
+        EXPECT_TRUE(Near(picture.image.pixelColor(10, 10), Qt::darkGreen));
+        EXPECT_EQ(budget.Left(), kJpegMaxPixels - picture.image.width() * picture.image.height());
+    }
+}
+
+// Eight phone photographs of 4000 x 3000 pixels at 60 x 45 mm in one text
+// are all decoded, on screen and for paper; a picture the budget has no
+// room for, damaged data and a format the program does not decode are
+// marked as not shown, in a box of their size; a text read only for its
+// words decodes nothing.
+TEST(RtfPictureDecoding, EveryPictureIsShownOrMarked)
+{
+    const std::string photo = testrtf::Pict("\\jpegblip\\picwgoal3402\\pichgoal2551",
+                                            testrtf::Jpeg(Qt::darkGreen, 4000, 3000));
+    std::string rtf = "{\\rtf1\\ansi ";
+    for (int i = 1; i <= 8; ++i)
+        rtf += "Foto " + std::to_string(i) + " " + photo + "\\par ";
+    for (const TPictureBudget& budget :
+         {TPictureBudget(), TPictureBudget(kJpegMaxPixels, kPrintPictureDpi, 14000)}) {
+        SCOPED_TRACE(budget.Dpi());
+        QTextDocument doc;
+        RtfToDocument(rtf + "}", doc, budget);
+        const std::vector<QImage> images = ShownImages(doc);
+        ASSERT_EQ(images.size(), 8u);
+        for (const QImage& image : images)
+            EXPECT_TRUE(AllOf(image, Qt::darkGreen));
+    }
+
+    std::string damaged = testrtf::Png(Qt::red, 40, 20);
+    damaged[damaged.size() / 2] ^= 0x55;
+    const std::string box = "\\picwgoal2835\\pichgoal1417";  // 50 x 25 mm
+    QTextDocument doc;
+    RtfToDocument(rtf + testrtf::Pict("\\pngblip" + box, damaged) +
+                      testrtf::Pict("\\wmetafile8" + box, testrtf::Metafile()) + "}",
+                  doc, TPictureBudget(7 * 500 * 375 + 80000, 96));
+    const std::vector<QImage> images = ShownImages(doc);
+    ASSERT_EQ(images.size(), 10u);
+    for (int i = 0; i < 7; ++i)
+        EXPECT_TRUE(AllOf(images[i], Qt::darkGreen)) << i;
+    for (int i = 7; i < 10; ++i) {
+        EXPECT_TRUE(IsMark(images[i])) << i;
+        EXPECT_NEAR(double(images[i].width()) / images[i].height(),
+                    i == 7 ? 3402.0 / 2551 : 2835.0 / 1417, 0.05);
+    }
+    EXPECT_TRUE(Picture("\\wmetafile8" + box, testrtf::Metafile()).Shown(nullptr).image.isNull());
+    EXPECT_EQ(RtfToPlainText(rtf + "}").count("Foto"), 8);
+}
+
+// A picture larger than 22 inches is shown scaled down to that, its
+// proportions kept.
+TEST(RtfPictureDecoding, AHugePictureKeepsItsProportions)
+{
+    const TShownPicture shown =
+        Picture("\\pngblip\\picwgoal36000\\pichgoal24000", testrtf::Png(Qt::red, 30, 20))
+            .Shown(nullptr);
+    EXPECT_NEAR(shown.twips.width(), 22 * 1440, 0.5);
+    EXPECT_NEAR(shown.twips.height(), 22 * 1440 * 2 / 3.0, 0.5);
+}

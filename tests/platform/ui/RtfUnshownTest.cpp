@@ -1,0 +1,176 @@
+// What a findings text holds that the editor does not show as text, as word
+// processors write it: a field's instruction (a link, a page number) with
+// its result, a footnote, an annotation, a header and a footer, bookmarks.
+// The result is shown and edited as text, the rest not shown; after an edit
+// elsewhere each is written back where it stood.
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "RtfDocuments.h"
+#include "platform/ui/ModalRunner.h"
+#include "platform/ui/RichEdit.h"
+#include "platform/ui/Rtf.h"
+
+namespace {
+
+const std::string kHeader = "{\\header \\pard\\plain Kopfzeile Praxis\\par}";
+const std::string kFooter =
+    "{\\footer \\pard\\plain Seite {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}\\par}";
+const std::string kLink =
+    "{\\field{\\*\\fldinst HYPERLINK \"http://leitlinie.example/khk\"}"
+    "{\\fldrslt ";
+const std::string kFootnote = "{\\footnote \\pard\\plain {\\super\\chftn} Fu\\'dfnote zum Befund}";
+const std::string kAnnotator = "{\\*\\atnid AB}{\\*\\atnauthor Dr. B}";
+const std::string kAnnotation =
+    "{\\*\\annotation{\\*\\atndate 12345}\\pard\\plain Kommentar der Kollegin}";
+const std::string kPageField = "{\\field{\\*\\fldinst NUMPAGES}}";
+
+// A findings text with a header and a footer, a link, a footnote, an
+// annotation, a field without result and bookmarks.
+const std::string kText =
+    "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\froman Times New "
+    "Roman;}}{\\colortbl ;\\red0\\green0\\blue255;}\r\n" +
+    kHeader + kFooter + "\r\n\\pard\\plain Siehe " + kLink +
+    "{\\ul\\cf1 Verweis}}} und {\\caps gross}.{\\super\\chftn}" + kFootnote + " Text" + kAnnotator +
+    "\\chatn" + kAnnotation + kPageField +
+    "{\\*\\bkmkstart Marke}Ende{\\*\\bkmkend Marke}\\par\r\n}";
+
+// Whether the braces of the RTF close each other.
+bool Balanced(const std::string& rtf)
+{
+    int depth = 0;
+    for (std::size_t i = 0; i < rtf.size(); ++i) {
+        if (rtf[i] == '\\')
+            ++i;  // an escaped brace or backslash
+        else if (rtf[i] == '{')
+            ++depth;
+        else if (rtf[i] == '}' && --depth < 0)
+            return false;
+    }
+    return depth == 0;
+}
+
+std::size_t Count(const std::string& rtf, const std::string& part)
+{
+    std::size_t n = 0;
+    for (auto at = rtf.find(part); at != std::string::npos; at = rtf.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+}  // namespace
+
+// Read, the link's result shown as the text it is and nothing of the
+// rest; a word typed elsewhere and one into the link's result: each part
+// written back where it stood, the result inside its field; read again the
+// same, and so written.
+TEST(RtfUnshown, IsKeptAndWrittenBackWhereItStood)
+{
+    TRichEdit edit;
+    edit.SetRtf(kText);
+    const QTextDocument& doc = *edit.document();
+    EXPECT_EQ(edit.Text(), "Siehe Verweis und gross. TextEnde");
+    EXPECT_EQ(Marked(doc), "##Siehe #Verweis# und gross.## Text######Ende#");
+    for (const QTextImageFormat& unshown : Objects(doc))
+        EXPECT_EQ(unshown.width(), 0);  // takes no room
+    EXPECT_TRUE(FormatAt(doc, Find(doc, "Verweis")).fontUnderline());
+
+    QTextCursor cursor(edit.document());
+    cursor.setPosition(Find(doc, "Siehe"));
+    edit.setTextCursor(cursor);
+    TypeText(&edit, "Neu ");
+    cursor.setPosition(Find(doc, "Verweis") + 7);
+    edit.setTextCursor(cursor);
+    TypeText(&edit, "e");
+    const std::string written = edit.Rtf();
+    for (const std::string& part : std::initializer_list<std::string>{
+             "\\pard " + kHeader + kFooter + "{\\f1", "Siehe }" + kLink + "{\\f1",
+             std::string("Verweise}}}{"), std::string("\\caps gross}"),
+             ".}{\\f1\\fs24 \\super \\chftn}" + kFootnote + "{",
+             " Text}" + kAnnotator + "{\\f1\\fs24 \\chatn}" + kAnnotation + kPageField +
+                 "{\\*\\bkmkstart Marke}{",
+             std::string("Ende}{\\*\\bkmkend Marke}\\par")})
+        EXPECT_EQ(Count(written, part), 1u) << part << "\n" << written;
+
+    TRichEdit loaded;
+    loaded.SetRtf(written);
+    EXPECT_EQ(Marked(*loaded.document()), "##Neu Siehe #Verweise# und gross.## Text######Ende#");
+    TRichEdit again;
+    again.SetRtf(loaded.Rtf());
+    EXPECT_EQ(again.Rtf(), loaded.Rtf());
+}
+
+// Whatever single character is deleted, a field's start or end with it,
+// the text written is whole RTF that reads back as the editor showed it; a
+// field whose end is gone keeps its instruction, its result's text after
+// it; only the deleted start of a field takes its instruction along.
+TEST(RtfUnshown, FieldsStayWholeWhateverIsDeleted)
+{
+    TRichEdit original;
+    original.SetRtf(kText);
+    const QString marked = Marked(*original.document());
+    const int linkStart = int(marked.indexOf("#Verweis"));
+    const int pagesField = int(marked.indexOf("######Ende")) + 4;
+    for (int at = 0; at < marked.size(); ++at) {
+        SCOPED_TRACE(at);
+        TRichEdit edit;
+        edit.SetRtf(kText);
+        QTextCursor cursor(edit.document());
+        cursor.setPosition(at);
+        cursor.deleteChar();
+        const std::string written = edit.Rtf();
+        ASSERT_TRUE(Balanced(written)) << written;
+        TRichEdit loaded;
+        loaded.SetRtf(written);
+        EXPECT_EQ(loaded.Text(), edit.Text());
+        EXPECT_EQ(Count(written, "HYPERLINK"), at == linkStart ? 0u : 1u);
+        EXPECT_EQ(Count(written, "NUMPAGES"), at == pagesField ? 0u : 1u);
+    }
+}
+
+// A field inside another's result, a field in a text of \uc2, a field not
+// right after its brace (read as before: its result as text), fields cut
+// off by the text's end and damaged inside: written back whole where they
+// stood, and so again.
+TEST(RtfUnshown, NestedAndDamagedFieldsAreWrittenBackWhole)
+{
+    struct Case {
+        std::string rtf;
+        QString marked;
+        std::string written;  // a part of the text written after an edit
+    };
+    const Case cases[] = {
+        {"{\\rtf1 A{\\field{\\*\\fldinst IF}{\\fldrslt x{\\field{\\*\\fldinst REF m}{\\fldrslt "
+         "y}}z}}B}",
+         "A#x#y#z#B", "{\\field{\\*\\fldinst REF m}{\\fldrslt {\\f0\\fs24 y}}}"},
+        {"{\\rtf1\\uc2 A{\\field{\\*\\fldinst HYPERLINK \"\\u8364??\"}{\\fldrslt \\u8364??x}}B}",
+         "A#€x#B", "{\\field\\uc2 {\\*\\fldinst HYPERLINK \"\\u8364??\"}{\\fldrslt \\uc1 "},
+        {"{\\rtf1 A{\\b\\field{\\*\\fldinst X}{\\fldrslt y}}B}", "AyB", ""},
+        {"{\\rtf1 A{\\field{\\*\\fldinst X}{\\fldrslt y", "A#y#",
+         "{\\field{\\*\\fldinst X}{\\fldrslt {\\f0\\fs24 y}}}"},
+        {"{\\rtf1 A{\\field{\\*\\fldinst X", "A#", "{\\field{\\*\\fldinst X}}"},
+        // A \uN's fallback cut off by its group's end; a destination word
+        // in a field's own group after an escaped brace.
+        {"{\\rtf1 A{\\field{\\*\\fldinst X \\u83}{\\fldrslt y}}B}", "A#y#B",
+         "{\\field{\\*\\fldinst X \\u83}{\\fldrslt {\\f0\\fs24 y}}}"},
+        {"{\\rtf1 A{\\field{\\*\\fldinst X}z\\{\\*\\bkmkend m}B}", "A#B",
+         "}{\\field{\\*\\fldinst X}z\\{\\*\\bkmkend m}{"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rtf);
+        QTextDocument doc;
+        RtfToDocument(c.rtf, doc);
+        EXPECT_EQ(Marked(doc), c.marked);
+        const std::string written = EditedAndSaved(c.rtf);
+        EXPECT_TRUE(Balanced(written)) << written;
+        EXPECT_NE(written.find(c.written), std::string::npos) << written;
+        QTextDocument back;
+        RtfToDocument(written, back);
+        EXPECT_EQ(Marked(back), c.marked + " gut");
+        EXPECT_EQ(DocumentToRtf(back), written);
+    }
+}
