@@ -2,9 +2,10 @@
 // Firebird root, the source and build folders, the offscreen Qt platform,
 // the fonts the forms are checked with (DejaVu Sans as the default
 // sans-serif font, whichever the machine's is) and a settings folder of its
-// own (removed when the process ends), unless the caller has set them
-// already. A test that forgets its settings fixture so never reads or
+// own and a data folder of its own (both removed when the process ends),
+// unless the caller has set them already. A test that forgets its settings fixture so never reads or
 // writes the user's settings.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -14,6 +15,17 @@
 
 namespace {
 
+// A folder of this process's own under the temporary folder, named after
+// what it holds; empty where none can be made.
+std::string OwnFolder(const char* what)
+{
+    std::error_code ec;
+    std::string folder =
+        (std::filesystem::temp_directory_path(ec) / (std::string("orvano-") + what + "-XXXXXX"))
+            .string();
+    return !ec && mkdtemp(folder.data()) ? folder : std::string();
+}
+
 struct TestEnvironment {
     TestEnvironment()
     {
@@ -22,26 +34,33 @@ struct TestEnvironment {
         setenv("ORVANO_BINARY_DIR", ORVANO_TEST_BINARY_DIR, 0);
         setenv("FIREBIRD", ORVANO_TEST_FIREBIRD_ROOT, 0);
         setenv("FONTCONFIG_FILE", ORVANO_TEST_FONTCONFIG, 0);
-        if (std::getenv("ORVANO_CONFIG_DIR"))
-            return;
-        std::error_code ec;
-        std::string folder =
-            (std::filesystem::temp_directory_path(ec) / "orvano-settings-XXXXXX").string();
-        if (!ec && mkdtemp(folder.data())) {
-            settings = folder;
-            owner = getpid();
-            setenv("ORVANO_CONFIG_DIR", settings.c_str(), 1);
+        owner = getpid();
+        if (!std::getenv("ORVANO_CONFIG_DIR")) {
+            settings = OwnFolder("settings");
+            if (!settings.empty())
+                setenv("ORVANO_CONFIG_DIR", settings.c_str(), 1);
+        }
+        // The user's data folder, where copies of files written over are
+        // kept; other users' folders go inside it (tests/support/OtherUser).
+        if (!std::getenv("XDG_DATA_HOME")) {
+            data = OwnFolder("data");
+            if (!data.empty() && chmod(data.c_str(), 0711) == 0)
+                setenv("XDG_DATA_HOME", data.c_str(), 1);
         }
     }
     ~TestEnvironment()
     {
-        // A forked child leaves its parent's folder alone.
+        // A forked child leaves its parent's folders alone.
         std::error_code ec;
-        if (!settings.empty() && getpid() == owner)
-            std::filesystem::remove_all(settings, ec);
+        if (getpid() != owner)
+            return;
+        for (const std::string& folder : {settings, data})
+            if (!folder.empty())
+                std::filesystem::remove_all(folder, ec);
     }
 
     std::string settings;
+    std::string data;
     pid_t owner = 0;
 };
 

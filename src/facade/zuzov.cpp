@@ -62,7 +62,9 @@ void TZuzOV::Loaded()
     TComponent::Loaded();
     loading_ = false;
     LadeRegistry();
+    ownValuesOnly_ = true;
     UpdateAndSaveProperties();
+    ownValuesOnly_ = false;
     CreateDataModule();
     dmPat_->awTyp = awTyp;
     dmPat_->colUAusw = colUAusw;

@@ -788,6 +788,9 @@ private:
     // The settings error last shown: the constructor and Loaded both read
     // the settings, and a damaged file is reported once.
     std::string settingsError_;
+    // The facade writes back the values it read and repaired after loading,
+    // none a host set: a store that refuses them was told when read.
+    bool ownValuesOnly_ = false;
     bool destAktiv_ = false;
     TdmPat* dmPat_ = nullptr;  // owned through the component tree
     std::unique_ptr<TLastProfile> lastProfile_;

@@ -288,8 +288,11 @@ void TZuzOV::SpeichereRegistry_Intern(HKEY root, const std::string& path)
         reg.WriteBool("StartLocalIB", bStartLocalIB);
         reg.WriteString("asRawFilePath", asRawFilePath_);
         geschrieben.Finish();
-    } catch (const std::exception&) {
-        // A workstation without the right to write keeps working settings.
+    } catch (const std::exception& e) {
+        // The facade keeps the values; where a host set one, its user is
+        // told that the store does not hold it.
+        if (!ownValuesOnly_)
+            ShowFacadeError(std::string("Die Einstellungen wurden nicht gespeichert. ") + e.what());
     }
 }
 

@@ -89,16 +89,20 @@ public:
 
     // The book from a stream (cleared first unless append). An empty stream
     // is an empty book. Counts are checked against the bytes left; a bad
-    // version, count or short stream is shown in the error box and gives
-    // false, keeping the referrers read before the failure and nothing
-    // after it. The book then refuses Write until a Read succeeds.
+    // version, count, short stream or bytes after the book's end are shown
+    // in the error box and give false, keeping the referrers read before
+    // the failure and nothing after it. The book then refuses Write until
+    // a Read succeeds.
     virtual bool Read(TStream* stream, bool append);
     // The book into a stream; listIsCurrent false takes the table's rows
     // first. Refused (error box, false) after a failed Read.
     virtual bool Write(TStream* stream, bool listIsCurrent);
     // From and to a file; a file that cannot be opened or created is shown
-    // in an error box with an empty caption and gives false. SaveToFile
-    // leaves the file alone when the book cannot be written.
+    // in an error box captioned "Fehler" and gives false. A file that a
+    // save killed halfway left damaged is told in a box that offers the
+    // file's content before that save, where this workstation kept it
+    // (KeptCopy.h); declined, the file is not loaded. SaveToFile leaves the
+    // file alone when the book cannot be written.
     virtual bool LoadFromFile(const AnsiString& name);
     virtual bool SaveToFile(const AnsiString& name);
     // The last Read failed.

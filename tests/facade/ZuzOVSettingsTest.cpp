@@ -2,9 +2,13 @@
 // repaired, the raw-data folder created.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
+
+#include <sys/stat.h>
 
 #include "db/setup/DBMultifile.h"
 #include "db/record/object/ZuzOVRegistry.h"
@@ -14,6 +18,8 @@
 #include "platform/sys/Registry.h"
 #include "platform/sys/System.h"
 #include "platform/ui/MessageBoxRecorder.h"
+#include "support/OtherUser.h"
+#include "support/PracticeFolder.h"
 #include "support/SettingsFixture.h"
 #include "support/TempDir.h"
 
@@ -236,6 +242,52 @@ TEST_F(ZuzOVSettings, DamagedSettingsFileIsReportedOnce)
     // a second facade reports it again
     auto second = NewFacade();
     EXPECT_EQ(boxes.Count(), 2u);
+}
+
+// A workstation whose administrator lets users change the settings files
+// but create no file beside them (the folder theirs, the files writable by
+// the practice's group), the machine's file lacking defaults: a facade
+// starts without a box, and a value a host sets as a colleague is stored
+// where the file is, read back by the next facade. Where the file may not
+// be changed, the host's user is told in a box that names the file and
+// why; the facade keeps the value.
+TEST_F(ZuzOVSettings, ValueSetWhereTheFolderTakesNoNewFileIsStoredOrTold)
+{
+    if (!CanActAsOtherUser())
+        GTEST_SKIP() << kNeedsRoot;
+    const PracticeFolder einstellungen(0755);
+    const std::string datei = einstellungen.Put(
+        "HKEY_LOCAL_MACHINE.reg",
+        "Windows Registry Editor Version 5.00\r\n\r\n"
+        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Kestrel\\ZuzOV]\r\n\"ServerName\"=\"dbhost\"\r\n");
+    // The host in a process of the colleague's: its boxes, then what the
+    // next facade reads.
+    const auto alsKollege = [&](const std::string& server) {
+        return AsOtherUser(praxis::kKollege, [&] {
+            ::setenv("ORVANO_CONFIG_DIR", einstellungen.Path().c_str(), 1);
+            TMessageBoxRecorder boxes;
+            auto facade = NewFacade();
+            facade->SetasServerName(server);
+            std::string gesehen = facade->asServerName() + " / " + NewFacade()->asServerName();
+            for (const TMessageBoxRequest& box : boxes.Boxes())
+                gesehen += "\n" + box.Caption + ": " + box.Text;
+            return gesehen;
+        });
+    };
+    EXPECT_EQ(alsKollege("neuhost"), "neuhost / neuhost");
+    EXPECT_NE(ReadFileBytes(datei).find("\"ServerName\"=\"neuhost\""), std::string::npos);
+    EXPECT_NE(ReadFileBytes(datei).find("\"nCompLevel\"=dword:00000003"), std::string::npos);
+    struct stat st {};
+    ASSERT_EQ(::stat(datei.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, praxis::kVerwalter.uid);
+    EXPECT_EQ(st.st_mode & 07777, 0660u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(einstellungen.Path()), {}), 1);
+
+    ASSERT_EQ(::chmod(datei.c_str(), 0640), 0);
+    EXPECT_EQ(alsKollege("anderer"),
+              "anderer / neuhost\nFehler: Die Einstellungen wurden nicht gespeichert. Datei " +
+                  datei +
+                  " kann nicht geschrieben werden: Dieser Benutzer darf die Datei nicht ändern.");
 }
 
 TEST_F(ZuzOVSettings, CopiesBetweenMachineAndUserKeys)

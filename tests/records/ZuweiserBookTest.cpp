@@ -15,6 +15,7 @@
 #include "platform/ui/MessageBoxRecorder.h"
 #include "records/ZuweiserAblage.h"
 #include "records/ZuweiserBlob.h"
+#include "records/ZuweiserPraxisbuch.h"
 #include "records/ZuweiserStreamBytes.h"
 #include "records/edcZuweiserAdr.h"
 #include "support/SettingsFixture.h"
@@ -276,11 +277,11 @@ TEST_F(ZuweiserBook, FilesKeepTheBookAndReportWhatFails)
 
     EXPECT_FALSE(gelesen.LoadFromFile(dir.Path() + "/fehlt.dat"));
     ASSERT_EQ(boxes_.Count(), 1u);
-    EXPECT_EQ(boxes_.Last().Caption, "");
+    EXPECT_EQ(boxes_.Last().Caption, "Fehler");
     EXPECT_EQ(boxes_.Last().Icon(), TMsgIcon::Error);
     EXPECT_FALSE(book_.SaveToFile(dir.Path() + "/kein/Ordner.dat"));
     ASSERT_EQ(boxes_.Count(), 2u);
-    EXPECT_EQ(boxes_.Last().Caption, "");
+    EXPECT_EQ(boxes_.Last().Caption, "Fehler");
 
     // A book whose read failed leaves the file as it was.
     std::ofstream(dir.Path() + "/kaputt.dat", std::ios::binary) << std::string("\x01\0\0\0\x05", 5);
@@ -300,25 +301,14 @@ TEST_F(ZuweiserBook, AFullDiskFailsTheSaveAndLeavesTheStoredBook)
 {
     TempDir dir;
     const std::string name = dir.Path() + "/zuweiser.dat";
-    TZuweiserAdressen buch(nullptr);
-    const auto zuweiser = [](int i) {
-        auto a = Zuweiser("K" + std::to_string(i), "Praxis " + std::to_string(i));
-        a->Praxis1 = "Gemeinschaftspraxis Dr. Muster " + std::to_string(i);
-        a->StrasseNr = "Hauptstraße " + std::to_string(i % 200 + 1);
-        a->PLZ = "50667";
-        a->Ort = "Köln";
-        a->Telefon = "0221 " + std::to_string(100000 + i);
-        return a;
-    };
-    for (int i = 1; i <= 2000; ++i)
-        buch.AddZuweiserAdresse(zuweiser(i));
     // Saved from the table the dialog shows, as a book read from its file.
-    buch.List2MD();
+    const std::unique_ptr<TZuweiserAdressen> praxisbuch = Praxisbuch(2000);
+    TZuweiserAdressen& buch = *praxisbuch;
     ASSERT_TRUE(buch.SaveToFile(name));
     std::ifstream vorher(name, std::ios::binary);
     const std::string gespeichert{std::istreambuf_iterator<char>(vorher), {}};
 
-    buch.AddZuweiserAdresse(zuweiser(2001));
+    buch.AddZuweiserAdresse(PraxisZuweiser(2001));
     buch.GetZuweiserAdressen(1)->Ort = "Bonn";
     buch.List2MD();
     {

@@ -161,6 +161,38 @@ TEST_F(ZuweiserStream, BadCountsFailWithoutReadingOutside)
     }
 }
 
+// Nothing follows the flags in the stream form: a stream with bytes after
+// them is refused with a box, among them a shorter book written over the
+// start of a longer one, which would else load whole with the referrers
+// the shorter one had deleted gone and none of the longer one's back.
+TEST_F(ZuweiserStream, BytesAfterTheBooksEndAreRefused)
+{
+    const std::string lang = Liste({Satz("K1"), Satz("K2"), Satz("K3")}, -1, "MatchCode");
+    const std::string kurz = Liste({Satz("K1"), Satz("K3")}, -1, "MatchCode");
+    const struct {
+        const char* was;
+        std::string bytes;
+        int rest;
+    } faelle[] = {
+        {"one byte appended", kurz + "x", 1},
+        {"a shorter book over a longer one", kurz + lang.substr(kurz.size()),
+         int(lang.size() - kurz.size())},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.was);
+        boxes_.Clear();
+        EXPECT_FALSE(Lies(f.bytes));
+        ASSERT_EQ(boxes_.Count(), 1u);
+        EXPECT_EQ(boxes_.Last().Text,
+                  "Die Zuweiserliste ist beschädigt: Nach ihrem Ende folgen noch " +
+                      std::to_string(f.rest) + " Bytes.");
+        EXPECT_EQ(boxes_.Last().Caption, "Fehler");
+        EXPECT_TRUE(book_.LeseFehler());
+    }
+    ASSERT_TRUE(Lies(kurz));
+    EXPECT_EQ(book_.Count(), 2);
+}
+
 TEST_F(ZuweiserStream, EmptyStreamIsAnEmptyBook)
 {
     book_.AddZuweiserAdresse(Voll("x"));

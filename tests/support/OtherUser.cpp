@@ -1,8 +1,12 @@
 #include "support/OtherUser.h"
 
+#include <cerrno>
+#include <cstdlib>
 #include <exception>
+#include <string>
 
 #include <grp.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,9 +15,26 @@ bool CanActAsOtherUser()
     return ::geteuid() == 0;
 }
 
+namespace {
+
+// The user's own data folder, made for them inside this process's.
+bool GiveDataFolder(const TestUser& user)
+{
+    const char* data = std::getenv("XDG_DATA_HOME");
+    if (!data)
+        return true;
+    const std::string folder = std::string(data) + "/" + std::to_string(user.uid);
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return false;
+    return ::chown(folder.c_str(), user.uid, user.gid) == 0 &&
+           ::setenv("XDG_DATA_HOME", folder.c_str(), 1) == 0;
+}
+
+}  // namespace
+
 bool BecomeUser(const TestUser& user)
 {
-    return ::setgroups(user.groups.size(), user.groups.data()) == 0 &&
+    return GiveDataFolder(user) && ::setgroups(user.groups.size(), user.groups.data()) == 0 &&
            ::setresgid(user.gid, user.gid, user.gid) == 0 &&
            ::setresuid(user.uid, user.uid, user.uid) == 0;
 }

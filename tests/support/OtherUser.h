@@ -21,7 +21,9 @@ inline constexpr const char* kNeedsRoot =
 // Whether this process may act as another user.
 bool CanActAsOtherUser();
 
-// Takes the user's ids for good; false where that fails.
+// Takes the user's ids for good, with a data folder of the user's own
+// ($XDG_DATA_HOME, inside this process's; the same for every child acting
+// as that user); false where that fails.
 bool BecomeUser(const TestUser& user);
 
 // Runs work in a child process as user and hands back what it answered:

@@ -1,12 +1,13 @@
 #include "support/PracticeFolder.h"
 
-#include <cstdint>
+#include <optional>
 #include <stdexcept>
 
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include "platform/rtl/AccessList.h"
 #include "platform/rtl/AtomicFile.h"
 
 namespace {
@@ -17,16 +18,20 @@ void Check(bool ok, const std::string& what)
         throw std::runtime_error("Praxisordner: " + what);
 }
 
-// An entry of an access list as the kernel keeps it (ACL_EA_VERSION 2).
-void Entry(std::string& acl, uint16_t tag, uint16_t perm, uint32_t id)
+// Grants the user read and write access by an entry in the path's access
+// list of the kind named (its own, or the one for new files).
+void Grant(const std::string& path, const char* kind, uid_t uid)
 {
-    const auto put = [&](uint32_t v, int bytes) {
-        for (int i = 0; i < bytes; ++i)
-            acl.push_back(char((v >> (8 * i)) & 0xFF));
-    };
-    put(tag, 2);
-    put(perm, 2);
-    put(id, 4);
+    struct stat st {};
+    Check(::stat(path.c_str(), &st) == 0, "stat " + path);
+    std::string value(4096, '\0');
+    const ssize_t n = ::getxattr(path.c_str(), kind, value.data(), value.size());
+    std::optional<TAccessList> list = n > 0 ? TAccessList::Parse(value.substr(0, std::size_t(n)))
+                                            : TAccessList::FromMode(st.st_mode);
+    Check(list.has_value(), "ACL " + path);
+    list->Grant(uid, 6);
+    const std::string bytes = list->Bytes();
+    Check(::setxattr(path.c_str(), kind, bytes.data(), bytes.size(), 0) == 0, "ACL " + path);
 }
 
 }  // namespace
@@ -52,16 +57,10 @@ std::string PracticeFolder::Put(const std::string& name, std::string_view conten
 
 void GrantAccess(const std::string& path, uid_t uid)
 {
-    constexpr uint32_t kNone = uint32_t(-1);
-    constexpr uint16_t kReadWrite = 6;
-    struct stat st {};
-    Check(::stat(path.c_str(), &st) == 0, "stat " + path);
-    std::string acl = {2, 0, 0, 0};
-    Entry(acl, 0x01, (st.st_mode >> 6) & 7, kNone);  // the owner
-    Entry(acl, 0x02, kReadWrite, uid);
-    Entry(acl, 0x04, (st.st_mode >> 3) & 7, kNone);  // the group
-    Entry(acl, 0x10, kReadWrite, kNone);             // the mask
-    Entry(acl, 0x20, st.st_mode & 7, kNone);         // others
-    Check(::setxattr(path.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) == 0,
-          "ACL " + path);
+    Grant(path, kAccessListAttribute, uid);
+}
+
+void GrantAccessToNewFiles(const std::string& folder, uid_t uid)
+{
+    Grant(folder, "system.posix_acl_default", uid);
 }

@@ -40,3 +40,6 @@ private:
 // Gives the user read and write access to the file by an entry in its
 // access list (a POSIX ACL).
 void GrantAccess(const std::string& path, uid_t uid);
+// Gives the user read and write access to every file made in the folder
+// from now on, by an entry in its default access list.
+void GrantAccessToNewFiles(const std::string& folder, uid_t uid);

@@ -1,9 +1,10 @@
 #include "platform/rtl/AtomicFile.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,21 +20,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Sets the file's modification time to t, or, where the file system keeps
-// coarser times and would cut t down, to the next full second.
-bool SetModificationTimeAtLeast(int fd, const timespec& t)
-{
-    timespec times[2] = {{0, UTIME_OMIT}, t};
-    struct stat st {};
-    if (::futimens(fd, times) != 0 || ::fstat(fd, &st) != 0)
-        return false;
-    if (st.st_mtim.tv_sec > t.tv_sec ||
-        (st.st_mtim.tv_sec == t.tv_sec && st.st_mtim.tv_nsec >= t.tv_nsec))
-        return true;
-    times[1] = {t.tv_sec + 1, 0};
-    return ::futimens(fd, times) == 0;
-}
-
 // The rename is on disk once its folder is; a folder that cannot be synced
 // still holds the new file.
 void SyncFolder(const std::string& path)
@@ -43,17 +29,31 @@ void SyncFolder(const std::string& path)
         ::fsync(fd.Get());
 }
 
-// Fills the new file, syncs it and renames it over target.
-void Commit(TSaveTemp& tmp, const std::string& target, const std::string& shown,
-            std::string_view bytes, unsigned mode, const timespec* mtime)
+// A folder that takes new files but lets none be replaced or removed
+// (append-only): a new file beside the old one would stay there for good.
+bool FolderAppendOnly(const std::string& path)
+{
+    const TFd fd(::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    int flags = 0;
+    return fd.Get() >= 0 && ::ioctl(fd.Get(), FS_IOC_GETFLAGS, &flags) == 0 &&
+           (flags & FS_APPEND_FL) != 0;
+}
+
+// Fills the new file with its permission bits and syncs it; errno where
+// that fails.
+bool Fill(TSaveTemp& tmp, std::string_view bytes, unsigned mode, const timespec* mtime)
 {
     const int fd = tmp.Fd();
-    const bool ok = ::fchmod(fd, mode_t(mode)) == 0 && WriteAll(fd, bytes) &&
-                    (!mtime || SetModificationTimeAtLeast(fd, *mtime)) && ::fsync(fd) == 0 &&
-                    tmp.RenameOver(target);
-    if (!ok)
-        ThrowWriteError(shown, errno);
-    SyncFolder(target);
+    return tmp.SetMode(mode_t(mode)) && WriteAll(fd, bytes) &&
+           (!mtime || SetModificationTimeAtLeast(fd, *mtime)) && ::fsync(fd) == 0;
+}
+
+[[noreturn]] void ThrowRenameError(const TSaveTemp& tmp, const std::string& shown,
+                                   const std::string& target, int err)
+{
+    if (tmp.Removed())
+        throw EWriteError(RemovedWhileWrittenText(shown, target));
+    ThrowWriteError(shown, err);
 }
 
 // Writes target whole through a new file beside it.
@@ -67,16 +67,56 @@ void WriteNew(const std::string& target, const std::string& shown, std::string_v
             throw EFCreateError(Format("Datei %s kann nicht erstellt werden: %s", shown.c_str(),
                                        NoNewFileReason(err, target)));
         }
-        Commit(tmp, target, shown, bytes, mode, mtime);
+        if (!Fill(tmp, bytes, mode, mtime))
+            ThrowWriteError(shown, errno);
+        if (!tmp.RenameOver(target, mode_t(mode)))
+            ThrowRenameError(tmp, shown, target, errno);
+        SyncFolder(target);
     }
     RemoveSaveLeftovers(target);
 }
 
+// Replaces the existing file target, whose status is st, by a new file
+// that takes over what the old one has. False where the folder takes no
+// new file (noNewFile: its errno), lets none replace the old one, or the
+// new one cannot keep group and attributes: no file of this save stays
+// then.
+bool ReplaceWhole(const std::string& target, const std::string& shown, std::string_view bytes,
+                  const struct stat& st, const timespec* mtime, int& noNewFile)
+{
+    if (FolderAppendOnly(target)) {
+        noNewFile = EPERM;
+        return false;
+    }
+    TSaveTemp tmp(target);
+    if (tmp.Fd() < 0) {
+        noNewFile = errno;
+        if (!FolderRefuses(noNewFile))
+            throw EFCreateError(Format("Datei %s kann nicht geschrieben werden: %s", shown.c_str(),
+                                       NoNewFileReason(noNewFile, target)));
+        return false;
+    }
+    if (!Fill(tmp, bytes, st.st_mode & 07777, mtime))
+        ThrowWriteError(shown, errno);
+    const TTakenOver taken = TakeOwnerAndAttributes(tmp.Fd(), target, st);
+    if (!taken.whole)
+        return false;
+    if (!tmp.RenameOver(target, taken.mode)) {
+        const int err = errno;
+        // A folder that keeps others' files from being replaced (sticky).
+        if (err == EPERM && !tmp.Removed())
+            return false;
+        ThrowRenameError(tmp, shown, target, err);
+    }
+    SyncFolder(target);
+    return true;
+}
+
 // Writes the existing file target over where it is. noNewFile tells why
 // no new file replaces it: the folder's refusal (an errno), or 0 where the
-// new file could not take the old one's owner, group or attributes.
+// new file could not take the old one's group or attributes.
 void Overwrite(const std::string& target, const std::string& shown, std::string_view bytes,
-               int noNewFile)
+               int noNewFile, const timespec* mtime)
 {
     TFd fd(::open(target.c_str(), O_RDWR | O_CLOEXEC));
     if (fd.Get() < 0 && errno == EACCES)
@@ -87,7 +127,7 @@ void Overwrite(const std::string& target, const std::string& shown, std::string_
         throw EFCreateError(Format("Datei %s kann nicht geschrieben werden: %s%s", shown.c_str(),
                                    folder, NotWritableReason(err)));
     }
-    WriteInPlace(fd.Get(), shown, bytes);
+    WriteInPlace(fd.Get(), bytes, {target, shown, mtime, false});
     RemoveSaveLeftovers(target);
 }
 
@@ -113,12 +153,12 @@ void WriteFileAtomic(const std::string& path, std::string_view bytes, unsigned m
     WriteNew(path, path, bytes, mode, mtime);
 }
 
-void ReplaceFile(const std::string& path, std::string_view bytes)
+void ReplaceFile(const std::string& path, std::string_view bytes, const TReplaceOptions& options)
 {
     const std::string target = Target(path);
     struct stat st {};
     if (::stat(target.c_str(), &st) != 0) {
-        WriteNew(target, path, bytes, 0644, nullptr);
+        WriteNew(target, path, bytes, options.newFileMode, options.mtime);
         return;
     }
     if (!S_ISREG(st.st_mode))
@@ -129,19 +169,14 @@ void ReplaceFile(const std::string& path, std::string_view bytes)
         throw EFCreateError(Format("Datei %s kann nicht geschrieben werden: %s", path.c_str(),
                                    NotWritableReason(err)));
     }
-    int noNewFile = 0;
-    {
-        TSaveTemp tmp(target);
-        if (tmp.Fd() < 0) {
-            noNewFile = errno;
-            if (!FolderRefuses(noNewFile))
-                throw EFCreateError(Format("Datei %s kann nicht geschrieben werden: %s",
-                                           path.c_str(), NoNewFileReason(noNewFile, target)));
-        } else if (TakeOwnerAndAttributes(tmp.Fd(), target, st)) {
-            Commit(tmp, target, path, bytes, st.st_mode & 07777, nullptr);
-            RemoveSaveLeftovers(target);
-            return;
-        }
+    if (options.heldFd >= 0) {
+        WriteInPlace(options.heldFd, bytes, {target, path, options.mtime, true});
+        return;
     }
-    Overwrite(target, path, bytes, noNewFile);
+    int noNewFile = 0;
+    if (ReplaceWhole(target, path, bytes, st, options.mtime, noNewFile)) {
+        RemoveSaveLeftovers(target);
+        return;
+    }
+    Overwrite(target, path, bytes, noNewFile, options.mtime);
 }

@@ -18,13 +18,25 @@
 void WriteFileAtomic(const std::string& path, std::string_view bytes, unsigned mode = 0644,
                      const timespec* mtime = nullptr);
 
+struct TReplaceOptions {
+    unsigned newFileMode = 0644;      // the permission bits of a file not there yet
+    const timespec* mtime = nullptr;  // the modification time it is to get, as above
+    // The caller holds the file's exclusive lock through this descriptor,
+    // open for reading and writing: the file is written in place through it.
+    int heldFd = -1;
+};
+
 // Saves bytes as the file at path as WriteFileAtomic does, in place of the
 // file the program replaces: a link keeps pointing at its target, which is
-// replaced; the file keeps its permission bits, owner, group and extended
-// attributes (its access list among them); a new file gets 0644. Where the
-// folder refuses this user a new file, or the new one could not keep all
-// that, the file is written over where it is, with room made for the new length
-// first: a full disk still leaves the old content whole. EFCreateError
-// when the file is no regular file or this user may not write it (it stays
-// as it was).
-void ReplaceFile(const std::string& path, std::string_view bytes);
+// replaced; the file keeps its permission bits, group and extended
+// attributes (its access list among them), and its owner where this user
+// may give it. Saved by another user, it becomes that user's, and the
+// previous owner keeps what the owner's bits let them do by an entry in
+// its access list (where the file system keeps none, what the group's and
+// others' bits give). Only where the folder refuses this
+// user a new file, or a replacement of the old one, or the new one could
+// not keep group and attributes, the file is written over where it is
+// (WriteInPlace.h). EFCreateError when the file is no regular file or this
+// user may not write it (it stays as it was).
+void ReplaceFile(const std::string& path, std::string_view bytes,
+                 const TReplaceOptions& options = {});

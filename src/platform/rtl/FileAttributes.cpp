@@ -8,6 +8,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/rtl/AccessList.h"
+
 namespace {
 
 // What a call that fills a buffer of its asking answers, asked again
@@ -49,13 +51,49 @@ std::optional<std::vector<std::string>> Names(const List& list)
     return names;
 }
 
+// Gives the file the old one's group; false where this user may not.
+bool TakeGroup(int fd, const struct stat& st)
+{
+    struct stat now {};
+    const auto same = [&] { return ::fstat(fd, &now) == 0 && now.st_gid == st.st_gid; };
+    return same() || (::fchown(fd, uid_t(-1), st.st_gid) == 0 && same());
+}
+
+// Gives the file the old one's owner; false where this user may not.
 bool TakeOwner(int fd, const struct stat& st)
 {
     struct stat now {};
-    const auto same = [&] {
-        return ::fstat(fd, &now) == 0 && now.st_uid == st.st_uid && now.st_gid == st.st_gid;
-    };
-    return same() || (::fchown(fd, st.st_uid, st.st_gid) == 0 && same());
+    const auto same = [&] { return ::fstat(fd, &now) == 0 && now.st_uid == st.st_uid; };
+    return same() || (::fchown(fd, st.st_uid, gid_t(-1)) == 0 && same());
+}
+
+// The file's access list, or the one its permission bits stand for.
+std::optional<TAccessList> AccessListOf(int fd, mode_t mode)
+{
+    const auto value =
+        Sized([&](void* b, std::size_t n) { return ::fgetxattr(fd, kAccessListAttribute, b, n); });
+    if (value)
+        return TAccessList::Parse(*value);
+    if (errno == ENODATA || errno == ENOTSUP)
+        return TAccessList::FromMode(mode);
+    return std::nullopt;
+}
+
+// Lets the previous owner do what the owner's bits of st let them do, by
+// a named entry in the new file's access list; the permission bits the
+// file is to get, or none where the entry cannot be made. A file system
+// that keeps no access lists leaves the previous owner what the group's
+// and others' bits give.
+std::optional<mode_t> KeepPreviousOwnersAccess(int fd, const struct stat& st)
+{
+    std::optional<TAccessList> list = AccessListOf(fd, st.st_mode);
+    if (!list)
+        return std::nullopt;
+    list->Grant(st.st_uid, (st.st_mode >> 6) & 7);
+    const std::string value = list->Bytes();
+    if (::fsetxattr(fd, kAccessListAttribute, value.data(), value.size(), 0) != 0)
+        return errno == ENOTSUP ? std::optional(st.st_mode & 07777) : std::nullopt;
+    return (st.st_mode & 07000) | list->ModeBits();
 }
 
 bool TakeAttributes(int fd, const std::string& from)
@@ -88,7 +126,18 @@ bool TakeAttributes(int fd, const std::string& from)
 
 }  // namespace
 
-bool TakeOwnerAndAttributes(int fd, const std::string& from, const struct stat& st)
+TTakenOver TakeOwnerAndAttributes(int fd, const std::string& from, const struct stat& st)
 {
-    return TakeOwner(fd, st) && TakeAttributes(fd, from);
+    TTakenOver taken;
+    taken.mode = st.st_mode & 07777;
+    if (!TakeGroup(fd, st) || !TakeAttributes(fd, from))
+        return taken;
+    if (!TakeOwner(fd, st)) {
+        const std::optional<mode_t> mode = KeepPreviousOwnersAccess(fd, st);
+        if (!mode)
+            return taken;
+        taken.mode = *mode;
+    }
+    taken.whole = true;
+    return taken;
 }

@@ -1,7 +1,10 @@
 #pragma once
-// An open file descriptor, closed with its owner, and the writes on one.
+// An open file descriptor, closed with its owner, and the reads, writes and
+// times on one.
 
+#include <string>
 #include <string_view>
+#include <time.h>
 #include <unistd.h>
 
 class TFd {
@@ -37,3 +40,12 @@ private:
 // Writes all of bytes at the descriptor's offset; false with errno on
 // failure (EIO where the file takes no more).
 bool WriteAll(int fd, std::string_view bytes);
+// Writes all of bytes from the file's start, in stretches of 64 KiB each
+// at its own offset; false with errno on failure.
+bool WriteAllFromStart(int fd, std::string_view bytes);
+// The whole file from its start; false with errno on failure.
+bool ReadAll(int fd, std::string& bytes);
+// Sets the file's modification time to t, or, where the file system keeps
+// coarser times and would cut t down, to the next full second; false with
+// errno on failure.
+bool SetModificationTimeAtLeast(int fd, const timespec& t);

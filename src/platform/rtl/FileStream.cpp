@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/rtl/FileLockWait.h"
 #include "platform/rtl/Strings.h"
 
 namespace {
@@ -52,7 +53,7 @@ TFileStream::TFileStream(const std::string& path, unsigned mode)
     if (!Lock(create, mode) || (create && ::ftruncate(fd_, 0) != 0)) {
         ::close(fd_);
         fd_ = -1;
-        std::string msg = Format("Datei %s ist von einem anderen Prozess gesperrt", path.c_str());
+        const std::string msg = StillLockedText(path);
         if (create)
             throw EFCreateError(msg);
         throw EFOpenError(msg);
@@ -62,14 +63,15 @@ TFileStream::TFileStream(const std::string& path, unsigned mode)
 bool TFileStream::Lock(bool create, unsigned mode)
 {
     // Without a share mode the file is kept from writers; a writer keeps it
-    // to itself.
+    // to itself. A holder, a save or a load in progress, is waited for a
+    // few seconds; a lock the file system does not offer keeps no one out.
     unsigned share = mode & 0xF0;
     bool writing = create || (mode & 3) != fmOpenRead;
     int lock = share == fmShareDenyNone                ? 0
                : create || share == fmShareExclusive   ? LOCK_EX
                : share == fmShareDenyWrite || !writing ? LOCK_SH
                                                        : LOCK_EX;
-    return lock == 0 || ::flock(fd_, lock | LOCK_NB) == 0;
+    return lock == 0 || LockFileWithin(fd_, lock) || errno != EWOULDBLOCK;
 }
 
 TFileStream::~TFileStream()

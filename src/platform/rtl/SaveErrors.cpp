@@ -26,6 +26,18 @@ std::string NoNewFileReason(int err, const std::string& path)
     return std::strerror(err);
 }
 
+std::string RemovedWhileWrittenText(const std::string& shown, const std::string& target)
+{
+    std::error_code ec;
+    const std::string folder = fs::absolute(FolderOf(target), ec).lexically_normal().string();
+    return Format(
+        "Datei %s kann nicht geschrieben werden: Die neue Fassung wurde während des "
+        "Speicherns aus dem Ordner %s entfernt, wohl von einem anderen Arbeitsplatz, der "
+        "sie für den Rest eines abgebrochenen Speicherns hielt. Die Datei ist "
+        "unverändert; bitte erneut speichern.",
+        shown, folder);
+}
+
 std::string NotWritableReason(int err)
 {
     if (err == EACCES || err == EPERM)

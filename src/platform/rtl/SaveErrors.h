@@ -10,5 +10,8 @@ bool FolderRefuses(int err);
 std::string NoNewFileReason(int err, const std::string& path);
 // Why this user cannot write a file.
 std::string NotWritableReason(int err);
+// What happened where a save's new file beside target was removed while it
+// was written: by another machine's sweep that did not see its lock.
+std::string RemovedWhileWrittenText(const std::string& shown, const std::string& target);
 // EWriteError: the file shown cannot be written (err).
 [[noreturn]] void ThrowWriteError(const std::string& shown, int err);

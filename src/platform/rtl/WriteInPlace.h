@@ -1,14 +1,27 @@
 #pragma once
 // A file written over where it is, for a folder that takes no new file
-// beside it: the file keeps its owner, group and access list.
+// beside it: the file keeps its owner, group and access list. Before its
+// first byte changes, its content is kept: in memory, to be written back
+// where the write fails, and as a synced copy in this user's data folder
+// (KeptCopy.h) for a write that is killed.
 
 #include <string>
 #include <string_view>
+#include <time.h>
 
-// Writes bytes over the regular file open for writing at fd, locked
-// against readers and other writers meanwhile. Room for the new length is
-// made first, so that a full disk fails before any byte changes; then
-// come the bytes, the cut to their length and the sync. EFCreateError
-// where another process holds the file, EWriteError on any other failure;
-// both name the file as shown.
-void WriteInPlace(int fd, const std::string& shown, std::string_view bytes);
+struct TInPlace {
+    std::string file;                 // the file's path, for its kept copy
+    std::string shown;                // the file as the user named it
+    const timespec* mtime = nullptr;  // the modification time it is to get
+    bool locked = false;              // the caller holds its exclusive lock
+};
+
+// Writes bytes over the regular file open for reading and writing at fd,
+// locked against loads and other saves meanwhile (waiting a few seconds
+// for those in progress). Nothing changes where another process still
+// holds the file after the wait, where the old content cannot be read or
+// kept, or where the file system has no room for the whole new length
+// (EFCreateError, EWriteError). A write that fails after its first byte
+// puts the old content back; the EWriteError says whether that worked.
+// Every message names the file as shown.
+void WriteInPlace(int fd, std::string_view bytes, const TInPlace& how);

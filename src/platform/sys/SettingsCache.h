@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -152,21 +153,33 @@ private:
     {
         if (beforeWrite)
             beforeWrite();
-        TSettingsFileLock lock(path);
         TSettingsFileVersion version;
-        const std::string text = ReadSettingsFile(path, version);
-        Doc doc = ParseCounted(text, path);
+        std::optional<Doc> doc;
         bool changed = false, any = false;
-        for (const Change& change : changes)
-            any = (changed = change(doc)) || any;
-        if (any)
-            if (std::string written = serialize_(doc); written != text)
-                version = lock.Replace(written, version);
+        TSettingsChangeCount count;
+        uint64_t seen = 0;
+        {
+            // Let go before the cache is taken: a reader holding the cache
+            // may wait for this lock where it is on the file itself.
+            TSettingsFileLock lock(path);
+            lock.RepairKilledWrite();
+            const std::string text = lock.Read(version);
+            doc.emplace(ParseCounted(text, path));
+            for (const Change& change : changes)
+                any = (changed = change(*doc)) || any;
+            if (any)
+                if (std::string written = serialize_(*doc); written != text)
+                    version = lock.Replace(written, version);
+            count = std::move(lock.ChangeCount());  // the lock file as it is now
+            seen = count.Value();
+        }
         std::lock_guard guard(mutex_);
         Entry& e = entries_[path];
-        if (lock.ChangeCount().Valid())  // the lock file as it is now
-            e.count = std::move(lock.ChangeCount());
-        Keep(e, version, std::make_shared<const Doc>(std::move(doc)), e.count.Value());
+        if (count.Valid())
+            e.count = std::move(count);
+        else
+            seen = e.count.Value();
+        Keep(e, version, std::make_shared<const Doc>(std::move(*doc)), seen);
         return changed;
     }
 
@@ -193,6 +206,7 @@ private:
             e.count = TSettingsChangeCount::ForFile(path);
             seen = e.count.Value();
         }
+        RepairKilledSettingsWrite(path);
         auto doc = std::make_shared<const Doc>(ParseCounted(ReadSettingsFile(path, version), path));
         Keep(e, version, doc, seen);
         return doc;

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -10,7 +11,10 @@
 #include <unistd.h>
 #include <utility>
 
+#include "platform/rtl/AtomicFile.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/FileDescriptor.h"
+#include "platform/rtl/KeptCopy.h"
 #include "platform/rtl/Stream.h"
 #include "platform/rtl/Strings.h"
 #include "platform/sys/Files.h"
@@ -80,20 +84,35 @@ TSettingsFileVersion SettingsFileVersion(const std::string& path)
     return Stat(AT_FDCWD, path, 0, path, st) ? VersionFrom(st) : TSettingsFileVersion{};
 }
 
+namespace {
+
+// The text of the settings file open at fd and the version read.
+std::string ReadOpen(int fd, const std::string& path, TSettingsFileVersion& version)
+{
+    // The version of what is read: the file may have been replaced since.
+    struct statx st {};
+    Stat(fd, "", AT_EMPTY_PATH, path, st);
+    if (!S_ISREG(st.stx_mode))
+        throw EFOpenError("Die Einstellungsdatei " + path + " ist keine Datei");
+    version = VersionFrom(st);
+    std::string text;
+    if (!ReadAll(fd, text))
+        throw EReadError(Format("Die Einstellungsdatei %s kann nicht gelesen werden: %s", path,
+                                std::strerror(errno)));
+    return text;
+}
+
+}  // namespace
+
 std::string ReadSettingsFile(const std::string& path, TSettingsFileVersion& version)
 {
     version = SettingsFileVersion(path);
     if (!version.exists)
         return {};
     ++opens;
-    TFileStream f(path, fmOpenRead | fmShareDenyNone);
-    // The version of what is read: the file may have been replaced since.
-    struct statx st {};
-    Stat(f.Handle(), "", AT_EMPTY_PATH, path, st);
-    if (!S_ISREG(st.stx_mode))
-        throw EFOpenError("Die Einstellungsdatei " + path + " ist keine Datei");
-    version = VersionFrom(st);
-    return f.ReadBytes(int64_t(st.stx_size));
+    // Shared: a write over the file where it is is waited for.
+    TFileStream f(path, fmOpenRead | fmShareDenyWrite);
+    return ReadOpen(f.Handle(), path, version);
 }
 
 TSettingsChangeCount::TSettingsChangeCount(int lockFd)
@@ -159,15 +178,47 @@ TSettingsFileLock::TSettingsFileLock(const std::string& path)
 {
 }
 
+std::string TSettingsFileLock::Read(TSettingsFileVersion& version)
+{
+    // Locked on the file itself: read through that lock, which a second
+    // one on the file would wait for.
+    if (lock_.FileFd() < 0)
+        return ReadSettingsFile(path_, version);
+    return ReadOpen(lock_.FileFd(), path_, version);
+}
+
+TReplaceOptions TSettingsFileLock::Options(const timespec* mtime) const
+{
+    TReplaceOptions options;
+    options.newFileMode = 0600;  // settings may hold passwords
+    options.mtime = mtime;
+    options.heldFd = lock_.FileWritable() ? lock_.FileFd() : -1;
+    return options;
+}
+
 TSettingsFileVersion TSettingsFileLock::Replace(std::string_view text,
                                                 const TSettingsFileVersion& previous)
 {
     const timespec mtime = NextModificationTime(previous);
     ++opens;
     ++fsyncs;
-    WriteFileAtomic(path_, text, 0600, &mtime);  // settings may hold passwords
+    ReplaceFile(path_, text, Options(&mtime));
     count_.Increment();
     return SettingsFileVersion(path_);
+}
+
+void TSettingsFileLock::RepairKilledWrite()
+{
+    if (const std::optional<TDamagedFile> damaged = DamagedByAKilledWrite(path_)) {
+        RestoreKeptCopy(*damaged, Options(nullptr));
+        count_.Increment();
+    }
+}
+
+void RepairKilledSettingsWrite(const std::string& path)
+{
+    if (DamagedByAKilledWrite(path))
+        TSettingsFileLock(path).RepairKilledWrite();
 }
 
 TSettingsFileCounters SettingsFileCounters()

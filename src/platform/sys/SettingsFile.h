@@ -4,11 +4,14 @@
 #include <string>
 #include <string_view>
 
+#include "platform/rtl/AtomicFile.h"
 #include "platform/sys/FileLock.h"
 
-// File work of the settings store. Files are replaced atomically, never
-// edited in place, so a reader needs no lock and a file's version (one stat)
-// tells whether what was read before is still current.
+// File work of the settings store. Files are replaced atomically where
+// their folder takes a new file, else written over where they are under
+// the file's own lock, which a reader takes shared (waiting a few seconds
+// for a write in progress). A file's version (one stat) tells whether what
+// was read before is still current.
 
 // Identifies one version of a settings file; a missing file is a version too.
 struct TSettingsFileVersion {
@@ -55,23 +58,36 @@ private:
 };
 
 // Exclusive lock on a settings file for a read-modify-write; other writers
-// wait for it.
+// wait for it (TFileLock: on the file itself where no lock file can be made).
 class TSettingsFileLock {
 public:
     explicit TSettingsFileLock(const std::string& path);
 
-    // Replaces the file atomically (owner-only, synced once) and counts the
-    // change. Its modification time is later than that of previous, so that
-    // no two versions look alike, even with a reused inode and the same size.
-    // Returns the version written.
+    // The file's text and version under this lock, as ReadSettingsFile.
+    std::string Read(TSettingsFileVersion& version);
+    // Where a write killed halfway left the file damaged, its content
+    // before that write comes back (KeptCopy.h): that write was never done,
+    // as a replacement killed before its rename.
+    void RepairKilledWrite();
+    // Replaces the file (ReplaceFile: a new one is owner-only; synced once)
+    // and counts the change. Its modification time is later than that of
+    // previous, so that no two versions look alike, even with a reused
+    // inode and the same size. Returns the version written. Raises, naming
+    // the file and why, where it cannot be written.
     TSettingsFileVersion Replace(std::string_view text, const TSettingsFileVersion& previous);
     TSettingsChangeCount& ChangeCount() { return count_; }
 
 private:
+    TReplaceOptions Options(const timespec* mtime) const;
+
     std::string path_;
     TFileLock lock_;
     TSettingsChangeCount count_;
 };
+
+// TSettingsFileLock::RepairKilledWrite under the file's lock, where this
+// workstation kept a copy of the file for a write that was killed.
+void RepairKilledSettingsWrite(const std::string& path);
 
 // What the store did with its files since the program started.
 struct TSettingsFileCounters {

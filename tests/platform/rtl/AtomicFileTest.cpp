@@ -1,9 +1,11 @@
-// A file replaced whole: through a link its target, with the permission
-// bits, owner, group and access list it had; a folder or a fifo is no file
-// to replace. Where the folder takes no new file, the file is written over
-// where it is, and a full disk still leaves it whole. A save killed on the
-// way leaves a file the next save removes. The calls a save makes on the
-// disk, in order, as strace sees them.
+// A file replaced whole, whoever saves it: through a link its target, with
+// the permission bits, group and access list it had, everyone who had
+// access keeping it; a folder or a fifo is no file to replace. Where the
+// folder takes no new file or lets none replace the old one, the file is
+// written over where it is; a full disk, or a write failing halfway,
+// leaves it whole. A save killed on the way leaves a file the next save
+// removes, and nothing else. The calls a save makes on the disk, in order,
+// as strace sees them.
 
 #include <gtest/gtest.h>
 
@@ -22,6 +24,8 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -30,6 +34,7 @@
 
 #include "platform/rtl/AtomicFile.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/KeptCopy.h"
 #include "platform/rtl/Stream.h"
 #include "platform/sys/Files.h"
 #include "support/FileSizeLimit.h"
@@ -37,6 +42,7 @@
 #include "support/PracticeFolder.h"
 #include "support/PrivateRamFs.h"
 #include "support/TempDir.h"
+#include "support/TracedChild.h"
 #include "support/WaitingChild.h"
 
 namespace {
@@ -115,12 +121,28 @@ std::string Attribut(const std::string& path, const char* name)
     return n < 0 ? "fehlt" : value.substr(0, std::size_t(n));
 }
 
+// The kept copies of the user acting as user (root where null), as
+// KeptCopy.h keeps them in that user's data folder.
+std::set<std::string> KeptCopies(const TestUser* user = nullptr)
+{
+    std::string folder = std::getenv("XDG_DATA_HOME");
+    if (user)
+        folder += "/" + std::to_string(user->uid);
+    folder += "/orvano/Sicherungskopien";
+    std::set<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        names.insert(it->path().filename().string());
+    return names;
+}
+
 // A practice that lets its users change the data files but create none
 // beside them: a save writes the file over where it is and keeps its
-// owner; a full disk leaves it whole, also on a file system that reserves
-// no room, where the reservation is written; a reader keeps it from being
-// written over; where the file is missing or this user may not change it,
-// the answer says so and names the file.
+// owner, and keeps no copy of the old content once it is done; a full disk
+// leaves it whole, also on a file system that reserves no room, where the
+// reservation is written; a reader keeps it from being written over until
+// the wait for it ends; where the file is missing or this user may not
+// change it, the answer says so and names the file.
 TEST(ReplaceFile, WritesOverTheFileWhereTheFolderTakesNoNewOne)
 {
     if (!CanActAsOtherUser())
@@ -151,6 +173,7 @@ TEST(ReplaceFile, WritesOverTheFileWhereTheFolderTakesNoNewOne)
         EXPECT_EQ(st.st_uid, praxis::kVerwalter.uid);
         EXPECT_EQ(st.st_gid, praxis::kGruppe);
         EXPECT_EQ(st.st_mode & 07777, 0660u);
+        EXPECT_TRUE(KeptCopies(&praxis::kKollege).empty());
 
         const std::string voll = AsOtherUser(praxis::kKollege, [&] {
             const FileSizeLimit grenze(2 * lang.size());
@@ -159,12 +182,16 @@ TEST(ReplaceFile, WritesOverTheFileWhereTheFolderTakesNoNewOne)
         EXPECT_EQ(voll.rfind("EWriteError: Datei " + datei + " ", 0), 0u) << voll;
         EXPECT_NE(voll.find(std::strerror(EFBIG)), std::string::npos) << voll;
         EXPECT_TRUE(ReadFileBytes(datei) == lang);
+        EXPECT_TRUE(KeptCopies(&praxis::kKollege).empty());
 
-        // While another reads the file, it is not written over.
-        {
+        // While another reads the file, it is not written over; a reader
+        // that stays past the wait is told with advice (once: it waits).
+        if (unter.empty()) {
             const TFileStream leser(datei, fmOpenRead | fmShareDenyWrite);
             EXPECT_EQ(alsKollege(datei, "neu"),
-                      "EFCreateError: Datei " + datei + " ist von einem anderen Prozess gesperrt");
+                      "EFCreateError: Datei " + datei +
+                          " ist von einem anderen Prozess gesperrt. Bitte später erneut "
+                          "versuchen.");
         }
         EXPECT_TRUE(ReadFileBytes(datei) == lang);
 
@@ -184,12 +211,32 @@ TEST(ReplaceFile, WritesOverTheFileWhereTheFolderTakesNoNewOne)
     }
 }
 
+// Owner, group, permission bits and inode of a file, and whether each
+// user of the practice reads it as holding content.
+struct TDateiStand {
+    uid_t owner = 0;
+    gid_t group = 0;
+    mode_t mode = 0;
+    ino_t inode = 0;
+};
+
+TDateiStand Stand(const std::string& path)
+{
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    return {st.st_uid, st.st_gid, st.st_mode & 07777, st.st_ino};
+}
+
 // A book of the administrator and the practice's group whose access list
-// lets a third user in, saved by the group's users, by its owner and by
-// root, in a plain and in a setgid folder: it stays the administrator's,
-// keeps its group, mode, access list and attributes, and the third user
-// still reads and saves it.
-TEST(ReplaceFile, KeepsOwnerGroupAndAccessList)
+// lets a third user in, saved in turn by a colleague, by the
+// administrator, by the third user and by root, in a plain and in a setgid
+// folder. Where the folder takes the saver's new file, the book is
+// replaced whole: the saver owns it (root gives it the owner it had), it
+// keeps its group, mode and attributes, and the previous owner and the
+// third user still read and save it. The third user may create no file
+// there: their save goes in place. A save by the owner leaves the access
+// list byte for byte.
+TEST(ReplaceFile, IsReplacedWholeWhoeverSavesItAndEveryoneKeepsAccess)
 {
     if (!CanActAsOtherUser())
         GTEST_SKIP() << kNeedsRoot;
@@ -198,36 +245,166 @@ TEST(ReplaceFile, KeepsOwnerGroupAndAccessList)
         const std::string datei = ordner.Put("zuweiser.dat", "angelegt");
         GrantAccess(datei, praxis::kDritter.uid);
         ASSERT_EQ(::setxattr(datei.c_str(), "user.praxis", "Kardiologie", 11, 0), 0);
-        const std::string acl = Attribut(datei, "system.posix_acl_access");
         const struct {
             const char* wer;
             const TestUser* benutzer;  // root where null
+            bool ganz;                 // replaced whole
         } speichernde[] = {
-            {"Kollege", &praxis::kKollege},
-            {"Verwalter", &praxis::kVerwalter},
-            {"root", nullptr},
+            {"Kollege", &praxis::kKollege, true},  {"Verwalter", &praxis::kVerwalter, true},
+            {"Dritter", &praxis::kDritter, false}, {"root", nullptr, true},
+            {"Kollege", &praxis::kKollege, true},
         };
         for (const auto& s : speichernde) {
             SCOPED_TRACE(std::string(s.wer) + (modus & S_ISGID ? " setgid" : ""));
+            const TDateiStand vorher = Stand(datei);
             const std::string inhalt = std::string("von ") + s.wer;
             EXPECT_EQ(s.benutzer
                           ? AsOtherUser(*s.benutzer, [&] { return Speichern(datei, inhalt); })
                           : Speichern(datei, inhalt),
                       "gespeichert");
-            struct stat st {};
-            ASSERT_EQ(::stat(datei.c_str(), &st), 0);
-            EXPECT_EQ(st.st_uid, praxis::kVerwalter.uid);
-            EXPECT_EQ(st.st_gid, praxis::kGruppe);
-            EXPECT_EQ(st.st_mode & 07777, 0660u);
-            EXPECT_TRUE(Attribut(datei, "system.posix_acl_access") == acl);
+            const TDateiStand nachher = Stand(datei);
+            EXPECT_EQ(nachher.inode != vorher.inode, s.ganz);
+            EXPECT_EQ(nachher.owner, s.ganz && s.benutzer ? s.benutzer->uid : vorher.owner);
+            EXPECT_EQ(nachher.group, praxis::kGruppe);
+            EXPECT_EQ(nachher.mode, 0660u);
             EXPECT_EQ(Attribut(datei, "user.praxis"), "Kardiologie");
-            EXPECT_EQ(AsOtherUser(praxis::kDritter, [&] { return ReadFileBytes(datei); }), inhalt);
-            EXPECT_EQ(
-                AsOtherUser(praxis::kDritter, [&] { return Speichern(datei, "vom Dritten"); }),
-                "gespeichert");
-            EXPECT_EQ(ReadFileBytes(datei), "vom Dritten");
+            for (const TestUser* leser :
+                 {&praxis::kVerwalter, &praxis::kKollege, &praxis::kDritter})
+                EXPECT_EQ(AsOtherUser(*leser, [&] { return ReadFileBytes(datei); }), inhalt)
+                    << leser->uid;
             EXPECT_EQ(Inhalt(ordner.Path()), std::set<std::string>{"zuweiser.dat"});
         }
+        const std::string acl = Attribut(datei, "system.posix_acl_access");
+        EXPECT_EQ(AsOtherUser(praxis::kKollege, [&] { return Speichern(datei, "vom Besitzer"); }),
+                  "gespeichert");
+        EXPECT_TRUE(Attribut(datei, "system.posix_acl_access") == acl);
+    }
+}
+
+// A book owned by a user outside the practice's group, saved by a
+// colleague, becomes the colleague's: its previous owner still reads and
+// saves it, by the entry the save gave them in its access list.
+TEST(ReplaceFile, PreviousOwnerOutsideTheGroupKeepsTheirAccess)
+{
+    if (!CanActAsOtherUser())
+        GTEST_SKIP() << kNeedsRoot;
+    const PracticeFolder ordner(02775);
+    const std::string datei = ordner.Put("zuweiser.dat", "angelegt");
+    ASSERT_EQ(::chown(datei.c_str(), praxis::kDritter.uid, praxis::kGruppe), 0);
+    EXPECT_EQ(AsOtherUser(praxis::kKollege, [&] { return Speichern(datei, "neu"); }),
+              "gespeichert");
+    EXPECT_EQ(Stand(datei).owner, praxis::kKollege.uid);
+    EXPECT_EQ(AsOtherUser(praxis::kDritter, [&] { return ReadFileBytes(datei); }), "neu");
+    EXPECT_EQ(AsOtherUser(praxis::kDritter, [&] { return Speichern(datei, "vom Dritten"); }),
+              "gespeichert");
+    EXPECT_EQ(ReadFileBytes(datei), "vom Dritten");
+}
+
+// A folder whose access list lets a user into every file made in it: a
+// book saved there by another user gains no entry its old file had not,
+// and that user still cannot read it.
+TEST(ReplaceFile, NewFileGainsNoAccessFromItsFolder)
+{
+    if (!CanActAsOtherUser())
+        GTEST_SKIP() << kNeedsRoot;
+    const PracticeFolder ordner(02775);
+    GrantAccessToNewFiles(ordner.Path(), praxis::kDritter.uid);
+    const std::string datei = ordner.Put("zuweiser.dat", "angelegt");
+    ASSERT_EQ(::removexattr(datei.c_str(), "system.posix_acl_access"), 0);
+    EXPECT_EQ(AsOtherUser(praxis::kKollege, [&] { return Speichern(datei, "neu"); }),
+              "gespeichert");
+    EXPECT_EQ(Stand(datei).owner, praxis::kKollege.uid);
+    EXPECT_EQ(AsOtherUser(praxis::kVerwalter, [&] { return ReadFileBytes(datei); }), "neu");
+    EXPECT_EQ(
+        AsOtherUser(praxis::kDritter, [&] { return ReadFileBytes(datei); }).rfind("Ausnahme: ", 0),
+        0u);
+}
+
+// An attribute the saver may not give a new file (one of the security
+// kind, set by the administrator): the file is kept as it is, with the
+// attribute, and written over where it is.
+TEST(ReplaceFile, FileWithAnAttributeTheSaverCannotSetIsWrittenWhereItIs)
+{
+    if (!CanActAsOtherUser())
+        GTEST_SKIP() << kNeedsRoot;
+    const PracticeFolder ordner(02775);
+    const std::string datei = ordner.Put("zuweiser.dat", "angelegt");
+    if (::setxattr(datei.c_str(), "security.praxis", "geprueft", 8, 0) != 0)
+        GTEST_SKIP() << "the temporary folder's file system keeps no security attributes: "
+                     << std::strerror(errno);
+    const ino_t inode = Stand(datei).inode;
+    EXPECT_EQ(AsOtherUser(praxis::kKollege, [&] { return Speichern(datei, "neu"); }),
+              "gespeichert");
+    EXPECT_EQ(ReadFileBytes(datei), "neu");
+    EXPECT_EQ(Attribut(datei, "security.praxis"), "geprueft");
+    EXPECT_EQ(Stand(datei).inode, inode);
+    EXPECT_EQ(Inhalt(ordner.Path()), std::set<std::string>{"zuweiser.dat"});
+}
+
+// Sets or clears an attribute flag of a folder (FS_IOC_SETFLAGS) for as
+// long as it lives; Set() is false where the file system keeps none.
+class FolderFlag {
+public:
+    FolderFlag(const std::string& folder, int flag)
+        : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)), flag_(flag)
+    {
+        int flags = 0;
+        set_ = fd_ >= 0 && ::ioctl(fd_, FS_IOC_GETFLAGS, &flags) == 0 &&
+               (flags |= flag_, ::ioctl(fd_, FS_IOC_SETFLAGS, &flags) == 0);
+    }
+    ~FolderFlag()
+    {
+        int flags = 0;
+        if (set_ && ::ioctl(fd_, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags &= ~flag_;
+            ::ioctl(fd_, FS_IOC_SETFLAGS, &flags);
+        }
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    FolderFlag(const FolderFlag&) = delete;
+    FolderFlag& operator=(const FolderFlag&) = delete;
+    bool Set() const { return set_; }
+
+private:
+    int fd_;
+    int flag_;
+    bool set_ = false;
+};
+
+// Folders that refuse a new file with EPERM (immutable), take new files
+// but let none replace or remove another (append-only), or keep other
+// users' files from being replaced (sticky bit): the file is written over
+// where it is, and nothing of the save stays beside it.
+TEST(ReplaceFile, FolderThatLetsNoFileReplaceItIsWrittenInPlace)
+{
+    if (!CanActAsOtherUser())
+        GTEST_SKIP() << kNeedsRoot;
+    const struct {
+        const char* was;
+        int flag;
+        mode_t modus;
+    } faelle[] = {
+        {"immutable", FS_IMMUTABLE_FL, 02775},
+        {"append-only", FS_APPEND_FL, 02775},
+        {"sticky", 0, 03775},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.was);
+        const PracticeFolder ordner(f.modus);
+        const std::string datei = ordner.Put("zuweiser.dat", "der alte Inhalt");
+        const ino_t inode = Stand(datei).inode;
+        const std::unique_ptr<FolderFlag> flag =
+            f.flag ? std::make_unique<FolderFlag>(ordner.Path(), f.flag) : nullptr;
+        if (flag && !flag->Set()) {
+            std::cerr << f.was << ": the temporary folder's file system keeps no such flag\n";
+            continue;
+        }
+        EXPECT_EQ(AsOtherUser(praxis::kKollege, [&] { return Speichern(datei, "neu"); }),
+                  "gespeichert");
+        EXPECT_EQ(ReadFileBytes(datei), "neu");
+        EXPECT_EQ(Stand(datei).inode, inode);
+        EXPECT_EQ(Inhalt(ordner.Path()), std::set<std::string>{"zuweiser.dat"});
     }
 }
 
@@ -265,7 +442,7 @@ std::set<std::string> Ohne(std::set<std::string> a, const std::set<std::string>&
 // A save killed before its rename leaves a file beside the book; the next
 // save of the book removes it, but neither the file of a save still
 // running nor a leftover of another file's save nor any file of another
-// name.
+// name, nor a user's copy named like a leftover without its mark.
 TEST(ReplaceFile, RemovesTheLeftoversOfAKilledSave)
 {
     TempDir dir;
@@ -273,7 +450,9 @@ TEST(ReplaceFile, RemovesTheLeftoversOfAKilledSave)
     const std::string anderes = dir.File("buch.alt");
     ReplaceFile(buch, "alt");
     ReplaceFile(anderes, "alt");
-    for (const char* name : {"buch.dat.ABC123", "buch.dat.~tmp", "buch.dat.bak", "xbuch.dat"})
+    for (const char* name :
+         {"buch.dat.ABC123", "buch.dat.~tmp", "buch.dat.bak", "xbuch.dat", "buch.dat.~tmpBackup",
+          "buch.dat.~tmpKopie1", "buch.dat.~orvano-speichert~Kopie1"})
         WriteFileAtomic(dir.File(name), "fremd");
     const auto neuSeit = [&](const std::set<std::string>& vorher, const std::string& path) {
         HalbeSpeicherung(path)->Kill();
@@ -303,78 +482,59 @@ TEST(ReplaceFile, RemovesTheLeftoversOfAKilledSave)
 
 // --- The calls a save makes, as strace sees them ---------------------------------
 
-constexpr const char* kSpurDatei = "ORVANO_SPUR_DATEI";
-constexpr const char* kSpurBenutzer = "ORVANO_SPUR_BENUTZER";
+// A task for a save in a traced child: who saves, which file, and the
+// content's length and letter.
+std::string Aufgabe(const std::string& wer, const std::string& datei, std::size_t laenge,
+                    char zeichen)
+{
+    return traced::TaskOf({wer, datei, std::to_string(laenge), std::string(1, zeichen)});
+}
 
-// The calls in a strace log on the file, its folder and the file renamed
-// over it ("neu"), in order, each as its name and what it was made on;
-// repeats of one call in a row count once.
+// The task in the child: the save, its answer handed back.
+void Ausfuehren(const std::string& aufgabe)
+{
+    const std::vector<std::string> teile = traced::PartsOf(aufgabe);
+    if (teile.at(0) == "Kollege")
+        ASSERT_TRUE(BecomeUser(praxis::kKollege));
+    traced::Answer(Speichern(teile.at(1), std::string(std::stoul(teile.at(2)), teile.at(3).at(0))));
+}
+
+// The calls a traced save made on the file, its folder and the file renamed
+// over it ("neu"), in order, among writes, reservations, cuts, syncs and
+// renames; repeats of one call in a row count once.
 std::vector<std::string> Aufrufe(const std::string& log, const std::string& datei)
 {
-    // pid, call, and its first argument: a descriptor with its path, or a
-    // path (a rename's two).
-    static const std::regex zeile(
-        R"re(^\d+\s+(\w+)\((?:\d+<([^>]*)>|"([^"]*)"(?:, "([^"]*)")?))re");
-    std::vector<std::pair<std::string, std::string>> calls;
-    std::string neu;
-    std::istringstream in(log);
-    for (std::string z; std::getline(in, z);) {
-        std::smatch m;
-        if (!std::regex_search(z, m, zeile))
-            continue;
-        const std::string name = m[1].str().rfind("rename", 0) == 0 ? "rename"
-                                 : m[1] == "pwrite64"               ? "write"
-                                                                    : m[1].str();
-        calls.emplace_back(name, m[2].matched ? m[2].str() : m[3].str());
-        if (name == "rename" && m[4] == datei)
-            neu = m[3];
-    }
     const std::string ordner = fs::path(datei).parent_path().string();
+    static const std::regex umbenannt(R"re(rename\w*\((?:\w+, )?"([^"]*)", (?:\w+, )?"([^"]*)")re");
+    std::string neu;
+    for (const traced::TCall& c : traced::CallsIn(log, {ordner})) {
+        std::smatch m;
+        if (std::regex_search(c.line, m, umbenannt) && m[2] == datei)
+            neu = m[1];
+    }
     std::vector<std::string> aufrufe;
-    for (const auto& [name, pfad] : calls) {
-        const char* auf = pfad == datei ? "datei" : pfad == ordner ? "ordner" : "neu";
-        if (pfad != datei && pfad != ordner && (neu.empty() || pfad != neu))
+    for (const traced::TCall& c : traced::CallsIn(log, {ordner})) {
+        const std::string name = c.name.rfind("rename", 0) == 0 ? "rename"
+                                 : c.name == "pwrite64"         ? "write"
+                                                                : c.name;
+        if (name != "write" && name != "fallocate" && name != "ftruncate" && name != "fsync" &&
+            name != "rename")
             continue;
-        const std::string aufruf = name + " " + auf;
+        const auto auf = [&](const std::string& pfad) {
+            return c.line.find(pfad) != std::string::npos;
+        };
+        const char* was = name == "rename"                       ? "neu"
+                          : auf("<" + datei + ">")               ? "datei"
+                          : auf("<" + ordner + ">")              ? "ordner"
+                          : !neu.empty() && auf("<" + neu + ">") ? "neu"
+                                                                 : nullptr;
+        if (!was)
+            continue;
+        const std::string aufruf = name + " " + was;
         if (aufrufe.empty() || aufrufe.back() != aufruf)
             aufrufe.push_back(aufruf);
     }
     return aufrufe;
-}
-
-// Saves the file under strace, as the practice's colleague where asked;
-// the calls of that save.
-std::vector<std::string> SpurDerSpeicherung(const std::string& datei, bool alsKollege)
-{
-    const std::string programm = fs::read_symlink("/proc/self/exe").string();
-    const std::string filter =
-        std::string("--gtest_filter=") +
-        ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "." +
-        ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    const std::string log = datei + ".strace";
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const int leer = ::open("/dev/null", O_WRONLY);
-        ::dup2(leer, 1);
-        ::dup2(leer, 2);
-        ::setenv(kSpurDatei, datei.c_str(), 1);
-        if (alsKollege)
-            ::setenv(kSpurBenutzer, "Kollege", 1);
-        ::execlp("strace", "strace", "-f", "-qq", "-y", "-s", "0", "-o", log.c_str(), "-e",
-                 "trace=write,pwrite64,fallocate,ftruncate,fsync,fdatasync,rename,renameat,"
-                 "renameat2",
-                 programm.c_str(), filter.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        ADD_FAILURE() << "strace: " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
-        return {};
-    }
-    const std::string aufrufe = ReadFileBytes(log);
-    fs::remove(log);
-    return Aufrufe(aufrufe, datei);
 }
 
 // The new content is on the disk before it replaces the old (else a power
@@ -383,31 +543,135 @@ std::vector<std::string> SpurDerSpeicherung(const std::string& datei, bool alsKo
 // the file is cut to length and synced.
 TEST(ReplaceFile, SyncsTheNewContentBeforeItTakesThePlaceOfTheOld)
 {
-    if (const char* datei = std::getenv(kSpurDatei)) {
-        // The save strace watches, in the child it started.
-        if (std::getenv(kSpurBenutzer)) {
-            ASSERT_TRUE(BecomeUser(praxis::kKollege));
-        }
-        ReplaceFile(datei, "neuer Inhalt");
-        return;
-    }
-    if (::system("strace -V >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "strace is missing (scripts/install-deps installs it)";
+    if (const std::string aufgabe = traced::Task(); !aufgabe.empty())
+        return Ausfuehren(aufgabe);
+    if (const std::string fehlt = traced::Missing(false); !fehlt.empty())
+        GTEST_SKIP() << fehlt;
     TempDir dir;
     const std::string datei = dir.File("buch.dat");
     ReplaceFile(datei, "der alte, längere Inhalt");
-    EXPECT_EQ(SpurDerSpeicherung(datei, false),
+    EXPECT_EQ(Aufrufe(traced::Run(Aufgabe("root", datei, 12, 'n')).log, datei),
               (std::vector<std::string>{"write neu", "fsync neu", "rename neu", "fsync ordner"}));
-    EXPECT_EQ(ReadFileBytes(datei), "neuer Inhalt");
+    EXPECT_EQ(ReadFileBytes(datei), std::string(12, 'n'));
 
     if (!CanActAsOtherUser())
         GTEST_SKIP() << kNeedsRoot;
     const PracticeFolder ordner(0755);
     const std::string buch = ordner.Put("buch.dat", "der alte, längere Inhalt");
-    EXPECT_EQ(SpurDerSpeicherung(buch, true),
+    EXPECT_EQ(Aufrufe(traced::Run(Aufgabe("Kollege", buch, 12, 'n')).log, buch),
               (std::vector<std::string>{"fallocate datei", "write datei", "ftruncate datei",
                                         "fsync datei"}));
-    EXPECT_EQ(ReadFileBytes(buch), "neuer Inhalt");
+    EXPECT_EQ(ReadFileBytes(buch), std::string(12, 'n'));
+}
+
+// Written over where it is, a write that fails after its first bytes (a
+// share that breaks off) puts the old content back byte for byte, and the
+// answer says so; where even that fails, the answer names the copy kept in
+// the user's data folder, which brings the old content back.
+TEST(ReplaceFile, WriteFailingHalfwayPutsTheOldContentBack)
+{
+    if (const std::string aufgabe = traced::Task(); !aufgabe.empty())
+        return Ausfuehren(aufgabe);
+    if (const std::string fehlt = traced::Missing(true); !fehlt.empty())
+        GTEST_SKIP() << fehlt;
+    const PracticeFolder ordner(0755);
+    const std::string alt(100000, 'a');
+    const std::string datei = ordner.Put("buch.dat", alt);
+    const std::string aufgabe = Aufgabe("Kollege", datei, 200000, 'b');
+    // Where the save writes on the file: its second stretch, the cut, the sync.
+    std::vector<traced::TCall> aufDatei;
+    for (const traced::TCall& c : traced::CallsIn(traced::Run(aufgabe).log, {ordner.Path()}))
+        if (c.line.find("<" + datei + ">") != std::string::npos)
+            aufDatei.push_back(c);
+    const auto erster = [&](const std::string& name, int nach) {
+        for (const traced::TCall& c : aufDatei)
+            if (c.name == name && nach-- == 0)
+                return c;
+        ADD_FAILURE() << "no " << name;
+        return traced::TCall{};
+    };
+    for (const traced::TCall& fehler :
+         {erster("pwrite64", 1), erster("ftruncate", 0), erster("fsync", 0)}) {
+        SCOPED_TRACE(fehler.line);
+        ordner.Put("buch.dat", alt);
+        const std::string antwort =
+            traced::Run(aufgabe, traced::FailAt(fehler, "EIO", false)).answer;
+        EXPECT_EQ(antwort, "EWriteError: Datei " + datei +
+                               " kann nicht geschrieben werden: " + std::strerror(EIO) +
+                               ". Der bisherige Inhalt ist wiederhergestellt.");
+        EXPECT_TRUE(ReadFileBytes(datei) == alt);
+        EXPECT_TRUE(KeptCopies(&praxis::kKollege).empty());
+    }
+
+    // The old content cannot be written back either.
+    ordner.Put("buch.dat", alt);
+    const std::string antwort =
+        traced::Run(aufgabe, traced::FailAt(erster("pwrite64", 1), "EIO", true)).answer;
+    const std::set<std::string> kopien = KeptCopies(&praxis::kKollege);
+    ASSERT_EQ(kopien.size(), 1u);
+    EXPECT_NE(antwort.find("konnte nicht wiederhergestellt werden"), std::string::npos) << antwort;
+    EXPECT_NE(antwort.find(*kopien.begin()), std::string::npos) << antwort;
+    EXPECT_FALSE(ReadFileBytes(datei) == alt);
+    EXPECT_EQ(AsOtherUser(praxis::kKollege,
+                          [&] {
+                              const auto beschaedigt = DamagedByAKilledWrite(datei);
+                              if (!beschaedigt)
+                                  return std::string("nicht beschädigt");
+                              RestoreKeptCopy(*beschaedigt);
+                              return std::string("wiederhergestellt");
+                          }),
+              "wiederhergestellt");
+    EXPECT_TRUE(ReadFileBytes(datei) == alt);
+    EXPECT_TRUE(KeptCopies(&praxis::kKollege).empty());
+}
+
+// Another machine's sweep that did not see a running save's lock removes
+// its new file while it is written: the save says so, in German, and the
+// book stays as it was.
+TEST(ReplaceFile, NewFileRemovedWhileItIsWrittenIsTold)
+{
+    if (const std::string aufgabe = traced::Task(); !aufgabe.empty())
+        return Ausfuehren(aufgabe);
+    if (const std::string fehlt = traced::Missing(false); !fehlt.empty())
+        GTEST_SKIP() << fehlt;
+    TempDir dir;
+    const std::string datei = dir.File("zuweiser.dat");
+    ReplaceFile(datei, "alt");
+    const std::string aufgabe = Aufgabe("root", datei, 10, 'n');
+    traced::TCall umbenennen;
+    for (const traced::TCall& c : traced::CallsIn(traced::Run(aufgabe).log, {dir.Path()}))
+        if (c.name.rfind("rename", 0) == 0)
+            umbenennen = c;
+    ReplaceFile(datei, "alt");
+    const std::set<std::string> vorher = Inhalt(dir.Path());
+    const traced::TRun lauf =
+        traced::Run(aufgabe,
+                    {"-e", "inject=" + umbenennen.name +
+                               ":delay_enter=2000000:when=" + std::to_string(umbenennen.nth)},
+                    [&] {
+                        // The sweep of the other machine, once the new file is
+                        // written; the rename waits two seconds for it.
+                        for (int i = 0; i < 20000; ++i) {
+                            for (const std::string& neu : Ohne(Inhalt(dir.Path()), vorher)) {
+                                std::error_code ec;
+                                if (fs::file_size(dir.File(neu), ec) == 10) {
+                                    fs::remove(dir.File(neu));
+                                    return;
+                                }
+                            }
+                            ::usleep(1000);
+                        }
+                    });
+    EXPECT_EQ(lauf.answer,
+              "EWriteError: Datei " + datei +
+                  " kann nicht geschrieben werden: Die neue Fassung wurde während des Speicherns "
+                  "aus dem Ordner " +
+                  dir.Path() +
+                  " entfernt, wohl von einem anderen Arbeitsplatz, der sie für den Rest eines "
+                  "abgebrochenen Speicherns hielt. Die Datei ist unverändert; bitte erneut "
+                  "speichern.");
+    EXPECT_EQ(ReadFileBytes(datei), "alt");
+    EXPECT_EQ(Inhalt(dir.Path()), vorher);
 }
 
 }  // namespace

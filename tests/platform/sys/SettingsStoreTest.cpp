@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -17,6 +18,9 @@
 
 #include "ChildProcess.h"
 #include "support/FileWrites.h"
+#include "support/OtherUser.h"
+#include "support/PracticeFolder.h"
+#include "support/TracedChild.h"
 #include "platform/rtl/StringList.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/IniFile.h"
@@ -354,6 +358,29 @@ TEST_F(SettingsStore, ValuesTwoProcessesSetInTurnAreAllKept)
         EXPECT_TRUE(OnDisk(value)) << value;
 }
 
+// A batch sets a value of its own, then one that another process stores
+// too before the batch ends: the batch's last change alters nothing on the
+// file as it is then, and the file is still written with its own value.
+TEST_F(SettingsStore, ABatchWhoseLastValueAnotherStoredMeanwhileKeepsItsOwn)
+{
+    Key().WriteString("Geteilt", "alt");
+    StepChild child({[] {
+        Key().WriteString("Geteilt", "neu");
+        return true;
+    }});
+    {
+        TSettingsBatch batch;
+        TRegistry reg = Key();
+        reg.WriteString("Eigen", "1");
+        reg.WriteString("Geteilt", "neu");
+        ASSERT_TRUE(child.Step());
+        batch.Finish();
+    }
+    EXPECT_EQ(child.Wait(), 0);
+    EXPECT_TRUE(OnDisk("Eigen=1"));
+    EXPECT_TRUE(OnDisk("Geteilt=neu"));
+}
+
 TEST_F(SettingsStore, AnExceptionInsideABatchStillStoresWhatWasSetBeforeIt)
 {
     TRegistry reg = Key();
@@ -388,4 +415,64 @@ TEST_F(SettingsStore, ABatchNeverOverwritesADamagedFile)
     }
     EXPECT_EQ(ReadFileBytes(RegPath()), damaged);
     EXPECT_NE(ReadFileBytes(ini.FileName()).find("Wert=1"), std::string::npos);
+}
+
+// A settings folder that lets the practice's users change the files but
+// create none beside them: a write there goes over the file where it is,
+// under the file's own lock. Killed at each call it makes on the disk,
+// the next read on this workstation finds the values as they were before
+// the write or after it, never a file mixed of both.
+TEST_F(SettingsStore, WriteInPlaceKilledLeavesTheValuesBeforeOrAfterIt)
+{
+    const auto alsKollege = [](const std::string& ordner, const std::function<std::string()>& tun) {
+        return AsOtherUser(praxis::kKollege, [&] {
+            ::setenv("ORVANO_CONFIG_DIR", ordner.c_str(), 1);
+            return tun();
+        });
+    };
+    // The write: the long value goes, the short one changes.
+    const auto schreiben = [] {
+        TSettingsBatch batch;
+        TRegistry reg = Key();
+        reg.DeleteValue("Lang");
+        reg.WriteString("Wert", "neu");
+        batch.Finish();
+        return std::string("geschrieben");
+    };
+    if (const std::string ordner = traced::Task(); !ordner.empty()) {
+        ASSERT_TRUE(BecomeUser(praxis::kKollege));
+        ::setenv("ORVANO_CONFIG_DIR", ordner.c_str(), 1);
+        traced::Answer(schreiben());
+        return;
+    }
+    if (const std::string fehlt = traced::Missing(true); !fehlt.empty())
+        GTEST_SKIP() << fehlt;
+    const PracticeFolder ordner(0755);
+    const auto anfangen = [&] {
+        ordner.Put("HKEY_CURRENT_USER.reg",
+                   "Windows Registry Editor Version 5.00\r\n\r\n"
+                   "[HKEY_CURRENT_USER\\Software\\Kestrel\\Test]\r\n\"Lang\"=\"" +
+                       std::string(3000, 'l') + "\"\r\n\"Wert\"=\"alt\"\r\n");
+    };
+    const auto lesen = [&] {
+        return alsKollege(ordner.Path(), [] {
+            TRegistry reg = Key();
+            return reg.ReadString("Wert") + (reg.ValueExists("Lang") ? " mit Lang" : "");
+        });
+    };
+    anfangen();
+    const traced::TRun lauf = traced::Run(ordner.Path());
+    ASSERT_EQ(lauf.answer, "geschrieben");
+    EXPECT_EQ(lesen(), "neu");
+    const std::vector<traced::TCall> stellen = traced::CallsIn(lauf.log, {ordner.Path()});
+    ASSERT_GE(stellen.size(), 3u);
+    for (const traced::TCall& stelle : stellen) {
+        SCOPED_TRACE(stelle.line);
+        anfangen();
+        EXPECT_TRUE(traced::Run(ordner.Path(), traced::KillAt(stelle)).killed);
+        const std::string gelesen = lesen();
+        EXPECT_TRUE(gelesen == "alt mit Lang" || gelesen == "neu") << gelesen;
+        EXPECT_EQ(alsKollege(ordner.Path(), schreiben), "geschrieben");
+        EXPECT_EQ(lesen(), "neu");
+    }
 }
