@@ -3,7 +3,6 @@
 #include "records/edcZuweiserAdr.h"
 
 #include <algorithm>
-#include <ctime>
 
 #include "db/record/messages/ErrorBox.h"
 #include "db/record/keys/SurrogateKeys.h"
@@ -11,9 +10,10 @@
 #include "platform/ib/IBError.h"
 #include "platform/ib/IBStoredProc.h"
 #include "platform/ib/IBTransaction.h"
-#include "platform/rtl/KeptCopy.h"
 #include "platform/rtl/Resources.h"
 #include "platform/rtl/Stream.h"
+#include "platform/sys/Files.h"
+#include "platform/ui/KeptCopyOffer.h"
 #include "platform/ui/MemoryTable.h"
 #include "platform/ui/MessageBox.h"
 #include "records/ZuweiserFelder.h"
@@ -317,55 +317,17 @@ void DateiFehler(const std::exception& e)
     MessageBox(e.what(), LoadStr(15101), MB_OK | MB_ICONERROR | MB_TASKMODAL);
 }
 
-std::string Zeitpunkt(time_t t)
-{
-    struct tm lokal {};
-    char text[32] = "";
-    if (localtime_r(&t, &lokal))
-        std::strftime(text, sizeof text, "%d.%m.%Y um %H:%M", &lokal);
-    return text;
-}
-
-// A file that a save killed halfway left damaged: its content before that
-// save, kept on this workstation, is offered back. The times tell the user
-// whether the file was saved whole elsewhere since. False where the user
-// declines it (the file is not loaded then) or it cannot be written back
-// (shown).
-bool GesicherterStandAngeboten(const std::string& name)
-{
-    const std::optional<TDamagedFile> beschaedigt = DamagedByAKilledWrite(name);
-    if (!beschaedigt)
-        return true;
-    const std::string frage = Format(
-        "Das Speichern der Datei %s wurde an diesem Arbeitsplatz am %s unterbrochen. Die Datei "
-        "hat seitdem weder ihren Stand davor noch den neuen; zuletzt geändert wurde sie am %s. "
-        "Der Stand vor dem Speichern ist in der Datei %s erhalten.\n\nSoll dieser Stand "
-        "wiederhergestellt werden?",
-        beschaedigt->file, Zeitpunkt(beschaedigt->interrupted), Zeitpunkt(beschaedigt->changed),
-        beschaedigt->copy);
-    if (MessageBox(frage, LoadStr(15102), MB_YESNO | MB_ICONWARNING | MB_TASKMODAL) != IDYES)
-        return false;
-    try {
-        RestoreKeptCopy(*beschaedigt);
-        return true;
-    } catch (const std::exception& e) {
-        DateiFehler(e);
-        return false;
-    }
-}
-
 }  // namespace
 
 // The file is read whole under its lock, which a save in progress holds
 // (waited for a few seconds), and let go before the book is built.
 bool TZuweiserAdressen::LoadFromFile(const AnsiString& name)
 {
-    if (!GesicherterStandAngeboten(name))
+    if (!KeptCopyOffered(name))
         return false;
     std::string bytes;
     try {
-        TFileStream file(name, fmOpenRead | fmShareDenyWrite);
-        bytes = file.ReadBytes(file.Size());
+        bytes = ReadFileBytes(name);
     } catch (const std::exception& e) {
         DateiFehler(e);
         return false;

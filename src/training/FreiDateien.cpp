@@ -8,6 +8,7 @@
 #include "platform/sys/Registry.h"
 #include "platform/sys/System.h"
 #include "platform/ui/FileDialog.h"
+#include "platform/ui/KeptCopyOffer.h"
 #include "platform/ui/MemoryTable.h"
 #include "platform/ui/MessageBox.h"
 #include "training/FreiTabellen.h"
@@ -119,6 +120,8 @@ std::vector<std::vector<int32_t>> ZahlenDateiLesen(const std::string& datei,
 void TabelleImportieren(TMemoryTable& table, const std::string& datei,
                         const std::vector<int32_t>& vorgaben)
 {
+    if (!KeptCopyOffered(datei))
+        return;
     const std::vector<std::vector<int32_t>> zeilen = ZahlenDateiLesen(datei, vorgaben);
     TNeueZeilenPause pause(table);
     TabelleLeeren(table, int(zeilen.size()));

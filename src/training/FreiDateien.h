@@ -33,7 +33,9 @@ std::string LPVerzeichnis();
 // token or one that is no whole number takes its field's default.
 std::vector<std::vector<int32_t>> ZahlenDateiLesen(const std::string& datei,
                                                    const std::vector<int32_t>& vorgaben);
-// Replaces the table's rows by the file's (no new-row rules run).
+// Replaces the table's rows by the file's (no new-row rules run). A file
+// that a save killed halfway left damaged is offered its kept copy back
+// first; declined, the table stays as it was.
 void TabelleImportieren(TMemoryTable& table, const std::string& datei,
                         const std::vector<int32_t>& vorgaben);
 // Writes every row of the table as one line of its fields, replacing the

@@ -18,6 +18,7 @@
 #include "controls/ZuzOVNavigator.h"
 #include "controls/extdbgrid.h"
 #include "controls/myspin.h"
+#include "platform/rtl/KeptCopy.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/Registry.h"
 #include "platform/sys/System.h"
@@ -449,6 +450,41 @@ TEST_F(LastProfilFrameTest, TablesTravelThroughTextFiles)
     EXPECT_EQ(reg.ReadString("asDir"), dir.Path() + "/");
     ASSERT_TRUE(reg.OpenKey("\\Software\\Kestrel\\Zuzov\\LP\\EBDFrei", false));
     EXPECT_EQ(reg.ReadString("asDir"), ProgramDir() + "LP");
+}
+
+// A text file that an export killed halfway (written over where it is)
+// left mixed of its old and new rows: the import offers the rows it had
+// before; declined, nothing is imported and the offer stays; taken, the old
+// rows are back in the file and the table, and the next import asks no more.
+TEST_F(LastProfilFrameTest, ATextFileAnExportLeftHalfWrittenOffersItsFormerRowsBack)
+{
+    TempDir dir;
+    const std::string datei = dir.Path() + "/profil.LBD";
+    const std::string alt = "1,5\r\n2,10\r\n3,15\r\n";
+    Schreiben(datei, alt);
+    std::string kopie;
+    {
+        const TKeptCopy gesichert(datei, datei, alt, "1,50\r\n2,100\r\n3,150\r\n");
+        kopie = gesichert.Path();
+    }
+    Schreiben(datei, "1,50\r\n2,10");
+    TMemoryTable& bd = *f_->rxmdFreiLBD;
+    boxes_.Answer(IDNO);
+    f_->FreiLBDImport(datei);
+    EXPECT_EQ(Zeilen(bd), "");
+    ASSERT_EQ(boxes_.Count(), 1u);
+    EXPECT_EQ(boxes_.Last().Caption, "Hinweis");
+    EXPECT_NE(boxes_.Last().Text.find("Das Speichern der Datei " + datei), std::string::npos);
+    EXPECT_NE(boxes_.Last().Text.find(kopie), std::string::npos);
+    EXPECT_EQ(ReadFileBytes(datei), "1,50\r\n2,10");
+
+    boxes_.Answer(IDYES);
+    f_->FreiLBDImport(datei);
+    EXPECT_EQ(Zeilen(bd), "1:5 2:10 3:15");
+    EXPECT_EQ(ReadFileBytes(datei), alt);
+    EXPECT_FALSE(FileExists(kopie));
+    f_->FreiLBDImport(datei);
+    EXPECT_EQ(boxes_.Count(), 2u);
 }
 
 TEST_F(LastProfilFrameTest, ActiveTabIsDrawnBoldInMaroon)

@@ -181,6 +181,6 @@ std::string ExcludeTrailingPathDelimiter(std::string_view path)
 
 std::string ReadFileBytes(const std::string& path)
 {
-    TFileStream f(path, fmOpenRead | fmShareDenyNone);
+    TFileStream f(path, fmOpenRead | fmShareDenyWrite);
     return f.ReadBytes(f.Size());
 }

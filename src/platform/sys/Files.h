@@ -35,5 +35,7 @@ std::string ChangeFileExt(std::string_view path, std::string_view ext);
 std::string IncludeTrailingPathDelimiter(std::string_view path);
 std::string ExcludeTrailingPathDelimiter(std::string_view path);
 
-// Reads or writes a whole file; EFOpenError / EFCreateError on failure.
+// Reads or writes a whole file; EFOpenError / EFCreateError on failure. A
+// read waits a few seconds for a save in progress (it holds the file's
+// lock) and reads the file as that save left it.
 std::string ReadFileBytes(const std::string& path);
