@@ -327,7 +327,7 @@ bool TZuweiserAdressen::LoadFromFile(const AnsiString& name)
         return false;
     std::string bytes;
     try {
-        bytes = ReadFileBytes(name);
+        bytes = ReadSavedFile(name);
     } catch (const std::exception& e) {
         DateiFehler(e);
         return false;

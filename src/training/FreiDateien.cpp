@@ -97,7 +97,7 @@ std::vector<std::vector<int32_t>> ZahlenDateiLesen(const std::string& datei,
                                                    const std::vector<int32_t>& vorgaben)
 {
     std::vector<std::vector<int32_t>> ergebnis;
-    for (const std::string& zeile : Zeilen(ReadFileBytes(datei))) {
+    for (const std::string& zeile : Zeilen(ReadSavedFile(datei))) {
         std::vector<int32_t> werte = vorgaben;
         std::size_t feld = 0, pos = 0;
         while (feld < werte.size() && pos < zeile.size()) {

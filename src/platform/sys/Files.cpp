@@ -181,6 +181,12 @@ std::string ExcludeTrailingPathDelimiter(std::string_view path)
 
 std::string ReadFileBytes(const std::string& path)
 {
+    TFileStream f(path, fmOpenRead | fmShareDenyNone);
+    return f.ReadBytes(f.Size());
+}
+
+std::string ReadSavedFile(const std::string& path)
+{
     TFileStream f(path, fmOpenRead | fmShareDenyWrite);
     return f.ReadBytes(f.Size());
 }

@@ -35,7 +35,9 @@ std::string ChangeFileExt(std::string_view path, std::string_view ext);
 std::string IncludeTrailingPathDelimiter(std::string_view path);
 std::string ExcludeTrailingPathDelimiter(std::string_view path);
 
-// Reads or writes a whole file; EFOpenError / EFCreateError on failure. A
-// read waits a few seconds for a save in progress (it holds the file's
-// lock) and reads the file as that save left it.
+// Reads or writes a whole file; EFOpenError / EFCreateError on failure.
 std::string ReadFileBytes(const std::string& path);
+// Reads a whole data file that another process may be saving: waits a few
+// seconds for a save in progress (it holds the file's lock) and reads the
+// file as that save left it; EFOpenError on failure or a lock still held.
+std::string ReadSavedFile(const std::string& path);
