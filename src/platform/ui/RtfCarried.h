@@ -63,10 +63,10 @@ struct TCarriedRtf {
     QString field;        // of a field's start or end: the start's name
 };
 std::optional<TCarriedRtf> CarriedRtfOf(const QTextDocument& document, const QTextFormat& format);
-// The positions of the field starts and ends of the block that pair up:
-// each end with the last start of its field before it not yet paired; a
-// start left open between them pairs with none.
-std::set<int> PairedFieldMarks(const QTextBlock& block);
+// The positions of the field starts and ends of the document that pair up,
+// in the paragraph of either: each end with the last start of its field
+// before it not yet paired; a start left open between them pairs with none.
+std::set<int> PairedFieldMarks(const QTextDocument& document);
 
 // Gives `to` the resources of the carried items of `from` that its text
 // holds (a part of `from` inserted into it).

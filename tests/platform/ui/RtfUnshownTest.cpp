@@ -14,6 +14,7 @@
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/RichEdit.h"
 #include "platform/ui/Rtf.h"
+#include "support/RtfRoundTrip.h"
 
 namespace {
 
@@ -39,20 +40,7 @@ const std::string kText =
     "\\chatn" + kAnnotation + kPageField +
     "{\\*\\bkmkstart Marke}Ende{\\*\\bkmkend Marke}\\par\r\n}";
 
-// Whether the braces of the RTF close each other.
-bool Balanced(const std::string& rtf)
-{
-    int depth = 0;
-    for (std::size_t i = 0; i < rtf.size(); ++i) {
-        if (rtf[i] == '\\')
-            ++i;  // an escaped brace or backslash
-        else if (rtf[i] == '{')
-            ++depth;
-        else if (rtf[i] == '}' && --depth < 0)
-            return false;
-    }
-    return depth == 0;
-}
+using testrtf::Balanced;
 
 std::size_t Count(const std::string& rtf, const std::string& part)
 {
@@ -173,4 +161,27 @@ TEST(RtfUnshown, NestedAndDamagedFieldsAreWrittenBackWhole)
         EXPECT_EQ(Marked(back), c.marked + " gut");
         EXPECT_EQ(DocumentToRtf(back), written);
     }
+}
+
+// A field's result over several paragraphs (as a table of contents has
+// it): written as one field around them, each paragraph keeping its own
+// format after the field's end as before it.
+TEST(RtfUnshown, FieldResultOverParagraphsKeepsTheirFormats)
+{
+    const std::string rtf =
+        "{\\rtf1\\ansi\\qc A{\\field{\\*\\fldinst REF m}{\\fldrslt b\\par\\pard c\\par d}}"
+        "\\pard\\qr e\\par}";
+    const std::string written = EditedAndSaved(rtf);
+    EXPECT_EQ(Count(written, "REF m"), 1u) << written;
+    QTextDocument doc;
+    RtfToDocument(written, doc);
+    EXPECT_EQ(Marked(doc), "A#b\nc\nd#e gut");
+    const Qt::Alignment aligns[] = {Qt::AlignHCenter, Qt::AlignLeft, Qt::AlignRight};
+    QTextBlock block = doc.begin();
+    for (const Qt::Alignment align : aligns) {
+        EXPECT_EQ(block.blockFormat().alignment() & Qt::AlignHorizontal_Mask, align)
+            << block.text().toStdString();
+        block = block.next();
+    }
+    EXPECT_EQ(testrtf::RoundTripFault(rtf), "");
 }
