@@ -163,6 +163,75 @@ TEST(RtfUnshown, NestedAndDamagedFieldsAreWrittenBackWhole)
     }
 }
 
+// Damaged texts as a mutation of stored ones gives them: cut off inside a
+// picture, a footnote, a field or hidden text, hidden text around stray
+// braces and inside groups of hidden text. Each part shown and kept as it
+// was read; written after an edit, the text's groups close where they
+// open, each part kept whole (to where the text ends: closed there), and
+// read again it is what the editor showed.
+TEST(RtfUnshown, DamagedTextsAreWrittenWholeAsShown)
+{
+    struct Case {
+        std::string rtf;
+        QString marked;
+        std::vector<std::string> written;  // parts of the text written
+    };
+    const Case cases[] = {
+        {"{\\rtf1\\ansi Vor {\\pict\\pngblip\\picwgoal1134\\pichgoal567 8950",
+         "Vor #",
+         {"{\\pict\\pngblip\\picwgoal1134\\pichgoal567 8950}\\par"}},
+        {"{\\rtf1\\ansi Text{\\footnote \\pard Fu\\'dfnote",
+         "Text#",
+         {"{\\footnote \\pard Fu\\'dfnote}"}},
+        // A picture's raw bytes cut off: kept up to them.
+        {"{\\rtf1\\ansi A{\\pict\\pngblip\\picwgoal1134\\pichgoal567\\bin900 \x89PNG{}}",
+         "A#",
+         {"{\\pict\\pngblip\\picwgoal1134\\pichgoal567}\\par"}},
+        {"{\\rtf1\\ansi A{\\field{\\*\\fldinst HYPERLINK x}{\\fldrslt {\\ul Verweis}",
+         "A#Verweis#",
+         {"{\\field{\\*\\fldinst HYPERLINK x}{\\fldrslt {\\f0\\fs24\\ul Verweis}}}\\par"}},
+        // Hidden text ending in a lone backslash, in raw bytes cut off.
+        {"{\\rtf1\\ansi A{\\v versteckt}B \\v Notiz\\{\\", "A#B #", {"\\v Notiz\\{}"}},
+        {"{\\rtf1\\ansi A\\v Notiz\\bin100 xy}}", "A#", {"\\v Notiz}"}},
+        // Text after the document's closing brace is shown, hidden text
+        // there kept hidden on either side of a stray brace.
+        {"{\\rtf1\\ansi Befund}} Nachtrag \\v Notiz} mehr\\v0  Ende\\par}",
+         "Befund Nachtrag ## Ende",
+         {"\\v Notiz}", "\\v  mehr}", " Ende}\\par"}},
+        // Hidden text again in a group of hidden text: ends with the group,
+        // goes on after it.
+        {"{\\rtf1\\ansi A\\v x{\\b y\\v0 z\\v w}v\\v0  D\\par}",
+         "A#z## D",
+         {"\\v x{\\b y}}", "\\b \\v w}", "\\v v}"}},
+        // A font table in hidden text changes not the code page of the
+        // text after it, as written either.
+        {"{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 {\\v {\\fonttbl{\\f1\\fcharset204 X;}}}"
+         "\\'e4rztlich\\par}",
+         QString::fromUtf8("#ärztlich"),
+         {"\\v {\\fonttbl{\\f1\\fcharset204 X;}}}"}},
+        // A word processor's alternate picture after its picture, with
+        // control bytes or a group of nothing between them.
+        {"{\\rtf1\\ansi Bild: {\\*\\shppict{\\pict\\pngblip\\picwgoal1134\\pichgoal567 "
+         "89504e47}}\r\n\x15{\\nonshppict{\\pict\\wmetafile8 0100}}\\par}",
+         "Bild: #",
+         {"89504e47}}\r\n\x15{\\nonshppict{\\pict\\wmetafile8 0100}}\\par"}},
+        {"{\\rtf1\\ansi Bild: {\\*\\shppict{\\pict\\pngblip\\picwgoal1134\\pichgoal567 "
+         "89504e47}}{\\v }{\\nonshppict{\\pict\\wmetafile8 0100}}\\par}",
+         "Bild: #",
+         {"89504e47}}{\\nonshppict{\\pict\\wmetafile8 0100}}\\par"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rtf);
+        QTextDocument doc;
+        RtfToDocument(c.rtf, doc);
+        EXPECT_EQ(Marked(doc), c.marked);
+        const std::string written = DocumentToRtf(doc);
+        for (const std::string& part : c.written)
+            EXPECT_EQ(Count(written, part), 1u) << part << "\n" << written;
+        EXPECT_EQ(testrtf::RoundTripFault(c.rtf), "");
+    }
+}
+
 // A field's result over several paragraphs (as a table of contents has
 // it): written as one field around them, each paragraph keeping its own
 // format after the field's end as before it.
