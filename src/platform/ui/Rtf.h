@@ -11,7 +11,10 @@
 // fields' instructions around their results, footnotes, annotations,
 // headers, footers and bookmarks unshown (RtfCarried.h), and skips the
 // document's tables it does not show (style sheets, document information),
-// keeping all body text. Unbalanced braces are tolerated.
+// keeping all body text. Unbalanced braces are tolerated: text after the
+// document's closing brace is read on; parts cut off by the text's end are
+// kept as if closed there; a table or skipped part that lost its closing
+// brace and took the text's paragraphs is read as text.
 // Text without an RTF header is read as plain text (UTF-8 when it is valid
 // UTF-8, else CP1252).
 //

@@ -131,9 +131,17 @@ private:
 
 class TRtfReader {
 public:
-    // Pictures are decoded only where they are shown, within `pictures`.
-    TRtfReader(std::string_view in, QTextDocument& document, std::optional<TPictureBudget> pictures)
-        : in_(in), document_(document), cursor_(&document), kept_(in, pictures), fields_(in)
+    // Pictures are decoded only where they are shown, within `pictures`;
+    // the groups starting at `textGroups` are read as text, whatever
+    // destination they name.
+    TRtfReader(std::string_view in, QTextDocument& document, std::optional<TPictureBudget> pictures,
+               const std::set<std::size_t>& textGroups)
+        : in_(in),
+          document_(document),
+          cursor_(&document),
+          kept_(in, pictures),
+          fields_(in),
+          textGroups_(textGroups)
     {
     }
 
@@ -152,6 +160,15 @@ public:
             FinishBlock();
         if (trailingPar_ && cursor_.block().length() == 1 && cursor_.block().previous().isValid())
             cursor_.deletePreviousChar();
+    }
+
+    // The starts of the groups that a destination took from the text where
+    // a paragraph end was read in them, when the text ends with a group
+    // open: a closing brace lost, the text's paragraphs after it went into
+    // them.
+    std::set<std::size_t> SwallowingGroups() const
+    {
+        return stack_.empty() ? std::set<std::size_t>() : swallowing_;
     }
 
 private:
@@ -311,7 +328,7 @@ private:
         GiveUpLead();
         Flush();
         if (c == '*') {
-            state_.Dest = TDest::Skip;
+            TakeDestination(TDest::Skip);
             return;
         }
         if (c == '\r' || c == '\n') {
@@ -535,7 +552,7 @@ private:
             return;
         }
         if (IsSkippedDestination(word)) {
-            state_.Dest = TDest::Skip;
+            TakeDestination(TDest::Skip);
             return;
         }
         static const std::map<std::string_view, char16_t> symbols = {
@@ -562,9 +579,9 @@ private:
         if (state_.Dest != TDest::Text || kept_.Hiding())
             return true;
         if (word == "fonttbl")
-            state_.Dest = TDest::FontTable;
+            TakeDestination(TDest::FontTable);
         else if (word == "colortbl")
-            state_.Dest = TDest::ColorTable;
+            TakeDestination(TDest::ColorTable);
         else if (word == "deftab")
             SetDefaultTabStops(document_, hasParam ? param : kRtfDefaultTabTwips);
         else if (word == "deff")
@@ -763,11 +780,34 @@ private:
         cursor_.setBlockFormat(format);
     }
 
+    // The group's content is no text: unless it is one to read as text.
+    void TakeDestination(TDest dest)
+    {
+        if (textGroups_.count(state_.GroupStart) == 0)
+            state_.Dest = dest;
+    }
+
+    // A paragraph end where a destination took the text: the outermost
+    // group that took it.
+    void NoteSwallowing()
+    {
+        for (std::size_t level = 1; level <= stack_.size(); ++level) {
+            const TRtfState& group = level < stack_.size() ? stack_[level] : state_;
+            if (group.Dest != TDest::Text && group.Dest != TDest::Field) {
+                swallowing_.insert(group.GroupStart);
+                return;
+            }
+        }
+    }
+
     void Paragraph()
     {
         skipChars_ = 0;  // a paragraph end is never a \u fallback
-        if (state_.Dest != TDest::Text)
+        if (state_.Dest != TDest::Text) {
+            if (!kept_.Carrying() && !kept_.Hiding())
+                NoteSwallowing();
             return;
+        }
         if (kept_.Hiding()) {
             kept_.HiddenText();
             return;
@@ -836,6 +876,8 @@ private:
     std::size_t wholeEnd_ = in_.size();  // where the last whole word of the text ends
     TKeptParts kept_;
     TKeptFields fields_;
+    const std::set<std::size_t>& textGroups_;
+    std::set<std::size_t> swallowing_;  // groups that took a paragraph end
 };
 
 // Windows line ends (CR LF, or a lone CR) become paragraph ends; other
@@ -873,7 +915,18 @@ void Read(std::string_view bytes, QTextDocument& document, std::optional<TPictur
         document.setPlainText(PlainTextOf(bytes));
         return;
     }
-    TRtfReader(bytes, document, pictures).Run();
+    // Groups left open at the end that took the text's paragraphs are read
+    // again as text, so that what they took is shown and kept.
+    constexpr int kMaxReadings = 4;
+    std::set<std::size_t> textGroups;
+    for (int reading = 0; reading < kMaxReadings; ++reading) {
+        TRtfReader reader(bytes, document, pictures, textGroups);
+        reader.Run();
+        const std::size_t before = textGroups.size();
+        textGroups.merge(reader.SwallowingGroups());
+        if (textGroups.size() == before)
+            return;
+    }
 }
 
 }  // namespace

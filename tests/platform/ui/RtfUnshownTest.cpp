@@ -165,7 +165,7 @@ TEST(RtfUnshown, NestedAndDamagedFieldsAreWrittenBackWhole)
 
 // Damaged texts as a mutation of stored ones gives them: cut off inside a
 // picture, a footnote, a field or hidden text, hidden text around stray
-// braces and inside groups of hidden text. Each part shown and kept as it
+// braces and inside groups of hidden text, closing braces lost. Each part shown and kept as it
 // was read; written after an edit, the text's groups close where they
 // open, each part kept whole (to where the text ends: closed there), and
 // read again it is what the editor showed.
@@ -203,6 +203,23 @@ TEST(RtfUnshown, DamagedTextsAreWrittenWholeAsShown)
         {"{\\rtf1\\ansi A\\v x{\\b y\\v0 z\\v w}v\\v0  D\\par}",
          "A#z## D",
          {"\\v x{\\b y}}", "\\b \\v w}", "\\v v}"}},
+        // A table or a skipped part that lost its closing brace and took
+        // the text's paragraphs: read as text, so that nothing of them is
+        // lost unseen (a part cut off without paragraphs stays unshown).
+        {"{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Arial;}Befund: Sinusrhythmus\\par "
+         "Frequenz 72/min\\par}",
+         "Arial;Befund: Sinusrhythmus\nFrequenz 72/min",
+         {"Arial;Befund: Sinusrhythmus}\\par", "Frequenz 72/min}\\par"}},
+        {"{\\rtf1\\ansi{\\*\\generator Msftedit;\\par Befund\\par}",
+         "Msftedit;\nBefund",
+         {"Befund}"}},
+        {"{\\rtf1\\ansi{\\*\\generator Msftedit;\\par}Befund\\par}",
+         "Befund",
+         {"{\\f0\\fs24 Befund}"}},
+        {"{\\rtf1 A{\\field{\\*\\fldinst X}{\\fldrslt Y{\\*\\pn B\\par C", "A#YB\nC#", {"C}}}"}},
+        {"{\\rtf1 A{\\field{\\*\\fldinst X\\par Befund",
+         "A#",
+         {"{\\field{\\*\\fldinst X\\par Befund}}"}},
         // A font table in hidden text changes not the code page of the
         // text after it, as written either.
         {"{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 {\\v {\\fonttbl{\\f1\\fcharset204 X;}}}"
