@@ -157,8 +157,8 @@ std::optional<TCarriedRtf> ShownPictureRtf(const QTextDocument& document, const 
         px.setHeight(px.width() * image.height() / image.width());
     if (!picture.hasProperty(QTextFormat::ImageWidth))
         px.setWidth(px.height() * image.width() / image.height());
-    return TCarriedRtf{PngPictureRtf(image, px * kTwipsPerInch / TabPositionDpi()),
-                       TCarriedKind::Group};
+    return TCarriedRtf{
+        PngPictureRtf(image, px * kTwipsPerInch / TabPositionDpi()), TCarriedKind::Group, {}, {}};
 }
 
 }  // namespace

@@ -81,8 +81,10 @@ bool TKeptParts::Keep(std::size_t end, const std::string& closing, QTextCursor& 
         return false;
     }
     const bool unshown = carrying.group.Kind() == TCarriedGroup::TKind::Unshown;
-    const TCarried carried{rtf, unshown ? TCarriedKind::Unshown : TCarriedKind::Group,
-                           carrying.group.Shown(budget_ ? &*budget_ : nullptr)};
+    const TCarried carried{rtf,
+                           unshown ? TCarriedKind::Unshown : TCarriedKind::Group,
+                           carrying.group.Shown(budget_ ? &*budget_ : nullptr),
+                           {}};
     const QString name = InsertCarried(cursor, format, carried);
     const bool shape = carrying.group.Kind() == TCarriedGroup::TKind::ShapePicture;
     shapePicture_ = shape ? name : QString();
@@ -144,6 +146,6 @@ bool TKeptParts::EndHiding(std::size_t end, std::size_t depth, QTextCursor& curs
     if (!hidden.text && rtf.find('{') == std::string::npos)
         return false;
     InsertCarried(cursor, hidden.format,
-                  {InUnicodeSkip(hidden.unicodeSkip, rtf, false), TCarriedKind::Hidden, {}});
+                  {InUnicodeSkip(hidden.unicodeSkip, rtf, false), TCarriedKind::Hidden, {}, {}});
     return true;
 }
