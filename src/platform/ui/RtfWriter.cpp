@@ -258,9 +258,11 @@ private:
     // group took along.
     std::string FieldEnd(const std::string& closing)
     {
-        const bool sameParagraph = openFields_.back() == paragraphs_;
+        if (openFields_.empty())
+            return {};  // its start not written: nothing to close
+        const int started = openFields_.back();
         openFields_.pop_back();
-        return sameParagraph ? closing : closing + paragraph_;
+        return started == paragraphs_ ? closing : closing + paragraph_;
     }
 
     // RTF text in the format's group.
