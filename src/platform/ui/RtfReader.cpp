@@ -780,23 +780,28 @@ private:
         cursor_.setBlockFormat(format);
     }
 
-    // The group's content is no text: unless it is one to read as text.
+    // The group's content is no text: unless it is one to read as text, or
+    // a field's own group, which stays the field's.
     void TakeDestination(TDest dest)
     {
-        if (textGroups_.count(state_.GroupStart) == 0)
+        if (!fields_.Owns(stack_.size()) && textGroups_.count(state_.GroupStart) == 0)
             state_.Dest = dest;
     }
 
     // A paragraph end where a destination took the text: the outermost
-    // group that took it.
+    // group that took it, unless a field's own group holds it (which is
+    // kept whole, its result read from the group the field names).
     void NoteSwallowing()
     {
+        bool inText = !stack_.empty() && stack_.front().Dest == TDest::Text;
         for (std::size_t level = 1; level <= stack_.size(); ++level) {
             const TRtfState& group = level < stack_.size() ? stack_[level] : state_;
             if (group.Dest != TDest::Text && group.Dest != TDest::Field) {
-                swallowing_.insert(group.GroupStart);
+                if (inText)
+                    swallowing_.insert(group.GroupStart);
                 return;
             }
+            inText = group.Dest == TDest::Text;
         }
     }
 
