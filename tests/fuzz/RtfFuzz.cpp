@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // a document nested too deeply
     }
     if (!fault.empty()) {
-        std::fprintf(stderr, "%s\n", fault.c_str());
+        std::fwrite(fault.data(), 1, fault.size(), stderr);  // NUL bytes too
         std::abort();
     }
     return 0;

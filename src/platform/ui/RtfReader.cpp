@@ -190,6 +190,8 @@ private:
         if (state_.Dest == TDest::Skip && c != '{' && c != '}' && c != '\\') {
             if (kept_.Carrying())
                 pos_ = kept_.Text(pos_ - 1);  // e.g. picture data
+            else if (kept_.Hiding() && static_cast<unsigned char>(c) >= 0x20)
+                kept_.HiddenText();  // more than formatting, if not shown
             return;
         }
         switch (c) {

@@ -145,10 +145,13 @@ private:
         return Paragraph(BlockText(block, false));
     }
 
-    // The paragraph that `paragraph_` opens, of the text.
+    // The paragraph that `paragraph_` opens, of the text; where it ends in
+    // a field's result, its properties stated again before its end, over
+    // any the field's instruction holds.
     std::string Paragraph(const std::string& text)
     {
-        const std::string out = paragraph_ + text + "\\par\n";
+        const std::string out =
+            paragraph_ + text + (openFields_.empty() ? "" : paragraph_) + "\\par\n";
         ++paragraphs_;
         return out;
     }
