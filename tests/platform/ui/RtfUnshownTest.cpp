@@ -201,6 +201,8 @@ TEST(RtfUnshown, DamagedTextsAreWrittenWholeAsShown)
         {"{\\rtf1\\ansi Befund}} Nachtrag \\v Notiz} mehr\\v0  Ende\\par}",
          "Befund Nachtrag ## Ende",
          {"\\v Notiz}", "\\v  mehr}", " Ende}\\par"}},
+        // Hidden text that is a skipped part: kept all the same.
+        {"{\\rtf1\\ansi A{\\v \\*\\x Notiz}B\\par}", "A#B", {"{\\f0\\fs24 \\v \\*\\x Notiz}"}},
         // Hidden text again in a group of hidden text: ends with the group,
         // goes on after it.
         {"{\\rtf1\\ansi A\\v x{\\b y\\v0 z\\v w}v\\v0  D\\par}",
@@ -223,6 +225,11 @@ TEST(RtfUnshown, DamagedTextsAreWrittenWholeAsShown)
         {"{\\rtf1 A{\\field\\*\\x{\\*\\fldinst X}{\\fldrslt y\\par z}}",
          "A#y\nz#",
          {"\\x{\\*\\fldinst X}"}},
+        // A paragraph ending in a field's result keeps its own properties
+        // over those the field's instruction holds.
+        {"{\\rtf1\\ansi A{\\field{\\*\\fldinst X}\\pard{\\fldrslt \\qc b\\par c}}\\par}",
+         "A#b\nc#",
+         {"{\\f0\\fs24 b}\\pard\\qc \\par"}},
         {"{\\rtf1 A{\\field{\\*\\fldinst X\\par Befund",
          "A#",
          {"{\\field{\\*\\fldinst X\\par Befund}}"}},
