@@ -268,7 +268,7 @@ private:
         return started == paragraphs_ ? closing : closing + paragraph_;
     }
 
-    // RTF text in the format's group.
+    // RTF text in the format's group, whatever format is around it.
     std::string InFormat(const QTextCharFormat& format, const std::string& rtf)
     {
         const QStringList families = format.fontFamilies().toStringList();
@@ -280,7 +280,10 @@ private:
         if (points <= 0)
             points = 12;
         const int halfPoints = static_cast<int>(std::lround(points * 2));
-        std::string out = Format("{\\f%d\\fs%d", IndexOf(fonts_, family), halfPoints);
+        // In a field's result, the formats its instruction's groups hold
+        // are cleared first.
+        std::string out = Format(openFields_.empty() ? "{\\f%d\\fs%d" : "{\\plain\\f%d\\fs%d",
+                                 IndexOf(fonts_, family), halfPoints);
         if (format.fontWeight() > QFont::Normal)
             out += "\\b";
         if (format.fontItalic())

@@ -76,7 +76,7 @@ TEST(RtfUnshown, IsKeptAndWrittenBackWhereItStood)
     TypeText(&edit, "e");
     const std::string written = edit.Rtf();
     for (const std::string& part : std::initializer_list<std::string>{
-             "\\pard " + kHeader + kFooter + "{\\f1", "Siehe }" + kLink + "{\\f1",
+             "\\pard " + kHeader + kFooter + "{\\f1", "Siehe }" + kLink + "{\\plain\\f1",
              std::string("Verweise}}}{"), std::string("\\caps gross}"),
              ".}{\\f1\\fs24 \\super \\chftn}" + kFootnote + "{",
              " Text}" + kAnnotator + "{\\f1\\fs24 \\chatn}" + kAnnotation + kPageField +
@@ -134,20 +134,24 @@ TEST(RtfUnshown, NestedAndDamagedFieldsAreWrittenBackWhole)
     const Case cases[] = {
         {"{\\rtf1 A{\\field{\\*\\fldinst IF}{\\fldrslt x{\\field{\\*\\fldinst REF m}{\\fldrslt "
          "y}}z}}B}",
-         "A#x#y#z#B", "{\\field{\\*\\fldinst REF m}{\\fldrslt {\\f0\\fs24 y}}}"},
+         "A#x#y#z#B", "{\\field{\\*\\fldinst REF m}{\\fldrslt {\\plain\\f0\\fs24 y}}}"},
+        // A format the instruction's groups hold around the result is
+        // cleared where the result's text has another.
+        {"{\\rtf1 A{\\field{\\*\\fldinst X}{\\b {\\fldrslt b\\b0 c}}}B}", "A#bc#B",
+         "{\\field{\\*\\fldinst X}{\\b {\\fldrslt {\\plain\\f0\\fs24\\b b}{\\plain\\f0\\fs24 c}}}}"},
         {"{\\rtf1 A{\\field{\\*\\fldinst IF {\\field{\\*\\fldinst X}{\\fldrslt y}}}{\\fldrslt z}}B}",
          "A#z#B",
-         "{\\field{\\*\\fldinst IF {\\field{\\*\\fldinst X}{\\fldrslt y}}}{\\fldrslt {\\f0\\fs24 z}}}"},
+         "{\\field{\\*\\fldinst IF {\\field{\\*\\fldinst X}{\\fldrslt y}}}{\\fldrslt {\\plain\\f0\\fs24 z}}}"},
         {"{\\rtf1\\uc2 A{\\field{\\*\\fldinst HYPERLINK \"\\u8364??\"}{\\fldrslt \\u8364??x}}B}",
          "A#€x#B", "{\\field\\uc2 {\\*\\fldinst HYPERLINK \"\\u8364??\"}{\\fldrslt \\uc1 "},
         {"{\\rtf1 A{\\b\\field{\\*\\fldinst X}{\\fldrslt y}}B}", "AyB", ""},
         {"{\\rtf1 A{\\field{\\*\\fldinst X}{\\fldrslt y", "A#y#",
-         "{\\field{\\*\\fldinst X}{\\fldrslt {\\f0\\fs24 y}}}"},
+         "{\\field{\\*\\fldinst X}{\\fldrslt {\\plain\\f0\\fs24 y}}}"},
         {"{\\rtf1 A{\\field{\\*\\fldinst X", "A#", "{\\field{\\*\\fldinst X}}"},
         // A \uN's fallback cut off by its group's end; a destination word
         // in a field's own group after an escaped brace.
         {"{\\rtf1 A{\\field{\\*\\fldinst X \\u83}{\\fldrslt y}}B}", "A#y#B",
-         "{\\field{\\*\\fldinst X \\u83}{\\fldrslt {\\f0\\fs24 y}}}"},
+         "{\\field{\\*\\fldinst X \\u83}{\\fldrslt {\\plain\\f0\\fs24 y}}}"},
         {"{\\rtf1 A{\\field{\\*\\fldinst X}z\\{\\*\\bkmkend m}B}", "A#B",
          "}{\\field{\\*\\fldinst X}z\\{\\*\\bkmkend m}{"},
     };
@@ -192,7 +196,7 @@ TEST(RtfUnshown, DamagedTextsAreWrittenWholeAsShown)
          {"{\\pict\\pngblip\\picwgoal1134\\pichgoal567}\\par"}},
         {"{\\rtf1\\ansi A{\\field{\\*\\fldinst HYPERLINK x}{\\fldrslt {\\ul Verweis}",
          "A#Verweis#",
-         {"{\\field{\\*\\fldinst HYPERLINK x}{\\fldrslt {\\f0\\fs24\\ul Verweis}}}\\par"}},
+         {"{\\field{\\*\\fldinst HYPERLINK x}{\\fldrslt {\\plain\\f0\\fs24\\ul Verweis}}}\\par"}},
         // Hidden text ending in a lone backslash, in raw bytes cut off.
         {"{\\rtf1\\ansi A{\\v versteckt}B \\v Notiz\\{\\", "A#B #", {"\\v Notiz\\{}"}},
         {"{\\rtf1\\ansi A\\v Notiz\\bin100 xy}}", "A#", {"\\v Notiz}"}},
@@ -229,7 +233,7 @@ TEST(RtfUnshown, DamagedTextsAreWrittenWholeAsShown)
         // over those the field's instruction holds.
         {"{\\rtf1\\ansi A{\\field{\\*\\fldinst X}\\pard{\\fldrslt \\qc b\\par c}}\\par}",
          "A#b\nc#",
-         {"{\\f0\\fs24 b}\\pard\\qc \\par"}},
+         {"{\\plain\\f0\\fs24 b}\\pard\\qc \\par"}},
         {"{\\rtf1 A{\\field{\\*\\fldinst X\\par Befund",
          "A#",
          {"{\\field{\\*\\fldinst X\\par Befund}}"}},
