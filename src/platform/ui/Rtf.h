@@ -18,8 +18,9 @@
 // Text without an RTF header is read as plain text (UTF-8 when it is valid
 // UTF-8, else CP1252).
 //
-// The writer produces RTF that the reader reads back to the same text and
-// formatting, what the reader kept written back as it came; a list the
+// The writer produces RTF whose groups close where they open, that the
+// reader reads back to the same text and formatting, what the reader kept
+// written back as it came (closed where the text cut it off); a list the
 // editor shows (pasted) as the reader reads lists (RtfListItem.h), a table
 // as rows (RtfTableRows.h); characters outside CP1252 are written as \uN.
 
