@@ -8,6 +8,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <cctype>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -28,11 +29,13 @@ inline bool Balanced(std::string_view rtf)
         } else if (c == '}') {
             if (--depth < 0)
                 return false;
-        } else if (c == '\\' && rtf.substr(i + 1, 3) == "bin") {
+        } else if (c == '\\' && rtf.substr(i + 1, 3) == "bin" &&
+                   (i + 4 >= rtf.size() || !std::isalpha(static_cast<unsigned char>(rtf[i + 4])))) {
             std::size_t at = i + 4;
             std::size_t bytes = 0;
-            while (at < rtf.size() && rtf[at] >= '0' && rtf[at] <= '9' && bytes < 100000000)
-                bytes = bytes * 10 + static_cast<std::size_t>(rtf[at++] - '0');
+            for (; at < rtf.size() && std::isdigit(static_cast<unsigned char>(rtf[at])); ++at)
+                if (bytes < 100000000)  // as the reader counts
+                    bytes = bytes * 10 + static_cast<std::size_t>(rtf[at] - '0');
             if (at < rtf.size() && rtf[at] == ' ')
                 ++at;
             i = at + bytes - 1;
@@ -49,7 +52,7 @@ inline QString MarkedText(const QTextDocument& document)
     return document.toPlainText().replace(QChar::ObjectReplacementCharacter, QChar('#'));
 }
 
-// The end of the run of plain text `{\\fN\\fsN... text}` the writer writes,
+// The end of the run of plain text `{\fN\fsN... text}` the writer writes,
 // starting at `at`, and where its header and its text part; npos where
 // none starts there.
 inline std::size_t PlainRunEnd(const std::string& rtf, std::size_t at, std::size_t& space)
