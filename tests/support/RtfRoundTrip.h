@@ -52,12 +52,12 @@ inline QString MarkedText(const QTextDocument& document)
     return document.toPlainText().replace(QChar::ObjectReplacementCharacter, QChar('#'));
 }
 
-// The end of the run of plain text `{\fN\fsN... text}` the writer writes,
+// The end of the run of plain text `{[\plain]\fN\fsN... text}` the writer writes,
 // starting at `at`, and where its header and its text part; npos where
 // none starts there.
 inline std::size_t PlainRunEnd(const std::string& rtf, std::size_t at, std::size_t& space)
 {
-    if (rtf.compare(at, 3, "{\\f") != 0)
+    if (rtf.compare(at, 3, "{\\f") != 0 && rtf.compare(at, 7, "{\\plain") != 0)
         return std::string::npos;
     space = rtf.find(' ', at);
     if (space == std::string::npos || rtf.find_first_of("{}", at + 1) < space)
