@@ -11,12 +11,16 @@
 // fields' instructions around their results, footnotes, annotations,
 // headers, footers and bookmarks unshown (RtfCarried.h), and skips the
 // document's tables it does not show (style sheets, document information),
-// keeping all body text. Unbalanced braces are tolerated.
+// keeping all body text. Unbalanced braces are tolerated: text after the
+// document's closing brace is read on; parts cut off by the text's end are
+// kept as if closed there; a table or skipped part that lost its closing
+// brace and took the text's paragraphs is read as text.
 // Text without an RTF header is read as plain text (UTF-8 when it is valid
 // UTF-8, else CP1252).
 //
-// The writer produces RTF that the reader reads back to the same text and
-// formatting, what the reader kept written back as it came; a list the
+// The writer produces RTF whose groups close where they open, that the
+// reader reads back to the same text and formatting, what the reader kept
+// written back as it came (closed where the text cut it off); a list the
 // editor shows (pasted) as the reader reads lists (RtfListItem.h), a table
 // as rows (RtfTableRows.h); characters outside CP1252 are written as \uN.
 

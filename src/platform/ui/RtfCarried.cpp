@@ -157,8 +157,8 @@ std::optional<TCarriedRtf> ShownPictureRtf(const QTextDocument& document, const 
         px.setHeight(px.width() * image.height() / image.width());
     if (!picture.hasProperty(QTextFormat::ImageWidth))
         px.setWidth(px.height() * image.width() / image.height());
-    return TCarriedRtf{PngPictureRtf(image, px * kTwipsPerInch / TabPositionDpi()),
-                       TCarriedKind::Group};
+    return TCarriedRtf{
+        PngPictureRtf(image, px * kTwipsPerInch / TabPositionDpi()), TCarriedKind::Group, {}, {}};
 }
 
 }  // namespace
@@ -186,6 +186,34 @@ void InsertImage(QTextCursor& cursor, const QTextCharFormat& format, const QStri
         image.setVerticalAlignment(QTextCharFormat::AlignBottom);
     }
     cursor.insertImage(image);
+}
+
+// Pairs the field starts and ends of the paragraph with those left open
+// before it (`open`).
+void PairFieldMarks(const QTextBlock& block, std::vector<std::pair<QString, int>>& open,
+                    std::set<int>& paired)
+{
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        const QString name = CarriedName(fragment.charFormat());
+        const TCarriedKind kind = KindOf(name);
+        if (name.isEmpty() || (kind != TCarriedKind::FieldStart && kind != TCarriedKind::FieldEnd))
+            continue;
+        for (int i = 0; i < fragment.length(); ++i) {
+            const int at = fragment.position() + i;
+            if (kind == TCarriedKind::FieldStart) {
+                open.emplace_back(name, at);
+                continue;
+            }
+            const QString start = name.chopped(kFieldEnd.size());
+            const auto match = std::find_if(open.rbegin(), open.rend(),
+                                            [&start](const auto& o) { return o.first == start; });
+            if (match == open.rend())
+                continue;
+            paired.insert({match->second, at});
+            open.erase(std::prev(match.base()), open.end());
+        }
+    }
 }
 
 }  // namespace
@@ -244,31 +272,12 @@ QByteArray CarriedPictureRtf(const QTextDocument& document, const QTextFormat& f
     return document.resource(QTextDocument::UserResource, RtfUrl(name)).toByteArray();
 }
 
-std::set<int> PairedFieldMarks(const QTextBlock& block)
+std::set<int> PairedFieldMarks(const QTextDocument& document)
 {
     std::vector<std::pair<QString, int>> open;  // starts not yet paired
     std::set<int> paired;
-    for (auto it = block.begin(); !it.atEnd(); ++it) {
-        const QTextFragment fragment = it.fragment();
-        const QString name = CarriedName(fragment.charFormat());
-        const TCarriedKind kind = KindOf(name);
-        if (name.isEmpty() || (kind != TCarriedKind::FieldStart && kind != TCarriedKind::FieldEnd))
-            continue;
-        for (int i = 0; i < fragment.length(); ++i) {
-            const int at = fragment.position() + i;
-            if (kind == TCarriedKind::FieldStart) {
-                open.emplace_back(name, at);
-                continue;
-            }
-            const QString start = name.chopped(kFieldEnd.size());
-            const auto match = std::find_if(open.rbegin(), open.rend(),
-                                            [&start](const auto& o) { return o.first == start; });
-            if (match == open.rend())
-                continue;
-            paired.insert({match->second, at});
-            open.erase(std::prev(match.base()), open.end());
-        }
-    }
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        PairFieldMarks(block, open, paired);
     return paired;
 }
 

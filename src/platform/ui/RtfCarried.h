@@ -67,10 +67,10 @@ std::optional<TCarriedRtf> CarriedRtfOf(const QTextDocument& document, const QTe
 // The RTF a carried picture or object of `document` came as; empty for a
 // character of any other format.
 QByteArray CarriedPictureRtf(const QTextDocument& document, const QTextFormat& format);
-// The positions of the field starts and ends of the block that pair up:
-// each end with the last start of its field before it not yet paired; a
-// start left open between them pairs with none.
-std::set<int> PairedFieldMarks(const QTextBlock& block);
+// The positions of the field starts and ends of the document that pair up,
+// in the paragraph of either: each end with the last start of its field
+// before it not yet paired; a start left open between them pairs with none.
+std::set<int> PairedFieldMarks(const QTextDocument& document);
 
 // Gives `to` the resources of the carried items of `from` that its text
 // holds (a part of `from` inserted into it).

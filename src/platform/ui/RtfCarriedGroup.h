@@ -28,6 +28,8 @@ public:
     // carried group itself that closed.
     void Open() { ++depth_; }
     bool Close();
+    // The groups open in it, itself included.
+    int OpenGroups() const { return depth_ + 1; }
     void Word(std::string_view word, bool hasParam, int param);
     // Text inside it (a picture's hex digits), and raw bytes (\binN).
     void Text(std::string_view text);

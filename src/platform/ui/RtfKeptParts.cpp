@@ -14,13 +14,14 @@ std::string InUnicodeSkip(int skip, std::string rtf, bool group)
     return group ? '{' + word + rtf + '}' : word + rtf;
 }
 
-bool TKeptParts::StartGroup(std::string_view word, std::size_t wordStart)
+bool TKeptParts::StartGroup(std::string_view word, std::size_t wordStart, int unicodeSkip)
 {
     const std::optional<TCarriedGroup::TKind> kind = TCarriedGroup::KindOf(word);
     if (!kind || carrying_)
         return false;
     const bool starred = wordStart >= 2 && in_.substr(wordStart - 2, 2) == "\\*";
-    carrying_.emplace(TCarrying{TCarriedGroup(*kind), starred ? wordStart - 2 : wordStart});
+    carrying_.emplace(
+        TCarrying{TCarriedGroup(*kind), starred ? wordStart - 2 : wordStart, unicodeSkip});
     return true;
 }
 
@@ -50,40 +51,67 @@ void TKeptParts::Binary(std::string_view bytes)
         carrying_->group.Binary(bytes);
 }
 
-bool TKeptParts::CloseGroup(std::size_t end, int unicodeSkip, QTextCursor& cursor,
-                            const QTextCharFormat& format)
+bool TKeptParts::CloseGroup(std::size_t end, QTextCursor& cursor, const QTextCharFormat& format)
 {
     if (!carrying_ || !carrying_->group.Close())
         return false;
+    return Keep(end, "", cursor, format);
+}
+
+bool TKeptParts::EndGroup(std::size_t end, QTextCursor& cursor, const QTextCharFormat& format)
+{
+    if (!carrying_)
+        return false;
+    const std::string closing(carrying_->group.OpenGroups(), '}');
+    return Keep(end, closing, cursor, format);
+}
+
+bool TKeptParts::Keep(std::size_t end, const std::string& closing, QTextCursor& cursor,
+                      const QTextCharFormat& format)
+{
     const TCarrying carrying = std::move(*carrying_);
     carrying_.reset();
-    if (carrying.group.Kind() == TCarriedGroup::TKind::Alternate &&
-        FollowsShapePicture(carrying.start)) {
+    const std::string rtf = InUnicodeSkip(
+        carrying.unicodeSkip,
+        '{' + std::string(in_.substr(carrying.start, end - carrying.start)) + closing, true);
+    if (carrying.group.Kind() == TCarriedGroup::TKind::Alternate && FollowsShapePicture(cursor)) {
         AppendCarriedRtf(*cursor.document(), shapePicture_,
-                         std::string(in_.substr(shapePictureEnd_, end - shapePictureEnd_)));
+                         Between(carrying.start, carrying.unicodeSkip) + rtf);
         shapePictureEnd_ = end;
         return false;
     }
-    const std::string rtf = '{' + std::string(in_.substr(carrying.start, end - carrying.start));
     const bool unshown = carrying.group.Kind() == TCarriedGroup::TKind::Unshown;
-    const TCarried carried{InUnicodeSkip(unicodeSkip, rtf, true),
+    const TCarried carried{rtf,
                            unshown ? TCarriedKind::Unshown : TCarriedKind::Group,
-                           carrying.group.Shown(budget_ ? &*budget_ : nullptr)};
+                           carrying.group.Shown(budget_ ? &*budget_ : nullptr),
+                           {}};
     const QString name = InsertCarried(cursor, format, carried);
     const bool shape = carrying.group.Kind() == TCarriedGroup::TKind::ShapePicture;
     shapePicture_ = shape ? name : QString();
     shapePictureEnd_ = end;
+    shapePictureAt_ = cursor.position();
     return true;
 }
 
-// Whether only line ends and the group's brace stand between the last word
-// processor's picture and `start`.
-bool TKeptParts::FollowsShapePicture(std::size_t start) const
+// Whether nothing went into the document since the last word processor's
+// picture.
+bool TKeptParts::FollowsShapePicture(const QTextCursor& cursor) const
 {
-    if (shapePicture_.isEmpty() || start <= shapePictureEnd_)
-        return false;
+    return !shapePicture_.isEmpty() && cursor.position() == shapePictureAt_;
+}
+
+// Line ends (control characters) alone, as they came; where anything else
+// stands there, or the group is wrapped in a \ucN of its own, nothing.
+std::string TKeptParts::Between(std::size_t start, int unicodeSkip) const
+{
+    if (unicodeSkip != 1 || start <= shapePictureEnd_)
+        return {};
     const std::string_view between = in_.substr(shapePictureEnd_, start - shapePictureEnd_);
-    return between.back() == '{' && between.find_first_not_of("\r\n") == between.size() - 1;
+    const bool lineEnds = std::all_of(between.begin(), between.end() - 1, [](char c) {
+        return static_cast<unsigned char>(c) < 0x20 && c != '\t';
+    });
+    return between.back() == '{' && lineEnds ? std::string(between.substr(0, between.size() - 1))
+                                             : std::string();
 }
 
 bool TKeptParts::Mark(std::string_view word, QTextCursor& cursor, const QTextCharFormat& format)
@@ -118,6 +146,6 @@ bool TKeptParts::EndHiding(std::size_t end, std::size_t depth, QTextCursor& curs
     if (!hidden.text && rtf.find('{') == std::string::npos)
         return false;
     InsertCarried(cursor, hidden.format,
-                  {InUnicodeSkip(hidden.unicodeSkip, rtf, false), TCarriedKind::Hidden, {}});
+                  {InUnicodeSkip(hidden.unicodeSkip, rtf, false), TCarriedKind::Hidden, {}, {}});
     return true;
 }

@@ -2,10 +2,11 @@
 // The parts of an RTF document the reader keeps without showing them as
 // text, while it reads them: a group kept as it came (RtfCarriedGroup.h),
 // from its destination word to its closing brace, a footnote's or an
-// annotation's mark, and hidden text, from after its \v to where it ends. Each is put into the document where it
-// stood (RtfCarried.h) once it is read whole: a word processor's alternate
-// picture right after its picture (only line ends between them) goes with
-// that picture.
+// annotation's mark, and hidden text, from after its \v to where it ends.
+// Each is put into the document where it stood (RtfCarried.h) once it is
+// read whole, or where the text ends: a word processor's alternate picture
+// right after its picture (nothing shown between them) goes with that
+// picture.
 
 #include <QString>
 #include <QTextCharFormat>
@@ -38,21 +39,26 @@ public:
     // hidden text (its text is not shown).
     bool Carrying() const { return carrying_.has_value(); }
     bool Hiding() const { return hidden_.has_value(); }
+    // Whether hidden text is read that started `depth` groups deep or
+    // deeper.
+    bool HidingFrom(std::size_t depth) const { return hidden_ && hidden_->depth >= depth; }
 
-    // A kept group starts with the destination word at `wordStart`; false
-    // when `word` opens none or one is being read already. Its tokens
-    // follow: groups opening in it, its words, its text from `pos` to the
-    // next brace or backslash (answering where that is), its raw bytes.
-    bool StartGroup(std::string_view word, std::size_t wordStart);
+    // A kept group starts with the destination word at `wordStart`, where
+    // \ucN is `unicodeSkip`; false when `word` opens none or one is being
+    // read already. Its tokens follow: groups opening in it, its words, its
+    // text from `pos` to the next brace or backslash (answering where that
+    // is), its raw bytes.
+    bool StartGroup(std::string_view word, std::size_t wordStart, int unicodeSkip);
     void Open();
     void Word(std::string_view word, bool hasParam, int param);
     std::size_t Text(std::size_t pos);
     void Binary(std::string_view bytes);
     // A group closes, its brace before `end`; when it is the kept group,
-    // the group goes into the document at the cursor (read with \ucN of
-    // `unicodeSkip`). Whether it went in.
-    bool CloseGroup(std::size_t end, int unicodeSkip, QTextCursor& cursor,
-                    const QTextCharFormat& format);
+    // the group goes into the document at the cursor. Whether it went in.
+    bool CloseGroup(std::size_t end, QTextCursor& cursor, const QTextCharFormat& format);
+    // The document ends before `end` inside the kept group: it goes into
+    // the document as if its groups closed there. Whether it went in.
+    bool EndGroup(std::size_t end, QTextCursor& cursor, const QTextCharFormat& format);
 
     // A control word the editor does not show: a footnote's or an
     // annotation's mark in the text goes into the document at the cursor.
@@ -72,6 +78,7 @@ private:
     struct TCarrying {
         TCarriedGroup group;
         std::size_t start;  // of its destination word (or the \* before it)
+        int unicodeSkip;    // where it stands
     };
     struct THidden {
         std::size_t start;
@@ -81,7 +88,16 @@ private:
         bool text = false;
     };
 
-    bool FollowsShapePicture(std::size_t start) const;
+    bool FollowsShapePicture(const QTextCursor& cursor) const;
+    // What stands between the last word processor's picture and the group
+    // starting at `start`, where \ucN is `unicodeSkip`, to be written
+    // between them.
+    std::string Between(std::size_t start, int unicodeSkip) const;
+    // The kept group, read from its start to `end`, `closing` after it,
+    // goes into the document (or with the picture it is the alternate of).
+    // Whether it went in.
+    bool Keep(std::size_t end, const std::string& closing, QTextCursor& cursor,
+              const QTextCharFormat& format);
 
     std::string_view in_;
     std::optional<TPictureBudget> budget_;
@@ -89,4 +105,5 @@ private:
     std::optional<THidden> hidden_;
     QString shapePicture_;  // the last word processor's picture kept
     std::size_t shapePictureEnd_ = 0;
+    int shapePictureAt_ = 0;  // the document's position after it
 };

@@ -131,9 +131,17 @@ private:
 
 class TRtfReader {
 public:
-    // Pictures are decoded only where they are shown, within `pictures`.
-    TRtfReader(std::string_view in, QTextDocument& document, std::optional<TPictureBudget> pictures)
-        : in_(in), document_(document), cursor_(&document), kept_(in, pictures), fields_(in)
+    // Pictures are decoded only where they are shown, within `pictures`;
+    // the groups starting at `textGroups` are read as text, whatever
+    // destination they name.
+    TRtfReader(std::string_view in, QTextDocument& document, std::optional<TPictureBudget> pictures,
+               const std::set<std::size_t>& textGroups)
+        : in_(in),
+          document_(document),
+          cursor_(&document),
+          kept_(in, pictures),
+          fields_(in),
+          textGroups_(textGroups)
     {
     }
 
@@ -147,23 +155,43 @@ public:
             Step();
         GiveUpLead();
         Flush();
-        if (kept_.EndHiding(in_.size(), stack_.size(), cursor_))
-            trailingPar_ = false;
-        if (fields_.EndAll(in_.size(), stack_.size(), cursor_, CharFormat()))
-            trailingPar_ = false;
+        EndCutOff();
         if (!ended_)
             FinishBlock();
         if (trailingPar_ && cursor_.block().length() == 1 && cursor_.block().previous().isValid())
             cursor_.deletePreviousChar();
     }
 
+    // The starts of the groups that a destination took from the text where
+    // a paragraph end was read in them, when the text ends with a group
+    // open: a closing brace lost, the text's paragraphs after it went into
+    // them.
+    std::set<std::size_t> SwallowingGroups() const
+    {
+        return stack_.empty() ? std::set<std::size_t>() : swallowing_;
+    }
+
 private:
+    // The text ends inside parts kept as they came: each goes in as if
+    // its groups closed there, without an unfinished last word.
+    void EndCutOff()
+    {
+        if (kept_.EndGroup(wholeEnd_, cursor_, CharFormat()))
+            trailingPar_ = false;
+        if (kept_.EndHiding(wholeEnd_, stack_.size(), cursor_))
+            trailingPar_ = false;
+        if (fields_.EndAll(wholeEnd_, stack_.size(), cursor_, CharFormat()))
+            trailingPar_ = false;
+    }
+
     void Step()
     {
         const char c = in_[pos_++];
         if (state_.Dest == TDest::Skip && c != '{' && c != '}' && c != '\\') {
             if (kept_.Carrying())
                 pos_ = kept_.Text(pos_ - 1);  // e.g. picture data
+            else if (kept_.Hiding() && static_cast<unsigned char>(c) >= 0x20)
+                kept_.HiddenText();  // more than formatting, if not shown
             return;
         }
         switch (c) {
@@ -194,13 +222,16 @@ private:
         skipChars_ = 0;  // a \uN's fallback ends with its group
         if (state_.Dest == TDest::FontTable)
             CommitFont();
-        if (stack_.empty())
-            return;  // a stray closing brace
-        if (kept_.CloseGroup(pos_, stack_.back().UnicodeSkip, cursor_, CharFormat()))
-            trailingPar_ = false;
-        const bool wasHidden = state_.Hidden;
-        if (wasHidden && !stack_.back().Hidden)
+        // Hidden text started in the group ends with it (and goes on
+        // after it where the text around is hidden too).
+        if (kept_.HidingFrom(stack_.size()))
             EndHiding(pos_ - 1);
+        if (stack_.empty()) {
+            ResumeHiding();  // after a stray closing brace
+            return;
+        }
+        if (kept_.CloseGroup(pos_, cursor_, CharFormat()))
+            trailingPar_ = false;
         if (fields_.CloseGroup(pos_, stack_.size(), cursor_, CharFormat()))
             trailingPar_ = false;
         if (stack_.size() == 1 && state_.Dest == TDest::Text) {
@@ -211,7 +242,12 @@ private:
         }
         state_ = stack_.back();
         stack_.pop_back();
-        if (!wasHidden && state_.Hidden)
+        ResumeHiding();
+    }
+
+    void ResumeHiding()
+    {
+        if (state_.Hidden && !kept_.Hiding())
             StartHiding();
     }
 
@@ -273,8 +309,10 @@ private:
 
     void ControlSequence()
     {
-        if (pos_ >= in_.size())
+        if (pos_ >= in_.size()) {
+            wholeEnd_ = pos_ - 1;  // a lone backslash at the end
             return;
+        }
         const char c = in_[pos_];
         if (IsAsciiLetter(c)) {
             ControlWord();
@@ -292,7 +330,7 @@ private:
         GiveUpLead();
         Flush();
         if (c == '*') {
-            state_.Dest = TDest::Skip;
+            TakeDestination(TDest::Skip);
             return;
         }
         if (c == '\r' || c == '\n') {
@@ -323,8 +361,8 @@ private:
             value = value * 16 + digit;
             ++pos_;
         }
-        if (SkipForUnicode())
-            return;
+        if (SkipForUnicode() || (value < 0x20 && value != '\t'))
+            return;  // a control character is no text, as a raw one
         AddText(Decode(static_cast<unsigned char>(value)));
     }
 
@@ -378,9 +416,11 @@ private:
             return;
         }
         if (word == "bin") {
-            const std::size_t size = std::min<std::size_t>(std::max(param, 0), in_.size() - pos_);
+            const std::size_t size = std::max(param, 0);
+            if (size > in_.size() - pos_)
+                wholeEnd_ = wordStart_;  // its bytes cut off
             kept_.Binary(in_.substr(pos_, size));
-            pos_ += size;
+            pos_ = std::min(pos_ + size, in_.size());
             return;
         }
         if (word == "b") {
@@ -446,26 +486,8 @@ private:
         }
         if (word == "f")
             return Font(param);
-        if (word == "deftab") {
-            if (state_.Dest != TDest::Skip)
-                SetDefaultTabStops(document_, hasParam ? param : kRtfDefaultTabTwips);
+        if (DocumentWord(word, hasParam, param))
             return;
-        }
-        if (word == "deff") {
-            defaultFont_ = param;
-            return;
-        }
-        if (word == "ansicpg") {
-            if (hasParam)
-                codePage_ = param;
-            return;
-        }
-        static const std::map<std::string_view, int> charsets = {
-            {"ansi", kCp1252}, {"mac", 10000}, {"pc", 437}, {"pca", 850}};
-        if (const auto charset = charsets.find(word); charset != charsets.end()) {
-            codePage_ = charset->second;
-            return;
-        }
         if (word == "fcharset" || word == "cpg") {
             if (state_.Dest != TDest::FontTable)
                 return;
@@ -514,14 +536,6 @@ private:
             state_.Align = Qt::AlignJustify;
             return;
         }
-        if (word == "fonttbl") {
-            state_.Dest = TDest::FontTable;
-            return;
-        }
-        if (word == "colortbl") {
-            state_.Dest = TDest::ColorTable;
-            return;
-        }
         if (word == "red")
             return ColorPart(0, param);
         if (word == "green")
@@ -535,12 +549,12 @@ private:
             trailingPar_ = false;
             return;
         }
-        if (KeepsGroup() && kept_.StartGroup(word, wordStart_)) {
+        if (KeepsGroup() && kept_.StartGroup(word, wordStart_, stack_.back().UnicodeSkip)) {
             state_.Dest = TDest::Skip;
             return;
         }
         if (IsSkippedDestination(word)) {
-            state_.Dest = TDest::Skip;
+            TakeDestination(TDest::Skip);
             return;
         }
         static const std::map<std::string_view, char16_t> symbols = {
@@ -550,6 +564,35 @@ private:
         const auto symbol = symbols.find(word);
         if (symbol != symbols.end())
             Special(QChar(symbol->second));
+    }
+
+    // A word of the whole document: its tables of fonts and colours, its
+    // code page, default font and tab stops. Read only in the text shown:
+    // in hidden text or a part skipped or kept unshown it would change the
+    // text after it, which the writer writes in the document's own.
+    bool DocumentWord(std::string_view word, bool hasParam, int param)
+    {
+        static const std::map<std::string_view, int> charsets = {
+            {"ansi", kCp1252}, {"mac", 10000}, {"pc", 437}, {"pca", 850}};
+        const auto charset = charsets.find(word);
+        if (word != "fonttbl" && word != "colortbl" && word != "deftab" && word != "deff" &&
+            word != "ansicpg" && charset == charsets.end())
+            return false;
+        if (state_.Dest != TDest::Text || kept_.Hiding())
+            return true;
+        if (word == "fonttbl")
+            TakeDestination(TDest::FontTable);
+        else if (word == "colortbl")
+            TakeDestination(TDest::ColorTable);
+        else if (word == "deftab")
+            SetDefaultTabStops(document_, hasParam ? param : kRtfDefaultTabTwips);
+        else if (word == "deff")
+            defaultFont_ = param;
+        else if (word != "ansicpg")
+            codePage_ = charset->second;
+        else if (hasParam)
+            codePage_ = param;
+        return true;
     }
 
     // A field starts, right after its brace, in the text; its result
@@ -577,7 +620,9 @@ private:
     {
         if (code < 0)
             code += 65536;
-        if ((code >= 0x20 || code == '\t') && code <= 0xFFFF)
+        // The character that stands for a kept part is none of the text.
+        if ((code >= 0x20 || code == '\t') && code <= 0xFFFF &&
+            code != QChar::ObjectReplacementCharacter)
             AddText(QString(QChar(static_cast<char16_t>(code))));
         skipChars_ = state_.UnicodeSkip;
     }
@@ -737,11 +782,39 @@ private:
         cursor_.setBlockFormat(format);
     }
 
+    // The group's content is no text: unless it is one to read as text, or
+    // a field's own group, which stays the field's.
+    void TakeDestination(TDest dest)
+    {
+        if (!fields_.Owns(stack_.size()) && textGroups_.count(state_.GroupStart) == 0)
+            state_.Dest = dest;
+    }
+
+    // A paragraph end where a destination took the text: the outermost
+    // group that took it, unless a field's own group holds it (which is
+    // kept whole, its result read from the group the field names).
+    void NoteSwallowing()
+    {
+        bool inText = !stack_.empty() && stack_.front().Dest == TDest::Text;
+        for (std::size_t level = 1; level <= stack_.size(); ++level) {
+            const TRtfState& group = level < stack_.size() ? stack_[level] : state_;
+            if (group.Dest != TDest::Text && group.Dest != TDest::Field) {
+                if (inText)
+                    swallowing_.insert(group.GroupStart);
+                return;
+            }
+            inText = group.Dest == TDest::Text;
+        }
+    }
+
     void Paragraph()
     {
         skipChars_ = 0;  // a paragraph end is never a \u fallback
-        if (state_.Dest != TDest::Text)
+        if (state_.Dest != TDest::Text) {
+            if (!kept_.Carrying() && !kept_.Hiding())
+                NoteSwallowing();
             return;
+        }
         if (kept_.Hiding()) {
             kept_.HiddenText();
             return;
@@ -805,13 +878,18 @@ private:
     bool colorSet_ = false;
     int skipChars_ = 0;
     bool trailingPar_ = false;
-    bool ended_ = false;         // the document's group is closed
-    std::size_t wordStart_ = 0;  // of the last control word
+    bool ended_ = false;                 // the document's group is closed
+    std::size_t wordStart_ = 0;          // of the last control word
+    std::size_t wholeEnd_ = in_.size();  // where the last whole word of the text ends
     TKeptParts kept_;
     TKeptFields fields_;
+    const std::set<std::size_t>& textGroups_;
+    std::set<std::size_t> swallowing_;  // groups that took a paragraph end
 };
 
-// Windows line ends (CR LF, or a lone CR) become paragraph ends.
+// Windows line ends (CR LF, or a lone CR) become paragraph ends; other
+// control characters but the tab are no text, as in RTF, nor the character
+// that stands for a kept part.
 QString PlainTextOf(std::string_view bytes)
 {
     QString text = IsValidUtf8(bytes)
@@ -819,6 +897,10 @@ QString PlainTextOf(std::string_view bytes)
                        : QString::fromStdString(Utf8FromCp1252(bytes));
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QChar('\r'), QChar('\n'));
+    text.removeIf([](QChar ch) {
+        return (ch < QChar(0x20) && ch != '\t' && ch != '\n') ||
+               ch == QChar::ObjectReplacementCharacter;
+    });
     return text;
 }
 
@@ -840,7 +922,18 @@ void Read(std::string_view bytes, QTextDocument& document, std::optional<TPictur
         document.setPlainText(PlainTextOf(bytes));
         return;
     }
-    TRtfReader(bytes, document, pictures).Run();
+    // Groups left open at the end that took the text's paragraphs are read
+    // again as text, so that what they took is shown and kept.
+    constexpr int kMaxReadings = 4;
+    std::set<std::size_t> textGroups;
+    for (int reading = 0; reading < kMaxReadings; ++reading) {
+        TRtfReader reader(bytes, document, pictures, textGroups);
+        reader.Run();
+        const std::size_t before = textGroups.size();
+        textGroups.merge(reader.SwallowingGroups());
+        if (textGroups.size() == before)
+            return;
+    }
 }
 
 }  // namespace

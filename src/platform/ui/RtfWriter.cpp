@@ -93,7 +93,8 @@ int IndexOf(std::vector<T>& list, const T& item)
 
 class TRtfWriter {
 public:
-    explicit TRtfWriter(const QTextDocument& document) : document_(document)
+    explicit TRtfWriter(const QTextDocument& document)
+        : document_(document), paired_(PairedFieldMarks(document))
     {
         fonts_.push_back(document.defaultFont().family());
     }
@@ -140,8 +141,19 @@ private:
             out += "\\qr";
         else if (align & Qt::AlignJustify)
             out += "\\qj";
-        out += ParagraphFormatRtf(format) + ' ';
-        return out + BlockText(block, false) + "\\par\n";
+        paragraph_ = out + ParagraphFormatRtf(format) + ' ';
+        return Paragraph(BlockText(block, false));
+    }
+
+    // The paragraph that `paragraph_` opens, of the text; where it ends in
+    // a field's result, its properties stated again before its end, over
+    // any the field's instruction holds.
+    std::string Paragraph(const std::string& text)
+    {
+        const std::string out =
+            paragraph_ + text + (openFields_.empty() ? "" : paragraph_) + "\\par\n";
+        ++paragraphs_;
+        return out;
     }
 
     // A table as rows: each a paragraph of its cells' text, a tab before
@@ -152,20 +164,29 @@ private:
         std::string out;
         for (int row = 0; row < table.rows(); ++row) {
             QList<QTextOption::Tab> stops;
-            std::string cells;
-            for (int column = 0; column < table.columns();) {
-                const QTextTableCell cell = table.cellAt(row, column);
-                if (column > 0) {
+            for (int column = 0; column < table.columns(); column = NextColumn(table, row, column))
+                if (column > 0)
                     stops.append(QTextOption::Tab(starts[column], QTextOption::LeftTab));
+            paragraph_ = "\\pard" + TabStopsRtf(stops) + ' ';
+            std::string cells;
+            for (int column = 0; column < table.columns();
+                 column = NextColumn(table, row, column)) {
+                const QTextTableCell cell = table.cellAt(row, column);
+                if (column > 0)
                     cells += InFormat(CellBlocks(cell).front().charFormat(), "\\tab ");
-                }
                 if (cell.row() == row)  // else the part of a cell of a row above
                     cells += CellText(cell);
-                column = cell.column() + std::max(cell.columnSpan(), 1);
             }
-            out += "\\pard" + TabStopsRtf(stops) + ' ' + cells + "\\par\n";
+            out += Paragraph(cells);
         }
         return out;
+    }
+
+    // The column after the cell of the row at `column`.
+    static int NextColumn(const QTextTable& table, int row, int column)
+    {
+        const QTextTableCell cell = table.cellAt(row, column);
+        return cell.column() + std::max(cell.columnSpan(), 1);
     }
 
     // A cell's text on its row's line: its paragraphs one after the other
@@ -187,7 +208,6 @@ private:
         std::string out;
         if (const QString mark = ListMarkOf(block); !mark.isEmpty())
             out += InFormat(block.charFormat(), EscapeText(mark + space));
-        const std::set<int> paired = PairedFieldMarks(block);
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             if (!fragment.isValid())
@@ -195,16 +215,15 @@ private:
             QString text = fragment.text();
             if (inCell)
                 text.replace(QChar('\t'), space).replace(QChar::LineSeparator, space);
-            out += Fragment(fragment.charFormat(), text, fragment.position(), paired);
+            out += Fragment(fragment.charFormat(), text, fragment.position());
         }
         return out;
     }
 
     // The text of a format at `position`; carried items as they came,
     // each of their characters once, a field's start and end only where
-    // they pair up (`paired`), a start else closed at once.
-    std::string Fragment(const QTextCharFormat& format, const QString& text, int position,
-                         const std::set<int>& paired)
+    // they pair up, a start else closed at once.
+    std::string Fragment(const QTextCharFormat& format, const QString& text, int position)
     {
         const std::optional<TCarriedRtf> carried = CarriedRtfOf(document_, format);
         if (!carried)
@@ -213,14 +232,16 @@ private:
         for (int i = 0; i < text.size(); ++i) {
             if (text[i] != QChar::ObjectReplacementCharacter)
                 continue;
-            const bool pairs = paired.count(position + i) != 0;
+            const bool pairs = paired_.count(position + i) != 0;
             switch (carried->kind) {
             case TCarriedKind::Hidden: out += InFormat(format, "\\v " + carried->rtf); break;
             case TCarriedKind::Mark: out += InFormat(format, carried->rtf); break;
             case TCarriedKind::FieldStart:
-                out += carried->rtf + (pairs ? std::string() : carried->closing);
+                out += pairs ? FieldStart(carried->rtf) : carried->rtf + carried->closing;
                 break;
-            case TCarriedKind::FieldEnd: out += pairs ? carried->rtf : std::string(); break;
+            case TCarriedKind::FieldEnd:
+                out += pairs ? FieldEnd(carried->rtf) : std::string();
+                break;
             case TCarriedKind::Group:
             case TCarriedKind::Unshown: out += carried->rtf; break;
             }
@@ -228,7 +249,26 @@ private:
         return out;
     }
 
-    // RTF text in the format's group.
+    // A field's start whose end follows.
+    std::string FieldStart(const std::string& rtf)
+    {
+        openFields_.push_back(paragraphs_);
+        return rtf;
+    }
+
+    // The closing of the field last started: after a result over several
+    // paragraphs, the paragraph's properties again, which the field's
+    // group took along.
+    std::string FieldEnd(const std::string& closing)
+    {
+        if (openFields_.empty())
+            return {};  // its start not written: nothing to close
+        const int started = openFields_.back();
+        openFields_.pop_back();
+        return started == paragraphs_ ? closing : closing + paragraph_;
+    }
+
+    // RTF text in the format's group, whatever format is around it.
     std::string InFormat(const QTextCharFormat& format, const std::string& rtf)
     {
         const QStringList families = format.fontFamilies().toStringList();
@@ -240,7 +280,10 @@ private:
         if (points <= 0)
             points = 12;
         const int halfPoints = static_cast<int>(std::lround(points * 2));
-        std::string out = Format("{\\f%d\\fs%d", IndexOf(fonts_, family), halfPoints);
+        // In a field's result, the formats its instruction's groups hold
+        // are cleared first.
+        std::string out = Format(openFields_.empty() ? "{\\f%d\\fs%d" : "{\\plain\\f%d\\fs%d",
+                                 IndexOf(fonts_, family), halfPoints);
         if (format.fontWeight() > QFont::Normal)
             out += "\\b";
         if (format.fontItalic())
@@ -261,6 +304,10 @@ private:
     int ColorIndex(const QBrush& brush) { return IndexOf(colors_, brush.color()) + 1; }
 
     const QTextDocument& document_;
+    const std::set<int> paired_;   // field starts and ends that pair up
+    std::vector<int> openFields_;  // of each field started, the paragraph it started in
+    std::string paragraph_;        // what opens the paragraph being written
+    int paragraphs_ = 0;           // written
     TShownParagraphs shown_;
     std::vector<QString> fonts_;
     std::vector<QColor> colors_;

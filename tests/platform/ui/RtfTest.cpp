@@ -184,6 +184,12 @@ TEST(Rtf, DamagedDocumentsKeepTheirTextOrFailClearly)
         {"{\\rtf1 a\\bin999999 b}", "a"},            // binary beyond the end
         {"{\\rtf1 a\\u b\\u252?c\\u0 d\\", "abüc"},  // \u without number, NUL, lone backslash
         {"{\\rtf1 {\\fonttbl{\\f0 Ari", ""},         // ends in the font table
+        // Control characters, and the character that stands for a kept
+        // part, are no text.
+        {"{\\rtf1 a\\'02b\\u-4?c\\'09d}", "abc\td"},
+        {"\x1d"
+         "Befund\x01 \x03gut\tja\r\n",
+         "Befund gut\tja\n"},
     };
     for (const Case& c : cases) {
         QTextDocument doc;

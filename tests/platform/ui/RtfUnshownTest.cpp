@@ -14,6 +14,7 @@
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/RichEdit.h"
 #include "platform/ui/Rtf.h"
+#include "support/RtfRoundTrip.h"
 
 namespace {
 
@@ -39,20 +40,7 @@ const std::string kText =
     "\\chatn" + kAnnotation + kPageField +
     "{\\*\\bkmkstart Marke}Ende{\\*\\bkmkend Marke}\\par\r\n}";
 
-// Whether the braces of the RTF close each other.
-bool Balanced(const std::string& rtf)
-{
-    int depth = 0;
-    for (std::size_t i = 0; i < rtf.size(); ++i) {
-        if (rtf[i] == '\\')
-            ++i;  // an escaped brace or backslash
-        else if (rtf[i] == '{')
-            ++depth;
-        else if (rtf[i] == '}' && --depth < 0)
-            return false;
-    }
-    return depth == 0;
-}
+using testrtf::Balanced;
 
 std::size_t Count(const std::string& rtf, const std::string& part)
 {
@@ -88,7 +76,7 @@ TEST(RtfUnshown, IsKeptAndWrittenBackWhereItStood)
     TypeText(&edit, "e");
     const std::string written = edit.Rtf();
     for (const std::string& part : std::initializer_list<std::string>{
-             "\\pard " + kHeader + kFooter + "{\\f1", "Siehe }" + kLink + "{\\f1",
+             "\\pard " + kHeader + kFooter + "{\\f1", "Siehe }" + kLink + "{\\plain\\f1",
              std::string("Verweise}}}{"), std::string("\\caps gross}"),
              ".}{\\f1\\fs24 \\super \\chftn}" + kFootnote + "{",
              " Text}" + kAnnotator + "{\\f1\\fs24 \\chatn}" + kAnnotation + kPageField +
@@ -146,17 +134,24 @@ TEST(RtfUnshown, NestedAndDamagedFieldsAreWrittenBackWhole)
     const Case cases[] = {
         {"{\\rtf1 A{\\field{\\*\\fldinst IF}{\\fldrslt x{\\field{\\*\\fldinst REF m}{\\fldrslt "
          "y}}z}}B}",
-         "A#x#y#z#B", "{\\field{\\*\\fldinst REF m}{\\fldrslt {\\f0\\fs24 y}}}"},
+         "A#x#y#z#B", "{\\field{\\*\\fldinst REF m}{\\fldrslt {\\plain\\f0\\fs24 y}}}"},
+        // A format the instruction's groups hold around the result is
+        // cleared where the result's text has another.
+        {"{\\rtf1 A{\\field{\\*\\fldinst X}{\\b {\\fldrslt b\\b0 c}}}B}", "A#bc#B",
+         "{\\field{\\*\\fldinst X}{\\b {\\fldrslt {\\plain\\f0\\fs24\\b b}{\\plain\\f0\\fs24 c}}}}"},
+        {"{\\rtf1 A{\\field{\\*\\fldinst IF {\\field{\\*\\fldinst X}{\\fldrslt y}}}{\\fldrslt z}}B}",
+         "A#z#B",
+         "{\\field{\\*\\fldinst IF {\\field{\\*\\fldinst X}{\\fldrslt y}}}{\\fldrslt {\\plain\\f0\\fs24 z}}}"},
         {"{\\rtf1\\uc2 A{\\field{\\*\\fldinst HYPERLINK \"\\u8364??\"}{\\fldrslt \\u8364??x}}B}",
          "A#€x#B", "{\\field\\uc2 {\\*\\fldinst HYPERLINK \"\\u8364??\"}{\\fldrslt \\uc1 "},
         {"{\\rtf1 A{\\b\\field{\\*\\fldinst X}{\\fldrslt y}}B}", "AyB", ""},
         {"{\\rtf1 A{\\field{\\*\\fldinst X}{\\fldrslt y", "A#y#",
-         "{\\field{\\*\\fldinst X}{\\fldrslt {\\f0\\fs24 y}}}"},
+         "{\\field{\\*\\fldinst X}{\\fldrslt {\\plain\\f0\\fs24 y}}}"},
         {"{\\rtf1 A{\\field{\\*\\fldinst X", "A#", "{\\field{\\*\\fldinst X}}"},
         // A \uN's fallback cut off by its group's end; a destination word
         // in a field's own group after an escaped brace.
         {"{\\rtf1 A{\\field{\\*\\fldinst X \\u83}{\\fldrslt y}}B}", "A#y#B",
-         "{\\field{\\*\\fldinst X \\u83}{\\fldrslt {\\f0\\fs24 y}}}"},
+         "{\\field{\\*\\fldinst X \\u83}{\\fldrslt {\\plain\\f0\\fs24 y}}}"},
         {"{\\rtf1 A{\\field{\\*\\fldinst X}z\\{\\*\\bkmkend m}B}", "A#B",
          "}{\\field{\\*\\fldinst X}z\\{\\*\\bkmkend m}{"},
     };
@@ -173,4 +168,123 @@ TEST(RtfUnshown, NestedAndDamagedFieldsAreWrittenBackWhole)
         EXPECT_EQ(Marked(back), c.marked + " gut");
         EXPECT_EQ(DocumentToRtf(back), written);
     }
+}
+
+// Damaged texts as a mutation of stored ones gives them: cut off inside a
+// picture, a footnote, a field or hidden text, hidden text around stray
+// braces and inside groups of hidden text, closing braces lost. Each part shown and kept as it
+// was read; written after an edit, the text's groups close where they
+// open, each part kept whole (to where the text ends: closed there), and
+// read again it is what the editor showed.
+TEST(RtfUnshown, DamagedTextsAreWrittenWholeAsShown)
+{
+    struct Case {
+        std::string rtf;
+        QString marked;
+        std::vector<std::string> written;  // parts of the text written
+    };
+    const Case cases[] = {
+        {"{\\rtf1\\ansi Vor {\\pict\\pngblip\\picwgoal1134\\pichgoal567 8950",
+         "Vor #",
+         {"{\\pict\\pngblip\\picwgoal1134\\pichgoal567 8950}\\par"}},
+        {"{\\rtf1\\ansi Text{\\footnote \\pard Fu\\'dfnote",
+         "Text#",
+         {"{\\footnote \\pard Fu\\'dfnote}"}},
+        // A picture's raw bytes cut off: kept up to them.
+        {"{\\rtf1\\ansi A{\\pict\\pngblip\\picwgoal1134\\pichgoal567\\bin900 \x89PNG{}}",
+         "A#",
+         {"{\\pict\\pngblip\\picwgoal1134\\pichgoal567}\\par"}},
+        {"{\\rtf1\\ansi A{\\field{\\*\\fldinst HYPERLINK x}{\\fldrslt {\\ul Verweis}",
+         "A#Verweis#",
+         {"{\\field{\\*\\fldinst HYPERLINK x}{\\fldrslt {\\plain\\f0\\fs24\\ul Verweis}}}\\par"}},
+        // Hidden text ending in a lone backslash, in raw bytes cut off.
+        {"{\\rtf1\\ansi A{\\v versteckt}B \\v Notiz\\{\\", "A#B #", {"\\v Notiz\\{}"}},
+        {"{\\rtf1\\ansi A\\v Notiz\\bin100 xy}}", "A#", {"\\v Notiz}"}},
+        // Text after the document's closing brace is shown, hidden text
+        // there kept hidden on either side of a stray brace.
+        {"{\\rtf1\\ansi Befund}} Nachtrag \\v Notiz} mehr\\v0  Ende\\par}",
+         "Befund Nachtrag ## Ende",
+         {"\\v Notiz}", "\\v  mehr}", " Ende}\\par"}},
+        // Hidden text that is a skipped part: kept all the same.
+        {"{\\rtf1\\ansi A{\\v \\*\\x Notiz}B\\par}", "A#B", {"{\\f0\\fs24 \\v \\*\\x Notiz}"}},
+        // Hidden text again in a group of hidden text: ends with the group,
+        // goes on after it.
+        {"{\\rtf1\\ansi A\\v x{\\b y\\v0 z\\v w}v\\v0  D\\par}",
+         "A#z## D",
+         {"\\v x{\\b y}}", "\\b \\v w}", "\\v v}"}},
+        // A table or a skipped part that lost its closing brace and took
+        // the text's paragraphs: read as text, so that nothing of them is
+        // lost unseen (a part cut off without paragraphs stays unshown).
+        {"{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Arial;}Befund: Sinusrhythmus\\par "
+         "Frequenz 72/min\\par}",
+         "Arial;Befund: Sinusrhythmus\nFrequenz 72/min",
+         {"Arial;Befund: Sinusrhythmus}\\par", "Frequenz 72/min}\\par"}},
+        {"{\\rtf1\\ansi{\\*\\generator Msftedit;\\par Befund\\par}",
+         "Msftedit;\nBefund",
+         {"Befund}"}},
+        {"{\\rtf1\\ansi{\\*\\generator Msftedit;\\par}Befund\\par}",
+         "Befund",
+         {"{\\f0\\fs24 Befund}"}},
+        {"{\\rtf1 A{\\field{\\*\\fldinst X}{\\fldrslt Y{\\*\\pn B\\par C", "A#YB\nC#", {"C}}}"}},
+        {"{\\rtf1 A{\\field\\*\\x{\\*\\fldinst X}{\\fldrslt y\\par z}}",
+         "A#y\nz#",
+         {"\\x{\\*\\fldinst X}"}},
+        // A paragraph ending in a field's result keeps its own properties
+        // over those the field's instruction holds.
+        {"{\\rtf1\\ansi A{\\field{\\*\\fldinst X}\\pard{\\fldrslt \\qc b\\par c}}\\par}",
+         "A#b\nc#",
+         {"{\\plain\\f0\\fs24 b}\\pard\\qc \\par"}},
+        {"{\\rtf1 A{\\field{\\*\\fldinst X\\par Befund",
+         "A#",
+         {"{\\field{\\*\\fldinst X\\par Befund}}"}},
+        // A font table in hidden text changes not the code page of the
+        // text after it, as written either.
+        {"{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 {\\v {\\fonttbl{\\f1\\fcharset204 X;}}}"
+         "\\'e4rztlich\\par}",
+         QString::fromUtf8("#ärztlich"),
+         {"\\v {\\fonttbl{\\f1\\fcharset204 X;}}}"}},
+        // A word processor's alternate picture after its picture, with
+        // control bytes or a group of nothing between them.
+        {"{\\rtf1\\ansi Bild: {\\*\\shppict{\\pict\\pngblip\\picwgoal1134\\pichgoal567 "
+         "89504e47}}\r\n\x15{\\nonshppict{\\pict\\wmetafile8 0100}}\\par}",
+         "Bild: #",
+         {"89504e47}}\r\n\x15{\\nonshppict{\\pict\\wmetafile8 0100}}\\par"}},
+        {"{\\rtf1\\ansi Bild: {\\*\\shppict{\\pict\\pngblip\\picwgoal1134\\pichgoal567 "
+         "89504e47}}{\\v }{\\nonshppict{\\pict\\wmetafile8 0100}}\\par}",
+         "Bild: #",
+         {"89504e47}}{\\nonshppict{\\pict\\wmetafile8 0100}}\\par"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rtf);
+        QTextDocument doc;
+        RtfToDocument(c.rtf, doc);
+        EXPECT_EQ(Marked(doc), c.marked);
+        const std::string written = DocumentToRtf(doc);
+        for (const std::string& part : c.written)
+            EXPECT_EQ(Count(written, part), 1u) << part << "\n" << written;
+        EXPECT_EQ(testrtf::RoundTripFault(c.rtf), "");
+    }
+}
+
+// A field's result over several paragraphs (as a table of contents has
+// it): written as one field around them, each paragraph keeping its own
+// format after the field's end as before it.
+TEST(RtfUnshown, FieldResultOverParagraphsKeepsTheirFormats)
+{
+    const std::string rtf =
+        "{\\rtf1\\ansi\\qc A{\\field{\\*\\fldinst REF m}{\\fldrslt b\\par\\pard c\\par d}}"
+        "\\pard\\qr e\\par}";
+    const std::string written = EditedAndSaved(rtf);
+    EXPECT_EQ(Count(written, "REF m"), 1u) << written;
+    QTextDocument doc;
+    RtfToDocument(written, doc);
+    EXPECT_EQ(Marked(doc), "A#b\nc\nd#e gut");
+    const Qt::Alignment aligns[] = {Qt::AlignHCenter, Qt::AlignLeft, Qt::AlignRight};
+    QTextBlock block = doc.begin();
+    for (const Qt::Alignment align : aligns) {
+        EXPECT_EQ(block.blockFormat().alignment() & Qt::AlignHorizontal_Mask, align)
+            << block.text().toStdString();
+        block = block.next();
+    }
+    EXPECT_EQ(testrtf::RoundTripFault(rtf), "");
 }
