@@ -27,7 +27,7 @@
 #include "platform/rtl/Variant.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/Rtf.h"
+#include "platform/ui/rtf/Rtf.h"
 #include "records/edcPatient.h"
 #include "records/edcRuheEKG.h"
 

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "db/record/conflict/ConflictText.h"
-#include "platform/ui/Rtf.h"
+#include "platform/ui/rtf/Rtf.h"
 
 namespace {
 

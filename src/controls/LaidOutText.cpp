@@ -19,10 +19,10 @@
 #include "controls/PaperParagraph.h"
 #include "controls/PaperPictures.h"
 #include "controls/PaperTabStops.h"
-#include "platform/ui/DrawnPictures.h"
-#include "platform/ui/RtfCarried.h"
-#include "platform/ui/RtfPicture.h"
-#include "platform/ui/RtfTabStops.h"
+#include "platform/ui/rtf/DrawnPictures.h"
+#include "platform/ui/rtf/RtfCarried.h"
+#include "platform/ui/rtf/RtfPicture.h"
+#include "platform/ui/rtf/RtfTabStops.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <cmath>
 #include <functional>
 
-#include "platform/ui/RtfTabStops.h"
+#include "platform/ui/rtf/RtfTabStops.h"
 
 namespace {
 

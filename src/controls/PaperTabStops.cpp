@@ -9,7 +9,7 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/ui/RtfTabStops.h"
+#include "platform/ui/rtf/RtfTabStops.h"
 
 namespace {
 

@@ -22,9 +22,9 @@
 #include "controls/TextLines.h"
 #include "controls/VEviveer.h"
 #include "platform/rtl/Stream.h"
-#include "platform/ui/Rtf.h"
-#include "platform/ui/RtfCarried.h"
-#include "platform/ui/RtfPicture.h"
+#include "platform/ui/rtf/Rtf.h"
+#include "platform/ui/rtf/RtfCarried.h"
+#include "platform/ui/rtf/RtfPicture.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "holter/edclzekgParAusw.h"
 #include "platform/rtl/Resources.h"
 #include "platform/rtl/Strings.h"
-#include "platform/ui/Rtf.h"
+#include "platform/ui/rtf/Rtf.h"
 #include "records/edcPatient.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "db/datamodule/eddmPatient.h"
 #include "platform/rtl/Resources.h"
-#include "platform/ui/Rtf.h"
+#include "platform/ui/rtf/Rtf.h"
 #include "records/UntersuchungsArt.h"
 
 namespace {

@@ -30,7 +30,7 @@
 #include "records/edcPatient.h"
 #include "records/edcUParAusw.h"
 #include "records/edcUntersuchung.h"
-#include "platform/ui/Rtf.h"
+#include "platform/ui/rtf/Rtf.h"
 #include "support/RtfPictures.h"
 #include "support/SettingsFixture.h"
 #include "training/edcRTAuswBef.h"

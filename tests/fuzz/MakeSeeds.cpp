@@ -34,7 +34,7 @@
 #include "holter/edcLZEKGHES.h"
 #include "platform/rtl/Stream.h"
 #include "platform/rtl/StringList.h"
-#include "platform/ui/Rtf.h"
+#include "platform/ui/rtf/Rtf.h"
 #include "records/edcPatADat.h"
 #include "records/edcPatient.h"
 #include "records/edcZuweiserAdr.h"

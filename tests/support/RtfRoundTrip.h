@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/ui/Rtf.h"
+#include "platform/ui/rtf/Rtf.h"
 
 namespace testrtf {
 

@@ -1,9 +1,10 @@
 #include "platform/ui/DBRichEdit.h"
 
-#include "platform/ui/RichTextClipboard.h"
-#include "platform/ui/Rtf.h"
-#include "platform/ui/RtfCarried.h"
-#include "platform/ui/RtfPicture.h"
+#include "platform/ui/RichEditView.h"
+#include "platform/ui/rtf/RichTextClipboard.h"
+#include "platform/ui/rtf/Rtf.h"
+#include "platform/ui/rtf/RtfCarried.h"
+#include "platform/ui/rtf/RtfPicture.h"
 
 TDBRichEdit::TDBRichEdit(QWidget* parent)
     : QTextEdit(parent),

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "platform/ui/DrawnPictures.h"
+#include "platform/ui/rtf/DrawnPictures.h"
 #include "platform/ui/FieldDataLink.h"
 
 class TDBRichEdit : public QTextEdit, public TDataAwareControl {

@@ -3,11 +3,12 @@
 #include <QKeyEvent>
 
 #include "platform/rtl/Stream.h"
-#include "platform/ui/Rtf.h"
-#include "platform/ui/RichTextClipboard.h"
-#include "platform/ui/RtfCarried.h"
-#include "platform/ui/RtfPicture.h"
-#include "platform/ui/RtfTabStops.h"
+#include "platform/ui/RichEditView.h"
+#include "platform/ui/rtf/Rtf.h"
+#include "platform/ui/rtf/RichTextClipboard.h"
+#include "platform/ui/rtf/RtfCarried.h"
+#include "platform/ui/rtf/RtfPicture.h"
+#include "platform/ui/rtf/RtfTabStops.h"
 
 TRichEdit::TRichEdit(QWidget* parent)
     : QTextEdit(parent), pictures_(*document(), TPictureBudget::ScreenDpi())

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/ui/DrawnPictures.h"
+#include "platform/ui/rtf/DrawnPictures.h"
 
 class TStream;
 

@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "RtfDocuments.h"
+#include "rtf/RtfDocuments.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/RichEdit.h"
-#include "platform/ui/Rtf.h"
+#include "platform/ui/rtf/Rtf.h"
 #include "support/PastedLists.h"
 #include "support/RtfPictures.h"
 

@@ -16,7 +16,7 @@
 #include "records/edcUParAusw.h"
 #include "records/edcblob.h"
 #include "records/edcuParAufn.h"
-#include "platform/ui/Rtf.h"
+#include "platform/ui/rtf/Rtf.h"
 
 namespace {
 

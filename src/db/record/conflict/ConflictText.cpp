@@ -11,7 +11,7 @@
 #include "db/record/property/edcEigenschaft.h"
 #include "platform/rtl/Stream.h"
 #include "platform/rtl/Variant.h"
-#include "platform/ui/Rtf.h"
+#include "platform/ui/rtf/Rtf.h"
 
 namespace {
 

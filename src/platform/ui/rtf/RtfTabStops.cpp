@@ -1,4 +1,4 @@
-#include "platform/ui/RtfTabStops.h"
+#include "platform/ui/rtf/RtfTabStops.h"
 
 #include <QTextDocument>
 #include <QTextFormat>

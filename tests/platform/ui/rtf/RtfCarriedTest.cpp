@@ -19,9 +19,9 @@
 #include "RtfDocuments.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/RichEdit.h"
-#include "platform/ui/Rtf.h"
-#include "platform/ui/RtfPicture.h"
-#include "platform/ui/RtfTabStops.h"
+#include "platform/ui/rtf/Rtf.h"
+#include "platform/ui/rtf/RtfPicture.h"
+#include "platform/ui/rtf/RtfTabStops.h"
 #include "support/RtfPictures.h"
 
 using testrtf::Pict;

@@ -1,4 +1,4 @@
-#include "platform/ui/RtfCharFormat.h"
+#include "platform/ui/rtf/RtfCharFormat.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "platform/ui/RtfPicture.h"
+#include "platform/ui/rtf/RtfPicture.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -10,7 +10,7 @@
 #include <cmath>
 
 #include "platform/rtl/Strings.h"
-#include "platform/ui/PictureMark.h"
+#include "platform/ui/rtf/PictureMark.h"
 
 namespace {
 

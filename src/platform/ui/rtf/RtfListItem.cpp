@@ -1,4 +1,4 @@
-#include "platform/ui/RtfListItem.h"
+#include "platform/ui/rtf/RtfListItem.h"
 
 #include <QFontMetricsF>
 #include <QTextBlock>
@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/ui/RtfTabStops.h"
+#include "platform/ui/rtf/RtfTabStops.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/DrawnPictures.h"
-#include "platform/ui/Rtf.h"
-#include "platform/ui/RtfPicture.h"
+#include "platform/ui/rtf/DrawnPictures.h"
+#include "platform/ui/rtf/Rtf.h"
+#include "platform/ui/rtf/RtfPicture.h"
 #include "support/RtfPictures.h"
 
 namespace {

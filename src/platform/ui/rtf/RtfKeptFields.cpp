@@ -1,10 +1,10 @@
-#include "platform/ui/RtfKeptFields.h"
+#include "platform/ui/rtf/RtfKeptFields.h"
 
 #include <algorithm>
 #include <string>
 
-#include "platform/ui/RtfCarried.h"
-#include "platform/ui/RtfKeptParts.h"
+#include "platform/ui/rtf/RtfCarried.h"
+#include "platform/ui/rtf/RtfKeptParts.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include <set>
 #include <string>
 
-#include "platform/ui/RtfPicture.h"
+#include "platform/ui/rtf/RtfPicture.h"
 
 class QTextBlock;
 class QTextCharFormat;

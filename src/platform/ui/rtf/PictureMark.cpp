@@ -1,4 +1,4 @@
-#include "platform/ui/PictureMark.h"
+#include "platform/ui/rtf/PictureMark.h"
 
 #include <QCoreApplication>
 #include <QFont>
@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/ui/RtfPicture.h"
+#include "platform/ui/rtf/RtfPicture.h"
 
 namespace {
 

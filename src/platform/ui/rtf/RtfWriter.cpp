@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "platform/rtl/Strings.h"
-#include "platform/ui/Rtf.h"
-#include "platform/ui/RtfCarried.h"
-#include "platform/ui/RtfCharFormat.h"
-#include "platform/ui/RtfCodePage.h"
-#include "platform/ui/RtfListItem.h"
-#include "platform/ui/RtfParagraphFormat.h"
-#include "platform/ui/RtfTableRows.h"
-#include "platform/ui/RtfTabStops.h"
+#include "platform/ui/rtf/Rtf.h"
+#include "platform/ui/rtf/RtfCarried.h"
+#include "platform/ui/rtf/RtfCharFormat.h"
+#include "platform/ui/rtf/RtfCodePage.h"
+#include "platform/ui/rtf/RtfListItem.h"
+#include "platform/ui/rtf/RtfParagraphFormat.h"
+#include "platform/ui/rtf/RtfTableRows.h"
+#include "platform/ui/rtf/RtfTabStops.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "RtfDocuments.h"
-#include "platform/ui/Rtf.h"
-#include "platform/ui/RtfTabStops.h"
+#include "platform/ui/rtf/Rtf.h"
+#include "platform/ui/rtf/RtfTabStops.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/ui/RichTextClipboard.h"
+#include "platform/ui/rtf/RichTextClipboard.h"
 
 #include <QMimeData>
 #include <QTextCursor>
@@ -8,9 +8,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/ui/Rtf.h"
-#include "platform/ui/RtfCarried.h"
-#include "platform/ui/RtfPicture.h"
+#include "platform/ui/rtf/Rtf.h"
+#include "platform/ui/rtf/RtfCarried.h"
+#include "platform/ui/rtf/RtfPicture.h"
 
 namespace {
 

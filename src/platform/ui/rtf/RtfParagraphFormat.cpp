@@ -1,4 +1,4 @@
-#include "platform/ui/RtfParagraphFormat.h"
+#include "platform/ui/rtf/RtfParagraphFormat.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "platform/ui/RtfCarriedGroup.h"
+#include "platform/ui/rtf/RtfCarriedGroup.h"
 
 #include <set>
 

@@ -13,7 +13,7 @@
 #include "RtfDocuments.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/RichEdit.h"
-#include "platform/ui/Rtf.h"
+#include "platform/ui/rtf/Rtf.h"
 #include "support/RtfRoundTrip.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/ui/RtfSymbolFont.h"
+#include "platform/ui/rtf/RtfSymbolFont.h"
 
 #include <algorithm>
 #include <iterator>

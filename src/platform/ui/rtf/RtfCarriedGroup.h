@@ -11,7 +11,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/ui/RtfPicture.h"
+#include "platform/ui/rtf/RtfPicture.h"
 
 class TCarriedGroup {
 public:

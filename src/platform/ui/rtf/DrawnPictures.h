@@ -18,8 +18,6 @@
 
 #include "platform/ui/Jpeg.h"
 
-class QTextEdit;
-
 // Characters of a document: from the first to before the second.
 using TCharacters = std::pair<int, int>;
 
@@ -56,6 +54,3 @@ private:
     long long most_;
     std::vector<TDecoded> decoded_;
 };
-
-// The characters of the lines of the editor's text in its view.
-std::vector<TCharacters> LinesInView(const QTextEdit& edit);

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/ui/RtfTabStops.h"
+#include "platform/ui/rtf/RtfTabStops.h"
 
 // A paragraph's format as RTF gives it (twips).
 struct TRtfParagraphFormat {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/ui/Rtf.h"
+#include "platform/ui/rtf/Rtf.h"
 
 TEST(RtfPlainAfterRtf, PlainTextGetsTheDefaultTabDistanceNotTheEarlierDeftab)
 {

@@ -1,10 +1,10 @@
-#include "platform/ui/RtfKeptParts.h"
+#include "platform/ui/rtf/RtfKeptParts.h"
 
 #include <algorithm>
 #include <string>
 #include <utility>
 
-#include "platform/ui/RtfCarried.h"
+#include "platform/ui/rtf/RtfCarried.h"
 
 std::string InUnicodeSkip(int skip, std::string rtf, bool group)
 {

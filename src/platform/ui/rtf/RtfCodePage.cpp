@@ -1,4 +1,4 @@
-#include "platform/ui/RtfCodePage.h"
+#include "platform/ui/rtf/RtfCodePage.h"
 
 #include <array>
 #include <bitset>
@@ -10,7 +10,7 @@
 
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Strings.h"
-#include "platform/ui/RtfSymbolFont.h"
+#include "platform/ui/rtf/RtfSymbolFont.h"
 
 struct TCodePage {
     int number = kCp1252;

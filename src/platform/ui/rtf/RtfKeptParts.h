@@ -16,8 +16,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/ui/RtfCarriedGroup.h"
-#include "platform/ui/RtfPicture.h"
+#include "platform/ui/rtf/RtfCarriedGroup.h"
+#include "platform/ui/rtf/RtfPicture.h"
 
 class QTextCursor;
 

@@ -1,4 +1,4 @@
-#include "platform/ui/RtfTableRows.h"
+#include "platform/ui/rtf/RtfTableRows.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <numeric>
 
-#include "platform/ui/RtfTabStops.h"
+#include "platform/ui/rtf/RtfTabStops.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/ui/RtfCarried.h"
+#include "platform/ui/rtf/RtfCarried.h"
 
 #include <QByteArray>
 #include <QFontMetricsF>
@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/ui/RtfTabStops.h"
+#include "platform/ui/rtf/RtfTabStops.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "RtfDocuments.h"
 #include "platform/rtl/Stream.h"
 #include "platform/ui/RichEdit.h"
-#include "platform/ui/Rtf.h"
-#include "platform/ui/RtfTabStops.h"
+#include "platform/ui/rtf/Rtf.h"
+#include "platform/ui/rtf/RtfTabStops.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "RtfDocuments.h"
-#include "platform/ui/Rtf.h"
+#include "platform/ui/rtf/Rtf.h"
 
 TEST(RtfCodePages, TextsInOtherCodePagesReadWholeAndKeepThroughAnEdit)
 {

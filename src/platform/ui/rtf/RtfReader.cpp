@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "platform/rtl/Strings.h"
-#include "platform/ui/Rtf.h"
-#include "platform/ui/RtfCarried.h"
-#include "platform/ui/RtfCharFormat.h"
-#include "platform/ui/RtfCodePage.h"
-#include "platform/ui/RtfKeptFields.h"
-#include "platform/ui/RtfKeptParts.h"
-#include "platform/ui/RtfParagraphFormat.h"
-#include "platform/ui/RtfTabStops.h"
+#include "platform/ui/rtf/Rtf.h"
+#include "platform/ui/rtf/RtfCarried.h"
+#include "platform/ui/rtf/RtfCharFormat.h"
+#include "platform/ui/rtf/RtfCodePage.h"
+#include "platform/ui/rtf/RtfKeptFields.h"
+#include "platform/ui/rtf/RtfKeptParts.h"
+#include "platform/ui/rtf/RtfParagraphFormat.h"
+#include "platform/ui/rtf/RtfTabStops.h"
 
 namespace {
 

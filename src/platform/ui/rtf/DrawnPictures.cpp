@@ -1,23 +1,19 @@
-#include "platform/ui/DrawnPictures.h"
+#include "platform/ui/rtf/DrawnPictures.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QImage>
 #include <QPixmap>
-#include <QScrollBar>
 #include <QTextBlock>
-#include <QTextEdit>
 #include <QTextImageFormat>
-#include <QTextLayout>
 #include <QUrl>
 
 #include <algorithm>
 #include <set>
 #include <string>
 
-#include "platform/ui/Rtf.h"
-#include "platform/ui/RtfCarried.h"
-#include "platform/ui/RtfPicture.h"
-#include "platform/ui/RtfTabStops.h"
+#include "platform/ui/rtf/Rtf.h"
+#include "platform/ui/rtf/RtfCarried.h"
+#include "platform/ui/rtf/RtfPicture.h"
+#include "platform/ui/rtf/RtfTabStops.h"
 
 namespace {
 
@@ -168,25 +164,4 @@ long long TDrawnPictures::Held() const
     for (const TDecoded& decoded : decoded_)
         held += decoded.pixels;
     return held;
-}
-
-std::vector<TCharacters> LinesInView(const QTextEdit& edit)
-{
-    const QTextDocument& doc = *edit.document();
-    const QRectF view(
-        QPointF(edit.horizontalScrollBar()->value(), edit.verticalScrollBar()->value()),
-        QSizeF(edit.viewport()->size()));
-    std::vector<TCharacters> lines;
-    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
-        if (!doc.documentLayout()->blockBoundingRect(block).intersects(view))
-            continue;
-        const QTextLayout* layout = block.layout();
-        for (int i = 0; i < layout->lineCount(); ++i) {
-            const QTextLine line = layout->lineAt(i);
-            if (line.rect().translated(layout->position()).intersects(view))
-                lines.emplace_back(block.position() + line.textStart(),
-                                   block.position() + line.textStart() + line.textLength());
-        }
-    }
-    return lines;
 }

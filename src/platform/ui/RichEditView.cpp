@@ -1,0 +1,28 @@
+#include "platform/ui/RichEditView.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTextLayout>
+
+std::vector<TCharacters> LinesInView(const QTextEdit& edit)
+{
+    const QTextDocument& doc = *edit.document();
+    const QRectF view(
+        QPointF(edit.horizontalScrollBar()->value(), edit.verticalScrollBar()->value()),
+        QSizeF(edit.viewport()->size()));
+    std::vector<TCharacters> lines;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        if (!doc.documentLayout()->blockBoundingRect(block).intersects(view))
+            continue;
+        const QTextLayout* layout = block.layout();
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            if (line.rect().translated(layout->position()).intersects(view))
+                lines.emplace_back(block.position() + line.textStart(),
+                                   block.position() + line.textStart() + line.textLength());
+        }
+    }
+    return lines;
+}
