@@ -6,6 +6,11 @@
 #include <QImage>
 #include <QTableWidget>
 #include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <future>
+#include <sys/file.h>
+#include <thread>
 #include <cstring>
 
 #include <memory>
@@ -18,6 +23,7 @@
 #include "controls/ZuzOVNavigator.h"
 #include "controls/extdbgrid.h"
 #include "controls/myspin.h"
+#include "platform/rtl/FileDescriptor.h"
 #include "platform/rtl/KeptCopy.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/Registry.h"
@@ -485,6 +491,36 @@ TEST_F(LastProfilFrameTest, ATextFileAnExportLeftHalfWrittenOffersItsFormerRowsB
     EXPECT_FALSE(FileExists(kopie));
     f_->FreiLBDImport(datei);
     EXPECT_EQ(boxes_.Count(), 2u);
+}
+
+// An export written over where it is and still in progress (it holds the
+// file's lock, its copy kept, the file half written) is waited for: the
+// import reads the new rows and offers nothing back.
+TEST_F(LastProfilFrameTest, AnExportInProgressIsWaitedForNotTakenForAKilledOne)
+{
+    TempDir dir;
+    const std::string datei = dir.Path() + "/profil.LBD";
+    const std::string alt = "1,5\r\n2,10\r\n";
+    const std::string neu = "1,50\r\n2,100\r\n";
+    Schreiben(datei, alt);
+    std::promise<void> halb;
+    std::thread exportieren([&] {
+        const TFd fd(::open(datei.c_str(), O_RDWR | O_CLOEXEC));
+        ASSERT_EQ(::flock(fd.Get(), LOCK_EX), 0);
+        TKeptCopy gesichert(datei, datei, alt, neu);
+        ASSERT_TRUE(WriteAllFromStart(fd.Get(), "1,50\r\n"));
+        halb.set_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_TRUE(WriteAllFromStart(fd.Get(), neu));
+        ASSERT_EQ(::ftruncate(fd.Get(), off_t(neu.size())), 0);
+        gesichert.Remove();
+    });
+    halb.get_future().wait();
+    f_->FreiLBDImport(datei);
+    exportieren.join();
+    EXPECT_EQ(boxes_.Count(), 0u);
+    EXPECT_EQ(Zeilen(*f_->rxmdFreiLBD), "1:50 2:100");
+    EXPECT_EQ(ReadFileBytes(datei), neu);
 }
 
 TEST_F(LastProfilFrameTest, ActiveTabIsDrawnBoldInMaroon)

@@ -6,6 +6,7 @@
 
 #include "platform/rtl/KeptCopy.h"
 #include "platform/rtl/Resources.h"
+#include "platform/rtl/Stream.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/MessageBox.h"
 
@@ -20,11 +21,25 @@ std::string Zeitpunkt(time_t t)
     return text;
 }
 
+// Judged under the file's shared lock: a save in progress, which holds the
+// lock with its copy kept and the file half written, is waited for and
+// never taken for one that was killed. A file that cannot be opened or is
+// still locked after the wait is left to the load, which tells it.
+std::optional<TDamagedFile> DamagedUnlessSaving(const std::string& file)
+{
+    try {
+        const TFileStream held(file, fmOpenRead | fmShareDenyWrite);
+        return DamagedByAKilledWrite(file);
+    } catch (const EFOpenError&) {
+        return std::nullopt;
+    }
+}
+
 }  // namespace
 
 bool KeptCopyOffered(const std::string& file)
 {
-    const std::optional<TDamagedFile> beschaedigt = DamagedByAKilledWrite(file);
+    const std::optional<TDamagedFile> beschaedigt = DamagedUnlessSaving(file);
     if (!beschaedigt)
         return true;
     const std::string frage = Format(
