@@ -1,17 +1,21 @@
 #pragma once
 // What a findings text read, edited and written again must keep, for the
 // tests and the fuzz harness: the written RTF's groups closed where they
-// opened, and read again, the same text and the same items kept unshown as
-// the editor showed, written the same once more (runs of one format parted
-// or not).
+// opened, and read again, the same text, the same tables with the same
+// cells and the same items kept unshown as the editor showed, written the
+// same once more (runs of one format parted or not).
 
+#include <QStringList>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 
 #include <cctype>
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/ui/rtf/Rtf.h"
 
@@ -46,10 +50,49 @@ inline bool Balanced(std::string_view rtf)
     return depth == 0;
 }
 
-// The document's text, each item kept unshown, picture or object a '#'.
+// The paragraphs and tables from `it` to `end` as MarkedText shows them.
+inline void AppendMarked(QTextFrame::iterator it, QTextFrame::iterator end, QStringList& lines)
+{
+    std::vector<QTextFrame::iterator> items;
+    for (; it != end; ++it)
+        items.push_back(it);
+    const auto table = [&](std::size_t i) {
+        return i < items.size() ? qobject_cast<QTextTable*>(items[i].currentFrame()) : nullptr;
+    };
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (const QTextTable* t = table(i)) {
+            lines << QString("<table %1x%2>").arg(t->rows()).arg(t->columns());
+            for (int row = 0; row < t->rows(); ++row)
+                for (int column = 0; column < t->columns(); ++column) {
+                    const QTextTableCell cell = t->cellAt(row, column);
+                    if (cell.row() != row || cell.column() != column)
+                        continue;
+                    QString place = QString("<cell %1,%2").arg(row).arg(column);
+                    if (cell.rowSpan() > 1 || cell.columnSpan() > 1)
+                        place += QString(" %1x%2").arg(cell.rowSpan()).arg(cell.columnSpan());
+                    lines << place + ">";
+                    AppendMarked(cell.begin(), cell.end(), lines);
+                }
+            lines << "</table>";
+            continue;
+        }
+        const QTextBlock block = items[i].currentBlock();
+        // Qt shows an empty paragraph beside a table as nothing.
+        if (block.length() == 1 && ((i > 0 && table(i - 1)) || table(i + 1)))
+            continue;
+        lines << block.text().replace(QChar::ObjectReplacementCharacter, QChar('#'));
+    }
+}
+
+// The document's text as the editor shows it, each item kept unshown,
+// picture or object a '#', its paragraphs on lines of their own; each
+// table "<table RxC>", each of its cells "<cell R,C>" (with its span where
+// it spans more than one row or column) before its paragraphs.
 inline QString MarkedText(const QTextDocument& document)
 {
-    return document.toPlainText().replace(QChar::ObjectReplacementCharacter, QChar('#'));
+    QStringList lines;
+    AppendMarked(document.rootFrame()->begin(), document.rootFrame()->end(), lines);
+    return lines.join(QChar('\n'));
 }
 
 // The end of the run of plain text `{[\plain]\fN\fsN... text}` the writer writes,

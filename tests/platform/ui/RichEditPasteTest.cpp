@@ -1,6 +1,7 @@
 // What other programs put on the clipboard, pasted into a findings editor
 // with Ctrl+V: RTF read by the project's own reader before HTML and plain
 // text.
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
@@ -21,6 +22,7 @@
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/RichEdit.h"
 #include "platform/ui/rtf/Rtf.h"
+#include "platform/ui/rtf/TableGrid.h"
 #include "support/PastedLists.h"
 #include "support/RtfPictures.h"
 
@@ -49,6 +51,38 @@ double XOf(const QTextBlock& block, qsizetype at)
 {
     const QTextLine line = block.layout()->lineForTextPosition(int(at));
     return block.layout()->position().x() + line.cursorToX(int(at));
+}
+
+// Where the editor shows the first paragraph of the table's cell (px).
+QRectF Shown(const QTextTable& table, int row, int column)
+{
+    const QTextBlock block = table.cellAt(row, column).firstCursorPosition().block();
+    return block.document()->documentLayout()->blockBoundingRect(block);
+}
+
+// Whether the editor shows the table as a grid: the cells of a row side by
+// side, left to right, at one height; those of a column one below the
+// other, at one place.
+void ExpectGrid(const QTextTable& table)
+{
+    for (int row = 0; row < table.rows(); ++row)
+        for (int column = 0; column < table.columns(); ++column) {
+            const QTextTableCell cell = table.cellAt(row, column);
+            if (cell.row() != row || cell.column() != column)
+                continue;
+            SCOPED_TRACE(QString("%1,%2").arg(row).arg(column).toStdString());
+            const QRectF at = Shown(table, row, column);
+            if (column > 0 && table.cellAt(row, column - 1).row() == row)
+                EXPECT_GT(at.left(),
+                          Shown(table, row, table.cellAt(row, column - 1).column()).right());
+            if (row > 0 && table.cellAt(row - 1, column).column() == column &&
+                table.cellAt(row - 1, column).columnSpan() == cell.columnSpan())
+                EXPECT_NEAR(at.left(),
+                            Shown(table, table.cellAt(row - 1, column).row(), column).left(), 0.5);
+            if (row > 0)
+                EXPECT_GT(at.top(),
+                          Shown(table, table.cellAt(row - 1, column).row(), column).bottom() - 0.5);
+        }
 }
 
 }  // namespace
@@ -149,8 +183,8 @@ TEST(RichEditPaste, ListsAndTablesPastedAsHtmlKeepTheirNumbersAndRows)
     loaded.SetRtf(saved);
     const QTextDocument& doc = *loaded.document();
     EXPECT_EQ(loaded.Text(),
-              "1.\tKHK\n2.\tHypertonie\n3.\tDiabetes\n4.\tAdipositas\n•\tASS 100\n"
-              "Kalium\tmmol/l\t4,5\nNatrium i. S.\tmmol/l\t140\nKontrolle in 4 Wochen")
+              "1.\tKHK\n2.\tHypertonie\n3.\tDiabetes\n4.\tAdipositas\n•\tASS 100\n\n"
+              "Kalium\nmmol/l\n4,5\nNatrium i. S.\nmmol/l\n140\n\nKontrolle in 4 Wochen")
         << saved;
     for (const auto& [item, x] : shownAt) {
         SCOPED_TRACE(item.toStdString());
@@ -166,21 +200,16 @@ TEST(RichEditPaste, ListsAndTablesPastedAsHtmlKeepTheirNumbersAndRows)
         EXPECT_LT(XOf(own, 0), XOf(own, text - 1));  // the mark before its tab
         EXPECT_NEAR(XOf(own, text), x, 1);
     }
-    std::vector<double> columns;
-    for (const char* row : {"Kalium", "Natrium"}) {
-        SCOPED_TRACE(row);
-        const QTextBlock block = BlockStarting(doc, row);
-        ASSERT_TRUE(block.isValid());
-        EXPECT_EQ(block.layout()->lineCount(), 1);
-        const qsizetype unit = block.text().indexOf('\t') + 1;
-        const qsizetype value = block.text().indexOf('\t', unit) + 1;
-        EXPECT_GT(XOf(block, unit), XOf(block, unit - 1));
-        EXPECT_GT(XOf(block, value), XOf(block, value - 1));
-        columns.push_back(XOf(block, unit));
-        columns.push_back(XOf(block, value));
-    }
-    EXPECT_EQ(columns[0], columns[2]);
-    EXPECT_EQ(columns[1], columns[3]);
+    const QTextTable* table = FirstTable(doc);
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->rows(), 2);
+    ASSERT_EQ(table->columns(), 3);
+    const char* const cells[][3] = {{"Kalium", "mmol/l", "4,5"},
+                                    {"Natrium i. S.", "mmol/l", "140"}};
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 3; ++column)
+            EXPECT_EQ(CellText(*table, row, column), cells[row][column]);
+    ExpectGrid(*table);
     TRichEdit again;
     again.SetRtf(loaded.Rtf());
     EXPECT_EQ(again.Rtf(), loaded.Rtf());
@@ -214,35 +243,76 @@ TEST(RichEditPaste, ListsOfWideNumbersKeepTheirTextsInOneColumn)
         EXPECT_EQ(XOf(block, block.text().indexOf('\t') + 1), first) << block.blockNumber();
 }
 
-// Tables with a cell spanning columns or rows, a table inside a cell and a
-// cell of a list, a tab and a line break, as Qt reads them from HTML:
-// written and read back, each row one line of its cells' text in order,
-// a cell of a row above an empty one.
-TEST(RichEditPaste, TablesWithSpannedAndNestedCellsKeepEachRowOnOneLine)
+// LibreOffice's RTF of a lab table with a cell spanning two columns, offered
+// with its HTML and text as LibreOffice offers them, pasted, stored (OK)
+// and loaded again: the same table, each value in its cell, shown as a
+// grid; stored again the same.
+TEST(RichEditPaste, LibreOfficeTablePastedStoredAndLoadedStaysATable)
 {
-    struct Case {
-        const char* html;
-        QString text;
-    };
-    const Case cases[] = {
-        {"<table><tr><td colspan=2>Kopf</td><td>C</td></tr><tr><td>a</td><td>b</td><td>c</td>"
-         "</tr></table>",
-         "\nKopf\tC\na\tb\tc"},
-        {"<table><tr><td rowspan=2>Zeilen</td><td>x</td></tr><tr><td>y</td></tr></table><p>nach</p>",
-         "\nZeilen\tx\n\ty\nnach"},
-        {"<table><tr><td>aussen<table><tr><td>in1</td><td>in2</td></tr></table></td>"
-         "<td>rechts</td></tr></table>",
-         "\naussen in1 in2\trechts"},
-        {"<table><tr><td><ol><li>eins</li><li>zwei</li></ol></td><td>mit&#9;Tab<br>und "
-         "Umbruch</td></tr></table>",
-         "\n1. eins 2. zwei\tmit Tab und Umbruch"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.html);
-        QTextDocument pasted;
-        pasted.setHtml(c.html);
-        QTextDocument back;
-        RtfToDocument(DocumentToRtf(pasted), back);
-        EXPECT_EQ(back.toPlainText(), c.text);
+    const std::string rtf = DataFile("libreoffice-lab-table.rtf");
+    ASSERT_FALSE(rtf.empty());
+    TRichEdit edit;
+    edit.resize(700, 500);
+    edit.show();
+    auto mime = std::make_unique<QMimeData>();
+    mime->setData("text/rtf", QByteArray::fromStdString(rtf));
+    mime->setHtml("<table><tr><td>Parameter</td><td>Einheit</td><td>Ergebnis</td></tr></table>");
+    mime->setText("Parameter\tEinheit\tErgebnis\nNatrium\tmmol/l\t139");
+    PasteWithCtrlV(edit, std::move(mime));
+    const std::string saved = edit.Rtf();
+    TRichEdit loaded;
+    loaded.resize(700, 500);
+    loaded.show();
+    loaded.SetRtf(saved);
+    const QTextTable* table = FirstTable(*loaded.document());
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->rows(), 4);
+    ASSERT_EQ(table->columns(), 3);
+    const char* const cells[][3] = {{"Parameter", "Einheit", "Ergebnis"},
+                                    {"Natrium", "mmol/l", "139"},
+                                    {"Kalium", "mmol/l", "4,1"},
+                                    {"Kreatinin i. S. (mg/dl)", nullptr, "0,9"}};
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 3; ++column)
+            if (cells[row][column])
+                EXPECT_EQ(CellText(*table, row, column), cells[row][column]) << row << column;
+    EXPECT_EQ(table->cellAt(3, 0).columnSpan(), 2);
+    ExpectGrid(*table);
+    EXPECT_EQ(loaded.Rtf(), saved);
+}
+
+// A lab table of ten columns and one with a remark of 280 characters pasted
+// (as HTML, as a browser offers them) into editors of different widths:
+// stored the same in each, their cells' edges inside the text box.
+TEST(RichEditPaste, StoredTableIsTheSameWhateverTheEditorsWidth)
+{
+    QString wide = "<table border=1 width=100%><tr>";
+    for (int column = 1; column <= 10; ++column)
+        wide += QString("<td>Wert %1 (10<sup>9</sup>/l)</td>").arg(column);
+    wide += "</tr></table>";
+    const QString remark = QString("Bemerkung ").repeated(28);
+    const QString longCell =
+        "<table border=1><tr><td>Natrium</td><td>" + remark + "</td><td>mmol/l</td></tr></table>";
+    for (const QString& html : {wide, longCell}) {
+        std::vector<std::string> stored;
+        for (int width : {300, 700, 1600}) {
+            TRichEdit edit;
+            edit.resize(width, 400);
+            edit.show();
+            auto mime = std::make_unique<QMimeData>();
+            mime->setHtml(html);
+            PasteWithCtrlV(edit, std::move(mime));
+            stored.push_back(edit.Rtf());
+        }
+        EXPECT_EQ(stored[1], stored[0]);
+        EXPECT_EQ(stored[2], stored[0]);
+        QTextDocument doc;
+        RtfToDocument(stored[0], doc);
+        const QTextTable* table = FirstTable(doc);
+        ASSERT_NE(table, nullptr);
+        const std::string& rtf = stored[0];
+        for (std::size_t at = rtf.find("\\cellx"); at != std::string::npos;
+             at = rtf.find("\\cellx", at + 1))
+            EXPECT_LE(std::stoi(rtf.substr(at + 6)), kRtfTextBoxTwips);
     }
 }

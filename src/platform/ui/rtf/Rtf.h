@@ -5,12 +5,13 @@
 // (paragraphs with their alignment, indents, spacing, line spacing and tab
 // stops; line breaks, tabs; bold, italic, underline, strike-through, super-
 // and subscript, font name and size, colour, highlight; the numbers and
-// bullets of lists as the text they are; text in the code page of its font
-// or document, with \'xx escapes and \uN characters) into a QTextDocument,
-// keeps pictures, embedded objects and hidden text as the editor shows them,
-// fields' instructions around their results, footnotes, annotations,
-// headers, footers and bookmarks unshown (RtfCarried.h), and skips the
-// document's tables it does not show (style sheets, document information),
+// bullets of lists as the text they are; tables (RtfTableReader.h); text in
+// the code page of its font or document, with \'xx escapes and \uN
+// characters) into a QTextDocument, keeps pictures, embedded objects and
+// hidden text as the editor shows them, fields' instructions around their
+// results, footnotes, annotations, headers, footers and bookmarks unshown
+// (RtfCarried.h), and skips the document's own tables it does not show
+// (style sheets, document information),
 // keeping all body text. Unbalanced braces are tolerated: text after the
 // document's closing brace is read on; parts cut off by the text's end are
 // kept as if closed there; a table or skipped part that lost its closing
@@ -22,7 +23,8 @@
 // reader reads back to the same text and formatting, what the reader kept
 // written back as it came (closed where the text cut it off); a list the
 // editor shows (pasted) as the reader reads lists (RtfListItem.h), a table
-// as rows (RtfTableRows.h); characters outside CP1252 are written as \uN.
+// as an RTF table (RtfTableRows.h); characters outside CP1252 are written
+// as \uN.
 
 #include <QString>
 

@@ -17,6 +17,7 @@
 #include "platform/ui/rtf/RtfKeptFields.h"
 #include "platform/ui/rtf/RtfKeptParts.h"
 #include "platform/ui/rtf/RtfParagraphFormat.h"
+#include "platform/ui/rtf/RtfTableReader.h"
 #include "platform/ui/rtf/RtfTabStops.h"
 
 namespace {
@@ -47,6 +48,8 @@ struct TRtfState {
     TRtfParagraphFormat Paragraph;
     std::vector<TRtfTabStop> Tabs;
     QTextOption::TabType NextTab = QTextOption::LeftTab;  // of the next \tx
+    int TableDepth = 0;     // of the paragraph's table (\intbl, \itapN), 0 for none
+    bool RowProps = false;  // a row's definition after its cells (\nesttableprops)
 };
 
 // A font of the font table: its name, and the code page of its text where
@@ -141,7 +144,8 @@ public:
           cursor_(&document),
           kept_(in, pictures),
           fields_(in),
-          textGroups_(textGroups)
+          textGroups_(textGroups),
+          tables_(document)
     {
     }
 
@@ -156,9 +160,11 @@ public:
         GiveUpLead();
         Flush();
         EndCutOff();
+        EndTables();
         if (!ended_)
             FinishBlock();
-        if (trailingPar_ && cursor_.block().length() == 1 && cursor_.block().previous().isValid())
+        if (trailingPar_ && cursor_.block().length() == 1 && cursor_.block().previous().isValid() &&
+            QTextCursor(cursor_.block().previous()).currentFrame() == cursor_.currentFrame())
             cursor_.deletePreviousChar();
     }
 
@@ -237,6 +243,7 @@ private:
         if (stack_.size() == 1 && state_.Dest == TDest::Text) {
             // The document ends: its last paragraph keeps the properties
             // it has, with or without a \par.
+            EndTables();
             FinishBlock();
             ended_ = true;
         }
@@ -400,11 +407,13 @@ private:
     {
         const bool on = !hasParam || param != 0;
         kept_.Word(word, hasParam, param);
-        if (word == "par" || word == "row" || word == "sect" || word == "page")
+        if (TableWord(word, hasParam, param))
+            return;
+        if (word == "par" || word == "sect" || word == "page")
             return Paragraph();
         if (word == "line")
             return Special(QChar::LineSeparator);
-        if (word == "tab" || word == "cell" || word == "nestcell")
+        if (word == "tab")
             return Special(QChar('\t'));
         if (word == "u") {
             if (hasParam)
@@ -506,6 +515,7 @@ private:
             state_.Paragraph = {};
             state_.Tabs.clear();
             state_.NextTab = QTextOption::LeftTab;
+            state_.TableDepth = 0;
             return;
         }
         if (word == "tqr" || word == "tqc" || word == "tqdec") {
@@ -820,9 +830,68 @@ private:
             return;
         }
         Flush();
+        tables_.End(state_.TableDepth, Colors());
         FinishBlock();
+        tables_.ParagraphEnd(state_.TableDepth, cursor_);
         cursor_.insertBlock();
         trailingPar_ = true;
+    }
+
+    // A word of tables (RtfTableReader.h); whether it was one. Their cells
+    // and rows end, and their rows are defined, in the text shown (a row's
+    // definition after its cells too).
+    bool TableWord(std::string_view word, bool hasParam, int param)
+    {
+        const bool shown = state_.Dest == TDest::Text && !kept_.Hiding();
+        const int depth = state_.TableDepth;
+        if (word == "intbl" || word == "itap") {
+            state_.TableDepth =
+                word == "intbl" ? std::max(depth, 1) : std::clamp(param, 0, kRtfMaxTableDepth);
+            if (shown && state_.TableDepth > 0)
+                tables_.InTable(state_.TableDepth, cursor_);
+        } else if (word == "cell" || word == "nestcell") {
+            if (shown)
+                CellEnd(word == "cell" ? 1 : std::max(depth, 2));
+            else if (kept_.Hiding())
+                kept_.HiddenText();
+        } else if (word == "row" || word == "nestrow") {
+            if (shown || state_.RowProps)
+                tables_.RowEnd(word == "row" ? 1 : std::max(depth, 2));
+        } else if (word == "nesttableprops") {
+            state_.RowProps = true;
+        } else if (word == "nonesttables") {
+            TakeDestination(TDest::Skip);  // the text of readers of no tables in tables
+        } else {
+            return (shown || state_.RowProps) &&
+                   tables_.DefinitionWord(word, hasParam, param, std::max(depth, 1));
+        }
+        return true;
+    }
+
+    // The paragraph ends the cell of the table `depth` deep; tables inside
+    // the cell end before it.
+    void CellEnd(int depth)
+    {
+        skipChars_ = 0;
+        tables_.End(depth, Colors());
+        FinishBlock();
+        tables_.CellEnd(depth, cursor_);
+        cursor_.insertBlock();
+        trailingPar_ = false;
+    }
+
+    // The text ends: its tables end, a cell left open with the text of its
+    // last paragraph.
+    void EndTables()
+    {
+        if (state_.TableDepth > 0 && cursor_.block().length() > 1)
+            tables_.ParagraphEnd(state_.TableDepth, cursor_);
+        tables_.End(0, Colors());
+    }
+
+    TRtfColors Colors() const
+    {
+        return [this](int index) { return TableColor(index); };
     }
 
     // A group of the text may be kept as it came (not one of a group
@@ -885,6 +954,7 @@ private:
     TKeptFields fields_;
     const std::set<std::size_t>& textGroups_;
     std::set<std::size_t> swallowing_;  // groups that took a paragraph end
+    TRtfTables tables_;
 };
 
 // Windows line ends (CR LF, or a lone CR) become paragraph ends; other

@@ -1,85 +1,81 @@
 #include "platform/ui/rtf/RtfTableRows.h"
 
-#include <QAbstractTextDocumentLayout>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTextLayout>
+#include <QTextTable>
 
 #include <algorithm>
-#include <numeric>
 
+#include "platform/rtl/Strings.h"
+#include "platform/ui/rtf/RtfRowDefinition.h"
 #include "platform/ui/rtf/RtfTabStops.h"
+#include "platform/ui/rtf/TableCellBorders.h"
 
 namespace {
 
-// The gap between two columns at least (twips).
-constexpr int kColumnGapTwips = 283;
-
-// The width of the cell's text on one line (Qt's unit).
-double TextWidth(const QTextTableCell& cell, QAbstractTextDocumentLayout& layout)
+const char* SideLetter(TCellSide side)
 {
-    double width = 0;
-    for (const QTextBlock& block : CellBlocks(cell)) {
-        layout.blockBoundingRect(block);  // laid out
-        width += block.layout()->maximumWidth();
+    switch (side) {
+    case TCellSide::Top: return "t";
+    case TCellSide::Bottom: return "b";
+    case TCellSide::Left: return "l";
+    case TCellSide::Right: return "r";
     }
-    return width;
+    return "";
+}
+
+// Whether a side of the part of `cell` at `row` and `column` is one of the
+// cell's own sides, not one between its parts.
+bool OuterSide(const QTextTableCell& cell, int row, int column, TCellSide side)
+{
+    switch (side) {
+    case TCellSide::Top: return row == cell.row();
+    case TCellSide::Bottom: return row == cell.row() + cell.rowSpan() - 1;
+    case TCellSide::Left: return column == cell.column();
+    case TCellSide::Right: return column == cell.column() + cell.columnSpan() - 1;
+    }
+    return false;
+}
+
+// The definition of the part at `row` and `column` of its cell.
+std::string CellRtf(const QTextTable& table, int row, int column,
+                    const std::function<int(QColor)>& colorIndex)
+{
+    const QTextTableCell cell = table.cellAt(row, column);
+    std::string out;
+    if (cell.rowSpan() > 1)
+        out += row == cell.row() ? "\\clvmgf" : "\\clvmrg";
+    if (cell.columnSpan() > 1)
+        out += column == cell.column() ? "\\clmgf" : "\\clmrg";
+    const QTextCharFormat::VerticalAlignment vertical = cell.format().verticalAlignment();
+    if (vertical == QTextCharFormat::AlignMiddle)
+        out += "\\clvertalc";
+    else if (vertical == QTextCharFormat::AlignBottom)
+        out += "\\clvertalb";
+    for (TCellSide side : kCellSides) {
+        const TCellBorder border = CellBorder(table, cell, side);
+        if (border.Drawn() && OuterSide(cell, row, column, side))
+            out += Format("\\clbrdr%s", SideLetter(side)) + BorderRtf(border, colorIndex);
+        out += Format("\\clpad%s%d\\clpadf%s3", SideLetter(side),
+                      TwipsOfPosition(CellPadding(table, cell, side)), SideLetter(side));
+    }
+    return out;
 }
 
 }  // namespace
 
-QTextTable* OutermostTableOf(const QTextBlock& block)
+std::string RowDefinitionRtf(const QTextTable& table, int row, const std::vector<int>& edges,
+                             const std::function<int(QColor)>& colorIndex)
 {
-    QTextFrame* frame = QTextCursor(block).currentFrame();
-    QTextTable* table = nullptr;
-    for (; frame && frame->parentFrame(); frame = frame->parentFrame())
-        if (auto* found = qobject_cast<QTextTable*>(frame))
-            table = found;
-    return table;
+    std::string out = Format("\\trowd\\trgaph0\\trleft%d", edges.front());
+    for (int column = 0; column < table.columns(); ++column)
+        out += CellRtf(table, row, column, colorIndex) + Format("\\cellx%d", edges[column + 1]);
+    return out;
 }
 
-std::vector<QTextBlock> CellBlocks(const QTextTableCell& cell)
+int CellTextTwips(const QTextTable& table, const QTextTableCell& cell,
+                  const std::vector<int>& edges)
 {
-    std::vector<QTextBlock> blocks;
-    const QTextBlock last = cell.lastCursorPosition().block();
-    for (QTextBlock block = cell.firstCursorPosition().block(); block.isValid();
-         block = block.next()) {
-        blocks.push_back(block);
-        if (block == last)
-            break;
-    }
-    return blocks;
-}
-
-std::vector<double> ColumnStarts(const QTextTable& table)
-{
-    QAbstractTextDocumentLayout& layout = *table.document()->documentLayout();
-    const int columns = table.columns();
-    std::vector<double> widths(columns, 0);
-    std::vector<QTextTableCell> spanning;
-    for (int row = 0; row < table.rows(); ++row)
-        for (int column = 0; column < columns; ++column) {
-            const QTextTableCell cell = table.cellAt(row, column);
-            if (cell.row() != row || cell.column() != column)
-                continue;  // part of a cell before
-            if (cell.columnSpan() > 1)
-                spanning.push_back(cell);
-            else
-                widths[column] = std::max(widths[column], TextWidth(cell, layout));
-        }
-    const QTextTableFormat format = table.format();
-    const double gap =
-        std::max(PositionOfTwips(kColumnGapTwips), 2 * (format.cellPadding() + format.border()));
-    // A cell spanning columns widens the last of them as far as it needs.
-    for (const QTextTableCell& cell : spanning) {
-        const auto first = widths.begin() + cell.column();
-        const auto end = first + std::min(cell.columnSpan(), columns - cell.column());
-        const double spanned = std::accumulate(first, end, 0.0) + gap * double(end - first - 1);
-        *(end - 1) += std::max(0.0, TextWidth(cell, layout) - spanned);
-    }
-    std::vector<double> starts{0};
-    for (int column = 0; column + 1 < columns; ++column)
-        starts.push_back(starts.back() + widths[column] + gap);
-    return starts;
+    const int end = std::min(cell.column() + cell.columnSpan(), table.columns());
+    const int room = TwipsOfPosition(CellPadding(table, cell, TCellSide::Left)) +
+                     TwipsOfPosition(CellPadding(table, cell, TCellSide::Right));
+    return std::max(1, edges[end] - edges[cell.column()] - room);
 }

@@ -1,23 +1,24 @@
 #pragma once
-// Tables the editor shows (pasted as HTML) as the RTF writer writes them,
-// as rows the reader reads back: each row a paragraph of its cells' text,
-// a tab before each cell but the first, at a stop where the cell's column
-// starts; each column as wide as the widest text of its cells, a gap
-// between the columns.
+// The rows of the editor's tables as the RTF writer writes them: each row
+// defined (RtfRowDefinition.h) by its columns' edges, one RTF cell for
+// each column, a cell spanning columns as cells merged across (\clmgf
+// \clmrg), one spanning rows as cells merged down (\clvmgf \clvmrg), each
+// with its lines, its room and where its text stands.
 
-#include <QTextTable>
+#include <QColor>
 
+#include <functional>
+#include <string>
 #include <vector>
 
-class QTextBlock;
+class QTextTable;
+class QTextTableCell;
 
-// The table (not one inside another's cell) the block stands in; null for
-// a block of no table.
-QTextTable* OutermostTableOf(const QTextBlock& block);
-
-// The paragraphs of a cell (those of tables inside it too), in order.
-std::vector<QTextBlock> CellBlocks(const QTextTableCell& cell);
-
-// Where each column of the table starts, the first at 0 (Qt's unit, from
-// the row's start).
-std::vector<double> ColumnStarts(const QTextTable& table);
+// The definition of row `row` of the table whose columns have `edges`
+// (twips, one more than its columns); `colorIndex` gives a colour's entry
+// in the colour table.
+std::string RowDefinitionRtf(const QTextTable& table, int row, const std::vector<int>& edges,
+                             const std::function<int(QColor)>& colorIndex);
+// The width of the text of the cell (twips): its columns' less its room.
+int CellTextTwips(const QTextTable& table, const QTextTableCell& cell,
+                  const std::vector<int>& edges);

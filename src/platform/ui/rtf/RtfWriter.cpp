@@ -16,6 +16,7 @@
 #include "platform/ui/rtf/RtfParagraphFormat.h"
 #include "platform/ui/rtf/RtfTableRows.h"
 #include "platform/ui/rtf/RtfTabStops.h"
+#include "platform/ui/rtf/TableGrid.h"
 
 namespace {
 
@@ -94,26 +95,15 @@ int IndexOf(std::vector<T>& list, const T& item)
 class TRtfWriter {
 public:
     explicit TRtfWriter(const QTextDocument& document)
-        : document_(document), paired_(PairedFieldMarks(document))
+        : document_(document), paired_(PairedFieldMarks(document)), edges_(document)
     {
         fonts_.push_back(document.defaultFont().family());
     }
 
     std::string Run()
     {
-        std::string body;
-        for (QTextBlock block = document_.begin(); block.isValid();) {
-            const QTextTable* table = OutermostTableOf(block);
-            if (!table) {
-                body += Block(block);
-                block = block.next();
-                continue;
-            }
-            body += Table(*table);
-            block = document_.findBlock(table->lastPosition() + 1);
-            if (block.isValid() && block.length() == 1 && !OutermostTableOf(block))
-                block = block.next();  // the empty paragraph Qt shows beside a table's end
-        }
+        const QTextFrame& root = *document_.rootFrame();
+        const std::string body = Flow(root.begin(), root.end(), 0, kRtfTextBoxTwips);
         std::string out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1031{\\fonttbl";
         for (std::size_t i = 0; i < fonts_.size(); ++i)
             out +=
@@ -130,10 +120,43 @@ public:
     }
 
 private:
-    std::string Block(const QTextBlock& block)
+    // Paragraphs and tables one after the other, `depth` tables deep (the
+    // text's own 0), in a box `box` twips wide; the paragraphs of a cell
+    // (`depth` above 0) the last ending it. Empty paragraphs Qt shows as
+    // nothing beside a table (one it keeps before a table, and the one it
+    // keeps after the text's last table) are left out.
+    std::string Flow(QTextFrame::iterator it, QTextFrame::iterator end, int depth, int box)
+    {
+        std::vector<QTextFrame::iterator> items;
+        for (; it != end; ++it)
+            items.push_back(it);
+        const auto isTable = [&](std::size_t i) {
+            return i < items.size() && qobject_cast<const QTextTable*>(items[i].currentFrame());
+        };
+        std::string out;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (const auto* table = qobject_cast<const QTextTable*>(items[i].currentFrame())) {
+                out += Table(*table, depth + 1, box);
+                continue;
+            }
+            const QTextBlock block = items[i].currentBlock();
+            if (!block.isValid())
+                continue;
+            const bool last = i + 1 == items.size();
+            const bool after = i > 0 && isTable(i - 1);
+            if (block.length() == 1 &&
+                ((isTable(i + 1) && !after) || (after && last && depth == 0)))
+                continue;
+            out += Block(block, depth, last && depth > 0);
+        }
+        return out;
+    }
+
+    // The paragraph `depth` tables deep; `endsCell` the last of its cell.
+    std::string Block(const QTextBlock& block, int depth, bool endsCell)
     {
         const QTextBlockFormat format = shown_.Format(block);
-        std::string out = "\\pard";
+        std::string out = ParagraphStart(depth);
         const Qt::Alignment align = format.alignment() & Qt::AlignHorizontal_Mask;
         if (align & Qt::AlignHCenter)
             out += "\\qc";
@@ -142,80 +165,74 @@ private:
         else if (align & Qt::AlignJustify)
             out += "\\qj";
         paragraph_ = out + ParagraphFormatRtf(format) + ' ';
-        return Paragraph(BlockText(block, false));
+        return Paragraph(BlockText(block), ParagraphEnd(depth, endsCell));
     }
 
-    // The paragraph that `paragraph_` opens, of the text; where it ends in
-    // a field's result, its properties stated again before its end, over
-    // any the field's instruction holds.
-    std::string Paragraph(const std::string& text)
+    // What starts a paragraph `depth` tables deep, and what ends it.
+    static std::string ParagraphStart(int depth)
+    {
+        if (depth == 0)
+            return "\\pard";
+        return depth == 1 ? "\\pard\\intbl" : Format("\\pard\\intbl\\itap%d", depth);
+    }
+    static std::string ParagraphEnd(int depth, bool endsCell)
+    {
+        if (!endsCell)
+            return "\\par";
+        return depth == 1 ? "\\cell" : "\\nestcell";
+    }
+
+    // The paragraph that `paragraph_` opens, of the text, `end` ending it;
+    // where it ends in a field's result, its properties stated again
+    // before its end, over any the field's instruction holds.
+    std::string Paragraph(const std::string& text, const std::string& end)
     {
         const std::string out =
-            paragraph_ + text + (openFields_.empty() ? "" : paragraph_) + "\\par\n";
+            paragraph_ + text + (openFields_.empty() ? "" : paragraph_) + end + "\n";
         ++paragraphs_;
         return out;
     }
 
-    // A table as rows: each a paragraph of its cells' text, a tab before
-    // each cell but the first at a stop where its column starts.
-    std::string Table(const QTextTable& table)
+    // A table `depth` deep (1 the text's own) in a box `box` twips wide:
+    // each row its definition and its cells (RtfTableRows.h), the part of a
+    // cell spanning columns or rows after its first an empty cell; a row
+    // of a table inside a cell with its definition after its cells.
+    std::string Table(const QTextTable& table, int depth, int box)
     {
-        const std::vector<double> starts = ColumnStarts(table);
+        const std::vector<int> edges = edges_.Of(table, box);
+        const auto colorIndex = [this](QColor color) { return IndexOf(colors_, color) + 1; };
         std::string out;
         for (int row = 0; row < table.rows(); ++row) {
-            QList<QTextOption::Tab> stops;
-            for (int column = 0; column < table.columns(); column = NextColumn(table, row, column))
-                if (column > 0)
-                    stops.append(QTextOption::Tab(starts[column], QTextOption::LeftTab));
-            paragraph_ = "\\pard" + TabStopsRtf(stops) + ' ';
+            const std::string definition = RowDefinitionRtf(table, row, edges, colorIndex);
             std::string cells;
-            for (int column = 0; column < table.columns();
-                 column = NextColumn(table, row, column)) {
+            for (int column = 0; column < table.columns(); ++column) {
                 const QTextTableCell cell = table.cellAt(row, column);
-                if (column > 0)
-                    cells += InFormat(CellBlocks(cell).front().charFormat(), "\\tab ");
-                if (cell.row() == row)  // else the part of a cell of a row above
-                    cells += CellText(cell);
+                if (cell.row() == row && cell.column() == column)
+                    cells +=
+                        Flow(cell.begin(), cell.end(), depth, CellTextTwips(table, cell, edges));
+                else
+                    cells += ParagraphStart(depth) + ' ' + ParagraphEnd(depth, true) + "\n";
             }
-            out += Paragraph(cells);
+            if (depth == 1)
+                out += definition + "\n" + cells + "\\row\n";
+            else
+                out += cells + "{\\*\\nesttableprops" + definition +
+                       "\\nestrow}{\\nonesttables\\par}\n";
         }
         return out;
     }
 
-    // The column after the cell of the row at `column`.
-    static int NextColumn(const QTextTable& table, int row, int column)
+    // A paragraph's text: a list item's mark before a tab, and each of its
+    // fragments.
+    std::string BlockText(const QTextBlock& block)
     {
-        const QTextTableCell cell = table.cellAt(row, column);
-        return cell.column() + std::max(cell.columnSpan(), 1);
-    }
-
-    // A cell's text on its row's line: its paragraphs one after the other
-    // (empty ones left out) and its tabs and line breaks as blanks.
-    std::string CellText(const QTextTableCell& cell)
-    {
-        std::string out;
-        for (const QTextBlock& block : CellBlocks(cell))
-            if (block.length() > 1)
-                out += (out.empty() ? "" : " ") + BlockText(block, true);
-        return out;
-    }
-
-    // A paragraph's text: a list item's mark before a tab (`inCell`: before
-    // a blank), and each of its fragments.
-    std::string BlockText(const QTextBlock& block, bool inCell)
-    {
-        const QChar space = inCell ? QChar(' ') : QChar('\t');
         std::string out;
         if (const QString mark = ListMarkOf(block); !mark.isEmpty())
-            out += InFormat(block.charFormat(), EscapeText(mark + space));
+            out += InFormat(block.charFormat(), EscapeText(mark + QChar('\t')));
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
-            if (!fragment.isValid())
-                continue;
-            QString text = fragment.text();
-            if (inCell)
-                text.replace(QChar('\t'), space).replace(QChar::LineSeparator, space);
-            out += Fragment(fragment.charFormat(), text, fragment.position());
+            if (fragment.isValid())
+                out += Fragment(fragment.charFormat(), fragment.text(), fragment.position());
         }
         return out;
     }
@@ -309,6 +326,7 @@ private:
     std::string paragraph_;        // what opens the paragraph being written
     int paragraphs_ = 0;           // written
     TShownParagraphs shown_;
+    TTableEdges edges_;
     std::vector<QString> fonts_;
     std::vector<QColor> colors_;
 };

@@ -3,11 +3,13 @@
 // character, the items kept unshown or as pictures, and a text as the
 // findings dialog leaves it after an edit.
 
+#include <QFile>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextImageFormat>
 #include <QTextLayout>
+#include <QTextTable>
 
 #include <string>
 #include <vector>
@@ -38,6 +40,34 @@ inline std::vector<QTextImageFormat> Objects(const QTextDocument& doc)
                 for (int i = 0; i < it.fragment().length(); ++i)
                     objects.push_back(it.fragment().charFormat().toImageFormat());
     return objects;
+}
+
+// A document another program wrote, made for the tests (rtf/data).
+inline std::string DataFile(const char* name)
+{
+    QFile file(QString(ORVANO_RTF_TEST_DATA) + "/" + name);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll().toStdString();
+}
+
+// The document's first table (not one inside a cell); null without.
+inline QTextTable* FirstTable(const QTextDocument& doc)
+{
+    for (QTextFrame* frame : doc.rootFrame()->childFrames())
+        if (auto* table = qobject_cast<QTextTable*>(frame))
+            return table;
+    return nullptr;
+}
+
+// The text of the table's cell at `row` and `column`, paragraphs parted by
+// U+2029.
+inline QString CellText(const QTextTable& table, int row, int column)
+{
+    const QTextTableCell cell = table.cellAt(row, column);
+    QTextCursor cursor = cell.firstCursorPosition();
+    cursor.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+    return cursor.selectedText();
 }
 
 inline int Find(const QTextDocument& doc, const QString& text)

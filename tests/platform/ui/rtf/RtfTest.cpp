@@ -159,11 +159,11 @@ TEST(Rtf, ReadsWordProcessorDocumentWithoutLosingText)
     QTextDocument doc;
     Read(rtf, doc);
     // The picture, the field's start and end and the bookmark are kept, each
-    // one character where it stands.
-    EXPECT_EQ(
-        doc.toPlainText(),
-        QString::fromUtf8(
-            "„Befund“ – Teil 1\nPreis 5 € \uFFFCVerweis\uFFFC\n\uFFFCA1\tB1\t\n\uFFFCEnde“ok”"));
+    // one character where it stands; the table's cells each a paragraph of
+    // their own (after the empty one Qt keeps before a table).
+    EXPECT_EQ(doc.toPlainText(),
+              QString::fromUtf8("„Befund“ – Teil 1\nPreis 5 € \uFFFCVerweis\uFFFC\n\n\uFFFCA1\nB1\n"
+                                "\uFFFCEnde“ok”"));
     EXPECT_EQ(FormatAt(doc, 1).fontWeight(), QFont::Bold);
     EXPECT_EQ(FormatAt(doc, Find(doc, "Preis")).fontWeight(), QFont::Normal);
     EXPECT_EQ(FormatAt(doc, 0).fontFamilies().toStringList().value(0), "Times New Roman");

@@ -1,0 +1,47 @@
+#pragma once
+// Where the columns of a findings text's tables part, as the RTF reader
+// reads them and the writer and paper place them: a table's edges, one
+// more than its columns, in twips from the left edge of the box it stands
+// in (the text's, or its cell's for a table inside a cell). They lie inside
+// the box: a table wider than it is scaled down to it, its columns in
+// proportion, one reaching left of it moved right into it.
+
+#include <QTextFormat>
+
+#include <memory>
+#include <vector>
+
+class QTextDocument;
+class QTextTable;
+
+// The width of the box the findings report prints a text in (246.1 mm):
+// the box the editor's tables are written for.
+inline constexpr int kRtfTextBoxTwips = 13952;
+
+// Gives a table read from RTF its edges, and the column widths Qt shows it
+// with: each column its share of the table, the table its share of a text
+// `box` twips wide (of its cell: all of it).
+void SetTableEdges(QTextTableFormat& format, const std::vector<int>& edges, int box);
+
+// The edges inside a box `box` twips wide (at least 1 twip apart).
+std::vector<int> FittedEdges(std::vector<int> edges, int box);
+
+// The edges of the tables of a document.
+class TTableEdges {
+public:
+    explicit TTableEdges(const QTextDocument& document);
+    ~TTableEdges();
+    TTableEdges(const TTableEdges&) = delete;
+    TTableEdges& operator=(const TTableEdges&) = delete;
+
+    // Of `table` (of the document) in a box `box` twips wide: those it was
+    // read with; of a table the editor built (pasted as HTML), where Qt lays
+    // it out in a text kRtfTextBoxTwips wide, whatever the editor's width.
+    std::vector<int> Of(const QTextTable& table, int box);
+
+private:
+    std::vector<int> LaidOut(const QTextTable& table);
+
+    const QTextDocument& document_;
+    std::unique_ptr<QTextDocument> laidOut_;  // a copy laid out for it, once needed
+};
