@@ -335,6 +335,7 @@ TLaidOutText::TLaidOutText(const QTextDocument& text, const QFont& font, double 
         const double room = paragraphs[line.block.blockNumber()].Width(line.index);
         overruns_ = overruns_ || laid.naturalTextWidth() > room + kRoundingPx;
     }
+    height_ = lines_.empty() ? 0 : lines_.back().bottom;
     while (!lines_.empty() && !ShowsSomething(lines_.back().block))
         lines_.pop_back();
 }

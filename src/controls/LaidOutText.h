@@ -13,6 +13,8 @@
 #include <memory>
 #include <vector>
 
+#include "controls/PaperLines.h"
+
 class QFont;
 class QPaintDevice;
 class QPainter;
@@ -20,7 +22,7 @@ class QTextDocument;
 class TPaperParagraph;
 class TPaperTabStops;
 
-class TLaidOutText {
+class TLaidOutText : public TPaperLines {
 public:
     static constexpr double kNoLimit = std::numeric_limits<double>::infinity();
 
@@ -32,25 +34,24 @@ public:
     // line can hold the line that leads to it too).
     TLaidOutText(const QTextDocument& text, const QFont& font, double width, QPaintDevice* paper,
                  double tallest = kNoLimit);
-    ~TLaidOutText();
+    ~TLaidOutText() override;
 
     // Its lines, blank lines at its end left out.
-    int Count() const { return static_cast<int>(lines_.size()); }
+    int Count() const override { return static_cast<int>(lines_.size()); }
     // The top and bottom of what line i draws (px, from the text's top):
     // its box, cut to its place where it reaches out of it.
-    double Top(int i) const { return lines_[i].top; }
-    double Bottom(int i) const { return lines_[i].bottom; }
-    // Whether line i holds a picture.
-    bool HoldsPicture(int i) const { return lines_[i].picture; }
+    double Top(int i) const override { return lines_[i].top; }
+    double Bottom(int i) const override { return lines_[i].bottom; }
+    bool HoldsPicture(int i) const override { return lines_[i].picture; }
     // Whether a line may go past the width all the same (a character wider
-    // than it, or a tab drawn off its place where lines would not settle):
-    // its report cuts it at its frame.
-    bool Overruns() const { return overruns_; }
-    // Lines `first` to `last` - 1, the text's height `origin` at `at`: each
-    // of them whole (a line cut to its place as far as that), and nothing
-    // of the lines around them. Their pictures are decoded for it (at
-    // kPrintPictureDpi of their size on paper) and released after.
-    void Draw(QPainter& painter, QPointF at, double origin, int first, int last) const;
+    // than it, or a tab drawn off its place where lines would not settle).
+    bool Overruns() const override { return overruns_; }
+    // Each of the lines whole (a line cut to its place as far as that), and
+    // nothing of the lines around them. Their pictures are decoded for it
+    // (at kPrintPictureDpi of their size on paper) and released after.
+    void Draw(QPainter& painter, QPointF at, double origin, int first, int last) const override;
+    // How high its lines reach, blank lines at its end too (px).
+    double Height() const { return height_; }
 
 private:
     struct Line {
@@ -69,4 +70,5 @@ private:
     std::vector<Line> lines_;
     double tallest_;
     bool overruns_ = false;
+    double height_ = 0;
 };

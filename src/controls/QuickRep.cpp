@@ -18,7 +18,7 @@
 #include <functional>
 #include <stdexcept>
 
-#include "controls/LaidOutText.h"
+#include "controls/PaperText.h"
 #include "controls/TextLines.h"
 #include "controls/VEviveer.h"
 #include "platform/rtl/Stream.h"
@@ -265,12 +265,12 @@ struct TTextPart {
     bool cut = false;   // its one line higher than that, cut above the mark
 };
 
-// The text laid out on paper in its box's width, no line of a picture
-// higher than `tallest` (px).
-std::unique_ptr<TLaidOutText> LaidOut(const TQRRichText& text, double tallest)
+// The text laid out on paper in its box's width, no line of a picture nor
+// of a table higher than `tallest` (px).
+std::unique_ptr<TPaperText> LaidOut(const TQRRichText& text, double tallest)
 {
-    return std::make_unique<TLaidOutText>(text.Document(), text.Font.ToQFont(),
-                                          text.Width * kPxPerMm, Paper(), tallest);
+    return std::make_unique<TPaperText>(text.Document(), text.Font.ToQFont(), text.Width * kPxPerMm,
+                                        Paper(), tallest);
 }
 
 QFont MarkFont(const TQRRichText& text)
@@ -286,7 +286,7 @@ double MarkHeight(const TQRRichText& text)
 }
 
 // Lines ending within `limit` below `origin`, from first on.
-int Fitting(const TLaidOutText& lines, int first, double origin, double limit)
+int Fitting(const TPaperLines& lines, int first, double origin, double limit)
 {
     int n = 0;
     while (first + n < lines.Count() && lines.Bottom(first + n) - origin <= limit)
@@ -296,7 +296,7 @@ int Fitting(const TLaidOutText& lines, int first, double origin, double limit)
 
 // Whether a part that ends before line `next` leaves the line before it
 // behind alone: the line leading to a picture goes with it.
-bool LeadsToPicture(const TLaidOutText& lines, int next)
+bool LeadsToPicture(const TPaperLines& lines, int next)
 {
     return next > 0 && next < lines.Count() && lines.HoldsPicture(next) &&
            !lines.HoldsPicture(next - 1);
@@ -306,8 +306,8 @@ bool LeadsToPicture(const TLaidOutText& lines, int next)
 // continuation mark below them when not all do; the line leading to a
 // picture that does not go in not among them, unless it is their only
 // one and the part may not be empty.
-TTextPart Place(const TLaidOutText& lines, int first, double origin, double limit,
-                double markHeight, bool mayBeEmpty)
+TTextPart Place(const TPaperLines& lines, int first, double origin, double limit, double markHeight,
+                bool mayBeEmpty)
 {
     TTextPart part{first, Fitting(lines, first, origin, limit), false, origin, 0};
     if (first + part.count < lines.Count()) {
@@ -323,7 +323,7 @@ TTextPart Place(const TLaidOutText& lines, int first, double origin, double limi
 }
 
 // The part's lines at `at` and the continuation mark, in the band `band`.
-void DrawPart(QPainter& painter, const TQRRichText& text, const TLaidOutText& lines,
+void DrawPart(QPainter& painter, const TQRRichText& text, const TPaperLines& lines,
               const TTextPart& part, QPointF at, const QRectF& band)
 {
     const QFont font = MarkFont(text);
@@ -353,12 +353,12 @@ void DrawPart(QPainter& painter, const TQRRichText& text, const TLaidOutText& li
 }
 
 // The part of the text in its box on the first page.
-TTextPart FirstPagePart(const TQRRichText& text, const TLaidOutText& lines)
+TTextPart FirstPagePart(const TQRRichText& text, const TPaperLines& lines)
 {
     return Place(lines, 0, 0, text.Height * kPxPerMm, MarkHeight(text), false);
 }
 
-void DrawFirstPart(QPainter& painter, const TQRRichText& text, const TLaidOutText& lines,
+void DrawFirstPart(QPainter& painter, const TQRRichText& text, const TPaperLines& lines,
                    const QRectF& band)
 {
     DrawPart(painter, text, lines, FirstPagePart(text, lines),
@@ -579,7 +579,7 @@ public:
     }
 
 private:
-    const TLaidOutText& Lines(const TQRRichText& text) const
+    const TPaperLines& Lines(const TQRRichText& text) const
     {
         for (const auto& [element, lines] : texts_)
             if (element == &text)
@@ -665,7 +665,7 @@ private:
 
     double pageWidth_;  // px
     std::vector<TBandPlace> bands_;
-    std::vector<std::pair<const TQRRichText*, std::unique_ptr<TLaidOutText>>> texts_;
+    std::vector<std::pair<const TQRRichText*, std::unique_ptr<TPaperText>>> texts_;
     std::vector<TRest> rests_;
 };
 

@@ -23,6 +23,7 @@
 #include "dialogs/edfmRepBefund.h"
 #include "platform/sys/Registry.h"
 #include "support/PdfPages.h"
+#include "support/ReportFonts.h"
 #include "support/SettingsFixture.h"
 #include "support/TempDir.h"
 
@@ -73,26 +74,6 @@ inline std::vector<std::string> Split(const std::string& text)
     for (std::string w; in >> w;)
         words.push_back(w);
     return words;
-}
-
-// The fonts a practice's desktop may give the report.
-inline const char* const kSchriften[] = {"DejaVu Sans", "Liberation Sans", "Noto Sans",
-                                         "Nimbus Sans"};
-
-// Calls each(font) with the text's font set to each installed one of the
-// fonts a practice's desktop may give the report; how many there were.
-template <class Each>
-int InEachFont(TQRRichText& text, Each each)
-{
-    int fonts = 0;
-    for (const char* schrift : kSchriften) {
-        if (!QFontDatabase::hasFamily(schrift))
-            continue;
-        ++fonts;
-        text.Font.Name = schrift;
-        each(std::string(schrift));
-    }
-    return fonts;
 }
 
 // Whether the pixel is ink rather than paper.

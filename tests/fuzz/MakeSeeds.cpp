@@ -301,6 +301,36 @@ void TextSeeds()
     Seed("rtf", "written.rtf", DocumentToRtf(doc));
 }
 
+// --- tables of findings texts ----------------------------------------------------
+
+void RtfTableSeeds()
+{
+    // A word processor's table: row and cell lines, room, cells merged
+    // across and down, a table inside a cell with its definition after its
+    // cells and the text for readers of no tables in tables, formats and
+    // paragraphs in cells; a row without \row, a cell without \cell.
+    Seed(
+        "rtf", "tables.rtf",
+        "{\\rtf1\\ansi{\\colortbl;\\red0\\green0\\blue128;}\\pard Labor\\par\r\n"
+        "\\trowd\\trgaph108\\trleft-108\\trbrdrt\\brdrs\\brdrw10\\trbrdrh\\brdrs\\brdrw10"
+        "\\trpaddl60\\trpaddfl3\\clmgf\\clvmgf\\clbrdrl\\brdrdb\\brdrw30\\brdrcf1\\cellx2000"
+        "\\clmrg\\clvmgf\\cellx4000\\clvertalc\\clpadt40\\clpadft3\\clbrdrb\\brdrdot"
+        "\\cellx6000\\pard\\intbl\\qc{\\b Kopf}\\par zwei\\cell\\cell 10{\\super 9}/l\\cell\\row\r\n"
+        "\\trowd\\clmgf\\clvmrg\\cellx2000\\clmrg\\clvmrg\\cellx4000\\cellx6000\\pard\\intbl"
+        "\\cell\\cell aussen\\par\\pard\\intbl\\itap2 in1\\nestcell in2\\nestcell{\\*"
+        "\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}{\\nonesttables in1\\tab in2\\par}"
+        "\\pard\\intbl\\itap1 danach\\cell\\row\r\n"
+        "\\trowd\\cellx3000\\cellx9000\\intbl offen\\cell ohne Zeilenende\\cell\\pard nach\\par"
+        "\\trowd\\cellx1500\\intbl a\\cell b");
+    QTextDocument doc;
+    doc.setHtml(
+        "<p>vor</p><table border=1 width=100%><tr><td colspan=2>Kopf</td>"
+        "<td rowspan=2>C</td></tr><tr><td>a<table><tr><td>in1</td><td>in2</td></tr>"
+        "</table></td><td style=\"border: 1px dashed #ff0000\">b</td></tr></table>"
+        "<table><tr><td>zweite</td></tr></table><p>nach</p>");
+    Seed("rtf", "written-tables.rtf", DocumentToRtf(doc));
+}
+
 // --- pictures and hidden text of findings texts ----------------------------------
 
 void RtfPictureSeeds()
@@ -792,6 +822,7 @@ int main(int argc, char** argv)
     TextSeeds();
     JpegSeeds();
     RtfPictureSeeds();
+    RtfTableSeeds();
     BlobSeeds();
     ReferrerSeeds();
     TrainingParameterSeeds();

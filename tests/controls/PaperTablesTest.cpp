@@ -1,0 +1,291 @@
+// Tables of findings texts printed by a report, at a printer's 300 dpi and
+// the PDF's 1200, in each font the layout checks use: every cell's words
+// inside its column and the text's box (a table wider than the box scaled
+// down to it), each row below the tallest cell of the row above, its
+// cells' first lines side by side; rows that do not fit on a page on the
+// next, a row higher than the page parted between its lines; nothing
+// drawn past the box; the table's lines drawn.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPrinter>
+#include <QRectF>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "controls/QuickRep.h"
+#include "controls/VEviveer.h"
+#include "platform/sys/Registry.h"
+#include "support/PdfPages.h"
+#include "support/PdfRendered.h"
+#include "support/ReportFonts.h"
+#include "support/SettingsFixture.h"
+#include "support/TableTexts.h"
+#include "support/TempDir.h"
+
+#ifdef ORVANO_HAVE_POPPLER
+
+namespace {
+
+using testrtf::TableRow;
+
+constexpr double kMmPerTwip = 25.4 / 1440;
+// The findings report's text box is 246.1 mm wide.
+constexpr double kBoxWidthMm = 246.1;
+// What a printed word's box may be off its place by (mm).
+constexpr double kToleranceMm = 0.3;
+
+// A cell's place: its row and column.
+struct Place {
+    int row, column;
+};
+
+class PaperTables : public SettingsFixture {
+protected:
+    void SetUp() override
+    {
+        TRegistry reg(HKEY_CURRENT_USER);
+        ASSERT_TRUE(reg.OpenKey(kVEviveKey, true));
+        reg.WriteString(kVEvivePdfFile, pdf_);
+        band_ = report_.AddBand("Detail", TQRBandTyp::rbDetail, 160, {});
+        text_ = band_->Add<TQRRichText>("qrrtBefund", 2.6, 5, kBoxWidthMm, 150);
+        text_->Font.Size = 9;
+    }
+
+    // The text printed at `dpi`: the words of its pages.
+    std::vector<std::vector<PrintedText>> Print(const std::string& rtf, int dpi)
+    {
+        text_->SetRtf(rtf);
+        const std::unique_ptr<TVEvive> printer = MakeComponent<TVEvive>();
+        printer->GetHandle()->setResolution(dpi);
+        report_.Print(*printer);
+        return ReadPages(pdf_);
+    }
+
+    // Where the text's box lies on the page (mm).
+    QRectF Box() const
+    {
+        const QRectF band = report_.BandRect(*band_);
+        return {band.left() + text_->Left, band.top() + text_->Top, text_->Width, text_->Height};
+    }
+
+    TempDir out_;
+    std::string pdf_ = out_.File("tabellen.pdf");
+    TQuickRep report_;
+    TQRBand* band_ = nullptr;
+    TQRRichText* text_ = nullptr;
+};
+
+// The words of each cell, by their text.
+std::map<std::string, Place> CellsOfWords(const std::vector<TableRow>& rows)
+{
+    std::map<std::string, Place> cells;
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        for (std::size_t c = 0; c < rows[r].size(); ++c) {
+            std::size_t at = 0;
+            const std::string& text = rows[r][c];
+            while (at < text.size()) {
+                const std::size_t end = std::min(text.find(' ', at), text.size());
+                if (end > at)
+                    cells[text.substr(at, end - at)] = {int(r), int(c)};
+                at = end + 1;
+            }
+        }
+    return cells;
+}
+
+// Where the columns of a table with `edges` part on paper (mm right of the
+// box's left): the table scaled down to the box where it is wider.
+std::vector<double> ColumnsMm(const std::vector<int>& edges)
+{
+    const double width = (edges.back() - edges.front()) * kMmPerTwip;
+    const double scale = std::min(1.0, kBoxWidthMm / width);
+    std::vector<double> columns;
+    for (int edge : edges)
+        columns.push_back((edge - edges.front()) * kMmPerTwip * scale);
+    return columns;
+}
+
+// Every word of the rows printed once, inside its cell's column and the
+// box; each row's words below those of the row above on its page, the
+// first word of each of its cells on one line, the row on one page (but
+// rows in `parted`), and the rows in their order from page to page. The
+// count of pages.
+int ExpectCellsInTheirColumns(const std::vector<std::vector<PrintedText>>& pages,
+                              const std::vector<int>& edges, const std::vector<TableRow>& rows,
+                              const QRectF& box, const std::vector<int>& parted = {})
+{
+    const std::map<std::string, Place> cells = CellsOfWords(rows);
+    const std::vector<double> columns = ColumnsMm(edges);
+    std::map<std::string, int> printed;
+    std::map<int, std::vector<int>> pagesOfRows;
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        std::map<int, double> lowest, highest;        // of each row's words on the page
+        std::map<std::pair<int, int>, double> first;  // of each cell's first word
+        for (const PrintedText& word : pages[p]) {
+            const auto cell = cells.find(word.text);
+            if (cell == cells.end())
+                continue;
+            ++printed[word.text];
+            const Place at = cell->second;
+            SCOPED_TRACE(word.text + " on page " + std::to_string(p + 1));
+            EXPECT_GE(word.leftMm, box.left() + columns[at.column] - kToleranceMm);
+            EXPECT_LE(word.rightMm, box.left() + columns[at.column + 1] + kToleranceMm);
+            EXPECT_LE(word.rightMm, box.right() + kToleranceMm);
+            lowest[at.row] = std::max(lowest.count(at.row) ? lowest[at.row] : -1e9, word.topMm);
+            highest[at.row] = std::min(highest.count(at.row) ? highest[at.row] : 1e9, word.topMm);
+            auto& top = first.try_emplace({at.row, at.column}, word.topMm).first->second;
+            top = std::min(top, word.topMm);
+        }
+        for (const auto& [row, top] : highest) {
+            if (lowest.count(row - 1))
+                EXPECT_GT(top, lowest[row - 1]) << "row " << row << " on page " << p + 1;
+            pagesOfRows[row].push_back(int(p));
+        }
+        for (const auto& [cell, top] : first) {
+            const auto rowStart = first.find({cell.first, 0});
+            if (rowStart != first.end())
+                EXPECT_NEAR(top, rowStart->second, 0.5)
+                    << "cell " << cell.first << "," << cell.second << " on page " << p + 1;
+        }
+    }
+    for (const auto& [word, place] : cells)
+        EXPECT_EQ(printed[word], 1) << word;
+    int lastPage = 0;
+    for (const auto& [row, on] : pagesOfRows) {
+        if (std::find(parted.begin(), parted.end(), row) == parted.end())
+            EXPECT_EQ(on.size(), 1u) << "row " << row;
+        EXPECT_GE(on.front(), lastPage) << "row " << row;
+        lastPage = on.back();
+    }
+    return static_cast<int>(pages.size());
+}
+
+// A lab table of ten columns, wider than the box (its words no wider than
+// its columns scaled down); the platelets' values last.
+std::vector<TableRow> TenColumns()
+{
+    std::vector<TableRow> rows{
+        {"Datum", "Leuko", "Ery", "Hb", "Hkt", "MCV", "MCH", "MCHC", "Neutro", "Thrombo"}};
+    for (int r = 1; r <= 6; ++r) {
+        TableRow row{"0" + std::to_string(r) + ".03."};
+        for (int c = 1; c < 10; ++c)
+            row.push_back("W" + std::to_string(r) + "x" + std::to_string(c));
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+std::vector<int> EvenEdges(int columns, int width)
+{
+    std::vector<int> edges;
+    for (int i = 0; i <= columns; ++i)
+        edges.push_back(width * i / columns);
+    return edges;
+}
+
+// A remark of 280 characters in the middle column.
+std::vector<TableRow> LongRemark()
+{
+    std::string remark;
+    for (int i = 1; i <= 40; ++i)
+        remark += (i > 1 ? " " : "") + std::string(i < 10 ? "Bem0" : "Bem") + std::to_string(i);
+    return {{"Parameter", "Bemerkung", "Einheit"},
+            {"Natrium", remark, "mmol/l"},
+            {"Kalium", "normal", "4,1"}};
+}
+
+}  // namespace
+
+// A ten-column table wider than the box and a table with a remark of 280
+// characters: each cell's words inside its column and the box, rows below
+// their tallest cells, each row's cells side by side.
+TEST_F(PaperTables, CellsWordsStayInsideTheirColumnsAndTheBox)
+{
+    const struct {
+        const char* name;
+        std::vector<int> edges;
+        std::vector<TableRow> rows;
+    } cases[] = {
+        {"ten columns", EvenEdges(10, 10 * 1800), TenColumns()},
+        {"long remark", {0, 2500, 11000, 13000}, LongRemark()},
+    };
+    for (const auto& c : cases) {
+        const std::string rtf = testrtf::TableRtf(c.edges, c.rows, "Labor", "Ende");
+        for (int dpi : {300, 1200}) {
+            const int fonts = InEachFont(*text_, [&](const std::string& font) {
+                SCOPED_TRACE(std::string(c.name) + ", " + font + ", " + std::to_string(dpi));
+                EXPECT_EQ(ExpectCellsInTheirColumns(Print(rtf, dpi), c.edges, c.rows, Box()), 1);
+            });
+            EXPECT_GT(fonts, 0);
+        }
+    }
+}
+
+// A lab history of 200 rows, and a table with a row higher than the page
+// between two others: the rows go on over pages, each row whole on one
+// page and in order; the high row parted between its lines, every word of
+// it printed once, in its column.
+TEST_F(PaperTables, RowsGoOnOverPagesAndARowHigherThanAPageIsParted)
+{
+    std::vector<TableRow> history{{"Datum", "Kreatinin", "Einheit"}};
+    for (int r = 1; r <= 200; ++r) {
+        const std::string n = std::to_string(1000 + r).substr(1);
+        history.push_back({"D" + n, "K" + n, "E" + n});
+    }
+    std::string words;
+    for (int i = 1; i <= 1500; ++i)
+        words += " G" + std::to_string(10000 + i).substr(1);
+    const std::vector<TableRow> high{
+        {"vor", "oben", "x"}, {"lang", words, "y"}, {"nach", "unten", "z"}};
+    const std::vector<int> edges{0, 2000, 11000, 13000};
+    const std::vector<int> parted{1};
+    for (int dpi : {300, 1200}) {
+        SCOPED_TRACE(dpi);
+        EXPECT_GE(ExpectCellsInTheirColumns(Print(testrtf::TableRtf(edges, history), dpi), edges,
+                                            history, Box()),
+                  4);
+        EXPECT_GE(ExpectCellsInTheirColumns(Print(testrtf::TableRtf(edges, high), dpi), edges, high,
+                                            Box(), parted),
+                  3);
+    }
+}
+
+// A table's lines are drawn where it has them and nothing past the text's
+// box: a table with every line drawn shows its columns' edges from its top
+// to its bottom, the same table without lines none.
+TEST_F(PaperTables, LinesAreDrawnWhereTheTableHasThemInsideTheBox)
+{
+    constexpr double kDpi = 100;
+    const std::vector<int> edges{0, 2500, 11000, 13000};
+    const std::vector<TableRow> rows = LongRemark();
+    const std::string withLines = testrtf::TableRtf(edges, rows);
+    std::string without = withLines;
+    for (std::size_t at; (at = without.find("\\brdrs")) != std::string::npos;)
+        without.replace(at, 6, "\\brdrnone");
+    const QRectF box = Box();
+    for (bool lines : {true, false}) {
+        SCOPED_TRACE(lines ? "with lines" : "without");
+        Print(lines ? withLines : without, 1200);
+        const QImage page = RenderedPdfPage(pdf_, 0, kDpi);
+        ASSERT_FALSE(page.isNull());
+        const auto dark = [](QColor c) { return qGray(c.rgb()) < 128; };
+        const QRectF ink = PixelBoxMm(page, kDpi, QRectF(0, 0, 297, 210), dark);
+        EXPECT_GE(ink.left(), box.left() - 0.5);
+        EXPECT_LE(ink.right(), box.right() + 0.5);
+        // The edge between the remark's column and the unit's.
+        const double edge = box.left() + 11000 * kMmPerTwip;
+        const QRectF strip = PixelBoxMm(page, kDpi, QRectF(edge - 0.4, box.top(), 0.8, 100), dark);
+        if (lines)
+            EXPECT_GT(strip.height(), 15) << "no line at the column's edge";
+        else
+            EXPECT_TRUE(strip.isEmpty());
+    }
+}
+
+#endif
