@@ -14,12 +14,16 @@ std::vector<TCharacters> LinesInView(const QTextEdit& edit)
         QSizeF(edit.viewport()->size()));
     std::vector<TCharacters> lines;
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
-        if (!doc.documentLayout()->blockBoundingRect(block).intersects(view))
+        const QRectF shown = doc.documentLayout()->blockBoundingRect(block);
+        if (!shown.intersects(view))
             continue;
+        // Its lines from where it is shown (a paragraph of a table's cell
+        // is laid out in its cell, the cell where the table is).
         const QTextLayout* layout = block.layout();
+        const QPointF at = shown.topLeft();
         for (int i = 0; i < layout->lineCount(); ++i) {
             const QTextLine line = layout->lineAt(i);
-            if (line.rect().translated(layout->position()).intersects(view))
+            if (line.rect().translated(at).intersects(view))
                 lines.emplace_back(block.position() + line.textStart(),
                                    block.position() + line.textStart() + line.textLength());
         }

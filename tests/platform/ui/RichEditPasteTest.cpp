@@ -316,3 +316,41 @@ TEST(RichEditPaste, StoredTableIsTheSameWhateverTheEditorsWidth)
             EXPECT_LE(std::stoi(rtf.substr(at + 6)), kRtfTextBoxTwips);
     }
 }
+
+// Stored and loaded again in the findings dialog's narrow editor, a table
+// is shown as wide as before OK: one as wide as the text (pasted as a
+// browser offers it, 100 % wide) as wide as the editor's text, one
+// narrower (LibreOffice's) at its own width.
+TEST(RichEditPaste, LoadedTablesAreShownAsWideAsBeforeOk)
+{
+    const QString wide = "<table border=1 width=100%><tr><td>Natrium</td><td>" +
+                         QString("Bemerkung ").repeated(28) + "</td><td>mmol/l</td></tr></table>";
+    for (const bool html : {true, false}) {
+        SCOPED_TRACE(html ? "HTML" : "RTF");
+        TRichEdit edit;
+        edit.resize(330, 300);
+        edit.show();
+        auto mime = std::make_unique<QMimeData>();
+        if (html)
+            mime->setHtml(wide);
+        else
+            mime->setData("text/rtf",
+                          QByteArray::fromStdString(DataFile("libreoffice-lab-table.rtf")));
+        PasteWithCtrlV(edit, std::move(mime));
+        const auto shownWidth = [](const TRichEdit& e) {
+            const QTextTable* table = FirstTable(*e.document());
+            return table ? e.document()
+                               ->documentLayout()
+                               ->frameBoundingRect(const_cast<QTextTable*>(table))
+                               .width()
+                         : -1.0;
+        };
+        const double pasted = shownWidth(edit);
+        TRichEdit loaded;
+        loaded.resize(330, 300);
+        loaded.show();
+        loaded.SetRtf(edit.Rtf());
+        EXPECT_NEAR(shownWidth(loaded), pasted, 4);
+        EXPECT_LE(shownWidth(loaded), loaded.viewport()->width());
+    }
+}

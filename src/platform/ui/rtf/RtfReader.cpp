@@ -858,7 +858,9 @@ private:
             if (shown || state_.RowProps)
                 tables_.RowEnd(word == "row" ? 1 : std::max(depth, 2));
         } else if (word == "nesttableprops") {
-            state_.RowProps = true;
+            // Its group opened in the text shown (after \*, which skips it).
+            state_.RowProps = !stack_.empty() && stack_.back().Dest == TDest::Text &&
+                              !kept_.Hiding() && !kept_.Carrying();
         } else if (word == "nonesttables") {
             TakeDestination(TDest::Skip);  // the text of readers of no tables in tables
         } else {
@@ -884,6 +886,7 @@ private:
     // last paragraph.
     void EndTables()
     {
+        tables_.End(state_.TableDepth, Colors());
         if (state_.TableDepth > 0 && cursor_.block().length() > 1)
             tables_.ParagraphEnd(state_.TableDepth, cursor_);
         tables_.End(0, Colors());

@@ -96,14 +96,21 @@ void SetTableEdges(QTextTableFormat& format, const std::vector<int>& edges, int 
     for (int edge : edges)
         numbers << QString::number(edge);
     format.setProperty(kTableEdges, numbers.join(QChar(' ')));
-    const double total = std::max(1, edges.back() - edges.front());
+    const int total = std::max(1, edges.back() - edges.front());
+    const bool fills = box > 0 && total >= box;
     QList<QTextLength> widths;
-    for (std::size_t i = 0; i + 1 < edges.size(); ++i)
-        widths << QTextLength(QTextLength::PercentageLength,
-                              100.0 * (edges[i + 1] - edges[i]) / total);
+    for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
+        const int width = edges[i + 1] - edges[i];
+        widths << (fills ? QTextLength(QTextLength::PercentageLength, 100.0 * width / total)
+                         : QTextLength(QTextLength::FixedLength, PositionOfTwips(width)));
+    }
     format.setColumnWidthConstraints(widths);
-    format.setWidth(QTextLength(QTextLength::PercentageLength,
-                                box > 0 ? std::min(100.0, 100.0 * total / box) : 100.0));
+    if (fills) {
+        format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+    } else {
+        format.setWidth(QTextLength(QTextLength::FixedLength, PositionOfTwips(total)));
+        format.setLeftMargin(PositionOfTwips(std::max(0, edges.front())));
+    }
 }
 
 std::vector<int> FittedEdges(std::vector<int> edges, int box)
@@ -154,8 +161,16 @@ std::vector<int> TTableEdges::LaidOut(const QTextTable& table)
             edges.push_back(kRtfTextBoxTwips * i / std::max(1, table.columns()));
         return edges;
     }
+    // A table as wide as a share of the text is as wide as that share of
+    // the box (without the margins Qt keeps around it).
     const std::vector<double> laid = LaidOutEdges(*copy);
+    const QTextLength width = copy->format().width();
+    const double scale = width.type() == QTextLength::PercentageLength && laid.back() > laid.front()
+                             ? PositionOfTwips(kRtfTextBoxTwips) *
+                                   std::min(width.rawValue(), 100.0) / 100 /
+                                   (laid.back() - laid.front())
+                             : 1;
     for (double edge : laid)
-        edges.push_back(TwipsOfPosition(edge - laid.front()));
+        edges.push_back(TwipsOfPosition((edge - laid.front()) * scale));
     return edges;
 }

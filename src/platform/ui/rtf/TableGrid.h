@@ -19,8 +19,9 @@ class QTextTable;
 inline constexpr int kRtfTextBoxTwips = 13952;
 
 // Gives a table read from RTF its edges, and the column widths Qt shows it
-// with: each column its share of the table, the table its share of a text
-// `box` twips wide (of its cell: all of it).
+// with: those of its edges, the table where they put it; a table as wide
+// as the text box it stands in (`box` twips, 0 for a cell's) as wide as
+// the editor's text, each column its share of it.
 void SetTableEdges(QTextTableFormat& format, const std::vector<int>& edges, int box);
 
 // The edges inside a box `box` twips wide (at least 1 twip apart).

@@ -1,7 +1,7 @@
 // Tables of findings texts: RTF tables read as tables (rows, cells merged
 // across and down, tables inside cells, the cells' lines), the editor's
 // tables written as RTF tables inside the text box and read back the same;
-// rows of tabs stored before stay paragraphs.
+// rows of tabs stored before stay paragraphs; pictures in cells shown.
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -17,7 +17,9 @@
 #include "platform/ui/rtf/Rtf.h"
 #include "platform/ui/rtf/TableCellBorders.h"
 #include "platform/ui/rtf/TableGrid.h"
+#include "support/RtfPictures.h"
 #include "support/RtfRoundTrip.h"
+#include "support/ShownPictures.h"
 
 namespace {
 
@@ -204,4 +206,21 @@ TEST(RtfTables, TabbedRowsStoredBeforeStayParagraphs)
     const std::string written = DocumentToRtf(doc);
     EXPECT_EQ(written.find("\\trowd"), std::string::npos);
     EXPECT_EQ(Numbers(written, "tx"), (std::vector<int>{2268, 3969, 2268, 3969}));
+}
+
+// Pictures in the cells of a table, in every row and column, are decoded
+// and shown where the editor shows them, scrolled into view.
+TEST(RtfTables, PicturesInCellsAreShownInTheEditor)
+{
+    const std::string picture = testrtf::Pict("\\pngblip\\picwgoal1134\\pichgoal1134",
+                                              testrtf::Png(QColor(0, 200, 0), 40, 40));
+    std::string rtf = "{\\rtf1\\ansi Vorher\\par ";
+    for (int row = 0; row < 6; ++row)
+        rtf += "\\trowd\\cellx3000\\cellx6000\\intbl Bild " + std::to_string(row) + "\\cell " +
+               picture + "\\cell\\row ";
+    TRichEdit edit;
+    edit.resize(300, 150);
+    edit.show();
+    edit.SetRtf(rtf + "\\pard Nachher\\par}");
+    EXPECT_EQ(testpictures::ShownInEditor(edit, testpictures::Greenish), 6);
 }
