@@ -15,27 +15,21 @@
 #include "controls/EDTools.h"
 #include "controls/QuickRep.h"
 #include "controls/VEviveer.h"
-#include "platform/sys/Registry.h"
 #include "platform/ui/Application.h"
+#include "support/PdfPrinter.h"
 #include "support/SettingsFixture.h"
+#include "support/TableTexts.h"
 #include "support/TempDir.h"
 
 namespace {
 
 // The printer component prints into the PDF file `file`.
-void PrintInto(const std::string& file)
-{
-    TRegistry reg(HKEY_CURRENT_USER);
-    reg.OpenKey(kVEviveKey, true);
-    reg.WriteString(kVEvivePdfFile, file);
-}
-
 // Lines of a listing as the record layer prints it, 20 mm margins, 12 pt.
 void PrintListing(benchmark::State& state)
 {
     ScopedSettingsFolder settings;
     TempDir out;
-    PrintInto(out.File("liste.pdf"));
+    PrintIntoPdf(out.File("liste.pdf"));
     const int lines = int(state.range(0));
     for (auto _ : state) {
         auto printer = MakeComponent<TVEvive>();
@@ -67,7 +61,7 @@ void PrintFourTexts(benchmark::State& state, const std::string& text, int64_t wo
 {
     ScopedSettingsFolder settings;
     TempDir out;
-    PrintInto(out.File("befund.pdf"));
+    PrintIntoPdf(out.File("befund.pdf"));
     TQuickRep report;
     TQRBand* detail = report.AddBand("Detail", TQRBandTyp::rbDetail, 158.8, {});
     for (double top : {6.6, 40.5, 72.2, 106.1})
@@ -116,6 +110,19 @@ void PrintReportWithListTexts(benchmark::State& state)
     PrintFourTexts(state, text + "\\par }", state.range(0));
 }
 BENCHMARK(PrintReportWithListTexts)->ArgNames({"words"})->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// Four lab histories of `rows` rows in tables as a word processor writes
+// them (date, value and unit, every cell's lines drawn), printed over the
+// pages their rows take.
+void PrintReportWithTables(benchmark::State& state)
+{
+    std::vector<testrtf::TableRow> rows{{"Datum", "Kreatinin", "Einheit"}};
+    for (int r = 1; r <= state.range(0); ++r)
+        rows.push_back(
+            {std::to_string(r % 28 + 1) + ".03.2024", std::to_string(80 + r % 40), "mmol/l"});
+    PrintFourTexts(state, testrtf::TableRtf({0, 2500, 7000, 9000}, rows), state.range(0) * 3);
+}
+BENCHMARK(PrintReportWithTables)->ArgNames({"rows"})->Arg(200)->Unit(benchmark::kMillisecond);
 
 // A pasted paragraph of many tabs: `text` 0 is 10,000 tabs on one line,
 // each before a number (every third with a decimal comma), 1 is 5,000
@@ -167,7 +174,7 @@ void PrintParagraphOfManyTabs(benchmark::State& state)
 {
     ScopedSettingsFolder settings;
     TempDir out;
-    PrintInto(out.File("befund.pdf"));
+    PrintIntoPdf(out.File("befund.pdf"));
     const int text = int(state.range(0));
     const std::string withStops = ManyTabs(text, true), without = ManyTabs(text, false);
     TTimes stops, noStops;
@@ -200,7 +207,7 @@ void PrintParagraphsOnDefaultStops(benchmark::State& state)
 {
     ScopedSettingsFolder settings;
     TempDir out;
-    PrintInto(out.File("befund.pdf"));
+    PrintIntoPdf(out.File("befund.pdf"));
     std::string rtf = "{\\rtf1\\deftab" + std::to_string(state.range(0)) + " ";
     for (int i = 1; i <= state.range(1); ++i)
         rtf += "Kalium " + std::to_string(i) + "\\tab 4,5\\tab mmol/l\\tab 3,5-5,1\\par ";

@@ -30,8 +30,8 @@
 
 #include "controls/QuickRep.h"
 #include "controls/VEviveer.h"
-#include "platform/sys/Registry.h"
 #include "platform/ui/RichEdit.h"
+#include "support/PdfPrinter.h"
 #include "support/ShownPictures.h"
 #include "support/RtfPictures.h"
 #include "support/SettingsFixture.h"
@@ -88,12 +88,7 @@ double Seconds(Clock::time_point from)
 // Settings of their own, in which the printer component prints into a PDF
 // file of a temporary folder.
 struct PrintingIntoPdf {
-    PrintingIntoPdf()
-    {
-        TRegistry reg(HKEY_CURRENT_USER);
-        reg.OpenKey(kVEviveKey, true);
-        reg.WriteString(kVEvivePdfFile, out.File("befund.pdf"));
-    }
+    PrintingIntoPdf() { PrintIntoPdf(out.File("befund.pdf")); }
     ScopedSettingsFolder settings;
     TempDir out;
 };

@@ -20,8 +20,8 @@
 
 #include "controls/QuickRep.h"
 #include "controls/VEviveer.h"
-#include "platform/sys/Registry.h"
 #include "support/PdfPages.h"
+#include "support/PdfPrinter.h"
 #include "support/PdfRendered.h"
 #include "support/ReportFonts.h"
 #include "support/SettingsFixture.h"
@@ -49,9 +49,7 @@ class PaperTables : public SettingsFixture {
 protected:
     void SetUp() override
     {
-        TRegistry reg(HKEY_CURRENT_USER);
-        ASSERT_TRUE(reg.OpenKey(kVEviveKey, true));
-        reg.WriteString(kVEvivePdfFile, pdf_);
+        ASSERT_TRUE(PrintIntoPdf(pdf_));
         band_ = report_.AddBand("Detail", TQRBandTyp::rbDetail, 160, {});
         text_ = band_->Add<TQRRichText>("qrrtBefund", 2.6, 5, kBoxWidthMm, 150);
         text_->Font.Size = 9;

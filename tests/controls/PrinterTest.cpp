@@ -13,18 +13,14 @@
 #include "controls/VEviveer.h"
 #include "platform/sys/Registry.h"
 #include "support/PdfPages.h"
+#include "support/PdfPrinter.h"
 #include "support/SettingsFixture.h"
 
 namespace {
 
 class PrinterTest : public SettingsFixture {
 protected:
-    void SetUp() override
-    {
-        TRegistry reg(HKEY_CURRENT_USER);
-        ASSERT_TRUE(reg.OpenKey(kVEviveKey, true));
-        reg.WriteString(kVEvivePdfFile, pdf_);
-    }
+    void SetUp() override { ASSERT_TRUE(PrintIntoPdf(pdf_)); }
 
     // A4 portrait without the device's own margins at the given resolution.
     static void UseA4(TVEvive& printer, int dpi)

@@ -23,6 +23,7 @@
 #include "dialogs/edfmRepBefund.h"
 #include "platform/sys/Registry.h"
 #include "support/PdfPages.h"
+#include "support/PdfPrinter.h"
 #include "support/ReportFonts.h"
 #include "support/SettingsFixture.h"
 #include "support/TempDir.h"
@@ -31,9 +32,7 @@ class RepBefund : public SettingsFixture {
 protected:
     void SetUp() override
     {
-        TRegistry reg(HKEY_CURRENT_USER);
-        ASSERT_TRUE(reg.OpenKey(kVEviveKey, true));
-        reg.WriteString(kVEvivePdfFile, pdf_);
+        ASSERT_TRUE(PrintIntoPdf(pdf_));
         form_.qrlbKlinikName->Caption = "Klinik Nord";
         form_.qrlbKlinikTelefon->Caption = "0421-123";
         form_.qrlbPatientenname->Caption = "Muster, Eva";

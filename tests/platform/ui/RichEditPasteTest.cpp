@@ -246,7 +246,8 @@ TEST(RichEditPaste, ListsOfWideNumbersKeepTheirTextsInOneColumn)
 // LibreOffice's RTF of a lab table with a cell spanning two columns, offered
 // with its HTML and text as LibreOffice offers them, pasted, stored (OK)
 // and loaded again: the same table, each value in its cell, shown as a
-// grid; stored again the same.
+// grid; stored again the same. Copied whole or in part into another
+// findings text, a table still.
 TEST(RichEditPaste, LibreOfficeTablePastedStoredAndLoadedStaysATable)
 {
     const std::string rtf = DataFile("libreoffice-lab-table.rtf");
@@ -279,6 +280,27 @@ TEST(RichEditPaste, LibreOfficeTablePastedStoredAndLoadedStaysATable)
     EXPECT_EQ(table->cellAt(3, 0).columnSpan(), 2);
     ExpectGrid(*table);
     EXPECT_EQ(loaded.Rtf(), saved);
+
+    // Copied whole, and the cells of two rows, into another findings text.
+    QTextCursor rows = table->cellAt(1, 0).firstCursorPosition();
+    rows.setPosition(table->cellAt(2, 2).lastCursorPosition().position(), QTextCursor::KeepAnchor);
+    for (const bool whole : {true, false}) {
+        SCOPED_TRACE(whole ? "whole" : "two rows");
+        if (whole)
+            loaded.selectAll();
+        else
+            loaded.setTextCursor(rows);
+        loaded.copy();
+        TRichEdit other;
+        other.paste();
+        TRichEdit stored;
+        stored.SetRtf(other.Rtf());
+        const QTextTable* copy = FirstTable(*stored.document());
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->rows(), whole ? 4 : 2);
+        EXPECT_EQ(copy->columns(), 3);
+        EXPECT_EQ(CellText(*copy, whole ? 2 : 1, 2), "4,1");
+    }
 }
 
 // A lab table of ten columns and one with a remark of 280 characters pasted

@@ -855,6 +855,9 @@ private:
             else if (kept_.Hiding())
                 kept_.HiddenText();
         } else if (word == "row" || word == "nestrow") {
+            // A row's text after its last cell is a cell of its own.
+            if (shown && word == "row" && cursor_.block().length() > 1)
+                CellEnd(1);
             if (shown || state_.RowProps)
                 tables_.RowEnd(word == "row" ? 1 : std::max(depth, 2));
         } else if (word == "nesttableprops") {
