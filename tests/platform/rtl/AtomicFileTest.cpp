@@ -22,6 +22,8 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -30,6 +32,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/acl.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -301,6 +304,84 @@ TEST(ReplaceFile, PreviousOwnerOutsideTheGroupKeepsTheirAccess)
     EXPECT_EQ(AsOtherUser(praxis::kDritter, [&] { return Speichern(datei, "vom Dritten"); }),
               "gespeichert");
     EXPECT_EQ(ReadFileBytes(datei), "vom Dritten");
+}
+
+// Gives path the access list of text (as getfacl writes it).
+void SetzeListe(const std::string& path, const char* text)
+{
+    const std::unique_ptr<std::remove_pointer_t<acl_t>, decltype(&acl_free)> liste(
+        acl_from_text(text), &acl_free);
+    ASSERT_TRUE(liste) << text;
+    ASSERT_EQ(acl_set_file(path.c_str(), ACL_TYPE_ACCESS, liste.get()), 0) << path;
+}
+
+// What the user may do with the file: "rwx", "-" for each right denied.
+std::string Rechte(const TestUser& user, const std::string& path)
+{
+    return AsOtherUser(user, [&] {
+        std::string rechte;
+        for (const auto& [recht, zeichen] : {std::pair(R_OK, 'r'), {W_OK, 'w'}, {X_OK, 'x'}})
+            rechte += ::access(path.c_str(), recht) == 0 ? zeichen : '-';
+        return rechte;
+    });
+}
+
+// Books whose access lists give the practice's users what their mask lets
+// through, saved by a user who does not own them: the book becomes the
+// saver's, its previous owner keeps the owner's rights by a named entry,
+// and every user may do with it just what they could before, no more and
+// no less; the previous owner then saves it again.
+TEST(ReplaceFile, EveryoneMayDoWhatTheyCouldBeforeASaveByAnother)
+{
+    if (!CanActAsOtherUser())
+        GTEST_SKIP() << kNeedsRoot;
+    const struct {
+        const char* fall;
+        const TestUser& besitzer;
+        const char* liste;
+        const TestUser& speichernd;
+        // The saver may create files in the folder by an entry of its own.
+        bool ordnerFuerSpeichernden;
+    } faelle[] = {
+        // The group's entry is narrower than the mask: the mask, not the
+        // group's entry, gives the group's permission bits.
+        {"Maske weiter als die Gruppe", praxis::kDritter, "u::rw-,u:4712:rw-,g::r--,m::rw-,o::---",
+         praxis::kKollege, false},
+        // The mask widens for the previous owner: what it kept from the
+        // colleague and the group stays kept from them. The saver writes
+        // by the others' bits, which no mask limits.
+        {"Maske weitet sich", praxis::kVerwalter, "u::rw-,u:4712:rw-,g::rw-,m::r--,o::rw-",
+         praxis::kDritter, true},
+        // The mask covers the previous owner: it stays as it was, and what
+        // it keeps from the third user stays kept.
+        {"Maske bleibt", praxis::kVerwalter, "u::rw-,u:4713:rwx,g::rw-,m::rw-,o::---",
+         praxis::kKollege, false},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.fall);
+        const PracticeFolder ordner(02775);
+        if (f.ordnerFuerSpeichernden)
+            SetzeListe(ordner.Path(), "u::rwx,u:4713:rwx,g::rwx,m::rwx,o::r-x");
+        const std::string datei = ordner.Put("zuweiser.dat", "angelegt");
+        ASSERT_EQ(::chown(datei.c_str(), f.besitzer.uid, praxis::kGruppe), 0);
+        SetzeListe(datei, f.liste);
+        const TestUser* const benutzer[] = {&praxis::kVerwalter, &praxis::kKollege,
+                                            &praxis::kDritter};
+        std::vector<std::string> vorher;
+        for (const TestUser* b : benutzer)
+            vorher.push_back(Rechte(*b, datei));
+
+        EXPECT_EQ(AsOtherUser(f.speichernd, [&] { return Speichern(datei, "neu"); }),
+                  "gespeichert");
+        EXPECT_EQ(Stand(datei).owner, f.speichernd.uid);
+        std::vector<std::string> nachher;
+        for (const TestUser* b : benutzer)
+            nachher.push_back(Rechte(*b, datei));
+        EXPECT_EQ(nachher, vorher);
+        EXPECT_EQ(AsOtherUser(f.besitzer, [&] { return Speichern(datei, "vom Vorbesitzer"); }),
+                  "gespeichert");
+        EXPECT_EQ(ReadFileBytes(datei), "vom Vorbesitzer");
+    }
 }
 
 // A folder whose access list lets a user into every file made in it: a
