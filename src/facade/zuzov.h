@@ -352,7 +352,8 @@ public:
         bool bHES, TStringList* slPatEventTexte);
     // The analysis-settings dialog; true when it ended with OK, the values
     // then read back (and, when the default box was shown and ticked,
-    // written as the defaults). Errors are shown and give false.
+    // written as the defaults; defaults the store refuses are told). Errors
+    // are shown and give false.
     virtual bool EditLZEKGAnalyseParameter(
         int& nKanalAnzahl, int& nAnalyseKanal, int& nReferenzKanal, int& nTachykardieSchlaege,
         int& nBradykardieSchlaege, int& nTachykardieHF, int& nBradykardieHF, int& nVTachHF,
@@ -788,6 +789,8 @@ private:
     // The settings error last shown: the constructor and Loaded both read
     // the settings, and a damaged file is reported once.
     std::string settingsError_;
+    // Why the last writer of the Holter defaults answered false.
+    std::string vorgabeFehler_;
     // The facade writes back the values it read and repaired after loading,
     // none a host set: a store that refuses them was told when read.
     bool ownValuesOnly_ = false;

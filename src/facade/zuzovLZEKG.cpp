@@ -84,10 +84,12 @@ int Abgeschnitten(double wert, double faktor)
 }
 
 // Opens key (creating it) and runs the writes, which replace the file once;
-// false when the key cannot be opened or a write fails.
+// false when the key cannot be opened or a write fails, fehler then says
+// why (empty after a success).
 template <class Fn>
-bool Schreibe(const char* key, Fn&& schreiben)
+bool Schreibe(const char* key, std::string& fehler, Fn&& schreiben)
 {
+    fehler.clear();
     try {
         TSettingsBatch geschrieben;
         TRegistry reg(HKEY_LOCAL_MACHINE);
@@ -96,7 +98,8 @@ bool Schreibe(const char* key, Fn&& schreiben)
         schreiben(reg);
         geschrieben.Finish();
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        fehler = e.what();
         return false;
     }
 }
@@ -363,12 +366,18 @@ bool TZuzOV::EditLZEKGAnalyseParameter(
         return false;
     }
     if (bVorgabeAnzeigen && bVorgabe) {
-        LZEKGAnalyseParameterInRegistrySchreiben(
+        const bool analyse = LZEKGAnalyseParameterInRegistrySchreiben(
             nKanalAnzahl, nAnalyseKanal, nReferenzKanal, nTachykardieSchlaege, nBradykardieSchlaege,
             nTachykardieHF, nBradykardieHF, nVTachHF, nSTachHF, dPause1, dPause2, dPause3,
             bKeineSAusw, dVVorzeitProzent, dSVorzeitProzent, bHES);
-        LZEKGStreifenAuswahlInRegistrySchreiben(eaArten, nStrMax, nStrMaxST, nStrMaxProInt,
-                                                nStrMaxGlBezProInt, nStrMaxGlBez, nStrMinAbstGlBez);
+        const std::string grund = vorgabeFehler_;
+        const bool streifen = LZEKGStreifenAuswahlInRegistrySchreiben(
+            eaArten, nStrMax, nStrMaxST, nStrMaxProInt, nStrMaxGlBezProInt, nStrMaxGlBez,
+            nStrMinAbstGlBez);
+        // One box: where both are refused, it is for one reason.
+        if (!analyse || !streifen)
+            ShowFacadeError("Die Einstellungen wurden nicht gespeichert. " +
+                            (analyse ? vorgabeFehler_ : grund));
     }
     return true;
 }
@@ -382,7 +391,7 @@ bool TZuzOV::LZEKGAnalyseParameterInRegistrySchreiben(
     double dSVorzeitProzent, bool bHES)
 {
     LZEKGKanalRegel(nKanalAnzahl, nAnalyseKanal, nReferenzKanal);
-    return Schreibe(kLZEKGAnalyseKey, [&](TRegistry& reg) {
+    return Schreibe(kLZEKGAnalyseKey, vorgabeFehler_, [&](TRegistry& reg) {
         reg.WriteInteger("dVVorzeitProzent", Abgeschnitten(dVVorzeitProzent, 1));
         reg.WriteInteger("dSVorzeitProzent", Abgeschnitten(dSVorzeitProzent, 1));
         reg.WriteInteger("nBradykardieSchlaege", nBradykardieSchlaege);
@@ -440,7 +449,7 @@ bool TZuzOV::LZEKGStreifenAuswahlInRegistrySchreiben(TEKGEreignisArten eaArten, 
 {
     const std::array<int, 6> grenzen{
         nStrMax, nStrMaxST, nStrMaxProInt, nStrMaxGlBezProInt, nStrMaxGlBez, nStrMinAbstGlBez};
-    return Schreibe(kLZEKGStreifenKey, [&](TRegistry& reg) {
+    return Schreibe(kLZEKGStreifenKey, vorgabeFehler_, [&](TRegistry& reg) {
         for (const TStreifenFlag& flag : kStreifenFlags) {
             bool gesetzt = false;
             for (int art : flag.arten)

@@ -164,6 +164,8 @@ int TLangzeitEKG::LoadFromFile(const AnsiString& asDatei, int, bool bRawFile)
         if (!e.stmFile || e.stmAktuell != e.stmFile.get())
             return -1;  // shown by the property
         if (bRawFile) {
+            // The user knows the raw file by its name, not by the unfinished one.
+            e.stmFile->ShowAs(name);
             e.SetbRawFile(true);
             e.asRawFileName = ExtractFileName(name);
         } else {

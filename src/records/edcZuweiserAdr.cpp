@@ -104,6 +104,22 @@ void ZuweiserSchluesselPruefen(const AnsiString& key)
 
 EWrongZWVersion::EWrongZWVersion() : Exception(LoadStr(15330)) {}
 
+namespace {
+
+// A version read where the format keeps one: 1, a later one the software
+// cannot read, or, far beyond any, what is left of a damaged stream.
+void VersionPruefen(int32_t version)
+{
+    if (version == 1)
+        return;
+    if (version > 1 && version < 100)
+        throw EWrongZWVersion();
+    throw EReadError(Format(
+        "Die Zuweiserliste ist beschädigt: An der Stelle einer Formatversion steht %d.", version));
+}
+
+}  // namespace
+
 // --- TZuweiserAdresse ---------------------------------------------------------
 
 bool TZuweiserAdresse::Read(TStream* stream)
@@ -112,8 +128,7 @@ bool TZuweiserAdresse::Read(TStream* stream)
         return false;
     return ShownErrors([&] {
         nVersion = stream->ReadInt32();
-        if (nVersion != 1)
-            throw EWrongZWVersion();
+        VersionPruefen(nVersion);
         Surrogat = LiesText(*stream);
         Aktiv = stream->ReadByte() != 0;
         for (const TZuweiserText& t : kZuweiserTexte)
@@ -240,8 +255,7 @@ void TZuweiserAdressen::SetlscAktSort(TZuweiserSortCompare c)
 bool TZuweiserAdressen::LiesListe(TStream& stream, AnsiString& sortField)
 {
     nVersion = stream.ReadInt32();
-    if (nVersion != 1)
-        throw EWrongZWVersion();
+    VersionPruefen(nVersion);
     const int32_t n = stream.ReadInt32();
     if (n < 0 || n > (stream.Remaining() - kListenEnde) / kKleinsterSatz)
         throw EReadError(Format("Ungültige Anzahl von Zuweisern im Stream: %d", n));
@@ -323,16 +337,16 @@ void DateiFehler(const std::exception& e)
 // (waited for a few seconds), and let go before the book is built.
 bool TZuweiserAdressen::LoadFromFile(const AnsiString& name)
 {
-    if (!KeptCopyOffered(name))
-        return false;
-    std::string bytes;
+    std::optional<std::string> bytes;
     try {
-        bytes = ReadSavedFile(name);
+        bytes = LoadSavedFile(name);
     } catch (const std::exception& e) {
         DateiFehler(e);
         return false;
     }
-    TMemoryStream inhalt(std::move(bytes));
+    if (!bytes)
+        return false;
+    TMemoryStream inhalt(std::move(*bytes));
     return Read(&inhalt, false);
 }
 

@@ -98,11 +98,10 @@ public:
     // first. Refused (error box, false) after a failed Read.
     virtual bool Write(TStream* stream, bool listIsCurrent);
     // From and to a file; a file that cannot be opened or created is shown
-    // in an error box captioned "Fehler" and gives false. A file that a
-    // save killed halfway left damaged is told in a box that offers the
-    // file's content before that save, where this workstation kept it
-    // (KeptCopy.h); declined, the file is not loaded. SaveToFile leaves the
-    // file alone when the book cannot be written.
+    // in an error box captioned "Fehler" and gives false. A file a save cut
+    // off is not loaded (LoadSavedFile): a box tells it, and offers the
+    // file's content before that save where this workstation kept it.
+    // SaveToFile leaves the file alone when the book cannot be written.
     virtual bool LoadFromFile(const AnsiString& name);
     virtual bool SaveToFile(const AnsiString& name);
     // The last Read failed.

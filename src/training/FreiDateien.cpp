@@ -93,11 +93,11 @@ std::string DateiWaehlen(const TDateiArt& art)
     return datei;
 }
 
-std::vector<std::vector<int32_t>> ZahlenDateiLesen(const std::string& datei,
-                                                   const std::vector<int32_t>& vorgaben)
+std::vector<std::vector<int32_t>> ZahlenLesen(const std::string& text,
+                                              const std::vector<int32_t>& vorgaben)
 {
     std::vector<std::vector<int32_t>> ergebnis;
-    for (const std::string& zeile : Zeilen(ReadSavedFile(datei))) {
+    for (const std::string& zeile : Zeilen(text)) {
         std::vector<int32_t> werte = vorgaben;
         std::size_t feld = 0, pos = 0;
         while (feld < werte.size() && pos < zeile.size()) {
@@ -120,9 +120,10 @@ std::vector<std::vector<int32_t>> ZahlenDateiLesen(const std::string& datei,
 void TabelleImportieren(TMemoryTable& table, const std::string& datei,
                         const std::vector<int32_t>& vorgaben)
 {
-    if (!KeptCopyOffered(datei))
+    const std::optional<std::string> text = LoadSavedFile(datei);
+    if (!text)
         return;
-    const std::vector<std::vector<int32_t>> zeilen = ZahlenDateiLesen(datei, vorgaben);
+    const std::vector<std::vector<int32_t>> zeilen = ZahlenLesen(*text, vorgaben);
     TNeueZeilenPause pause(table);
     TabelleLeeren(table, int(zeilen.size()));
     for (const std::vector<int32_t>& werte : zeilen) {

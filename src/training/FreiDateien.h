@@ -28,14 +28,15 @@ std::string DateiWaehlen(const TDateiArt& art);
 // settings folder where it cannot be created there; created.
 std::string LPVerzeichnis();
 
-// The lines of a file as numbers: each line split at commas (repeated
-// commas count as one), the first vorgaben.size() tokens taken; a missing
-// token or one that is no whole number takes its field's default.
-std::vector<std::vector<int32_t>> ZahlenDateiLesen(const std::string& datei,
-                                                   const std::vector<int32_t>& vorgaben);
-// Replaces the table's rows by the file's (no new-row rules run). A file
-// that a save killed halfway left damaged is offered its kept copy back
-// first; declined, the table stays as it was.
+// The lines of a file's text as numbers: each line split at commas
+// (repeated commas count as one), the first vorgaben.size() tokens taken; a
+// missing token or one that is no whole number takes its field's default.
+std::vector<std::vector<int32_t>> ZahlenLesen(const std::string& text,
+                                              const std::vector<int32_t>& vorgaben);
+// Replaces the table's rows by the file's (no new-row rules run), read as
+// a load reads a file others save (LoadSavedFile): a file a save cut off
+// is not read, its kept copy offered back where this workstation has it;
+// the table stays as it was then.
 void TabelleImportieren(TMemoryTable& table, const std::string& datei,
                         const std::vector<int32_t>& vorgaben);
 // Writes every row of the table as one line of its fields, replacing the

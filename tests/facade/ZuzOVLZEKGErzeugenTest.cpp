@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -36,6 +38,7 @@
 #include "platform/rtl/StringList.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/Registry.h"
+#include "support/FileSizeLimit.h"
 #include "support/FileWrites.h"
 #include "support/TempDir.h"
 #include "support/db/QuillstoreDatabase.h"
@@ -270,6 +273,42 @@ TEST_F(ZuzOVLZEKGErzeugen, FailedImportKeepsTheFileAndStoresNothing)
     facade->SetbAktiv(true);
     ASSERT_TRUE(facade->bAktiv());
     ErwarteFehler(true, "nicht übernommen");
+}
+
+// A raw-data folder on a disk too full for the recording: the import's box
+// names the raw file as the user knows it, never the name it is written
+// under on the way; the recorder's file stays, nothing is stored, and
+// nothing of the import stays in the folder.
+TEST_F(ZuzOVLZEKGErzeugen, FullDiskIsToldByTheRawFilesOwnName)
+{
+    const std::string roh = host.File("RAW");
+    std::filesystem::create_directories(roh);
+    NeueFassade(Db().Path(), roh + "/");
+    facade->SetbAktiv(true);
+    ASSERT_TRUE(facade->bAktiv());
+    const std::string vorher = Holter();
+    std::string meldung;
+    {
+        const FileSizeLimit voll(std::size_t(kFrames) * kKanaele);  // half the recording
+        try {
+            std::unique_ptr<TLangzeitEKG> l(Erzeugen(true));
+            ADD_FAILURE() << "stored";
+        } catch (const Exception& e) {
+            meldung = e.Message();
+        }
+    }
+    EXPECT_NE(meldung.find("nicht übernommen"), std::string::npos) << meldung;
+    ASSERT_EQ(boxes.Count(), 1u);
+    const std::string text = boxes.Last().Text;
+    const std::string anfang = "Schreibfehler in " + roh + "/LZR";
+    const std::string ende = std::string(".LZE: ") + std::strerror(EFBIG);
+    ASSERT_EQ(text.rfind(anfang, 0), 0u) << text;
+    ASSERT_TRUE(text.ends_with(ende)) << text;
+    const std::string name = text.substr(anfang.size(), text.size() - anfang.size() - ende.size());
+    EXPECT_EQ(name.find_first_of("~/"), std::string::npos) << text;
+    EXPECT_TRUE(FileExists(datei));
+    EXPECT_EQ(Holter(), vorher);
+    EXPECT_TRUE(std::filesystem::is_empty(roh));
 }
 
 TEST_F(ZuzOVLZEKGErzeugen, StoreThatCannotConnectKeepsTheFile)

@@ -3,6 +3,7 @@
 // rule, and the analysis-settings dialog.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,11 +15,14 @@
 #include "holter/edfmLZEKGAnParNeu.h"
 #include "platform/rtl/Component.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/sys/Files.h"
 #include "platform/sys/Registry.h"
 #include "platform/ui/MessageBoxRecorder.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/StdCtrls.h"
 #include "support/FileWrites.h"
+#include "support/OtherUser.h"
+#include "support/PracticeFolder.h"
 #include "support/SettingsFixture.h"
 
 namespace {
@@ -282,6 +286,37 @@ TEST_F(ZuzOVLZEKGDialog, OkReadsBackAndWritesOnlyWithTheDefaultBoxShownAndTicked
     EXPECT_EQ(Key(kLZEKGStreifenKey).ReadInteger("nStrMax"), 7);
     EXPECT_TRUE(Key(kLZEKGStreifenKey).ReadBool("bEVSingle"));
     EXPECT_EQ(boxes.Count(), 0u);
+}
+
+// A colleague ticks the default box where the practice's settings file may
+// not be changed by them: the dialog hands the values back, and one box
+// tells that the defaults were not stored and why; the file stays as it
+// was.
+TEST_F(ZuzOVLZEKGDialog, DefaultsTheStoreRefusesAreToldOnce)
+{
+    if (!CanActAsOtherUser())
+        GTEST_SKIP() << kNeedsRoot;
+    const PracticeFolder einstellungen(0755);
+    // The facade's own values are there: only the defaults are written.
+    const std::string datei = einstellungen.Put(
+        "HKEY_LOCAL_MACHINE.reg", ReadFileBytes(TRegistry::RootFileName(HKEY_LOCAL_MACHINE)), 0640);
+    const std::string vorher = ReadFileBytes(datei);
+    const std::string gesehen = AsOtherUser(praxis::kKollege, [&] {
+        ::setenv("ORVANO_CONFIG_DIR", einstellungen.Path().c_str(), 1);
+        TMessageBoxRecorder kollegenBoxen;
+        facade = MakeComponent<TZuzOV>();
+        AendernUndOK();
+        std::string s = Bearbeiten(true) ? "OK" : "abgebrochen";
+        s += " " + std::to_string(a.tachyS) + " " + std::to_string(g.max);
+        for (const TMessageBoxRequest& box : kollegenBoxen.Boxes())
+            s += "\n" + box.Caption + ": " + box.Text;
+        return s;
+    });
+    EXPECT_EQ(gesehen, "OK 12 7\nFehler: Die Einstellungen wurden nicht gespeichert. Datei " +
+                           datei +
+                           " kann nicht geschrieben werden: Dieser Benutzer darf die Datei "
+                           "nicht ändern.");
+    EXPECT_EQ(ReadFileBytes(datei), vorher);
 }
 
 }  // namespace

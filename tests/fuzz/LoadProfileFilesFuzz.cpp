@@ -1,4 +1,4 @@
-// The text files of the free tables (ZahlenDateiLesen through
+// The text files of the free tables (ZahlenLesen through
 // TabelleImportieren): free load steps, load and recovery blood-pressure
 // times of the load-profile frame and the free training profile (TRF) of
 // the training editor. Each table imported and cleaned is exported, taken

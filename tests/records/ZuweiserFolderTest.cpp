@@ -52,11 +52,29 @@ std::set<std::string> Kopien(const TestUser& user)
 }
 
 // A task for a save in a traced child: who saves which file, and the book:
-// the referrers 1 to n but ohne.
-std::string Aufgabe(const TestUser& wer, const std::string& datei, int n, int ohne)
+// the referrers 1 to n but ohne; where umgestellt, each with a new area
+// code and every other one inactive, which leaves the book's length.
+std::string Aufgabe(const TestUser& wer, const std::string& datei, int n, int ohne,
+                    bool umgestellt = false)
 {
-    return traced::TaskOf(
-        {std::to_string(wer.uid), datei, std::to_string(n), std::to_string(ohne)});
+    return traced::TaskOf({std::to_string(wer.uid), datei, std::to_string(n), std::to_string(ohne),
+                           umgestellt ? "umgestellt" : ""});
+}
+
+// The book of the referrers 1 to n but ohne, umgestellt as above.
+std::unique_ptr<TZuweiserAdressen> Buch(int n, int ohne, bool umgestellt)
+{
+    auto buch = Praxisbuch(n, ohne);
+    if (umgestellt) {
+        for (int i = 1; i <= n; ++i)
+            if (TZuweiserAdresse* a =
+                    buch->GetZuweiserAdressenBySurrogat("K" + std::to_string(i))) {
+                a->Telefon.replace(0, 4, "0228");
+                a->Aktiv = i % 2 == 0;
+            }
+        buch->List2MD();
+    }
+    return buch;
 }
 
 class ZuweiserFolder : public SettingsFixture {
@@ -68,18 +86,26 @@ protected:
         for (const TestUser* u : {&praxis::kVerwalter, &praxis::kKollege, &praxis::kDritter})
             if (std::to_string(u->uid) == teile.at(0))
                 ASSERT_TRUE(BecomeUser(*u));
-        traced::Answer(
-            Praxisbuch(std::stoi(teile.at(2)), std::stoi(teile.at(3)))->SaveToFile(teile.at(1))
-                ? "gespeichert"
-                : boxes_.Last().Text);
+        traced::Answer(Buch(std::stoi(teile.at(2)), std::stoi(teile.at(3)),
+                            teile.size() > 4 && teile.at(4) == "umgestellt")
+                               ->SaveToFile(teile.at(1))
+                           ? "gespeichert"
+                           : boxes_.Last().Text);
     }
 
     // What the user loads from the file: the book's stream form, or
     // "nicht geladen"; each box on the way as "Box: <text>", a question
-    // answered with antwort.
-    std::string Laden(const TestUser& user, const std::string& datei, int antwort = IDYES)
+    // answered with antwort. arbeitsplatz names another workstation of the
+    // user's: a data folder of its own.
+    std::string Laden(const TestUser& user, const std::string& datei, int antwort = IDYES,
+                      const std::string& arbeitsplatz = "")
     {
         return AsOtherUser(user, [&] {
+            if (!arbeitsplatz.empty()) {
+                const std::string daten = std::getenv("XDG_DATA_HOME") + ("/" + arbeitsplatz);
+                fs::create_directories(daten);
+                ::setenv("XDG_DATA_HOME", daten.c_str(), 1);
+            }
             boxes_.Clear();
             boxes_.Answer(antwort);
             TZuweiserAdressen buch(nullptr);
@@ -233,12 +259,125 @@ TEST_F(ZuweiserFolder, KilledWhileWrittenInPlaceLoadsTheOldBookOrOffersItBack)
     EXPECT_TRUE(ReadFileBytes(datei) == alt);
 }
 
+// A change that keeps the book's length (a new area code, every other
+// referrer inactive), saved by a colleague over the book where it is and
+// killed at each call the save makes on the disk, in a folder that takes
+// no new file and in a group folder with the sticky bit (where no save
+// replaces a book of another owner). Loaded on other workstations (the
+// administrator's, and another of the colleague's), the book is the old or
+// the new one, or not loaded: a box names the cut-off save, its user and
+// workstation, and where its copy lies. Never a book mixed of both.
+TEST_F(ZuweiserFolder, ChangeOfEqualLengthCutOffInPlaceIsToldOnEveryWorkstation)
+{
+    if (const std::string aufgabe = traced::Task(); !aufgabe.empty())
+        return Ausfuehren(aufgabe);
+    if (const std::string fehlt = traced::Missing(true); !fehlt.empty())
+        GTEST_SKIP() << fehlt;
+    const std::string alt = Form(*Buch(2000, 0, false));
+    const std::string neu = Form(*Buch(2000, 0, true));
+    ASSERT_EQ(alt.size(), neu.size());
+    for (const mode_t modus : {mode_t(0755), mode_t(03775)}) {
+        SCOPED_TRACE(modus);
+        const PracticeFolder ordner(modus);
+        const std::string datei = ordner.Put("zuweiser.dat", alt, 0664);
+        const std::string aufgabe = Aufgabe(praxis::kKollege, datei, 2000, 0, true);
+        const std::vector<traced::TCall> stellen =
+            Stellen(aufgabe, {ordner.Path(), KopienOrdner(praxis::kKollege)});
+        ASSERT_GE(stellen.size(), 8u);
+        int alte = 0, neue = 0, gemeldet = 0;
+        for (const traced::TCall& stelle : stellen) {
+            SCOPED_TRACE(stelle.line);
+            ordner.Put("zuweiser.dat", alt, 0664);
+            EXPECT_TRUE(traced::Run(aufgabe, traced::KillAt(stelle)).killed);
+            const std::string geladen = Laden(praxis::kVerwalter, datei);
+            if (geladen.rfind("Box: ", 0) == 0) {
+                ++gemeldet;
+                EXPECT_NE(geladen.find("Das Speichern der Datei " + datei +
+                                       " durch den Benutzer 4712 am Arbeitsplatz "),
+                          std::string::npos)
+                    << geladen;
+                EXPECT_NE(geladen.find(" wurde unterbrochen. Die Datei ist unvollständig"),
+                          std::string::npos)
+                    << geladen;
+                EXPECT_NE(geladen.find(KopienOrdner(praxis::kKollege)), std::string::npos);
+                EXPECT_EQ(geladen.substr(geladen.rfind('\n') + 1), "nicht geladen");
+            } else {
+                EXPECT_TRUE(geladen == alt || geladen == neu) << geladen.substr(0, 300);
+                (geladen == alt ? alte : neue) += 1;
+            }
+            EXPECT_TRUE(Laden(praxis::kKollege, datei, IDNO, "zweiter") == geladen);
+            // The colleague's own workstation takes its copy back.
+            const std::string zurueck = Laden(praxis::kKollege, datei);
+            if (geladen.rfind("Box: ", 0) == 0)
+                EXPECT_TRUE(zurueck.substr(zurueck.find('\n', zurueck.find("werden?")) + 1) == alt);
+            else
+                EXPECT_TRUE(zurueck == geladen);
+            EXPECT_TRUE(Kopien(praxis::kKollege).empty());
+        }
+        EXPECT_GE(gemeldet, 3);
+        std::cerr << "killed at " << stellen.size() << " points: " << alte << " old, " << neue
+                  << " new, " << gemeldet << " told as cut off\n";
+    }
+}
+
+// A save of the colleague cut off in place; the administrator, who had
+// loaded the book before, saves it whole, without one referrer. The
+// colleague's next load finds the administrator's book, with no box, and
+// the colleague's copy goes: it would bring back what the administrator
+// deleted. So does a copy left by a save that was done, its copy not yet
+// removed.
+TEST_F(ZuweiserFolder, ACopyKeptForACutOffSaveNeverUndoesALaterOne)
+{
+    if (const std::string aufgabe = traced::Task(); !aufgabe.empty())
+        return Ausfuehren(aufgabe);
+    if (const std::string fehlt = traced::Missing(true); !fehlt.empty())
+        GTEST_SKIP() << fehlt;
+    const PracticeFolder ordner(02775);
+    const std::string datei = ordner.Put("zuweiser.dat", Form(*Praxisbuch(500)), 0664);
+    // The colleague may change the book but not replace it: the folder's
+    // sticky bit keeps others' files.
+    ASSERT_EQ(::chmod(ordner.Path().c_str(), 03775), 0);
+    const std::string aufgabe = Aufgabe(praxis::kKollege, datei, 500, 0, true);
+    const std::vector<traced::TCall> stellen =
+        Stellen(aufgabe, {ordner.Path(), KopienOrdner(praxis::kKollege)});
+    // The nth call of name on auf, the last where nth is -1.
+    const auto stelle = [&](const std::string& name, const std::string& auf, int nth) {
+        traced::TCall gefunden;
+        for (const traced::TCall& c : stellen)
+            if (c.name == name && c.line.find(auf) != std::string::npos) {
+                gefunden = c;
+                if (nth-- == 0)
+                    break;
+            }
+        EXPECT_FALSE(gefunden.name.empty()) << name << " " << auf;
+        return gefunden;
+    };
+    const std::string verwaltet = Form(*Praxisbuch(500, 7));
+    for (const traced::TCall& halt :
+         {stelle("pwrite64", "<" + datei + ">", 1), stelle("unlink", "Sicherungskopien", -1)}) {
+        SCOPED_TRACE(halt.line);
+        ordner.Put("zuweiser.dat", Form(*Praxisbuch(500)), 0664);
+        EXPECT_TRUE(traced::Run(aufgabe, traced::KillAt(halt)).killed);
+        EXPECT_EQ(Kopien(praxis::kKollege).size(), 1u);
+        EXPECT_EQ(Speichern(praxis::kVerwalter, datei, Praxisbuch(500, 7)), "gespeichert");
+        EXPECT_TRUE(Laden(praxis::kKollege, datei) == verwaltet);
+        EXPECT_TRUE(Kopien(praxis::kKollege).empty());
+    }
+    // Done but for the copy's removal: the new book, no box.
+    ordner.Put("zuweiser.dat", Form(*Praxisbuch(500)), 0664);
+    traced::Run(aufgabe, traced::KillAt(stelle("unlink", "Sicherungskopien", -1)));
+    EXPECT_TRUE(Laden(praxis::kKollege, datei) == Form(*Buch(500, 0, true)));
+    EXPECT_TRUE(Kopien(praxis::kKollege).empty());
+}
+
 // A nearly full copy-on-write disk, as NAS boxes use, where the book is
 // written over in place (the folder takes no new file) and where it is
 // replaced whole (a setgid folder of the group). The new book is as long
 // as the old one: its room is reserved, yet each block written over needs
-// a new one. The save is refused with a box saying why, and the old book
-// stays byte for byte.
+// a new one, and so does each block written back where the write fails.
+// With less room than the book, or, written in place, than twice the book,
+// the save is refused with a box saying why, and the old book stays byte
+// for byte.
 TEST_F(ZuweiserFolder, FullCopyOnWriteDiskLeavesTheOldBookWhole)
 {
     const SmallBtrfs platte;
@@ -249,35 +388,43 @@ TEST_F(ZuweiserFolder, FullCopyOnWriteDiskLeavesTheOldBookWhole)
     geaendert->GetZuweiserAdressenBySurrogat("K1")->Ort = "Bonn";
     geaendert->List2MD();
     ASSERT_EQ(Form(*geaendert).size(), alt.size());
-    for (const mode_t modus : {mode_t(0755), mode_t(02775)}) {
-        SCOPED_TRACE(modus);
-        const std::string unter = platte.Path() + "/" + std::to_string(modus);
+    const struct {
+        mode_t modus;
+        double frei;  // at most, in books
+    } faelle[] = {{0755, 0.75}, {0755, 1.75}, {02775, 0.75}};
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(std::to_string(fall.modus) + " " + std::to_string(fall.frei));
+        const std::string unter = platte.Path() + "/" + std::to_string(&fall - faelle);
         ASSERT_TRUE(fs::create_directory(unter));
         ::chmod(unter.c_str(), 0711);
-        const PracticeFolder ordner(modus, unter);
+        const PracticeFolder ordner(fall.modus, unter);
         const std::string datei = ordner.Put("zuweiser.dat", alt);
-        // The disk filled until less than the book is free.
+        // The disk filled until less than that is free, and more than a
+        // quarter book less.
         const std::string fueller = platte.Path() + "/fueller";
         const auto frei = [&] {
             ::sync();
             struct statvfs v {};
             return ::statvfs(platte.Path().c_str(), &v) == 0 ? v.f_bavail * v.f_frsize : 0;
         };
+        const auto buecher = [&](double n) { return static_cast<unsigned long>(n * alt.size()); };
         const std::string block(1024 * 1024, 'f');
         std::ofstream aus(fueller, std::ios::binary | std::ios::app);
-        for (unsigned long rest; aus && (rest = frei()) > alt.size() * 3 / 4;)
-            aus.write(block.data(),
-                      std::streamsize(std::min<unsigned long>(block.size(), rest - alt.size() / 2)))
+        for (unsigned long rest; aus && (rest = frei()) > buecher(fall.frei);)
+            aus.write(block.data(), std::streamsize(std::min<unsigned long>(
+                                        block.size(), rest - buecher(fall.frei - 0.25))))
                 .flush();
         aus.close();
+        ASSERT_GT(frei(), buecher(fall.frei - 0.5));
         const std::string antwort = Speichern(praxis::kKollege, datei, geaendert);
         EXPECT_EQ(antwort.rfind("Datei " + datei + " kann nicht geschrieben werden: ", 0), 0u)
             << antwort;
         // Written over in place, it is refused before any byte changes.
-        if (!(modus & S_ISGID))
+        if (!(fall.modus & S_ISGID))
             EXPECT_NE(antwort.find("Auf dem Datenträger sind nur "), std::string::npos) << antwort;
         EXPECT_TRUE(ReadFileBytes(datei) == alt);
         EXPECT_TRUE(Laden(praxis::kKollege, datei) == alt);
+        EXPECT_TRUE(Kopien(praxis::kKollege).empty());
         fs::remove(fueller);
     }
 }

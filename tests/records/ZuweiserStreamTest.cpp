@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/rtl/Stream.h"
+#include "platform/rtl/Strings.h"
 #include "platform/rtl/Variant.h"
 #include "platform/ui/MemoryTable.h"
 #include "platform/ui/MessageBoxRecorder.h"
@@ -133,6 +134,27 @@ TEST_F(ZuweiserStream, WrongVersionFailsWithItsMessage)
     ASSERT_EQ(boxes_.Count(), 1u);
     EXPECT_EQ(boxes_.Last().Text, kVersionText);
     EXPECT_EQ(book_.asSortField, "MatchCode");
+}
+
+// A number no version of the format has, where the list's or a record's
+// version stands, is what is left of a damaged stream and told as such,
+// not as a book of a later version.
+TEST_F(ZuweiserStream, VersionBeyondAnyIsToldAsDamage)
+{
+    for (const int32_t version : {0, -1, 100, 0x726f7e23}) {
+        SCOPED_TRACE(version);
+        for (const bool satz : {false, true}) {
+            std::string bytes = Liste({Satz("K1"), Satz("K2")});
+            bytes.replace(satz ? 8 : 0, 4, Int32(version));
+            boxes_.Clear();
+            EXPECT_FALSE(Lies(bytes));
+            ASSERT_EQ(boxes_.Count(), 1u);
+            EXPECT_EQ(boxes_.Last().Text,
+                      Format("Die Zuweiserliste ist beschädigt: An der Stelle einer Formatversion "
+                             "steht %d.",
+                             version));
+        }
+    }
 }
 
 TEST_F(ZuweiserStream, BadCountsFailWithoutReadingOutside)

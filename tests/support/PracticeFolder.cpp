@@ -4,7 +4,6 @@
 #include <stdexcept>
 
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 #include "platform/rtl/AccessList.h"
@@ -19,19 +18,11 @@ void Check(bool ok, const std::string& what)
 }
 
 // Grants the user read and write access by an entry in the path's access
-// list of the kind named (its own, or the one for new files).
-void Grant(const std::string& path, const char* kind, uid_t uid)
+// list of type (its own, or the one for new files).
+void Grant(const std::string& path, acl_type_t type, uid_t uid)
 {
-    struct stat st {};
-    Check(::stat(path.c_str(), &st) == 0, "stat " + path);
-    std::string value(4096, '\0');
-    const ssize_t n = ::getxattr(path.c_str(), kind, value.data(), value.size());
-    std::optional<TAccessList> list = n > 0 ? TAccessList::Parse(value.substr(0, std::size_t(n)))
-                                            : TAccessList::FromMode(st.st_mode);
-    Check(list.has_value(), "ACL " + path);
-    list->Grant(uid, 6);
-    const std::string bytes = list->Bytes();
-    Check(::setxattr(path.c_str(), kind, bytes.data(), bytes.size(), 0) == 0, "ACL " + path);
+    std::optional<TAccessList> list = TAccessList::Of(path, type);
+    Check(list && list->Grant(uid, 6) && list->SetOn(path, type), "ACL " + path);
 }
 
 }  // namespace
@@ -57,10 +48,10 @@ std::string PracticeFolder::Put(const std::string& name, std::string_view conten
 
 void GrantAccess(const std::string& path, uid_t uid)
 {
-    Grant(path, kAccessListAttribute, uid);
+    Grant(path, ACL_TYPE_ACCESS, uid);
 }
 
 void GrantAccessToNewFiles(const std::string& folder, uid_t uid)
 {
-    Grant(folder, "system.posix_acl_default", uid);
+    Grant(folder, ACL_TYPE_DEFAULT, uid);
 }

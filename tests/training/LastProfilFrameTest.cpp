@@ -24,7 +24,9 @@
 #include "controls/extdbgrid.h"
 #include "controls/myspin.h"
 #include "platform/rtl/FileDescriptor.h"
+#include "platform/rtl/AtomicFile.h"
 #include "platform/rtl/KeptCopy.h"
+#include "platform/rtl/SaveMark.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/Registry.h"
 #include "platform/sys/System.h"
@@ -458,23 +460,26 @@ TEST_F(LastProfilFrameTest, TablesTravelThroughTextFiles)
     EXPECT_EQ(reg.ReadString("asDir"), ProgramDir() + "LP");
 }
 
-// A text file that an export killed halfway (written over where it is)
-// left mixed of its old and new rows: the import offers the rows it had
-// before; declined, nothing is imported and the offer stays; taken, the old
-// rows are back in the file and the table, and the next import asks no more.
-TEST_F(LastProfilFrameTest, ATextFileAnExportLeftHalfWrittenOffersItsFormerRowsBack)
+// A text file an export cut off while it wrote it over where it is: the
+// file bears the export's mark over its first rows. The import offers the
+// rows it had before; declined, nothing is imported and the offer stays;
+// taken, the old rows are back in the file and the table, and the next
+// import asks no more. Saved whole since by another (the mark gone), the
+// file is imported as it is, and the copy goes.
+TEST_F(LastProfilFrameTest, ATextFileAnExportCutOffOffersItsFormerRowsBack)
 {
     TempDir dir;
     const std::string datei = dir.Path() + "/profil.LBD";
     const std::string alt = "1,5\r\n2,10\r\n3,15\r\n";
-    Schreiben(datei, alt);
-    std::string kopie;
-    {
-        const TKeptCopy gesichert(datei, datei, alt, "1,50\r\n2,100\r\n3,150\r\n");
-        kopie = gesichert.Path();
-    }
-    Schreiben(datei, "1,50\r\n2,10");
     TMemoryTable& bd = *f_->rxmdFreiLBD;
+    const auto abbrechen = [&] {
+        Schreiben(datei, alt);
+        const TKeptCopy gesichert(datei, datei, alt);
+        Schreiben(datei, SaveMarkBytes(gesichert.Mark()) + "2,100\r\n3,15\r\n");
+        return gesichert.Path();
+    };
+    const std::string kopie = abbrechen();
+    const std::string halb = ReadFileBytes(datei);
     boxes_.Answer(IDNO);
     f_->FreiLBDImport(datei);
     EXPECT_EQ(Zeilen(bd), "");
@@ -482,7 +487,7 @@ TEST_F(LastProfilFrameTest, ATextFileAnExportLeftHalfWrittenOffersItsFormerRowsB
     EXPECT_EQ(boxes_.Last().Caption, "Hinweis");
     EXPECT_NE(boxes_.Last().Text.find("Das Speichern der Datei " + datei), std::string::npos);
     EXPECT_NE(boxes_.Last().Text.find(kopie), std::string::npos);
-    EXPECT_EQ(ReadFileBytes(datei), "1,50\r\n2,10");
+    EXPECT_EQ(ReadFileBytes(datei), halb);
 
     boxes_.Answer(IDYES);
     f_->FreiLBDImport(datei);
@@ -491,11 +496,30 @@ TEST_F(LastProfilFrameTest, ATextFileAnExportLeftHalfWrittenOffersItsFormerRowsB
     EXPECT_FALSE(FileExists(kopie));
     f_->FreiLBDImport(datei);
     EXPECT_EQ(boxes_.Count(), 2u);
+
+    const std::string spaeter = abbrechen();
+    ReplaceFile(datei, "1,7\r\n");
+    f_->FreiLBDImport(datei);
+    EXPECT_EQ(Zeilen(bd), "1:7");
+    EXPECT_EQ(boxes_.Count(), 2u);
+    EXPECT_FALSE(FileExists(spaeter));
+
+    // Saved whole by another while the question is open: Yes writes
+    // nothing back, the other's rows are imported.
+    const std::string offen = abbrechen();
+    const TMessageBoxHandlerScope andererSpeichert([&](const TMessageBoxRequest&) {
+        ReplaceFile(datei, "1,8\r\n");
+        return IDYES;
+    });
+    f_->FreiLBDImport(datei);
+    EXPECT_EQ(Zeilen(bd), "1:8");
+    EXPECT_EQ(ReadFileBytes(datei), "1,8\r\n");
+    EXPECT_FALSE(FileExists(offen));
 }
 
 // An export written over where it is and still in progress (it holds the
-// file's lock, its copy kept, the file half written) is waited for: the
-// import reads the new rows and offers nothing back.
+// file's lock, its copy kept, the file marked and half written) is waited
+// for: the import reads the new rows and offers nothing back.
 TEST_F(LastProfilFrameTest, AnExportInProgressIsWaitedForNotTakenForAKilledOne)
 {
     TempDir dir;
@@ -507,8 +531,8 @@ TEST_F(LastProfilFrameTest, AnExportInProgressIsWaitedForNotTakenForAKilledOne)
     std::thread exportieren([&] {
         const TFd fd(::open(datei.c_str(), O_RDWR | O_CLOEXEC));
         ASSERT_EQ(::flock(fd.Get(), LOCK_EX), 0);
-        TKeptCopy gesichert(datei, datei, alt, neu);
-        ASSERT_TRUE(WriteAllFromStart(fd.Get(), "1,50\r\n"));
+        TKeptCopy gesichert(datei, datei, alt);
+        ASSERT_TRUE(WriteAllFromStart(fd.Get(), SaveMarkBytes(gesichert.Mark()) + "1,50\r\n"));
         halb.set_value();
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         ASSERT_TRUE(WriteAllFromStart(fd.Get(), neu));

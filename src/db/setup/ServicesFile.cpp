@@ -11,6 +11,7 @@
 #include "platform/rtl/Strings.h"
 #include "platform/sys/Files.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/KeptCopyOffer.h"
 #include "platform/ui/MessageBox.h"
 
 namespace {
@@ -34,9 +35,8 @@ constexpr int kMaxPort = 65535;
 
 using TLines = std::vector<std::string>;
 
-TLines ReadLines(const std::string& path)
+TLines Lines(const std::string& bytes)
 {
-    const std::string bytes = ReadFileBytes(path);
     TLines lines;
     std::size_t start = 0;
     while (start < bytes.size()) {
@@ -49,6 +49,13 @@ TLines ReadLines(const std::string& path)
         start = end + (bytes.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     }
     return lines;
+}
+
+// The file's lines; ESaveCutOff where a save was cut off while it wrote
+// the file over where it is.
+TLines ReadLines(const std::string& path)
+{
+    return Lines(ReadSavedFile(path));
 }
 
 // Writes the lines with LF ends over the file (its target, when it is a
@@ -132,7 +139,8 @@ std::string FbServicesLine(int port)
 int GetFbPortFromServices()
 {
     try {
-        return PortOfService(ReadLines(GetServicesFileName()), kFbServiceName);
+        const std::optional<std::string> bytes = LoadSavedFile(GetServicesFileName());
+        return bytes ? PortOfService(Lines(*bytes), kFbServiceName) : -1;
     } catch (const std::exception& e) {
         ShowServicesError(e);
         return -1;

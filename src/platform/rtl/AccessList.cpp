@@ -1,130 +1,165 @@
 #include "platform/rtl/AccessList.h"
 
-#include <algorithm>
-#include <utility>
+#include <acl/libacl.h>
+#include <cerrno>
+#include <initializer_list>
+#include <sys/stat.h>
 
 namespace {
 
-constexpr uint32_t kVersion = 2;  // ACL_EA_VERSION
-constexpr uint32_t kNoId = uint32_t(-1);
-constexpr std::size_t kEntrySize = 8;
-enum : uint16_t {
-    kUserObj = 0x01,
-    kUser = 0x02,
-    kGroupObj = 0x04,
-    kGroup = 0x08,
-    kMask = 0x10,
-    kOther = 0x20,
-};
+constexpr std::initializer_list<acl_perm_t> kPerms = {ACL_READ, ACL_WRITE, ACL_EXECUTE};
 
-uint32_t Le(std::string_view bytes, std::size_t at, int size)
+acl_tag_t Tag(acl_entry_t entry)
 {
-    uint32_t v = 0;
-    for (int i = size - 1; i >= 0; --i)
-        v = (v << 8) | static_cast<unsigned char>(bytes[at + std::size_t(i)]);
-    return v;
-}
-
-void PutLe(std::string& out, uint32_t v, int size)
-{
-    for (int i = 0; i < size; ++i)
-        out.push_back(char((v >> (8 * i)) & 0xFF));
+    acl_tag_t tag = ACL_UNDEFINED_TAG;
+    acl_get_tag_type(entry, &tag);
+    return tag;
 }
 
 // The entries a mask limits: named users, the group and named groups.
-bool UnderMask(uint16_t tag)
+bool UnderMask(acl_entry_t entry)
 {
-    return tag == kUser || tag == kGroupObj || tag == kGroup;
+    const acl_tag_t tag = Tag(entry);
+    return tag == ACL_USER || tag == ACL_GROUP_OBJ || tag == ACL_GROUP;
+}
+
+// Whether the entry is the named one of user.
+bool NamesUser(acl_entry_t entry, uid_t user)
+{
+    if (Tag(entry) != ACL_USER)
+        return false;
+    const std::unique_ptr<void, decltype(&acl_free)> id(acl_get_qualifier(entry), &acl_free);
+    return id && *static_cast<const uid_t*>(id.get()) == user;
+}
+
+// What the entry lets do (rwx, 0-7).
+unsigned Perm(acl_entry_t entry)
+{
+    acl_permset_t set = nullptr;
+    unsigned perm = 0;
+    if (entry && acl_get_permset(entry, &set) == 0)
+        for (const acl_perm_t p : kPerms)
+            if (acl_get_perm(set, p) == 1)
+                perm |= unsigned(p);
+    return perm;
+}
+
+bool SetPerm(acl_entry_t entry, unsigned perm)
+{
+    acl_permset_t set = nullptr;
+    if (acl_get_permset(entry, &set) != 0 || acl_clear_perms(set) != 0)
+        return false;
+    for (const acl_perm_t p : kPerms)
+        if ((perm & unsigned(p)) && acl_add_perm(set, p) != 0)
+            return false;
+    return acl_set_permset(entry, set) == 0;
+}
+
+// The first entry of acl that is wanted; null where none is.
+template <class Wanted>
+acl_entry_t Find(acl_t acl, const Wanted& wanted)
+{
+    acl_entry_t entry = nullptr;
+    for (int which = ACL_FIRST_ENTRY; acl_get_entry(acl, which, &entry) == 1;
+         which = ACL_NEXT_ENTRY)
+        if (wanted(entry))
+            return entry;
+    return nullptr;
+}
+
+// Whether done is true for every entry of acl, tried in turn until one
+// is not.
+template <class Done>
+bool ForEach(acl_t acl, const Done& done)
+{
+    return !Find(acl, [&](acl_entry_t e) { return !done(e); });
+}
+
+acl_entry_t FindTag(acl_t acl, acl_tag_t tag)
+{
+    return Find(acl, [&](acl_entry_t e) { return Tag(e) == tag; });
 }
 
 }  // namespace
 
-TAccessList TAccessList::FromMode(mode_t mode)
+std::optional<TAccessList> TAccessList::Of(int fd)
 {
-    TAccessList list;
-    list.entries_ = {{kUserObj, uint16_t((mode >> 6) & 7), kNoId},
-                     {kGroupObj, uint16_t((mode >> 3) & 7), kNoId},
-                     {kOther, uint16_t(mode & 7), kNoId}};
-    return list;
+    acl_t acl = acl_get_fd(fd);
+    return acl ? std::optional(TAccessList(acl)) : std::nullopt;
 }
 
-std::optional<TAccessList> TAccessList::Parse(std::string_view value)
+std::optional<TAccessList> TAccessList::Of(const std::string& path, acl_type_t type)
 {
-    if (value.size() < 4 || (value.size() - 4) % kEntrySize != 0 || Le(value, 0, 4) != kVersion)
+    acl_t acl = acl_get_file(path.c_str(), type);
+    if (!acl)
         return std::nullopt;
-    TAccessList list;
-    for (std::size_t at = 4; at < value.size(); at += kEntrySize)
-        list.entries_.push_back(
-            {uint16_t(Le(value, at, 2)), uint16_t(Le(value, at + 2, 2)), Le(value, at + 4, 4)});
-    const auto has = [&](uint16_t tag) { return list.Find(tag, kNoId) != nullptr; };
-    if (!has(kUserObj) || !has(kGroupObj) || !has(kOther))
-        return std::nullopt;
-    return list;
-}
-
-std::string TAccessList::Bytes() const
-{
-    std::string out;
-    PutLe(out, kVersion, 4);
-    for (const TEntry& e : entries_) {
-        PutLe(out, e.tag, 2);
-        PutLe(out, e.perm, 2);
-        PutLe(out, e.id, 4);
+    TAccessList list(acl);
+    // A folder without a default list answers an empty one.
+    if (acl_entries(acl) == 0) {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0)
+            return std::nullopt;
+        list.acl_.reset(acl_from_mode(st.st_mode));
+        if (!list.acl_)
+            return std::nullopt;
     }
-    return out;
+    return list;
+}
+
+bool TAccessList::SetOn(int fd) const
+{
+    return acl_set_fd(fd, acl_.get()) == 0;
+}
+
+bool TAccessList::SetOn(const std::string& path, acl_type_t type) const
+{
+    return acl_set_file(path.c_str(), type, acl_.get()) == 0;
 }
 
 mode_t TAccessList::ModeBits() const
 {
-    const auto perm = [&](uint16_t tag) {
-        const TEntry* e = Find(tag, kNoId);
-        return e ? mode_t(e->perm & 7) : mode_t(0);
-    };
-    const TEntry* mask = Find(kMask, kNoId);
-    const mode_t group = mask ? mode_t(mask->perm & 7) : perm(kGroupObj);
-    return (perm(kUserObj) << 6) | (group << 3) | perm(kOther);
+    mode_t mode = 0;
+    acl_equiv_mode(acl_.get(), &mode);
+    return mode & 0777;
 }
 
-void TAccessList::Grant(uid_t user, unsigned perm)
+bool TAccessList::Grant(uid_t user, unsigned perm)
 {
-    TEntry* mask = Find(kMask, kNoId);
+    acl_entry_t mask = FindTag(acl_.get(), ACL_MASK);
     // Without a mask the group's entry stands for what the mask lets through.
-    const uint16_t before = mask ? mask->perm : Find(kGroupObj, kNoId)->perm;
-    if (TEntry* e = Find(kUser, uint32_t(user)))
-        e->perm = uint16_t(e->perm | (perm & 7));
-    else
-        entries_.push_back({kUser, uint16_t(perm & 7), uint32_t(user)});
-    uint16_t wanted = before;
-    for (const TEntry& e : entries_)
-        if (e.tag == kUser && e.id == uint32_t(user))
-            wanted = uint16_t(wanted | e.perm);
-    if (wanted != before)
-        for (TEntry& e : entries_)
-            if (UnderMask(e.tag) && !(e.tag == kUser && e.id == uint32_t(user)))
-                e.perm = uint16_t(e.perm & before);
-    if (mask)
-        mask->perm = wanted;
-    else
-        entries_.push_back({kMask, wanted, kNoId});
-    Sort();
+    const unsigned before = Perm(mask ? mask : FindTag(acl_.get(), ACL_GROUP_OBJ));
+    const auto isUser = [&](acl_entry_t e) { return NamesUser(e, user); };
+    acl_entry_t entry = Find(acl_.get(), isUser);
+    if (!entry && !(entry = NewEntry(ACL_USER, &user)))
+        return false;
+    const unsigned granted = Perm(entry) | (perm & 7);
+    if (!SetPerm(entry, granted))
+        return false;
+    const unsigned wanted = before | granted;
+    const auto narrowed = [&](acl_entry_t e) {
+        return !UnderMask(e) || isUser(e) || SetPerm(e, Perm(e) & before);
+    };
+    if (wanted != before && !ForEach(acl_.get(), narrowed))
+        return false;
+    // Set, not worked out from the entries (acl_calc_mask): what the old
+    // mask withheld from an entry's rights stays withheld.
+    if (!mask && !(mask = NewEntry(ACL_MASK, nullptr)))
+        return false;
+    return SetPerm(mask, wanted);
 }
 
-const TAccessList::TEntry* TAccessList::Find(uint16_t tag, uint32_t id) const
+acl_entry_t TAccessList::NewEntry(acl_tag_t tag, const uid_t* user)
 {
-    for (const TEntry& e : entries_)
-        if (e.tag == tag && e.id == id)
-            return &e;
+    acl_t acl = acl_.release();
+    acl_entry_t entry = nullptr;
+    const bool made = acl_create_entry(&acl, &entry) == 0;
+    acl_.reset(acl);
+    if (!made)
+        return nullptr;
+    if (acl_set_tag_type(entry, tag) == 0 && (!user || acl_set_qualifier(entry, user) == 0))
+        return entry;
+    const int err = errno;
+    acl_delete_entry(acl_.get(), entry);
+    errno = err;
     return nullptr;
-}
-
-TAccessList::TEntry* TAccessList::Find(uint16_t tag, uint32_t id)
-{
-    return const_cast<TEntry*>(std::as_const(*this).Find(tag, id));
-}
-
-void TAccessList::Sort()
-{
-    std::sort(entries_.begin(), entries_.end(), [](const TEntry& a, const TEntry& b) {
-        return a.tag != b.tag ? a.tag < b.tag : a.id < b.id;
-    });
 }

@@ -67,18 +67,6 @@ bool TakeOwner(int fd, const struct stat& st)
     return same() || (::fchown(fd, st.st_uid, gid_t(-1)) == 0 && same());
 }
 
-// The file's access list, or the one its permission bits stand for.
-std::optional<TAccessList> AccessListOf(int fd, mode_t mode)
-{
-    const auto value =
-        Sized([&](void* b, std::size_t n) { return ::fgetxattr(fd, kAccessListAttribute, b, n); });
-    if (value)
-        return TAccessList::Parse(*value);
-    if (errno == ENODATA || errno == ENOTSUP)
-        return TAccessList::FromMode(mode);
-    return std::nullopt;
-}
-
 // Lets the previous owner do what the owner's bits of st let them do, by
 // a named entry in the new file's access list; the permission bits the
 // file is to get, or none where the entry cannot be made. A file system
@@ -86,14 +74,10 @@ std::optional<TAccessList> AccessListOf(int fd, mode_t mode)
 // and others' bits give.
 std::optional<mode_t> KeepPreviousOwnersAccess(int fd, const struct stat& st)
 {
-    std::optional<TAccessList> list = AccessListOf(fd, st.st_mode);
-    if (!list)
-        return std::nullopt;
-    list->Grant(st.st_uid, (st.st_mode >> 6) & 7);
-    const std::string value = list->Bytes();
-    if (::fsetxattr(fd, kAccessListAttribute, value.data(), value.size(), 0) != 0)
-        return errno == ENOTSUP ? std::optional(st.st_mode & 07777) : std::nullopt;
-    return (st.st_mode & 07000) | list->ModeBits();
+    std::optional<TAccessList> list = TAccessList::Of(fd);
+    if (list && list->Grant(st.st_uid, (st.st_mode >> 6) & 7) && list->SetOn(fd))
+        return (st.st_mode & 07000) | list->ModeBits();
+    return errno == ENOTSUP ? std::optional(st.st_mode & 07777) : std::nullopt;
 }
 
 bool TakeAttributes(int fd, const std::string& from)

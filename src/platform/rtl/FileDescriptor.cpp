@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace {
@@ -36,11 +37,24 @@ bool WriteAll(int fd, std::string_view bytes)
     });
 }
 
+bool WriteAllAt(int fd, std::string_view bytes, off_t at)
+{
+    return WriteStretches(bytes, 64 * 1024, [&](std::size_t done, std::size_t count) {
+        return ::pwrite(fd, bytes.data() + done, count, at + off_t(done));
+    });
+}
+
 bool WriteAllFromStart(int fd, std::string_view bytes)
 {
-    return WriteStretches(bytes, 64 * 1024, [&](std::size_t at, std::size_t count) {
-        return ::pwrite(fd, bytes.data() + at, count, off_t(at));
-    });
+    return WriteAllAt(fd, bytes, 0);
+}
+
+bool PathNamesFile(const std::string& path, int fd)
+{
+    struct stat held {};
+    struct stat named {};
+    return ::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 &&
+           held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
 bool ReadAll(int fd, std::string& bytes)
@@ -57,6 +71,15 @@ bool ReadAll(int fd, std::string& bytes)
             return true;
         bytes.append(buffer, std::size_t(n));
     }
+}
+
+std::optional<std::string> ContentOf(const std::string& path)
+{
+    const TFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    std::string bytes;
+    if (fd.Get() < 0 || !ReadAll(fd.Get(), bytes))
+        return std::nullopt;
+    return bytes;
 }
 
 bool SetModificationTimeAtLeast(int fd, const timespec& t)

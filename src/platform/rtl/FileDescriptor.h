@@ -2,6 +2,7 @@
 // An open file descriptor, closed with its owner, and the reads, writes and
 // times on one.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <time.h>
@@ -40,11 +41,17 @@ private:
 // Writes all of bytes at the descriptor's offset; false with errno on
 // failure (EIO where the file takes no more).
 bool WriteAll(int fd, std::string_view bytes);
-// Writes all of bytes from the file's start, in stretches of 64 KiB each
-// at its own offset; false with errno on failure.
+// Writes all of bytes from offset at, in stretches of 64 KiB each at its
+// own offset; false with errno on failure.
+bool WriteAllAt(int fd, std::string_view bytes, off_t at);
+// The same from the file's start.
 bool WriteAllFromStart(int fd, std::string_view bytes);
 // The whole file from its start; false with errno on failure.
 bool ReadAll(int fd, std::string& bytes);
+// The whole file at path; none with errno on failure.
+std::optional<std::string> ContentOf(const std::string& path);
+// Whether path (a link's target) is the file open at fd.
+bool PathNamesFile(const std::string& path, int fd);
 // Sets the file's modification time to t, or, where the file system keeps
 // coarser times and would cut t down, to the next full second; false with
 // errno on failure.

@@ -19,7 +19,7 @@ std::string ErrnoText()
 }  // namespace
 
 TFileStream::TFileStream(const std::string& path, unsigned mode)
-    : path_(path), capacity_(FileBufferSize())
+    : name_(path), capacity_(FileBufferSize())
 {
     bool create = (mode & 0xFF00) == fmCreate;
     readable_ = create || (mode & 3) != fmOpenWrite;
@@ -91,7 +91,7 @@ int64_t TFileStream::Seek(int64_t offset, TSeekOrigin origin)
     const int64_t base = origin == soBeginning ? 0 : origin == soCurrent ? pos_ : Size();
     if (base + offset < 0)
         throw EStreamError(
-            Format("Positionierfehler in %s: %s", path_.c_str(), std::strerror(EINVAL)));
+            Format("Positionierfehler in %s: %s", name_.c_str(), std::strerror(EINVAL)));
     pos_ = base + offset;
     return pos_;
 }
@@ -101,7 +101,7 @@ int64_t TFileStream::Size()
     struct stat st {};
     if (::fstat(fd_, &st) != 0)
         throw EStreamError(
-            Format("Positionierfehler in %s: %s", path_.c_str(), ErrnoText().c_str()));
+            Format("Positionierfehler in %s: %s", name_.c_str(), ErrnoText().c_str()));
     const int64_t written = dirtyEnd_ > dirtyBegin_ ? start_ + int64_t(dirtyEnd_) : 0;
     return std::max<int64_t>(st.st_size, written);
 }
@@ -111,7 +111,7 @@ void TFileStream::SetSize(int64_t size)
     // Buffered bytes beyond the new end must not come back after it.
     WriteOut();
     if (::ftruncate(fd_, size) != 0)
-        throw EWriteError(Format("Größe von %s kann nicht gesetzt werden: %s", path_.c_str(),
+        throw EWriteError(Format("Größe von %s kann nicht gesetzt werden: %s", name_.c_str(),
                                  ErrnoText().c_str()));
     valid_ = std::size_t(std::clamp<int64_t>(size - start_, 0, int64_t(valid_)));
     pos_ = std::min(pos_, size);

@@ -50,12 +50,12 @@ void TFileStream::WriteAt(const char* buffer, std::size_t count, int64_t at)
 
 void TFileStream::ReadError(int error) const
 {
-    throw EReadError(Format("Lesefehler in %s: %s", path_.c_str(), std::strerror(error)));
+    throw EReadError(Format("Lesefehler in %s: %s", name_.c_str(), std::strerror(error)));
 }
 
 void TFileStream::WriteError(int error) const
 {
-    throw EWriteError(Format("Schreibfehler in %s: %s", path_.c_str(), std::strerror(error)));
+    throw EWriteError(Format("Schreibfehler in %s: %s", name_.c_str(), std::strerror(error)));
 }
 
 void TFileStream::WriteOut()

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,7 +20,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// FNV-1a: enough to tell contents apart, never to guard against intent.
+constexpr const char* kFolderName = "Sicherungskopien";
+
+// FNV-1a: enough to tell paths apart, never to guard against intent.
 std::string Hash(std::string_view bytes)
 {
     uint64_t h = 14695981039346656037ULL;
@@ -28,17 +31,49 @@ std::string Hash(std::string_view bytes)
     return Format("%016llx", static_cast<unsigned long long>(h));
 }
 
-std::string KeptCopiesFolder()
+std::string DataFolder()
 {
     const char* data = std::getenv("XDG_DATA_HOME");
     const char* home = std::getenv("HOME");
     if (data && *data)
-        return std::string(data) + "/orvano/Sicherungskopien";
-    return std::string(home ? home : "") + "/.local/share/orvano/Sicherungskopien";
+        return std::string(data) + "/orvano/" + kFolderName;
+    return std::string(home ? home : "") + "/.local/share/orvano/" + kFolderName;
+}
+
+// The user's own folder in the temporary folder, which others may share.
+std::string TemporaryFolder()
+{
+    const char* tmp = std::getenv("TMPDIR");
+    return std::string(tmp && *tmp ? tmp : "/var/tmp") + "/orvano-" + std::to_string(::geteuid()) +
+           "/" + kFolderName;
+}
+
+// The folders a copy may be in, the first choice first.
+std::vector<std::string> Folders()
+{
+    return {DataFolder(), TemporaryFolder()};
+}
+
+// Makes folder, and the folders it is in, for this user alone. A folder
+// another user made or may enter is none to keep a copy in.
+bool MakeOwnFolder(const std::string& folder)
+{
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    const fs::path own =
+        folder == TemporaryFolder() ? fs::path(folder).parent_path() : fs::path(folder);
+    for (const fs::path& f : {own, fs::path(folder)}) {
+        ::chmod(f.c_str(), 0700);
+        struct stat st {};
+        if (::lstat(f.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() ||
+            (st.st_mode & 077) != 0)
+            return false;
+    }
+    return true;
 }
 
 // The start of the names of file's copies: its name and its whole path's
-// hash; the new content's hash follows.
+// hash; the save's id follows.
 std::string Prefix(const std::string& file)
 {
     std::error_code ec;
@@ -50,103 +85,94 @@ std::string Prefix(const std::string& file)
 
 struct TFound {
     std::string path;
-    std::string newHash;  // of the content the write was to give the file
+    std::string id;
 };
 
-// The copy kept for file; what killed writes of copies left is removed.
-std::optional<TFound> Find(const std::string& file)
+// The copies kept of file; what killed writes of copies left is removed.
+std::vector<TFound> Copies(const std::string& file)
 {
     const std::string prefix = Prefix(file);
-    RemoveSaveLeftovers(KeptCopiesFolder(), prefix);
-    std::error_code ec;
-    for (fs::directory_iterator it(KeptCopiesFolder(), ec), end; !ec && it != end;
-         it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.size() == prefix.size() + 16 && name.compare(0, prefix.size(), prefix) == 0 &&
-            name.find_first_not_of("0123456789abcdef", prefix.size()) == std::string::npos)
-            return TFound{it->path().string(), name.substr(prefix.size())};
+    std::vector<TFound> found;
+    for (const std::string& folder : Folders()) {
+        RemoveSaveLeftovers(folder, prefix);
+        std::error_code ec;
+        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+            const std::string name = it->path().filename().string();
+            const std::string id = name.compare(0, prefix.size(), prefix) == 0
+                                       ? name.substr(prefix.size())
+                                       : std::string();
+            if (id.size() == 24 && id.find_first_not_of("0123456789abcdef") == std::string::npos)
+                found.push_back({it->path().string(), id});
+        }
     }
-    return std::nullopt;
+    return found;
 }
 
-std::optional<std::string> Content(const std::string& path)
+// Writes keep as the copy in the first folder that takes it; its path.
+std::string WriteCopy(const std::string& name, std::string_view keep, const std::string& shown)
 {
-    const TFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    std::string bytes;
-    if (fd.Get() < 0 || !ReadAll(fd.Get(), bytes))
-        return std::nullopt;
-    return bytes;
-}
-
-// Whether content is what the file held before the write that found is
-// the copy of, or what it was to hold after it.
-bool Whole(const TFound& found, std::string_view content, const std::string& copy)
-{
-    return Hash(content) == found.newHash || content == copy;
+    std::string why;
+    for (const std::string& folder : Folders()) {
+        if (!MakeOwnFolder(folder)) {
+            why += Format(
+                " Der Ordner %s kann nicht angelegt oder nur von diesem Benutzer "
+                "betreten werden.",
+                folder);
+            continue;
+        }
+        try {
+            WriteFileAtomic(folder + "/" + name, keep, 0600);
+            return folder + "/" + name;
+        } catch (const Exception& e) {
+            why += " " + e.Message();
+        }
+    }
+    throw EFCreateError(
+        Format("Datei %s wird nicht überschrieben: Für den bisherigen Inhalt "
+               "kann keine Sicherungskopie angelegt werden.%s",
+               shown, why));
 }
 
 }  // namespace
 
-TKeptCopy::TKeptCopy(const std::string& file, const std::string& shown, std::string_view old,
-                     std::string_view neu)
+TKeptCopy::TKeptCopy(const std::string& file, const std::string& shown, std::string_view old)
+    : mark_(NewSaveMark())
 {
-    const std::string folder = KeptCopiesFolder();
+    RemoveStaleKeptCopies(file, old);
     std::string keep(old);
-    const std::optional<TFound> earlier = Find(file);
-    if (earlier)
-        if (const std::optional<std::string> copy = Content(earlier->path))
-            if (!Whole(*earlier, old, *copy))
+    std::string earlier;
+    if (const std::optional<TSaveMark> on = SaveMarkOf(old); on && !on->id.empty()) {
+        earlier = KeptCopyOf(file, on->id);
+        if (!earlier.empty())
+            if (const std::optional<std::string> copy = ContentOf(earlier))
                 keep = *copy;
-    path_ = folder + "/" + Prefix(file) + Hash(neu);
-    try {
-        std::error_code ec;
-        fs::create_directories(folder, ec);
-        fs::permissions(folder, fs::perms::owner_all, ec);
-        WriteFileAtomic(path_, keep, 0600);
-    } catch (const Exception& e) {
-        throw EFCreateError(
-            Format("Datei %s wird nicht überschrieben: Für den bisherigen Inhalt "
-                   "kann keine Sicherungskopie angelegt werden. %s",
-                   shown, e.Message()));
     }
-    if (earlier && earlier->path != path_)
-        ::unlink(earlier->path.c_str());
+    mark_.copy = WriteCopy(Prefix(file) + mark_.id, keep, shown);
+    if (!earlier.empty())
+        ::unlink(earlier.c_str());
 }
 
 void TKeptCopy::Remove()
 {
-    ::unlink(path_.c_str());
+    ::unlink(mark_.copy.c_str());
 }
 
-std::optional<TDamagedFile> DamagedByAKilledWrite(const std::string& file)
+std::string KeptCopyOf(const std::string& file, std::string_view id)
 {
-    const std::optional<TFound> found = Find(file);
-    if (!found)
-        return std::nullopt;
-    const std::optional<std::string> content = Content(file);
-    const std::optional<std::string> copy = Content(found->path);
-    if (!content || !copy)
-        return std::nullopt;
-    if (Whole(*found, *content, *copy)) {
-        ::unlink(found->path.c_str());
-        return std::nullopt;
-    }
-    TDamagedFile damaged{file, found->path};
-    struct stat st {};
-    if (::stat(found->path.c_str(), &st) == 0)
-        damaged.interrupted = st.st_mtime;
-    if (::stat(file.c_str(), &st) == 0)
-        damaged.changed = st.st_mtime;
-    return damaged;
+    for (const TFound& copy : Copies(file))
+        if (copy.id == id)
+            return copy.path;
+    return {};
 }
 
-void RestoreKeptCopy(const TDamagedFile& damaged, const TReplaceOptions& options)
+bool KeepsCopyOf(const std::string& file)
 {
-    const std::optional<std::string> copy = Content(damaged.copy);
-    if (!copy)
-        throw EFOpenError(Format("Die Sicherungskopie %s kann nicht gelesen werden: %s",
-                                 damaged.copy, std::strerror(errno)));
-    ReplaceFile(damaged.file, *copy, options);
-    // Replaced whole, the copy was left alone.
-    ::unlink(damaged.copy.c_str());
+    return !Copies(file).empty();
+}
+
+void RemoveStaleKeptCopies(const std::string& file, std::string_view content)
+{
+    for (const TFound& copy : Copies(file))
+        if (!BearsSaveMarkOf(content, copy.id))
+            ::unlink(copy.path.c_str());
 }

@@ -1,54 +1,49 @@
 #pragma once
-// The content a file had before it is written over where it is, kept as a
-// synced copy in this user's own data folder ($XDG_DATA_HOME/orvano, else
-// ~/.local/share/orvano, folder "Sicherungskopien") until the write is
-// done. A write that was killed halfway leaves the file damaged and this
-// copy, which the next load of the file on this workstation is offered.
-// The copy's name tells the file it belongs to and the content the write
-// was to give it, so that a file that is whole, as before or after the
-// write, is never taken for damaged.
+// The content a file had before a save writes it over where it is, kept
+// by this user on this workstation as a synced copy until the save is done:
+// in the user's data folder ($XDG_DATA_HOME/orvano, else
+// ~/.local/share/orvano, folder "Sicherungskopien"), or, where that takes
+// no file (an account without a home of its own), in the user's own folder
+// of the temporary folder ($TMPDIR, else /var/tmp: "orvano-UID/
+// Sicherungskopien"). A copy is named after the file and the save's mark
+// (SaveMark.h): it holds the file's last whole content while the file
+// bears that mark, and is stale once the file does not.
 
-#include <optional>
 #include <string>
 #include <string_view>
-#include <time.h>
+#include <vector>
 
-#include "platform/rtl/AtomicFile.h"
+#include "platform/rtl/SaveMark.h"
 
 class TKeptCopy {
 public:
-    // Keeps old, the content of file before it becomes neu, as a copy
-    // written and synced before this returns. Where a copy of an earlier
-    // write that was killed holds the file's last whole content, the copy
-    // keeps that. EFCreateError naming shown and the folder where the copy
-    // cannot be made.
-    TKeptCopy(const std::string& file, const std::string& shown, std::string_view old,
-              std::string_view neu);
+    // Keeps old, the content of file before a save writes it, as a copy
+    // written and synced before this returns, for a new save whose mark
+    // names it. Where old bears the mark of an earlier save whose copy
+    // this workstation keeps, the copy keeps that copy's content, the file's
+    // last whole one. EFCreateError naming shown and the folder where no
+    // copy can be made.
+    TKeptCopy(const std::string& file, const std::string& shown, std::string_view old);
     TKeptCopy(const TKeptCopy&) = delete;
     TKeptCopy& operator=(const TKeptCopy&) = delete;
 
-    const std::string& Path() const { return path_; }
-    // The write is done, or the old content is back: the copy goes.
+    const std::string& Path() const { return mark_.copy; }
+    // The mark of the save the copy is kept for.
+    const TSaveMark& Mark() const { return mark_; }
+    // The save is done, or the old content is back: the copy goes.
     void Remove();
 
 private:
-    std::string path_;
+    TSaveMark mark_;
 };
 
-// A file that a write killed halfway left damaged, and the copy of its
-// content before that write.
-struct TDamagedFile {
-    std::string file;
-    std::string copy;
-    time_t interrupted = 0;  // when the write began, as the copy was made
-    time_t changed = 0;      // the file's last change
-};
+// The copy this workstation keeps of file for the save id; "" where none.
+std::string KeptCopyOf(const std::string& file, std::string_view id);
 
-// The file's kept copy where the file holds neither its content before the
-// write nor the one after it; none where no copy is kept, or where the
-// file is whole, and the copy is removed as no longer needed.
-std::optional<TDamagedFile> DamagedByAKilledWrite(const std::string& file);
+// Whether this workstation keeps any copy of file.
+bool KeepsCopyOf(const std::string& file);
 
-// Writes the copy back over the damaged file (ReplaceFile with options)
-// and removes it; raises as ReplaceFile does, the copy kept then.
-void RestoreKeptCopy(const TDamagedFile& damaged, const TReplaceOptions& options = {});
+// Removes the copies of file kept for saves whose mark content does not
+// bear: another save came since, or the save was done. Only under the
+// file's lock, which a save holds while its copy is needed.
+void RemoveStaleKeptCopies(const std::string& file, std::string_view content);

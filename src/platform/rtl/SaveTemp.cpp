@@ -6,8 +6,9 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/file.h>
-#include <sys/random.h>
 #include <sys/stat.h>
+
+#include "platform/rtl/RandomBytes.h"
 
 namespace fs = std::filesystem;
 
@@ -42,14 +43,7 @@ std::string RandomLetters()
     static constexpr std::string_view kLetters =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     unsigned char bytes[kRandomLength] = {};
-    std::size_t got = 0;
-    while (got < sizeof bytes) {
-        const ssize_t n = ::getrandom(bytes + got, sizeof bytes - got, 0);
-        if (n > 0)
-            got += std::size_t(n);
-        else if (errno != EINTR)
-            break;
-    }
+    FillRandom(bytes, sizeof bytes);
     std::string letters;
     for (const unsigned char b : bytes)
         letters += kLetters[b % kLetters.size()];

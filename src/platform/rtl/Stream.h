@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/rtl/Exception.h"
@@ -138,7 +139,11 @@ public:
     void Flush() override;
     int64_t Buffered() const override;
 
-    const std::string& FileName() const { return path_; }
+    // The file as its errors name it: its path, or the name given by ShowAs.
+    const std::string& FileName() const { return name_; }
+    // Its errors name the file so from now on: the file as the user knows
+    // it, where the stream writes it under a name it bears on the way.
+    void ShowAs(std::string name) { name_ = std::move(name); }
     // The descriptor, for calls that neither read nor write; Flush first
     // where what was written must be seen through it.
     int Handle() const { return fd_; }
@@ -157,7 +162,7 @@ private:
     [[noreturn]] void ReadError(int error) const;
     [[noreturn]] void WriteError(int error) const;
 
-    std::string path_;
+    std::string name_;  // the file as errors name it
     int fd_ = -1;
     bool readable_ = false;
     bool writable_ = false;

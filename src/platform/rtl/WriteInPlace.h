@@ -2,8 +2,11 @@
 // A file written over where it is, for a folder that takes no new file
 // beside it: the file keeps its owner, group and access list. Before its
 // first byte changes, its content is kept: in memory, to be written back
-// where the write fails, and as a synced copy in this user's data folder
-// (KeptCopy.h) for a write that is killed.
+// where the write fails, and as a synced copy on this workstation
+// (KeptCopy.h) for a write that is cut off. Then the file's start takes
+// the save's mark (SaveMark.h), synced; then the rest of the new content,
+// synced; the start last. A file cut off on the way bears the mark, which
+// every reader on every workstation tells from a whole file.
 
 #include <string>
 #include <string_view>
@@ -20,8 +23,8 @@ struct TInPlace {
 // locked against loads and other saves meanwhile (waiting a few seconds
 // for those in progress). Nothing changes where another process still
 // holds the file after the wait, where the old content cannot be read or
-// kept, or where the file system has no room for the whole new length
-// (EFCreateError, EWriteError). A write that fails after its first byte
-// puts the old content back; the EWriteError says whether that worked.
-// Every message names the file as shown.
+// kept, or where the file system has no room for the new content and for
+// writing the old one back (EFCreateError, EWriteError). A write that
+// fails on the way puts the old content back; the EWriteError says whether
+// that worked. Every message names the file as shown.
 void WriteInPlace(int fd, std::string_view bytes, const TInPlace& how);

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/rtl/CutOffSave.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/FileDescriptor.h"
 #include "platform/rtl/Stream.h"
@@ -188,5 +189,7 @@ std::string ReadFileBytes(const std::string& path)
 std::string ReadSavedFile(const std::string& path)
 {
     TFileStream f(path, fmOpenRead | fmShareDenyWrite);
-    return f.ReadBytes(f.Size());
+    std::string bytes = f.ReadBytes(f.Size());
+    RequireWholeFile(path, bytes);
+    return bytes;
 }

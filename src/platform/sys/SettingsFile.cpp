@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "platform/rtl/AtomicFile.h"
+#include "platform/rtl/CutOffSave.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/FileDescriptor.h"
 #include "platform/rtl/KeptCopy.h"
@@ -86,7 +87,8 @@ TSettingsFileVersion SettingsFileVersion(const std::string& path)
 
 namespace {
 
-// The text of the settings file open at fd and the version read.
+// The text of the settings file open at fd and the version read. A file a
+// save cut off raises ESaveCutOff.
 std::string ReadOpen(int fd, const std::string& path, TSettingsFileVersion& version)
 {
     // The version of what is read: the file may have been replaced since.
@@ -99,6 +101,7 @@ std::string ReadOpen(int fd, const std::string& path, TSettingsFileVersion& vers
     if (!ReadAll(fd, text))
         throw EReadError(Format("Die Einstellungsdatei %s kann nicht gelesen werden: %s", path,
                                 std::strerror(errno)));
+    RequireWholeFile(path, text);
     return text;
 }
 
@@ -209,15 +212,21 @@ TSettingsFileVersion TSettingsFileLock::Replace(std::string_view text,
 
 void TSettingsFileLock::RepairKilledWrite()
 {
-    if (const std::optional<TDamagedFile> damaged = DamagedByAKilledWrite(path_)) {
-        RestoreKeptCopy(*damaged, Options(nullptr));
-        count_.Increment();
+    if (!KeepsCopyOf(path_))
+        return;
+    try {
+        TSettingsFileVersion version;
+        Read(version);
+    } catch (const ESaveCutOff& e) {
+        // A copy kept elsewhere is told at the read that follows.
+        if (!e.Save().keptCopy.empty() && RestoreKeptCopy(e.Save(), Options(nullptr).heldFd))
+            count_.Increment();
     }
 }
 
 void RepairKilledSettingsWrite(const std::string& path)
 {
-    if (DamagedByAKilledWrite(path))
+    if (KeepsCopyOf(path))
         TSettingsFileLock(path).RepairKilledWrite();
 }
 

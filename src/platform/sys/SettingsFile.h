@@ -31,7 +31,8 @@ struct TSettingsFileVersion {
 // fetched from the server, so that another workstation's write is seen.
 TSettingsFileVersion SettingsFileVersion(const std::string& path);
 
-// The file's text ("" when it does not exist) and the version read.
+// The file's text ("" when it does not exist) and the version read;
+// ESaveCutOff where a write over the file where it is was cut off.
 std::string ReadSettingsFile(const std::string& path, TSettingsFileVersion& version);
 
 // How many times the store replaced a settings file, shared by the processes
@@ -65,9 +66,10 @@ public:
 
     // The file's text and version under this lock, as ReadSettingsFile.
     std::string Read(TSettingsFileVersion& version);
-    // Where a write killed halfway left the file damaged, its content
-    // before that write comes back (KeptCopy.h): that write was never done,
-    // as a replacement killed before its rename.
+    // Where a write of this workstation was cut off and the file still
+    // bears its mark, the content before that write comes back (CutOffSave.h):
+    // that write was never done, as a replacement killed before its rename.
+    // A file written since is kept, and the copy goes.
     void RepairKilledWrite();
     // Replaces the file (ReplaceFile: a new one is owner-only; synced once)
     // and counts the change. Its modification time is later than that of

@@ -1,13 +1,15 @@
 #pragma once
-// The question a load asks before it reads a file that a save killed
-// halfway on this workstation left damaged (KeptCopy.h).
+// How a load reads a data file that other workstations save too.
 
+#include <optional>
 #include <string>
 
-// Offers the file's kept copy back where the file holds neither its
-// content before that save nor the one after it. The times in the box tell
-// the user whether the file was saved whole elsewhere since. True where
-// the file may be loaded: it was whole, or its copy is back in its place;
-// false where the user declines (the copy stays for the next load) or the
-// copy cannot be written back (told in an error box).
-bool KeptCopyOffered(const std::string& file);
+// The file's content (ReadSavedFile). Where a save cut off while it wrote
+// the file over where it is left the file bearing its mark (CutOffSave.h),
+// nothing of it is loaded: where this workstation keeps the copy from
+// before that save, the user is asked whether to bring it back, and taken,
+// it is written back and read; elsewhere a box tells whose save was cut
+// off, when, and where its copy lies. None where nothing is to be loaded
+// (declined, told, or the copy could not be written back, told in an error
+// box). Raises where the file cannot be read.
+std::optional<std::string> LoadSavedFile(const std::string& file);

@@ -7,7 +7,11 @@
 
 #include "ServicesFileFixture.h"
 #include "db/setup/ServicesFile.h"
+#include "platform/rtl/Strings.h"
 #include "platform/ui/MessageBoxRecorder.h"
+#include "support/OtherUser.h"
+#include "support/PracticeFolder.h"
+#include "support/TracedChild.h"
 
 namespace {
 
@@ -161,6 +165,83 @@ TEST_F(ServicesFile, ServiceNamesInConnectionNames)
     UseServicesFile(dir.File("missing"));
     EXPECT_EQ(ResolveServiceName("srv/kr_fb:/x.cdb"), "srv/kr_fb:/x.cdb");
     EXPECT_EQ(boxes.Count(), 0u);
+}
+
+// A services file of 12 KB with CR LF lines in a folder that takes no new
+// file, the file group-writable: a colleague sets the port 30500 over the
+// line of 3050, and the write is killed at each call it makes on the disk.
+// The administrator, on another workstation, reads the old port or the new
+// one, or is told that the colleague's write was cut off (-1); the file's
+// first line is then a comment line to any other reader. The colleague is
+// offered the file before the write, which brings 3050 back.
+TEST_F(ServicesFile, PortSetInPlaceAndKilledReadsOldOrNewOrIsTold)
+{
+    // The settings every user reads: a folder of the practice's, naming the
+    // services file.
+    const auto einstellungen = [](const std::string& ordner) {
+        ::setenv("ORVANO_CONFIG_DIR", ordner.c_str(), 1);
+    };
+    if (const std::string aufgabe = traced::Task(); !aufgabe.empty()) {
+        ASSERT_TRUE(BecomeUser(praxis::kKollege));
+        einstellungen(aufgabe);
+        traced::Answer(SetFbPortToServices(kKestrelPort) ? "gesetzt" : "nicht gesetzt");
+        return;
+    }
+    if (const std::string fehlt = traced::Missing(true); !fehlt.empty())
+        GTEST_SKIP() << fehlt;
+    const PracticeFolder ordner(0755);
+    const PracticeFolder praxis(0755);
+    praxis.Put("HKEY_LOCAL_MACHINE.reg",
+               "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE" +
+                   std::string(kZuzOVKey) + "]\r\n\"ServicesFile\"=\"" + ordner.File("services") +
+                   "\"\r\n",
+               0644);
+    std::string text;
+    for (int i = 0; text.size() < 12000; ++i)
+        text += Format("dienst%04d      %5d/tcp                # Dienst %d\r\n", i, 20000 + i, i);
+    text.insert(text.find("\r\n", text.size() / 2) + 2, "kr_fb            3050/tcp\r\n");
+    const auto anfangen = [&] { return ordner.Put("services", text, 0664); };
+    const std::string datei = anfangen();
+    const auto hafen = [&](const TestUser& user, int antwort) {
+        return AsOtherUser(user, [&] {
+            einstellungen(praxis.Path());
+            boxes.Clear();
+            boxes.Answer(antwort);
+            const int port = GetFbPortFromServices();
+            std::string boxen;
+            for (const TMessageBoxRequest& box : boxes.Boxes())
+                boxen += " Box: " + box.Text;
+            return std::to_string(port) + boxen;
+        });
+    };
+    const traced::TRun lauf = traced::Run(praxis.Path());
+    ASSERT_EQ(lauf.answer, "gesetzt");
+    EXPECT_EQ(hafen(praxis::kVerwalter, IDNO), "30500");
+    const std::string kopien =
+        std::string(std::getenv("XDG_DATA_HOME")) + "/4712/orvano/Sicherungskopien";
+    const std::vector<traced::TCall> stellen = traced::CallsIn(lauf.log, {ordner.Path(), kopien});
+    ASSERT_GE(stellen.size(), 8u);
+    int gemeldet = 0;
+    for (const traced::TCall& stelle : stellen) {
+        SCOPED_TRACE(stelle.line);
+        anfangen();
+        EXPECT_TRUE(traced::Run(praxis.Path(), traced::KillAt(stelle)).killed);
+        const std::string elsewhere = hafen(praxis::kVerwalter, IDNO);
+        if (elsewhere.rfind("-1 Box: ", 0) == 0) {
+            ++gemeldet;
+            EXPECT_NE(
+                elsewhere.find("Das Speichern der Datei " + datei + " durch den Benutzer 4712"),
+                std::string::npos)
+                << elsewhere;
+            EXPECT_EQ(FileText(datei).substr(0, 2), "#~");
+            EXPECT_EQ(hafen(praxis::kKollege, IDYES).substr(0, 5), "3050 ");
+            EXPECT_TRUE(FileText(datei) == text);
+        } else {
+            EXPECT_TRUE(elsewhere == "3050" || elsewhere == "30500") << elsewhere;
+            EXPECT_EQ(hafen(praxis::kKollege, IDYES), elsewhere);
+        }
+    }
+    EXPECT_GE(gemeldet, 3);
 }
 
 TEST(ServicesFileSetting, DefaultIsTheSystemFile)

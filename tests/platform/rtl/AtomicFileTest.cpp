@@ -17,10 +17,13 @@
 #include <iostream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -29,12 +32,14 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/acl.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include "platform/rtl/AtomicFile.h"
 #include "platform/rtl/Exception.h"
-#include "platform/rtl/KeptCopy.h"
+#include "platform/rtl/CutOffSave.h"
+#include "platform/rtl/SaveMark.h"
 #include "platform/rtl/Stream.h"
 #include "platform/sys/Files.h"
 #include "support/FileSizeLimit.h"
@@ -42,6 +47,7 @@
 #include "support/PracticeFolder.h"
 #include "support/PrivateRamFs.h"
 #include "support/TempDir.h"
+#include "support/TmpDirScope.h"
 #include "support/TracedChild.h"
 #include "support/WaitingChild.h"
 
@@ -300,6 +306,84 @@ TEST(ReplaceFile, PreviousOwnerOutsideTheGroupKeepsTheirAccess)
     EXPECT_EQ(ReadFileBytes(datei), "vom Dritten");
 }
 
+// Gives path the access list of text (as getfacl writes it).
+void SetzeListe(const std::string& path, const char* text)
+{
+    const std::unique_ptr<std::remove_pointer_t<acl_t>, decltype(&acl_free)> liste(
+        acl_from_text(text), &acl_free);
+    ASSERT_TRUE(liste) << text;
+    ASSERT_EQ(acl_set_file(path.c_str(), ACL_TYPE_ACCESS, liste.get()), 0) << path;
+}
+
+// What the user may do with the file: "rwx", "-" for each right denied.
+std::string Rechte(const TestUser& user, const std::string& path)
+{
+    return AsOtherUser(user, [&] {
+        std::string rechte;
+        for (const auto& [recht, zeichen] : {std::pair(R_OK, 'r'), {W_OK, 'w'}, {X_OK, 'x'}})
+            rechte += ::access(path.c_str(), recht) == 0 ? zeichen : '-';
+        return rechte;
+    });
+}
+
+// Books whose access lists give the practice's users what their mask lets
+// through, saved by a user who does not own them: the book becomes the
+// saver's, its previous owner keeps the owner's rights by a named entry,
+// and every user may do with it just what they could before, no more and
+// no less; the previous owner then saves it again.
+TEST(ReplaceFile, EveryoneMayDoWhatTheyCouldBeforeASaveByAnother)
+{
+    if (!CanActAsOtherUser())
+        GTEST_SKIP() << kNeedsRoot;
+    const struct {
+        const char* fall;
+        const TestUser& besitzer;
+        const char* liste;
+        const TestUser& speichernd;
+        // The saver may create files in the folder by an entry of its own.
+        bool ordnerFuerSpeichernden;
+    } faelle[] = {
+        // The group's entry is narrower than the mask: the mask, not the
+        // group's entry, gives the group's permission bits.
+        {"Maske weiter als die Gruppe", praxis::kDritter, "u::rw-,u:4712:rw-,g::r--,m::rw-,o::---",
+         praxis::kKollege, false},
+        // The mask widens for the previous owner: what it kept from the
+        // colleague and the group stays kept from them. The saver writes
+        // by the others' bits, which no mask limits.
+        {"Maske weitet sich", praxis::kVerwalter, "u::rw-,u:4712:rw-,g::rw-,m::r--,o::rw-",
+         praxis::kDritter, true},
+        // The mask covers the previous owner: it stays as it was, and what
+        // it keeps from the third user stays kept.
+        {"Maske bleibt", praxis::kVerwalter, "u::rw-,u:4713:rwx,g::rw-,m::rw-,o::---",
+         praxis::kKollege, false},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.fall);
+        const PracticeFolder ordner(02775);
+        if (f.ordnerFuerSpeichernden)
+            SetzeListe(ordner.Path(), "u::rwx,u:4713:rwx,g::rwx,m::rwx,o::r-x");
+        const std::string datei = ordner.Put("zuweiser.dat", "angelegt");
+        ASSERT_EQ(::chown(datei.c_str(), f.besitzer.uid, praxis::kGruppe), 0);
+        SetzeListe(datei, f.liste);
+        const TestUser* const benutzer[] = {&praxis::kVerwalter, &praxis::kKollege,
+                                            &praxis::kDritter};
+        std::vector<std::string> vorher;
+        for (const TestUser* b : benutzer)
+            vorher.push_back(Rechte(*b, datei));
+
+        EXPECT_EQ(AsOtherUser(f.speichernd, [&] { return Speichern(datei, "neu"); }),
+                  "gespeichert");
+        EXPECT_EQ(Stand(datei).owner, f.speichernd.uid);
+        std::vector<std::string> nachher;
+        for (const TestUser* b : benutzer)
+            nachher.push_back(Rechte(*b, datei));
+        EXPECT_EQ(nachher, vorher);
+        EXPECT_EQ(AsOtherUser(f.besitzer, [&] { return Speichern(datei, "vom Vorbesitzer"); }),
+                  "gespeichert");
+        EXPECT_EQ(ReadFileBytes(datei), "vom Vorbesitzer");
+    }
+}
+
 // A folder whose access list lets a user into every file made in it: a
 // book saved there by another user gains no entry its old file had not,
 // and that user still cannot read it.
@@ -494,15 +578,22 @@ std::string Aufgabe(const std::string& wer, const std::string& datei, std::size_
 void Ausfuehren(const std::string& aufgabe)
 {
     const std::vector<std::string> teile = traced::PartsOf(aufgabe);
-    if (teile.at(0) == "Kollege")
+    if (teile.at(0) == "Kollege" || teile.at(0) == "Dienstkonto")
         ASSERT_TRUE(BecomeUser(praxis::kKollege));
+    // An account without a home folder of its own.
+    if (teile.at(0) == "Dienstkonto") {
+        ::unsetenv("XDG_DATA_HOME");
+        ::setenv("HOME", "/nonexistent", 1);
+    }
     traced::Answer(Speichern(teile.at(1), std::string(std::stoul(teile.at(2)), teile.at(3).at(0))));
 }
 
-// The calls a traced save made on the file, its folder and the file renamed
-// over it ("neu"), in order, among writes, reservations, cuts, syncs and
-// renames; repeats of one call in a row count once.
-std::vector<std::string> Aufrufe(const std::string& log, const std::string& datei)
+// The calls a traced save made on the file, its folder, the file renamed
+// over it ("neu") and in the folder of kept copies ("kopie"), in order,
+// among writes, reservations, cuts, syncs and renames; repeats of one call
+// in a row count once.
+std::vector<std::string> Aufrufe(const std::string& log, const std::string& datei,
+                                 const std::string& kopien = "/-")
 {
     const std::string ordner = fs::path(datei).parent_path().string();
     static const std::regex umbenannt(R"re(rename\w*\((?:\w+, )?"([^"]*)", (?:\w+, )?"([^"]*)")re");
@@ -513,7 +604,7 @@ std::vector<std::string> Aufrufe(const std::string& log, const std::string& date
             neu = m[1];
     }
     std::vector<std::string> aufrufe;
-    for (const traced::TCall& c : traced::CallsIn(log, {ordner})) {
+    for (const traced::TCall& c : traced::CallsIn(log, {ordner, kopien})) {
         const std::string name = c.name.rfind("rename", 0) == 0 ? "rename"
                                  : c.name == "pwrite64"         ? "write"
                                                                 : c.name;
@@ -523,7 +614,8 @@ std::vector<std::string> Aufrufe(const std::string& log, const std::string& date
         const auto auf = [&](const std::string& pfad) {
             return c.line.find(pfad) != std::string::npos;
         };
-        const char* was = name == "rename"                       ? "neu"
+        const char* was = auf(kopien)                            ? "kopie"
+                          : name == "rename"                     ? "neu"
                           : auf("<" + datei + ">")               ? "datei"
                           : auf("<" + ordner + ">")              ? "ordner"
                           : !neu.empty() && auf("<" + neu + ">") ? "neu"
@@ -538,9 +630,11 @@ std::vector<std::string> Aufrufe(const std::string& log, const std::string& date
 }
 
 // The new content is on the disk before it replaces the old (else a power
-// loss may leave an empty file), and the rename before the save returns;
-// written over where it is, the room is made before the first byte, and
-// the file is cut to length and synced.
+// loss may leave an empty file), and the rename before the save returns.
+// Written over where it is: the copy of the old content is on the disk
+// before the file's first byte changes; then the mark at the file's start,
+// synced; the room made, the rest written, the file cut to length and
+// synced; its start last, synced.
 TEST(ReplaceFile, SyncsTheNewContentBeforeItTakesThePlaceOfTheOld)
 {
     if (const std::string aufgabe = traced::Task(); !aufgabe.empty())
@@ -558,10 +652,82 @@ TEST(ReplaceFile, SyncsTheNewContentBeforeItTakesThePlaceOfTheOld)
         GTEST_SKIP() << kNeedsRoot;
     const PracticeFolder ordner(0755);
     const std::string buch = ordner.Put("buch.dat", "der alte, längere Inhalt");
-    EXPECT_EQ(Aufrufe(traced::Run(Aufgabe("Kollege", buch, 12, 'n')).log, buch),
-              (std::vector<std::string>{"fallocate datei", "write datei", "ftruncate datei",
-                                        "fsync datei"}));
-    EXPECT_EQ(ReadFileBytes(buch), std::string(12, 'n'));
+    const std::string kopien =
+        std::string(std::getenv("XDG_DATA_HOME")) + "/4712/orvano/Sicherungskopien";
+    // Shorter than the mark's start that names the save, the new content
+    // goes over the whole mark, and the file is cut after it.
+    const std::vector<std::string> kopie = {"write kopie",    "fsync kopie", "rename kopie",
+                                            "fsync kopie",    "write datei", "fsync datei",
+                                            "fallocate datei"};
+    const std::vector<std::string> kurz = {"fsync datei", "write datei", "fsync datei",
+                                           "ftruncate datei", "fsync datei"};
+    const std::vector<std::string> lang = {"write datei", "ftruncate datei", "fsync datei",
+                                           "write datei", "fsync datei"};
+    for (const std::size_t laenge : {std::size_t(12), std::size_t(2000)}) {
+        SCOPED_TRACE(laenge);
+        std::vector<std::string> erwartet = kopie;
+        const std::vector<std::string>& rest = laenge > 12 ? lang : kurz;
+        erwartet.insert(erwartet.end(), rest.begin(), rest.end());
+        EXPECT_EQ(Aufrufe(traced::Run(Aufgabe("Kollege", buch, laenge, 'n')).log, buch, kopien),
+                  erwartet);
+        EXPECT_EQ(ReadFileBytes(buch), std::string(laenge, 'n'));
+    }
+}
+
+// Written over where it is and killed at each call it makes on the disk,
+// for new contents shorter than the mark's start, shorter than the mark,
+// and longer, over old ones shorter and longer than the mark: the file is
+// the old content or the new one, or bears the mark of that save, which
+// names the copy of the old content. Never anything else.
+TEST(ReplaceFile, KilledAnywhereInPlaceTheFileIsOldNewOrMarked)
+{
+    if (const std::string aufgabe = traced::Task(); !aufgabe.empty())
+        return Ausfuehren(aufgabe);
+    if (const std::string fehlt = traced::Missing(true); !fehlt.empty())
+        GTEST_SKIP() << fehlt;
+    const PracticeFolder ordner(0755);
+    const std::string kopien =
+        std::string(std::getenv("XDG_DATA_HOME")) + "/4712/orvano/Sicherungskopien";
+    int markiert = 0;
+    for (const std::size_t alt : {std::size_t(20), std::size_t(3000)})
+        for (const std::size_t neu : {std::size_t(0), std::size_t(9), std::size_t(120),
+                                      std::size_t(2000), std::size_t(70000)}) {
+            SCOPED_TRACE(std::to_string(alt) + " -> " + std::to_string(neu));
+            const std::string vorher(alt, 'a');
+            const std::string datei = ordner.Put("buch.dat", vorher);
+            const std::string aufgabe = Aufgabe("Kollege", datei, neu, 'n');
+            const traced::TRun lauf = traced::Run(aufgabe);
+            ASSERT_EQ(lauf.answer, "gespeichert");
+            for (const traced::TCall& stelle : traced::CallsIn(lauf.log, {ordner.Path(), kopien})) {
+                SCOPED_TRACE(stelle.line);
+                ordner.Put("buch.dat", vorher);
+                EXPECT_TRUE(traced::Run(aufgabe, traced::KillAt(stelle)).killed);
+                const std::string jetzt = ReadFileBytes(datei);
+                const std::set<std::string> kopie = KeptCopies(&praxis::kKollege);
+                if (jetzt == vorher || jetzt == std::string(neu, 'n')) {
+                    // Whole: a copy left goes at the saver's next load.
+                    EXPECT_TRUE(AsOtherUser(praxis::kKollege,
+                                            [&] { return ReadSavedFile(datei); }) == jetzt);
+                    EXPECT_TRUE(KeptCopies(&praxis::kKollege).empty());
+                    continue;
+                }
+                ++markiert;
+                ASSERT_EQ(kopie.size(), 1u);
+                const std::string id = kopie.begin()->substr(kopie.begin()->rfind('.') + 1);
+                EXPECT_TRUE(BearsSaveMarkOf(jetzt, id)) << jetzt.substr(0, 300);
+                EXPECT_EQ(ReadFileBytes(kopien + "/" + *kopie.begin()), vorher);
+                // The saver's next load brings the old content back.
+                EXPECT_TRUE(AsOtherUser(praxis::kKollege, [&] {
+                                try {
+                                    ReadSavedFile(datei);
+                                } catch (const ESaveCutOff& e) {
+                                    RestoreKeptCopy(e.Save());
+                                }
+                                return ReadSavedFile(datei);
+                            }) == vorher);
+            }
+        }
+    EXPECT_GE(markiert, 20);
 }
 
 // Written over where it is, a write that fails after its first bytes (a
@@ -611,18 +777,64 @@ TEST(ReplaceFile, WriteFailingHalfwayPutsTheOldContentBack)
     ASSERT_EQ(kopien.size(), 1u);
     EXPECT_NE(antwort.find("konnte nicht wiederhergestellt werden"), std::string::npos) << antwort;
     EXPECT_NE(antwort.find(*kopien.begin()), std::string::npos) << antwort;
-    EXPECT_FALSE(ReadFileBytes(datei) == alt);
-    EXPECT_EQ(AsOtherUser(praxis::kKollege,
-                          [&] {
-                              const auto beschaedigt = DamagedByAKilledWrite(datei);
-                              if (!beschaedigt)
-                                  return std::string("nicht beschädigt");
-                              RestoreKeptCopy(*beschaedigt);
-                              return std::string("wiederhergestellt");
-                          }),
-              "wiederhergestellt");
+    // The file keeps the save's mark: every workstation is told where the
+    // copy lies, and the saver's brings it back.
+    const auto lesen = [&](const TestUser& user, bool zurueck) {
+        return AsOtherUser(user, [&] {
+            try {
+                ReadSavedFile(datei);
+                return std::string("ganz");
+            } catch (const ESaveCutOff& e) {
+                if (!zurueck)
+                    return e.Message();
+                return std::string(RestoreKeptCopy(e.Save()) ? "wiederhergestellt" : "nicht");
+            }
+        });
+    };
+    const std::string gemeldet = lesen(praxis::kVerwalter, false);
+    EXPECT_NE(gemeldet.find("Das Speichern der Datei " + datei + " durch den Benutzer 4712"),
+              std::string::npos)
+        << gemeldet;
+    EXPECT_NE(gemeldet.find(*kopien.begin()), std::string::npos) << gemeldet;
+    EXPECT_EQ(lesen(praxis::kKollege, true), "wiederhergestellt");
     EXPECT_TRUE(ReadFileBytes(datei) == alt);
     EXPECT_TRUE(KeptCopies(&praxis::kKollege).empty());
+}
+
+// An account without a home folder of its own (a service's) saves over the
+// file where it is all the same: the copy of the old content goes into its
+// own folder of the temporary folder, which only it may enter, and a save
+// cut off names the copy there.
+TEST(ReplaceFile, AnAccountWithoutAHomeKeepsItsCopyInTheTemporaryFolder)
+{
+    if (const std::string aufgabe = traced::Task(); !aufgabe.empty())
+        return Ausfuehren(aufgabe);
+    if (const std::string fehlt = traced::Missing(true); !fehlt.empty())
+        GTEST_SKIP() << fehlt;
+    TempDir tmp;
+    ASSERT_EQ(::chmod(tmp.Path().c_str(), 01777), 0);
+    const TmpDirScope scope(tmp.Path());
+    const PracticeFolder ordner(0755);
+    const std::string alt(5000, 'a');
+    const std::string datei = ordner.Put("buch.dat", alt);
+    const std::string aufgabe = Aufgabe("Dienstkonto", datei, 6000, 'b');
+    const traced::TRun lauf = traced::Run(aufgabe);
+    EXPECT_EQ(lauf.answer, "gespeichert");
+    EXPECT_EQ(ReadFileBytes(datei), std::string(6000, 'b'));
+    const std::string eigen = tmp.Path() + "/orvano-4712";
+    EXPECT_EQ(Stand(eigen).owner, praxis::kKollege.uid);
+    EXPECT_EQ(Stand(eigen).mode, 0700u);
+    EXPECT_TRUE(Inhalt(eigen + "/Sicherungskopien").empty());
+
+    ordner.Put("buch.dat", alt);
+    int geschrieben = 0;
+    for (const traced::TCall& c : traced::CallsIn(lauf.log, {ordner.Path()}))
+        if (c.name == "pwrite64" && ++geschrieben == 2)
+            EXPECT_TRUE(traced::Run(aufgabe, traced::KillAt(c)).killed);
+    const std::optional<TSaveMark> mark = SaveMarkOf(ReadFileBytes(datei));
+    ASSERT_TRUE(mark);
+    EXPECT_EQ(mark->copy.rfind(eigen + "/Sicherungskopien/buch.dat.", 0), 0u) << mark->copy;
+    EXPECT_EQ(ReadFileBytes(mark->copy), alt);
 }
 
 // Another machine's sweep that did not see a running save's lock removes

@@ -22,6 +22,7 @@
 #include "support/PracticeFolder.h"
 #include "support/TracedChild.h"
 #include "platform/rtl/StringList.h"
+#include "platform/rtl/Strings.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/IniFile.h"
 #include "platform/sys/RegFile.h"
@@ -475,4 +476,117 @@ TEST_F(SettingsStore, WriteInPlaceKilledLeavesTheValuesBeforeOrAfterIt)
         EXPECT_EQ(alsKollege(ordner.Path(), schreiben), "geschrieben");
         EXPECT_EQ(lesen(), "neu");
     }
+}
+
+// A batch of 400 values of equal length written by a colleague over the
+// machine's settings file where it is (the folder takes no new file),
+// killed at each call it makes on the disk. The administrator, another
+// user of another workstation, reads the values before or after the batch,
+// never a mix, or is told that the colleague's write was cut off; stores a
+// value of their own where the file is whole, and is told where it is not.
+// The colleague's next read brings back the file before the batch only
+// while it bears the batch's mark: a value stored since is kept.
+TEST_F(SettingsStore, ABatchCutOffInPlaceIsToldElsewhereAndNeverUndoesALaterValue)
+{
+    constexpr int kWerte = 400;
+    const auto inOrdner = [](const std::string& ordner) {
+        ::setenv("ORVANO_CONFIG_DIR", ordner.c_str(), 1);
+    };
+    const auto wert = [](int i, const char* stand) {
+        return Format("%s-%03d-0000000000", stand, i);
+    };
+    const auto stapel = [&] {
+        TSettingsBatch batch;
+        TRegistry reg(HKEY_LOCAL_MACHINE);
+        EXPECT_TRUE(reg.OpenKey(kKey, true));
+        for (int i = 0; i < kWerte; ++i)
+            reg.WriteString(Format("Wert%03d", i), wert(i, "neu"));
+        batch.Finish();
+        return std::string("geschrieben");
+    };
+    if (const std::string ordner = traced::Task(); !ordner.empty()) {
+        ASSERT_TRUE(BecomeUser(praxis::kKollege));
+        inOrdner(ordner);
+        traced::Answer(stapel());
+        return;
+    }
+    if (const std::string fehlt = traced::Missing(true); !fehlt.empty())
+        GTEST_SKIP() << fehlt;
+    const PracticeFolder ordner(0755);
+    const auto anfangen = [&] {
+        std::string text =
+            "Windows Registry Editor Version 5.00\r\n\r\n"
+            "[HKEY_LOCAL_MACHINE\\Software\\Kestrel\\Test]\r\n";
+        for (int i = 0; i < kWerte; ++i)
+            text += Format("\"Wert%03d\"=\"%s\"\r\n", i, wert(i, "alt"));
+        ordner.Put("HKEY_LOCAL_MACHINE.reg", text, 0664);
+    };
+    // The batch as the user reads it: "alt", "neu", or what the read raised;
+    // with the administrator's value where there is one.
+    const auto lesen = [&](const TestUser& user) {
+        return AsOtherUser(user, [&] {
+            inOrdner(ordner.Path());
+            try {
+                TRegistry reg(HKEY_LOCAL_MACHINE);
+                if (!reg.OpenKeyReadOnly(kKey))
+                    return std::string("kein Schlüssel");
+                int alte = 0, neue = 0;
+                for (int i = 0; i < kWerte; ++i) {
+                    const std::string w = reg.ReadString(Format("Wert%03d", i));
+                    alte += w == wert(i, "alt");
+                    neue += w == wert(i, "neu");
+                }
+                std::string stand = alte == kWerte ? "alt"
+                                    : neue == kWerte
+                                        ? "neu"
+                                        : Format("gemischt: %d alt, %d neu", alte, neue);
+                if (reg.ValueExists("Andere"))
+                    stand += " mit " + reg.ReadString("Andere");
+                return stand;
+            } catch (const ERegistryException& e) {
+                return "Fehler: " + e.Message();
+            }
+        });
+    };
+    anfangen();
+    const traced::TRun lauf = traced::Run(ordner.Path());
+    ASSERT_EQ(lauf.answer, "geschrieben");
+    const std::vector<traced::TCall> stellen = traced::CallsIn(lauf.log, {ordner.Path()});
+    ASSERT_GE(stellen.size(), 8u);
+    int gemeldet = 0, gespeichert = 0;
+    for (const traced::TCall& stelle : stellen) {
+        SCOPED_TRACE(stelle.line);
+        anfangen();
+        EXPECT_TRUE(traced::Run(ordner.Path(), traced::KillAt(stelle)).killed);
+        const std::string gelesen = lesen(praxis::kVerwalter);
+        const bool abgebrochen = gelesen.rfind("Fehler: ", 0) == 0;
+        if (abgebrochen) {
+            ++gemeldet;
+            EXPECT_NE(gelesen.find("durch den Benutzer 4712"), std::string::npos) << gelesen;
+            EXPECT_NE(gelesen.find("wurde unterbrochen"), std::string::npos) << gelesen;
+        } else {
+            EXPECT_TRUE(gelesen == "alt" || gelesen == "neu") << gelesen;
+        }
+        const std::string andere = AsOtherUser(praxis::kVerwalter, [&] {
+            inOrdner(ordner.Path());
+            try {
+                TRegistry reg(HKEY_LOCAL_MACHINE);
+                EXPECT_TRUE(reg.OpenKey(kKey, true));
+                reg.WriteString("Andere", "vom Verwalter");
+                return std::string("gespeichert");
+            } catch (const ERegistryException& e) {
+                return "Fehler: " + e.Message();
+            }
+        });
+        EXPECT_EQ(andere.rfind("Fehler: ", 0) == 0, abgebrochen) << andere;
+        const std::string danach = lesen(praxis::kKollege);
+        if (abgebrochen) {
+            EXPECT_EQ(danach, "alt");
+        } else {
+            ++gespeichert;
+            EXPECT_EQ(danach, gelesen + " mit vom Verwalter");
+        }
+    }
+    EXPECT_GE(gemeldet, 3);
+    EXPECT_GE(gespeichert, 1);
 }

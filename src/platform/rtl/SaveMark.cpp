@@ -1,0 +1,188 @@
+#include "platform/rtl/SaveMark.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <pwd.h>
+#include <algorithm>
+#include <unistd.h>
+
+#include "platform/rtl/RandomBytes.h"
+#include "platform/rtl/Strings.h"
+
+namespace {
+
+constexpr std::string_view kStart = "#~orvano-speichert~";
+constexpr std::size_t kIdLength = 24;
+constexpr std::size_t kFieldMax = 64;
+
+std::string NewId()
+{
+    unsigned char bytes[kIdLength / 2] = {};
+    FillRandom(bytes, sizeof bytes);
+    std::string id;
+    for (const unsigned char b : bytes)
+        id += Format("%02x", unsigned(b));
+    return id;
+}
+
+std::string HostName()
+{
+    char name[256] = "";
+    if (::gethostname(name, sizeof name - 1) != 0 || !*name)
+        return "unbekannt";
+    return name;
+}
+
+std::string UserName()
+{
+    const uid_t uid = ::geteuid();
+    passwd entry{};
+    passwd* found = nullptr;
+    char buffer[4096];
+    if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found && *found->pw_name)
+        return found->pw_name;
+    return std::to_string(uid);
+}
+
+// A field's text as the line may hold it: no line break, no blank where a
+// blank ends the field, and not too long.
+std::string Field(std::string_view text, bool blanks, std::size_t max)
+{
+    std::string out;
+    for (const char c : text.substr(0, max)) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        out += u < 0x20 || u == 0x7f ? '?' : (!blanks && c == ' ') ? '_' : c;
+    }
+    return out;
+}
+
+std::string Head(std::string_view id)
+{
+    return std::string(kStart) + " id=" + std::string(id);
+}
+
+// The mark's end: its start's word again with the id, and the line's end.
+std::string Tail(std::string_view id)
+{
+    return " " + std::string(kStart.substr(1)) + std::string(id) + "\n";
+}
+
+// The value of key in the line, up to the next blank (or the line's end
+// where last); "" where missing.
+std::string Value(std::string_view line, std::string_view key, bool last)
+{
+    const std::string tag = " " + std::string(key) + "=";
+    const std::size_t at = line.find(tag);
+    if (at == std::string_view::npos)
+        return {};
+    const std::string_view rest = line.substr(at + tag.size());
+    return std::string(last ? rest : rest.substr(0, rest.find(' ')));
+}
+
+bool StartsWith(std::string_view text, std::string_view start)
+{
+    return text.substr(0, start.size()) == start;
+}
+
+}  // namespace
+
+TSaveMark NewSaveMark()
+{
+    TSaveMark mark;
+    mark.id = NewId();
+    mark.time = std::time(nullptr);
+    mark.workstation = HostName();
+    mark.user = UserName();
+    return mark;
+}
+
+std::string SaveMarkBytes(const TSaveMark& mark)
+{
+    const std::string line = Head(mark.id) +
+                             " zeit=" + std::to_string(static_cast<long long>(mark.time)) +
+                             " arbeitsplatz=" + Field(mark.workstation, false, kFieldMax) +
+                             " benutzer=" + Field(mark.user, false, kFieldMax) + " kopie=";
+    const std::string tail = Tail(mark.id);
+    std::string copy = Field(mark.copy, true, mark.copy.size());
+    // A path too long for the sector keeps its end: the copy's own name.
+    if (const std::size_t room = kSaveMarkMax - line.size() - tail.size(); copy.size() > room)
+        copy = "…" + copy.substr(copy.size() - (room - 3));
+    return line + copy + tail;
+}
+
+std::size_t SaveMarkHeadSize()
+{
+    return Head(std::string(kIdLength, '0')).size();
+}
+
+namespace {
+
+bool IsId(std::string_view text)
+{
+    return text.size() == kIdLength &&
+           text.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
+
+// The id the content's end names as a mark's end does; "" where none.
+std::string IdAtEnd(std::string_view content)
+{
+    const std::size_t size = Tail(std::string(kIdLength, '0')).size();
+    if (content.size() < size)
+        return {};
+    const std::string_view end = content.substr(content.size() - size);
+    const std::string_view id = end.substr(end.size() - 1 - kIdLength, kIdLength);
+    return end == Tail(id) && IsId(id) ? std::string(id) : std::string();
+}
+
+// The mark's fields from its line, as far as they are there; the copy's
+// path ends at the mark's end.
+TSaveMark Fields(std::string_view line, std::string id)
+{
+    TSaveMark mark;
+    mark.id = std::move(id);
+    mark.time = std::time_t(std::strtoll(Value(line, "zeit", false).c_str(), nullptr, 10));
+    mark.workstation = Value(line, "arbeitsplatz", false);
+    mark.user = Value(line, "benutzer", false);
+    std::string copy = Value(line, "kopie", true);
+    std::string tail = Tail(mark.id);
+    tail.pop_back();
+    if (copy.size() >= tail.size() &&
+        copy.compare(copy.size() - tail.size(), tail.size(), tail) == 0)
+        copy.resize(copy.size() - tail.size());
+    mark.copy = copy;
+    return mark;
+}
+
+}  // namespace
+
+std::optional<TSaveMark> SaveMarkOf(std::string_view content)
+{
+    if (StartsWith(content, kStart)) {
+        std::string_view line = content.substr(0, kSaveMarkMax);
+        const std::size_t end = line.find('\n');
+        if (end == std::string_view::npos) {
+            // Cut: what follows the id may be cut as well.
+            TSaveMark mark;
+            mark.id = Value(line, "id", false);
+            if (!IsId(mark.id))
+                mark.id.clear();
+            return mark;
+        }
+        line = line.substr(0, end);
+        std::string id = Value(line, "id", false);
+        return Fields(line, IsId(id) ? std::move(id) : std::string());
+    }
+    std::string id = IdAtEnd(content);
+    if (id.empty())
+        return std::nullopt;
+    // A short content written over the mark's start: its fields follow.
+    std::string_view line = content.substr(content.size() - std::min(content.size(), kSaveMarkMax));
+    line.remove_suffix(1);
+    line = line.substr(line.rfind('\n') == std::string_view::npos ? 0 : line.rfind('\n') + 1);
+    return Fields(line, std::move(id));
+}
+
+bool BearsSaveMarkOf(std::string_view content, std::string_view id)
+{
+    return StartsWith(content, Head(id)) || IdAtEnd(content) == id;
+}
