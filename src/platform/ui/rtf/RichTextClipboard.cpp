@@ -1,13 +1,22 @@
 #include "platform/ui/rtf/RichTextClipboard.h"
 
+#include <QImage>
 #include <QMimeData>
+#include <QPixmap>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTextImageFormat>
+#include <QUrl>
 
 #include <optional>
 #include <string>
 
+#include "platform/rtl/Resources.h"
+#include "platform/rtl/Strings.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/rtf/HtmlListStarts.h"
 #include "platform/ui/rtf/Rtf.h"
 #include "platform/ui/rtf/RtfCarried.h"
 #include "platform/ui/rtf/RtfPicture.h"
@@ -19,17 +28,88 @@ const QString kSelectionRtf = QStringLiteral("application/x-orvano-findings-rtf"
 const QString kRtfTypes[] = {kSelectionRtf, QStringLiteral("text/rtf"),
                              QStringLiteral("application/rtf"), QStringLiteral("text/richtext")};
 
-// The RTF document of the first format that holds one.
-std::optional<std::string> RtfOf(const QMimeData& mime)
+// Qt's own copy of rich text, which Qt pastes before HTML.
+const QString kQtRichText = QStringLiteral("application/x-qrichtext");
+
+// An RTF document the data offers: the first format's that holds one.
+struct TOfferedRtf {
+    std::string bytes;
+    bool own;  // a findings editor's copy
+};
+
+std::optional<TOfferedRtf> RtfOf(const QMimeData& mime)
 {
     for (const QString& type : kRtfTypes) {
         if (!mime.hasFormat(type))
             continue;
         const std::string bytes = mime.data(type).toStdString();
         if (IsRtf(bytes))
-            return bytes;
+            return TOfferedRtf{bytes, type == kSelectionRtf};
     }
     return std::nullopt;
+}
+
+// The pictures a document shows: those taking room.
+int PicturesShown(const QTextDocument& document)
+{
+    int pictures = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (format.isImageFormat() && format.toImageFormat().width() > 0)
+                pictures += int(it.fragment().text().count(QChar::ObjectReplacementCharacter));
+        }
+    return pictures;
+}
+
+// The pictures of HTML that Qt shows: those whose images it finds.
+int HtmlPicturesShown(const QString& html)
+{
+    QTextDocument document;
+    document.setHtml(html);
+    int pictures = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (!format.isImageFormat())
+                continue;
+            const QVariant image = document.resource(QTextDocument::ImageResource,
+                                                     QUrl(format.toImageFormat().name()));
+            if (!ResourceImage(image).isNull())
+                pictures += int(it.fragment().text().count(QChar::ObjectReplacementCharacter));
+        }
+    return pictures;
+}
+
+// Whether the HTML beside another program's RTF is to be pasted in its
+// place: the RTF holds pictures the program does not decode, and the HTML
+// shows as many pictures as the RTF.
+bool HtmlShowsWhatRtfCannot(const QTextDocument& rtf, const QMimeData& mime)
+{
+    return UndecodablePictures(rtf) > 0 && !mime.hasFormat(kQtRichText) && mime.hasHtml() &&
+           HtmlPicturesShown(mime.html()) >= PicturesShown(rtf);
+}
+
+void TellUndecodable(int pictures)
+{
+    const std::string text =
+        pictures == 1
+            ? "Der eingefügte Text enthält ein Bild, das nicht dargestellt werden kann (sein "
+              "Format wird nicht unterstützt). Das Bild bleibt im Text erhalten und ist mit „" +
+                  std::string(kPictureNotShown) + "“ markiert."
+            : Format(
+                  "Der eingefügte Text enthält %d Bilder, die nicht dargestellt werden können "
+                  "(ihr Format wird nicht unterstützt). Die Bilder bleiben im Text erhalten und "
+                  "sind mit „%s“ markiert.",
+                  pictures, kPictureNotShown);
+    MessageBox(text, LoadStr(15102), MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+}
+
+void InsertPart(QTextCursor& cursor, const QTextDocument& part)
+{
+    cursor.beginEditBlock();
+    cursor.insertFragment(QTextDocumentFragment(&part));
+    cursor.endEditBlock();
 }
 
 }  // namespace
@@ -59,18 +139,37 @@ bool HasRtf(const QMimeData& mime)
 
 bool PasteRtf(QTextCursor& cursor, const QMimeData& mime)
 {
-    const std::optional<std::string> rtf = RtfOf(mime);
+    const std::optional<TOfferedRtf> rtf = RtfOf(mime);
     if (!rtf)
         return false;
     QTextDocument part;
     try {
-        RtfToDocument(*rtf, part, TPictureBudget::None());  // decoded where shown
+        RtfToDocument(rtf->bytes, part, TPictureBudget::None());  // decoded where shown
     } catch (const ERtfError&) {
         return false;
     }
-    cursor.beginEditBlock();
-    cursor.insertFragment(QTextDocumentFragment(&part));
-    cursor.endEditBlock();
+    // A findings editor's copy has nothing more to tell.
+    const int undecodable = rtf->own ? 0 : UndecodablePictures(part);
+    if (undecodable > 0 && HtmlShowsWhatRtfCannot(part, mime))
+        return false;
+    InsertPart(cursor, part);
     CopyCarried(part, *cursor.document());
+    if (undecodable > 0)
+        TellUndecodable(undecodable);
+    return true;
+}
+
+bool PasteHtml(QTextCursor& cursor, const QMimeData& mime)
+{
+    if (mime.hasFormat(kQtRichText) || !mime.hasHtml())
+        return false;
+    const TMarkedListStarts marked = MarkListStarts(mime.html());
+    if (marked.starts.empty())
+        return false;
+    QTextDocument part;
+    QTextCursor(&part).insertFragment(
+        QTextDocumentFragment::fromHtml(marked.html, cursor.document()));
+    NumberFromStarts(part, marked.starts);
+    InsertPart(cursor, part);
     return true;
 }

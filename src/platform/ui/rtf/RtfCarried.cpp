@@ -21,10 +21,22 @@
 
 #include "platform/ui/rtf/RtfTabStops.h"
 
+QImage ResourceImage(const QVariant& resource)
+{
+    switch (resource.userType()) {
+    case QMetaType::QImage: return resource.value<QImage>();
+    case QMetaType::QPixmap: return resource.value<QPixmap>().toImage();
+    case QMetaType::QByteArray: return QImage::fromData(resource.toByteArray());
+    default: return {};
+    }
+}
+
 namespace {
 
 constexpr double kTwipsPerInch = 1440;
 const QString kPrefix = QStringLiteral("orvano-rtf:");
+// A carried picture the program does not decode (TShownPicture).
+constexpr int kUndecodable = QTextFormat::UserProperty + 0x201;
 // A field's end is named after its start.
 const QString kFieldEnd = QStringLiteral("/end");
 
@@ -127,16 +139,6 @@ QString CarriedName(const QTextFormat& format)
     return name.startsWith(kPrefix) ? name : QString();
 }
 
-QImage ResourceImage(const QVariant& resource)
-{
-    switch (resource.userType()) {
-    case QMetaType::QImage: return resource.value<QImage>();
-    case QMetaType::QPixmap: return resource.value<QPixmap>().toImage();
-    case QMetaType::QByteArray: return QImage::fromData(resource.toByteArray());
-    default: return {};
-    }
-}
-
 // A picture of the document that is no carried item, as the editor shows
 // it: at the size its format gives, else its pixels'.
 std::optional<TCarriedRtf> ShownPictureRtf(const QTextDocument& document, const QTextFormat& format)
@@ -185,6 +187,8 @@ void InsertImage(QTextCursor& cursor, const QTextCharFormat& format, const QStri
         image.setHeight(UnhintedLineHeight(format.font()));
         image.setVerticalAlignment(QTextCharFormat::AlignBottom);
     }
+    if (shown.undecodable)
+        image.setProperty(kUndecodable, true);
     cursor.insertImage(image);
 }
 
@@ -341,4 +345,16 @@ bool ShowsSomething(const QTextBlock& block)
             return true;
     }
     return false;
+}
+
+int UndecodablePictures(const QTextDocument& document)
+{
+    int pictures = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (!CarriedName(format).isEmpty() && format.boolProperty(kUndecodable))
+                pictures += int(it.fragment().text().count(QChar::ObjectReplacementCharacter));
+        }
+    return pictures;
 }
