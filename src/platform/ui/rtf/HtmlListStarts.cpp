@@ -24,9 +24,8 @@ constexpr long long kMostStart = 1000000000;
 // The start a list's opening tag gives; none where it gives none or 1.
 std::optional<int> StartOf(const QString& tag)
 {
-    static const QRegularExpression start(
-        QStringLiteral(R"((?:\s)start\s*=\s*["']?\s*([+-]?\d+))"),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression start(QStringLiteral(R"((?:\s)start\s*=\s*["']?\s*([+-]?\d+))"),
+                                          QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch match = start.match(tag);
     if (!match.hasMatch())
         return std::nullopt;

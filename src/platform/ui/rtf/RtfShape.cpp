@@ -38,7 +38,9 @@ void TRtfShape::Word(std::string_view word, bool hasParam, int param)
         StartPicture();
     } else if (hasParam && depth_ <= kOwnWordsDepth) {
         SetNamedNumber(word, param,
-                       {{"shpleft", &left_}, {"shpright", &right_}, {"shptop", &top_},
+                       {{"shpleft", &left_},
+                        {"shpright", &right_},
+                        {"shptop", &top_},
                         {"shpbottom", &bottom_}});
     }
 }

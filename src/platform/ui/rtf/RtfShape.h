@@ -43,9 +43,9 @@ private:
     const TRtfPicture* Picture() const;
     void StartPicture();
 
-    int depth_ = 0;  // groups open inside it
-    int nameDepth_ = -1;  // of the property name (\sn) being read
-    std::string name_;    // the last property name read
+    int depth_ = 0;        // groups open inside it
+    int nameDepth_ = -1;   // of the property name (\sn) being read
+    std::string name_;     // the last property name read
     int valueDepth_ = -1;  // of the property value (\sv) being read
     std::string valueOf_;  // the property whose value is read
     std::optional<TRtfPicture> pib_, fill_;
