@@ -3,7 +3,6 @@
 #include <QImage>
 #include <QMimeData>
 #include <QPixmap>
-#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -52,14 +51,7 @@ std::optional<TOfferedRtf> RtfOf(const QMimeData& mime)
 // The pictures a document shows: those taking room.
 int PicturesShown(const QTextDocument& document)
 {
-    int pictures = 0;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextCharFormat format = it.fragment().charFormat();
-            if (format.isImageFormat() && format.toImageFormat().width() > 0)
-                pictures += int(it.fragment().text().count(QChar::ObjectReplacementCharacter));
-        }
-    return pictures;
+    return Images(document, [](const QTextImageFormat& format) { return format.width() > 0; });
 }
 
 // The pictures of HTML that Qt shows: those whose images it finds.
@@ -67,18 +59,10 @@ int HtmlPicturesShown(const QString& html)
 {
     QTextDocument document;
     document.setHtml(html);
-    int pictures = 0;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextCharFormat format = it.fragment().charFormat();
-            if (!format.isImageFormat())
-                continue;
-            const QVariant image = document.resource(QTextDocument::ImageResource,
-                                                     QUrl(format.toImageFormat().name()));
-            if (!ResourceImage(image).isNull())
-                pictures += int(it.fragment().text().count(QChar::ObjectReplacementCharacter));
-        }
-    return pictures;
+    return Images(document, [&document](const QTextImageFormat& format) {
+        const QUrl name(format.name());
+        return !ResourceImage(document.resource(QTextDocument::ImageResource, name)).isNull();
+    });
 }
 
 // Whether the HTML beside another program's RTF is to be pasted in its

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <cmath>
 #include <iterator>
 #include <utility>
@@ -347,14 +348,21 @@ bool ShowsSomething(const QTextBlock& block)
     return false;
 }
 
-int UndecodablePictures(const QTextDocument& document)
+int Images(const QTextDocument& document, const std::function<bool(const QTextImageFormat&)>& of)
 {
-    int pictures = 0;
+    int images = 0;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextCharFormat format = it.fragment().charFormat();
-            if (!CarriedName(format).isEmpty() && format.boolProperty(kUndecodable))
-                pictures += int(it.fragment().text().count(QChar::ObjectReplacementCharacter));
+            if (format.isImageFormat() && of(format.toImageFormat()))
+                images += int(it.fragment().text().count(QChar::ObjectReplacementCharacter));
         }
-    return pictures;
+    return images;
+}
+
+int UndecodablePictures(const QTextDocument& document)
+{
+    return Images(document, [](const QTextImageFormat& format) {
+        return !CarriedName(format).isEmpty() && format.boolProperty(kUndecodable);
+    });
 }

@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -27,6 +28,7 @@ class QTextCharFormat;
 class QTextCursor;
 class QTextDocument;
 class QTextFormat;
+class QTextImageFormat;
 class QVariant;
 
 // How a carried item is written back.
@@ -77,6 +79,9 @@ std::set<int> PairedFieldMarks(const QTextDocument& document);
 // The image a document's image resource holds (an image, a pixmap, or the
 // bytes of a picture file); null for another.
 QImage ResourceImage(const QVariant& resource);
+// The images of the document (characters of an image format) whose format
+// `of` accepts.
+int Images(const QTextDocument& document, const std::function<bool(const QTextImageFormat&)>& of);
 // The carried pictures of the document that the program does not decode
 // (TShownPicture), known where it was read with a budget.
 int UndecodablePictures(const QTextDocument& document);
