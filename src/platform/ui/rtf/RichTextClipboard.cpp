@@ -65,12 +65,12 @@ int HtmlPicturesShown(const QString& html)
     });
 }
 
-// Whether the HTML beside another program's RTF is to be pasted in its
-// place: the RTF holds pictures the program does not decode, and the HTML
-// shows as many pictures as the RTF.
-bool HtmlShowsWhatRtfCannot(const QTextDocument& rtf, const QMimeData& mime)
+// Whether the HTML beside another program's RTF, which holds pictures the
+// program does not decode, is to be pasted in its place: Qt pastes it (no
+// copy of its own comes first) and shows as many pictures as the RTF holds.
+bool HtmlShowsThePictures(const QTextDocument& rtf, const QMimeData& mime)
 {
-    return UndecodablePictures(rtf) > 0 && !mime.hasFormat(kQtRichText) && mime.hasHtml() &&
+    return !mime.hasFormat(kQtRichText) && mime.hasHtml() &&
            HtmlPicturesShown(mime.html()) >= PicturesShown(rtf);
 }
 
@@ -79,11 +79,11 @@ void TellUndecodable(int pictures)
     const std::string text =
         pictures == 1
             ? "Der eingefügte Text enthält ein Bild, das nicht dargestellt werden kann (sein "
-              "Format wird nicht unterstützt). Das Bild bleibt im Text erhalten und ist mit „" +
+              "Format wird nicht unterstützt oder seine Daten sind beschädigt). Das Bild bleibt im Text erhalten und ist mit „" +
                   std::string(kPictureNotShown) + "“ markiert."
             : Format(
                   "Der eingefügte Text enthält %d Bilder, die nicht dargestellt werden können "
-                  "(ihr Format wird nicht unterstützt). Die Bilder bleiben im Text erhalten und "
+                  "(ihr Format wird nicht unterstützt oder ihre Daten sind beschädigt). Die Bilder bleiben im Text erhalten und "
                   "sind mit „%s“ markiert.",
                   pictures, kPictureNotShown);
     MessageBox(text, LoadStr(15102), MB_OK | MB_ICONWARNING | MB_TASKMODAL);
@@ -134,7 +134,7 @@ bool PasteRtf(QTextCursor& cursor, const QMimeData& mime)
     }
     // A findings editor's copy has nothing more to tell.
     const int undecodable = rtf->own ? 0 : UndecodablePictures(part);
-    if (undecodable > 0 && HtmlShowsWhatRtfCannot(part, mime))
+    if (undecodable > 0 && HtmlShowsThePictures(part, mime))
         return false;
     InsertPart(cursor, part);
     CopyCarried(part, *cursor.document());

@@ -5,6 +5,8 @@ namespace {
 // The depth of the shape's own words: its group and the \*\shpinst in it
 // (those of a shape inside a group of shapes are deeper).
 constexpr int kOwnWordsDepth = 1;
+// The longest property name kept: the names read are short.
+constexpr std::size_t kMostName = 64;
 
 }  // namespace
 
@@ -22,10 +24,17 @@ void TRtfShape::Close()
         --depth_;
 }
 
+TRtfPicture* TRtfShape::Reading()
+{
+    if (!reading_ || depth_ != reading_->depth)
+        return nullptr;
+    return reading_->fill ? &*fill_ : &*pib_;
+}
+
 void TRtfShape::Word(std::string_view word, bool hasParam, int param)
 {
-    if (reading_ && depth_ == reading_->depth) {
-        reading_->picture->Word(word, hasParam, param);
+    if (TRtfPicture* picture = Reading()) {
+        picture->Word(word, hasParam, param);
         return;
     }
     if (word == "sn") {
@@ -57,25 +66,25 @@ void TRtfShape::StartPicture()
     if (!picture || picture->has_value())
         return;
     picture->emplace();
-    reading_ = TReading{&**picture, depth_};
+    reading_ = TReading{picture == &fill_, depth_};
 }
 
 void TRtfShape::Text(std::string_view text)
 {
-    if (reading_ && depth_ == reading_->depth) {
-        reading_->picture->Hex(text);
+    if (TRtfPicture* picture = Reading()) {
+        picture->Hex(text);
         return;
     }
     if (depth_ == nameDepth_)
         for (char c : text)
-            if (c != ' ' && static_cast<unsigned char>(c) >= 0x20)
+            if (c != ' ' && static_cast<unsigned char>(c) >= 0x20 && name_.size() < kMostName)
                 name_ += c;
 }
 
 void TRtfShape::Binary(std::string_view bytes)
 {
-    if (reading_ && depth_ == reading_->depth)
-        reading_->picture->Binary(bytes);
+    if (TRtfPicture* picture = Reading())
+        picture->Binary(bytes);
 }
 
 const TRtfPicture* TRtfShape::Picture() const

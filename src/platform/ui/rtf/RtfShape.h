@@ -34,14 +34,17 @@ public:
     TShownPicture Shown(TPictureBudget* budget) const;
 
 private:
-    // A picture of a property being read: the group of its \pict word.
+    // The picture of a property being read (its fill's, else its pib's),
+    // and the depth of the group of its \pict word.
     struct TReading {
-        TRtfPicture* picture;
+        bool fill;
         int depth;
     };
 
     const TRtfPicture* Picture() const;
     void StartPicture();
+    // The picture being read, where its own words and data are read.
+    TRtfPicture* Reading();
 
     int depth_ = 0;        // groups open inside it
     int nameDepth_ = -1;   // of the property name (\sn) being read
