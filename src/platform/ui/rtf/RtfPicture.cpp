@@ -283,7 +283,8 @@ TShownPicture TRtfPicture::Shown(TPictureBudget* budget, QSizeF frame) const
     const double left = std::max(cropl_, 0), right = std::max(cropr_, 0);
     const double top = std::max(cropt_, 0), bottom = std::max(cropb_, 0);
     const QSizeF cropped(whole.width() - left - right, whole.height() - top - bottom);
-    if (cropped.width() <= 0 || cropped.height() <= 0)
+    const bool sized = cropped.width() > 0 && cropped.height() > 0;
+    if (!sized && frame.isEmpty())
         return {};
     const QSizeF twips = Bounded(frame.isEmpty() ? QSizeF(cropped.width() * Scale(scalex_),
                                                           cropped.height() * Scale(scaley_))
@@ -291,6 +292,8 @@ TShownPicture TRtfPicture::Shown(TPictureBudget* budget, QSizeF frame) const
                                  kMaxTwips);
     if (!budget)
         return {{}, twips};
+    if (!sized)  // shown in its frame, without a size of its own to decode it at
+        return {Mark(twips, *budget), twips, !Decodable(own)};
     // The whole picture at the budget's resolution of the part shown.
     const double dpi = budget->Dpi() * DecodedShare(twips, *budget);
     const QSizeF scale(twips.width() / cropped.width(), twips.height() / cropped.height());
