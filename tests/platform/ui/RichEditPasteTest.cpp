@@ -315,6 +315,7 @@ TEST(RichEditPaste, ListsStartingAtAnotherNumberKeepTheNumbersTheirSourceShows)
          "IX.\tneun\nX.\tzehn", "IX.\tneun\nX.\tzehn"},
         {"<ol start=\"0\"><li>null</li><li>eins</li></ol>", "0.\tnull\n1.\teins",
          "0.\tnull\n1.\teins"},
+        {"<ol style=color:red start=5><li>rot</li></ol>", "5.\trot", "5.\trot"},
         {"<ol start=\"2\"><li>KHK<ol><li>stabil</li></ol></li><li>Hypertonie</li></ol>",
          "2.\tKHK\nstabil\n3.\tHypertonie", "2.\tKHK\n1.\tstabil\n3.\tHypertonie"},
         {"<ol start=\"1\"><li>eins</li></ol><ol data-start=\"5\"><li>zwei</li></ol>", "eins\nzwei",

@@ -40,14 +40,15 @@ std::optional<int> StartOf(const QString& tag)
 QString MarkedTag(QString tag, std::size_t index)
 {
     const QString mark = "-qt-list-number-prefix: " + kMarkPrefix + QString::number(index) + ";";
-    static const QRegularExpression style(QStringLiteral(R"(\sstyle\s*=\s*(["']?))"),
+    static const QRegularExpression style(QStringLiteral(R"(\sstyle\s*=\s*(["']?)([^\s>]*))"),
                                           QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch match = style.match(tag);
-    if (match.hasMatch() && !match.captured(1).isEmpty())
-        return tag.insert(match.capturedEnd(), mark + ' ');
-    if (match.hasMatch())  // an unquoted style: a value without blanks
-        return tag.insert(match.capturedEnd(), mark);
-    return tag.insert(3, " style=\"" + mark + "\"");
+    if (!match.hasMatch())
+        return tag.insert(3, " style=\"" + mark + "\"");
+    if (!match.captured(1).isEmpty())  // quoted: the mark first in it
+        return tag.insert(match.capturedEnd(1), mark + ' ');
+    return tag.replace(match.capturedStart(2), match.capturedLength(2),
+                       '"' + mark + ' ' + match.captured(2) + '"');
 }
 
 // The start of the list of a marked format; none for a list not marked.
