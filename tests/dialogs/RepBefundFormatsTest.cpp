@@ -20,6 +20,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/ui/ModalRunner.h"
 #include "platform/ui/RichEdit.h"
 #include "support/PastedLists.h"
 
@@ -395,6 +396,42 @@ TEST_F(RepBefundFormats, SpacingAndLineSpacingPrintAsTheEditorShowsThem)
     EXPECT_GT(fonts, 0);
 }
 
+// A numbered list a browser offers starting at 3 (<ol start=3>), pasted
+// into the editor and stored: printed at 1200 and 300 dpi, each item's
+// number the one its source shows, before it on its line, the items' texts
+// one below the other.
+TEST_F(RepBefundFormats, AListStartingAt3PrintsTheNumbersItsSourceShows)
+{
+    TRichEdit edit;
+    edit.resize(700, 300);
+    edit.show();
+    auto* mime = new QMimeData;
+    mime->setHtml("<ol start=\"3\"><li>Hypertonie</li><li>Adipositas</li></ol>");
+    mime->setText("3. Hypertonie\n4. Adipositas");
+    QApplication::clipboard()->setMimeData(mime);
+    PressKey(&edit, Qt::Key_V, Qt::ControlModifier);
+    form_.qrrtKommentar->SetRtf("");
+    form_.qrrtBefund->SetRtf(edit.Rtf());
+    for (int dpi : {1200, 300}) {
+        SCOPED_TRACE(dpi);
+        PrintAt(dpi);
+        const Pages pages = PagesWords(pdf_);
+        ASSERT_FALSE(pages.empty());
+        std::vector<double> lefts;
+        for (const auto& [number, item] :
+             {std::pair<const char*, const char*>{"3.", "Hypertonie"}, {"4.", "Adipositas"}}) {
+            SCOPED_TRACE(item);
+            const Word* text = Find(pages[0], item);
+            ASSERT_NE(text, nullptr);
+            const Word* mark = OnLine(pages, Line{0, {*text}}, number);
+            ASSERT_NE(mark, nullptr);
+            EXPECT_LT(mark->right, text->left);
+            lefts.push_back(text->left);
+        }
+        EXPECT_NEAR(lefts[0], lefts[1], 0.1);
+    }
+}
+
 // "x 10⁹/l", "CO₂" and text raised and lowered by half-points: printed in
 // each installed font at 1200 and 300 dpi, the ink of each superscript
 // smaller than the digit's before it and above its baseline, each
@@ -470,16 +507,17 @@ TEST_F(RepBefundFormats, SuperscriptsAndSubscriptsPrintRaisedOrLoweredAndSmaller
     EXPECT_GT(fonts, 0);
 }
 
-// A struck-out medication and a highlighted finding: printed in each
-// installed font at 1200 and 300 dpi, a line through the struck-out words
-// from end to end, the highlighted word on yellow; the words beside them
-// neither.
+// A struck-out medication and a highlighted finding, one highlighted as
+// LibreOffice writes it (\chcbpat): printed in each installed font at 1200
+// and 300 dpi, a line through the struck-out words from end to end, the
+// highlighted words on yellow; the words beside them neither.
 TEST_F(RepBefundFormats, StruckOutAndHighlightedWordsPrintSo)
 {
     form_.qrrtKommentar->SetRtf("");
     form_.qrrtBefund->SetRtf(
         "{\\rtf1\\ansi{\\colortbl ;\\red255\\green255\\blue0;}\\fs24 Ramipril {\\strike Marcumar} "
-        "Bisoprolol {\\highlight1 Tachykardie} Sinusrhythmus\\par}");
+        "Bisoprolol {\\highlight1 Tachykardie} Sinusrhythmus {\\loch\\chcbpat1\\loch\r\n"
+        "Perikarderguss}{\\loch  Ende}\\par}");
     const int fonts = InEachFont(*form_.qrrtBefund, [&](const std::string& schrift) {
         for (int dpi : {1200, 300}) {
             SCOPED_TRACE(schrift + ", " + std::to_string(dpi) + " dpi");
@@ -496,6 +534,8 @@ TEST_F(RepBefundFormats, StruckOutAndHighlightedWordsPrintSo)
             EXPECT_FALSE(StruckThrough(page, kRenderDpi, word("Ramipril")));
             EXPECT_FALSE(StruckThrough(page, kRenderDpi, word("Bisoprolol")));
             EXPECT_GT(YellowShare(page, kRenderDpi, word("Tachykardie")), 0.3);
+            EXPECT_GT(YellowShare(page, kRenderDpi, word("Perikarderguss")), 0.3);
+            EXPECT_EQ(YellowShare(page, kRenderDpi, word("Ende")), 0);
             EXPECT_EQ(YellowShare(page, kRenderDpi, word("Sinusrhythmus")), 0);
             EXPECT_EQ(YellowShare(page, kRenderDpi, word("Marcumar")), 0);
         }

@@ -211,6 +211,114 @@ TEST_F(RepBefundBildGroesse, LargePicturesPrintWholeWithEveryWord)
     EXPECT_EQ(fonts, 2);
 }
 
+namespace {
+
+constexpr double kMarkRenderDpi = 300;
+
+// Whether the pixel is of the paper of a picture's mark.
+bool MarkPaper(QColor c)
+{
+    return c.red() >= 236 && c.red() <= 251 && std::abs(c.red() - c.green()) < 4 &&
+           std::abs(c.red() - c.blue()) < 4;
+}
+
+// The height (mm) of the ink of the first line of the words inside `box`
+// (mm) of the page at kMarkRenderDpi; 0 without words. `words` their box.
+double FirstLineInkMm(const QImage& page, const QRectF& box, QRectF& words)
+{
+    const double pxPerMm = kMarkRenderDpi / 25.4;
+    const QRect area = QRectF(box.topLeft() * pxPerMm, box.size() * pxPerMm)
+                           .toAlignedRect()
+                           .adjusted(3, 3, -3, -3)
+                           .intersected(page.rect());
+    int first = -1, rows = 0;
+    QRect ink;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        bool any = false;
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (qGray(page.pixel(x, y)) < 130) {
+                any = true;
+                ink |= QRect(x, y, 1, 1);
+            }
+        if (any && first < 0)
+            first = y;
+        if (any && y == first + rows)
+            ++rows;
+    }
+    words = QRectF(ink.topLeft() / pxPerMm, ink.size() / pxPerMm);
+    return rows / pxPerMm;
+}
+
+}  // namespace
+
+// The mark of a picture that is not decoded (of 20000 x 20000 pixels
+// without a goal size, a damaged screenshot, metafiles of 60 x 30, 20 x 10
+// and 5 x 5 mm) in a text of 10 points, printed at 300 and 1200 dpi: its
+// box inside the text's box or column; its words inside its box,
+// lettered as high as the words around it are (their ink within a fifth),
+// in the box of 20 x 10 mm smaller but not below 6 points, in that of 5 x 5
+// mm none.
+TEST_F(RepBefundBildGroesse, TheMarkOfAPictureNotShownIsLetteredAsTheTextAroundIt)
+{
+    std::string damaged = testrtf::Png(Qt::red, 1920, 1080);
+    damaged[damaged.size() / 2] ^= 0x55;
+    const auto metafile = [](int widthTwips, int heightTwips) {
+        return testrtf::Pict("\\wmetafile8\\picwgoal" + std::to_string(widthTwips) + "\\pichgoal" +
+                                 std::to_string(heightTwips),
+                             testrtf::Metafile());
+    };
+    struct Case {
+        const char* name;
+        std::string pict;
+        double least;  // the words' ink to that around at least
+    };
+    const Case cases[] = {
+        {"20000 x 20000 Pixel", testrtf::Pict("\\dibitmap\\picw20000\\pich20000", ""), 0.8},
+        {"beschädigtes Bildschirmfoto", testrtf::Pict("\\pngblip", damaged), 0.8},
+        {"60 x 30 mm", metafile(3402, 1701), 0.8},
+        {"20 x 10 mm", metafile(1134, 567), 0.8 * 6 / 10},
+        {"5 x 5 mm", metafile(283, 283), 0},
+    };
+    const QRectF column(kBefundBox.left(), kBand.top(), kBefundBox.width(), kBand.height());
+    form_.qrrtKommentar->SetRtf("kurz");
+    for (const Case& c : cases) {
+        form_.qrrtBefund->SetRtf("{\\rtf1\\ansi\\fs20 Vor " + c.pict + " Nach\\par}");
+        for (int dpi : {300, 1200}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(dpi) + " dpi");
+            PrintAt(dpi);
+            double width = 0, height = 0;
+            int pages = 1, marks = 0;
+            for (int p = 0; p < pages; ++p) {
+                const std::vector<Word> words = Words(pdf_, width, height, pages, p);
+                const QImage page = RenderedPdfPage(pdf_, p, kMarkRenderDpi);
+                const QRectF box =
+                    PixelBoxMm(page, kMarkRenderDpi, QRectF(0, 0, 297, 210), MarkPaper);
+                const Word* nach = Find(words, "Nach");
+                if (box.isEmpty() || !nach)
+                    continue;
+                ++marks;
+                EXPECT_TRUE(Inside(box, p == 0 ? kBefundBox : column)) << p;
+                QRectF ink;
+                const double letters = FirstLineInkMm(page, box, ink);
+                // The ink of the black word after it, whatever is beside it.
+                const double around = PixelBoxMm(page, kMarkRenderDpi,
+                                                 QRectF(QPointF(nach->left, nach->top),
+                                                        QPointF(nach->right, nach->bottom)),
+                                                 [](QColor c) { return qGray(c.rgb()) < 100; })
+                                          .height();
+                if (c.least == 0) {
+                    EXPECT_EQ(letters, 0);
+                    continue;
+                }
+                EXPECT_TRUE(Inside(ink, box, 0)) << p;
+                EXPECT_GT(letters, around * c.least);
+                EXPECT_LT(letters, around * 1.2);
+            }
+            EXPECT_EQ(marks, 1);
+        }
+    }
+}
+
 // Ten photographs of 2400 x 1600 pixels at their size (wider than the
 // box), each after a line naming it: each printed whole on a page of its
 // own with the line before it (the first one's staying in the box on the

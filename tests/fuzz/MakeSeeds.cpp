@@ -353,6 +353,16 @@ void RtfPictureSeeds()
              testrtf::Hex(png) + "}}\r\n{\\nonshppict" +
              Pict("\\wmetafile8\\picw2000\\pich1000\\picwgoal1134\\pichgoal567", wmf) +
              "}{\\nonshppict" + Pict("\\dibitmap0\\picw4\\pich4", "\x28\x00") + "}\\par}");
+    Seed("rtf", "shapes.rtf",
+         "{\\rtf1\\ansi Bild: {\\shp{\\*\\shpinst\\shpleft0\\shpright1134\\shptop0\\shpbottom567"
+         "{\\sp{\\sn shapeType}{\\sv 75}}{\\sp{\\sn pib}{\\sv " +
+             Pict("\\picscalex189\\picscaley189\\pngblip\\picwgoal600\\pichgoal300", png) +
+             "}}{\\shptxt Text\\par}}{\\shprslt " + Pict("\\wmetafile8", wmf) +
+             "}} Ende {\\field{\\*\\fldinst SHAPE }{\\fldrslt{\\shpgrp{\\*\\shpinst\\shpleft-5"
+             "\\shpright900{\\sp{\\sn pib}{\\sv {\\pict\\pngblip\\picw0\\pich0}}}{\\sp{\\sn "
+             "fillBlip}{\\sv " +
+             Pict("\\pngblip", png) + "}}{\\shp{\\*\\shpinst{\\sp{\\sn pib}{\\sv " +
+             Pict("\\emfblip", wmf) + "}}}}}}}}\\par}");
     Seed("rtf", "object.rtf",
          "{\\rtf1\\ansi Objekt {\\object\\objemb\\objw2268\\objh1134\\objscalex80\\objscaley80"
          "{\\*\\objclass Paint.Picture}{\\*\\objdata 01050000020000000e000000}{\\result " +

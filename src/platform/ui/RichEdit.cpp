@@ -56,7 +56,7 @@ bool TRichEdit::canInsertFromMimeData(const QMimeData* source) const
 void TRichEdit::insertFromMimeData(const QMimeData* source)
 {
     QTextCursor cursor = textCursor();
-    if (!source || !PasteRtf(cursor, *source)) {
+    if (!source || (!PasteRtf(cursor, *source) && !PasteHtml(cursor, *source))) {
         QTextEdit::insertFromMimeData(source);
         return;
     }

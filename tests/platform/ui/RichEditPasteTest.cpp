@@ -13,18 +13,25 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "rtf/RtfDocuments.h"
+#include "platform/ui/MessageBoxRecorder.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/RichEdit.h"
+#include "platform/ui/rtf/RtfListItem.h"
 #include "platform/ui/rtf/Rtf.h"
 #include "platform/ui/rtf/TableGrid.h"
 #include "support/PastedLists.h"
 #include "support/RtfPictures.h"
+#include "support/RtfRoundTrip.h"
+#include "support/ShownPictures.h"
 
 namespace {
 
@@ -151,6 +158,263 @@ TEST(RichEditPaste, FormatsHoldingNoReadableRtfPasteTheTextBesideThem)
         PasteWithCtrlV(edit, std::move(mime));
         EXPECT_EQ(edit.Text(), "als Text");
     }
+}
+
+namespace {
+
+// A findings text's test data: a file of tests/data/rtf.
+std::string TestData(const char* name)
+{
+    const char* source = std::getenv("ORVANO_SOURCE_DIR");
+    std::ifstream in(std::string(source ? source : ".") + "/tests/data/rtf/" + name,
+                     std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The colours of the picture of the test data (red left, blue right), as
+// drawn.
+bool RedOrBlue(QColor c)
+{
+    return (c.red() > 170 && c.green() < 70 && c.blue() < 70) ||
+           (c.blue() > 170 && c.red() < 70 && c.green() < 100);
+}
+
+// The formats of the pictures taking room (those of HTML at their pixels'
+// size where they name none).
+std::vector<QTextImageFormat> PicturesOf(const QTextDocument& doc)
+{
+    std::vector<QTextImageFormat> pictures;
+    for (const QTextImageFormat& object : Objects(doc))
+        if (object.width() > 0 || !object.hasProperty(QTextFormat::ImageWidth))
+            pictures.push_back(object);
+    return pictures;
+}
+
+// An editor shown with a text, laid out and painted as on a screen.
+std::unique_ptr<TRichEdit> ShownEditor(const std::string& rtf)
+{
+    auto edit = std::make_unique<TRichEdit>();
+    edit->resize(600, 300);
+    edit->show();
+    edit->SetRtf(rtf);
+    return edit;
+}
+
+// The picture of the test data, 2 x 1 cm, shown in the editor at its size.
+void ExpectThePictureShown(TRichEdit& edit)
+{
+    const std::vector<QTextImageFormat> pictures = PicturesOf(*edit.document());
+    ASSERT_EQ(pictures.size(), 1u) << Marked(*edit.document()).toStdString();
+    EXPECT_NEAR(pictures[0].width(), 2 / 2.54 * 96, 0.2);
+    EXPECT_NEAR(pictures[0].height(), 1 / 2.54 * 96, 0.2);
+    EXPECT_EQ(testpictures::ShownInEditor(edit, RedOrBlue), 1);
+}
+
+// How often `part` stands in `text`.
+int Count(const std::string& text, const std::string& part)
+{
+    int count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+// The PNG picture of the test data as LibreOffice writes its start.
+const std::string kTestPictureHex = "89504e470d0a1a0a0000000d494844520000002800000014";
+
+}  // namespace
+
+// A picture LibreOffice puts in a shape, anchored to its paragraph or to a
+// character, or as a character (a picture of a word processor with its
+// alternate for older readers; a drawing shape in a SHAPE field), pasted:
+// shown at its size (2 x 1 cm) where it stands; saved (as OK stores the
+// text) with the shape whole and its picture once, and loaded again: shown
+// the same, saved the same.
+TEST(RichEditPaste, PicturesAWordProcessorPutsInShapesAreShownAndKept)
+{
+    struct Case {
+        const char* file;
+        const char* kept;  // of the shape, in the text saved
+    };
+    const Case cases[] = {
+        {"picture-anchored-to-paragraph.rtf", "{\\sp{\\sn pib}{\\sv {\\pict"},
+        {"picture-anchored-to-character.rtf", "{\\sp{\\sn pib}{\\sv {\\pict"},
+        {"picture-as-character.rtf", "{\\nonshppict{\\pict"},
+        {"picture-shape-as-character.rtf", "{\\field{\\*\\fldinst SHAPE }{\\fldrslt{\\shp"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string rtf = TestData(c.file);
+        ASSERT_TRUE(IsRtf(rtf));
+        auto mime = std::make_unique<QMimeData>();
+        mime->setData("text/rtf", QByteArray::fromStdString(rtf));
+        mime->setText("Bild:  Ende");
+        const std::unique_ptr<TRichEdit> edit = ShownEditor("{\\rtf1\\ansi Befund: }");
+        PasteWithCtrlV(*edit, std::move(mime));
+        EXPECT_EQ(edit->Text(), "Befund: Bild:  Ende");
+        ExpectThePictureShown(*edit);
+
+        const std::string saved = edit->Rtf();
+        EXPECT_NE(saved.find(c.kept), std::string::npos) << saved;
+        EXPECT_EQ(Count(saved, kTestPictureHex), 1) << saved;
+        const std::unique_ptr<TRichEdit> loaded = ShownEditor(saved);
+        EXPECT_EQ(Marked(*loaded->document()), Marked(*edit->document()));
+        ExpectThePictureShown(*loaded);
+        EXPECT_EQ(loaded->Rtf(), saved);
+    }
+}
+
+// LibreOffice's picture in a shape in a format the program does not
+// decode: pasted from the HTML beside it where that shows the picture
+// (shown, saved and loaded again as a picture); else from the RTF, the
+// shape kept in a box marked as not shown and the user told once. A
+// findings editor's own copy of it tells nothing again.
+TEST(RichEditPaste, APictureThatCannotBeShownIsPastedFromTheHtmlOrTold)
+{
+    std::string rtf = TestData("picture-anchored-to-character.rtf");
+    const std::size_t png = rtf.find("\\pngblip");
+    ASSERT_NE(png, std::string::npos);
+    rtf.replace(png, 8, "\\wmetafile8");
+    const QString dataUrl =
+        "data:image/png;base64," +
+        QByteArray::fromStdString(testrtf::Png(QColor(200, 30, 30), 40, 20)).toBase64();
+    struct Case {
+        const char* name;
+        QString html;  // none where null
+        bool told;
+    };
+    const Case cases[] = {
+        {"HTML with the picture",
+         "<p>Bild: <img src=\"" + dataUrl + "\" width=\"76\" height=\"38\"> Ende</p>", false},
+        {"HTML without it", "<p>Bild: Ende</p>", true},
+        {"HTML whose picture is not found", "<p>Bild: <img src=\"file:///fehlt.png\"> Ende</p>",
+         true},
+        {"no HTML", QString(), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto mime = std::make_unique<QMimeData>();
+        mime->setData("text/rtf", QByteArray::fromStdString(rtf));
+        if (!c.html.isNull())
+            mime->setHtml(c.html);
+        mime->setText("Bild:  Ende");
+        const std::unique_ptr<TRichEdit> edit = ShownEditor("{\\rtf1\\ansi Befund: }");
+        TMessageBoxRecorder boxes;
+        PasteWithCtrlV(*edit, std::move(mime));
+        const std::string saved = edit->Rtf();
+        const std::unique_ptr<TRichEdit> loaded = ShownEditor(saved);
+        for (TRichEdit* shown : {edit.get(), loaded.get()}) {
+            const std::vector<QTextImageFormat> pictures = PicturesOf(*shown->document());
+            ASSERT_EQ(pictures.size(), 1u);
+            EXPECT_EQ(testpictures::ShownInEditor(*shown, RedOrBlue), c.told ? 0 : 1);
+        }
+        ASSERT_EQ(boxes.Count(), c.told ? 1u : 0u);
+        if (!c.told)
+            continue;
+        EXPECT_EQ(boxes.Last().Caption, "Hinweis");
+        EXPECT_NE(boxes.Last().Text.find("ein Bild, das nicht dargestellt werden kann"),
+                  std::string::npos);
+        EXPECT_NE(saved.find("{\\sp{\\sn pib}{\\sv {\\pict"), std::string::npos) << saved;
+        EXPECT_EQ(Count(saved, "\\wmetafile8"), 1);
+        // Copied in the editor and pasted again: nothing more to tell.
+        edit->selectAll();
+        edit->copy();
+        edit->moveCursor(QTextCursor::End);
+        edit->paste();
+        EXPECT_EQ(boxes.Count(), 1u);
+        EXPECT_EQ(PicturesOf(*edit->document()).size(), 2u);
+    }
+}
+
+// Numbered lists a browser offers as HTML starting at another number
+// (<ol start=3>), in each style, and one inside such a list: pasted, each
+// item's number the one its source shows, before its text; saved (as OK
+// stores the text) and loaded again, the same numbers, each item's text
+// where the editor showed it; saved the same again (runs of one format
+// parted or not). A list starting at 1,
+// and one whose other attribute holds "start", are numbered from 1 as
+// ever.
+TEST(RichEditPaste, ListsStartingAtAnotherNumberKeepTheNumbersTheirSourceShows)
+{
+    struct Case {
+        const char* html;
+        QString pasted, loaded;
+    };
+    const Case cases[] = {
+        {"<ol start=\"3\" style=\"color: rgb(32, 33, 36); font-family: Arial\">"
+         "<li>Hypertonie</li><li>Adipositas</li></ol>",
+         "3.\tHypertonie\n4.\tAdipositas", "3.\tHypertonie\n4.\tAdipositas"},
+        {"<OL START='27' type=\"a\"><li>Punkt</li></OL>", "aa.\tPunkt", "aa.\tPunkt"},
+        {"<ol type=\"I\" start=9 style='margin-left: 2em'><li>neun</li><li>zehn</li></ol>",
+         "IX.\tneun\nX.\tzehn", "IX.\tneun\nX.\tzehn"},
+        {"<ol start=\"0\"><li>null</li><li>eins</li></ol>", "0.\tnull\n1.\teins",
+         "0.\tnull\n1.\teins"},
+        {"<ol style=color:red start=5><li>rot</li></ol>", "5.\trot", "5.\trot"},
+        {"<ol start=\"2\"><li>KHK<ol><li>stabil</li></ol></li><li>Hypertonie</li></ol>",
+         "2.\tKHK\nstabil\n3.\tHypertonie", "2.\tKHK\n1.\tstabil\n3.\tHypertonie"},
+        {"<ol start=\"1\"><li>eins</li></ol><ol data-start=\"5\"><li>zwei</li></ol>", "eins\nzwei",
+         "1.\teins\n1.\tzwei"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.html);
+        TRichEdit edit;
+        edit.resize(700, 300);
+        edit.show();
+        auto mime = std::make_unique<QMimeData>();
+        mime->setHtml(c.html);
+        mime->setText("3. Hypertonie");
+        PasteWithCtrlV(edit, std::move(mime));
+        EXPECT_EQ(QString::fromStdString(edit.Text()), c.pasted);
+
+        const std::string saved = edit.Rtf();
+        TRichEdit loaded;
+        loaded.resize(700, 300);
+        loaded.show();
+        loaded.SetRtf(saved);
+        EXPECT_EQ(QString::fromStdString(loaded.Text()), c.loaded);
+        for (QTextBlock block = edit.document()->begin(), again = loaded.document()->begin();
+             block.isValid() && again.isValid(); block = block.next(), again = again.next()) {
+            const qsizetype text = block.text().indexOf('\t') + 1;
+            const qsizetype textAgain = again.text().indexOf('\t') + 1;
+            EXPECT_NEAR(XOf(block, text), XOf(again, textAgain), 1) << again.text().toStdString();
+        }
+        EXPECT_EQ(testrtf::JoinedRuns(loaded.Rtf()), testrtf::JoinedRuns(saved));
+    }
+}
+
+// The number of a list counted from another start is written as Qt writes
+// that number in the list's style, with its prefix and suffix or without:
+// a list of 60 items counted from 11 shows at each item what Qt shows at
+// the item ten further on.
+TEST(RichEditPaste, ListNumbersFromAStartAreWrittenAsQtWritesThem)
+{
+    for (const QTextListFormat::Style style :
+         {QTextListFormat::ListDecimal, QTextListFormat::ListLowerAlpha,
+          QTextListFormat::ListUpperAlpha, QTextListFormat::ListLowerRoman,
+          QTextListFormat::ListUpperRoman})
+        for (const bool own : {false, true}) {
+            SCOPED_TRACE(std::to_string(int(style)) + (own ? " (a) " : " 1."));
+            QTextDocument doc;
+            QTextCursor cursor(&doc);
+            QTextListFormat format;
+            format.setStyle(style);
+            if (own) {
+                format.setNumberPrefix("(");
+                format.setNumberSuffix(")");
+            } else {
+                format.clearProperty(QTextFormat::ListNumberSuffix);
+            }
+            QTextList* list = cursor.insertList(format);
+            for (int i = 1; i < 60; ++i)
+                cursor.insertBlock();
+            std::vector<QString> qt;
+            for (int i = 0; i < list->count(); ++i)
+                qt.push_back(ListMarkOf(list->item(i)));
+            SetListStart(format, 11);
+            list->setFormat(format);
+            for (int i = 0; i + 10 < list->count(); ++i)
+                EXPECT_EQ(ListMarkOf(list->item(i)), qt[std::size_t(i) + 10]) << i;
+        }
 }
 
 // A numbered list, a bullet list and a lab table pasted as a word processor

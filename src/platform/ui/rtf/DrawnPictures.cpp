@@ -146,10 +146,13 @@ void TDrawnPictures::Show(const std::vector<TCharacters>& drawn)
         if (std::any_of(decoded_.begin(), decoded_.end(),
                         [&name](const TDecoded& d) { return d.name == name; }))
             continue;
-        // At the budget's resolution of the width it is drawn at.
+        // At the budget's resolution of the width it is drawn at; its mark
+        // lettered as the text around it.
         const double wide = picture.width() * kTwipsPerInch / TabPositionDpi();
-        const QVariant image = DecodedPicture(CarriedPictureRtf(*doc_, picture),
-                                              TPictureBudget(most_ - Held(), dpi_, wide));
+        const double points = picture.font().resolve(doc_->defaultFont()).pointSizeF();
+        const QVariant image = DecodedPicture(
+            CarriedPictureRtf(*doc_, picture),
+            TPictureBudget(most_ - Held(), dpi_, wide, points > 0 ? points : kPictureMarkPoints));
         const QVariant box = doc_->resource(QTextDocument::ImageResource, QUrl(name));
         if (!image.isValid() || LikeTheBox(image, box))
             continue;

@@ -6,7 +6,7 @@
 // back once those lines are no longer drawn. A text so holds the pixels
 // of the pictures drawn at once, however many pictures it has; a picture
 // the budget has no room for, or that cannot be decoded, is drawn as the
-// mark kPictureNotShown.
+// mark kPictureNotShown, lettered at the size of the text around it.
 
 #include <QPointer>
 #include <QString>

@@ -14,9 +14,10 @@
 
 namespace {
 
-constexpr double kWordsPoints = 9;
-// Words smaller than this (px) are not drawn: they could not be read.
-constexpr double kLeastWordsPx = 6;
+// Words smaller than this on the device (points), or than this in the
+// image (px), are not drawn: they could not be read.
+constexpr double kLeastWordsPoints = 6;
+constexpr double kLeastWordsPx = 8;
 // A screen pixel in points.
 constexpr double kScreenPixelPoints = 72.0 / 96;
 
@@ -24,24 +25,27 @@ const QColor kPaper(246, 246, 246);
 const QColor kFrame(160, 160, 160);
 const QColor kWords(80, 80, 80);
 
-// The largest font up to the words' size in which the words fit `room`,
-// wrapped at blanks; a null size where none does, drawn `enlarged` times.
-double WordsPixelSize(QFont& font, const QRectF& room, double pxPerPoint, double enlarged)
+// The largest font up to the words' size (`points`, at least legible in
+// the image) in which the words fit `room`, wrapped at blanks; a null size
+// where none does that can be read.
+double WordsPixelSize(QFont& font, const QRectF& room, double pxPerPoint, double points)
 {
     const QString words = QString::fromUtf8(kPictureNotShown);
-    for (double px = kWordsPoints * pxPerPoint; px * enlarged >= kLeastWordsPx; px *= 0.85) {
+    const double least = std::max(kLeastWordsPoints * pxPerPoint, kLeastWordsPx);
+    for (double px = std::max(points * pxPerPoint, least);; px = std::max(least, px * 0.85)) {
         font.setPixelSize(std::max(1, int(px)));
         const QRectF needed =
             QFontMetricsF(font).boundingRect(room, Qt::AlignCenter | Qt::TextWordWrap, words);
         if (room.contains(needed))
             return px;
+        if (px <= least)
+            return 0;
     }
-    return 0;
 }
 
 }  // namespace
 
-QImage PictureMarkImage(QSize pixels, double pxPerPoint, double enlarged)
+QImage PictureMarkImage(QSize pixels, double pxPerPoint, double points)
 {
     if (pixels.isEmpty() || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return {};
@@ -58,7 +62,7 @@ QImage PictureMarkImage(QSize pixels, double pxPerPoint, double enlarged)
     const QRectF room = QRectF(QPointF(0, 0), QSizeF(pixels))
                             .adjusted(3 * frame, 3 * frame, -3 * frame, -3 * frame);
     QFont font = QGuiApplication::font();
-    if (room.isEmpty() || WordsPixelSize(font, room, pxPerPoint, enlarged) <= 0)
+    if (room.isEmpty() || WordsPixelSize(font, room, pxPerPoint, points) <= 0)
         return image;
     painter.setFont(font);
     painter.setPen(kWords);

@@ -7,9 +7,11 @@
 #include <QImage>
 #include <QSize>
 
-// The mark as an image of `pixels`, its words at most 9 points high at
-// `pxPerPoint` (smaller where the box is too small for them; none where
-// it is too small for any, as drawn `enlarged` times: a large box's mark
-// is made coarser); its frame about a screen pixel wide. Null without a
-// GUI application, which has no fonts to draw with.
-QImage PictureMarkImage(QSize pixels, double pxPerPoint, double enlarged = 1);
+// The mark as an image of `pixels`, drawn at `pxPerPoint` of the image's
+// pixels for a point of the device it is drawn on: its words `points` high
+// there (the text's size around it), or, where the image is too coarse for
+// that, as high as the image needs to letter them legibly; smaller where the
+// box is too small for them, but never smaller than can be read, and none
+// where the box is too small for that; its frame about a screen pixel
+// wide. Null without a GUI application, which has no fonts to draw with.
+QImage PictureMarkImage(QSize pixels, double pxPerPoint, double points);

@@ -5,6 +5,9 @@
 // objects and hidden text along; its plain text shows none of them. A paste
 // reads RTF by the project's own reader: a findings editor's copy first,
 // then the RTF another program offers, before Qt reads its HTML or text.
+// Where another program's RTF holds pictures the program does not decode,
+// the HTML beside it is pasted where it shows as many pictures; else the
+// RTF is, its pictures kept and marked, and the user is told.
 
 class QMimeData;
 class QTextCursor;
@@ -16,5 +19,10 @@ QMimeData* WithSelectionRtf(QMimeData* mime, const QTextCursor& selection);
 bool HasRtf(const QMimeData& mime);
 // Pastes the RTF document the data offers at the cursor (in place of its
 // selection), its pictures undecoded, for the editor to decode where it
-// shows them (DrawnPictures.h); false when it offers none the reader reads.
+// shows them (DrawnPictures.h); false when it offers none the reader reads,
+// or its HTML is to be pasted in its place.
 bool PasteRtf(QTextCursor& cursor, const QMimeData& mime);
+// Pastes the HTML the data offers where Qt's reader would not show it as
+// its source does (lists starting at other numbers than 1: HtmlListStarts.h);
+// false where Qt is to paste it.
+bool PasteHtml(QTextCursor& cursor, const QMimeData& mime);

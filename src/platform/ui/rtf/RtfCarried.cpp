@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <cmath>
 #include <iterator>
 #include <utility>
@@ -21,10 +22,22 @@
 
 #include "platform/ui/rtf/RtfTabStops.h"
 
+QImage ResourceImage(const QVariant& resource)
+{
+    switch (resource.userType()) {
+    case QMetaType::QImage: return resource.value<QImage>();
+    case QMetaType::QPixmap: return resource.value<QPixmap>().toImage();
+    case QMetaType::QByteArray: return QImage::fromData(resource.toByteArray());
+    default: return {};
+    }
+}
+
 namespace {
 
 constexpr double kTwipsPerInch = 1440;
 const QString kPrefix = QStringLiteral("orvano-rtf:");
+// A carried picture the program does not decode (TShownPicture).
+constexpr int kUndecodable = QTextFormat::UserProperty + 0x201;
 // A field's end is named after its start.
 const QString kFieldEnd = QStringLiteral("/end");
 
@@ -127,16 +140,6 @@ QString CarriedName(const QTextFormat& format)
     return name.startsWith(kPrefix) ? name : QString();
 }
 
-QImage ResourceImage(const QVariant& resource)
-{
-    switch (resource.userType()) {
-    case QMetaType::QImage: return resource.value<QImage>();
-    case QMetaType::QPixmap: return resource.value<QPixmap>().toImage();
-    case QMetaType::QByteArray: return QImage::fromData(resource.toByteArray());
-    default: return {};
-    }
-}
-
 // A picture of the document that is no carried item, as the editor shows
 // it: at the size its format gives, else its pixels'.
 std::optional<TCarriedRtf> ShownPictureRtf(const QTextDocument& document, const QTextFormat& format)
@@ -185,6 +188,8 @@ void InsertImage(QTextCursor& cursor, const QTextCharFormat& format, const QStri
         image.setHeight(UnhintedLineHeight(format.font()));
         image.setVerticalAlignment(QTextCharFormat::AlignBottom);
     }
+    if (shown.undecodable)
+        image.setProperty(kUndecodable, true);
     cursor.insertImage(image);
 }
 
@@ -341,4 +346,23 @@ bool ShowsSomething(const QTextBlock& block)
             return true;
     }
     return false;
+}
+
+int Images(const QTextDocument& document, const std::function<bool(const QTextImageFormat&)>& of)
+{
+    int images = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (format.isImageFormat() && of(format.toImageFormat()))
+                images += int(it.fragment().text().count(QChar::ObjectReplacementCharacter));
+        }
+    return images;
+}
+
+int UndecodablePictures(const QTextDocument& document)
+{
+    return Images(document, [](const QTextImageFormat& format) {
+        return !CarriedName(format).isEmpty() && format.boolProperty(kUndecodable);
+    });
 }

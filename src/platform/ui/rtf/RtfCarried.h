@@ -13,8 +13,10 @@
 // keeps its name, and so its resources.
 
 #include <QByteArray>
+#include <QImage>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -26,6 +28,8 @@ class QTextCharFormat;
 class QTextCursor;
 class QTextDocument;
 class QTextFormat;
+class QTextImageFormat;
+class QVariant;
 
 // How a carried item is written back.
 enum class TCarriedKind {
@@ -71,6 +75,16 @@ QByteArray CarriedPictureRtf(const QTextDocument& document, const QTextFormat& f
 // in the paragraph of either: each end with the last start of its field
 // before it not yet paired; a start left open between them pairs with none.
 std::set<int> PairedFieldMarks(const QTextDocument& document);
+
+// The image a document's image resource holds (an image, a pixmap, or the
+// bytes of a picture file); null for another.
+QImage ResourceImage(const QVariant& resource);
+// The images of the document (characters of an image format) whose format
+// `of` accepts.
+int Images(const QTextDocument& document, const std::function<bool(const QTextImageFormat&)>& of);
+// The carried pictures of the document that the program does not decode
+// (TShownPicture), known where it was read with a budget.
+int UndecodablePictures(const QTextDocument& document);
 
 // Gives `to` the resources of the carried items of `from` that its text
 // holds (a part of `from` inserted into it).

@@ -12,6 +12,8 @@ std::optional<TCarriedGroup::TKind> TCarriedGroup::KindOf(std::string_view desti
         return TKind::Alternate;
     if (destination == "object")
         return TKind::Object;
+    if (destination == "shp" || destination == "shpgrp")
+        return TKind::Shape;
     static const std::set<std::string_view> unshown = {
         "annotation", "atndate", "atnauthor", "atnicn",  "atnid",     "atnparent", "atnref",
         "atntime",    "atrfend", "atrfstart", "bkmkend", "bkmkstart", "footer",    "footerf",
@@ -25,10 +27,21 @@ TCarriedGroup::TCarriedGroup(TKind kind) : kind_(kind)
 {
     if (kind == TKind::Picture)
         picture_.emplace();
+    if (kind == TKind::Shape)
+        shape_.emplace();
+}
+
+void TCarriedGroup::Open()
+{
+    ++depth_;
+    if (shape_)
+        shape_->Open();
 }
 
 bool TCarriedGroup::Close()
 {
+    if (shape_)
+        shape_->Close();
     if (InPicture())
         pictureRead_ = true;
     if (depth_ == 0)
@@ -39,6 +52,10 @@ bool TCarriedGroup::Close()
 
 void TCarriedGroup::Word(std::string_view word, bool hasParam, int param)
 {
+    if (shape_) {
+        shape_->Word(word, hasParam, param);
+        return;
+    }
     if (word == "pict" && !picture_) {
         picture_.emplace();
         pictureDepth_ = depth_;
@@ -58,20 +75,31 @@ void TCarriedGroup::Word(std::string_view word, bool hasParam, int param)
 
 void TCarriedGroup::Text(std::string_view text)
 {
-    if (InPicture())
+    if (shape_)
+        shape_->Text(text);
+    else if (InPicture())
         picture_->Hex(text);
 }
 
 void TCarriedGroup::Binary(std::string_view bytes)
 {
-    if (InPicture())
+    if (shape_)
+        shape_->Binary(bytes);
+    else if (InPicture())
         picture_->Binary(bytes);
+}
+
+bool TCarriedGroup::Unshown() const
+{
+    return kind_ == TKind::Unshown || (shape_ && !shape_->ShowsPicture());
 }
 
 TShownPicture TCarriedGroup::Shown(TPictureBudget* budget) const
 {
     if (kind_ == TKind::Alternate || kind_ == TKind::Unshown)
         return {};
+    if (shape_)
+        return shape_->Shown(budget);
     TShownPicture shown = picture_ ? picture_->Shown(budget) : TShownPicture{};
     if (kind_ == TKind::Object && objw_ > 0 && objh_ > 0) {
         TRtfPicture size;  // the object's size, scaled and bounded as a picture's

@@ -2,8 +2,10 @@
 // Character formats of the RTF reader and writer beyond font, size, weight,
 // italics, underline and colour: strike-through (\strike, \striked1, shown
 // single), the text's vertical place (\super, \sub: smaller, raised or
-// lowered; \upN, \dnN: raised or lowered N half-points) and capitals
-// (\caps: all letters, \scaps: small ones).
+// lowered; \upN, \dnN: raised or lowered N half-points), capitals
+// (\caps: all letters, \scaps: small ones) and the text's background where
+// it is no highlight (\chcbpatN, \cbN: the colour table's entry N), shown
+// as a highlight is.
 
 #include <QTextFormat>
 
@@ -18,6 +20,7 @@ struct TRtfCharExtras {
     TRtfScript Script = TRtfScript::Normal;
     int Raise = 0;  // half-points up (\upN), below 0 down (\dnN)
     TRtfCaps Caps = TRtfCaps::None;
+    int Background = 0;  // an entry of the colour table, 0 none
 };
 
 // Gives `format`, of text `halfPoints` high, the extras.

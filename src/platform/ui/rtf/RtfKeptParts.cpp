@@ -80,7 +80,7 @@ bool TKeptParts::Keep(std::size_t end, const std::string& closing, QTextCursor& 
         shapePictureEnd_ = end;
         return false;
     }
-    const bool unshown = carrying.group.Kind() == TCarriedGroup::TKind::Unshown;
+    const bool unshown = carrying.group.Unshown();
     const TCarried carried{rtf,
                            unshown ? TCarriedKind::Unshown : TCarriedKind::Group,
                            carrying.group.Shown(budget_ ? &*budget_ : nullptr),

@@ -13,8 +13,10 @@ class QTextBlock;
 class QTextList;
 
 // The number or bullet the editor shows before a list item ("1.", "a)",
-// "•"); empty for a paragraph of no list.
+// "•"), counted from the list's start; empty for a paragraph of no list.
 QString ListMarkOf(const QTextBlock& block);
+// Has the list counted from `start` (Qt counts each from 1).
+void SetListStart(QTextListFormat& format, int start);
 // The formats of a document's paragraphs with their texts where the editor
 // shows them.
 class TShownParagraphs {

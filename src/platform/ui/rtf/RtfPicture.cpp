@@ -127,7 +127,9 @@ double DecodedShare(QSizeF twips, const TPictureBudget& budget)
 }
 
 // The mark of a picture not shown, in `twips`, at the budget's resolution
-// (coarser for a large box), taken from the budget; none beyond it.
+// (coarser for a large box), taken from the budget; none beyond it. Its
+// words are lettered at the budget's size on the device, whatever share of
+// `twips` the picture is drawn at.
 QImage Mark(QSizeF twips, TPictureBudget& budget)
 {
     double dpi = budget.Dpi() * DecodedShare(twips, budget);
@@ -138,7 +140,8 @@ QImage Mark(QSizeF twips, TPictureBudget& budget)
     const QSize size = PixelsAt(twips, dpi);
     if (PixelCost(size, QImage::Format_RGB32) > budget.Left())
         return {};
-    QImage mark = PictureMarkImage(size, dpi / kPointsPerInch, 1 / coarser);
+    QImage mark =
+        PictureMarkImage(size, budget.Dpi() * coarser / kPointsPerInch, budget.MarkPoints());
     if (!mark.isNull())
         budget.Take(PixelCost(mark.size(), mark.format()));
     return mark;
@@ -264,25 +267,40 @@ QSizeF TRtfPicture::Uncropped(QSize pixels) const
     return {};
 }
 
-TShownPicture TRtfPicture::Shown(TPictureBudget* budget) const
+// Whether a picture whose data gives it `own` pixels is decoded where a
+// budget has room: one of a format decoded, whose data gives its size, a
+// PNG picture (decoded whole) no larger than a JPEG picture decoded whole.
+bool TRtfPicture::Decodable(QSize own) const
 {
-    const QSizeF whole = Uncropped(budget ? OwnPixels() : QSize());
+    return !own.isEmpty() && (format_ != TFormat::Png ||
+                              static_cast<long long>(own.width()) * own.height() <= kJpegMaxPixels);
+}
+
+TShownPicture TRtfPicture::Shown(TPictureBudget* budget, QSizeF frame) const
+{
+    const QSize own = budget ? OwnPixels() : QSize();
+    const QSizeF whole = Uncropped(own);
     const double left = std::max(cropl_, 0), right = std::max(cropr_, 0);
     const double top = std::max(cropt_, 0), bottom = std::max(cropb_, 0);
     const QSizeF cropped(whole.width() - left - right, whole.height() - top - bottom);
-    if (cropped.width() <= 0 || cropped.height() <= 0)
+    const bool sized = cropped.width() > 0 && cropped.height() > 0;
+    if (!sized && frame.isEmpty())
         return {};
-    const QSizeF twips =
-        Bounded({cropped.width() * Scale(scalex_), cropped.height() * Scale(scaley_)}, kMaxTwips);
+    const QSizeF twips = Bounded(frame.isEmpty() ? QSizeF(cropped.width() * Scale(scalex_),
+                                                          cropped.height() * Scale(scaley_))
+                                                 : frame,
+                                 kMaxTwips);
     if (!budget)
         return {{}, twips};
+    if (!sized)  // shown in its frame, without a size of its own to decode it at
+        return {Mark(twips, *budget), twips, !Decodable(own)};
     // The whole picture at the budget's resolution of the part shown.
     const double dpi = budget->Dpi() * DecodedShare(twips, *budget);
     const QSizeF scale(twips.width() / cropped.width(), twips.height() / cropped.height());
     QImage image = Decoded(
         *budget, PixelsAt({whole.width() * scale.width(), whole.height() * scale.height()}, dpi));
     if (image.isNull())
-        return {Mark(twips, *budget), twips};
+        return {Mark(twips, *budget), twips, !Decodable(own)};
     if (cropped != whole) {
         const double x = image.width() / whole.width(), y = image.height() / whole.height();
         image = image.copy(

@@ -7,8 +7,8 @@
 // The size shown is the goal size (\picwgoal, \pichgoal; else \picw and
 // \pich: pixels of a bitmap, hundredths of a millimetre of a metafile; else
 // the pixels of its data), less the cropping (\piccropl ...), scaled by
-// \picscalex and \picscaley, and scaled down to 22 inches a side at most,
-// its proportions kept.
+// \picscalex and \picscaley (or the size of what holds it, a shape's), and
+// scaled down to 22 inches a side at most, its proportions kept.
 
 #include <QImage>
 #include <QSizeF>
@@ -25,17 +25,22 @@
 constexpr double kPrintPictureDpi = 300;
 // The text a picture that is not shown is marked with, on screen and paper.
 inline constexpr const char* kPictureNotShown = "Bild nicht darstellbar";
+// The size (points) that text is lettered in where the text around the
+// picture gives none.
+inline constexpr double kPictureMarkPoints = 9;
 
 // What one reading of a document may decode and how finely: each picture at
 // `dpi` of the size it is shown in (no wider than `widest` twips where that
 // is given: the width it is drawn at), never finer than its own pixels;
 // pixels of 4 bytes, for all of its pictures together. A picture beyond
-// what is left is not decoded.
+// what is left is not decoded. The mark of a picture not shown is lettered
+// `markPoints` high on the device of `dpi` (the size of the text around
+// it), whatever the size the picture is drawn at.
 class TPictureBudget {
 public:
     explicit TPictureBudget(long long pixels = kJpegMaxPixels, double dpi = ScreenDpi(),
-                            double widest = 0)
-        : left_(pixels), dpi_(dpi), widest_(widest)
+                            double widest = 0, double markPoints = kPictureMarkPoints)
+        : left_(pixels), dpi_(dpi), widest_(widest), markPoints_(markPoints)
     {
     }
     // A budget that decodes nothing: each picture is measured and shown as
@@ -46,6 +51,7 @@ public:
     void Take(long long pixels) { left_ -= pixels; }
     double Dpi() const { return dpi_; }
     double Widest() const { return widest_; }
+    double MarkPoints() const { return markPoints_; }
 
     // The screen's pixels per inch of a size shown (96 per inch, times the
     // screen's pixel ratio).
@@ -55,6 +61,7 @@ private:
     long long left_;
     double dpi_;
     double widest_;
+    double markPoints_;
 };
 
 // The pixels an image of `size`, `bitsPerPixel` deep, takes from a budget.
@@ -63,10 +70,13 @@ long long BudgetPixels(QSize size, int bitsPerPixel);
 // What a picture shows: `image` drawn in `twips`, or, without an image, an
 // empty box of that size. No size: nothing, and no room taken. A picture
 // that could not be decoded shows the mark kPictureNotShown in a box of its
-// size.
+// size. `undecodable`: a picture that no budget decodes (its format one the
+// program does not decode, or its data giving no size or too many pixels);
+// known where it was read with a budget.
 struct TShownPicture {
     QImage image;
     QSizeF twips{0, 0};
+    bool undecodable = false;
 };
 
 // The number a control word names set to its parameter; none for another
@@ -87,13 +97,17 @@ public:
     void Binary(std::string_view bytes);
 
     // The picture decoded within what the budget leaves (and taken from
-    // it); without a budget it is only measured.
-    TShownPicture Shown(TPictureBudget* budget) const;
+    // it); without a budget it is only measured. Shown in `frame` (twips)
+    // where that is given and not empty, in place of its own size.
+    TShownPicture Shown(TPictureBudget* budget, QSizeF frame = {}) const;
+    // Whether its group held any data.
+    bool HasData() const { return !data_.empty(); }
 
 private:
     enum class TFormat { Unknown, Png, Jpeg, Metafile, Bitmap };
 
     QSize OwnPixels() const;
+    bool Decodable(QSize own) const;
     QImage Decoded(TPictureBudget& budget, QSize wanted) const;
     QSizeF Uncropped(QSize pixels) const;
 

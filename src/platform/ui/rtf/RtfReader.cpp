@@ -474,6 +474,10 @@ private:
             state_.Highlight = param;
             return;
         }
+        if (word == "chcbpat" || word == "cb") {
+            state_.Extras.Background = param;
+            return;
+        }
         if (word == "v")
             return Hide(on);
         if (word == "ulnone") {
@@ -772,6 +776,8 @@ private:
             format.setForeground(*color);
         if (const std::optional<QColor> highlight = TableColor(state_.Highlight))
             format.setBackground(*highlight);
+        else if (const std::optional<QColor> shading = TableColor(state_.Extras.Background))
+            format.setBackground(*shading);
         return format;
     }
 

@@ -68,6 +68,10 @@ TEST(RtfFormats, CharacterFormatsAreShownAndKeptThroughAnEdit)
                    std::abs(f.baselineOffset() - percent) < 1e-9;
         };
     };
+    const auto yellow = [](const F& f) {
+        return f.background().style() != Qt::NoBrush &&
+               f.background().color() == QColor(255, 255, 0);
+    };
     const Case cases[] = {
         {"Nicht mehr: {\\strike Marcumar 3 mg} Ende", "Marcumar", strike, "\\strike "},
         {"{\\striked1 Diagnose} Ende", "Diagnose", strike, "\\striked1"},
@@ -79,8 +83,14 @@ TEST(RtfFormats, CharacterFormatsAreShownAndKeptThroughAnEdit)
         {"10{\\up6 9} Ende", "9", raised(30), "\\up6"},
         {"10{\\up 9} Ende", "9", raised(30), "\\up6"},
         {"H{\\dn4 2}O Ende", "2", raised(-20), "\\dn4"},
-        {"Befund {\\highlight1 auff\\'e4llig} Ende", "auff",
-         [](const F& f) { return f.background().color() == QColor(255, 255, 0); }, "\\highlight1"},
+        {"Befund {\\highlight1 auff\\'e4llig} Ende", "auff", yellow, "\\highlight1"},
+        // A background as a word processor writes it (LibreOffice: \chcbpat),
+        // written back as a highlight.
+        {"Befund {\\loch\\chcbpat1\\loch\r\nauff\\'e4llig}{\\loch  Ende}", "auff", yellow,
+         "\\highlight1"},
+        {"Befund {\\cb1 auff\\'e4llig} Ende", "auff", yellow, "\\highlight1"},
+        {"\\chcbpat1 auff\\'e4llig\\plain  Ende", "auff", yellow, "\\highlight1"},
+        {"{\\chcbpat1 auff\\'e4llig\\chcbpat0  Ende}", "auff", yellow, "\\highlight1"},
         {"Befund {\\caps gross} Ende", "gross",
          [](const F& f) { return f.fontCapitalization() == QFont::AllUppercase; }, "\\caps "},
         {"\\scaps Klein\\scaps0  Ende", "Klein",

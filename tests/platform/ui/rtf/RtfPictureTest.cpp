@@ -8,6 +8,9 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextImageFormat>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QGuiApplication>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +20,7 @@
 #include "platform/ui/rtf/DrawnPictures.h"
 #include "platform/ui/rtf/Rtf.h"
 #include "platform/ui/rtf/RtfPicture.h"
+#include "platform/ui/rtf/RtfTabStops.h"
 #include "support/RtfPictures.h"
 
 namespace {
@@ -308,4 +312,109 @@ TEST(DrawnPictures, DecodesAtTheSizeDrawnAndMarksWhatCannotBeShown)
     EXPECT_TRUE(IsMark(images[1]));
     EXPECT_TRUE(IsMark(images[2]));
     EXPECT_LE(drawn.Held(), 1000 * 1000);
+}
+
+namespace {
+
+// The rows of the first line of a mark's words: the first run of rows
+// holding their ink (neither paper nor frame); 0 without words.
+int FirstWordsLineRows(const QImage& mark, QRect& ink)
+{
+    int first = -1, rows = 0;
+    ink = {};
+    for (int y = 0; y < mark.height(); ++y) {
+        bool any = false;
+        for (int x = 0; x < mark.width(); ++x)
+            if (qGray(mark.pixel(x, y)) < 120) {
+                any = true;
+                ink |= QRect(x, y, 1, 1);
+            }
+        if (any && first < 0)
+            first = y;
+        if (any && first >= 0 && y == first + rows)
+            ++rows;
+    }
+    return rows;
+}
+
+}  // namespace
+
+// The mark of a picture that is not decoded, drawn at a share of its size
+// (as paper fits it to the text's width) or at its size, on paper and on
+// screen: its words lettered as high as the text around the picture is
+// (the ink of their first line that of the words in that font, within a
+// fifth), whatever the picture's size; in a box too small for that, smaller
+// but never below 6 points, inside the box; in a box too small for that,
+// none.
+TEST(DrawnPictures, TheMarkOfAPictureNotShownIsLetteredAsTheTextAroundIt)
+{
+    std::string damaged = testrtf::Png(Qt::red, 1920, 1080);
+    damaged[damaged.size() / 2] ^= 0x55;
+    struct Case {
+        const char* name;
+        std::string pict;
+        int halfPoints;
+        double drawnMm;  // wide; 0 at its size
+        double dpi;
+        bool words;
+        bool atTextSize = true;  // the box has room for it
+    };
+    const std::string huge = testrtf::Pict("\\dibitmap\\picw20000\\pich20000", "");
+    const Case cases[] = {
+        {"20000 x 20000 pixels, 150 mm wide on paper", huge, 24, 150, 300, true},
+        {"20000 x 20000 pixels, 40 mm wide on paper", huge, 20, 40, 300, true},
+        {"20000 x 20000 pixels, 150 mm wide on screen", huge, 24, 150, 96, true},
+        {"a damaged screenshot, 150 mm wide", testrtf::Pict("\\pngblip", damaged), 40, 150, 300,
+         true},
+        {"a metafile of 60 x 30 mm",
+         testrtf::Pict("\\wmetafile8\\picwgoal3402\\pichgoal1701", testrtf::Metafile()), 24, 0, 300,
+         true},
+        {"a metafile of 20 x 10 mm",
+         testrtf::Pict("\\wmetafile8\\picwgoal1134\\pichgoal567", testrtf::Metafile()), 24, 0, 300,
+         true, false},
+        {"a metafile of 5 x 5 mm",
+         testrtf::Pict("\\wmetafile8\\picwgoal283\\pichgoal283", testrtf::Metafile()), 24, 0, 300,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTextDocument doc;
+        RtfToDocument(
+            "{\\rtf1\\ansi\\fs" + std::to_string(c.halfPoints) + " Vor " + c.pict + " Nach}", doc,
+            TPictureBudget::None());
+        QTextCursor cursor(&doc);
+        cursor.setPosition(4);
+        cursor.setPosition(5, QTextCursor::KeepAnchor);
+        QTextImageFormat format = cursor.charFormat().toImageFormat();
+        ASSERT_GT(format.width(), 0);
+        if (c.drawnMm > 0) {
+            const double width = c.drawnMm / 25.4 * TabPositionDpi();
+            format.setHeight(format.height() * width / format.width());
+            format.setWidth(width);
+            cursor.setCharFormat(format);
+        }
+        TDrawnPictures drawn(doc, c.dpi);
+        drawn.Show(Paragraphs(doc));
+        const std::vector<QImage> images = ShownImages(doc);
+        ASSERT_EQ(images.size(), 1u);
+        const QImage& mark = images[0];
+        QRect ink;
+        const int rows = FirstWordsLineRows(mark, ink);
+        if (!c.words) {
+            EXPECT_EQ(rows, 0);
+            continue;
+        }
+        // Pixels of the mark for a point of the size it is drawn at.
+        const double pxPerPoint = mark.width() / (format.width() * 72 / TabPositionDpi());
+        QFont font = QGuiApplication::font();
+        font.setPointSizeF(c.halfPoints / 2.0);
+        const double words =
+            QFontMetricsF(font).tightBoundingRect(QString::fromUtf8(kPictureNotShown)).height() *
+            72 / QFontMetricsF(font).fontDpi();
+        // The words' ink at 6 points is of about the same share of their size.
+        EXPECT_GT(rows / pxPerPoint,
+                  (c.atTextSize ? words : words * 6 / (c.halfPoints / 2.0)) * 0.8);
+        EXPECT_LT(rows / pxPerPoint, words * 1.2);
+        EXPECT_TRUE(mark.rect().adjusted(1, 1, -1, -1).contains(ink));
+    }
 }

@@ -3,12 +3,15 @@
 // its result, a footnote, an annotation, a header and a footer, bookmarks.
 // The result is shown and edited as text, the rest not shown; after an edit
 // elsewhere each is written back where it stood.
+#include <QSizeF>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextImageFormat>
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "RtfDocuments.h"
 #include "platform/ui/ModalRunner.h"
@@ -263,6 +266,72 @@ TEST(RtfUnshown, DamagedTextsAreWrittenWholeAsShown)
         for (const std::string& part : c.written)
             EXPECT_EQ(Count(written, part), 1u) << part << "\n" << written;
         EXPECT_EQ(testrtf::RoundTripFault(c.rtf), "");
+    }
+}
+
+// Shapes as word processors write them: a text box (a shape without a
+// picture) kept unshown, taking no room and none of its text shown, and
+// left by Backspace right after it, which deletes the blank the user sees;
+// a shape whose picture is a property other than its own picture or fill
+// likewise; a group of shapes shown by the first picture in it at the
+// group's size, deleted by Backspace as a picture is; a shape cut off by
+// the text's end shown at its size and kept, closed there. Each written
+// back whole where it stood (once), and after an edit read again as the
+// editor showed it.
+TEST(RtfUnshown, ShapesAreKeptWholeAndShowTheirPictureAlone)
+{
+    const std::string png = "89504e470d0a1a0a";
+    struct Case {
+        std::string shape;
+        QString marked;
+        QSizeF shown;  // px; none: no room taken
+        std::string written;
+        QString backspaced;  // Backspace pressed right after it
+    };
+    const std::string textBox =
+        "{\\shp{\\*\\shpinst\\shpleft0\\shpright2000\\shptop0\\shpbottom500"
+        "{\\sp{\\sn shapeType}{\\sv 202}}{\\shptxt \\pard Textfeld\\par}}"
+        "{\\shprslt{\\*\\do\\dobxcolumn}}}";
+    const std::string otherPicture =
+        "{\\shp{\\*\\shpinst\\shpleft0\\shpright1440\\shptop0\\shpbottom720{\\sp{\\sn lineFillBlip}"
+        "{\\sv {\\pict\\pngblip " +
+        png + "}}}}}";
+    const std::string group =
+        "{\\shpgrp{\\*\\shpinst\\shpleft0\\shpright1440\\shptop0\\shpbottom720"
+        "{\\shp{\\*\\shpinst\\shpleft0\\shpright300\\shptop0\\shpbottom300{\\sp{\\sn pib}{\\sv "
+        "{\\pict\\pngblip\\picwgoal300\\pichgoal300 " +
+        png + "}}}}}{\\shp{\\*\\shpinst{\\sp{\\sn pib}{\\sv {\\pict\\jpegblip ffd8}}}}}}}";
+    const std::string cut =
+        "{\\shp{\\*\\shpinst\\shpleft0\\shpright1440\\shptop0\\shpbottom720"
+        "{\\sp{\\sn pib}{\\sv {\\pict\\pngblip " +
+        png;
+    const Case cases[] = {
+        {textBox + " Nach}", "Vor # Nach", {0, 0}, textBox, "Vor# Nach"},
+        {otherPicture + " Nach}", "Vor # Nach", {0, 0}, otherPicture, "Vor# Nach"},
+        {group + " Nach}", "Vor # Nach", {96, 48}, group, "Vor  Nach"},
+        {cut, "Vor #", {96, 48}, cut + "}}}}}", "Vor "},
+    };
+    for (const Case& c : cases) {
+        const std::string rtf = "{\\rtf1\\ansi Vor " + c.shape;
+        SCOPED_TRACE(rtf);
+        QTextDocument doc;
+        RtfToDocument(rtf, doc);
+        EXPECT_EQ(Marked(doc), c.marked);
+        EXPECT_EQ(RtfToPlainText(rtf), QString(c.marked).remove('#'));
+        const std::vector<QTextImageFormat> objects = Objects(doc);
+        ASSERT_EQ(objects.size(), 1u);
+        EXPECT_NEAR(objects[0].width(), c.shown.width(), 0.01);
+        if (!c.shown.isEmpty())
+            EXPECT_NEAR(objects[0].height(), c.shown.height(), 0.01);
+        EXPECT_EQ(Count(EditedAndSaved(rtf), c.written), 1u) << EditedAndSaved(rtf);
+        EXPECT_EQ(testrtf::RoundTripFault(rtf), "");
+        TRichEdit edit;
+        edit.SetRtf(rtf);
+        QTextCursor after(edit.document());
+        after.setPosition(5);
+        edit.setTextCursor(after);
+        PressKey(&edit, Qt::Key_Backspace);
+        EXPECT_EQ(Marked(*edit.document()), c.backspaced);
     }
 }
 
