@@ -13,8 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -162,15 +160,6 @@ TEST(RichEditPaste, FormatsHoldingNoReadableRtfPasteTheTextBesideThem)
 
 namespace {
 
-// A findings text's test data: a file of tests/data/rtf.
-std::string TestData(const char* name)
-{
-    const char* source = std::getenv("ORVANO_SOURCE_DIR");
-    std::ifstream in(std::string(source ? source : ".") + "/tests/data/rtf/" + name,
-                     std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // The colours of the picture of the test data (red left, blue right), as
 // drawn.
 bool RedOrBlue(QColor c)
@@ -244,7 +233,7 @@ TEST(RichEditPaste, PicturesAWordProcessorPutsInShapesAreShownAndKept)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        const std::string rtf = TestData(c.file);
+        const std::string rtf = DataFile(c.file);
         ASSERT_TRUE(IsRtf(rtf));
         auto mime = std::make_unique<QMimeData>();
         mime->setData("text/rtf", QByteArray::fromStdString(rtf));
@@ -271,7 +260,7 @@ TEST(RichEditPaste, PicturesAWordProcessorPutsInShapesAreShownAndKept)
 // findings editor's own copy of it tells nothing again.
 TEST(RichEditPaste, APictureThatCannotBeShownIsPastedFromTheHtmlOrTold)
 {
-    std::string rtf = TestData("picture-anchored-to-character.rtf");
+    std::string rtf = DataFile("picture-anchored-to-character.rtf");
     const std::size_t png = rtf.find("\\pngblip");
     ASSERT_NE(png, std::string::npos);
     rtf.replace(png, 8, "\\wmetafile8");

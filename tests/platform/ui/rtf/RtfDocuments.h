@@ -42,10 +42,11 @@ inline std::vector<QTextImageFormat> Objects(const QTextDocument& doc)
     return objects;
 }
 
-// A document another program wrote, made for the tests (rtf/data).
+// A findings text's test data: a file of tests/data/rtf.
 inline std::string DataFile(const char* name)
 {
-    QFile file(QString(ORVANO_RTF_TEST_DATA) + "/" + name);
+    const QString source = qEnvironmentVariable("ORVANO_SOURCE_DIR", ".");
+    QFile file(source + "/tests/data/rtf/" + name);
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll().toStdString();
