@@ -728,6 +728,7 @@ TEST(ReplaceFile, KilledAnywhereInPlaceTheFileIsOldNewOrMarked)
             }
         }
     EXPECT_GE(markiert, 20);
+    std::cerr << markiert << " kills left the file marked, every other one old or new\n";
 }
 
 // Written over where it is, a write that fails after its first bytes (a
