@@ -20,7 +20,7 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 
-#include "platform/rtl/AtomicFile.h"
+#include "platform/rtl/files/AtomicFile.h"
 #include "platform/sys/Files.h"
 #include "platform/ui/MessageBoxRecorder.h"
 #include "records/ZuweiserPraxisbuch.h"

@@ -6,8 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/rtl/AccessList.h"
-#include "platform/rtl/AtomicFile.h"
+#include "platform/rtl/files/AccessList.h"
+#include "platform/rtl/files/AtomicFile.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/rtl/FileLockWait.h"
+#include "platform/rtl/files/FileLockWait.h"
 #include "platform/rtl/Strings.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/rtl/AtomicFile.h"
+#include "platform/rtl/files/AtomicFile.h"
 #include "platform/rtl/Strings.h"
 
 TMemoryStream::TMemoryStream(std::string_view bytes) : data_(bytes.begin(), bytes.end()) {}

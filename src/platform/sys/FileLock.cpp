@@ -6,8 +6,8 @@
 #include <sys/file.h>
 
 #include "platform/rtl/Exception.h"
-#include "platform/rtl/FileLockWait.h"
-#include "platform/rtl/SaveErrors.h"
+#include "platform/rtl/files/FileLockWait.h"
+#include "platform/rtl/files/SaveErrors.h"
 #include "platform/rtl/Strings.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/rtl/FileDescriptor.h"
+#include "platform/rtl/files/FileDescriptor.h"
 
 // The lock file beside a file: "<path>.lock".
 std::string LockFileName(const std::string& path);

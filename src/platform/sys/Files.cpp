@@ -8,9 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/rtl/CutOffSave.h"
+#include "platform/rtl/files/CutOffSave.h"
 #include "platform/rtl/Exception.h"
-#include "platform/rtl/FileDescriptor.h"
+#include "platform/rtl/files/FileDescriptor.h"
 #include "platform/rtl/Stream.h"
 #include "platform/rtl/Strings.h"
 

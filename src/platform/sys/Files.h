@@ -5,7 +5,7 @@
 #include <string_view>
 #include <time.h>
 
-#include "platform/rtl/AtomicFile.h"
+#include "platform/rtl/files/AtomicFile.h"
 
 // Anything but a folder is there (a fifo, a device too).
 bool FileExists(const std::string& path);

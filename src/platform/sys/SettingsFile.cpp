@@ -11,11 +11,11 @@
 #include <unistd.h>
 #include <utility>
 
-#include "platform/rtl/AtomicFile.h"
-#include "platform/rtl/CutOffSave.h"
+#include "platform/rtl/files/AtomicFile.h"
+#include "platform/rtl/files/CutOffSave.h"
 #include "platform/rtl/Exception.h"
-#include "platform/rtl/FileDescriptor.h"
-#include "platform/rtl/KeptCopy.h"
+#include "platform/rtl/files/FileDescriptor.h"
+#include "platform/rtl/files/KeptCopy.h"
 #include "platform/rtl/Stream.h"
 #include "platform/rtl/Strings.h"
 #include "platform/sys/Files.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/rtl/AtomicFile.h"
+#include "platform/rtl/files/AtomicFile.h"
 #include "platform/sys/FileLock.h"
 
 // File work of the settings store. Files are replaced atomically where

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "platform/rtl/CutOffSave.h"
+#include "platform/rtl/files/CutOffSave.h"
 #include "platform/rtl/Resources.h"
 #include "platform/rtl/Strings.h"
 #include "platform/sys/Files.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iostream>
 #include <fstream>
 
 #include "ServicesFileFixture.h"
@@ -242,6 +243,8 @@ TEST_F(ServicesFile, PortSetInPlaceAndKilledReadsOldOrNewOrIsTold)
         }
     }
     EXPECT_GE(gemeldet, 3);
+    std::cerr << "killed at " << stellen.size() << " points: " << gemeldet
+              << " told as cut off elsewhere\n";
 }
 
 TEST(ServicesFileSetting, DefaultIsTheSystemFile)

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -589,4 +590,6 @@ TEST_F(SettingsStore, ABatchCutOffInPlaceIsToldElsewhereAndNeverUndoesALaterValu
     }
     EXPECT_GE(gemeldet, 3);
     EXPECT_GE(gespeichert, 1);
+    std::cerr << "killed at " << stellen.size() << " points: " << gemeldet
+              << " told as cut off elsewhere, " << gespeichert << " whole with the other's value\n";
 }

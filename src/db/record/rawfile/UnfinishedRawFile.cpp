@@ -10,7 +10,7 @@
 
 #include "db/record/keys/DatabaseMark.h"
 #include "platform/rtl/Exception.h"
-#include "platform/rtl/SaveErrors.h"
+#include "platform/rtl/files/SaveErrors.h"
 #include "platform/rtl/Strings.h"
 #include "platform/sys/Files.h"
 

@@ -1,9 +1,22 @@
 #pragma once
-// Files written whole or not at all: the new content goes into a file
-// beside the old one, which is renamed over it only once the content is
-// written, flushed and synced. A failed write (a full disk, say) leaves the
-// old file byte for byte. A save killed before its rename leaves that file
-// behind; the next save of the same file removes it.
+// How a data file is saved on a practice's share. A save takes one of two
+// ways:
+// - Replaced whole (here): the new content goes into a file beside the old
+//   one (SaveTemp.h: its name, mark and lock; the sweep of leftovers), is
+//   synced and renamed over it; the new file takes over owner, group,
+//   mode, access list and attributes (FileAttributes.h, AccessList.h).
+// - Written in place (WriteInPlace.h), where the folder takes no new file
+//   or lets none replace the old one: the old content is kept as a synced
+//   copy on this workstation (KeptCopy.h), the file's start takes the
+//   save's mark (SaveMark.h), then the new content, the start last. A file
+//   that bears a mark was cut off; readers tell it and offer the copy back
+//   (CutOffSave.h).
+// Loads and saves wait for each other's locks (FileLockWait.h); what a user
+// is told names the file as they know it (SaveErrors.h).
+//
+// Files written whole or not at all: a failed write (a full disk, say)
+// leaves the old file byte for byte. A save killed before its rename
+// leaves its new file behind; the next save of the same file removes it.
 
 #include <string>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "platform/rtl/FileLockWait.h"
+#include "platform/rtl/files/FileLockWait.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,11 +1,11 @@
-#include "platform/rtl/SaveErrors.h"
+#include "platform/rtl/files/SaveErrors.h"
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 
 #include "platform/rtl/Exception.h"
-#include "platform/rtl/SaveTemp.h"
+#include "platform/rtl/files/SaveTemp.h"
 #include "platform/rtl/Strings.h"
 
 namespace fs = std::filesystem;

@@ -36,10 +36,10 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
-#include "platform/rtl/AtomicFile.h"
+#include "platform/rtl/files/AtomicFile.h"
 #include "platform/rtl/Exception.h"
-#include "platform/rtl/CutOffSave.h"
-#include "platform/rtl/SaveMark.h"
+#include "platform/rtl/files/CutOffSave.h"
+#include "platform/rtl/files/SaveMark.h"
 #include "platform/rtl/Stream.h"
 #include "platform/sys/Files.h"
 #include "support/FileSizeLimit.h"
@@ -728,6 +728,7 @@ TEST(ReplaceFile, KilledAnywhereInPlaceTheFileIsOldNewOrMarked)
             }
         }
     EXPECT_GE(markiert, 20);
+    std::cerr << markiert << " kills left the file marked, every other one old or new\n";
 }
 
 // Written over where it is, a write that fails after its first bytes (a

@@ -1,4 +1,4 @@
-#include "platform/rtl/CutOffSave.h"
+#include "platform/rtl/files/CutOffSave.h"
 
 #include <cerrno>
 #include <cstring>
@@ -7,11 +7,11 @@
 #include <unistd.h>
 #include <utility>
 
-#include "platform/rtl/FileDescriptor.h"
-#include "platform/rtl/FileLockWait.h"
-#include "platform/rtl/KeptCopy.h"
+#include "platform/rtl/files/FileDescriptor.h"
+#include "platform/rtl/files/FileLockWait.h"
+#include "platform/rtl/files/KeptCopy.h"
 #include "platform/rtl/Strings.h"
-#include "platform/rtl/WriteInPlace.h"
+#include "platform/rtl/files/WriteInPlace.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/rtl/KeptCopy.h"
+#include "platform/rtl/files/KeptCopy.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -10,10 +10,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/rtl/AtomicFile.h"
+#include "platform/rtl/files/AtomicFile.h"
 #include "platform/rtl/Exception.h"
-#include "platform/rtl/FileDescriptor.h"
-#include "platform/rtl/SaveTemp.h"
+#include "platform/rtl/files/FileDescriptor.h"
+#include "platform/rtl/files/SaveTemp.h"
 #include "platform/rtl/Strings.h"
 
 namespace fs = std::filesystem;

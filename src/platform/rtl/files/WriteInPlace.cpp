@@ -1,4 +1,4 @@
-#include "platform/rtl/WriteInPlace.h"
+#include "platform/rtl/files/WriteInPlace.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -12,10 +12,10 @@
 #include <unistd.h>
 
 #include "platform/rtl/Exception.h"
-#include "platform/rtl/FileDescriptor.h"
-#include "platform/rtl/FileLockWait.h"
-#include "platform/rtl/KeptCopy.h"
-#include "platform/rtl/SaveMark.h"
+#include "platform/rtl/files/FileDescriptor.h"
+#include "platform/rtl/files/FileLockWait.h"
+#include "platform/rtl/files/KeptCopy.h"
+#include "platform/rtl/files/SaveMark.h"
 #include "platform/rtl/Strings.h"
 
 namespace {

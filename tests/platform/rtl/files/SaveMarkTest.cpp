@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/rtl/SaveMark.h"
+#include "platform/rtl/files/SaveMark.h"
 
 namespace {
 

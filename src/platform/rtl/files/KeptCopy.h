@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/rtl/SaveMark.h"
+#include "platform/rtl/files/SaveMark.h"
 
 class TKeptCopy {
 public:

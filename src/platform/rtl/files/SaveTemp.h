@@ -9,7 +9,7 @@
 #include <string>
 #include <sys/types.h>
 
-#include "platform/rtl/FileDescriptor.h"
+#include "platform/rtl/files/FileDescriptor.h"
 
 class TSaveTemp {
 public:

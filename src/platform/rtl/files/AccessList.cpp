@@ -1,4 +1,4 @@
-#include "platform/rtl/AccessList.h"
+#include "platform/rtl/files/AccessList.h"
 
 #include <acl/libacl.h>
 #include <cerrno>

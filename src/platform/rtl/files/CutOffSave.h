@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "platform/rtl/Exception.h"
-#include "platform/rtl/SaveMark.h"
+#include "platform/rtl/files/SaveMark.h"
 
 struct TCutOffSave {
     std::string file;

@@ -1,4 +1,4 @@
-#include "platform/rtl/FileAttributes.h"
+#include "platform/rtl/files/FileAttributes.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -8,7 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/rtl/AccessList.h"
+#include "platform/rtl/files/AccessList.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/rtl/FileDescriptor.h"
+#include "platform/rtl/files/FileDescriptor.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "platform/rtl/AtomicFile.h"
+#include "platform/rtl/files/AtomicFile.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -9,12 +9,12 @@
 #include <unistd.h>
 
 #include "platform/rtl/Exception.h"
-#include "platform/rtl/FileAttributes.h"
-#include "platform/rtl/FileDescriptor.h"
-#include "platform/rtl/SaveErrors.h"
-#include "platform/rtl/SaveTemp.h"
+#include "platform/rtl/files/FileAttributes.h"
+#include "platform/rtl/files/FileDescriptor.h"
+#include "platform/rtl/files/SaveErrors.h"
+#include "platform/rtl/files/SaveTemp.h"
 #include "platform/rtl/Strings.h"
-#include "platform/rtl/WriteInPlace.h"
+#include "platform/rtl/files/WriteInPlace.h"
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,4 @@
-#include "platform/rtl/RandomBytes.h"
+#include "platform/rtl/files/RandomBytes.h"
 
 #include <cerrno>
 #include <sys/random.h>

@@ -1,4 +1,4 @@
-#include "platform/rtl/SaveMark.h"
+#include "platform/rtl/files/SaveMark.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <unistd.h>
 
-#include "platform/rtl/RandomBytes.h"
+#include "platform/rtl/files/RandomBytes.h"
 #include "platform/rtl/Strings.h"
 
 namespace {

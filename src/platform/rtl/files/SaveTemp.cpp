@@ -1,4 +1,4 @@
-#include "platform/rtl/SaveTemp.h"
+#include "platform/rtl/files/SaveTemp.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -8,7 +8,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 
-#include "platform/rtl/RandomBytes.h"
+#include "platform/rtl/files/RandomBytes.h"
 
 namespace fs = std::filesystem;
 
