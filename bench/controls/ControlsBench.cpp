@@ -23,7 +23,6 @@
 
 namespace {
 
-// The printer component prints into the PDF file `file`.
 // Lines of a listing as the record layer prints it, 20 mm margins, 12 pt.
 void PrintListing(benchmark::State& state)
 {
