@@ -33,6 +33,7 @@
 #include "holter/edcLZEKG.h"
 #include "holter/edcLZEKGHES.h"
 #include "platform/rtl/Stream.h"
+#include "platform/rtl/files/SaveMark.h"
 #include "platform/rtl/StringList.h"
 #include "platform/ui/rtf/Rtf.h"
 #include "records/edcPatADat.h"
@@ -817,6 +818,35 @@ void ServicesSeeds()
          "kr_fb 3051/tcp\r\n\r\n  kr_fb\t30500/tcp # zweite\r\nkr_fbx 1/tcp");
 }
 
+// --- the mark of a save cut off, lists of pasted HTML ---------------------------
+
+void SaveMarkSeeds()
+{
+    const char* name = "save_mark";
+    TSaveMark mark = NewSaveMark();
+    mark.workstation = "empfang-2";
+    mark.user = "mueller";
+    mark.copy = "/home/mueller/.local/share/orvano/Sicherungskopien/zuweiser.dat.0123";
+    const std::string line = SaveMarkBytes(mark);
+    Seed(name, "marked", line + "kr_fb 30500/tcp\n");
+    Seed(name, "cut-in-the-mark", line.substr(0, line.size() / 2));
+    Seed(name, "short-over-the-mark", "ab" + line.substr(2));
+    Seed(name, "fields",
+         fuzz::Joined(
+             {"arbeits platz", "benutzer=x kopie=y", "/tmp/k\u00f6pie", "# kein Zeichen\n"}));
+}
+
+void HtmlListSeeds()
+{
+    const char* name = "html_list_starts";
+    Seed(name, "start-3.html", "<ol start=3><li>drei</li><li>vier</li></ol>");
+    Seed(name, "nested-styles.html",
+         "<ol start=\"2\" style=\"color:red\"><li>a<ol START='7' style=margin:0><li>b</li></ol>"
+         "</li></ol><ol><li>eins</li></ol>");
+    Seed(name, "in-a-table.html",
+         "<table><tr><td><ol start=-4 type=a><li>x</li></ol></td></tr></table>");
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -846,6 +876,8 @@ int main(int argc, char** argv)
     FitnessTestSeeds();
     AnamnesisSeeds();
     ServicesSeeds();
+    SaveMarkSeeds();
+    HtmlListSeeds();
     std::cout << "seeds written under " << gTop << "\n";
     return 0;
 }

@@ -73,6 +73,15 @@ int SideOf(std::string_view letter)
     return side == sides.end() ? -1 : static_cast<int>(side->second);
 }
 
+// The side a cell's padding word names after its prefix; -1 for none.
+int CellPaddingSideOf(std::string_view letter)
+{
+    for (TCellSide side : kCellSides)
+        if (letter == CellPaddingLetter(side))
+            return static_cast<int>(side);
+    return -1;
+}
+
 // A length of a definition, within a page.
 int Length(int param)
 {
@@ -148,7 +157,8 @@ bool TRtfRowDefinition::Read(std::string_view word, bool hasParam, int param)
             continue;
         std::string_view rest = word.substr(prefix.size());
         const bool unit = !rest.empty() && rest.front() == 'f';
-        const int side = SideOf(unit ? rest.substr(1) : rest);
+        const std::string_view letter = unit ? rest.substr(1) : rest;
+        const int side = row ? SideOf(letter) : CellPaddingSideOf(letter);
         if (side < 0)
             return false;
         if (unit)
@@ -204,6 +214,17 @@ int TRtfRowDefinition::Padding(const TRtfCellDefinition& cell, TCellSide side) c
         return *rowPadding_[i];
     const bool across = side == TCellSide::Left || side == TCellSide::Right;
     return across ? gap_.value_or(kDefaultGap) : 0;
+}
+
+const char* CellPaddingLetter(TCellSide side)
+{
+    switch (side) {
+    case TCellSide::Top: return "l";
+    case TCellSide::Bottom: return "b";
+    case TCellSide::Left: return "t";
+    case TCellSide::Right: return "r";
+    }
+    return "";
 }
 
 std::string BorderRtf(const TCellBorder& border, const std::function<int(QColor)>& colorIndex)

@@ -74,6 +74,11 @@ private:
     int targetSide_ = 0;  // of the cell's or the row's lines
 };
 
+// The letter of a side in a cell's padding words (\clpadX, \clpadfX).
+// Word processors read and write them with top and left changed round
+// (\clpadl the top, \clpadt the left), unlike the row's (\trpaddX).
+const char* CellPaddingLetter(TCellSide side);
+
 // The RTF of a line ("\brdrs\brdrw15\brdrcf1"); `colorIndex` gives a
 // colour's entry in the colour table.
 std::string BorderRtf(const TCellBorder& border, const std::function<int(QColor)>& colorIndex);

@@ -54,8 +54,8 @@ std::string CellRtf(const QTextTable& table, int row, int column,
         const TCellBorder border = CellBorder(table, cell, side);
         if (border.Drawn() && OuterSide(cell, row, column, side))
             out += Format("\\clbrdr%s", SideLetter(side)) + BorderRtf(border, colorIndex);
-        out += Format("\\clpad%s%d\\clpadf%s3", SideLetter(side),
-                      TwipsOfPosition(CellPadding(table, cell, side)), SideLetter(side));
+        out += Format("\\clpad%s%d\\clpadf%s3", CellPaddingLetter(side),
+                      TwipsOfPosition(CellPadding(table, cell, side)), CellPaddingLetter(side));
     }
     return out;
 }

@@ -15,6 +15,7 @@
 
 #include "RtfDocuments.h"
 #include "platform/ui/rtf/Rtf.h"
+#include "platform/ui/rtf/RtfTabStops.h"
 #include "platform/ui/rtf/TableCellBorders.h"
 #include "platform/ui/rtf/TableGrid.h"
 #include "support/RtfPictures.h"
@@ -193,6 +194,30 @@ TEST(RtfTables, EdgesAreWrittenInsideTheTextBox)
               (std::vector<int>{0, 2108, 4108, 6108}));
     EXPECT_EQ(written("\\trowd\\trleft1000\\cellx3000\\cellx5000\\cellx7000"),
               (std::vector<int>{1000, 3000, 5000, 7000}));
+}
+
+// A cell's room as word processors write and read it: \\clpadl the top,
+// \\clpadt the left (a row's \\trpaddl the left); read so, shown so and
+// written back in the same words.
+TEST(RtfTables, CellRoomIsReadAndWrittenAsWordProcessorsDo)
+{
+    QTextDocument doc;
+    RtfToDocument(
+        "{\\rtf1 \\trowd\\trpaddl90\\trpaddfl3\\clpadl200\\clpadfl3\\clpadt40"
+        "\\clpadft3\\clpadb0\\clpadfb3\\cellx3000\\cellx6000\\intbl a\\cell "
+        "b\\cell\\row}",
+        doc);
+    const QTextTable* table = FirstTable(doc);
+    ASSERT_NE(table, nullptr);
+    const auto twips = [&](int column, TCellSide side) {
+        return TwipsOfPosition(CellPadding(*table, table->cellAt(0, column), side));
+    };
+    EXPECT_EQ(twips(0, TCellSide::Top), 200);
+    EXPECT_EQ(twips(0, TCellSide::Left), 40);
+    EXPECT_EQ(twips(1, TCellSide::Left), 90);
+    const std::string rtf = DocumentToRtf(doc);
+    EXPECT_EQ(Numbers(rtf, "clpadl"), (std::vector<int>{200, 0}));
+    EXPECT_EQ(Numbers(rtf, "clpadt"), (std::vector<int>{40, 90}));
 }
 
 // Rows of a table stored before as paragraphs of tabs at their stops are
