@@ -101,7 +101,7 @@ std::vector<TFound> Copies(const std::string& file)
             const std::string id = name.compare(0, prefix.size(), prefix) == 0
                                        ? name.substr(prefix.size())
                                        : std::string();
-            if (id.size() == 24 && id.find_first_not_of("0123456789abcdef") == std::string::npos)
+            if (IsSaveId(id))
                 found.push_back({it->path().string(), id});
         }
     }

@@ -117,12 +117,6 @@ std::size_t SaveMarkHeadSize()
 
 namespace {
 
-bool IsId(std::string_view text)
-{
-    return text.size() == kIdLength &&
-           text.find_first_not_of("0123456789abcdef") == std::string_view::npos;
-}
-
 // The id the content's end names as a mark's end does; "" where none.
 std::string IdAtEnd(std::string_view content)
 {
@@ -131,11 +125,22 @@ std::string IdAtEnd(std::string_view content)
         return {};
     const std::string_view end = content.substr(content.size() - size);
     const std::string_view id = end.substr(end.size() - 1 - kIdLength, kIdLength);
-    return end == Tail(id) && IsId(id) ? std::string(id) : std::string();
+    return end == Tail(id) && IsSaveId(id) ? std::string(id) : std::string();
 }
 
 // The mark's fields from its line, as far as they are there; the copy's
 // path ends at the mark's end.
+// The id the mark's line names right after its start; "" where none.
+std::string IdAtStart(std::string_view line)
+{
+    const std::string head = std::string(kStart) + " id=";
+    if (!StartsWith(line, head))
+        return {};
+    const std::string_view rest = line.substr(head.size());
+    const std::string_view id = rest.substr(0, rest.find(' '));
+    return IsSaveId(id) ? std::string(id) : std::string();
+}
+
 TSaveMark Fields(std::string_view line, std::string id)
 {
     TSaveMark mark;
@@ -163,14 +168,11 @@ std::optional<TSaveMark> SaveMarkOf(std::string_view content)
         if (end == std::string_view::npos) {
             // Cut: what follows the id may be cut as well.
             TSaveMark mark;
-            mark.id = Value(line, "id", false);
-            if (!IsId(mark.id))
-                mark.id.clear();
+            mark.id = IdAtStart(line);
             return mark;
         }
         line = line.substr(0, end);
-        std::string id = Value(line, "id", false);
-        return Fields(line, IsId(id) ? std::move(id) : std::string());
+        return Fields(line, IdAtStart(line));
     }
     std::string id = IdAtEnd(content);
     if (id.empty())
@@ -180,6 +182,12 @@ std::optional<TSaveMark> SaveMarkOf(std::string_view content)
     line.remove_suffix(1);
     line = line.substr(line.rfind('\n') == std::string_view::npos ? 0 : line.rfind('\n') + 1);
     return Fields(line, std::move(id));
+}
+
+bool IsSaveId(std::string_view text)
+{
+    return text.size() == kIdLength &&
+           text.find_first_not_of("0123456789abcdef") == std::string_view::npos;
 }
 
 bool BearsSaveMarkOf(std::string_view content, std::string_view id)

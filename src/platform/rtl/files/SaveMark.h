@@ -40,5 +40,8 @@ std::size_t SaveMarkHeadSize();
 // None where the content bears none.
 std::optional<TSaveMark> SaveMarkOf(std::string_view content);
 
+// Whether text is a save's id as a mark names it.
+bool IsSaveId(std::string_view text);
+
 // Whether the content bears the mark of the save id, whole or cut short.
 bool BearsSaveMarkOf(std::string_view content, std::string_view id);
