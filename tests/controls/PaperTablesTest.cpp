@@ -141,23 +141,26 @@ int ExpectCellsInTheirColumns(const std::vector<std::vector<PrintedText>>& pages
             top = std::min(top, word.topMm);
         }
         for (const auto& [row, top] : highest) {
-            if (lowest.count(row - 1))
+            if (lowest.count(row - 1)) {
                 EXPECT_GT(top, lowest[row - 1]) << "row " << row << " on page " << p + 1;
+            }
             pagesOfRows[row].push_back(int(p));
         }
         for (const auto& [cell, top] : first) {
             const auto rowStart = first.find({cell.first, 0});
-            if (rowStart != first.end())
+            if (rowStart != first.end()) {
                 EXPECT_NEAR(top, rowStart->second, 0.5)
                     << "cell " << cell.first << "," << cell.second << " on page " << p + 1;
+            }
         }
     }
     for (const auto& [word, place] : cells)
         EXPECT_EQ(printed[word], 1) << word;
     int lastPage = 0;
     for (const auto& [row, on] : pagesOfRows) {
-        if (std::find(parted.begin(), parted.end(), row) == parted.end())
+        if (std::find(parted.begin(), parted.end(), row) == parted.end()) {
             EXPECT_EQ(on.size(), 1u) << "row " << row;
+        }
         EXPECT_GE(on.front(), lastPage) << "row " << row;
         lastPage = on.back();
     }

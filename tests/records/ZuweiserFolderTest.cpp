@@ -83,9 +83,11 @@ protected:
     void Ausfuehren(const std::string& aufgabe)
     {
         const std::vector<std::string> teile = traced::PartsOf(aufgabe);
-        for (const TestUser* u : {&praxis::kVerwalter, &praxis::kKollege, &praxis::kDritter})
-            if (std::to_string(u->uid) == teile.at(0))
+        for (const TestUser* u : {&praxis::kVerwalter, &praxis::kKollege, &praxis::kDritter}) {
+            if (std::to_string(u->uid) == teile.at(0)) {
                 ASSERT_TRUE(BecomeUser(*u));
+            }
+        }
         traced::Answer(Buch(std::stoi(teile.at(2)), std::stoi(teile.at(3)),
                             teile.size() > 4 && teile.at(4) == "umgestellt")
                                ->SaveToFile(teile.at(1))
@@ -420,8 +422,9 @@ TEST_F(ZuweiserFolder, FullCopyOnWriteDiskLeavesTheOldBookWhole)
         EXPECT_EQ(antwort.rfind("Datei " + datei + " kann nicht geschrieben werden: ", 0), 0u)
             << antwort;
         // Written over in place, it is refused before any byte changes.
-        if (!(fall.modus & S_ISGID))
+        if (!(fall.modus & S_ISGID)) {
             EXPECT_NE(antwort.find("Auf dem Datenträger sind nur "), std::string::npos) << antwort;
+        }
         EXPECT_TRUE(ReadFileBytes(datei) == alt);
         EXPECT_TRUE(Laden(praxis::kKollege, datei) == alt);
         EXPECT_TRUE(Kopien(praxis::kKollege).empty());

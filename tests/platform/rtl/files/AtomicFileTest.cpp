@@ -578,8 +578,9 @@ std::string Aufgabe(const std::string& wer, const std::string& datei, std::size_
 void Ausfuehren(const std::string& aufgabe)
 {
     const std::vector<std::string> teile = traced::PartsOf(aufgabe);
-    if (teile.at(0) == "Kollege" || teile.at(0) == "Dienstkonto")
+    if (teile.at(0) == "Kollege" || teile.at(0) == "Dienstkonto") {
         ASSERT_TRUE(BecomeUser(praxis::kKollege));
+    }
     // An account without a home folder of its own.
     if (teile.at(0) == "Dienstkonto") {
         ::unsetenv("XDG_DATA_HOME");
@@ -829,9 +830,11 @@ TEST(ReplaceFile, AnAccountWithoutAHomeKeepsItsCopyInTheTemporaryFolder)
 
     ordner.Put("buch.dat", alt);
     int geschrieben = 0;
-    for (const traced::TCall& c : traced::CallsIn(lauf.log, {ordner.Path()}))
-        if (c.name == "pwrite64" && ++geschrieben == 2)
+    for (const traced::TCall& c : traced::CallsIn(lauf.log, {ordner.Path()})) {
+        if (c.name == "pwrite64" && ++geschrieben == 2) {
             EXPECT_TRUE(traced::Run(aufgabe, traced::KillAt(c)).killed);
+        }
+    }
     const std::optional<TSaveMark> mark = SaveMarkOf(ReadFileBytes(datei));
     ASSERT_TRUE(mark);
     EXPECT_EQ(mark->copy.rfind(eigen + "/Sicherungskopien/buch.dat.", 0), 0u) << mark->copy;
