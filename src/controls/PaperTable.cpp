@@ -80,7 +80,8 @@ TPaperTable::TPaperTable(const QTextTable& table, const QFont& font, double widt
                          nullptr,
                          {},
                          {},
-                         cell.format().verticalAlignment()};
+                         cell.format().verticalAlignment(),
+                         cell.format().background()};
             for (TCellSide side : kCellSides) {
                 placed.padding[Side(side)] = CellPadding(table, cell, side) * scale;
                 TCellBorder line = CellBorder(table, cell, side);
@@ -233,8 +234,9 @@ void TPaperTable::Draw(QPainter& painter, QPointF at, double origin, int first, 
     painter.restore();
 }
 
-// The cell's text inside the cell, the lines of it between `top` and
-// `bottom` (px from the table's top), and the cell's lines.
+// The cell's background and text inside the cell, the lines of its text
+// between `top` and `bottom` (px from the table's top), and the cell's
+// lines.
 void TPaperTable::DrawCell(QPainter& painter, QPointF at, double origin, const TCell& cell,
                            double top, double bottom) const
 {
@@ -251,6 +253,8 @@ void TPaperTable::DrawCell(QPainter& painter, QPointF at, double origin, const T
                      y_[cell.row + cell.rows] - y_[cell.row]);
     painter.save();
     painter.setClipRect(box, Qt::IntersectClip);
+    if (cell.background.style() != Qt::NoBrush)
+        painter.fillRect(box, cell.background);
     cell.text->Draw(painter, QPointF(box.left() + cell.padding[Side(TCellSide::Left)], at.y()),
                     origin - textTop, from, std::max(from, to));
     painter.restore();

@@ -9,9 +9,10 @@
 // bind go to a page together. The table's lines for the report are its
 // rows (or such bound rows); one higher than `tallest` is parted into
 // lines no higher, between the lines of its cells' texts where it can.
-// Each cell's text is drawn inside its cell, and each cell's lines where
-// the table has them, in their width, style and colour.
+// Each cell's background and text are drawn inside its cell, and each
+// cell's lines where the table has them, in their width, style and colour.
 
+#include <QBrush>
 #include <QColor>
 #include <QTextFormat>
 
@@ -50,6 +51,7 @@ private:
         std::array<double, 4> padding;     // px, by TCellSide
         std::array<TCellBorder, 4> lines;  // their widths in px, by TCellSide
         QTextCharFormat::VerticalAlignment vertical;
+        QBrush background;
         double Needs() const;  // px, its text and its room
     };
     struct TLine {

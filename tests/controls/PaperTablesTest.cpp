@@ -289,4 +289,24 @@ TEST_F(PaperTables, LinesAreDrawnWhereTheTableHasThemInsideTheBox)
     }
 }
 
+// A cell's background is printed inside the cell, and only there.
+TEST_F(PaperTables, CellBackgroundsArePrintedInTheirCells)
+{
+    constexpr double kDpi = 100;
+    Print(
+        "{\\rtf1{\\colortbl;\\red160\\green160\\blue160;}\\trowd\\clcbpat1\\cellx2500"
+        "\\cellx5000\\intbl \\cell \\cell\\row\\pard Ende\\par}",
+        1200);
+    const QImage page = RenderedPdfPage(pdf_, 0, kDpi);
+    ASSERT_FALSE(page.isNull());
+    const QRectF box = Box();
+    const auto grey = [&](double twips) {
+        const double x = box.left() + twips * kMmPerTwip, y = box.top() + 1.5;
+        return qGray(page.pixel(int(x * kDpi / 25.4), int(y * kDpi / 25.4)));
+    };
+    EXPECT_NEAR(grey(1250), 160, 12);
+    EXPECT_GT(grey(3750), 245);
+    EXPECT_GT(grey(6000), 245);
+}
+
 #endif

@@ -117,6 +117,10 @@ bool TRtfRowDefinition::Read(std::string_view word, bool hasParam, int param)
         left_ = Length(param);
         return true;
     }
+    if (word == "clcbpat" || word == "trcbpat") {
+        (word == "clcbpat" ? pending_.shading : rowShading_) = hasParam ? std::max(param, 0) : 0;
+        return true;
+    }
     if (word == "trgaph") {
         gap_ = std::clamp(param, 0, kRtfMaxTwips);
         return true;

@@ -1,7 +1,8 @@
 #pragma once
 // The definition of a table row in RTF (\trowd ... \cellxN for each cell):
 // the row's left edge (\trleft), the room between its cells and their text
-// (\trgaph, \trpadd*, \clpad*), its lines (\trbrdr*, \clbrdr* with \brdr*
+// (\trgaph, \trpadd*, \clpad*), its background (\trcbpat, \clcbpat), its
+// lines (\trbrdr*, \clbrdr* with \brdr*
 // styles, \brdrw widths and \brdrcf colours), and of each cell its right
 // edge, its merging with the cells beside it (\clmgf \clmrg) and below it
 // (\clvmgf \clvmrg) and where its text stands (\clvertal*); read word by
@@ -42,6 +43,7 @@ struct TRtfCellDefinition {
     Qt::Alignment vertical = Qt::AlignTop;
     std::array<TRtfBorder, 4> borders;  // by TCellSide
     TRtfPadding padding;
+    int shading = 0;  // \clcbpat: its background, an entry of the colour table; 0 none
 };
 
 class TRtfRowDefinition {
@@ -57,6 +59,12 @@ public:
     TRtfBorder Border(const TRtfCellDefinition& cell, TCellSide side, int index, int count) const;
     // The room between a side of the cell and its text (twips).
     int Padding(const TRtfCellDefinition& cell, TCellSide side) const;
+    // The cell's background (an entry of the colour table, 0 none): its
+    // own, else the row's (\trcbpat).
+    int Shading(const TRtfCellDefinition& cell) const
+    {
+        return cell.shading ? cell.shading : rowShading_;
+    }
 
 private:
     enum class TTarget { None, Cell, Row };
@@ -66,6 +74,7 @@ private:
     std::optional<int> gap_;                // \trgaph: left and right room of each cell
     std::array<TRtfBorder, 6> rowBorders_;  // top, bottom, left, right, inside h, inside v
     TRtfPadding rowPadding_;
+    int rowShading_ = 0;
     std::array<int, 4> rowPaddingUnit_{3, 3, 3, 3};
     std::array<int, 4> cellPaddingUnit_{3, 3, 3, 3};
     std::vector<TRtfCellDefinition> cells_;

@@ -139,7 +139,8 @@ std::vector<TGroup> Groups(const std::vector<int>& edges, const TRtfRowDefinitio
 }
 
 // The format of a cell made of a group of a row: its lines (the right one
-// of the group's last cell), its room and where its text stands.
+// of the group's last cell), its room, its background and where its text
+// stands.
 QTextTableCellFormat CellFormat(const TGroup& group, const TRtfRowDefinition& definition, int cells,
                                 const TRtfColors& colors)
 {
@@ -152,6 +153,8 @@ QTextTableCellFormat CellFormat(const TGroup& group, const TRtfRowDefinition& de
                       CellBorderOf(definition.Border(cell, side, index, cells), colors));
         SetCellPadding(format, side, PositionOfTwips(definition.Padding(*group.first, side)));
     }
+    if (const std::optional<QColor> shading = colors(definition.Shading(*group.first)))
+        format.setBackground(*shading);
     if (group.first->vertical & Qt::AlignVCenter)
         format.setVerticalAlignment(QTextCharFormat::AlignMiddle);
     else if (group.first->vertical & Qt::AlignBottom)

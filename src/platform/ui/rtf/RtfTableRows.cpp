@@ -45,6 +45,9 @@ std::string CellRtf(const QTextTable& table, int row, int column,
         out += row == cell.row() ? "\\clvmgf" : "\\clvmrg";
     if (cell.columnSpan() > 1)
         out += column == cell.column() ? "\\clmgf" : "\\clmrg";
+    const QBrush background = cell.format().background();
+    if (background.style() != Qt::NoBrush)
+        out += Format("\\clcbpat%d", colorIndex(background.color()));
     const QTextCharFormat::VerticalAlignment vertical = cell.format().verticalAlignment();
     if (vertical == QTextCharFormat::AlignMiddle)
         out += "\\clvertalc";

@@ -3,7 +3,7 @@
 // defined (RtfRowDefinition.h) by its columns' edges, one RTF cell for
 // each column, a cell spanning columns as cells merged across (\clmgf
 // \clmrg), one spanning rows as cells merged down (\clvmgf \clvmrg), each
-// with its lines, its room and where its text stands.
+// with its lines, its room, its background and where its text stands.
 
 #include <QColor>
 

@@ -220,6 +220,35 @@ TEST(RtfTables, CellRoomIsReadAndWrittenAsWordProcessorsDo)
     EXPECT_EQ(Numbers(rtf, "clpadt"), (std::vector<int>{40, 90}));
 }
 
+// A cell's background as LibreOffice writes it (\\clcbpat, a row's
+// \\trcbpat for cells without one) and as a browser's table gives it: shown,
+// written as \\clcbpat and read back the same.
+TEST(RtfTables, CellBackgroundsAreReadAndWritten)
+{
+    const QColor grey(192, 192, 192), yellow(255, 255, 153);
+    QTextDocument read;
+    RtfToDocument(
+        "{\\rtf1{\\colortbl;\\red192\\green192\\blue192;\\red255\\green255\\blue153;}"
+        "\\trowd\\trcbpat2\\clcbpat1\\cellx2000\\cellx4000\\intbl Kopf\\cell "
+        "Wert\\cell\\row}",
+        read);
+    QTextDocument pasted;
+    pasted.setHtml(
+        "<table><tr><td bgcolor=#c0c0c0>Kopf</td><td bgcolor=#ffff99>Wert</td></tr>"
+        "</table>");
+    for (const QTextDocument* doc : {&read, &pasted}) {
+        QTextDocument back;
+        RtfToDocument(DocumentToRtf(*doc), back);
+        for (const QTextDocument* shown : {doc, static_cast<const QTextDocument*>(&back)}) {
+            const QTextTable* table = FirstTable(*shown);
+            ASSERT_NE(table, nullptr);
+            EXPECT_EQ(table->cellAt(0, 0).format().background().color(), grey);
+            EXPECT_EQ(table->cellAt(0, 1).format().background().color(), yellow);
+        }
+        EXPECT_EQ(Numbers(DocumentToRtf(*doc), "clcbpat").size(), 2u);
+    }
+}
+
 // Rows of a table stored before as paragraphs of tabs at their stops are
 // read and written back as such: no table is made of them.
 TEST(RtfTables, TabbedRowsStoredBeforeStayParagraphs)
