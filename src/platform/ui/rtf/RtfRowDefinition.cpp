@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "platform/rtl/Strings.h"
 #include "platform/ui/rtf/RtfTabStops.h"
@@ -81,6 +82,13 @@ int CellPaddingSideOf(std::string_view letter)
             return static_cast<int>(side);
     return -1;
 }
+
+// How much of a row's or a cell's definition is kept unread (bytes).
+constexpr std::size_t kMostCarriedWords = 4096;
+// Where a cell's format keeps the words of its row's and its own
+// definition the reader does not show.
+constexpr int kCarriedRowWords = QTextFormat::UserProperty + 0x111;
+constexpr int kCarriedCellWords = QTextFormat::UserProperty + 0x112;
 
 // A length of a definition, within a page.
 int Length(int param)
@@ -171,6 +179,8 @@ bool TRtfRowDefinition::Read(std::string_view word, bool hasParam, int param)
             (row ? rowPadding_ : pending_.padding)[side] = std::clamp(param, 0, kRtfMaxTwips);
         return true;
     }
+    if (Carry(word, hasParam, param))
+        return true;
     const auto style = Styles().find(word);
     if (style == Styles().end() && word != "brdrw" && word != "brdrcf")
         return false;
@@ -183,6 +193,26 @@ bool TRtfRowDefinition::Read(std::string_view word, bool hasParam, int param)
         else
             border->color = hasParam ? param : 0;
     }
+    return true;
+}
+
+// Another word of a row's (\tr...) or a cell's (\cl...) definition, kept
+// as it came. Not those of preferred widths, which the edges written stand
+// for, nor those naming colours of a colour table the writer writes anew.
+bool TRtfRowDefinition::Carry(std::string_view word, bool hasParam, int param)
+{
+    const bool row = word.substr(0, 2) == "tr";
+    if (!row && word.substr(0, 2) != "cl")
+        return false;
+    static const std::set<std::string_view> replaced = {
+        "trwWidth",  "trftsWidth", "trwWidthB",  "trftsWidthB", "trwWidthA", "trftsWidthA",
+        "trautofit", "clwWidth",   "clftsWidth", "clcfpat",     "trcfpat"};
+    if (replaced.count(word))
+        return true;
+    std::string& into = row ? rowWords_ : pending_.words;
+    const std::string text = "\\" + std::string(word) + (hasParam ? std::to_string(param) : "");
+    if (into.size() + text.size() <= kMostCarriedWords)
+        into += text;
     return true;
 }
 
@@ -229,6 +259,25 @@ const char* CellPaddingLetter(TCellSide side)
     case TCellSide::Right: return "r";
     }
     return "";
+}
+
+void SetCarriedDefinition(QTextTableCellFormat& format, const std::string& row,
+                          const std::string& cell)
+{
+    if (!row.empty())
+        format.setProperty(kCarriedRowWords, QString::fromStdString(row));
+    if (!cell.empty())
+        format.setProperty(kCarriedCellWords, QString::fromStdString(cell));
+}
+
+std::string CarriedRowWords(const QTextTableCellFormat& format)
+{
+    return format.stringProperty(kCarriedRowWords).toStdString();
+}
+
+std::string CarriedCellWords(const QTextTableCellFormat& format)
+{
+    return format.stringProperty(kCarriedCellWords).toStdString();
 }
 
 std::string BorderRtf(const TCellBorder& border, const std::function<int(QColor)>& colorIndex)

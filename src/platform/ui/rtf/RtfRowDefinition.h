@@ -6,7 +6,9 @@
 // styles, \brdrw widths and \brdrcf colours), and of each cell its right
 // edge, its merging with the cells beside it (\clmgf \clmrg) and below it
 // (\clvmgf \clvmrg) and where its text stands (\clvertal*); read word by
-// word, and the same words for a row of a table the editor shows.
+// word, and the same words for a row of a table the editor shows. Its other
+// words (a row's height and alignment, a header row, a cell's text flow)
+// are kept as they came, to be written back.
 
 #include <QTextFormat>
 
@@ -43,7 +45,8 @@ struct TRtfCellDefinition {
     Qt::Alignment vertical = Qt::AlignTop;
     std::array<TRtfBorder, 4> borders;  // by TCellSide
     TRtfPadding padding;
-    int shading = 0;  // \clcbpat: its background, an entry of the colour table; 0 none
+    int shading = 0;    // \clcbpat: its background, an entry of the colour table; 0 none
+    std::string words;  // of its definition the reader does not show (Carry)
 };
 
 class TRtfRowDefinition {
@@ -65,16 +68,20 @@ public:
     {
         return cell.shading ? cell.shading : rowShading_;
     }
+    // The words of the row's own definition the reader does not show.
+    const std::string& Words() const { return rowWords_; }
 
 private:
     enum class TTarget { None, Cell, Row };
     TRtfBorder* Target();
+    bool Carry(std::string_view word, bool hasParam, int param);
 
     int left_ = 0;
     std::optional<int> gap_;                // \trgaph: left and right room of each cell
     std::array<TRtfBorder, 6> rowBorders_;  // top, bottom, left, right, inside h, inside v
     TRtfPadding rowPadding_;
     int rowShading_ = 0;
+    std::string rowWords_;
     std::array<int, 4> rowPaddingUnit_{3, 3, 3, 3};
     std::array<int, 4> cellPaddingUnit_{3, 3, 3, 3};
     std::vector<TRtfCellDefinition> cells_;
@@ -87,6 +94,14 @@ private:
 // Word processors read and write them with top and left changed round
 // (\clpadl the top, \clpadt the left), unlike the row's (\trpaddX).
 const char* CellPaddingLetter(TCellSide side);
+
+// The words of a row's and of a cell's definition the reader does not
+// show, kept in the format of each of the row's cells (the row's) and of
+// the cell (its own), to be written back with them.
+void SetCarriedDefinition(QTextTableCellFormat& format, const std::string& row,
+                          const std::string& cell);
+std::string CarriedRowWords(const QTextTableCellFormat& format);
+std::string CarriedCellWords(const QTextTableCellFormat& format);
 
 // The RTF of a line ("\brdrs\brdrw15\brdrcf1"); `colorIndex` gives a
 // colour's entry in the colour table.

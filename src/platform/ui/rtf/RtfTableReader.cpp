@@ -153,6 +153,7 @@ QTextTableCellFormat CellFormat(const TGroup& group, const TRtfRowDefinition& de
                       CellBorderOf(definition.Border(cell, side, index, cells), colors));
         SetCellPadding(format, side, PositionOfTwips(definition.Padding(*group.first, side)));
     }
+    SetCarriedDefinition(format, definition.Words(), group.first->words);
     if (const std::optional<QColor> shading = colors(definition.Shading(*group.first)))
         format.setBackground(*shading);
     if (group.first->vertical & Qt::AlignVCenter)

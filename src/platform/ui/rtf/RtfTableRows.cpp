@@ -48,6 +48,7 @@ std::string CellRtf(const QTextTable& table, int row, int column,
     const QBrush background = cell.format().background();
     if (background.style() != Qt::NoBrush)
         out += Format("\\clcbpat%d", colorIndex(background.color()));
+    out += CarriedCellWords(cell.format().toTableCellFormat());
     const QTextCharFormat::VerticalAlignment vertical = cell.format().verticalAlignment();
     if (vertical == QTextCharFormat::AlignMiddle)
         out += "\\clvertalc";
@@ -69,6 +70,12 @@ std::string RowDefinitionRtf(const QTextTable& table, int row, const std::vector
                              const std::function<int(QColor)>& colorIndex)
 {
     std::string out = Format("\\trowd\\trgaph0\\trleft%d", edges.front());
+    // The row's words kept unread, from a cell that starts in it.
+    for (int column = 0; column < table.columns(); ++column)
+        if (const QTextTableCell cell = table.cellAt(row, column); cell.row() == row) {
+            out += CarriedRowWords(cell.format().toTableCellFormat());
+            break;
+        }
     for (int column = 0; column < table.columns(); ++column)
         out += CellRtf(table, row, column, colorIndex) + Format("\\cellx%d", edges[column + 1]);
     return out;

@@ -249,6 +249,36 @@ TEST(RtfTables, CellBackgroundsAreReadAndWritten)
     }
 }
 
+// Words of a row's and a cell's definition the editor does not show (a
+// row's height and alignment, a header row, a cell's text flow) are
+// written back with their row and cell, and read back the same; preferred
+// widths, which the edges written stand for, and pattern colours of the
+// source's colour table are not.
+TEST(RtfTables, DefinitionWordsNotShownAreWrittenBack)
+{
+    const std::string rtf =
+        "{\\rtf1 \\trowd\\trql\\trrh400\\trhdr\\trftsWidth3\\trwWidth5000\\cltxlrtb"
+        "\\clNoWrap\\clftsWidth3\\clwWidth2000\\clcfpat2\\clshdng2500\\cellx2000\\cellx4000"
+        "\\intbl a\\cell b\\cell\\row\\trowd\\trrh200\\cellx2000\\cellx4000\\intbl c\\cell "
+        "d\\cell\\row}";
+    QTextDocument doc;
+    RtfToDocument(rtf, doc);
+    const std::string written = DocumentToRtf(doc);
+    const std::regex row(R"(\\trowd\\trgaph0\\trleft-?[0-9]+((\\tr[a-zA-Z]+-?[0-9]*)*))");
+    std::vector<std::string> rowWords;
+    for (auto it = std::sregex_iterator(written.begin(), written.end(), row);
+         it != std::sregex_iterator(); ++it)
+        rowWords.push_back((*it)[1]);
+    EXPECT_EQ(rowWords, (std::vector<std::string>{"\\trql\\trrh400\\trhdr", "\\trrh200"}))
+        << written;
+    EXPECT_NE(written.find("\\cltxlrtb\\clNoWrap\\clshdng2500"), std::string::npos) << written;
+    for (const char* word : {"Width", "clcfpat"})
+        EXPECT_EQ(written.find(word), std::string::npos) << word;
+    QTextDocument back;
+    RtfToDocument(written, back);
+    EXPECT_EQ(DocumentToRtf(back), written);
+}
+
 // Rows of a table stored before as paragraphs of tabs at their stops are
 // read and written back as such: no table is made of them.
 TEST(RtfTables, TabbedRowsStoredBeforeStayParagraphs)
