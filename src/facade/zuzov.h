@@ -766,6 +766,8 @@ private:
     void ErzeugeBelegungsForm();
     void ReadComputerName();
     void ReadMainValues(TRegistry& reg);
+    // The main values as the facade has them without settings.
+    void UseDefaultValues();
     void ReadDestValues(TRegistry& reg);
     void ReadAltDBValues(TRegistry& reg);
     // Stores a setter's value unless loading, then normalises and saves.

@@ -12,6 +12,7 @@
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBStoredProc.h"
 #include "platform/ib/IBTransaction.h"
+#include "platform/ui/KeptCopyOffer.h"
 #include "platform/ui/Form.h"
 #include "rehab/edfmBelegung.h"
 #include "training/edcLastprofile.h"
@@ -104,6 +105,8 @@ void TZuzOV::Aktivieren()
     const bool multiFile = bCheckAndCreateFiles && !bDoNotCheckCreateFiles_;
     aktiv_ = dmPat_->Connect(name, asUserName, asPassWord, bShowConnectProgress, bStartLocalIB,
                              multiFile, dbmfZuzOV);
+    // The services file a connection name's service was looked up in.
+    ShowRestoredSaves();
     // Without a connection the steps below do no database work: the connect
     // has shown its error already.
     if (aktiv_)

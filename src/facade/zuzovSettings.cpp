@@ -12,6 +12,7 @@
 #include "platform/sys/Files.h"
 #include "platform/sys/SettingsBatch.h"
 #include "platform/sys/System.h"
+#include "platform/ui/KeptCopyOffer.h"
 
 namespace {
 
@@ -111,6 +112,7 @@ void TZuzOV::LadeRegistry()
         CopyExistingRegOnVistaFromUser();
     }
     LadeRegistry_Intern(HKEY_LOCAL_MACHINE, kZuzOVKey);
+    ShowRestoredSaves();
 }
 
 void TZuzOV::ReadComputerName()
@@ -146,11 +148,35 @@ void TZuzOV::LadeRegistry_Intern(HKEY root, const std::string& path)
         }
         vorgaben.Finish();
         settingsError_.clear();
+    } catch (const ERegistryCutOff& e) {
+        UseDefaultValues();
+        if (e.Message() != settingsError_)
+            ShowFacadeNotice(
+                e.Message() +
+                Format("\n\nBis die Datei wiederhergestellt oder ersetzt ist, arbeitet die "
+                       "Datenbankkomponente mit ihren Vorgaben (Server „%s“, Datenbank „%s“); "
+                       "ihre Einstellungen werden so lange nicht gespeichert.",
+                       asServerName_, asDBFile_));
+        settingsError_ = e.Message();
     } catch (const Exception& e) {
         if (e.Message() != settingsError_)
             ShowFacadeError(e.Message());
         settingsError_ = e.Message();
     }
+}
+
+void TZuzOV::UseDefaultValues()
+{
+    bMiniMerge = false;
+    asServerName_ = kLocalServer;
+    ibpProtocol_ = TCP;
+    asDBFile_ = DefaultDBFile();
+    asUNCFileName_ = DefaultDBFile();
+    bStartLocalIB = ibpProtocol_ == Local;
+    nMaxMemoryStreamSize_ = kDefaultMaxMemoryStreamSize;
+    nCompLevel_ = kDefaultCompLevel;
+    bDoNotCheckCreateFiles_ = false;
+    asRawFilePath_ = IncludeTrailingPathDelimiter(ExtractFilePath(asUNCFileName_) + "RAW");
 }
 
 void TZuzOV::ReadMainValues(TRegistry& reg)

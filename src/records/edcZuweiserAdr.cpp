@@ -3,6 +3,7 @@
 #include "records/edcZuweiserAdr.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "db/record/messages/ErrorBox.h"
 #include "db/record/keys/SurrogateKeys.h"
@@ -10,6 +11,7 @@
 #include "platform/ib/IBError.h"
 #include "platform/ib/IBStoredProc.h"
 #include "platform/ib/IBTransaction.h"
+#include "platform/rtl/files/AtomicFile.h"
 #include "platform/rtl/Resources.h"
 #include "platform/rtl/Stream.h"
 #include "platform/sys/Files.h"
@@ -59,6 +61,14 @@ TZuweiserAdresse* Finde(const std::vector<std::unique_ptr<TZuweiserAdresse>>& it
 
 const char* const kSchreibenVerweigert =
     "Die Zuweiserliste wurde nicht vollständig gelesen und wird nicht gespeichert.";
+
+// The file as the book knows it: its full path.
+std::string DateiSchluessel(const std::string& name)
+{
+    std::error_code ec;
+    const std::filesystem::path voll = std::filesystem::absolute(name, ec);
+    return ec ? name : std::filesystem::weakly_canonical(voll, ec).string();
+}
 
 }  // namespace
 
@@ -337,9 +347,31 @@ void DateiFehler(const std::exception& e)
 // (waited for a few seconds), and let go before the book is built.
 bool TZuweiserAdressen::LoadFromFile(const AnsiString& name)
 {
+    const std::string datei = DateiSchluessel(name);
+    const bool geladen = LadeDatei(name);
+    if (geladen) {
+        dateienVerweigert_.erase(datei);
+        dateienGeladen_.insert(datei);
+    } else if (FileExists(name)) {
+        dateienVerweigert_.insert(datei);
+    }
+    return geladen;
+}
+
+bool TZuweiserAdressen::LadeDatei(const AnsiString& name)
+{
+    TMemoryStream leer;
+    leer.WriteInt32(1);
+    leer.WriteInt32(0);
+    leer.WriteString("");
+    leer.WriteByte(0);
+    leer.WriteByte(0);
+    const TFreshStart neu{leer.Bytes(),
+                          "Alle Zuweiser der Datei gehen dabei verloren; sie enthält danach eine "
+                          "leere Zuweiserliste."};
     std::optional<std::string> bytes;
     try {
-        bytes = LoadSavedFile(name);
+        bytes = LoadSavedFile(name, &neu);
     } catch (const std::exception& e) {
         DateiFehler(e);
         return false;
@@ -354,11 +386,22 @@ bool TZuweiserAdressen::LoadFromFile(const AnsiString& name)
 // cannot be written, or a disk that takes it not, leaves the file as it was.
 bool TZuweiserAdressen::SaveToFile(const AnsiString& name)
 {
+    const std::string datei = DateiSchluessel(name);
+    if (dateienVerweigert_.count(datei)) {
+        DateiFehler(EFCreateError(Format(
+            "Die Zuweiserliste wird nicht in der Datei %s gespeichert: Sie wurde aus ihr nicht "
+            "vollständig geladen und würde sie ersetzen. Erst wenn die Datei geladen werden "
+            "kann, wird wieder in ihr gespeichert.",
+            name)));
+        return false;
+    }
     TMemoryStream inhalt;
     if (!Write(&inhalt, false))
         return false;
     try {
-        inhalt.SaveToFile(name);
+        TReplaceOptions wie;
+        wie.overCutOff = dateienGeladen_.count(datei) != 0;
+        ReplaceFile(name, inhalt.Bytes(), wie);
         return true;
     } catch (const std::exception& e) {
         DateiFehler(e);

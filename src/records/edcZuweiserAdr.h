@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -99,9 +100,12 @@ public:
     virtual bool Write(TStream* stream, bool listIsCurrent);
     // From and to a file; a file that cannot be opened or created is shown
     // in an error box captioned "Fehler" and gives false. A file a save cut
-    // off is not loaded (LoadSavedFile): a box tells it, and offers the
-    // file's content before that save where this workstation kept it.
-    // SaveToFile leaves the file alone when the book cannot be written.
+    // off is loaded as it was before that save (LoadSavedFile: told); where
+    // nothing holds that any more, the user may begin an empty book in its
+    // place. A book whose load from a file was refused is not saved over
+    // that file until a load of it succeeds; one that never loaded it whole
+    // does not replace it where a save cut it off. SaveToFile leaves the
+    // file alone when the book cannot be written.
     virtual bool LoadFromFile(const AnsiString& name);
     virtual bool SaveToFile(const AnsiString& name);
     // The last Read failed.
@@ -182,10 +186,15 @@ private:
     // False after a record that failed (it showed its error).
     bool LiesListe(TStream& stream, AnsiString& sortField);
     bool SchreibeListe(TStream& stream);
+    // LoadFromFile but for what it keeps of the file.
+    bool LadeDatei(const AnsiString& name);
 
     std::vector<std::unique_ptr<TZuweiserAdresse>> items_;
     // List2MD is filling the table from the list.
     bool bListeUebernehmen_ = false;
     bool bLeseFehler_ = false;
     std::optional<std::string> gespeichert_;
+    // The files (their full paths) whose load was refused, and those
+    // loaded whole.
+    std::set<std::string> dateienVerweigert_, dateienGeladen_;
 };

@@ -2,6 +2,7 @@
 // repaired, the raw-data folder created.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,14 +15,18 @@
 #include "db/record/object/ZuzOVRegistry.h"
 #include "facade/zuzov.h"
 #include "platform/rtl/Component.h"
+#include "platform/rtl/files/FileState.h"
+#include "platform/rtl/files/SaveMark.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/Registry.h"
+#include "platform/sys/SettingsBatch.h"
 #include "platform/sys/System.h"
 #include "platform/ui/MessageBoxRecorder.h"
 #include "support/OtherUser.h"
 #include "support/PracticeFolder.h"
 #include "support/SettingsFixture.h"
 #include "support/TempDir.h"
+#include "support/TracedChild.h"
 
 namespace {
 
@@ -288,6 +293,97 @@ TEST_F(ZuzOVSettings, ValueSetWhereTheFolderTakesNoNewFileIsStoredOrTold)
               "anderer / neuhost\nFehler: Die Einstellungen wurden nicht gespeichert. Datei " +
                   datei +
                   " kann nicht geschrieben werden: Dieser Benutzer darf die Datei nicht ändern.");
+}
+
+// The machine's settings file in a folder of the practice's that takes no
+// new file, a colleague's batch of settings killed once it began to write
+// the file over where it is (after its mark). The administrator's facade,
+// on another workstation, starts with the values from before the batch,
+// told in one box; a value it sets is stored and read by the next facade.
+// The colleague's workstation keeping its copy or not makes no difference.
+// Where the file keeps nothing from before such a write (cut off by an
+// earlier version), the facade starts with its defaults, told so in one
+// box, and sets no value in the file.
+TEST_F(ZuzOVSettings, ASettingsWriteCutOffIsUndoneAtTheNextFacadeStartAnywhere)
+{
+    if (const std::string ordner = traced::Task(); !ordner.empty()) {
+        ASSERT_TRUE(BecomeUser(praxis::kKollege));
+        ::setenv("ORVANO_CONFIG_DIR", ordner.c_str(), 1);
+        TSettingsBatch batch;
+        TRegistry reg = MachineKey();
+        reg.WriteString("ServerName", "kollegenhost");
+        for (int i = 0; i < 200; ++i)
+            reg.WriteString(("Wert" + std::to_string(i)).c_str(), std::string(40, 'w'));
+        batch.Finish();
+        traced::Answer("geschrieben");
+        return;
+    }
+    if (const std::string fehlt = traced::Missing(true); !fehlt.empty())
+        GTEST_SKIP() << fehlt;
+    const PracticeFolder einstellungen(0755);
+    const std::string vorher =
+        "Windows Registry Editor Version 5.00\r\n\r\n"
+        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Kestrel\\ZuzOV]\r\n\"ServerName\"=\"dbhost\"\r\n"
+        "\"Protocol\"=dword:00000000\r\n\"DBFile\"=\"/srv/orvano/quillstore.cdb\"\r\n";
+    const std::string datei = einstellungen.Put("HKEY_LOCAL_MACHINE.reg", vorher, 0664);
+    const traced::TRun lauf = traced::Run(einstellungen.Path());
+    ASSERT_EQ(lauf.answer, "geschrieben");
+    const traced::TCall halt = traced::AfterMark(traced::CallsIn(lauf.log, {einstellungen.Path()}));
+    ASSERT_FALSE(halt.name.empty());
+    // The administrator's host: the server name its facade starts with,
+    // then the one it sets and the next facade's, and each box.
+    const auto alsVerwalter = [&] {
+        return AsOtherUser(praxis::kVerwalter, [&] {
+            ::setenv("ORVANO_CONFIG_DIR", einstellungen.Path().c_str(), 1);
+            TMessageBoxRecorder boxes;
+            auto facade = NewFacade();
+            std::string gesehen = facade->asServerName();
+            facade->SetasServerName("verwalterhost");
+            gesehen += " / " + NewFacade()->asServerName();
+            for (const TMessageBoxRequest& box : boxes.Boxes())
+                gesehen += "\n" + box.Caption + ": " + box.Text;
+            return gesehen;
+        });
+    };
+    const std::string kopien =
+        std::string(std::getenv("XDG_DATA_HOME")) + "/4712/orvano/Sicherungskopien";
+    for (const bool ohneKopie : {false, true}) {
+        SCOPED_TRACE(ohneKopie);
+        einstellungen.Put("HKEY_LOCAL_MACHINE.reg", vorher, 0664);
+        EXPECT_TRUE(traced::Run(einstellungen.Path(), traced::KillAt(halt)).killed);
+        ASSERT_TRUE(FileStateOf(ReadFileBytes(datei)).CutOff());
+        if (ohneKopie)
+            std::filesystem::remove_all(kopien);
+        const std::string gesehen = alsVerwalter();
+        EXPECT_EQ(gesehen.rfind("dbhost / verwalterhost\nHinweis: Das Speichern der Datei " +
+                                    datei + " durch den Benutzer 4712 am Arbeitsplatz ",
+                                0),
+                  0u)
+            << gesehen;
+        EXPECT_NE(gesehen.find(" wurde unterbrochen; der Stand davor wurde wiederhergestellt, "
+                               "diese Änderungen fehlen."),
+                  std::string::npos)
+            << gesehen;
+        EXPECT_EQ(std::count(gesehen.begin(), gesehen.end(), '\n'), 1) << gesehen;
+        EXPECT_EQ(ReadFileBytes(datei).find("kollegenhost"), std::string::npos);
+    }
+
+    // Cut off by an earlier version: the file keeps nothing from before.
+    const std::string abgebrochen = SaveMarkBytes(NewSaveMark()) + "\"ServerName\"=\"halb";
+    einstellungen.Put("HKEY_LOCAL_MACHINE.reg", abgebrochen, 0664);
+    const std::string gesehen = alsVerwalter();
+    EXPECT_EQ(gesehen.rfind("localhost / localhost\nHinweis: Das Speichern der Datei " + datei, 0),
+              0u)
+        << gesehen;
+    EXPECT_NE(gesehen.find("Den Stand davor enthält sie nicht."), std::string::npos) << gesehen;
+    EXPECT_NE(gesehen.find("arbeitet die Datenbankkomponente mit ihren Vorgaben (Server "
+                           "„localhost“"),
+              std::string::npos)
+        << gesehen;
+    EXPECT_NE(gesehen.find("\nFehler: Die Einstellungen wurden nicht gespeichert. "),
+              std::string::npos)
+        << gesehen;
+    EXPECT_EQ(ReadFileBytes(datei), abgebrochen);
 }
 
 TEST_F(ZuzOVSettings, CopiesBetweenMachineAndUserKeys)

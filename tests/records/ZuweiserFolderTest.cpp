@@ -17,10 +17,13 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <sys/statvfs.h>
 
 #include "platform/rtl/files/AtomicFile.h"
+#include "platform/rtl/files/FileState.h"
 #include "platform/sys/Files.h"
 #include "platform/ui/MessageBoxRecorder.h"
 #include "records/ZuweiserPraxisbuch.h"
@@ -79,6 +82,9 @@ std::unique_ptr<TZuweiserAdressen> Buch(int n, int ohne, bool umgestellt)
 
 class ZuweiserFolder : public SettingsFixture {
 protected:
+    // Each test begins without copies of earlier ones.
+    void SetUp() override { fs::remove_all(KopienOrdner(praxis::kKollege)); }
+
     // The task in the child: the save; its answer, "gespeichert" or the box.
     void Ausfuehren(const std::string& aufgabe)
     {
@@ -96,8 +102,8 @@ protected:
     }
 
     // What the user loads from the file: the book's stream form, or
-    // "nicht geladen"; each box on the way as "Box: <text>", a question
-    // answered with antwort. arbeitsplatz names another workstation of the
+    // "nicht geladen"; before it, where boxes were shown, each as
+    // "Box: <text>" on a line, a question answered with antwort, and "--". arbeitsplatz names another workstation of the
     // user's: a data folder of its own.
     std::string Laden(const TestUser& user, const std::string& datei, int antwort = IDYES,
                       const std::string& arbeitsplatz = "")
@@ -111,10 +117,11 @@ protected:
             boxes_.Clear();
             boxes_.Answer(antwort);
             TZuweiserAdressen buch(nullptr);
-            std::string gelesen = buch.LoadFromFile(datei) ? Form(buch) : "nicht geladen";
+            const std::string gelesen = buch.LoadFromFile(datei) ? Form(buch) : "nicht geladen";
+            std::string gezeigt;
             for (const TMessageBoxRequest& box : boxes_.Boxes())
-                gelesen = "Box: " + box.Text + "\n" + gelesen;
-            return gelesen;
+                gezeigt += "Box: " + box.Text + "\n";
+            return gezeigt.empty() ? gelesen : gezeigt + "--\n" + gelesen;
         });
     }
 
@@ -129,6 +136,12 @@ protected:
 
     TMessageBoxRecorder boxes_;
 };
+
+// What a load loaded, without the boxes it showed (ZuweiserFolder::Laden).
+std::string Geladen(const std::string& laden)
+{
+    return laden.rfind("Box: ", 0) == 0 ? laden.substr(laden.find("\n--\n") + 4) : laden;
+}
 
 // The calls a traced save of the task makes in the folders: where it may
 // be killed.
@@ -201,134 +214,100 @@ TEST_F(ZuweiserFolder, SavedByAnotherUserOfTheGroupAndKilledLoadsAsTheOldOrTheNe
     EXPECT_EQ(fs::directory_iterator(ordner.Path())->path().filename(), "zuweiser.dat");
 }
 
-// A folder that lets the colleague change the book but create no file
-// beside it: the save writes over the book where it is and is killed at
-// each call it makes on the disk. The next load on this workstation finds
-// the old book or the new one, without a box, or a damaged book and a box
-// that names it and the copy of the old one, which it brings back; the
-// copy stays while the user declines it.
-TEST_F(ZuweiserFolder, KilledWhileWrittenInPlaceLoadsTheOldBookOrOffersItBack)
-{
-    if (const std::string aufgabe = traced::Task(); !aufgabe.empty())
-        return Ausfuehren(aufgabe);
-    if (const std::string fehlt = traced::Missing(true); !fehlt.empty())
-        GTEST_SKIP() << fehlt;
-    const PracticeFolder ordner(0755);
-    const std::string alt = Form(*Praxisbuch(1500));
-    const std::string neu = Form(*Praxisbuch(1500, 750));
-    const std::string datei = ordner.Put("zuweiser.dat", alt);
-    const std::string aufgabe = Aufgabe(praxis::kKollege, datei, 1500, 750);
-    const std::vector<traced::TCall> stellen =
-        Stellen(aufgabe, {ordner.Path(), KopienOrdner(praxis::kKollege)});
-    ASSERT_GE(stellen.size(), 6u);
-    int alte = 0, neue = 0, angeboten = 0;
-    for (const traced::TCall& stelle : stellen) {
-        SCOPED_TRACE(stelle.line);
-        ordner.Put("zuweiser.dat", alt);
-        EXPECT_TRUE(traced::Run(aufgabe, traced::KillAt(stelle)).killed);
-        const std::string geladen = Laden(praxis::kKollege, datei);
-        if (geladen.rfind("Box: ", 0) == 0) {
-            ++angeboten;
-            EXPECT_NE(geladen.find("Das Speichern der Datei " + datei +
-                                   " wurde an diesem Arbeitsplatz am "),
-                      std::string::npos)
-                << geladen.substr(0, 300);
-            EXPECT_NE(geladen.find(KopienOrdner(praxis::kKollege)), std::string::npos);
-            EXPECT_TRUE(geladen.substr(geladen.find('\n', geladen.find("werden?")) + 1) == alt);
-            EXPECT_TRUE(ReadFileBytes(datei) == alt);
-        } else {
-            EXPECT_TRUE(geladen == alt || geladen == neu) << geladen.substr(0, 300);
-            (geladen == alt ? alte : neue) += 1;
-        }
-        EXPECT_TRUE(Kopien(praxis::kKollege).empty());
-    }
-    EXPECT_GE(angeboten, 1);
-    std::cerr << "killed at " << stellen.size() << " points: " << alte << " old, " << neue
-              << " new, " << angeboten << " damaged with the old one offered back\n";
+// The kill points of a save, and where the file was cut off after each.
+struct TAbbruch {
+    traced::TCall stelle;
+    std::string datei;  // the file's bytes after the kill
+};
 
-    // Declined, the book is not loaded and the copy is offered again.
-    ordner.Put("zuweiser.dat", alt);
-    for (const traced::TCall& stelle : stellen)
-        if (stelle.name == "pwrite64" && stelle.line.find("<" + datei + ">") != std::string::npos) {
-            traced::Run(aufgabe, traced::KillAt(stelle));
-            if (!(ReadFileBytes(datei) == alt))
-                break;
-        }
-    const std::string abgelehnt = Laden(praxis::kKollege, datei, IDNO);
-    EXPECT_EQ(abgelehnt.substr(abgelehnt.rfind('\n') + 1), "nicht geladen");
-    EXPECT_EQ(Kopien(praxis::kKollege).size(), 1u);
-    EXPECT_EQ(Laden(praxis::kKollege, datei).rfind("Box: ", 0), 0u);
-    EXPECT_TRUE(ReadFileBytes(datei) == alt);
-}
-
-// A change that keeps the book's length (a new area code, every other
-// referrer inactive), saved by a colleague over the book where it is and
-// killed at each call the save makes on the disk, in a folder that takes
-// no new file and in a group folder with the sticky bit (where no save
-// replaces a book of another owner). Loaded on other workstations (the
-// administrator's, and another of the colleague's), the book is the old or
-// the new one, or not loaded: a box names the cut-off save, its user and
-// workstation, and where its copy lies. Never a book mixed of both.
-TEST_F(ZuweiserFolder, ChangeOfEqualLengthCutOffInPlaceIsToldOnEveryWorkstation)
+// A change saved by a colleague over the book where it is (in a folder
+// that takes no new file, and in a group folder with the sticky bit, where
+// no save replaces a book of another owner) and killed at each call the
+// save makes on the disk: a change that keeps the book's length, and one
+// that deletes a referrer. Loaded on every workstation, by a user outside
+// the group who may only read it, by the administrator on another
+// workstation, and by the colleague on theirs, the book is the old or the
+// new one; never a book mixed of both, and never none. Where the save was
+// cut off, the first load by a user who may write the book puts the old
+// one back, byte for byte, and a box says whose change is lost; one who may
+// not write it loads the old one, told so, and the book stays as it is.
+// The colleague's copy matters to none of it: it is gone in every other
+// run.
+TEST_F(ZuweiserFolder, ChangeCutOffInPlaceLoadsTheOldOrTheNewBookOnEveryWorkstation)
 {
     if (const std::string aufgabe = traced::Task(); !aufgabe.empty())
         return Ausfuehren(aufgabe);
     if (const std::string fehlt = traced::Missing(true); !fehlt.empty())
         GTEST_SKIP() << fehlt;
     const std::string alt = Form(*Buch(2000, 0, false));
-    const std::string neu = Form(*Buch(2000, 0, true));
-    ASSERT_EQ(alt.size(), neu.size());
-    for (const mode_t modus : {mode_t(0755), mode_t(03775)}) {
-        SCOPED_TRACE(modus);
-        const PracticeFolder ordner(modus);
+    const struct {
+        mode_t modus;
+        int ohne;
+        bool umgestellt;
+    } faelle[] = {{0755, 0, true}, {03775, 0, true}, {0755, 1000, false}};
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(std::to_string(fall.modus) + " " + std::to_string(fall.ohne));
+        const std::string neu = Form(*Buch(2000, fall.ohne, fall.umgestellt));
+        const PracticeFolder ordner(fall.modus);
         const std::string datei = ordner.Put("zuweiser.dat", alt, 0664);
-        const std::string aufgabe = Aufgabe(praxis::kKollege, datei, 2000, 0, true);
+        const std::string aufgabe =
+            Aufgabe(praxis::kKollege, datei, 2000, fall.ohne, fall.umgestellt);
+        // Each save begins without the copies earlier kills left: its calls
+        // are the same.
+        fs::remove_all(KopienOrdner(praxis::kKollege));
         const std::vector<traced::TCall> stellen =
             Stellen(aufgabe, {ordner.Path(), KopienOrdner(praxis::kKollege)});
-        ASSERT_GE(stellen.size(), 8u);
-        int alte = 0, neue = 0, gemeldet = 0;
+        ASSERT_GE(stellen.size(), 12u);
+        int alte = 0, neue = 0, zurueck = 0;
         for (const traced::TCall& stelle : stellen) {
             SCOPED_TRACE(stelle.line);
             ordner.Put("zuweiser.dat", alt, 0664);
+            fs::remove_all(KopienOrdner(praxis::kKollege));
             EXPECT_TRUE(traced::Run(aufgabe, traced::KillAt(stelle)).killed);
-            const std::string geladen = Laden(praxis::kVerwalter, datei);
-            if (geladen.rfind("Box: ", 0) == 0) {
-                ++gemeldet;
-                EXPECT_NE(geladen.find("Das Speichern der Datei " + datei +
+            const std::string abgebrochen = ReadFileBytes(datei);
+            const bool cut = FileStateOf(abgebrochen).CutOff();
+            if ((alte + neue + zurueck) % 2)
+                fs::remove_all(KopienOrdner(praxis::kKollege));
+            const std::string gelesen = Laden(praxis::kDritter, datei);
+            if (cut) {
+                ++zurueck;
+                EXPECT_NE(gelesen.find("Box: Das Speichern der Datei " + datei +
                                        " durch den Benutzer 4712 am Arbeitsplatz "),
                           std::string::npos)
-                    << geladen;
-                EXPECT_NE(geladen.find(" wurde unterbrochen. Die Datei ist unvollständig"),
+                    << gelesen.substr(0, 300);
+                EXPECT_NE(gelesen.find("der Stand davor wurde gelesen, diese Änderungen fehlen"),
                           std::string::npos)
-                    << geladen;
-                EXPECT_NE(geladen.find(KopienOrdner(praxis::kKollege)), std::string::npos);
-                EXPECT_EQ(geladen.substr(geladen.rfind('\n') + 1), "nicht geladen");
+                    << gelesen.substr(0, 300);
+                EXPECT_TRUE(Geladen(gelesen) == alt);
+                EXPECT_TRUE(ReadFileBytes(datei) == abgebrochen);
+                const std::string verwalter = Laden(praxis::kVerwalter, datei, IDOK, "zweiter");
+                EXPECT_NE(verwalter.find(" wurde unterbrochen; der Stand davor wurde "
+                                         "wiederhergestellt, diese Änderungen fehlen.\n"),
+                          std::string::npos)
+                    << verwalter.substr(0, 300);
+                EXPECT_TRUE(Geladen(verwalter) == alt);
+                EXPECT_TRUE(ReadFileBytes(datei) == alt);
             } else {
-                EXPECT_TRUE(geladen == alt || geladen == neu) << geladen.substr(0, 300);
-                (geladen == alt ? alte : neue) += 1;
+                EXPECT_TRUE(gelesen == alt || gelesen == neu) << gelesen.substr(0, 300);
+                (gelesen == alt ? alte : neue) += 1;
+                EXPECT_TRUE(Laden(praxis::kVerwalter, datei, IDOK, "zweiter") == gelesen);
             }
-            EXPECT_TRUE(Laden(praxis::kKollege, datei, IDNO, "zweiter") == geladen);
-            // The colleague's own workstation takes its copy back.
-            const std::string zurueck = Laden(praxis::kKollege, datei);
-            if (geladen.rfind("Box: ", 0) == 0)
-                EXPECT_TRUE(zurueck.substr(zurueck.find('\n', zurueck.find("werden?")) + 1) == alt);
-            else
-                EXPECT_TRUE(zurueck == geladen);
-            EXPECT_TRUE(Kopien(praxis::kKollege).empty());
+            EXPECT_TRUE(Laden(praxis::kKollege, datei) == (cut ? alt : gelesen));
         }
-        EXPECT_GE(gemeldet, 3);
+        EXPECT_GE(zurueck, 4);
         std::cerr << "killed at " << stellen.size() << " points: " << alte << " old, " << neue
-                  << " new, " << gemeldet << " told as cut off\n";
+                  << " new, " << zurueck << " cut off and put back as they were\n";
     }
 }
 
-// A save of the colleague cut off in place; the administrator, who had
-// loaded the book before, saves it whole, without one referrer. The
-// colleague's next load finds the administrator's book, with no box, and
-// the colleague's copy goes: it would bring back what the administrator
-// deleted. So does a copy left by a save that was done, its copy not yet
-// removed.
-TEST_F(ZuweiserFolder, ACopyKeptForACutOffSaveNeverUndoesALaterOne)
+// A save of the colleague cut off in place. The administrator, who had
+// loaded the book before, saves it whole, without one referrer: the old
+// book is put back first, then the administrator's saved. The colleague's
+// next load finds the administrator's book, with no box, and nothing of
+// the colleague's copy comes back, though it stays. A book that never
+// loaded the file is not saved over it while it is cut off: a box says
+// so, and the file stays as it is.
+TEST_F(ZuweiserFolder, ACutOffSaveIsOnlyWrittenOverByABookLoadedWholeBefore)
 {
     if (const std::string aufgabe = traced::Task(); !aufgabe.empty())
         return Ausfuehren(aufgabe);
@@ -342,34 +321,140 @@ TEST_F(ZuweiserFolder, ACopyKeptForACutOffSaveNeverUndoesALaterOne)
     const std::string aufgabe = Aufgabe(praxis::kKollege, datei, 500, 0, true);
     const std::vector<traced::TCall> stellen =
         Stellen(aufgabe, {ordner.Path(), KopienOrdner(praxis::kKollege)});
-    // The nth call of name on auf, the last where nth is -1.
-    const auto stelle = [&](const std::string& name, const std::string& auf, int nth) {
-        traced::TCall gefunden;
-        for (const traced::TCall& c : stellen)
-            if (c.name == name && c.line.find(auf) != std::string::npos) {
-                gefunden = c;
-                if (nth-- == 0)
-                    break;
-            }
-        EXPECT_FALSE(gefunden.name.empty()) << name << " " << auf;
-        return gefunden;
-    };
-    const std::string verwaltet = Form(*Praxisbuch(500, 7));
-    for (const traced::TCall& halt :
-         {stelle("pwrite64", "<" + datei + ">", 1), stelle("unlink", "Sicherungskopien", -1)}) {
-        SCOPED_TRACE(halt.line);
-        ordner.Put("zuweiser.dat", Form(*Praxisbuch(500)), 0664);
-        EXPECT_TRUE(traced::Run(aufgabe, traced::KillAt(halt)).killed);
-        EXPECT_EQ(Kopien(praxis::kKollege).size(), 1u);
-        EXPECT_EQ(Speichern(praxis::kVerwalter, datei, Praxisbuch(500, 7)), "gespeichert");
-        EXPECT_TRUE(Laden(praxis::kKollege, datei) == verwaltet);
-        EXPECT_TRUE(Kopien(praxis::kKollege).empty());
-    }
-    // Done but for the copy's removal: the new book, no box.
+    // The save killed once the start bears its mark: the write after it.
+    const traced::TCall halt = traced::AfterMark(stellen);
+    ASSERT_FALSE(halt.name.empty());
     ordner.Put("zuweiser.dat", Form(*Praxisbuch(500)), 0664);
-    traced::Run(aufgabe, traced::KillAt(stelle("unlink", "Sicherungskopien", -1)));
-    EXPECT_TRUE(Laden(praxis::kKollege, datei) == Form(*Buch(500, 0, true)));
-    EXPECT_TRUE(Kopien(praxis::kKollege).empty());
+    EXPECT_TRUE(traced::Run(aufgabe, traced::KillAt(halt)).killed);
+    const std::string abgebrochen = ReadFileBytes(datei);
+    ASSERT_TRUE(FileStateOf(abgebrochen).CutOff());
+
+    const std::string nie = AsOtherUser(praxis::kVerwalter, [&] {
+        return Praxisbuch(3)->SaveToFile(datei) ? std::string("gespeichert") : boxes_.Last().Text;
+    });
+    EXPECT_EQ(nie.rfind("Datei " + datei +
+                            " wird nicht überschrieben: Das Speichern durch den "
+                            "Benutzer 4712",
+                        0),
+              0u)
+        << nie;
+    EXPECT_TRUE(ReadFileBytes(datei) == abgebrochen);
+
+    // The administrator's book, loaded before the cut, saved after it.
+    ordner.Put("zuweiser.dat", Form(*Praxisbuch(500)), 0664);
+    const std::string verwaltet = AsOtherUser(praxis::kVerwalter, [&] {
+        TZuweiserAdressen buch(nullptr);
+        EXPECT_TRUE(buch.LoadFromFile(datei));
+        const int fd = ::open(datei.c_str(), O_WRONLY | O_TRUNC);
+        EXPECT_EQ(::write(fd, abgebrochen.data(), abgebrochen.size()), ssize_t(abgebrochen.size()));
+        ::close(fd);
+        buch.DeleteZuweiserAdresse(7);
+        buch.List2MD();
+        return buch.SaveToFile(datei) ? Form(buch) : boxes_.Last().Text;
+    });
+    EXPECT_EQ(verwaltet.size(), Form(*Praxisbuch(499)).size());
+    EXPECT_TRUE(Laden(praxis::kKollege, datei) == verwaltet);
+    EXPECT_EQ(Kopien(praxis::kKollege).size(), 1u);
+    EXPECT_TRUE(Laden(praxis::kKollege, datei) == verwaltet);
+}
+
+// A book whose file a save cut off and that keeps nothing from before it
+// (what it kept is damaged): its load is refused, and the book is then not
+// saved over the file, neither by the workstation that declined to begin
+// the file anew nor by the one that saved, which declined its copy. The
+// file stays cut off and the copy stays. The saving workstation takes its
+// copy back; elsewhere the file may be begun anew as an empty book, after
+// a question that names what is lost.
+TEST_F(ZuweiserFolder, ABookWhoseLoadWasRefusedIsNotSavedOverTheFile)
+{
+    if (const std::string aufgabe = traced::Task(); !aufgabe.empty())
+        return Ausfuehren(aufgabe);
+    if (const std::string fehlt = traced::Missing(true); !fehlt.empty())
+        GTEST_SKIP() << fehlt;
+    const PracticeFolder ordner(0755);
+    const std::string alt = Form(*Praxisbuch(2000));
+    const std::string datei = ordner.Put("zuweiser.dat", alt, 0664);
+    const std::string aufgabe = Aufgabe(praxis::kKollege, datei, 2000, 1000);
+    const traced::TCall halt = traced::AfterMark(Stellen(aufgabe, {ordner.Path()}));
+    const auto abbrechen = [&] {
+        ordner.Put("zuweiser.dat", alt, 0664);
+        EXPECT_TRUE(traced::Run(aufgabe, traced::KillAt(halt)).killed);
+        // What the file kept of the book before is damaged since.
+        std::string bytes = ReadFileBytes(datei);
+        const TFileState state = FileStateOf(bytes);
+        EXPECT_TRUE(state.CutOff() && state.keptWhole);
+        bytes[state.trailer->kept.offset + 100] ^= 1;
+        ordner.Put("zuweiser.dat", bytes, 0664);
+        return bytes;
+    };
+    // Loads with the answer given, then saves a book of one referrer.
+    const auto ladenSpeichern = [&](const TestUser& user, int antwort) {
+        return AsOtherUser(user, [&] {
+            boxes_.Clear();
+            boxes_.Answer(antwort);
+            TZuweiserAdressen buch(nullptr);
+            std::string was = buch.LoadFromFile(datei) ? "geladen" : "nicht geladen";
+            was += " " + std::to_string(buch.Count());
+            buch.AddZuweiserAdresse(PraxisZuweiser(1));
+            buch.List2MD();
+            was += buch.SaveToFile(datei) ? ", gespeichert" : ", nicht gespeichert";
+            for (const TMessageBoxRequest& box : boxes_.Boxes())
+                was += "\n" + box.Caption + ": " + box.Text;
+            return was;
+        });
+    };
+    const std::string abgebrochen = abbrechen();
+    const std::string anderswo = ladenSpeichern(praxis::kVerwalter, IDNO);
+    EXPECT_EQ(anderswo.rfind("nicht geladen 0, nicht gespeichert\nHinweis: Das Speichern der "
+                             "Datei " +
+                                 datei + " durch den Benutzer 4712",
+                             0),
+              0u)
+        << anderswo;
+    EXPECT_NE(anderswo.find("Der Stand davor, den sie enthält, ist beschädigt. Der Benutzer 4712 "
+                            "hat ihn am Arbeitsplatz "),
+              std::string::npos)
+        << anderswo;
+    EXPECT_NE(anderswo.find("Soll die Datei neu begonnen werden? Alle Zuweiser der Datei gehen "
+                            "dabei verloren"),
+              std::string::npos)
+        << anderswo;
+    EXPECT_NE(anderswo.find("\nFehler: Die Zuweiserliste wird nicht in der Datei " + datei +
+                            " gespeichert"),
+              std::string::npos)
+        << anderswo;
+    EXPECT_TRUE(ReadFileBytes(datei) == abgebrochen);
+    ASSERT_EQ(Kopien(praxis::kKollege).size(), 1u);
+
+    const std::string hier = ladenSpeichern(praxis::kKollege, IDNO);
+    EXPECT_EQ(hier.rfind("nicht geladen 0, nicht gespeichert\nHinweis: Das Speichern der Datei " +
+                             datei + " wurde an diesem Arbeitsplatz am ",
+                         0),
+              0u)
+        << hier;
+    EXPECT_NE(hier.find("Bei „Nein“ wird die Datei nicht gelesen, die Sicherungskopie bleibt "
+                        "erhalten, und die Frage kommt beim nächsten Laden der Datei wieder."),
+              std::string::npos)
+        << hier;
+    EXPECT_TRUE(ReadFileBytes(datei) == abgebrochen);
+    EXPECT_EQ(Kopien(praxis::kKollege).size(), 1u);
+    EXPECT_TRUE(Geladen(Laden(praxis::kKollege, datei, IDYES)) == alt);
+    EXPECT_TRUE(Laden(praxis::kKollege, datei) == alt);
+
+    // Begun anew elsewhere: an empty book in the file's place, which the
+    // book of one referrer then saved over; the colleague's copy stays.
+    abbrechen();
+    EXPECT_EQ(ladenSpeichern(praxis::kVerwalter, IDYES).substr(0, 24), "geladen 0, gespeichert\nH");
+    EXPECT_EQ(AsOtherUser(praxis::kVerwalter,
+                          [&] {
+                              boxes_.Clear();
+                              TZuweiserAdressen buch(nullptr);
+                              const bool geladen = buch.LoadFromFile(datei);
+                              return std::to_string(geladen) + " " + std::to_string(buch.Count()) +
+                                     " " + std::to_string(boxes_.Count());
+                          }),
+              "1 1 0");
+    EXPECT_GE(Kopien(praxis::kKollege).size(), 1u);
 }
 
 // A nearly full copy-on-write disk, as NAS boxes use, where the book is

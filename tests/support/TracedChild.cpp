@@ -166,6 +166,22 @@ std::vector<TCall> CallsIn(const std::string& log, const std::vector<std::string
     return calls;
 }
 
+bool WritesAtStart(const TCall& call)
+{
+    return call.name == "pwrite64" && call.line.find(", 0) = ") != std::string::npos;
+}
+
+TCall AfterMark(const std::vector<TCall>& calls, const std::string& name, int nth)
+{
+    bool marked = false;
+    for (const TCall& call : calls) {
+        if (marked && call.name == name && nth-- == 0)
+            return call;
+        marked = marked || WritesAtStart(call);
+    }
+    return {};
+}
+
 std::vector<std::string> KillAt(const TCall& call)
 {
     return {"-e", "inject=" + call.name + ":signal=KILL:when=" + std::to_string(call.nth)};

@@ -46,6 +46,13 @@ struct TCall {
 // folders themselves), in order.
 std::vector<TCall> CallsIn(const std::string& log, const std::vector<std::string>& folders);
 
+// Whether the call writes at a file's start: a save that writes a file
+// over where it is writes its mark there first.
+bool WritesAtStart(const TCall& call);
+// The nth call of name in calls after the first write at a file's start
+// (a save's mark); one without a name where there is none.
+TCall AfterMark(const std::vector<TCall>& calls, const std::string& name = "pwrite64", int nth = 0);
+
 // Options that kill the child at the call, before it is made.
 std::vector<std::string> KillAt(const TCall& call);
 // Options that make the call fail with the error named (EIO, say), and,

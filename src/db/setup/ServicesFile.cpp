@@ -51,8 +51,9 @@ TLines Lines(const std::string& bytes)
     return lines;
 }
 
-// The file's lines; ESaveCutOff where a save was cut off while it wrote
-// the file over where it is.
+// The file's lines (ReadSavedFile: a save cut off while it wrote the file
+// over where it is is undone); ESaveCutOff where the file keeps nothing
+// from before it.
 TLines ReadLines(const std::string& path)
 {
     return Lines(ReadSavedFile(path));
@@ -154,6 +155,7 @@ bool SetFbPortToServices(int port)
     try {
         const std::string path = GetServicesFileName();
         TLines lines = ReadLines(path);
+        ShowRestoredSaves();
         if (ServiceHasPort(lines, kFbServiceName, port))
             return true;
         const std::string line = FbServicesLine(port);

@@ -188,8 +188,13 @@ std::string ReadFileBytes(const std::string& path)
 
 std::string ReadSavedFile(const std::string& path)
 {
-    TFileStream f(path, fmOpenRead | fmShareDenyWrite);
-    std::string bytes = f.ReadBytes(f.Size());
-    RequireWholeFile(path, bytes);
-    return bytes;
+    std::string bytes;
+    {
+        TFileStream f(path, fmOpenRead | fmShareDenyWrite);
+        bytes = f.ReadBytes(f.Size());
+        if (TakeReaderContent(path, bytes))
+            return bytes;
+    }
+    // Its shared lock let go: the content is put back under the exclusive one.
+    return PutBackForReader(path, bytes);
 }

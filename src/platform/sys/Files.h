@@ -39,7 +39,8 @@ std::string ExcludeTrailingPathDelimiter(std::string_view path);
 std::string ReadFileBytes(const std::string& path);
 // Reads a whole data file that another process may be saving: waits a few
 // seconds for a save in progress (it holds the file's lock) and reads the
-// file as that save left it; EFOpenError on failure or a lock still held,
-// ESaveCutOff where a save was cut off while it wrote the file over where
-// it is (CutOffSave.h).
+// file as that save left it; EFOpenError on failure or a lock still held.
+// Where a save was cut off while it wrote the file over where it is, the
+// content the file kept from before that save is put back and read, and
+// noted to be told (CutOffSave.h); ESaveCutOff where the file keeps none.
 std::string ReadSavedFile(const std::string& path);

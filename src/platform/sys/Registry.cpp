@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "platform/rtl/files/CutOffSave.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Strings.h"
 #include "platform/sys/Paths.h"
@@ -25,6 +26,8 @@ auto AsRegistryError(Fn fn)
         return fn();
     } catch (const ERegistryException&) {
         throw;
+    } catch (const ESaveCutOff& e) {
+        throw ERegistryCutOff(e.Message());
     } catch (const Exception& e) {
         throw ERegistryException(e.Message());
     }

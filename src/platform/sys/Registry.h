@@ -10,6 +10,8 @@
 class TStringList;
 
 ORVANO_DECLARE_EXCEPTION(ERegistryException, Exception);
+// A settings file a write cut off that keeps no content from before it.
+ORVANO_DECLARE_EXCEPTION(ERegistryCutOff, ERegistryException);
 
 // Roots of the settings store; each is one .reg file in the settings folder.
 enum HKEY { HKEY_CURRENT_USER = 1, HKEY_LOCAL_MACHINE = 2 };

@@ -162,7 +162,6 @@ private:
             // Let go before the cache is taken: a reader holding the cache
             // may wait for this lock where it is on the file itself.
             TSettingsFileLock lock(path);
-            lock.RepairKilledWrite();
             const std::string text = lock.Read(version);
             doc.emplace(ParseCounted(text, path));
             for (const Change& change : changes)
@@ -206,7 +205,6 @@ private:
             e.count = TSettingsChangeCount::ForFile(path);
             seen = e.count.Value();
         }
-        RepairKilledSettingsWrite(path);
         auto doc = std::make_shared<const Doc>(ParseCounted(ReadSettingsFile(path, version), path));
         Keep(e, version, doc, seen);
         return doc;

@@ -15,7 +15,7 @@
 #include "platform/rtl/files/CutOffSave.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/files/FileDescriptor.h"
-#include "platform/rtl/files/KeptCopy.h"
+#include "platform/rtl/files/RestoredSaves.h"
 #include "platform/rtl/Stream.h"
 #include "platform/rtl/Strings.h"
 #include "platform/sys/Files.h"
@@ -87,9 +87,11 @@ TSettingsFileVersion SettingsFileVersion(const std::string& path)
 
 namespace {
 
-// The text of the settings file open at fd and the version read. A file a
-// save cut off raises ESaveCutOff.
-std::string ReadOpen(int fd, const std::string& path, TSettingsFileVersion& version)
+// The text of the settings file open at fd and the version read; false
+// where a save cut off while it wrote the file over where it is left it
+// keeping its last whole content (PutBackForReader takes text, its bytes).
+// ESaveCutOff where it keeps none.
+bool ReadOpen(int fd, const std::string& path, TSettingsFileVersion& version, std::string& text)
 {
     // The version of what is read: the file may have been replaced since.
     struct statx st {};
@@ -97,25 +99,54 @@ std::string ReadOpen(int fd, const std::string& path, TSettingsFileVersion& vers
     if (!S_ISREG(st.stx_mode))
         throw EFOpenError("Die Einstellungsdatei " + path + " ist keine Datei");
     version = VersionFrom(st);
-    std::string text;
     if (!ReadAll(fd, text))
         throw EReadError(Format("Die Einstellungsdatei %s kann nicht gelesen werden: %s", path,
                                 std::strerror(errno)));
-    RequireWholeFile(path, text);
+    return TakeReaderContent(path, text);
+}
+
+std::string ReadWhole(const std::string& path, TSettingsFileVersion& version)
+{
+    version = SettingsFileVersion(path);
+    if (!version.exists)
+        return {};
+    ++opens;
+    std::string text;
+    {
+        // Shared: a write over the file where it is is waited for.
+        TFileStream f(path, fmOpenRead | fmShareDenyWrite);
+        if (ReadOpen(f.Handle(), path, version, text))
+            return text;
+    }
+    text = PutBackForReader(path, text);
+    version = SettingsFileVersion(path);
     return text;
+}
+
+// read, where it raises that the file keeps nothing from before a write
+// cut off, once more after this workstation's copy from before that write
+// was written back (noted), where it keeps one: without a question, as a
+// write killed before its rename leaves the file as it was.
+// canWrite tells that this user may write the file, through heldFd where
+// the caller holds its lock on it.
+template <class Read>
+std::string WithKeptCopy(const Read& read, bool canWrite, int heldFd)
+{
+    try {
+        return read();
+    } catch (const ESaveCutOff& e) {
+        if (e.Save().keptCopy.empty() || !canWrite || !RestoreKeptCopy(e.Save(), heldFd))
+            throw;
+        NoteRestoredSave({e.Save().file, e.Save().mark, true, {}});
+    }
+    return read();
 }
 
 }  // namespace
 
 std::string ReadSettingsFile(const std::string& path, TSettingsFileVersion& version)
 {
-    version = SettingsFileVersion(path);
-    if (!version.exists)
-        return {};
-    ++opens;
-    // Shared: a write over the file where it is is waited for.
-    TFileStream f(path, fmOpenRead | fmShareDenyWrite);
-    return ReadOpen(f.Handle(), path, version);
+    return WithKeptCopy([&] { return ReadWhole(path, version); }, true, -1);
 }
 
 TSettingsChangeCount::TSettingsChangeCount(int lockFd)
@@ -183,11 +214,21 @@ TSettingsFileLock::TSettingsFileLock(const std::string& path)
 
 std::string TSettingsFileLock::Read(TSettingsFileVersion& version)
 {
-    // Locked on the file itself: read through that lock, which a second
-    // one on the file would wait for.
     if (lock_.FileFd() < 0)
         return ReadSettingsFile(path_, version);
-    return ReadOpen(lock_.FileFd(), path_, version);
+    return WithKeptCopy([&] { return ReadLocked(version); }, lock_.FileWritable(), lock_.FileFd());
+}
+
+// Locked on the file itself: read through that lock, which a second one on
+// the file would wait for.
+std::string TSettingsFileLock::ReadLocked(TSettingsFileVersion& version)
+{
+    std::string text;
+    if (ReadOpen(lock_.FileFd(), path_, version, text))
+        return text;
+    text = PutBackForReader(path_, text, lock_.FileFd(), lock_.FileWritable());
+    version = SettingsFileVersion(path_);
+    return text;
 }
 
 TReplaceOptions TSettingsFileLock::Options(const timespec* mtime) const
@@ -208,26 +249,6 @@ TSettingsFileVersion TSettingsFileLock::Replace(std::string_view text,
     ReplaceFile(path_, text, Options(&mtime));
     count_.Increment();
     return SettingsFileVersion(path_);
-}
-
-void TSettingsFileLock::RepairKilledWrite()
-{
-    if (!KeepsCopyOf(path_))
-        return;
-    try {
-        TSettingsFileVersion version;
-        Read(version);
-    } catch (const ESaveCutOff& e) {
-        // A copy kept elsewhere is told at the read that follows.
-        if (!e.Save().keptCopy.empty() && RestoreKeptCopy(e.Save(), Options(nullptr).heldFd))
-            count_.Increment();
-    }
-}
-
-void RepairKilledSettingsWrite(const std::string& path)
-{
-    if (KeepsCopyOf(path))
-        TSettingsFileLock(path).RepairKilledWrite();
 }
 
 TSettingsFileCounters SettingsFileCounters()

@@ -31,8 +31,10 @@ struct TSettingsFileVersion {
 // fetched from the server, so that another workstation's write is seen.
 TSettingsFileVersion SettingsFileVersion(const std::string& path);
 
-// The file's text ("" when it does not exist) and the version read;
-// ESaveCutOff where a write over the file where it is was cut off.
+// The file's text ("" when it does not exist) and the version read. Where
+// a write over the file where it is was cut off, the content the file kept
+// from before it is put back and read (CutOffSave.h); ESaveCutOff where
+// the file keeps none.
 std::string ReadSettingsFile(const std::string& path, TSettingsFileVersion& version);
 
 // How many times the store replaced a settings file, shared by the processes
@@ -64,13 +66,10 @@ class TSettingsFileLock {
 public:
     explicit TSettingsFileLock(const std::string& path);
 
-    // The file's text and version under this lock, as ReadSettingsFile.
+    // The file's text and version under this lock, as ReadSettingsFile:
+    // a write cut off is undone here, as a replacement killed before its
+    // rename is.
     std::string Read(TSettingsFileVersion& version);
-    // Where a write of this workstation was cut off and the file still
-    // bears its mark, the content before that write comes back (CutOffSave.h):
-    // that write was never done, as a replacement killed before its rename.
-    // A file written since is kept, and the copy goes.
-    void RepairKilledWrite();
     // Replaces the file (ReplaceFile: a new one is owner-only; synced once)
     // and counts the change. Its modification time is later than that of
     // previous, so that no two versions look alike, even with a reused
@@ -81,15 +80,12 @@ public:
 
 private:
     TReplaceOptions Options(const timespec* mtime) const;
+    std::string ReadLocked(TSettingsFileVersion& version);
 
     std::string path_;
     TFileLock lock_;
     TSettingsChangeCount count_;
 };
-
-// TSettingsFileLock::RepairKilledWrite under the file's lock, where this
-// workstation kept a copy of the file for a write that was killed.
-void RepairKilledSettingsWrite(const std::string& path);
 
 // What the store did with its files since the program started.
 struct TSettingsFileCounters {

@@ -2,7 +2,9 @@
 
 #include <exception>
 
+#include "platform/rtl/files/AtomicFile.h"
 #include "platform/rtl/files/CutOffSave.h"
+#include "platform/rtl/files/RestoredSaves.h"
 #include "platform/rtl/Resources.h"
 #include "platform/rtl/Strings.h"
 #include "platform/sys/Files.h"
@@ -10,41 +12,85 @@
 
 namespace {
 
+int Box(const std::string& text, unsigned flags)
+{
+    return MessageBox(text, LoadStr(15102), flags | MB_TASKMODAL);
+}
+
+void ErrorBox(const std::exception& e)
+{
+    MessageBox(e.what(), LoadStr(15101), MB_OK | MB_ICONERROR | MB_TASKMODAL);
+}
+
 // Asks whether the copy is to come back, and brings it back; false where
 // the user declines or it cannot be written back (told).
 bool CopyTakenBack(const TCutOffSave& save)
 {
     const std::string frage = Format(
         "Das Speichern der Datei %s wurde an diesem Arbeitsplatz am %s unterbrochen; die Datei "
-        "ist seitdem unvollständig. Der Stand vor dem Speichern ist in der Datei %s "
-        "erhalten.\n\nSoll dieser Stand wiederhergestellt werden?",
+        "ist seitdem unvollständig und enthält den Stand davor nicht. Er ist in der Datei %s "
+        "erhalten.\n\nSoll dieser Stand wiederhergestellt werden? Bei „Nein“ wird die Datei "
+        "nicht gelesen, die Sicherungskopie bleibt erhalten, und die Frage kommt beim nächsten "
+        "Laden der Datei wieder.",
         save.file, SaveTimeText(save.mark.time), save.keptCopy);
-    if (MessageBox(frage, LoadStr(15102), MB_YESNO | MB_ICONWARNING | MB_TASKMODAL) != IDYES)
+    if (Box(frage, MB_YESNO | MB_ICONWARNING) != IDYES)
         return false;
     try {
         // Saved since by another: nothing to bring back, the file is read.
         RestoreKeptCopy(save);
         return true;
     } catch (const std::exception& e) {
-        MessageBox(e.what(), LoadStr(15101), MB_OK | MB_ICONERROR | MB_TASKMODAL);
+        ErrorBox(e);
         return false;
+    }
+}
+
+// Asks whether the file is to begin anew with fresh's content, and writes
+// it over the cut-off file; its content, none where declined or not
+// written (told).
+std::optional<std::string> StartedAnew(const ESaveCutOff& e, const TFreshStart& fresh)
+{
+    const std::string frage = e.Message() + "\n\nSoll die Datei neu begonnen werden? " + fresh.loss;
+    if (Box(frage, MB_YESNO | MB_ICONWARNING) != IDYES)
+        return std::nullopt;
+    try {
+        TReplaceOptions over;
+        over.overCutOff = true;
+        ReplaceFile(e.Save().file, fresh.content, over);
+        return fresh.content;
+    } catch (const std::exception& error) {
+        ErrorBox(error);
+        return std::nullopt;
     }
 }
 
 }  // namespace
 
-std::optional<std::string> LoadSavedFile(const std::string& file)
+std::optional<std::string> LoadSavedFile(const std::string& file, const TFreshStart* fresh)
 {
     for (bool offered = false;; offered = true) {
         try {
-            return ReadSavedFile(file);
+            std::string content = ReadSavedFile(file);
+            ShowRestoredSaves();
+            return content;
         } catch (const ESaveCutOff& e) {
-            if (e.Save().keptCopy.empty() || offered) {
-                MessageBox(e.Message(), LoadStr(15102), MB_OK | MB_ICONWARNING | MB_TASKMODAL);
-                return std::nullopt;
+            ShowRestoredSaves();
+            const bool copyHere = !e.Save().keptCopy.empty();
+            if (copyHere && !offered) {
+                if (!CopyTakenBack(e.Save()))
+                    return std::nullopt;
+                continue;
             }
-            if (!CopyTakenBack(e.Save()))
-                return std::nullopt;
+            if (fresh && !copyHere)
+                return StartedAnew(e, *fresh);
+            Box(e.Message(), MB_OK | MB_ICONWARNING);
+            return std::nullopt;
         }
     }
+}
+
+void ShowRestoredSaves()
+{
+    for (const TRestoredSave& save : TakeRestoredSaves())
+        Box(RestoredSaveText(save), MB_OK | MB_ICONWARNING);
 }

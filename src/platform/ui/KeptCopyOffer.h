@@ -1,15 +1,31 @@
 #pragma once
-// How a load reads a data file that other workstations save too.
+// How a load reads a data file that other workstations save too, and
+// what its user is told of saves that were cut off.
 
 #include <optional>
 #include <string>
 
-// The file's content (ReadSavedFile). Where a save cut off while it wrote
-// the file over where it is left the file bearing its mark (CutOffSave.h),
-// nothing of it is loaded: where this workstation keeps the copy from
-// before that save, the user is asked whether to bring it back, and taken,
-// it is written back and read; elsewhere a box tells whose save was cut
-// off, when, and where its copy lies. None where nothing is to be loaded
-// (declined, told, or the copy could not be written back, told in an error
-// box). Raises where the file cannot be read.
-std::optional<std::string> LoadSavedFile(const std::string& file);
+// A file begun anew where a save cut it off and nothing holds its content
+// from before: what it holds then, and what is lost by it.
+struct TFreshStart {
+    std::string content;
+    std::string loss;  // a sentence the question ends with
+};
+
+// The file's content (ReadSavedFile). Where a save was cut off while it
+// wrote the file over where it is, the file's content from before that
+// save is put back, and the user is told whose change is lost. Where the
+// file keeps none: where this workstation keeps a copy from before that
+// save, the user is asked whether to bring it back, and taken, it is
+// written back and read; where fresh is given, the user is asked whether
+// to begin the file anew, naming what is lost, and answered Yes, the file
+// takes fresh's content, which is read; else a box tells whose save was
+// cut off, when, and what is left where. None where nothing is to be
+// loaded (declined, told, or the file could not be written, told in an
+// error box). Raises where the file cannot be read.
+std::optional<std::string> LoadSavedFile(const std::string& file,
+                                         const TFreshStart* fresh = nullptr);
+
+// Tells the user, a box each, of the saves cut off that reads of this
+// program put back since the last call (RestoredSaves.h).
+void ShowRestoredSaves();

@@ -8,6 +8,8 @@
 
 #include "ServicesFileFixture.h"
 #include "db/setup/ServicesFile.h"
+#include "platform/rtl/files/FileState.h"
+#include "platform/rtl/files/SaveMark.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/MessageBoxRecorder.h"
 #include "support/OtherUser.h"
@@ -168,14 +170,40 @@ TEST_F(ServicesFile, ServiceNamesInConnectionNames)
     EXPECT_EQ(boxes.Count(), 0u);
 }
 
+// A services file a write of an earlier version cut off, which keeps
+// nothing from before it: its torn lines name no port, for the look-up, the
+// writing of the line or a connection name; the line is not written over
+// it, and the file stays as it is. Its reader is told, once.
+TEST_F(ServicesFile, ACutOffFileThatKeepsNothingNamesNoPortAndIsNotWritten)
+{
+    TSaveMark mark = NewSaveMark();
+    mark.copy = "/home/kollege/.local/share/orvano/Sicherungskopien/services.1";
+    const std::string abgebrochen = SaveMarkBytes(mark) + "other 4711/tcp\nkr_fb 30500/tcp\nhalb";
+    Write(abgebrochen);
+    EXPECT_FALSE(SetFbPortToServices(3051));
+    EXPECT_EQ(Read(), abgebrochen);
+    EXPECT_EQ(ResolveServiceName("srv/kr_fb:/x.cdb"), "srv/kr_fb:/x.cdb");
+    EXPECT_EQ(ResolveServiceName("srv/other:/x.cdb"), "srv/other:/x.cdb");
+    EXPECT_EQ(boxes.Count(), 0u);
+    EXPECT_EQ(GetFbPortFromServices(), -1);
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().Caption, "Hinweis");
+    EXPECT_NE(boxes.Last().Text.find(" wurde unterbrochen. Die Datei ist unvollständig und wird "
+                                     "nicht gelesen. Den Stand davor enthält sie nicht."),
+              std::string::npos)
+        << boxes.Last().Text;
+    EXPECT_EQ(Read(), abgebrochen);
+}
+
 // A services file of 12 KB with CR LF lines in a folder that takes no new
 // file, the file group-writable: a colleague sets the port 30500 over the
 // line of 3050, and the write is killed at each call it makes on the disk.
 // The administrator, on another workstation, reads the old port or the new
-// one, or is told that the colleague's write was cut off (-1); the file's
-// first line is then a comment line to any other reader. The colleague is
-// offered the file before the write, which brings 3050 back.
-TEST_F(ServicesFile, PortSetInPlaceAndKilledReadsOldOrNewOrIsTold)
+// one; where the write was cut off, the old file is put back and the
+// administrator told (while it is cut off, its first line is a comment line
+// to any other reader). The colleague then reads the same port, and the
+// administrator sets a port of their own.
+TEST_F(ServicesFile, PortSetInPlaceAndKilledReadsOldOrNewEverywhere)
 {
     // The settings every user reads: a folder of the practice's, naming the
     // services file.
@@ -203,48 +231,57 @@ TEST_F(ServicesFile, PortSetInPlaceAndKilledReadsOldOrNewOrIsTold)
     text.insert(text.find("\r\n", text.size() / 2) + 2, "kr_fb            3050/tcp\r\n");
     const auto anfangen = [&] { return ordner.Put("services", text, 0664); };
     const std::string datei = anfangen();
-    const auto hafen = [&](const TestUser& user, int antwort) {
+    // The port the user reads, or sets first, and each box.
+    const auto hafen = [&](const TestUser& user, int setzen) {
         return AsOtherUser(user, [&] {
             einstellungen(praxis.Path());
             boxes.Clear();
-            boxes.Answer(antwort);
-            const int port = GetFbPortFromServices();
-            std::string boxen;
+            std::string gelesen = setzen ? SetFbPortToServices(setzen) ? "gesetzt" : "nicht gesetzt"
+                                         : std::to_string(GetFbPortFromServices());
             for (const TMessageBoxRequest& box : boxes.Boxes())
-                boxen += " Box: " + box.Text;
-            return std::to_string(port) + boxen;
+                gelesen += " " + box.Caption + ": " + box.Text;
+            return gelesen;
         });
     };
     const traced::TRun lauf = traced::Run(praxis.Path());
     ASSERT_EQ(lauf.answer, "gesetzt");
-    EXPECT_EQ(hafen(praxis::kVerwalter, IDNO), "30500");
+    EXPECT_EQ(hafen(praxis::kVerwalter, 0), "30500");
     const std::string kopien =
         std::string(std::getenv("XDG_DATA_HOME")) + "/4712/orvano/Sicherungskopien";
     const std::vector<traced::TCall> stellen = traced::CallsIn(lauf.log, {ordner.Path(), kopien});
-    ASSERT_GE(stellen.size(), 8u);
-    int gemeldet = 0;
+    ASSERT_GE(stellen.size(), 12u);
+    int zurueck = 0;
     for (const traced::TCall& stelle : stellen) {
         SCOPED_TRACE(stelle.line);
         anfangen();
         EXPECT_TRUE(traced::Run(praxis.Path(), traced::KillAt(stelle)).killed);
-        const std::string elsewhere = hafen(praxis::kVerwalter, IDNO);
-        if (elsewhere.rfind("-1 Box: ", 0) == 0) {
-            ++gemeldet;
-            EXPECT_NE(
-                elsewhere.find("Das Speichern der Datei " + datei + " durch den Benutzer 4712"),
-                std::string::npos)
-                << elsewhere;
+        const bool cut = FileStateOf(FileText(datei)).CutOff();
+        if (cut) {
+            ++zurueck;
             EXPECT_EQ(FileText(datei).substr(0, 2), "#~");
-            EXPECT_EQ(hafen(praxis::kKollege, IDYES).substr(0, 5), "3050 ");
+            const std::string elsewhere = hafen(praxis::kVerwalter, 0);
+            EXPECT_EQ(elsewhere.rfind("3050 Hinweis: Das Speichern der Datei " + datei +
+                                          " durch den Benutzer 4712",
+                                      0),
+                      0u)
+                << elsewhere;
+            EXPECT_NE(elsewhere.find("der Stand davor wurde wiederhergestellt, diese Änderungen "
+                                     "fehlen."),
+                      std::string::npos)
+                << elsewhere;
             EXPECT_TRUE(FileText(datei) == text);
         } else {
+            const std::string elsewhere = hafen(praxis::kVerwalter, 0);
             EXPECT_TRUE(elsewhere == "3050" || elsewhere == "30500") << elsewhere;
-            EXPECT_EQ(hafen(praxis::kKollege, IDYES), elsewhere);
         }
+        const std::string gelesen = hafen(praxis::kKollege, 0);
+        EXPECT_TRUE(gelesen == "3050" || gelesen == "30500") << gelesen;
+        EXPECT_EQ(hafen(praxis::kVerwalter, 3051), "gesetzt");
+        EXPECT_EQ(hafen(praxis::kKollege, 0), "3051");
     }
-    EXPECT_GE(gemeldet, 3);
-    std::cerr << "killed at " << stellen.size() << " points: " << gemeldet
-              << " told as cut off elsewhere\n";
+    EXPECT_GE(zurueck, 4);
+    std::cerr << "killed at " << stellen.size() << " points: " << zurueck
+              << " cut off and put back elsewhere\n";
 }
 
 TEST(ServicesFileSetting, DefaultIsTheSystemFile)

@@ -22,6 +22,8 @@
 #include "support/OtherUser.h"
 #include "support/PracticeFolder.h"
 #include "support/TracedChild.h"
+#include "platform/rtl/files/FileState.h"
+#include "platform/rtl/files/RestoredSaves.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Strings.h"
 #include "platform/sys/Files.h"
@@ -483,11 +485,11 @@ TEST_F(SettingsStore, WriteInPlaceKilledLeavesTheValuesBeforeOrAfterIt)
 // machine's settings file where it is (the folder takes no new file),
 // killed at each call it makes on the disk. The administrator, another
 // user of another workstation, reads the values before or after the batch,
-// never a mix, or is told that the colleague's write was cut off; stores a
-// value of their own where the file is whole, and is told where it is not.
-// The colleague's next read brings back the file before the batch only
-// while it bears the batch's mark: a value stored since is kept.
-TEST_F(SettingsStore, ABatchCutOffInPlaceIsToldElsewhereAndNeverUndoesALaterValue)
+// never a mix: where the batch was cut off, the read puts the file before
+// it back, without a question, and notes it to be told. The administrator
+// then stores a value of their own, which the colleague's next read keeps,
+// whether or not the colleague's workstation still keeps its copy.
+TEST_F(SettingsStore, ABatchCutOffInPlaceIsUndoneAnywhereAndNeverUndoesALaterValue)
 {
     constexpr int kWerte = 400;
     const auto inOrdner = [](const std::string& ordner) {
@@ -543,6 +545,8 @@ TEST_F(SettingsStore, ABatchCutOffInPlaceIsToldElsewhereAndNeverUndoesALaterValu
                                         : Format("gemischt: %d alt, %d neu", alte, neue);
                 if (reg.ValueExists("Andere"))
                     stand += " mit " + reg.ReadString("Andere");
+                for (const TRestoredSave& save : TakeRestoredSaves())
+                    stand += save.writtenBack ? ", wiederhergestellt" : ", gelesen";
                 return stand;
             } catch (const ERegistryException& e) {
                 return "Fehler: " + e.Message();
@@ -554,42 +558,31 @@ TEST_F(SettingsStore, ABatchCutOffInPlaceIsToldElsewhereAndNeverUndoesALaterValu
     ASSERT_EQ(lauf.answer, "geschrieben");
     const std::vector<traced::TCall> stellen = traced::CallsIn(lauf.log, {ordner.Path()});
     ASSERT_GE(stellen.size(), 8u);
-    int gemeldet = 0, gespeichert = 0;
+    const std::string kopien =
+        std::string(std::getenv("XDG_DATA_HOME")) + "/4712/orvano/Sicherungskopien";
+    int zurueck = 0;
     for (const traced::TCall& stelle : stellen) {
         SCOPED_TRACE(stelle.line);
         anfangen();
         EXPECT_TRUE(traced::Run(ordner.Path(), traced::KillAt(stelle)).killed);
+        const bool cut = FileStateOf(ReadFileBytes(ordner.File("HKEY_LOCAL_MACHINE.reg"))).CutOff();
+        zurueck += cut;
+        if (zurueck % 2)
+            std::filesystem::remove_all(kopien);
         const std::string gelesen = lesen(praxis::kVerwalter);
-        const bool abgebrochen = gelesen.rfind("Fehler: ", 0) == 0;
-        if (abgebrochen) {
-            ++gemeldet;
-            EXPECT_NE(gelesen.find("durch den Benutzer 4712"), std::string::npos) << gelesen;
-            EXPECT_NE(gelesen.find("wurde unterbrochen"), std::string::npos) << gelesen;
-        } else {
-            EXPECT_TRUE(gelesen == "alt" || gelesen == "neu") << gelesen;
-        }
+        EXPECT_EQ(gelesen, cut ? "alt, wiederhergestellt" : gelesen.substr(0, 3)) << gelesen;
+        EXPECT_TRUE(gelesen.rfind("alt", 0) == 0 || gelesen == "neu") << gelesen;
         const std::string andere = AsOtherUser(praxis::kVerwalter, [&] {
             inOrdner(ordner.Path());
-            try {
-                TRegistry reg(HKEY_LOCAL_MACHINE);
-                EXPECT_TRUE(reg.OpenKey(kKey, true));
-                reg.WriteString("Andere", "vom Verwalter");
-                return std::string("gespeichert");
-            } catch (const ERegistryException& e) {
-                return "Fehler: " + e.Message();
-            }
+            TRegistry reg(HKEY_LOCAL_MACHINE);
+            EXPECT_TRUE(reg.OpenKey(kKey, true));
+            reg.WriteString("Andere", "vom Verwalter");
+            return std::string("gespeichert");
         });
-        EXPECT_EQ(andere.rfind("Fehler: ", 0) == 0, abgebrochen) << andere;
-        const std::string danach = lesen(praxis::kKollege);
-        if (abgebrochen) {
-            EXPECT_EQ(danach, "alt");
-        } else {
-            ++gespeichert;
-            EXPECT_EQ(danach, gelesen + " mit vom Verwalter");
-        }
+        EXPECT_EQ(andere, "gespeichert");
+        EXPECT_EQ(lesen(praxis::kKollege), gelesen.substr(0, 3) + " mit vom Verwalter");
     }
-    EXPECT_GE(gemeldet, 3);
-    EXPECT_GE(gespeichert, 1);
-    std::cerr << "killed at " << stellen.size() << " points: " << gemeldet
-              << " told as cut off elsewhere, " << gespeichert << " whole with the other's value\n";
+    EXPECT_GE(zurueck, 4);
+    std::cerr << "killed at " << stellen.size() << " points: " << zurueck
+              << " cut off and put back elsewhere, each keeping the other's value\n";
 }

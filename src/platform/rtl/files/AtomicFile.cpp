@@ -4,13 +4,17 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <linux/fs.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/files/FileAttributes.h"
+#include "platform/rtl/files/CutOffSave.h"
 #include "platform/rtl/files/FileDescriptor.h"
+#include "platform/rtl/files/FileLockWait.h"
+#include "platform/rtl/files/FileState.h"
 #include "platform/rtl/files/SaveErrors.h"
 #include "platform/rtl/files/SaveTemp.h"
 #include "platform/rtl/Strings.h"
@@ -76,6 +80,22 @@ void WriteNew(const std::string& target, const std::string& shown, std::string_v
     RemoveSaveLeftovers(target);
 }
 
+// Holds a shared lock on target, where it can be read, while a save
+// replaces it whole: a save that writes it over where it is is waited for.
+// Raises where a save cut off left it so and overCutOff is not given.
+TFd GuardAgainstCutOff(const std::string& target, const std::string& shown, bool overCutOff)
+{
+    TFd fd(::open(target.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.Get() < 0)
+        return fd;
+    if (!LockFileWithin(fd.Get(), LOCK_SH) && errno == EWOULDBLOCK)
+        throw EFCreateError(StillLockedText(shown));
+    if (!overCutOff)
+        if (const TFileState state = FileStateAt(fd.Get()); state.CutOff())
+            throw EFCreateError(NotOverCutOffText(shown, state.mark));
+    return fd;
+}
+
 // Replaces the existing file target, whose status is st, by a new file
 // that takes over what the old one has. False where the folder takes no
 // new file (noNewFile: its errno), lets none replace the old one, or the
@@ -116,7 +136,7 @@ bool ReplaceWhole(const std::string& target, const std::string& shown, std::stri
 // no new file replaces it: the folder's refusal (an errno), or 0 where the
 // new file could not take the old one's group or attributes.
 void Overwrite(const std::string& target, const std::string& shown, std::string_view bytes,
-               int noNewFile, const timespec* mtime)
+               int noNewFile, const timespec* mtime, bool overCutOff)
 {
     TFd fd(::open(target.c_str(), O_RDWR | O_CLOEXEC));
     if (fd.Get() < 0 && errno == EACCES)
@@ -127,7 +147,7 @@ void Overwrite(const std::string& target, const std::string& shown, std::string_
         throw EFCreateError(Format("Datei %s kann nicht geschrieben werden: %s%s", shown.c_str(),
                                    folder, NotWritableReason(err)));
     }
-    WriteInPlace(fd.Get(), bytes, {target, shown, mtime, false});
+    WriteInPlace(fd.Get(), bytes, {target, shown, mtime, false, overCutOff});
     RemoveSaveLeftovers(target);
 }
 
@@ -170,13 +190,17 @@ void ReplaceFile(const std::string& path, std::string_view bytes, const TReplace
                                    NotWritableReason(err)));
     }
     if (options.heldFd >= 0) {
-        WriteInPlace(options.heldFd, bytes, {target, path, options.mtime, true});
+        WriteInPlace(options.heldFd, bytes,
+                     {target, path, options.mtime, true, options.overCutOff});
         return;
     }
     int noNewFile = 0;
-    if (ReplaceWhole(target, path, bytes, st, options.mtime, noNewFile)) {
-        RemoveSaveLeftovers(target);
-        return;
+    {
+        const TFd guard = GuardAgainstCutOff(target, path, options.overCutOff);
+        if (ReplaceWhole(target, path, bytes, st, options.mtime, noNewFile)) {
+            RemoveSaveLeftovers(target);
+            return;
+        }
     }
-    Overwrite(target, path, bytes, noNewFile, options.mtime);
+    Overwrite(target, path, bytes, noNewFile, options.mtime, options.overCutOff);
 }

@@ -37,6 +37,10 @@ struct TReplaceOptions {
     // The caller holds the file's exclusive lock through this descriptor,
     // open for reading and writing: the file is written in place through it.
     int heldFd = -1;
+    // The bytes were made from the file read whole before a save that was
+    // cut off since (WriteInPlace.h): they may replace the cut-off file. A
+    // file cut off is replaced by no other bytes.
+    bool overCutOff = false;
 };
 
 // Saves bytes as the file at path as WriteFileAtomic does, in place of the
@@ -49,7 +53,9 @@ struct TReplaceOptions {
 // others' bits give). Only where the folder refuses this
 // user a new file, or a replacement of the old one, or the new one could
 // not keep group and attributes, the file is written over where it is
-// (WriteInPlace.h). EFCreateError when the file is no regular file or this
-// user may not write it (it stays as it was).
+// (WriteInPlace.h). EFCreateError when the file is no regular file, this
+// user may not write it, or a save cut off while it wrote the file over
+// where it is left it so (and the options allow not to replace it): it
+// stays as it was.
 void ReplaceFile(const std::string& path, std::string_view bytes,
                  const TReplaceOptions& options = {});

@@ -10,12 +10,89 @@
 #include "platform/rtl/files/FileDescriptor.h"
 #include "platform/rtl/files/FileLockWait.h"
 #include "platform/rtl/files/KeptCopy.h"
-#include "platform/rtl/Strings.h"
+#include "platform/rtl/files/RestoredSaves.h"
 #include "platform/rtl/files/WriteInPlace.h"
+#include "platform/rtl/Strings.h"
 
 namespace {
 
-std::string Who(const TSaveMark& mark)
+// Where the content before lies, as far as this workstation can tell.
+std::string WhereBefore(const TCutOffSave& save)
+{
+    std::string text = save.keptDamaged ? " Der Stand davor, den sie enthält, ist beschädigt."
+                                        : " Den Stand davor enthält sie nicht.";
+    if (!save.keptCopy.empty())
+        return text +
+               Format(" An diesem Arbeitsplatz ist er in der Datei %s gesichert.", save.keptCopy);
+    if (SavedByThisUserHere(save.mark))
+        return text + " Auch an diesem Arbeitsplatz ist keine Sicherungskopie mehr vorhanden.";
+    if (!save.mark.copy.empty())
+        text += Format(
+            " Der Benutzer %s hat ihn am Arbeitsplatz %s zusätzlich in der Datei %s gesichert; "
+            "solange diese Kopie besteht, kann er dort beim Laden der Datei wiederhergestellt "
+            "werden.",
+            save.mark.user, save.mark.workstation, save.mark.copy);
+    return text;
+}
+
+std::string CutOffText(const TCutOffSave& save)
+{
+    return Format(
+               "Das Speichern der Datei %s%s wurde unterbrochen. Die Datei ist unvollständig "
+               "und wird nicht gelesen.",
+               save.file, SaveWhoText(save.mark)) +
+           WhereBefore(save);
+}
+
+// The content the file keeps, taken by a user who may not write the file
+// back: read, and noted so.
+std::string ReadOnly(const std::string& file, std::string_view raw, const std::string& why)
+{
+    const TFileState state = FileStateOf(raw);
+    const std::optional<std::string_view> content = WholeContentOf(raw, state);
+    if (!content)
+        throw ESaveCutOff(CutOffSaveOf(file, state));
+    if (state.CutOff())
+        NoteRestoredSave({file, state.mark, false, why});
+    return std::string(*content);
+}
+
+bool CannotWrite(int err)
+{
+    return err == EACCES || err == EPERM || err == EROFS;
+}
+
+// Puts back the content the file open at fd (its exclusive lock held)
+// keeps, where it was cut off still; its content.
+std::string PutBackAt(const std::string& file, int fd)
+{
+    std::string raw;
+    if (!ReadAll(fd, raw))
+        throw EReadError(
+            Format("Datei %s kann nicht gelesen werden: %s", file, std::strerror(errno)));
+    const TFileState state = FileStateOf(raw);
+    if (!state.CutOff())
+        return std::string(*WholeContentOf(raw, state));
+    if (!state.keptWhole)
+        throw ESaveCutOff(CutOffSaveOf(file, state));
+    std::string kept(*WholeContentOf(raw, state));
+    try {
+        PutBackKept(fd, raw, state, file);
+    } catch (const Exception& e) {
+        // The file keeps it still: the next read tries again.
+        NoteRestoredSave({file, state.mark, false, e.Message()});
+        return kept;
+    }
+    RemoveRedundantKeptCopies(file, kept);
+    NoteRestoredSave({file, state.mark, true, {}});
+    return kept;
+}
+
+}  // namespace
+
+ESaveCutOff::ESaveCutOff(TCutOffSave save) : EReadError(CutOffText(save)), save_(std::move(save)) {}
+
+std::string SaveWhoText(const TSaveMark& mark)
 {
     std::string who;
     if (!mark.user.empty())
@@ -27,45 +104,6 @@ std::string Who(const TSaveMark& mark)
     return who;
 }
 
-std::string CutOffText(const TCutOffSave& save)
-{
-    const std::string where =
-        save.mark.copy.empty()
-            ? "Der Stand vor dem Speichern ist an dem Arbeitsplatz gesichert, der gespeichert "
-              "hat,"
-            : Format(
-                  "Der Stand vor dem Speichern ist an jenem Arbeitsplatz in der Datei %s "
-                  "gesichert",
-                  save.mark.copy);
-    return Format(
-        "Das Speichern der Datei %s%s wurde unterbrochen. Die Datei ist unvollständig "
-        "und wird nicht gelesen. %s und wird dort beim nächsten Laden der Datei zum "
-        "Wiederherstellen angeboten.",
-        save.file, Who(save.mark), where);
-}
-
-}  // namespace
-
-ESaveCutOff::ESaveCutOff(TCutOffSave save) : EReadError(CutOffText(save)), save_(std::move(save)) {}
-
-std::optional<TCutOffSave> CutOffSaveOf(const std::string& file, std::string_view content)
-{
-    RemoveStaleKeptCopies(file, content);
-    std::optional<TSaveMark> mark = SaveMarkOf(content);
-    if (!mark)
-        return std::nullopt;
-    TCutOffSave save{file, std::move(*mark), {}};
-    if (!save.mark.id.empty())
-        save.keptCopy = KeptCopyOf(file, save.mark.id);
-    return save;
-}
-
-void RequireWholeFile(const std::string& file, std::string_view content)
-{
-    if (std::optional<TCutOffSave> save = CutOffSaveOf(file, content))
-        throw ESaveCutOff(std::move(*save));
-}
-
 std::string SaveTimeText(std::time_t time)
 {
     struct tm local {};
@@ -73,6 +111,57 @@ std::string SaveTimeText(std::time_t time)
     if (localtime_r(&time, &local))
         std::strftime(text, sizeof text, "%d.%m.%Y um %H:%M", &local);
     return text;
+}
+
+TCutOffSave CutOffSaveOf(const std::string& file, const TFileState& state)
+{
+    TCutOffSave save{file, state.mark, {}, state.trailer.has_value() && !state.keptWhole};
+    if (!save.mark.id.empty())
+        save.keptCopy = KeptCopyOf(file, save.mark.id);
+    return save;
+}
+
+bool TakeReaderContent(const std::string& file, std::string& raw)
+{
+    const TFileState state = FileStateOf(raw);
+    if (state.CutOff() && !state.keptWhole)
+        throw ESaveCutOff(CutOffSaveOf(file, state));
+    if (state.CutOff())
+        return false;
+    raw.resize(state.length);
+    RemoveRedundantKeptCopies(file, raw);
+    return true;
+}
+
+std::string PutBackForReader(const std::string& file, std::string_view raw, int heldFd,
+                             bool heldWritable)
+{
+    if (heldFd >= 0)
+        return heldWritable ? PutBackAt(file, heldFd)
+                            : ReadOnly(file, raw, "keine Schreibrechte für die Datei");
+    // Replaced whole meanwhile: the file now there is read.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const TFd fd(::open(file.c_str(), O_RDWR | O_CLOEXEC));
+        if (fd.Get() < 0 && CannotWrite(errno))
+            return ReadOnly(file, raw, std::strerror(errno));
+        if (fd.Get() < 0)
+            throw EFOpenError(
+                Format("Datei %s kann nicht geöffnet werden: %s", file, std::strerror(errno)));
+        if (!LockFileWithin(fd.Get(), LOCK_EX) && errno == EWOULDBLOCK)
+            throw EFOpenError(StillLockedText(file));
+        if (PathNamesFile(file, fd.Get()))
+            return PutBackAt(file, fd.Get());
+    }
+    throw EFOpenError(StillLockedText(file));
+}
+
+std::string NotOverCutOffText(const std::string& shown, const TSaveMark& mark)
+{
+    return Format(
+        "Datei %s wird nicht überschrieben: Das Speichern%s wurde unterbrochen, und sie ist "
+        "seitdem nicht vollständig geladen worden. Sie wird erst wieder überschrieben, wenn "
+        "ihr Laden gelingt.",
+        shown, SaveWhoText(mark));
 }
 
 bool RestoreKeptCopy(const TCutOffSave& save, int heldFd)
@@ -95,11 +184,13 @@ bool RestoreKeptCopy(const TCutOffSave& save, int heldFd)
     if (!ReadAll(fd, now))
         throw EReadError(
             Format("Datei %s kann nicht gelesen werden: %s", save.file, std::strerror(errno)));
-    if (!BearsSaveMarkOf(now, save.mark.id)) {
-        RemoveStaleKeptCopies(save.file, now);
+    const TFileState state = FileStateOf(now);
+    if (!state.CutOff() || state.mark.id != save.mark.id)
         return false;
-    }
-    WriteInPlace(fd, *copy, {save.file, save.file, nullptr, true});
+    TInPlace how{save.file, save.file};
+    how.locked = true;
+    how.overCutOff = true;
+    WriteInPlace(fd, *copy, how);
     // The write kept the copy's content anew for itself, and let it go.
     ::unlink(save.keptCopy.c_str());
     return true;

@@ -1,10 +1,13 @@
 #pragma once
 // A file that bears a save's mark (SaveMark.h): the save that wrote it over
-// where it is was cut off, and the file holds neither its content before
-// nor the new one. No reader takes it for whole. Where this workstation
-// keeps the copy of the file before that save (KeptCopy.h), the copy can
-// be written back while the file still bears that save's mark; once it
-// does not, another save came since and the copy is stale.
+// where it is was cut off, and the file's start holds neither its content
+// before nor the new one. Where the file keeps its last whole content
+// (FileState.h), a reader on any workstation puts that back, under the
+// file's exclusive lock, and the user is told whose change is lost
+// (RestoredSaves.h). Where it keeps none (cut off by an earlier version of
+// the program, or what it keeps is damaged), no reader takes the file for
+// whole: the workstation that saved may still keep a copy (KeptCopy.h),
+// which can be written back while the file bears that save's mark.
 
 #include <ctime>
 #include <optional>
@@ -12,16 +15,18 @@
 #include <string_view>
 
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/files/FileState.h"
 #include "platform/rtl/files/SaveMark.h"
 
 struct TCutOffSave {
     std::string file;
-    TSaveMark mark;        // what the file tells of the save
-    std::string keptCopy;  // this workstation's copy of the file before it; "" where none
+    TSaveMark mark;            // what the file tells of the save
+    std::string keptCopy;      // this workstation's copy of the file before it; "" where none
+    bool keptDamaged = false;  // the file keeps a content before, which fails its check
 };
 
-// What a reader of the file raises: the message tells who saved it where
-// and when, and where the content before lies.
+// What a reader of a file raises that holds no content it can take: the
+// message tells who saved it where and when, what is left, and where.
 class ESaveCutOff : public EReadError {
 public:
     explicit ESaveCutOff(TCutOffSave save);
@@ -31,19 +36,42 @@ private:
     TCutOffSave save_;
 };
 
-// Judges the content read from file under the file's lock: the cut-off save
-// its mark tells of, none where it bears no mark. Copies this workstation
-// keeps for saves the file no longer bears the mark of are removed.
-std::optional<TCutOffSave> CutOffSaveOf(const std::string& file, std::string_view content);
-// Raises ESaveCutOff where the content read from file bears a mark.
-void RequireWholeFile(const std::string& file, std::string_view content);
-
+// " durch den Benutzer ... am Arbeitsplatz ... am ...", as far as the mark
+// tells.
+std::string SaveWhoText(const TSaveMark& mark);
 // A time as the boxes tell it: "16.12.2026 um 14:05".
 std::string SaveTimeText(std::time_t time);
+
+// The cut-off save of a file whose state is state, with this
+// workstation's copy where it keeps one.
+TCutOffSave CutOffSaveOf(const std::string& file, const TFileState& state);
+
+// Makes raw, the bytes a reader read of file under the file's lock, which
+// it still holds, the content the reader takes where the file is whole (or
+// a save left its block after it); this workstation's copies holding it
+// go. False, raw left as it is, where a save was cut off and the file
+// keeps its last whole content: PutBackForReader puts that back. Raises
+// ESaveCutOff where the file keeps none.
+bool TakeReaderContent(const std::string& file, std::string& raw);
+
+// Puts back the last whole content of the cut-off file, whose bytes raw a
+// reader read, under the file's exclusive lock (waited for): held by the
+// caller through heldFd (-1 where not; a lock it held shared it has let go
+// first), and noted (RestoredSaves.h); where this user may not write the
+// file, its content is read all the same and noted so. The file as it is
+// under that lock is what counts: where another has put it back or saved
+// it since, its content now. Raises ESaveCutOff where the file keeps no
+// whole content, and as reading and writing files do where they fail.
+std::string PutBackForReader(const std::string& file, std::string_view raw, int heldFd = -1,
+                             bool heldWritable = true);
+
+// What a save that would write over a file cut off, without the content
+// the file had before the cut, is told.
+std::string NotOverCutOffText(const std::string& shown, const TSaveMark& mark);
 
 // Writes this workstation's copy back over the cut-off file, where the file
 // still bears the mark of that save (checked under its exclusive lock, taken
 // here or held by the caller through heldFd); the copy goes. False where the
-// file was saved since (the copy is stale and goes) or has gone. Raises as
-// WriteInPlace does, the copy kept then.
+// file was saved since or has gone. Raises as WriteInPlace does, the copy
+// kept then.
 bool RestoreKeptCopy(const TCutOffSave& save, int heldFd = -1);

@@ -18,6 +18,7 @@ public:
     }
     TFd(const TFd&) = delete;
     TFd& operator=(const TFd&) = delete;
+    TFd(TFd&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
     int Get() const { return fd_; }
     // Closes the descriptor held and takes fd in its place.
     void Reset(int fd = -1)

@@ -133,23 +133,20 @@ std::string WriteCopy(const std::string& name, std::string_view keep, const std:
                shown, why));
 }
 
+// Whether the copy at path holds content.
+bool Holds(const std::string& path, std::string_view content)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && std::size_t(st.st_size) == content.size() &&
+           ContentOf(path) == content;
+}
+
 }  // namespace
 
 TKeptCopy::TKeptCopy(const std::string& file, const std::string& shown, std::string_view old)
     : mark_(NewSaveMark())
 {
-    RemoveStaleKeptCopies(file, old);
-    std::string keep(old);
-    std::string earlier;
-    if (const std::optional<TSaveMark> on = SaveMarkOf(old); on && !on->id.empty()) {
-        earlier = KeptCopyOf(file, on->id);
-        if (!earlier.empty())
-            if (const std::optional<std::string> copy = ContentOf(earlier))
-                keep = *copy;
-    }
-    mark_.copy = WriteCopy(Prefix(file) + mark_.id, keep, shown);
-    if (!earlier.empty())
-        ::unlink(earlier.c_str());
+    mark_.copy = WriteCopy(Prefix(file) + mark_.id, old, shown);
 }
 
 void TKeptCopy::Remove()
@@ -165,14 +162,9 @@ std::string KeptCopyOf(const std::string& file, std::string_view id)
     return {};
 }
 
-bool KeepsCopyOf(const std::string& file)
-{
-    return !Copies(file).empty();
-}
-
-void RemoveStaleKeptCopies(const std::string& file, std::string_view content)
+void RemoveRedundantKeptCopies(const std::string& file, std::string_view content)
 {
     for (const TFound& copy : Copies(file))
-        if (!BearsSaveMarkOf(content, copy.id))
+        if (Holds(copy.path, content))
             ::unlink(copy.path.c_str());
 }

@@ -7,7 +7,9 @@
 // of the temporary folder ($TMPDIR, else /var/tmp: "orvano-UID/
 // Sicherungskopien"). A copy is named after the file and the save's mark
 // (SaveMark.h): it holds the file's last whole content while the file
-// bears that mark, and is stale once the file does not.
+// bears that mark. Once the file does not, it is never written back; it
+// goes only where the file's content is the copy's again, since nothing
+// else tells whether a later content of the file was made from it.
 
 #include <string>
 #include <string_view>
@@ -17,12 +19,10 @@
 
 class TKeptCopy {
 public:
-    // Keeps old, the content of file before a save writes it, as a copy
-    // written and synced before this returns, for a new save whose mark
-    // names it. Where old bears the mark of an earlier save whose copy
-    // this workstation keeps, the copy keeps that copy's content, the file's
-    // last whole one. EFCreateError naming shown and the folder where no
-    // copy can be made.
+    // Keeps old, the last whole content of file before a save writes it,
+    // as a copy written and synced before this returns, for a new save
+    // whose mark names it.
+    // EFCreateError naming shown and the folder where no copy can be made.
     TKeptCopy(const std::string& file, const std::string& shown, std::string_view old);
     TKeptCopy(const TKeptCopy&) = delete;
     TKeptCopy& operator=(const TKeptCopy&) = delete;
@@ -40,10 +40,7 @@ private:
 // The copy this workstation keeps of file for the save id; "" where none.
 std::string KeptCopyOf(const std::string& file, std::string_view id);
 
-// Whether this workstation keeps any copy of file.
-bool KeepsCopyOf(const std::string& file);
-
-// Removes the copies of file kept for saves whose mark content does not
-// bear: another save came since, or the save was done. Only under the
-// file's lock, which a save holds while its copy is needed.
-void RemoveStaleKeptCopies(const std::string& file, std::string_view content);
+// Removes the copies of file that hold content, the file's whole content:
+// the file has it again. Only under the file's lock, which a save holds
+// while its copy is needed.
+void RemoveRedundantKeptCopies(const std::string& file, std::string_view content);

@@ -98,10 +98,11 @@ TSaveMark NewSaveMark()
 
 std::string SaveMarkBytes(const TSaveMark& mark)
 {
-    const std::string line = Head(mark.id) +
-                             " zeit=" + std::to_string(static_cast<long long>(mark.time)) +
-                             " arbeitsplatz=" + Field(mark.workstation, false, kFieldMax) +
-                             " benutzer=" + Field(mark.user, false, kFieldMax) + " kopie=";
+    const std::string line =
+        Head(mark.id) + " zeit=" + std::to_string(static_cast<long long>(mark.time)) +
+        " arbeitsplatz=" + Field(mark.workstation, false, kFieldMax) +
+        " benutzer=" + Field(mark.user, false, kFieldMax) +
+        (mark.kept ? " vorher=" + FileStretchText(*mark.kept, true) : "") + " kopie=";
     const std::string tail = Tail(mark.id);
     std::string copy = Field(mark.copy, true, mark.copy.size());
     // A path too long for the sector keeps its end: the copy's own name.
@@ -128,8 +129,6 @@ std::string IdAtEnd(std::string_view content)
     return end == Tail(id) && IsSaveId(id) ? std::string(id) : std::string();
 }
 
-// The mark's fields from its line, as far as they are there; the copy's
-// path ends at the mark's end.
 // The id the mark's line names right after its start; "" where none.
 std::string IdAtStart(std::string_view line)
 {
@@ -141,6 +140,8 @@ std::string IdAtStart(std::string_view line)
     return IsSaveId(id) ? std::string(id) : std::string();
 }
 
+// The mark's fields from its line, as far as they are there; the copy's
+// path ends at the mark's end.
 TSaveMark Fields(std::string_view line, std::string id)
 {
     TSaveMark mark;
@@ -148,6 +149,7 @@ TSaveMark Fields(std::string_view line, std::string id)
     mark.time = std::time_t(std::strtoll(Value(line, "zeit", false).c_str(), nullptr, 10));
     mark.workstation = Value(line, "arbeitsplatz", false);
     mark.user = Value(line, "benutzer", false);
+    mark.kept = FileStretchOf(Value(line, "vorher", false), true);
     std::string copy = Value(line, "kopie", true);
     std::string tail = Tail(mark.id);
     tail.pop_back();
@@ -182,6 +184,17 @@ std::optional<TSaveMark> SaveMarkOf(std::string_view content)
     line.remove_suffix(1);
     line = line.substr(line.rfind('\n') == std::string_view::npos ? 0 : line.rfind('\n') + 1);
     return Fields(line, std::move(id));
+}
+
+bool StartsWithSaveMark(std::string_view content)
+{
+    return StartsWith(content, kStart);
+}
+
+bool SavedByThisUserHere(const TSaveMark& mark)
+{
+    return mark.workstation == Field(HostName(), false, kFieldMax) &&
+           mark.user == Field(UserName(), false, kFieldMax);
 }
 
 bool IsSaveId(std::string_view text)

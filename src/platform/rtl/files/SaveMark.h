@@ -4,19 +4,23 @@
 // last: a file that bears it was cut off while it was written, and every
 // reader, on any workstation, can tell. It is one comment line ("#" ...),
 // at most one disk sector long, naming the save, the workstation, the user,
-// the time and where the content before the save is kept.
+// the time and where the content before the save is kept: in the file
+// itself (SaveTrailer.h), and as a copy on the workstation that saved.
 
 #include <ctime>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/rtl/files/SaveTrailer.h"
+
 struct TSaveMark {
-    std::string id;           // the save's own, drawn at random; "" where cut off
-    std::time_t time = 0;     // when the save began; 0 where unknown
-    std::string workstation;  // the host that saved
-    std::string user;         // who saved
-    std::string copy;         // where that host keeps the content before the save
+    std::string id;                    // the save's own, drawn at random; "" where cut off
+    std::time_t time = 0;              // when the save began; 0 where unknown
+    std::string workstation;           // the host that saved
+    std::string user;                  // who saved
+    std::string copy;                  // where that host keeps the content before the save
+    std::optional<TFileStretch> kept;  // where the file keeps it; none where it does not
 };
 
 // The longest mark: one sector, which a disk writes whole or not at all.
@@ -39,6 +43,12 @@ std::size_t SaveMarkHeadSize();
 // for a content shorter than the mark's head, the mark's end after it.
 // None where the content bears none.
 std::optional<TSaveMark> SaveMarkOf(std::string_view content);
+
+// Whether the content starts as a mark does, whatever follows.
+bool StartsWithSaveMark(std::string_view content);
+
+// Whether the mark names this user on this host.
+bool SavedByThisUserHere(const TSaveMark& mark);
 
 // Whether text is a save's id as a mark names it.
 bool IsSaveId(std::string_view text);

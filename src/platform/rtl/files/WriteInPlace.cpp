@@ -12,20 +12,44 @@
 #include <unistd.h>
 
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/files/ContentHash.h"
+#include "platform/rtl/files/CutOffSave.h"
 #include "platform/rtl/files/FileDescriptor.h"
 #include "platform/rtl/files/FileLockWait.h"
 #include "platform/rtl/files/KeptCopy.h"
 #include "platform/rtl/files/SaveMark.h"
+#include "platform/rtl/files/SaveTrailer.h"
 #include "platform/rtl/Strings.h"
 
 namespace {
 
 constexpr const char* kUnchanged = " Die Datei ist unverändert.";
 
+// The file's start, written last in one write: the whole mark.
+constexpr std::size_t kStartSize = kSaveMarkMax;
+
+// Where a save puts what: the new content from the start; the content
+// kept from room on, past the new one, the one at the start and the mark;
+// the block at the next sector after it, which ends the file meanwhile.
+struct TLayout {
+    uint64_t room = 0;
+    uint64_t trailerAt = 0;
+    uint64_t end = 0;
+};
+
+TLayout LayoutFor(std::size_t newSize, std::size_t keptSize, std::size_t startSize)
+{
+    TLayout at;
+    at.room = std::max({newSize, keptSize, startSize, kStartSize});
+    at.trailerAt = SaveTrailerOffset(at.room + keptSize);
+    at.end = at.trailerAt + kSaveTrailerSize;
+    return at;
+}
+
 // File systems known to write a block over where it is. Any other may copy
 // what is written over (copy-on-write, as on many NAS boxes, behind a
-// network share too), so that each block written needs a new one, once for
-// the new content and again to write the old one back.
+// network share too), so that each block written over needs a new one,
+// once for the new content and again to write the old one back.
 bool WritesOverInPlace(int fd)
 {
     struct statfs s {};
@@ -42,27 +66,30 @@ bool WritesOverInPlace(int fd)
     }
 }
 
-// The room a write needs: the new content, where blocks are written over
-// where they are (the old ones are reserved); where they may be copied,
-// the new content and the old one written back, at least twice the new
-// content. One that tells nothing of its room (no blocks at all) is left
-// to the reservation.
-void CheckRoom(int fd, const std::string& shown, std::size_t size, std::size_t old)
+// The room a save needs: what the file grows by while it keeps its last
+// whole content; where blocks may be copied, also the new content written
+// over the old one and the old one written back. One that tells nothing of
+// its room (no blocks at all) is left to the reservation.
+void CheckRoom(int fd, const std::string& shown, const TLayout& at, std::size_t fileSize,
+               std::size_t newSize, std::size_t keptSize)
 {
     struct statvfs v {};
     if (::fstatvfs(fd, &v) != 0 || v.f_blocks == 0)
         return;
     const unsigned long long free = static_cast<unsigned long long>(v.f_bavail) * v.f_frsize;
     const bool inPlace = WritesOverInPlace(fd);
-    const unsigned long long need = inPlace ? size : size + std::max(size, old);
+    const unsigned long long grows = at.end - fileSize;
+    const unsigned long long need =
+        inPlace ? grows : grows + std::min(newSize, fileSize) + keptSize;
     if (free < need)
         throw EWriteError(Format(
             "Datei %s kann nicht geschrieben werden: Auf dem Datenträger sind nur %llu Bytes "
-            "frei, die neue Fassung braucht %llu%s.%s",
+            "frei, das Speichern braucht %llu (für die neue Fassung und die bisherige, die die "
+            "Datei behält, bis die neue geschrieben ist%s).%s",
             shown, free, need,
             inPlace ? ""
-                    : " (auch für das Zurückschreiben der bisherigen, falls das Schreiben "
-                      "scheitert)",
+                    : ", auch für das Zurückschreiben der bisherigen, falls das Schreiben "
+                      "scheitert",
             kUnchanged));
 }
 
@@ -86,78 +113,157 @@ bool Cut(int fd, std::size_t size)
     return ::ftruncate(fd, off_t(size)) == 0;
 }
 
-// Cuts a file longer than size to it; a shorter one (whose mark could not
-// be written whole) stays.
-bool CutDownTo(int fd, std::size_t size)
+std::string ReadOld(int fd, const std::string& shown)
 {
-    struct stat st {};
-    return ::fstat(fd, &st) == 0 && (st.st_size <= off_t(size) || Cut(fd, size));
+    std::string raw;
+    if (!ReadAll(fd, raw))
+        throw EFCreateError(
+            Format("Datei %s wird nicht überschrieben: Der bisherige Inhalt kann "
+                   "nicht gelesen und so nicht gesichert werden (%s).",
+                   shown, std::strerror(errno)));
+    return raw;
 }
 
-// The content under the mark of markSize bytes at the file's start, false
-// with errno on failure; at each step the file bears the mark, whole or
-// cut, or the content is whole. Longer than the mark: all of it after the
-// mark, the cut to its length, the sync; then its start over the mark.
-// Shorter: the file cut to a start of the mark that names the save, then
-// the content over it; shorter than that start, the content over the whole
-// mark, whose end names the save, then the cut. Each step synced. A user
-// who does not own the file may not give it a time of their choice: the
-// write's own time stands then.
-bool WriteUnderMark(int fd, std::string_view content, std::size_t markSize, const timespec* mtime)
+// Whether the file's start bears a save's mark.
+bool MarkedAtStart(int fd)
 {
-    const std::size_t size = content.size();
-    const std::size_t start = std::min(markSize, size);
-    bool written = false;
-    if (size >= markSize)
-        written = WriteAllAt(fd, content.substr(start), off_t(start)) && Cut(fd, size) &&
-                  Sync(fd) && WriteAllAt(fd, content.substr(0, start), 0);
-    else if (size >= SaveMarkHeadSize())
-        written = Cut(fd, size) && Sync(fd) && WriteAllAt(fd, content, 0);
-    else
-        written = CutDownTo(fd, markSize) && Sync(fd) && WriteAllAt(fd, content, 0) && Sync(fd) &&
-                  Cut(fd, size);
-    return written && (!mtime || SetModificationTimeAtLeast(fd, *mtime) || errno == EPERM) &&
-           Sync(fd);
+    char start[kSaveMarkMax];
+    const ssize_t n = ::pread(fd, start, sizeof start, 0);
+    return n > 0 && StartsWithSaveMark(std::string_view(start, std::size_t(n)));
+}
+
+// Writes content under the mark the file's start bears: its rest, synced;
+// then the block, synced; then its start in one write, synced; then the
+// file cut to it, synced. A user who does not own the file may not give it
+// a time of their choice: the write's own time stands then. False with
+// errno on failure.
+bool WriteUnderMark(int fd, std::string_view content, const TSaveTrailer& trailer,
+                    uint64_t trailerAt, const timespec* mtime)
+{
+    const std::size_t start = std::min(kStartSize, content.size());
+    return WriteAllAt(fd, content.substr(start), off_t(start)) && Sync(fd) &&
+           WriteAllAt(fd, SaveTrailerBytes(trailer), off_t(trailerAt)) && Sync(fd) &&
+           WriteAllAt(fd, content.substr(0, start), 0) && Sync(fd) && Cut(fd, content.size()) &&
+           (!mtime || SetModificationTimeAtLeast(fd, *mtime) || errno == EPERM) && Sync(fd);
+}
+
+// Writes kept, the content the file keeps by trailer, back over its start:
+// a start that bears no mark takes one first; the block then names kept as
+// the start's content. False with errno on failure.
+bool PutBack(int fd, std::string_view kept, TSaveTrailer trailer)
+{
+    if (!MarkedAtStart(fd)) {
+        TSaveMark mark;
+        mark.id = trailer.id;
+        if (!WriteAllAt(fd, SaveMarkBytes(mark), 0) || !Sync(fd))
+            return false;
+    }
+    trailer.newAtStart = false;
+    trailer.atStart = {0, kept.size(), trailer.kept.hash};
+    return WriteUnderMark(fd, kept, trailer,
+                          SaveTrailerOffset(trailer.kept.offset + trailer.kept.length), nullptr);
+}
+
+// The file's last whole content, and where this workstation keeps it: of
+// a file cut off that keeps none, the copy this workstation keeps for that
+// save; else the file as it is.
+struct TLastWhole {
+    std::string content;
+    std::string copy;
+};
+
+TLastWhole LastWholeContent(const std::string& file, const std::string& raw,
+                            const TFileState& state)
+{
+    if (!state.CutOff() || state.mark.id.empty())
+        return {raw, {}};
+    const std::string copy = KeptCopyOf(file, state.mark.id);
+    if (std::optional<std::string> content = copy.empty() ? std::nullopt : ContentOf(copy))
+        return {std::move(*content), copy};
+    return {raw, {}};
 }
 
 }  // namespace
+
+void PutBackKept(int fd, std::string_view raw, const TFileState& state, const std::string& shown)
+{
+    if (!PutBack(fd, *WholeContentOf(raw, state), *state.trailer))
+        throw EWriteError(
+            Format("Datei %s kann nicht wiederhergestellt werden: %s. Sie behält den Stand "
+                   "davor; das nächste Laden der Datei versucht es erneut.",
+                   shown, std::strerror(errno)));
+}
 
 void WriteInPlace(int fd, std::string_view bytes, const TInPlace& how)
 {
     // A lock the file system does not offer keeps no one out.
     if (!how.locked && !LockFileWithin(fd, LOCK_EX) && errno == EWOULDBLOCK)
         throw EFCreateError(StillLockedText(how.shown));
-    std::string old;
-    if (!ReadAll(fd, old))
-        throw EFCreateError(
-            Format("Datei %s wird nicht überschrieben: Der bisherige Inhalt kann "
-                   "nicht gelesen und so nicht gesichert werden (%s).",
-                   how.shown, std::strerror(errno)));
-    CheckRoom(fd, how.shown, bytes.size(), old.size());
+    std::string raw = ReadOld(fd, how.shown);
+    TFileState state = FileStateOf(raw);
+    if (state.CutOff() && !how.overCutOff)
+        throw EFCreateError(NotOverCutOffText(how.shown, state.mark));
+    if (state.CutOff() && state.keptWhole) {
+        PutBackKept(fd, raw, state, how.shown);
+        raw = ReadOld(fd, how.shown);
+        state = FileStateOf(raw);
+    }
+    // What a save left after the content goes first.
+    if (state.kind == TFileState::kLeftOver) {
+        if (!Cut(fd, state.length) || !Sync(fd))
+            throw EWriteError(Format("Datei %s kann nicht geschrieben werden: %s.%s", how.shown,
+                                     std::strerror(errno), kUnchanged));
+        raw.resize(state.length);
+    }
+    const TLastWhole last = LastWholeContent(how.file, raw, state);
+    const std::string& old = last.content;
+    const TLayout at = LayoutFor(bytes.size(), old.size(), raw.size());
+    CheckRoom(fd, how.shown, at, raw.size(), bytes.size(), old.size());
     TKeptCopy copy(how.file, how.shown, old);
-    const std::string mark = SaveMarkBytes(copy.Mark());
+    TSaveMark mark = copy.Mark();
+    mark.kept = TFileStretch{at.room, old.size(), ContentHash(old)};
+    const std::string rawHash = old == raw ? mark.kept->hash : ContentHash(raw);
+    TSaveTrailer trailer{mark.id,
+                         false,
+                         {0, raw.size(), rawHash},
+                         {0, bytes.size(), ContentHash(bytes)},
+                         *mark.kept};
+    // Until the mark is written, the start is as it was: the block says so.
     std::string why;
-    bool noRoom = false;
-    if (!WriteAllAt(fd, mark, 0) || !Sync(fd))
+    if (!WriteAllAt(fd, SaveTrailerBytes(trailer), off_t(at.trailerAt)) ||
+        !MakeRoom(fd, off_t(at.end)) || !WriteAllAt(fd, old, off_t(at.room)) || !Sync(fd))
         why = std::strerror(errno);
-    else if (!MakeRoom(fd, off_t(std::max(bytes.size(), mark.size())))) {
-        why = std::strerror(errno);
-        noRoom = true;
-    } else if (WriteUnderMark(fd, bytes, mark.size(), how.mtime)) {
-        copy.Remove();
-        return;
-    } else
-        why = std::strerror(errno);
-    if (WriteUnderMark(fd, old, mark.size(), nullptr)) {
+    if (!why.empty()) {
+        // Where the cut fails, the block still names the start as it was.
+        if (Cut(fd, raw.size()))
+            Sync(fd);
         copy.Remove();
         throw EWriteError(
-            Format("Datei %s kann nicht geschrieben werden: %s.%s", how.shown, why,
-                   noRoom ? kUnchanged : " Der bisherige Inhalt ist wiederhergestellt."));
+            Format("Datei %s kann nicht geschrieben werden: %s.%s", how.shown, why, kUnchanged));
+    }
+    if (WriteAllAt(fd, SaveMarkBytes(mark), 0) && Sync(fd)) {
+        // The earlier save's copy: the file and this save's copy keep it.
+        if (!last.copy.empty())
+            ::unlink(last.copy.c_str());
+        trailer.newAtStart = true;
+        if (WriteUnderMark(fd, bytes, trailer, at.trailerAt, how.mtime)) {
+            copy.Remove();
+            return;
+        }
+    }
+    why = std::strerror(errno);
+    trailer.newAtStart = false;
+    if (PutBack(fd, old, trailer)) {
+        copy.Remove();
+        throw EWriteError(
+            Format("Datei %s kann nicht geschrieben werden: %s. Der bisherige "
+                   "Inhalt ist wiederhergestellt.",
+                   how.shown, why));
     }
     throw EWriteError(
-        Format("Datei %s kann nicht geschrieben werden: %s. Der bisherige Inhalt "
-               "konnte nicht wiederhergestellt werden (%s); er ist an diesem Arbeitsplatz in %s "
-               "gesichert und wird beim nächsten Laden der Datei hier angeboten. Jeder andere "
-               "Arbeitsplatz erfährt es beim Laden.",
+        Format("Datei %s kann nicht geschrieben werden: %s. Der bisherige Inhalt konnte nicht "
+               "wiederhergestellt werden (%s); er ist in der Datei selbst gesichert, und das "
+               "nächste Laden der Datei stellt ihn wieder her, an jedem Arbeitsplatz. Eine "
+               "Kopie liegt an diesem Arbeitsplatz in %s.",
                how.shown, why, std::strerror(errno), copy.Path()));
 }

@@ -1,30 +1,48 @@
 #pragma once
 // A file written over where it is, for a folder that takes no new file
 // beside it: the file keeps its owner, group and access list. Before its
-// first byte changes, its content is kept: in memory, to be written back
-// where the write fails, and as a synced copy on this workstation
-// (KeptCopy.h) for a write that is cut off. Then the file's start takes
+// first byte changes, the file keeps its last whole content itself: past
+// the new content's room (the file grows for it), named by the block at
+// the file's new end (SaveTrailer.h), both synced; and this workstation
+// keeps a synced copy as well (KeptCopy.h). Then the file's start takes
 // the save's mark (SaveMark.h), synced; then the rest of the new content,
-// synced; the start last. A file cut off on the way bears the mark, which
-// every reader on every workstation tells from a whole file.
+// the block set to it, the start last; the file is cut to the new content
+// only then. At each step every reader on every workstation judges the
+// file right (FileState.h): the content before, the new one, or cut off,
+// which a reader puts back from what the file keeps.
 
 #include <string>
 #include <string_view>
 #include <time.h>
+
+#include "platform/rtl/files/FileState.h"
 
 struct TInPlace {
     std::string file;                 // the file's path, for its kept copy
     std::string shown;                // the file as the user named it
     const timespec* mtime = nullptr;  // the modification time it is to get
     bool locked = false;              // the caller holds its exclusive lock
+    // The bytes were made from the file read whole before a save that was
+    // cut off since: they may go over the cut-off file (which is put back
+    // first where it keeps its last whole content). Without it, a cut-off
+    // file is not written over.
+    bool overCutOff = false;
 };
 
 // Writes bytes over the regular file open for reading and writing at fd,
 // locked against loads and other saves meanwhile (waiting a few seconds
 // for those in progress). Nothing changes where another process still
-// holds the file after the wait, where the old content cannot be read or
-// kept, or where the file system has no room for the new content and for
-// writing the old one back (EFCreateError, EWriteError). A write that
-// fails on the way puts the old content back; the EWriteError says whether
-// that worked. Every message names the file as shown.
+// holds the file after the wait, where the file was cut off (unless
+// overCutOff), where the old content cannot be read or kept, or where the
+// file system has no room for what the save writes (EFCreateError,
+// EWriteError). A write that fails on the way puts the old content back;
+// the EWriteError says whether that worked. Every message names the file
+// as shown.
 void WriteInPlace(int fd, std::string_view bytes, const TInPlace& how);
+
+// Puts the last whole content that the cut-off file open at fd keeps back
+// in its place; raw are the file's bytes, state their judgement, read
+// under the file's exclusive lock, which the caller holds. At each step
+// the file is still cut off, keeping that content, or holds it. Raises
+// EWriteError naming shown where a write fails; the file keeps it then.
+void PutBackKept(int fd, std::string_view raw, const TFileState& state, const std::string& shown);

@@ -39,6 +39,9 @@
 #include "platform/rtl/files/AtomicFile.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/files/CutOffSave.h"
+#include "platform/rtl/files/FileState.h"
+#include "platform/rtl/files/KeptCopy.h"
+#include "platform/rtl/files/RestoredSaves.h"
 #include "platform/rtl/files/SaveMark.h"
 #include "platform/rtl/Stream.h"
 #include "platform/sys/Files.h"
@@ -633,9 +636,10 @@ std::vector<std::string> Aufrufe(const std::string& log, const std::string& date
 // The new content is on the disk before it replaces the old (else a power
 // loss may leave an empty file), and the rename before the save returns.
 // Written over where it is: the copy of the old content is on the disk
-// before the file's first byte changes; then the mark at the file's start,
-// synced; the room made, the rest written, the file cut to length and
-// synced; its start last, synced.
+// before the file changes; then the block at the file's new end, the room
+// made, the old content kept past the new one's room, synced; then the
+// mark at the file's start, synced; the rest written, synced; the block
+// set to the new content, synced; the start, synced; the cut last.
 TEST(ReplaceFile, SyncsTheNewContentBeforeItTakesThePlaceOfTheOld)
 {
     if (const std::string aufgabe = traced::Task(); !aufgabe.empty())
@@ -655,19 +659,20 @@ TEST(ReplaceFile, SyncsTheNewContentBeforeItTakesThePlaceOfTheOld)
     const std::string buch = ordner.Put("buch.dat", "der alte, längere Inhalt");
     const std::string kopien =
         std::string(std::getenv("XDG_DATA_HOME")) + "/4712/orvano/Sicherungskopien";
-    // Shorter than the mark's start that names the save, the new content
-    // goes over the whole mark, and the file is cut after it.
-    const std::vector<std::string> kopie = {"write kopie",    "fsync kopie", "rename kopie",
-                                            "fsync kopie",    "write datei", "fsync datei",
-                                            "fallocate datei"};
-    const std::vector<std::string> kurz = {"fsync datei", "write datei", "fsync datei",
+    const std::vector<std::string> vorher = {"write kopie", "fsync kopie", "rename kopie",
+                                             "fsync kopie", "write datei", "fallocate datei",
+                                             "write datei", "fsync datei"};
+    // Within the start, the new content has no rest to write first.
+    const std::vector<std::string> kurz = {"write datei",     "fsync datei", "write datei",
+                                           "fsync datei",     "write datei", "fsync datei",
                                            "ftruncate datei", "fsync datei"};
-    const std::vector<std::string> lang = {"write datei", "ftruncate datei", "fsync datei",
-                                           "write datei", "fsync datei"};
+    const std::vector<std::string> lang = {
+        "write datei", "fsync datei", "write datei", "fsync datei",     "write datei",
+        "fsync datei", "write datei", "fsync datei", "ftruncate datei", "fsync datei"};
     for (const std::size_t laenge : {std::size_t(12), std::size_t(2000)}) {
         SCOPED_TRACE(laenge);
-        std::vector<std::string> erwartet = kopie;
-        const std::vector<std::string>& rest = laenge > 12 ? lang : kurz;
+        std::vector<std::string> erwartet = vorher;
+        const std::vector<std::string>& rest = laenge > 512 ? lang : kurz;
         erwartet.insert(erwartet.end(), rest.begin(), rest.end());
         EXPECT_EQ(Aufrufe(traced::Run(Aufgabe("Kollege", buch, laenge, 'n')).log, buch, kopien),
                   erwartet);
@@ -675,12 +680,28 @@ TEST(ReplaceFile, SyncsTheNewContentBeforeItTakesThePlaceOfTheOld)
     }
 }
 
+// What a user reads of the file as a reader does, in a process of theirs:
+// the content, then each save a read put back as it was before: "+" where
+// it was written back into the file, "-" where not.
+std::string Gelesen(const TestUser& user, const std::string& datei)
+{
+    return AsOtherUser(user, [&] {
+        std::string gelesen = ReadSavedFile(datei);
+        for (const TRestoredSave& save : TakeRestoredSaves())
+            gelesen += save.writtenBack ? "\n+" : "\n-";
+        return gelesen;
+    });
+}
+
 // Written over where it is and killed at each call it makes on the disk,
-// for new contents shorter than the mark's start, shorter than the mark,
-// and longer, over old ones shorter and longer than the mark: the file is
-// the old content or the new one, or bears the mark of that save, which
-// names the copy of the old content. Never anything else.
-TEST(ReplaceFile, KilledAnywhereInPlaceTheFileIsOldNewOrMarked)
+// for new contents shorter than the mark and longer, over old ones shorter
+// and longer than the mark: every user on every workstation reads the old
+// content or the new one, never anything else, whether or not the saving
+// workstation still keeps its copy. Where the save was cut off, the first
+// reader who may write the file puts the old content back, byte for byte,
+// and is told; one who may not reads the old content, told, and leaves the
+// file as it is.
+TEST(ReplaceFile, KilledAnywhereInPlaceEveryReaderFindsTheOldOrTheNewContent)
 {
     if (const std::string aufgabe = traced::Task(); !aufgabe.empty())
         return Ausfuehren(aufgabe);
@@ -689,53 +710,57 @@ TEST(ReplaceFile, KilledAnywhereInPlaceTheFileIsOldNewOrMarked)
     const PracticeFolder ordner(0755);
     const std::string kopien =
         std::string(std::getenv("XDG_DATA_HOME")) + "/4712/orvano/Sicherungskopien";
-    int markiert = 0;
+    int abgebrochen = 0, stellen = 0;
     for (const std::size_t alt : {std::size_t(20), std::size_t(3000)})
-        for (const std::size_t neu : {std::size_t(0), std::size_t(9), std::size_t(120),
-                                      std::size_t(2000), std::size_t(70000)}) {
+        for (const std::size_t neu :
+             {std::size_t(0), std::size_t(9), std::size_t(2000), std::size_t(70000)}) {
             SCOPED_TRACE(std::to_string(alt) + " -> " + std::to_string(neu));
-            const std::string vorher(alt, 'a');
-            const std::string datei = ordner.Put("buch.dat", vorher);
+            const std::string vorher(alt, 'a'), nachher(neu, 'n');
+            const std::string datei = ordner.Put("buch.dat", vorher, 0664);
             const std::string aufgabe = Aufgabe("Kollege", datei, neu, 'n');
+            // Each save begins without the copies earlier kills left: its
+            // calls are the same.
+            fs::remove_all(kopien);
             const traced::TRun lauf = traced::Run(aufgabe);
             ASSERT_EQ(lauf.answer, "gespeichert");
             for (const traced::TCall& stelle : traced::CallsIn(lauf.log, {ordner.Path(), kopien})) {
                 SCOPED_TRACE(stelle.line);
-                ordner.Put("buch.dat", vorher);
+                ordner.Put("buch.dat", vorher, 0664);
+                fs::remove_all(kopien);
                 EXPECT_TRUE(traced::Run(aufgabe, traced::KillAt(stelle)).killed);
                 const std::string jetzt = ReadFileBytes(datei);
-                const std::set<std::string> kopie = KeptCopies(&praxis::kKollege);
-                if (jetzt == vorher || jetzt == std::string(neu, 'n')) {
-                    // Whole: a copy left goes at the saver's next load.
-                    EXPECT_TRUE(AsOtherUser(praxis::kKollege,
-                                            [&] { return ReadSavedFile(datei); }) == jetzt);
-                    EXPECT_TRUE(KeptCopies(&praxis::kKollege).empty());
-                    continue;
+                const bool cut = FileStateOf(jetzt).CutOff();
+                abgebrochen += cut;
+                // The saving workstation's copy is no workstation's need.
+                if (++stellen % 2 == 0)
+                    fs::remove_all(kopien);
+                // A user outside the group reads, but may not write.
+                const std::string dritter = Gelesen(praxis::kDritter, datei);
+                if (cut) {
+                    EXPECT_TRUE(dritter == vorher + "\n-");
+                    EXPECT_TRUE(ReadFileBytes(datei) == jetzt);
+                } else {
+                    EXPECT_TRUE(dritter == vorher || dritter == nachher) << dritter.substr(0, 80);
                 }
-                ++markiert;
-                ASSERT_EQ(kopie.size(), 1u);
-                const std::string id = kopie.begin()->substr(kopie.begin()->rfind('.') + 1);
-                EXPECT_TRUE(BearsSaveMarkOf(jetzt, id)) << jetzt.substr(0, 300);
-                EXPECT_EQ(ReadFileBytes(kopien + "/" + *kopie.begin()), vorher);
-                // The saver's next load brings the old content back.
-                EXPECT_TRUE(AsOtherUser(praxis::kKollege, [&] {
-                                try {
-                                    ReadSavedFile(datei);
-                                } catch (const ESaveCutOff& e) {
-                                    RestoreKeptCopy(e.Save());
-                                }
-                                return ReadSavedFile(datei);
-                            }) == vorher);
+                const std::string inhalt = cut ? vorher : dritter;
+                EXPECT_TRUE(Gelesen(praxis::kVerwalter, datei) == inhalt + (cut ? "\n+" : ""));
+                if (cut) {
+                    EXPECT_TRUE(ReadFileBytes(datei) == vorher);
+                }
+                EXPECT_TRUE(Gelesen(praxis::kKollege, datei) == inhalt);
             }
         }
-    EXPECT_GE(markiert, 20);
-    std::cerr << markiert << " kills left the file marked, every other one old or new\n";
+    EXPECT_GE(abgebrochen, 20);
+    std::cerr << stellen << " kills: " << abgebrochen
+              << " left the save cut off, put back as it was; every other one old or new\n";
 }
 
-// Written over where it is, a write that fails after its first bytes (a
-// share that breaks off) puts the old content back byte for byte, and the
-// answer says so; where even that fails, the answer names the copy kept in
-// the user's data folder, which brings the old content back.
+// Written over where it is, a write that fails before the file's start
+// changes leaves it as it was; one that fails after that puts the old
+// content back byte for byte, and the answer says which. Where even that
+// fails, the answer says the file keeps the old content itself, and names
+// the copy kept in the user's data folder: the next reader puts it back,
+// on any workstation, the copy gone or not.
 TEST(ReplaceFile, WriteFailingHalfwayPutsTheOldContentBack)
 {
     if (const std::string aufgabe = traced::Task(); !aufgabe.empty())
@@ -746,27 +771,41 @@ TEST(ReplaceFile, WriteFailingHalfwayPutsTheOldContentBack)
     const std::string alt(100000, 'a');
     const std::string datei = ordner.Put("buch.dat", alt);
     const std::string aufgabe = Aufgabe("Kollege", datei, 200000, 'b');
-    // Where the save writes on the file: its second stretch, the cut, the sync.
+    // Where the save writes on the file, in order.
     std::vector<traced::TCall> aufDatei;
     for (const traced::TCall& c : traced::CallsIn(traced::Run(aufgabe).log, {ordner.Path()}))
         if (c.line.find("<" + datei + ">") != std::string::npos)
             aufDatei.push_back(c);
-    const auto erster = [&](const std::string& name, int nach) {
+    // The nth call of name on the file once the mark is written.
+    const auto nachMarke = [&](const std::string& name, int nth) {
+        const traced::TCall c = traced::AfterMark(aufDatei, name, nth);
+        EXPECT_FALSE(c.name.empty()) << "no " << name;
+        return c;
+    };
+    const auto erster = [&](const std::string& name) {
         for (const traced::TCall& c : aufDatei)
-            if (c.name == name && nach-- == 0)
+            if (c.name == name)
                 return c;
         ADD_FAILURE() << "no " << name;
         return traced::TCall{};
     };
-    for (const traced::TCall& fehler :
-         {erster("pwrite64", 1), erster("ftruncate", 0), erster("fsync", 0)}) {
-        SCOPED_TRACE(fehler.line);
+    const std::string fehler = std::string(": ") + std::strerror(EIO) + ". ";
+    const struct {
+        traced::TCall stelle;
+        std::string antwort;
+    } faelle[] = {
+        {erster("fallocate"), "Die Datei ist unverändert."},
+        {erster("fsync"), "Die Datei ist unverändert."},
+        {nachMarke("pwrite64", 1), "Der bisherige Inhalt ist wiederhergestellt."},
+        {nachMarke("ftruncate", 0), "Der bisherige Inhalt ist wiederhergestellt."},
+        {nachMarke("fsync", 2), "Der bisherige Inhalt ist wiederhergestellt."},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.stelle.line);
         ordner.Put("buch.dat", alt);
-        const std::string antwort =
-            traced::Run(aufgabe, traced::FailAt(fehler, "EIO", false)).answer;
-        EXPECT_EQ(antwort, "EWriteError: Datei " + datei +
-                               " kann nicht geschrieben werden: " + std::strerror(EIO) +
-                               ". Der bisherige Inhalt ist wiederhergestellt.");
+        EXPECT_EQ(traced::Run(aufgabe, traced::FailAt(fall.stelle, "EIO", false)).answer,
+                  "EWriteError: Datei " + datei + " kann nicht geschrieben werden" + fehler +
+                      fall.antwort);
         EXPECT_TRUE(ReadFileBytes(datei) == alt);
         EXPECT_TRUE(KeptCopies(&praxis::kKollege).empty());
     }
@@ -774,33 +813,130 @@ TEST(ReplaceFile, WriteFailingHalfwayPutsTheOldContentBack)
     // The old content cannot be written back either.
     ordner.Put("buch.dat", alt);
     const std::string antwort =
-        traced::Run(aufgabe, traced::FailAt(erster("pwrite64", 1), "EIO", true)).answer;
+        traced::Run(aufgabe, traced::FailAt(nachMarke("pwrite64", 1), "EIO", true)).answer;
     const std::set<std::string> kopien = KeptCopies(&praxis::kKollege);
     ASSERT_EQ(kopien.size(), 1u);
     EXPECT_NE(antwort.find("konnte nicht wiederhergestellt werden"), std::string::npos) << antwort;
+    EXPECT_NE(antwort.find("er ist in der Datei selbst gesichert"), std::string::npos) << antwort;
     EXPECT_NE(antwort.find(*kopien.begin()), std::string::npos) << antwort;
-    // The file keeps the save's mark: every workstation is told where the
-    // copy lies, and the saver's brings it back.
-    const auto lesen = [&](const TestUser& user, bool zurueck) {
-        return AsOtherUser(user, [&] {
-            try {
-                ReadSavedFile(datei);
-                return std::string("ganz");
-            } catch (const ESaveCutOff& e) {
-                if (!zurueck)
-                    return e.Message();
-                return std::string(RestoreKeptCopy(e.Save()) ? "wiederhergestellt" : "nicht");
-            }
-        });
-    };
-    const std::string gemeldet = lesen(praxis::kVerwalter, false);
-    EXPECT_NE(gemeldet.find("Das Speichern der Datei " + datei + " durch den Benutzer 4712"),
-              std::string::npos)
-        << gemeldet;
-    EXPECT_NE(gemeldet.find(*kopien.begin()), std::string::npos) << gemeldet;
-    EXPECT_EQ(lesen(praxis::kKollege, true), "wiederhergestellt");
+    EXPECT_TRUE(FileStateOf(ReadFileBytes(datei)).CutOff());
+    fs::remove_all(std::string(std::getenv("XDG_DATA_HOME")) + "/4712/orvano/Sicherungskopien");
+    EXPECT_TRUE(Gelesen(praxis::kVerwalter, datei) == alt + "\n+");
     EXPECT_TRUE(ReadFileBytes(datei) == alt);
-    EXPECT_TRUE(KeptCopies(&praxis::kKollege).empty());
+}
+
+// A file a save cut off is written over by no save whose content was not
+// made from the file read whole before (the option says it was): neither
+// in place nor replaced whole; it stays as it was, and the answer says so.
+TEST(ReplaceFile, ACutOffFileIsWrittenOverOnlyByContentReadWholeBefore)
+{
+    if (const std::string aufgabe = traced::Task(); !aufgabe.empty())
+        return Ausfuehren(aufgabe);
+    if (const std::string fehlt = traced::Missing(true); !fehlt.empty())
+        GTEST_SKIP() << fehlt;
+    const PracticeFolder ordner(0755);
+    const std::string alt(3000, 'a');
+    const std::string datei = ordner.Put("buch.dat", alt, 0664);
+    const std::string aufgabe = Aufgabe("Kollege", datei, 5000, 'n');
+    // The write after the mark's.
+    const traced::TCall nachMarke =
+        traced::AfterMark(traced::CallsIn(traced::Run(aufgabe).log, {ordner.Path()}));
+    // The administrator may make files in the folder: a save replaces the
+    // file whole; the colleague's is written in place.
+    for (const TestUser* wer : {&praxis::kVerwalter, &praxis::kKollege}) {
+        SCOPED_TRACE(wer->uid);
+        ordner.Put("buch.dat", alt, 0664);
+        EXPECT_TRUE(traced::Run(aufgabe, traced::KillAt(nachMarke)).killed);
+        const std::string abgebrochen = ReadFileBytes(datei);
+        ASSERT_TRUE(FileStateOf(abgebrochen).CutOff());
+        const auto speichern = [&](bool ganzGelesen) {
+            return AsOtherUser(*wer, [&] {
+                TReplaceOptions wie;
+                wie.overCutOff = ganzGelesen;
+                try {
+                    ReplaceFile(datei, "gespeichert", wie);
+                    return std::string("gespeichert");
+                } catch (const EFCreateError& e) {
+                    return e.Message();
+                }
+            });
+        };
+        EXPECT_EQ(speichern(false).rfind("Datei " + datei +
+                                             " wird nicht überschrieben: Das "
+                                             "Speichern durch den Benutzer 4712 am Arbeitsplatz ",
+                                         0),
+                  0u);
+        EXPECT_TRUE(ReadFileBytes(datei) == abgebrochen);
+        EXPECT_EQ(speichern(true), "gespeichert");
+        EXPECT_EQ(ReadFileBytes(datei), "gespeichert");
+    }
+}
+
+// A save over a file an earlier version of the program cut off, whose
+// saving workstation keeps the copy from before: the copy is what the save
+// keeps, the file's last whole content, never the torn file. Killed
+// anywhere, any reader finds the copy's content or the new one.
+TEST(ReplaceFile, ASaveOverAnEarlierCutOffKeepsTheCopyNotTheTornFile)
+{
+    if (const std::string aufgabe = traced::Task(); !aufgabe.empty()) {
+        ASSERT_TRUE(BecomeUser(praxis::kKollege));
+        const std::vector<std::string> teile = traced::PartsOf(aufgabe);
+        TReplaceOptions wie;
+        wie.overCutOff = true;
+        ReplaceFile(teile.at(0), teile.at(1), wie);
+        traced::Answer("gespeichert");
+        return;
+    }
+    if (const std::string fehlt = traced::Missing(true); !fehlt.empty())
+        GTEST_SKIP() << fehlt;
+    const PracticeFolder ordner(0755);
+    const std::string ganz(4000, 'g');
+    const std::string datei = ordner.File("buch.dat");
+    // The earlier save's mark over its torn content, and its copy, as that
+    // version left them; the torn content.
+    const auto anfangen = [&] {
+        ordner.Put("buch.dat", ganz, 0664);
+        const std::string frueher = AsOtherUser(praxis::kKollege, [&] {
+            const TKeptCopy kopie(datei, datei, ganz);
+            TSaveMark mark = kopie.Mark();
+            mark.kept.reset();
+            return SaveMarkBytes(mark);
+        });
+        const std::string zerrissen = frueher + std::string(1000, 'z');
+        ordner.Put("buch.dat", zerrissen, 0664);
+        return zerrissen;
+    };
+    const std::string aufgabe = traced::TaskOf({datei, "neu"});
+    anfangen();
+    const traced::TRun lauf = traced::Run(aufgabe);
+    ASSERT_EQ(lauf.answer, "gespeichert");
+    int abgebrochen = 0;
+    for (const traced::TCall& stelle : traced::CallsIn(lauf.log, {ordner.Path()})) {
+        SCOPED_TRACE(stelle.line);
+        const std::string zerrissen = anfangen();
+        EXPECT_TRUE(traced::Run(aufgabe, traced::KillAt(stelle)).killed);
+        if (ReadFileBytes(datei) == zerrissen)
+            continue;
+        ++abgebrochen;
+        // Elsewhere: put back from what the file keeps, or the new content.
+        const std::string gelesen = Gelesen(praxis::kVerwalter, datei);
+        if (gelesen.rfind("Ausnahme: ", 0) == 0) {
+            // Not yet kept whole: the earlier save's cut, its copy there.
+            EXPECT_NE(gelesen.find("Der Benutzer 4712 hat ihn am Arbeitsplatz "), std::string::npos)
+                << gelesen;
+            EXPECT_TRUE(AsOtherUser(praxis::kKollege, [&] {
+                            try {
+                                ReadSavedFile(datei);
+                            } catch (const ESaveCutOff& e) {
+                                RestoreKeptCopy(e.Save());
+                            }
+                            return ReadSavedFile(datei);
+                        }) == ganz);
+        } else {
+            EXPECT_TRUE(gelesen == ganz + "\n+" || gelesen == "neu") << gelesen.substr(0, 300);
+        }
+    }
+    EXPECT_GE(abgebrochen, 5);
 }
 
 // An account without a home folder of its own (a service's) saves over the
@@ -829,12 +965,10 @@ TEST(ReplaceFile, AnAccountWithoutAHomeKeepsItsCopyInTheTemporaryFolder)
     EXPECT_TRUE(Inhalt(eigen + "/Sicherungskopien").empty());
 
     ordner.Put("buch.dat", alt);
-    int geschrieben = 0;
-    for (const traced::TCall& c : traced::CallsIn(lauf.log, {ordner.Path()})) {
-        if (c.name == "pwrite64" && ++geschrieben == 2) {
-            EXPECT_TRUE(traced::Run(aufgabe, traced::KillAt(c)).killed);
-        }
-    }
+    // Killed at the write after the mark's.
+    EXPECT_TRUE(traced::Run(aufgabe, traced::KillAt(traced::AfterMark(
+                                         traced::CallsIn(lauf.log, {ordner.Path()}))))
+                    .killed);
     const std::optional<TSaveMark> mark = SaveMarkOf(ReadFileBytes(datei));
     ASSERT_TRUE(mark);
     EXPECT_EQ(mark->copy.rfind(eigen + "/Sicherungskopien/buch.dat.", 0), 0u) << mark->copy;

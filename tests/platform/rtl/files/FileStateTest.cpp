@@ -1,0 +1,105 @@
+// A file a save may write over where it is, judged from its bytes alone:
+// whole; a content a save left its block after (begun, or done but for the
+// last cut), which is the content the block names for an unmarked start;
+// or cut off, which bears a mark at its start and keeps its last whole
+// content where the block names it, checked by its fingerprint. A block
+// that does not fit the file, or a kept content changed since, is not
+// trusted.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/rtl/files/ContentHash.h"
+#include "platform/rtl/files/FileState.h"
+#include "platform/rtl/files/SaveMark.h"
+#include "platform/rtl/files/SaveTrailer.h"
+#include "support/SaveSteps.h"
+
+namespace {
+
+using TSave = TSaveSteps;
+
+TEST(SaveTrailer, IsOneSectorReadBackWhole)
+{
+    const TSave save(std::string(3000, 'a'), std::string(70000, 'n'));
+    const std::string block = SaveTrailerBytes(save.trailer);
+    ASSERT_EQ(block.size(), kSaveTrailerSize);
+    EXPECT_EQ(block.front(), '\n');
+    EXPECT_EQ(block.find('\n', 1), block.size() - 1);
+    const std::optional<TSaveTrailer> read = SaveTrailerOf(save.kept + block);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->id, save.mark.id);
+    EXPECT_FALSE(read->newAtStart);
+    EXPECT_EQ(read->atStart, save.trailer.atStart);
+    EXPECT_EQ(read->newContent, save.trailer.newContent);
+    EXPECT_EQ(read->kept, save.trailer.kept);
+    // Not where the block names: not a block of this file.
+    for (const std::string& bytes :
+         {save.kept.substr(512) + block, save.kept + "x" + block, block, save.kept + block + block,
+          save.kept + block.substr(0, 511) + "\r"}) {
+        SCOPED_TRACE(bytes.size());
+        EXPECT_FALSE(SaveTrailerOf(bytes));
+    }
+}
+
+// Each step of a save and of the putting back it may need: the content a
+// reader takes, or the content the file keeps where it is cut off.
+TEST(FileState, EveryStepOfASaveIsJudgedRight)
+{
+    const std::string alt(3000, 'a');
+    const TSave lang(alt, std::string(5000, 'n')), kurz(alt, "1,50\r\n");
+    std::string beschaedigt = lang.Marked(false);
+    beschaedigt[lang.trailer.kept.offset + 7] = 'x';
+    std::string fremd = lang.With(alt, false);
+    fremd[20] = 'x';
+    const struct {
+        const char* step;
+        std::string bytes;
+        TFileState::TKind kind;
+        std::string content;  // taken, or kept where cut off; "-" where none
+    } faelle[] = {
+        {"whole", alt, TFileState::kWhole, alt},
+        {"begun: the block, the old content kept", lang.With(alt, false), TFileState::kLeftOver,
+         alt},
+        {"marked", lang.Marked(false), TFileState::kCutOff, alt},
+        {"marked, the block set to the new content", lang.Marked(true), TFileState::kCutOff, alt},
+        {"start written", lang.With(lang.neu, true), TFileState::kLeftOver, lang.neu},
+        {"short start written", kurz.With(kurz.neu, true), TFileState::kLeftOver, kurz.neu},
+        {"short content marked", kurz.Marked(true), TFileState::kCutOff, alt},
+        {"kept content damaged", beschaedigt, TFileState::kCutOff, "-"},
+        // A start changed by another program: the block names none of it.
+        {"start changed elsewhere", fremd, TFileState::kWhole, fremd},
+        {"cut off by an earlier version", SaveMarkBytes(NewSaveMark()) + alt, TFileState::kCutOff,
+         "-"},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.step);
+        const TFileState state = FileStateOf(fall.bytes);
+        EXPECT_EQ(state.kind, fall.kind);
+        const std::optional<std::string_view> content = WholeContentOf(fall.bytes, state);
+        EXPECT_EQ(content ? std::string(*content) : "-", fall.content);
+    }
+}
+
+// A save over a file an earlier version cut off keeps this workstation's
+// copy from before that save, not the torn file: while the file's start
+// bears the earlier mark, it is cut off and keeps the copy's content; once
+// the start holds the new content, that is read.
+TEST(FileState, ASaveOverAnEarlierCutOffKeepsTheLastWholeContent)
+{
+    const std::string kopie(2000, 'k');
+    const std::string zerrissen = SaveMarkBytes(NewSaveMark()) + std::string(1500, 'z');
+    TSave save(kopie, "neu");
+    save.trailer.atStart = {0, zerrissen.size(), ContentHash(zerrissen)};
+    const std::string begonnen = save.With(zerrissen, false);
+    TFileState state = FileStateOf(begonnen);
+    ASSERT_TRUE(state.CutOff());
+    EXPECT_TRUE(state.keptWhole);
+    EXPECT_EQ(*WholeContentOf(begonnen, state), kopie);
+    const std::string fertig = save.With("neu", true);
+    state = FileStateOf(fertig);
+    EXPECT_EQ(state.kind, TFileState::kLeftOver);
+    EXPECT_EQ(*WholeContentOf(fertig, state), "neu");
+}
+
+}  // namespace
