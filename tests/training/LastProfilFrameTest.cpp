@@ -460,12 +460,13 @@ TEST_F(LastProfilFrameTest, TablesTravelThroughTextFiles)
     EXPECT_EQ(reg.ReadString("asDir"), ProgramDir() + "LP");
 }
 
-// A text file an export cut off while it wrote it over where it is: the
-// file bears the export's mark over its first rows. The import offers the
-// rows it had before; declined, nothing is imported and the offer stays;
-// taken, the old rows are back in the file and the table, and the next
-// import asks no more. Saved whole since by another (the mark gone), the
-// file is imported as it is, and the copy goes.
+// A text file an export of an earlier version cut off while it wrote it
+// over where it is: the file bears the export's mark over its first rows
+// and keeps nothing from before. The import offers the rows it had before;
+// declined, nothing is imported and the offer stays; taken, the old rows
+// are back in the file and the table, and the next import asks no more.
+// Saved whole since by another who had read it whole (the mark gone), the
+// file is imported as it is; the copy stays, never written back.
 TEST_F(LastProfilFrameTest, ATextFileAnExportCutOffOffersItsFormerRowsBack)
 {
     TempDir dir;
@@ -497,24 +498,26 @@ TEST_F(LastProfilFrameTest, ATextFileAnExportCutOffOffersItsFormerRowsBack)
     f_->FreiLBDImport(datei);
     EXPECT_EQ(boxes_.Count(), 2u);
 
+    TReplaceOptions ganzGelesen;
+    ganzGelesen.overCutOff = true;
     const std::string spaeter = abbrechen();
-    ReplaceFile(datei, "1,7\r\n");
+    ReplaceFile(datei, "1,7\r\n", ganzGelesen);
     f_->FreiLBDImport(datei);
     EXPECT_EQ(Zeilen(bd), "1:7");
     EXPECT_EQ(boxes_.Count(), 2u);
-    EXPECT_FALSE(FileExists(spaeter));
+    EXPECT_TRUE(FileExists(spaeter));
 
     // Saved whole by another while the question is open: Yes writes
     // nothing back, the other's rows are imported.
     const std::string offen = abbrechen();
     const TMessageBoxHandlerScope andererSpeichert([&](const TMessageBoxRequest&) {
-        ReplaceFile(datei, "1,8\r\n");
+        ReplaceFile(datei, "1,8\r\n", ganzGelesen);
         return IDYES;
     });
     f_->FreiLBDImport(datei);
     EXPECT_EQ(Zeilen(bd), "1:8");
     EXPECT_EQ(ReadFileBytes(datei), "1,8\r\n");
-    EXPECT_FALSE(FileExists(offen));
+    EXPECT_TRUE(FileExists(offen));
 }
 
 // An export written over where it is and still in progress (it holds the
