@@ -1,32 +1,27 @@
 // Tables of findings texts printed by a report, at a printer's 300 dpi and
 // the PDF's 1200, in each font the layout checks use: every cell's words
 // inside its column and the text's box (a table wider than the box scaled
-// down to it), each row below the tallest cell of the row above, its
-// cells' first lines side by side; rows that do not fit on a page on the
-// next, a row higher than the page parted between its lines; nothing
-// drawn past the box; the table's lines drawn.
+// down to it, a flag in a narrow column too), each row below the tallest
+// cell of the row above, its cells' first lines side by side; rows that do
+// not fit on a page on the next, a row higher than the page parted between
+// its lines; nothing drawn past the box; the table's lines drawn.
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <QPrinter>
 #include <QRectF>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "controls/QuickRep.h"
-#include "controls/VEviveer.h"
-#include "support/PdfPages.h"
-#include "support/PdfPrinter.h"
+#include "PaperTablesFixture.h"
 #include "support/PdfRendered.h"
 #include "support/ReportFonts.h"
-#include "support/SettingsFixture.h"
 #include "support/TableTexts.h"
-#include "support/TempDir.h"
 
 #ifdef ORVANO_HAVE_POPPLER
 
@@ -34,49 +29,12 @@ namespace {
 
 using testrtf::TableRow;
 
-constexpr double kMmPerTwip = 25.4 / 1440;
-// The findings report's text box is 246.1 mm wide.
-constexpr double kBoxWidthMm = 246.1;
 // What a printed word's box may be off its place by (mm).
 constexpr double kToleranceMm = 0.3;
 
 // A cell's place: its row and column.
 struct Place {
     int row, column;
-};
-
-class PaperTables : public SettingsFixture {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(PrintIntoPdf(pdf_));
-        band_ = report_.AddBand("Detail", TQRBandTyp::rbDetail, 160, {});
-        text_ = band_->Add<TQRRichText>("qrrtBefund", 2.6, 5, kBoxWidthMm, 150);
-        text_->Font.Size = 9;
-    }
-
-    // The text printed at `dpi`: the words of its pages.
-    std::vector<std::vector<PrintedText>> Print(const std::string& rtf, int dpi)
-    {
-        text_->SetRtf(rtf);
-        const std::unique_ptr<TVEvive> printer = MakeComponent<TVEvive>();
-        printer->GetHandle()->setResolution(dpi);
-        report_.Print(*printer);
-        return ReadPages(pdf_);
-    }
-
-    // Where the text's box lies on the page (mm).
-    QRectF Box() const
-    {
-        const QRectF band = report_.BandRect(*band_);
-        return {band.left() + text_->Left, band.top() + text_->Top, text_->Width, text_->Height};
-    }
-
-    TempDir out_;
-    std::string pdf_ = out_.File("tabellen.pdf");
-    TQuickRep report_;
-    TQRBand* band_ = nullptr;
-    TQRRichText* text_ = nullptr;
 };
 
 // The words of each cell, by their text.
@@ -201,6 +159,81 @@ std::vector<TableRow> LongRemark()
             {"Kalium", "normal", "4,1"}};
 }
 
+// A lab export of eight values in 10 pt, each with a column of 5 mm for
+// its flag beside it, 425 mm wide: in row r the value of column c is
+// r*100 + c, its flag kFlags[(r + c) % 4].
+const char* const kFlags[] = {"H", "L", "!", ""};
+
+std::vector<TableRow> FlaggedValues()
+{
+    std::vector<TableRow> rows;
+    for (int r = 1; r <= 6; ++r) {
+        TableRow& row = rows.emplace_back();
+        for (int c = 0; c < 8; ++c) {
+            row.push_back("{\\fs20 " + std::to_string(r * 100 + c) + "}");
+            row.push_back("{\\fs20 " + std::string(kFlags[(r + c) % 4]) + "}");
+        }
+    }
+    return rows;
+}
+
+std::vector<int> FlaggedEdges()
+{
+    constexpr int kValue = 2729, kFlag = 283;  // twips: 48.1 and 5 mm
+    std::vector<int> edges{0};
+    for (int c = 0; c < 8; ++c) {
+        edges.push_back(edges.back() + kValue);
+        edges.push_back(edges.back() + kFlag);
+    }
+    return edges;
+}
+
+// How many of the flags of FlaggedValues() printed on `page` are not
+// inside their cells: each found beside the value on its line left of it.
+// Every value is inside its cell, after its room scaled down with its
+// column; `found` counts the flags.
+int FlagsOutsideTheirCells(const std::vector<PrintedText>& page, const QRectF& box, int& found)
+{
+    const std::vector<double> columns = ColumnsMm(FlaggedEdges());
+    std::vector<std::pair<int, PrintedText>> values;  // with their number
+    for (const PrintedText& word : page)
+        if (!word.text.empty() && std::isdigit(static_cast<unsigned char>(word.text[0])))
+            values.emplace_back(std::stoi(word.text), word);
+    const auto inside = [&](const PrintedText& word, int column) {
+        return word.leftMm >= box.left() + columns[column] - kToleranceMm &&
+               word.rightMm <= box.left() + columns[column + 1] + kToleranceMm;
+    };
+    // The room left of a value, \trgaph108, scaled with its column.
+    const double room = 108 * kMmPerTwip * kBoxWidthMm / (FlaggedEdges().back() * kMmPerTwip);
+    for (const auto& [number, word] : values) {
+        const int column = 2 * (number % 100);
+        EXPECT_TRUE(inside(word, column)) << word.text;
+        EXPECT_NEAR(word.leftMm - box.left() - columns[column], room, kToleranceMm) << word.text;
+    }
+    int outside = 0;
+    for (const PrintedText& flag : page) {
+        if (flag.text != "H" && flag.text != "L" && flag.text != "!")
+            continue;
+        const std::pair<int, PrintedText>* value = nullptr;
+        for (const auto& candidate : values)
+            if (std::abs(candidate.second.topMm - flag.topMm) < 1 &&
+                candidate.second.leftMm < flag.leftMm &&
+                (!value || candidate.second.leftMm > value->second.leftMm))
+                value = &candidate;
+        ++found;
+        if (!value) {
+            ADD_FAILURE() << "no value left of " << flag.text;
+            ++outside;
+            continue;
+        }
+        const int row = value->first / 100, column = value->first % 100;
+        EXPECT_EQ(flag.text, kFlags[(row + column) % 4]) << value->second.text;
+        if (!inside(flag, 2 * column + 1))
+            ++outside;
+    }
+    return outside;
+}
+
 }  // namespace
 
 // A ten-column table wider than the box and a table with a remark of 280
@@ -225,6 +258,25 @@ TEST_F(PaperTables, CellsWordsStayInsideTheirColumnsAndTheBox)
             });
             EXPECT_GT(fonts, 0);
         }
+    }
+}
+
+// A lab export of 425 mm scaled down to the box: each column's room scales
+// with it, but leaves its text a letter's width, so that every flag beside
+// its value stays inside its column of 2.9 mm.
+TEST_F(PaperTables, FlagsOfNarrowColumnsScaledDownStayInsideTheirCells)
+{
+    const std::string rtf = testrtf::TableRtf(FlaggedEdges(), FlaggedValues(), "Labor", "Ende");
+    for (int dpi : {300, 1200}) {
+        const int fonts = InEachFont(*text_, [&](const std::string& font) {
+            SCOPED_TRACE(font + ", " + std::to_string(dpi));
+            const std::vector<std::vector<PrintedText>> pages = Print(rtf, dpi);
+            ASSERT_EQ(pages.size(), 1u);
+            int found = 0;
+            EXPECT_EQ(FlagsOutsideTheirCells(pages[0], Box(), found), 0);
+            EXPECT_EQ(found, 36);
+        });
+        EXPECT_GT(fonts, 0);
     }
 }
 
