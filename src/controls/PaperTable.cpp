@@ -60,6 +60,12 @@ void DrawLine(QPainter& painter, const TCellBorder& line, QPointF from, QPointF 
     }
 }
 
+// The width a text needs whose widest letter is `letter` wide (px).
+double Needed(double letter)
+{
+    return letter > 0 ? letter + kLetterSlackPx : 0;
+}
+
 // The widest of the text's letters on `paper` (px), in `font` where it
 // names none.
 double WidestLetter(const QTextDocument& text, const QFont& font, QPaintDevice* paper)
@@ -102,7 +108,8 @@ TPaperTable::TPaperTable(const QTextTable& table, const QFont& font, double widt
                          {},
                          cell.format().verticalAlignment(),
                          cell.format().background(),
-                         {}};
+                         {},
+                         0};
             for (TCellSide side : kCellSides) {
                 placed.padding[Side(side)] = CellPadding(table, cell, side) * scale;
                 TCellBorder line = CellBorder(table, cell, side);
@@ -112,18 +119,23 @@ TPaperTable::TPaperTable(const QTextTable& table, const QFont& font, double widt
             cells_.push_back(std::move(placed));
         }
     PlaceColumns(table, width, kTwipsPerInch / dpi);
+    std::vector<std::unique_ptr<QTextDocument>> parts;  // each cell's text
     for (TCell& cell : cells_) {
         const QTextTableCell source = table.cellAt(cell.row, cell.column);
-        const std::unique_ptr<QTextDocument> part =
-            TextPart(*table.document(), source.firstPosition(), source.lastPosition());
-        FitRoom(cell, WidestLetter(*part, font, paper));
+        parts.push_back(TextPart(*table.document(), source.firstPosition(), source.lastPosition()));
+        cell.letter = WidestLetter(*parts.back(), font, paper);
+    }
+    WidenColumns();
+    for (std::size_t i = 0; i < cells_.size(); ++i) {
+        TCell& cell = cells_[i];
+        FitRoom(cell);
         const double room =
             cell.padding[Side(TCellSide::Left)] + cell.padding[Side(TCellSide::Right)];
         const double textWidth =
             std::max(1.0, x_[cell.column + cell.columns] - x_[cell.column] - room);
         const double textTallest = std::max(1.0, tallest - cell.padding[Side(TCellSide::Top)] -
                                                      cell.padding[Side(TCellSide::Bottom)]);
-        cell.text = std::make_unique<TPaperText>(*part, font, textWidth, paper, textTallest);
+        cell.text = std::make_unique<TPaperText>(*parts[i], font, textWidth, paper, textTallest);
     }
     PlaceRows();
     PartRows(tallest);
@@ -150,9 +162,40 @@ void TPaperTable::PlaceColumns(const QTextTable& table, double width, double twi
         own_.push_back(left + edge / twipsPerPx);
 }
 
+// Columns narrower than the widest letter of a cell's text in them (its
+// cells in one column) widened to it, from what the others have beyond
+// theirs, in proportion.
+void TPaperTable::WidenColumns()
+{
+    const std::size_t columns = x_.size() - 1;
+    std::vector<double> needs(columns, 0);
+    for (const TCell& cell : cells_)
+        if (cell.columns == 1)
+            needs[cell.column] = std::max(needs[cell.column], Needed(cell.letter));
+    std::vector<double> widths;
+    double missing = 0, spare = 0;
+    for (std::size_t c = 0; c < columns; ++c) {
+        widths.push_back(x_[c + 1] - x_[c]);
+        if (widths[c] < needs[c])
+            missing += needs[c] - widths[c];
+        else
+            spare += widths[c] - needs[c];
+    }
+    if (missing <= 0 || spare <= 0)
+        return;
+    const double given = std::min(missing, spare);
+    for (std::size_t c = 0; c < columns; ++c) {
+        if (widths[c] < needs[c])
+            widths[c] += (needs[c] - widths[c]) * given / missing;
+        else
+            widths[c] -= (widths[c] - needs[c]) * given / spare;
+        x_[c + 1] = x_[c] + widths[c];
+    }
+}
+
 // The cell's room left and right scaled down as its columns are, and less
-// where it would leave its text less than `letter` wide (px).
-void TPaperTable::FitRoom(TCell& cell, double letter) const
+// where it would leave its text less than its widest letter.
+void TPaperTable::FitRoom(TCell& cell) const
 {
     const double width = x_[cell.column + cell.columns] - x_[cell.column];
     const double own = own_[cell.column + cell.columns] - own_[cell.column];
@@ -160,7 +203,7 @@ void TPaperTable::FitRoom(TCell& cell, double letter) const
     double& right = cell.padding[Side(TCellSide::Right)];
     double factor = own > width ? width / own : 1;
     const double room = (left + right) * factor;
-    const double needed = letter > 0 ? letter + kLetterSlackPx : 0;
+    const double needed = Needed(cell.letter);
     if (room > 0 && width - room < needed)
         factor *= std::max(0.0, width - needed) / room;
     left *= factor;
@@ -234,11 +277,13 @@ void TPaperTable::FlowRows(int from, int to, std::span<TCell> group, double tall
 {
     const int rows = static_cast<int>(y_.size()) - 1;
     const double end = y_[to];
+    // The table's last line holds half its bottom line below its rows.
+    const double room = tallest - (to == rows ? height_ - end : 0);
     std::vector<TFlow> flows(group.size());
     int placed = from;  // the rows whose top edge is placed: to it
     double top = from == 0 ? 0 : y_[from];
     while (placed < to) {
-        const double limit = top + tallest;
+        const double limit = top + room;
         double bottom = top;
         std::vector<bool> flowed(group.size(), false);
         for (bool grown = true; grown;) {

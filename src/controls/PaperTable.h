@@ -3,7 +3,8 @@
 // table's edges (TableGrid.h) inside the text's width, less half its outer
 // lines on either side (a table wider scaled down to it, its columns in
 // proportion, each cell's room left and right with its column, but never
-// below a letter's width for its text); each cell's text (PaperText.h, a
+// below a letter's width for its text: a column narrower than that is
+// widened to it, the others giving way); each cell's text (PaperText.h, a
 // table inside it too) is laid out in its columns less its room, and
 // stands at its top, middle or bottom. A row is as high as its tallest
 // cell (a cell spanning rows makes the last of them as high as it needs);
@@ -64,6 +65,7 @@ private:
         QTextCharFormat::VerticalAlignment vertical;
         QBrush background;
         std::vector<TPiece> pieces;
+        double letter;         // px, its text's widest
         double Needs() const;  // px, its text and its room
     };
     struct TLine {
@@ -78,7 +80,8 @@ private:
     };
 
     void PlaceColumns(const QTextTable& table, double width, double twipsPerPx);
-    void FitRoom(TCell& cell, double letter) const;
+    void WidenColumns();
+    void FitRoom(TCell& cell) const;
     void PlaceRows();
     void PartRows(double tallest);
     void FlowRows(int from, int to, std::span<TCell> group, double tallest);

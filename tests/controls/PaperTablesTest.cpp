@@ -159,23 +159,10 @@ std::vector<TableRow> LongRemark()
             {"Kalium", "normal", "4,1"}};
 }
 
-// A lab export of eight values in 10 pt, each with a column of 5 mm for
-// its flag beside it, 425 mm wide: in row r the value of column c is
-// r*100 + c, its flag kFlags[(r + c) % 4].
+// A lab export of eight values in a size of `halfPoints`, each with a
+// column of 5 mm for its flag beside it, 425 mm wide, its lines blue: in
+// row r the value of column c is r*100 + c, its flag kFlags[(r + c) % 4].
 const char* const kFlags[] = {"H", "L", "!", ""};
-
-std::vector<TableRow> FlaggedValues()
-{
-    std::vector<TableRow> rows;
-    for (int r = 1; r <= 6; ++r) {
-        TableRow& row = rows.emplace_back();
-        for (int c = 0; c < 8; ++c) {
-            row.push_back("{\\fs20 " + std::to_string(r * 100 + c) + "}");
-            row.push_back("{\\fs20 " + std::string(kFlags[(r + c) % 4]) + "}");
-        }
-    }
-    return rows;
-}
 
 std::vector<int> FlaggedEdges()
 {
@@ -188,28 +175,81 @@ std::vector<int> FlaggedEdges()
     return edges;
 }
 
-// How many of the flags of FlaggedValues() printed on `page` are not
-// inside their cells: each found beside the value on its line left of it.
-// Every value is inside its cell, after its room scaled down with its
-// column; `found` counts the flags.
-int FlagsOutsideTheirCells(const std::vector<PrintedText>& page, const QRectF& box, int& found)
+std::string FlaggedValues(int halfPoints)
 {
-    const std::vector<double> columns = ColumnsMm(FlaggedEdges());
+    const std::string size = "{\\fs" + std::to_string(halfPoints) + " ";
+    std::vector<TableRow> rows;
+    for (int r = 1; r <= 6; ++r) {
+        TableRow& row = rows.emplace_back();
+        for (int c = 0; c < 8; ++c) {
+            row.push_back(size + std::to_string(r * 100 + c) + "}");
+            row.push_back(size + kFlags[(r + c) % 4] + "}");
+        }
+    }
+    std::string rtf = testrtf::TableRtf(FlaggedEdges(), rows, "Labor", "Ende");
+    const std::string width = "\\brdrw15";
+    for (std::size_t at = 0; (at = rtf.find(width, at)) != std::string::npos; at += width.size())
+        rtf.insert(at + width.size(), "\\brdrcf1");
+    return rtf.insert(rtf.find("\r\n"), "{\\colortbl;\\red0\\green0\\blue255;}");
+}
+
+// Where the blue lines cross the page at `y` (mm): their middles (mm),
+// from left to right.
+std::vector<double> BlueLinesAcross(const QImage& page, double dpi, double y)
+{
+    const double pxPerMm = dpi / 25.4;
+    const int row = int(y * pxPerMm);
+    std::vector<double> middles;
+    int start = -1;
+    for (int x = 0; x <= page.width(); ++x) {
+        const QColor c = x < page.width() ? page.pixelColor(x, row) : QColor(Qt::white);
+        const bool blue = c.blue() > 150 && c.red() < 150 && c.green() < 150;
+        if (blue && start < 0)
+            start = x;
+        if (!blue && start >= 0) {
+            middles.push_back((start + x - 1) / 2.0 / pxPerMm);
+            start = -1;
+        }
+    }
+    return middles;
+}
+
+// The cell's edges (mm) around `x` on its line at `y` of the page.
+std::pair<double, double> CellAround(const QImage& page, double dpi, double x, double y)
+{
+    std::pair<double, double> edges{-1e9, 1e9};
+    for (double line : BlueLinesAcross(page, dpi, y)) {
+        if (line < x)
+            edges.first = std::max(edges.first, line);
+        else
+            edges.second = std::min(edges.second, line);
+    }
+    return edges;
+}
+
+// How many of the flags of FlaggedValues() printed on `page` (the words of
+// `image` at `dpi`) are not inside their cells, each found right of the
+// value on its line it stands beside, a cell's line between. Each value
+// is inside its cell, after its room scaled down with its column; `found`
+// counts the flags.
+int FlagsOutsideTheirCells(const std::vector<PrintedText>& page, const QImage& image, double dpi,
+                           int& found)
+{
+    constexpr double kLineMm = 0.15;  // half a cell's line and a pixel
+    // \trgaph108 scaled down with the table.
+    const double room = 108 * kMmPerTwip * kBoxWidthMm / (FlaggedEdges().back() * kMmPerTwip);
+    const auto cell = [&](const PrintedText& word) {
+        return CellAround(image, dpi, (word.leftMm + word.rightMm) / 2,
+                          (word.topMm + word.bottomMm) / 2);
+    };
     std::vector<std::pair<int, PrintedText>> values;  // with their number
     for (const PrintedText& word : page)
-        if (!word.text.empty() && std::isdigit(static_cast<unsigned char>(word.text[0])))
+        if (!word.text.empty() && std::isdigit(static_cast<unsigned char>(word.text[0]))) {
             values.emplace_back(std::stoi(word.text), word);
-    const auto inside = [&](const PrintedText& word, int column) {
-        return word.leftMm >= box.left() + columns[column] - kToleranceMm &&
-               word.rightMm <= box.left() + columns[column + 1] + kToleranceMm;
-    };
-    // The room left of a value, \trgaph108, scaled with its column.
-    const double room = 108 * kMmPerTwip * kBoxWidthMm / (FlaggedEdges().back() * kMmPerTwip);
-    for (const auto& [number, word] : values) {
-        const int column = 2 * (number % 100);
-        EXPECT_TRUE(inside(word, column)) << word.text;
-        EXPECT_NEAR(word.leftMm - box.left() - columns[column], room, kToleranceMm) << word.text;
-    }
+            const auto [left, right] = cell(word);
+            EXPECT_NEAR(word.leftMm - left, room, kToleranceMm) << word.text;
+            EXPECT_LE(word.rightMm, right) << word.text;
+        }
     int outside = 0;
     for (const PrintedText& flag : page) {
         if (flag.text != "H" && flag.text != "L" && flag.text != "!")
@@ -221,14 +261,15 @@ int FlagsOutsideTheirCells(const std::vector<PrintedText>& page, const QRectF& b
                 (!value || candidate.second.leftMm > value->second.leftMm))
                 value = &candidate;
         ++found;
-        if (!value) {
-            ADD_FAILURE() << "no value left of " << flag.text;
+        const auto [left, right] = cell(flag);
+        if (!value || left < value->second.rightMm) {
+            ADD_FAILURE() << "no value beside " << flag.text;
             ++outside;
             continue;
         }
         const int row = value->first / 100, column = value->first % 100;
         EXPECT_EQ(flag.text, kFlags[(row + column) % 4]) << value->second.text;
-        if (!inside(flag, 2 * column + 1))
+        if (flag.leftMm < left - kLineMm || flag.rightMm > right + kLineMm)
             ++outside;
     }
     return outside;
@@ -263,20 +304,26 @@ TEST_F(PaperTables, CellsWordsStayInsideTheirColumnsAndTheBox)
 
 // A lab export of 425 mm scaled down to the box: each column's room scales
 // with it, but leaves its text a letter's width, so that every flag beside
-// its value stays inside its column of 2.9 mm.
+// its value stays inside its column of 2.9 mm; in 12 pt, where a flag is
+// wider than that, its column is widened to it.
 TEST_F(PaperTables, FlagsOfNarrowColumnsScaledDownStayInsideTheirCells)
 {
-    const std::string rtf = testrtf::TableRtf(FlaggedEdges(), FlaggedValues(), "Labor", "Ende");
-    for (int dpi : {300, 1200}) {
-        const int fonts = InEachFont(*text_, [&](const std::string& font) {
-            SCOPED_TRACE(font + ", " + std::to_string(dpi));
-            const std::vector<std::vector<PrintedText>> pages = Print(rtf, dpi);
-            ASSERT_EQ(pages.size(), 1u);
-            int found = 0;
-            EXPECT_EQ(FlagsOutsideTheirCells(pages[0], Box(), found), 0);
-            EXPECT_EQ(found, 36);
-        });
-        EXPECT_GT(fonts, 0);
+    constexpr double kRenderDpi = 200;
+    for (int halfPoints : {20, 24}) {
+        const std::string rtf = FlaggedValues(halfPoints);
+        for (int dpi : {300, 1200}) {
+            const int fonts = InEachFont(*text_, [&](const std::string& font) {
+                SCOPED_TRACE(font + ", " + std::to_string(dpi) + ", " +
+                             std::to_string(halfPoints / 2) + " pt");
+                const std::vector<std::vector<PrintedText>> pages = Print(rtf, dpi);
+                ASSERT_EQ(pages.size(), 1u);
+                const QImage image = RenderedPdfPage(pdf_, 0, kRenderDpi);
+                int found = 0;
+                EXPECT_EQ(FlagsOutsideTheirCells(pages[0], image, kRenderDpi, found), 0);
+                EXPECT_EQ(found, 36);
+            });
+            EXPECT_GT(fonts, 0);
+        }
     }
 }
 
