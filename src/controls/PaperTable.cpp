@@ -66,21 +66,46 @@ double Needed(double letter)
     return letter > 0 ? letter + kLetterSlackPx : 0;
 }
 
-// The widest of the text's letters on `paper` (px), in `font` where it
-// names none.
-double WidestLetter(const QTextDocument& text, const QFont& font, QPaintDevice* paper)
-{
-    double widest = 0;
-    for (QTextBlock block = text.begin(); block.isValid(); block = block.next())
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            const QFontMetricsF metrics(fragment.charFormat().font().resolve(font), paper);
-            for (const QChar c : fragment.text())
-                if (!c.isSpace() && c != QChar::ObjectReplacementCharacter)
-                    widest = std::max(widest, metrics.horizontalAdvance(c));
-        }
-    return widest;
-}
+// The widths of letters on paper, font by font.
+class TLetters {
+public:
+    // In `font` where a text names none.
+    TLetters(const QFont& font, QPaintDevice* paper) : font_(font), paper_(paper) {}
+
+    // The widest of the letters among the characters `from` to `to` of
+    // `text` (px).
+    double Widest(const QTextDocument& text, int from, int to)
+    {
+        double widest = 0;
+        for (QTextBlock block = text.findBlock(from); block.isValid() && block.position() < to;
+             block = block.next())
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextFragment fragment = it.fragment();
+                const int start = std::max(from, fragment.position());
+                const int end = std::min(to, fragment.position() + fragment.length());
+                if (start >= end)
+                    continue;
+                const QFontMetricsF& metrics = Metrics(fragment.charFormat().font().resolve(font_));
+                for (const QChar c : fragment.text().mid(start - fragment.position(), end - start))
+                    if (!c.isSpace() && c != QChar::ObjectReplacementCharacter)
+                        widest = std::max(widest, metrics.horizontalAdvance(c));
+            }
+        return widest;
+    }
+
+private:
+    const QFontMetricsF& Metrics(const QFont& font)
+    {
+        for (const auto& [known, metrics] : metrics_)
+            if (known == font)
+                return metrics;
+        return metrics_.emplace_back(font, QFontMetricsF(font, paper_)).second;
+    }
+
+    QFont font_;
+    QPaintDevice* paper_;
+    std::vector<std::pair<QFont, QFontMetricsF>> metrics_;
+};
 
 }  // namespace
 
@@ -119,15 +144,14 @@ TPaperTable::TPaperTable(const QTextTable& table, const QFont& font, double widt
             cells_.push_back(std::move(placed));
         }
     PlaceColumns(table, width, kTwipsPerInch / dpi);
-    std::vector<std::unique_ptr<QTextDocument>> parts;  // each cell's text
+    TLetters letters(font, paper);
     for (TCell& cell : cells_) {
         const QTextTableCell source = table.cellAt(cell.row, cell.column);
-        parts.push_back(TextPart(*table.document(), source.firstPosition(), source.lastPosition()));
-        cell.letter = WidestLetter(*parts.back(), font, paper);
+        cell.letter =
+            letters.Widest(*table.document(), source.firstPosition(), source.lastPosition());
     }
     WidenColumns();
-    for (std::size_t i = 0; i < cells_.size(); ++i) {
-        TCell& cell = cells_[i];
+    for (TCell& cell : cells_) {
         FitRoom(cell);
         const double room =
             cell.padding[Side(TCellSide::Left)] + cell.padding[Side(TCellSide::Right)];
@@ -135,7 +159,10 @@ TPaperTable::TPaperTable(const QTextTable& table, const QFont& font, double widt
             std::max(1.0, x_[cell.column + cell.columns] - x_[cell.column] - room);
         const double textTallest = std::max(1.0, tallest - cell.padding[Side(TCellSide::Top)] -
                                                      cell.padding[Side(TCellSide::Bottom)]);
-        cell.text = std::make_unique<TPaperText>(*parts[i], font, textWidth, paper, textTallest);
+        const QTextTableCell source = table.cellAt(cell.row, cell.column);
+        const std::unique_ptr<QTextDocument> part =
+            TextPart(*table.document(), source.firstPosition(), source.lastPosition());
+        cell.text = std::make_unique<TPaperText>(*part, font, textWidth, paper, textTallest);
     }
     PlaceRows();
     PartRows(tallest);
