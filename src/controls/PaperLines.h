@@ -23,3 +23,11 @@ public:
     // Lines `first` to `last` - 1, the text's height `origin` at `at`.
     virtual void Draw(QPainter& painter, QPointF at, double origin, int first, int last) const = 0;
 };
+
+// Whether lines of `lines` that end before line `next` leave the line
+// before it behind alone: the line leading to a picture goes with it.
+inline bool LeadsToPicture(const TPaperLines& lines, int next)
+{
+    return next > 0 && next < lines.Count() && lines.HoldsPicture(next) &&
+           !lines.HoldsPicture(next - 1);
+}

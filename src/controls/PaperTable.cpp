@@ -1,13 +1,16 @@
 #include "controls/PaperTable.h"
 
+#include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPen>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextTable>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "controls/PaperText.h"
 #include "platform/ui/rtf/RtfTabStops.h"
@@ -18,8 +21,9 @@ namespace {
 constexpr double kTwipsPerInch = 1440;
 // Beyond any table's left and right edge (px).
 constexpr double kFar = 1e7;
-// Where two places count as one (px).
-constexpr double kRoundingPx = 0.5;
+// What a cell's text is given beyond its widest letter, that the letter
+// is not broken off by rounding (px).
+constexpr double kLetterSlackPx = 1;
 
 int Side(TCellSide side)
 {
@@ -56,6 +60,53 @@ void DrawLine(QPainter& painter, const TCellBorder& line, QPointF from, QPointF 
     }
 }
 
+// The width a text needs whose widest letter is `letter` wide (px).
+double Needed(double letter)
+{
+    return letter > 0 ? letter + kLetterSlackPx : 0;
+}
+
+// The widths of letters on paper, font by font.
+class TLetters {
+public:
+    // In `font` where a text names none.
+    TLetters(const QFont& font, QPaintDevice* paper) : font_(font), paper_(paper) {}
+
+    // The widest of the letters among the characters `from` to `to` of
+    // `text` (px).
+    double Widest(const QTextDocument& text, int from, int to)
+    {
+        double widest = 0;
+        for (QTextBlock block = text.findBlock(from); block.isValid() && block.position() < to;
+             block = block.next())
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextFragment fragment = it.fragment();
+                const int start = std::max(from, fragment.position());
+                const int end = std::min(to, fragment.position() + fragment.length());
+                if (start >= end)
+                    continue;
+                const QFontMetricsF& metrics = Metrics(fragment.charFormat().font().resolve(font_));
+                for (const QChar c : fragment.text().mid(start - fragment.position(), end - start))
+                    if (!c.isSpace() && c != QChar::ObjectReplacementCharacter)
+                        widest = std::max(widest, metrics.horizontalAdvance(c));
+            }
+        return widest;
+    }
+
+private:
+    const QFontMetricsF& Metrics(const QFont& font)
+    {
+        for (const auto& [known, metrics] : metrics_)
+            if (known == font)
+                return metrics;
+        return metrics_.emplace_back(font, QFontMetricsF(font, paper_)).second;
+    }
+
+    QFont font_;
+    QPaintDevice* paper_;
+    std::vector<std::pair<QFont, QFontMetricsF>> metrics_;
+};
+
 }  // namespace
 
 double TPaperTable::TCell::Needs() const
@@ -81,7 +132,9 @@ TPaperTable::TPaperTable(const QTextTable& table, const QFont& font, double widt
                          {},
                          {},
                          cell.format().verticalAlignment(),
-                         cell.format().background()};
+                         cell.format().background(),
+                         {},
+                         0};
             for (TCellSide side : kCellSides) {
                 placed.padding[Side(side)] = CellPadding(table, cell, side) * scale;
                 TCellBorder line = CellBorder(table, cell, side);
@@ -91,14 +144,22 @@ TPaperTable::TPaperTable(const QTextTable& table, const QFont& font, double widt
             cells_.push_back(std::move(placed));
         }
     PlaceColumns(table, width, kTwipsPerInch / dpi);
+    TLetters letters(font, paper);
     for (TCell& cell : cells_) {
         const QTextTableCell source = table.cellAt(cell.row, cell.column);
+        cell.letter =
+            letters.Widest(*table.document(), source.firstPosition(), source.lastPosition());
+    }
+    WidenColumns();
+    for (TCell& cell : cells_) {
+        FitRoom(cell);
         const double room =
             cell.padding[Side(TCellSide::Left)] + cell.padding[Side(TCellSide::Right)];
         const double textWidth =
             std::max(1.0, x_[cell.column + cell.columns] - x_[cell.column] - room);
         const double textTallest = std::max(1.0, tallest - cell.padding[Side(TCellSide::Top)] -
                                                      cell.padding[Side(TCellSide::Bottom)]);
+        const QTextTableCell source = table.cellAt(cell.row, cell.column);
         const std::unique_ptr<QTextDocument> part =
             TextPart(*table.document(), source.firstPosition(), source.lastPosition());
         cell.text = std::make_unique<TPaperText>(*part, font, textWidth, paper, textTallest);
@@ -109,7 +170,8 @@ TPaperTable::TPaperTable(const QTextTable& table, const QFont& font, double widt
 
 TPaperTable::~TPaperTable() = default;
 
-// The columns' edges inside the width less half the outer lines.
+// The columns' edges inside the width less half the outer lines, and where
+// they stand in the table itself.
 void TPaperTable::PlaceColumns(const QTextTable& table, double width, double twipsPerPx)
 {
     double left = 0, right = 0;
@@ -123,6 +185,56 @@ void TPaperTable::PlaceColumns(const QTextTable& table, double width, double twi
     TTableEdges edges(*table.document());
     for (int edge : edges.Of(table, std::max(box, table.columns())))
         x_.push_back(left + edge / twipsPerPx);
+    for (int edge : edges.Of(table, std::numeric_limits<int>::max()))
+        own_.push_back(left + edge / twipsPerPx);
+}
+
+// Columns narrower than the widest letter of a cell's text in them (its
+// cells in one column) widened to it, from what the others have beyond
+// theirs, in proportion.
+void TPaperTable::WidenColumns()
+{
+    const std::size_t columns = x_.size() - 1;
+    std::vector<double> needs(columns, 0);
+    for (const TCell& cell : cells_)
+        if (cell.columns == 1)
+            needs[cell.column] = std::max(needs[cell.column], Needed(cell.letter));
+    std::vector<double> widths;
+    double missing = 0, spare = 0;
+    for (std::size_t c = 0; c < columns; ++c) {
+        widths.push_back(x_[c + 1] - x_[c]);
+        if (widths[c] < needs[c])
+            missing += needs[c] - widths[c];
+        else
+            spare += widths[c] - needs[c];
+    }
+    if (missing <= 0 || spare <= 0)
+        return;
+    const double given = std::min(missing, spare);
+    for (std::size_t c = 0; c < columns; ++c) {
+        if (widths[c] < needs[c])
+            widths[c] += (needs[c] - widths[c]) * given / missing;
+        else
+            widths[c] -= (widths[c] - needs[c]) * given / spare;
+        x_[c + 1] = x_[c] + widths[c];
+    }
+}
+
+// The cell's room left and right scaled down as its columns are, and less
+// where it would leave its text less than its widest letter.
+void TPaperTable::FitRoom(TCell& cell) const
+{
+    const double width = x_[cell.column + cell.columns] - x_[cell.column];
+    const double own = own_[cell.column + cell.columns] - own_[cell.column];
+    double& left = cell.padding[Side(TCellSide::Left)];
+    double& right = cell.padding[Side(TCellSide::Right)];
+    double factor = own > width ? width / own : 1;
+    const double room = (left + right) * factor;
+    const double needed = Needed(cell.letter);
+    if (room > 0 && width - room < needed)
+        factor *= std::max(0.0, width - needed) / room;
+    left *= factor;
+    right *= factor;
 }
 
 // Each row as high as its tallest cell, the last row of a cell spanning
@@ -156,49 +268,130 @@ void TPaperTable::PlaceRows()
     height_ = y_.back() + bottom;
 }
 
-// The lines of the report: rows that cells spanning rows bind together; a
-// line higher than `tallest` parted where no line of a cell's text is cut,
-// else at `tallest`.
+// The lines of the report: rows that cells spanning rows bind together,
+// each cell's text drawn whole in them; such rows higher than `tallest`
+// parted.
 void TPaperTable::PartRows(double tallest)
 {
     const int rows = static_cast<int>(y_.size()) - 1;
+    std::size_t first = 0;  // the rows' first cell (cells_ go by rows)
     for (int from = 0; from < rows;) {
         int to = from + 1;
-        for (bool grown = true; grown;) {
-            grown = false;
-            for (const TCell& cell : cells_)
-                if (cell.row < to && cell.row + cell.rows > to) {
-                    to = cell.row + cell.rows;
-                    grown = true;
-                }
-        }
+        std::size_t end = first;
+        for (; end < cells_.size() && cells_[end].row < to; ++end)
+            to = std::max(to, cells_[end].row + cells_[end].rows);
+        const std::span<TCell> group(cells_.data() + first, end - first);
         const double top = from == 0 ? 0 : y_[from];
         const double bottom = to == rows ? height_ : y_[to];
-        std::vector<std::pair<double, double>> textLines;
-        for (const TCell& cell : cells_)
-            if (cell.row >= from && cell.row < to)
-                for (int i = 0; i < cell.text->Count(); ++i)
-                    textLines.emplace_back(TextTop(cell) + cell.text->Top(i),
-                                           TextTop(cell) + cell.text->Bottom(i));
-        const auto cuts = [&](double y) {
-            return std::any_of(textLines.begin(), textLines.end(), [&](const auto& line) {
-                return line.first + kRoundingPx < y && y < line.second - kRoundingPx;
-            });
-        };
-        double at = top;
-        while (tallest > 0 && bottom - at > tallest) {
-            double best = at;
-            for (const auto& [lineTop, lineBottom] : textLines)
-                for (double y : {lineTop, lineBottom})
-                    if (y > best && y <= at + tallest && !cuts(y))
-                        best = y;
-            if (best <= at + kRoundingPx)
-                best = at + tallest;
-            lines_.push_back({from, to, at, best});
-            at = best;
+        if (tallest > 0 && bottom - top > tallest) {
+            FlowRows(from, to, group, tallest);
+        } else {
+            for (TCell& cell : group)
+                if (cell.text->Count() > 0)
+                    cell.pieces.push_back({Count(), 0, cell.text->Count(), TextTop(cell)});
+            lines_.push_back({from, to, top, bottom});
         }
-        lines_.push_back({from, to, at, bottom});
         from = to;
+        first = end;
+    }
+}
+
+// Rows `from` to `to` (their cells `group`) parted into lines no higher
+// than `tallest`: each cell's text goes on in the next line from the first
+// of its lines that does not fit, each row's bottom edge where its cells
+// end (the rows below moved down with it).
+void TPaperTable::FlowRows(int from, int to, std::span<TCell> group, double tallest)
+{
+    const int rows = static_cast<int>(y_.size()) - 1;
+    const double end = y_[to];
+    // The table's last line holds half its bottom line below its rows.
+    const double room = tallest - (to == rows ? height_ - end : 0);
+    std::vector<TFlow> flows(group.size());
+    int placed = from;  // the rows whose top edge is placed: to it
+    double top = from == 0 ? 0 : y_[from];
+    while (placed < to) {
+        const double limit = top + room;
+        double bottom = top;
+        std::vector<bool> flowed(group.size(), false);
+        for (bool grown = true; grown;) {
+            grown = false;
+            for (std::size_t i = 0; i < group.size(); ++i)
+                if (!flowed[i] && !flows[i].done && group[i].row <= placed) {
+                    flowed[i] = grown = true;
+                    bottom = std::max(
+                        bottom, FlowCell(group[i], flows[i], group[i].row == from, top, limit));
+                }
+            for (bool ended = true; ended && placed < to;) {
+                double edge = y_[placed];
+                for (std::size_t i = 0; i < group.size(); ++i)
+                    if (group[i].row + group[i].rows == placed + 1) {
+                        ended = ended && flows[i].done;
+                        edge = std::max(edge, flows[i].end);
+                    }
+                if (ended) {
+                    y_[++placed] = edge;
+                    grown = true;
+                }
+            }
+        }
+        if (placed < to) {
+            lines_.push_back({from, to, top, bottom});
+            top = bottom;
+        }
+    }
+    const double moved = y_[to] - end;
+    for (std::size_t row = to + 1; row < y_.size(); ++row)
+        y_[row] += moved;
+    height_ += moved;
+    lines_.push_back({from, to, top, to == rows ? height_ : y_[to]});
+    Align(group);
+}
+
+// Places the cell's lines that fit above `limit` in the line the table's
+// lines end with, from `top` on: from the cell's top, or those left over
+// at the line's top; the line leading to a picture that does not fit not
+// among them, and one at least where nothing is above it (the cell goes
+// on, or its row is the line's first). How far down the cell takes the
+// line.
+double TPaperTable::FlowCell(TCell& cell, TFlow& flow, bool first, double top, double limit)
+{
+    const TPaperText& text = *cell.text;
+    const bool fresh = !flow.started;
+    flow.started = true;
+    const double cellTop = y_[cell.row];
+    const double base =
+        fresh ? cellTop + cell.padding[Side(TCellSide::Top)] : top - text.Top(flow.next);
+    int last = flow.next;
+    while (last < text.Count() && base + text.Bottom(last) <= limit)
+        ++last;
+    if (last < text.Count() && last - flow.next > 1 && LeadsToPicture(text, last))
+        --last;
+    if (last == flow.next && last < text.Count() && (!fresh || first))
+        ++last;  // higher than a line of the table: cut where the report cuts it
+    double reached = fresh ? cellTop : top;
+    if (last > flow.next) {
+        cell.pieces.push_back({Count(), flow.next, last, base});
+        reached = base + text.Bottom(last - 1);
+    }
+    flow.next = last;
+    if (last < text.Count())
+        return reached;
+    flow.done = true;
+    flow.end = std::max(
+        reached, std::min(limit, base + text.Height() + cell.padding[Side(TCellSide::Bottom)]));
+    return flow.end;
+}
+
+// Each cell of a parted row drawn whole in one of its lines at its top,
+// in its middle or at its bottom.
+void TPaperTable::Align(std::span<TCell> group)
+{
+    for (TCell& cell : group) {
+        if (cell.pieces.size() != 1)
+            continue;
+        const TLine& line = lines_[cell.pieces.front().line];
+        if (line.top <= y_[cell.row] && y_[cell.row + cell.rows] <= line.bottom)
+            cell.pieces.front().top = TextTop(cell);
     }
 }
 
@@ -216,47 +409,56 @@ double TPaperTable::TextTop(const TCell& cell) const
     return top;
 }
 
+std::span<const TPaperTable::TCell> TPaperTable::CellsOf(const TLine& line) const
+{
+    const auto byRow = [](const TCell& cell, int row) { return cell.row < row; };
+    const auto first = std::lower_bound(cells_.begin(), cells_.end(), line.from, byRow);
+    const auto end = std::lower_bound(first, cells_.end(), line.to, byRow);
+    return {first, end};
+}
+
+// Each line in its own height, the lines of the cells' boxes reaching out
+// of it only at the top and bottom of rows.
 void TPaperTable::Draw(QPainter& painter, QPointF at, double origin, int first, int last) const
 {
-    if (first >= last)
-        return;
     double reach = 0;  // of the widest line beyond the rows
     for (const TCell& cell : cells_)
         for (const TCellBorder& line : cell.lines)
             reach = std::max(reach, line.width / 2);
-    const double top = at.y() + lines_[first].top - origin - reach;
-    const double bottom = at.y() + lines_[last - 1].bottom - origin + reach;
-    painter.save();
-    painter.setClipRect(QRectF(at.x() - kFar, top, 2 * kFar, bottom - top), Qt::IntersectClip);
-    for (const TCell& cell : cells_)
-        if (cell.row < lines_[last - 1].to && cell.row + cell.rows > lines_[first].from)
-            DrawCell(painter, at, origin, cell, lines_[first].top, lines_[last - 1].bottom);
-    painter.restore();
+    for (int i = first; i < last; ++i) {
+        const TLine& line = lines_[i];
+        const bool opens = i == 0 || lines_[i - 1].from != line.from;
+        const bool closes = i + 1 == Count() || lines_[i + 1].from != line.from;
+        const double top = at.y() + line.top - origin - (opens ? reach : 0);
+        const double bottom = at.y() + line.bottom - origin + (closes ? reach : 0);
+        painter.save();
+        painter.setClipRect(QRectF(at.x() - kFar, top, 2 * kFar, bottom - top), Qt::IntersectClip);
+        for (const TCell& cell : CellsOf(line))
+            DrawCell(painter, at, origin, cell, i);
+        painter.restore();
+    }
 }
 
-// The cell's background and text inside the cell, the lines of its text
-// between `top` and `bottom` (px from the table's top), and the cell's
-// lines.
+// The cell's background and its text's lines inside the part of the cell
+// in line `index`, and the cell's lines.
 void TPaperTable::DrawCell(QPainter& painter, QPointF at, double origin, const TCell& cell,
-                           double top, double bottom) const
+                           int index) const
 {
-    const double textTop = TextTop(cell);
-    int from = 0, to = 0;
-    for (int i = 0; i < cell.text->Count(); ++i) {
-        if (textTop + cell.text->Bottom(i) <= top + kRoundingPx)
-            from = i + 1;
-        if (textTop + cell.text->Top(i) < bottom - kRoundingPx)
-            to = i + 1;
-    }
+    const TLine& line = lines_[index];
     const QRectF box(at.x() + x_[cell.column], at.y() + y_[cell.row] - origin,
                      x_[cell.column + cell.columns] - x_[cell.column],
                      y_[cell.row + cell.rows] - y_[cell.row]);
+    const QRectF shown =
+        box & QRectF(box.left(), at.y() + line.top - origin, box.width(), line.bottom - line.top);
     painter.save();
-    painter.setClipRect(box, Qt::IntersectClip);
+    painter.setClipRect(shown, Qt::IntersectClip);
     if (cell.background.style() != Qt::NoBrush)
-        painter.fillRect(box, cell.background);
-    cell.text->Draw(painter, QPointF(box.left() + cell.padding[Side(TCellSide::Left)], at.y()),
-                    origin - textTop, from, std::max(from, to));
+        painter.fillRect(shown, cell.background);
+    for (const TPiece& piece : cell.pieces)
+        if (piece.line == index)
+            cell.text->Draw(painter,
+                            QPointF(box.left() + cell.padding[Side(TCellSide::Left)], at.y()),
+                            origin - piece.top, piece.first, piece.last);
     painter.restore();
     painter.save();
     const struct {

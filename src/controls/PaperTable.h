@@ -2,15 +2,19 @@
 // A table of a findings text laid out on paper. Its columns stand at the
 // table's edges (TableGrid.h) inside the text's width, less half its outer
 // lines on either side (a table wider scaled down to it, its columns in
-// proportion); each cell's text (PaperText.h, a table inside it too) is
-// laid out in its columns less its room, and stands at its top, middle or
-// bottom. A row is as high as its tallest cell (a cell spanning rows makes
-// the last of them as high as it needs); rows that cells spanning rows
-// bind go to a page together. The table's lines for the report are its
-// rows (or such bound rows); one higher than `tallest` is parted into
-// lines no higher, between the lines of its cells' texts where it can.
-// Each cell's background and text are drawn inside its cell, and each
-// cell's lines where the table has them, in their width, style and colour.
+// proportion, each cell's room left and right with its column, but never
+// below a letter's width for its text: a column narrower than that is
+// widened to it, the others giving way); each cell's text (PaperText.h, a
+// table inside it too) is laid out in its columns less its room, and
+// stands at its top, middle or bottom. A row is as high as its tallest
+// cell (a cell spanning rows makes the last of them as high as it needs);
+// rows that cells spanning rows bind go to a page together. The table's
+// lines for the report are its rows (or such bound rows); one higher than
+// `tallest` is parted into lines no higher, each cell going on at a line
+// of its own text (a picture's too), which is drawn whole in one of them:
+// such a row is as high as its parts. Each cell's background and text are
+// drawn inside its cell, and each cell's lines where the table has them,
+// in their width, style and colour.
 
 #include <QBrush>
 #include <QColor>
@@ -18,6 +22,7 @@
 
 #include <array>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "controls/PaperLines.h"
@@ -45,6 +50,13 @@ public:
     double Height() const { return height_; }
 
 private:
+    // The lines of its text drawn in one of the table's lines, line
+    // `first` at `top` below the table's top less its own top (px).
+    struct TPiece {
+        int line;
+        int first, last;
+        double top;
+    };
     struct TCell {
         int row, column, rows, columns;
         std::unique_ptr<TPaperText> text;
@@ -52,22 +64,36 @@ private:
         std::array<TCellBorder, 4> lines;  // their widths in px, by TCellSide
         QTextCharFormat::VerticalAlignment vertical;
         QBrush background;
+        std::vector<TPiece> pieces;
+        double letter;         // px, its text's widest
         double Needs() const;  // px, its text and its room
     };
     struct TLine {
         int from, to;  // its rows
         double top, bottom;
     };
+    // How far a cell's text has gone in a parted row.
+    struct TFlow {
+        int next = 0;  // its first line not yet placed
+        bool started = false, done = false;
+        double end = 0;  // where the cell ends, once done
+    };
 
     void PlaceColumns(const QTextTable& table, double width, double twipsPerPx);
+    void WidenColumns();
+    void FitRoom(TCell& cell) const;
     void PlaceRows();
     void PartRows(double tallest);
+    void FlowRows(int from, int to, std::span<TCell> group, double tallest);
+    double FlowCell(TCell& cell, TFlow& flow, bool first, double top, double limit);
+    void Align(std::span<TCell> group);
     double TextTop(const TCell& cell) const;
-    void DrawCell(QPainter& painter, QPointF at, double origin, const TCell& cell, double top,
-                  double bottom) const;
+    std::span<const TCell> CellsOf(const TLine& line) const;
+    void DrawCell(QPainter& painter, QPointF at, double origin, const TCell& cell, int line) const;
 
-    std::vector<double> x_;  // the columns' edges, px
-    std::vector<double> y_;  // the rows' edges, px
+    std::vector<double> x_;    // the columns' edges, px
+    std::vector<double> own_;  // where they stand in the table itself, px
+    std::vector<double> y_;    // the rows' edges, px
     std::vector<TCell> cells_;
     std::vector<TLine> lines_;
     double height_ = 0;

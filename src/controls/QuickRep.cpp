@@ -294,14 +294,6 @@ int Fitting(const TPaperLines& lines, int first, double origin, double limit)
     return n;
 }
 
-// Whether a part that ends before line `next` leaves the line before it
-// behind alone: the line leading to a picture goes with it.
-bool LeadsToPicture(const TPaperLines& lines, int next)
-{
-    return next > 0 && next < lines.Count() && lines.HoldsPicture(next) &&
-           !lines.HoldsPicture(next - 1);
-}
-
 // The lines from `first` that go into `limit` below `origin`, with the
 // continuation mark below them when not all do; the line leading to a
 // picture that does not go in not among them, unless it is their only

@@ -1,32 +1,27 @@
 // Tables of findings texts printed by a report, at a printer's 300 dpi and
 // the PDF's 1200, in each font the layout checks use: every cell's words
 // inside its column and the text's box (a table wider than the box scaled
-// down to it), each row below the tallest cell of the row above, its
-// cells' first lines side by side; rows that do not fit on a page on the
-// next, a row higher than the page parted between its lines; nothing
-// drawn past the box; the table's lines drawn.
+// down to it, a flag in a narrow column too), each row below the tallest
+// cell of the row above, its cells' first lines side by side; rows that do
+// not fit on a page on the next, a row higher than the page parted between
+// its lines; nothing drawn past the box; the table's lines drawn.
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <QPrinter>
 #include <QRectF>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "controls/QuickRep.h"
-#include "controls/VEviveer.h"
-#include "support/PdfPages.h"
-#include "support/PdfPrinter.h"
+#include "PaperTablesFixture.h"
 #include "support/PdfRendered.h"
 #include "support/ReportFonts.h"
-#include "support/SettingsFixture.h"
 #include "support/TableTexts.h"
-#include "support/TempDir.h"
 
 #ifdef ORVANO_HAVE_POPPLER
 
@@ -34,49 +29,12 @@ namespace {
 
 using testrtf::TableRow;
 
-constexpr double kMmPerTwip = 25.4 / 1440;
-// The findings report's text box is 246.1 mm wide.
-constexpr double kBoxWidthMm = 246.1;
 // What a printed word's box may be off its place by (mm).
 constexpr double kToleranceMm = 0.3;
 
 // A cell's place: its row and column.
 struct Place {
     int row, column;
-};
-
-class PaperTables : public SettingsFixture {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(PrintIntoPdf(pdf_));
-        band_ = report_.AddBand("Detail", TQRBandTyp::rbDetail, 160, {});
-        text_ = band_->Add<TQRRichText>("qrrtBefund", 2.6, 5, kBoxWidthMm, 150);
-        text_->Font.Size = 9;
-    }
-
-    // The text printed at `dpi`: the words of its pages.
-    std::vector<std::vector<PrintedText>> Print(const std::string& rtf, int dpi)
-    {
-        text_->SetRtf(rtf);
-        const std::unique_ptr<TVEvive> printer = MakeComponent<TVEvive>();
-        printer->GetHandle()->setResolution(dpi);
-        report_.Print(*printer);
-        return ReadPages(pdf_);
-    }
-
-    // Where the text's box lies on the page (mm).
-    QRectF Box() const
-    {
-        const QRectF band = report_.BandRect(*band_);
-        return {band.left() + text_->Left, band.top() + text_->Top, text_->Width, text_->Height};
-    }
-
-    TempDir out_;
-    std::string pdf_ = out_.File("tabellen.pdf");
-    TQuickRep report_;
-    TQRBand* band_ = nullptr;
-    TQRRichText* text_ = nullptr;
 };
 
 // The words of each cell, by their text.
@@ -201,6 +159,122 @@ std::vector<TableRow> LongRemark()
             {"Kalium", "normal", "4,1"}};
 }
 
+// A lab export of eight values in a size of `halfPoints`, each with a
+// column of 5 mm for its flag beside it, 425 mm wide, its lines blue: in
+// row r the value of column c is r*100 + c, its flag kFlags[(r + c) % 4].
+const char* const kFlags[] = {"H", "L", "!", ""};
+
+std::vector<int> FlaggedEdges()
+{
+    constexpr int kValue = 2729, kFlag = 283;  // twips: 48.1 and 5 mm
+    std::vector<int> edges{0};
+    for (int c = 0; c < 8; ++c) {
+        edges.push_back(edges.back() + kValue);
+        edges.push_back(edges.back() + kFlag);
+    }
+    return edges;
+}
+
+std::string FlaggedValues(int halfPoints)
+{
+    const std::string size = "{\\fs" + std::to_string(halfPoints) + " ";
+    std::vector<TableRow> rows;
+    for (int r = 1; r <= 6; ++r) {
+        TableRow& row = rows.emplace_back();
+        for (int c = 0; c < 8; ++c) {
+            row.push_back(size + std::to_string(r * 100 + c) + "}");
+            row.push_back(size + kFlags[(r + c) % 4] + "}");
+        }
+    }
+    std::string rtf = testrtf::TableRtf(FlaggedEdges(), rows, "Labor", "Ende");
+    const std::string width = "\\brdrw15";
+    for (std::size_t at = 0; (at = rtf.find(width, at)) != std::string::npos; at += width.size())
+        rtf.insert(at + width.size(), "\\brdrcf1");
+    return rtf.insert(rtf.find("\r\n"), "{\\colortbl;\\red0\\green0\\blue255;}");
+}
+
+// Where the blue lines cross the page at `y` (mm): their middles (mm),
+// from left to right.
+std::vector<double> BlueLinesAcross(const QImage& page, double dpi, double y)
+{
+    const double pxPerMm = dpi / 25.4;
+    const int row = int(y * pxPerMm);
+    std::vector<double> middles;
+    int start = -1;
+    for (int x = 0; x <= page.width(); ++x) {
+        const QColor c = x < page.width() ? page.pixelColor(x, row) : QColor(Qt::white);
+        const bool blue = c.blue() > 150 && c.red() < 150 && c.green() < 150;
+        if (blue && start < 0)
+            start = x;
+        if (!blue && start >= 0) {
+            middles.push_back((start + x - 1) / 2.0 / pxPerMm);
+            start = -1;
+        }
+    }
+    return middles;
+}
+
+// The cell's edges (mm) around `x` on its line at `y` of the page.
+std::pair<double, double> CellAround(const QImage& page, double dpi, double x, double y)
+{
+    std::pair<double, double> edges{-1e9, 1e9};
+    for (double line : BlueLinesAcross(page, dpi, y)) {
+        if (line < x)
+            edges.first = std::max(edges.first, line);
+        else
+            edges.second = std::min(edges.second, line);
+    }
+    return edges;
+}
+
+// How many of the flags of FlaggedValues() printed on `page` (the words of
+// `image` at `dpi`) are not inside their cells, each found right of the
+// value on its line it stands beside, a cell's line between. Each value
+// is inside its cell, after its room scaled down with its column; `found`
+// counts the flags.
+int FlagsOutsideTheirCells(const std::vector<PrintedText>& page, const QImage& image, double dpi,
+                           int& found)
+{
+    constexpr double kLineMm = 0.15;  // half a cell's line and a pixel
+    // \trgaph108 scaled down with the table.
+    const double room = 108 * kMmPerTwip * kBoxWidthMm / (FlaggedEdges().back() * kMmPerTwip);
+    const auto cell = [&](const PrintedText& word) {
+        return CellAround(image, dpi, (word.leftMm + word.rightMm) / 2,
+                          (word.topMm + word.bottomMm) / 2);
+    };
+    std::vector<std::pair<int, PrintedText>> values;  // with their number
+    for (const PrintedText& word : page)
+        if (!word.text.empty() && std::isdigit(static_cast<unsigned char>(word.text[0]))) {
+            values.emplace_back(std::stoi(word.text), word);
+            const auto [left, right] = cell(word);
+            EXPECT_NEAR(word.leftMm - left, room, kToleranceMm) << word.text;
+            EXPECT_LE(word.rightMm, right) << word.text;
+        }
+    int outside = 0;
+    for (const PrintedText& flag : page) {
+        if (flag.text != "H" && flag.text != "L" && flag.text != "!")
+            continue;
+        const std::pair<int, PrintedText>* value = nullptr;
+        for (const auto& candidate : values)
+            if (std::abs(candidate.second.topMm - flag.topMm) < 1 &&
+                candidate.second.leftMm < flag.leftMm &&
+                (!value || candidate.second.leftMm > value->second.leftMm))
+                value = &candidate;
+        ++found;
+        const auto [left, right] = cell(flag);
+        if (!value || left < value->second.rightMm) {
+            ADD_FAILURE() << "no value beside " << flag.text;
+            ++outside;
+            continue;
+        }
+        const int row = value->first / 100, column = value->first % 100;
+        EXPECT_EQ(flag.text, kFlags[(row + column) % 4]) << value->second.text;
+        if (flag.leftMm < left - kLineMm || flag.rightMm > right + kLineMm)
+            ++outside;
+    }
+    return outside;
+}
+
 }  // namespace
 
 // A ten-column table wider than the box and a table with a remark of 280
@@ -222,6 +296,31 @@ TEST_F(PaperTables, CellsWordsStayInsideTheirColumnsAndTheBox)
             const int fonts = InEachFont(*text_, [&](const std::string& font) {
                 SCOPED_TRACE(std::string(c.name) + ", " + font + ", " + std::to_string(dpi));
                 EXPECT_EQ(ExpectCellsInTheirColumns(Print(rtf, dpi), c.edges, c.rows, Box()), 1);
+            });
+            EXPECT_GT(fonts, 0);
+        }
+    }
+}
+
+// A lab export of 425 mm scaled down to the box: each column's room scales
+// with it, but leaves its text a letter's width, so that every flag beside
+// its value stays inside its column of 2.9 mm; in 12 pt, where a flag is
+// wider than that, its column is widened to it.
+TEST_F(PaperTables, FlagsOfNarrowColumnsScaledDownStayInsideTheirCells)
+{
+    constexpr double kRenderDpi = 200;
+    for (int halfPoints : {20, 24}) {
+        const std::string rtf = FlaggedValues(halfPoints);
+        for (int dpi : {300, 1200}) {
+            const int fonts = InEachFont(*text_, [&](const std::string& font) {
+                SCOPED_TRACE(font + ", " + std::to_string(dpi) + ", " +
+                             std::to_string(halfPoints / 2) + " pt");
+                const std::vector<std::vector<PrintedText>> pages = Print(rtf, dpi);
+                ASSERT_EQ(pages.size(), 1u);
+                const QImage image = RenderedPdfPage(pdf_, 0, kRenderDpi);
+                int found = 0;
+                EXPECT_EQ(FlagsOutsideTheirCells(pages[0], image, kRenderDpi, found), 0);
+                EXPECT_EQ(found, 36);
             });
             EXPECT_GT(fonts, 0);
         }

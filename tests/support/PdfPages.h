@@ -16,7 +16,7 @@
 
 struct PrintedText {
     std::string text;
-    double leftMm, topMm, rightMm;
+    double leftMm, topMm, rightMm, bottomMm;
 };
 
 // The words of each page in poppler's order; no pages when the file cannot
@@ -33,7 +33,8 @@ inline std::vector<std::vector<PrintedText>> ReadPages(const std::string& file)
         for (const poppler::text_box& box : page->text_list()) {
             const auto utf8 = box.text().to_utf8();
             boxes.push_back({std::string(utf8.begin(), utf8.end()), box.bbox().left() * 25.4 / 72,
-                             box.bbox().top() * 25.4 / 72, box.bbox().right() * 25.4 / 72});
+                             box.bbox().top() * 25.4 / 72, box.bbox().right() * 25.4 / 72,
+                             box.bbox().bottom() * 25.4 / 72});
         }
     }
     return pages;

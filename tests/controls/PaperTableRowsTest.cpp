@@ -1,0 +1,254 @@
+// Rows of findings tables printed by a report, at a printer's 300 dpi and
+// the PDF's 1200, in each font the layout checks use: in a row higher than
+// a page each cell goes on on the next page at a line of its own, every
+// line and picture printed whole on one page and once; a remark merged
+// down over lab rows that need less room than it makes the last of them
+// as high as it needs, every word of it above the row below.
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+#include <QRectF>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "PaperTablesFixture.h"
+#include "support/PdfRendered.h"
+#include "support/ReportFonts.h"
+#include "support/RtfPictures.h"
+#include "support/TableTexts.h"
+
+#ifdef ORVANO_HAVE_POPPLER
+
+namespace {
+
+using PaperTableRows = PaperTables;
+using Pages = std::vector<std::vector<PrintedText>>;
+// Each word's printings: its page and its top (mm).
+using Printings = std::map<std::string, std::vector<std::pair<int, double>>>;
+
+constexpr double kRenderDpi = 100;
+// What a word's box may reach past where its line is drawn (mm).
+constexpr double kRoomToleranceMm = 0.3;
+
+std::string Numbered(const std::string& prefix, int i)
+{
+    return prefix + std::to_string(1000 + i).substr(1);
+}
+
+// A cell's text of `count` paragraphs "<prefix>001".. in a size of
+// `halfPoints`.
+std::string Paragraphs(const std::string& prefix, int count, int halfPoints)
+{
+    std::string text = "{\\fs" + std::to_string(halfPoints) + " ";
+    for (int i = 1; i <= count; ++i)
+        text += (i > 1 ? "\\par " : "") + Numbered(prefix, i);
+    return text + "}";
+}
+
+Printings PrintingsOf(const Pages& pages)
+{
+    Printings printings;
+    for (std::size_t p = 0; p < pages.size(); ++p)
+        for (const PrintedText& word : pages[p])
+            printings[word.text].emplace_back(int(p), word.topMm);
+    return printings;
+}
+
+// How many of a cell's lines "<prefix>001".. were not printed once (a line
+// cut at a page's foot and printed again on the next, or lost); those
+// printed once follow each other down the pages.
+int LinesNotPrintedOnce(const Printings& printings, const std::string& prefix, int count)
+{
+    int wrong = 0;
+    std::pair<int, double> above{-1, 0};
+    for (int i = 1; i <= count; ++i) {
+        const auto found = printings.find(Numbered(prefix, i));
+        if (found == printings.end() || found->second.size() != 1) {
+            ++wrong;
+            continue;
+        }
+        EXPECT_GT(found->second.front(), above)
+            << Numbered(prefix, i) << " not below the line before";
+        above = found->second.front();
+    }
+    return wrong;
+}
+
+// Whether the word is a cell's line: a letter and three digits.
+bool IsCellLine(const std::string& word)
+{
+    return word.size() == 4 && std::isupper(static_cast<unsigned char>(word[0])) &&
+           std::all_of(word.begin() + 1, word.end(), [](char c) { return std::isdigit(c); });
+}
+
+// How many cells' lines reach out of the room their pages give them:
+// above the continued text's heading's foot or below the continuation mark.
+int LinesPastTheirRoom(const Pages& pages)
+{
+    int past = 0;
+    for (const std::vector<PrintedText>& page : pages) {
+        double top = -1e9, bottom = 1e9;
+        for (const PrintedText& word : page) {
+            if (word.text == "(Fortsetzung)")
+                top = word.bottomMm;
+            else if (word.text == "Fortsetzung")
+                bottom = word.topMm;
+        }
+        for (const PrintedText& word : page)
+            if (IsCellLine(word.text) && (word.topMm < top - kRoomToleranceMm ||
+                                          word.bottomMm > bottom + kRoomToleranceMm)) {
+                ADD_FAILURE() << word.text << " out of its page's room";
+                ++past;
+            }
+    }
+    return past;
+}
+
+// The top (mm) of the highest word of the page starting with `prefix`; a
+// negative one without.
+double FirstTop(const std::vector<PrintedText>& page, char prefix)
+{
+    double top = -1;
+    for (const PrintedText& word : page)
+        if (word.text.size() == 4 && word.text[0] == prefix && (top < 0 || word.topMm < top))
+            top = word.topMm;
+    return top;
+}
+
+std::function<bool(QColor)> Like(QColor wanted)
+{
+    return [wanted](QColor c) {
+        return std::abs(c.red() - wanted.red()) < 40 && std::abs(c.green() - wanted.green()) < 40 &&
+               std::abs(c.blue() - wanted.blue()) < 40;
+    };
+}
+
+}  // namespace
+
+// A row of two cells of 150 lines each, of 10 and 13 pt, higher than a
+// page: every line printed once, whole, each cell going on at the top of
+// the next page beside the other.
+TEST_F(PaperTableRows, EachCellOfARowHigherThanAPageGoesOnAtALineOfItsOwn)
+{
+    const std::string rtf = testrtf::TableRtf(
+        {0, 6000, 13000}, {{Paragraphs("A", 150, 20), Paragraphs("B", 150, 26)}}, "Labor", "Ende");
+    for (int dpi : {300, 1200}) {
+        const int fonts = InEachFont(*text_, [&](const std::string& font) {
+            SCOPED_TRACE(font + ", " + std::to_string(dpi));
+            const Pages pages = Print(rtf, dpi);
+            EXPECT_GE(pages.size(), 3u);
+            const Printings printings = PrintingsOf(pages);
+            EXPECT_EQ(LinesNotPrintedOnce(printings, "A", 150), 0);
+            EXPECT_EQ(LinesNotPrintedOnce(printings, "B", 150), 0);
+            EXPECT_EQ(LinesPastTheirRoom(pages), 0);
+            for (std::size_t p = 0; p < pages.size(); ++p) {
+                const double a = FirstTop(pages[p], 'A'), b = FirstTop(pages[p], 'B');
+                if (a >= 0 && b >= 0) {
+                    EXPECT_NEAR(a, b, 1) << "page " << p + 1;
+                }
+            }
+        });
+        EXPECT_GT(fonts, 0);
+    }
+}
+
+// A picture of 50 x 70 mm after 25 lines of a cell beside a cell of 300
+// lines: printed whole on one page, every line of both cells once.
+TEST_F(PaperTableRows, APictureInARowHigherThanAPageIsPrintedWholeOnOnePage)
+{
+    const QColor red(220, 0, 0);
+    const std::string picture =
+        testrtf::Pict("\\pngblip\\picwgoal2835\\pichgoal3969", testrtf::Png(red, 50, 70));
+    const std::string pictured =
+        Paragraphs("P", 25, 18) + "\\par " + picture + "\\par " + Paragraphs("Q", 5, 18);
+    const std::string rtf = testrtf::TableRtf(
+        {0, 6000, 13000}, {{pictured, Paragraphs("L", 300, 20)}}, "Labor", "Ende");
+    for (int dpi : {300, 1200}) {
+        const int fonts = InEachFont(*text_, [&](const std::string& font) {
+            SCOPED_TRACE(font + ", " + std::to_string(dpi));
+            const Pages pages = Print(rtf, dpi);
+            const Printings printings = PrintingsOf(pages);
+            EXPECT_EQ(LinesNotPrintedOnce(printings, "P", 25), 0);
+            EXPECT_EQ(LinesNotPrintedOnce(printings, "Q", 5), 0);
+            EXPECT_EQ(LinesNotPrintedOnce(printings, "L", 300), 0);
+            EXPECT_EQ(LinesPastTheirRoom(pages), 0);
+            int holding = 0;
+            for (std::size_t p = 0; p < pages.size(); ++p) {
+                const QImage image = RenderedPdfPage(pdf_, int(p), kRenderDpi);
+                const QRectF shown =
+                    PixelBoxMm(image, kRenderDpi, QRectF(0, 0, 297, 210), Like(red));
+                if (shown.isEmpty())
+                    continue;
+                ++holding;
+                EXPECT_NEAR(shown.width(), 50, 1) << "page " << p + 1;
+                EXPECT_NEAR(shown.height(), 70, 1) << "page " << p + 1;
+            }
+            EXPECT_EQ(holding, 1);
+        });
+        EXPECT_GT(fonts, 0);
+    }
+}
+
+// A remark of 20 words merged down over four lab rows, which need less
+// room than it: every word of it drawn, once, inside its column, the row
+// below the merged rows below it.
+TEST_F(PaperTableRows, ARemarkMergedDownOverRowsMakesTheLastOfThemAsHighAsItNeeds)
+{
+    std::string remark;
+    for (int i = 1; i <= 20; ++i)
+        remark += (i > 1 ? " " : "") + Numbered("Bem", i).erase(3, 1);
+    const auto row = [](const std::string& merge, const std::vector<std::string>& cells) {
+        std::string text = "\\trowd\\trgaph108\\cellx2500\\cellx4500" + merge + "\\cellx7000\r\n";
+        for (const std::string& cell : cells)
+            text += "\\pard\\intbl " + cell + "\\cell ";
+        return text + "\\row\r\n";
+    };
+    std::string rtf =
+        "{\\rtf1\\ansi\\pard Labor\\par\r\n" + row("", {"Parameter", "Wert", "Bemerkung"});
+    const char* const names[] = {"Natrium", "Kalium", "Chlorid", "Calcium"};
+    for (int r = 0; r < 4; ++r)
+        rtf += row(r == 0 ? "\\clvmgf" : "\\clvmrg",
+                   {names[r], std::to_string(r + 1), r == 0 ? remark : ""});
+    rtf += row("", {"Kreatinin", "0,9", "normal"}) + "\\pard Ende\\par}";
+    for (int dpi : {300, 1200}) {
+        const int fonts = InEachFont(*text_, [&](const std::string& font) {
+            SCOPED_TRACE(font + ", " + std::to_string(dpi));
+            const Pages pages = Print(rtf, dpi);
+            ASSERT_EQ(pages.size(), 1u);
+            const QRectF box = Box();
+            const Printings printings = PrintingsOf(pages);
+            double lowest = 0;
+            for (int i = 1; i <= 20; ++i) {
+                const std::string word = Numbered("Bem", i).erase(3, 1);
+                ASSERT_EQ(printings.count(word), 1u) << word;
+                ASSERT_EQ(printings.at(word).size(), 1u) << word;
+                lowest = std::max(lowest, printings.at(word).front().second);
+            }
+            const QImage image = RenderedPdfPage(pdf_, 0, kRenderDpi);
+            const auto dark = [](QColor c) { return qGray(c.rgb()) < 128; };
+            for (const PrintedText& word : pages[0])
+                if (word.text.rfind("Bem", 0) == 0 && word.text.size() == 5) {
+                    EXPECT_GE(word.leftMm, box.left() + 4500 * kMmPerTwip - 0.3) << word.text;
+                    EXPECT_LE(word.rightMm, box.left() + 7000 * kMmPerTwip + 0.3) << word.text;
+                    const QRectF drawn(word.leftMm, word.topMm, word.rightMm - word.leftMm, 2);
+                    EXPECT_FALSE(PixelBoxMm(image, kRenderDpi, drawn, dark).isEmpty())
+                        << word.text << " not drawn";
+                }
+            for (const char* below : {"Kreatinin", "normal"}) {
+                ASSERT_EQ(printings.count(below), 1u) << below;
+                EXPECT_GT(printings.at(below).front().second, lowest + 2) << below;
+            }
+        });
+        EXPECT_GT(fonts, 0);
+    }
+}
+
+#endif
