@@ -59,7 +59,8 @@ std::vector<int> RowEdges(const TRtfRowDefinition& definition, std::size_t cells
             right = edges.back() + (edges.back() - edges[edges.size() - 2]);
         else
             right = edges.back() + even;
-        edges.push_back(std::max(std::min(right, 2 * kRtfMaxTwips), edges.back() + 1));
+        right = std::clamp(right, -kRtfMostEdgeTwips, kRtfMostEdgeTwips);
+        edges.push_back(std::max(right, edges.back() + 1));
     }
     return edges;
 }

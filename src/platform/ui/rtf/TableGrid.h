@@ -17,6 +17,10 @@ class QTextTable;
 // The width of the box the findings report prints a text in (246.1 mm):
 // the box the editor's tables are written for.
 inline constexpr int kRtfTextBoxTwips = 13952;
+// The furthest a row's edge (\trleft, \cellx) is read from the text's left
+// (twips, about 74 m): no word processor writes one further, and sums of
+// edges stay within an int.
+inline constexpr int kRtfMostEdgeTwips = 1 << 22;
 
 // Gives a table read from RTF its edges, and the column widths Qt shows it
 // with: those of its edges, the table where they put it; a table as wide
