@@ -96,7 +96,8 @@ TEST(RtfTableEdges, EdgesNoWordProcessorWritesAreBounded)
             EXPECT_GT(edges[i], edges[i - 1]);
         EXPECT_GE(edges.front(), 0);
         EXPECT_LE(edges.back(), kRtfTextBoxTwips);
-        EXPECT_EQ(Shown(stored), "<table 1x3>\n<cell 0,0>\na\n<cell 0,1>\nb\n<cell 0,2>\nc\n</table>");
+        EXPECT_EQ(Shown(stored),
+                  "<table 1x3>\n<cell 0,0>\na\n<cell 0,1>\nb\n<cell 0,2>\nc\n</table>");
     }
 }
 
@@ -128,8 +129,9 @@ TEST(RtfTableEdges, StoredTextNamesThePageItWasLaidOutFor)
         EXPECT_GE(edge, 0);
 
     const std::string page = "\\paperw16838\\paperh11906\\landscape\\margl1848\\margr1038";
-    const std::string text = "\\pard\\tx2268 Kalium\\tab 4,1\\par\\trowd\\cellx3000\\cellx6000"
-                             "\\intbl a\\cell b\\cell\\row}";
+    const std::string text =
+        "\\pard\\tx2268 Kalium\\tab 4,1\\par\\trowd\\cellx3000\\cellx6000"
+        "\\intbl a\\cell b\\cell\\row}";
     QTextDocument without, with;
     RtfToDocument("{\\rtf1\\ansi " + text, without);
     RtfToDocument("{\\rtf1\\ansi" + page + " " + text, with);
@@ -199,4 +201,31 @@ TEST(RtfTableEdges, TransparentBackgroundsAreNoBackground)
     EXPECT_FALSE(PaintsBackground(table->cellAt(0, 0).format().background()));
     EXPECT_FALSE(PaintsBackground(table->cellAt(0, 1).format().background()));
     EXPECT_EQ(table->cellAt(0, 2).format().background().color(), QColor(192, 192, 192));
+}
+
+// A table inside a cell whose columns fill the cell's text (as the writer
+// writes one Qt laid out as wide as its cell) is shown as wide as its
+// cell, whatever the editor's width; one narrower at its own width.
+TEST(RtfTableEdges, ATableFillingItsCellIsShownAsWideAsItsCell)
+{
+    for (const int right : {4784, 3000}) {
+        SCOPED_TRACE(right);
+        QTextDocument doc;
+        RtfToDocument(
+            "{\\rtf1 \\trowd\\trgaph108\\cellx5000\\cellx8000\\pard\\intbl "
+            "Labor\\par\\pard\\intbl\\itap2 a\\nestcell b\\nestcell{\\*\\nesttableprops"
+            "\\trowd\\trgaph0\\cellx2000\\cellx" +
+                std::to_string(right) + "\\nestrow}\\pard\\intbl\\itap1 \\cell rechts\\cell\\row}",
+            doc);
+        const QTextTable* outer = FirstTable(doc);
+        ASSERT_NE(outer, nullptr);
+        QTextTable* inner = nullptr;
+        for (QTextFrame* frame : outer->childFrames())
+            inner = qobject_cast<QTextTable*>(frame);
+        ASSERT_NE(inner, nullptr);
+        const QTextLength width = inner->format().width();
+        EXPECT_EQ(width.type(),
+                  right == 4784 ? QTextLength::PercentageLength : QTextLength::FixedLength);
+        EXPECT_EQ(CellText(*inner, 0, 1), "b");
+    }
 }
