@@ -156,7 +156,8 @@ TEST_F(PaperWideTables, EveryColumnOfATableWiderThanAPageIsPrintedInProportion)
                     ++column;
                 SCOPED_TRACE(word.text + " in column " + std::to_string(column));
                 EXPECT_GE(word.leftMm, BoxLeftMm() + edges[column] * kMmPerTwip - kToleranceMm);
-                EXPECT_LE(word.rightMm, BoxLeftMm() + edges[column + 1] * kMmPerTwip + kToleranceMm);
+                EXPECT_LE(word.rightMm,
+                          BoxLeftMm() + edges[column + 1] * kMmPerTwip + kToleranceMm);
                 printed[column] += int(QString::fromStdString(word.text).size());
             }
             EXPECT_EQ(printed, text.letters);

@@ -1,13 +1,19 @@
 #pragma once
-// Findings texts holding tables wider than any page: a lab history with
-// the dates as columns, and LibreOffice's RTF of a table it took from HTML
-// (its edges on a scale of 65535); with the edges they were written with.
+// Findings texts holding wide tables: a lab history wider than any page
+// with the dates as columns, a lab table as wide as the report's text box;
+// the edges a text's rows are written with, and the words an editor
+// breaks across lines.
+
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 
 #include <cmath>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "platform/ui/rtf/TableGrid.h"
 #include "support/TableTexts.h"
 
 namespace testrtf {
@@ -65,6 +71,37 @@ inline WideTable LabHistory()
     }
     table.rtf = TableRtf(table.edges, table.rows, "Verlauf", "Ende");
     return table;
+}
+
+// A lab table of eight columns as wide as the report's text box, between
+// "Labor" and "Ende".
+inline std::string BoxWideLabTable()
+{
+    std::vector<TableRow> rows{{"Datum", "Natrium", "Kalium", "Kreatinin", "Harnstoff",
+                                "Leukozyten", "Erythrozyten", "Bemerkung"}};
+    for (int row = 1; row <= 6; ++row)
+        rows.push_back({"0" + std::to_string(row) + ".01.2023", "139", "4,1", "0,9", "35", "7,2",
+                        "4,8", "unauffaellig"});
+    std::vector<int> edges;
+    for (int i = 0; i <= 8; ++i)
+        edges.push_back(kRtfTextBoxTwips * i / 8);
+    return TableRtf(edges, rows, "Labor", "Ende");
+}
+
+// The paragraphs of the laid-out document in which a line parts a word,
+// once for each such line.
+inline QStringList BrokenWords(const QTextDocument& doc)
+{
+    QStringList broken;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        for (int i = 1; i < block.layout()->lineCount(); ++i) {
+            const int at = block.layout()->lineAt(i).textStart();
+            if (at > 0 && !text[at - 1].isSpace() && !text[at].isSpace())
+                broken << text;
+        }
+    }
+    return broken;
 }
 
 }  // namespace testrtf

@@ -8,7 +8,6 @@
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTextBlock>
-#include <QTextLayout>
 #include <QTextTable>
 
 #include <gtest/gtest.h>
@@ -20,10 +19,11 @@
 #include "rtf/RtfDocuments.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/RichEdit.h"
-#include "platform/ui/rtf/TableGrid.h"
-#include "support/TableTexts.h"
+#include "support/WideTables.h"
 
 namespace {
+
+using testrtf::BrokenWords;
 
 // The width of the findings dialogs' editors' view (px).
 constexpr int kViewWidth = 304;
@@ -74,21 +74,6 @@ std::vector<TShownTable> TablesShown(const QTextDocument& doc)
         }
     }
     return shown;
-}
-
-// The words the editor breaks across lines.
-QStringList BrokenWords(const QTextDocument& doc)
-{
-    QStringList broken;
-    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
-        const QString text = block.text();
-        for (int i = 1; i < block.layout()->lineCount(); ++i) {
-            const int at = block.layout()->lineAt(i).textStart();
-            if (at > 0 && !text[at - 1].isSpace() && !text[at].isSpace())
-                broken << text;
-        }
-    }
-    return broken;
 }
 
 void PasteHtml(TRichEdit& edit, const QString& html)
@@ -179,16 +164,8 @@ TEST(RichEditTableView, TablesAreShownAfterOkAsBeforeOk)
 // paper), the table scrolled sideways instead.
 TEST(RichEditTableView, ABoxWideLabTableBreaksNoWordAtTheDialogsSize)
 {
-    std::vector<testrtf::TableRow> rows{{"Datum", "Natrium", "Kalium", "Kreatinin", "Harnstoff",
-                                         "Leukozyten", "Erythrozyten", "Bemerkung"}};
-    for (int row = 1; row <= 6; ++row)
-        rows.push_back({"0" + std::to_string(row) + ".01.2023", "139", "4,1", "0,9", "35", "7,2",
-                        "4,8", "unauffaellig"});
-    std::vector<int> edges;
-    for (int i = 0; i <= 8; ++i)
-        edges.push_back(kRtfTextBoxTwips * i / 8);
     TDialogEditor edit;
-    edit.SetRtf(testrtf::TableRtf(edges, rows, "Labor", "Ende"));
+    edit.SetRtf(testrtf::BoxWideLabTable());
     QApplication::processEvents();
     EXPECT_EQ(BrokenWords(*edit.document()), QStringList());
     EXPECT_GT(edit.horizontalScrollBar()->maximum(), 0);
