@@ -14,6 +14,9 @@ TRichEdit::TRichEdit(QWidget* parent)
     : QTextEdit(parent), pictures_(*document(), TPictureBudget::ScreenDpi())
 {
     setAcceptRichText(true);
+    // Lines part between words: a table's column is shown no narrower than
+    // its longest word, a table wider than the view scrolls sideways.
+    setWordWrapMode(QTextOption::WordWrap);
     SetDefaultTabStops(*document(), kRtfDefaultTabTwips);
 }
 

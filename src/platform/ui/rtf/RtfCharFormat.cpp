@@ -56,3 +56,8 @@ std::string CharExtrasRtf(const QTextCharFormat& format, int halfPoints)
         out += "\\scaps";
     return out;
 }
+
+bool PaintsBackground(const QBrush& brush)
+{
+    return brush.style() != Qt::NoBrush && brush.color().alpha() != 0;
+}

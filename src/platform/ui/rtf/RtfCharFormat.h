@@ -28,3 +28,6 @@ void SetCharExtras(QTextCharFormat& format, const TRtfCharExtras& extras, int ha
 // The format's extras as RTF control words ("\strike\super\caps"); none
 // without.
 std::string CharExtrasRtf(const QTextCharFormat& format, int halfPoints);
+// Whether a background (of words or a cell) paints anything: one without
+// a brush, or of a transparent colour, is no background.
+bool PaintsBackground(const QBrush& brush);

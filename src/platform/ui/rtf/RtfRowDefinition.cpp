@@ -6,6 +6,7 @@
 
 #include "platform/rtl/Strings.h"
 #include "platform/ui/rtf/RtfTabStops.h"
+#include "platform/ui/rtf/TableGrid.h"
 
 namespace {
 
@@ -90,10 +91,11 @@ constexpr std::size_t kMostCarriedWords = 4096;
 constexpr int kCarriedRowWords = QTextFormat::UserProperty + 0x111;
 constexpr int kCarriedCellWords = QTextFormat::UserProperty + 0x112;
 
-// A length of a definition, within a page.
-int Length(int param)
+// An edge of a row, read whole: a table wider than a page is scaled down
+// to its box where it is shown (TableGrid.h).
+int Edge(int param)
 {
-    return std::clamp(param, -kRtfMaxTwips, kRtfMaxTwips);
+    return std::clamp(param, -kRtfMostEdgeTwips, kRtfMostEdgeTwips);
 }
 
 }  // namespace
@@ -110,7 +112,7 @@ bool TRtfRowDefinition::Read(std::string_view word, bool hasParam, int param)
     }
     if (word == "cellx") {
         if (cells_.size() < std::size_t(kRtfMaxColumns)) {
-            pending_.right = Length(param);
+            pending_.right = Edge(param);
             for (int side = 0; side < 4; ++side)
                 if (cellPaddingUnit_[side] == 0)
                     pending_.padding[side].reset();
@@ -122,7 +124,7 @@ bool TRtfRowDefinition::Read(std::string_view word, bool hasParam, int param)
         return true;
     }
     if (word == "trleft") {
-        left_ = Length(param);
+        left_ = Edge(param);
         return true;
     }
     if (word == "clcbpat" || word == "trcbpat") {

@@ -59,7 +59,8 @@ std::vector<int> RowEdges(const TRtfRowDefinition& definition, std::size_t cells
             right = edges.back() + (edges.back() - edges[edges.size() - 2]);
         else
             right = edges.back() + even;
-        edges.push_back(std::max(std::min(right, 2 * kRtfMaxTwips), edges.back() + 1));
+        right = std::clamp(right, -kRtfMostEdgeTwips, kRtfMostEdgeTwips);
+        edges.push_back(std::max(right, edges.back() + 1));
     }
     return edges;
 }
@@ -256,6 +257,20 @@ void TRtfTables::End(int depth, const TRtfColors& colors)
     }
 }
 
+int TRtfTables::CellBox(int depth) const
+{
+    const std::optional<TTable>& outer = tables_[Level(depth - 1)];
+    const TRtfRowDefinition& definition = definitions_[Level(depth - 1)];
+    const std::vector<TRtfCellDefinition>& cells = definition.Cells();
+    if (!outer || outer->cells.size() >= cells.size())
+        return 0;
+    const std::size_t index = outer->cells.size();
+    const TRtfCellDefinition& cell = cells[index];
+    const int left = index == 0 ? definition.Left() : cells[index - 1].right;
+    return std::max(0, cell.right - left - definition.Padding(cell, TCellSide::Left) -
+                           definition.Padding(cell, TCellSide::Right));
+}
+
 void TRtfTables::Build(const TTable& table, const TRtfColors& colors)
 {
     std::vector<std::vector<int>> rowEdges;
@@ -310,7 +325,7 @@ void TRtfTables::Build(const TTable& table, const TRtfColors& colors)
     format.setCellSpacing(0);
     format.setCellPadding(0);
     format.setMargin(0);
-    SetTableEdges(format, grid.Edges(), table.depth == 1 ? kRtfTextBoxTwips : 0);
+    SetTableEdges(format, grid.Edges(), table.depth == 1 ? kRtfTextBoxTwips : CellBox(table.depth));
     QTextTable* made = at.insertTable(int(table.rows.size()), grid.Count(), format);
     for (const TPlacedCell& cell : placed) {
         if (cell.rows > 1 || cell.columns > 1)

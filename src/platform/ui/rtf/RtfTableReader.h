@@ -9,7 +9,8 @@
 // \clmrg) and down (\clvmgf \clvmrg), each with the lines and the room its
 // row's definition gives it. A table inside a cell (\itapN, \nestcell,
 // \nestrow after its definition in \nesttableprops) is read the same, and
-// goes into the document before the cell it stands in ends. Text of a cell
+// goes into the document before the cell it stands in ends, as wide as
+// that cell where its columns fill it (TableGrid.h). Text of a cell
 // left open (its \cell lost) stays in the table, in a cell of its own.
 
 #include <QColor>
@@ -72,6 +73,10 @@ private:
     };
 
     static int Level(int depth);
+    // The width of the text of the cell a table `depth` deep (2 or more)
+    // stands in (twips): of the cell being read of the table around it,
+    // where its row's definition came before its cells; else 0.
+    int CellBox(int depth) const;
     void Build(const TTable& table, const TRtfColors& colors);
 
     QTextDocument& document_;

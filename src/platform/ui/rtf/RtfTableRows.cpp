@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/rtl/Strings.h"
+#include "platform/ui/rtf/RtfCharFormat.h"
 #include "platform/ui/rtf/RtfRowDefinition.h"
 #include "platform/ui/rtf/RtfTabStops.h"
 #include "platform/ui/rtf/TableCellBorders.h"
@@ -46,7 +47,7 @@ std::string CellRtf(const QTextTable& table, int row, int column,
     if (cell.columnSpan() > 1)
         out += column == cell.column() ? "\\clmgf" : "\\clmrg";
     const QBrush background = cell.format().background();
-    if (background.style() != Qt::NoBrush)
+    if (PaintsBackground(background))
         out += Format("\\clcbpat%d", colorIndex(background.color()));
     out += CarriedCellWords(cell.format().toTableCellFormat());
     const QTextCharFormat::VerticalAlignment vertical = cell.format().verticalAlignment();

@@ -82,6 +82,18 @@ std::string PlainTextRtf(const QString& text)
     return "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1031\\uc1\n" + body + "}";
 }
 
+// The page the text is laid out for, so that other readers lay it out the
+// same: the findings report's A4 landscape, its text box (kRtfTextBoxTwips
+// wide, 32.6 mm from the paper's left edge) between the margins.
+std::string PageRtf()
+{
+    constexpr int kPaperWidth = 16838, kPaperHeight = 11906;  // 297 x 210 mm
+    constexpr int kLeft = 1848, kTop = 850, kBottom = 567;    // 32.6, 15, 10 mm
+    return Format("\\paperw%d\\paperh%d\\landscape\\margl%d\\margr%d\\margt%d\\margb%d",
+                  kPaperWidth, kPaperHeight, kLeft, kPaperWidth - kLeft - kRtfTextBoxTwips, kTop,
+                  kBottom);
+}
+
 template <class T>
 int IndexOf(std::vector<T>& list, const T& item)
 {
@@ -116,7 +128,7 @@ public:
                 out += Format("\\red%d\\green%d\\blue%d;", c.red(), c.green(), c.blue());
             out += "}";
         }
-        return out + DefaultTabStopsRtf(document_) + "\n\\uc1" + body + "}";
+        return out + DefaultTabStopsRtf(document_) + PageRtf() + "\n\\uc1" + body + "}";
     }
 
 private:
@@ -312,7 +324,7 @@ private:
             format.foreground().style() != Qt::NoBrush)
             out += Format("\\cf%d", ColorIndex(format.foreground()));
         if (format.hasProperty(QTextFormat::BackgroundBrush) &&
-            format.background().style() != Qt::NoBrush)
+            PaintsBackground(format.background()))
             out += Format("\\highlight%d", ColorIndex(format.background()));
         return out + ' ' + rtf + '}';
     }

@@ -17,6 +17,9 @@ namespace {
 
 // The edges a table was read with, as a text of numbers.
 constexpr int kTableEdges = QTextFormat::UserProperty + 0x110;
+// How much narrower than its text or cell a table Qt lays out as wide as
+// it may be (Qt's unit).
+constexpr double kFillingPx = 2;
 
 // The edges the table was read with, where they still fit its columns.
 std::optional<std::vector<int>> ReadEdges(const QTextTable& table)
@@ -35,18 +38,33 @@ std::optional<std::vector<int>> ReadEdges(const QTextTable& table)
     return edges;
 }
 
-// The table of `copy` that is `table` of the document copied.
-const QTextTable* CopyOf(const QTextDocument& copy, const QTextTable& table)
+// The tables inside the frame, tables inside them too, in the order of
+// the text.
+template <class Table, class Frame>
+void CollectTables(Frame* frame, std::vector<Table*>& tables)
 {
-    QTextCursor at(const_cast<QTextDocument*>(&copy));
-    at.setPosition(std::min(table.firstPosition(), copy.characterCount() - 1));
-    for (QTextFrame* frame = at.currentFrame(); frame; frame = frame->parentFrame()) {
-        const auto* found = qobject_cast<const QTextTable*>(frame);
-        if (found && found->firstPosition() == table.firstPosition() &&
-            found->rows() == table.rows() && found->columns() == table.columns())
-            return found;
+    for (QTextFrame* child : frame->childFrames()) {
+        if (auto* table = qobject_cast<QTextTable*>(child))
+            tables.push_back(table);
+        CollectTables(child, tables);
     }
-    return nullptr;
+}
+
+// Gives each cell of the table a first paragraph of no indent and no
+// list, empty, that Qt lays out across the whole of the cell's text:
+// where its columns part is measured at it.
+void AddMeasuredParagraphs(QTextTable& table)
+{
+    for (int row = 0; row < table.rows(); ++row)
+        for (int column = 0; column < table.columns(); ++column) {
+            const QTextTableCell cell = table.cellAt(row, column);
+            if (cell.row() != row || cell.column() != column)
+                continue;
+            QTextCursor at = cell.firstCursorPosition();
+            at.insertBlock(at.blockFormat(), at.charFormat());
+            at.movePosition(QTextCursor::PreviousBlock);
+            at.setBlockFormat(QTextBlockFormat());
+        }
 }
 
 // Where the columns of a table laid out part (Qt's unit): midway between
@@ -86,6 +104,20 @@ std::vector<double> LaidOutEdges(const QTextTable& table)
         known = i;
     }
     return edges;
+}
+
+// The width of the text, or of the cell's text, a table of a laid-out
+// document stands in (Qt's unit).
+double AroundWidth(const QTextTable& table)
+{
+    const auto* outer = qobject_cast<const QTextTable*>(table.parentFrame());
+    if (!outer)
+        return table.document()->textWidth();
+    const QTextTableCell cell = outer->cellAt(table.firstPosition());
+    return table.document()
+        ->documentLayout()
+        ->blockBoundingRect(cell.firstCursorPosition().block())
+        .width();
 }
 
 }  // namespace
@@ -143,32 +175,47 @@ TTableEdges::~TTableEdges() = default;
 std::vector<int> TTableEdges::Of(const QTextTable& table, int box)
 {
     const std::optional<std::vector<int>> read = ReadEdges(table);
-    return FittedEdges(read ? *read : LaidOut(table), box);
+    return FittedEdges(read ? *read : LaidOut(table, box), box);
 }
 
-std::vector<int> TTableEdges::LaidOut(const QTextTable& table)
+void TTableEdges::LayOutCopy()
 {
-    if (!laidOut_) {
-        laidOut_.reset(document_.clone());
-        laidOut_->setDocumentMargin(0);
-        laidOut_->setTextWidth(PositionOfTwips(kRtfTextBoxTwips));
-        laidOut_->documentLayout()->documentSize();  // laid out whole
-    }
-    const QTextTable* copy = CopyOf(*laidOut_, table);
+    laidOut_.reset(document_.clone());
+    laidOut_->setDocumentMargin(0);
+    laidOut_->setTextWidth(PositionOfTwips(kRtfTextBoxTwips));
+    CollectTables(document_.rootFrame(), tables_);
+    CollectTables(laidOut_->rootFrame(), copies_);
+    for (QTextTable* copy : copies_)
+        AddMeasuredParagraphs(*copy);
+    laidOut_->documentLayout()->documentSize();  // laid out whole
+}
+
+std::vector<int> TTableEdges::LaidOut(const QTextTable& table, int box)
+{
+    if (!laidOut_)
+        LayOutCopy();
+    const auto found = std::find(tables_.begin(), tables_.end(), &table);
     std::vector<int> edges;
-    if (!copy) {  // not found: even columns
+    if (found == tables_.end() || tables_.size() != copies_.size()) {  // even columns
         for (int i = 0; i <= table.columns(); ++i)
-            edges.push_back(kRtfTextBoxTwips * i / std::max(1, table.columns()));
+            edges.push_back(box * i / std::max(1, table.columns()));
         return edges;
     }
-    // A table as wide as a share of the text is as wide as that share of
-    // the box (without the margins Qt keeps around it).
-    const std::vector<double> laid = LaidOutEdges(*copy);
-    const QTextLength width = copy->format().width();
-    const double scale = width.type() == QTextLength::PercentageLength && laid.back() > laid.front()
-                             ? PositionOfTwips(kRtfTextBoxTwips) *
-                                   std::min(width.rawValue(), 100.0) / 100 /
-                                   (laid.back() - laid.front())
+    const QTextTable& copy = *copies_[found - tables_.begin()];
+    // A table as wide as a share of the text or of the cell it stands in
+    // (or laid out as wide as that) is as wide as that share of the box
+    // (without the margins Qt keeps around it).
+    QAbstractTextDocumentLayout& layout = *laidOut_->documentLayout();
+    const std::vector<double> laid = LaidOutEdges(copy);
+    const QTextLength width = copy.format().width();
+    double share = 0;
+    if (width.type() == QTextLength::PercentageLength)
+        share = std::min(width.rawValue(), 100.0) / 100;
+    else if (layout.frameBoundingRect(const_cast<QTextTable*>(&copy)).width() >=
+             AroundWidth(copy) - kFillingPx)
+        share = 1;
+    const double scale = share > 0 && laid.back() > laid.front()
+                             ? PositionOfTwips(box) * share / (laid.back() - laid.front())
                              : 1;
     for (double edge : laid)
         edges.push_back(TwipsOfPosition((edge - laid.front()) * scale));

@@ -21,18 +21,13 @@
 #include "support/RtfPictures.h"
 #include "support/RtfRoundTrip.h"
 #include "support/ShownPictures.h"
+#include "support/WideTables.h"
 
 namespace {
 
-// The numbers after each `word` in the RTF.
 std::vector<int> Numbers(const std::string& rtf, const std::string& word)
 {
-    std::vector<int> numbers;
-    const std::regex pattern("\\\\" + word + "(-?[0-9]+)");
-    for (auto it = std::sregex_iterator(rtf.begin(), rtf.end(), pattern);
-         it != std::sregex_iterator(); ++it)
-        numbers.push_back(std::stoi((*it)[1]));
-    return numbers;
+    return testrtf::RtfNumbers(rtf, word);
 }
 
 QString Read(const std::string& rtf)
