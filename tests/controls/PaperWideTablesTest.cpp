@@ -19,21 +19,14 @@
 #include <string>
 #include <vector>
 
-#include "controls/QuickRep.h"
-#include "controls/VEviveer.h"
+#include "PaperTablesFixture.h"
 #include "platform/ui/RichEdit.h"
-#include "support/PdfPages.h"
-#include "support/PdfPrinter.h"
-#include "support/SettingsFixture.h"
-#include "support/TempDir.h"
 #include "support/WideTables.h"
 
 #ifdef ORVANO_HAVE_POPPLER
 
 namespace {
 
-constexpr double kMmPerTwip = 25.4 / 1440;
-constexpr double kBoxWidthMm = 246.1;
 constexpr double kToleranceMm = 0.3;
 
 // The text of a findings test data file.
@@ -90,35 +83,24 @@ TTableText TextOf(const std::string& rtf)
     return text;
 }
 
-class PaperWideTables : public SettingsFixture {
+class PaperWideTables : public PaperTables {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(PrintIntoPdf(pdf_));
-        band_ = report_.AddBand("Detail", TQRBandTyp::rbDetail, 160, {});
-        text_ = band_->Add<TQRRichText>("qrrtBefund", 2.6, 5, kBoxWidthMm, 150);
+        PaperTables::SetUp();
         text_->Font.Size = 8;
     }
 
-    std::vector<PrintedText> Print(const std::string& rtf, int dpi)
+    // The words printed at dpi, of every page.
+    std::vector<PrintedText> Words(const std::string& rtf, int dpi)
     {
-        text_->SetRtf(rtf);
-        const std::unique_ptr<TVEvive> printer = MakeComponent<TVEvive>();
-        printer->GetHandle()->setResolution(dpi);
-        report_.Print(*printer);
         std::vector<PrintedText> words;
-        for (const auto& page : ReadPages(pdf_))
+        for (const auto& page : Print(rtf, dpi))
             words.insert(words.end(), page.begin(), page.end());
         return words;
     }
 
-    double BoxLeftMm() const { return report_.BandRect(*band_).left() + text_->Left; }
-
-    TempDir out_;
-    std::string pdf_ = out_.File("breit.pdf");
-    TQuickRep report_;
-    TQRBand* band_ = nullptr;
-    TQRRichText* text_ = nullptr;
+    double BoxLeftMm() const { return Box().left(); }
 };
 
 }  // namespace
@@ -147,7 +129,7 @@ TEST_F(PaperWideTables, EveryColumnOfATableWiderThanAPageIsPrintedInProportion)
         for (int dpi : {300, 1200}) {
             SCOPED_TRACE(dpi);
             std::vector<int> printed(text.letters.size(), 0);
-            for (const PrintedText& word : Print(stored, dpi)) {
+            for (const PrintedText& word : Words(stored, dpi)) {
                 if (text.outside.count(word.text))
                     continue;
                 const double middle = (word.leftMm + word.rightMm) / 2 - BoxLeftMm();
