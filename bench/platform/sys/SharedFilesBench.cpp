@@ -20,6 +20,7 @@
 #include "db/record/object/ZuzOVRegistry.h"
 #include "db/setup/ServicesFile.h"
 #include "holter/edcLZEKG.h"
+#include "platform/rtl/files/RestoredSaves.h"
 #include "platform/rtl/Strings.h"
 #include "platform/sys/Registry.h"
 #include "platform/ui/MessageBox.h"
@@ -124,6 +125,7 @@ void BM_SettingsRead(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         Overwrite(s.settings, state.range(0) ? CutOff(s.settingsContent) : s.settingsContent);
+        TakeRestoredSaves();
         state.ResumeTiming();
         try {
             benchmark::DoNotOptimize(ReadZuzOVString("ServerName", ""));
