@@ -46,6 +46,7 @@
 #include "platform/rtl/Strings.h"
 #include "support/JpegPictures.h"
 #include "support/RtfPictures.h"
+#include "support/SaveSteps.h"
 #include "training/FreiesProfil.h"
 #include "training/edcLastprofil.h"
 #include "training/edcpattrkdat.h"
@@ -836,6 +837,20 @@ void SaveMarkSeeds()
              {"arbeits platz", "benutzer=x kopie=y", "/tmp/k\u00f6pie", "# kein Zeichen\n"}));
 }
 
+void FileStateSeeds()
+{
+    const char* name = "file_state";
+    const std::string buch = "\x01\0\0\0\x02\0\0\0" + std::string(600, 'z');
+    const std::string dienste = "# Network services\nkr_fb 3050/tcp\n";
+    Seed(name, "two-contents", fuzz::Joined({buch, dienste}));
+    Seed(name, "short-over-long", fuzz::Joined({std::string(3000, 'a'), "1,50\r\n"}));
+    const TSaveSteps save(buch, dienste);
+    Seed(name, "begun", save.With(buch, false));
+    Seed(name, "marked", save.Marked(true));
+    Seed(name, "done-but-for-the-cut", save.With(dienste, true));
+    Seed(name, "cut-off-by-an-earlier-version", SaveMarkBytes(NewSaveMark()) + dienste);
+}
+
 void HtmlListSeeds()
 {
     const char* name = "html_list_starts";
@@ -877,6 +892,7 @@ int main(int argc, char** argv)
     AnamnesisSeeds();
     ServicesSeeds();
     SaveMarkSeeds();
+    FileStateSeeds();
     HtmlListSeeds();
     std::cout << "seeds written under " << gTop << "\n";
     return 0;

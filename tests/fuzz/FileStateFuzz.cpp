@@ -1,0 +1,61 @@
+// What a shared file that a save may write over where it is holds, judged
+// from its bytes alone (FileStateOf): any bytes are judged without harm,
+// and what a reader takes lies inside them. Each step of a save of two
+// contents of the input is judged as the content the save leaves there,
+// and a content the file keeps that changed since is never taken.
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "FuzzSupport.h"
+#include "platform/rtl/files/FileState.h"
+#include "support/SaveSteps.h"
+
+namespace {
+
+void Require(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+// The content a reader takes from bytes, "-" where none.
+std::string Taken(const std::string& bytes)
+{
+    const std::optional<std::string_view> content = WholeContentOf(bytes, FileStateOf(bytes));
+    return content ? std::string(*content) : "-";
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string_view bytes = fuzz::Bytes(data, size);
+    const TFileState state = FileStateOf(bytes);
+    Require(state.CutOff() || state.length <= bytes.size());
+    if (const std::optional<std::string_view> content = WholeContentOf(bytes, state))
+        Require(content->data() >= bytes.data() &&
+                content->data() + content->size() <= bytes.data() + bytes.size());
+
+    const std::vector<std::string_view> parts = fuzz::Parts(bytes, 2);
+    const std::string alt(parts[0]), neu(parts[1]);
+    // A content that starts as a mark does, or is cut off itself, is none
+    // a save writes.
+    for (const std::string& content : {alt, neu})
+        if (StartsWithSaveMark(content) || FileStateOf(content).kind != TFileState::kWhole)
+            return 0;
+    const TSaveSteps save(alt, neu);
+    Require(Taken(save.With(alt, false)) == alt);
+    Require(Taken(save.Marked(false)) == alt);
+    Require(Taken(save.Marked(true)) == alt);
+    // A new content that is the start of a mark's first word leaves the
+    // start marked: the save counts as cut off until its last cut.
+    const std::string done = save.With(neu, true);
+    Require(Taken(done) == (StartsWithSaveMark(done) ? alt : neu));
+    if (!alt.empty()) {
+        std::string damaged = save.Marked(false);
+        damaged[save.trailer.kept.offset + alt.size() / 2] ^= 1;
+        Require(Taken(damaged) == "-");
+    }
+    return 0;
+}
