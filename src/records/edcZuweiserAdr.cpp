@@ -360,13 +360,13 @@ bool TZuweiserAdressen::LoadFromFile(const AnsiString& name)
 
 bool TZuweiserAdressen::LadeDatei(const AnsiString& name)
 {
-    TMemoryStream leer;
-    leer.WriteInt32(1);
-    leer.WriteInt32(0);
-    leer.WriteString("");
-    leer.WriteByte(0);
-    leer.WriteByte(0);
-    const TFreshStart neu{leer.Bytes(),
+    // An empty book in the stream form its own Write gives.
+    static const std::string leer = [] {
+        TMemoryStream form;
+        TZuweiserAdressen(nullptr).Write(&form, true);
+        return form.Bytes();
+    }();
+    const TFreshStart neu{leer,
                           "Alle Zuweiser der Datei gehen dabei verloren; sie enthält danach eine "
                           "leere Zuweiserliste."};
     std::optional<std::string> bytes;

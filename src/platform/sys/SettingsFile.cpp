@@ -126,18 +126,19 @@ std::string ReadWhole(const std::string& path, TSettingsFileVersion& version)
 // read, where it raises that the file keeps nothing from before a write
 // cut off, once more after this workstation's copy from before that write
 // was written back (noted), where it keeps one: without a question, as a
-// write killed before its rename leaves the file as it was.
-// canWrite tells that this user may write the file, through heldFd where
-// the caller holds its lock on it.
+// write killed before its rename leaves the file as it was. A file saved
+// since is read as it is. canWrite tells that this user may write the
+// file, through heldFd where the caller holds its lock on it.
 template <class Read>
 std::string WithKeptCopy(const Read& read, bool canWrite, int heldFd)
 {
     try {
         return read();
     } catch (const ESaveCutOff& e) {
-        if (e.Save().keptCopy.empty() || !canWrite || !RestoreKeptCopy(e.Save(), heldFd))
+        if (e.Save().keptCopy.empty() || !canWrite)
             throw;
-        NoteRestoredSave({e.Save().file, e.Save().mark, true, {}});
+        if (RestoreKeptCopy(e.Save(), heldFd))
+            NoteRestoredSave({e.Save().file, e.Save().mark, true, {}});
     }
     return read();
 }
