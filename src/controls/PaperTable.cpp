@@ -157,8 +157,7 @@ TPaperTable::TPaperTable(const QTextTable& table, const QFont& font, double widt
             cell.padding[Side(TCellSide::Left)] + cell.padding[Side(TCellSide::Right)];
         const double textWidth =
             std::max(1.0, x_[cell.column + cell.columns] - x_[cell.column] - room);
-        const double textTallest = std::max(1.0, tallest - cell.padding[Side(TCellSide::Top)] -
-                                                     cell.padding[Side(TCellSide::Bottom)]);
+        const double textTallest = std::max(1.0, TextTallest(cell, tallest));
         const QTextTableCell source = table.cellAt(cell.row, cell.column);
         const std::unique_ptr<QTextDocument> part =
             TextPart(*table.document(), source.firstPosition(), source.lastPosition());
@@ -237,23 +236,49 @@ void TPaperTable::FitRoom(TCell& cell) const
     right *= factor;
 }
 
-// Each row as high as its tallest cell, the last row of a cell spanning
-// rows as high as that cell needs; half the outer lines above and below.
-void TPaperTable::PlaceRows()
+int TPaperTable::Rows() const
 {
     int count = 0;
     for (const TCell& cell : cells_)
         count = std::max(count, cell.row + cell.rows);
+    return count;
+}
+
+// Half the widest of the table's lines on its top or bottom side (px).
+double TPaperTable::HalfOuterLine(TCellSide side) const
+{
+    const int rows = Rows();
+    double half = 0;
+    for (const TCell& cell : cells_)
+        if (side == TCellSide::Top ? cell.row == 0 : cell.row + cell.rows == rows)
+            half = std::max(half, cell.lines[Side(side)].width / 2);
+    return half;
+}
+
+// How high a line of the cell's text may be that a part of a parted row
+// holds it whole below the table's top line, or its continuation above the
+// table's bottom line: its room above and below its text is not room for it.
+double TPaperTable::TextTallest(const TCell& cell, double tallest) const
+{
+    double room = cell.padding[Side(TCellSide::Top)] + cell.padding[Side(TCellSide::Bottom)];
+    if (cell.row == 0)
+        room += HalfOuterLine(TCellSide::Top);
+    if (cell.row + cell.rows == Rows())
+        room += HalfOuterLine(TCellSide::Bottom);
+    return tallest - room;
+}
+
+// Each row as high as its tallest cell, the last row of a cell spanning
+// rows as high as that cell needs; half the outer lines above and below.
+void TPaperTable::PlaceRows()
+{
+    const int count = Rows();
     std::vector<double> heights(count, 0);
-    double top = 0, bottom = 0;
-    for (const TCell& cell : cells_) {
+    const double top = HalfOuterLine(TCellSide::Top);
+    const double bottom = HalfOuterLine(TCellSide::Bottom);
+    for (const TCell& cell : cells_)
         if (cell.rows == 1)
             heights[cell.row] = std::max(heights[cell.row], cell.Needs());
-        if (cell.row == 0)
-            top = std::max(top, cell.lines[Side(TCellSide::Top)].width / 2);
-        if (cell.row + cell.rows == count)
-            bottom = std::max(bottom, cell.lines[Side(TCellSide::Bottom)].width / 2);
-    }
     for (const TCell& cell : cells_) {
         if (cell.rows == 1)
             continue;
@@ -318,8 +343,7 @@ void TPaperTable::FlowRows(int from, int to, std::span<TCell> group, double tall
             for (std::size_t i = 0; i < group.size(); ++i)
                 if (!flowed[i] && !flows[i].done && group[i].row <= placed) {
                     flowed[i] = grown = true;
-                    bottom = std::max(
-                        bottom, FlowCell(group[i], flows[i], group[i].row == from, top, limit));
+                    bottom = std::max(bottom, FlowCell(group[i], flows[i], top, limit));
                 }
             for (bool ended = true; ended && placed < to;) {
                 double edge = y_[placed];
@@ -351,9 +375,9 @@ void TPaperTable::FlowRows(int from, int to, std::span<TCell> group, double tall
 // lines end with, from `top` on: from the cell's top, or those left over
 // at the line's top; the line leading to a picture that does not fit not
 // among them, and one at least where nothing is above it (the cell goes
-// on, or its row is the line's first). How far down the cell takes the
-// line.
-double TPaperTable::FlowCell(TCell& cell, TFlow& flow, bool first, double top, double limit)
+// on). A cell whose first line does not fit below its top starts in the
+// next line. How far down the cell takes the line.
+double TPaperTable::FlowCell(TCell& cell, TFlow& flow, double top, double limit)
 {
     const TPaperText& text = *cell.text;
     const bool fresh = !flow.started;
@@ -366,7 +390,7 @@ double TPaperTable::FlowCell(TCell& cell, TFlow& flow, bool first, double top, d
         ++last;
     if (last < text.Count() && last - flow.next > 1 && LeadsToPicture(text, last))
         --last;
-    if (last == flow.next && last < text.Count() && (!fresh || first))
+    if (last == flow.next && last < text.Count() && !fresh)
         ++last;  // higher than a line of the table: cut where the report cuts it
     double reached = fresh ? cellTop : top;
     if (last > flow.next) {

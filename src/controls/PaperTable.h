@@ -82,10 +82,13 @@ private:
     void PlaceColumns(const QTextTable& table, double width, double twipsPerPx);
     void WidenColumns();
     void FitRoom(TCell& cell) const;
+    int Rows() const;
+    double HalfOuterLine(TCellSide side) const;
+    double TextTallest(const TCell& cell, double tallest) const;
     void PlaceRows();
     void PartRows(double tallest);
     void FlowRows(int from, int to, std::span<TCell> group, double tallest);
-    double FlowCell(TCell& cell, TFlow& flow, bool first, double top, double limit);
+    double FlowCell(TCell& cell, TFlow& flow, double top, double limit);
     void Align(std::span<TCell> group);
     double TextTop(const TCell& cell) const;
     std::span<const TCell> CellsOf(const TLine& line) const;

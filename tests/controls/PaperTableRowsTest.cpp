@@ -1,13 +1,17 @@
 // Rows of findings tables printed by a report, at a printer's 300 dpi and
 // the PDF's 1200, in each font the layout checks use: in a row higher than
-// a page each cell goes on on the next page at a line of its own, every
-// line and picture printed whole on one page and once; a remark merged
+// a page each cell goes on on the next page at a line of its own (a table
+// inside it at one of its lines too), every line and picture printed whole
+// on one page and once, the cells' room below their text not taken for
+// their lines; a remark merged
 // down over lab rows that need less room than it makes the last of them
 // as high as it needs, every word of it above the row below.
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QFont>
 #include <QImage>
+#include <QTextDocument>
 #include <QRectF>
 
 #include <algorithm>
@@ -16,27 +20,19 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "PaperTablesFixture.h"
+#include "controls/PaperText.h"
+#include "platform/ui/rtf/Rtf.h"
 #include "support/PdfRendered.h"
 #include "support/ReportFonts.h"
 #include "support/RtfPictures.h"
 #include "support/TableTexts.h"
 
-#ifdef ORVANO_HAVE_POPPLER
-
 namespace {
-
-using PaperTableRows = PaperTables;
-using Pages = std::vector<std::vector<PrintedText>>;
-// Each word's printings: its page and its top (mm).
-using Printings = std::map<std::string, std::vector<std::pair<int, double>>>;
-
-constexpr double kRenderDpi = 100;
-// What a word's box may reach past where its line is drawn (mm).
-constexpr double kRoomToleranceMm = 0.3;
 
 std::string Numbered(const std::string& prefix, int i)
 {
@@ -52,6 +48,70 @@ std::string Paragraphs(const std::string& prefix, int count, int halfPoints)
         text += (i > 1 ? "\\par " : "") + Numbered(prefix, i);
     return text + "}";
 }
+
+// The inner table of one row at the start of a cell's text: cells of 3000
+// and 3500 twips holding `left` and `right`; the cell's text goes on after.
+std::string InnerTable(const std::string& left, const std::string& right)
+{
+    const std::string lines =
+        "\\clbrdrt\\brdrs\\brdrw15\\clbrdrl\\brdrs\\brdrw15"
+        "\\clbrdrb\\brdrs\\brdrw15\\clbrdrr\\brdrs\\brdrw15";
+    return "\\pard\\intbl\\itap2 " + left + "\\nestcell " + right +
+           "\\nestcell {\\*\\nesttableprops\\trowd\\trgaph108" + lines + "\\cellx3000" + lines +
+           "\\cellx6500\\nestrow}\\pard\\intbl\\itap1 ";
+}
+
+}  // namespace
+
+// Rows of a table of 3 pt lines laid out at 1200 dpi in parts of 60 mm: a
+// picture as high as a cell takes beside a few lines, or a table inside a
+// cell after an empty paragraph, its row higher than a part too; without
+// and with room below the cells' text. No line of the text higher than a
+// part, which the report would cut.
+TEST(PaperTableLines, NoLineOfARowPartedIsHigherThanAPart)
+{
+    const double tallest = 60 / 25.4 * 1200;
+    QImage paper(1, 1, QImage::Format_RGB32);
+    paper.setDotsPerMeterX(int(std::lround(1200 / 0.0254)));
+    paper.setDotsPerMeterY(int(std::lround(1200 / 0.0254)));
+    const std::string picture = testrtf::Pict("\\pngblip\\picwgoal2835\\pichgoal11340",
+                                              testrtf::Png(QColor(220, 0, 0), 50, 200));
+    const std::string inner = InnerTable(Paragraphs("b", 120, 20), Paragraphs("c", 40, 30));
+    for (const std::string room : {"", "\\trpaddb227"})
+        for (const auto& [name, left, right] :
+             {std::tuple{"picture", picture, Paragraphs("L", 5, 20)},
+              std::tuple{"inner table", Paragraphs("A", 150, 20), "\\par" + inner + "Y"},
+              std::tuple{"inner table, empty cell", "\\par" + inner + "Y", std::string()}}) {
+            SCOPED_TRACE(name + room);
+            std::string rtf = testrtf::TableRtf({0, 6000, 13000}, {{left, right}});
+            for (std::size_t at = rtf.find("brdrw15"); at != std::string::npos;
+                 at = rtf.find("brdrw15", at))
+                rtf.replace(at, 7, "brdrw60");
+            rtf.insert(rtf.find("\\trgaph108") + 10, room);
+            QTextDocument document;
+            RtfToDocument(rtf, document);
+            const TPaperText text(document, QFont("DejaVu Sans", 9), 200 / 25.4 * 1200, &paper,
+                                  tallest);
+            EXPECT_GT(text.Count(), 0);
+            for (int i = 0; i < text.Count(); ++i)
+                EXPECT_LE(text.Bottom(i) - text.Top(i), tallest) << "line " << i;
+        }
+}
+
+#ifdef ORVANO_HAVE_POPPLER
+
+namespace {
+
+using PaperTableRows = PaperTables;
+using Pages = std::vector<std::vector<PrintedText>>;
+// Each word's printings: its page and its top (mm).
+using Printings = std::map<std::string, std::vector<std::pair<int, double>>>;
+
+constexpr double kRenderDpi = 100;
+// Fine enough to see a line's ink cut by a fifth.
+constexpr double kInkDpi = 150;
+// What a word's box may reach past where its line is drawn (mm).
+constexpr double kRoomToleranceMm = 0.3;
 
 Printings PrintingsOf(const Pages& pages)
 {
@@ -85,7 +145,7 @@ int LinesNotPrintedOnce(const Printings& printings, const std::string& prefix, i
 // Whether the word is a cell's line: a letter and three digits.
 bool IsCellLine(const std::string& word)
 {
-    return word.size() == 4 && std::isupper(static_cast<unsigned char>(word[0])) &&
+    return word.size() == 4 && std::isalpha(static_cast<unsigned char>(word[0])) &&
            std::all_of(word.begin() + 1, word.end(), [](char c) { return std::isdigit(c); });
 }
 
@@ -112,6 +172,46 @@ int LinesPastTheirRoom(const Pages& pages)
     return past;
 }
 
+bool Dark(QColor c)
+{
+    return qGray(c.rgb()) < 128;
+}
+
+// How many cells' lines are drawn cut (under a clip): their ink less high
+// than two thirds of that of the line their cell's lines mostly reach.
+int LinesDrawnCut(const std::string& pdf, const Pages& pages)
+{
+    struct Drawn {
+        std::string word;
+        int page;
+        double ink;  // of its box's height
+    };
+    std::vector<Drawn> drawn;
+    std::map<char, std::vector<double>> inks;  // by cell
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        const QImage image = RenderedPdfPage(pdf, int(p), kInkDpi);
+        for (const PrintedText& word : pages[p]) {
+            if (!IsCellLine(word.text))
+                continue;
+            const double height = word.bottomMm - word.topMm;
+            const QRectF box(word.leftMm, word.topMm, word.rightMm - word.leftMm, height);
+            const QRectF ink = PixelBoxMm(image, kInkDpi, box, Dark);
+            drawn.push_back({word.text, int(p), ink.height() / height});
+            inks[word.text[0]].push_back(ink.height() / height);
+        }
+    }
+    int cut = 0;
+    for (const Drawn& line : drawn) {
+        std::vector<double>& cell = inks[line.word[0]];
+        std::nth_element(cell.begin(), cell.begin() + cell.size() / 2, cell.end());
+        if (line.ink < cell[cell.size() / 2] * 2 / 3) {
+            ADD_FAILURE() << line.word << " drawn cut on page " << line.page + 1;
+            ++cut;
+        }
+    }
+    return cut;
+}
+
 // The top (mm) of the highest word of the page starting with `prefix`; a
 // negative one without.
 double FirstTop(const std::vector<PrintedText>& page, char prefix)
@@ -134,27 +234,60 @@ std::function<bool(QColor)> Like(QColor wanted)
 }  // namespace
 
 // A row of two cells of 150 lines each, of 10 and 13 pt, higher than a
-// page: every line printed once, whole, each cell going on at the top of
-// the next page beside the other.
+// page, without and with 4 mm of room below the cells' text: every line
+// printed once, whole, each cell going on at the top of the next page
+// beside the other.
 TEST_F(PaperTableRows, EachCellOfARowHigherThanAPageGoesOnAtALineOfItsOwn)
 {
-    const std::string rtf = testrtf::TableRtf(
-        {0, 6000, 13000}, {{Paragraphs("A", 150, 20), Paragraphs("B", 150, 26)}}, "Labor", "Ende");
+    for (const std::string room : {"", "\\trpaddb227"}) {
+        std::string rtf = testrtf::TableRtf({0, 6000, 13000},
+                                            {{Paragraphs("A", 150, 20), Paragraphs("B", 150, 26)}},
+                                            "Labor", "Ende");
+        rtf.insert(rtf.find("\\trgaph108") + 10, room);
+        for (int dpi : {300, 1200}) {
+            const int fonts = InEachFont(*text_, [&](const std::string& font) {
+                SCOPED_TRACE(font + ", " + std::to_string(dpi) + room);
+                const Pages pages = Print(rtf, dpi);
+                EXPECT_GE(pages.size(), 3u);
+                const Printings printings = PrintingsOf(pages);
+                EXPECT_EQ(LinesNotPrintedOnce(printings, "A", 150), 0);
+                EXPECT_EQ(LinesNotPrintedOnce(printings, "B", 150), 0);
+                EXPECT_EQ(LinesPastTheirRoom(pages), 0);
+                EXPECT_EQ(LinesDrawnCut(pdf_, pages), 0);
+                for (std::size_t p = 0; p < pages.size(); ++p) {
+                    const double a = FirstTop(pages[p], 'A'), b = FirstTop(pages[p], 'B');
+                    if (a >= 0 && b >= 0) {
+                        EXPECT_NEAR(a, b, 1) << "page " << p + 1;
+                    }
+                }
+            });
+            EXPECT_GT(fonts, 0);
+        }
+    }
+}
+
+// A table inside a cell of a row higher than a page, after an empty
+// paragraph: its one row, of 200 and 60 lines, higher than a page too.
+// Every line of each cell, the inner ones too, printed once, whole, on
+// one page, in their order.
+TEST_F(PaperTableRows, ATableInsideARowHigherThanAPageGoesOnAtItsOwnLines)
+{
+    const std::string holding = "\\par" +
+                                InnerTable(Paragraphs("b", 200, 20), Paragraphs("c", 60, 30)) +
+                                Paragraphs("Y", 5, 20);
+    const std::string rtf =
+        testrtf::TableRtf({0, 6000, 13000}, {{Paragraphs("A", 150, 20), holding}}, "Labor", "Ende");
     for (int dpi : {300, 1200}) {
         const int fonts = InEachFont(*text_, [&](const std::string& font) {
             SCOPED_TRACE(font + ", " + std::to_string(dpi));
             const Pages pages = Print(rtf, dpi);
-            EXPECT_GE(pages.size(), 3u);
             const Printings printings = PrintingsOf(pages);
             EXPECT_EQ(LinesNotPrintedOnce(printings, "A", 150), 0);
-            EXPECT_EQ(LinesNotPrintedOnce(printings, "B", 150), 0);
+            EXPECT_EQ(LinesNotPrintedOnce(printings, "b", 200), 0);
+            EXPECT_EQ(LinesNotPrintedOnce(printings, "c", 60), 0);
+            EXPECT_EQ(LinesNotPrintedOnce(printings, "Y", 5), 0);
             EXPECT_EQ(LinesPastTheirRoom(pages), 0);
-            for (std::size_t p = 0; p < pages.size(); ++p) {
-                const double a = FirstTop(pages[p], 'A'), b = FirstTop(pages[p], 'B');
-                if (a >= 0 && b >= 0) {
-                    EXPECT_NEAR(a, b, 1) << "page " << p + 1;
-                }
-            }
+            EXPECT_EQ(LinesDrawnCut(pdf_, pages), 0);
         });
         EXPECT_GT(fonts, 0);
     }
