@@ -33,8 +33,9 @@ std::vector<double> ColumnNeeds(const std::vector<TCellNeed>& cells,
         else
             spanning.push_back(&cell);
     }
-    std::stable_sort(spanning.begin(), spanning.end(),
-                     [](const TCellNeed* a, const TCellNeed* b) { return a->columns < b->columns; });
+    std::stable_sort(spanning.begin(), spanning.end(), [](const TCellNeed* a, const TCellNeed* b) {
+        return a->columns < b->columns;
+    });
     for (const TCellNeed* cell : spanning) {
         const auto from = needs.begin() + cell->column, to = from + cell->columns;
         const double lacking = cell->need - std::accumulate(from, to, 0.0);

@@ -23,6 +23,7 @@
 #include "support/PdfRendered.h"
 #include "support/ReportFonts.h"
 #include "support/TableTexts.h"
+#include "support/WideTables.h"
 
 #ifdef ORVANO_HAVE_POPPLER
 
@@ -49,8 +50,8 @@ std::string Definition(const std::vector<int>& edges, const std::vector<std::str
 {
     std::string definition = "\\trowd\\trgaph108\\trleft" + std::to_string(edges.front());
     for (std::size_t i = 1; i < edges.size(); ++i)
-        definition += (i - 1 < merges.size() ? merges[i - 1] : std::string()) + kLines +
-                      "\\cellx" + std::to_string(edges[i]);
+        definition += (i - 1 < merges.size() ? merges[i - 1] : std::string()) + kLines + "\\cellx" +
+                      std::to_string(edges[i]);
     return definition + "\r\n";
 }
 
@@ -88,10 +89,11 @@ std::string MergedFlags()
 std::string IndentedList()
 {
     const std::vector<int> edges{0, Twips(12), Twips(109), Twips(206), Twips(303), Twips(400)};
-    return Document(Definition(edges) +
-                    "\\pard\\intbl\\fi-360\\li360 1.\\tab ASS\\par 2.\\tab Ramipril\\par 3.\\tab "
-                    "HKL\\cell\\pard\\intbl seit 2019\\cell\\pard\\intbl morgens\\cell\\pard\\intbl "
-                    "Hausarzt\\cell\\pard\\intbl keine\\cell\\row\r\n");
+    return Document(
+        Definition(edges) +
+        "\\pard\\intbl\\fi-360\\li360 1.\\tab ASS\\par 2.\\tab Ramipril\\par 3.\\tab "
+        "HKL\\cell\\pard\\intbl seit 2019\\cell\\pard\\intbl morgens\\cell\\pard\\intbl "
+        "Hausarzt\\cell\\pard\\intbl keine\\cell\\row\r\n");
 }
 
 // A table of three rows of two cells inside a cell of 15 mm, the cell's
@@ -102,33 +104,13 @@ std::string NestedTable()
     const int text = Twips(15) - 2 * 108;
     const std::string inner = Definition({0, text / 2, text});
     std::string cell;
-    for (const TableRow& row : std::vector<TableRow>{{"Na", "139,5"}, {"K", "4,15"}, {"Cl", "102,0"}})
+    for (const TableRow& row :
+         std::vector<TableRow>{{"Na", "139,5"}, {"K", "4,15"}, {"Cl", "102,0"}})
         cell += "\\pard\\intbl\\itap2 " + row[0] + "\\nestcell " + row[1] +
                 "\\nestcell{\\*\\nesttableprops" + inner + "\\nestrow}\r\n";
     return Document(Definition(outer) + cell +
                     "\\pard\\intbl\\itap1 \\cell\\pard\\intbl Elektrolyte im Serum\\cell"
                     "\\pard\\intbl normal\\cell\\row\r\n");
-}
-
-// A lab history of 1200 mm in 9 pt: 20 values of 30 mm, each with a flag
-// column of 30 mm ("H", "L" or none), in four rows.
-const char* const kValues[] = {"10,1", "-2,6", "139", "0,25", "4,1"};
-
-std::string FortyColumns()
-{
-    std::vector<int> edges;
-    for (int c = 0; c <= 40; ++c)
-        edges.push_back(Twips(30 * c));
-    const char* const flags[] = {"H", "L", ""};
-    std::vector<TableRow> rows;
-    for (int r = 0; r < 4; ++r) {
-        TableRow& row = rows.emplace_back();
-        for (int c = 0; c < 20; ++c) {
-            row.push_back(std::string("{\\fs18 ") + kValues[(r + c) % 5] + "}");
-            row.push_back(std::string("{\\fs18 ") + flags[(r + c) % 3] + "}");
-        }
-    }
-    return WithBlueLines(testrtf::TableRtf(edges, rows, "Labor", "Ende"));
 }
 
 // The table's text in the RTF, between "Labor" and "Ende": each control
@@ -234,7 +216,7 @@ TEST_F(PaperTableNeeds, EveryLetterOfMergedIndentedAndNestedCellsIsInsideItsCell
 // other column: each value printed whole, on one line, inside its cell.
 TEST_F(PaperTableNeeds, NoValueOfATableOfFortyColumnsIsParted)
 {
-    const std::string rtf = FortyColumns();
+    const std::string rtf = WithBlueLines(testrtf::FortyColumns());
     for (int dpi : {300, 1200}) {
         const int fonts = InEachFont(*text_, [&](const std::string& font) {
             SCOPED_TRACE(font + ", " + std::to_string(dpi));
