@@ -20,6 +20,7 @@
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/RichEdit.h"
 #include "platform/ui/rtf/Rtf.h"
+#include "support/PastedRtf.h"
 #include "support/WideTables.h"
 
 namespace {
@@ -186,10 +187,7 @@ TEST(RichEditTableView, NoValueOfATableOfFortyColumnsIsParted)
     EXPECT_EQ(loaded.Rtf(), DocumentToRtf(plain));
     EXPECT_FALSE(loaded.document()->isUndoAvailable());
     TDialogEditor pasted;
-    auto mime = std::make_unique<QMimeData>();
-    mime->setData("text/rtf", QByteArray::fromStdString(rtf));
-    QApplication::clipboard()->setMimeData(mime.release());
-    pasted.paste();
+    testrtf::PasteRtf(pasted, rtf);
     TDialogEditor again;
     again.SetRtf(pasted.Rtf());
     QApplication::processEvents();
