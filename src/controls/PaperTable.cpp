@@ -1,10 +1,8 @@
 #include "controls/PaperTable.h"
 
-#include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPen>
-#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextTable>
 
