@@ -1,10 +1,8 @@
 #include "controls/PaperTable.h"
 
-#include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPen>
-#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextTable>
 
@@ -12,6 +10,7 @@
 #include <cmath>
 #include <limits>
 
+#include "controls/PaperNeeds.h"
 #include "controls/PaperText.h"
 #include "platform/ui/rtf/RtfTabStops.h"
 #include "platform/ui/rtf/TableGrid.h"
@@ -21,9 +20,6 @@ namespace {
 constexpr double kTwipsPerInch = 1440;
 // Beyond any table's left and right edge (px).
 constexpr double kFar = 1e7;
-// What a cell's text is given beyond its widest letter, that the letter
-// is not broken off by rounding (px).
-constexpr double kLetterSlackPx = 1;
 
 int Side(TCellSide side)
 {
@@ -59,53 +55,6 @@ void DrawLine(QPainter& painter, const TCellBorder& line, QPointF from, QPointF 
         painter.drawLine(from + shift, to + shift);
     }
 }
-
-// The width a text needs whose widest letter is `letter` wide (px).
-double Needed(double letter)
-{
-    return letter > 0 ? letter + kLetterSlackPx : 0;
-}
-
-// The widths of letters on paper, font by font.
-class TLetters {
-public:
-    // In `font` where a text names none.
-    TLetters(const QFont& font, QPaintDevice* paper) : font_(font), paper_(paper) {}
-
-    // The widest of the letters among the characters `from` to `to` of
-    // `text` (px).
-    double Widest(const QTextDocument& text, int from, int to)
-    {
-        double widest = 0;
-        for (QTextBlock block = text.findBlock(from); block.isValid() && block.position() < to;
-             block = block.next())
-            for (auto it = block.begin(); !it.atEnd(); ++it) {
-                const QTextFragment fragment = it.fragment();
-                const int start = std::max(from, fragment.position());
-                const int end = std::min(to, fragment.position() + fragment.length());
-                if (start >= end)
-                    continue;
-                const QFontMetricsF& metrics = Metrics(fragment.charFormat().font().resolve(font_));
-                for (const QChar c : fragment.text().mid(start - fragment.position(), end - start))
-                    if (!c.isSpace() && c != QChar::ObjectReplacementCharacter)
-                        widest = std::max(widest, metrics.horizontalAdvance(c));
-            }
-        return widest;
-    }
-
-private:
-    const QFontMetricsF& Metrics(const QFont& font)
-    {
-        for (const auto& [known, metrics] : metrics_)
-            if (known == font)
-                return metrics;
-        return metrics_.emplace_back(font, QFontMetricsF(font, paper_)).second;
-    }
-
-    QFont font_;
-    QPaintDevice* paper_;
-    std::vector<std::pair<QFont, QFontMetricsF>> metrics_;
-};
 
 }  // namespace
 
@@ -143,14 +92,12 @@ TPaperTable::TPaperTable(const QTextTable& table, const QFont& font, double widt
             }
             cells_.push_back(std::move(placed));
         }
-    PlaceColumns(table, width, kTwipsPerInch / dpi);
-    TLetters letters(font, paper);
-    for (TCell& cell : cells_) {
-        const QTextTableCell source = table.cellAt(cell.row, cell.column);
-        cell.letter =
-            letters.Widest(*table.document(), source.firstPosition(), source.lastPosition());
-    }
-    WidenColumns();
+    TTableEdges edges(*table.document());
+    const double limit = PlaceColumns(table, edges, width, kTwipsPerInch / dpi);
+    TPaperNeeds needs(font, paper, edges);
+    for (TCell& cell : cells_)
+        cell.need = needs.OfCell(table, table.cellAt(cell.row, cell.column));
+    WidenColumns(limit);
     for (TCell& cell : cells_) {
         FitRoom(cell);
         const double room =
@@ -170,8 +117,9 @@ TPaperTable::TPaperTable(const QTextTable& table, const QFont& font, double widt
 TPaperTable::~TPaperTable() = default;
 
 // The columns' edges inside the width less half the outer lines, and where
-// they stand in the table itself.
-void TPaperTable::PlaceColumns(const QTextTable& table, double width, double twipsPerPx)
+// they stand in the table itself; where that width ends.
+double TPaperTable::PlaceColumns(const QTextTable& table, TTableEdges& edges, double width,
+                                 double twipsPerPx)
 {
     double left = 0, right = 0;
     for (const TCell& cell : cells_) {
@@ -181,46 +129,48 @@ void TPaperTable::PlaceColumns(const QTextTable& table, double width, double twi
             right = std::max(right, cell.lines[Side(TCellSide::Right)].width / 2);
     }
     const int box = static_cast<int>(std::floor((width - left - right) * twipsPerPx));
-    TTableEdges edges(*table.document());
     for (int edge : edges.Of(table, std::max(box, table.columns())))
         x_.push_back(left + edge / twipsPerPx);
     for (int edge : edges.Of(table, std::numeric_limits<int>::max()))
         own_.push_back(left + edge / twipsPerPx);
+    return width - right;
 }
 
-// Columns narrower than the widest letter of a cell's text in them (its
-// cells in one column) widened to it, from what the others have beyond
-// theirs, in proportion.
-void TPaperTable::WidenColumns()
+// Columns narrower than their cells' texts need (ColumnNeeds) widened to
+// it: from the room right of the table up to `limit`, then from what the
+// others have beyond theirs, in proportion.
+void TPaperTable::WidenColumns(double limit)
 {
     const std::size_t columns = x_.size() - 1;
-    std::vector<double> needs(columns, 0);
-    for (const TCell& cell : cells_)
-        if (cell.columns == 1)
-            needs[cell.column] = std::max(needs[cell.column], Needed(cell.letter));
     std::vector<double> widths;
+    std::vector<TCellNeed> cells;
+    for (std::size_t c = 0; c < columns; ++c)
+        widths.push_back(x_[c + 1] - x_[c]);
+    for (const TCell& cell : cells_)
+        cells.push_back({cell.column, cell.columns, cell.need});
+    const std::vector<double> needs = ColumnNeeds(cells, widths);
     double missing = 0, spare = 0;
     for (std::size_t c = 0; c < columns; ++c) {
-        widths.push_back(x_[c + 1] - x_[c]);
         if (widths[c] < needs[c])
             missing += needs[c] - widths[c];
         else
             spare += widths[c] - needs[c];
     }
-    if (missing <= 0 || spare <= 0)
+    if (missing <= 0)
         return;
-    const double given = std::min(missing, spare);
+    const double grown = std::clamp(limit - x_.back(), 0.0, missing);
+    const double given = std::min(missing - grown, spare);
     for (std::size_t c = 0; c < columns; ++c) {
         if (widths[c] < needs[c])
-            widths[c] += (needs[c] - widths[c]) * given / missing;
-        else
+            widths[c] += (needs[c] - widths[c]) * (grown + given) / missing;
+        else if (spare > 0)
             widths[c] -= (widths[c] - needs[c]) * given / spare;
         x_[c + 1] = x_[c] + widths[c];
     }
 }
 
 // The cell's room left and right scaled down as its columns are, and less
-// where it would leave its text less than its widest letter.
+// where it would leave its text less than it needs.
 void TPaperTable::FitRoom(TCell& cell) const
 {
     const double width = x_[cell.column + cell.columns] - x_[cell.column];
@@ -229,9 +179,8 @@ void TPaperTable::FitRoom(TCell& cell) const
     double& right = cell.padding[Side(TCellSide::Right)];
     double factor = own > width ? width / own : 1;
     const double room = (left + right) * factor;
-    const double needed = Needed(cell.letter);
-    if (room > 0 && width - room < needed)
-        factor *= std::max(0.0, width - needed) / room;
+    if (room > 0 && width - room < cell.need)
+        factor *= std::max(0.0, width - cell.need) / room;
     left *= factor;
     right *= factor;
 }

@@ -3,8 +3,9 @@
 // table's edges (TableGrid.h) inside the text's width, less half its outer
 // lines on either side (a table wider scaled down to it, its columns in
 // proportion, each cell's room left and right with its column, but never
-// below a letter's width for its text: a column narrower than that is
-// widened to it, the others giving way); each cell's text (PaperText.h, a
+// below what its text needs (PaperNeeds.h): a column narrower than that is
+// widened to it, into the room beside a narrower table, else the others
+// giving way); each cell's text (PaperText.h, a
 // table inside it too) is laid out in its columns less its room, and
 // stands at its top, middle or bottom. A row is as high as its tallest
 // cell (a cell spanning rows makes the last of them as high as it needs);
@@ -32,6 +33,7 @@ class QFont;
 class QPaintDevice;
 class QTextTable;
 class TPaperText;
+class TTableEdges;
 
 class TPaperTable : public TPaperLines {
 public:
@@ -65,7 +67,7 @@ private:
         QTextCharFormat::VerticalAlignment vertical;
         QBrush background;
         std::vector<TPiece> pieces;
-        double letter;         // px, its text's widest
+        double need;           // px, of its text's width (PaperNeeds.h)
         double Needs() const;  // px, its text and its room
     };
     struct TLine {
@@ -79,8 +81,9 @@ private:
         double end = 0;  // where the cell ends, once done
     };
 
-    void PlaceColumns(const QTextTable& table, double width, double twipsPerPx);
-    void WidenColumns();
+    double PlaceColumns(const QTextTable& table, TTableEdges& edges, double width,
+                        double twipsPerPx);
+    void WidenColumns(double limit);
     void FitRoom(TCell& cell) const;
     int Rows() const;
     double HalfOuterLine(TCellSide side) const;

@@ -186,45 +186,7 @@ std::string FlaggedValues(int halfPoints)
             row.push_back(size + kFlags[(r + c) % 4] + "}");
         }
     }
-    std::string rtf = testrtf::TableRtf(FlaggedEdges(), rows, "Labor", "Ende");
-    const std::string width = "\\brdrw15";
-    for (std::size_t at = 0; (at = rtf.find(width, at)) != std::string::npos; at += width.size())
-        rtf.insert(at + width.size(), "\\brdrcf1");
-    return rtf.insert(rtf.find("\r\n"), "{\\colortbl;\\red0\\green0\\blue255;}");
-}
-
-// Where the blue lines cross the page at `y` (mm): their middles (mm),
-// from left to right.
-std::vector<double> BlueLinesAcross(const QImage& page, double dpi, double y)
-{
-    const double pxPerMm = dpi / 25.4;
-    const int row = int(y * pxPerMm);
-    std::vector<double> middles;
-    int start = -1;
-    for (int x = 0; x <= page.width(); ++x) {
-        const QColor c = x < page.width() ? page.pixelColor(x, row) : QColor(Qt::white);
-        const bool blue = c.blue() > 150 && c.red() < 150 && c.green() < 150;
-        if (blue && start < 0)
-            start = x;
-        if (!blue && start >= 0) {
-            middles.push_back((start + x - 1) / 2.0 / pxPerMm);
-            start = -1;
-        }
-    }
-    return middles;
-}
-
-// The cell's edges (mm) around `x` on its line at `y` of the page.
-std::pair<double, double> CellAround(const QImage& page, double dpi, double x, double y)
-{
-    std::pair<double, double> edges{-1e9, 1e9};
-    for (double line : BlueLinesAcross(page, dpi, y)) {
-        if (line < x)
-            edges.first = std::max(edges.first, line);
-        else
-            edges.second = std::min(edges.second, line);
-    }
-    return edges;
+    return WithBlueLines(testrtf::TableRtf(FlaggedEdges(), rows, "Labor", "Ende"));
 }
 
 // How many of the flags of FlaggedValues() printed on `page` (the words of
@@ -235,7 +197,6 @@ std::pair<double, double> CellAround(const QImage& page, double dpi, double x, d
 int FlagsOutsideTheirCells(const std::vector<PrintedText>& page, const QImage& image, double dpi,
                            int& found)
 {
-    constexpr double kLineMm = 0.15;  // half a cell's line and a pixel
     // \trgaph108 scaled down with the table.
     const double room = 108 * kMmPerTwip * kBoxWidthMm / (FlaggedEdges().back() * kMmPerTwip);
     const auto cell = [&](const PrintedText& word) {
@@ -261,7 +222,7 @@ int FlagsOutsideTheirCells(const std::vector<PrintedText>& page, const QImage& i
                 (!value || candidate.second.leftMm > value->second.leftMm))
                 value = &candidate;
         ++found;
-        const auto [left, right] = cell(flag);
+        const double left = cell(flag).first;
         if (!value || left < value->second.rightMm) {
             ADD_FAILURE() << "no value beside " << flag.text;
             ++outside;
@@ -269,7 +230,7 @@ int FlagsOutsideTheirCells(const std::vector<PrintedText>& page, const QImage& i
         }
         const int row = value->first / 100, column = value->first % 100;
         EXPECT_EQ(flag.text, kFlags[(row + column) % 4]) << value->second.text;
-        if (flag.leftMm < left - kLineMm || flag.rightMm > right + kLineMm)
+        if (!InsideItsCell(flag, image, dpi))
             ++outside;
     }
     return outside;

@@ -4,13 +4,10 @@
 // the columns in proportion to those of the source, scaled into the box.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QClipboard>
 #include <QFile>
 #include <QPrinter>
 #include <QTextBlock>
 #include <QTextCursor>
-#include <QMimeData>
 #include <QTextDocument>
 #include <QTextTable>
 
@@ -21,6 +18,7 @@
 
 #include "PaperTablesFixture.h"
 #include "platform/ui/RichEdit.h"
+#include "support/PastedRtf.h"
 #include "support/WideTables.h"
 
 #ifdef ORVANO_HAVE_POPPLER
@@ -41,10 +39,7 @@ std::string DataFile(const char* name)
 std::string PastedStoredAndLoaded(const std::string& rtf)
 {
     TRichEdit edit;
-    auto mime = std::make_unique<QMimeData>();
-    mime->setData("text/rtf", QByteArray::fromStdString(rtf));
-    QApplication::clipboard()->setMimeData(mime.release());
-    edit.paste();
+    testrtf::PasteRtf(edit, rtf);
     TRichEdit loaded;
     loaded.SetRtf(edit.Rtf());
     return loaded.Rtf();

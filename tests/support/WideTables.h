@@ -88,6 +88,30 @@ inline std::string BoxWideLabTable()
     return TableRtf(edges, rows, "Labor", "Ende");
 }
 
+// A lab history of 1200 mm in 9 pt, 40 columns of 30 mm: 20 values, each
+// with a column for its flag ("H", "L" or none), in four rows. Each value
+// column holds values of one shape ("10,1", "-2,6", "139", "0,25", "4,1"),
+// between "Labor" and "Ende".
+inline std::string FortyColumns()
+{
+    const auto twips = [](double mm) { return int(std::lround(mm * 1440 / 25.4)); };
+    std::vector<int> edges;
+    for (int c = 0; c <= 40; ++c)
+        edges.push_back(twips(30 * c));
+    const char* const shapes[] = {"10,", "-2,", "13", "0,2", "4,"};
+    const char* const flags[] = {"H", "L", ""};
+    std::vector<TableRow> rows;
+    for (int r = 0; r < 4; ++r) {
+        TableRow& row = rows.emplace_back();
+        for (int c = 0; c < 20; ++c) {
+            row.push_back("{\\fs18 " + std::string(shapes[c % 5]) + std::to_string((r + c) % 10) +
+                          "}");
+            row.push_back("{\\fs18 " + std::string(flags[(r + c) % 3]) + "}");
+        }
+    }
+    return TableRtf(edges, rows, "Labor", "Ende");
+}
+
 // The paragraphs of the laid-out document in which a line parts a word,
 // once for each such line.
 inline QStringList BrokenWords(const QTextDocument& doc)

@@ -1,9 +1,11 @@
 #include "platform/ui/RichEdit.h"
 
 #include <QKeyEvent>
+#include <QTextDocument>
 
 #include "platform/rtl/Stream.h"
 #include "platform/ui/RichEditView.h"
+#include "platform/ui/TableValues.h"
 #include "platform/ui/rtf/Rtf.h"
 #include "platform/ui/rtf/RichTextClipboard.h"
 #include "platform/ui/rtf/RtfCarried.h"
@@ -15,7 +17,8 @@ TRichEdit::TRichEdit(QWidget* parent)
 {
     setAcceptRichText(true);
     // Lines part between words: a table's column is shown no narrower than
-    // its longest word, a table wider than the view scrolls sideways.
+    // its longest word or value (TableValues.h), a table wider than the
+    // view scrolls sideways.
     setWordWrapMode(QTextOption::WordWrap);
     SetDefaultTabStops(*document(), kRtfDefaultTabTwips);
 }
@@ -38,7 +41,14 @@ std::string TRichEdit::Rtf() const
 
 void TRichEdit::SetRtf(std::string_view rtf)
 {
-    RtfToDocument(rtf, *document(), TPictureBudget::None());
+    QTextDocument& doc = *document();
+    RtfToDocument(rtf, doc, TPictureBudget::None());
+    // Part of the loading: no step to undo, modified as loading left it.
+    const bool undo = doc.isUndoRedoEnabled(), modified = doc.isModified();
+    doc.setUndoRedoEnabled(false);
+    KeepValuesWhole(doc);
+    doc.setUndoRedoEnabled(undo);
+    doc.setModified(modified);
 }
 
 std::string TRichEdit::Text() const
@@ -63,6 +73,7 @@ void TRichEdit::insertFromMimeData(const QMimeData* source)
         QTextEdit::insertFromMimeData(source);
         return;
     }
+    KeepValuesWhole(*document());  // in the paste's step
     setTextCursor(cursor);
     ensureCursorVisible();
 }

@@ -19,6 +19,8 @@
 #include "rtf/RtfDocuments.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/RichEdit.h"
+#include "platform/ui/rtf/Rtf.h"
+#include "support/PastedRtf.h"
 #include "support/WideTables.h"
 
 namespace {
@@ -169,4 +171,27 @@ TEST(RichEditTableView, ABoxWideLabTableBreaksNoWordAtTheDialogsSize)
     QApplication::processEvents();
     EXPECT_EQ(BrokenWords(*edit.document()), QStringList());
     EXPECT_GT(edit.horizontalScrollBar()->maximum(), 0);
+}
+
+// A lab history of 40 columns, wider than any page, in the dialogs' view:
+// loaded, and pasted, stored and loaded again: no value parted inside its
+// cell ("4,1" not after its comma), however narrow its column's share.
+// Loaded, it is stored as without the editor, nothing to undo.
+TEST(RichEditTableView, NoValueOfATableOfFortyColumnsIsParted)
+{
+    const std::string rtf = testrtf::FortyColumns();
+    TDialogEditor loaded;
+    loaded.SetRtf(rtf);
+    QTextDocument plain;
+    RtfToDocument(rtf, plain);
+    EXPECT_EQ(loaded.Rtf(), DocumentToRtf(plain));
+    EXPECT_FALSE(loaded.document()->isUndoAvailable());
+    TDialogEditor pasted;
+    testrtf::PasteRtf(pasted, rtf);
+    TDialogEditor again;
+    again.SetRtf(pasted.Rtf());
+    QApplication::processEvents();
+    for (const TDialogEditor* edit : {&loaded, &pasted, &again})
+        EXPECT_EQ(BrokenWords(*edit->document()), QStringList());
+    EXPECT_GT(loaded.horizontalScrollBar()->maximum(), 0);
 }

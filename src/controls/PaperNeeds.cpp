@@ -1,0 +1,142 @@
+#include "controls/PaperNeeds.h"
+
+#include <QPaintDevice>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextFrame>
+#include <QTextTable>
+
+#include <algorithm>
+#include <numeric>
+
+#include "platform/ui/rtf/RtfTabStops.h"
+#include "platform/ui/rtf/TableCellBorders.h"
+#include "platform/ui/rtf/TableGrid.h"
+#include "platform/ui/rtf/TextValues.h"
+
+namespace {
+
+// What a text is given beyond its widest letter or value, that it is not
+// broken off by rounding (px).
+constexpr double kLetterSlackPx = 1;
+
+}  // namespace
+
+std::vector<double> ColumnNeeds(const std::vector<TCellNeed>& cells,
+                                const std::vector<double>& widths)
+{
+    std::vector<double> needs(widths.size(), 0);
+    std::vector<const TCellNeed*> spanning;
+    for (const TCellNeed& cell : cells) {
+        if (cell.columns == 1)
+            needs[cell.column] = std::max(needs[cell.column], cell.need);
+        else
+            spanning.push_back(&cell);
+    }
+    std::stable_sort(spanning.begin(), spanning.end(), [](const TCellNeed* a, const TCellNeed* b) {
+        return a->columns < b->columns;
+    });
+    for (const TCellNeed* cell : spanning) {
+        const auto from = needs.begin() + cell->column, to = from + cell->columns;
+        const double lacking = cell->need - std::accumulate(from, to, 0.0);
+        if (lacking <= 0)
+            continue;
+        const auto width = widths.begin() + cell->column;
+        const double total = std::accumulate(width, width + cell->columns, 0.0);
+        for (int c = 0; c < cell->columns; ++c)
+            from[c] += lacking * (total > 0 ? width[c] / total : 1.0 / cell->columns);
+    }
+    return needs;
+}
+
+TPaperNeeds::TPaperNeeds(const QFont& font, QPaintDevice* paper, TTableEdges& edges)
+    : font_(font),
+      paper_(paper),
+      edges_(edges),
+      scale_(double(paper->logicalDpiY()) / TabPositionDpi())
+{
+}
+
+double TPaperNeeds::OfCell(const QTextTable& table, const QTextTableCell& cell)
+{
+    double need = 0;
+    for (QTextBlock block = table.document()->findBlock(cell.firstPosition());
+         block.isValid() && block.position() <= cell.lastPosition(); block = block.next())
+        if (QTextCursor(block).currentTable() == &table)
+            need = std::max(need, OfBlock(block));
+    for (QTextFrame* frame : table.childFrames()) {
+        const auto* inner = qobject_cast<const QTextTable*>(frame);
+        if (inner && inner->firstPosition() >= cell.firstPosition() &&
+            inner->lastPosition() <= cell.lastPosition())
+            need = std::max(need, OfTable(*inner));
+    }
+    return need;
+}
+
+// Its widest letter or value and its indents, the first line's and the
+// others' left, and its right.
+double TPaperNeeds::OfBlock(const QTextBlock& block)
+{
+    const QString text = block.text();
+    std::vector<double> advances(text.size(), 0);
+    double widest = 0;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        const QFontMetricsF& metrics = Metrics(fragment.charFormat().font().resolve(font_));
+        const int start = fragment.position() - block.position();
+        const QString part = fragment.text();
+        for (int i = 0; i < part.size() && start + i < text.size(); ++i)
+            if (!part[i].isSpace() && part[i] != QChar::ObjectReplacementCharacter) {
+                advances[start + i] = metrics.horizontalAdvance(part[i]);
+                widest = std::max(widest, advances[start + i]);
+            }
+    }
+    for (const TTextValue& value : TextValues(text)) {
+        const auto from = advances.begin() + value.from;
+        widest = std::max(widest, std::accumulate(from, from + value.length, 0.0));
+    }
+    if (widest <= 0)
+        return 0;
+    const QTextBlockFormat format = block.blockFormat();
+    const double left =
+        std::max({0.0, format.leftMargin(), format.leftMargin() + format.textIndent()});
+    const double right = std::max(0.0, format.rightMargin());
+    return (left + right) * scale_ + widest + kLetterSlackPx;
+}
+
+// Its columns' needs and half its outer lines.
+double TPaperNeeds::OfTable(const QTextTable& table)
+{
+    const std::vector<int> edges = edges_.Of(table, kRtfMostEdgeTwips);
+    std::vector<double> widths;
+    for (std::size_t i = 0; i + 1 < edges.size(); ++i)
+        widths.push_back(edges[i + 1] - edges[i]);
+    widths.resize(table.columns(), 0);
+    std::vector<TCellNeed> cells;
+    double left = 0, right = 0;
+    for (int row = 0; row < table.rows(); ++row)
+        for (int column = 0; column < table.columns(); ++column) {
+            const QTextTableCell cell = table.cellAt(row, column);
+            if (cell.row() != row || cell.column() != column)
+                continue;
+            cells.push_back({column, cell.columnSpan(), OfCell(table, cell)});
+            const auto drawn = [&](TCellSide side) {
+                const TCellBorder line = CellBorder(table, cell, side);
+                return line.Drawn() ? line.width : 0.0;
+            };
+            if (column == 0)
+                left = std::max(left, drawn(TCellSide::Left));
+            if (column + cell.columnSpan() == table.columns())
+                right = std::max(right, drawn(TCellSide::Right));
+        }
+    const std::vector<double> needs = ColumnNeeds(cells, widths);
+    return std::accumulate(needs.begin(), needs.end(), 0.0) + (left + right) / 2 * scale_;
+}
+
+const QFontMetricsF& TPaperNeeds::Metrics(const QFont& font)
+{
+    for (const auto& [known, metrics] : metrics_)
+        if (known == font)
+            return metrics;
+    return metrics_.emplace_back(font, QFontMetricsF(font, paper_)).second;
+}

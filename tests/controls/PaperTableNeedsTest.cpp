@@ -1,0 +1,230 @@
+// Cells of findings tables whose texts need more than their columns give,
+// printed by a report at a printer's 300 dpi and the PDF's 1200, in each
+// font the layout checks use: flags merged across two narrow columns of a
+// table scaled into the box, a numbered list at its hanging indent in a
+// narrow column, a table inside a narrow cell, values in the columns of a
+// table of 40: every letter wholly inside its cell, every value whole on
+// a line of its cell.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QRectF>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "PaperTablesFixture.h"
+#include "support/PdfRendered.h"
+#include "support/ReportFonts.h"
+#include "support/TableTexts.h"
+#include "support/WideTables.h"
+
+#ifdef ORVANO_HAVE_POPPLER
+
+namespace {
+
+using testrtf::TableRow;
+
+constexpr double kRenderDpi = 200;
+// How far poppler's box of a letter reaches past its advance (a "W" of
+// 12 pt by 0.35 mm in three of the fonts), as a share of its width.
+constexpr double kBoxShare = 0.1;
+constexpr const char* kLines =
+    "\\clbrdrt\\brdrs\\brdrw15\\clbrdrl\\brdrs\\brdrw15\\clbrdrb\\brdrs\\brdrw15"
+    "\\clbrdrr\\brdrs\\brdrw15";
+
+int Twips(double mm)
+{
+    return int(std::lround(mm * 1440 / 25.4));
+}
+
+// A row's definition: each cell with its lines, `merges[i]` before cell
+// i's (where given), up to `edges[i + 1]`.
+std::string Definition(const std::vector<int>& edges, const std::vector<std::string>& merges = {})
+{
+    std::string definition = "\\trowd\\trgaph108\\trleft" + std::to_string(edges.front());
+    for (std::size_t i = 1; i < edges.size(); ++i)
+        definition += (i - 1 < merges.size() ? merges[i - 1] : std::string()) + kLines + "\\cellx" +
+                      std::to_string(edges[i]);
+    return definition + "\r\n";
+}
+
+std::string Document(const std::string& rows)
+{
+    return WithBlueLines("{\\rtf1\\ansi\\ansicpg1252\r\n\\pard Labor\\par\r\n" + rows +
+                         "\\pard Ende\\par\r\n}");
+}
+
+// A lab export of 945 mm: 20 values of 41.25 mm, set right, each with its
+// flag ("H", "L", "W") merged across two columns of 3 mm.
+std::string MergedFlags()
+{
+    std::vector<int> edges{0};
+    std::vector<std::string> merges;
+    for (int c = 0; c < 20; ++c) {
+        const double left = c * 47.25;
+        edges.insert(edges.end(), {Twips(left + 41.25), Twips(left + 44.25), Twips(left + 47.25)});
+        merges.insert(merges.end(), {"", "\\clmgf", "\\clmrg"});
+    }
+    const char* const flags[] = {"H", "L", "W"};
+    std::string rows;
+    for (int r = 1; r <= 4; ++r) {
+        rows += Definition(edges, merges);
+        for (int c = 0; c < 20; ++c)
+            rows += "\\pard\\intbl\\qr " + std::to_string(r) + "," + std::to_string(c) +
+                    "\\cell\\pard\\intbl " + flags[(r + c) % 3] + "\\cell\\pard\\intbl \\cell ";
+        rows += "\\row\r\n";
+    }
+    return Document(rows);
+}
+
+// A numbered list at a hanging indent of a quarter inch in a column of
+// 12 mm of a table of 400 mm.
+std::string IndentedList()
+{
+    const std::vector<int> edges{0, Twips(12), Twips(109), Twips(206), Twips(303), Twips(400)};
+    return Document(
+        Definition(edges) +
+        "\\pard\\intbl\\fi-360\\li360 1.\\tab ASS\\par 2.\\tab Ramipril\\par 3.\\tab "
+        "HKL\\cell\\pard\\intbl seit 2019\\cell\\pard\\intbl morgens\\cell\\pard\\intbl "
+        "Hausarzt\\cell\\pard\\intbl keine\\cell\\row\r\n");
+}
+
+// A table of three rows of two cells inside a cell of 15 mm, the cell's
+// text filled by it.
+std::string NestedTable()
+{
+    const std::vector<int> outer{0, Twips(15), Twips(130), Twips(246)};
+    const int text = Twips(15) - 2 * 108;
+    const std::string inner = Definition({0, text / 2, text});
+    std::string cell;
+    for (const TableRow& row :
+         std::vector<TableRow>{{"Na", "139,5"}, {"K", "4,15"}, {"Cl", "102,0"}})
+        cell += "\\pard\\intbl\\itap2 " + row[0] + "\\nestcell " + row[1] +
+                "\\nestcell{\\*\\nesttableprops" + inner + "\\nestrow}\r\n";
+    return Document(Definition(outer) + cell +
+                    "\\pard\\intbl\\itap1 \\cell\\pard\\intbl Elektrolyte im Serum\\cell"
+                    "\\pard\\intbl normal\\cell\\row\r\n");
+}
+
+// The table's text in the RTF, between "Labor" and "Ende": each control
+// word or symbol and each group's brace a blank.
+std::string TableText(const std::string& rtf)
+{
+    const std::size_t from = rtf.find("Labor\\par") + 9, to = rtf.rfind("\\pard Ende");
+    return std::regex_replace(rtf.substr(from, to - from),
+                              std::regex(R"(\\[a-z]+-?[0-9]* ?|\\[^a-z]|[{}])"), " ");
+}
+
+int Letters(const std::string& text)
+{
+    return int(std::count_if(text.begin(), text.end(),
+                             [](char c) { return !std::isspace(static_cast<unsigned char>(c)); }));
+}
+
+// The values of the text (digits with their decimal marks and sign), each
+// as often as it stands there.
+std::multiset<std::string> Values(const std::string& text)
+{
+    static const std::regex kValue("-?[0-9]+(?:[.,][0-9]+)*");
+    std::multiset<std::string> values;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), kValue);
+         it != std::sregex_iterator(); ++it)
+        values.insert(it->str());
+    return values;
+}
+
+class PaperTableNeeds : public PaperTables {
+protected:
+    // Prints the RTF at `dpi` on one page: the letters of the table not
+    // wholly inside their cells. `letters_` counts the table's letters,
+    // `values_` holds the values of its cells' lines.
+    std::vector<std::string> OutsideTheirCells(const std::string& rtf, int dpi)
+    {
+        const std::vector<std::vector<PrintedText>> words = Print(rtf, dpi);
+        const std::vector<std::vector<PrintedText>> pages = ReadLetters(pdf_);
+        EXPECT_EQ(pages.size(), 1u);
+        if (pages.empty() || words.empty())
+            return {"no page"};
+        std::vector<QRectF> around;  // "Labor" and "Ende"
+        for (const PrintedText& word : words[0])
+            if (word.text == "Labor" || word.text == "Ende")
+                around.emplace_back(QPointF(word.leftMm, word.topMm),
+                                    QPointF(word.rightMm, word.bottomMm));
+        const QImage image = RenderedPdfPage(pdf_, 0, kRenderDpi);
+        std::vector<std::string> outside;
+        letters_ = 0;
+        std::map<std::pair<long, long>, std::string> lines;  // by cell and top (0.1 mm)
+        for (const PrintedText& letter : pages[0]) {
+            const double middle = (letter.topMm + letter.bottomMm) / 2;
+            const QPointF at((letter.leftMm + letter.rightMm) / 2, middle);
+            if (std::any_of(around.begin(), around.end(),
+                            [&](const QRectF& word) { return word.contains(at); }))
+                continue;
+            ++letters_;
+            if (!InsideItsCell(letter, image, kRenderDpi, kBoxShare))
+                outside.push_back(letter.text);
+            const double cell =
+                CellAround(image, kRenderDpi, (letter.leftMm + letter.rightMm) / 2, middle).first;
+            lines[{std::lround(cell * 10), std::lround(letter.topMm * 10)}] += letter.text;
+        }
+        values_.clear();
+        for (const auto& [at, line] : lines)
+            values_.merge(Values(line));
+        return outside;
+    }
+
+    int letters_ = 0;
+    std::multiset<std::string> values_;
+};
+
+}  // namespace
+
+// Flags merged across two columns of 3 mm of a table of 945 mm scaled into
+// the box, a numbered list at its hanging indent in a column of 12 mm of a
+// table of 400 mm, a table inside a cell of 15 mm: every letter printed,
+// wholly inside its cell, every value on one line.
+TEST_F(PaperTableNeeds, EveryLetterOfMergedIndentedAndNestedCellsIsInsideItsCell)
+{
+    const struct {
+        const char* name;
+        std::string rtf;
+    } cases[] = {
+        {"merged flags", MergedFlags()},
+        {"indented list", IndentedList()},
+        {"nested table", NestedTable()},
+    };
+    for (const auto& c : cases)
+        for (int dpi : {300, 1200}) {
+            const int fonts = InEachFont(*text_, [&](const std::string& font) {
+                SCOPED_TRACE(std::string(c.name) + ", " + font + ", " + std::to_string(dpi));
+                EXPECT_EQ(OutsideTheirCells(c.rtf, dpi), std::vector<std::string>());
+                EXPECT_EQ(letters_, Letters(TableText(c.rtf)));
+                EXPECT_EQ(values_, Values(TableText(c.rtf)));
+            });
+            EXPECT_GT(fonts, 0);
+        }
+}
+
+// A table of 40 columns of 30 mm scaled into the box, its values in every
+// other column: each value printed whole, on one line, inside its cell.
+TEST_F(PaperTableNeeds, NoValueOfATableOfFortyColumnsIsParted)
+{
+    const std::string rtf = WithBlueLines(testrtf::FortyColumns());
+    for (int dpi : {300, 1200}) {
+        const int fonts = InEachFont(*text_, [&](const std::string& font) {
+            SCOPED_TRACE(font + ", " + std::to_string(dpi));
+            EXPECT_EQ(OutsideTheirCells(rtf, dpi), std::vector<std::string>());
+            EXPECT_EQ(values_, Values(TableText(rtf)));
+        });
+        EXPECT_GT(fonts, 0);
+    }
+}
+
+#endif
