@@ -1,6 +1,7 @@
 #include "platform/ui/RichEdit.h"
 
 #include <QKeyEvent>
+#include <QTextBlock>
 #include <QTextDocument>
 
 #include "platform/rtl/Stream.h"
@@ -89,6 +90,13 @@ void TRichEdit::keyPressEvent(QKeyEvent* event)
         setTextCursor(cursor);
     }
     QTextEdit::keyPressEvent(event);
+    // A value typed into a cell, or a cell's text that is no longer one, in
+    // the key's step; Return leaves the paragraph before its own.
+    QTextCursor step = textCursor();
+    step.joinPreviousEditBlock();
+    KeepValueWhole(step.block().previous());
+    KeepValueWhole(step.block());
+    step.endEditBlock();
 }
 
 void TRichEdit::paintEvent(QPaintEvent* event)

@@ -18,17 +18,24 @@ bool IsOneValue(const QTextBlock& block)
 
 }  // namespace
 
+void KeepValueWhole(const QTextBlock& block)
+{
+    QTextCursor at(block);
+    if (!block.isValid() || !at.currentTable())
+        return;
+    const bool whole = IsOneValue(block);
+    if (block.blockFormat().nonBreakableLines() == whole)
+        return;
+    QTextBlockFormat format;
+    format.setNonBreakableLines(whole);
+    at.mergeBlockFormat(format);
+}
+
 void KeepValuesWhole(QTextDocument& document)
 {
     QTextCursor edit(&document);
     edit.joinPreviousEditBlock();
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        QTextCursor at(block);
-        if (!at.currentTable() || block.blockFormat().nonBreakableLines() || !IsOneValue(block))
-            continue;
-        QTextBlockFormat whole;
-        whole.setNonBreakableLines(true);
-        at.mergeBlockFormat(whole);
-    }
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        KeepValueWhole(block);
     edit.endEditBlock();
 }

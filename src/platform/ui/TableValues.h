@@ -6,8 +6,13 @@
 // than it. The mark is the editor's alone: the RTF writer writes nothing
 // for it.
 
+class QTextBlock;
 class QTextDocument;
 
-// Marks the paragraphs of the document's tables that are one value, in
-// the edit step before (or one of their own).
+// Marks the paragraph if it stands in a table and is one value, and
+// unmarks it if it stands in a table and is no longer one.
+void KeepValueWhole(const QTextBlock& block);
+
+// The same for every paragraph of the document's tables, in the edit step
+// before (or one of their own).
 void KeepValuesWhole(QTextDocument& document);

@@ -195,3 +195,28 @@ TEST(RichEditTableView, NoValueOfATableOfFortyColumnsIsParted)
         EXPECT_EQ(BrokenWords(*edit->document()), QStringList());
     EXPECT_GT(loaded.horizontalScrollBar()->maximum(), 0);
 }
+
+// Values typed into a cell of that table are kept whole as those loaded;
+// a cell's text that is no longer one value parts between its words again.
+TEST(RichEditTableView, AValueTypedIntoACellIsNotParted)
+{
+    TDialogEditor edit;
+    edit.SetRtf(testrtf::FortyColumns());
+    std::vector<QTextTable*> tables;
+    CollectTables(edit.document()->rootFrame(), tables);
+    ASSERT_FALSE(tables.empty());
+    QTextCursor cell = tables.front()->cellAt(1, 1).firstCursorPosition();
+    cell.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    edit.setTextCursor(cell);
+    TypeText(&edit, "4,7");
+    QApplication::processEvents();
+    const QTextBlock typed = edit.textCursor().block();
+    EXPECT_EQ(typed.text(), "4,7");
+    EXPECT_EQ(BrokenWords(*edit.document()), QStringList());
+
+    TypeText(&edit, " mmol/l nach Belastung im Verlauf");
+    QApplication::processEvents();
+    EXPECT_GT(edit.textCursor().block().layout()->lineCount(), 1);
+    EXPECT_EQ(tables.front()->cellAt(1, 1).firstCursorPosition().block().text(),
+              "4,7 mmol/l nach Belastung im Verlauf");
+}
