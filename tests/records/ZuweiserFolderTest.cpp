@@ -127,30 +127,6 @@ protected:
         });
     }
 
-    // The colleague's save of the task to the file of alt in the folder,
-    // killed at halt, after its mark; what the file keeps from before is
-    // then of no use: damaged, or, where frueher, the mark is one of an
-    // earlier version, which kept nothing in the file. The file's bytes.
-    std::string Abbrechen(const PracticeFolder& ordner, const std::string& alt,
-                          const std::string& aufgabe, const traced::TCall& halt, bool frueher)
-    {
-        const std::string datei = ordner.Put("zuweiser.dat", alt, 0664);
-        EXPECT_TRUE(traced::Run(aufgabe, traced::KillAt(halt)).killed);
-        std::string bytes = ReadFileBytes(datei);
-        const TFileState state = FileStateOf(bytes);
-        EXPECT_TRUE(state.CutOff() && state.keptWhole);
-        if (frueher) {
-            TSaveMark mark = state.mark;
-            mark.kept.reset();
-            bytes = SaveMarkBytes(mark) + alt.substr(kSaveMarkMax, 30000);
-        } else {
-            bytes[state.trailer->kept.offset + 100] ^= 1;
-        }
-        ordner.Put("zuweiser.dat", bytes, 0664);
-        EXPECT_TRUE(FileStateOf(bytes).CutOff() && !FileStateOf(bytes).keptWhole);
-        return bytes;
-    }
-
     // Loads the file as the user with the answer given, then saves the
     // book with referrer 1 added: what was loaded, the count, whether it
     // was saved, and each box, "caption: text" on a line.
@@ -198,6 +174,39 @@ std::vector<traced::TCall> Stellen(const std::string& aufgabe,
     EXPECT_EQ(lauf.answer, "gespeichert");
     return traced::CallsIn(lauf.log, ordner);
 }
+
+// The administrator's book of 2000 referrers in a folder that takes no new
+// file, and the colleague's save of it without referrer 1000, to be killed
+// after its mark.
+struct TAbgebrochen {
+    const PracticeFolder ordner{0755};
+    const std::string alt = Form(*Praxisbuch(2000));
+    const std::string datei = ordner.Put("zuweiser.dat", alt, 0664);
+    const std::string aufgabe = Aufgabe(praxis::kKollege, datei, 2000, 1000);
+    const traced::TCall halt = traced::AfterMark(Stellen(aufgabe, {ordner.Path()}));
+
+    // The save killed over the book; what the file keeps from before is
+    // then of no use: damaged, or, where frueher, the mark is one of an
+    // earlier version, which kept nothing in the file. The file's bytes.
+    std::string Abbrechen(bool frueher) const
+    {
+        ordner.Put("zuweiser.dat", alt, 0664);
+        EXPECT_TRUE(traced::Run(aufgabe, traced::KillAt(halt)).killed);
+        std::string bytes = ReadFileBytes(datei);
+        const TFileState state = FileStateOf(bytes);
+        EXPECT_TRUE(state.CutOff() && state.keptWhole);
+        if (frueher) {
+            TSaveMark mark = state.mark;
+            mark.kept.reset();
+            bytes = SaveMarkBytes(mark) + alt.substr(kSaveMarkMax, 30000);
+        } else {
+            bytes[state.trailer->kept.offset + 100] ^= 1;
+        }
+        ordner.Put("zuweiser.dat", bytes, 0664);
+        EXPECT_TRUE(FileStateOf(bytes).CutOff() && !FileStateOf(bytes).keptWhole);
+        return bytes;
+    }
+};
 
 }  // namespace
 
@@ -417,12 +426,10 @@ TEST_F(ZuweiserFolder, ABookWhoseLoadWasRefusedIsNotSavedOverTheFile)
         return Ausfuehren(aufgabe);
     if (const std::string fehlt = traced::Missing(true); !fehlt.empty())
         GTEST_SKIP() << fehlt;
-    const PracticeFolder ordner(0755);
-    const std::string alt = Form(*Praxisbuch(2000));
-    const std::string datei = ordner.Put("zuweiser.dat", alt, 0664);
-    const std::string aufgabe = Aufgabe(praxis::kKollege, datei, 2000, 1000);
-    const traced::TCall halt = traced::AfterMark(Stellen(aufgabe, {ordner.Path()}));
-    const auto abbrechen = [&] { return Abbrechen(ordner, alt, aufgabe, halt, false); };
+    const TAbgebrochen buch;
+    const std::string& alt = buch.alt;
+    const std::string& datei = buch.datei;
+    const auto abbrechen = [&] { return buch.Abbrechen(false); };
     const auto ladenSpeichern = [&](const TestUser& user, int antwort) {
         return LadenSpeichern(user, datei, antwort);
     };
@@ -496,15 +503,13 @@ TEST_F(ZuweiserFolder, ABookBegunAnewOffersTheSavingWorkstationsCopyAtItsNextLoa
         return Ausfuehren(aufgabe);
     if (const std::string fehlt = traced::Missing(true); !fehlt.empty())
         GTEST_SKIP() << fehlt;
-    const PracticeFolder ordner(0755);
-    const std::string alt = Form(*Praxisbuch(2000));
-    const std::string datei = ordner.Put("zuweiser.dat", alt, 0664);
-    const std::string aufgabe = Aufgabe(praxis::kKollege, datei, 2000, 1000);
-    const traced::TCall halt = traced::AfterMark(Stellen(aufgabe, {ordner.Path()}));
+    const TAbgebrochen buch;
+    const std::string& alt = buch.alt;
+    const std::string& datei = buch.datei;
     for (const bool frueher : {false, true}) {
         SCOPED_TRACE(frueher ? "earlier version's mark" : "damaged kept content");
         fs::remove_all(KopienOrdner(praxis::kKollege));
-        const std::string abgebrochen = Abbrechen(ordner, alt, aufgabe, halt, frueher);
+        const std::string abgebrochen = buch.Abbrechen(frueher);
         ASSERT_EQ(Kopien(praxis::kKollege).size(), 1u);
         const std::string kopie = *Kopien(praxis::kKollege).begin();
         for (const int taste : {TMessageBoxRecorder::kReturn, TMessageBoxRecorder::kEscape}) {

@@ -800,6 +800,8 @@ TEST(ReplaceFile, KilledAnywhereInPlaceTheFileStillNamesTheSaveItReplaced)
         EXPECT_EQ(genannt->mark.copy, ersetzt.copy);
         EXPECT_EQ(genannt->begun, 1765000000);
     }
+    // The copies the kills left are no later test's.
+    fs::remove_all(kopien);
 }
 
 // A reader putting back a file a save cut off, killed at each call it
