@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "platform/rtl/files/CutOffSave.h"
 #include "platform/rtl/files/FileState.h"
 #include "platform/rtl/files/ReplacedSave.h"
 #include "support/SaveSteps.h"
@@ -40,6 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Require(content->data() >= bytes.data() &&
                 content->data() + content->size() <= bytes.data() + bytes.size());
 
+    if (const std::optional<TSaveMark> lost = UnfinishedPutBack(bytes, state))
+        Require(state.kind == TFileState::kLeftOver && IsSaveId(lost->id));
     // Bytes that name a replaced save: read as the content before the name.
     if (const std::optional<TReplacedSave> named = ReplacedSaveOf(bytes)) {
         Require(NamingLength(*named) == bytes.size() && IsSaveId(named->mark.id));
@@ -72,6 +75,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Require(Taken(over.With(named, false)) == alt && Taken(over.Marked(true)) == alt);
     Require(
         ReplacedSaveIn(over.With(named, false), FileStateOf(over.With(named, false))).has_value());
+    // A putting back of alt in place of the save of replaced, stopped
+    // before its cut: read as alt, and that save told.
+    TSaveTrailer back = save.trailer;
+    back.atStart = {0, alt.size(), back.kept.hash};
+    const std::string stopped =
+        save.kept + SaveTrailerBytes(back, PutBackFields(replaced, SaveTrailerRoom(back)));
+    const std::optional<TSaveMark> lost = UnfinishedPutBack(stopped, FileStateOf(stopped));
+    Require(Taken(stopped) == alt && lost && lost->id == save.mark.id);
     if (!alt.empty()) {
         std::string damaged = save.Marked(false);
         damaged[save.trailer.kept.offset + alt.size() / 2] ^= 1;
