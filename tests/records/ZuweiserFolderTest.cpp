@@ -492,7 +492,8 @@ TEST_F(ZuweiserFolder, ABookWhoseLoadWasRefusedIsNotSavedOverTheFile)
 // question to begin it anew answered by Return or Escape writes nothing.
 // Begun anew ("Ja"), the file holds an empty book that names the save it
 // replaced, and keeps naming it when a referrer is added and saved; a
-// third user reads that book without a word. The saving workstation's next
+// third user, and the saving user at another workstation, read that book
+// without a word. The saving workstation's next
 // load offers its copy and names the referrer entered since; Return and
 // Escape keep the file and the copy, and the question comes again. "Ja"
 // writes the copy back byte for byte; "Nein" keeps the file's book, which
@@ -530,6 +531,8 @@ TEST_F(ZuweiserFolder, ABookBegunAnewOffersTheSavingWorkstationsCopyAtItsNextLoa
         const std::string eingetragen = Laden(praxis::kDritter, datei);
         EXPECT_TRUE(eingetragen == neu.substr(0, ersetzt->length));
         EXPECT_TRUE(eingetragen == Form(*Praxisbuch(1)));
+        // The colleague at another workstation, which keeps no copy: no box.
+        EXPECT_TRUE(Laden(praxis::kKollege, datei, IDYES, "zweiter") == eingetragen);
 
         for (const int taste : {TMessageBoxRecorder::kReturn, TMessageBoxRecorder::kEscape}) {
             const std::string hier = Laden(praxis::kKollege, datei, taste);
