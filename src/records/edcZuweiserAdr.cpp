@@ -341,6 +341,33 @@ void DateiFehler(const std::exception& e)
     MessageBox(e.what(), LoadStr(15101), MB_OK | MB_ICONERROR | MB_TASKMODAL);
 }
 
+// What writing the book from before a new beginning back over content
+// loses: the referrers entered since, named by their match codes.
+std::string SeitNeubeginn(const std::string& content)
+{
+    constexpr int kGenannt = 10;
+    TZuweiserAdressen buch(nullptr);
+    TMemoryStream inhalt(content);
+    buch.Read(&inhalt, false);
+    if (buch.Count() == 0)
+        return "Seit dem Neubeginn wurde kein Zuweiser in die Datei eingetragen.";
+    std::string namen;
+    for (int i = 1; i <= std::min(buch.Count(), kGenannt); ++i) {
+        const TZuweiserAdresse& a = *buch.GetZuweiserAdressen(i);
+        namen += (i > 1 ? ", " : "") + (a.MatchCode.empty() ? a.Praxis1 : a.MatchCode);
+    }
+    if (buch.Count() > kGenannt)
+        namen += Format(" und %d weitere", buch.Count() - kGenannt);
+    if (buch.Count() == 1)
+        return "Der Zuweiser, der seit dem Neubeginn in die Datei eingetragen wurde, geht dabei "
+               "verloren: " +
+               namen + ".";
+    return Format(
+        "Die %d Zuweiser, die seit dem Neubeginn in die Datei eingetragen wurden, gehen "
+        "dabei verloren: %s.",
+        buch.Count(), namen);
+}
+
 }  // namespace
 
 // The file is read whole under its lock, which a save in progress holds
@@ -368,7 +395,8 @@ bool TZuweiserAdressen::LadeDatei(const AnsiString& name)
     }();
     const TFreshStart neu{leer,
                           "Alle Zuweiser der Datei gehen dabei verloren; sie enthält danach eine "
-                          "leere Zuweiserliste."};
+                          "leere Zuweiserliste.",
+                          SeitNeubeginn};
     std::optional<std::string> bytes;
     try {
         bytes = LoadSavedFile(name, &neu);

@@ -2,13 +2,17 @@
 // from its bytes alone (FileStateOf): any bytes are judged without harm,
 // and what a reader takes lies inside them. Each step of a save of two
 // contents of the input is judged as the content the save leaves there,
-// and a content the file keeps that changed since is never taken.
+// and a content the file keeps that changed since is never taken. A
+// content named as begun anew over a save is read as that content, and
+// keeps its name at each step of a save over it.
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "platform/rtl/files/CutOffSave.h"
 #include "platform/rtl/files/FileState.h"
+#include "platform/rtl/files/ReplacedSave.h"
 #include "support/SaveSteps.h"
 
 namespace {
@@ -37,6 +41,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Require(content->data() >= bytes.data() &&
                 content->data() + content->size() <= bytes.data() + bytes.size());
 
+    if (const std::optional<TSaveMark> lost = UnfinishedPutBack(bytes, state))
+        Require(state.kind == TFileState::kLeftOver && IsSaveId(lost->id));
+    // Bytes that name a replaced save: read as the content before the name.
+    if (const std::optional<TReplacedSave> named = ReplacedSaveOf(bytes)) {
+        Require(NamingLength(*named) == bytes.size() && IsSaveId(named->mark.id));
+        Require(Taken(std::string(bytes)) == bytes.substr(0, named->length));
+    }
+
     const std::vector<std::string_view> parts = fuzz::Parts(bytes, 2);
     const std::string alt(parts[0]), neu(parts[1]);
     // A content that starts as a mark does, or is cut off itself, is none
@@ -52,6 +64,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // start marked: the save counts as cut off until its last cut.
     const std::string done = save.With(neu, true);
     Require(Taken(done) == (StartsWithSaveMark(done) ? alt : neu));
+    // alt begun anew over a save whose copy's path is neu: named so, read as
+    // alt, and so at each step of a save of neu over it.
+    TSaveMark replaced;
+    replaced.id = "0123456789abcdef01234567";
+    replaced.copy = neu;
+    const std::string named = WithReplacedSave(alt, {replaced, 0, 0});
+    Require(Taken(named) == alt && ReplacedSaveOf(named)->mark.id == replaced.id);
+    const TSaveSteps over(named, neu);
+    Require(Taken(over.With(named, false)) == alt && Taken(over.Marked(true)) == alt);
+    Require(
+        ReplacedSaveIn(over.With(named, false), FileStateOf(over.With(named, false))).has_value());
+    // A putting back of alt in place of the save of replaced, stopped
+    // before its cut: read as alt, and that save told.
+    TSaveTrailer back = save.trailer;
+    back.atStart = {0, alt.size(), back.kept.hash};
+    const std::string stopped =
+        save.kept + SaveTrailerBytes(back, PutBackFields(replaced, SaveTrailerRoom(back)));
+    const std::optional<TSaveMark> lost = UnfinishedPutBack(stopped, FileStateOf(stopped));
+    Require(Taken(stopped) == alt && lost && lost->id == save.mark.id);
     if (!alt.empty()) {
         std::string damaged = save.Marked(false);
         damaged[save.trailer.kept.offset + alt.size() / 2] ^= 1;

@@ -24,6 +24,8 @@
 
 #include "platform/rtl/files/AtomicFile.h"
 #include "platform/rtl/files/FileState.h"
+#include "platform/rtl/files/ReplacedSave.h"
+#include "platform/rtl/files/SaveMark.h"
 #include "platform/sys/Files.h"
 #include "platform/ui/MessageBoxRecorder.h"
 #include "records/ZuweiserPraxisbuch.h"
@@ -125,6 +127,26 @@ protected:
         });
     }
 
+    // Loads the file as the user with the answer given, then saves the
+    // book with referrer 1 added: what was loaded, the count, whether it
+    // was saved, and each box, "caption: text" on a line.
+    std::string LadenSpeichern(const TestUser& user, const std::string& datei, int antwort)
+    {
+        return AsOtherUser(user, [&] {
+            boxes_.Clear();
+            boxes_.Answer(antwort);
+            TZuweiserAdressen buch(nullptr);
+            std::string was = buch.LoadFromFile(datei) ? "geladen" : "nicht geladen";
+            was += " " + std::to_string(buch.Count());
+            buch.AddZuweiserAdresse(PraxisZuweiser(1));
+            buch.List2MD();
+            was += buch.SaveToFile(datei) ? ", gespeichert" : ", nicht gespeichert";
+            for (const TMessageBoxRequest& box : boxes_.Boxes())
+                was += "\n" + box.Caption + ": " + box.Text;
+            return was;
+        });
+    }
+
     // Saves the book as the user; "gespeichert" or the box.
     std::string Speichern(const TestUser& user, const std::string& datei,
                           const std::unique_ptr<TZuweiserAdressen>& buch)
@@ -152,6 +174,39 @@ std::vector<traced::TCall> Stellen(const std::string& aufgabe,
     EXPECT_EQ(lauf.answer, "gespeichert");
     return traced::CallsIn(lauf.log, ordner);
 }
+
+// The administrator's book of 2000 referrers in a folder that takes no new
+// file, and the colleague's save of it without referrer 1000, to be killed
+// after its mark.
+struct TAbgebrochen {
+    const PracticeFolder ordner{0755};
+    const std::string alt = Form(*Praxisbuch(2000));
+    const std::string datei = ordner.Put("zuweiser.dat", alt, 0664);
+    const std::string aufgabe = Aufgabe(praxis::kKollege, datei, 2000, 1000);
+    const traced::TCall halt = traced::AfterMark(Stellen(aufgabe, {ordner.Path()}));
+
+    // The save killed over the book; what the file keeps from before is
+    // then of no use: damaged, or, where frueher, the mark is one of an
+    // earlier version, which kept nothing in the file. The file's bytes.
+    std::string Abbrechen(bool frueher) const
+    {
+        ordner.Put("zuweiser.dat", alt, 0664);
+        EXPECT_TRUE(traced::Run(aufgabe, traced::KillAt(halt)).killed);
+        std::string bytes = ReadFileBytes(datei);
+        const TFileState state = FileStateOf(bytes);
+        EXPECT_TRUE(state.CutOff() && state.keptWhole);
+        if (frueher) {
+            TSaveMark mark = state.mark;
+            mark.kept.reset();
+            bytes = SaveMarkBytes(mark) + alt.substr(kSaveMarkMax, 30000);
+        } else {
+            bytes[state.trailer->kept.offset + 100] ^= 1;
+        }
+        ordner.Put("zuweiser.dat", bytes, 0664);
+        EXPECT_TRUE(FileStateOf(bytes).CutOff() && !FileStateOf(bytes).keptWhole);
+        return bytes;
+    }
+};
 
 }  // namespace
 
@@ -371,37 +426,12 @@ TEST_F(ZuweiserFolder, ABookWhoseLoadWasRefusedIsNotSavedOverTheFile)
         return Ausfuehren(aufgabe);
     if (const std::string fehlt = traced::Missing(true); !fehlt.empty())
         GTEST_SKIP() << fehlt;
-    const PracticeFolder ordner(0755);
-    const std::string alt = Form(*Praxisbuch(2000));
-    const std::string datei = ordner.Put("zuweiser.dat", alt, 0664);
-    const std::string aufgabe = Aufgabe(praxis::kKollege, datei, 2000, 1000);
-    const traced::TCall halt = traced::AfterMark(Stellen(aufgabe, {ordner.Path()}));
-    const auto abbrechen = [&] {
-        ordner.Put("zuweiser.dat", alt, 0664);
-        EXPECT_TRUE(traced::Run(aufgabe, traced::KillAt(halt)).killed);
-        // What the file kept of the book before is damaged since.
-        std::string bytes = ReadFileBytes(datei);
-        const TFileState state = FileStateOf(bytes);
-        EXPECT_TRUE(state.CutOff() && state.keptWhole);
-        bytes[state.trailer->kept.offset + 100] ^= 1;
-        ordner.Put("zuweiser.dat", bytes, 0664);
-        return bytes;
-    };
-    // Loads with the answer given, then saves a book of one referrer.
+    const TAbgebrochen buch;
+    const std::string& alt = buch.alt;
+    const std::string& datei = buch.datei;
+    const auto abbrechen = [&] { return buch.Abbrechen(false); };
     const auto ladenSpeichern = [&](const TestUser& user, int antwort) {
-        return AsOtherUser(user, [&] {
-            boxes_.Clear();
-            boxes_.Answer(antwort);
-            TZuweiserAdressen buch(nullptr);
-            std::string was = buch.LoadFromFile(datei) ? "geladen" : "nicht geladen";
-            was += " " + std::to_string(buch.Count());
-            buch.AddZuweiserAdresse(PraxisZuweiser(1));
-            buch.List2MD();
-            was += buch.SaveToFile(datei) ? ", gespeichert" : ", nicht gespeichert";
-            for (const TMessageBoxRequest& box : boxes_.Boxes())
-                was += "\n" + box.Caption + ": " + box.Text;
-            return was;
-        });
+        return LadenSpeichern(user, datei, antwort);
     };
     const std::string abgebrochen = abbrechen();
     const std::string anderswo = ladenSpeichern(praxis::kVerwalter, IDNO);
@@ -455,6 +485,87 @@ TEST_F(ZuweiserFolder, ABookWhoseLoadWasRefusedIsNotSavedOverTheFile)
                           }),
               "1 1 0");
     EXPECT_GE(Kopien(praxis::kKollege).size(), 1u);
+}
+
+// A book whose file a save cut off and that keeps nothing from before it,
+// what it kept damaged or the mark an earlier version's. Elsewhere, the
+// question to begin it anew answered by Return or Escape writes nothing.
+// Begun anew ("Ja"), the file holds an empty book that names the save it
+// replaced, and keeps naming it when a referrer is added and saved; a
+// third user, and the saving user at another workstation, read that book
+// without a word. The saving workstation's next
+// load offers its copy and names the referrer entered since; Return and
+// Escape keep the file and the copy, and the question comes again. "Ja"
+// writes the copy back byte for byte; "Nein" keeps the file's book, which
+// names the save no more. The copy goes either way.
+TEST_F(ZuweiserFolder, ABookBegunAnewOffersTheSavingWorkstationsCopyAtItsNextLoad)
+{
+    if (const std::string aufgabe = traced::Task(); !aufgabe.empty())
+        return Ausfuehren(aufgabe);
+    if (const std::string fehlt = traced::Missing(true); !fehlt.empty())
+        GTEST_SKIP() << fehlt;
+    const TAbgebrochen buch;
+    const std::string& alt = buch.alt;
+    const std::string& datei = buch.datei;
+    for (const bool frueher : {false, true}) {
+        SCOPED_TRACE(frueher ? "earlier version's mark" : "damaged kept content");
+        fs::remove_all(KopienOrdner(praxis::kKollege));
+        const std::string abgebrochen = buch.Abbrechen(frueher);
+        ASSERT_EQ(Kopien(praxis::kKollege).size(), 1u);
+        const std::string kopie = *Kopien(praxis::kKollege).begin();
+        for (const int taste : {TMessageBoxRecorder::kReturn, TMessageBoxRecorder::kEscape}) {
+            const std::string anderswo = LadenSpeichern(praxis::kVerwalter, datei, taste);
+            EXPECT_EQ(anderswo.rfind("nicht geladen 0, nicht gespeichert\nHinweis: ", 0), 0u)
+                << anderswo;
+            EXPECT_NE(anderswo.find("Soll die Datei neu begonnen werden?"), std::string::npos);
+            EXPECT_TRUE(ReadFileBytes(datei) == abgebrochen);
+        }
+
+        EXPECT_EQ(LadenSpeichern(praxis::kVerwalter, datei, IDYES).substr(0, 24),
+                  "geladen 0, gespeichert\nH");
+        const std::string neu = ReadFileBytes(datei);
+        const std::optional<TReplacedSave> ersetzt = ReplacedSaveOf(neu);
+        ASSERT_TRUE(ersetzt.has_value());
+        EXPECT_EQ(ersetzt->mark.user, "4712");
+        EXPECT_EQ(ersetzt->mark.copy, kopie);
+        const std::string eingetragen = Laden(praxis::kDritter, datei);
+        EXPECT_TRUE(eingetragen == neu.substr(0, ersetzt->length));
+        EXPECT_TRUE(eingetragen == Form(*Praxisbuch(1)));
+        // The colleague at another workstation, which keeps no copy: no box.
+        EXPECT_TRUE(Laden(praxis::kKollege, datei, IDYES, "zweiter") == eingetragen);
+
+        for (const int taste : {TMessageBoxRecorder::kReturn, TMessageBoxRecorder::kEscape}) {
+            const std::string hier = Laden(praxis::kKollege, datei, taste);
+            EXPECT_EQ(hier.rfind("Box: Das Speichern der Datei " + datei +
+                                     " wurde an diesem Arbeitsplatz am ",
+                                 0),
+                      0u)
+                << hier;
+            EXPECT_NE(hier.find("Der Stand davor ist an diesem Arbeitsplatz in der Datei " + kopie +
+                                " erhalten."),
+                      std::string::npos)
+                << hier;
+            EXPECT_NE(hier.find("Der Zuweiser, der seit dem Neubeginn in die Datei eingetragen "
+                                "wurde, geht dabei verloren: Praxis 1."),
+                      std::string::npos)
+                << hier;
+            EXPECT_TRUE(Geladen(hier) == eingetragen);
+            EXPECT_TRUE(ReadFileBytes(datei) == neu);
+            EXPECT_EQ(Kopien(praxis::kKollege), std::set<std::string>{kopie});
+        }
+
+        if (!frueher) {
+            EXPECT_TRUE(Geladen(Laden(praxis::kKollege, datei, IDYES)) == alt);
+            EXPECT_TRUE(ReadFileBytes(datei) == alt);
+        } else {
+            EXPECT_TRUE(Geladen(Laden(praxis::kKollege, datei, IDNO)) == eingetragen);
+            EXPECT_TRUE(ReadFileBytes(datei) == eingetragen);
+        }
+        EXPECT_TRUE(Kopien(praxis::kKollege).empty());
+        const std::string danach = ReadFileBytes(datei);
+        EXPECT_TRUE(Laden(praxis::kKollege, datei) == danach);
+        EXPECT_TRUE(Laden(praxis::kVerwalter, datei) == danach);
+    }
 }
 
 // A nearly full copy-on-write disk, as NAS boxes use, where the book is

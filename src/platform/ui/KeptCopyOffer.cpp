@@ -1,9 +1,11 @@
 #include "platform/ui/KeptCopyOffer.h"
 
+#include <ctime>
 #include <exception>
 
 #include "platform/rtl/files/AtomicFile.h"
 #include "platform/rtl/files/CutOffSave.h"
+#include "platform/rtl/files/ReplacedSave.h"
 #include "platform/rtl/files/RestoredSaves.h"
 #include "platform/rtl/Resources.h"
 #include "platform/rtl/Strings.h"
@@ -51,16 +53,53 @@ bool CopyTakenBack(const TCutOffSave& save)
 std::optional<std::string> StartedAnew(const ESaveCutOff& e, const TFreshStart& fresh)
 {
     const std::string frage = e.Message() + "\n\nSoll die Datei neu begonnen werden? " + fresh.loss;
-    if (Box(frage, MB_YESNO | MB_ICONWARNING) != IDYES)
+    if (Box(frage, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES)
         return std::nullopt;
     try {
         TReplaceOptions over;
         over.overCutOff = true;
-        ReplaceFile(e.Save().file, fresh.content, over);
+        // The workstation that saved finds its copy named and offered.
+        const TSaveMark& mark = e.Save().mark;
+        ReplaceFile(e.Save().file,
+                    mark.id.empty() || mark.copy.empty()
+                        ? fresh.content
+                        : WithReplacedSave(fresh.content, {mark, std::time(nullptr), 0}),
+                    over);
         return fresh.content;
     } catch (const std::exception& error) {
         ErrorBox(error);
         return std::nullopt;
+    }
+}
+
+// Offers the copy this workstation keeps from before the save that the
+// file, begun anew since, replaced; true where it was written back.
+bool ReplacedSaveTakenBack(const std::string& file, const TFreshStart* fresh,
+                           const std::string& content)
+{
+    std::string copy;
+    const std::optional<TReplacedSave> replaced = ReplacedSaveHere(file, copy);
+    if (!replaced)
+        return false;
+    const std::string since =
+        fresh && fresh->since ? fresh->since(content)
+                              : "Was seitdem in der Datei gespeichert wurde, geht dabei verloren.";
+    const std::string frage = Format(
+        "Das Speichern der Datei %s wurde an diesem Arbeitsplatz am %s unterbrochen. Die Datei "
+        "enthielt den Stand davor nicht und wurde am %s neu begonnen. Der Stand davor ist "
+        "an diesem Arbeitsplatz in der Datei %s erhalten.\n\nSoll dieser Stand wiederhergestellt "
+        "werden? %s\n\nBei „Nein“ bleibt die Datei, wie sie ist, und die Sicherungskopie wird "
+        "gelöscht. Bei „Abbrechen“ bleiben die Datei und die Sicherungskopie, wie sie sind, und "
+        "die Frage kommt beim nächsten Laden der Datei wieder.",
+        file, SaveTimeText(replaced->mark.time), SaveTimeText(replaced->begun), copy, since);
+    const int answer = Box(frage, MB_YESNOCANCEL | MB_ICONWARNING | MB_DEFBUTTON3);
+    if (answer != IDYES && answer != IDNO)
+        return false;
+    try {
+        return TakeBackReplacedSave(file, *replaced, copy, answer == IDYES) && answer == IDYES;
+    } catch (const std::exception& e) {
+        ErrorBox(e);
+        return false;
     }
 }
 
@@ -72,6 +111,8 @@ std::optional<std::string> LoadSavedFile(const std::string& file, const TFreshSt
         try {
             std::string content = ReadSavedFile(file);
             ShowRestoredSaves();
+            if (!offered && ReplacedSaveTakenBack(file, fresh, content))
+                continue;
             return content;
         } catch (const ESaveCutOff& e) {
             ShowRestoredSaves();

@@ -2,14 +2,18 @@
 // How a load reads a data file that other workstations save too, and
 // what its user is told of saves that were cut off.
 
+#include <functional>
 #include <optional>
 #include <string>
 
 // A file begun anew where a save cut it off and nothing holds its content
-// from before: what it holds then, and what is lost by it.
+// from before: what it holds then, and what is lost by it; and, once the
+// content from before may be written back, a sentence naming what that
+// loses of the file's content since (none: said in general terms).
 struct TFreshStart {
     std::string content;
     std::string loss;  // a sentence the question ends with
+    std::function<std::string(const std::string&)> since;
 };
 
 // The file's content (ReadSavedFile). Where a save was cut off while it
@@ -18,9 +22,14 @@ struct TFreshStart {
 // file keeps none: where this workstation keeps a copy from before that
 // save, the user is asked whether to bring it back, and taken, it is
 // written back and read; where fresh is given, the user is asked whether
-// to begin the file anew, naming what is lost, and answered Yes, the file
-// takes fresh's content, which is read; else a box tells whose save was
-// cut off, when, and what is left where. None where nothing is to be
+// to begin the file anew, naming what is lost (Return and Escape keep the
+// file as it is), and answered Yes, the file takes fresh's content, which
+// is read, and names the save it replaced (ReplacedSave.h); else a box
+// tells whose save was cut off, when, and what is left where. A file begun
+// anew so whose replaced save this workstation keeps the copy of: the user
+// is asked whether to write the copy back, naming what that loses (Return
+// and Escape keep the file and the copy and ask again at the next load;
+// "Nein" keeps the file and removes the copy). None where nothing is to be
 // loaded (declined, told, or the file could not be written, told in an
 // error box). Raises where the file cannot be read.
 std::optional<std::string> LoadSavedFile(const std::string& file,

@@ -33,5 +33,7 @@ int TMessageBoxRecorder::Handle(const TMessageBoxRequest& request)
         return request.DefaultButton();
     const int answer = answers_.front();
     answers_.pop_front();
-    return answer;
+    if (answer == kReturn)
+        return request.DefaultButton();
+    return answer == kEscape ? request.SafeButton() : answer;
 }

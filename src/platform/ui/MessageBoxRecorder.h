@@ -8,6 +8,8 @@
 //   EXPECT_EQ(boxes.Last().Caption, "Fehler");
 //
 // A box without a queued answer gets its default button (MB_DEFBUTTONn).
+// The answers kReturn and kEscape stand for those keys pressed on the box:
+// its default button, and the answer that changes nothing (SafeButton).
 
 #include <deque>
 #include <vector>
@@ -19,6 +21,9 @@ public:
     TMessageBoxRecorder();
     TMessageBoxRecorder(const TMessageBoxRecorder&) = delete;
     TMessageBoxRecorder& operator=(const TMessageBoxRecorder&) = delete;
+
+    static constexpr int kReturn = -1;
+    static constexpr int kEscape = -2;
 
     // Queues the answer for the next unanswered box.
     TMessageBoxRecorder& Answer(int buttonCode);

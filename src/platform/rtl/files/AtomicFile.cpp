@@ -15,6 +15,7 @@
 #include "platform/rtl/files/FileDescriptor.h"
 #include "platform/rtl/files/FileLockWait.h"
 #include "platform/rtl/files/FileState.h"
+#include "platform/rtl/files/ReplacedSave.h"
 #include "platform/rtl/files/SaveErrors.h"
 #include "platform/rtl/files/SaveTemp.h"
 #include "platform/rtl/Strings.h"
@@ -197,7 +198,10 @@ void ReplaceFile(const std::string& path, std::string_view bytes, const TReplace
     int noNewFile = 0;
     {
         const TFd guard = GuardAgainstCutOff(target, path, options.overCutOff);
-        if (ReplaceWhole(target, path, bytes, st, options.mtime, noNewFile)) {
+        // Under its lock: the save the file names as replaced stays named.
+        const std::optional<std::string> carried = CarriedReplacedSave(
+            guard.Get() < 0 ? std::nullopt : ReplacedSaveAt(guard.Get()), bytes);
+        if (ReplaceWhole(target, path, carried ? *carried : bytes, st, options.mtime, noNewFile)) {
             RemoveSaveLeftovers(target);
             return;
         }

@@ -10,11 +10,14 @@
 #include "platform/rtl/files/FileDescriptor.h"
 #include "platform/rtl/files/FileLockWait.h"
 #include "platform/rtl/files/KeptCopy.h"
+#include "platform/rtl/files/ReplacedSave.h"
 #include "platform/rtl/files/RestoredSaves.h"
 #include "platform/rtl/files/WriteInPlace.h"
 #include "platform/rtl/Strings.h"
 
 namespace {
+
+constexpr std::string_view kPutBack = " zurueck=1";
 
 // Where the content before lies, as far as this workstation can tell.
 std::string WhereBefore(const TCutOffSave& save)
@@ -54,6 +57,8 @@ std::string ReadOnly(const std::string& file, std::string_view raw, const std::s
         throw ESaveCutOff(CutOffSaveOf(file, state));
     if (state.CutOff())
         NoteRestoredSave({file, state.mark, false, why});
+    else if (const std::optional<TSaveMark> lost = UnfinishedPutBack(raw, state))
+        NoteRestoredSave({file, *lost, false, why});
     return std::string(*content);
 }
 
@@ -71,6 +76,12 @@ std::string PutBackAt(const std::string& file, int fd)
         throw EReadError(
             Format("Datei %s kann nicht gelesen werden: %s", file, std::strerror(errno)));
     const TFileState state = FileStateOf(raw);
+    if (const std::optional<TSaveMark> lost = UnfinishedPutBack(raw, state)) {
+        // Its start is back: the cut ends it, and its loss is told once.
+        const bool cut =
+            ::ftruncate(fd, off_t(state.trailer->atStart.length)) == 0 && ::fsync(fd) == 0;
+        NoteRestoredSave({file, *lost, cut, cut ? std::string() : std::strerror(errno)});
+    }
     if (!state.CutOff())
         return std::string(*WholeContentOf(raw, state));
     if (!state.keptWhole)
@@ -83,12 +94,31 @@ std::string PutBackAt(const std::string& file, int fd)
         NoteRestoredSave({file, state.mark, false, e.Message()});
         return kept;
     }
-    RemoveRedundantKeptCopies(file, kept);
+    RemoveRedundantKeptCopies(file, *StoredContentOf(raw, state));
     NoteRestoredSave({file, state.mark, true, {}});
     return kept;
 }
 
 }  // namespace
+
+std::string PutBackFields(const TSaveMark& mark, std::size_t room)
+{
+    TSaveMark who = mark;
+    who.kept.reset();
+    return std::string(kPutBack) + SaveMarkFields(who, room - kPutBack.size());
+}
+
+std::optional<TSaveMark> UnfinishedPutBack(std::string_view raw, const TFileState& state)
+{
+    if (state.kind != TFileState::kLeftOver || state.trailer->newAtStart)
+        return std::nullopt;
+    const std::string_view more = SaveTrailerMore(raw, *state.trailer);
+    if (more.substr(0, kPutBack.size()) != kPutBack)
+        return std::nullopt;
+    TSaveMark mark = SaveMarkFieldsOf(more);
+    mark.id = state.trailer->id;
+    return mark;
+}
 
 ESaveCutOff::ESaveCutOff(TCutOffSave save) : EReadError(CutOffText(save)), save_(std::move(save)) {}
 
@@ -126,7 +156,7 @@ bool TakeReaderContent(const std::string& file, std::string& raw)
     const TFileState state = FileStateOf(raw);
     if (state.CutOff() && !state.keptWhole)
         throw ESaveCutOff(CutOffSaveOf(file, state));
-    if (state.CutOff())
+    if (state.CutOff() || UnfinishedPutBack(raw, state))
         return false;
     raw.resize(state.length);
     RemoveRedundantKeptCopies(file, raw);
@@ -164,34 +194,87 @@ std::string NotOverCutOffText(const std::string& shown, const TSaveMark& mark)
         shown, SaveWhoText(mark));
 }
 
-bool RestoreKeptCopy(const TCutOffSave& save, int heldFd)
+namespace {
+
+// The file's bytes, read under its exclusive lock through fd (taken here
+// into own, or held by the caller through heldFd); false where it was
+// replaced whole since it was opened: the file now there is another's.
+bool LockedBytes(const std::string& file, int heldFd, TFd& own, int& fd, std::string& now)
 {
-    const std::optional<std::string> copy = ContentOf(save.keptCopy);
-    if (!copy)
-        throw EFOpenError(Format("Die Sicherungskopie %s kann nicht gelesen werden: %s",
-                                 save.keptCopy, std::strerror(errno)));
-    TFd own(heldFd < 0 ? ::open(save.file.c_str(), O_RDWR | O_CLOEXEC) : -1);
-    const int fd = heldFd < 0 ? own.Get() : heldFd;
+    own.Reset(heldFd < 0 ? ::open(file.c_str(), O_RDWR | O_CLOEXEC) : -1);
+    fd = heldFd < 0 ? own.Get() : heldFd;
     if (fd < 0)
         throw EFCreateError(
-            Format("Datei %s kann nicht geschrieben werden: %s", save.file, std::strerror(errno)));
+            Format("Datei %s kann nicht geschrieben werden: %s", file, std::strerror(errno)));
     if (heldFd < 0 && !LockFileWithin(fd, LOCK_EX) && errno == EWOULDBLOCK)
-        throw EFCreateError(StillLockedText(save.file));
-    // Replaced whole since it was opened: the file now there is another's.
-    if (!PathNamesFile(save.file, fd))
+        throw EFCreateError(StillLockedText(file));
+    if (!PathNamesFile(file, fd))
         return false;
-    std::string now;
     if (!ReadAll(fd, now))
         throw EReadError(
-            Format("Datei %s kann nicht gelesen werden: %s", save.file, std::strerror(errno)));
+            Format("Datei %s kann nicht gelesen werden: %s", file, std::strerror(errno)));
+    return true;
+}
+
+std::string CopyContent(const std::string& copy)
+{
+    std::optional<std::string> content = ContentOf(copy);
+    if (!content)
+        throw EFOpenError(Format("Die Sicherungskopie %s kann nicht gelesen werden: %s", copy,
+                                 std::strerror(errno)));
+    return std::move(*content);
+}
+
+}  // namespace
+
+bool RestoreKeptCopy(const TCutOffSave& save, int heldFd)
+{
+    const std::string copy = CopyContent(save.keptCopy);
+    TFd own;
+    int fd = -1;
+    std::string now;
+    if (!LockedBytes(save.file, heldFd, own, fd, now))
+        return false;
     const TFileState state = FileStateOf(now);
     if (!state.CutOff() || state.mark.id != save.mark.id)
         return false;
     TInPlace how{save.file, save.file};
     how.locked = true;
     how.overCutOff = true;
-    WriteInPlace(fd, *copy, how);
+    WriteInPlace(fd, copy, how);
     // The write kept the copy's content anew for itself, and let it go.
     ::unlink(save.keptCopy.c_str());
+    return true;
+}
+
+std::optional<TReplacedSave> ReplacedSaveHere(const std::string& file, std::string& copy)
+{
+    const TFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.Get() < 0 || (!LockFileWithin(fd.Get(), LOCK_SH) && errno == EWOULDBLOCK))
+        return std::nullopt;
+    std::optional<TReplacedSave> replaced = ReplacedSaveAt(fd.Get());
+    copy = replaced ? KeptCopyOf(file, replaced->mark.id) : std::string();
+    return copy.empty() ? std::nullopt : std::move(replaced);
+}
+
+bool TakeBackReplacedSave(const std::string& file, const TReplacedSave& replaced,
+                          const std::string& copy, bool restore)
+{
+    const std::string before = restore ? CopyContent(copy) : std::string();
+    TFd own;
+    int fd = -1;
+    std::string now;
+    if (!LockedBytes(file, -1, own, fd, now))
+        return false;
+    const std::optional<TReplacedSave> named = ReplacedSaveIn(now, FileStateOf(now));
+    if (!named || named->mark.id != replaced.mark.id)
+        return false;
+    TInPlace how{file, file};
+    how.locked = true;
+    how.dropsReplaced = true;
+    WriteInPlace(
+        fd, restore ? std::string_view(before) : std::string_view(now).substr(0, named->length),
+        how);
+    ::unlink(copy.c_str());
     return true;
 }

@@ -16,6 +16,7 @@
 
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/files/FileState.h"
+#include "platform/rtl/files/ReplacedSave.h"
 #include "platform/rtl/files/SaveMark.h"
 
 struct TCutOffSave {
@@ -65,6 +66,15 @@ bool TakeReaderContent(const std::string& file, std::string& raw);
 std::string PutBackForReader(const std::string& file, std::string_view raw, int heldFd = -1,
                              bool heldWritable = true);
 
+// The further fields of the block of a file whose last whole content is
+// being put back in place of the save of mark (" zurueck=" and what the
+// mark tells), in at most room bytes; and back: the save a file whose
+// bytes are raw, judged state, names so, where the putting back wrote the
+// start but was stopped before its last cut. A reader that finds it tells
+// its user once, the block then cut off.
+std::string PutBackFields(const TSaveMark& mark, std::size_t room);
+std::optional<TSaveMark> UnfinishedPutBack(std::string_view raw, const TFileState& state);
+
 // What a save that would write over a file cut off, without the content
 // the file had before the cut, is told.
 std::string NotOverCutOffText(const std::string& shown, const TSaveMark& mark);
@@ -75,3 +85,16 @@ std::string NotOverCutOffText(const std::string& shown, const TSaveMark& mark);
 // file was saved since or has gone. Raises as WriteInPlace does, the copy
 // kept then.
 bool RestoreKeptCopy(const TCutOffSave& save, int heldFd = -1);
+
+// The save the file names as replaced (ReplacedSave.h) where this
+// workstation keeps the copy from before it; copy: its path.
+std::optional<TReplacedSave> ReplacedSaveHere(const std::string& file, std::string& copy);
+
+// Deals, under the file's exclusive lock, with the save the file names as
+// replaced, where it still names it: restore writes the copy back over the
+// file's content; else the file keeps its content and names the save no
+// more. The copy goes either way. False where the file names it no more
+// (saved by an earlier version since, or dealt with by another), the copy
+// kept then. Raises as WriteInPlace does, the copy kept then.
+bool TakeBackReplacedSave(const std::string& file, const TReplacedSave& replaced,
+                          const std::string& copy, bool restore);

@@ -82,11 +82,21 @@ TFileState FileStateAt(int fd)
     return ReadAll(fd, raw) ? FileStateOf(raw) : TFileState{};
 }
 
-std::optional<std::string_view> WholeContentOf(std::string_view raw, const TFileState& state)
+std::optional<std::string_view> StoredContentOf(std::string_view raw, const TFileState& state)
 {
     if (!state.CutOff())
         return raw.substr(0, state.length);
     if (state.keptWhole)
         return raw.substr(state.trailer->kept.offset, state.trailer->kept.length);
     return std::nullopt;
+}
+
+std::optional<std::string_view> WholeContentOf(std::string_view raw, const TFileState& state)
+{
+    std::optional<std::string_view> content = StoredContentOf(raw, state);
+    // A kept content with what followed it in the file: a replaced save's name.
+    if (const TFileState kept = state.CutOff() && content ? FileStateOf(*content) : TFileState{};
+        kept.kind == TFileState::kLeftOver)
+        content->remove_suffix(content->size() - kept.length);
+    return content;
 }

@@ -32,5 +32,8 @@ TFileState FileStateOf(std::string_view raw);
 TFileState FileStateAt(int fd);
 
 // The content of a file whole or left over; of one cut off, the last whole
-// content the file keeps where it keeps one, else nothing.
+// content the file keeps where it keeps one, else nothing: what a reader
+// takes. StoredContentOf: the same, but a content kept with what followed
+// it in the file (ReplacedSave.h), as a save puts it back.
 std::optional<std::string_view> WholeContentOf(std::string_view raw, const TFileState& state);
+std::optional<std::string_view> StoredContentOf(std::string_view raw, const TFileState& state);

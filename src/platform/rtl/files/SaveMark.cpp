@@ -96,19 +96,25 @@ TSaveMark NewSaveMark()
     return mark;
 }
 
+std::string SaveMarkFields(const TSaveMark& mark, std::size_t room)
+{
+    const std::string fields = " zeit=" + std::to_string(static_cast<long long>(mark.time)) +
+                               " arbeitsplatz=" + Field(mark.workstation, false, kFieldMax) +
+                               " benutzer=" + Field(mark.user, false, kFieldMax) +
+                               (mark.kept ? " vorher=" + FileStretchText(*mark.kept, true) : "") +
+                               " kopie=";
+    std::string copy = Field(mark.copy, true, mark.copy.size());
+    // A path too long for the room keeps its end: the copy's own name.
+    if (const std::size_t left = room - std::min(room, fields.size()); copy.size() > left)
+        copy = "…" + copy.substr(copy.size() - (left - std::min<std::size_t>(left, 3)));
+    return fields + copy;
+}
+
 std::string SaveMarkBytes(const TSaveMark& mark)
 {
-    const std::string line =
-        Head(mark.id) + " zeit=" + std::to_string(static_cast<long long>(mark.time)) +
-        " arbeitsplatz=" + Field(mark.workstation, false, kFieldMax) +
-        " benutzer=" + Field(mark.user, false, kFieldMax) +
-        (mark.kept ? " vorher=" + FileStretchText(*mark.kept, true) : "") + " kopie=";
+    const std::string head = Head(mark.id);
     const std::string tail = Tail(mark.id);
-    std::string copy = Field(mark.copy, true, mark.copy.size());
-    // A path too long for the sector keeps its end: the copy's own name.
-    if (const std::size_t room = kSaveMarkMax - line.size() - tail.size(); copy.size() > room)
-        copy = "…" + copy.substr(copy.size() - (room - 3));
-    return line + copy + tail;
+    return head + SaveMarkFields(mark, kSaveMarkMax - head.size() - tail.size()) + tail;
 }
 
 std::size_t SaveMarkHeadSize()
@@ -144,23 +150,29 @@ std::string IdAtStart(std::string_view line)
 // path ends at the mark's end.
 TSaveMark Fields(std::string_view line, std::string id)
 {
-    TSaveMark mark;
+    TSaveMark mark = SaveMarkFieldsOf(line);
     mark.id = std::move(id);
-    mark.time = std::time_t(std::strtoll(Value(line, "zeit", false).c_str(), nullptr, 10));
-    mark.workstation = Value(line, "arbeitsplatz", false);
-    mark.user = Value(line, "benutzer", false);
-    mark.kept = FileStretchOf(Value(line, "vorher", false), true);
-    std::string copy = Value(line, "kopie", true);
     std::string tail = Tail(mark.id);
     tail.pop_back();
+    std::string& copy = mark.copy;
     if (copy.size() >= tail.size() &&
         copy.compare(copy.size() - tail.size(), tail.size(), tail) == 0)
         copy.resize(copy.size() - tail.size());
-    mark.copy = copy;
     return mark;
 }
 
 }  // namespace
+
+TSaveMark SaveMarkFieldsOf(std::string_view text)
+{
+    TSaveMark mark;
+    mark.time = std::time_t(std::strtoll(Value(text, "zeit", false).c_str(), nullptr, 10));
+    mark.workstation = Value(text, "arbeitsplatz", false);
+    mark.user = Value(text, "benutzer", false);
+    mark.kept = FileStretchOf(Value(text, "vorher", false), true);
+    mark.copy = Value(text, "kopie", true);
+    return mark;
+}
 
 std::optional<TSaveMark> SaveMarkOf(std::string_view content)
 {

@@ -34,6 +34,12 @@ TSaveMark NewSaveMark();
 // save's id at its start and again at its end.
 std::string SaveMarkBytes(const TSaveMark& mark);
 
+// The mark's fields but its id, as the mark's line names them, in at most
+// room bytes: the copy's path, last, keeps its end where it is too long.
+// And back: the fields text names, the copy's path up to text's end.
+std::string SaveMarkFields(const TSaveMark& mark, std::size_t room);
+TSaveMark SaveMarkFieldsOf(std::string_view text);
+
 // How long a start of the mark tells the save: the mark's beginning and
 // its id. A shorter content is written over the whole mark first, and
 // the mark's end, which names the id again, stays after it until the cut.

@@ -57,14 +57,38 @@ std::optional<TFileStretch> FileStretchOf(std::string_view text, bool withOffset
     return s;
 }
 
-std::string SaveTrailerBytes(const TSaveTrailer& t)
+namespace {
+
+std::string Line(const TSaveTrailer& t)
 {
-    const std::string line = std::string(kStart) + " id=" + t.id +
-                             " stand=" + (t.newAtStart ? "neu" : "alt") +
-                             " alt=" + FileStretchText(t.atStart, false) +
-                             " neu=" + FileStretchText(t.newContent, false) +
-                             " vorher=" + FileStretchText(t.kept, true) + Tail(t.id);
+    return std::string(kStart) + " id=" + t.id + " stand=" + (t.newAtStart ? "neu" : "alt") +
+           " alt=" + FileStretchText(t.atStart, false) +
+           " neu=" + FileStretchText(t.newContent, false) +
+           " vorher=" + FileStretchText(t.kept, true);
+}
+
+}  // namespace
+
+std::string SaveTrailerBytes(const TSaveTrailer& t, std::string_view more)
+{
+    const std::string line = Line(t) + std::string(more) + Tail(t.id);
     return "\n" + std::string(kSaveTrailerSize - 1 - line.size(), ' ') + line;
+}
+
+std::size_t SaveTrailerRoom(const TSaveTrailer& t)
+{
+    return kSaveTrailerSize - 1 - Line(t).size() - Tail(t.id).size();
+}
+
+std::string_view SaveTrailerMore(std::string_view raw, const TSaveTrailer& t)
+{
+    const std::string_view block = raw.substr(raw.size() - kSaveTrailerSize);
+    const std::string line = Line(t);
+    const std::size_t at = block.find(line);
+    if (at == std::string_view::npos)
+        return {};
+    const std::string_view rest = block.substr(at + line.size());
+    return rest.substr(0, rest.size() - Tail(t.id).size());
 }
 
 uint64_t SaveTrailerOffset(uint64_t end)

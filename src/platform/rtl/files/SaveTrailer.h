@@ -35,8 +35,13 @@ struct TSaveTrailer {
 // The block's size and the alignment of its start.
 inline constexpr std::size_t kSaveTrailerSize = 512;
 
-// The block's bytes: exactly kSaveTrailerSize.
-std::string SaveTrailerBytes(const TSaveTrailer& trailer);
+// The block's bytes: exactly kSaveTrailerSize; more, further fields
+// (" name=value"), before the line's end, in at most SaveTrailerRoom bytes.
+std::string SaveTrailerBytes(const TSaveTrailer& trailer, std::string_view more = {});
+std::size_t SaveTrailerRoom(const TSaveTrailer& trailer);
+// The further fields of the block raw ends with, which SaveTrailerOf read
+// as trailer; "" where none.
+std::string_view SaveTrailerMore(std::string_view raw, const TSaveTrailer& trailer);
 
 // Where the block goes for a file whose kept content ends at end: the
 // next sector's start.

@@ -17,6 +17,7 @@
 #include "platform/rtl/files/FileDescriptor.h"
 #include "platform/rtl/files/FileLockWait.h"
 #include "platform/rtl/files/KeptCopy.h"
+#include "platform/rtl/files/ReplacedSave.h"
 #include "platform/rtl/files/SaveMark.h"
 #include "platform/rtl/files/SaveTrailer.h"
 #include "platform/rtl/Strings.h"
@@ -133,35 +134,37 @@ bool MarkedAtStart(int fd)
 }
 
 // Writes content under the mark the file's start bears: its rest, synced;
-// then the block, synced; then its start in one write, synced; then the
-// file cut to it, synced. A user who does not own the file may not give it
-// a time of their choice: the write's own time stands then. False with
-// errno on failure.
+// then the block, with the further fields more, synced; then its start in
+// one write, synced; then the file cut to it, synced. A user who does not
+// own the file may not give it a time of their choice: the write's own
+// time stands then. False with errno on failure.
 bool WriteUnderMark(int fd, std::string_view content, const TSaveTrailer& trailer,
-                    uint64_t trailerAt, const timespec* mtime)
+                    uint64_t trailerAt, const timespec* mtime, std::string_view more = {})
 {
     const std::size_t start = std::min(kStartSize, content.size());
     return WriteAllAt(fd, content.substr(start), off_t(start)) && Sync(fd) &&
-           WriteAllAt(fd, SaveTrailerBytes(trailer), off_t(trailerAt)) && Sync(fd) &&
+           WriteAllAt(fd, SaveTrailerBytes(trailer, more), off_t(trailerAt)) && Sync(fd) &&
            WriteAllAt(fd, content.substr(0, start), 0) && Sync(fd) && Cut(fd, content.size()) &&
            (!mtime || SetModificationTimeAtLeast(fd, *mtime) || errno == EPERM) && Sync(fd);
 }
 
-// Writes kept, the content the file keeps by trailer, back over its start:
-// a start that bears no mark takes one first; the block then names kept as
-// the start's content. False with errno on failure.
-bool PutBack(int fd, std::string_view kept, TSaveTrailer trailer)
+// Writes kept, the content the file keeps by trailer, back over its start
+// in place of the save of mark: a start that bears no mark takes one
+// first; the block then names kept as the start's content, and that save
+// as put back, until the cut. False with errno on failure.
+bool PutBack(int fd, std::string_view kept, TSaveTrailer trailer, const TSaveMark& mark)
 {
     if (!MarkedAtStart(fd)) {
-        TSaveMark mark;
-        mark.id = trailer.id;
-        if (!WriteAllAt(fd, SaveMarkBytes(mark), 0) || !Sync(fd))
+        TSaveMark marked;
+        marked.id = trailer.id;
+        if (!WriteAllAt(fd, SaveMarkBytes(marked), 0) || !Sync(fd))
             return false;
     }
     trailer.newAtStart = false;
     trailer.atStart = {0, kept.size(), trailer.kept.hash};
     return WriteUnderMark(fd, kept, trailer,
-                          SaveTrailerOffset(trailer.kept.offset + trailer.kept.length), nullptr);
+                          SaveTrailerOffset(trailer.kept.offset + trailer.kept.length), nullptr,
+                          PutBackFields(mark, SaveTrailerRoom(trailer)));
 }
 
 // The file's last whole content, and where this workstation keeps it: of
@@ -187,14 +190,14 @@ TLastWhole LastWholeContent(const std::string& file, const std::string& raw,
 
 void PutBackKept(int fd, std::string_view raw, const TFileState& state, const std::string& shown)
 {
-    if (!PutBack(fd, *WholeContentOf(raw, state), *state.trailer))
+    if (!PutBack(fd, *StoredContentOf(raw, state), *state.trailer, state.mark))
         throw EWriteError(
             Format("Datei %s kann nicht wiederhergestellt werden: %s. Sie behält den Stand "
                    "davor; das nächste Laden der Datei versucht es erneut.",
                    shown, std::strerror(errno)));
 }
 
-void WriteInPlace(int fd, std::string_view bytes, const TInPlace& how)
+void WriteInPlace(int fd, std::string_view given, const TInPlace& how)
 {
     // A lock the file system does not offer keeps no one out.
     if (!how.locked && !LockFileWithin(fd, LOCK_EX) && errno == EWOULDBLOCK)
@@ -208,13 +211,19 @@ void WriteInPlace(int fd, std::string_view bytes, const TInPlace& how)
         raw = ReadOld(fd, how.shown);
         state = FileStateOf(raw);
     }
-    // What a save left after the content goes first.
-    if (state.kind == TFileState::kLeftOver) {
-        if (!Cut(fd, state.length) || !Sync(fd))
+    // What a save left after the content goes first; a replaced save's
+    // name stays with it.
+    const std::optional<TReplacedSave> replaced = ReplacedSaveIn(raw, state);
+    if (const std::size_t keep = replaced ? NamingLength(*replaced) : state.length;
+        state.kind == TFileState::kLeftOver && keep < raw.size()) {
+        if (!Cut(fd, keep) || !Sync(fd))
             throw EWriteError(Format("Datei %s kann nicht geschrieben werden: %s.%s", how.shown,
                                      std::strerror(errno), kUnchanged));
-        raw.resize(state.length);
+        raw.resize(keep);
     }
+    const std::optional<std::string> carried =
+        how.dropsReplaced ? std::nullopt : CarriedReplacedSave(replaced, given);
+    const std::string_view bytes = carried ? *carried : given;
     const TLastWhole last = LastWholeContent(how.file, raw, state);
     const std::string& old = last.content;
     const TLayout at = LayoutFor(bytes.size(), old.size(), raw.size());
@@ -253,7 +262,7 @@ void WriteInPlace(int fd, std::string_view bytes, const TInPlace& how)
     }
     why = std::strerror(errno);
     trailer.newAtStart = false;
-    if (PutBack(fd, old, trailer)) {
+    if (PutBack(fd, old, trailer, mark)) {
         copy.Remove();
         throw EWriteError(
             Format("Datei %s kann nicht geschrieben werden: %s. Der bisherige "

@@ -27,6 +27,10 @@ struct TInPlace {
     // first where it keeps its last whole content). Without it, a cut-off
     // file is not written over.
     bool overCutOff = false;
+    // The bytes deal with the save the file names as replaced
+    // (ReplacedSave.h): the file names it no more. Without it, the block
+    // naming it is carried over to the bytes.
+    bool dropsReplaced = false;
 };
 
 // Writes bytes over the regular file open for reading and writing at fd,

@@ -41,6 +41,7 @@
 #include "platform/rtl/files/CutOffSave.h"
 #include "platform/rtl/files/FileState.h"
 #include "platform/rtl/files/KeptCopy.h"
+#include "platform/rtl/files/ReplacedSave.h"
 #include "platform/rtl/files/RestoredSaves.h"
 #include "platform/rtl/files/SaveMark.h"
 #include "platform/rtl/Stream.h"
@@ -49,6 +50,7 @@
 #include "support/OtherUser.h"
 #include "support/PracticeFolder.h"
 #include "support/PrivateRamFs.h"
+#include "support/SaveSteps.h"
 #include "support/TempDir.h"
 #include "support/TmpDirScope.h"
 #include "support/TracedChild.h"
@@ -589,6 +591,9 @@ void Ausfuehren(const std::string& aufgabe)
         ::unsetenv("XDG_DATA_HOME");
         ::setenv("HOME", "/nonexistent", 1);
     }
+    // A reader, who puts back what a save cut off.
+    if (teile.at(0) == "Leser")
+        return traced::Answer(std::to_string(ReadSavedFile(teile.at(1)).size()));
     traced::Answer(Speichern(teile.at(1), std::string(std::stoul(teile.at(2)), teile.at(3).at(0))));
 }
 
@@ -753,6 +758,90 @@ TEST(ReplaceFile, KilledAnywhereInPlaceEveryReaderFindsTheOldOrTheNewContent)
     EXPECT_GE(abgebrochen, 20);
     std::cerr << stellen << " kills: " << abgebrochen
               << " left the save cut off, put back as it was; every other one old or new\n";
+}
+
+// A file begun anew over a save cut off names that save at its end. A save
+// written over where it is carries that name over to its new content, and
+// killed at each call it makes on the disk, it leaves the name in the file:
+// every reader takes the old content or the new one, never the name, and
+// the file, put back or not, still names the save.
+TEST(ReplaceFile, KilledAnywhereInPlaceTheFileStillNamesTheSaveItReplaced)
+{
+    if (const std::string aufgabe = traced::Task(); !aufgabe.empty())
+        return Ausfuehren(aufgabe);
+    if (const std::string fehlt = traced::Missing(true); !fehlt.empty())
+        GTEST_SKIP() << fehlt;
+    const PracticeFolder ordner(0755);
+    const std::string kopien =
+        std::string(std::getenv("XDG_DATA_HOME")) + "/4712/orvano/Sicherungskopien";
+    TSaveMark ersetzt = NewSaveMark();
+    ersetzt.copy = "/home/kollege/.local/share/orvano/Sicherungskopien/buch.dat.1." + ersetzt.id;
+    const std::string vorher(3000, 'a'), nachher(2000, 'n');
+    const std::string benannt = WithReplacedSave(vorher, {ersetzt, 1765000000, 0});
+    const std::string datei = ordner.Put("buch.dat", benannt, 0664);
+    const std::string aufgabe = Aufgabe("Kollege", datei, nachher.size(), 'n');
+    const traced::TRun lauf = traced::Run(aufgabe);
+    ASSERT_EQ(lauf.answer, "gespeichert");
+    const std::string fertig = ReadFileBytes(datei);
+    ASSERT_TRUE(ReplacedSaveOf(fertig).has_value());
+    EXPECT_TRUE(fertig.substr(0, ReplacedSaveOf(fertig)->length) == nachher);
+    for (const traced::TCall& stelle : traced::CallsIn(lauf.log, {ordner.Path(), kopien})) {
+        SCOPED_TRACE(stelle.line);
+        ordner.Put("buch.dat", benannt, 0664);
+        fs::remove_all(kopien);
+        EXPECT_TRUE(traced::Run(aufgabe, traced::KillAt(stelle)).killed);
+        const std::string gelesen = Gelesen(praxis::kVerwalter, datei);
+        EXPECT_TRUE(gelesen == vorher || gelesen == vorher + "\n+" || gelesen == nachher)
+            << gelesen.substr(0, 80);
+        const std::string jetzt = ReadFileBytes(datei);
+        const std::optional<TReplacedSave> genannt = ReplacedSaveIn(jetzt, FileStateOf(jetzt));
+        ASSERT_TRUE(genannt.has_value());
+        EXPECT_EQ(genannt->mark.id, ersetzt.id);
+        EXPECT_EQ(genannt->mark.copy, ersetzt.copy);
+        EXPECT_EQ(genannt->begun, 1765000000);
+    }
+    // The copies the kills left are no later test's.
+    fs::remove_all(kopien);
+}
+
+// A reader putting back a file a save cut off, killed at each call it
+// makes on the disk: the next reader takes the old content and leaves the
+// file byte for byte so. Where the killed reader had written the start
+// back but not yet cut the file, the next reader tells the lost change
+// and who made it, once; the reader after it is told nothing.
+TEST(ReplaceFile, AReaderKilledWhileItPutsBackLeavesTheLossToBeToldOnce)
+{
+    if (const std::string aufgabe = traced::Task(); !aufgabe.empty())
+        return Ausfuehren(aufgabe);
+    if (const std::string fehlt = traced::Missing(true); !fehlt.empty())
+        GTEST_SKIP() << fehlt;
+    const PracticeFolder ordner(0755);
+    const std::string vorher(3000, 'a');
+    const TSaveSteps save(vorher, std::string(2000, 'n'));
+    const std::string abgebrochen = save.Marked(true);
+    const std::string datei = ordner.Put("buch.dat", abgebrochen, 0664);
+    const std::string aufgabe = Aufgabe("Leser", datei, 0, '-');
+    const traced::TRun lauf = traced::Run(aufgabe);
+    ASSERT_EQ(lauf.answer, "3000");
+    int offen = 0;
+    for (const traced::TCall& stelle : traced::CallsIn(lauf.log, {ordner.Path()})) {
+        SCOPED_TRACE(stelle.line);
+        ordner.Put("buch.dat", abgebrochen, 0664);
+        EXPECT_TRUE(traced::Run(aufgabe, traced::KillAt(stelle)).killed);
+        const std::string jetzt = ReadFileBytes(datei);
+        const TFileState state = FileStateOf(jetzt);
+        const std::optional<TSaveMark> verloren = UnfinishedPutBack(jetzt, state);
+        offen += verloren.has_value();
+        if (verloren) {
+            EXPECT_EQ(verloren->user, save.mark.user);
+            EXPECT_EQ(verloren->time, save.mark.time);
+        }
+        const bool erzaehlen = state.CutOff() || verloren;
+        EXPECT_TRUE(Gelesen(praxis::kKollege, datei) == vorher + (erzaehlen ? "\n+" : ""));
+        EXPECT_TRUE(ReadFileBytes(datei) == vorher);
+        EXPECT_TRUE(Gelesen(praxis::kVerwalter, datei) == vorher);
+    }
+    EXPECT_GE(offen, 1);
 }
 
 // Written over where it is, a write that fails before the file's start

@@ -11,6 +11,7 @@
 
 #include "platform/rtl/files/ContentHash.h"
 #include "platform/rtl/files/FileState.h"
+#include "platform/rtl/files/ReplacedSave.h"
 #include "platform/rtl/files/SaveMark.h"
 #include "platform/rtl/files/SaveTrailer.h"
 #include "support/SaveSteps.h"
@@ -100,6 +101,58 @@ TEST(FileState, ASaveOverAnEarlierCutOffKeepsTheLastWholeContent)
     state = FileStateOf(fertig);
     EXPECT_EQ(state.kind, TFileState::kLeftOver);
     EXPECT_EQ(*WholeContentOf(fertig, state), "neu");
+}
+
+// A file begun anew names the save it replaced in one sector after its
+// content: read back whole, the copy's path keeping its end where it is too
+// long. To readers, earlier versions' included, the block is what a save
+// left after the content; a save's steps over it keep it, and a content
+// changed since, or a save's own block, names nothing.
+TEST(ReplacedSave, NamesTheSaveAfterTheContentThatReadersTake)
+{
+    TSaveMark mark = NewSaveMark();
+    mark.copy = "/home/kollege/" + std::string(400, 'p') + "/buch.dat.1." + mark.id;
+    const std::string inhalt(700, 'b');
+    const std::string benannt = WithReplacedSave(inhalt, {mark, 1765000000, 0});
+    ASSERT_EQ(benannt.size(), 1024u + kSaveTrailerSize);
+    const std::optional<TReplacedSave> gelesen = ReplacedSaveOf(benannt);
+    ASSERT_TRUE(gelesen);
+    EXPECT_EQ(gelesen->mark.id, mark.id);
+    EXPECT_EQ(gelesen->mark.time, mark.time);
+    EXPECT_EQ(gelesen->mark.user, mark.user);
+    EXPECT_EQ(gelesen->mark.workstation, mark.workstation);
+    EXPECT_EQ(gelesen->mark.copy.substr(0, 3), "…");
+    EXPECT_EQ(mark.copy.substr(mark.copy.size() - 60),
+              gelesen->mark.copy.substr(gelesen->mark.copy.size() - 60));
+    EXPECT_EQ(gelesen->begun, 1765000000);
+    EXPECT_EQ(gelesen->length, inhalt.size());
+    EXPECT_EQ(NamingLength(*gelesen), benannt.size());
+
+    const TSave save(benannt, "neu");
+    std::string geaendert = benannt;
+    geaendert[5] = 'x';
+    const struct {
+        const char* step;
+        std::string bytes;
+        std::string content;  // taken, or kept where cut off
+        bool named;
+    } faelle[] = {
+        {"begun anew", benannt, inhalt, true},
+        {"a save begun over it", save.With(benannt, false), inhalt, true},
+        {"that save cut off", save.Marked(true), inhalt, false},
+        {"its start written", save.With("neu", true), "neu", false},
+        {"the content changed since", geaendert, geaendert, false},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.step);
+        const TFileState state = FileStateOf(fall.bytes);
+        EXPECT_EQ(std::string(*WholeContentOf(fall.bytes, state)), fall.content);
+        EXPECT_EQ(ReplacedSaveIn(fall.bytes, state).has_value(), fall.named);
+    }
+    EXPECT_TRUE(*StoredContentOf(save.Marked(true), FileStateOf(save.Marked(true))) == benannt);
+    EXPECT_FALSE(ReplacedSaveOf(save.kept + SaveTrailerBytes(save.trailer)));
+    EXPECT_FALSE(CarriedReplacedSave(gelesen, benannt));
+    EXPECT_TRUE(*CarriedReplacedSave(gelesen, inhalt) == benannt);
 }
 
 }  // namespace
