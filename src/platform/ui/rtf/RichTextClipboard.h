@@ -23,6 +23,7 @@ bool HasRtf(const QMimeData& mime);
 // or its HTML is to be pasted in its place.
 bool PasteRtf(QTextCursor& cursor, const QMimeData& mime);
 // Pastes the HTML the data offers where Qt's reader would not show it as
-// its source does (lists starting at other numbers than 1: HtmlListStarts.h);
-// false where Qt is to paste it.
+// its source does (lists starting at other numbers than 1: HtmlListStarts.h;
+// backgrounds of no colour: PastedBackgrounds.h); false where Qt is to
+// paste it.
 bool PasteHtml(QTextCursor& cursor, const QMimeData& mime);
