@@ -22,7 +22,7 @@ bool Dropped(QTextFormat& format)
     return true;
 }
 
-bool DropFromWords(QTextDocument& document)
+void DropFromWords(QTextDocument& document)
 {
     struct TWords {
         int from, to;
@@ -43,59 +43,46 @@ bool DropFromWords(QTextDocument& document)
         cursor.setPosition(part.to, QTextCursor::KeepAnchor);
         cursor.setCharFormat(part.format);
     }
-    return !words.empty();
 }
 
-bool DropFromParagraphs(QTextDocument& document)
+void DropFromParagraphs(QTextDocument& document)
 {
-    bool dropped = false;
     QTextCursor cursor(&document);
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         cursor.setPosition(block.position());
         QTextBlockFormat format = block.blockFormat();
-        if (Dropped(format)) {
+        if (Dropped(format))
             cursor.setBlockFormat(format);
-            dropped = true;
-        }
         QTextCharFormat mark = block.charFormat();  // of its paragraph mark
-        if (Dropped(mark)) {
+        if (Dropped(mark))
             cursor.setBlockCharFormat(mark);
-            dropped = true;
-        }
     }
-    return dropped;
 }
 
-bool DropFromTables(const QTextFrame& frame)
+void DropFromTables(const QTextFrame& frame)
 {
-    bool dropped = false;
     for (QTextFrame* child : frame.childFrames()) {
         if (auto* table = qobject_cast<QTextTable*>(child)) {
             QTextTableFormat format = table->format();
-            if (Dropped(format)) {
+            if (Dropped(format))
                 table->setFormat(format);
-                dropped = true;
-            }
             for (int row = 0; row < table->rows(); ++row)
                 for (int column = 0; column < table->columns(); ++column) {
                     QTextTableCell cell = table->cellAt(row, column);
                     QTextCharFormat cellFormat = cell.format();
-                    if (cell.row() != row || cell.column() != column || !Dropped(cellFormat))
-                        continue;
-                    cell.setFormat(cellFormat);
-                    dropped = true;
+                    if (cell.row() == row && cell.column() == column && Dropped(cellFormat))
+                        cell.setFormat(cellFormat);
                 }
         }
-        dropped = DropFromTables(*child) || dropped;
+        DropFromTables(*child);
     }
-    return dropped;
 }
 
 }  // namespace
 
-bool DropUnpaintedBackgrounds(QTextDocument& document)
+void DropUnpaintedBackgrounds(QTextDocument& document)
 {
-    const bool words = DropFromWords(document);
-    const bool paragraphs = DropFromParagraphs(document);
-    return DropFromTables(*document.rootFrame()) || words || paragraphs;
+    DropFromWords(document);
+    DropFromParagraphs(document);
+    DropFromTables(*document.rootFrame());
 }

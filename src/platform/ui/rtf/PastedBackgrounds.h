@@ -7,5 +7,5 @@
 class QTextDocument;
 
 // Takes every background that paints nothing from the document's words,
-// paragraphs, tables and cells; whether it took any.
-bool DropUnpaintedBackgrounds(QTextDocument& document);
+// paragraphs, tables and cells.
+void DropUnpaintedBackgrounds(QTextDocument& document);

@@ -152,9 +152,8 @@ bool PasteHtml(QTextCursor& cursor, const QMimeData& mime)
     QTextDocument part;
     QTextCursor(&part).insertFragment(
         QTextDocumentFragment::fromHtml(marked.html, cursor.document()));
-    if (!DropUnpaintedBackgrounds(part) && marked.starts.empty())
-        return false;
     NumberFromStarts(part, marked.starts);
+    DropUnpaintedBackgrounds(part);
     InsertPart(cursor, part);
     return true;
 }
