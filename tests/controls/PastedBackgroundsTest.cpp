@@ -54,6 +54,7 @@ std::unique_ptr<TRichEdit> Pasted(const QString& html)
     mime->setHtml(html);
     QApplication::clipboard()->setMimeData(mime.release());
     PressKey(edit.get(), Qt::Key_V, Qt::ControlModifier);
+    edit->setReadOnly(true);  // shown without the caret, which blinks
     return edit;
 }
 
