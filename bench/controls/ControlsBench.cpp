@@ -123,6 +123,26 @@ void PrintReportWithTables(benchmark::State& state)
 }
 BENCHMARK(PrintReportWithTables)->ArgNames({"rows"})->Arg(200)->Unit(benchmark::kMillisecond);
 
+// Four lab histories of `rows` rows of 40 columns of 30 mm (1200 mm, scaled
+// into the report's box), each cell a value with a decimal comma ("10,1").
+void PrintReportWithWideTables(benchmark::State& state)
+{
+    constexpr int kColumns = 40, kColumnTwips = 1701;  // 30 mm
+    std::vector<int> edges;
+    for (int column = 0; column <= kColumns; ++column)
+        edges.push_back(column * kColumnTwips);
+    std::vector<testrtf::TableRow> rows;
+    for (int r = 0; r < state.range(0); ++r) {
+        testrtf::TableRow row;
+        for (int column = 0; column < kColumns; ++column)
+            row.push_back(std::to_string(10 + (r + column) % 90) + "," +
+                          std::to_string((r * 7 + column) % 10));
+        rows.push_back(row);
+    }
+    PrintFourTexts(state, testrtf::TableRtf(edges, rows), state.range(0) * kColumns);
+}
+BENCHMARK(PrintReportWithWideTables)->ArgNames({"rows"})->Arg(30)->Unit(benchmark::kMillisecond);
+
 // A pasted paragraph of many tabs: `text` 0 is 10,000 tabs on one line,
 // each before a number (every third with a decimal comma), 1 is 5,000
 // one-letter words each after a tab; with a left, a right and a decimal

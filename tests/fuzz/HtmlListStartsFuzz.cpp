@@ -1,13 +1,17 @@
 // Pasted HTML whose numbered lists start at other numbers than 1
 // (MarkListStarts, NumberFromStarts): HTML without a numbered list is
 // left as it is; what is marked is read and numbered, each marked list's
-// items numbered as text.
+// items numbered as text. Its backgrounds that paint nothing are dropped
+// (DropUnpaintedBackgrounds): no word keeps one.
+#include <QTextBlock>
 #include <QTextDocument>
 
 #include <cstdlib>
 
 #include "FuzzSupport.h"
 #include "platform/ui/rtf/HtmlListStarts.h"
+#include "platform/ui/rtf/PastedBackgrounds.h"
+#include "platform/ui/rtf/RtfCharFormat.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -20,5 +24,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QTextDocument document;
     document.setHtml(marked.html);
     NumberFromStarts(document, marked.starts);
+    DropUnpaintedBackgrounds(document);
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (format.hasProperty(QTextFormat::BackgroundBrush) &&
+                !PaintsBackground(format.background()))
+                std::abort();
+        }
     return 0;
 }

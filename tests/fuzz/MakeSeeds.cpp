@@ -860,6 +860,10 @@ void HtmlListSeeds()
          "</li></ol><ol><li>eins</li></ol>");
     Seed(name, "in-a-table.html",
          "<table><tr><td><ol start=-4 type=a><li>x</li></ol></td></tr></table>");
+    Seed(name, "backgrounds-of-no-colour.html",
+         "<p style=\"background:inherit\"><span style=\"background-color:currentcolor\">a"
+         "</span></p><table bgcolor=unset><tr><td style=\"background:initial\">b</td>"
+         "<td bgcolor=#ff0>c</td></tr></table>");
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "platform/rtl/Strings.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/rtf/HtmlListStarts.h"
+#include "platform/ui/rtf/PastedBackgrounds.h"
 #include "platform/ui/rtf/Rtf.h"
 #include "platform/ui/rtf/RtfCarried.h"
 #include "platform/ui/rtf/RtfPicture.h"
@@ -148,12 +149,11 @@ bool PasteHtml(QTextCursor& cursor, const QMimeData& mime)
     if (mime.hasFormat(kQtRichText) || !mime.hasHtml())
         return false;
     const TMarkedListStarts marked = MarkListStarts(mime.html());
-    if (marked.starts.empty())
-        return false;
     QTextDocument part;
     QTextCursor(&part).insertFragment(
         QTextDocumentFragment::fromHtml(marked.html, cursor.document()));
     NumberFromStarts(part, marked.starts);
+    DropUnpaintedBackgrounds(part);
     InsertPart(cursor, part);
     return true;
 }

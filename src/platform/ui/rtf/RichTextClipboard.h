@@ -22,7 +22,8 @@ bool HasRtf(const QMimeData& mime);
 // shows them (DrawnPictures.h); false when it offers none the reader reads,
 // or its HTML is to be pasted in its place.
 bool PasteRtf(QTextCursor& cursor, const QMimeData& mime);
-// Pastes the HTML the data offers where Qt's reader would not show it as
-// its source does (lists starting at other numbers than 1: HtmlListStarts.h);
-// false where Qt is to paste it.
+// Pastes the HTML the data offers as Qt reads it, but as its source shows
+// it where Qt's reader would not: lists starting at other numbers than 1
+// (HtmlListStarts.h), backgrounds of no colour (PastedBackgrounds.h); false
+// where it offers none, or Qt's own copy, which Qt pastes.
 bool PasteHtml(QTextCursor& cursor, const QMimeData& mime);

@@ -59,5 +59,5 @@ std::string CharExtrasRtf(const QTextCharFormat& format, int halfPoints)
 
 bool PaintsBackground(const QBrush& brush)
 {
-    return brush.style() != Qt::NoBrush && brush.color().alpha() != 0;
+    return brush.style() != Qt::NoBrush && brush.color().isValid() && brush.color().alpha() != 0;
 }

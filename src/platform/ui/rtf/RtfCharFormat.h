@@ -28,6 +28,7 @@ void SetCharExtras(QTextCharFormat& format, const TRtfCharExtras& extras, int ha
 // The format's extras as RTF control words ("\strike\super\caps"); none
 // without.
 std::string CharExtrasRtf(const QTextCharFormat& format, int halfPoints);
-// Whether a background (of words or a cell) paints anything: one without
-// a brush, or of a transparent colour, is no background.
+// Whether a background (of words, a paragraph, a table or a cell) paints
+// anything: one without a brush, of no valid colour (as Qt's HTML reader
+// gives "inherit" or "currentcolor") or of a transparent one is none.
 bool PaintsBackground(const QBrush& brush);

@@ -1,8 +1,9 @@
 // Where the columns of findings tables stand in the stored text: tables
 // wider than any page read whole and scaled into the text box in
-// proportion; the page the box lies on named for other readers; the words
-// of every cell kept, those of cells merged into others and past the 64th
-// column too; a transparent background stored as none.
+// proportion, an indented one with its indent; the page the box lies on
+// named for other readers; the words of every cell kept, those of cells
+// merged into others and past the 64th column too; a transparent
+// background, or one of no colour, stored as none.
 #include <QRegularExpression>
 #include <QTextDocument>
 #include <QTextTable>
@@ -46,6 +47,33 @@ std::string Shown(const std::string& rtf)
     return testrtf::MarkedText(doc).toStdString();
 }
 
+// Words and cells of the background `none` beside ones of real colours,
+// stored and read again.
+void ExpectStoredWithoutBackground(const QString& none)
+{
+    QTextDocument pasted;
+    pasted.setHtml(
+        QString("<p><span style=\"background: %1\">Sinusrhythmus</span> "
+                "<span style=\"background-color: #ffff00\">gelb</span></p>"
+                "<table><tr><td style=\"background: %1\">Natrium</td>"
+                "<td bgcolor=\"%1\">139</td><td bgcolor=\"#c0c0c0\">grau</td></tr></table>")
+            .arg(none));
+    const std::string stored = DocumentToRtf(pasted);
+    // Qt gives the grey cell's words its background too.
+    EXPECT_EQ(RtfNumbers(stored, "highlight").size(), 2u) << stored;
+    EXPECT_EQ(RtfNumbers(stored, "clcbpat").size(), 1u) << stored;
+    EXPECT_EQ(stored.find("\\red0\\green0\\blue0;"), std::string::npos) << stored;
+    QTextDocument back;
+    RtfToDocument(stored, back);
+    EXPECT_FALSE(PaintsBackground(FormatAt(back, Find(back, "Sinus")).background()));
+    EXPECT_EQ(FormatAt(back, Find(back, "gelb")).background().color(), QColor(255, 255, 0));
+    const QTextTable* table = FirstTable(back);
+    ASSERT_NE(table, nullptr);
+    EXPECT_FALSE(PaintsBackground(table->cellAt(0, 0).format().background()));
+    EXPECT_FALSE(PaintsBackground(table->cellAt(0, 1).format().background()));
+    EXPECT_EQ(table->cellAt(0, 2).format().background().color(), QColor(192, 192, 192));
+}
+
 }  // namespace
 
 // A lab history of 640 mm (\cellx up to 36283) and LibreOffice's table of
@@ -75,6 +103,25 @@ TEST(RtfTableEdges, TablesWiderThanAPageAreScaledIntoTheBoxInProportion)
     EXPECT_NE(shown.find("<table 4x31>"), std::string::npos);
     for (const char* word : {"T27", "T30", "a27", "c30"})
         EXPECT_NE(shown.find(std::string("\n") + word + "\n"), std::string::npos) << word;
+}
+
+// An indented table wider than a page is scaled into the box with its
+// indent: stored indented by the indent's share, its columns in
+// proportion.
+TEST(RtfTableEdges, AnIndentedWideTableIsScaledWithItsIndent)
+{
+    const std::vector<int> source{2000, 12000, 22000, 32000};
+    QTextDocument doc;
+    RtfToDocument(
+        "{\\rtf1 \\trowd\\trleft2000\\cellx12000\\cellx22000\\cellx32000"
+        "\\pard\\intbl a\\cell b\\cell c\\cell\\row}",
+        doc);
+    const std::vector<int> edges = FirstRowEdges(DocumentToRtf(doc));
+    ASSERT_EQ(edges.size(), source.size());
+    const double scale = double(kRtfTextBoxTwips) / source.back();
+    EXPECT_NEAR(edges.front(), source.front() * scale, 1.0);
+    EXPECT_EQ(edges.back(), kRtfTextBoxTwips);
+    ExpectInProportion(edges, source);
 }
 
 // Edges no word processor writes (further than 74 m, or not rising) are
@@ -177,30 +224,15 @@ TEST(RtfTableEdges, WordsOfMergedPartsAndOfCellsPastTheColumnsAreKept)
 }
 
 // Words and cells whose background is transparent (as web pages and
-// LibreOffice's HTML give them) are stored without a background, and
+// LibreOffice's HTML give them) or of no colour (a keyword Qt's reader
+// makes a brush of no valid colour) are stored without a background, and
 // shown again without one; a coloured one is kept.
-TEST(RtfTableEdges, TransparentBackgroundsAreNoBackground)
+TEST(RtfTableEdges, BackgroundsThatPaintNothingAreStoredAsNone)
 {
-    QTextDocument pasted;
-    pasted.setHtml(
-        "<p><span style=\"background: transparent\">Sinusrhythmus</span> "
-        "<span style=\"background-color: #ffff00\">gelb</span></p>"
-        "<table><tr><td style=\"background: transparent\">Natrium</td>"
-        "<td bgcolor=\"transparent\">139</td><td bgcolor=\"#c0c0c0\">grau</td></tr></table>");
-    const std::string stored = DocumentToRtf(pasted);
-    // Qt gives the grey cell's words its background too.
-    EXPECT_EQ(RtfNumbers(stored, "highlight").size(), 2u) << stored;
-    EXPECT_EQ(RtfNumbers(stored, "clcbpat").size(), 1u) << stored;
-    EXPECT_EQ(stored.find("\\red0\\green0\\blue0;"), std::string::npos) << stored;
-    QTextDocument back;
-    RtfToDocument(stored, back);
-    EXPECT_FALSE(PaintsBackground(FormatAt(back, Find(back, "Sinus")).background()));
-    EXPECT_EQ(FormatAt(back, Find(back, "gelb")).background().color(), QColor(255, 255, 0));
-    const QTextTable* table = FirstTable(back);
-    ASSERT_NE(table, nullptr);
-    EXPECT_FALSE(PaintsBackground(table->cellAt(0, 0).format().background()));
-    EXPECT_FALSE(PaintsBackground(table->cellAt(0, 1).format().background()));
-    EXPECT_EQ(table->cellAt(0, 2).format().background().color(), QColor(192, 192, 192));
+    for (const char* none : {"transparent", "inherit", "initial", "unset", "currentcolor"}) {
+        SCOPED_TRACE(none);
+        ExpectStoredWithoutBackground(QString(none));
+    }
 }
 
 // A table inside a cell whose columns fill the cell's text (as the writer
