@@ -31,7 +31,9 @@
 #include "support/OtherUser.h"
 #include "support/PracticeFolder.h"
 #include "support/SettingsFixture.h"
+#include "support/SaveSteps.h"
 #include "support/SmallBtrfs.h"
+#include "support/TempDir.h"
 #include "support/TracedChild.h"
 
 namespace {
@@ -455,6 +457,43 @@ TEST_F(ZuweiserFolder, ABookWhoseLoadWasRefusedIsNotSavedOverTheFile)
                           }),
               "1 1 0");
     EXPECT_GE(Kopien(praxis::kKollege).size(), 1u);
+}
+
+// A book that loaded its file whole, whose next load of it is refused: a
+// save cut it off since, and what it kept of the book before is damaged.
+// The refusal holds for that book too: it is not saved over the file, a box
+// says so, and the file stays as it is until a load of it succeeds.
+TEST_F(ZuweiserFolder, ABookLoadedBeforeWhoseReloadIsRefusedIsNotSavedOverTheFile)
+{
+    TempDir dir;
+    const std::string datei = dir.File("zuweiser.dat");
+    const std::string alt = Form(*Praxisbuch(20));
+    WriteFileAtomic(datei, alt);
+    TZuweiserAdressen buch(nullptr);
+    ASSERT_TRUE(buch.LoadFromFile(datei));
+
+    const TSaveSteps schritte(alt, Form(*Praxisbuch(20, 7)));
+    std::string abgebrochen = schritte.Marked(true);
+    abgebrochen[schritte.mark.kept->offset + 100] ^= 1;
+    WriteFileAtomic(datei, abgebrochen);
+    boxes_.Answer(IDNO);
+    EXPECT_FALSE(buch.LoadFromFile(datei));
+    buch.AddZuweiserAdresse(PraxisZuweiser(21));
+    buch.List2MD();
+    boxes_.Clear();
+    EXPECT_FALSE(buch.SaveToFile(datei));
+    EXPECT_EQ(boxes_.Last().Text.rfind(
+                  "Die Zuweiserliste wird nicht in der Datei " + datei + " gespeichert", 0),
+              0u)
+        << boxes_.Last().Text;
+    EXPECT_TRUE(ReadFileBytes(datei) == abgebrochen);
+
+    WriteFileAtomic(datei, alt);
+    ASSERT_TRUE(buch.LoadFromFile(datei));
+    buch.AddZuweiserAdresse(PraxisZuweiser(21));
+    buch.List2MD();
+    EXPECT_TRUE(buch.SaveToFile(datei));
+    EXPECT_TRUE(ReadFileBytes(datei) == Form(buch));
 }
 
 // A nearly full copy-on-write disk, as NAS boxes use, where the book is

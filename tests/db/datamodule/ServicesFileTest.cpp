@@ -14,6 +14,7 @@
 #include "platform/ui/MessageBoxRecorder.h"
 #include "support/OtherUser.h"
 #include "support/PracticeFolder.h"
+#include "support/SaveSteps.h"
 #include "support/TracedChild.h"
 
 namespace {
@@ -193,6 +194,26 @@ TEST_F(ServicesFile, ACutOffFileThatKeepsNothingNamesNoPortAndIsNotWritten)
               std::string::npos)
         << boxes.Last().Text;
     EXPECT_EQ(Read(), abgebrochen);
+}
+
+// A services file whose write was cut off, keeping its lines from before:
+// the port is set over those lines, and the user is told, once, whose
+// change was lost.
+TEST_F(ServicesFile, PortSetOverACutOffFilePutsItBackAndTellsWhoseChangeIsLost)
+{
+    const std::string alt = "other 4711/tcp\n" + kLine3050 + "\n";
+    const TSaveSteps schritte(alt, "other 4711/tcp\n" + kLine30500 + "\n");
+    Write(schritte.Marked(true));
+    EXPECT_TRUE(SetFbPortToServices(3051));
+    EXPECT_EQ(Read(), "other 4711/tcp\n" + FbServicesLine(3051) + "\n");
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().Caption, "Hinweis");
+    EXPECT_EQ(boxes.Last().Text.rfind("Das Speichern der Datei " + ServicesPath(), 0), 0u)
+        << boxes.Last().Text;
+    EXPECT_NE(boxes.Last().Text.find("der Stand davor wurde wiederhergestellt, diese Änderungen "
+                                     "fehlen."),
+              std::string::npos)
+        << boxes.Last().Text;
 }
 
 // A services file of 12 KB with CR LF lines in a folder that takes no new
