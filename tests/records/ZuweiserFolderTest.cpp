@@ -24,12 +24,14 @@
 
 #include "platform/rtl/files/AtomicFile.h"
 #include "platform/rtl/files/FileState.h"
+#include "platform/rtl/files/UncopiedSaves.h"
 #include "platform/sys/Files.h"
 #include "platform/ui/MessageBoxRecorder.h"
 #include "records/ZuweiserPraxisbuch.h"
 #include "records/edcZuweiserAdr.h"
 #include "support/OtherUser.h"
 #include "support/PracticeFolder.h"
+#include "support/PrivateRamFs.h"
 #include "support/SettingsFixture.h"
 #include "support/SaveSteps.h"
 #include "support/SmallBtrfs.h"
@@ -494,6 +496,32 @@ TEST_F(ZuweiserFolder, ABookLoadedBeforeWhoseReloadIsRefusedIsNotSavedOverTheFil
     buch.List2MD();
     EXPECT_TRUE(buch.SaveToFile(datei));
     EXPECT_TRUE(ReadFileBytes(datei) == Form(buch));
+}
+
+// A colleague whose data folder and temporary folder take nothing more (a
+// full disk, a used-up quota) saves the book over the file where it is:
+// no copy of the old book can be kept on the workstation, and the book is
+// saved all the same, since the file keeps the old one itself until the
+// save is done. One box tells so.
+TEST_F(ZuweiserFolder, ABookIsSavedWhereNoCopyOfTheOldOneCanBeKeptAndTheUserTold)
+{
+    const FullFolder voll;
+    if (const char* fehlt = voll.Missing())
+        GTEST_SKIP() << fehlt;
+    const PracticeFolder ordner(0755);
+    const std::string datei = ordner.Put("zuweiser.dat", Form(*Praxisbuch(200)), 0664);
+    const auto buch = Praxisbuch(200, 7);
+    const std::string gespeichert = AsOtherUser(praxis::kKollege, [&] {
+        UseFoldersIn(voll.Path(), praxis::kKollege.uid);
+        boxes_.Clear();
+        const std::string was = buch->SaveToFile(datei) ? "gespeichert" : "nicht gespeichert";
+        return was + boxes_.Shown();
+    });
+    // One box: the note, with why no copy was kept.
+    EXPECT_EQ(gespeichert.rfind("gespeichert\nHinweis: " + UncopiedSaveText({datei, ""}), 0), 0u)
+        << gespeichert;
+    EXPECT_EQ(gespeichert.find("\n", 12), std::string::npos) << gespeichert;
+    EXPECT_TRUE(ReadFileBytes(datei) == Form(*buch));
 }
 
 // A nearly full copy-on-write disk, as NAS boxes use, where the book is

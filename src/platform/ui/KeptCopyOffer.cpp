@@ -5,6 +5,7 @@
 #include "platform/rtl/files/AtomicFile.h"
 #include "platform/rtl/files/CutOffSave.h"
 #include "platform/rtl/files/RestoredSaves.h"
+#include "platform/rtl/files/UncopiedSaves.h"
 #include "platform/rtl/Resources.h"
 #include "platform/rtl/Strings.h"
 #include "platform/sys/Files.h"
@@ -93,4 +94,10 @@ void ShowRestoredSaves()
 {
     for (const TRestoredSave& save : TakeRestoredSaves())
         Box(RestoredSaveText(save), MB_OK | MB_ICONWARNING);
+}
+
+void ShowUncopiedSaves()
+{
+    for (const TUncopiedSave& save : TakeUncopiedSaves())
+        Box(UncopiedSaveText(save), MB_OK | MB_ICONINFORMATION);
 }

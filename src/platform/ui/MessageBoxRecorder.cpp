@@ -35,3 +35,11 @@ int TMessageBoxRecorder::Handle(const TMessageBoxRequest& request)
     answers_.pop_front();
     return answer;
 }
+
+std::string TMessageBoxRecorder::Shown() const
+{
+    std::string shown;
+    for (const TMessageBoxRequest& box : boxes_)
+        shown += "\n" + box.Caption + ": " + box.Text;
+    return shown;
+}

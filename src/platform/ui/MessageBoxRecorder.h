@@ -10,6 +10,7 @@
 // A box without a queued answer gets its default button (MB_DEFBUTTONn).
 
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "platform/ui/MessageBox.h"
@@ -27,6 +28,8 @@ public:
     std::size_t Count() const { return boxes_.size(); }
     // The last box shown; throws when none was shown.
     const TMessageBoxRequest& Last() const;
+    // Each box shown, in order: "\n<caption>: <text>".
+    std::string Shown() const;
     void Clear();
 
 private:
