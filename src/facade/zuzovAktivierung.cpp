@@ -105,8 +105,10 @@ void TZuzOV::Aktivieren()
     const bool multiFile = bCheckAndCreateFiles && !bDoNotCheckCreateFiles_;
     aktiv_ = dmPat_->Connect(name, asUserName, asPassWord, bShowConnectProgress, bStartLocalIB,
                              multiFile, dbmfZuzOV);
-    // The services file a connection name's service was looked up in.
+    // The services file a connection name's service was looked up in, and
+    // the settings written meanwhile.
     ShowRestoredSaves();
+    ShowUncopiedSaves();
     // Without a connection the steps below do no database work: the connect
     // has shown its error already.
     if (aktiv_)

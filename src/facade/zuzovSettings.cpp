@@ -113,6 +113,7 @@ void TZuzOV::LadeRegistry()
     }
     LadeRegistry_Intern(HKEY_LOCAL_MACHINE, kZuzOVKey);
     ShowRestoredSaves();
+    ShowUncopiedSaves();
 }
 
 void TZuzOV::ReadComputerName()
@@ -296,6 +297,7 @@ void TZuzOV::SpeichereRegistry()
     if (PerUserCopyInUse())
         SpeichereRegistry_Intern(HKEY_CURRENT_USER, PerUserCopyKey());
     SpeichereRegistry_Intern(HKEY_LOCAL_MACHINE, kZuzOVKey);
+    ShowUncopiedSaves();
 }
 
 void TZuzOV::SpeichereRegistry_Intern(HKEY root, const std::string& path)

@@ -430,6 +430,7 @@ bool TZuweiserAdressen::SaveToFile(const AnsiString& name)
         TReplaceOptions wie;
         wie.overCutOff = dateienGeladen_.count(datei) != 0;
         ReplaceFile(name, inhalt.Bytes(), wie);
+        ShowUncopiedSaves();
         return true;
     } catch (const std::exception& e) {
         DateiFehler(e);

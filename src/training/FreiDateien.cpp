@@ -145,6 +145,7 @@ void TabelleExportieren(TMemoryTable& table, const std::string& datei)
     // A file that cannot take the table stays as it was.
     try {
         ReplaceFile(datei, inhalt);
+        ShowUncopiedSaves();
     } catch (const EWriteError& e) {
         MessageBox(e.what(), LoadStr(15101), MB_OK | MB_ICONERROR | MB_TASKMODAL);
     }

@@ -26,14 +26,18 @@
 #include "platform/rtl/files/FileState.h"
 #include "platform/rtl/files/ReplacedSave.h"
 #include "platform/rtl/files/SaveMark.h"
+#include "platform/rtl/files/UncopiedSaves.h"
 #include "platform/sys/Files.h"
 #include "platform/ui/MessageBoxRecorder.h"
 #include "records/ZuweiserPraxisbuch.h"
 #include "records/edcZuweiserAdr.h"
 #include "support/OtherUser.h"
 #include "support/PracticeFolder.h"
+#include "support/PrivateRamFs.h"
 #include "support/SettingsFixture.h"
+#include "support/SaveSteps.h"
 #include "support/SmallBtrfs.h"
+#include "support/TempDir.h"
 #include "support/TracedChild.h"
 
 namespace {
@@ -566,6 +570,69 @@ TEST_F(ZuweiserFolder, ABookBegunAnewOffersTheSavingWorkstationsCopyAtItsNextLoa
         EXPECT_TRUE(Laden(praxis::kKollege, datei) == danach);
         EXPECT_TRUE(Laden(praxis::kVerwalter, datei) == danach);
     }
+}
+
+// A book that loaded its file whole, whose next load of it is refused: a
+// save cut it off since, and what it kept of the book before is damaged.
+// The refusal holds for that book too: it is not saved over the file, a box
+// says so, and the file stays as it is until a load of it succeeds.
+TEST_F(ZuweiserFolder, ABookLoadedBeforeWhoseReloadIsRefusedIsNotSavedOverTheFile)
+{
+    TempDir dir;
+    const std::string datei = dir.File("zuweiser.dat");
+    const std::string alt = Form(*Praxisbuch(20));
+    WriteFileAtomic(datei, alt);
+    TZuweiserAdressen buch(nullptr);
+    ASSERT_TRUE(buch.LoadFromFile(datei));
+
+    const TSaveSteps schritte(alt, Form(*Praxisbuch(20, 7)));
+    std::string abgebrochen = schritte.Marked(true);
+    abgebrochen[schritte.mark.kept->offset + 100] ^= 1;
+    WriteFileAtomic(datei, abgebrochen);
+    boxes_.Answer(IDNO);
+    EXPECT_FALSE(buch.LoadFromFile(datei));
+    buch.AddZuweiserAdresse(PraxisZuweiser(21));
+    buch.List2MD();
+    boxes_.Clear();
+    EXPECT_FALSE(buch.SaveToFile(datei));
+    EXPECT_EQ(boxes_.Last().Text.rfind(
+                  "Die Zuweiserliste wird nicht in der Datei " + datei + " gespeichert", 0),
+              0u)
+        << boxes_.Last().Text;
+    EXPECT_TRUE(ReadFileBytes(datei) == abgebrochen);
+
+    WriteFileAtomic(datei, alt);
+    ASSERT_TRUE(buch.LoadFromFile(datei));
+    buch.AddZuweiserAdresse(PraxisZuweiser(21));
+    buch.List2MD();
+    EXPECT_TRUE(buch.SaveToFile(datei));
+    EXPECT_TRUE(ReadFileBytes(datei) == Form(buch));
+}
+
+// A colleague whose data folder and temporary folder take nothing more (a
+// full disk, a used-up quota) saves the book over the file where it is:
+// no copy of the old book can be kept on the workstation, and the book is
+// saved all the same, since the file keeps the old one itself until the
+// save is done. One box tells so.
+TEST_F(ZuweiserFolder, ABookIsSavedWhereNoCopyOfTheOldOneCanBeKeptAndTheUserTold)
+{
+    const FullFolder voll;
+    if (const char* fehlt = voll.Missing())
+        GTEST_SKIP() << fehlt;
+    const PracticeFolder ordner(0755);
+    const std::string datei = ordner.Put("zuweiser.dat", Form(*Praxisbuch(200)), 0664);
+    const auto buch = Praxisbuch(200, 7);
+    const std::string gespeichert = AsOtherUser(praxis::kKollege, [&] {
+        UseFoldersIn(voll.Path(), praxis::kKollege.uid);
+        boxes_.Clear();
+        const std::string was = buch->SaveToFile(datei) ? "gespeichert" : "nicht gespeichert";
+        return was + boxes_.Shown();
+    });
+    // One box: the note, with why no copy was kept.
+    EXPECT_EQ(gespeichert.rfind("gespeichert\nHinweis: " + UncopiedSaveText({datei, ""}), 0), 0u)
+        << gespeichert;
+    EXPECT_EQ(gespeichert.find("\n", 12), std::string::npos) << gespeichert;
+    EXPECT_TRUE(ReadFileBytes(datei) == Form(*buch));
 }
 
 // A nearly full copy-on-write disk, as NAS boxes use, where the book is

@@ -475,7 +475,7 @@ TEST_F(LastProfilFrameTest, ATextFileAnExportCutOffOffersItsFormerRowsBack)
     TMemoryTable& bd = *f_->rxmdFreiLBD;
     const auto abbrechen = [&] {
         Schreiben(datei, alt);
-        const TKeptCopy gesichert(datei, datei, alt);
+        const TKeptCopy gesichert(datei, alt);
         Schreiben(datei, SaveMarkBytes(gesichert.Mark()) + "2,100\r\n3,15\r\n");
         return gesichert.Path();
     };
@@ -534,7 +534,7 @@ TEST_F(LastProfilFrameTest, AnExportInProgressIsWaitedForNotTakenForAKilledOne)
     std::thread exportieren([&] {
         const TFd fd(::open(datei.c_str(), O_RDWR | O_CLOEXEC));
         ASSERT_EQ(::flock(fd.Get(), LOCK_EX), 0);
-        TKeptCopy gesichert(datei, datei, alt);
+        TKeptCopy gesichert(datei, alt);
         ASSERT_TRUE(WriteAllFromStart(fd.Get(), SaveMarkBytes(gesichert.Mark()) + "1,50\r\n"));
         halb.set_value();
         std::this_thread::sleep_for(std::chrono::milliseconds(300));

@@ -169,6 +169,7 @@ bool SetFbPortToServices(int port)
         if (!found)
             lines.push_back(line);
         WriteLines(path, lines);
+        ShowUncopiedSaves();
         return true;
     } catch (const std::exception&) {
         return false;  // the caller names the file

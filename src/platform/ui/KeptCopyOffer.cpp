@@ -7,6 +7,7 @@
 #include "platform/rtl/files/CutOffSave.h"
 #include "platform/rtl/files/ReplacedSave.h"
 #include "platform/rtl/files/RestoredSaves.h"
+#include "platform/rtl/files/UncopiedSaves.h"
 #include "platform/rtl/Resources.h"
 #include "platform/rtl/Strings.h"
 #include "platform/sys/Files.h"
@@ -134,4 +135,10 @@ void ShowRestoredSaves()
 {
     for (const TRestoredSave& save : TakeRestoredSaves())
         Box(RestoredSaveText(save), MB_OK | MB_ICONWARNING);
+}
+
+void ShowUncopiedSaves()
+{
+    for (const TUncopiedSave& save : TakeUncopiedSaves())
+        Box(UncopiedSaveText(save), MB_OK | MB_ICONINFORMATION);
 }

@@ -38,3 +38,8 @@ std::optional<std::string> LoadSavedFile(const std::string& file,
 // Tells the user, a box each, of the saves cut off that reads of this
 // program put back since the last call (RestoredSaves.h).
 void ShowRestoredSaves();
+
+// Tells the user, a box each, of the saves that kept no copy of a file's
+// content before them on this workstation since the last call
+// (UncopiedSaves.h).
+void ShowUncopiedSaves();

@@ -37,3 +37,11 @@ int TMessageBoxRecorder::Handle(const TMessageBoxRequest& request)
         return request.DefaultButton();
     return answer == kEscape ? request.SafeButton() : answer;
 }
+
+std::string TMessageBoxRecorder::Shown() const
+{
+    std::string shown;
+    for (const TMessageBoxRequest& box : boxes_)
+        shown += "\n" + box.Caption + ": " + box.Text;
+    return shown;
+}

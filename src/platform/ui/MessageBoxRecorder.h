@@ -12,6 +12,7 @@
 // its default button, and the answer that changes nothing (SafeButton).
 
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "platform/ui/MessageBox.h"
@@ -32,6 +33,8 @@ public:
     std::size_t Count() const { return boxes_.size(); }
     // The last box shown; throws when none was shown.
     const TMessageBoxRequest& Last() const;
+    // Each box shown, in order: "\n<caption>: <text>".
+    std::string Shown() const;
     void Clear();
 
 private:

@@ -9,11 +9,14 @@
 #include "ServicesFileFixture.h"
 #include "db/setup/ServicesFile.h"
 #include "platform/rtl/files/FileState.h"
+#include "platform/rtl/files/UncopiedSaves.h"
 #include "platform/rtl/files/SaveMark.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/MessageBoxRecorder.h"
 #include "support/OtherUser.h"
 #include "support/PracticeFolder.h"
+#include "support/PrivateRamFs.h"
+#include "support/SaveSteps.h"
 #include "support/TracedChild.h"
 
 namespace {
@@ -195,6 +198,26 @@ TEST_F(ServicesFile, ACutOffFileThatKeepsNothingNamesNoPortAndIsNotWritten)
     EXPECT_EQ(Read(), abgebrochen);
 }
 
+// A services file whose write was cut off, keeping its lines from before:
+// the port is set over those lines, and the user is told, once, whose
+// change was lost.
+TEST_F(ServicesFile, PortSetOverACutOffFilePutsItBackAndTellsWhoseChangeIsLost)
+{
+    const std::string alt = "other 4711/tcp\n" + kLine3050 + "\n";
+    const TSaveSteps schritte(alt, "other 4711/tcp\n" + kLine30500 + "\n");
+    Write(schritte.Marked(true));
+    EXPECT_TRUE(SetFbPortToServices(3051));
+    EXPECT_EQ(Read(), "other 4711/tcp\n" + FbServicesLine(3051) + "\n");
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().Caption, "Hinweis");
+    EXPECT_EQ(boxes.Last().Text.rfind("Das Speichern der Datei " + ServicesPath(), 0), 0u)
+        << boxes.Last().Text;
+    EXPECT_NE(boxes.Last().Text.find("der Stand davor wurde wiederhergestellt, diese Änderungen "
+                                     "fehlen."),
+              std::string::npos)
+        << boxes.Last().Text;
+}
+
 // A services file of 12 KB with CR LF lines in a folder that takes no new
 // file, the file group-writable: a colleague sets the port 30500 over the
 // line of 3050, and the write is killed at each call it makes on the disk.
@@ -282,6 +305,39 @@ TEST_F(ServicesFile, PortSetInPlaceAndKilledReadsOldOrNewEverywhere)
     EXPECT_GE(zurueck, 4);
     std::cerr << "killed at " << stellen.size() << " points: " << zurueck
               << " cut off and put back elsewhere\n";
+}
+
+// A colleague whose data folder and temporary folder take nothing more (a
+// full disk, a used-up quota) sets the port in a services file written
+// over where it is (the folder takes no new file): no copy of the file
+// before can be kept on the workstation, and the port is set all the
+// same; one box tells so.
+TEST_F(ServicesFile, PortIsSetWhereNoCopyOfTheFileCanBeKeptAndTheUserTold)
+{
+    const FullFolder voll;
+    if (const char* fehlt = voll.Missing())
+        GTEST_SKIP() << fehlt;
+    const PracticeFolder ordner(0755);
+    const std::string datei = ordner.Put("services", "other 4711/tcp\n" + kLine3050 + "\n", 0664);
+    // The settings every user reads: a folder of the practice's, naming the
+    // services file.
+    const PracticeFolder praxis(0755);
+    praxis.Put("HKEY_LOCAL_MACHINE.reg",
+               "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE" +
+                   std::string(kZuzOVKey) + "]\r\n\"ServicesFile\"=\"" + datei + "\"\r\n",
+               0644);
+    const std::string gesetzt = AsOtherUser(praxis::kKollege, [&] {
+        ::setenv("ORVANO_CONFIG_DIR", praxis.Path().c_str(), 1);
+        UseFoldersIn(voll.Path(), praxis::kKollege.uid);
+        boxes.Clear();
+        const std::string was = SetFbPortToServices(30500) ? "gesetzt" : "nicht gesetzt";
+        return was + boxes.Shown();
+    });
+    // One box: the note, with why no copy was kept.
+    EXPECT_EQ(gesetzt.rfind("gesetzt\nHinweis: " + UncopiedSaveText({datei, ""}), 0), 0u)
+        << gesetzt;
+    EXPECT_EQ(gesetzt.find("\n", 9), std::string::npos) << gesetzt;
+    EXPECT_EQ(FileText(datei), "other 4711/tcp\n" + kLine30500 + "\n");
 }
 
 TEST(ServicesFileSetting, DefaultIsTheSystemFile)

@@ -21,9 +21,11 @@
 #include "support/FileWrites.h"
 #include "support/OtherUser.h"
 #include "support/PracticeFolder.h"
+#include "support/PrivateRamFs.h"
 #include "support/TracedChild.h"
 #include "platform/rtl/files/FileState.h"
 #include "platform/rtl/files/RestoredSaves.h"
+#include "platform/rtl/files/UncopiedSaves.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Strings.h"
 #include "platform/sys/Files.h"
@@ -479,6 +481,55 @@ TEST_F(SettingsStore, WriteInPlaceKilledLeavesTheValuesBeforeOrAfterIt)
         EXPECT_EQ(alsKollege(ordner.Path(), schreiben), "geschrieben");
         EXPECT_EQ(lesen(), "neu");
     }
+}
+
+// A colleague whose data folder and temporary folder take nothing more (a
+// full disk, a used-up quota) writes settings over the machine's settings
+// file where it is: a batch, then values one by one. Each is stored,
+// though no copy of the file before can be kept on the workstation; one
+// note tells it, not one for each write.
+TEST_F(SettingsStore, ValuesAreStoredInPlaceWhereNoCopyCanBeKeptNotedOnce)
+{
+    const FullFolder voll;
+    if (const char* fehlt = voll.Missing())
+        GTEST_SKIP() << fehlt;
+    const PracticeFolder ordner(0755);
+    const std::string datei = ordner.Put("HKEY_LOCAL_MACHINE.reg",
+                                         "Windows Registry Editor Version 5.00\r\n\r\n"
+                                         "[HKEY_LOCAL_MACHINE\\Software\\Kestrel\\Test]\r\n"
+                                         "\"Alt\"=\"alt\"\r\n",
+                                         0664);
+    const std::string notiert = AsOtherUser(praxis::kKollege, [&] {
+        ::setenv("ORVANO_CONFIG_DIR", ordner.Path().c_str(), 1);
+        UseFoldersIn(voll.Path(), praxis::kKollege.uid);
+        {
+            TSettingsBatch batch;
+            TRegistry reg(HKEY_LOCAL_MACHINE);
+            EXPECT_TRUE(reg.OpenKey(kKey, true));
+            for (int i = 0; i < 3; ++i)
+                reg.WriteString(Format("Wert%d", i), "neu");
+            batch.Finish();
+        }
+        TRegistry reg(HKEY_LOCAL_MACHINE);
+        EXPECT_TRUE(reg.OpenKey(kKey, true));
+        reg.WriteString("Einzeln", "eins");
+        reg.WriteInteger("Zahl", 2);
+        std::string was;
+        for (const TUncopiedSave& save : TakeUncopiedSaves())
+            was += save.file + "\n";
+        return was;
+    });
+    EXPECT_EQ(notiert, datei + "\n");
+    EXPECT_EQ(AsOtherUser(praxis::kVerwalter,
+                          [&] {
+                              ::setenv("ORVANO_CONFIG_DIR", ordner.Path().c_str(), 1);
+                              TRegistry reg(HKEY_LOCAL_MACHINE);
+                              EXPECT_TRUE(reg.OpenKeyReadOnly(kKey));
+                              return reg.ReadString("Alt") + " " + reg.ReadString("Wert2") + " " +
+                                     reg.ReadString("Einzeln") + " " +
+                                     std::to_string(reg.ReadInteger("Zahl"));
+                          }),
+              "alt neu eins 2");
 }
 
 // A batch of 400 values of equal length written by a colleague over the

@@ -108,10 +108,10 @@ std::vector<TFound> Copies(const std::string& file)
     return found;
 }
 
-// Writes keep as the copy in the first folder that takes it; its path.
-std::string WriteCopy(const std::string& name, std::string_view keep, const std::string& shown)
+// Writes keep as the copy in the first folder that takes it; its path, ""
+// where none does, why telling then what each folder answered.
+std::string WriteCopy(const std::string& name, std::string_view keep, std::string& why)
 {
-    std::string why;
     for (const std::string& folder : Folders()) {
         if (!MakeOwnFolder(folder)) {
             why += Format(
@@ -125,12 +125,11 @@ std::string WriteCopy(const std::string& name, std::string_view keep, const std:
             return folder + "/" + name;
         } catch (const Exception& e) {
             why += " " + e.Message();
+            if (why.back() != '.')
+                why += '.';
         }
     }
-    throw EFCreateError(
-        Format("Datei %s wird nicht überschrieben: Für den bisherigen Inhalt "
-               "kann keine Sicherungskopie angelegt werden.%s",
-               shown, why));
+    return {};
 }
 
 // Whether the copy at path holds content.
@@ -143,15 +142,15 @@ bool Holds(const std::string& path, std::string_view content)
 
 }  // namespace
 
-TKeptCopy::TKeptCopy(const std::string& file, const std::string& shown, std::string_view old)
-    : mark_(NewSaveMark())
+TKeptCopy::TKeptCopy(const std::string& file, std::string_view old) : mark_(NewSaveMark())
 {
-    mark_.copy = WriteCopy(Prefix(file) + mark_.id, old, shown);
+    mark_.copy = WriteCopy(Prefix(file) + mark_.id, old, why_);
 }
 
 void TKeptCopy::Remove()
 {
-    ::unlink(mark_.copy.c_str());
+    if (!mark_.copy.empty())
+        ::unlink(mark_.copy.c_str());
 }
 
 std::string KeptCopyOf(const std::string& file, std::string_view id)

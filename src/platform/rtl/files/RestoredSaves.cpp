@@ -1,28 +1,25 @@
 #include "platform/rtl/files/RestoredSaves.h"
 
-#include <mutex>
 #include <utility>
 
 #include "platform/rtl/files/CutOffSave.h"
+#include "platform/rtl/files/SaveNotes.h"
 #include "platform/rtl/Strings.h"
 
 namespace {
 
-std::mutex mutex;
-std::vector<TRestoredSave> noted;
+TSaveNotes<TRestoredSave> noted;
 
 }  // namespace
 
 void NoteRestoredSave(TRestoredSave save)
 {
-    std::lock_guard guard(mutex);
-    noted.push_back(std::move(save));
+    noted.Note(std::move(save));
 }
 
 std::vector<TRestoredSave> TakeRestoredSaves()
 {
-    std::lock_guard guard(mutex);
-    return std::exchange(noted, {});
+    return noted.Take();
 }
 
 std::string RestoredSaveText(const TRestoredSave& save)

@@ -20,6 +20,7 @@
 #include "platform/rtl/files/ReplacedSave.h"
 #include "platform/rtl/files/SaveMark.h"
 #include "platform/rtl/files/SaveTrailer.h"
+#include "platform/rtl/files/UncopiedSaves.h"
 #include "platform/rtl/Strings.h"
 
 namespace {
@@ -186,6 +187,14 @@ TLastWhole LastWholeContent(const std::string& file, const std::string& raw,
     return {raw, {}};
 }
 
+// Where this workstation keeps the old content as well.
+std::string CopyText(const TKeptCopy& copy)
+{
+    if (copy.Path().empty())
+        return " An diesem Arbeitsplatz konnte keine Kopie angelegt werden." + copy.Why();
+    return Format(" Eine Kopie liegt an diesem Arbeitsplatz in %s.", copy.Path());
+}
+
 }  // namespace
 
 void PutBackKept(int fd, std::string_view raw, const TFileState& state, const std::string& shown)
@@ -228,7 +237,8 @@ void WriteInPlace(int fd, std::string_view given, const TInPlace& how)
     const std::string& old = last.content;
     const TLayout at = LayoutFor(bytes.size(), old.size(), raw.size());
     CheckRoom(fd, how.shown, at, raw.size(), bytes.size(), old.size());
-    TKeptCopy copy(how.file, how.shown, old);
+    // Where no copy can be made, the file alone keeps the old content.
+    TKeptCopy copy(how.file, old);
     TSaveMark mark = copy.Mark();
     mark.kept = TFileStretch{at.room, old.size(), ContentHash(old)};
     const std::string rawHash = old == raw ? mark.kept->hash : ContentHash(raw);
@@ -257,6 +267,8 @@ void WriteInPlace(int fd, std::string_view given, const TInPlace& how)
         trailer.newAtStart = true;
         if (WriteUnderMark(fd, bytes, trailer, at.trailerAt, how.mtime)) {
             copy.Remove();
+            if (copy.Path().empty())
+                NoteUncopiedSave({how.shown, copy.Why()});
             return;
         }
     }
@@ -272,7 +284,6 @@ void WriteInPlace(int fd, std::string_view given, const TInPlace& how)
     throw EWriteError(
         Format("Datei %s kann nicht geschrieben werden: %s. Der bisherige Inhalt konnte nicht "
                "wiederhergestellt werden (%s); er ist in der Datei selbst gesichert, und das "
-               "nächste Laden der Datei stellt ihn wieder her, an jedem Arbeitsplatz. Eine "
-               "Kopie liegt an diesem Arbeitsplatz in %s.",
-               how.shown, why, std::strerror(errno), copy.Path()));
+               "nächste Laden der Datei stellt ihn wieder her, an jedem Arbeitsplatz.%s",
+               how.shown, why, std::strerror(errno), CopyText(copy)));
 }

@@ -4,12 +4,13 @@
 // first byte changes, the file keeps its last whole content itself: past
 // the new content's room (the file grows for it), named by the block at
 // the file's new end (SaveTrailer.h), both synced; and this workstation
-// keeps a synced copy as well (KeptCopy.h). Then the file's start takes
-// the save's mark (SaveMark.h), synced; then the rest of the new content,
-// the block set to it, the start last; the file is cut to the new content
-// only then. At each step every reader on every workstation judges the
-// file right (FileState.h): the content before, the new one, or cut off,
-// which a reader puts back from what the file keeps.
+// keeps a synced copy as well (KeptCopy.h), where it can: where it
+// cannot, the save goes on, noted for its user (UncopiedSaves.h). Then the
+// file's start takes the save's mark (SaveMark.h), synced; then the rest
+// of the new content, the block set to it, the start last; the file is cut
+// to the new content only then. At each step every reader on every
+// workstation judges the file right (FileState.h): the content before, the
+// new one, or cut off, which a reader puts back from what the file keeps.
 
 #include <string>
 #include <string_view>
@@ -37,9 +38,9 @@ struct TInPlace {
 // locked against loads and other saves meanwhile (waiting a few seconds
 // for those in progress). Nothing changes where another process still
 // holds the file after the wait, where the file was cut off (unless
-// overCutOff), where the old content cannot be read or kept, or where the
-// file system has no room for what the save writes (EFCreateError,
-// EWriteError). A write that fails on the way puts the old content back;
+// overCutOff), where the old content cannot be read or kept in the file,
+// or where the file system has no room for what the save writes
+// (EFCreateError, EWriteError). A write that fails on the way puts the old content back;
 // the EWriteError says whether that worked. Every message names the file
 // as shown.
 void WriteInPlace(int fd, std::string_view bytes, const TInPlace& how);

@@ -44,6 +44,7 @@
 #include "platform/rtl/files/ReplacedSave.h"
 #include "platform/rtl/files/RestoredSaves.h"
 #include "platform/rtl/files/SaveMark.h"
+#include "platform/rtl/files/UncopiedSaves.h"
 #include "platform/rtl/Stream.h"
 #include "platform/sys/Files.h"
 #include "support/FileSizeLimit.h"
@@ -579,6 +580,16 @@ std::string Aufgabe(const std::string& wer, const std::string& datei, std::size_
     return traced::TaskOf({wer, datei, std::to_string(laenge), std::string(1, zeichen)});
 }
 
+// The save, each note of a save that kept no copy after its answer, on a
+// line.
+std::string SpeichernOhneKopie(const std::string& datei, const std::string& bytes)
+{
+    std::string antwort = Speichern(datei, bytes);
+    for (const TUncopiedSave& save : TakeUncopiedSaves())
+        antwort += "\n" + UncopiedSaveText(save);
+    return antwort;
+}
+
 // The task in the child: the save, its answer handed back.
 void Ausfuehren(const std::string& aufgabe)
 {
@@ -594,7 +605,13 @@ void Ausfuehren(const std::string& aufgabe)
     // A reader, who puts back what a save cut off.
     if (teile.at(0) == "Leser")
         return traced::Answer(std::to_string(ReadSavedFile(teile.at(1)).size()));
-    traced::Answer(Speichern(teile.at(1), std::string(std::stoul(teile.at(2)), teile.at(3).at(0))));
+    // The colleague, whose folders take nothing more.
+    if (teile.at(0).rfind("/", 0) == 0) {
+        ASSERT_TRUE(BecomeUser(praxis::kKollege));
+        UseFoldersIn(teile.at(0), praxis::kKollege.uid);
+    }
+    traced::Answer(
+        SpeichernOhneKopie(teile.at(1), std::string(std::stoul(teile.at(2)), teile.at(3).at(0))));
 }
 
 // The calls a traced save made on the file, its folder, the file renamed
@@ -986,7 +1003,7 @@ TEST(ReplaceFile, ASaveOverAnEarlierCutOffKeepsTheCopyNotTheTornFile)
     const auto anfangen = [&] {
         ordner.Put("buch.dat", ganz, 0664);
         const std::string frueher = AsOtherUser(praxis::kKollege, [&] {
-            const TKeptCopy kopie(datei, datei, ganz);
+            const TKeptCopy kopie(datei, ganz);
             TSaveMark mark = kopie.Mark();
             mark.kept.reset();
             return SaveMarkBytes(mark);
@@ -1062,6 +1079,63 @@ TEST(ReplaceFile, AnAccountWithoutAHomeKeepsItsCopyInTheTemporaryFolder)
     ASSERT_TRUE(mark);
     EXPECT_EQ(mark->copy.rfind(eigen + "/Sicherungskopien/buch.dat.", 0), 0u) << mark->copy;
     EXPECT_EQ(ReadFileBytes(mark->copy), alt);
+}
+
+// A colleague whose data folder and temporary folder take nothing more (a
+// full disk, a used-up quota) saves over the file where it is: no copy of
+// the old content can be kept on the workstation, and the save goes on all
+// the same, since the file keeps the old content itself until it is done;
+// the answer notes it once. Killed once the file keeps it, the save is
+// undone by the administrator on another workstation, byte for byte. Only
+// where the file cannot keep it either (it may not grow) is the save
+// refused, and the file stays as it was.
+TEST(ReplaceFile, ASaveInPlaceGoesOnWhereNoCopyOfTheOldContentCanBeKept)
+{
+    if (const std::string aufgabe = traced::Task(); !aufgabe.empty())
+        return Ausfuehren(aufgabe);
+    if (const std::string fehlt = traced::Missing(true); !fehlt.empty())
+        GTEST_SKIP() << fehlt;
+    const FullFolder voll;
+    if (const char* fehlt = voll.Missing())
+        GTEST_SKIP() << fehlt;
+    const PracticeFolder ordner(0755);
+    const std::string alt(6000, 'a');
+    const std::string datei = ordner.Put("buch.dat", alt, 0664);
+    const std::string aufgabe = Aufgabe(voll.Path(), datei, 7000, 'n');
+    const traced::TRun lauf = traced::Run(aufgabe);
+    const std::string notiert =
+        "gespeichert\nDie Datei " + datei +
+        " wurde gespeichert. Für ihren bisherigen Inhalt konnte an diesem Arbeitsplatz keine "
+        "Sicherungskopie angelegt werden; nur die Datei selbst hat ihn behalten, bis das "
+        "Speichern abgeschlossen war. Datei " +
+        voll.Path() + "/4712/orvano/Sicherungskopien/buch.dat.";
+    EXPECT_EQ(lauf.answer.rfind(notiert, 0), 0u) << lauf.answer;
+    EXPECT_NE(lauf.answer.find(std::strerror(ENOSPC)), std::string::npos) << lauf.answer;
+    EXPECT_EQ(lauf.answer.find('\n', notiert.size()), std::string::npos) << lauf.answer;
+    EXPECT_TRUE(ReadFileBytes(datei) == std::string(7000, 'n'));
+
+    ordner.Put("buch.dat", alt, 0664);
+    EXPECT_TRUE(traced::Run(aufgabe, traced::KillAt(traced::AfterMark(
+                                         traced::CallsIn(lauf.log, {ordner.Path()}))))
+                    .killed);
+    const std::optional<TSaveMark> mark = SaveMarkOf(ReadFileBytes(datei));
+    ASSERT_TRUE(mark);
+    EXPECT_EQ(mark->copy, "");
+    EXPECT_TRUE(Gelesen(praxis::kVerwalter, datei) == alt + "\n+");
+    EXPECT_TRUE(ReadFileBytes(datei) == alt);
+
+    const std::string verweigert = AsOtherUser(praxis::kKollege, [&] {
+        UseFoldersIn(voll.Path(), praxis::kKollege.uid);
+        const FileSizeLimit grenze(alt.size() + 100);
+        return SpeichernOhneKopie(datei, std::string(7000, 'n'));
+    });
+    EXPECT_EQ(verweigert.rfind("EWriteError: Datei " + datei + " kann nicht geschrieben werden: " +
+                                   std::strerror(EFBIG) + ". Die Datei ist unverändert.",
+                               0),
+              0u)
+        << verweigert;
+    EXPECT_EQ(verweigert.find('\n'), std::string::npos) << verweigert;
+    EXPECT_TRUE(ReadFileBytes(datei) == alt);
 }
 
 // Another machine's sweep that did not see a running save's lock removes
