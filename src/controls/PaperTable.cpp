@@ -12,6 +12,7 @@
 
 #include "controls/PaperNeeds.h"
 #include "controls/PaperText.h"
+#include "platform/ui/rtf/RtfCharFormat.h"
 #include "platform/ui/rtf/RtfTabStops.h"
 #include "platform/ui/rtf/TableGrid.h"
 
@@ -425,7 +426,7 @@ void TPaperTable::DrawCell(QPainter& painter, QPointF at, double origin, const T
         box & QRectF(box.left(), at.y() + line.top - origin, box.width(), line.bottom - line.top);
     painter.save();
     painter.setClipRect(shown, Qt::IntersectClip);
-    if (cell.background.style() != Qt::NoBrush)
+    if (PaintsBackground(cell.background))
         painter.fillRect(shown, cell.background);
     for (const TPiece& piece : cell.pieces)
         if (piece.line == index)
