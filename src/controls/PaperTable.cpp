@@ -93,6 +93,9 @@ TPaperTable::TPaperTable(const QTextTable& table, const QFont& font, double widt
             }
             cells_.push_back(std::move(placed));
         }
+    rows_ = table.rows();
+    outerTop_ = HalfOuterLine(TCellSide::Top);
+    outerBottom_ = HalfOuterLine(TCellSide::Bottom);
     TTableEdges edges(*table.document());
     const double limit = PlaceColumns(table, edges, width, kTwipsPerInch / dpi);
     TPaperNeeds needs(font, paper, edges);
@@ -186,21 +189,12 @@ void TPaperTable::FitRoom(TCell& cell) const
     right *= factor;
 }
 
-int TPaperTable::Rows() const
-{
-    int count = 0;
-    for (const TCell& cell : cells_)
-        count = std::max(count, cell.row + cell.rows);
-    return count;
-}
-
 // Half the widest of the table's lines on its top or bottom side (px).
 double TPaperTable::HalfOuterLine(TCellSide side) const
 {
-    const int rows = Rows();
     double half = 0;
     for (const TCell& cell : cells_)
-        if (side == TCellSide::Top ? cell.row == 0 : cell.row + cell.rows == rows)
+        if (side == TCellSide::Top ? cell.row == 0 : cell.row + cell.rows == rows_)
             half = std::max(half, cell.lines[Side(side)].width / 2);
     return half;
 }
@@ -212,9 +206,9 @@ double TPaperTable::TextTallest(const TCell& cell, double tallest) const
 {
     double room = cell.padding[Side(TCellSide::Top)] + cell.padding[Side(TCellSide::Bottom)];
     if (cell.row == 0)
-        room += HalfOuterLine(TCellSide::Top);
-    if (cell.row + cell.rows == Rows())
-        room += HalfOuterLine(TCellSide::Bottom);
+        room += outerTop_;
+    if (cell.row + cell.rows == rows_)
+        room += outerBottom_;
     return tallest - room;
 }
 
@@ -222,10 +216,9 @@ double TPaperTable::TextTallest(const TCell& cell, double tallest) const
 // rows as high as that cell needs; half the outer lines above and below.
 void TPaperTable::PlaceRows()
 {
-    const int count = Rows();
+    const int count = rows_;
     std::vector<double> heights(count, 0);
-    const double top = HalfOuterLine(TCellSide::Top);
-    const double bottom = HalfOuterLine(TCellSide::Bottom);
+    const double top = outerTop_, bottom = outerBottom_;
     for (const TCell& cell : cells_)
         if (cell.rows == 1)
             heights[cell.row] = std::max(heights[cell.row], cell.Needs());

@@ -85,7 +85,6 @@ private:
                         double twipsPerPx);
     void WidenColumns(double limit);
     void FitRoom(TCell& cell) const;
-    int Rows() const;
     double HalfOuterLine(TCellSide side) const;
     double TextTallest(const TCell& cell, double tallest) const;
     void PlaceRows();
@@ -100,6 +99,8 @@ private:
     std::vector<double> x_;    // the columns' edges, px
     std::vector<double> own_;  // where they stand in the table itself, px
     std::vector<double> y_;    // the rows' edges, px
+    int rows_ = 0;
+    double outerTop_ = 0, outerBottom_ = 0;  // half the outer lines, px
     std::vector<TCell> cells_;
     std::vector<TLine> lines_;
     double height_ = 0;
