@@ -345,8 +345,7 @@ TEST_F(ZuzOVSettings, ASettingsWriteCutOffIsUndoneAtTheNextFacadeStartAnywhere)
             return gesehen;
         });
     };
-    const std::string kopien =
-        std::string(std::getenv("XDG_DATA_HOME")) + "/4712/orvano/Sicherungskopien";
+    const std::string kopien = praxis::KopienOrdner(praxis::kKollege);
     for (const bool ohneKopie : {false, true}) {
         SCOPED_TRACE(ohneKopie);
         einstellungen.Put("HKEY_LOCAL_MACHINE.reg", vorher, 0664);

@@ -44,18 +44,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The folder of the copies KeptCopy.h keeps for the user.
-std::string KopienOrdner(const TestUser& user)
-{
-    return std::string(std::getenv("XDG_DATA_HOME")) + "/" + std::to_string(user.uid) +
-           "/orvano/Sicherungskopien";
-}
-
 std::set<std::string> Kopien(const TestUser& user)
 {
     std::set<std::string> names;
     std::error_code ec;
-    for (fs::directory_iterator it(KopienOrdner(user), ec), end; !ec && it != end; it.increment(ec))
+    for (fs::directory_iterator it(praxis::KopienOrdner(user), ec), end; !ec && it != end;
+         it.increment(ec))
         names.insert(it->path().string());
     return names;
 }
@@ -89,7 +83,7 @@ std::unique_ptr<TZuweiserAdressen> Buch(int n, int ohne, bool umgestellt)
 class ZuweiserFolder : public SettingsFixture {
 protected:
     // Each test begins without copies of earlier ones.
-    void SetUp() override { fs::remove_all(KopienOrdner(praxis::kKollege)); }
+    void SetUp() override { fs::remove_all(praxis::KopienOrdner(praxis::kKollege)); }
 
     // The task in the child: the save; its answer, "gespeichert" or the box.
     void Ausfuehren(const std::string& aufgabe)
@@ -313,20 +307,20 @@ TEST_F(ZuweiserFolder, ChangeCutOffInPlaceLoadsTheOldOrTheNewBookOnEveryWorkstat
             Aufgabe(praxis::kKollege, datei, 2000, fall.ohne, fall.umgestellt);
         // Each save begins without the copies earlier kills left: its calls
         // are the same.
-        fs::remove_all(KopienOrdner(praxis::kKollege));
+        fs::remove_all(praxis::KopienOrdner(praxis::kKollege));
         const std::vector<traced::TCall> stellen =
-            Stellen(aufgabe, {ordner.Path(), KopienOrdner(praxis::kKollege)});
+            Stellen(aufgabe, {ordner.Path(), praxis::KopienOrdner(praxis::kKollege)});
         ASSERT_GE(stellen.size(), 12u);
         int alte = 0, neue = 0, zurueck = 0;
         for (const traced::TCall& stelle : stellen) {
             SCOPED_TRACE(stelle.line);
             ordner.Put("zuweiser.dat", alt, 0664);
-            fs::remove_all(KopienOrdner(praxis::kKollege));
+            fs::remove_all(praxis::KopienOrdner(praxis::kKollege));
             EXPECT_TRUE(traced::Run(aufgabe, traced::KillAt(stelle)).killed);
             const std::string abgebrochen = ReadFileBytes(datei);
             const bool cut = FileStateOf(abgebrochen).CutOff();
             if ((alte + neue + zurueck) % 2)
-                fs::remove_all(KopienOrdner(praxis::kKollege));
+                fs::remove_all(praxis::KopienOrdner(praxis::kKollege));
             const std::string gelesen = Laden(praxis::kDritter, datei);
             if (cut) {
                 ++zurueck;
@@ -379,7 +373,7 @@ TEST_F(ZuweiserFolder, ACutOffSaveIsOnlyWrittenOverByABookLoadedWholeBefore)
     ASSERT_EQ(::chmod(ordner.Path().c_str(), 03775), 0);
     const std::string aufgabe = Aufgabe(praxis::kKollege, datei, 500, 0, true);
     const std::vector<traced::TCall> stellen =
-        Stellen(aufgabe, {ordner.Path(), KopienOrdner(praxis::kKollege)});
+        Stellen(aufgabe, {ordner.Path(), praxis::KopienOrdner(praxis::kKollege)});
     // The save killed once the start bears its mark: the write after it.
     const traced::TCall halt = traced::AfterMark(stellen);
     ASSERT_FALSE(halt.name.empty());
@@ -513,7 +507,7 @@ TEST_F(ZuweiserFolder, ABookBegunAnewOffersTheSavingWorkstationsCopyAtItsNextLoa
     const std::string& datei = buch.datei;
     for (const bool frueher : {false, true}) {
         SCOPED_TRACE(frueher ? "earlier version's mark" : "damaged kept content");
-        fs::remove_all(KopienOrdner(praxis::kKollege));
+        fs::remove_all(praxis::KopienOrdner(praxis::kKollege));
         const std::string abgebrochen = buch.Abbrechen(frueher);
         ASSERT_EQ(Kopien(praxis::kKollege).size(), 1u);
         const std::string kopie = *Kopien(praxis::kKollege).begin();

@@ -4,6 +4,7 @@
 // group; the folder's mode says whether the group may create files in it.
 // Setting it up needs root (CanActAsOtherUser).
 
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,14 @@ inline const TestUser kVerwalter{4711, kGruppe, {kGruppe}};
 inline const TestUser kKollege{4712, kGruppe, {kGruppe}};
 // A user outside the group, given access to a file by its access list.
 inline const TestUser kDritter{4713, 4714, {4714}};
+
+// The folder of the copies KeptCopy.h keeps for the user, whose data
+// folder the tests' environment puts under XDG_DATA_HOME by uid.
+inline std::string KopienOrdner(const TestUser& user)
+{
+    return std::string(std::getenv("XDG_DATA_HOME")) + "/" + std::to_string(user.uid) +
+           "/orvano/Sicherungskopien";
+}
 }  // namespace praxis
 
 class PracticeFolder {

@@ -269,8 +269,7 @@ TEST_F(ServicesFile, PortSetInPlaceAndKilledReadsOldOrNewEverywhere)
     const traced::TRun lauf = traced::Run(praxis.Path());
     ASSERT_EQ(lauf.answer, "gesetzt");
     EXPECT_EQ(hafen(praxis::kVerwalter, 0), "30500");
-    const std::string kopien =
-        std::string(std::getenv("XDG_DATA_HOME")) + "/4712/orvano/Sicherungskopien";
+    const std::string kopien = praxis::KopienOrdner(praxis::kKollege);
     const std::vector<traced::TCall> stellen = traced::CallsIn(lauf.log, {ordner.Path(), kopien});
     ASSERT_GE(stellen.size(), 12u);
     int zurueck = 0;

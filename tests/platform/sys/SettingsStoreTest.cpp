@@ -609,8 +609,7 @@ TEST_F(SettingsStore, ABatchCutOffInPlaceIsUndoneAnywhereAndNeverUndoesALaterVal
     ASSERT_EQ(lauf.answer, "geschrieben");
     const std::vector<traced::TCall> stellen = traced::CallsIn(lauf.log, {ordner.Path()});
     ASSERT_GE(stellen.size(), 8u);
-    const std::string kopien =
-        std::string(std::getenv("XDG_DATA_HOME")) + "/4712/orvano/Sicherungskopien";
+    const std::string kopien = praxis::KopienOrdner(praxis::kKollege);
     int zurueck = 0;
     for (const traced::TCall& stelle : stellen) {
         SCOPED_TRACE(stelle.line);

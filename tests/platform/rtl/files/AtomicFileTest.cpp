@@ -679,8 +679,7 @@ TEST(ReplaceFile, SyncsTheNewContentBeforeItTakesThePlaceOfTheOld)
         GTEST_SKIP() << kNeedsRoot;
     const PracticeFolder ordner(0755);
     const std::string buch = ordner.Put("buch.dat", "der alte, längere Inhalt");
-    const std::string kopien =
-        std::string(std::getenv("XDG_DATA_HOME")) + "/4712/orvano/Sicherungskopien";
+    const std::string kopien = praxis::KopienOrdner(praxis::kKollege);
     const std::vector<std::string> vorher = {"write kopie", "fsync kopie", "rename kopie",
                                              "fsync kopie", "write datei", "fallocate datei",
                                              "write datei", "fsync datei"};
@@ -730,8 +729,7 @@ TEST(ReplaceFile, KilledAnywhereInPlaceEveryReaderFindsTheOldOrTheNewContent)
     if (const std::string fehlt = traced::Missing(true); !fehlt.empty())
         GTEST_SKIP() << fehlt;
     const PracticeFolder ordner(0755);
-    const std::string kopien =
-        std::string(std::getenv("XDG_DATA_HOME")) + "/4712/orvano/Sicherungskopien";
+    const std::string kopien = praxis::KopienOrdner(praxis::kKollege);
     int abgebrochen = 0, stellen = 0;
     for (const std::size_t alt : {std::size_t(20), std::size_t(3000)})
         for (const std::size_t neu :
@@ -789,8 +787,7 @@ TEST(ReplaceFile, KilledAnywhereInPlaceTheFileStillNamesTheSaveItReplaced)
     if (const std::string fehlt = traced::Missing(true); !fehlt.empty())
         GTEST_SKIP() << fehlt;
     const PracticeFolder ordner(0755);
-    const std::string kopien =
-        std::string(std::getenv("XDG_DATA_HOME")) + "/4712/orvano/Sicherungskopien";
+    const std::string kopien = praxis::KopienOrdner(praxis::kKollege);
     TSaveMark ersetzt = NewSaveMark();
     ersetzt.copy = "/home/kollege/.local/share/orvano/Sicherungskopien/buch.dat.1." + ersetzt.id;
     const std::string vorher(3000, 'a'), nachher(2000, 'n');
@@ -926,7 +923,7 @@ TEST(ReplaceFile, WriteFailingHalfwayPutsTheOldContentBack)
     EXPECT_NE(antwort.find("er ist in der Datei selbst gesichert"), std::string::npos) << antwort;
     EXPECT_NE(antwort.find(*kopien.begin()), std::string::npos) << antwort;
     EXPECT_TRUE(FileStateOf(ReadFileBytes(datei)).CutOff());
-    fs::remove_all(std::string(std::getenv("XDG_DATA_HOME")) + "/4712/orvano/Sicherungskopien");
+    fs::remove_all(praxis::KopienOrdner(praxis::kKollege));
     EXPECT_TRUE(Gelesen(praxis::kVerwalter, datei) == alt + "\n+");
     EXPECT_TRUE(ReadFileBytes(datei) == alt);
 }
