@@ -17,6 +17,7 @@
 #include "platform/rtl/Component.h"
 #include "platform/rtl/files/FileState.h"
 #include "platform/rtl/files/SaveMark.h"
+#include "platform/rtl/files/UncopiedSaves.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/Registry.h"
 #include "platform/sys/SettingsBatch.h"
@@ -24,6 +25,7 @@
 #include "platform/ui/MessageBoxRecorder.h"
 #include "support/OtherUser.h"
 #include "support/PracticeFolder.h"
+#include "support/PrivateRamFs.h"
 #include "support/SettingsFixture.h"
 #include "support/TempDir.h"
 #include "support/TracedChild.h"
@@ -293,6 +295,36 @@ TEST_F(ZuzOVSettings, ValueSetWhereTheFolderTakesNoNewFileIsStoredOrTold)
               "anderer / neuhost\nFehler: Die Einstellungen wurden nicht gespeichert. Datei " +
                   datei +
                   " kann nicht geschrieben werden: Dieser Benutzer darf die Datei nicht ändern.");
+}
+
+// A colleague whose data folder and temporary folder take nothing more (a
+// full disk, a used-up quota) sets a value through the facade, stored in
+// the machine's settings file written over where it is (the folder takes no
+// new file): the value is stored, and one box tells, when it is saved, that
+// no copy of the file before could be kept on the workstation.
+TEST_F(ZuzOVSettings, AValueStoredWhereNoCopyCanBeKeptIsToldWhenItIsSaved)
+{
+    const FullFolder voll;
+    if (const char* fehlt = voll.Missing())
+        GTEST_SKIP() << fehlt;
+    const PracticeFolder einstellungen(0755);
+    const std::string datei = einstellungen.Put(
+        "HKEY_LOCAL_MACHINE.reg",
+        "Windows Registry Editor Version 5.00\r\n\r\n"
+        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Kestrel\\ZuzOV]\r\n\"ServerName\"=\"dbhost\"\r\n",
+        0664);
+    const std::string gezeigt = AsOtherUser(praxis::kKollege, [&] {
+        ::setenv("ORVANO_CONFIG_DIR", einstellungen.Path().c_str(), 1);
+        UseFoldersIn(voll.Path(), praxis::kKollege.uid);
+        TMessageBoxRecorder boxes;
+        auto facade = NewFacade();
+        boxes.Clear();
+        facade->SetasServerName("neuhost");
+        return boxes.Shown();
+    });
+    EXPECT_EQ(gezeigt.rfind("\nHinweis: " + UncopiedSaveText({datei, ""}), 0), 0u) << gezeigt;
+    EXPECT_EQ(gezeigt.find('\n', 1), std::string::npos) << gezeigt;
+    EXPECT_NE(ReadFileBytes(datei).find("\"ServerName\"=\"neuhost\""), std::string::npos);
 }
 
 // The machine's settings file in a folder of the practice's that takes no

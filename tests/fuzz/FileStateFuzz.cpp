@@ -2,9 +2,10 @@
 // from its bytes alone (FileStateOf): any bytes are judged without harm,
 // and what a reader takes lies inside them. Each step of a save of two
 // contents of the input is judged as the content the save leaves there,
-// and a content the file keeps that changed since is never taken. A
-// content named as begun anew over a save is read as that content, and
-// keeps its name at each step of a save over it.
+// and a content the file keeps that changed since is never taken, nor one
+// that is itself a file cut off. A content named as begun anew over saves
+// is read as that content, names them in order, and keeps its names at
+// each step of a save over it.
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -44,9 +45,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (const std::optional<TSaveMark> lost = UnfinishedPutBack(bytes, state))
         Require(state.kind == TFileState::kLeftOver && IsSaveId(lost->id));
     // Bytes that name a replaced save: read as the content before the name.
-    if (const std::optional<TReplacedSave> named = ReplacedSaveOf(bytes)) {
-        Require(NamingLength(*named) == bytes.size() && IsSaveId(named->mark.id));
-        Require(Taken(std::string(bytes)) == bytes.substr(0, named->length));
+    if (const TReplacedSaves named = ReplacedSavesOf(bytes); !named.empty()) {
+        Require(NamingLength(named) == bytes.size());
+        for (const TReplacedSave& save : named)
+            Require(IsSaveId(save.mark.id) && save.length == named.front().length);
+        Require(Taken(std::string(bytes)) == bytes.substr(0, named.front().length));
     }
 
     const std::vector<std::string_view> parts = fuzz::Parts(bytes, 2);
@@ -69,12 +72,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TSaveMark replaced;
     replaced.id = "0123456789abcdef01234567";
     replaced.copy = neu;
-    const std::string named = WithReplacedSave(alt, {replaced, 0, 0});
-    Require(Taken(named) == alt && ReplacedSaveOf(named)->mark.id == replaced.id);
+    const std::string named = WithReplacedSaves(alt, {{replaced, 0, 0}});
+    Require(Taken(named) == alt && ReplacedSavesOf(named).at(0).mark.id == replaced.id);
+    TSaveMark again = replaced;
+    again.id = "76543210fedcba9876543210";
+    const std::string twice = WithReplacedSaves(named, {{replaced, 0, 0}, {again, 1, 0}});
+    const TReplacedSaves both = ReplacedSavesOf(twice);
+    Require(Taken(twice) == alt && both.size() == 2 && both[0].mark.id == replaced.id &&
+            both[1].mark.id == again.id && both[1].begun == 1);
     const TSaveSteps over(named, neu);
     Require(Taken(over.With(named, false)) == alt && Taken(over.Marked(true)) == alt);
     Require(
-        ReplacedSaveIn(over.With(named, false), FileStateOf(over.With(named, false))).has_value());
+        !ReplacedSavesIn(over.With(named, false), FileStateOf(over.With(named, false))).empty());
     // A putting back of alt in place of the save of replaced, stopped
     // before its cut: read as alt, and that save told.
     TSaveTrailer back = save.trailer;
@@ -87,6 +96,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::string damaged = save.Marked(false);
         damaged[save.trailer.kept.offset + alt.size() / 2] ^= 1;
         Require(Taken(damaged) == "-");
+        // Begun anew over it, cut off once it kept the damaged file.
+        const TSaveSteps over(damaged, neu);
+        for (const std::string& step : {over.With(damaged, false), over.Marked(true)})
+            Require(Taken(step) == "-" && KeptCutOffFile(step, FileStateOf(step)));
     }
     return 0;
 }

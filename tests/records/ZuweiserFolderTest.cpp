@@ -64,6 +64,16 @@ std::string Aufgabe(const TestUser& wer, const std::string& datei, int n, int oh
                            umgestellt ? "umgestellt" : ""});
 }
 
+// A task for a load in a traced child: who loads which file, answering its
+// question "Ja" (to begin the file anew, or to take a copy back).
+std::string LadenMitJa(const TestUser& wer, const std::string& datei)
+{
+    return traced::TaskOf({std::to_string(wer.uid), datei, "laden"});
+}
+
+// A user of the practice who may read its files but not write them.
+const TestUser kLeser{4714, 4714, {4714}};
+
 // The book of the referrers 1 to n but ohne, umgestellt as above.
 std::unique_ptr<TZuweiserAdressen> Buch(int n, int ohne, bool umgestellt)
 {
@@ -82,10 +92,17 @@ std::unique_ptr<TZuweiserAdressen> Buch(int n, int ohne, bool umgestellt)
 
 class ZuweiserFolder : public SettingsFixture {
 protected:
-    // Each test begins without copies of earlier ones.
-    void SetUp() override { fs::remove_all(praxis::KopienOrdner(praxis::kKollege)); }
+    // Each test begins without copies of earlier ones; its traced children
+    // find the copies the test left.
+    void SetUp() override
+    {
+        if (traced::Task().empty())
+            fs::remove_all(praxis::KopienOrdner(praxis::kKollege));
+    }
 
     // The task in the child: the save; its answer, "gespeichert" or the box.
+    // Or a load whose question is answered "Ja" (LadenMitJa): "geladen" and
+    // the count, or "nicht geladen".
     void Ausfuehren(const std::string& aufgabe)
     {
         const std::vector<std::string> teile = traced::PartsOf(aufgabe);
@@ -93,6 +110,13 @@ protected:
             if (std::to_string(u->uid) == teile.at(0)) {
                 ASSERT_TRUE(BecomeUser(*u));
             }
+        }
+        if (teile.at(2) == "laden") {
+            boxes_.Answer(IDYES);
+            TZuweiserAdressen buch(nullptr);
+            return traced::Answer(buch.LoadFromFile(teile.at(1))
+                                      ? "geladen " + std::to_string(buch.Count())
+                                      : std::string("nicht geladen"));
         }
         traced::Answer(Buch(std::stoi(teile.at(2)), std::stoi(teile.at(3)),
                             teile.size() > 4 && teile.at(4) == "umgestellt")
@@ -522,8 +546,9 @@ TEST_F(ZuweiserFolder, ABookBegunAnewOffersTheSavingWorkstationsCopyAtItsNextLoa
         EXPECT_EQ(LadenSpeichern(praxis::kVerwalter, datei, IDYES).substr(0, 24),
                   "geladen 0, gespeichert\nH");
         const std::string neu = ReadFileBytes(datei);
-        const std::optional<TReplacedSave> ersetzt = ReplacedSaveOf(neu);
-        ASSERT_TRUE(ersetzt.has_value());
+        const TReplacedSaves ersetzte = ReplacedSavesOf(neu);
+        ASSERT_EQ(ersetzte.size(), 1u);
+        const TReplacedSave* ersetzt = &ersetzte.front();
         EXPECT_EQ(ersetzt->mark.user, "4712");
         EXPECT_EQ(ersetzt->mark.copy, kopie);
         const std::string eingetragen = Laden(praxis::kDritter, datei);
@@ -564,6 +589,261 @@ TEST_F(ZuweiserFolder, ABookBegunAnewOffersTheSavingWorkstationsCopyAtItsNextLoa
         EXPECT_TRUE(Laden(praxis::kKollege, datei) == danach);
         EXPECT_TRUE(Laden(praxis::kVerwalter, datei) == danach);
     }
+}
+
+// A book whose file a save cut off, what it kept from before damaged, begun
+// anew on another workstation by a user who may write the file but make no
+// file beside it (written over where it is), and that write killed at each
+// call it makes on the disk. Where it was cut off once the file kept what
+// it held, the cut-off book itself: no one is told of a restore, nor of a
+// damaged book. The file is that cut-off book again, wherever it is loaded
+// first: a user who may not write it, and another workstation, are asked
+// whether to begin it anew (declined: the file stays as it is), and the
+// saving workstation is offered its copy (declined: it stays). Where the
+// write got so far that the file is begun anew, the others load the empty
+// book, and the saving workstation is offered its copy back.
+TEST_F(ZuweiserFolder, ABeginningAnewKilledAnywhereIsNeverToldAsARestore)
+{
+    if (const std::string aufgabe = traced::Task(); !aufgabe.empty())
+        return Ausfuehren(aufgabe);
+    if (const std::string fehlt = traced::Missing(true); !fehlt.empty())
+        GTEST_SKIP() << fehlt;
+    const TAbgebrochen buch;
+    const std::string& datei = buch.datei;
+    const std::string abgebrochen = buch.Abbrechen(false);
+    ASSERT_EQ(Kopien(praxis::kKollege).size(), 1u);
+    const std::string kopie = *Kopien(praxis::kKollege).begin();
+    const std::string leer = Form(*Praxisbuch(0));
+    const std::string aufgabe = LadenMitJa(praxis::kDritter, datei);
+    const std::string dritteKopien = praxis::KopienOrdner(praxis::kDritter);
+    const auto anfangen = [&] {
+        buch.ordner.Put("zuweiser.dat", abgebrochen, 0664);
+        GrantAccess(datei, praxis::kDritter.uid);
+        fs::remove_all(dritteKopien);
+    };
+    anfangen();
+    const traced::TRun lauf = traced::Run(aufgabe);
+    ASSERT_EQ(lauf.answer, "geladen 0");
+    const std::vector<traced::TCall> stellen =
+        traced::CallsIn(lauf.log, {buch.ordner.Path(), dritteKopien});
+    // Nothing a load shows tells of a restore or of a damaged book.
+    const auto ohneWiederhergestellt = [](const std::string& geladen) {
+        for (const char* wort : {"wiederhergestellt,", "wurde wiederhergestellt", "wurde gelesen",
+                                 "Zuweiserliste ist beschädigt"})
+            EXPECT_EQ(geladen.find(wort), std::string::npos) << geladen.substr(0, 600);
+    };
+    int behalten = 0, begonnen = 0;
+    for (std::size_t i = 0; i < stellen.size(); ++i) {
+        SCOPED_TRACE(stellen[i].line);
+        anfangen();
+        EXPECT_TRUE(traced::Run(aufgabe, traced::KillAt(stellen[i])).killed);
+        const std::string jetzt = ReadFileBytes(datei);
+        const TFileState state = FileStateOf(jetzt);
+        const bool neu = !ReplacedSavesIn(jetzt, state).empty();
+        const bool haeltBuch = KeptCutOffFile(jetzt, state).has_value();
+        behalten += haeltBuch;
+        begonnen += neu;
+        // Elsewhere: the empty book, or the question to begin anew.
+        const auto anderswo = [&](const TestUser& wer) {
+            const std::string geladen = Laden(wer, datei, IDNO);
+            ohneWiederhergestellt(geladen);
+            if (neu) {
+                EXPECT_TRUE(geladen == leer) << geladen.substr(0, 600);
+            } else {
+                // The colleague's save, whose book is the copy.
+                EXPECT_EQ(geladen.rfind("Box: Das Speichern der Datei " + datei +
+                                            " durch den Benutzer 4712 am Arbeitsplatz ",
+                                        0),
+                          0u)
+                    << geladen.substr(0, 600);
+                EXPECT_NE(geladen.find("Soll die Datei neu begonnen werden?"), std::string::npos)
+                    << geladen.substr(0, 600);
+                EXPECT_EQ(Geladen(geladen), "nicht geladen");
+            }
+        };
+        // At the saving workstation: its copy offered, Escape keeps it.
+        const auto hier = [&] {
+            const std::string geladen =
+                Laden(praxis::kKollege, datei, TMessageBoxRecorder::kEscape);
+            ohneWiederhergestellt(geladen);
+            EXPECT_EQ(geladen.rfind("Box: Das Speichern der Datei " + datei +
+                                        " wurde an diesem Arbeitsplatz am ",
+                                    0),
+                      0u)
+                << geladen.substr(0, 600);
+            EXPECT_NE(geladen.find(kopie), std::string::npos) << geladen.substr(0, 600);
+            EXPECT_TRUE(Geladen(geladen) == (neu ? leer : "nicht geladen"));
+        };
+        anderswo(kLeser);
+        EXPECT_TRUE(ReadFileBytes(datei) == jetzt);
+        if (i % 2) {
+            anderswo(praxis::kVerwalter);
+            hier();
+        } else {
+            hier();
+            anderswo(praxis::kVerwalter);
+        }
+        if (haeltBuch) {
+            EXPECT_TRUE(ReadFileBytes(datei) == abgebrochen);
+        }
+        EXPECT_EQ(Kopien(praxis::kKollege), std::set<std::string>{kopie});
+    }
+    EXPECT_GE(behalten, 3);
+    EXPECT_GE(begonnen, 1);
+    std::cerr << "killed at " << stellen.size() << " points: " << behalten
+              << " kept the cut-off book, " << begonnen << " begun anew\n";
+}
+
+// Two new beginnings in a row: the colleague's save cut off, what it kept
+// damaged, the book begun anew elsewhere and a referrer entered; then a
+// third user's save cut off so as well, and the book begun anew again, a
+// referrer entered. The file names both saves it replaced. Each saving
+// workstation is offered its own copy, told what restoring loses: the
+// colleague's restores the book from before its save, the file still
+// naming the third user's save; the third user's then restores the book
+// from before its own, byte for byte.
+TEST_F(ZuweiserFolder, ASecondNewBeginningKeepsEachSavingWorkstationsCopyOffered)
+{
+    if (const std::string aufgabe = traced::Task(); !aufgabe.empty())
+        return Ausfuehren(aufgabe);
+    if (const std::string fehlt = traced::Missing(true); !fehlt.empty())
+        GTEST_SKIP() << fehlt;
+    const TAbgebrochen buch;
+    const std::string& datei = buch.datei;
+    buch.Abbrechen(false);
+    ASSERT_EQ(Kopien(praxis::kKollege).size(), 1u);
+    const std::string kollegenKopie = *Kopien(praxis::kKollege).begin();
+    EXPECT_EQ(LadenSpeichern(praxis::kVerwalter, datei, IDYES).substr(0, 24),
+              "geladen 0, gespeichert\nH");
+    const std::string eingetragen = Form(*Praxisbuch(1));
+    const std::string erster = ReadFileBytes(datei);
+    ASSERT_TRUE(erster.substr(0, eingetragen.size()) == eingetragen);
+
+    // The third user's save, cut off after its mark, what it kept damaged.
+    const std::string aufgabe = Aufgabe(praxis::kDritter, datei, 3, 0);
+    const auto vorher = [&] {
+        buch.ordner.Put("zuweiser.dat", erster, 0664);
+        GrantAccess(datei, praxis::kDritter.uid);
+        fs::remove_all(praxis::KopienOrdner(praxis::kDritter));
+    };
+    vorher();
+    const traced::TCall halt = traced::AfterMark(Stellen(aufgabe, {buch.ordner.Path()}));
+    vorher();
+    EXPECT_TRUE(traced::Run(aufgabe, traced::KillAt(halt)).killed);
+    std::string abgebrochen = ReadFileBytes(datei);
+    const TFileState state = FileStateOf(abgebrochen);
+    ASSERT_TRUE(state.CutOff() && state.keptWhole);
+    abgebrochen[state.trailer->kept.offset + 100] ^= 1;
+    buch.ordner.Put("zuweiser.dat", abgebrochen, 0664);
+    GrantAccess(datei, praxis::kDritter.uid);
+    ASSERT_EQ(Kopien(praxis::kDritter).size(), 1u);
+    const std::string dritteKopie = *Kopien(praxis::kDritter).begin();
+
+    EXPECT_EQ(LadenSpeichern(praxis::kVerwalter, datei, IDYES).substr(0, 24),
+              "geladen 0, gespeichert\nH");
+    const TReplacedSaves ersetzt = ReplacedSavesOf(ReadFileBytes(datei));
+    ASSERT_EQ(ersetzt.size(), 2u);
+    EXPECT_EQ(ersetzt[0].mark.copy, kollegenKopie);
+    EXPECT_EQ(ersetzt[1].mark.copy, dritteKopie);
+    EXPECT_TRUE(Laden(praxis::kVerwalter, datei) == eingetragen);
+
+    const std::string kollege = Laden(praxis::kKollege, datei, IDYES);
+    EXPECT_EQ(kollege.rfind(
+                  "Box: Das Speichern der Datei " + datei + " wurde an diesem Arbeitsplatz am ", 0),
+              0u)
+        << kollege.substr(0, 600);
+    EXPECT_NE(kollege.find("an diesem Arbeitsplatz in der Datei " + kollegenKopie + " erhalten."),
+              std::string::npos)
+        << kollege.substr(0, 600);
+    EXPECT_NE(kollege.find("Der Zuweiser, der seit dem Neubeginn in die Datei eingetragen "
+                           "wurde, geht dabei verloren: Praxis 1."),
+              std::string::npos)
+        << kollege.substr(0, 600);
+    EXPECT_TRUE(Geladen(kollege) == buch.alt);
+    const std::string zurueck = ReadFileBytes(datei);
+    EXPECT_TRUE(zurueck.substr(0, buch.alt.size()) == buch.alt);
+    const TReplacedSaves noch = ReplacedSavesOf(zurueck);
+    ASSERT_EQ(noch.size(), 1u);
+    EXPECT_EQ(noch[0].mark.copy, dritteKopie);
+    EXPECT_TRUE(Kopien(praxis::kKollege).empty());
+    EXPECT_TRUE(Laden(praxis::kVerwalter, datei) == buch.alt);
+
+    const std::string dritter = Laden(praxis::kDritter, datei, IDYES);
+    EXPECT_NE(dritter.find("an diesem Arbeitsplatz in der Datei " + dritteKopie + " erhalten."),
+              std::string::npos)
+        << dritter.substr(0, 600);
+    EXPECT_NE(dritter.find("Die 2000 Zuweiser, die seit dem Neubeginn in die Datei eingetragen "
+                           "wurden, gehen dabei verloren: "),
+              std::string::npos)
+        << dritter.substr(0, 600);
+    EXPECT_NE(dritter.find(" und 1990 weitere."), std::string::npos) << dritter.substr(0, 600);
+    EXPECT_TRUE(Geladen(dritter) == eingetragen);
+    EXPECT_TRUE(ReadFileBytes(datei) == eingetragen);
+    EXPECT_TRUE(Kopien(praxis::kDritter).empty());
+    EXPECT_TRUE(Laden(praxis::kKollege, datei) == eingetragen);
+}
+
+// The saving workstation's "Ja" to the offer of its copy, killed at each
+// call the taking back makes on the disk: at each point the copy or the
+// file holds the book from before the save. The next load there offers the
+// copy again and, answered "Ja", writes it back, or finds the book back:
+// either way the file's content is that book byte for byte, and the copy
+// is gone.
+TEST_F(ZuweiserFolder, ATakingBackKilledAnywhereLeavesTheCopyOrTheBook)
+{
+    if (const std::string aufgabe = traced::Task(); !aufgabe.empty())
+        return Ausfuehren(aufgabe);
+    if (const std::string fehlt = traced::Missing(true); !fehlt.empty())
+        GTEST_SKIP() << fehlt;
+    const TAbgebrochen buch;
+    const std::string& datei = buch.datei;
+    buch.Abbrechen(false);
+    ASSERT_EQ(Kopien(praxis::kKollege).size(), 1u);
+    const std::string kopie = *Kopien(praxis::kKollege).begin();
+    EXPECT_EQ(LadenSpeichern(praxis::kVerwalter, datei, IDYES).substr(0, 24),
+              "geladen 0, gespeichert\nH");
+    const std::string benannt = ReadFileBytes(datei);
+    // The begun-anew book, and the colleague's copy alone in its folder.
+    const auto anfangen = [&] {
+        buch.ordner.Put("zuweiser.dat", benannt, 0664);
+        for (const std::string& k : Kopien(praxis::kKollege))
+            fs::remove(k);
+        WriteFileAtomic(kopie, buch.alt, 0600);
+        ASSERT_EQ(::chown(kopie.c_str(), praxis::kKollege.uid, praxis::kKollege.gid), 0);
+    };
+    const std::string aufgabe = LadenMitJa(praxis::kKollege, datei);
+    anfangen();
+    const traced::TRun lauf = traced::Run(aufgabe);
+    ASSERT_EQ(lauf.answer, "geladen 2000");
+    ASSERT_TRUE(ReadFileBytes(datei) == buch.alt);
+    int angeboten = 0, zurueck = 0;
+    for (const traced::TCall& stelle :
+         traced::CallsIn(lauf.log, {buch.ordner.Path(), praxis::KopienOrdner(praxis::kKollege)})) {
+        SCOPED_TRACE(stelle.line);
+        anfangen();
+        EXPECT_TRUE(traced::Run(aufgabe, traced::KillAt(stelle)).killed);
+        // "Ja" to the offer, after the notice of a taking back put back.
+        const std::string geladen = AsOtherUser(praxis::kKollege, [&] {
+            boxes_.Clear();
+            boxes_.Answer(IDYES).Answer(IDYES);
+            TZuweiserAdressen geladen(nullptr);
+            const std::string form = geladen.LoadFromFile(datei) ? Form(geladen) : "nicht geladen";
+            return form + boxes_.Shown();
+        });
+        const bool frage =
+            geladen.find("Soll dieser Stand wiederhergestellt werden?") != std::string::npos;
+        (frage ? angeboten : zurueck) += 1;
+        EXPECT_TRUE(geladen.substr(0, buch.alt.size()) == buch.alt) << geladen.substr(0, 600);
+        // What the taking back left after the book, if it was killed before
+        // its last cut, is no reader's.
+        const std::string jetzt = ReadFileBytes(datei);
+        EXPECT_TRUE(WholeContentOf(jetzt, FileStateOf(jetzt)) == buch.alt);
+        EXPECT_FALSE(fs::exists(kopie));
+    }
+    EXPECT_GE(angeboten, 3);
+    EXPECT_GE(zurueck, 1);
+    std::cerr << "killed at " << angeboten + zurueck << " points: offered again at " << angeboten
+              << ", the book back at " << zurueck << "\n";
 }
 
 // A book that loaded its file whole, whose next load of it is refused: a

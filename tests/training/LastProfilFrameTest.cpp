@@ -27,6 +27,7 @@
 #include "platform/rtl/files/AtomicFile.h"
 #include "platform/rtl/files/KeptCopy.h"
 #include "platform/rtl/files/SaveMark.h"
+#include "platform/rtl/files/UncopiedSaves.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/Registry.h"
 #include "platform/sys/System.h"
@@ -37,6 +38,9 @@
 #include "platform/ui/Spin.h"
 #include "platform/ui/StdCtrls.h"
 #include "support/FileSizeLimit.h"
+#include "support/OtherUser.h"
+#include "support/PracticeFolder.h"
+#include "support/PrivateRamFs.h"
 #include "support/SettingsFixture.h"
 #include "support/TempDir.h"
 #include "training/FreiDateien.h"
@@ -352,6 +356,31 @@ TEST_F(LastProfilFrameTest, ExportOnAFullDiskLeavesTheEarlierFile)
     TabelleExportieren(t, datei);
     EXPECT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(ReadFileBytes(datei).substr(0, 22), "1,1,10,60\r\n2,2,20,60\r\n");
+}
+
+// A colleague whose data folder and temporary folder take nothing more (a
+// full disk, a used-up quota) exports a table over a file of the practice
+// written over where it is (the folder takes no new file): no copy of the
+// file before can be kept on the workstation, and the table is exported all
+// the same; one box tells so, when the export is done.
+TEST_F(LastProfilFrameTest, AnExportWhereNoCopyCanBeKeptIsStoredAndTold)
+{
+    const FullFolder voll;
+    if (const char* fehlt = voll.Missing())
+        GTEST_SKIP() << fehlt;
+    const PracticeFolder ordner(0755);
+    const std::string datei = ordner.Put("stufen.txt", "1,1,10,60\r\n", 0664);
+    TMemoryTable& t = *f_->rxmdFRFreiLast;
+    Stufen(t, 2);
+    const std::string gezeigt = AsOtherUser(praxis::kKollege, [&] {
+        UseFoldersIn(voll.Path(), praxis::kKollege.uid);
+        boxes_.Clear();
+        TabelleExportieren(t, datei);
+        return boxes_.Shown();
+    });
+    EXPECT_EQ(gezeigt.rfind("\nHinweis: " + UncopiedSaveText({datei, ""}), 0), 0u) << gezeigt;
+    EXPECT_EQ(gezeigt.find('\n', 1), std::string::npos) << gezeigt;
+    EXPECT_EQ(ReadFileBytes(datei), "1,1,10,60\r\n2,2,20,60\r\n");
 }
 
 TEST_F(LastProfilFrameTest, InsertedStepsFollowTheCurrentOneAndMovesStayInside)

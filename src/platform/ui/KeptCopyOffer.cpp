@@ -59,13 +59,13 @@ std::optional<std::string> StartedAnew(const ESaveCutOff& e, const TFreshStart& 
     try {
         TReplaceOptions over;
         over.overCutOff = true;
-        // The workstation that saved finds its copy named and offered.
-        const TSaveMark& mark = e.Save().mark;
-        ReplaceFile(e.Save().file,
-                    mark.id.empty() || mark.copy.empty()
-                        ? fresh.content
-                        : WithReplacedSave(fresh.content, {mark, std::time(nullptr), 0}),
-                    over);
+        // The workstations that saved find their copies named and offered:
+        // this save's, and those of the saves the file still named.
+        const TCutOffSave& save = e.Save();
+        TReplacedSaves replaced = save.replaced;
+        if (!save.mark.id.empty() && !save.mark.copy.empty())
+            replaced.push_back({save.mark, std::time(nullptr), 0});
+        ReplaceFile(save.file, WithReplacedSaves(fresh.content, replaced), over);
         return fresh.content;
     } catch (const std::exception& error) {
         ErrorBox(error);

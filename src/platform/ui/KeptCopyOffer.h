@@ -24,10 +24,11 @@ struct TFreshStart {
 // written back and read; where fresh is given, the user is asked whether
 // to begin the file anew, naming what is lost (Return and Escape keep the
 // file as it is), and answered Yes, the file takes fresh's content, which
-// is read, and names the save it replaced (ReplacedSave.h); else a box
-// tells whose save was cut off, when, and what is left where. A file begun
-// anew so whose replaced save this workstation keeps the copy of: the user
-// is asked whether to write the copy back, naming what that loses (Return
+// is read, and names the save it replaced and each the file still named so
+// (ReplacedSave.h); else a box tells whose save was cut off, when, and what
+// is left where. A file begun anew so, one of whose replaced saves this
+// workstation keeps the copy of (the last replaced first): the user is
+// asked whether to write that copy back, naming what that loses (Return
 // and Escape keep the file and the copy and ask again at the next load;
 // "Nein" keeps the file and removes the copy). None where nothing is to be
 // loaded (declined, told, or the file could not be written, told in an

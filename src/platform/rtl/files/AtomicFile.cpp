@@ -198,9 +198,9 @@ void ReplaceFile(const std::string& path, std::string_view bytes, const TReplace
     int noNewFile = 0;
     {
         const TFd guard = GuardAgainstCutOff(target, path, options.overCutOff);
-        // Under its lock: the save the file names as replaced stays named.
-        const std::optional<std::string> carried = CarriedReplacedSave(
-            guard.Get() < 0 ? std::nullopt : ReplacedSaveAt(guard.Get()), bytes);
+        // Under its lock: the saves the file names as replaced stay named.
+        const std::optional<std::string> carried = CarriedReplacedSaves(
+            guard.Get() < 0 ? TReplacedSaves{} : ReplacedSavesAt(guard.Get()), bytes);
         if (ReplaceWhole(target, path, carried ? *carried : bytes, st, options.mtime, noNewFile)) {
             RemoveSaveLeftovers(target);
             return;

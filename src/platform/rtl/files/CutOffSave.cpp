@@ -1,5 +1,6 @@
 #include "platform/rtl/files/CutOffSave.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -48,13 +49,16 @@ std::string CutOffText(const TCutOffSave& save)
 }
 
 // The content the file keeps, taken by a user who may not write the file
-// back: read, and noted so.
+// back (why): read, and noted so. Where what it keeps is a file cut off
+// itself, that file is judged.
 std::string ReadOnly(const std::string& file, std::string_view raw, const std::string& why)
 {
     const TFileState state = FileStateOf(raw);
+    if (const std::optional<std::string_view> kept = KeptCutOffFile(raw, state))
+        return ReadOnly(file, *kept, why);
     const std::optional<std::string_view> content = WholeContentOf(raw, state);
     if (!content)
-        throw ESaveCutOff(CutOffSaveOf(file, state));
+        throw ESaveCutOff(CutOffSaveOf(file, raw, state));
     if (state.CutOff())
         NoteRestoredSave({file, state.mark, false, why});
     else if (const std::optional<TSaveMark> lost = UnfinishedPutBack(raw, state))
@@ -85,18 +89,19 @@ std::string PutBackAt(const std::string& file, int fd)
     if (!state.CutOff())
         return std::string(*WholeContentOf(raw, state));
     if (!state.keptWhole)
-        throw ESaveCutOff(CutOffSaveOf(file, state));
-    std::string kept(*WholeContentOf(raw, state));
+        throw ESaveCutOff(CutOffSaveOf(file, raw, state));
     try {
         PutBackKept(fd, raw, state, file);
     } catch (const Exception& e) {
         // The file keeps it still: the next read tries again.
-        NoteRestoredSave({file, state.mark, false, e.Message()});
-        return kept;
+        return ReadOnly(file, raw, e.Message());
     }
     RemoveRedundantKeptCopies(file, *StoredContentOf(raw, state));
+    // What it kept was a file cut off itself, which it is again: no restore.
+    if (KeptCutOffFile(raw, state))
+        return PutBackAt(file, fd);
     NoteRestoredSave({file, state.mark, true, {}});
-    return kept;
+    return std::string(*WholeContentOf(raw, state));
 }
 
 }  // namespace
@@ -143,9 +148,13 @@ std::string SaveTimeText(std::time_t time)
     return text;
 }
 
-TCutOffSave CutOffSaveOf(const std::string& file, const TFileState& state)
+TCutOffSave CutOffSaveOf(const std::string& file, std::string_view raw, const TFileState& state)
 {
-    TCutOffSave save{file, state.mark, {}, state.trailer.has_value() && !state.keptWhole};
+    TCutOffSave save{file,
+                     state.mark,
+                     {},
+                     state.trailer.has_value() && !state.keptWhole,
+                     ReplacedSavesKept(raw, state)};
     if (!save.mark.id.empty())
         save.keptCopy = KeptCopyOf(file, save.mark.id);
     return save;
@@ -155,7 +164,7 @@ bool TakeReaderContent(const std::string& file, std::string& raw)
 {
     const TFileState state = FileStateOf(raw);
     if (state.CutOff() && !state.keptWhole)
-        throw ESaveCutOff(CutOffSaveOf(file, state));
+        throw ESaveCutOff(CutOffSaveOf(file, raw, state));
     if (state.CutOff() || UnfinishedPutBack(raw, state))
         return false;
     raw.resize(state.length);
@@ -252,9 +261,11 @@ std::optional<TReplacedSave> ReplacedSaveHere(const std::string& file, std::stri
     const TFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.Get() < 0 || (!LockFileWithin(fd.Get(), LOCK_SH) && errno == EWOULDBLOCK))
         return std::nullopt;
-    std::optional<TReplacedSave> replaced = ReplacedSaveAt(fd.Get());
-    copy = replaced ? KeptCopyOf(file, replaced->mark.id) : std::string();
-    return copy.empty() ? std::nullopt : std::move(replaced);
+    const TReplacedSaves replaced = ReplacedSavesAt(fd.Get());
+    for (auto save = replaced.rbegin(); save != replaced.rend(); ++save)
+        if (copy = KeptCopyOf(file, save->mark.id); !copy.empty())
+            return *save;
+    return std::nullopt;
 }
 
 bool TakeBackReplacedSave(const std::string& file, const TReplacedSave& replaced,
@@ -266,15 +277,23 @@ bool TakeBackReplacedSave(const std::string& file, const TReplacedSave& replaced
     std::string now;
     if (!LockedBytes(file, -1, own, fd, now))
         return false;
-    const std::optional<TReplacedSave> named = ReplacedSaveIn(now, FileStateOf(now));
-    if (!named || named->mark.id != replaced.mark.id)
+    TReplacedSaves named = ReplacedSavesIn(now, FileStateOf(now));
+    const auto taken = std::find_if(named.begin(), named.end(), [&](const TReplacedSave& save) {
+        return save.mark.id == replaced.mark.id;
+    });
+    if (taken == named.end())
         return false;
+    const std::size_t length = taken->length;
+    named.erase(taken);
     TInPlace how{file, file};
     how.locked = true;
-    how.dropsReplaced = true;
+    how.namesReplaced = true;
     WriteInPlace(
-        fd, restore ? std::string_view(before) : std::string_view(now).substr(0, named->length),
+        fd,
+        WithReplacedSaves(
+            restore ? std::string_view(before) : std::string_view(now).substr(0, length), named),
         how);
+    // Only once what takes its place is whole on the disk.
     ::unlink(copy.c_str());
     return true;
 }

@@ -7,7 +7,10 @@
 // (RestoredSaves.h). Where it keeps none (cut off by an earlier version of
 // the program, or what it keeps is damaged), no reader takes the file for
 // whole: the workstation that saved may still keep a copy (KeptCopy.h),
-// which can be written back while the file bears that save's mark.
+// which can be written back while the file bears that save's mark. Where
+// what it keeps is a file cut off itself (a save over one that kept
+// nothing, cut off in turn), a reader puts that file back and judges it
+// so: no one is told of a restore.
 
 #include <ctime>
 #include <optional>
@@ -24,6 +27,7 @@ struct TCutOffSave {
     TSaveMark mark;            // what the file tells of the save
     std::string keptCopy;      // this workstation's copy of the file before it; "" where none
     bool keptDamaged = false;  // the file keeps a content before, which fails its check
+    TReplacedSaves replaced;   // the saves that content still names as replaced
 };
 
 // What a reader of a file raises that holds no content it can take: the
@@ -43,9 +47,9 @@ std::string SaveWhoText(const TSaveMark& mark);
 // A time as the boxes tell it: "16.12.2026 um 14:05".
 std::string SaveTimeText(std::time_t time);
 
-// The cut-off save of a file whose state is state, with this
+// The cut-off save of a file whose bytes are raw, judged state, with this
 // workstation's copy where it keeps one.
-TCutOffSave CutOffSaveOf(const std::string& file, const TFileState& state);
+TCutOffSave CutOffSaveOf(const std::string& file, std::string_view raw, const TFileState& state);
 
 // Makes raw, the bytes a reader read of file under the file's lock, which
 // it still holds, the content the reader takes where the file is whole (or
@@ -86,15 +90,18 @@ std::string NotOverCutOffText(const std::string& shown, const TSaveMark& mark);
 // kept then.
 bool RestoreKeptCopy(const TCutOffSave& save, int heldFd = -1);
 
-// The save the file names as replaced (ReplacedSave.h) where this
-// workstation keeps the copy from before it; copy: its path.
+// A save the file names as replaced (ReplacedSave.h) whose copy from
+// before it this workstation keeps, the last replaced first; copy: its
+// path.
 std::optional<TReplacedSave> ReplacedSaveHere(const std::string& file, std::string& copy);
 
-// Deals, under the file's exclusive lock, with the save the file names as
-// replaced, where it still names it: restore writes the copy back over the
-// file's content; else the file keeps its content and names the save no
-// more. The copy goes either way. False where the file names it no more
-// (saved by an earlier version since, or dealt with by another), the copy
-// kept then. Raises as WriteInPlace does, the copy kept then.
+// Deals, under the file's exclusive lock, with a save the file names as
+// replaced, where it still names it: restore writes the copy's content back
+// over the file's content; else the file keeps its content. Either way the
+// file names that save no more, and still names the others it names. The
+// copy goes only once that is written whole. False where the file names
+// it no more (saved by an earlier version since, or dealt with by
+// another), the copy kept then. Raises as WriteInPlace does, the copy
+// kept then.
 bool TakeBackReplacedSave(const std::string& file, const TReplacedSave& replaced,
                           const std::string& copy, bool restore);

@@ -91,12 +91,24 @@ std::optional<std::string_view> StoredContentOf(std::string_view raw, const TFil
     return std::nullopt;
 }
 
+std::optional<std::string_view> KeptCutOffFile(std::string_view raw, const TFileState& state)
+{
+    const std::optional<std::string_view> kept =
+        state.CutOff() ? StoredContentOf(raw, state) : std::nullopt;
+    if (kept && FileStateOf(*kept).CutOff())
+        return kept;
+    return std::nullopt;
+}
+
 std::optional<std::string_view> WholeContentOf(std::string_view raw, const TFileState& state)
 {
     std::optional<std::string_view> content = StoredContentOf(raw, state);
+    const TFileState kept = state.CutOff() && content ? FileStateOf(*content) : TFileState{};
+    // A file cut off, kept: none a reader takes.
+    if (kept.CutOff())
+        return std::nullopt;
     // A kept content with what followed it in the file: a replaced save's name.
-    if (const TFileState kept = state.CutOff() && content ? FileStateOf(*content) : TFileState{};
-        kept.kind == TFileState::kLeftOver)
+    if (kept.kind == TFileState::kLeftOver)
         content->remove_suffix(content->size() - kept.length);
     return content;
 }

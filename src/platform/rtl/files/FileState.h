@@ -34,6 +34,14 @@ TFileState FileStateAt(int fd);
 // The content of a file whole or left over; of one cut off, the last whole
 // content the file keeps where it keeps one, else nothing: what a reader
 // takes. StoredContentOf: the same, but a content kept with what followed
-// it in the file (ReplacedSave.h), as a save puts it back.
+// it in the file (ReplacedSave.h), as a save puts it back; and of a file
+// that keeps a file cut off (KeptCutOffFile), that file, which no reader
+// takes for content.
 std::optional<std::string_view> WholeContentOf(std::string_view raw, const TFileState& state);
 std::optional<std::string_view> StoredContentOf(std::string_view raw, const TFileState& state);
+
+// Of a file cut off that keeps its last whole content where that content
+// is itself a file cut off (a save over one that kept nothing, cut off in
+// turn): that file's bytes; none otherwise. Put back, the file is that
+// cut-off file again, and is judged as it.
+std::optional<std::string_view> KeptCutOffFile(std::string_view raw, const TFileState& state);

@@ -14,76 +14,137 @@ constexpr std::string_view kBegun = " neubeginn=";
 // What the block of a save (SaveTrailer.h) holds, whatever it names.
 constexpr std::string_view kTrailerWord = "~orvano-gesichert~";
 
-}  // namespace
-
-std::string WithReplacedSave(std::string_view content, const TReplacedSave& replaced)
+// The block naming replaced over the content of stretch, after what ends
+// at end.
+std::string Block(const TReplacedSave& replaced, const TFileStretch& content, uint64_t end)
 {
-    const uint64_t n = content.size();
-    const std::string hash = ContentHash(content);
-    const TSaveTrailer trailer{
-        replaced.mark.id, true, {0, n, hash}, {0, n, hash}, {n, 0, ContentHash({})}};
+    const TSaveTrailer trailer{replaced.mark.id, true, content, content, {end, 0, ContentHash({})}};
     TSaveMark mark = replaced.mark;
     mark.kept.reset();
     const std::string begun =
         std::string(kBegun) + std::to_string(static_cast<long long>(replaced.begun));
-    const std::string more = begun + SaveMarkFields(mark, SaveTrailerRoom(trailer) - begun.size());
-    std::string bytes(content);
-    bytes.resize(SaveTrailerOffset(n), ' ');
-    return bytes + SaveTrailerBytes(trailer, more);
+    return SaveTrailerBytes(trailer,
+                            begun + SaveMarkFields(mark, SaveTrailerRoom(trailer) - begun.size()));
 }
 
-std::optional<TReplacedSave> ReplacedSaveOf(std::string_view raw)
+// A save named by the block raw ends with, and the content it names.
+struct TNamed {
+    TReplacedSave save;
+    TFileStretch content;
+};
+
+std::optional<TNamed> NamedAtEnd(std::string_view raw)
 {
     const std::optional<TSaveTrailer> trailer = SaveTrailerOf(raw);
     if (!trailer || !trailer->newAtStart || trailer->kept.length != 0 ||
-        trailer->atStart != trailer->newContent || StartsWithSaveMark(raw))
+        trailer->atStart != trailer->newContent)
         return std::nullopt;
     const std::string_view more = SaveTrailerMore(raw, *trailer);
-    if (more.substr(0, kBegun.size()) != kBegun || !HoldsStretch(raw, trailer->newContent))
+    if (more.substr(0, kBegun.size()) != kBegun)
         return std::nullopt;
-    TReplacedSave replaced;
-    replaced.mark = SaveMarkFieldsOf(more);
-    replaced.mark.id = trailer->id;
-    replaced.mark.kept.reset();
-    replaced.begun =
+    TNamed named{{SaveMarkFieldsOf(more), 0, trailer->newContent.length}, trailer->newContent};
+    named.save.mark.id = trailer->id;
+    named.save.mark.kept.reset();
+    named.save.begun =
         std::time_t(std::strtoll(std::string(more.substr(kBegun.size())).c_str(), nullptr, 10));
-    replaced.length = trailer->newContent.length;
-    return replaced;
+    return named;
 }
 
-std::optional<TReplacedSave> ReplacedSaveIn(std::string_view raw, const TFileState& state)
+// The saves the blocks raw ends with name, each over the same content,
+// the blocks following it; none where they do not fit so. The content's
+// stretch, which the caller checks where it needs to.
+TReplacedSaves NamesAtEnd(std::string_view raw, TFileStretch& content)
+{
+    TReplacedSaves saves;
+    for (std::string_view rest = raw;;) {
+        const std::optional<TNamed> named = NamedAtEnd(rest);
+        if (!named || (!saves.empty() && named->content != content))
+            return {};
+        content = named->content;
+        saves.insert(saves.begin(), named->save);
+        rest.remove_suffix(kSaveTrailerSize);
+        const uint64_t end = SaveTrailerOffset(content.length);
+        if (rest.size() <= end)
+            return rest.size() == end ? saves : TReplacedSaves{};
+    }
+}
+
+// bytes without the blocks naming saves it ends with.
+std::string_view WithoutNames(std::string_view bytes)
+{
+    const TReplacedSaves named = ReplacedSavesOf(bytes);
+    return named.empty() ? bytes : bytes.substr(0, named.front().length);
+}
+
+}  // namespace
+
+std::string WithReplacedSaves(std::string_view content, const TReplacedSaves& replaced)
+{
+    content = WithoutNames(content);
+    std::string bytes(content);
+    if (replaced.empty())
+        return bytes;
+    const TFileStretch whole{0, content.size(), ContentHash(content)};
+    bytes.resize(SaveTrailerOffset(content.size()), ' ');
+    // The first block follows the content, each further one the block before.
+    for (std::size_t i = 0; i < replaced.size(); ++i)
+        bytes += Block(replaced[i], whole, i == 0 ? content.size() : bytes.size());
+    return bytes;
+}
+
+TReplacedSaves ReplacedSavesOf(std::string_view raw)
+{
+    TFileStretch content;
+    TReplacedSaves saves = NamesAtEnd(raw, content);
+    if (saves.empty() || StartsWithSaveMark(raw) || !HoldsStretch(raw, content))
+        return {};
+    return saves;
+}
+
+TReplacedSaves ReplacedSavesIn(std::string_view raw, const TFileState& state)
 {
     if (state.kind != TFileState::kLeftOver)
-        return std::nullopt;
-    if (std::optional<TReplacedSave> replaced = ReplacedSaveOf(raw))
+        return {};
+    if (TReplacedSaves replaced = ReplacedSavesOf(raw); !replaced.empty())
         return replaced;
     const TSaveTrailer& t = *state.trailer;
-    return ReplacedSaveOf(raw.substr(0, (t.newAtStart ? t.newContent : t.atStart).length));
+    return ReplacedSavesOf(raw.substr(0, (t.newAtStart ? t.newContent : t.atStart).length));
 }
 
-std::size_t NamingLength(const TReplacedSave& replaced)
+TReplacedSaves ReplacedSavesKept(std::string_view raw, const TFileState& state)
 {
-    return SaveTrailerOffset(replaced.length) + kSaveTrailerSize;
+    if (!state.CutOff() || !state.trailer)
+        return {};
+    const TFileStretch& kept = state.trailer->kept;
+    if (kept.offset > raw.size() || kept.length > raw.size() - kept.offset)
+        return {};
+    TFileStretch content;
+    return NamesAtEnd(raw.substr(kept.offset, kept.length), content);
 }
 
-std::optional<TReplacedSave> ReplacedSaveAt(int fd)
+std::size_t NamingLength(const TReplacedSaves& replaced)
+{
+    return SaveTrailerOffset(replaced.front().length) + replaced.size() * kSaveTrailerSize;
+}
+
+TReplacedSaves ReplacedSavesAt(int fd)
 {
     struct stat st {};
     if (::fstat(fd, &st) != 0 || std::size_t(st.st_size) < kSaveTrailerSize)
-        return std::nullopt;
+        return {};
     std::string end(kSaveTrailerSize, '\0');
     if (::pread(fd, end.data(), end.size(), off_t(st.st_size) - off_t(end.size())) !=
             ssize_t(end.size()) ||
         end.find(kTrailerWord) == std::string::npos)
-        return std::nullopt;
+        return {};
     std::string raw;
-    return ReadAll(fd, raw) ? ReplacedSaveIn(raw, FileStateOf(raw)) : std::nullopt;
+    return ReadAll(fd, raw) ? ReplacedSavesIn(raw, FileStateOf(raw)) : TReplacedSaves{};
 }
 
-std::optional<std::string> CarriedReplacedSave(const std::optional<TReplacedSave>& replaced,
-                                               std::string_view bytes)
+std::optional<std::string> CarriedReplacedSaves(const TReplacedSaves& replaced,
+                                                std::string_view bytes)
 {
-    if (!replaced || ReplacedSaveOf(bytes))
+    if (replaced.empty() || !ReplacedSavesOf(bytes).empty())
         return std::nullopt;
-    return WithReplacedSave(bytes, *replaced);
+    return WithReplacedSaves(bytes, replaced);
 }

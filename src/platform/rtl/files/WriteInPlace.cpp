@@ -220,10 +220,10 @@ void WriteInPlace(int fd, std::string_view given, const TInPlace& how)
         raw = ReadOld(fd, how.shown);
         state = FileStateOf(raw);
     }
-    // What a save left after the content goes first; a replaced save's
-    // name stays with it.
-    const std::optional<TReplacedSave> replaced = ReplacedSaveIn(raw, state);
-    if (const std::size_t keep = replaced ? NamingLength(*replaced) : state.length;
+    // What a save left after the content goes first; the replaced saves'
+    // names stay with it.
+    const TReplacedSaves replaced = ReplacedSavesIn(raw, state);
+    if (const std::size_t keep = replaced.empty() ? state.length : NamingLength(replaced);
         state.kind == TFileState::kLeftOver && keep < raw.size()) {
         if (!Cut(fd, keep) || !Sync(fd))
             throw EWriteError(Format("Datei %s kann nicht geschrieben werden: %s.%s", how.shown,
@@ -231,7 +231,7 @@ void WriteInPlace(int fd, std::string_view given, const TInPlace& how)
         raw.resize(keep);
     }
     const std::optional<std::string> carried =
-        how.dropsReplaced ? std::nullopt : CarriedReplacedSave(replaced, given);
+        how.namesReplaced ? std::nullopt : CarriedReplacedSaves(replaced, given);
     const std::string_view bytes = carried ? *carried : given;
     const TLastWhole last = LastWholeContent(how.file, raw, state);
     const std::string& old = last.content;

@@ -28,10 +28,11 @@ struct TInPlace {
     // first where it keeps its last whole content). Without it, a cut-off
     // file is not written over.
     bool overCutOff = false;
-    // The bytes deal with the save the file names as replaced
-    // (ReplacedSave.h): the file names it no more. Without it, the block
-    // naming it is carried over to the bytes.
-    bool dropsReplaced = false;
+    // The bytes name the saves the file is to name as replaced
+    // (ReplacedSave.h), none or some: the file names no other. Without it,
+    // the blocks naming those the file names are carried over to bytes
+    // that name none.
+    bool namesReplaced = false;
 };
 
 // Writes bytes over the regular file open for reading and writing at fd,

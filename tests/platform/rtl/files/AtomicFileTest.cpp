@@ -791,14 +791,14 @@ TEST(ReplaceFile, KilledAnywhereInPlaceTheFileStillNamesTheSaveItReplaced)
     TSaveMark ersetzt = NewSaveMark();
     ersetzt.copy = "/home/kollege/.local/share/orvano/Sicherungskopien/buch.dat.1." + ersetzt.id;
     const std::string vorher(3000, 'a'), nachher(2000, 'n');
-    const std::string benannt = WithReplacedSave(vorher, {ersetzt, 1765000000, 0});
+    const std::string benannt = WithReplacedSaves(vorher, {{ersetzt, 1765000000, 0}});
     const std::string datei = ordner.Put("buch.dat", benannt, 0664);
     const std::string aufgabe = Aufgabe("Kollege", datei, nachher.size(), 'n');
     const traced::TRun lauf = traced::Run(aufgabe);
     ASSERT_EQ(lauf.answer, "gespeichert");
     const std::string fertig = ReadFileBytes(datei);
-    ASSERT_TRUE(ReplacedSaveOf(fertig).has_value());
-    EXPECT_TRUE(fertig.substr(0, ReplacedSaveOf(fertig)->length) == nachher);
+    ASSERT_EQ(ReplacedSavesOf(fertig).size(), 1u);
+    EXPECT_TRUE(fertig.substr(0, ReplacedSavesOf(fertig).front().length) == nachher);
     for (const traced::TCall& stelle : traced::CallsIn(lauf.log, {ordner.Path(), kopien})) {
         SCOPED_TRACE(stelle.line);
         ordner.Put("buch.dat", benannt, 0664);
@@ -808,8 +808,9 @@ TEST(ReplaceFile, KilledAnywhereInPlaceTheFileStillNamesTheSaveItReplaced)
         EXPECT_TRUE(gelesen == vorher || gelesen == vorher + "\n+" || gelesen == nachher)
             << gelesen.substr(0, 80);
         const std::string jetzt = ReadFileBytes(datei);
-        const std::optional<TReplacedSave> genannt = ReplacedSaveIn(jetzt, FileStateOf(jetzt));
-        ASSERT_TRUE(genannt.has_value());
+        const TReplacedSaves genannte = ReplacedSavesIn(jetzt, FileStateOf(jetzt));
+        ASSERT_EQ(genannte.size(), 1u);
+        const TReplacedSave* genannt = &genannte.front();
         EXPECT_EQ(genannt->mark.id, ersetzt.id);
         EXPECT_EQ(genannt->mark.copy, ersetzt.copy);
         EXPECT_EQ(genannt->begun, 1765000000);
@@ -822,7 +823,9 @@ TEST(ReplaceFile, KilledAnywhereInPlaceTheFileStillNamesTheSaveItReplaced)
 // makes on the disk: the next reader takes the old content and leaves the
 // file byte for byte so. Where the killed reader had written the start
 // back but not yet cut the file, the next reader tells the lost change
-// and who made it, once; the reader after it is told nothing.
+// and who made it, once; the reader after it is told nothing. A user who
+// may not write the file, reading it before, takes the old content too,
+// is told the lost change each time, and leaves the file as it is.
 TEST(ReplaceFile, AReaderKilledWhileItPutsBackLeavesTheLossToBeToldOnce)
 {
     if (const std::string aufgabe = traced::Task(); !aufgabe.empty())
@@ -851,6 +854,10 @@ TEST(ReplaceFile, AReaderKilledWhileItPutsBackLeavesTheLossToBeToldOnce)
             EXPECT_EQ(verloren->time, save.mark.time);
         }
         const bool erzaehlen = state.CutOff() || verloren;
+        for (int mal = 0; mal < 2; ++mal) {
+            EXPECT_TRUE(Gelesen(praxis::kDritter, datei) == vorher + (erzaehlen ? "\n-" : ""));
+            EXPECT_TRUE(ReadFileBytes(datei) == jetzt);
+        }
         EXPECT_TRUE(Gelesen(praxis::kKollege, datei) == vorher + (erzaehlen ? "\n+" : ""));
         EXPECT_TRUE(ReadFileBytes(datei) == vorher);
         EXPECT_TRUE(Gelesen(praxis::kVerwalter, datei) == vorher);

@@ -7,6 +7,7 @@
 // trusted.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "platform/rtl/files/ContentHash.h"
@@ -14,6 +15,7 @@
 #include "platform/rtl/files/ReplacedSave.h"
 #include "platform/rtl/files/SaveMark.h"
 #include "platform/rtl/files/SaveTrailer.h"
+#include "platform/sys/Files.h"
 #include "support/SaveSteps.h"
 
 namespace {
@@ -113,10 +115,11 @@ TEST(ReplacedSave, NamesTheSaveAfterTheContentThatReadersTake)
     TSaveMark mark = NewSaveMark();
     mark.copy = "/home/kollege/" + std::string(400, 'p') + "/buch.dat.1." + mark.id;
     const std::string inhalt(700, 'b');
-    const std::string benannt = WithReplacedSave(inhalt, {mark, 1765000000, 0});
+    const std::string benannt = WithReplacedSaves(inhalt, {{mark, 1765000000, 0}});
     ASSERT_EQ(benannt.size(), 1024u + kSaveTrailerSize);
-    const std::optional<TReplacedSave> gelesen = ReplacedSaveOf(benannt);
-    ASSERT_TRUE(gelesen);
+    const TReplacedSaves genannt = ReplacedSavesOf(benannt);
+    ASSERT_EQ(genannt.size(), 1u);
+    const TReplacedSave* gelesen = &genannt.front();
     EXPECT_EQ(gelesen->mark.id, mark.id);
     EXPECT_EQ(gelesen->mark.time, mark.time);
     EXPECT_EQ(gelesen->mark.user, mark.user);
@@ -126,7 +129,7 @@ TEST(ReplacedSave, NamesTheSaveAfterTheContentThatReadersTake)
               gelesen->mark.copy.substr(gelesen->mark.copy.size() - 60));
     EXPECT_EQ(gelesen->begun, 1765000000);
     EXPECT_EQ(gelesen->length, inhalt.size());
-    EXPECT_EQ(NamingLength(*gelesen), benannt.size());
+    EXPECT_EQ(NamingLength(genannt), benannt.size());
 
     const TSave save(benannt, "neu");
     std::string geaendert = benannt;
@@ -147,12 +150,69 @@ TEST(ReplacedSave, NamesTheSaveAfterTheContentThatReadersTake)
         SCOPED_TRACE(fall.step);
         const TFileState state = FileStateOf(fall.bytes);
         EXPECT_EQ(std::string(*WholeContentOf(fall.bytes, state)), fall.content);
-        EXPECT_EQ(ReplacedSaveIn(fall.bytes, state).has_value(), fall.named);
+        EXPECT_EQ(ReplacedSavesIn(fall.bytes, state).size(), fall.named ? 1u : 0u);
     }
     EXPECT_TRUE(*StoredContentOf(save.Marked(true), FileStateOf(save.Marked(true))) == benannt);
-    EXPECT_FALSE(ReplacedSaveOf(save.kept + SaveTrailerBytes(save.trailer)));
-    EXPECT_FALSE(CarriedReplacedSave(gelesen, benannt));
-    EXPECT_TRUE(*CarriedReplacedSave(gelesen, inhalt) == benannt);
+    EXPECT_TRUE(ReplacedSavesOf(save.kept + SaveTrailerBytes(save.trailer)).empty());
+    EXPECT_FALSE(CarriedReplacedSaves(genannt, benannt));
+    EXPECT_TRUE(*CarriedReplacedSaves(genannt, inhalt) == benannt);
+}
+
+// A file begun anew again while it names a save names both, a sector
+// each, in the order they were replaced; readers take its content, and a
+// file as the version before wrote it, naming one, is read so. A save over
+// it cut off, what it kept damaged, still names them at that content's end.
+// Blocks that name other contents name nothing.
+TEST(ReplacedSave, ABeginningAnewAgainNamesEachSaveInItsOwnSector)
+{
+    TSaveMark erste = NewSaveMark(), zweite = NewSaveMark();
+    erste.copy = "/home/kollege/kopie." + erste.id;
+    zweite.copy = "/home/dritter/kopie." + zweite.id;
+    const std::string inhalt(700, 'b');
+    const std::string einmal = WithReplacedSaves(inhalt, {{erste, 1765000000, 0}});
+    const std::string benannt =
+        WithReplacedSaves(einmal, {{erste, 1765000000, 0}, {zweite, 1765000100, 0}});
+    ASSERT_EQ(benannt.size(), 1024u + 2 * kSaveTrailerSize);
+    EXPECT_TRUE(benannt.substr(0, einmal.size()) == einmal);
+    const TReplacedSaves gelesen = ReplacedSavesOf(benannt);
+    ASSERT_EQ(gelesen.size(), 2u);
+    EXPECT_EQ(gelesen[0].mark.id, erste.id);
+    EXPECT_EQ(gelesen[0].mark.copy, erste.copy);
+    EXPECT_EQ(gelesen[0].begun, 1765000000);
+    EXPECT_EQ(gelesen[1].mark.id, zweite.id);
+    EXPECT_EQ(gelesen[1].mark.copy, zweite.copy);
+    EXPECT_EQ(gelesen[1].begun, 1765000100);
+    EXPECT_EQ(gelesen[1].length, inhalt.size());
+    EXPECT_EQ(NamingLength(gelesen), benannt.size());
+    EXPECT_EQ(std::string(*WholeContentOf(benannt, FileStateOf(benannt))), inhalt);
+    EXPECT_TRUE(WithReplacedSaves(benannt, {}) == inhalt);
+
+    const std::string frueher = ReadFileBytes(std::string(std::getenv("ORVANO_SOURCE_DIR")) +
+                                              "/tests/data/files/named-by-last-version.dat");
+    const TReplacedSaves alt = ReplacedSavesOf(frueher);
+    ASSERT_EQ(alt.size(), 1u);
+    EXPECT_EQ(alt[0].mark.id, "5c0ffee5c0ffee5c0ffee5c0");
+    EXPECT_EQ(alt[0].mark.user, "kollege");
+    EXPECT_EQ(alt[0].mark.workstation, "empfang");
+    EXPECT_EQ(alt[0].begun, 1765000600);
+    EXPECT_EQ(std::string(*WholeContentOf(frueher, FileStateOf(frueher))),
+              "Zuweiserliste seit dem Neubeginn\r\n");
+    EXPECT_TRUE(WithReplacedSaves(frueher, alt) == frueher);
+
+    const TSave save(benannt, "neu");
+    std::string beschaedigt = save.Marked(true);
+    beschaedigt[save.trailer.kept.offset + 7] ^= 1;
+    const TFileState state = FileStateOf(beschaedigt);
+    ASSERT_TRUE(state.CutOff() && !state.keptWhole);
+    const TReplacedSaves behalten = ReplacedSavesKept(beschaedigt, state);
+    ASSERT_EQ(behalten.size(), 2u);
+    EXPECT_EQ(behalten[0].mark.id, erste.id);
+    EXPECT_EQ(behalten[1].mark.id, zweite.id);
+
+    // The second block over another content.
+    const std::string anderer =
+        WithReplacedSaves(std::string(700, 'c'), {{erste, 1765000000, 0}, {zweite, 1765000100, 0}});
+    EXPECT_TRUE(ReplacedSavesOf(einmal + anderer.substr(einmal.size())).empty());
 }
 
 }  // namespace

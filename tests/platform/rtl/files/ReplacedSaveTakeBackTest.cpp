@@ -1,16 +1,26 @@
 // The saving workstation's answer to the offer of its copy, given while the
 // file may have changed since it was asked: the copy is written back, or
-// given up, only while the file still names the save it was kept for.
+// given up, only while the file still names the save it was kept for, and
+// it goes only once what takes its place is whole on the disk.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
+#include <fcntl.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include "platform/rtl/Exception.h"
 #include "platform/rtl/files/AtomicFile.h"
 #include "platform/rtl/files/CutOffSave.h"
+#include "platform/rtl/files/FileDescriptor.h"
 #include "platform/rtl/files/ReplacedSave.h"
 #include "platform/rtl/files/SaveMark.h"
 #include "platform/sys/Files.h"
+#include "support/FileSizeLimit.h"
+#include "support/PrivateRamFs.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -29,7 +39,7 @@ TEST(ReplacedSave, IsTakenBackOnlyWhileTheFileStillNamesIt)
         std::string bytes;
     } seither[] = {
         {"saved by an earlier version", "von einer frueheren Version"},
-        {"names another save", WithReplacedSave(neu, {anderer, 1765000100, 0})},
+        {"names another save", WithReplacedSaves(neu, {{anderer, 1765000100, 0}})},
     };
     for (const auto& fall : seither)
         for (const bool zurueck : {true, false}) {
@@ -43,10 +53,58 @@ TEST(ReplacedSave, IsTakenBackOnlyWhileTheFileStillNamesIt)
 
     for (const bool zurueck : {true, false}) {
         SCOPED_TRACE(zurueck ? "restored" : "declined");
-        WriteFileAtomic(datei, WithReplacedSave(neu, ersetzt));
+        WriteFileAtomic(datei, WithReplacedSaves(neu, {ersetzt}));
         WriteFileAtomic(kopie, alt);
         EXPECT_TRUE(TakeBackReplacedSave(datei, ersetzt, kopie, zurueck));
         EXPECT_EQ(ReadFileBytes(datei), zurueck ? alt : neu);
+        EXPECT_FALSE(std::filesystem::exists(kopie));
+    }
+}
+
+// Fills the file system of folder until it has less than room bytes free.
+void Fill(const std::string& folder, unsigned long long room)
+{
+    const TFd fd(::open((folder + "/fueller").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
+    const std::string block(4096, 'f');
+    for (struct statvfs v{}; ::fstatvfs(fd.Get(), &v) == 0 &&
+                             static_cast<unsigned long long>(v.f_bavail) * v.f_frsize >= room;)
+        ASSERT_TRUE(WriteAll(fd.Get(), block));
+}
+
+// A take-back the disk takes not: the file may grow no further (a
+// file-size limit), or the disk is full. The file and the copy stay as
+// they were; taken back again with room, the copy is written back byte for
+// byte, and only then goes.
+TEST(ReplacedSave, ATakeBackTheDiskTakesNotLeavesFileAndCopy)
+{
+    const TempDir dir;
+    const std::string kopie = dir.File("buch.dat.kopie");
+    TSaveMark gefragt = NewSaveMark();
+    gefragt.copy = kopie;
+    const TReplacedSave ersetzt{gefragt, 1765000000, 0};
+    const std::string benannt = WithReplacedSaves("seit dem Neubeginn", {ersetzt});
+    const std::string alt(300000, 'a');
+    const PrivateMount platte("tmpfs", "size=1m,mode=0755");
+    for (const bool voll : {false, true}) {
+        SCOPED_TRACE(voll ? "a full disk" : "a file-size limit");
+        if (voll && platte.Path().empty())
+            GTEST_SKIP() << "this system lets the test mount no file system";
+        const std::string ordner = voll ? platte.Path() : dir.Path();
+        const std::string datei = ordner + "/buch.dat";
+        WriteFileAtomic(datei, benannt);
+        WriteFileAtomic(kopie, alt);
+        {
+            const std::unique_ptr<FileSizeLimit> grenze =
+                voll ? nullptr : std::make_unique<FileSizeLimit>(benannt.size() + 1000);
+            if (voll)
+                Fill(platte.Path(), alt.size() / 2);
+            EXPECT_THROW(TakeBackReplacedSave(datei, ersetzt, kopie, true), EWriteError);
+        }
+        std::filesystem::remove(ordner + "/fueller");
+        EXPECT_TRUE(ReadFileBytes(datei) == benannt);
+        EXPECT_TRUE(ContentOf(kopie) == alt);
+        EXPECT_TRUE(TakeBackReplacedSave(datei, ersetzt, kopie, true));
+        EXPECT_TRUE(ReadFileBytes(datei) == alt);
         EXPECT_FALSE(std::filesystem::exists(kopie));
     }
 }
