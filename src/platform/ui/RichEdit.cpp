@@ -1,7 +1,6 @@
 #include "platform/ui/RichEdit.h"
 
 #include <QKeyEvent>
-#include <QTextBlock>
 #include <QTextDocument>
 
 #include "platform/rtl/Stream.h"
@@ -22,6 +21,7 @@ TRichEdit::TRichEdit(QWidget* parent)
     // view scrolls sideways.
     setWordWrapMode(QTextOption::WordWrap);
     SetDefaultTabStops(*document(), kRtfDefaultTabTwips);
+    KeepValuesWhole(*document());
 }
 
 void TRichEdit::LoadFromStream(TStream& stream)
@@ -42,14 +42,7 @@ std::string TRichEdit::Rtf() const
 
 void TRichEdit::SetRtf(std::string_view rtf)
 {
-    QTextDocument& doc = *document();
-    RtfToDocument(rtf, doc, TPictureBudget::None());
-    // Part of the loading: no step to undo, modified as loading left it.
-    const bool undo = doc.isUndoRedoEnabled(), modified = doc.isModified();
-    doc.setUndoRedoEnabled(false);
-    KeepValuesWhole(doc);
-    doc.setUndoRedoEnabled(undo);
-    doc.setModified(modified);
+    RtfToDocument(rtf, *document(), TPictureBudget::None());
 }
 
 std::string TRichEdit::Text() const
@@ -74,7 +67,6 @@ void TRichEdit::insertFromMimeData(const QMimeData* source)
         QTextEdit::insertFromMimeData(source);
         return;
     }
-    KeepValuesWhole(*document());  // in the paste's step
     setTextCursor(cursor);
     ensureCursorVisible();
 }
@@ -90,13 +82,6 @@ void TRichEdit::keyPressEvent(QKeyEvent* event)
         setTextCursor(cursor);
     }
     QTextEdit::keyPressEvent(event);
-    // A value typed into a cell, or a cell's text that is no longer one, in
-    // the key's step; Return leaves the paragraph before its own.
-    QTextCursor step = textCursor();
-    step.joinPreviousEditBlock();
-    KeepValueWhole(step.block().previous());
-    KeepValueWhole(step.block());
-    step.endEditBlock();
 }
 
 void TRichEdit::paintEvent(QPaintEvent* event)

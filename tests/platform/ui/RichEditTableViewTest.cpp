@@ -197,7 +197,8 @@ TEST(RichEditTableView, NoValueOfATableOfFortyColumnsIsParted)
 }
 
 // Values typed into a cell of that table are kept whole as those loaded;
-// a cell's text that is no longer one value parts between its words again.
+// a cell's text that is no longer one value parts between its words again,
+// and so after an undo and a redo.
 TEST(RichEditTableView, AValueTypedIntoACellIsNotParted)
 {
     TDialogEditor edit;
@@ -219,4 +220,24 @@ TEST(RichEditTableView, AValueTypedIntoACellIsNotParted)
     EXPECT_GT(edit.textCursor().block().layout()->lineCount(), 1);
     EXPECT_EQ(tables.front()->cellAt(1, 1).firstCursorPosition().block().text(),
               "4,7 mmol/l nach Belastung im Verlauf");
+
+    // The words deleted, the value is whole again; undone, they part again;
+    // redone, the value is whole.
+    const auto cellBlock = [&] {
+        return tables.front()->cellAt(1, 1).firstCursorPosition().block();
+    };
+    QTextCursor words(cellBlock());
+    words.setPosition(cellBlock().position() + 3);
+    words.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    edit.setTextCursor(words);
+    for (const QKeyCombination key :
+         {QKeyCombination(Qt::Key_Delete), QKeyCombination(Qt::ControlModifier, Qt::Key_Z),
+          QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z)}) {
+        PressKey(&edit, key.key(), key.keyboardModifiers());
+        QApplication::processEvents();
+        const bool value = cellBlock().text() == "4,7";
+        EXPECT_EQ(value, key.key() != Qt::Key_Z || key.keyboardModifiers() & Qt::ShiftModifier);
+        EXPECT_EQ(BrokenWords(*edit.document()), QStringList());
+        EXPECT_EQ(cellBlock().layout()->lineCount() > 1, !value);
+    }
 }
