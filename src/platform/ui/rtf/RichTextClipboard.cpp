@@ -15,6 +15,7 @@
 #include "platform/rtl/Resources.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/rtf/HtmlColours.h"
 #include "platform/ui/rtf/HtmlListStarts.h"
 #include "platform/ui/rtf/PastedBackgrounds.h"
 #include "platform/ui/rtf/Rtf.h"
@@ -148,7 +149,7 @@ bool PasteHtml(QTextCursor& cursor, const QMimeData& mime)
 {
     if (mime.hasFormat(kQtRichText) || !mime.hasHtml())
         return false;
-    const TMarkedListStarts marked = MarkListStarts(mime.html());
+    const TMarkedListStarts marked = MarkListStarts(WithReadableColours(mime.html()));
     QTextDocument part;
     QTextCursor(&part).insertFragment(
         QTextDocumentFragment::fromHtml(marked.html, cursor.document()));

@@ -1,0 +1,12 @@
+#pragma once
+// Colours of pasted HTML as their notation says, for Qt's HTML reader,
+// which reads "rgb(0 0 0 / 0)" as opaque black, "rgb(255 255 0 / 0.5)" as
+// red and "#ffff0080" as dark blue, and drops "rgb(255 255 0)": the colours
+// of style attributes, of style elements' rules and of bgcolor attributes
+// and fonts' color attributes are written as it reads them right
+// (CssColourDeclarations.h), or left out.
+
+#include <QString>
+
+// The HTML with its colours so; as it stands where it has none.
+QString WithReadableColours(const QString& html);
