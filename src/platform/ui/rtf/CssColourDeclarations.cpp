@@ -90,7 +90,7 @@ bool MayBeColour(QStringView part)
 
 // A background shorthand's value with its colour so; none where nothing of
 // it is left.
-std::optional<QString> Shorthand(QStringView value)
+std::optional<QString> Shorthand(TCssColours& colours, QStringView value)
 {
     QString rewritten;
     qsizetype from = 0;
@@ -99,7 +99,7 @@ std::optional<QString> Shorthand(QStringView value)
             continue;
         const qsizetype at = part.data() - value.data();
         rewritten += value.mid(from, at - from);
-        rewritten += ReadableColour(part, TColourOf::Background).value_or(QString());
+        rewritten += colours.Readable(part, TColourOf::Background).value_or(QString());
         from = at + part.size();
     }
     rewritten += value.mid(from);
@@ -109,7 +109,7 @@ std::optional<QString> Shorthand(QStringView value)
 }
 
 // A declaration with its colour so; none where it is left out.
-std::optional<QString> Declaration(QStringView declaration)
+std::optional<QString> Declaration(TCssColours& colours, QStringView declaration)
 {
     static const QRegularExpression comment(QStringLiteral(R"(/\*.*?\*/)"),
                                             QRegularExpression::DotMatchesEverythingOption);
@@ -125,11 +125,11 @@ std::optional<QString> Declaration(QStringView declaration)
     value.truncate(priority.hasMatch() ? priority.capturedStart() : value.size());
     std::optional<QString> readable;
     if (property == QLatin1String("color"))
-        readable = ReadableColour(value, TColourOf::Text);
+        readable = colours.Readable(value, TColourOf::Text);
     else if (property == QLatin1String("background-color"))
-        readable = ReadableColour(value, TColourOf::Background);
+        readable = colours.Readable(value, TColourOf::Background);
     else if (property == QLatin1String("background"))
-        readable = Shorthand(value);
+        readable = Shorthand(colours, value);
     else
         return declaration.toString();
     if (!readable)
@@ -144,28 +144,30 @@ std::optional<QString> Declaration(QStringView declaration)
 
 }  // namespace
 
-std::optional<QString> ReadableColour(QStringView value, TColourOf of)
+std::optional<QString> TCssColours::Readable(QStringView value, TColourOf of)
 {
     const std::optional<QColor> colour = ReadCssColour(value);
     if (!colour)
         return std::nullopt;
-    if (const std::optional<QColor> shown = OpaqueOverWhite(*colour))
+    if (const std::optional<QColor> shown = OpaqueOverWhite(*colour)) {
+        read_.insert(shown->rgb());
         return shown->name();
+    }
     if (of == TColourOf::Background)
         return QStringLiteral("transparent");
     return std::nullopt;
 }
 
-QString DeclarationsWithReadableColours(QStringView list)
+QString TCssColours::Declarations(QStringView list)
 {
     QStringList kept;
     for (const QStringView declaration : Parts(list, u";", false))
-        if (const std::optional<QString> rewritten = Declaration(declaration))
+        if (const std::optional<QString> rewritten = Declaration(*this, declaration))
             kept << *rewritten;
     return kept.join(';');
 }
 
-QString RulesWithReadableColours(QStringView rules)
+QString TCssColours::Rules(QStringView rules)
 {
     QString rewritten;
     qsizetype from = 0, open = -1;
@@ -176,7 +178,7 @@ QString RulesWithReadableColours(QStringView rules)
             open = at;
         } else if (rules[at] == '}' && open >= 0) {  // the innermost block: declarations
             rewritten += rules.mid(from, open + 1 - from);
-            rewritten += DeclarationsWithReadableColours(rules.mid(open + 1, at - open - 1));
+            rewritten += Declarations(rules.mid(open + 1, at - open - 1));
             from = at;
             open = -1;
         }

@@ -17,7 +17,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/rtf/HtmlColours.h"
 #include "platform/ui/rtf/HtmlListStarts.h"
-#include "platform/ui/rtf/PastedBackgrounds.h"
+#include "platform/ui/rtf/PastedColours.h"
 #include "platform/ui/rtf/Rtf.h"
 #include "platform/ui/rtf/RtfCarried.h"
 #include "platform/ui/rtf/RtfPicture.h"
@@ -149,12 +149,13 @@ bool PasteHtml(QTextCursor& cursor, const QMimeData& mime)
 {
     if (mime.hasFormat(kQtRichText) || !mime.hasHtml())
         return false;
-    const TMarkedListStarts marked = MarkListStarts(WithReadableColours(mime.html()));
+    const TReadableHtml readable = WithReadableColours(mime.html());
+    const TMarkedListStarts marked = MarkListStarts(readable.html);
     QTextDocument part;
     QTextCursor(&part).insertFragment(
         QTextDocumentFragment::fromHtml(marked.html, cursor.document()));
     NumberFromStarts(part, marked.starts);
-    DropUnpaintedBackgrounds(part);
+    KeepReadColours(part, readable.colours);
     InsertPart(cursor, part);
     return true;
 }
