@@ -157,7 +157,8 @@ QString WithoutComments(QStringView html)
 
 // The attribute with its new value, in the quotes it stood in: Qt's reader
 // resolves character references in a value in double quotes or none, not
-// in single quotes.
+// in single quotes. One left out keeps an empty value, which Qt's reader
+// passes over, and the tag is read on as before.
 QString Attribute(const THtmlReading::TAttribute& attribute, QString value)
 {
     const QChar quote = attribute.quote.isNull() ? QChar('"') : attribute.quote;
@@ -182,7 +183,7 @@ QString Rewritten(QStringView html, TCssColours& colours)
             const std::optional<QString> value = ReadableValue(colours, tag.name, attribute);
             if (value == attribute.value)
                 continue;
-            take(attribute.from, value ? Attribute(attribute, *value) : QString());
+            take(attribute.from, Attribute(attribute, value.value_or(QString())));
             from = attribute.to;
         }
         at = tag.end;

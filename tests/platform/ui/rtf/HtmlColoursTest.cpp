@@ -44,8 +44,9 @@ TEST(HtmlColours, ColoursAreWrittenAsQtReadsThem)
         {"<TABLE BGCOLOR=#ffff0080><TR><TD BgColor='rgb(255 255 0)'>",
          "<TABLE BGCOLOR=\"#ffff7f\"><TR><TD BgColor='#ffff00'>"},
         {"<td bgcolor=\"rgb(0 0 0 / 0)\">", "<td bgcolor=\"transparent\">"},
-        {"<td bgcolor=\"oklch(70% 0.1 60)\" nowrap>", "<td  nowrap>"},
-        {"<font color=\"lab(50% 40 59)\" face=Arial>x</font>", "<font  face=Arial>x</font>"},
+        {"<td bgcolor=\"oklch(70% 0.1 60)\" nowrap>", "<td bgcolor=\"\" nowrap>"},
+        {"<font color=\"lab(50% 40 59)\" face=Arial>x</font>",
+         "<font color=\"\" face=Arial>x</font>"},
         {"<font color=#f00a>x</font>", "<font color=\"#ff5555\">x</font>"},
         {"<style>td { background-color: rgb(0 0 0 / 0) } @media print { p { color: #f00a } }"
          "/* { color: rgb(0 0 0) } */</style><td>",
