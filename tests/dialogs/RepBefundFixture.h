@@ -2,7 +2,7 @@
 // The findings report form with a practice, a patient and two texts, whose
 // printer component prints into a PDF file of a temporary folder, at the
 // resolution a test gives its device; where the report's places lie on the
-// page, the fonts it is tried in, and the printed pages' words.
+// page, the fonts it is tried in, and the printed pages' words and pictures.
 
 #include <gtest/gtest.h>
 
@@ -24,6 +24,7 @@
 #include "platform/sys/Registry.h"
 #include "support/PdfPages.h"
 #include "support/PdfPrinter.h"
+#include "support/PdfRendered.h"
 #include "support/ReportFonts.h"
 #include "support/SettingsFixture.h"
 #include "support/TempDir.h"
@@ -137,6 +138,23 @@ inline const Word* Find(const std::vector<Word>& words, const std::string& text)
         if (w.text == text)
             return &w;
     return nullptr;
+}
+
+// A printed page: its words and its picture at a resolution.
+struct PrintedPage {
+    std::vector<Word> words;
+    QImage image;
+};
+
+// The pages of a PDF file, each rendered at `dpi`.
+inline std::vector<PrintedPage> PrintedPages(const std::string& pdf, double dpi)
+{
+    std::vector<PrintedPage> pages;
+    double width = 0, height = 0;
+    int count = 1;
+    for (int i = 0; i < count; ++i)
+        pages.push_back({Words(pdf, width, height, count, i), RenderedPdfPage(pdf, i, dpi)});
+    return pages;
 }
 
 #endif

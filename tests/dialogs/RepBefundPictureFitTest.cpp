@@ -56,19 +56,11 @@ std::function<bool(QColor)> Like(QColor wanted)
 }
 
 // The printed pages: each page's words and its picture at kRenderDpi.
-struct Page {
-    std::vector<Word> words;
-    QImage image;
-};
+using Page = PrintedPage;
 
 std::vector<Page> Printed(const std::string& pdf)
 {
-    std::vector<Page> pages;
-    double width = 0, height = 0;
-    int count = 1;
-    for (int i = 0; i < count; ++i)
-        pages.push_back({Words(pdf, width, height, count, i), RenderedPdfPage(pdf, i, kRenderDpi)});
-    return pages;
+    return PrintedPages(pdf, kRenderDpi);
 }
 
 // The box (mm) of the pixels of `colour` on the page; empty without.

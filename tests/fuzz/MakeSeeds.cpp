@@ -864,6 +864,31 @@ void HtmlListSeeds()
          "<p style=\"background:inherit\"><span style=\"background-color:currentcolor\">a"
          "</span></p><table bgcolor=unset><tr><td style=\"background:initial\">b</td>"
          "<td bgcolor=#ff0>c</td></tr></table>");
+    Seed(name, "colours-space-notation.html",
+         "<p><span style=\"background-color: rgb(0 0 0 / 0)\">a</span><span "
+         "style=\"background: hsl(60 100% 50% / 0)\">b</span><span style=\"color: rgb(255 255 0 "
+         "/ 0.5)\">c</span></p><table><tr><td style=\"background-color: rgb(255 255 255 / "
+         "0)\">d</td><td style=\"background-color:rgb(255 255 0)\">e</td><td "
+         "style='background: hsl(60deg 100 50 / 50%) !important'>f</td></tr></table>");
+    Seed(name, "colours-comma-notation.html",
+         "<table style=\"background-color: rgba(255, 255, 0, 0.5)\"><tr style=\"color: "
+         "rgb(100%, 0%, 0%)\"><td style=background:rgba(0,0,0,0)>a</td><td style=\"color: "
+         "hsla(240, 100%, 50%, .25)\">b</td></tr></table>");
+    Seed(
+        name, "colours-hex-and-names.html",
+        "<table bgcolor=\"#ffff0080\"><tr><td bgcolor=#ff08>a</td><td BGCOLOR='rgb(255 255 "
+        "0)'>b</td><td style=\"background: url(a.png) #0000 no-repeat\">c</td></tr></table><p><font "
+        "color=\"#0000ff80\">d</font><span style=\"color: Yellow; background: "
+        "rebeccapurple\">e</span></p>");
+    Seed(name, "colours-unread.html",
+         "<p style=\"background: lab(50% 40 59)\"><span style=\"color: oklch(70% 0.1 60); "
+         "background-color: var(--x)\">a</span><font color=\"color-mix(in srgb, red, "
+         "blue)\">b</font></p><table><tr><td bgcolor=\"rgb(1 2)\">c</td></tr></table>");
+    Seed(name, "colours-style-rules.html",
+         "<html><head><style>td { background-color: rgb(0 0 0 / 0) } @media print { p { color: "
+         "#f00a } } /* { color: rgb(0 0 0 / 0) } */</style></head><body><p>a</p><table><tr><td "
+         "style=\"font-family: &quot;Arial&quot;; background: hsl(0 100% 50% / 0)\">b</td></tr>"
+         "</table></body></html>");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QTextLayout>
 
 #include <cmath>
+#include <functional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -89,27 +90,46 @@ inline std::string BoxWideLabTable()
 }
 
 // A lab history of 1200 mm in 9 pt, 40 columns of 30 mm: 20 values, each
-// with a column for its flag ("H", "L" or none), in four rows. Each value
-// column holds values of one shape ("10,1", "-2,6", "139", "0,25", "4,1"),
-// between "Labor" and "Ende".
-inline std::string FortyColumns()
+// with a column for its flag ("H", "L" or none), in four rows, between
+// "Labor" and "Ende". The value of row r in value column c is the RTF
+// `value(r, c)` gives.
+inline std::string FortyColumnsOf(const std::function<std::string(int, int)>& value)
 {
     const auto twips = [](double mm) { return int(std::lround(mm * 1440 / 25.4)); };
     std::vector<int> edges;
     for (int c = 0; c <= 40; ++c)
         edges.push_back(twips(30 * c));
-    const char* const shapes[] = {"10,", "-2,", "13", "0,2", "4,"};
     const char* const flags[] = {"H", "L", ""};
     std::vector<TableRow> rows;
     for (int r = 0; r < 4; ++r) {
         TableRow& row = rows.emplace_back();
         for (int c = 0; c < 20; ++c) {
-            row.push_back("{\\fs18 " + std::string(shapes[c % 5]) + std::to_string((r + c) % 10) +
-                          "}");
+            row.push_back("{\\fs18 " + value(r, c) + "}");
             row.push_back("{\\fs18 " + std::string(flags[(r + c) % 3]) + "}");
         }
     }
     return TableRtf(edges, rows, "Labor", "Ende");
+}
+
+// That lab history whose value columns hold values of one shape each
+// ("10,1", "-2,6", "139", "0,25", "4,1").
+inline std::string FortyColumns()
+{
+    return FortyColumnsOf([](int r, int c) {
+        const char* const shapes[] = {"10,", "-2,", "13", "0,2", "4,"};
+        return shapes[c % 5] + std::to_string((r + c) % 10);
+    });
+}
+
+// That lab history whose value columns hold values of one shape each:
+// "10,3", "−2,6" (the minus sign U+2212), "1.234,5" (two marks), "0,25",
+// "4,1"; each shape 16 times.
+inline std::string SignedValuesTable()
+{
+    return FortyColumnsOf([](int r, int c) {
+        const char* const before[] = {"10,", "\\u8722?2,", "1.23", "0,2", "4,"};
+        return before[c % 5] + std::to_string((r + c) % 10) + (c % 5 == 2 ? ",5" : "");
+    });
 }
 
 // The paragraphs of the laid-out document in which a line parts a word,

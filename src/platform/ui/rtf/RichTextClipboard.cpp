@@ -15,8 +15,9 @@
 #include "platform/rtl/Resources.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/rtf/HtmlColours.h"
 #include "platform/ui/rtf/HtmlListStarts.h"
-#include "platform/ui/rtf/PastedBackgrounds.h"
+#include "platform/ui/rtf/PastedColours.h"
 #include "platform/ui/rtf/Rtf.h"
 #include "platform/ui/rtf/RtfCarried.h"
 #include "platform/ui/rtf/RtfPicture.h"
@@ -148,12 +149,13 @@ bool PasteHtml(QTextCursor& cursor, const QMimeData& mime)
 {
     if (mime.hasFormat(kQtRichText) || !mime.hasHtml())
         return false;
-    const TMarkedListStarts marked = MarkListStarts(mime.html());
+    const TReadableHtml readable = WithReadableColours(mime.html());
+    const TMarkedListStarts marked = MarkListStarts(readable.html);
     QTextDocument part;
     QTextCursor(&part).insertFragment(
         QTextDocumentFragment::fromHtml(marked.html, cursor.document()));
     NumberFromStarts(part, marked.starts);
-    DropUnpaintedBackgrounds(part);
+    KeepReadColours(part, readable.colours);
     InsertPart(cursor, part);
     return true;
 }

@@ -23,7 +23,8 @@ bool HasRtf(const QMimeData& mime);
 // or its HTML is to be pasted in its place.
 bool PasteRtf(QTextCursor& cursor, const QMimeData& mime);
 // Pastes the HTML the data offers as Qt reads it, but as its source shows
-// it where Qt's reader would not: lists starting at other numbers than 1
-// (HtmlListStarts.h), backgrounds of no colour (PastedBackgrounds.h); false
-// where it offers none, or Qt's own copy, which Qt pastes.
+// it where Qt's reader would not: colours in notations it misreads
+// (HtmlColours.h, PastedColours.h), lists starting at other numbers than 1
+// (HtmlListStarts.h), backgrounds of no colour; false where it offers
+// none, or Qt's own copy, which Qt pastes.
 bool PasteHtml(QTextCursor& cursor, const QMimeData& mime);
