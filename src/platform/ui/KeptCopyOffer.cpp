@@ -1,6 +1,5 @@
 #include "platform/ui/KeptCopyOffer.h"
 
-#include <ctime>
 #include <exception>
 
 #include "platform/rtl/files/AtomicFile.h"
@@ -57,15 +56,11 @@ std::optional<std::string> StartedAnew(const ESaveCutOff& e, const TFreshStart& 
     if (Box(frage, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES)
         return std::nullopt;
     try {
+        // The save names the one cut off and those the file still named
+        // (ReplacedSavesOver): their workstations find their copies offered.
         TReplaceOptions over;
         over.overCutOff = true;
-        // The workstations that saved find their copies named and offered:
-        // this save's, and those of the saves the file still named.
-        const TCutOffSave& save = e.Save();
-        TReplacedSaves replaced = save.replaced;
-        if (!save.mark.id.empty() && !save.mark.copy.empty())
-            replaced.push_back({save.mark, std::time(nullptr), 0});
-        ReplaceFile(save.file, WithReplacedSaves(fresh.content, replaced), over);
+        ReplaceFile(e.Save().file, fresh.content, over);
         return fresh.content;
     } catch (const std::exception& error) {
         ErrorBox(error);
