@@ -516,7 +516,8 @@ TEST_F(ZuweiserFolder, ABookWhoseLoadWasRefusedIsNotSavedOverTheFile)
 // replaced, and keeps naming it when a referrer is added and saved; a
 // third user, and the saving user at another workstation, read that book
 // without a word. The saving workstation's next
-// load offers its copy and names the referrer entered since; Return and
+// load offers its copy and says that restoring loses no referrer (the
+// one entered since is in the copy as it is); Return and
 // Escape keep the file and the copy, and the question comes again. "Ja"
 // writes the copy back byte for byte; "Nein" keeps the file's book, which
 // names the save no more. The copy goes either way.
@@ -568,8 +569,9 @@ TEST_F(ZuweiserFolder, ABookBegunAnewOffersTheSavingWorkstationsCopyAtItsNextLoa
                                 " erhalten."),
                       std::string::npos)
                 << hier;
-            EXPECT_NE(hier.find("Der Zuweiser, der seit dem Neubeginn in die Datei eingetragen "
-                                "wurde, geht dabei verloren: Praxis 1."),
+            // The referrer entered since is in the copy as it is.
+            EXPECT_NE(hier.find("Dabei geht kein Zuweiser verloren: Jeder Zuweiser der Datei "
+                                "steht so auch in der Sicherungskopie."),
                       std::string::npos)
                 << hier;
             EXPECT_TRUE(Geladen(hier) == eingetragen);
@@ -755,8 +757,8 @@ TEST_F(ZuweiserFolder, ASecondNewBeginningKeepsEachSavingWorkstationsCopyOffered
     EXPECT_NE(kollege.find("an diesem Arbeitsplatz in der Datei " + kollegenKopie + " erhalten."),
               std::string::npos)
         << kollege.substr(0, 600);
-    EXPECT_NE(kollege.find("Der Zuweiser, der seit dem Neubeginn in die Datei eingetragen "
-                           "wurde, geht dabei verloren: Praxis 1."),
+    EXPECT_NE(kollege.find("Dabei geht kein Zuweiser verloren: Jeder Zuweiser der Datei steht "
+                           "so auch in der Sicherungskopie."),
               std::string::npos)
         << kollege.substr(0, 600);
     EXPECT_TRUE(Geladen(kollege) == buch.alt);
@@ -772,11 +774,12 @@ TEST_F(ZuweiserFolder, ASecondNewBeginningKeepsEachSavingWorkstationsCopyOffered
     EXPECT_NE(dritter.find("an diesem Arbeitsplatz in der Datei " + dritteKopie + " erhalten."),
               std::string::npos)
         << dritter.substr(0, 600);
-    EXPECT_NE(dritter.find("Die 2000 Zuweiser, die seit dem Neubeginn in die Datei eingetragen "
-                           "wurden, gehen dabei verloren: "),
+    // Restoring its copy, the book of referrer 1, loses the 1999 others.
+    EXPECT_NE(dritter.find("Die 1999 Zuweiser der Datei, die in der Sicherungskopie fehlen oder "
+                           "dort anders lauten, gehen dabei verloren: Praxis 10, "),
               std::string::npos)
         << dritter.substr(0, 600);
-    EXPECT_NE(dritter.find(" und 1990 weitere."), std::string::npos) << dritter.substr(0, 600);
+    EXPECT_NE(dritter.find(" und 1989 weitere."), std::string::npos) << dritter.substr(0, 600);
     EXPECT_TRUE(Geladen(dritter) == eingetragen);
     EXPECT_TRUE(ReadFileBytes(datei) == eingetragen);
     EXPECT_TRUE(Kopien(praxis::kDritter).empty());
