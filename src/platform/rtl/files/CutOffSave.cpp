@@ -246,8 +246,6 @@ bool RestoreKeptCopy(const TCutOffSave& save, int heldFd)
     TInPlace how{save.file, save.file};
     how.locked = true;
     how.overCutOff = true;
-    // The content from before the save, byte for byte, with the names it had.
-    how.namesReplaced = true;
     WriteInPlace(fd, copy, how);
     // The write kept the copy's content anew for itself, and let it go.
     ::unlink(save.keptCopy.c_str());
