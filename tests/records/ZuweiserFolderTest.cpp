@@ -802,7 +802,8 @@ TEST_F(ZuweiserFolder, ASecondNewBeginningKeepsEachSavingWorkstationsCopyOffered
 // holds the book and names the colleague's save, after the one it named;
 // a user who may not write it loads the book without a word. The
 // colleague's next load offers its copy and names the referrers restoring
-// loses; Return and Escape keep the file and the copy; "Ja" writes the copy
+// loses, the one changed and the one added (the one deleted comes back);
+// Return and Escape keep the file and the copy; "Ja" writes the copy
 // back byte for byte, still naming the earlier save. Saved so by the
 // colleague's own book, that save keeps the copy's content and lets the
 // copy go: the file names the colleague's save not, and nothing is offered.
@@ -823,10 +824,18 @@ TEST_F(ZuweiserFolder, ABookSavedOverACutOffFileThatKeepsNothingNamesTheSaveItRe
         {&praxis::kDritter, false, false},
         {&praxis::kKollege, false, true},
     };
-    // The book saved: referrer 5 with another number, referrer 2001 added.
-    const auto erwartet = Praxisbuch(2001);
-    erwartet->GetZuweiserAdressenBySurrogat("K5")->Telefon = "0228 5";
-    erwartet->List2MD();
+    // The book saved: referrer 5 with another number, referrer 7 deleted,
+    // referrer 2001 added.
+    const auto aendern = [](TZuweiserAdressen& b) {
+        b.GetZuweiserAdressenBySurrogat("K5")->Telefon = "0228 5";
+        for (int i = 1; i <= b.Count(); ++i)
+            if (b.GetZuweiserAdressen(i)->Surrogat == "K7")
+                b.DeleteZuweiserAdresse(i);
+        b.AddZuweiserAdresse(PraxisZuweiser(2001));
+        b.List2MD();
+    };
+    const auto erwartet = Praxisbuch(2000);
+    aendern(*erwartet);
     for (const bool zweiter : {false, true}) {
         const TAbgebrochen buch(zweiter ? TReplacedSaves{{frueher, 1765000000, 0}}
                                         : TReplacedSaves{});
@@ -845,7 +854,7 @@ TEST_F(ZuweiserFolder, ABookSavedOverACutOffFileThatKeepsNothingNamesTheSaveItRe
             const std::time_t beginn = std::time(nullptr);
             // Loaded whole; the colleague's save cuts the file off, its copy
             // kept (which the load, finding it the file's content, let go);
-            // one referrer changed and one added; saved.
+            // the book changed and saved.
             const std::string gespeichert = AsOtherUser(*s.wer, [&] {
                 TZuweiserAdressen b(nullptr);
                 if (!b.LoadFromFile(datei))
@@ -856,9 +865,7 @@ TEST_F(ZuweiserFolder, ABookSavedOverACutOffFileThatKeepsNothingNamesTheSaveItRe
                 ::close(fd);
                 if (s.eigener)
                     WriteFileAtomic(kopie, gesichert, 0600);
-                b.GetZuweiserAdressenBySurrogat("K5")->Telefon = "0228 5";
-                b.AddZuweiserAdresse(PraxisZuweiser(2001));
-                b.List2MD();
+                aendern(b);
                 boxes_.Clear();
                 return b.SaveToFile(datei) ? Form(b) + boxes_.Shown() : boxes_.Last().Text;
             });
