@@ -188,6 +188,20 @@ std::string Geladen(const std::string& laden)
     return laden.rfind("Box: ", 0) == 0 ? laden.substr(laden.find("\n--\n") + 4) : laden;
 }
 
+// A load's boxes (ZuweiserFolder::Laden) open with the offer of the saving
+// workstation's copy of the file, named.
+void ErwarteAngebot(const std::string& geladen, const std::string& datei, const std::string& kopie)
+{
+    EXPECT_EQ(geladen.rfind(
+                  "Box: Das Speichern der Datei " + datei + " wurde an diesem Arbeitsplatz am ", 0),
+              0u)
+        << geladen.substr(0, 600);
+    EXPECT_NE(geladen.find("Der Stand davor ist an diesem Arbeitsplatz in der Datei " + kopie +
+                           " erhalten."),
+              std::string::npos)
+        << geladen.substr(0, 600);
+}
+
 // The calls a traced save of the task makes in the folders: where it may
 // be killed.
 std::vector<traced::TCall> Stellen(const std::string& aufgabe,
@@ -569,15 +583,7 @@ TEST_F(ZuweiserFolder, ABookBegunAnewOffersTheSavingWorkstationsCopyAtItsNextLoa
 
         for (const int taste : {TMessageBoxRecorder::kReturn, TMessageBoxRecorder::kEscape}) {
             const std::string hier = Laden(praxis::kKollege, datei, taste);
-            EXPECT_EQ(hier.rfind("Box: Das Speichern der Datei " + datei +
-                                     " wurde an diesem Arbeitsplatz am ",
-                                 0),
-                      0u)
-                << hier;
-            EXPECT_NE(hier.find("Der Stand davor ist an diesem Arbeitsplatz in der Datei " + kopie +
-                                " erhalten."),
-                      std::string::npos)
-                << hier;
+            ErwarteAngebot(hier, datei, kopie);
             // The referrer entered since is in the copy as it is.
             EXPECT_NE(hier.find("Dabei geht kein Zuweiser verloren: Jeder Zuweiser der Datei "
                                 "steht so auch in der Sicherungskopie."),
@@ -895,15 +901,7 @@ TEST_F(ZuweiserFolder, ABookSavedOverACutOffFileThatKeepsNothingNamesTheSaveItRe
 
             for (const int taste : {TMessageBoxRecorder::kReturn, TMessageBoxRecorder::kEscape}) {
                 const std::string hier = Laden(praxis::kKollege, datei, taste);
-                EXPECT_EQ(hier.rfind("Box: Das Speichern der Datei " + datei +
-                                         " wurde an diesem Arbeitsplatz am ",
-                                     0),
-                          0u)
-                    << hier.substr(0, 600);
-                EXPECT_NE(hier.find("Der Stand davor ist an diesem Arbeitsplatz in der Datei " +
-                                    kopie + " erhalten."),
-                          std::string::npos)
-                    << hier.substr(0, 600);
+                ErwarteAngebot(hier, datei, kopie);
                 EXPECT_NE(hier.find("Die 2 Zuweiser der Datei, die in der Sicherungskopie fehlen "
                                     "oder dort anders lauten, gehen dabei verloren: Praxis 2001, "
                                     "Praxis 5."),
