@@ -802,7 +802,8 @@ TEST_F(ZuweiserFolder, ASecondNewBeginningKeepsEachSavingWorkstationsCopyOffered
 }
 
 // A book loaded whole, then the colleague's save cut off the file, what it
-// kept damaged, and the book saved over it: by the administrator, who
+// kept damaged (or its mark one of an earlier version, which kept
+// nothing), and the book saved over it: by the administrator, who
 // replaces the file whole; by a third user, who writes it over where it
 // is; each after a file begun anew before, naming a save, too. The file
 // holds the book and names the colleague's save, after the one it named;
@@ -846,76 +847,83 @@ TEST_F(ZuweiserFolder, ABookSavedOverACutOffFileThatKeepsNothingNamesTheSaveItRe
         const TAbgebrochen buch(zweiter ? TReplacedSaves{{frueher, 1765000000, 0}}
                                         : TReplacedSaves{});
         const std::string& datei = buch.datei;
-        for (const auto& s : speichernde) {
-            SCOPED_TRACE(std::to_string(s.wer->uid) + (zweiter ? ", begun anew before" : ""));
-            fs::remove_all(praxis::KopienOrdner(praxis::kKollege));
-            const std::string abgebrochen = buch.Abbrechen(false);
-            ASSERT_EQ(Kopien(praxis::kKollege).size(), 1u);
-            const std::string kopie = *Kopien(praxis::kKollege).begin();
-            const std::string gesichert = ReadFileBytes(kopie);
-            buch.ordner.Put("zuweiser.dat", buch.vorher, 0664);
-            GrantAccess(datei, praxis::kDritter.uid);
-            struct stat davor {};
-            ASSERT_EQ(::stat(datei.c_str(), &davor), 0);
-            const std::time_t beginn = std::time(nullptr);
-            // Loaded whole; the colleague's save cuts the file off, its copy
-            // kept (which the load, finding it the file's content, let go);
-            // the book changed and saved.
-            const std::string gespeichert = AsOtherUser(*s.wer, [&] {
-                TZuweiserAdressen b(nullptr);
-                if (!b.LoadFromFile(datei))
-                    return std::string("nicht geladen");
-                const int fd = ::open(datei.c_str(), O_WRONLY | O_TRUNC);
-                EXPECT_EQ(::write(fd, abgebrochen.data(), abgebrochen.size()),
-                          ssize_t(abgebrochen.size()));
-                ::close(fd);
-                if (s.eigener)
-                    WriteFileAtomic(kopie, gesichert, 0600);
-                aendern(b);
-                boxes_.Clear();
-                return b.SaveToFile(datei) ? Form(b) + boxes_.Shown() : boxes_.Last().Text;
-            });
-            ASSERT_TRUE(gespeichert == Form(*erwartet)) << gespeichert.substr(0, 600);
-            const std::string jetzt = ReadFileBytes(datei);
-            struct stat danach {};
-            ASSERT_EQ(::stat(datei.c_str(), &danach), 0);
-            EXPECT_EQ(danach.st_ino != davor.st_ino, s.ganz);
-            EXPECT_TRUE(*WholeContentOf(jetzt, FileStateOf(jetzt)) == gespeichert);
-            const TReplacedSaves ersetzt = ReplacedSavesOf(jetzt);
-            ASSERT_EQ(ersetzt.size(), std::size_t(zweiter + !s.eigener));
-            if (zweiter) {
-                EXPECT_EQ(ersetzt.front().mark.id, frueher.id);
-                EXPECT_EQ(ersetzt.front().begun, 1765000000);
-            }
-            EXPECT_TRUE(Laden(kLeser, datei) == gespeichert);
-            if (s.eigener) {
-                EXPECT_TRUE(Kopien(praxis::kKollege).empty());
-                EXPECT_TRUE(Laden(praxis::kKollege, datei) == gespeichert);
-                continue;
-            }
-            const TReplacedSave& kollege = ersetzt.back();
-            EXPECT_EQ(kollege.mark.id, FileStateOf(abgebrochen).mark.id);
-            EXPECT_EQ(kollege.mark.user, "4712");
-            EXPECT_EQ(kollege.mark.copy, kopie);
-            EXPECT_GE(kollege.begun, beginn);
+        // What the colleague's save kept damaged; or, once, its mark one of
+        // an earlier version, which kept nothing.
+        for (const bool alteMarke :
+             zweiter ? std::vector<bool>{false} : std::vector<bool>{false, true})
+            for (const auto& s : speichernde) {
+                SCOPED_TRACE(std::to_string(s.wer->uid) + (zweiter ? ", begun anew before" : "") +
+                             (alteMarke ? ", an earlier version's mark" : ""));
+                fs::remove_all(praxis::KopienOrdner(praxis::kKollege));
+                const std::string abgebrochen = buch.Abbrechen(alteMarke);
+                ASSERT_EQ(Kopien(praxis::kKollege).size(), 1u);
+                const std::string kopie = *Kopien(praxis::kKollege).begin();
+                const std::string gesichert = ReadFileBytes(kopie);
+                buch.ordner.Put("zuweiser.dat", buch.vorher, 0664);
+                GrantAccess(datei, praxis::kDritter.uid);
+                struct stat davor {};
+                ASSERT_EQ(::stat(datei.c_str(), &davor), 0);
+                const std::time_t beginn = std::time(nullptr);
+                // Loaded whole; the colleague's save cuts the file off, its copy
+                // kept (which the load, finding it the file's content, let go);
+                // the book changed and saved.
+                const std::string gespeichert = AsOtherUser(*s.wer, [&] {
+                    TZuweiserAdressen b(nullptr);
+                    if (!b.LoadFromFile(datei))
+                        return std::string("nicht geladen");
+                    const int fd = ::open(datei.c_str(), O_WRONLY | O_TRUNC);
+                    EXPECT_EQ(::write(fd, abgebrochen.data(), abgebrochen.size()),
+                              ssize_t(abgebrochen.size()));
+                    ::close(fd);
+                    if (s.eigener)
+                        WriteFileAtomic(kopie, gesichert, 0600);
+                    aendern(b);
+                    boxes_.Clear();
+                    return b.SaveToFile(datei) ? Form(b) + boxes_.Shown() : boxes_.Last().Text;
+                });
+                ASSERT_TRUE(gespeichert == Form(*erwartet)) << gespeichert.substr(0, 600);
+                const std::string jetzt = ReadFileBytes(datei);
+                struct stat danach {};
+                ASSERT_EQ(::stat(datei.c_str(), &danach), 0);
+                EXPECT_EQ(danach.st_ino != davor.st_ino, s.ganz);
+                EXPECT_TRUE(*WholeContentOf(jetzt, FileStateOf(jetzt)) == gespeichert);
+                const TReplacedSaves ersetzt = ReplacedSavesOf(jetzt);
+                ASSERT_EQ(ersetzt.size(), std::size_t(zweiter + !s.eigener));
+                if (zweiter) {
+                    EXPECT_EQ(ersetzt.front().mark.id, frueher.id);
+                    EXPECT_EQ(ersetzt.front().begun, 1765000000);
+                }
+                EXPECT_TRUE(Laden(kLeser, datei) == gespeichert);
+                if (s.eigener) {
+                    EXPECT_TRUE(Kopien(praxis::kKollege).empty());
+                    EXPECT_TRUE(Laden(praxis::kKollege, datei) == gespeichert);
+                    continue;
+                }
+                const TReplacedSave& kollege = ersetzt.back();
+                EXPECT_EQ(kollege.mark.id, FileStateOf(abgebrochen).mark.id);
+                EXPECT_EQ(kollege.mark.user, "4712");
+                EXPECT_EQ(kollege.mark.copy, kopie);
+                EXPECT_GE(kollege.begun, beginn);
 
-            for (const int taste : {TMessageBoxRecorder::kReturn, TMessageBoxRecorder::kEscape}) {
-                const std::string hier = Laden(praxis::kKollege, datei, taste);
-                ErwarteAngebot(hier, datei, kopie);
-                EXPECT_NE(hier.find("Die 2 Zuweiser der Datei, die in der Sicherungskopie fehlen "
-                                    "oder dort anders lauten, gehen dabei verloren: Praxis 2001, "
-                                    "Praxis 5."),
-                          std::string::npos)
-                    << hier.substr(0, 1200);
-                EXPECT_TRUE(Geladen(hier) == gespeichert);
-                EXPECT_TRUE(ReadFileBytes(datei) == jetzt);
-                EXPECT_EQ(Kopien(praxis::kKollege), std::set<std::string>{kopie});
+                for (const int taste :
+                     {TMessageBoxRecorder::kReturn, TMessageBoxRecorder::kEscape}) {
+                    const std::string hier = Laden(praxis::kKollege, datei, taste);
+                    ErwarteAngebot(hier, datei, kopie);
+                    EXPECT_NE(
+                        hier.find("Die 2 Zuweiser der Datei, die in der Sicherungskopie fehlen "
+                                  "oder dort anders lauten, gehen dabei verloren: Praxis 2001, "
+                                  "Praxis 5."),
+                        std::string::npos)
+                        << hier.substr(0, 1200);
+                    EXPECT_TRUE(Geladen(hier) == gespeichert);
+                    EXPECT_TRUE(ReadFileBytes(datei) == jetzt);
+                    EXPECT_EQ(Kopien(praxis::kKollege), std::set<std::string>{kopie});
+                }
+                EXPECT_TRUE(Geladen(Laden(praxis::kKollege, datei, IDYES)) == buch.alt);
+                EXPECT_TRUE(ReadFileBytes(datei) == buch.vorher);
+                EXPECT_TRUE(Kopien(praxis::kKollege).empty());
+                EXPECT_TRUE(Laden(praxis::kVerwalter, datei) == buch.alt);
             }
-            EXPECT_TRUE(Geladen(Laden(praxis::kKollege, datei, IDYES)) == buch.alt);
-            EXPECT_TRUE(ReadFileBytes(datei) == buch.vorher);
-            EXPECT_TRUE(Kopien(praxis::kKollege).empty());
-            EXPECT_TRUE(Laden(praxis::kVerwalter, datei) == buch.alt);
-        }
     }
 }
 

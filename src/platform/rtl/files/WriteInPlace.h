@@ -31,8 +31,9 @@ struct TInPlace {
     // The bytes name the saves the file is to name as replaced
     // (ReplacedSave.h), none or some: the file names no other. Without it,
     // the blocks naming those a save over the file names
-    // (ReplacedSavesOver) are carried over to bytes that name none; not
-    // the save cut off whose copy here this save keeps.
+    // (ReplacedSavesOver) are carried over to bytes that name none, but
+    // for a save cut off whose copy on this workstation this save keeps,
+    // and removes.
     bool namesReplaced = false;
 };
 
