@@ -341,31 +341,32 @@ void DateiFehler(const std::exception& e)
     MessageBox(e.what(), LoadStr(15101), MB_OK | MB_ICONERROR | MB_TASKMODAL);
 }
 
-// What writing the book from before a new beginning back over content
-// loses: the referrers entered since, named by their match codes.
-std::string SeitNeubeginn(const std::string& content)
+// What writing the book from before (the copy's) back over the file's
+// book loses: its referrers the copy does not hold as they are, named.
+std::string Zurueckgeschrieben(const std::string& jetzt, const std::string& vorher)
 {
-    constexpr int kGenannt = 10;
+    constexpr std::size_t kGenannt = 10;
     TZuweiserAdressen buch(nullptr);
-    TMemoryStream inhalt(content);
+    TMemoryStream inhalt(jetzt);
     buch.Read(&inhalt, false);
-    if (buch.Count() == 0)
-        return "Seit dem Neubeginn wurde kein Zuweiser in die Datei eingetragen.";
+    buch.SetGespeicherteFassung(vorher);
+    const std::vector<AnsiString> verloren = buch.SeitherGeaendert();
+    if (verloren.empty())
+        return "Dabei geht kein Zuweiser verloren: Jeder Zuweiser der Datei steht so auch in der "
+               "Sicherungskopie.";
     std::string namen;
-    for (int i = 1; i <= std::min(buch.Count(), kGenannt); ++i) {
-        const TZuweiserAdresse& a = *buch.GetZuweiserAdressen(i);
-        namen += (i > 1 ? ", " : "") + (a.MatchCode.empty() ? a.Praxis1 : a.MatchCode);
-    }
-    if (buch.Count() > kGenannt)
-        namen += Format(" und %d weitere", buch.Count() - kGenannt);
-    if (buch.Count() == 1)
-        return "Der Zuweiser, der seit dem Neubeginn in die Datei eingetragen wurde, geht dabei "
-               "verloren: " +
+    for (std::size_t i = 0; i < std::min(verloren.size(), kGenannt); ++i)
+        namen += (i ? ", " : "") + verloren[i];
+    if (verloren.size() > kGenannt)
+        namen += Format(" und %d weitere", int(verloren.size() - kGenannt));
+    if (verloren.size() == 1)
+        return "Der Zuweiser der Datei, der in der Sicherungskopie fehlt oder dort anders lautet, "
+               "geht dabei verloren: " +
                namen + ".";
     return Format(
-        "Die %d Zuweiser, die seit dem Neubeginn in die Datei eingetragen wurden, gehen "
-        "dabei verloren: %s.",
-        buch.Count(), namen);
+        "Die %d Zuweiser der Datei, die in der Sicherungskopie fehlen oder dort anders lauten, "
+        "gehen dabei verloren: %s.",
+        int(verloren.size()), namen);
 }
 
 }  // namespace
@@ -396,7 +397,7 @@ bool TZuweiserAdressen::LadeDatei(const AnsiString& name)
     const TFreshStart neu{leer,
                           "Alle Zuweiser der Datei gehen dabei verloren; sie enthält danach eine "
                           "leere Zuweiserliste.",
-                          SeitNeubeginn};
+                          Zurueckgeschrieben};
     std::optional<std::string> bytes;
     try {
         bytes = LoadSavedFile(name, &neu);

@@ -121,6 +121,10 @@ public:
     // The list differs from its stored form: a referrer added, changed or
     // deleted, or another sort or filter. True without a stored form.
     bool Geaendert() const;
+    // The referrers of the list its stored form does not hold as they are
+    // (added or changed since, by key), each by its match code, else its
+    // practice: what writing the stored form back over the list loses.
+    std::vector<AnsiString> SeitherGeaendert() const;
     // Another writer left `gespeichert`: the list becomes the book read
     // from it with this book's changes since its own stored form applied,
     // referrer by key (where a key repeats, the n-th under it pairs with

@@ -99,6 +99,15 @@ bool TZuweiserAdressen::Geaendert() const
     return a.ansicht || !a.adressen.empty();
 }
 
+std::vector<AnsiString> TZuweiserAdressen::SeitherGeaendert() const
+{
+    std::vector<AnsiString> namen;
+    for (const TAenderungen::TAenderung& c : Aenderungen().adressen)
+        if (const TZuweiserAdresse* a = c.nachher.get())
+            namen.push_back(a->MatchCode.empty() ? a->Praxis1 : a->MatchCode);
+    return namen;
+}
+
 // A change applies where the other writer left the referrer as this book
 // found it; where the other's version is already the wanted one nothing is
 // to do; otherwise both changed it and the other's version stays.

@@ -5,7 +5,8 @@
 // and a content the file keeps that changed since is never taken, nor one
 // that is itself a file cut off. A content named as begun anew over saves
 // is read as that content, names them in order, and keeps its names at
-// each step of a save over it.
+// each step of a save over it; a save over it cut off, what it kept
+// damaged, leaves them to be named by the next save, with the one cut off.
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -100,6 +101,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const TSaveSteps over(damaged, neu);
         for (const std::string& step : {over.With(damaged, false), over.Marked(true)})
             Require(Taken(step) == "-" && KeptCutOffFile(step, FileStateOf(step)));
+        // A save of neu over the file naming replaced, cut off, what it kept
+        // damaged: a save over that names replaced, then the save cut off.
+        TSaveSteps cut(named, neu);
+        cut.mark.copy = "/kopie";
+        std::string torn = cut.Marked(false);
+        torn[cut.trailer.kept.offset + alt.size() / 2] ^= 1;
+        const TReplacedSaves names = ReplacedSavesOver(torn, FileStateOf(torn));
+        Require(Taken(torn) == "-" && names.size() == 2 && names[0].mark.id == replaced.id &&
+                names[1].mark.id == cut.mark.id && names[1].mark.copy == "/kopie");
     }
     return 0;
 }

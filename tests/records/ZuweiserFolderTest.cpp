@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -187,6 +188,20 @@ std::string Geladen(const std::string& laden)
     return laden.rfind("Box: ", 0) == 0 ? laden.substr(laden.find("\n--\n") + 4) : laden;
 }
 
+// A load's boxes (ZuweiserFolder::Laden) open with the offer of the saving
+// workstation's copy of the file, named.
+void ErwarteAngebot(const std::string& geladen, const std::string& datei, const std::string& kopie)
+{
+    EXPECT_EQ(geladen.rfind(
+                  "Box: Das Speichern der Datei " + datei + " wurde an diesem Arbeitsplatz am ", 0),
+              0u)
+        << geladen.substr(0, 600);
+    EXPECT_NE(geladen.find("Der Stand davor ist an diesem Arbeitsplatz in der Datei " + kopie +
+                           " erhalten."),
+              std::string::npos)
+        << geladen.substr(0, 600);
+}
+
 // The calls a traced save of the task makes in the folders: where it may
 // be killed.
 std::vector<traced::TCall> Stellen(const std::string& aufgabe,
@@ -203,16 +218,24 @@ std::vector<traced::TCall> Stellen(const std::string& aufgabe,
 struct TAbgebrochen {
     const PracticeFolder ordner{0755};
     const std::string alt = Form(*Praxisbuch(2000));
-    const std::string datei = ordner.Put("zuweiser.dat", alt, 0664);
+    // The file before the save: the book, naming the saves given as
+    // replaced (a file begun anew before).
+    const std::string vorher;
+    const std::string datei = ordner.Put("zuweiser.dat", vorher, 0664);
     const std::string aufgabe = Aufgabe(praxis::kKollege, datei, 2000, 1000);
     const traced::TCall halt = traced::AfterMark(Stellen(aufgabe, {ordner.Path()}));
+
+    explicit TAbgebrochen(const TReplacedSaves& ersetzt = {})
+        : vorher(WithReplacedSaves(alt, ersetzt))
+    {
+    }
 
     // The save killed over the book; what the file keeps from before is
     // then of no use: damaged, or, where frueher, the mark is one of an
     // earlier version, which kept nothing in the file. The file's bytes.
     std::string Abbrechen(bool frueher) const
     {
-        ordner.Put("zuweiser.dat", alt, 0664);
+        ordner.Put("zuweiser.dat", vorher, 0664);
         EXPECT_TRUE(traced::Run(aufgabe, traced::KillAt(halt)).killed);
         std::string bytes = ReadFileBytes(datei);
         const TFileState state = FileStateOf(bytes);
@@ -220,7 +243,7 @@ struct TAbgebrochen {
         if (frueher) {
             TSaveMark mark = state.mark;
             mark.kept.reset();
-            bytes = SaveMarkBytes(mark) + alt.substr(kSaveMarkMax, 30000);
+            bytes = SaveMarkBytes(mark) + vorher.substr(kSaveMarkMax, 30000);
         } else {
             bytes[state.trailer->kept.offset + 100] ^= 1;
         }
@@ -516,7 +539,8 @@ TEST_F(ZuweiserFolder, ABookWhoseLoadWasRefusedIsNotSavedOverTheFile)
 // replaced, and keeps naming it when a referrer is added and saved; a
 // third user, and the saving user at another workstation, read that book
 // without a word. The saving workstation's next
-// load offers its copy and names the referrer entered since; Return and
+// load offers its copy and says that restoring loses no referrer (the
+// one entered since is in the copy as it is); Return and
 // Escape keep the file and the copy, and the question comes again. "Ja"
 // writes the copy back byte for byte; "Nein" keeps the file's book, which
 // names the save no more. The copy goes either way.
@@ -559,17 +583,10 @@ TEST_F(ZuweiserFolder, ABookBegunAnewOffersTheSavingWorkstationsCopyAtItsNextLoa
 
         for (const int taste : {TMessageBoxRecorder::kReturn, TMessageBoxRecorder::kEscape}) {
             const std::string hier = Laden(praxis::kKollege, datei, taste);
-            EXPECT_EQ(hier.rfind("Box: Das Speichern der Datei " + datei +
-                                     " wurde an diesem Arbeitsplatz am ",
-                                 0),
-                      0u)
-                << hier;
-            EXPECT_NE(hier.find("Der Stand davor ist an diesem Arbeitsplatz in der Datei " + kopie +
-                                " erhalten."),
-                      std::string::npos)
-                << hier;
-            EXPECT_NE(hier.find("Der Zuweiser, der seit dem Neubeginn in die Datei eingetragen "
-                                "wurde, geht dabei verloren: Praxis 1."),
+            ErwarteAngebot(hier, datei, kopie);
+            // The referrer entered since is in the copy as it is.
+            EXPECT_NE(hier.find("Dabei geht kein Zuweiser verloren: Jeder Zuweiser der Datei "
+                                "steht so auch in der Sicherungskopie."),
                       std::string::npos)
                 << hier;
             EXPECT_TRUE(Geladen(hier) == eingetragen);
@@ -755,8 +772,8 @@ TEST_F(ZuweiserFolder, ASecondNewBeginningKeepsEachSavingWorkstationsCopyOffered
     EXPECT_NE(kollege.find("an diesem Arbeitsplatz in der Datei " + kollegenKopie + " erhalten."),
               std::string::npos)
         << kollege.substr(0, 600);
-    EXPECT_NE(kollege.find("Der Zuweiser, der seit dem Neubeginn in die Datei eingetragen "
-                           "wurde, geht dabei verloren: Praxis 1."),
+    EXPECT_NE(kollege.find("Dabei geht kein Zuweiser verloren: Jeder Zuweiser der Datei steht "
+                           "so auch in der Sicherungskopie."),
               std::string::npos)
         << kollege.substr(0, 600);
     EXPECT_TRUE(Geladen(kollege) == buch.alt);
@@ -772,15 +789,142 @@ TEST_F(ZuweiserFolder, ASecondNewBeginningKeepsEachSavingWorkstationsCopyOffered
     EXPECT_NE(dritter.find("an diesem Arbeitsplatz in der Datei " + dritteKopie + " erhalten."),
               std::string::npos)
         << dritter.substr(0, 600);
-    EXPECT_NE(dritter.find("Die 2000 Zuweiser, die seit dem Neubeginn in die Datei eingetragen "
-                           "wurden, gehen dabei verloren: "),
+    // Restoring its copy, the book of referrer 1, loses the 1999 others.
+    EXPECT_NE(dritter.find("Die 1999 Zuweiser der Datei, die in der Sicherungskopie fehlen oder "
+                           "dort anders lauten, gehen dabei verloren: Praxis 10, "),
               std::string::npos)
         << dritter.substr(0, 600);
-    EXPECT_NE(dritter.find(" und 1990 weitere."), std::string::npos) << dritter.substr(0, 600);
+    EXPECT_NE(dritter.find(" und 1989 weitere."), std::string::npos) << dritter.substr(0, 600);
     EXPECT_TRUE(Geladen(dritter) == eingetragen);
     EXPECT_TRUE(ReadFileBytes(datei) == eingetragen);
     EXPECT_TRUE(Kopien(praxis::kDritter).empty());
     EXPECT_TRUE(Laden(praxis::kKollege, datei) == eingetragen);
+}
+
+// A book loaded whole, then the colleague's save cut off the file, what it
+// kept damaged (or its mark one of an earlier version, which kept
+// nothing), and the book saved over it: by the administrator, who
+// replaces the file whole; by a third user, who writes it over where it
+// is; each after a file begun anew before, naming a save, too. The file
+// holds the book and names the colleague's save, after the one it named;
+// a user who may not write it loads the book without a word. The
+// colleague's next load offers its copy and names the referrers restoring
+// loses, the one changed and the one added (the one deleted comes back);
+// Return and Escape keep the file and the copy; "Ja" writes the copy
+// back byte for byte, still naming the earlier save. Saved so by the
+// colleague's own book, that save keeps the copy's content and lets the
+// copy go: the file names the colleague's save not, and nothing is offered.
+TEST_F(ZuweiserFolder, ABookSavedOverACutOffFileThatKeepsNothingNamesTheSaveItReplaced)
+{
+    if (const std::string aufgabe = traced::Task(); !aufgabe.empty())
+        return Ausfuehren(aufgabe);
+    if (const std::string fehlt = traced::Missing(true); !fehlt.empty())
+        GTEST_SKIP() << fehlt;
+    TSaveMark frueher = NewSaveMark();
+    frueher.copy = praxis::KopienOrdner(praxis::kVerwalter) + "/zuweiser.dat.frueher";
+    const struct {
+        const TestUser* wer;
+        bool ganz;     // replaces the file whole
+        bool eigener;  // the colleague, whose save was cut off
+    } speichernde[] = {
+        {&praxis::kVerwalter, true, false},
+        {&praxis::kDritter, false, false},
+        {&praxis::kKollege, false, true},
+    };
+    // The book saved: referrer 5 with another number, referrer 7 deleted,
+    // referrer 2001 added.
+    const auto aendern = [](TZuweiserAdressen& b) {
+        b.GetZuweiserAdressenBySurrogat("K5")->Telefon = "0228 5";
+        for (int i = 1; i <= b.Count(); ++i)
+            if (b.GetZuweiserAdressen(i)->Surrogat == "K7")
+                b.DeleteZuweiserAdresse(i);
+        b.AddZuweiserAdresse(PraxisZuweiser(2001));
+        b.List2MD();
+    };
+    const auto erwartet = Praxisbuch(2000);
+    aendern(*erwartet);
+    for (const bool zweiter : {false, true}) {
+        const TAbgebrochen buch(zweiter ? TReplacedSaves{{frueher, 1765000000, 0}}
+                                        : TReplacedSaves{});
+        const std::string& datei = buch.datei;
+        // What the colleague's save kept damaged; or, once, its mark one of
+        // an earlier version, which kept nothing.
+        for (const bool alteMarke :
+             zweiter ? std::vector<bool>{false} : std::vector<bool>{false, true})
+            for (const auto& s : speichernde) {
+                SCOPED_TRACE(std::to_string(s.wer->uid) + (zweiter ? ", begun anew before" : "") +
+                             (alteMarke ? ", an earlier version's mark" : ""));
+                fs::remove_all(praxis::KopienOrdner(praxis::kKollege));
+                const std::string abgebrochen = buch.Abbrechen(alteMarke);
+                ASSERT_EQ(Kopien(praxis::kKollege).size(), 1u);
+                const std::string kopie = *Kopien(praxis::kKollege).begin();
+                const std::string gesichert = ReadFileBytes(kopie);
+                buch.ordner.Put("zuweiser.dat", buch.vorher, 0664);
+                GrantAccess(datei, praxis::kDritter.uid);
+                struct stat davor {};
+                ASSERT_EQ(::stat(datei.c_str(), &davor), 0);
+                const std::time_t beginn = std::time(nullptr);
+                // Loaded whole; the colleague's save cuts the file off, its copy
+                // kept (which the load, finding it the file's content, let go);
+                // the book changed and saved.
+                const std::string gespeichert = AsOtherUser(*s.wer, [&] {
+                    TZuweiserAdressen b(nullptr);
+                    if (!b.LoadFromFile(datei))
+                        return std::string("nicht geladen");
+                    const int fd = ::open(datei.c_str(), O_WRONLY | O_TRUNC);
+                    EXPECT_EQ(::write(fd, abgebrochen.data(), abgebrochen.size()),
+                              ssize_t(abgebrochen.size()));
+                    ::close(fd);
+                    if (s.eigener)
+                        WriteFileAtomic(kopie, gesichert, 0600);
+                    aendern(b);
+                    boxes_.Clear();
+                    return b.SaveToFile(datei) ? Form(b) + boxes_.Shown() : boxes_.Last().Text;
+                });
+                ASSERT_TRUE(gespeichert == Form(*erwartet)) << gespeichert.substr(0, 600);
+                const std::string jetzt = ReadFileBytes(datei);
+                struct stat danach {};
+                ASSERT_EQ(::stat(datei.c_str(), &danach), 0);
+                EXPECT_EQ(danach.st_ino != davor.st_ino, s.ganz);
+                EXPECT_TRUE(*WholeContentOf(jetzt, FileStateOf(jetzt)) == gespeichert);
+                const TReplacedSaves ersetzt = ReplacedSavesOf(jetzt);
+                ASSERT_EQ(ersetzt.size(), std::size_t(zweiter + !s.eigener));
+                if (zweiter) {
+                    EXPECT_EQ(ersetzt.front().mark.id, frueher.id);
+                    EXPECT_EQ(ersetzt.front().begun, 1765000000);
+                }
+                EXPECT_TRUE(Laden(kLeser, datei) == gespeichert);
+                if (s.eigener) {
+                    EXPECT_TRUE(Kopien(praxis::kKollege).empty());
+                    EXPECT_TRUE(Laden(praxis::kKollege, datei) == gespeichert);
+                    continue;
+                }
+                const TReplacedSave& kollege = ersetzt.back();
+                EXPECT_EQ(kollege.mark.id, FileStateOf(abgebrochen).mark.id);
+                EXPECT_EQ(kollege.mark.user, "4712");
+                EXPECT_EQ(kollege.mark.copy, kopie);
+                EXPECT_GE(kollege.begun, beginn);
+
+                for (const int taste :
+                     {TMessageBoxRecorder::kReturn, TMessageBoxRecorder::kEscape}) {
+                    const std::string hier = Laden(praxis::kKollege, datei, taste);
+                    ErwarteAngebot(hier, datei, kopie);
+                    EXPECT_NE(
+                        hier.find("Die 2 Zuweiser der Datei, die in der Sicherungskopie fehlen "
+                                  "oder dort anders lauten, gehen dabei verloren: Praxis 2001, "
+                                  "Praxis 5."),
+                        std::string::npos)
+                        << hier.substr(0, 1200);
+                    EXPECT_TRUE(Geladen(hier) == gespeichert);
+                    EXPECT_TRUE(ReadFileBytes(datei) == jetzt);
+                    EXPECT_EQ(Kopien(praxis::kKollege), std::set<std::string>{kopie});
+                }
+                EXPECT_TRUE(Geladen(Laden(praxis::kKollege, datei, IDYES)) == buch.alt);
+                EXPECT_TRUE(ReadFileBytes(datei) == buch.vorher);
+                EXPECT_TRUE(Kopien(praxis::kKollege).empty());
+                EXPECT_TRUE(Laden(praxis::kVerwalter, datei) == buch.alt);
+            }
+    }
 }
 
 // The saving workstation's "Ja" to the offer of its copy, killed at each

@@ -26,6 +26,7 @@
 #include "platform/rtl/files/FileDescriptor.h"
 #include "platform/rtl/files/AtomicFile.h"
 #include "platform/rtl/files/KeptCopy.h"
+#include "platform/rtl/files/ReplacedSave.h"
 #include "platform/rtl/files/SaveMark.h"
 #include "platform/rtl/files/UncopiedSaves.h"
 #include "platform/sys/Files.h"
@@ -495,7 +496,9 @@ TEST_F(LastProfilFrameTest, TablesTravelThroughTextFiles)
 // declined, nothing is imported and the offer stays; taken, the old rows
 // are back in the file and the table, and the next import asks no more.
 // Saved whole since by another who had read it whole (the mark gone), the
-// file is imported as it is; the copy stays, never written back.
+// file is imported as it is and names the save cut off: the import offers
+// the copy, kept with the file on Cancel; "Nein" lets the copy go and the
+// file names the save no more.
 TEST_F(LastProfilFrameTest, ATextFileAnExportCutOffOffersItsFormerRowsBack)
 {
     TempDir dir;
@@ -531,13 +534,31 @@ TEST_F(LastProfilFrameTest, ATextFileAnExportCutOffOffersItsFormerRowsBack)
     ganzGelesen.overCutOff = true;
     const std::string spaeter = abbrechen();
     ReplaceFile(datei, "1,7\r\n", ganzGelesen);
+    const std::string gespeichert = ReadFileBytes(datei);
+    const auto benannt = [&] {
+        const TReplacedSaves ersetzt = ReplacedSavesOf(ReadFileBytes(datei));
+        return ersetzt.size() == 1 ? ersetzt[0].mark.copy : std::string("-");
+    };
+    EXPECT_EQ(benannt(), spaeter);
     f_->FreiLBDImport(datei);
     EXPECT_EQ(Zeilen(bd), "1:7");
-    EXPECT_EQ(boxes_.Count(), 2u);
+    ASSERT_EQ(boxes_.Count(), 3u);
+    EXPECT_NE(boxes_.Last().Text.find("wurde an ihrer Stelle ein anderer Stand gespeichert. "
+                                      "Der Stand davor ist an diesem Arbeitsplatz in der Datei " +
+                                      spaeter + " erhalten."),
+              std::string::npos)
+        << boxes_.Last().Text;
+    EXPECT_EQ(ReadFileBytes(datei), gespeichert);
     EXPECT_TRUE(FileExists(spaeter));
+    boxes_.Answer(IDNO);
+    f_->FreiLBDImport(datei);
+    EXPECT_EQ(Zeilen(bd), "1:7");
+    EXPECT_EQ(ReadFileBytes(datei), "1,7\r\n");
+    EXPECT_FALSE(FileExists(spaeter));
 
     // Saved whole by another while the question is open: Yes writes
-    // nothing back, the other's rows are imported.
+    // nothing back, the other's rows are imported, and the file names the
+    // save cut off, whose copy stays.
     const std::string offen = abbrechen();
     const TMessageBoxHandlerScope andererSpeichert([&](const TMessageBoxRequest&) {
         ReplaceFile(datei, "1,8\r\n", ganzGelesen);
@@ -545,7 +566,8 @@ TEST_F(LastProfilFrameTest, ATextFileAnExportCutOffOffersItsFormerRowsBack)
     });
     f_->FreiLBDImport(datei);
     EXPECT_EQ(Zeilen(bd), "1:8");
-    EXPECT_EQ(ReadFileBytes(datei), "1,8\r\n");
+    EXPECT_EQ(ReadSavedFile(datei), "1,8\r\n");
+    EXPECT_EQ(benannt(), offen);
     EXPECT_TRUE(FileExists(offen));
 }
 

@@ -1,10 +1,11 @@
 #include "platform/ui/KeptCopyOffer.h"
 
-#include <ctime>
 #include <exception>
 
 #include "platform/rtl/files/AtomicFile.h"
 #include "platform/rtl/files/CutOffSave.h"
+#include "platform/rtl/files/FileDescriptor.h"
+#include "platform/rtl/files/FileState.h"
 #include "platform/rtl/files/ReplacedSave.h"
 #include "platform/rtl/files/RestoredSaves.h"
 #include "platform/rtl/files/UncopiedSaves.h"
@@ -57,15 +58,11 @@ std::optional<std::string> StartedAnew(const ESaveCutOff& e, const TFreshStart& 
     if (Box(frage, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES)
         return std::nullopt;
     try {
+        // The save names the one cut off and those the file still named
+        // (ReplacedSavesOver): their workstations find their copies offered.
         TReplaceOptions over;
         over.overCutOff = true;
-        // The workstations that saved find their copies named and offered:
-        // this save's, and those of the saves the file still named.
-        const TCutOffSave& save = e.Save();
-        TReplacedSaves replaced = save.replaced;
-        if (!save.mark.id.empty() && !save.mark.copy.empty())
-            replaced.push_back({save.mark, std::time(nullptr), 0});
-        ReplaceFile(save.file, WithReplacedSaves(fresh.content, replaced), over);
+        ReplaceFile(e.Save().file, fresh.content, over);
         return fresh.content;
     } catch (const std::exception& error) {
         ErrorBox(error);
@@ -73,8 +70,19 @@ std::optional<std::string> StartedAnew(const ESaveCutOff& e, const TFreshStart& 
     }
 }
 
+// The content a reader takes of the copy, which holds a file's bytes; ""
+// where it holds none.
+std::string CopyContentRead(const std::string& copy)
+{
+    const std::optional<std::string> bytes = ContentOf(copy);
+    const std::optional<std::string_view> content =
+        bytes ? WholeContentOf(*bytes, FileStateOf(*bytes)) : std::nullopt;
+    return content ? std::string(*content) : std::string();
+}
+
 // Offers the copy this workstation keeps from before the save that the
-// file, begun anew since, replaced; true where it was written back.
+// file, begun anew or saved over since, replaced; true where it was
+// written back.
 bool ReplacedSaveTakenBack(const std::string& file, const TFreshStart* fresh,
                            const std::string& content)
 {
@@ -83,12 +91,13 @@ bool ReplacedSaveTakenBack(const std::string& file, const TFreshStart* fresh,
     if (!replaced)
         return false;
     const std::string since =
-        fresh && fresh->since ? fresh->since(content)
+        fresh && fresh->since ? fresh->since(content, CopyContentRead(copy))
                               : "Was seitdem in der Datei gespeichert wurde, geht dabei verloren.";
     const std::string frage = Format(
         "Das Speichern der Datei %s wurde an diesem Arbeitsplatz am %s unterbrochen. Die Datei "
-        "enthielt den Stand davor nicht und wurde am %s neu begonnen. Der Stand davor ist "
-        "an diesem Arbeitsplatz in der Datei %s erhalten.\n\nSoll dieser Stand wiederhergestellt "
+        "enthielt den Stand davor nicht; am %s wurde an ihrer Stelle ein anderer Stand "
+        "gespeichert. Der Stand davor ist an diesem Arbeitsplatz in der Datei %s erhalten."
+        "\n\nSoll dieser Stand wiederhergestellt "
         "werden? %s\n\nBei „Nein“ bleibt die Datei, wie sie ist, und die Sicherungskopie wird "
         "gelöscht. Bei „Abbrechen“ bleiben die Datei und die Sicherungskopie, wie sie sind, und "
         "die Frage kommt beim nächsten Laden der Datei wieder.",

@@ -8,12 +8,13 @@
 
 // A file begun anew where a save cut it off and nothing holds its content
 // from before: what it holds then, and what is lost by it; and, once the
-// content from before may be written back, a sentence naming what that
-// loses of the file's content since (none: said in general terms).
+// content from before may be written back, a sentence naming what writing
+// it (before) back over the file's content now loses (none: said in
+// general terms).
 struct TFreshStart {
     std::string content;
     std::string loss;  // a sentence the question ends with
-    std::function<std::string(const std::string&)> since;
+    std::function<std::string(const std::string& now, const std::string& before)> since;
 };
 
 // The file's content (ReadSavedFile). Where a save was cut off while it
@@ -26,8 +27,9 @@ struct TFreshStart {
 // file as it is), and answered Yes, the file takes fresh's content, which
 // is read, and names the save it replaced and each the file still named so
 // (ReplacedSave.h); else a box tells whose save was cut off, when, and what
-// is left where. A file begun anew so, one of whose replaced saves this
-// workstation keeps the copy of (the last replaced first): the user is
+// is left where. A file begun anew so, or saved over so by a content read
+// whole before, one of whose replaced saves this workstation keeps the
+// copy of (the last replaced first): the user is
 // asked whether to write that copy back, naming what that loses (Return
 // and Escape keep the file and the copy and ask again at the next load;
 // "Nein" keeps the file and removes the copy). None where nothing is to be

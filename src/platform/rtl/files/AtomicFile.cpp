@@ -198,9 +198,10 @@ void ReplaceFile(const std::string& path, std::string_view bytes, const TReplace
     int noNewFile = 0;
     {
         const TFd guard = GuardAgainstCutOff(target, path, options.overCutOff);
-        // Under its lock: the saves the file names as replaced stay named.
+        // Under its lock: the saves the file names as replaced stay named,
+        // and a save cut off that it keeps nothing usable before is named.
         const std::optional<std::string> carried = CarriedReplacedSaves(
-            guard.Get() < 0 ? TReplacedSaves{} : ReplacedSavesAt(guard.Get()), bytes);
+            guard.Get() < 0 ? TReplacedSaves{} : ReplacedSavesOverAt(guard.Get()), bytes);
         if (ReplaceWhole(target, path, carried ? *carried : bytes, st, options.mtime, noNewFile)) {
             RemoveSaveLeftovers(target);
             return;

@@ -38,8 +38,9 @@ struct TReplaceOptions {
     // open for reading and writing: the file is written in place through it.
     int heldFd = -1;
     // The bytes were made from the file read whole before a save that was
-    // cut off since (WriteInPlace.h): they may replace the cut-off file. A
-    // file cut off is replaced by no other bytes.
+    // cut off since (WriteInPlace.h): they may replace the cut-off file,
+    // and name the saves a save over it names (ReplacedSavesOver). A file
+    // cut off is replaced by no other bytes.
     bool overCutOff = false;
 };
 

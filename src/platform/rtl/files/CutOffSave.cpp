@@ -58,7 +58,7 @@ std::string ReadOnly(const std::string& file, std::string_view raw, const std::s
         return ReadOnly(file, *kept, why);
     const std::optional<std::string_view> content = WholeContentOf(raw, state);
     if (!content)
-        throw ESaveCutOff(CutOffSaveOf(file, raw, state));
+        throw ESaveCutOff(CutOffSaveOf(file, state));
     if (state.CutOff())
         NoteRestoredSave({file, state.mark, false, why});
     else if (const std::optional<TSaveMark> lost = UnfinishedPutBack(raw, state))
@@ -89,7 +89,7 @@ std::string PutBackAt(const std::string& file, int fd)
     if (!state.CutOff())
         return std::string(*WholeContentOf(raw, state));
     if (!state.keptWhole)
-        throw ESaveCutOff(CutOffSaveOf(file, raw, state));
+        throw ESaveCutOff(CutOffSaveOf(file, state));
     try {
         PutBackKept(fd, raw, state, file);
     } catch (const Exception& e) {
@@ -148,13 +148,9 @@ std::string SaveTimeText(std::time_t time)
     return text;
 }
 
-TCutOffSave CutOffSaveOf(const std::string& file, std::string_view raw, const TFileState& state)
+TCutOffSave CutOffSaveOf(const std::string& file, const TFileState& state)
 {
-    TCutOffSave save{file,
-                     state.mark,
-                     {},
-                     state.trailer.has_value() && !state.keptWhole,
-                     ReplacedSavesKept(raw, state)};
+    TCutOffSave save{file, state.mark, {}, state.trailer.has_value() && !state.keptWhole};
     if (!save.mark.id.empty())
         save.keptCopy = KeptCopyOf(file, save.mark.id);
     return save;
@@ -164,7 +160,7 @@ bool TakeReaderContent(const std::string& file, std::string& raw)
 {
     const TFileState state = FileStateOf(raw);
     if (state.CutOff() && !state.keptWhole)
-        throw ESaveCutOff(CutOffSaveOf(file, raw, state));
+        throw ESaveCutOff(CutOffSaveOf(file, state));
     if (state.CutOff() || UnfinishedPutBack(raw, state))
         return false;
     raw.resize(state.length);

@@ -27,7 +27,6 @@ struct TCutOffSave {
     TSaveMark mark;            // what the file tells of the save
     std::string keptCopy;      // this workstation's copy of the file before it; "" where none
     bool keptDamaged = false;  // the file keeps a content before, which fails its check
-    TReplacedSaves replaced;   // the saves that content still names as replaced
 };
 
 // What a reader of a file raises that holds no content it can take: the
@@ -47,9 +46,9 @@ std::string SaveWhoText(const TSaveMark& mark);
 // A time as the boxes tell it: "16.12.2026 um 14:05".
 std::string SaveTimeText(std::time_t time);
 
-// The cut-off save of a file whose bytes are raw, judged state, with this
+// The cut-off save of a file whose state is state, with this
 // workstation's copy where it keeps one.
-TCutOffSave CutOffSaveOf(const std::string& file, std::string_view raw, const TFileState& state);
+TCutOffSave CutOffSaveOf(const std::string& file, const TFileState& state);
 
 // Makes raw, the bytes a reader read of file under the file's lock, which
 // it still holds, the content the reader takes where the file is whole (or

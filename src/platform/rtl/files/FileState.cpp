@@ -61,7 +61,7 @@ TFileState FileStateOf(std::string_view raw)
     return state;
 }
 
-TFileState FileStateAt(int fd)
+TFileState FileStateAt(int fd, std::string* bytes)
 {
     struct stat st {};
     if (::fstat(fd, &st) != 0)
@@ -79,7 +79,12 @@ TFileState FileStateAt(int fd)
         return whole;
     }
     std::string raw;
-    return ReadAll(fd, raw) ? FileStateOf(raw) : TFileState{};
+    if (!ReadAll(fd, raw))
+        return {};
+    const TFileState state = FileStateOf(raw);
+    if (bytes)
+        *bytes = std::move(raw);
+    return state;
 }
 
 std::optional<std::string_view> StoredContentOf(std::string_view raw, const TFileState& state)

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/rtl/files/SaveMark.h"
@@ -28,8 +29,8 @@ TFileState FileStateOf(std::string_view raw);
 
 // The state of the file open at fd, read under a lock the caller holds:
 // its start and end first, the whole file only where they may tell of a
-// save.
-TFileState FileStateAt(int fd);
+// save; raw, where given, takes its bytes then.
+TFileState FileStateAt(int fd, std::string* raw = nullptr);
 
 // The content of a file whole or left over; of one cut off, the last whole
 // content the file keeps where it keeps one, else nothing: what a reader

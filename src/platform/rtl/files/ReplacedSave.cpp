@@ -141,6 +141,25 @@ TReplacedSaves ReplacedSavesAt(int fd)
     return ReadAll(fd, raw) ? ReplacedSavesIn(raw, FileStateOf(raw)) : TReplacedSaves{};
 }
 
+TReplacedSaves ReplacedSavesOver(std::string_view raw, const TFileState& state)
+{
+    if (!state.CutOff())
+        return ReplacedSavesIn(raw, state);
+    if (const std::optional<std::string_view> kept = KeptCutOffFile(raw, state))
+        return ReplacedSavesOver(*kept, FileStateOf(*kept));
+    TReplacedSaves named = ReplacedSavesKept(raw, state);
+    if (!state.keptWhole && !state.mark.id.empty() && !state.mark.copy.empty())
+        named.push_back({state.mark, std::time(nullptr), 0});
+    return named;
+}
+
+TReplacedSaves ReplacedSavesOverAt(int fd)
+{
+    std::string raw;
+    const TFileState state = FileStateAt(fd, &raw);
+    return ReplacedSavesOver(raw, state);
+}
+
 std::optional<std::string> CarriedReplacedSaves(const TReplacedSaves& replaced,
                                                 std::string_view bytes)
 {

@@ -1,6 +1,7 @@
 #pragma once
 // A file begun anew where a save cut it off and the file kept nothing whole
-// from before it: the file names that save in a block at its end
+// from before it, or saved over so by a content read whole before the cut:
+// the file names that save in a block at its end
 // (SaveTrailer.h's form, with "neubeginn=" and the save's fields), so that
 // the workstation that keeps a copy from before that save (KeptCopy.h)
 // finds and offers it. Begun anew again while it still names saves, it
@@ -53,6 +54,17 @@ std::size_t NamingLength(const TReplacedSaves& replaced);
 // The saves the file open at fd names so, read under a lock the caller
 // holds: its end first, the whole file only where the end names one.
 TReplacedSaves ReplacedSavesAt(int fd);
+
+// The saves a save over the file whose bytes are raw, judged state, names
+// so: the file's own; of a file cut off, those the content it keeps still
+// names, and, where it keeps none usable, the save cut off as well (begun
+// anew now), where its workstation keeps a copy; of one that keeps a file
+// cut off itself, what a save over that file names. The one rule of every
+// save over such a file: a new beginning, a book saved over it.
+TReplacedSaves ReplacedSavesOver(std::string_view raw, const TFileState& state);
+
+// The same of the file open at fd, read under a lock the caller holds.
+TReplacedSaves ReplacedSavesOverAt(int fd);
 
 // bytes as a save writes them over a file that names replaced: where it
 // names any and bytes name none, bytes followed by the blocks naming

@@ -221,8 +221,8 @@ void WriteInPlace(int fd, std::string_view given, const TInPlace& how)
         state = FileStateOf(raw);
     }
     // What a save left after the content goes first; the replaced saves'
-    // names stay with it.
-    const TReplacedSaves replaced = ReplacedSavesIn(raw, state);
+    // names stay with it. Over a file cut off: those a save over it names.
+    TReplacedSaves replaced = ReplacedSavesOver(raw, state);
     if (const std::size_t keep = replaced.empty() ? state.length : NamingLength(replaced);
         state.kind == TFileState::kLeftOver && keep < raw.size()) {
         if (!Cut(fd, keep) || !Sync(fd))
@@ -230,10 +230,15 @@ void WriteInPlace(int fd, std::string_view given, const TInPlace& how)
                                      std::strerror(errno), kUnchanged));
         raw.resize(keep);
     }
+    const TLastWhole last = LastWholeContent(how.file, raw, state);
+    // This workstation's copy from before the save cut off is what this
+    // save keeps, and goes with it: that save is named no more.
+    if (!last.copy.empty())
+        std::erase_if(replaced,
+                      [&](const TReplacedSave& cut) { return cut.mark.id == state.mark.id; });
     const std::optional<std::string> carried =
         how.namesReplaced ? std::nullopt : CarriedReplacedSaves(replaced, given);
     const std::string_view bytes = carried ? *carried : given;
-    const TLastWhole last = LastWholeContent(how.file, raw, state);
     const std::string& old = last.content;
     const TLayout at = LayoutFor(bytes.size(), old.size(), raw.size());
     CheckRoom(fd, how.shown, at, raw.size(), bytes.size(), old.size());

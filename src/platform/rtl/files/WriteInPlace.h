@@ -30,8 +30,10 @@ struct TInPlace {
     bool overCutOff = false;
     // The bytes name the saves the file is to name as replaced
     // (ReplacedSave.h), none or some: the file names no other. Without it,
-    // the blocks naming those the file names are carried over to bytes
-    // that name none.
+    // the blocks naming those a save over the file names
+    // (ReplacedSavesOver) are carried over to bytes that name none, but
+    // for a save cut off whose copy on this workstation this save keeps,
+    // and removes.
     bool namesReplaced = false;
 };
 

@@ -984,8 +984,9 @@ TEST(ReplaceFile, ACutOffFileIsWrittenOverOnlyByContentReadWholeBefore)
 
 // A save over a file an earlier version of the program cut off, whose
 // saving workstation keeps the copy from before: the copy is what the save
-// keeps, the file's last whole content, never the torn file. Killed
-// anywhere, any reader finds the copy's content or the new one.
+// keeps, the file's last whole content, never the torn file; the copy goes
+// only once the file keeps that content, synced. Killed anywhere, any
+// reader finds the copy's content or the new one.
 TEST(ReplaceFile, ASaveOverAnEarlierCutOffKeepsTheCopyNotTheTornFile)
 {
     if (const std::string aufgabe = traced::Task(); !aufgabe.empty()) {
@@ -1017,9 +1018,20 @@ TEST(ReplaceFile, ASaveOverAnEarlierCutOffKeepsTheCopyNotTheTornFile)
         return zerrissen;
     };
     const std::string aufgabe = traced::TaskOf({datei, "neu"});
-    anfangen();
+    const std::string kopie = FileStateOf(anfangen()).mark.copy;
     const traced::TRun lauf = traced::Run(aufgabe);
     ASSERT_EQ(lauf.answer, "gespeichert");
+    EXPECT_FALSE(fs::exists(kopie));
+    bool gesichert = false, entfernt = false;
+    for (const traced::TCall& c :
+         traced::CallsIn(lauf.log, {ordner.Path(), praxis::KopienOrdner(praxis::kKollege)})) {
+        gesichert |= c.name == "fsync" && c.line.find("<" + datei + ">") != std::string::npos;
+        if (c.name.rfind("unlink", 0) == 0 && c.line.find(kopie) != std::string::npos) {
+            EXPECT_TRUE(gesichert) << c.line;
+            entfernt = true;
+        }
+    }
+    EXPECT_TRUE(entfernt);
     int abgebrochen = 0;
     for (const traced::TCall& stelle : traced::CallsIn(lauf.log, {ordner.Path()})) {
         SCOPED_TRACE(stelle.line);

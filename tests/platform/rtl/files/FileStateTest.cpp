@@ -8,15 +8,22 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <string>
+#include <vector>
 
+#include <fcntl.h>
+
+#include "platform/rtl/files/AtomicFile.h"
 #include "platform/rtl/files/ContentHash.h"
+#include "platform/rtl/files/FileDescriptor.h"
 #include "platform/rtl/files/FileState.h"
 #include "platform/rtl/files/ReplacedSave.h"
 #include "platform/rtl/files/SaveMark.h"
 #include "platform/rtl/files/SaveTrailer.h"
 #include "platform/sys/Files.h"
 #include "support/SaveSteps.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -213,6 +220,74 @@ TEST(ReplacedSave, ABeginningAnewAgainNamesEachSaveInItsOwnSector)
     const std::string anderer =
         WithReplacedSaves(std::string(700, 'c'), {{erste, 1765000000, 0}, {zweite, 1765000100, 0}});
     EXPECT_TRUE(ReplacedSavesOf(einmal + anderer.substr(einmal.size())).empty());
+}
+
+// What a save over a file names as replaced, by the file's state: what the
+// file names; of a file cut off, what the content it keeps names, whole or
+// damaged, and where that content is of no use (damaged, or an earlier
+// version's mark kept none), the save cut off as well, where it kept a
+// copy; of a file that keeps a file cut off, what a save over that one
+// names. The same read from the file, under its lock.
+TEST(ReplacedSave, ASaveOverACutOffFileThatKeepsNothingUsableNamesTheSaveCutOff)
+{
+    TSaveMark erste = NewSaveMark();
+    erste.copy = "/home/verwalter/kopie." + erste.id;
+    const std::string benannt = WithReplacedSaves(std::string(700, 'b'), {{erste, 1765000000, 0}});
+    const auto abgebrochen = [&](bool kopie) {
+        TSave save(benannt, "neu");
+        if (kopie)
+            save.mark.copy = "/home/kollege/kopie." + save.mark.id;
+        return save;
+    };
+    const TSave save = abgebrochen(true), ohneKopie = abgebrochen(false);
+    const auto beschaedigt = [](const TSave& s) {
+        std::string bytes = s.Marked(true);
+        bytes[s.trailer.kept.offset + 7] ^= 1;
+        return bytes;
+    };
+    TSaveMark frueher = save.mark;
+    frueher.kept.reset();
+    const TSave darueber(beschaedigt(save), "neuer");
+
+    const struct {
+        const char* state;
+        std::string bytes;
+        std::vector<std::string> named;  // the ids, in order
+    } faelle[] = {
+        {"whole, naming none", "inhalt", {}},
+        {"naming a save", benannt, {erste.id}},
+        {"cut off, what it kept whole", save.Marked(true), {erste.id}},
+        {"cut off, what it kept damaged", beschaedigt(save), {erste.id, save.mark.id}},
+        {"cut off so, no copy kept", beschaedigt(ohneKopie), {erste.id}},
+        {"cut off by an earlier version",
+         SaveMarkBytes(frueher) + std::string(900, 'z'),
+         {save.mark.id}},
+        {"cut off, what it kept a file cut off", darueber.Marked(true), {erste.id, save.mark.id}},
+    };
+    const TempDir dir;
+    const std::string datei = dir.File("buch.dat");
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.state);
+        const std::time_t vorher = std::time(nullptr);
+        const TReplacedSaves named = ReplacedSavesOver(fall.bytes, FileStateOf(fall.bytes));
+        WriteFileAtomic(datei, fall.bytes);
+        const TFd fd(::open(datei.c_str(), O_RDONLY | O_CLOEXEC));
+        const TReplacedSaves at = ReplacedSavesOverAt(fd.Get());
+        for (const TReplacedSaves& saves : {named, at}) {
+            std::vector<std::string> ids;
+            for (const TReplacedSave& s : saves)
+                ids.push_back(s.mark.id);
+            EXPECT_EQ(ids, fall.named);
+            if (ids.size() == 2 || ids == std::vector<std::string>{save.mark.id}) {
+                const TReplacedSave& cut = saves.back();
+                EXPECT_EQ(cut.mark.copy, save.mark.copy);
+                EXPECT_EQ(cut.mark.user, save.mark.user);
+                EXPECT_EQ(cut.mark.time, save.mark.time);
+                EXPECT_GE(cut.begun, vorher);
+                EXPECT_LE(cut.begun, std::time(nullptr));
+            }
+        }
+    }
 }
 
 }  // namespace
