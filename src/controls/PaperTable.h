@@ -3,9 +3,11 @@
 // table's edges (TableGrid.h) inside the text's width, less half its outer
 // lines on either side (a table wider scaled down to it, its columns in
 // proportion, each cell's room left and right with its column, but never
-// below what its text needs (PaperNeeds.h): a column narrower than that is
-// widened to it, into the room beside a narrower table, else the others
-// giving way); each cell's text (PaperText.h, a
+// below what its text needs (PaperNeeds.h): a column narrower than its
+// letters is widened to them, into the room beside a narrower table, else
+// the others giving way what they have beyond their values, then beyond
+// their letters; then, from what is left, to its values); each cell's
+// text (PaperText.h, a
 // table inside it too) is laid out in its columns less its room, and
 // stands at its top, middle or bottom. A row is as high as its tallest
 // cell (a cell spanning rows makes the last of them as high as it needs);
@@ -27,6 +29,7 @@
 #include <vector>
 
 #include "controls/PaperLines.h"
+#include "controls/PaperNeeds.h"
 #include "platform/ui/rtf/TableCellBorders.h"
 
 class QFont;
@@ -67,7 +70,7 @@ private:
         QTextCharFormat::VerticalAlignment vertical;
         QBrush background;
         std::vector<TPiece> pieces;
-        double need;           // px, of its text's width (PaperNeeds.h)
+        TTextNeed need;        // of its text's width
         double Needs() const;  // px, its text and its room
     };
     struct TLine {
@@ -84,6 +87,7 @@ private:
     double PlaceColumns(const QTextTable& table, TTableEdges& edges, double width,
                         double twipsPerPx);
     void WidenColumns(double limit);
+    void Widen(const std::vector<double>& needs, const std::vector<double>& keeps, double limit);
     void FitRoom(TCell& cell) const;
     double HalfOuterLine(TCellSide side) const;
     double TextTallest(const TCell& cell, double tallest) const;
