@@ -10,6 +10,7 @@
 
 #include <QImage>
 #include <QRectF>
+#include <QString>
 
 #include <algorithm>
 #include <cctype>
@@ -94,6 +95,14 @@ std::string InNarrowColumn(const std::string& paragraphs)
     return Document(Definition(edges) + paragraphs +
                     "\\cell\\pard\\intbl seit 2019\\cell\\pard\\intbl morgens\\cell\\pard\\intbl "
                     "Hausarzt\\cell\\pard\\intbl keine\\cell\\row\r\n");
+}
+
+// A cell's paragraph in a column of 1 mm of a table as wide as the box:
+// a letter on each of its lines.
+std::string InColumnOfAMillimetre(const std::string& paragraph)
+{
+    return Document(Definition({0, Twips(1), Twips(120), Twips(246)}) + paragraph +
+                    "\\cell\\pard\\intbl Befund\\cell\\pard\\intbl normal\\cell\\row\r\n");
 }
 
 // A cumulative lab report of `dates` rows, 725 mm wide: a date column of
@@ -196,7 +205,9 @@ protected:
                 if (std::any_of(around.begin(), around.end(),
                                 [&](const QRectF& word) { return word.contains(at); }))
                     continue;
-                ++letters_;
+                letters_ += int(QString::fromStdString(letter.text)
+                                    .normalized(QString::NormalizationForm_KC)
+                                    .size());  // a ligature's letters each
                 if (!InsideItsCell(letter, blue, kBoxShare))
                     outside.push_back(letter.text);
                 const double cell = blue.CellAround(at.x(), middle).first;
@@ -217,7 +228,9 @@ protected:
 
 // Flags merged across two columns of 3 mm of a table of 945 mm scaled into
 // the box; a numbered list at its hanging indent, and a paragraph at its
-// first line's indent, in a column of 12 mm of a table of 400 mm; a table
+// first line's indent, in a column of 12 mm of a table of 400 mm; letters
+// kerned to each other ("Tu") set right, and letters a font joins into a
+// ligature ("ff"), in a column of 1 mm, a letter on each line; a table
 // inside a cell of 15 mm; the flags of cumulative lab reports of 725 mm
 // in their columns of 5 mm, of 20 and of 30 dates (over two pages): every
 // letter printed, wholly inside its cell, every value on one line but in
@@ -237,6 +250,8 @@ TEST_F(PaperTableNeeds, EveryLetterOfANarrowCellIsInsideItsCell)
              "HKL"),
          true},
         {"first line indented", InNarrowColumn("\\pard\\intbl\\fi360 Wert morgens"), true},
+        {"kerned letters set right", InColumnOfAMillimetre("\\pard\\intbl\\qr TuTuTuTu"), true},
+        {"ligatures", InColumnOfAMillimetre("\\pard\\intbl ffiffl fifl"), true},
         {"nested table", NestedTable(), true},
         {"lab report of 20 dates", LabReport(20), false},
         {"lab report of 30 dates", LabReport(30), false},
