@@ -19,10 +19,16 @@
 namespace {
 
 constexpr double kTwipsPerInch = 1440;
+constexpr double kMmPerInch = 25.4;
 // What widths computed apart may differ by in rounding (px).
 constexpr double kRoundingPx = 1;
 // Beyond any table's left and right edge (px).
 constexpr double kFar = 1e7;
+// How far the letters of a row parted are drawn past the part they stand
+// in, where the row goes on from it or on in it (mm): what of a line's
+// last letters reaches below its descent, or of its first above its
+// ascent, and the rounding of the part's edge at a printer's resolution.
+constexpr double kPartSlackMm = 0.2;
 
 int Side(TCellSide side)
 {
@@ -71,6 +77,7 @@ TPaperTable::TPaperTable(const QTextTable& table, const QFont& font, double widt
 {
     const double dpi = paper->logicalDpiY();
     const double scale = dpi / TabPositionDpi();  // px of Qt's unit
+    slack_ = kPartSlackMm * dpi / kMmPerInch;
     for (int row = 0; row < table.rows(); ++row)
         for (int column = 0; column < table.columns(); ++column) {
             const QTextTableCell cell = table.cellAt(row, column);
@@ -417,20 +424,21 @@ void TPaperTable::Draw(QPainter& painter, QPointF at, double origin, int first, 
         const TLine& line = lines_[i];
         const bool opens = i == 0 || lines_[i - 1].from != line.from;
         const bool closes = i + 1 == Count() || lines_[i + 1].from != line.from;
-        const double top = at.y() + line.top - origin - (opens ? reach : 0);
-        const double bottom = at.y() + line.bottom - origin + (closes ? reach : 0);
+        const double above = opens ? 0 : slack_, below = closes ? 0 : slack_;
+        const double top = at.y() + line.top - origin - (opens ? reach : above);
+        const double bottom = at.y() + line.bottom - origin + (closes ? reach : below);
         painter.save();
         painter.setClipRect(QRectF(at.x() - kFar, top, 2 * kFar, bottom - top), Qt::IntersectClip);
         for (const TCell& cell : CellsOf(line))
-            DrawCell(painter, at, origin, cell, i);
+            DrawCell(painter, at, origin, cell, i, above, below);
         painter.restore();
     }
 }
 
-// The cell's background and its text's lines inside the part of the cell
-// in line `index`, and the cell's lines.
+// The cell's background inside the part of the cell in line `index`, its
+// text's lines there reaching `above` and `below` it, and the cell's lines.
 void TPaperTable::DrawCell(QPainter& painter, QPointF at, double origin, const TCell& cell,
-                           int index) const
+                           int index, double above, double below) const
 {
     const TLine& line = lines_[index];
     const QRectF box(at.x() + x_[cell.column], at.y() + y_[cell.row] - origin,
@@ -439,7 +447,7 @@ void TPaperTable::DrawCell(QPainter& painter, QPointF at, double origin, const T
     const QRectF shown =
         box & QRectF(box.left(), at.y() + line.top - origin, box.width(), line.bottom - line.top);
     painter.save();
-    painter.setClipRect(shown, Qt::IntersectClip);
+    painter.setClipRect(box & shown.adjusted(0, -above, 0, below), Qt::IntersectClip);
     if (PaintsBackground(cell.background))
         painter.fillRect(shown, cell.background);
     for (const TPiece& piece : cell.pieces)

@@ -15,9 +15,10 @@
 // lines for the report are its rows (or such bound rows); one higher than
 // `tallest` is parted into lines no higher, each cell going on at a line
 // of its own text (a picture's too), which is drawn whole in one of them:
-// such a row is as high as its parts. Each cell's background and text are
-// drawn inside its cell, and each cell's lines where the table has them,
-// in their width, style and colour.
+// such a row is as high as its parts, whose letters are drawn a little past
+// them where the row goes on. Each cell's background and text are drawn
+// inside its cell, and each cell's lines where the table has them, in
+// their width, style and colour.
 
 #include <QBrush>
 #include <QColor>
@@ -98,7 +99,8 @@ private:
     void Align(std::span<TCell> group);
     double TextTop(const TCell& cell) const;
     std::span<const TCell> CellsOf(const TLine& line) const;
-    void DrawCell(QPainter& painter, QPointF at, double origin, const TCell& cell, int line) const;
+    void DrawCell(QPainter& painter, QPointF at, double origin, const TCell& cell, int line,
+                  double above, double below) const;
 
     std::vector<double> x_;    // the columns' edges, px
     std::vector<double> own_;  // where they stand in the table itself, px
@@ -108,4 +110,5 @@ private:
     std::vector<TCell> cells_;
     std::vector<TLine> lines_;
     double height_ = 0;
+    double slack_ = 0;  // px the letters of a parted row reach past their part
 };
