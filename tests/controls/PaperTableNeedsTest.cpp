@@ -105,9 +105,9 @@ std::string InColumnOfAMillimetre(const std::string& paragraph)
                     "\\cell\\pard\\intbl Befund\\cell\\pard\\intbl normal\\cell\\row\r\n");
 }
 
-// A cumulative lab report of `dates` rows, 725 mm wide: a date column of
-// 25 mm, then 20 results of 30 mm ("1.250,5", "138,2", "-12,75", set
-// right), each with its flag ("H", "L", "W") in a column of 5 mm.
+// A cumulative lab report of `dates` rows in 9 pt, 725 mm wide: a date
+// column of 25 mm, then 20 results of 30 mm ("1.250,5", "138,2", "-12,75",
+// set right), each with its flag ("H", "L", "W") in a column of 5 mm.
 std::string LabReport(int dates)
 {
     std::vector<int> edges{0, Twips(25)};
@@ -119,10 +119,10 @@ std::string LabReport(int dates)
     for (int r = 0; r < dates; ++r) {
         char date[16];
         std::snprintf(date, sizeof date, "%02d.%02d.2024", 1 + r % 28, 1 + r / 28);
-        rows += Definition(edges) + "\\pard\\intbl " + date + "\\cell ";
+        rows += Definition(edges) + "\\pard\\intbl\\fs18 " + date + "\\cell ";
         for (int c = 0; c < 20; ++c)
-            rows += std::string("\\pard\\intbl\\qr ") + values[(r + c) % 3] +
-                    "\\cell\\pard\\intbl " + flags[(r + 2 * c) % 3] + "\\cell ";
+            rows += std::string("\\pard\\intbl\\qr\\fs18 ") + values[(r + c) % 3] +
+                    "\\cell\\pard\\intbl\\fs18 " + flags[(r + 2 * c) % 3] + "\\cell ";
         rows += "\\row\r\n";
     }
     return Document(rows);
