@@ -21,6 +21,16 @@ namespace {
 // broken off by rounding (px).
 constexpr double kLetterSlackPx = 1;
 
+// Whether the text holds letters a Latin font may join into one glyph: an
+// "f" before a letter (the ligatures "ff", "fi", "fl", "ffi", "ffl").
+bool MayJoin(const QString& text)
+{
+    for (int i = 0; i + 1 < text.size(); ++i)
+        if (text[i] == QChar('f') && text[i + 1].isLetter())
+            return true;
+    return false;
+}
+
 // The widest of what a line of the paragraph cannot part (px): a letter,
 // or letters the font joins into one glyph (a ligature such as "ff").
 // Laid out one such piece on each line, its blanks breaking it off.
@@ -126,7 +136,8 @@ TTextNeed TPaperNeeds::OfBlock(const QTextBlock& block)
     }
     if (letter <= 0)
         return {};
-    letter = std::max(letter, WidestPiece(block, font_, paper_));
+    if (MayJoin(text))
+        letter = std::max(letter, WidestPiece(block, font_, paper_));
     double value = letter;
     for (const TTextValue& found : TextValues(text)) {
         const auto from = advances.begin() + found.from;
