@@ -145,6 +145,54 @@ std::string NestedTable()
                     "\\pard\\intbl normal\\cell\\row\r\n");
 }
 
+// The edges (twips) of columns `widths` mm wide.
+std::vector<int> Edges(const std::vector<double>& widths)
+{
+    std::vector<int> edges{0};
+    double at = 0;
+    for (double width : widths)
+        edges.push_back(Twips(at += width));
+    return edges;
+}
+
+// A table of one row of `letter` in each of `columns` columns of 30 mm,
+// inside a cell.
+std::string InnerLetters(int columns, const std::string& letter)
+{
+    std::string row;
+    for (int c = 0; c < columns; ++c)
+        row += "\\pard\\intbl\\itap2 " + letter + "\\nestcell ";
+    return row + "{\\*\\nesttableprops" + Definition(Edges(std::vector<double>(columns, 30))) +
+           "\\nestrow}\r\n";
+}
+
+// A layout table of 1002 mm: a plain cell of 2.3 mm holding a word of 21
+// letters beside cells of 70 to 160 mm holding tables of "W" (two rows of
+// three) or a single "W".
+std::string NarrowCellBesideTables()
+{
+    const std::vector<double> widths{2.3, 70, 160, 100, 120, 90, 160, 140, 160};
+    std::string row = Definition(Edges(widths)) + "\\pard\\intbl abcdefghijklmnopqrstu\\cell ";
+    for (std::size_t c = 1; c < widths.size(); ++c)
+        row += c % 2 == 1
+                   ? InnerLetters(3, "W") + InnerLetters(3, "W") + "\\pard\\intbl\\itap1 \\cell "
+                   : "\\pard\\intbl W\\cell ";
+    return Document(row + "\\row\r\n");
+}
+
+// A numbered list at its hanging indent in a column of 3 mm of a table
+// inside a cell of a table of 1002 mm.
+std::string ListInANestedNarrowCell()
+{
+    const std::string inner = Definition(Edges({3, 200, 200}));
+    return Document(
+        Definition(Edges({2.3, 300, 700})) +
+        "\\pard\\intbl x\\cell\\pard\\intbl\\itap2\\fi-360\\li360 1.\\tab ASS\\par 2.\\tab "
+        "Ramipril\\nestcell\\pard\\intbl\\itap2 W\\nestcell\\pard\\intbl\\itap2 "
+        "W\\nestcell{\\*\\nesttableprops" +
+        inner + "\\nestrow}\r\n\\pard\\intbl\\itap1 \\cell\\pard\\intbl W\\cell\\row\r\n");
+}
+
 // The table's text in the RTF, between "Labor" and "Ende": each control
 // word or symbol and each group's brace a blank.
 std::string TableText(const std::string& rtf)
@@ -231,7 +279,9 @@ protected:
 // first line's indent, in a column of 12 mm of a table of 400 mm; letters
 // kerned to each other ("Tu") set right, and letters a font joins into a
 // ligature ("ff"), in a column of 1 mm, a letter on each line; a table
-// inside a cell of 15 mm; the flags of cumulative lab reports of 725 mm
+// inside a cell of 15 mm; a plain cell of 0.6 mm beside cells holding
+// tables or single letters, and a list in a narrow cell of a table inside
+// a cell, in a layout table of 1002 mm; the flags of cumulative lab reports of 725 mm
 // in their columns of 5 mm, of 20 and of 30 dates (over two pages): every
 // letter printed, wholly inside its cell, every value on one line but in
 // the lab reports, whose values lack the room (a letter's width comes
@@ -253,6 +303,8 @@ TEST_F(PaperTableNeeds, EveryLetterOfANarrowCellIsInsideItsCell)
         {"kerned letters set right", InColumnOfAMillimetre("\\pard\\intbl\\qr TuTuTuTu"), true},
         {"ligatures", InColumnOfAMillimetre("\\pard\\intbl ffiffl fifl"), true},
         {"nested table", NestedTable(), true},
+        {"narrow cell beside tables", NarrowCellBesideTables(), true},
+        {"list in a nested narrow cell", ListInANestedNarrowCell(), true},
         {"lab report of 20 dates", LabReport(20), false},
         {"lab report of 30 dates", LabReport(30), false},
     };
