@@ -116,8 +116,8 @@ TTextNeed TPaperNeeds::OfCell(const QTextTable& table, const QTextTableCell& cel
     return need;
 }
 
-// Its widest letter (or ligature), and its widest value, at its indents: the first
-// line's and the others' left, and its right.
+// Its widest letter (or ligature), and its widest value, at its indents:
+// the first line's and the others' left, and its right.
 TTextNeed TPaperNeeds::OfBlock(const QTextBlock& block)
 {
     const QString text = block.text();

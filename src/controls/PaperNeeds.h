@@ -1,10 +1,11 @@
 #pragma once
 // What the text of a table's cell needs of its width on paper: first its
-// widest letter, which a line never parts; then, where the table has the
-// room, its widest value (TextValues.h), which a line then does not part
-// either; each beside its paragraphs' own indents. A table inside it
-// needs what its columns need. A cell spanning columns spreads what they
-// lack of its need over them, in proportion to their widths.
+// widest letter (or letters its font joins into one glyph), which a line
+// never parts; then, where the table has the room, its widest value
+// (TextValues.h), which a line then does not part either; each beside its
+// paragraphs' own indents. A table inside it needs what its columns need. A
+// cell spanning columns spreads what they lack of its need over them, in
+// proportion to their widths.
 
 #include <QFont>
 #include <QFontMetricsF>

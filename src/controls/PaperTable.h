@@ -6,19 +6,18 @@
 // below what its text needs (PaperNeeds.h): a column narrower than its
 // letters is widened to them, into the room beside a narrower table, else
 // the others giving way what they have beyond their values, then beyond
-// their letters; then, from what is left, to its values); each cell's
-// text (PaperText.h, a
-// table inside it too) is laid out in its columns less its room, and
-// stands at its top, middle or bottom. A row is as high as its tallest
-// cell (a cell spanning rows makes the last of them as high as it needs);
-// rows that cells spanning rows bind go to a page together. The table's
-// lines for the report are its rows (or such bound rows); one higher than
-// `tallest` is parted into lines no higher, each cell going on at a line
-// of its own text (a picture's too), which is drawn whole in one of them:
-// such a row is as high as its parts, whose letters are drawn a little past
-// them where the row goes on. Each cell's background and text are drawn
-// inside its cell, and each cell's lines where the table has them, in
-// their width, style and colour.
+// their letters; then, from what is left, to its values); each cell's text
+// (PaperText.h, a table inside it too) is laid out in its columns less its
+// room, and stands at its top, middle or bottom. A row is as high as its
+// tallest cell (a cell spanning rows makes the last of them as high as it
+// needs); rows that cells spanning rows bind go to a page together. The
+// table's lines for the report are its rows (or such bound rows); one
+// higher than `tallest` is parted into lines no higher, each cell going on
+// at a line of its own text (a picture's too), which is drawn whole in one
+// of them: such a row is as high as its parts, whose letters are drawn a
+// little past them where the row goes on. Each cell's background and text
+// are drawn inside its cell, and each cell's lines where the table has
+// them, in their width, style and colour.
 
 #include <QBrush>
 #include <QColor>

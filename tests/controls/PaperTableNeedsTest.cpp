@@ -280,12 +280,12 @@ protected:
 // kerned to each other ("Tu") set right, and letters a font joins into a
 // ligature ("ff"), in a column of 1 mm, a letter on each line; a table
 // inside a cell of 15 mm; a plain cell of 0.6 mm beside cells holding
-// tables or single letters, and a list in a narrow cell of a table inside
-// a cell, in a layout table of 1002 mm; the flags of cumulative lab reports of 725 mm
-// in their columns of 5 mm, of 20 and of 30 dates (over two pages): every
-// letter printed, wholly inside its cell, every value on one line but in
-// the lab reports, whose values lack the room (a letter's width comes
-// first, whatever a value asks).
+// tables or single letters, and a list in a narrow cell of a table inside a
+// cell, in a layout table of 1002 mm; the flags of cumulative lab reports
+// of 725 mm in their columns of 5 mm, of 20 and of 30 dates (over two
+// pages): every letter printed, wholly inside its cell, every value on one
+// line but in the lab reports, whose values lack the room (a letter's width
+// comes first, whatever a value asks).
 TEST_F(PaperTableNeeds, EveryLetterOfANarrowCellIsInsideItsCell)
 {
     const struct {
