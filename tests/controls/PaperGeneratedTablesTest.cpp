@@ -2,7 +2,8 @@
 // printed by a report at a printer's 300 dpi and the PDF's 1200 in each
 // font the layout checks use: every character printed once, in its order,
 // wholly inside its own cell and the text's box; no line of a row parted
-// at a page's foot lost or printed twice.
+// at a page's foot lost or printed twice, each part of it ending below its
+// last line's descent.
 #include <gtest/gtest.h>
 
 #include <QFont>
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <numeric>
 #include <string>
 #include <tuple>
@@ -68,9 +70,11 @@ TRoom RoomOf(const std::vector<PrintedText>& words)
 
 // The cell a point of the page lies in, as its blue lines draw it (mm):
 // the nearest lines left and right of it, above and below it, and where
-// its left line ends, which a row parted at a page's foot is cut at.
+// its left line ends, which a row parted at a page's foot is cut at; such
+// a part has no line across below it.
 struct TCellBox {
     double left, right, top, bottom;
+    bool parted = false;
 };
 
 TCellBox CellAt(const TBlueLines& lines, QPointF at)
@@ -80,6 +84,7 @@ TCellBox CellAt(const TBlueLines& lines, QPointF at)
     if (box.left > -kFar) {
         const auto [from, to] = lines.Through(box.left, at.y());
         box.top = std::max(box.top, from);
+        box.parted = box.bottom > to + kLineMm;
         box.bottom = std::min(box.bottom, to);
     }
     return box;
@@ -177,6 +182,21 @@ struct TFaults {
     }
 };
 
+// Counted where the part of a cell on page `index` (its left edge at
+// `left`) ends above the descent of its lowest letter: where its line ends,
+// read finely.
+void CheckPartEnd(const poppler::page& page, int index, double left, const PrintedLetter& letter,
+                  TFaults& faults)
+{
+    const double end = LineEndBelow(page, left, letter);
+    if (end > letter.bottomMm + kFineMm)
+        return;
+    ++faults.outside;
+    faults.Note("the part of a row on page " + std::to_string(index + 1) + " ends at " +
+                Mm(left, end) + ", above the descent of \"" + letter.text + "\" at " +
+                Mm(letter.leftMm, letter.bottomMm));
+}
+
 // The letters read back from a text's pages, each page's by the boxes of
 // cells they stand in (by page and edges, 0.1 mm), those outside tables
 // by page; and how often each character was printed.
@@ -241,11 +261,16 @@ protected:
         const QString family = QString::fromStdString(text_->Font.Name);
         const std::vector<std::vector<PrintedLetter>> pages = ReadLetters(pdf_);
         const std::vector<QImage> images = RenderedPdfPages(pdf_, kRenderDpi);
+        const std::unique_ptr<poppler::document> doc(poppler::document::load_from_file(pdf_));
         const QRectF box = Box();
         TReadBack back;
-        for (std::size_t p = 0; p < pages.size() && p < words.size() && p < images.size(); ++p) {
+        for (std::size_t p = 0; doc && p < pages.size() && p < words.size() && p < images.size();
+             ++p) {
             const TRoom room = RoomOf(words[p]);
             const TBlueLines lines(images[p], kRenderDpi);
+            // Of each part of a cell parted at the page's foot, its left
+            // edge and its lowest letter.
+            std::map<TBoxKey, std::pair<double, PrintedLetter>> lowest;
             for (const PrintedLetter& letter : pages[p]) {
                 const QPointF middle((letter.leftMm + letter.rightMm) / 2,
                                      (letter.topMm + letter.bottomMm) / 2);
@@ -270,10 +295,18 @@ protected:
                 }
                 // Outside tables, all of the page's lines together.
                 const auto at = [](double mm) { return std::lround(mm * 10); };
-                back.boxes[cell.left > -kFar ? TBoxKey{p, at(cell.left), at(cell.right),
-                                                       at(cell.top), at(cell.bottom)}
-                                             : TBoxKey{p, at(-kFar), 0, 0, 0}]
-                    .push_back(letter);
+                const TBoxKey key = cell.left > -kFar ? TBoxKey{p, at(cell.left), at(cell.right),
+                                                                at(cell.top), at(cell.bottom)}
+                                                      : TBoxKey{p, at(-kFar), 0, 0, 0};
+                back.boxes[key].push_back(letter);
+                if (cell.parted &&
+                    (!lowest.count(key) || lowest[key].second.bottomMm < letter.bottomMm))
+                    lowest[key] = {cell.left, letter};
+            }
+            if (!lowest.empty()) {
+                const std::unique_ptr<poppler::page> page(doc->create_page(int(p)));
+                for (const auto& [key, last] : lowest)
+                    CheckPartEnd(*page, int(p), last.first, last.second, faults);
             }
         }
         return back;
@@ -286,7 +319,8 @@ protected:
 // cells merged across and down, tables inside cells up to three deep,
 // indented and listed cells, values beside one-letter flags, backgrounds,
 // rows higher than a page. Printed in each font, every fourth at 300 dpi
-// too: every character once, in order, wholly inside its cell and the box.
+// too: every character once, in order, wholly inside its cell and the box,
+// a row parted at a page's foot ending below its last line's descent.
 TEST_F(PaperGeneratedTables, EveryLetterOfGeneratedTablesIsPrintedOnceInsideItsCellInEachFont)
 {
     constexpr int kTexts = 24;

@@ -113,9 +113,6 @@ constexpr double kInkDpi = 150;
 // How much the ink of a word's descenders may differ from one line to the
 // next (mm): two pixels where it is read.
 constexpr double kDescentToleranceMm = 2 * 25.4 / 600;
-// Where a line's end is read, and a pixel there (mm).
-constexpr double kFineDpi = 1200;
-constexpr double kFineMm = 25.4 / kFineDpi;
 // What a word's box may reach past where its line is drawn (mm).
 constexpr double kRoomToleranceMm = 0.3;
 
@@ -244,17 +241,6 @@ double InkAboveBottom(const std::string& pdf, int page, const PrintedText& word)
             if (Dark(image.pixelColor(x, y)))
                 lowest = y;
     return word.bottomMm - (int(area.top() * kDpi / 25.4) + lowest + 1) * 25.4 / kDpi;
-}
-
-// Where the blue line down from the left of the word, near `x` (mm), ends
-// on page `page` of the PDF file, read finely (mm).
-double LineEndBelow(const std::string& pdf, int page, double x, const PrintedText& word)
-{
-    const QRectF area(x - 0.5, word.topMm, 1, word.bottomMm - word.topMm + 1);
-    const TBlueLines lines(RenderedPdfArea(pdf, page, kFineDpi, area), kFineDpi);
-    const double middle = (word.bottomMm - word.topMm) / 2;
-    const double origin = int(area.top() * kFineDpi / 25.4) * 25.4 / kFineDpi;
-    return origin + lines.Through(lines.Nearest(0, middle, 1, 0), middle).second;
 }
 
 std::function<bool(QColor)> Like(QColor wanted)

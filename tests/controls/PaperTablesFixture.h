@@ -18,6 +18,7 @@
 #include "controls/VEviveer.h"
 #include "support/PdfPages.h"
 #include "support/PdfPrinter.h"
+#include "support/PdfRendered.h"
 #include "support/SettingsFixture.h"
 #include "support/TempDir.h"
 
@@ -141,6 +142,31 @@ inline bool InsideItsCell(const PrintedText& word, const TBlueLines& lines, doub
         lines.CellAround((word.leftMm + word.rightMm) / 2, (word.topMm + word.bottomMm) / 2);
     return word.leftMm >= left - kLineMm &&
            word.rightMm <= right + kLineMm + share * (word.rightMm - word.leftMm);
+}
+
+// Where a line's end is read (LineEndBelow), and a pixel there (mm).
+constexpr double kFineDpi = 1200;
+constexpr double kFineMm = 25.4 / kFineDpi;
+
+// Where the blue line down from the left of the word, near `x` (mm), ends
+// on the page, read finely (mm).
+inline double LineEndBelow(const poppler::page& page, double x, const PrintedText& word)
+{
+    const QRectF area(x - 0.5, word.topMm, 1, word.bottomMm - word.topMm + 1);
+    const TBlueLines lines(RenderedPage(page, kFineDpi, area), kFineDpi);
+    const double middle = (word.bottomMm - word.topMm) / 2;
+    const double origin = int(area.top() * kFineDpi / 25.4) * 25.4 / kFineDpi;
+    return origin + lines.Through(lines.Nearest(0, middle, 1, 0), middle).second;
+}
+
+// The same on page `page` of the PDF file; nowhere where it cannot be read.
+inline double LineEndBelow(const std::string& pdf, int page, double x, const PrintedText& word)
+{
+    std::unique_ptr<poppler::document> doc(poppler::document::load_from_file(pdf));
+    if (!doc || page >= doc->pages())
+        return -1e9;
+    const std::unique_ptr<poppler::page> read(doc->create_page(page));
+    return LineEndBelow(*read, x, word);
 }
 
 // A printed letter and its font's name and size (pt).
