@@ -107,8 +107,9 @@ std::string InColumnOfAMillimetre(const std::string& paragraph)
 
 // A cumulative lab report of `dates` rows in 9 pt, 725 mm wide: a date
 // column of 25 mm, then 20 results of 30 mm ("1.250,5", "138,2", "-12,75",
-// set right), each with its flag ("H", "L", "W") in a column of 5 mm.
-std::string LabReport(int dates)
+// set right), each with its flag ("H", "L", "W") in a column of 5 mm;
+// `cells` (by row and column) in place of those where given.
+std::string LabReport(int dates, const std::map<std::pair<int, int>, std::string>& cells = {})
 {
     std::vector<int> edges{0, Twips(25)};
     for (int c = 0; c < 20; ++c)
@@ -117,12 +118,17 @@ std::string LabReport(int dates)
     const char* const flags[] = {"H", "L", "W"};
     std::string rows;
     for (int r = 0; r < dates; ++r) {
+        const auto cell = [&](int column, const std::string& text) {
+            const auto given = cells.find({r, column});
+            return (given != cells.end() ? given->second : "\\pard\\intbl\\fs18 " + text) +
+                   "\\cell ";
+        };
         char date[16];
         std::snprintf(date, sizeof date, "%02d.%02d.2024", 1 + r % 28, 1 + r / 28);
-        rows += Definition(edges) + "\\pard\\intbl\\fs18 " + date + "\\cell ";
+        rows += Definition(edges) + cell(0, date);
         for (int c = 0; c < 20; ++c)
-            rows += std::string("\\pard\\intbl\\qr\\fs18 ") + values[(r + c) % 3] +
-                    "\\cell\\pard\\intbl\\fs18 " + flags[(r + 2 * c) % 3] + "\\cell ";
+            rows += cell(1 + 2 * c, std::string("\\qr ") + values[(r + c) % 3]) +
+                    cell(2 + 2 * c, flags[(r + 2 * c) % 3]);
         rows += "\\row\r\n";
     }
     return Document(rows);
@@ -283,9 +289,11 @@ protected:
 // tables or single letters, and a list in a narrow cell of a table inside a
 // cell, in a layout table of 1002 mm; the flags of cumulative lab reports
 // of 725 mm in their columns of 5 mm, of 20 and of 30 dates (over two
-// pages): every letter printed, wholly inside its cell, every value on one
-// line but in the lab reports, whose values lack the room (a letter's width
-// comes first, whatever a value asks).
+// pages), and a list in a flag's column and a table of letters in a
+// value's column of such a report: every letter printed, wholly inside its
+// cell, every value on one line but in the lab reports, whose values lack
+// the room (a letter's width, at its indents, comes first, whatever a
+// value asks).
 TEST_F(PaperTableNeeds, EveryLetterOfANarrowCellIsInsideItsCell)
 {
     const struct {
@@ -307,6 +315,10 @@ TEST_F(PaperTableNeeds, EveryLetterOfANarrowCellIsInsideItsCell)
         {"list in a nested narrow cell", ListInANestedNarrowCell(), true},
         {"lab report of 20 dates", LabReport(20), false},
         {"lab report of 30 dates", LabReport(30), false},
+        {"list and table beside lab values",
+         LabReport(3, {{{1, 2}, "\\pard\\intbl\\fi-360\\li360\\fs18 1.\\tab ASS\\par 2.\\tab HKL"},
+                       {{2, 1}, InnerLetters(3, "W") + "\\pard\\intbl\\itap1 "}}),
+         false},
     };
     for (const auto& c : cases)
         for (int dpi : {300, 1200}) {
