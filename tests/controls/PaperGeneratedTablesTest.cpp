@@ -71,7 +71,7 @@ TRoom RoomOf(const std::vector<PrintedText>& words)
 // The cell a point of the page lies in, as its blue lines draw it (mm):
 // the nearest lines left and right of it, above and below it, and where
 // its left line ends, which a row parted at a page's foot is cut at; such
-// a part has no line across below it.
+// a part has no line across below it, its right line ending there too.
 struct TCellBox {
     double left, right, top, bottom;
     bool parted = false;
@@ -84,7 +84,8 @@ TCellBox CellAt(const TBlueLines& lines, QPointF at)
     if (box.left > -kFar) {
         const auto [from, to] = lines.Through(box.left, at.y());
         box.top = std::max(box.top, from);
-        box.parted = box.bottom > to + kLineMm;
+        box.parted = box.bottom > to + kLineMm && box.right < kFar &&
+                     std::abs(lines.Through(box.right, at.y()).second - to) <= kLineMm;
         box.bottom = std::min(box.bottom, to);
     }
     return box;
@@ -182,21 +183,6 @@ struct TFaults {
     }
 };
 
-// Counted where the part of a cell on page `index` (its left edge at
-// `left`) ends above the descent of its lowest letter: where its line ends,
-// read finely.
-void CheckPartEnd(const poppler::page& page, int index, double left, const PrintedLetter& letter,
-                  TFaults& faults)
-{
-    const double end = LineEndBelow(page, left, letter);
-    if (end > letter.bottomMm + kFineMm)
-        return;
-    ++faults.outside;
-    faults.Note("the part of a row on page " + std::to_string(index + 1) + " ends at " +
-                Mm(left, end) + ", above the descent of \"" + letter.text + "\" at " +
-                Mm(letter.leftMm, letter.bottomMm));
-}
-
 // The letters read back from a text's pages, each page's by the boxes of
 // cells they stand in (by page and edges, 0.1 mm), those outside tables
 // by page; and how often each character was printed.
@@ -242,6 +228,32 @@ void CountDisordered(const GeneratedTables& text, const TReadBack& back, TFaults
     }
 }
 
+// Counted where the part of a cell on page `index` (its left edge at
+// `left`, its letters `letters`) ends above the descent of its last line
+// (where its line ends, read finely); unless that line is closer to the
+// one above than its letters are high, its spacing exact and what reaches
+// below its place cut.
+void CheckPartEnd(const poppler::page& page, int index, double left,
+                  const std::vector<PrintedText>& letters, TFaults& faults)
+{
+    const PrintedText& last = *std::max_element(
+        letters.begin(), letters.end(),
+        [](const PrintedText& a, const PrintedText& b) { return a.bottomMm < b.bottomMm; });
+    double above = -kFar;
+    for (const PrintedText& letter : letters)
+        if (letter.bottomMm < last.bottomMm - kSameLineMm)
+            above = std::max(above, letter.bottomMm);
+    if (last.bottomMm - above < last.bottomMm - last.topMm)
+        return;
+    const double end = LineEndBelow(page, left, last);
+    if (end > last.bottomMm + kFineMm)
+        return;
+    ++faults.outside;
+    faults.Note("the part of a row on page " + std::to_string(index + 1) + " ends at " +
+                Mm(left, end) + ", above the descent of \"" + last.text + "\" at " +
+                Mm(last.leftMm, last.bottomMm));
+}
+
 class PaperGeneratedTables : public PaperTables {
 protected:
     // What went wrong with the text printed at `dpi`.
@@ -268,9 +280,7 @@ protected:
              ++p) {
             const TRoom room = RoomOf(words[p]);
             const TBlueLines lines(images[p], kRenderDpi);
-            // Of each part of a cell parted at the page's foot, its left
-            // edge and its lowest letter.
-            std::map<TBoxKey, std::pair<double, PrintedLetter>> lowest;
+            std::map<TBoxKey, double> parted;  // the parts' left edges
             for (const PrintedLetter& letter : pages[p]) {
                 const QPointF middle((letter.leftMm + letter.rightMm) / 2,
                                      (letter.topMm + letter.bottomMm) / 2);
@@ -299,14 +309,13 @@ protected:
                                                                 at(cell.top), at(cell.bottom)}
                                                       : TBoxKey{p, at(-kFar), 0, 0, 0};
                 back.boxes[key].push_back(letter);
-                if (cell.parted &&
-                    (!lowest.count(key) || lowest[key].second.bottomMm < letter.bottomMm))
-                    lowest[key] = {cell.left, letter};
+                if (cell.parted)
+                    parted[key] = cell.left;
             }
-            if (!lowest.empty()) {
+            if (!parted.empty()) {
                 const std::unique_ptr<poppler::page> page(doc->create_page(int(p)));
-                for (const auto& [key, last] : lowest)
-                    CheckPartEnd(*page, int(p), last.first, last.second, faults);
+                for (const auto& [key, left] : parted)
+                    CheckPartEnd(*page, int(p), left, back.boxes[key], faults);
             }
         }
         return back;

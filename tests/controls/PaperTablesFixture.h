@@ -149,14 +149,18 @@ constexpr double kFineDpi = 1200;
 constexpr double kFineMm = 25.4 / kFineDpi;
 
 // Where the blue line down from the left of the word, near `x` (mm), ends
-// on the page, read finely (mm).
+// on the page, read finely (mm): of lines side by side there (a cell's and
+// that of a table beside it inside the next cell), the lowest end.
 inline double LineEndBelow(const poppler::page& page, double x, const PrintedText& word)
 {
     const QRectF area(x - 0.5, word.topMm, 1, word.bottomMm - word.topMm + 1);
     const TBlueLines lines(RenderedPage(page, kFineDpi, area), kFineDpi);
     const double middle = (word.bottomMm - word.topMm) / 2;
     const double origin = int(area.top() * kFineDpi / 25.4) * 25.4 / kFineDpi;
-    return origin + lines.Through(lines.Nearest(0, middle, 1, 0), middle).second;
+    double end = -1e9;
+    for (double line : lines.Across(middle))
+        end = std::max(end, lines.Through(line, middle).second);
+    return origin + end;
 }
 
 // The same on page `page` of the PDF file; nowhere where it cannot be read.
