@@ -267,24 +267,64 @@ void MarkRuns(QTextDocument& doc, const QTextBlock& block, const std::set<int>& 
     cursor.endEditBlock();
 }
 
+// Whether the characters before and at `at` in the paragraph are shaped
+// together (kerned to each other or joined): their advance together is
+// not that of each alone, on the document's paint device. Characters of
+// fragments apart are taken as shaped together.
+bool ShapedTogether(const QTextBlock& block, int at)
+{
+    constexpr double kSameAdvancePx = 1e-3;
+    const int position = block.position() + at;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (position <= fragment.position() || position >= fragment.position() + fragment.length())
+            continue;
+        const QString pair = block.text().mid(at - 1, 2);
+        if (pair[0].isSurrogate() || pair[1].isSurrogate())
+            return true;
+        const QTextDocument& doc = *block.document();
+        const QFontMetricsF metrics(fragment.charFormat().font().resolve(doc.defaultFont()),
+                                    doc.documentLayout()->paintDevice());
+        return std::abs(metrics.horizontalAdvance(pair) - metrics.horizontalAdvance(pair[0]) -
+                        metrics.horizontalAdvance(pair[1])) > kSameAdvancePx;
+    }
+    return true;
+}
+
+// Whether a line of the laid-out paragraph starts inside a word, between
+// letters shaped together.
+bool PartsAWord(const QTextBlock& block)
+{
+    const QString text = block.text();
+    for (int start : LineStarts(block))
+        if (start > 0 && !text[start - 1].isSpace() && !text[start].isSpace() &&
+            ShapedTogether(block, start))
+            return true;
+    return false;
+}
+
 // Qt places a tab on a drawn line by the width of the text run before it,
 // less the part of that run on earlier lines, which it measures with those
 // lines' justification and one glyph per character. Where the run began on
 // an earlier line of a justified paragraph, or of one with ligatures, the
-// tab lands too far right and the line runs past its width. So each line of
-// a paragraph with a tab starts a run of its own: such paragraphs are laid
-// out again until every line starts a run. Runs once started are kept, so
-// that lines moving to and fro settle. Whether every line starts a run (a
-// tab is drawn where it was laid out).
-bool StartARunOnEachTabbedLine(QTextDocument& doc, const TParagraphs& paragraphs,
-                               TPaperTabStops& tabs)
+// tab lands too far right and the line runs past its width. And a line that
+// ends inside a word keeps the kerning of its last letter to the first of
+// the next line ("T" before "u"): set right or centred by that width, the
+// letter reaches past the line. So each line of a paragraph with a tab, or
+// one that parts a word between letters kerned to each other, starts a run
+// of its own (shaped apart): such paragraphs are laid out again until every
+// line starts a run. Runs once started are kept, so that lines moving to
+// and fro settle. Whether every line starts a run (a tab is drawn where it
+// was laid out).
+bool StartARunOnEachLine(QTextDocument& doc, const TParagraphs& paragraphs, TPaperTabStops& tabs)
 {
     constexpr int kRounds = 8;
     std::map<int, std::set<int>> runs;  // block number: where its runs start
     for (int round = 0;; ++round) {
         std::vector<QTextBlock> grown;
         for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
-            if (!block.text().contains(QChar('\t')))
+            if (!block.text().contains(QChar('\t')) && !runs.count(block.blockNumber()) &&
+                !PartsAWord(block))
                 continue;
             std::set<int>& starts = runs[block.blockNumber()];
             const std::size_t before = starts.size();
@@ -328,7 +368,7 @@ TLaidOutText::TLaidOutText(const QTextDocument& text, const QFont& font, double 
             break;
         LayOut(*doc_, Blocks(*doc_), paragraphs, *tabs_);
     }
-    overruns_ = !StartARunOnEachTabbedLine(*doc_, paragraphs, *tabs_);
+    overruns_ = !StartARunOnEachLine(*doc_, paragraphs, *tabs_);
     Collect(paragraphs);
     for (const Line& line : lines_) {
         const QTextLine laid = line.block.layout()->lineAt(line.index);

@@ -4,6 +4,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextFrame>
+#include <QTextLayout>
 #include <QTextTable>
 
 #include <algorithm>
@@ -20,16 +21,54 @@ namespace {
 // broken off by rounding (px).
 constexpr double kLetterSlackPx = 1;
 
+// Whether the text holds letters a Latin font may join into one glyph: an
+// "f" before a letter (the ligatures "ff", "fi", "fl", "ffi", "ffl").
+bool MayJoin(const QString& text)
+{
+    for (int i = 0; i + 1 < text.size(); ++i)
+        if (text[i] == QChar('f') && text[i + 1].isLetter())
+            return true;
+    return false;
+}
+
+// The widest of what a line of the paragraph cannot part (px): a letter,
+// or letters the font joins into one glyph (a ligature such as "ff").
+// Laid out one such piece on each line, its blanks breaking it off.
+double WidestPiece(const QTextBlock& block, const QFont& font, QPaintDevice* paper)
+{
+    QString text = block.text();
+    for (QChar& c : text)
+        if (c.isSpace())
+            c = QChar::LineSeparator;
+    QTextLayout layout(text, font, paper);
+    QList<QTextLayout::FormatRange> formats;
+    for (auto it = block.begin(); !it.atEnd(); ++it)
+        formats.append({it.fragment().position() - block.position(), it.fragment().length(),
+                        it.fragment().charFormat()});
+    layout.setFormats(formats);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAnywhere);
+    layout.setTextOption(option);
+    double widest = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(0);
+        widest = std::max(widest, line.naturalTextWidth());
+    }
+    layout.endLayout();
+    return widest;
+}
+
 }  // namespace
 
 std::vector<double> ColumnNeeds(const std::vector<TCellNeed>& cells,
-                                const std::vector<double>& widths)
+                                const std::vector<double>& widths, double TTextNeed::*part)
 {
     std::vector<double> needs(widths.size(), 0);
     std::vector<const TCellNeed*> spanning;
     for (const TCellNeed& cell : cells) {
         if (cell.columns == 1)
-            needs[cell.column] = std::max(needs[cell.column], cell.need);
+            needs[cell.column] = std::max(needs[cell.column], cell.need.*part);
         else
             spanning.push_back(&cell);
     }
@@ -38,7 +77,7 @@ std::vector<double> ColumnNeeds(const std::vector<TCellNeed>& cells,
     });
     for (const TCellNeed* cell : spanning) {
         const auto from = needs.begin() + cell->column, to = from + cell->columns;
-        const double lacking = cell->need - std::accumulate(from, to, 0.0);
+        const double lacking = cell->need.*part - std::accumulate(from, to, 0.0);
         if (lacking <= 0)
             continue;
         const auto width = widths.begin() + cell->column;
@@ -57,29 +96,33 @@ TPaperNeeds::TPaperNeeds(const QFont& font, QPaintDevice* paper, TTableEdges& ed
 {
 }
 
-double TPaperNeeds::OfCell(const QTextTable& table, const QTextTableCell& cell)
+TTextNeed TPaperNeeds::OfCell(const QTextTable& table, const QTextTableCell& cell)
 {
-    double need = 0;
+    TTextNeed need;
+    const auto grow = [&](const TTextNeed& part) {
+        need.letters = std::max(need.letters, part.letters);
+        need.values = std::max(need.values, part.values);
+    };
     for (QTextBlock block = table.document()->findBlock(cell.firstPosition());
          block.isValid() && block.position() <= cell.lastPosition(); block = block.next())
         if (QTextCursor(block).currentTable() == &table)
-            need = std::max(need, OfBlock(block));
+            grow(OfBlock(block));
     for (QTextFrame* frame : table.childFrames()) {
         const auto* inner = qobject_cast<const QTextTable*>(frame);
         if (inner && inner->firstPosition() >= cell.firstPosition() &&
             inner->lastPosition() <= cell.lastPosition())
-            need = std::max(need, OfTable(*inner));
+            grow(OfTable(*inner));
     }
     return need;
 }
 
-// Its widest letter or value and its indents, the first line's and the
-// others' left, and its right.
-double TPaperNeeds::OfBlock(const QTextBlock& block)
+// Its widest letter (or ligature), and its widest value, at its indents:
+// the first line's and the others' left, and its right.
+TTextNeed TPaperNeeds::OfBlock(const QTextBlock& block)
 {
     const QString text = block.text();
     std::vector<double> advances(text.size(), 0);
-    double widest = 0;
+    double letter = 0;
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
         const QFontMetricsF& metrics = Metrics(fragment.charFormat().font().resolve(font_));
@@ -88,24 +131,27 @@ double TPaperNeeds::OfBlock(const QTextBlock& block)
         for (int i = 0; i < part.size() && start + i < text.size(); ++i)
             if (!part[i].isSpace() && part[i] != QChar::ObjectReplacementCharacter) {
                 advances[start + i] = metrics.horizontalAdvance(part[i]);
-                widest = std::max(widest, advances[start + i]);
+                letter = std::max(letter, advances[start + i]);
             }
     }
-    for (const TTextValue& value : TextValues(text)) {
-        const auto from = advances.begin() + value.from;
-        widest = std::max(widest, std::accumulate(from, from + value.length, 0.0));
+    if (letter <= 0)
+        return {};
+    if (MayJoin(text))
+        letter = std::max(letter, WidestPiece(block, font_, paper_));
+    double value = letter;
+    for (const TTextValue& found : TextValues(text)) {
+        const auto from = advances.begin() + found.from;
+        value = std::max(value, std::accumulate(from, from + found.length, 0.0));
     }
-    if (widest <= 0)
-        return 0;
     const QTextBlockFormat format = block.blockFormat();
     const double left =
         std::max({0.0, format.leftMargin(), format.leftMargin() + format.textIndent()});
-    const double right = std::max(0.0, format.rightMargin());
-    return (left + right) * scale_ + widest + kLetterSlackPx;
+    const double indents = (left + std::max(0.0, format.rightMargin())) * scale_ + kLetterSlackPx;
+    return {indents + letter, indents + value};
 }
 
 // Its columns' needs and half its outer lines.
-double TPaperNeeds::OfTable(const QTextTable& table)
+TTextNeed TPaperNeeds::OfTable(const QTextTable& table)
 {
     const std::vector<int> edges = edges_.Of(table, kRtfMostEdgeTwips);
     std::vector<double> widths;
@@ -129,8 +175,13 @@ double TPaperNeeds::OfTable(const QTextTable& table)
             if (column + cell.columnSpan() == table.columns())
                 right = std::max(right, drawn(TCellSide::Right));
         }
-    const std::vector<double> needs = ColumnNeeds(cells, widths);
-    return std::accumulate(needs.begin(), needs.end(), 0.0) + (left + right) / 2 * scale_;
+    const double lines = (left + right) / 2 * scale_;
+    const auto sum = [&](double TTextNeed::*part) {
+        const std::vector<double> needs = ColumnNeeds(cells, widths, part);
+        return std::accumulate(needs.begin(), needs.end(), lines);
+    };
+    const double letters = sum(&TTextNeed::letters);
+    return {letters, std::max(letters, sum(&TTextNeed::values))};
 }
 
 const QFontMetricsF& TPaperNeeds::Metrics(const QFont& font)

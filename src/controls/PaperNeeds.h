@@ -1,9 +1,11 @@
 #pragma once
-// What the text of a table's cell needs of its width on paper: its widest
-// letter, or its widest value (TextValues.h), which a line does not part,
-// beside each of its paragraphs' own indents; a table inside it, what its
-// columns need. A cell spanning columns spreads what they lack of its need
-// over them, in proportion to their widths.
+// What the text of a table's cell needs of its width on paper: first its
+// widest letter (or letters its font joins into one glyph), which a line
+// never parts; then, where the table has the room, its widest value
+// (TextValues.h), which a line then does not part either; each beside its
+// paragraphs' own indents. A table inside it needs what its columns need. A
+// cell spanning columns spreads what they lack of its need over them, in
+// proportion to their widths.
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -18,17 +20,23 @@ class QTextTable;
 class QTextTableCell;
 class TTableEdges;
 
-// A cell's columns and what its text needs (px).
-struct TCellNeed {
-    int column, columns;
-    double need;
+// What a text needs of its width (px): its letters whole, and its values
+// whole too (never less).
+struct TTextNeed {
+    double letters = 0, values = 0;
 };
 
-// What each of the columns `widths` wide needs (px): the most any of its
-// cells needs, a cell spanning columns the rest of its need spread over
-// them.
+// A cell's columns and what its text needs.
+struct TCellNeed {
+    int column, columns;
+    TTextNeed need;
+};
+
+// What each of the columns `widths` wide needs (px) of `part` of its cells'
+// needs: the most any of its cells needs, a cell spanning columns the rest
+// of its need spread over them.
 std::vector<double> ColumnNeeds(const std::vector<TCellNeed>& cells,
-                                const std::vector<double>& widths);
+                                const std::vector<double>& widths, double TTextNeed::*part);
 
 class TPaperNeeds {
 public:
@@ -36,13 +44,13 @@ public:
     // of tables inside cells in proportion as `edges` places them.
     TPaperNeeds(const QFont& font, QPaintDevice* paper, TTableEdges& edges);
 
-    // What the text of the table's cell needs (px): its own paragraphs'
-    // and the tables' inside it.
-    double OfCell(const QTextTable& table, const QTextTableCell& cell);
+    // What the text of the table's cell needs: its own paragraphs' and the
+    // tables' inside it.
+    TTextNeed OfCell(const QTextTable& table, const QTextTableCell& cell);
 
 private:
-    double OfBlock(const QTextBlock& block);
-    double OfTable(const QTextTable& table);
+    TTextNeed OfBlock(const QTextBlock& block);
+    TTextNeed OfTable(const QTextTable& table);
     const QFontMetricsF& Metrics(const QFont& font);
 
     QFont font_;

@@ -19,8 +19,16 @@
 namespace {
 
 constexpr double kTwipsPerInch = 1440;
+constexpr double kMmPerInch = 25.4;
+// What widths computed apart may differ by in rounding (px).
+constexpr double kRoundingPx = 1;
 // Beyond any table's left and right edge (px).
 constexpr double kFar = 1e7;
+// How far the letters of a row parted are drawn past the part they stand
+// in, where the row goes on from it or on in it (mm): what of a line's
+// last letters reaches below its descent, or of its first above its
+// ascent, and the rounding of the part's edge at a printer's resolution.
+constexpr double kPartSlackMm = 0.2;
 
 int Side(TCellSide side)
 {
@@ -69,6 +77,7 @@ TPaperTable::TPaperTable(const QTextTable& table, const QFont& font, double widt
 {
     const double dpi = paper->logicalDpiY();
     const double scale = dpi / TabPositionDpi();  // px of Qt's unit
+    slack_ = kPartSlackMm * dpi / kMmPerInch;
     for (int row = 0; row < table.rows(); ++row)
         for (int column = 0; column < table.columns(); ++column) {
             const QTextTableCell cell = table.cellAt(row, column);
@@ -84,7 +93,7 @@ TPaperTable::TPaperTable(const QTextTable& table, const QFont& font, double widt
                          cell.format().verticalAlignment(),
                          cell.format().background(),
                          {},
-                         0};
+                         {}};
             for (TCellSide side : kCellSides) {
                 placed.padding[Side(side)] = CellPadding(table, cell, side) * scale;
                 TCellBorder line = CellBorder(table, cell, side);
@@ -140,25 +149,41 @@ double TPaperTable::PlaceColumns(const QTextTable& table, TTableEdges& edges, do
     return width - right;
 }
 
-// Columns narrower than their cells' texts need (ColumnNeeds) widened to
-// it: from the room right of the table up to `limit`, then from what the
-// others have beyond theirs, in proportion.
+// Columns narrower than their cells' letters need (ColumnNeeds) widened to
+// them, from what the others have beyond their values, then beyond their
+// letters; then those narrower than their values need widened to these,
+// from what is left beyond the others' values.
 void TPaperTable::WidenColumns(double limit)
 {
-    const std::size_t columns = x_.size() - 1;
     std::vector<double> widths;
     std::vector<TCellNeed> cells;
-    for (std::size_t c = 0; c < columns; ++c)
+    for (std::size_t c = 0; c + 1 < x_.size(); ++c)
         widths.push_back(x_[c + 1] - x_[c]);
     for (const TCell& cell : cells_)
         cells.push_back({cell.column, cell.columns, cell.need});
-    const std::vector<double> needs = ColumnNeeds(cells, widths);
+    const std::vector<double> letters = ColumnNeeds(cells, widths, &TTextNeed::letters);
+    std::vector<double> values = ColumnNeeds(cells, widths, &TTextNeed::values);
+    for (std::size_t c = 0; c < values.size(); ++c)
+        values[c] = std::max(values[c], letters[c]);
+    Widen(letters, values, limit);
+    Widen(letters, letters, limit);
+    Widen(values, values, limit);
+}
+
+// Columns narrower than `needs` widened to them: from the room right of
+// the table up to `limit`, then from what the others have beyond `keeps`
+// (never less than `needs`), in proportion.
+void TPaperTable::Widen(const std::vector<double>& needs, const std::vector<double>& keeps,
+                        double limit)
+{
+    const std::size_t columns = x_.size() - 1;
+    std::vector<double> widths;
+    for (std::size_t c = 0; c < columns; ++c)
+        widths.push_back(x_[c + 1] - x_[c]);
     double missing = 0, spare = 0;
     for (std::size_t c = 0; c < columns; ++c) {
-        if (widths[c] < needs[c])
-            missing += needs[c] - widths[c];
-        else
-            spare += widths[c] - needs[c];
+        missing += std::max(0.0, needs[c] - widths[c]);
+        spare += std::max(0.0, widths[c] - keeps[c]);
     }
     if (missing <= 0)
         return;
@@ -167,24 +192,27 @@ void TPaperTable::WidenColumns(double limit)
     for (std::size_t c = 0; c < columns; ++c) {
         if (widths[c] < needs[c])
             widths[c] += (needs[c] - widths[c]) * (grown + given) / missing;
-        else if (spare > 0)
-            widths[c] -= (widths[c] - needs[c]) * given / spare;
+        else if (widths[c] > keeps[c] && spare > 0)
+            widths[c] -= (widths[c] - keeps[c]) * given / spare;
         x_[c + 1] = x_[c] + widths[c];
     }
 }
 
 // The cell's room left and right scaled down as its columns are, and less
-// where it would leave its text less than it needs.
+// where it would leave its text less than it needs: its values where its
+// columns are as wide as they (to rounding), else its letters.
 void TPaperTable::FitRoom(TCell& cell) const
 {
     const double width = x_[cell.column + cell.columns] - x_[cell.column];
     const double own = own_[cell.column + cell.columns] - own_[cell.column];
+    const double need =
+        width + kRoundingPx >= cell.need.values ? cell.need.values : cell.need.letters;
     double& left = cell.padding[Side(TCellSide::Left)];
     double& right = cell.padding[Side(TCellSide::Right)];
     double factor = own > width ? width / own : 1;
     const double room = (left + right) * factor;
-    if (room > 0 && width - room < cell.need)
-        factor *= std::max(0.0, width - cell.need) / room;
+    if (room > 0 && width - room < need)
+        factor *= std::max(0.0, width - need) / room;
     left *= factor;
     right *= factor;
 }
@@ -396,20 +424,21 @@ void TPaperTable::Draw(QPainter& painter, QPointF at, double origin, int first, 
         const TLine& line = lines_[i];
         const bool opens = i == 0 || lines_[i - 1].from != line.from;
         const bool closes = i + 1 == Count() || lines_[i + 1].from != line.from;
-        const double top = at.y() + line.top - origin - (opens ? reach : 0);
-        const double bottom = at.y() + line.bottom - origin + (closes ? reach : 0);
+        const double above = opens ? 0 : slack_, below = closes ? 0 : slack_;
+        const double top = at.y() + line.top - origin - (opens ? reach : above);
+        const double bottom = at.y() + line.bottom - origin + (closes ? reach : below);
         painter.save();
         painter.setClipRect(QRectF(at.x() - kFar, top, 2 * kFar, bottom - top), Qt::IntersectClip);
         for (const TCell& cell : CellsOf(line))
-            DrawCell(painter, at, origin, cell, i);
+            DrawCell(painter, at, origin, cell, i, above, below);
         painter.restore();
     }
 }
 
-// The cell's background and its text's lines inside the part of the cell
-// in line `index`, and the cell's lines.
+// The cell's background inside the part of the cell in line `index`, its
+// text's lines there reaching `above` and `below` it, and the cell's lines.
 void TPaperTable::DrawCell(QPainter& painter, QPointF at, double origin, const TCell& cell,
-                           int index) const
+                           int index, double above, double below) const
 {
     const TLine& line = lines_[index];
     const QRectF box(at.x() + x_[cell.column], at.y() + y_[cell.row] - origin,
@@ -418,7 +447,7 @@ void TPaperTable::DrawCell(QPainter& painter, QPointF at, double origin, const T
     const QRectF shown =
         box & QRectF(box.left(), at.y() + line.top - origin, box.width(), line.bottom - line.top);
     painter.save();
-    painter.setClipRect(shown, Qt::IntersectClip);
+    painter.setClipRect(box & shown.adjusted(0, -above, 0, below), Qt::IntersectClip);
     if (PaintsBackground(cell.background))
         painter.fillRect(shown, cell.background);
     for (const TPiece& piece : cell.pieces)

@@ -3,19 +3,21 @@
 // table's edges (TableGrid.h) inside the text's width, less half its outer
 // lines on either side (a table wider scaled down to it, its columns in
 // proportion, each cell's room left and right with its column, but never
-// below what its text needs (PaperNeeds.h): a column narrower than that is
-// widened to it, into the room beside a narrower table, else the others
-// giving way); each cell's text (PaperText.h, a
-// table inside it too) is laid out in its columns less its room, and
-// stands at its top, middle or bottom. A row is as high as its tallest
-// cell (a cell spanning rows makes the last of them as high as it needs);
-// rows that cells spanning rows bind go to a page together. The table's
-// lines for the report are its rows (or such bound rows); one higher than
-// `tallest` is parted into lines no higher, each cell going on at a line
-// of its own text (a picture's too), which is drawn whole in one of them:
-// such a row is as high as its parts. Each cell's background and text are
-// drawn inside its cell, and each cell's lines where the table has them,
-// in their width, style and colour.
+// below what its text needs (PaperNeeds.h): a column narrower than its
+// letters is widened to them, into the room beside a narrower table, else
+// the others giving way what they have beyond their values, then beyond
+// their letters; then, from what is left, to its values); each cell's text
+// (PaperText.h, a table inside it too) is laid out in its columns less its
+// room, and stands at its top, middle or bottom. A row is as high as its
+// tallest cell (a cell spanning rows makes the last of them as high as it
+// needs); rows that cells spanning rows bind go to a page together. The
+// table's lines for the report are its rows (or such bound rows); one
+// higher than `tallest` is parted into lines no higher, each cell going on
+// at a line of its own text (a picture's too), which is drawn whole in one
+// of them: such a row is as high as its parts, whose letters are drawn a
+// little past them where the row goes on. Each cell's background and text
+// are drawn inside its cell, and each cell's lines where the table has
+// them, in their width, style and colour.
 
 #include <QBrush>
 #include <QColor>
@@ -27,6 +29,7 @@
 #include <vector>
 
 #include "controls/PaperLines.h"
+#include "controls/PaperNeeds.h"
 #include "platform/ui/rtf/TableCellBorders.h"
 
 class QFont;
@@ -67,7 +70,7 @@ private:
         QTextCharFormat::VerticalAlignment vertical;
         QBrush background;
         std::vector<TPiece> pieces;
-        double need;           // px, of its text's width (PaperNeeds.h)
+        TTextNeed need;        // of its text's width
         double Needs() const;  // px, its text and its room
     };
     struct TLine {
@@ -84,6 +87,7 @@ private:
     double PlaceColumns(const QTextTable& table, TTableEdges& edges, double width,
                         double twipsPerPx);
     void WidenColumns(double limit);
+    void Widen(const std::vector<double>& needs, const std::vector<double>& keeps, double limit);
     void FitRoom(TCell& cell) const;
     double HalfOuterLine(TCellSide side) const;
     double TextTallest(const TCell& cell, double tallest) const;
@@ -94,7 +98,8 @@ private:
     void Align(std::span<TCell> group);
     double TextTop(const TCell& cell) const;
     std::span<const TCell> CellsOf(const TLine& line) const;
-    void DrawCell(QPainter& painter, QPointF at, double origin, const TCell& cell, int line) const;
+    void DrawCell(QPainter& painter, QPointF at, double origin, const TCell& cell, int line,
+                  double above, double below) const;
 
     std::vector<double> x_;    // the columns' edges, px
     std::vector<double> own_;  // where they stand in the table itself, px
@@ -104,4 +109,5 @@ private:
     std::vector<TCell> cells_;
     std::vector<TLine> lines_;
     double height_ = 0;
+    double slack_ = 0;  // px the letters of a parted row reach past their part
 };

@@ -1,22 +1,26 @@
 // Cells of findings tables whose texts need more than their columns give,
 // printed by a report at a printer's 300 dpi and the PDF's 1200, in each
 // font the layout checks use: flags merged across two narrow columns of a
-// table scaled into the box, a numbered list at its hanging indent in a
-// narrow column, a table inside a narrow cell, values in the columns of a
-// table of 40: every letter wholly inside its cell, every value whole on
-// a line of its cell.
+// table scaled into the box, a numbered list at its hanging indent and a
+// paragraph at its first line's indent in a narrow column, a table inside
+// a narrow cell, flags beside values of lab reports, values in the columns
+// of a table of 40: every letter wholly inside its cell, every value whole
+// on a line of its cell where the table has the room.
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QRectF>
+#include <QString>
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <regex>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "PaperTablesFixture.h"
@@ -84,16 +88,50 @@ std::string MergedFlags()
     return Document(rows);
 }
 
-// A numbered list at a hanging indent of a quarter inch in a column of
-// 12 mm of a table of 400 mm.
-std::string IndentedList()
+// A cell's paragraphs in a column of 12 mm of a table of 400 mm.
+std::string InNarrowColumn(const std::string& paragraphs)
 {
     const std::vector<int> edges{0, Twips(12), Twips(109), Twips(206), Twips(303), Twips(400)};
-    return Document(
-        Definition(edges) +
-        "\\pard\\intbl\\fi-360\\li360 1.\\tab ASS\\par 2.\\tab Ramipril\\par 3.\\tab "
-        "HKL\\cell\\pard\\intbl seit 2019\\cell\\pard\\intbl morgens\\cell\\pard\\intbl "
-        "Hausarzt\\cell\\pard\\intbl keine\\cell\\row\r\n");
+    return Document(Definition(edges) + paragraphs +
+                    "\\cell\\pard\\intbl seit 2019\\cell\\pard\\intbl morgens\\cell\\pard\\intbl "
+                    "Hausarzt\\cell\\pard\\intbl keine\\cell\\row\r\n");
+}
+
+// A cell's paragraph in a column of 1 mm of a table as wide as the box:
+// a letter on each of its lines.
+std::string InColumnOfAMillimetre(const std::string& paragraph)
+{
+    return Document(Definition({0, Twips(1), Twips(120), Twips(246)}) + paragraph +
+                    "\\cell\\pard\\intbl Befund\\cell\\pard\\intbl normal\\cell\\row\r\n");
+}
+
+// A cumulative lab report of `dates` rows in 9 pt, 725 mm wide: a date
+// column of 25 mm, then 20 results of 30 mm ("1.250,5", "138,2", "-12,75",
+// set right), each with its flag ("H", "L", "W") in a column of 5 mm;
+// `cells` (by row and column) in place of those where given.
+std::string LabReport(int dates, const std::map<std::pair<int, int>, std::string>& cells = {})
+{
+    std::vector<int> edges{0, Twips(25)};
+    for (int c = 0; c < 20; ++c)
+        edges.insert(edges.end(), {Twips(25 + 35 * c + 30), Twips(25 + 35 * (c + 1))});
+    const char* const values[] = {"1.250,5", "138,2", "-12,75"};
+    const char* const flags[] = {"H", "L", "W"};
+    std::string rows;
+    for (int r = 0; r < dates; ++r) {
+        const auto cell = [&](int column, const std::string& text) {
+            const auto given = cells.find({r, column});
+            return (given != cells.end() ? given->second : "\\pard\\intbl\\fs18 " + text) +
+                   "\\cell ";
+        };
+        char date[16];
+        std::snprintf(date, sizeof date, "%02d.%02d.2024", 1 + r % 28, 1 + r / 28);
+        rows += Definition(edges) + cell(0, date);
+        for (int c = 0; c < 20; ++c)
+            rows += cell(1 + 2 * c, std::string("\\qr ") + values[(r + c) % 3]) +
+                    cell(2 + 2 * c, flags[(r + 2 * c) % 3]);
+        rows += "\\row\r\n";
+    }
+    return Document(rows);
 }
 
 // A table of three rows of two cells inside a cell of 15 mm, the cell's
@@ -111,6 +149,54 @@ std::string NestedTable()
     return Document(Definition(outer) + cell +
                     "\\pard\\intbl\\itap1 \\cell\\pard\\intbl Elektrolyte im Serum\\cell"
                     "\\pard\\intbl normal\\cell\\row\r\n");
+}
+
+// The edges (twips) of columns `widths` mm wide.
+std::vector<int> Edges(const std::vector<double>& widths)
+{
+    std::vector<int> edges{0};
+    double at = 0;
+    for (double width : widths)
+        edges.push_back(Twips(at += width));
+    return edges;
+}
+
+// A table of one row of `letter` in each of `columns` columns of 30 mm,
+// inside a cell.
+std::string InnerLetters(int columns, const std::string& letter)
+{
+    std::string row;
+    for (int c = 0; c < columns; ++c)
+        row += "\\pard\\intbl\\itap2 " + letter + "\\nestcell ";
+    return row + "{\\*\\nesttableprops" + Definition(Edges(std::vector<double>(columns, 30))) +
+           "\\nestrow}\r\n";
+}
+
+// A layout table of 1002 mm: a plain cell of 2.3 mm holding a word of 21
+// letters beside cells of 70 to 160 mm holding tables of "W" (two rows of
+// three) or a single "W".
+std::string NarrowCellBesideTables()
+{
+    const std::vector<double> widths{2.3, 70, 160, 100, 120, 90, 160, 140, 160};
+    std::string row = Definition(Edges(widths)) + "\\pard\\intbl abcdefghijklmnopqrstu\\cell ";
+    for (std::size_t c = 1; c < widths.size(); ++c)
+        row += c % 2 == 1
+                   ? InnerLetters(3, "W") + InnerLetters(3, "W") + "\\pard\\intbl\\itap1 \\cell "
+                   : "\\pard\\intbl W\\cell ";
+    return Document(row + "\\row\r\n");
+}
+
+// A numbered list at its hanging indent in a column of 3 mm of a table
+// inside a cell of a table of 1002 mm.
+std::string ListInANestedNarrowCell()
+{
+    const std::string inner = Definition(Edges({3, 200, 200}));
+    return Document(
+        Definition(Edges({2.3, 300, 700})) +
+        "\\pard\\intbl x\\cell\\pard\\intbl\\itap2\\fi-360\\li360 1.\\tab ASS\\par 2.\\tab "
+        "Ramipril\\nestcell\\pard\\intbl\\itap2 W\\nestcell\\pard\\intbl\\itap2 "
+        "W\\nestcell{\\*\\nesttableprops" +
+        inner + "\\nestrow}\r\n\\pard\\intbl\\itap1 \\cell\\pard\\intbl W\\cell\\row\r\n");
 }
 
 // The table's text in the RTF, between "Labor" and "Ende": each control
@@ -142,37 +228,45 @@ std::multiset<std::string> Values(const std::string& text)
 
 class PaperTableNeeds : public PaperTables {
 protected:
-    // Prints the RTF at `dpi` on one page: the letters of the table not
-    // wholly inside their cells. `letters_` counts the table's letters,
-    // `values_` holds the values of its cells' lines.
+    // Prints the RTF at `dpi`: the letters of the table not wholly inside
+    // their cells. `letters_` counts the table's letters, `values_` holds
+    // the values of its cells' lines.
     std::vector<std::string> OutsideTheirCells(const std::string& rtf, int dpi)
     {
+        // Around the table, and the continuation's heading and mark.
+        static const std::set<std::string> kNotOfTheTable{
+            "Labor", "Ende", "qrrtBefund", "(Fortsetzung)", "Fortsetzung",
+            "auf",   "der",  "nächsten",   "Seite"};
         const std::vector<std::vector<PrintedText>> words = Print(rtf, dpi);
-        const std::vector<std::vector<PrintedText>> pages = ReadLetters(pdf_);
-        EXPECT_EQ(pages.size(), 1u);
-        if (pages.empty() || words.empty())
+        const std::vector<std::vector<PrintedLetter>> pages = ReadLetters(pdf_);
+        const std::vector<QImage> images = RenderedPdfPages(pdf_, kRenderDpi);
+        if (pages.empty() || pages.size() != words.size() || pages.size() != images.size())
             return {"no page"};
-        std::vector<QRectF> around;  // "Labor" and "Ende"
-        for (const PrintedText& word : words[0])
-            if (word.text == "Labor" || word.text == "Ende")
-                around.emplace_back(QPointF(word.leftMm, word.topMm),
-                                    QPointF(word.rightMm, word.bottomMm));
-        const QImage image = RenderedPdfPage(pdf_, 0, kRenderDpi);
         std::vector<std::string> outside;
         letters_ = 0;
-        std::map<std::pair<long, long>, std::string> lines;  // by cell and top (0.1 mm)
-        for (const PrintedText& letter : pages[0]) {
-            const double middle = (letter.topMm + letter.bottomMm) / 2;
-            const QPointF at((letter.leftMm + letter.rightMm) / 2, middle);
-            if (std::any_of(around.begin(), around.end(),
-                            [&](const QRectF& word) { return word.contains(at); }))
-                continue;
-            ++letters_;
-            if (!InsideItsCell(letter, image, kRenderDpi, kBoxShare))
-                outside.push_back(letter.text);
-            const double cell =
-                CellAround(image, kRenderDpi, (letter.leftMm + letter.rightMm) / 2, middle).first;
-            lines[{std::lround(cell * 10), std::lround(letter.topMm * 10)}] += letter.text;
+        // Each cell's lines, by page, cell and top (0.1 mm).
+        std::map<std::tuple<std::size_t, long, long>, std::string> lines;
+        for (std::size_t p = 0; p < pages.size(); ++p) {
+            std::vector<QRectF> around;
+            for (const PrintedText& word : words[p])
+                if (kNotOfTheTable.count(word.text))
+                    around.emplace_back(QPointF(word.leftMm, word.topMm),
+                                        QPointF(word.rightMm, word.bottomMm));
+            const TBlueLines blue(images[p], kRenderDpi);
+            for (const PrintedText& letter : pages[p]) {
+                const double middle = (letter.topMm + letter.bottomMm) / 2;
+                const QPointF at((letter.leftMm + letter.rightMm) / 2, middle);
+                if (std::any_of(around.begin(), around.end(),
+                                [&](const QRectF& word) { return word.contains(at); }))
+                    continue;
+                letters_ += int(QString::fromStdString(letter.text)
+                                    .normalized(QString::NormalizationForm_KC)
+                                    .size());  // a ligature's letters each
+                if (!InsideItsCell(letter, blue, kBoxShare))
+                    outside.push_back(letter.text);
+                const double cell = blue.CellAround(at.x(), middle).first;
+                lines[{p, std::lround(cell * 10), std::lround(letter.topMm * 10)}] += letter.text;
+            }
         }
         values_.clear();
         for (const auto& [at, line] : lines)
@@ -187,18 +281,44 @@ protected:
 }  // namespace
 
 // Flags merged across two columns of 3 mm of a table of 945 mm scaled into
-// the box, a numbered list at its hanging indent in a column of 12 mm of a
-// table of 400 mm, a table inside a cell of 15 mm: every letter printed,
-// wholly inside its cell, every value on one line.
-TEST_F(PaperTableNeeds, EveryLetterOfMergedIndentedAndNestedCellsIsInsideItsCell)
+// the box; a numbered list at its hanging indent, and a paragraph at its
+// first line's indent, in a column of 12 mm of a table of 400 mm; letters
+// kerned to each other ("Tu") set right, and letters a font joins into a
+// ligature ("ff"), in a column of 1 mm, a letter on each line; a table
+// inside a cell of 15 mm; a plain cell of 0.6 mm beside cells holding
+// tables or single letters, and a list in a narrow cell of a table inside a
+// cell, in a layout table of 1002 mm; the flags of cumulative lab reports
+// of 725 mm in their columns of 5 mm, of 20 and of 30 dates (over two
+// pages), and a list in a flag's column and a table of letters in a
+// value's column of such a report: every letter printed, wholly inside its
+// cell, every value on one line but in the lab reports, whose values lack
+// the room (a letter's width, at its indents, comes first, whatever a
+// value asks).
+TEST_F(PaperTableNeeds, EveryLetterOfANarrowCellIsInsideItsCell)
 {
     const struct {
         const char* name;
         std::string rtf;
+        bool valuesWhole;
     } cases[] = {
-        {"merged flags", MergedFlags()},
-        {"indented list", IndentedList()},
-        {"nested table", NestedTable()},
+        {"merged flags", MergedFlags(), true},
+        {"indented list",
+         InNarrowColumn(
+             "\\pard\\intbl\\fi-360\\li360 1.\\tab ASS\\par 2.\\tab Ramipril\\par 3.\\tab "
+             "HKL"),
+         true},
+        {"first line indented", InNarrowColumn("\\pard\\intbl\\fi360 Wert morgens"), true},
+        {"kerned letters set right", InColumnOfAMillimetre("\\pard\\intbl\\qr TuTuTuTu"), true},
+        {"ligatures", InColumnOfAMillimetre("\\pard\\intbl ffiffl fifl"), true},
+        {"nested table", NestedTable(), true},
+        {"narrow cell beside tables", NarrowCellBesideTables(), true},
+        {"list in a nested narrow cell", ListInANestedNarrowCell(), true},
+        {"lab report of 20 dates", LabReport(20), false},
+        {"lab report of 30 dates", LabReport(30), false},
+        {"list and table beside lab values",
+         LabReport(3, {{{1, 2}, "\\pard\\intbl\\fi-360\\li360\\fs18 1.\\tab ASS\\par 2.\\tab HKL"},
+                       {{2, 1}, InnerLetters(3, "W") + "\\pard\\intbl\\itap1 "}}),
+         false},
     };
     for (const auto& c : cases)
         for (int dpi : {300, 1200}) {
@@ -206,7 +326,9 @@ TEST_F(PaperTableNeeds, EveryLetterOfMergedIndentedAndNestedCellsIsInsideItsCell
                 SCOPED_TRACE(std::string(c.name) + ", " + font + ", " + std::to_string(dpi));
                 EXPECT_EQ(OutsideTheirCells(c.rtf, dpi), std::vector<std::string>());
                 EXPECT_EQ(letters_, Letters(TableText(c.rtf)));
-                EXPECT_EQ(values_, Values(TableText(c.rtf)));
+                if (c.valuesWhole) {
+                    EXPECT_EQ(values_, Values(TableText(c.rtf)));
+                }
             });
             EXPECT_GT(fonts, 0);
         }

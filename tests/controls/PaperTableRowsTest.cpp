@@ -110,6 +110,9 @@ using Printings = std::map<std::string, std::vector<std::pair<int, double>>>;
 constexpr double kRenderDpi = 100;
 // Fine enough to see a line's ink cut by a fifth.
 constexpr double kInkDpi = 150;
+// How much the ink of a word's descenders may differ from one line to the
+// next (mm): two pixels where it is read.
+constexpr double kDescentToleranceMm = 2 * 25.4 / 600;
 // What a word's box may reach past where its line is drawn (mm).
 constexpr double kRoomToleranceMm = 0.3;
 
@@ -223,6 +226,23 @@ double FirstTop(const std::vector<PrintedText>& page, char prefix)
     return top;
 }
 
+// How far above its box's bottom (mm) the ink of a printed word ends, read
+// on page `page` of the PDF file down to a little below the box.
+double InkAboveBottom(const std::string& pdf, int page, const PrintedText& word)
+{
+    constexpr double kDpi = 600;
+    constexpr double kBelowMm = 0.2;  // above the continuation mark's ink
+    const QRectF area(word.leftMm, word.topMm, word.rightMm - word.leftMm,
+                      word.bottomMm - word.topMm + kBelowMm);
+    const QImage image = RenderedPdfArea(pdf, page, kDpi, area);
+    int lowest = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (Dark(image.pixelColor(x, y)))
+                lowest = y;
+    return word.bottomMm - (int(area.top() * kDpi / 25.4) + lowest + 1) * 25.4 / kDpi;
+}
+
 std::function<bool(QColor)> Like(QColor wanted)
 {
     return [wanted](QColor c) {
@@ -259,6 +279,50 @@ TEST_F(PaperTableRows, EachCellOfARowHigherThanAPageGoesOnAtALineOfItsOwn)
                     if (a >= 0 && b >= 0) {
                         EXPECT_NEAR(a, b, 1) << "page " << p + 1;
                     }
+                }
+            });
+            EXPECT_GT(fonts, 0);
+        }
+    }
+}
+
+// A cell of lines spaced at least 13.2 pt (\sl264\slmult0, as word
+// processors write it), each with the descender of a "y", going on over
+// pages beside a cell of a few lines, in 9 and 13 pt: on each page the
+// cell goes on from, the part of its row ends below its last line's
+// descent, which is drawn whole, its ink reaching as far below its line as
+// the line's above.
+TEST_F(PaperTableRows, APartOfARowEndsBelowItsLastLinesDescent)
+{
+    for (int halfPoints : {18, 26}) {
+        const std::string rtf = WithBlueLines(testrtf::TableRtf(
+            {0, 6000, 13000},
+            {{"\\sl264\\slmult0 " + Paragraphs("y", 80, halfPoints), Paragraphs("B", 5, 22)}},
+            "Labor", "Ende"));
+        for (int dpi : {300, 1200}) {
+            const int fonts = InEachFont(*text_, [&](const std::string& font) {
+                SCOPED_TRACE(font + ", " + std::to_string(dpi) + ", " +
+                             std::to_string(halfPoints / 2) + " pt");
+                const Pages pages = Print(rtf, dpi);
+                EXPECT_GE(pages.size(), 3u);
+                EXPECT_EQ(LinesNotPrintedOnce(PrintingsOf(pages), "y", 80), 0);
+                for (std::size_t p = 0; p < pages.size(); ++p) {
+                    std::vector<PrintedText> lines;
+                    for (const PrintedText& word : pages[p])
+                        if (IsCellLine(word.text) && word.text[0] == 'y')
+                            lines.push_back(word);
+                    std::sort(lines.begin(), lines.end(),
+                              [](const PrintedText& a, const PrintedText& b) {
+                                  return a.topMm < b.topMm;
+                              });
+                    if (lines.size() < 2 || lines.back().text == Numbered("y", 80))
+                        continue;  // the cell's end, on its table's bottom line
+                    const PrintedText &last = lines.back(), &above = lines[lines.size() - 2];
+                    SCOPED_TRACE(last.text + " on page " + std::to_string(p + 1));
+                    EXPECT_GT(LineEndBelow(pdf_, int(p), Box().left(), last),
+                              last.bottomMm + kFineMm);
+                    EXPECT_NEAR(InkAboveBottom(pdf_, int(p), last),
+                                InkAboveBottom(pdf_, int(p), above), kDescentToleranceMm);
                 }
             });
             EXPECT_GT(fonts, 0);

@@ -18,6 +18,7 @@
 #include "controls/VEviveer.h"
 #include "support/PdfPages.h"
 #include "support/PdfPrinter.h"
+#include "support/PdfRendered.h"
 #include "support/SettingsFixture.h"
 #include "support/TempDir.h"
 
@@ -36,68 +37,165 @@ inline std::string WithBlueLines(std::string rtf)
     return rtf.insert(rtf.find("\r\n"), "{\\colortbl;\\red0\\green0\\blue255;}");
 }
 
-// Where the blue lines cross the page at `y` (mm): their middles (mm),
-// from left to right.
-inline std::vector<double> BlueLinesAcross(const QImage& page, double dpi, double y)
-{
-    const double pxPerMm = dpi / 25.4;
-    const int row = int(y * pxPerMm);
-    std::vector<double> middles;
-    int start = -1;
-    for (int x = 0; x <= page.width(); ++x) {
-        const QColor c = x < page.width() ? page.pixelColor(x, row) : QColor(Qt::white);
-        const bool blue = c.blue() > 150 && c.red() < 150 && c.green() < 150;
-        if (blue && start < 0)
-            start = x;
-        if (!blue && start >= 0) {
-            middles.push_back((start + x - 1) / 2.0 / pxPerMm);
-            start = -1;
+// The blue lines of a page rendered at a resolution: the lines of its
+// tables (WithBlueLines), found once, asked where they stand (mm).
+class TBlueLines {
+public:
+    TBlueLines(const QImage& page, double dpi)
+        : width_(page.width()), height_(page.height()), pxPerMm_(dpi / 25.4)
+    {
+        const QImage rgb = page.convertToFormat(QImage::Format_RGB32);
+        blue_.resize(std::size_t(width_) * height_);
+        for (int y = 0; y < height_; ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+            for (int x = 0; x < width_; ++x)
+                blue_[std::size_t(y) * width_ + x] =
+                    qBlue(line[x]) > 150 && qRed(line[x]) < 150 && qGreen(line[x]) < 150;
         }
     }
-    return middles;
-}
 
-// The cell's edges (mm) around `x` on its line at `y` of the page.
-inline std::pair<double, double> CellAround(const QImage& page, double dpi, double x, double y)
-{
-    std::pair<double, double> edges{-1e9, 1e9};
-    for (double line : BlueLinesAcross(page, dpi, y)) {
-        if (line < x)
-            edges.first = std::max(edges.first, line);
-        else
-            edges.second = std::min(edges.second, line);
+    // Where they cross the page at `y`: their middles, from left to right.
+    std::vector<double> Across(double y) const
+    {
+        const int row = Px(y);
+        return Runs(width_, [&](int x) { return At(x, row); });
     }
-    return edges;
-}
 
-// Whether the printed word lies wholly inside the cell around its middle
-// on the page rendered at `dpi`, to half a cell's line and a pixel; its
-// right edge to `share` of its width besides (poppler's box of a letter
-// may reach past its advance).
-inline bool InsideItsCell(const PrintedText& word, const QImage& page, double dpi, double share = 0)
+    // The middle of the blue pixel nearest to the point (`x`, `y`) in the
+    // direction (`dx`, `dy`) from it; beyond the page where none is.
+    double Nearest(double x, double y, int dx, int dy) const
+    {
+        for (int column = Px(x), row = Px(y);
+             column >= 0 && column < width_ && row >= 0 && row < height_; column += dx, row += dy)
+            if (At(column, row))
+                return ((dx != 0 ? column : row) + 0.5) / pxPerMm_;
+        return dx + dy < 0 ? -1e9 : 1e9;
+    }
+
+    // Where the line down through the point (`x`, `y`) starts and ends;
+    // nowhere where no line is there.
+    std::pair<double, double> Through(double x, double y) const
+    {
+        const int column = Px(x), row = Px(y);
+        if (!At(column, row))
+            return {-1e9, 1e9};
+        int top = row, bottom = row;
+        while (At(column, top - 1))
+            --top;
+        while (At(column, bottom + 1))
+            ++bottom;
+        return {top / pxPerMm_, (bottom + 1) / pxPerMm_};
+    }
+
+    // The cell's edges around `x` on its line at `y`.
+    std::pair<double, double> CellAround(double x, double y) const
+    {
+        std::pair<double, double> edges{-1e9, 1e9};
+        for (double line : Across(y)) {
+            if (line < x)
+                edges.first = std::max(edges.first, line);
+            else
+                edges.second = std::min(edges.second, line);
+        }
+        return edges;
+    }
+
+private:
+    int Px(double mm) const { return int(mm * pxPerMm_); }
+
+    bool At(int x, int y) const
+    {
+        return x >= 0 && x < width_ && y >= 0 && y < height_ && blue_[std::size_t(y) * width_ + x];
+    }
+
+    // The middles of the runs of blue pixels along `count` pixels, pixel i
+    // blue where `blue(i)`.
+    template <class Blue>
+    std::vector<double> Runs(int count, Blue blue) const
+    {
+        std::vector<double> middles;
+        int start = -1;
+        for (int i = 0; i <= count; ++i) {
+            const bool on = i < count && blue(i);
+            if (on && start < 0)
+                start = i;
+            if (!on && start >= 0) {
+                middles.push_back((start + i - 1) / 2.0 / pxPerMm_);
+                start = -1;
+            }
+        }
+        return middles;
+    }
+
+    int width_, height_;
+    double pxPerMm_;
+    std::vector<bool> blue_;
+};
+
+// Whether the printed word lies wholly inside the cell around its middle,
+// to half a cell's line; its right edge to `share` of its width besides
+// (poppler's box of a letter may reach past its advance).
+inline bool InsideItsCell(const PrintedText& word, const TBlueLines& lines, double share = 0)
 {
     constexpr double kLineMm = 0.15;
     const auto [left, right] =
-        CellAround(page, dpi, (word.leftMm + word.rightMm) / 2, (word.topMm + word.bottomMm) / 2);
+        lines.CellAround((word.leftMm + word.rightMm) / 2, (word.topMm + word.bottomMm) / 2);
     return word.leftMm >= left - kLineMm &&
            word.rightMm <= right + kLineMm + share * (word.rightMm - word.leftMm);
 }
 
+// Where a line's end is read (LineEndBelow), and a pixel there (mm).
+constexpr double kFineDpi = 1200;
+constexpr double kFineMm = 25.4 / kFineDpi;
+
+// Where the blue line down from the left of the word, near `x` (mm), ends
+// on the page, read finely (mm): of lines side by side there (a cell's and
+// that of a table beside it inside the next cell), the lowest end.
+inline double LineEndBelow(const poppler::page& page, double x, const PrintedText& word)
+{
+    const QRectF area(x - 0.5, word.topMm, 1, word.bottomMm - word.topMm + 1);
+    const TBlueLines lines(RenderedPage(page, kFineDpi, area), kFineDpi);
+    const double middle = (word.bottomMm - word.topMm) / 2;
+    const double origin = int(area.top() * kFineDpi / 25.4) * 25.4 / kFineDpi;
+    double end = -1e9;
+    for (double line : lines.Across(middle))
+        end = std::max(end, lines.Through(line, middle).second);
+    return origin + end;
+}
+
+// The same on page `page` of the PDF file; nowhere where it cannot be read.
+inline double LineEndBelow(const std::string& pdf, int page, double x, const PrintedText& word)
+{
+    std::unique_ptr<poppler::document> doc(poppler::document::load_from_file(pdf));
+    if (!doc || page >= doc->pages())
+        return -1e9;
+    const std::unique_ptr<poppler::page> read(doc->create_page(page));
+    return LineEndBelow(*read, x, word);
+}
+
+// A printed letter and its font's name and size (pt).
+struct PrintedLetter : PrintedText {
+    std::string font;
+    double size = 0;
+};
+
 // The letters of each page, each with its own box, in poppler's order.
-inline std::vector<std::vector<PrintedText>> ReadLetters(const std::string& file)
+inline std::vector<std::vector<PrintedLetter>> ReadLetters(const std::string& file)
 {
     std::unique_ptr<poppler::document> doc(poppler::document::load_from_file(file));
-    std::vector<std::vector<PrintedText>> pages;
+    std::vector<std::vector<PrintedLetter>> pages;
     for (int i = 0; doc && i < doc->pages(); ++i) {
         std::unique_ptr<poppler::page> page(doc->create_page(i));
         auto& letters = pages.emplace_back();
-        for (const poppler::text_box& box : page->text_list())
+        for (const poppler::text_box& box : page->text_list(poppler::page::text_list_include_font))
             for (std::size_t c = 0; c < box.text().size(); ++c) {
                 const auto utf8 = poppler::ustring(1, box.text()[c]).to_utf8();
                 const poppler::rectf at = box.char_bbox(c);
                 constexpr double kMm = 25.4 / 72;
-                letters.push_back({std::string(utf8.begin(), utf8.end()), at.left() * kMm,
-                                   at.top() * kMm, at.right() * kMm, at.bottom() * kMm});
+                letters.push_back({{std::string(utf8.begin(), utf8.end()), at.left() * kMm,
+                                    at.top() * kMm, at.right() * kMm, at.bottom() * kMm},
+                                   box.get_font_name(int(c)),
+                                   box.get_font_size()});
             }
     }
     return pages;

@@ -189,19 +189,18 @@ std::string FlaggedValues(int halfPoints)
     return WithBlueLines(testrtf::TableRtf(FlaggedEdges(), rows, "Labor", "Ende"));
 }
 
-// How many of the flags of FlaggedValues() printed on `page` (the words of
-// `image` at `dpi`) are not inside their cells, each found right of the
-// value on its line it stands beside, a cell's line between. Each value
+// How many of the flags of FlaggedValues() printed on `page` (its table's
+// `lines`) are not inside their cells, each found right of the value on
+// its line it stands beside, a cell's line between. Each value
 // is inside its cell, after its room scaled down with its column; `found`
 // counts the flags.
-int FlagsOutsideTheirCells(const std::vector<PrintedText>& page, const QImage& image, double dpi,
+int FlagsOutsideTheirCells(const std::vector<PrintedText>& page, const TBlueLines& lines,
                            int& found)
 {
     // \trgaph108 scaled down with the table.
     const double room = 108 * kMmPerTwip * kBoxWidthMm / (FlaggedEdges().back() * kMmPerTwip);
     const auto cell = [&](const PrintedText& word) {
-        return CellAround(image, dpi, (word.leftMm + word.rightMm) / 2,
-                          (word.topMm + word.bottomMm) / 2);
+        return lines.CellAround((word.leftMm + word.rightMm) / 2, (word.topMm + word.bottomMm) / 2);
     };
     std::vector<std::pair<int, PrintedText>> values;  // with their number
     for (const PrintedText& word : page)
@@ -230,7 +229,7 @@ int FlagsOutsideTheirCells(const std::vector<PrintedText>& page, const QImage& i
         }
         const int row = value->first / 100, column = value->first % 100;
         EXPECT_EQ(flag.text, kFlags[(row + column) % 4]) << value->second.text;
-        if (!InsideItsCell(flag, image, dpi))
+        if (!InsideItsCell(flag, lines))
             ++outside;
     }
     return outside;
@@ -278,9 +277,9 @@ TEST_F(PaperTables, FlagsOfNarrowColumnsScaledDownStayInsideTheirCells)
                              std::to_string(halfPoints / 2) + " pt");
                 const std::vector<std::vector<PrintedText>> pages = Print(rtf, dpi);
                 ASSERT_EQ(pages.size(), 1u);
-                const QImage image = RenderedPdfPage(pdf_, 0, kRenderDpi);
+                const TBlueLines lines(RenderedPdfPage(pdf_, 0, kRenderDpi), kRenderDpi);
                 int found = 0;
-                EXPECT_EQ(FlagsOutsideTheirCells(pages[0], image, kRenderDpi, found), 0);
+                EXPECT_EQ(FlagsOutsideTheirCells(pages[0], lines, found), 0);
                 EXPECT_EQ(found, 36);
             });
             EXPECT_GT(fonts, 0);

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <numeric>
 #include <random>
 #include <string>
 #include <vector>
@@ -38,10 +39,36 @@ inline std::string RtfEscaped(const QString& text)
     return rtf;
 }
 
-class TextGenerator {
+// Letters, the pairs fonts join into ligatures, umlauts.
+inline const char* const kWordPieces[] = {
+    "a", "b", "c", "d", "e", "g",  "h",  "i",  "k", "l", "m",    "n",    "o",    "p",    "r",
+    "s", "t", "u", "w", "z", "fi", "fl", "ff", "W", "T", "\xe4", "\xf6", "\xfc", "\xdf", "\xc4"};
+
+// Latin-1 text added to the RTF and to what it prints.
+inline void AddPiece(GeneratedText& text, const char* latin1)
+{
+    const QString piece = QString::fromLatin1(latin1);
+    text.rtf += RtfEscaped(piece);
+    text.printed += piece;
+}
+
+// Choices drawn from a seed.
+class SeededChoices {
+public:
+    explicit SeededChoices(unsigned seed) : random_(seed) {}
+
+protected:
+    int Between(int low, int high) { return std::uniform_int_distribution(low, high)(random_); }
+    bool OneIn(int n) { return Between(1, n) == 1; }
+
+private:
+    std::mt19937 random_;
+};
+
+class TextGenerator : SeededChoices {
 public:
     explicit TextGenerator(unsigned seed, bool paragraphFormats = false)
-        : random_(seed), formats_(paragraphFormats)
+        : SeededChoices(seed), formats_(paragraphFormats)
     {
     }
 
@@ -57,9 +84,6 @@ public:
     }
 
 private:
-    int Between(int low, int high) { return std::uniform_int_distribution(low, high)(random_); }
-    bool OneIn(int n) { return Between(1, n) == 1; }
-
     void Paragraph(GeneratedText& text)
     {
         static const char* const aligns[] = {"", "", "\\qj", "\\qj", "\\qr", "\\qc"};
@@ -130,18 +154,420 @@ private:
             text.rtf += "}";
     }
 
-    void Letter(GeneratedText& text)
+    void Letter(GeneratedText& text) { AddPiece(text, kWordPieces[Between(0, 29)]); }
+
+    bool formats_;
+};
+
+// Findings texts holding tables, made from a fixed seed as a word processor
+// writes them: columns of random widths (0.5 mm to past the report's box,
+// 1240 mm in all at most), rows of one to six cells' texts, cells merged
+// across and down, tables inside cells up to three deep, cells of words at
+// indents (the first line's too), as list items, spaced at least or
+// exactly, words highlighted, cells with backgrounds, lab tables of values beside
+// one-letter flags ("H", "L", "W"; some merged across two narrow columns),
+// and rows higher than a page. Every cell's lines are blue (colour 1). The
+// letters of a table, at its indents, take less than the box: its other
+// cells can give every cell the room of its letters.
+struct GeneratedTables {
+    GeneratedText text;
+    // The characters of each paragraph outside tables and of each cell (not
+    // those of the tables inside it), blanks and tabs left out: what a
+    // line of a page prints of them stands in one of these in one piece.
+    std::vector<QString> runs;
+};
+
+class TableGenerator : SeededChoices {
+public:
+    explicit TableGenerator(unsigned seed) : SeededChoices(seed) {}
+
+    GeneratedTables Next()
     {
-        // Letters, the pairs fonts join into ligatures, umlauts.
-        static const char* const pieces[] = {"a", "b",    "c",    "d",    "e",    "g",   "h",  "i",
-                                             "k", "l",    "m",    "n",    "o",    "p",   "r",  "s",
-                                             "t", "u",    "w",    "z",    "fi",   "fl",  "ff", "W",
-                                             "T", "\xe4", "\xf6", "\xfc", "\xdf", "\xc4"};
-        const QString piece = QString::fromLatin1(pieces[Between(0, 29)]);
-        text.rtf += RtfEscaped(piece);
-        text.printed += piece;
+        GeneratedTables tables;
+        tables.text.rtf =
+            "{\\rtf1\\ansi\\ansicpg1252{\\colortbl;\\red0\\green0\\blue255;\\red255\\green255"
+            "\\blue0;\\red190\\green190\\blue190;\\red0\\green255\\blue255;}\r\n";
+        Outside(tables);
+        for (int t = Between(1, 2); t > 0; --t) {
+            for (;;) {
+                GeneratedTables table;
+                if (Table(table, 1) > kMostLettersMm)
+                    continue;  // its letters alone would not fit the box
+                tables.text.rtf += table.text.rtf;
+                tables.text.printed += table.text.printed;
+                tables.runs.insert(tables.runs.end(), table.runs.begin(), table.runs.end());
+                break;
+            }
+            Outside(tables);
+        }
+        tables.text.rtf += "}";
+        return tables;
     }
 
-    std::mt19937 random_;
-    bool formats_;
+private:
+    // The most a table's letters and indents take (mm): the box less room
+    // for errors of the estimate.
+    static constexpr double kMostLettersMm = 170;
+    static constexpr double kMmPerTwip = 25.4 / 1440;
+
+    static int Twips(double mm) { return int(mm / kMmPerTwip + 0.5); }
+
+    static std::string Pard(int depth)
+    {
+        return depth > 1 ? "\\pard\\intbl\\itap" + std::to_string(depth) : "\\pard\\intbl";
+    }
+
+    // A column's width (mm): narrow, usual or wide.
+    double Width()
+    {
+        switch (Between(0, 2)) {
+        case 0: return Between(5, 50) / 10.0;
+        case 1: return Between(5, 40);
+        default: return Between(40, 300);
+        }
+    }
+
+    // A paragraph of words outside tables.
+    void Outside(GeneratedTables& tables)
+    {
+        QString run;
+        tables.text.rtf += "\\pard{\\fs18 ";
+        Words(tables.text, run, Between(1, 8), false);
+        tables.text.rtf += "}\\par\r\n";
+        tables.runs.push_back(run);
+    }
+
+    // `count` words (some highlighted, a value among them) added to the RTF
+    // and to `run`.
+    void Words(GeneratedText& text, QString& run, int count, bool descenders)
+    {
+        static const char* const kDescenders[] = {"y", "p", "g", "q", "j"};
+        for (int w = 0; w < count; ++w) {
+            const int from = int(text.printed.size());
+            const bool highlight = OneIn(10);
+            if (highlight)
+                text.rtf += "{\\highlight" + std::to_string(Between(2, 4)) + " ";
+            if (OneIn(8)) {
+                Value(text);
+            } else {
+                const int length = OneIn(25) ? Between(15, 30) : Between(1, 9);
+                for (int i = 0; i < length; ++i)
+                    AddPiece(text, descenders && OneIn(3) ? kDescenders[Between(0, 4)]
+                                                          : kWordPieces[Between(0, 29)]);
+            }
+            if (highlight)
+                text.rtf += "}";
+            text.rtf += " ";
+            run += text.printed.mid(from);
+        }
+    }
+
+    void Value(GeneratedText& text)
+    {
+        static const char* const kValues[] = {"1.250,5", "138,2", "-12,75", "0,9",
+                                              "4,15",    "102,0", "13.952", "7"};
+        AddPiece(text, kValues[Between(0, 7)]);
+    }
+
+    // A table's columns' widths (mm) and their merges across (1 starts a
+    // merge, 2 goes on with it): a lab table's date, values and flags.
+    struct TColumns {
+        std::vector<double> widths;
+        std::vector<int> merges;
+        double total = 0;
+        void Add(double width, int merge)
+        {
+            widths.push_back(width);
+            merges.push_back(merge);
+            total += width;
+        }
+    };
+
+    TColumns Columns(bool lab, bool mergedFlags, int depth)
+    {
+        TColumns columns;
+        if (!lab) {
+            for (int c = Between(1, depth == 1 ? 8 : 4); c > 0; --c) {
+                const double width = Width();
+                if (columns.total + width > 1240)
+                    break;
+                columns.Add(width, 0);
+            }
+            return columns;
+        }
+        columns.Add(Width(), 0);
+        for (int r = depth == 1 ? Between(6, 20) : Between(2, 3); r > 0 && columns.total < 1150;
+             --r) {
+            columns.Add(std::min(Width(), 60.0), 0);
+            if (mergedFlags) {
+                columns.Add(Between(5, 40) / 10.0, 1);
+                columns.Add(Between(5, 40) / 10.0, 2);
+            } else {
+                columns.Add(Between(5, 80) / 10.0, 0);
+            }
+        }
+        return columns;
+    }
+
+    // Each row's edges (mm); ragged rows of their own, near those of the
+    // first row (a table's grid then has columns far narrower than its
+    // cells), some with a cell less.
+    std::vector<std::vector<double>> Edges(const std::vector<double>& widths, int rows, bool ragged)
+    {
+        std::vector<std::vector<double>> edges(rows);
+        for (int r = 0; r < rows; ++r) {
+            double edge = 0;
+            for (double width : widths)
+                edges[r].push_back(edge += width);
+            if (ragged && r > 0)
+                for (double& at : edges[r])
+                    at = std::clamp(at + Between(-40, 40) / 10.0, 0.5, 1240.0);
+            if (ragged && r > 0 && OneIn(3))
+                edges[r].pop_back();
+            std::sort(edges[r].begin(), edges[r].end());
+            edges[r].erase(std::unique(edges[r].begin(), edges[r].end()), edges[r].end());
+        }
+        return edges;
+    }
+
+    // Cells merged across in some rows and down in one column (1 starts a
+    // merge, 2 goes on with it).
+    using TMerges = std::vector<std::vector<int>>;
+    void Merge(TMerges& across, TMerges& down, bool acrossToo)
+    {
+        const int rows = int(across.size()), columns = int(across.front().size());
+        if (acrossToo && columns > 1)
+            for (int r = 0; r < rows; ++r)
+                if (OneIn(3)) {
+                    const int from = Between(0, columns - 2);
+                    const int to = std::min(columns - 1, from + Between(1, 2));
+                    for (int c = from; c <= to; ++c)
+                        across[r][c] = c == from ? 1 : 2;
+                }
+        if (rows > 1 && OneIn(3)) {
+            const int column = Between(0, columns - 1), from = Between(0, rows - 2);
+            const int to = std::min(rows - 1, from + Between(1, 2));
+            bool free = true;
+            for (int r = from; r <= to; ++r)
+                free = free && across[r][column] == 0;
+            for (int r = from; free && r <= to; ++r)
+                down[r][column] = r == from ? 1 : 2;
+        }
+    }
+
+    // A row's definition after `start`: each cell's merges, background,
+    // blue lines and right edge (`edges`, mm, right of `left` twips).
+    std::string RowDefinition(std::string row, int left, const std::vector<double>& edges,
+                              const std::vector<int>& across, const std::vector<int>& down)
+    {
+        static const char* const kAcross[] = {"", "\\clmgf", "\\clmrg"};
+        static const char* const kDown[] = {"", "\\clvmgf", "\\clvmrg"};
+        for (std::size_t c = 0; c < edges.size(); ++c) {
+            row += std::string(kAcross[across[c]]) + kDown[down[c]];
+            if (OneIn(6))
+                row += "\\clcbpat" + std::to_string(Between(2, 4));
+            for (const char* side : {"t", "l", "b", "r"})
+                row += std::string("\\clbrdr") + side + "\\brdrs\\brdrw15\\brdrcf1";
+            row += "\\cellx" + std::to_string(left + Twips(edges[c]));
+        }
+        return row;
+    }
+
+    // The table's rows at `depth`; what its letters and indents take (mm).
+    double Table(GeneratedTables& tables, int depth)
+    {
+        const bool lab = OneIn(3);
+        const bool mergedFlags = lab && OneIn(3);
+        const TColumns layout = Columns(lab, mergedFlags, depth);
+        const int columns = int(layout.widths.size());
+        const int rows = lab ? Between(2, 6) : Between(1, depth == 1 ? 4 : 3);
+        const bool ragged = !lab && rows > 1 && OneIn(3);
+        const std::vector<std::vector<double>> edges = Edges(layout.widths, rows, ragged);
+        TMerges across(rows, layout.merges), down(rows, std::vector<int>(columns));
+        if (!ragged)
+            Merge(across, down, !lab);
+        // A table laying out others: all its cells but one hold tables.
+        const bool holding = !lab && depth < 3 && OneIn(5);
+        const int plain = Between(0, columns - 1);
+        // One cell higher than a page, in some tables of the text.
+        const int tall = depth == 1 && OneIn(4) ? Between(0, rows * columns - 1) : -1;
+        const int left = depth == 1 && OneIn(4) ? Between(0, 1000) : 0;  // twips
+        const std::string start =
+            "\\trowd\\trgaph" + std::to_string(Between(0, 200)) + "\\trleft" + std::to_string(left);
+        // What each column's cells take (mm), a cell merged across counted
+        // whole in its first column; of ragged rows, what each row's take.
+        std::vector<double> letters(columns, 0);
+        double rowsLetters = 0;
+        for (int r = 0; r < rows; ++r) {
+            const std::string row = RowDefinition(start, left, edges[r], across[r], down[r]);
+            tables.text.rtf += depth == 1 ? row + "\r\n" : std::string();
+            for (int c = 0; c < int(edges[r].size()); ++c) {
+                if (across[r][c] != 2 && down[r][c] != 2) {
+                    double need = 0;
+                    if (r * columns + c == tall)
+                        need = TallCell(tables, depth);
+                    else if (lab)
+                        need = LabCell(tables, depth, r, c, mergedFlags ? 3 : 2);
+                    else
+                        need = Cell(tables, depth,
+                                    holding && c != plain ? kNested : Between(0, kNested));
+                    letters[c] = std::max(letters[c], need);
+                    rowsLetters += need;
+                } else {
+                    tables.text.rtf += Pard(depth) + " ";
+                }
+                tables.text.rtf += depth == 1 ? "\\cell " : "\\nestcell ";
+            }
+            tables.text.rtf +=
+                depth == 1 ? "\\row\r\n" : "{\\*\\nesttableprops" + row + "\\nestrow}\r\n";
+        }
+        return ragged ? rowsLetters : std::accumulate(letters.begin(), letters.end(), 0.0);
+    }
+
+    // A lab table's cell: a date column, then each value with its flag
+    // beside it in `stride` - 1 columns; its first row names them.
+    double LabCell(GeneratedTables& tables, int depth, int row, int column, int stride)
+    {
+        static const char* const kFlags[] = {"H", "L", "W", ""};
+        const int size = Between(16, 20);
+        const bool value = column > 0 && (column - 1) % stride == 0;
+        GeneratedText& text = tables.text;
+        text.rtf += Pard(depth) + (value ? "\\qr" : "") + "{\\fs" + std::to_string(size) + " ";
+        const int from = int(text.printed.size());
+        if (row == 0) {
+            QString run;
+            if (column == 0 || value)
+                Words(text, run, 1, false);
+        } else if (column == 0) {
+            char date[16];
+            std::snprintf(date, sizeof date, "%02d.%02d.2024", Between(1, 28), Between(1, 12));
+            AddPiece(text, date);
+        } else if (value) {
+            Value(text);
+        } else {
+            AddPiece(text, kFlags[Between(0, 3)]);
+        }
+        text.rtf += "}";
+        if (text.printed.size() > from)
+            tables.runs.push_back(text.printed.mid(from));
+        return LetterMm(size);
+    }
+
+    // The widest letter of a size (half points) in the report's fonts (mm),
+    // bold ones too, at the most.
+    static double LetterMm(int halfPoints) { return halfPoints / 2.0 * 25.4 / 72 * 1.05; }
+
+    // A cell's text: empty, a flag, a value, letters, paragraphs of words
+    // (at indents, list items, of exact spacing), tables inside it.
+    // A kind of `kNested` holds tables (where not three deep already).
+    static constexpr int kNested = 9;
+    double Cell(GeneratedTables& tables, int depth, int kind)
+    {
+        const int size = Between(16, 24);
+        GeneratedText& text = tables.text;
+        QString run;
+        double least = 0;
+        if (kind == 0) {
+            text.rtf += Pard(depth) + " ";
+        } else if (kind <= 3) {
+            static const char* const kFlags[] = {"H", "L", "W"};
+            text.rtf +=
+                Pard(depth) + (OneIn(2) ? "\\qr" : "") + "{\\fs" + std::to_string(size) + " ";
+            const int from = int(text.printed.size());
+            if (kind == 1)
+                AddPiece(text, kFlags[Between(0, 2)]);
+            else if (kind == 2)
+                Value(text);
+            else
+                for (int i = Between(1, 20); i > 0; --i)
+                    AddPiece(text, kWordPieces[Between(0, 29)]);
+            run += text.printed.mid(from);
+            text.rtf += "}";
+            least = LetterMm(size);
+        } else {
+            least = Paragraphs(tables, depth, kind, size, run);
+        }
+        if (!run.isEmpty())
+            tables.runs.push_back(run);
+        return least;
+    }
+
+    // A cell's paragraphs of words of `halfPoints` at their formats, and the
+    // tables between them where `kind` holds any; what their letters and
+    // indents take (mm).
+    double Paragraphs(GeneratedTables& tables, int depth, int kind, int halfPoints, QString& run)
+    {
+        GeneratedText& text = tables.text;
+        double least = 0;
+        bool afterTable = false;
+        const int parts = Between(1, 3);
+        for (int p = 0; p < parts; ++p) {
+            if (kind >= kNested - 1 && depth < 3 && (p > 0 || kind == kNested || OneIn(2))) {
+                if (afterTable)
+                    text.rtf += Pard(depth) + " \\par ";  // tables apart
+                least = std::max(least, Table(tables, depth + 1));
+                afterTable = true;
+                continue;
+            }
+            const std::string format = ParagraphFormat(halfPoints, least);
+            text.rtf += Pard(depth) + format + "{\\fs" + std::to_string(halfPoints) + " ";
+            if (format.starts_with("\\fi-360\\li360")) {
+                const QString number = QString::number(Between(1, 12)) + ".";
+                text.rtf += "{\\pntext " + number.toStdString() + "\\tab}";
+                run += number;
+                text.printed += number;
+            }
+            Words(text, run, Between(1, 8), true);
+            text.rtf += p + 1 < parts ? "}\\par " : "}";
+            afterTable = false;
+        }
+        if (afterTable)
+            text.rtf += Pard(depth) + " ";
+        return least;
+    }
+
+    // A paragraph's format in a cell: a list item's, indents, alignment and
+    // spacing; `least` grown to its letters of `halfPoints` at its indents.
+    std::string ParagraphFormat(int halfPoints, double& least)
+    {
+        std::string format;
+        int left = 0, first = 0, right = 0;
+        switch (Between(0, 3)) {
+        case 0:
+            format = "\\fi-360\\li360";
+            left = 360;
+            break;
+        case 1:
+            left = Between(0, 1000);
+            first = OneIn(2) ? 360 : Between(-left, 720);
+            right = Between(0, 500);
+            format = "\\li" + std::to_string(left) + "\\fi" + std::to_string(first) + "\\ri" +
+                     std::to_string(right);
+            break;
+        default: break;
+        }
+        static const char* const kAligns[] = {"", "\\qc", "\\qr", "\\qj"};
+        format += kAligns[Between(0, 3)];
+        if (OneIn(3))
+            format += OneIn(2) ? "\\sl264\\slmult0" : "\\sl-300\\slmult0";
+        least = std::max(
+            least, (std::max(left, left + first) + right) * kMmPerTwip + LetterMm(halfPoints));
+        return format;
+    }
+
+    // A cell of paragraphs higher than a page, some spaced at least 13.2 pt.
+    double TallCell(GeneratedTables& tables, int depth)
+    {
+        const int size = Between(16, 22);
+        const std::string spacing = OneIn(2) ? "\\sl264\\slmult0" : "";
+        GeneratedText& text = tables.text;
+        QString run;
+        for (int p = Between(35, 50); p > 0; --p) {
+            text.rtf += Pard(depth) + spacing + "{\\fs" + std::to_string(size) + " ";
+            Words(text, run, Between(1, 3), true);
+            text.rtf += p > 1 ? "}\\par " : "}";
+        }
+        tables.runs.push_back(run);
+        return LetterMm(size);
+    }
 };

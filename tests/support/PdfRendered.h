@@ -17,6 +17,26 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
+
+// The page at `dpi`, or only its part `area` (mm) where given; null when
+// it cannot be rendered.
+inline QImage RenderedPage(const poppler::page& page, double dpi, const QRectF& area = {})
+{
+    poppler::page_renderer renderer;
+    const double pxPerMm = dpi / 25.4;
+    const QRect part =
+        area.isEmpty() ? QRect(-1, -1, -1, -1)
+                       : QRect(int(area.left() * pxPerMm), int(area.top() * pxPerMm),
+                               int(area.width() * pxPerMm) + 1, int(area.height() * pxPerMm) + 1);
+    const poppler::image image =
+        renderer.render_page(&page, dpi, dpi, part.x(), part.y(), part.width(), part.height());
+    if (!image.is_valid() || image.format() != poppler::image::format_argb32)
+        return {};
+    return QImage(reinterpret_cast<const uchar*>(image.const_data()), image.width(), image.height(),
+                  image.bytes_per_row(), QImage::Format_ARGB32)
+        .copy();
+}
 
 // Page `index` of the PDF file at `dpi`; null when it cannot be read.
 inline QImage RenderedPdfPage(const std::string& file, int index, double dpi)
@@ -25,13 +45,31 @@ inline QImage RenderedPdfPage(const std::string& file, int index, double dpi)
     if (!doc || index >= doc->pages())
         return {};
     std::unique_ptr<poppler::page> page(doc->create_page(index));
-    poppler::page_renderer renderer;
-    const poppler::image image = renderer.render_page(page.get(), dpi, dpi);
-    if (!image.is_valid() || image.format() != poppler::image::format_argb32)
+    return RenderedPage(*page, dpi);
+}
+
+// The part `area` (mm) of page `index` of the PDF file at `dpi`, its
+// first pixel at the area's top left; null when it cannot be read.
+inline QImage RenderedPdfArea(const std::string& file, int index, double dpi, const QRectF& area)
+{
+    std::unique_ptr<poppler::document> doc(poppler::document::load_from_file(file));
+    if (!doc || index >= doc->pages())
         return {};
-    return QImage(reinterpret_cast<const uchar*>(image.const_data()), image.width(), image.height(),
-                  image.bytes_per_row(), QImage::Format_ARGB32)
-        .copy();
+    std::unique_ptr<poppler::page> page(doc->create_page(index));
+    return RenderedPage(*page, dpi, area);
+}
+
+// Every page of the PDF file at `dpi`, the file read once; none when it
+// cannot be read.
+inline std::vector<QImage> RenderedPdfPages(const std::string& file, double dpi)
+{
+    std::unique_ptr<poppler::document> doc(poppler::document::load_from_file(file));
+    std::vector<QImage> pages;
+    for (int i = 0; doc && i < doc->pages(); ++i) {
+        std::unique_ptr<poppler::page> page(doc->create_page(i));
+        pages.push_back(RenderedPage(*page, dpi));
+    }
+    return pages;
 }
 
 // The box (mm) of the pixels of `image` (at `dpi`) inside `area` (mm) that
