@@ -164,11 +164,11 @@ private:
 // 1240 mm in all at most), rows of one to six cells' texts, cells merged
 // across and down, tables inside cells up to three deep, cells of words at
 // indents (the first line's too), as list items, spaced at least or
-// exactly, words highlighted, cells with backgrounds, lab tables of values beside
-// one-letter flags ("H", "L", "W"; some merged across two narrow columns),
-// and rows higher than a page. Every cell's lines are blue (colour 1). The
-// letters of a table, at its indents, take less than the box: its other
-// cells can give every cell the room of its letters.
+// exactly, words highlighted, cells with backgrounds, lab tables of values
+// beside one-letter flags ("H", "L", "W"; some merged across two narrow
+// columns), and rows higher than a page. Every cell's lines are blue
+// (colour 1). The letters of a table, at its indents, take less than the
+// box: its other cells can give every cell the room of its letters.
 struct GeneratedTables {
     GeneratedText text;
     // The characters of each paragraph outside tables and of each cell (not
