@@ -149,16 +149,22 @@ double TPaperTable::PlaceColumns(const QTextTable& table, TTableEdges& edges, do
     return width - right;
 }
 
+std::vector<double> TPaperTable::ColumnWidths() const
+{
+    std::vector<double> widths;
+    for (std::size_t c = 0; c + 1 < x_.size(); ++c)
+        widths.push_back(x_[c + 1] - x_[c]);
+    return widths;
+}
+
 // Columns narrower than their cells' letters need (ColumnNeeds) widened to
 // them, from what the others have beyond their values, then beyond their
 // letters; then those narrower than their values need widened to these,
 // from what is left beyond the others' values.
 void TPaperTable::WidenColumns(double limit)
 {
-    std::vector<double> widths;
+    const std::vector<double> widths = ColumnWidths();
     std::vector<TCellNeed> cells;
-    for (std::size_t c = 0; c + 1 < x_.size(); ++c)
-        widths.push_back(x_[c + 1] - x_[c]);
     for (const TCell& cell : cells_)
         cells.push_back({cell.column, cell.columns, cell.need});
     const std::vector<double> letters = ColumnNeeds(cells, widths, &TTextNeed::letters);
@@ -177,9 +183,7 @@ void TPaperTable::Widen(const std::vector<double>& needs, const std::vector<doub
                         double limit)
 {
     const std::size_t columns = x_.size() - 1;
-    std::vector<double> widths;
-    for (std::size_t c = 0; c < columns; ++c)
-        widths.push_back(x_[c + 1] - x_[c]);
+    std::vector<double> widths = ColumnWidths();
     double missing = 0, spare = 0;
     for (std::size_t c = 0; c < columns; ++c) {
         missing += std::max(0.0, needs[c] - widths[c]);

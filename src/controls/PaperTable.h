@@ -86,6 +86,7 @@ private:
 
     double PlaceColumns(const QTextTable& table, TTableEdges& edges, double width,
                         double twipsPerPx);
+    std::vector<double> ColumnWidths() const;
     void WidenColumns(double limit);
     void Widen(const std::vector<double>& needs, const std::vector<double>& keeps, double limit);
     void FitRoom(TCell& cell) const;
