@@ -33,18 +33,8 @@ void SetFormatBesideHistory(QTextBlock block, const QTextBlockFormat& format)
         ->markContentsDirty(block.position(), block.length());
 }
 
-void KeepValuesWholeIn(QTextDocument& document, int from, int length)
-{
-    const QTextBlock last = document.findBlock(from + length);
-    for (QTextBlock block = document.findBlock(from); block.isValid(); block = block.next()) {
-        KeepValueWhole(block);
-        if (block == last)
-            break;
-    }
-}
-
-}  // namespace
-
+// Marks the paragraph if it stands in a table and is one value, and
+// unmarks it if the mark is there and it is no longer one.
 void KeepValueWhole(QTextBlock block)
 {
     if (!block.isValid() || !QTextCursor(block).currentTable())
@@ -62,6 +52,18 @@ void KeepValueWhole(QTextBlock block)
     }
     SetFormatBesideHistory(block, format);
 }
+
+void KeepValuesWholeIn(QTextDocument& document, int from, int length)
+{
+    const QTextBlock last = document.findBlock(from + length);
+    for (QTextBlock block = document.findBlock(from); block.isValid(); block = block.next()) {
+        KeepValueWhole(block);
+        if (block == last)
+            break;
+    }
+}
+
+}  // namespace
 
 void KeepValuesWhole(QTextDocument& document)
 {

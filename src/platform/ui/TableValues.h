@@ -7,13 +7,8 @@
 // undo history (no step to undo, the text's modified state untouched), and
 // the RTF writer writes nothing for it.
 
-class QTextBlock;
 class QTextDocument;
 
-// Marks the paragraph if it stands in a table and is one value, and
-// unmarks it if the mark is there and it is no longer one.
-void KeepValueWhole(QTextBlock block);
-
 // Marks the document's paragraphs so now and each time they change:
-// loaded, typed, pasted, undone or redone.
+// loaded, typed, pasted, undone or redone. Once for each document.
 void KeepValuesWhole(QTextDocument& document);
