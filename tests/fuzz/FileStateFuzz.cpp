@@ -6,14 +6,18 @@
 // that is itself a file cut off. A content named as begun anew over saves
 // is read as that content, names them in order, and keeps its names at
 // each step of a save over it; a save over it cut off, what it kept
-// damaged, leaves them to be named by the next save, with the one cut off.
+// damaged, leaves them to be named by the next save, with the one cut off;
+// each user's newest save at each workstation alone. A kept copy is read
+// as what it keeps, and tells its save.
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "FuzzSupport.h"
 #include "platform/rtl/files/CutOffSave.h"
+#include "platform/rtl/files/ContentHash.h"
 #include "platform/rtl/files/FileState.h"
+#include "platform/rtl/files/KeptCopyRecord.h"
 #include "platform/rtl/files/ReplacedSave.h"
 #include "support/SaveSteps.h"
 
@@ -75,12 +79,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     replaced.copy = neu;
     const std::string named = WithReplacedSaves(alt, {{replaced, 0, 0}});
     Require(Taken(named) == alt && ReplacedSavesOf(named).at(0).mark.id == replaced.id);
-    TSaveMark again = replaced;
+    TSaveMark again = replaced, later = replaced;
     again.id = "76543210fedcba9876543210";
+    again.workstation = "anderswo";
+    later.id = "0123456789abcdef76543210";
     const std::string twice = WithReplacedSaves(named, {{replaced, 0, 0}, {again, 1, 0}});
     const TReplacedSaves both = ReplacedSavesOf(twice);
     Require(Taken(twice) == alt && both.size() == 2 && both[0].mark.id == replaced.id &&
             both[1].mark.id == again.id && both[1].begun == 1);
+    // Of each user's saves at each workstation, the newest alone is named.
+    const TReplacedSaves newest =
+        ReplacedSavesOf(WithReplacedSaves(twice, {both[0], both[1], {later, 2, 0}}));
+    Require(newest.size() == 2 && newest[0].mark.id == again.id && newest[1].mark.id == later.id);
+    // A copy kept of a content tells its save and what that writes; a
+    // reader takes it for that content, names aside, and the content cut
+    // off for none.
+    for (const std::string& kept : {named, alt}) {
+        const std::string copy =
+            KeptCopyBytes(kept, ContentHash(kept), replaced, {0, 1, ContentHash(neu)});
+        const std::optional<TKeptCopyTold> told = KeptCopyToldIn(copy);
+        Require(told && told->content == kept && told->mark.id == replaced.id &&
+                told->saved.hash == ContentHash(neu) && Taken(copy) == alt);
+    }
     const TSaveSteps over(named, neu);
     Require(Taken(over.With(named, false)) == alt && Taken(over.Marked(true)) == alt);
     Require(
@@ -101,6 +121,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const TSaveSteps over(damaged, neu);
         for (const std::string& step : {over.With(damaged, false), over.Marked(true)})
             Require(Taken(step) == "-" && KeptCutOffFile(step, FileStateOf(step)));
+        const std::string copy =
+            KeptCopyBytes(damaged, ContentHash(damaged), replaced, {0, 0, ContentHash({})});
+        Require(Taken(copy) == "-" && KeptCopyToldIn(copy)->content == damaged);
         // A save of neu over the file naming replaced, cut off, what it kept
         // damaged: a save over that names replaced, then the save cut off.
         TSaveSteps cut(named, neu);

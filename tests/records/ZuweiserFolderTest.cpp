@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -24,7 +25,10 @@
 #include <sys/statvfs.h>
 
 #include "platform/rtl/files/AtomicFile.h"
+#include "platform/rtl/files/ContentHash.h"
 #include "platform/rtl/files/FileState.h"
+#include "platform/rtl/files/KeptCopy.h"
+#include "platform/rtl/files/KeptCopyRecord.h"
 #include "platform/rtl/files/ReplacedSave.h"
 #include "platform/rtl/files/SaveMark.h"
 #include "platform/rtl/files/UncopiedSaves.h"
@@ -38,6 +42,7 @@
 #include "support/SettingsFixture.h"
 #include "support/SaveSteps.h"
 #include "support/SmallBtrfs.h"
+#include "support/StretchOf.h"
 #include "support/TempDir.h"
 #include "support/TracedChild.h"
 
@@ -66,10 +71,11 @@ std::string Aufgabe(const TestUser& wer, const std::string& datei, int n, int oh
 }
 
 // A task for a load in a traced child: who loads which file, answering its
-// question "Ja" (to begin the file anew, or to take a copy back).
-std::string LadenMitJa(const TestUser& wer, const std::string& datei)
+// question "Ja" (to begin the file anew, or to take a copy back), or, where
+// nein, "Nein".
+std::string LadenMitJa(const TestUser& wer, const std::string& datei, bool nein = false)
 {
-    return traced::TaskOf({std::to_string(wer.uid), datei, "laden"});
+    return traced::TaskOf({std::to_string(wer.uid), datei, "laden", nein ? "nein" : "ja"});
 }
 
 // A user of the practice who may read its files but not write them.
@@ -113,7 +119,7 @@ protected:
             }
         }
         if (teile.at(2) == "laden") {
-            boxes_.Answer(IDYES);
+            boxes_.Answer(teile.at(3) == "nein" ? IDNO : IDYES);
             TZuweiserAdressen buch(nullptr);
             return traced::Answer(buch.LoadFromFile(teile.at(1))
                                       ? "geladen " + std::to_string(buch.Count())
@@ -168,6 +174,51 @@ protected:
                 was += "\n" + box.Caption + ": " + box.Text;
             return was;
         });
+    }
+
+    // The user's next load of the file, each box answered with Escape: each
+    // copy in the user's folder before it is offered by it, or gone after
+    // it and held nothing the file lacks: the content a reader takes of it
+    // is the file's, or the content its save writes is, or it holds none a
+    // reader takes. The boxes and what was loaded (Laden).
+    std::string ErwarteAngebotenOderVerbraucht(const TestUser& wer, const std::string& datei)
+    {
+        std::map<std::string, std::string> vorher;
+        // A copy's name ends with its save's id; what a killed write of a
+        // copy left is none.
+        for (const std::string& k : Kopien(wer))
+            if (IsSaveId(k.substr(k.rfind('.') + 1)))
+                vorher[k] = ReadFileBytes(k);
+        const std::string geladen = AsOtherUser(wer, [&] {
+            boxes_.Clear();
+            for (std::size_t i = 0; i < 2 * vorher.size() + 2; ++i)
+                boxes_.Answer(TMessageBoxRecorder::kEscape);
+            TZuweiserAdressen buch(nullptr);
+            const std::string gelesen = buch.LoadFromFile(datei) ? Form(buch) : "nicht geladen";
+            std::string gezeigt;
+            for (const TMessageBoxRequest& box : boxes_.Boxes())
+                gezeigt += "Box: " + box.Text + "\n";
+            return gezeigt + "--\n" + gelesen;
+        });
+        const std::string jetzt = ReadFileBytes(datei);
+        const std::optional<std::string_view> inhalt = WholeContentOf(jetzt, FileStateOf(jetzt));
+        for (const auto& [kopie, bytes] : vorher) {
+            SCOPED_TRACE(kopie);
+            if (fs::exists(kopie)) {
+                EXPECT_NE(geladen.find(kopie), std::string::npos) << geladen.substr(0, 600);
+                continue;
+            }
+            const std::optional<TKeptCopyTold> erzaehlt = KeptCopyToldIn(bytes);
+            const std::string_view gehalten =
+                erzaehlt ? erzaehlt->content : std::string_view(bytes);
+            const std::optional<std::string_view> gelesen =
+                WholeContentOf(gehalten, FileStateOf(gehalten));
+            EXPECT_TRUE(!gelesen ||
+                        (inhalt && (*gelesen == *inhalt ||
+                                    (erzaehlt && erzaehlt->saved == StretchOf(*inhalt)))))
+                << "a copy holding data the file lacks is gone";
+        }
+        return geladen;
     }
 
     // Saves the book as the user; "gespeichert" or the box.
@@ -403,8 +454,9 @@ TEST_F(ZuweiserFolder, ChangeCutOffInPlaceLoadsTheOldOrTheNewBookOnEveryWorkstat
 // A save of the colleague cut off in place. The administrator, who had
 // loaded the book before, saves it whole, without one referrer: the old
 // book is put back first, then the administrator's saved. The colleague's
-// next load finds the administrator's book, with no box, and nothing of
-// the colleague's copy comes back, though it stays. A book that never
+// next load finds the administrator's book and offers the colleague's
+// copy, which holds the referrer deleted since: Return and Escape keep
+// file and copy, "Nein" lets the copy go, the file as it is. A book that never
 // loaded the file is not saved over it while it is cut off: a box says
 // so, and the file stays as it is.
 TEST_F(ZuweiserFolder, ACutOffSaveIsOnlyWrittenOverByABookLoadedWholeBefore)
@@ -453,8 +505,19 @@ TEST_F(ZuweiserFolder, ACutOffSaveIsOnlyWrittenOverByABookLoadedWholeBefore)
         return buch.SaveToFile(datei) ? Form(buch) : boxes_.Last().Text;
     });
     EXPECT_EQ(verwaltet.size(), Form(*Praxisbuch(499)).size());
-    EXPECT_TRUE(Laden(praxis::kKollege, datei) == verwaltet);
-    EXPECT_EQ(Kopien(praxis::kKollege).size(), 1u);
+    const std::string gespeichert = ReadFileBytes(datei);
+    ASSERT_EQ(Kopien(praxis::kKollege).size(), 1u);
+    const std::string kopie = *Kopien(praxis::kKollege).begin();
+    for (const int taste : {TMessageBoxRecorder::kReturn, TMessageBoxRecorder::kEscape}) {
+        const std::string hier = Laden(praxis::kKollege, datei, taste);
+        ErwarteAngebot(hier, datei, kopie);
+        EXPECT_TRUE(Geladen(hier) == verwaltet);
+        EXPECT_EQ(Kopien(praxis::kKollege), std::set<std::string>{kopie});
+        EXPECT_TRUE(ReadFileBytes(datei) == gespeichert);
+    }
+    EXPECT_TRUE(Geladen(Laden(praxis::kKollege, datei, IDNO)) == verwaltet);
+    EXPECT_TRUE(Kopien(praxis::kKollege).empty());
+    EXPECT_TRUE(ReadFileBytes(datei) == gespeichert);
     EXPECT_TRUE(Laden(praxis::kKollege, datei) == verwaltet);
 }
 
@@ -704,6 +767,10 @@ TEST_F(ZuweiserFolder, ABeginningAnewKilledAnywhereIsNeverToldAsARestore)
             EXPECT_TRUE(ReadFileBytes(datei) == abgebrochen);
         }
         EXPECT_EQ(Kopien(praxis::kKollege), std::set<std::string>{kopie});
+        // The answering user's copy of the cut-off file, which holds no
+        // book a reader takes, is offered at that user's next load or gone.
+        ErwarteAngebotenOderVerbraucht(praxis::kDritter, datei);
+        EXPECT_TRUE(Kopien(praxis::kDritter).empty());
     }
     EXPECT_GE(behalten, 3);
     EXPECT_GE(begonnen, 1);
@@ -799,6 +866,176 @@ TEST_F(ZuweiserFolder, ASecondNewBeginningKeepsEachSavingWorkstationsCopyOffered
     EXPECT_TRUE(ReadFileBytes(datei) == eingetragen);
     EXPECT_TRUE(Kopien(praxis::kDritter).empty());
     EXPECT_TRUE(Laden(praxis::kKollege, datei) == eingetragen);
+}
+
+// The colleague's save cut off, what it kept damaged; the book begun anew
+// elsewhere and a referrer entered; then the third user's save cut off,
+// one byte of what it kept damaged in the block that names the colleague's
+// save (at several places), and the book begun anew again, or saved over by
+// the administrator, who had loaded it whole before and added a referrer.
+// The file names the third user's save. The colleague's copy is offered
+// all the same, naming what restoring loses: Return and Escape keep file
+// and copy; "Ja" restores the book from before the colleague's save byte
+// for byte, the file still naming the third user's save.
+TEST_F(ZuweiserFolder, ACopyWhoseNameADamagedByteTookIsOfferedAllTheSame)
+{
+    if (const std::string aufgabe = traced::Task(); !aufgabe.empty())
+        return Ausfuehren(aufgabe);
+    if (const std::string fehlt = traced::Missing(true); !fehlt.empty())
+        GTEST_SKIP() << fehlt;
+    const TAbgebrochen buch;
+    const std::string& datei = buch.datei;
+    buch.Abbrechen(false);
+    ASSERT_EQ(Kopien(praxis::kKollege).size(), 1u);
+    const std::string kollegenKopie = *Kopien(praxis::kKollege).begin();
+    const std::string gesichert = ReadFileBytes(kollegenKopie);
+    EXPECT_EQ(LadenSpeichern(praxis::kVerwalter, datei, IDYES).substr(0, 24),
+              "geladen 0, gespeichert\nH");
+    // The book of referrer 1, then the block naming the colleague's save.
+    const std::string erster = ReadFileBytes(datei);
+    ASSERT_EQ(erster.size(), 2 * kSaveTrailerSize);
+
+    const std::string aufgabe = Aufgabe(praxis::kDritter, datei, 3, 0);
+    const auto vorher = [&] {
+        buch.ordner.Put("zuweiser.dat", erster, 0664);
+        GrantAccess(datei, praxis::kDritter.uid);
+        fs::remove_all(praxis::KopienOrdner(praxis::kDritter));
+    };
+    vorher();
+    const traced::TCall halt = traced::AfterMark(Stellen(aufgabe, {buch.ordner.Path()}));
+    vorher();
+    EXPECT_TRUE(traced::Run(aufgabe, traced::KillAt(halt)).killed);
+    const std::string abgebrochen = ReadFileBytes(datei);
+    const TFileState state = FileStateOf(abgebrochen);
+    ASSERT_TRUE(state.CutOff() && state.keptWhole);
+    int ohneNamen = 0;
+    for (const bool verwalter : {false, true})
+        for (const std::size_t stelle : {0, 1, 90, 200, 300, 450, 511}) {
+            SCOPED_TRACE(
+                (verwalter ? "saved over by the administrator, byte " : "begun anew, byte ") +
+                std::to_string(stelle));
+            std::string beschaedigt = abgebrochen;
+            beschaedigt[state.trailer->kept.offset + kSaveTrailerSize + stelle] ^= 1;
+            ohneNamen += ReplacedSavesKept(beschaedigt, FileStateOf(beschaedigt)).empty();
+            buch.ordner.Put("zuweiser.dat", verwalter ? erster : beschaedigt, 0664);
+            GrantAccess(datei, praxis::kDritter.uid);
+            AsOtherUser(praxis::kKollege, [&] {
+                WriteFileAtomic(kollegenKopie, gesichert, 0600);
+                return std::string();
+            });
+            if (!verwalter) {
+                EXPECT_EQ(LadenSpeichern(praxis::kVerwalter, datei, IDYES).substr(0, 24),
+                          "geladen 0, gespeichert\nH");
+            } else {
+                const std::string gespeichert = AsOtherUser(praxis::kVerwalter, [&] {
+                    TZuweiserAdressen b(nullptr);
+                    if (!b.LoadFromFile(datei))
+                        return std::string("nicht geladen");
+                    buch.ordner.Put("zuweiser.dat", beschaedigt, 0664);
+                    b.AddZuweiserAdresse(PraxisZuweiser(2001));
+                    b.List2MD();
+                    return b.SaveToFile(datei) ? std::string("gespeichert") : boxes_.Last().Text;
+                });
+                ASSERT_EQ(gespeichert, "gespeichert");
+            }
+            const std::string jetzt = ReadFileBytes(datei);
+            const std::string inhalt(*WholeContentOf(jetzt, FileStateOf(jetzt)));
+            const TReplacedSaves genannt = ReplacedSavesOf(jetzt);
+            ASSERT_FALSE(genannt.empty());
+            EXPECT_EQ(genannt.back().mark.id, state.mark.id);
+
+            for (const int taste : {TMessageBoxRecorder::kReturn, TMessageBoxRecorder::kEscape}) {
+                const std::string hier = Laden(praxis::kKollege, datei, taste);
+                ErwarteAngebot(hier, datei, kollegenKopie);
+                EXPECT_NE(hier.find(verwalter ? "Der Zuweiser der Datei, der in der "
+                                                "Sicherungskopie fehlt oder dort anders lautet, "
+                                                "geht dabei verloren: Praxis 2001."
+                                              : "Dabei geht kein Zuweiser verloren"),
+                          std::string::npos)
+                    << hier.substr(0, 1200);
+                EXPECT_TRUE(Geladen(hier) == inhalt);
+                EXPECT_TRUE(ReadFileBytes(datei) == jetzt);
+                EXPECT_EQ(Kopien(praxis::kKollege), std::set<std::string>{kollegenKopie});
+            }
+            EXPECT_TRUE(Geladen(Laden(praxis::kKollege, datei, IDYES)) == buch.alt);
+            const std::string zurueck = ReadFileBytes(datei);
+            EXPECT_TRUE(*WholeContentOf(zurueck, FileStateOf(zurueck)) == buch.alt);
+            ASSERT_EQ(ReplacedSavesOf(zurueck).size(), 1u);
+            EXPECT_EQ(ReplacedSavesOf(zurueck).front().mark.id, state.mark.id);
+            EXPECT_TRUE(Kopien(praxis::kKollege).empty());
+        }
+    // Most places of the block leave it naming nothing.
+    EXPECT_GE(ohneNamen, 8);
+    std::cerr << ohneNamen << " of 14 damaged bytes left the block naming nothing\n";
+}
+
+// Fifty new beginnings in a row, over saves of the colleague and the third
+// user in turn, each cut off while it saved a book of its own, what it kept
+// damaged (so the file still names the saves before): the file names one save of each, the
+// newest, and stays that small. Each user's next load offers every copy,
+// that of the newest save first (Escape keeps them all); "Ja" to it
+// restores that book byte for byte, and the other copies stay.
+TEST_F(ZuweiserFolder, FiftyNewBeginningsKeepTheFileSmallAndEachNewestCopyOffered)
+{
+    if (!CanActAsOtherUser())
+        GTEST_SKIP() << kNeedsRoot;
+    const PracticeFolder ordner(0755);
+    const std::string datei = ordner.File("zuweiser.dat");
+    fs::remove_all(praxis::KopienOrdner(praxis::kDritter));
+    const std::size_t grenze =
+        SaveTrailerOffset(Form(*Praxisbuch(1)).size()) + 2 * kSaveTrailerSize;
+    std::map<uid_t, std::string> neueste;
+    std::map<uid_t, std::string> buecher;
+    ordner.Put("zuweiser.dat", Form(*Praxisbuch(1)), 0664);
+    for (int i = 0; i < 50; ++i) {
+        const TestUser& wer = i % 2 ? praxis::kDritter : praxis::kKollege;
+        const std::string alt = Form(*Praxisbuch(i + 2));
+        const std::string marke = AsOtherUser(wer, [&] {
+            const TKeptCopy kopie(datei, alt, ContentHash(alt),
+                                  StretchOf(Form(*Praxisbuch(i + 2, 1))));
+            return SaveMarkBytes(kopie.Mark());
+        });
+        ASSERT_TRUE(SaveMarkOf(marke));
+        neueste[wer.uid] = SaveMarkOf(marke)->copy;
+        buecher[wer.uid] = alt;
+        // The save cut off after its mark, what the file kept damaged.
+        TSaveSteps schritte(ReadFileBytes(datei), Form(*Praxisbuch(i + 2, 1)));
+        const std::optional<TFileStretch> kept = schritte.mark.kept;
+        schritte.mark = *SaveMarkOf(marke);
+        schritte.mark.kept = kept;
+        schritte.trailer.id = schritte.mark.id;
+        std::string abgebrochen = schritte.Marked(false);
+        abgebrochen[kept->offset + 100] ^= 1;
+        ordner.Put("zuweiser.dat", abgebrochen, 0664);
+        ASSERT_EQ(LadenSpeichern(praxis::kVerwalter, datei, IDYES).substr(0, 24),
+                  "geladen 0, gespeichert\nH");
+        const std::string jetzt = ReadFileBytes(datei);
+        EXPECT_LE(jetzt.size(), grenze);
+        const TReplacedSaves genannt = ReplacedSavesOf(jetzt);
+        ASSERT_EQ(genannt.size(), i == 0 ? 1u : 2u);
+        EXPECT_EQ(genannt.back().mark.copy, neueste[wer.uid]);
+    }
+    for (const TestUser* wer : {&praxis::kKollege, &praxis::kDritter}) {
+        SCOPED_TRACE(wer->uid);
+        GrantAccess(datei, wer->uid);
+        ASSERT_EQ(Kopien(*wer).size(), 25u);
+        const std::string alle = ErwarteAngebotenOderVerbraucht(*wer, datei);
+        ErwarteAngebot(alle, datei, neueste[wer->uid]);
+        std::size_t angeboten = 0;
+        for (std::size_t at = 0; (at = alle.find("Soll dieser Stand wiederhergestellt werden?",
+                                                 at)) != std::string::npos;
+             ++at)
+            ++angeboten;
+        EXPECT_EQ(angeboten, 25u);
+        EXPECT_EQ(Kopien(*wer).size(), 25u);
+
+        const std::string ja = Laden(*wer, datei, IDYES);
+        ErwarteAngebot(ja, datei, neueste[wer->uid]);
+        EXPECT_TRUE(Geladen(ja) == buecher[wer->uid]);
+        const std::string zurueck = ReadFileBytes(datei);
+        EXPECT_TRUE(*WholeContentOf(zurueck, FileStateOf(zurueck)) == buecher[wer->uid]);
+        EXPECT_EQ(Kopien(*wer).size(), 24u);
+    }
 }
 
 // A book loaded whole, then the colleague's save cut off the file, what it
@@ -927,12 +1164,16 @@ TEST_F(ZuweiserFolder, ABookSavedOverACutOffFileThatKeepsNothingNamesTheSaveItRe
     }
 }
 
-// The saving workstation's "Ja" to the offer of its copy, killed at each
-// call the taking back makes on the disk: at each point the copy or the
-// file holds the book from before the save. The next load there offers the
-// copy again and, answered "Ja", writes it back, or finds the book back:
-// either way the file's content is that book byte for byte, and the copy
-// is gone.
+// The saving workstation's "Ja" to the offer of its copy, and its "Nein",
+// killed at each call the taking back makes on the disk. At each point
+// every copy in the colleague's folder is offered at its next load or gone,
+// and none holding a book the file lacks is gone. After "Ja" the copy or
+// the file holds the book from before the save: the next load there offers
+// the copy again and, answered "Ja", writes it back, or finds the book
+// back: either way the file's content is that book byte for byte, and the
+// copy is gone. After "Nein" the file holds the book begun anew, naming
+// the save or not: answered "Nein" again where the copy is offered, the
+// file holds that book alone, and no copy is left.
 TEST_F(ZuweiserFolder, ATakingBackKilledAnywhereLeavesTheCopyOrTheBook)
 {
     if (const std::string aufgabe = traced::Task(); !aufgabe.empty())
@@ -947,6 +1188,7 @@ TEST_F(ZuweiserFolder, ATakingBackKilledAnywhereLeavesTheCopyOrTheBook)
     EXPECT_EQ(LadenSpeichern(praxis::kVerwalter, datei, IDYES).substr(0, 24),
               "geladen 0, gespeichert\nH");
     const std::string benannt = ReadFileBytes(datei);
+    const std::string eingetragen = Form(*Praxisbuch(1));
     // The begun-anew book, and the colleague's copy alone in its folder.
     const auto anfangen = [&] {
         buch.ordner.Put("zuweiser.dat", benannt, 0664);
@@ -955,39 +1197,48 @@ TEST_F(ZuweiserFolder, ATakingBackKilledAnywhereLeavesTheCopyOrTheBook)
         WriteFileAtomic(kopie, buch.alt, 0600);
         ASSERT_EQ(::chown(kopie.c_str(), praxis::kKollege.uid, praxis::kKollege.gid), 0);
     };
-    const std::string aufgabe = LadenMitJa(praxis::kKollege, datei);
-    anfangen();
-    const traced::TRun lauf = traced::Run(aufgabe);
-    ASSERT_EQ(lauf.answer, "geladen 2000");
-    ASSERT_TRUE(ReadFileBytes(datei) == buch.alt);
-    int angeboten = 0, zurueck = 0;
-    for (const traced::TCall& stelle :
-         traced::CallsIn(lauf.log, {buch.ordner.Path(), praxis::KopienOrdner(praxis::kKollege)})) {
-        SCOPED_TRACE(stelle.line);
+    for (const bool nein : {false, true}) {
+        const std::string aufgabe = LadenMitJa(praxis::kKollege, datei, nein);
+        const std::string danach = nein ? eingetragen : buch.alt;
         anfangen();
-        EXPECT_TRUE(traced::Run(aufgabe, traced::KillAt(stelle)).killed);
-        // "Ja" to the offer, after the notice of a taking back put back.
-        const std::string geladen = AsOtherUser(praxis::kKollege, [&] {
-            boxes_.Clear();
-            boxes_.Answer(IDYES).Answer(IDYES);
-            TZuweiserAdressen geladen(nullptr);
-            const std::string form = geladen.LoadFromFile(datei) ? Form(geladen) : "nicht geladen";
-            return form + boxes_.Shown();
-        });
-        const bool frage =
-            geladen.find("Soll dieser Stand wiederhergestellt werden?") != std::string::npos;
-        (frage ? angeboten : zurueck) += 1;
-        EXPECT_TRUE(geladen.substr(0, buch.alt.size()) == buch.alt) << geladen.substr(0, 600);
-        // What the taking back left after the book, if it was killed before
-        // its last cut, is no reader's.
-        const std::string jetzt = ReadFileBytes(datei);
-        EXPECT_TRUE(WholeContentOf(jetzt, FileStateOf(jetzt)) == buch.alt);
-        EXPECT_FALSE(fs::exists(kopie));
+        const traced::TRun lauf = traced::Run(aufgabe);
+        ASSERT_EQ(lauf.answer, nein ? "geladen 1" : "geladen 2000");
+        ASSERT_TRUE(ReadFileBytes(datei) == danach);
+        int angeboten = 0, zurueck = 0;
+        for (const traced::TCall& stelle : traced::CallsIn(
+                 lauf.log, {buch.ordner.Path(), praxis::KopienOrdner(praxis::kKollege)})) {
+            SCOPED_TRACE((nein ? "Nein, " : "Ja, ") + stelle.line);
+            anfangen();
+            EXPECT_TRUE(traced::Run(aufgabe, traced::KillAt(stelle)).killed);
+            ErwarteAngebotenOderVerbraucht(praxis::kKollege, datei);
+            // The same answer to the offer, after the notice of a taking back
+            // put back.
+            const std::string geladen = AsOtherUser(praxis::kKollege, [&] {
+                boxes_.Clear();
+                boxes_.Answer(nein ? IDNO : IDYES).Answer(nein ? IDNO : IDYES);
+                TZuweiserAdressen geladen(nullptr);
+                const std::string form =
+                    geladen.LoadFromFile(datei) ? Form(geladen) : "nicht geladen";
+                return form + boxes_.Shown();
+            });
+            const bool frage =
+                geladen.find("Soll dieser Stand wiederhergestellt werden?") != std::string::npos;
+            (frage ? angeboten : zurueck) += 1;
+            EXPECT_TRUE(geladen.substr(0, danach.size()) == danach) << geladen.substr(0, 600);
+            // What the taking back left after the book, if it was killed
+            // before its last cut, is no reader's.
+            const std::string jetzt = ReadFileBytes(datei);
+            EXPECT_TRUE(WholeContentOf(jetzt, FileStateOf(jetzt)) == danach);
+            EXPECT_TRUE(ReplacedSavesOf(jetzt).empty());
+            EXPECT_TRUE(Kopien(praxis::kKollege).empty());
+        }
+        EXPECT_GE(angeboten, 3);
+        // A "Nein" done leaves the copy, which holds the book the file
+        // lacks, until its last call: offered again at every point.
+        EXPECT_GE(zurueck, nein ? 0 : 1);
+        std::cerr << (nein ? "Nein" : "Ja") << " killed at " << angeboten + zurueck
+                  << " points: offered again at " << angeboten << ", done at " << zurueck << "\n";
     }
-    EXPECT_GE(angeboten, 3);
-    EXPECT_GE(zurueck, 1);
-    std::cerr << "killed at " << angeboten + zurueck << " points: offered again at " << angeboten
-              << ", the book back at " << zurueck << "\n";
 }
 
 // A book that loaded its file whole, whose next load of it is refused: a

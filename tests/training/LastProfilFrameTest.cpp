@@ -26,6 +26,7 @@
 #include "platform/rtl/files/FileDescriptor.h"
 #include "platform/rtl/files/AtomicFile.h"
 #include "platform/rtl/files/KeptCopy.h"
+#include "platform/rtl/files/ContentHash.h"
 #include "platform/rtl/files/ReplacedSave.h"
 #include "platform/rtl/files/SaveMark.h"
 #include "platform/rtl/files/UncopiedSaves.h"
@@ -33,6 +34,7 @@
 #include "platform/sys/Registry.h"
 #include "platform/sys/System.h"
 #include "platform/ui/FileDialog.h"
+#include "support/StretchOf.h"
 #include "platform/ui/MemoryTable.h"
 #include "platform/ui/MessageBoxRecorder.h"
 #include "platform/ui/PageControl.h"
@@ -507,7 +509,7 @@ TEST_F(LastProfilFrameTest, ATextFileAnExportCutOffOffersItsFormerRowsBack)
     TMemoryTable& bd = *f_->rxmdFreiLBD;
     const auto abbrechen = [&] {
         Schreiben(datei, alt);
-        const TKeptCopy gesichert(datei, alt);
+        const TKeptCopy gesichert(datei, alt, ContentHash(alt), StretchOf("2,100\r\n3,15\r\n"));
         Schreiben(datei, SaveMarkBytes(gesichert.Mark()) + "2,100\r\n3,15\r\n");
         return gesichert.Path();
     };
@@ -585,7 +587,7 @@ TEST_F(LastProfilFrameTest, AnExportInProgressIsWaitedForNotTakenForAKilledOne)
     std::thread exportieren([&] {
         const TFd fd(::open(datei.c_str(), O_RDWR | O_CLOEXEC));
         ASSERT_EQ(::flock(fd.Get(), LOCK_EX), 0);
-        TKeptCopy gesichert(datei, alt);
+        TKeptCopy gesichert(datei, alt, ContentHash(alt), StretchOf(neu));
         ASSERT_TRUE(WriteAllFromStart(fd.Get(), SaveMarkBytes(gesichert.Mark()) + "1,50\r\n"));
         halb.set_value();
         std::this_thread::sleep_for(std::chrono::milliseconds(300));

@@ -1,6 +1,7 @@
 #include "platform/ui/KeptCopyOffer.h"
 
 #include <exception>
+#include <set>
 
 #include "platform/rtl/files/AtomicFile.h"
 #include "platform/rtl/files/CutOffSave.h"
@@ -70,46 +71,63 @@ std::optional<std::string> StartedAnew(const ESaveCutOff& e, const TFreshStart& 
     }
 }
 
-// The content a reader takes of the copy, which holds a file's bytes; ""
-// where it holds none.
-std::string CopyContentRead(const std::string& copy)
+// The content a reader takes of the copy's content; "" where none.
+std::string CopyContentRead(const std::string& content)
 {
-    const std::optional<std::string> bytes = ContentOf(copy);
-    const std::optional<std::string_view> content =
-        bytes ? WholeContentOf(*bytes, FileStateOf(*bytes)) : std::nullopt;
-    return content ? std::string(*content) : std::string();
+    return std::string(WholeContentOf(content, FileStateOf(content)).value_or(""));
 }
 
-// Offers the copy this workstation keeps from before the save that the
-// file, begun anew or saved over since, replaced; true where it was
-// written back.
-bool ReplacedSaveTakenBack(const std::string& file, const TFreshStart* fresh,
-                           const std::string& content)
+// Asks whether the copy is to be written back over the file's content.
+int CopyOffered(const std::string& file, const TFreshStart* fresh, const std::string& content,
+                const TPendingCopy& pending)
 {
-    std::string copy;
-    const std::optional<TReplacedSave> replaced = ReplacedSaveHere(file, copy);
-    if (!replaced)
-        return false;
-    const std::string since =
-        fresh && fresh->since ? fresh->since(content, CopyContentRead(copy))
-                              : "Was seitdem in der Datei gespeichert wurde, geht dabei verloren.";
+    const std::string since = fresh && fresh->since
+                                  ? fresh->since(content, CopyContentRead(pending.copy.content))
+                                  : "Was seitdem in der Datei gespeichert wurde, geht dabei "
+                                    "verloren.";
+    const std::string stand =
+        pending.named ? Format(
+                            "Die Datei enthielt den Stand davor nicht; am %s wurde an ihrer "
+                            "Stelle ein anderer Stand gespeichert.",
+                            SaveTimeText(pending.named->begun))
+                      : std::string("Die Datei enthält seitdem einen anderen Stand.");
     const std::string frage = Format(
-        "Das Speichern der Datei %s wurde an diesem Arbeitsplatz am %s unterbrochen. Die Datei "
-        "enthielt den Stand davor nicht; am %s wurde an ihrer Stelle ein anderer Stand "
-        "gespeichert. Der Stand davor ist an diesem Arbeitsplatz in der Datei %s erhalten."
-        "\n\nSoll dieser Stand wiederhergestellt "
-        "werden? %s\n\nBei „Nein“ bleibt die Datei, wie sie ist, und die Sicherungskopie wird "
-        "gelöscht. Bei „Abbrechen“ bleiben die Datei und die Sicherungskopie, wie sie sind, und "
-        "die Frage kommt beim nächsten Laden der Datei wieder.",
-        file, SaveTimeText(replaced->mark.time), SaveTimeText(replaced->begun), copy, since);
-    const int answer = Box(frage, MB_YESNOCANCEL | MB_ICONWARNING | MB_DEFBUTTON3);
-    if (answer != IDYES && answer != IDNO)
-        return false;
-    try {
-        return TakeBackReplacedSave(file, *replaced, copy, answer == IDYES) && answer == IDYES;
-    } catch (const std::exception& e) {
-        ErrorBox(e);
-        return false;
+        "Das Speichern der Datei %s wurde an diesem Arbeitsplatz am %s unterbrochen. %s Der "
+        "Stand davor ist an diesem Arbeitsplatz in der Datei %s erhalten.\n\nSoll dieser Stand "
+        "wiederhergestellt werden? %s\n\nBei „Nein“ bleibt die Datei, wie sie ist, und die "
+        "Sicherungskopie wird gelöscht. Bei „Abbrechen“ bleiben die Datei und die "
+        "Sicherungskopie, wie sie sind, und die Frage kommt beim nächsten Laden der Datei "
+        "wieder.",
+        file, SaveTimeText(pending.copy.mark.time), stand, pending.copy.path, since);
+    return Box(frage, MB_YESNOCANCEL | MB_ICONWARNING | MB_DEFBUTTON3);
+}
+
+// Offers each copy this workstation keeps from before a save that did not
+// end and that holds data the file lacks, the newest first, until one is
+// written back; true where one was.
+bool PendingCopyTakenBack(const std::string& file, const TFreshStart* fresh)
+{
+    std::set<std::string> kept;
+    for (;;) {
+        TPendingCopies pending = PendingCopiesOf(file);
+        std::erase_if(pending.copies,
+                      [&](const TPendingCopy& p) { return kept.count(p.copy.path) != 0; });
+        if (pending.copies.empty())
+            return false;
+        const TPendingCopy& offered = pending.copies.front();
+        const int answer = CopyOffered(file, fresh, pending.content, offered);
+        try {
+            if ((answer == IDYES || answer == IDNO) &&
+                TakeBackKeptCopy(file, offered, pending.seen, answer == IDYES)) {
+                if (answer == IDYES)
+                    return true;
+                continue;
+            }
+        } catch (const std::exception& e) {
+            ErrorBox(e);
+        }
+        // Kept as it is: asked again at the next load.
+        kept.insert(offered.copy.path);
     }
 }
 
@@ -121,7 +139,7 @@ std::optional<std::string> LoadSavedFile(const std::string& file, const TFreshSt
         try {
             std::string content = ReadSavedFile(file);
             ShowRestoredSaves();
-            if (!offered && ReplacedSaveTakenBack(file, fresh, content))
+            if (!offered && PendingCopyTakenBack(file, fresh))
                 continue;
             return content;
         } catch (const ESaveCutOff& e) {

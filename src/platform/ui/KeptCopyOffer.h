@@ -27,14 +27,15 @@ struct TFreshStart {
 // file as it is), and answered Yes, the file takes fresh's content, which
 // is read, and names the save it replaced and each the file still named so
 // (ReplacedSave.h); else a box tells whose save was cut off, when, and what
-// is left where. A file begun anew so, or saved over so by a content read
-// whole before, one of whose replaced saves this workstation keeps the
-// copy of (the last replaced first): the user is
-// asked whether to write that copy back, naming what that loses (Return
-// and Escape keep the file and the copy and ask again at the next load;
-// "Nein" keeps the file and removes the copy). None where nothing is to be
-// loaded (declined, told, or the file could not be written, told in an
-// error box). Raises where the file cannot be read.
+// is left where. Where the file is read, each copy this workstation keeps
+// of it from before a save that did not end and that holds data the file
+// lacks (PendingCopiesOf), named by the file or not, is offered, the
+// newest save first, naming what writing it back loses: "Ja" writes it
+// back (the others are offered at the next load); Return and Escape keep
+// the file and the copy and ask again at the next load; "Nein" keeps the
+// file and removes the copy. None where nothing is to be loaded (declined,
+// told, or the file could not be written, told in an error box). Raises
+// where the file cannot be read.
 std::optional<std::string> LoadSavedFile(const std::string& file,
                                          const TFreshStart* fresh = nullptr);
 

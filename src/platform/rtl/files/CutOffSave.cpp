@@ -5,9 +5,11 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <tuple>
 #include <unistd.h>
 #include <utility>
 
+#include "platform/rtl/files/ContentHash.h"
 #include "platform/rtl/files/FileDescriptor.h"
 #include "platform/rtl/files/FileLockWait.h"
 #include "platform/rtl/files/KeptCopy.h"
@@ -96,7 +98,7 @@ std::string PutBackAt(const std::string& file, int fd)
         // The file keeps it still: the next read tries again.
         return ReadOnly(file, raw, e.Message());
     }
-    RemoveRedundantKeptCopies(file, *StoredContentOf(raw, state));
+    UnspentKeptCopies(file, *StoredContentOf(raw, state));
     // What it kept was a file cut off itself, which it is again: no restore.
     if (KeptCutOffFile(raw, state))
         return PutBackAt(file, fd);
@@ -159,12 +161,15 @@ TCutOffSave CutOffSaveOf(const std::string& file, const TFileState& state)
 bool TakeReaderContent(const std::string& file, std::string& raw)
 {
     const TFileState state = FileStateOf(raw);
-    if (state.CutOff() && !state.keptWhole)
+    if (state.CutOff() && !state.keptWhole) {
+        // Copies of the file as it is, or of none a reader takes, go.
+        UnspentKeptCopies(file, raw);
         throw ESaveCutOff(CutOffSaveOf(file, state));
+    }
     if (state.CutOff() || UnfinishedPutBack(raw, state))
         return false;
     raw.resize(state.length);
-    RemoveRedundantKeptCopies(file, raw);
+    UnspentKeptCopies(file, raw);
     return true;
 }
 
@@ -223,7 +228,7 @@ bool LockedBytes(const std::string& file, int heldFd, TFd& own, int& fd, std::st
 
 std::string CopyContent(const std::string& copy)
 {
-    std::optional<std::string> content = ContentOf(copy);
+    std::optional<std::string> content = KeptCopyContent(copy);
     if (!content)
         throw EFOpenError(Format("Die Sicherungskopie %s kann nicht gelesen werden: %s", copy,
                                  std::strerror(errno)));
@@ -252,44 +257,63 @@ bool RestoreKeptCopy(const TCutOffSave& save, int heldFd)
     return true;
 }
 
-std::optional<TReplacedSave> ReplacedSaveHere(const std::string& file, std::string& copy)
+TPendingCopies PendingCopiesOf(const std::string& file)
 {
     const TFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.Get() < 0 || (!LockFileWithin(fd.Get(), LOCK_SH) && errno == EWOULDBLOCK))
-        return std::nullopt;
-    const TReplacedSaves replaced = ReplacedSavesAt(fd.Get());
-    for (auto save = replaced.rbegin(); save != replaced.rend(); ++save)
-        if (copy = KeptCopyOf(file, save->mark.id); !copy.empty())
-            return *save;
-    return std::nullopt;
+    std::string raw;
+    if (fd.Get() < 0 || (!LockFileWithin(fd.Get(), LOCK_SH) && errno == EWOULDBLOCK) ||
+        !ReadAll(fd.Get(), raw))
+        return {};
+    const TFileState state = FileStateOf(raw);
+    const std::optional<std::string_view> content = WholeContentOf(raw, state);
+    if (state.CutOff() || !content)
+        return {};
+    TPendingCopies pending{std::string(*content), ContentHash(raw), {}};
+    const TReplacedSaves named = ReplacedSavesIn(raw, state);
+    for (TKeptCopyRecord& copy : UnspentKeptCopies(file, *StoredContentOf(raw, state))) {
+        const auto name = std::find_if(named.begin(), named.end(), [&](const TReplacedSave& s) {
+            return s.mark.id == copy.mark.id;
+        });
+        pending.copies.push_back(
+            {std::move(copy), name == named.end() ? std::nullopt : std::optional(*name)});
+    }
+    // The newest save first; of those begun in the same second, the copy
+    // written last.
+    const auto when = [](const TKeptCopyRecord& c) {
+        return std::tuple(c.mark.time, c.written.tv_sec, c.written.tv_nsec);
+    };
+    std::sort(
+        pending.copies.begin(), pending.copies.end(),
+        [&](const TPendingCopy& a, const TPendingCopy& b) { return when(a.copy) > when(b.copy); });
+    return pending;
 }
 
-bool TakeBackReplacedSave(const std::string& file, const TReplacedSave& replaced,
-                          const std::string& copy, bool restore)
+bool TakeBackKeptCopy(const std::string& file, const TPendingCopy& pending, const std::string& seen,
+                      bool restore)
 {
-    const std::string before = restore ? CopyContent(copy) : std::string();
+    const std::string before = restore ? CopyContent(pending.copy.path) : std::string();
     TFd own;
     int fd = -1;
     std::string now;
-    if (!LockedBytes(file, -1, own, fd, now))
+    if (!LockedBytes(file, -1, own, fd, now) || ContentHash(now) != seen)
         return false;
-    TReplacedSaves named = ReplacedSavesIn(now, FileStateOf(now));
-    const auto taken = std::find_if(named.begin(), named.end(), [&](const TReplacedSave& save) {
-        return save.mark.id == replaced.mark.id;
-    });
-    if (taken == named.end())
+    const TFileState state = FileStateOf(now);
+    TReplacedSaves named = ReplacedSavesIn(now, state);
+    const bool wasNamed = std::erase_if(named, [&](const TReplacedSave& save) {
+                              return save.mark.id == pending.copy.mark.id;
+                          }) != 0;
+    const std::string& taken = restore ? before : now;
+    const std::optional<std::string_view> content = WholeContentOf(taken, FileStateOf(taken));
+    // A copy of a file cut off holds nothing to write back.
+    if (!content)
         return false;
-    const std::size_t length = taken->length;
-    named.erase(taken);
-    TInPlace how{file, file};
-    how.locked = true;
-    how.namesReplaced = true;
-    WriteInPlace(
-        fd,
-        WithReplacedSaves(
-            restore ? std::string_view(before) : std::string_view(now).substr(0, length), named),
-        how);
+    if (restore || wasNamed) {
+        TInPlace how{file, file};
+        how.locked = true;
+        how.namesReplaced = true;
+        WriteInPlace(fd, WithReplacedSaves(*content, named), how);
+    }
     // Only once what takes its place is whole on the disk.
-    ::unlink(copy.c_str());
+    ::unlink(pending.copy.path.c_str());
     return true;
 }

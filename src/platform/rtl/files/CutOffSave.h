@@ -16,8 +16,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/files/KeptCopy.h"
 #include "platform/rtl/files/FileState.h"
 #include "platform/rtl/files/ReplacedSave.h"
 #include "platform/rtl/files/SaveMark.h"
@@ -52,10 +54,11 @@ TCutOffSave CutOffSaveOf(const std::string& file, const TFileState& state);
 
 // Makes raw, the bytes a reader read of file under the file's lock, which
 // it still holds, the content the reader takes where the file is whole (or
-// a save left its block after it); this workstation's copies holding it
-// go. False, raw left as it is, where a save was cut off and the file
-// keeps its last whole content: PutBackForReader puts that back. Raises
-// ESaveCutOff where the file keeps none.
+// a save left its block after it); this workstation's copies that hold
+// nothing it lacks go (UnspentKeptCopies). False, raw left as it is, where
+// a save was cut off and the file keeps its last whole content:
+// PutBackForReader puts that back. Raises ESaveCutOff where the file keeps
+// none, the copies of it as it is gone.
 bool TakeReaderContent(const std::string& file, std::string& raw);
 
 // Puts back the last whole content of the cut-off file, whose bytes raw a
@@ -89,18 +92,35 @@ std::string NotOverCutOffText(const std::string& shown, const TSaveMark& mark);
 // kept then.
 bool RestoreKeptCopy(const TCutOffSave& save, int heldFd = -1);
 
-// A save the file names as replaced (ReplacedSave.h) whose copy from
-// before it this workstation keeps, the last replaced first; copy: its
-// path.
-std::optional<TReplacedSave> ReplacedSaveHere(const std::string& file, std::string& copy);
+// The copies this workstation keeps of a file from before saves that did
+// not end (KeptCopy.h) and that hold data the file lacks: each is offered
+// back at its user's next load, whether or not the file still names its
+// save (ReplacedSave.h): the copy itself is the record, a name tells only
+// when the file was saved over it.
+struct TPendingCopy {
+    TKeptCopyRecord copy;
+    std::optional<TReplacedSave> named;  // where the file names its save so
+};
 
-// Deals, under the file's exclusive lock, with a save the file names as
-// replaced, where it still names it: restore writes the copy's content back
-// over the file's content; else the file keeps its content. Either way the
-// file names that save no more, and still names the others it names. The
-// copy goes only once that is written whole. False where the file names
-// it no more (saved by an earlier version since, or dealt with by
-// another), the copy kept then. Raises as WriteInPlace does, the copy
-// kept then.
-bool TakeBackReplacedSave(const std::string& file, const TReplacedSave& replaced,
-                          const std::string& copy, bool restore);
+struct TPendingCopies {
+    std::string content;               // the file's, as a reader takes it
+    std::string seen;                  // the fingerprint of the file's bytes judged
+    std::vector<TPendingCopy> copies;  // the newest save first
+};
+
+// Those copies of file, judged under the file's shared lock
+// (UnspentKeptCopies: the others go); none where the file is cut off or
+// cannot be read.
+TPendingCopies PendingCopiesOf(const std::string& file);
+
+// Deals, under the file's exclusive lock, with the copy while the file's
+// bytes are still those seen (their fingerprint): restore writes the
+// content a reader takes of the copy back over the file's content; else
+// the file keeps its content. Either way the file names the copy's save no
+// more, and still names the others it names; a file left as it is that
+// named it not is not written. The copy goes only once that is written
+// whole. False where the file changed since (or the copy holds nothing a
+// reader takes), the copy kept then. Raises as WriteInPlace does, the
+// copy kept then.
+bool TakeBackKeptCopy(const std::string& file, const TPendingCopy& pending, const std::string& seen,
+                      bool restore);

@@ -12,7 +12,10 @@
 
 #include "platform/rtl/files/AtomicFile.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/files/ContentHash.h"
 #include "platform/rtl/files/FileDescriptor.h"
+#include "platform/rtl/files/FileState.h"
+#include "platform/rtl/files/KeptCopyRecord.h"
 #include "platform/rtl/files/SaveTemp.h"
 #include "platform/rtl/Strings.h"
 
@@ -132,25 +135,70 @@ std::string WriteCopy(const std::string& name, std::string_view keep, std::strin
     return {};
 }
 
-// Whether the copy at path holds content.
-bool Holds(const std::string& path, std::string_view content)
+// The copy at path, kept for the save id, as it tells of itself; none
+// where it cannot be read.
+std::optional<TKeptCopyRecord> RecordOf(const std::string& path, const std::string& id)
 {
+    std::optional<std::string> bytes = ContentOf(path);
+    if (!bytes)
+        return std::nullopt;
+    TKeptCopyRecord copy;
+    copy.path = path;
     struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && std::size_t(st.st_size) == content.size() &&
-           ContentOf(path) == content;
+    if (::stat(path.c_str(), &st) == 0)
+        copy.written = st.st_mtim;
+    if (std::optional<TKeptCopyTold> told = KeptCopyToldIn(*bytes); told && told->mark.id == id) {
+        copy.mark = std::move(told->mark);
+        copy.saved = told->saved;
+        bytes->resize(told->content.size());
+    } else {
+        // An earlier version's copy: its time is when it was written.
+        copy.mark.time = copy.written.tv_sec;
+    }
+    copy.mark.id = id;
+    copy.mark.copy = path;
+    copy.content = std::move(*bytes);
+    return copy;
+}
+
+// The content a reader takes of bytes; none where it takes none.
+std::optional<std::string_view> ReaderContent(std::string_view bytes)
+{
+    return WholeContentOf(bytes, FileStateOf(bytes));
 }
 
 }  // namespace
 
-TKeptCopy::TKeptCopy(const std::string& file, std::string_view old) : mark_(NewSaveMark())
+TKeptCopy::TKeptCopy(const std::string& file, std::string_view old, const std::string& oldHash,
+                     const TFileStretch& saved)
+    : mark_(NewSaveMark())
 {
-    mark_.copy = WriteCopy(Prefix(file) + mark_.id, old, why_);
+    mark_.copy =
+        WriteCopy(Prefix(file) + mark_.id, KeptCopyBytes(old, oldHash, mark_, saved), why_);
 }
 
 void TKeptCopy::Remove()
 {
     if (!mark_.copy.empty())
         ::unlink(mark_.copy.c_str());
+}
+
+std::vector<TKeptCopyRecord> KeptCopiesOf(const std::string& file)
+{
+    std::vector<TKeptCopyRecord> copies;
+    for (const TFound& found : Copies(file))
+        if (std::optional<TKeptCopyRecord> copy = RecordOf(found.path, found.id))
+            copies.push_back(std::move(*copy));
+    return copies;
+}
+
+std::optional<std::string> KeptCopyContent(const std::string& path)
+{
+    std::optional<std::string> bytes = ContentOf(path);
+    if (bytes)
+        if (const std::optional<TKeptCopyTold> told = KeptCopyToldIn(*bytes))
+            bytes->resize(told->content.size());
+    return bytes;
 }
 
 std::string KeptCopyOf(const std::string& file, std::string_view id)
@@ -161,9 +209,24 @@ std::string KeptCopyOf(const std::string& file, std::string_view id)
     return {};
 }
 
-void RemoveRedundantKeptCopies(const std::string& file, std::string_view content)
+std::vector<TKeptCopyRecord> UnspentKeptCopies(const std::string& file, std::string_view stored)
 {
-    for (const TFound& copy : Copies(file))
-        if (Holds(copy.path, content))
+    std::vector<TKeptCopyRecord> left;
+    const std::optional<std::string_view> content = ReaderContent(stored);
+    std::optional<std::string> hash;
+    for (TKeptCopyRecord& copy : KeptCopiesOf(file)) {
+        const std::optional<std::string_view> held = ReaderContent(copy.content);
+        const auto saved = [&] {
+            if (!copy.saved || copy.saved->length != content->size())
+                return false;
+            if (!hash)
+                hash = ContentHash(*content);
+            return copy.saved->hash == *hash;
+        };
+        if (copy.content == stored || !held || (content && (*held == *content || saved())))
             ::unlink(copy.path.c_str());
+        else
+            left.push_back(std::move(copy));
+    }
+    return left;
 }

@@ -8,23 +8,34 @@
 // Sicherungskopien"); where neither does, there is none, and the file
 // alone keeps that content (WriteInPlace.h). A copy is named after the file and the save's mark
 // (SaveMark.h): it holds the file's last whole content while the file
-// bears that mark. Once the file does not, it is never written back; it
-// goes only where the file's content is the copy's again, since nothing
-// else tells whether a later content of the file was made from it.
+// bears that mark, and tells of itself what a reader needs to judge it
+// once the file does not (KeptCopyRecord): the save's mark and the
+// content that save writes, in a block after the content (SaveTrailer.h's
+// form, " sicherung=" and the mark's fields), which readers of earlier
+// versions take for what a save left after it. A copy the save did not
+// let go holds data the file lacks until the file holds its content, or
+// the content its save writes: it is offered back at its user's next load
+// (PendingCopies.h), and goes only then, or by its user's answer.
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <time.h>
 #include <vector>
 
 #include "platform/rtl/files/SaveMark.h"
+#include "platform/rtl/files/SaveTrailer.h"
 
 class TKeptCopy {
 public:
-    // Keeps old, the last whole content of file before a save writes it,
-    // as a copy written and synced before this returns, for a new save
-    // whose mark names it. Where no folder takes it (a full disk, a
-    // quota), there is none: the mark names no copy, and Why() tells why.
-    TKeptCopy(const std::string& file, std::string_view old);
+    // Keeps old (its fingerprint oldHash: ContentHash.h), the last whole
+    // content of file before a save writes saved (the content a reader
+    // takes of what it writes), as a copy written and synced before this
+    // returns, for a new save whose mark names it. Where no folder takes
+    // it (a full disk, a quota), there is none: the mark names no copy,
+    // and Why() tells why.
+    TKeptCopy(const std::string& file, std::string_view old, const std::string& oldHash,
+              const TFileStretch& saved);
     TKeptCopy(const TKeptCopy&) = delete;
     TKeptCopy& operator=(const TKeptCopy&) = delete;
 
@@ -43,10 +54,35 @@ private:
     std::string why_;
 };
 
+// A copy as it tells of itself.
+struct TKeptCopyRecord {
+    std::string path;
+    // The save it was kept for: its id; who saved where and when, as far
+    // as the copy tells (one of an earlier version: the copy's time alone).
+    TSaveMark mark;
+    // The content that save writes, as a reader takes it; none where the
+    // copy does not tell.
+    std::optional<TFileStretch> saved;
+    std::string content;  // what the copy keeps, without what it tells
+    timespec written{};   // when the copy was written
+};
+
+// The copies this workstation keeps of file; what killed writes of copies
+// left is removed.
+std::vector<TKeptCopyRecord> KeptCopiesOf(const std::string& file);
+
+// What the copy at path keeps, without what it tells of itself; none
+// where it cannot be read.
+std::optional<std::string> KeptCopyContent(const std::string& path);
+
 // The copy this workstation keeps of file for the save id; "" where none.
 std::string KeptCopyOf(const std::string& file, std::string_view id);
 
-// Removes the copies of file that hold content, the file's whole content:
-// the file has it again. Only under the file's lock, which a save holds
-// while its copy is needed.
-void RemoveRedundantKeptCopies(const std::string& file, std::string_view content);
+// The copies of file that hold data the file lacks, whose content (as a
+// save puts it back: StoredContentOf) is stored; the others go: a copy
+// holds none where it is stored, or holds the same content a reader takes,
+// or holds none a reader takes (a file cut off), or where the file holds
+// the content its save writes (that save's user gave the copy's content
+// up for it). Only under the file's lock, which a save holds while its
+// copy is needed.
+std::vector<TKeptCopyRecord> UnspentKeptCopies(const std::string& file, std::string_view stored);

@@ -1,5 +1,6 @@
 #include "platform/rtl/files/ReplacedSave.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -76,12 +77,27 @@ std::string_view WithoutNames(std::string_view bytes)
     return named.empty() ? bytes : bytes.substr(0, named.front().length);
 }
 
+// Of the saves of each user at each workstation, the last replaced alone,
+// in the order replaced.
+TReplacedSaves NewestOfEach(const TReplacedSaves& replaced)
+{
+    TReplacedSaves newest;
+    for (auto save = replaced.rbegin(); save != replaced.rend(); ++save)
+        if (std::none_of(newest.begin(), newest.end(), [&](const TReplacedSave& kept) {
+                return kept.mark.workstation == save->mark.workstation &&
+                       kept.mark.user == save->mark.user;
+            }))
+            newest.insert(newest.begin(), *save);
+    return newest;
+}
+
 }  // namespace
 
-std::string WithReplacedSaves(std::string_view content, const TReplacedSaves& replaced)
+std::string WithReplacedSaves(std::string_view content, const TReplacedSaves& given)
 {
     content = WithoutNames(content);
     std::string bytes(content);
+    const TReplacedSaves replaced = NewestOfEach(given);
     if (replaced.empty())
         return bytes;
     const TFileStretch whole{0, content.size(), ContentHash(content)};

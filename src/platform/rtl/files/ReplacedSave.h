@@ -32,7 +32,8 @@ struct TReplacedSave {
 using TReplacedSaves = std::vector<TReplacedSave>;
 
 // content, without the blocks it may end with, followed by a block naming
-// each of replaced; the content alone where replaced is empty.
+// each of replaced, the last of each user at each workstation alone; the
+// content alone where replaced is empty.
 std::string WithReplacedSaves(std::string_view content, const TReplacedSaves& replaced);
 
 // The saves raw names so: raw, not marked, ends with those blocks over the

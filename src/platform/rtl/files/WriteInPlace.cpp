@@ -182,9 +182,17 @@ TLastWhole LastWholeContent(const std::string& file, const std::string& raw,
     if (!state.CutOff() || state.mark.id.empty())
         return {raw, {}};
     const std::string copy = KeptCopyOf(file, state.mark.id);
-    if (std::optional<std::string> content = copy.empty() ? std::nullopt : ContentOf(copy))
+    if (std::optional<std::string> content = copy.empty() ? std::nullopt : KeptCopyContent(copy))
         return {std::move(*content), copy};
     return {raw, {}};
+}
+
+// The content a reader takes of bytes, which written names whole.
+TFileStretch SavedStretch(std::string_view bytes, const TFileStretch& written)
+{
+    const std::string_view content = WholeContentOf(bytes, FileStateOf(bytes)).value_or(bytes);
+    return content.size() == bytes.size() ? written
+                                          : TFileStretch{0, content.size(), ContentHash(content)};
 }
 
 // Where this workstation keeps the old content as well.
@@ -242,16 +250,14 @@ void WriteInPlace(int fd, std::string_view given, const TInPlace& how)
     const std::string& old = last.content;
     const TLayout at = LayoutFor(bytes.size(), old.size(), raw.size());
     CheckRoom(fd, how.shown, at, raw.size(), bytes.size(), old.size());
+    const std::string oldHash = ContentHash(old);
+    const TFileStretch written{0, bytes.size(), ContentHash(bytes)};
     // Where no copy can be made, the file alone keeps the old content.
-    TKeptCopy copy(how.file, old);
+    TKeptCopy copy(how.file, old, oldHash, SavedStretch(bytes, written));
     TSaveMark mark = copy.Mark();
-    mark.kept = TFileStretch{at.room, old.size(), ContentHash(old)};
-    const std::string rawHash = old == raw ? mark.kept->hash : ContentHash(raw);
-    TSaveTrailer trailer{mark.id,
-                         false,
-                         {0, raw.size(), rawHash},
-                         {0, bytes.size(), ContentHash(bytes)},
-                         *mark.kept};
+    mark.kept = TFileStretch{at.room, old.size(), oldHash};
+    const std::string rawHash = old == raw ? oldHash : ContentHash(raw);
+    TSaveTrailer trailer{mark.id, false, {0, raw.size(), rawHash}, written, *mark.kept};
     // Until the mark is written, the start is as it was: the block says so.
     std::string why;
     if (!WriteAllAt(fd, SaveTrailerBytes(trailer), off_t(at.trailerAt)) ||

@@ -37,6 +37,8 @@
 #include <unistd.h>
 
 #include "platform/rtl/files/AtomicFile.h"
+#include "platform/rtl/files/ContentHash.h"
+#include "support/StretchOf.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/files/CutOffSave.h"
 #include "platform/rtl/files/FileState.h"
@@ -1008,7 +1010,7 @@ TEST(ReplaceFile, ASaveOverAnEarlierCutOffKeepsTheCopyNotTheTornFile)
     const auto anfangen = [&] {
         ordner.Put("buch.dat", ganz, 0664);
         const std::string frueher = AsOtherUser(praxis::kKollege, [&] {
-            const TKeptCopy kopie(datei, ganz);
+            const TKeptCopy kopie(datei, ganz, ContentHash(ganz), StretchOf("neu"));
             TSaveMark mark = kopie.Mark();
             mark.kept.reset();
             return SaveMarkBytes(mark);
@@ -1094,7 +1096,7 @@ TEST(ReplaceFile, AnAccountWithoutAHomeKeepsItsCopyInTheTemporaryFolder)
     const std::optional<TSaveMark> mark = SaveMarkOf(ReadFileBytes(datei));
     ASSERT_TRUE(mark);
     EXPECT_EQ(mark->copy.rfind(eigen + "/Sicherungskopien/buch.dat.", 0), 0u) << mark->copy;
-    EXPECT_EQ(ReadFileBytes(mark->copy), alt);
+    EXPECT_EQ(KeptCopyContent(mark->copy), alt);
 }
 
 // A colleague whose data folder and temporary folder take nothing more (a

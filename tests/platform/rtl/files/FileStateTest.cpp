@@ -174,6 +174,7 @@ TEST(ReplacedSave, ABeginningAnewAgainNamesEachSaveInItsOwnSector)
 {
     TSaveMark erste = NewSaveMark(), zweite = NewSaveMark();
     erste.copy = "/home/kollege/kopie." + erste.id;
+    zweite.user = "dritter";
     zweite.copy = "/home/dritter/kopie." + zweite.id;
     const std::string inhalt(700, 'b');
     const std::string einmal = WithReplacedSaves(inhalt, {{erste, 1765000000, 0}});

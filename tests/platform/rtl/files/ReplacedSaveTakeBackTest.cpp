@@ -1,7 +1,7 @@
 // The saving workstation's answer to the offer of its copy, given while the
 // file may have changed since it was asked: the copy is written back, or
-// given up, only while the file still names the save it was kept for, and
-// it goes only once what takes its place is whole on the disk.
+// given up, only while the file is as it was when asked, and it goes only
+// once what takes its place is whole on the disk.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,6 +14,7 @@
 
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/files/AtomicFile.h"
+#include "platform/rtl/files/ContentHash.h"
 #include "platform/rtl/files/CutOffSave.h"
 #include "platform/rtl/files/FileDescriptor.h"
 #include "platform/rtl/files/ReplacedSave.h"
@@ -25,39 +26,55 @@
 
 namespace {
 
-TEST(ReplacedSave, IsTakenBackOnlyWhileTheFileStillNamesIt)
+// The copy of the save asked about, named by the file or not.
+TPendingCopy Gefragt(const TSaveMark& mark, bool benannt)
+{
+    TPendingCopy p;
+    p.copy.path = mark.copy;
+    p.copy.mark = mark;
+    if (benannt)
+        p.named = TReplacedSave{mark, 1765000000, 0};
+    return p;
+}
+
+TEST(ReplacedSave, IsTakenBackOnlyWhileTheFileIsAsItWasWhenAsked)
 {
     TempDir dir;
     const std::string datei = dir.File("buch.dat"), kopie = dir.File("buch.dat.kopie");
     TSaveMark gefragt = NewSaveMark(), anderer = NewSaveMark();
     gefragt.copy = kopie;
-    const TReplacedSave ersetzt{gefragt, 1765000000, 0};
+    anderer.workstation = "anderswo";
+    const TReplacedSave ersetzt{gefragt, 1765000000, 0}, weiterer{anderer, 1765000100, 0};
     const std::string neu = "seit dem Neubeginn", alt = "der Stand davor";
 
-    const struct {
-        const char* since;
-        std::string bytes;
-    } seither[] = {
-        {"saved by an earlier version", "von einer frueheren Version"},
-        {"names another save", WithReplacedSaves(neu, {{anderer, 1765000100, 0}})},
-    };
-    for (const auto& fall : seither)
-        for (const bool zurueck : {true, false}) {
-            SCOPED_TRACE(std::string(fall.since) + (zurueck ? ", restored" : ", declined"));
-            WriteFileAtomic(datei, fall.bytes);
-            WriteFileAtomic(kopie, alt);
-            EXPECT_FALSE(TakeBackReplacedSave(datei, ersetzt, kopie, zurueck));
-            EXPECT_TRUE(ReadFileBytes(datei) == fall.bytes);
-            EXPECT_TRUE(std::filesystem::exists(kopie));
-        }
+    for (const bool benannt : {true, false}) {
+        const std::string gesehen = WithReplacedSaves(
+            neu, benannt ? TReplacedSaves{weiterer, ersetzt} : TReplacedSaves{weiterer});
+        const TPendingCopy p = Gefragt(gefragt, benannt);
+        const std::string seither[] = {"von einer frueheren Version",
+                                       WithReplacedSaves(neu, {weiterer})};
+        for (const std::string& jetzt : seither)
+            for (const bool zurueck : {true, false}) {
+                SCOPED_TRACE(std::string(benannt ? "named" : "not named") +
+                             (zurueck ? ", restored" : ", declined") + ", changed since");
+                WriteFileAtomic(datei, jetzt == gesehen ? jetzt + "!" : jetzt);
+                const std::string davor = ReadFileBytes(datei);
+                WriteFileAtomic(kopie, alt);
+                EXPECT_FALSE(TakeBackKeptCopy(datei, p, ContentHash(gesehen), zurueck));
+                EXPECT_TRUE(ReadFileBytes(datei) == davor);
+                EXPECT_TRUE(std::filesystem::exists(kopie));
+            }
 
-    for (const bool zurueck : {true, false}) {
-        SCOPED_TRACE(zurueck ? "restored" : "declined");
-        WriteFileAtomic(datei, WithReplacedSaves(neu, {ersetzt}));
-        WriteFileAtomic(kopie, alt);
-        EXPECT_TRUE(TakeBackReplacedSave(datei, ersetzt, kopie, zurueck));
-        EXPECT_EQ(ReadFileBytes(datei), zurueck ? alt : neu);
-        EXPECT_FALSE(std::filesystem::exists(kopie));
+        for (const bool zurueck : {true, false}) {
+            SCOPED_TRACE(std::string(benannt ? "named" : "not named") +
+                         (zurueck ? ", restored" : ", declined"));
+            WriteFileAtomic(datei, gesehen);
+            WriteFileAtomic(kopie, alt);
+            EXPECT_TRUE(TakeBackKeptCopy(datei, p, ContentHash(gesehen), zurueck));
+            // The other save stays named either way.
+            EXPECT_EQ(ReadFileBytes(datei), WithReplacedSaves(zurueck ? alt : neu, {weiterer}));
+            EXPECT_FALSE(std::filesystem::exists(kopie));
+        }
     }
 }
 
@@ -81,8 +98,8 @@ TEST(ReplacedSave, ATakeBackTheDiskTakesNotLeavesFileAndCopy)
     const std::string kopie = dir.File("buch.dat.kopie");
     TSaveMark gefragt = NewSaveMark();
     gefragt.copy = kopie;
-    const TReplacedSave ersetzt{gefragt, 1765000000, 0};
-    const std::string benannt = WithReplacedSaves("seit dem Neubeginn", {ersetzt});
+    const TPendingCopy ersetzt = Gefragt(gefragt, true);
+    const std::string benannt = WithReplacedSaves("seit dem Neubeginn", {*ersetzt.named});
     const std::string alt(300000, 'a');
     const PrivateMount platte("tmpfs", "size=1m,mode=0755");
     for (const bool voll : {false, true}) {
@@ -98,12 +115,12 @@ TEST(ReplacedSave, ATakeBackTheDiskTakesNotLeavesFileAndCopy)
                 voll ? nullptr : std::make_unique<FileSizeLimit>(benannt.size() + 1000);
             if (voll)
                 Fill(platte.Path(), alt.size() / 2);
-            EXPECT_THROW(TakeBackReplacedSave(datei, ersetzt, kopie, true), EWriteError);
+            EXPECT_THROW(TakeBackKeptCopy(datei, ersetzt, ContentHash(benannt), true), EWriteError);
         }
         std::filesystem::remove(ordner + "/fueller");
         EXPECT_TRUE(ReadFileBytes(datei) == benannt);
         EXPECT_TRUE(ContentOf(kopie) == alt);
-        EXPECT_TRUE(TakeBackReplacedSave(datei, ersetzt, kopie, true));
+        EXPECT_TRUE(TakeBackKeptCopy(datei, ersetzt, ContentHash(benannt), true));
         EXPECT_TRUE(ReadFileBytes(datei) == alt);
         EXPECT_FALSE(std::filesystem::exists(kopie));
     }
