@@ -304,6 +304,23 @@ struct TAbgebrochen {
     }
 };
 
+// The third user's save of a book of three referrers over the file holding
+// erster, killed after its mark: the file's bytes then, which keep erster.
+std::string DritterAbgebrochen(const TAbgebrochen& buch, const std::string& erster)
+{
+    const std::string aufgabe = Aufgabe(praxis::kDritter, buch.datei, 3, 0);
+    const auto vorher = [&] {
+        buch.ordner.Put("zuweiser.dat", erster, 0664);
+        GrantAccess(buch.datei, praxis::kDritter.uid);
+        fs::remove_all(praxis::KopienOrdner(praxis::kDritter));
+    };
+    vorher();
+    const traced::TCall halt = traced::AfterMark(Stellen(aufgabe, {buch.ordner.Path()}));
+    vorher();
+    EXPECT_TRUE(traced::Run(aufgabe, traced::KillAt(halt)).killed);
+    return ReadFileBytes(buch.datei);
+}
+
 }  // namespace
 
 // The book of the administrator in a setgid folder of the practice's group,
@@ -804,17 +821,7 @@ TEST_F(ZuweiserFolder, ASecondNewBeginningKeepsEachSavingWorkstationsCopyOffered
     ASSERT_TRUE(erster.substr(0, eingetragen.size()) == eingetragen);
 
     // The third user's save, cut off after its mark, what it kept damaged.
-    const std::string aufgabe = Aufgabe(praxis::kDritter, datei, 3, 0);
-    const auto vorher = [&] {
-        buch.ordner.Put("zuweiser.dat", erster, 0664);
-        GrantAccess(datei, praxis::kDritter.uid);
-        fs::remove_all(praxis::KopienOrdner(praxis::kDritter));
-    };
-    vorher();
-    const traced::TCall halt = traced::AfterMark(Stellen(aufgabe, {buch.ordner.Path()}));
-    vorher();
-    EXPECT_TRUE(traced::Run(aufgabe, traced::KillAt(halt)).killed);
-    std::string abgebrochen = ReadFileBytes(datei);
+    std::string abgebrochen = DritterAbgebrochen(buch, erster);
     const TFileState state = FileStateOf(abgebrochen);
     ASSERT_TRUE(state.CutOff() && state.keptWhole);
     abgebrochen[state.trailer->kept.offset + 100] ^= 1;
@@ -895,17 +902,7 @@ TEST_F(ZuweiserFolder, ACopyWhoseNameADamagedByteTookIsOfferedAllTheSame)
     const std::string erster = ReadFileBytes(datei);
     ASSERT_EQ(erster.size(), 2 * kSaveTrailerSize);
 
-    const std::string aufgabe = Aufgabe(praxis::kDritter, datei, 3, 0);
-    const auto vorher = [&] {
-        buch.ordner.Put("zuweiser.dat", erster, 0664);
-        GrantAccess(datei, praxis::kDritter.uid);
-        fs::remove_all(praxis::KopienOrdner(praxis::kDritter));
-    };
-    vorher();
-    const traced::TCall halt = traced::AfterMark(Stellen(aufgabe, {buch.ordner.Path()}));
-    vorher();
-    EXPECT_TRUE(traced::Run(aufgabe, traced::KillAt(halt)).killed);
-    const std::string abgebrochen = ReadFileBytes(datei);
+    const std::string abgebrochen = DritterAbgebrochen(buch, erster);
     const TFileState state = FileStateOf(abgebrochen);
     ASSERT_TRUE(state.CutOff() && state.keptWhole);
     int ohneNamen = 0;

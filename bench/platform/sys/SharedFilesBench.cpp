@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <iostream>
 #include <memory>
+#include <map>
 #include <string>
 #include <unistd.h>
 
@@ -33,7 +34,8 @@
 
 namespace {
 
-constexpr int kReferrers = 30000;
+// The books measured: a practice's usual one, and a large one.
+constexpr int kReferrers[] = {2000, 30000};
 
 // Writes content over the file where it is, as its owner's editor would.
 void Overwrite(const std::string& path, const std::string& content)
@@ -53,15 +55,18 @@ std::string CutOff(const std::string& old)
 struct TShare {
     TempDir data;
     PracticeFolder folder{0755};
-    std::string book, settings, services;
-    std::string bookContent, settingsContent, servicesContent;
+    std::map<int, std::string> book, bookContent;
+    std::string settings, services;
+    std::string settingsContent, servicesContent;
 
     TShare()
     {
         ::setenv("XDG_DATA_HOME", data.Path().c_str(), 1);
         ::chmod(data.Path().c_str(), 0777);
-        bookContent = Form(*Praxisbuch(kReferrers));
-        book = folder.Put("zuweiser.dat", bookContent, 0666);
+        for (const int n : kReferrers) {
+            bookContent[n] = Form(*Praxisbuch(n));
+            book[n] = folder.Put("zuweiser" + std::to_string(n) + ".dat", bookContent[n], 0666);
+        }
         for (int i = 0; servicesContent.size() < 12000; ++i)
             servicesContent +=
                 Format("dienst%04d      %5d/tcp                # Dienst %d\n", i, 20000 + i, i);
@@ -88,21 +93,23 @@ TShare& Share()
 void BM_BookSave(benchmark::State& state)
 {
     TShare& s = Share();
-    auto book = Praxisbuch(kReferrers);
+    const int n = int(state.range(0));
+    auto book = Praxisbuch(n);
     for (auto _ : state)
-        if (!book->SaveToFile(s.book))
+        if (!book->SaveToFile(s.book[n]))
             state.SkipWithError("not saved");
 }
 
 void BM_BookLoad(benchmark::State& state)
 {
     TShare& s = Share();
+    const int n = int(state.range(1));
     for (auto _ : state) {
         state.PauseTiming();
-        Overwrite(s.book, state.range(0) ? CutOff(s.bookContent) : s.bookContent);
+        Overwrite(s.book[n], state.range(0) ? CutOff(s.bookContent[n]) : s.bookContent[n]);
         TZuweiserAdressen book(nullptr);
         state.ResumeTiming();
-        benchmark::DoNotOptimize(book.LoadFromFile(s.book));
+        benchmark::DoNotOptimize(book.LoadFromFile(s.book[n]));
     }
 }
 
@@ -148,8 +155,8 @@ void BM_PortLookup(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_BookSave)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BookLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BookSave)->Arg(2000)->Arg(30000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BookLoad)->ArgsProduct({{0, 1}, {2000, 30000}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HolterSettingsWrites)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SettingsRead)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PortLookup)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

@@ -259,6 +259,9 @@ bool RestoreKeptCopy(const TCutOffSave& save, int heldFd)
 
 TPendingCopies PendingCopiesOf(const std::string& file)
 {
+    // Most loads find none: the file is not read again for them.
+    if (KeptCopiesOf(file).empty())
+        return {};
     const TFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
     std::string raw;
     if (fd.Get() < 0 || (!LockFileWithin(fd.Get(), LOCK_SH) && errno == EWOULDBLOCK) ||

@@ -20,8 +20,8 @@ std::string KeptCopyBytes(std::string_view content, const std::string& hash, con
     const std::string told = std::string(kSaved) + FileStretchText(saved, false);
     std::string bytes(content);
     bytes.resize(SaveTrailerOffset(content.size()), ' ');
-    return bytes + SaveTrailerBytes(trailer,
-                                    told + SaveMarkFields(who, SaveTrailerRoom(trailer) - told.size()));
+    return bytes + SaveTrailerBytes(
+                       trailer, told + SaveMarkFields(who, SaveTrailerRoom(trailer) - told.size()));
 }
 
 std::optional<TKeptCopyTold> KeptCopyToldIn(std::string_view bytes)
