@@ -500,7 +500,8 @@ TEST_F(LastProfilFrameTest, TablesTravelThroughTextFiles)
 // Saved whole since by another who had read it whole (the mark gone), the
 // file is imported as it is and names the save cut off: the import offers
 // the copy, kept with the file on Cancel; "Nein" lets the copy go and the
-// file names the save no more.
+// file names the save no more. Saved over by an earlier version, which
+// names no save, the file's former rows are offered all the same.
 TEST_F(LastProfilFrameTest, ATextFileAnExportCutOffOffersItsFormerRowsBack)
 {
     TempDir dir;
@@ -562,15 +563,31 @@ TEST_F(LastProfilFrameTest, ATextFileAnExportCutOffOffersItsFormerRowsBack)
     // nothing back, the other's rows are imported, and the file names the
     // save cut off, whose copy stays.
     const std::string offen = abbrechen();
-    const TMessageBoxHandlerScope andererSpeichert([&](const TMessageBoxRequest&) {
-        ReplaceFile(datei, "1,8\r\n", ganzGelesen);
-        return IDYES;
-    });
-    f_->FreiLBDImport(datei);
+    {
+        const TMessageBoxHandlerScope andererSpeichert([&](const TMessageBoxRequest&) {
+            ReplaceFile(datei, "1,8\r\n", ganzGelesen);
+            return IDYES;
+        });
+        f_->FreiLBDImport(datei);
+    }
     EXPECT_EQ(Zeilen(bd), "1:8");
     EXPECT_EQ(ReadSavedFile(datei), "1,8\r\n");
     EXPECT_EQ(benannt(), offen);
     EXPECT_TRUE(FileExists(offen));
+
+    // Saved whole since by an earlier version, which names no save: the
+    // copy is offered all the same; "Ja" brings its rows back.
+    WriteFileAtomic(datei, "1,9\r\n");
+    boxes_.Answer(IDYES);
+    f_->FreiLBDImport(datei);
+    EXPECT_NE(boxes_.Last().Text.find("Die Datei enthält seitdem einen anderen Stand. Der Stand "
+                                      "davor ist an diesem Arbeitsplatz in der Datei " +
+                                      offen + " erhalten."),
+              std::string::npos)
+        << boxes_.Last().Text;
+    EXPECT_EQ(Zeilen(bd), "1:5 2:10 3:15");
+    EXPECT_EQ(ReadFileBytes(datei), alt);
+    EXPECT_FALSE(FileExists(offen));
 }
 
 // An export written over where it is and still in progress (it holds the
