@@ -2,18 +2,13 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/rtl/files/ContentHash.h"
-#include "platform/rtl/files/FileDescriptor.h"
 #include "platform/rtl/files/SaveTrailer.h"
 
 namespace {
 
 constexpr std::string_view kBegun = " neubeginn=";
-// What the block of a save (SaveTrailer.h) holds, whatever it names.
-constexpr std::string_view kTrailerWord = "~orvano-gesichert~";
 
 // The block naming replaced over the content of stretch, after what ends
 // at end.
@@ -141,20 +136,6 @@ TReplacedSaves ReplacedSavesKept(std::string_view raw, const TFileState& state)
 std::size_t NamingLength(const TReplacedSaves& replaced)
 {
     return SaveTrailerOffset(replaced.front().length) + replaced.size() * kSaveTrailerSize;
-}
-
-TReplacedSaves ReplacedSavesAt(int fd)
-{
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || std::size_t(st.st_size) < kSaveTrailerSize)
-        return {};
-    std::string end(kSaveTrailerSize, '\0');
-    if (::pread(fd, end.data(), end.size(), off_t(st.st_size) - off_t(end.size())) !=
-            ssize_t(end.size()) ||
-        end.find(kTrailerWord) == std::string::npos)
-        return {};
-    std::string raw;
-    return ReadAll(fd, raw) ? ReplacedSavesIn(raw, FileStateOf(raw)) : TReplacedSaves{};
 }
 
 TReplacedSaves ReplacedSavesOver(std::string_view raw, const TFileState& state)

@@ -52,10 +52,6 @@ TReplacedSaves ReplacedSavesKept(std::string_view raw, const TFileState& state);
 // The length of the content with the blocks naming replaced (not empty).
 std::size_t NamingLength(const TReplacedSaves& replaced);
 
-// The saves the file open at fd names so, read under a lock the caller
-// holds: its end first, the whole file only where the end names one.
-TReplacedSaves ReplacedSavesAt(int fd);
-
 // The saves a save over the file whose bytes are raw, judged state, names
 // so: the file's own; of a file cut off, those the content it keeps still
 // names, and, where it keeps none usable, the save cut off as well (begun
