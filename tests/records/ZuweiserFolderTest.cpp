@@ -221,6 +221,11 @@ protected:
         return geladen;
     }
 
+    // The colleague's save of the book cut off, what it kept damaged, and
+    // the book begun anew by the administrator, who enters referrer 1: the
+    // colleague's copy; "" where it has none, or not one.
+    std::string NeuBegonnen(const struct TAbgebrochen& buch);
+
     // Saves the book as the user; "gespeichert" or the box.
     std::string Speichern(const TestUser& user, const std::string& datei,
                           const std::unique_ptr<TZuweiserAdressen>& buch)
@@ -303,6 +308,15 @@ struct TAbgebrochen {
         return bytes;
     }
 };
+
+std::string ZuweiserFolder::NeuBegonnen(const TAbgebrochen& buch)
+{
+    buch.Abbrechen(false);
+    const std::set<std::string> kopien = Kopien(praxis::kKollege);
+    EXPECT_EQ(LadenSpeichern(praxis::kVerwalter, buch.datei, IDYES).substr(0, 24),
+              "geladen 0, gespeichert\nH");
+    return kopien.size() == 1 ? *kopien.begin() : std::string();
+}
 
 // The third user's save of a book of three referrers over the file holding
 // erster, killed after its mark: the file's bytes then, which keep erster.
@@ -811,11 +825,8 @@ TEST_F(ZuweiserFolder, ASecondNewBeginningKeepsEachSavingWorkstationsCopyOffered
         GTEST_SKIP() << fehlt;
     const TAbgebrochen buch;
     const std::string& datei = buch.datei;
-    buch.Abbrechen(false);
-    ASSERT_EQ(Kopien(praxis::kKollege).size(), 1u);
-    const std::string kollegenKopie = *Kopien(praxis::kKollege).begin();
-    EXPECT_EQ(LadenSpeichern(praxis::kVerwalter, datei, IDYES).substr(0, 24),
-              "geladen 0, gespeichert\nH");
+    const std::string kollegenKopie = NeuBegonnen(buch);
+    ASSERT_FALSE(kollegenKopie.empty());
     const std::string eingetragen = Form(*Praxisbuch(1));
     const std::string erster = ReadFileBytes(datei);
     ASSERT_TRUE(erster.substr(0, eingetragen.size()) == eingetragen);
@@ -892,12 +903,9 @@ TEST_F(ZuweiserFolder, ACopyWhoseNameADamagedByteTookIsOfferedAllTheSame)
         GTEST_SKIP() << fehlt;
     const TAbgebrochen buch;
     const std::string& datei = buch.datei;
-    buch.Abbrechen(false);
-    ASSERT_EQ(Kopien(praxis::kKollege).size(), 1u);
-    const std::string kollegenKopie = *Kopien(praxis::kKollege).begin();
+    const std::string kollegenKopie = NeuBegonnen(buch);
+    ASSERT_FALSE(kollegenKopie.empty());
     const std::string gesichert = ReadFileBytes(kollegenKopie);
-    EXPECT_EQ(LadenSpeichern(praxis::kVerwalter, datei, IDYES).substr(0, 24),
-              "geladen 0, gespeichert\nH");
     // The book of referrer 1, then the block naming the colleague's save.
     const std::string erster = ReadFileBytes(datei);
     ASSERT_EQ(erster.size(), 2 * kSaveTrailerSize);
@@ -1179,11 +1187,8 @@ TEST_F(ZuweiserFolder, ATakingBackKilledAnywhereLeavesTheCopyOrTheBook)
         GTEST_SKIP() << fehlt;
     const TAbgebrochen buch;
     const std::string& datei = buch.datei;
-    buch.Abbrechen(false);
-    ASSERT_EQ(Kopien(praxis::kKollege).size(), 1u);
-    const std::string kopie = *Kopien(praxis::kKollege).begin();
-    EXPECT_EQ(LadenSpeichern(praxis::kVerwalter, datei, IDYES).substr(0, 24),
-              "geladen 0, gespeichert\nH");
+    const std::string kopie = NeuBegonnen(buch);
+    ASSERT_FALSE(kopie.empty());
     const std::string benannt = ReadFileBytes(datei);
     const std::string eingetragen = Form(*Praxisbuch(1));
     // The begun-anew book, and the colleague's copy alone in its folder.
