@@ -353,8 +353,8 @@ void TPaperTable::FlowRows(int from, int to, std::span<TCell> group, double tall
 // at the line's top; the line leading to a picture that does not fit not
 // among them, and one at least where nothing is above it (the cell goes
 // on). A cell whose first line does not fit below its top starts in the
-// next line, no higher there than below its top and its room above its
-// text, where it would have stood. How far down the cell takes the line.
+// next line, as low there as below its top and its room above its text
+// where the line holds it so. How far down the cell takes the line.
 double TPaperTable::FlowCell(TCell& cell, TFlow& flow, double top, double limit)
 {
     const TPaperText& text = *cell.text;
@@ -387,7 +387,7 @@ double TPaperTable::FlowCell(TCell& cell, TFlow& flow, double top, double limit)
 }
 
 // Each cell of a parted row drawn whole in one of its lines at its top,
-// in its middle or at its bottom.
+// in its middle or at its bottom, from where that line placed it.
 void TPaperTable::Align(std::span<TCell> group)
 {
     for (TCell& cell : group) {

@@ -3,9 +3,10 @@
 // a page each cell goes on on the next page at a line of its own (a table
 // inside it at one of its lines too), every line and picture printed whole
 // on one page and once, the cells' room below their text not taken for
-// their lines; a remark merged
-// down over lab rows that need less room than it makes the last of them
-// as high as it needs, every word of it above the row below.
+// their lines; a remark merged down over lab rows that need less room
+// than it makes the last of them as high as it needs, every word of it
+// above the row below; rows bound by a remark merged down, parted where
+// the last of them begins, end below their last line's descent.
 #include <gtest/gtest.h>
 
 #include <QColor>
