@@ -288,7 +288,9 @@ void TPaperTable::PartRows(double tallest)
         } else {
             for (TCell& cell : group)
                 if (cell.text->Count() > 0)
-                    cell.pieces.push_back({Count(), 0, cell.text->Count(), TextTop(cell)});
+                    cell.pieces.push_back(
+                        {Count(), 0, cell.text->Count(),
+                         TextTop(cell, y_[cell.row] + cell.padding[Side(TCellSide::Top)])});
             lines_.push_back({from, to, top, bottom});
         }
         from = to;
@@ -351,15 +353,18 @@ void TPaperTable::FlowRows(int from, int to, std::span<TCell> group, double tall
 // at the line's top; the line leading to a picture that does not fit not
 // among them, and one at least where nothing is above it (the cell goes
 // on). A cell whose first line does not fit below its top starts in the
-// next line. How far down the cell takes the line.
+// next line, as low there as below its top and its room above its text
+// where the line holds it so. How far down the cell takes the line.
 double TPaperTable::FlowCell(TCell& cell, TFlow& flow, double top, double limit)
 {
     const TPaperText& text = *cell.text;
     const bool fresh = !flow.started;
     flow.started = true;
     const double cellTop = y_[cell.row];
-    const double base =
-        fresh ? cellTop + cell.padding[Side(TCellSide::Top)] : top - text.Top(flow.next);
+    const double own = cellTop + cell.padding[Side(TCellSide::Top)];
+    double base = fresh ? own : top - text.Top(flow.next);
+    if (!fresh && flow.next == 0 && text.Count() > 0 && own + text.Bottom(0) <= limit)
+        base = std::max(base, own);
     int last = flow.next;
     while (last < text.Count() && base + text.Bottom(last) <= limit)
         ++last;
@@ -382,23 +387,23 @@ double TPaperTable::FlowCell(TCell& cell, TFlow& flow, double top, double limit)
 }
 
 // Each cell of a parted row drawn whole in one of its lines at its top,
-// in its middle or at its bottom.
+// in its middle or at its bottom, from where that line placed it.
 void TPaperTable::Align(std::span<TCell> group)
 {
     for (TCell& cell : group) {
         if (cell.pieces.size() != 1)
             continue;
-        const TLine& line = lines_[cell.pieces.front().line];
+        TPiece& piece = cell.pieces.front();
+        const TLine& line = lines_[piece.line];
         if (line.top <= y_[cell.row] && y_[cell.row + cell.rows] <= line.bottom)
-            cell.pieces.front().top = TextTop(cell);
+            piece.top = TextTop(cell, piece.top);
     }
 }
 
-// Where the cell's text starts (px from the table's top): at its top, in
-// its middle or at its bottom.
-double TPaperTable::TextTop(const TCell& cell) const
+// Where the cell's text placed at `top` starts (px from the table's top):
+// there, in the middle or at the bottom of the cell's room below it.
+double TPaperTable::TextTop(const TCell& cell, double top) const
 {
-    const double top = y_[cell.row] + cell.padding[Side(TCellSide::Top)];
     const double room = y_[cell.row + cell.rows] - cell.padding[Side(TCellSide::Bottom)] - top;
     const double spare = std::max(0.0, room - cell.text->Height());
     if (cell.vertical == QTextCharFormat::AlignMiddle)

@@ -97,7 +97,7 @@ private:
     void FlowRows(int from, int to, std::span<TCell> group, double tallest);
     double FlowCell(TCell& cell, TFlow& flow, double top, double limit);
     void Align(std::span<TCell> group);
-    double TextTop(const TCell& cell) const;
+    double TextTop(const TCell& cell, double top) const;
     std::span<const TCell> CellsOf(const TLine& line) const;
     void DrawCell(QPainter& painter, QPointF at, double origin, const TCell& cell, int line,
                   double above, double below) const;

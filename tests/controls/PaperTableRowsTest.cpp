@@ -3,9 +3,10 @@
 // a page each cell goes on on the next page at a line of its own (a table
 // inside it at one of its lines too), every line and picture printed whole
 // on one page and once, the cells' room below their text not taken for
-// their lines; a remark merged
-// down over lab rows that need less room than it makes the last of them
-// as high as it needs, every word of it above the row below.
+// their lines; a remark merged down over lab rows that need less room
+// than it makes the last of them as high as it needs, every word of it
+// above the row below; rows bound by a remark merged down, parted where
+// the last of them begins, end below their last line's descent.
 #include <gtest/gtest.h>
 
 #include <QColor>
@@ -25,6 +26,7 @@
 #include <vector>
 
 #include "PaperTablesFixture.h"
+#include "PrintedInk.h"
 #include "controls/PaperText.h"
 #include "platform/ui/rtf/Rtf.h"
 #include "support/PdfRendered.h"
@@ -113,6 +115,11 @@ constexpr double kInkDpi = 150;
 // How much the ink of a word's descenders may differ from one line to the
 // next (mm): two pixels where it is read.
 constexpr double kDescentToleranceMm = 2 * 25.4 / 600;
+// Fine enough to see a descender cut by a third, and how far short of its
+// glyph's lowest point its ink may end there (mm): two pixels, its edge's
+// smoothing.
+constexpr double kDescenderDpi = 300;
+constexpr double kDescenderCutMm = 2 * 25.4 / kDescenderDpi;
 // What a word's box may reach past where its line is drawn (mm).
 constexpr double kRoomToleranceMm = 0.3;
 
@@ -446,6 +453,100 @@ TEST_F(PaperTableRows, ARemarkMergedDownOverRowsMakesTheLastOfThemAsHighAsItNeed
         });
         EXPECT_GT(fonts, 0);
     }
+}
+
+namespace {
+
+// A cell's four lines, single and 3/4 pt.
+constexpr const char* kCellLines =
+    "\\clbrdrt\\brdrs\\brdrw15\\clbrdrl\\brdrs\\brdrw15\\clbrdrb\\brdrs\\brdrw15\\clbrdrr"
+    "\\brdrs\\brdrw15";
+
+// The text of the second row of MergedGroup: a heading spaced exactly
+// wider than its letters, centred lines spaced at least 13.2 pt, the last
+// of them a "y".
+constexpr const char* kHeaded =
+    "\\sl-392\\slmult0\\fs28 Kopf\\par \\pard\\intbl\\sl264\\slmult0\\qc\\fs22 Zeile jung\\par y";
+
+// Two rows a remark merged down binds together: the first of `lines`
+// lines spaced exactly 15 pt, the second of `text`; its cells' lines blue.
+std::string MergedGroup(int lines, const std::string& text = kHeaded)
+{
+    const auto row = [](const char* merge) {
+        return std::string("\\trowd\\trgaph108") + kCellLines + "\\cellx6000" + merge + kCellLines +
+               "\\cellx13000\r\n";
+    };
+    std::string rtf = "{\\rtf1\\ansi\\ansicpg1252\r\n\\pard Labor\\par\r\n" + row("\\clvmgf") +
+                      "\\pard\\intbl\\sl-300\\slmult0 {\\fs20 ";
+    for (int i = 1; i <= lines; ++i)
+        rtf += (i > 1 ? "\\par " : "") + Numbered("A", i);
+    rtf += "}\\cell \\pard\\intbl Bemerkung\\cell \\row\r\n" + row("\\clvmrg") + "\\pard\\intbl " +
+           text + "\\cell \\pard\\intbl \\cell \\row\r\n\\pard Ende\\par}";
+    return WithBlueLines(rtf);
+}
+
+// The page a word is printed on first, and where; none where it is not.
+std::pair<int, PrintedText> Find(const Pages& pages, const std::string& text)
+{
+    for (std::size_t p = 0; p < pages.size(); ++p)
+        for (const PrintedText& word : pages[p])
+            if (word.text == text)
+                return {int(p), word};
+    return {-1, {}};
+}
+
+// How far below the middle of the line above it (mm) the word's box starts
+// on page `page` of the PDF file, read finely.
+double BelowLineAbove(const std::string& pdf, int page, const PrintedText& word)
+{
+    const QRectF area(word.leftMm, word.topMm - 3, word.rightMm - word.leftMm, 3.5);
+    const TBlueLines lines(RenderedPdfArea(pdf, page, kFineDpi, area), kFineDpi);
+    const double pxPerMm = kFineDpi / 25.4;
+    const QPointF origin(int(area.left() * pxPerMm) / pxPerMm, int(area.top() * pxPerMm) / pxPerMm);
+    const QPointF top((word.leftMm + word.rightMm) / 2 - origin.x(), word.topMm - origin.y());
+    return top.y() - lines.Middle(top.x(), top.y(), 0, -1);
+}
+
+}  // namespace
+
+// The rows of a table a remark merged down binds together, parted at a
+// page's foot where the second row begins: its cell, whose heading is
+// spaced exactly wider than its letters, starts on the next page and ends
+// in a centred line of a "y", its group's closing part. With the first
+// row ending at either of two lines, in each font, at 300 and 1200 dpi:
+// every descender printed whole (its ink down to its glyph's lowest
+// point); the second row starting on a page of its own at least once, its
+// heading as far below its top line as where the group is not parted.
+TEST_F(PaperTableRows, AMergedGroupsClosingPartEndsBelowItsLastLinesDescent)
+{
+    int apart = 0;
+    const int fonts = InEachFont(*text_, [&](const std::string& font) {
+        Print(MergedGroup(3), 1200);
+        const auto [page, heading] = Find(ReadPages(pdf_), "Kopf");
+        ASSERT_EQ(page, 0) << font;
+        const double below = BelowLineAbove(pdf_, page, heading);
+        for (int lines : {82, 83})
+            for (int dpi : {300, 1200}) {
+                SCOPED_TRACE(font + ", " + std::to_string(dpi) + " dpi, " + std::to_string(lines) +
+                             " lines");
+                const Pages pages = Print(MergedGroup(lines), dpi);
+                const auto [on, parted] = Find(pages, "Kopf");
+                EXPECT_EQ(Find(pages, "Ende").first, on);
+                if (on > Find(pages, Numbered("A", lines)).first) {
+                    ++apart;
+                    EXPECT_NEAR(BelowLineAbove(pdf_, on, parted), below, 2 * kFineMm);
+                }
+                const QString family = QString::fromStdString(font);
+                const std::vector<std::vector<PrintedLetter>> letters = ReadLetters(pdf_);
+                for (std::size_t p = 0; p < letters.size(); ++p)
+                    for (const auto& [letter, cut] :
+                         DescendersCut(pdf_, int(p), letters[p], family, kDescenderDpi))
+                        EXPECT_LE(cut, kDescenderCutMm)
+                            << "\"" << letter.text << "\" on page " << p + 1;
+            }
+    });
+    EXPECT_GT(fonts, 0);
+    EXPECT_GT(apart, 0);
 }
 
 #endif

@@ -9,6 +9,7 @@
 #include <QRectF>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <utility>
@@ -37,6 +38,12 @@ inline std::string WithBlueLines(std::string rtf)
     return rtf.insert(rtf.find("\r\n"), "{\\colortbl;\\red0\\green0\\blue255;}");
 }
 
+// Whether the pixel is of a table's blue lines (WithBlueLines).
+inline bool IsBlueLine(QRgb pixel)
+{
+    return qBlue(pixel) > 150 && qRed(pixel) < 150 && qGreen(pixel) < 150;
+}
+
 // The blue lines of a page rendered at a resolution: the lines of its
 // tables (WithBlueLines), found once, asked where they stand (mm).
 class TBlueLines {
@@ -49,8 +56,7 @@ public:
         for (int y = 0; y < height_; ++y) {
             const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
             for (int x = 0; x < width_; ++x)
-                blue_[std::size_t(y) * width_ + x] =
-                    qBlue(line[x]) > 150 && qRed(line[x]) < 150 && qGreen(line[x]) < 150;
+                blue_[std::size_t(y) * width_ + x] = IsBlueLine(line[x]);
         }
     }
 
@@ -70,6 +76,22 @@ public:
             if (At(column, row))
                 return ((dx != 0 ? column : row) + 0.5) / pxPerMm_;
         return dx + dy < 0 ? -1e9 : 1e9;
+    }
+
+    // The middle of the line (a run of blue pixels across it) nearest to
+    // the point (`x`, `y`) in the direction (`dx`, `dy`) from it; beyond
+    // the page where none is.
+    double Middle(double x, double y, int dx, int dy) const
+    {
+        const double near = Nearest(x, y, dx, dy);
+        if (std::abs(near) >= 1e9)
+            return near;
+        const int from = int(near * pxPerMm_), across = Px(dx != 0 ? y : x);
+        const auto blue = [&](int i) { return dx != 0 ? At(i, across) : At(across, i); };
+        int to = from;
+        while (blue(to + dx + dy))
+            to += dx + dy;
+        return ((from + to) / 2.0 + 0.5) / pxPerMm_;
     }
 
     // Where the line down through the point (`x`, `y`) starts and ends;

@@ -164,9 +164,11 @@ private:
 // 1240 mm in all at most), rows of one to six cells' texts, cells merged
 // across and down, tables inside cells up to three deep, cells of words at
 // indents (the first line's too), as list items, spaced at least or
-// exactly, words highlighted, cells with backgrounds, lab tables of values
-// beside one-letter flags ("H", "L", "W"; some merged across two narrow
-// columns), and rows higher than a page. Every cell's lines are blue
+// exactly, some above 12 pt, words highlighted, cells with backgrounds,
+// set at their middle or bottom, with room above and below their text
+// (rows' and cells' own), header rows, lab tables of values beside
+// one-letter flags ("H", "L", "W"; some merged across two narrow columns),
+// and rows higher than a page. Every cell's lines are blue
 // (colour 1). The letters of a table, at its indents, take less than the
 // box: its other cells can give every cell the room of its letters.
 struct GeneratedTables {
@@ -355,8 +357,20 @@ private:
         }
     }
 
+    // Room above and below a row's text, in some rows.
+    std::string RowRoom()
+    {
+        std::string room;
+        if (OneIn(4))
+            room += "\\trpaddt" + std::to_string(Between(0, 400)) + "\\trpaddft3";
+        if (OneIn(4))
+            room += "\\trpaddb" + std::to_string(Between(0, 400)) + "\\trpaddfb3";
+        return room;
+    }
+
     // A row's definition after `start`: each cell's merges, background,
-    // blue lines and right edge (`edges`, mm, right of `left` twips).
+    // vertical alignment, room above and below its text, blue lines and
+    // right edge (`edges`, mm, right of `left` twips).
     std::string RowDefinition(std::string row, int left, const std::vector<double>& edges,
                               const std::vector<int>& across, const std::vector<int>& down)
     {
@@ -366,6 +380,12 @@ private:
             row += std::string(kAcross[across[c]]) + kDown[down[c]];
             if (OneIn(6))
                 row += "\\clcbpat" + std::to_string(Between(2, 4));
+            if (OneIn(5))
+                row += OneIn(2) ? "\\clvertalc" : "\\clvertalb";
+            if (OneIn(8))  // room above its text (\\clpadl, as word processors write it)
+                row += "\\clpadl" + std::to_string(Between(0, 400)) + "\\clpadfl3";
+            if (OneIn(8))
+                row += "\\clpadb" + std::to_string(Between(0, 400)) + "\\clpadfb3";
             for (const char* side : {"t", "l", "b", "r"})
                 row += std::string("\\clbrdr") + side + "\\brdrs\\brdrw15\\brdrcf1";
             row += "\\cellx" + std::to_string(left + Twips(edges[c]));
@@ -392,14 +412,16 @@ private:
         // One cell higher than a page, in some tables of the text.
         const int tall = depth == 1 && OneIn(4) ? Between(0, rows * columns - 1) : -1;
         const int left = depth == 1 && OneIn(4) ? Between(0, 1000) : 0;  // twips
-        const std::string start =
-            "\\trowd\\trgaph" + std::to_string(Between(0, 200)) + "\\trleft" + std::to_string(left);
+        const std::string start = "\\trowd\\trgaph" + std::to_string(Between(0, 200)) + "\\trleft" +
+                                  std::to_string(left) + RowRoom();
+        const bool header = OneIn(4);
         // What each column's cells take (mm), a cell merged across counted
         // whole in its first column; of ragged rows, what each row's take.
         std::vector<double> letters(columns, 0);
         double rowsLetters = 0;
         for (int r = 0; r < rows; ++r) {
-            const std::string row = RowDefinition(start, left, edges[r], across[r], down[r]);
+            const std::string row = RowDefinition(r == 0 && header ? start + "\\trhdr" : start,
+                                                  left, edges[r], across[r], down[r]);
             tables.text.rtf += depth == 1 ? row + "\r\n" : std::string();
             for (int c = 0; c < int(edges[r].size()); ++c) {
                 if (across[r][c] != 2 && down[r][c] != 2) {
@@ -463,7 +485,7 @@ private:
     static constexpr int kNested = 9;
     double Cell(GeneratedTables& tables, int depth, int kind)
     {
-        const int size = Between(16, 24);
+        const int size = Size(16, 24);
         GeneratedText& text = tables.text;
         QString run;
         double least = 0;
@@ -549,17 +571,30 @@ private:
         static const char* const kAligns[] = {"", "\\qc", "\\qr", "\\qj"};
         format += kAligns[Between(0, 3)];
         if (OneIn(3))
-            format += OneIn(2) ? "\\sl264\\slmult0" : "\\sl-300\\slmult0";
+            format += Spacing(halfPoints);
         least = std::max(
             least, (std::max(left, left + first) + right) * kMmPerTwip + LetterMm(halfPoints));
         return format;
     }
 
-    // A cell of paragraphs higher than a page, some spaced at least 13.2 pt.
+    // A size (half points) from `low` to `high`, or above 12 pt.
+    int Size(int low, int high) { return OneIn(8) ? Between(26, 40) : Between(low, high); }
+
+    // A paragraph's line spacing at a size (half points): at least 13.2 pt,
+    // as word processors write it, or exactly from 1.3 to twice the size,
+    // which its letters' place holds.
+    std::string Spacing(int halfPoints)
+    {
+        if (OneIn(2))
+            return "\\sl264\\slmult0";
+        return "\\sl-" + std::to_string(halfPoints * 10 * Between(130, 200) / 100) + "\\slmult0";
+    }
+
+    // A cell of paragraphs higher than a page, some spaced.
     double TallCell(GeneratedTables& tables, int depth)
     {
-        const int size = Between(16, 22);
-        const std::string spacing = OneIn(2) ? "\\sl264\\slmult0" : "";
+        const int size = Size(16, 22);
+        const std::string spacing = OneIn(2) ? Spacing(size) : "";
         GeneratedText& text = tables.text;
         QString run;
         for (int p = Between(35, 50); p > 0; --p) {
