@@ -206,7 +206,7 @@ std::string ListInANestedNarrowCell()
 }
 
 // A layout table of 600 mm, two rows of 60 columns of 10 mm: in the first
-// row letters of 12 pt ("m", "W", "M", "G") in the first 30 columns
+// row letters of 14 pt ("m", "W", "M", "G") in the first 30 columns
 // beside an empty cell with a yellow background spanning the others, in
 // the second the other way round. Each row's letters fit the box, those of
 // both rows in the same columns do not.
@@ -223,7 +223,7 @@ std::string LettersBesideEmptyCells()
             const bool first = c == (r == 0 ? 30 : 0);
             merges.push_back(!empty ? "" : first ? "\\clmgf\\clcbpat2" : "\\clmrg");
             if (!empty)
-                cells += std::string("\\pard\\intbl\\fs24 ") + letters[c % 4] + "\\cell ";
+                cells += std::string("\\pard\\intbl\\fs28 ") + letters[c % 4] + "\\cell ";
             else
                 cells += "\\pard\\intbl \\cell ";
         }
@@ -281,6 +281,21 @@ std::multiset<std::string> Values(const std::string& text)
          it != std::sregex_iterator(); ++it)
         values.insert(it->str());
     return values;
+}
+
+// The values of the text and the pieces a line may part them into: each
+// value, and each run of digits between its marks (with its sign).
+std::set<std::string> ValuesAndPieces(const std::string& text)
+{
+    static const std::regex kDigits("-?[0-9]+");
+    std::set<std::string> found;
+    for (const std::string& value : Values(text)) {
+        found.insert(value);
+        for (auto it = std::sregex_iterator(value.begin(), value.end(), kDigits);
+             it != std::sregex_iterator(); ++it)
+            found.insert(it->str());
+    }
+    return found;
 }
 
 class PaperTableNeeds : public PaperTables {
@@ -438,8 +453,8 @@ TEST_F(PaperTableNeeds, NoValueOfATableOfFortyColumnsIsParted)
 }
 
 // A lab system's export of 40 columns as wide as the box, whose values no
-// column holds whole: every value parted after its mark, each cell's text
-// off its lines.
+// column holds whole: every value whole or parted after its marks, each
+// cell's text off its lines.
 TEST_F(PaperTableNeeds, ValuesTooWideForTheirColumnsPartAfterTheirMark)
 {
     const std::string rtf = OverWideLabHistory();
@@ -450,6 +465,12 @@ TEST_F(PaperTableNeeds, ValuesTooWideForTheirColumnsPartAfterTheirMark)
             EXPECT_EQ(markFirst_, std::vector<std::string>());
             EXPECT_EQ(onLines_, std::vector<std::string>());
             EXPECT_EQ(letters_, Letters(TableText(rtf)));
+            const std::set<std::string> pieces = ValuesAndPieces(TableText(rtf));
+            std::vector<std::string> partedElsewhere;
+            for (const std::string& value : values_)
+                if (!pieces.count(value))
+                    partedElsewhere.push_back(value);
+            EXPECT_EQ(partedElsewhere, std::vector<std::string>());
         });
         EXPECT_GT(fonts, 0);
     }

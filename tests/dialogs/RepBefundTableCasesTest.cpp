@@ -106,11 +106,10 @@ protected:
     // boxes' `font`.
     TCellsRead PrintCase(const std::string& name, const std::string& font, int dpi)
     {
-        const std::pair<TQRRichText*, const char*> boxes[] = {
-            {form_.qrrtKommentar, "Kommentar"},
-            {form_.qrrtBefund, "Befund"},
-            {form_.qrrtMedikation, "Medikation"},
-            {form_.qrrtDiagnose, "Diagnose"}};
+        const std::pair<TQRRichText*, const char*> boxes[] = {{form_.qrrtKommentar, "Kommentar"},
+                                                              {form_.qrrtBefund, "Befund"},
+                                                              {form_.qrrtMedikation, "Medikation"},
+                                                              {form_.qrrtDiagnose, "Diagnose"}};
         for (const auto& [box, file] : boxes) {
             box->Font.Name = font;
             box->SetRtf(WithBlueCells(CaseFile(name, file)));
