@@ -42,15 +42,15 @@ constexpr double kFar = 1e7;
 
 using TParagraphs = std::vector<TPaperParagraph>;  // of each block, by its number
 
-// Where a line of the paragraph from `start` that Qt ended at `end` inside
-// a value (TextValues.h) ends instead: after the value's last mark on it,
+// Where a line of the paragraph `text` (its values `values`, TextValues.h)
+// from `start` that Qt ended at `end` inside a value ends instead: after the value's last mark on it,
 // where one is, else a character earlier where the next line would start
 // with a mark; -1 where the line ends elsewhere or after a mark.
-int EndAfterAMark(const QString& text, int start, int end)
+int EndAfterAMark(const QString& text, const std::vector<TTextValue>& values, int start, int end)
 {
     if (end <= start || end >= text.size() || IsValueMark(text[end - 1]))
         return -1;
-    for (const TTextValue& value : TextValues(text)) {
+    for (const TTextValue& value : values) {
         if (value.from >= end || value.from + value.length <= end)
             continue;
         for (int at = end - 1; at > std::max(start, value.from); --at)
@@ -66,10 +66,14 @@ int EndAfterAMark(const QString& text, int start, int end)
 bool PartsAValueBeforeItsMark(const QTextBlock& block)
 {
     const QTextLayout* layout = block.layout();
+    if (layout->lineCount() < 2)
+        return false;
     const QString text = block.text();
+    const std::vector<TTextValue> values = TextValues(text);
     for (int i = 0; i < layout->lineCount(); ++i) {
         const QTextLine line = layout->lineAt(i);
-        if (EndAfterAMark(text, line.textStart(), line.textStart() + line.textLength()) >= 0)
+        if (EndAfterAMark(text, values, line.textStart(), line.textStart() + line.textLength()) >=
+            0)
             return true;
     }
     return false;
@@ -87,6 +91,7 @@ void BreakLines(const QTextBlock& block, const TPaperParagraph& paragraph,
                 QTextOption::WrapMode wrap, TPaperTabStops& tabs)
 {
     const QString text = block.text();
+    const std::vector<TTextValue> values = TextValues(text);
     QTextLayout* layout = block.layout();
     QTextOption option = layout->textOption();  // as the document layout set it
     option.setWrapMode(wrap);
@@ -96,7 +101,8 @@ void BreakLines(const QTextBlock& block, const TPaperParagraph& paragraph,
         line.setLeadingIncluded(true);
         const int i = line.lineNumber();
         tabs.LayOut(block, line, paragraph.Left(i), paragraph.Width(i));
-        const int end = EndAfterAMark(text, line.textStart(), line.textStart() + line.textLength());
+        const int end =
+            EndAfterAMark(text, values, line.textStart(), line.textStart() + line.textLength());
         if (end >= 0) {
             // Qt fills a line of columns up to a word's end, but anywhere.
             QTextOption anywhere = layout->textOption();
