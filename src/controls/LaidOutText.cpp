@@ -23,6 +23,7 @@
 #include "platform/ui/rtf/RtfCarried.h"
 #include "platform/ui/rtf/RtfPicture.h"
 #include "platform/ui/rtf/RtfTabStops.h"
+#include "platform/ui/rtf/TextValues.h"
 
 namespace {
 
@@ -41,15 +42,56 @@ constexpr double kFar = 1e7;
 
 using TParagraphs = std::vector<TPaperParagraph>;  // of each block, by its number
 
+// Where a line of the paragraph `text` (its values `values`, TextValues.h)
+// from `start` that Qt ended at `end` inside a value ends instead: after the value's last mark on it,
+// where one is, else a character earlier where the next line would start
+// with a mark; -1 where the line ends elsewhere or after a mark.
+int EndAfterAMark(const QString& text, const std::vector<TTextValue>& values, int start, int end)
+{
+    if (end <= start || end >= text.size() || IsValueMark(text[end - 1]))
+        return -1;
+    for (const TTextValue& value : values) {
+        if (value.from >= end || value.from + value.length <= end)
+            continue;
+        for (int at = end - 1; at > std::max(start, value.from); --at)
+            if (IsValueMark(text[at - 1]))
+                return at;
+        return IsValueMark(text[end]) && end - 1 > start ? end - 1 : -1;
+    }
+    return -1;
+}
+
+// Whether a line of the laid-out paragraph parts a value elsewhere than
+// after a mark where it could, or before a mark.
+bool PartsAValueBeforeItsMark(const QTextBlock& block)
+{
+    const QTextLayout* layout = block.layout();
+    if (layout->lineCount() < 2)
+        return false;
+    const QString text = block.text();
+    const std::vector<TTextValue> values = TextValues(text);
+    for (int i = 0; i < layout->lineCount(); ++i) {
+        const QTextLine line = layout->lineAt(i);
+        if (EndAfterAMark(text, values, line.textStart(), line.textStart() + line.textLength()) >=
+            0)
+            return true;
+    }
+    return false;
+}
+
 // The paragraph broken into lines of its widths. Qt's document layout, once
 // a line of a paragraph came out wider than the width (as one ending where
 // a text run ends inside a word can, by a fraction of a glyph), breaks the
 // paragraph's further lines only between words, and a word longer than a
 // line then runs past it whole: each line is broken here by the layout of
-// its paragraph itself, which breaks such a word inside.
+// its paragraph itself, which breaks such a word inside. A line that would
+// part a value ends after the value's last mark on it, and no line starts
+// with a value's mark (a reader takes "10" over ",1" for ten).
 void BreakLines(const QTextBlock& block, const TPaperParagraph& paragraph,
                 QTextOption::WrapMode wrap, TPaperTabStops& tabs)
 {
+    const QString text = block.text();
+    const std::vector<TTextValue> values = TextValues(text);
     QTextLayout* layout = block.layout();
     QTextOption option = layout->textOption();  // as the document layout set it
     option.setWrapMode(wrap);
@@ -59,6 +101,17 @@ void BreakLines(const QTextBlock& block, const TPaperParagraph& paragraph,
         line.setLeadingIncluded(true);
         const int i = line.lineNumber();
         tabs.LayOut(block, line, paragraph.Left(i), paragraph.Width(i));
+        const int end =
+            EndAfterAMark(text, values, line.textStart(), line.textStart() + line.textLength());
+        if (end >= 0) {
+            // Qt fills a line of columns up to a word's end, but anywhere.
+            QTextOption anywhere = layout->textOption();
+            anywhere.setWrapMode(QTextOption::WrapAnywhere);
+            layout->setTextOption(anywhere);
+            line.setNumColumns(end - line.textStart(), paragraph.Width(i));
+            anywhere.setWrapMode(wrap);
+            layout->setTextOption(anywhere);
+        }
     }
     layout->endLayout();
 }
@@ -213,7 +266,8 @@ void LayOut(QTextDocument& doc, const std::vector<QTextBlock>& blocks,
     const QTextOption::WrapMode wrap = doc.defaultTextOption().wrapMode();
     for (const QTextBlock& block : blocks) {
         const TPaperParagraph& paragraph = paragraphs[block.blockNumber()];
-        if (tabs.Tabbed(block) || !BrokenAsItsOwn(block, paragraph, wrap))
+        if (tabs.Tabbed(block) || !BrokenAsItsOwn(block, paragraph, wrap) ||
+            PartsAValueBeforeItsMark(block))
             BreakLines(block, paragraph, wrap, tabs);
     }
     StackLines(doc, paragraphs);

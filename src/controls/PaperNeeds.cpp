@@ -20,6 +20,27 @@ namespace {
 // What a text is given beyond its widest letter or value, that it is not
 // broken off by rounding (px).
 constexpr double kLetterSlackPx = 1;
+// The least gap between a cell's text and its line, or its side (mm).
+constexpr double kLeastGapMm = 0.1;
+constexpr double kMmPerInch = 25.4;
+
+// Whether the character is drawn as room before a line's first letter: a
+// blank, a no-break space or a tab.
+bool IsLead(QChar c)
+{
+    return c == QChar(' ') || c == QChar(QChar::Nbsp) || c == QChar('\t');
+}
+
+// Where a line of the paragraph starts whatever its width: at the
+// paragraph's start and after each line break (Shift+Return).
+std::vector<int> ForcedLineStarts(const QString& text)
+{
+    std::vector<int> starts{0};
+    for (int i = 0; i < text.size(); ++i)
+        if (text[i] == QChar::LineSeparator)
+            starts.push_back(i + 1);
+    return starts;
+}
 
 // Whether the text holds letters a Latin font may join into one glyph: an
 // "f" before a letter (the ligatures "ff", "fi", "fl", "ffi", "ffl").
@@ -101,6 +122,7 @@ TTextNeed TPaperNeeds::OfCell(const QTextTable& table, const QTextTableCell& cel
     TTextNeed need;
     const auto grow = [&](const TTextNeed& part) {
         need.letters = std::max(need.letters, part.letters);
+        need.pieces = std::max(need.pieces, part.pieces);
         need.values = std::max(need.values, part.values);
     };
     for (QTextBlock block = table.document()->findBlock(cell.firstPosition());
@@ -113,11 +135,20 @@ TTextNeed TPaperNeeds::OfCell(const QTextTable& table, const QTextTableCell& cel
             inner->lastPosition() <= cell.lastPosition())
             grow(OfTable(*inner));
     }
+    if (need.letters <= 0)
+        return need;
+    need.left = LeastRoom(table, cell, TCellSide::Left);
+    need.right = LeastRoom(table, cell, TCellSide::Right);
+    for (double TTextNeed::*part : {&TTextNeed::letters, &TTextNeed::pieces, &TTextNeed::values})
+        need.*part += need.left + need.right;
     return need;
 }
 
-// Its widest letter (or ligature), and its widest value, at its indents:
-// the first line's and the others' left, and its right.
+// Its widest letter (or ligature) or piece of a value up to and with a
+// mark, and its widest value, at its indents: the first line's and the
+// others' left, and its right. A line that starts whatever the width
+// needs what it draws before its first letter besides that letter (or
+// the value it starts): its blanks, no-break spaces and tabs.
 TTextNeed TPaperNeeds::OfBlock(const QTextBlock& block)
 {
     const QString text = block.text();
@@ -128,26 +159,75 @@ TTextNeed TPaperNeeds::OfBlock(const QTextBlock& block)
         const QFontMetricsF& metrics = Metrics(fragment.charFormat().font().resolve(font_));
         const int start = fragment.position() - block.position();
         const QString part = fragment.text();
-        for (int i = 0; i < part.size() && start + i < text.size(); ++i)
-            if (!part[i].isSpace() && part[i] != QChar::ObjectReplacementCharacter) {
-                advances[start + i] = metrics.horizontalAdvance(part[i]);
+        for (int i = 0; i < part.size() && start + i < text.size(); ++i) {
+            if (part[i] == QChar::ObjectReplacementCharacter)
+                continue;
+            const bool lead = IsLead(part[i]);
+            if (part[i].isSpace() && !lead)
+                continue;
+            advances[start + i] = part[i] == QChar('\t') ? 0 : metrics.horizontalAdvance(part[i]);
+            if (!lead)
                 letter = std::max(letter, advances[start + i]);
-            }
+        }
     }
     if (letter <= 0)
         return {};
     if (MayJoin(text))
         letter = std::max(letter, WidestPiece(block, font_, paper_));
-    double value = letter;
-    for (const TTextValue& found : TextValues(text)) {
-        const auto from = advances.begin() + found.from;
-        value = std::max(value, std::accumulate(from, from + found.length, 0.0));
+    const auto sum = [&](int from, int length) {
+        const auto first = advances.begin() + from;
+        return std::accumulate(first, first + length, 0.0);
+    };
+    // A value's first piece up to and with its mark, from `from` on.
+    const auto pieceEnd = [&](int from, int end) {
+        while (from < end && !IsValueMark(text[from]))
+            ++from;
+        return std::min(end, from + 1);
+    };
+    const std::vector<TTextValue> values = TextValues(text);
+    double piece = letter, value = letter;
+    for (const TTextValue& found : values) {
+        const int end = found.from + found.length;
+        value = std::max(value, sum(found.from, found.length));
+        for (int from = found.from, to; from < end; from = to) {
+            to = pieceEnd(from, end);
+            piece = std::max(piece, sum(from, to - from));
+        }
     }
+    for (int start : ForcedLineStarts(text)) {
+        int first = start;
+        while (first < text.size() && IsLead(text[first]))
+            ++first;
+        if (first == start || first >= text.size() || text[first] == QChar::LineSeparator)
+            continue;
+        const double lead = sum(start, first - start);
+        letter = std::max(letter, lead + sum(first, 1));
+        const auto starting = std::find_if(values.begin(), values.end(),
+                                           [&](const TTextValue& v) { return v.from == first; });
+        if (starting == values.end())
+            continue;
+        const int end = first + starting->length;
+        piece = std::max(piece, lead + sum(first, pieceEnd(first, end) - first));
+        value = std::max(value, lead + sum(first, starting->length));
+    }
+    piece = std::max(piece, letter);
+    value = std::max(value, piece);
     const QTextBlockFormat format = block.blockFormat();
     const double left =
         std::max({0.0, format.leftMargin(), format.leftMargin() + format.textIndent()});
     const double indents = (left + std::max(0.0, format.rightMargin())) * scale_ + kLetterSlackPx;
-    return {indents + letter, indents + value};
+    return {indents + letter, indents + piece, indents + value};
+}
+
+// What a cell's text keeps from its side at least (px): its own room, but
+// no more than half the side's line and a gap.
+double TPaperNeeds::LeastRoom(const QTextTable& table, const QTextTableCell& cell,
+                              TCellSide side) const
+{
+    const TCellBorder line = CellBorder(table, cell, side);
+    const double half = line.Drawn() ? line.width / 2 * scale_ : 0;
+    const double gap = kLeastGapMm * paper_->logicalDpiX() / kMmPerInch;
+    return std::min(CellPadding(table, cell, side) * scale_, half + gap);
 }
 
 // Its columns' needs and half its outer lines.
@@ -181,7 +261,8 @@ TTextNeed TPaperNeeds::OfTable(const QTextTable& table)
         return std::accumulate(needs.begin(), needs.end(), lines);
     };
     const double letters = sum(&TTextNeed::letters);
-    return {letters, std::max(letters, sum(&TTextNeed::values))};
+    const double pieces = std::max(letters, sum(&TTextNeed::pieces));
+    return {letters, pieces, std::max(pieces, sum(&TTextNeed::values))};
 }
 
 const QFontMetricsF& TPaperNeeds::Metrics(const QFont& font)

@@ -1,9 +1,12 @@
 #pragma once
 // What the text of a table's cell needs of its width on paper: first its
 // widest letter (or letters its font joins into one glyph), which a line
-// never parts; then, where the table has the room, its widest value
-// (TextValues.h), which a line then does not part either; each beside its
-// paragraphs' own indents. A table inside it needs what its columns need. A
+// never parts; then the widest piece of a value up to and with its mark
+// ("10," of "10,1"), where alone a line parts a value; then, where the
+// table has the room, its widest value (TextValues.h), which a line then
+// does not part either; each beside its paragraphs' own indents, a line's
+// first letter, piece or value after the blanks, no-break spaces and tabs
+// the line draws before it. A table inside it needs what its columns need. A
 // cell spanning columns spreads what they lack of its need over them, in
 // proportion to their widths.
 
@@ -14,16 +17,23 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ui/rtf/TableCellBorders.h"
+
 class QPaintDevice;
 class QTextBlock;
 class QTextTable;
 class QTextTableCell;
 class TTableEdges;
 
-// What a text needs of its width (px): its letters whole, and its values
-// whole too (never less).
+// What a text needs of its width (px): its letters whole, the pieces of its
+// values up to and with their marks whole, and its values whole too (each
+// never less than the one before). A cell's need holds the least room its text
+// keeps from its left and right side (`left`, `right`, px): the smaller
+// of its own room and half its line and a gap beside, so that the texts
+// of two cells never touch.
 struct TTextNeed {
-    double letters = 0, values = 0;
+    double letters = 0, pieces = 0, values = 0;
+    double left = 0, right = 0;
 };
 
 // A cell's columns and what its text needs.
@@ -50,6 +60,7 @@ public:
 
 private:
     TTextNeed OfBlock(const QTextBlock& block);
+    double LeastRoom(const QTextTable& table, const QTextTableCell& cell, TCellSide side) const;
     TTextNeed OfTable(const QTextTable& table);
     const QFontMetricsF& Metrics(const QFont& font);
 

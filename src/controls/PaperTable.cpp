@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
 
 #include "controls/PaperNeeds.h"
 #include "controls/PaperText.h"
@@ -110,13 +111,12 @@ TPaperTable::TPaperTable(const QTextTable& table, const QFont& font, double widt
     TPaperNeeds needs(font, paper, edges);
     for (TCell& cell : cells_)
         cell.need = needs.OfCell(table, table.cellAt(cell.row, cell.column));
-    WidenColumns(limit);
+    PlaceCells(WidenColumns(limit), limit);
     for (TCell& cell : cells_) {
         FitRoom(cell);
         const double room =
             cell.padding[Side(TCellSide::Left)] + cell.padding[Side(TCellSide::Right)];
-        const double textWidth =
-            std::max(1.0, x_[cell.column + cell.columns] - x_[cell.column] - room);
+        const double textWidth = std::max(1.0, cell.right - cell.left - room);
         const double textTallest = std::max(1.0, TextTallest(cell, tallest));
         const QTextTableCell source = table.cellAt(cell.row, cell.column);
         const std::unique_ptr<QTextDocument> part =
@@ -158,22 +158,236 @@ std::vector<double> TPaperTable::ColumnWidths() const
 }
 
 // Columns narrower than their cells' letters need (ColumnNeeds) widened to
-// them, from what the others have beyond their values, then beyond their
-// letters; then those narrower than their values need widened to these,
-// from what is left beyond the others' values.
-void TPaperTable::WidenColumns(double limit)
+// them, from what the others have beyond their values, then beyond the
+// pieces of their values, then beyond their letters, then cell by cell
+// (FitCells); then those narrower than the pieces of their values widened
+// to these, from what the others have beyond their values, then beyond
+// their pieces; then those narrower than their values need widened to
+// these, from what is left beyond the others' values. The row groups
+// (RowGroups) whose letters the columns cannot give.
+std::vector<bool> TPaperTable::WidenColumns(double limit)
 {
     const std::vector<double> widths = ColumnWidths();
     std::vector<TCellNeed> cells;
     for (const TCell& cell : cells_)
         cells.push_back({cell.column, cell.columns, cell.need});
     const std::vector<double> letters = ColumnNeeds(cells, widths, &TTextNeed::letters);
+    std::vector<double> pieces = ColumnNeeds(cells, widths, &TTextNeed::pieces);
     std::vector<double> values = ColumnNeeds(cells, widths, &TTextNeed::values);
-    for (std::size_t c = 0; c < values.size(); ++c)
-        values[c] = std::max(values[c], letters[c]);
+    for (std::size_t c = 0; c < values.size(); ++c) {
+        pieces[c] = std::max(pieces[c], letters[c]);
+        values[c] = std::max(values[c], pieces[c]);
+    }
     Widen(letters, values, limit);
+    Widen(letters, pieces, limit);
     Widen(letters, letters, limit);
+    const std::vector<bool> lacking = FitCells(&TTextNeed::letters, limit);
+    Widen(pieces, values, limit);
+    Widen(pieces, pieces, limit);
+    FitCells(&TTextNeed::pieces, limit);
     Widen(values, values, limit);
+    return lacking;
+}
+
+namespace {
+
+// By their first column, the last column of cells and the width each
+// keeps (px).
+using TFloors = std::vector<std::vector<std::pair<int, double>>>;
+
+// The columns `widths` scaled down as little as lets each of `floors` have
+// its width inside `room`, a cell spanning columns widening its last: the
+// longest way over columns and cells to each column's right edge; none
+// where the floors do not fit the room.
+std::vector<double> KeptEdges(const std::vector<double>& widths, const TFloors& floors, double room)
+{
+    constexpr int kHalvings = 40;
+    const auto edges = [&](double scale) {
+        std::vector<double> at(widths.size() + 1, 0);
+        for (std::size_t c = 0; c < widths.size(); ++c) {
+            at[c + 1] = std::max(at[c + 1], at[c] + widths[c] * scale);
+            for (const auto& [end, keeps] : floors[c])
+                at[end] = std::max(at[end], at[c] + keeps);
+        }
+        return at;
+    };
+    if (edges(0).back() > room + kRoundingPx)
+        return {};
+    if (edges(1).back() <= room)
+        return edges(1);
+    double low = 0, high = 1;
+    for (int i = 0; i < kHalvings; ++i) {
+        const double middle = (low + high) / 2;
+        (edges(middle).back() > room ? high : low) = middle;
+    }
+    return edges(low);
+}
+
+}  // namespace
+
+// The rows that cells spanning rows bind together: each row's first.
+std::vector<int> TPaperTable::RowGroups() const
+{
+    std::vector<int> groups(rows_);
+    for (int row = 0; row < rows_; ++row)
+        groups[row] = row;
+    for (const TCell& cell : cells_)
+        for (int row = cell.row + 1; row < cell.row + cell.rows; ++row)
+            groups[row] = groups[cell.row];
+    for (int row = 1; row < rows_; ++row)
+        groups[row] = std::min(groups[row], groups[groups[row]]);
+    return groups;
+}
+
+// Where columns still lack `part` of their cells' needs (what a cell
+// spanning columns needs spread over them may ask more than the cells
+// beside it leave, a column more than its cells need row by row), the
+// columns as they are scaled down as little as lets each cell of the row
+// groups taken have it (KeptEdges). Groups whose cells' `part` fits up to
+// `limit` row by row are taken, the least needing first, as long as the
+// columns they share can give them all theirs. The cells of other groups
+// keep their letters where they have them, beyond letters nothing. Those
+// groups that fit but were not taken, by their first row.
+std::vector<bool> TPaperTable::FitCells(double TTextNeed::*part, double limit)
+{
+    const std::vector<double> widths = ColumnWidths();
+    const double room = limit - x_.front();
+    const auto spanned = [&](const TCell& cell) {
+        const auto first = widths.begin() + cell.column;
+        return std::accumulate(first, first + cell.columns, 0.0);
+    };
+    const std::vector<int> groups = RowGroups();
+    std::vector<double> needs(rows_, 0);  // of each row
+    bool lacking = false;
+    for (const TCell& cell : cells_) {
+        for (int row = cell.row; row < cell.row + cell.rows; ++row)
+            needs[row] += cell.need.*part;
+        lacking = lacking || spanned(cell) + kRoundingPx < cell.need.*part;
+    }
+    std::vector<double> groupNeeds(rows_, 0);
+    for (int row = 0; row < rows_; ++row)
+        groupNeeds[groups[row]] = std::max(groupNeeds[groups[row]], needs[row]);
+    std::vector<bool> left(rows_, false);  // groups that fit, not taken
+    if (!lacking)
+        return left;
+    std::vector<bool> taken(rows_, false);
+    TFloors floors(widths.size());
+    const auto keep = [&] {
+        for (auto& starting : floors)
+            starting.clear();
+        for (const TCell& cell : cells_) {
+            const double others =
+                part == &TTextNeed::letters ? 0 : std::min(spanned(cell), cell.need.letters);
+            floors[cell.column].emplace_back(cell.column + cell.columns,
+                                             taken[groups[cell.row]] ? cell.need.*part : others);
+        }
+        return KeptEdges(widths, floors, room);
+    };
+    std::vector<int> order;
+    for (int row = 0; row < rows_; ++row)
+        if (groups[row] == row && groupNeeds[row] <= room)
+            order.push_back(row);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return groupNeeds[a] < groupNeeds[b]; });
+    for (int group : order) {
+        taken[group] = true;
+        if (keep().empty()) {
+            taken[group] = false;
+            left[group] = true;
+        }
+    }
+    const std::vector<double> at = keep();
+    if (at.empty())
+        return left;
+    for (std::size_t c = 0; c + 1 < x_.size(); ++c)
+        x_[c + 1] = x_.front() + at[c + 1];
+    return left;
+}
+
+// Each cell at its columns' edges; but the cells of the row groups in
+// `own` at edges of their own row by row, where those can let each cell
+// hold its letters inside `limit`: each row's cells one beside the other
+// (a cell spanning rows at the same edges in each of them), the columns'
+// widths scaled down as little as that needs.
+void TPaperTable::PlaceCells(const std::vector<bool>& own, double limit)
+{
+    constexpr int kHalvings = 40;
+    const std::size_t columns = x_.size() - 1;
+    const std::vector<int> groups = RowGroups();
+    for (TCell& cell : cells_) {
+        cell.left = x_[cell.column];
+        cell.right = x_[cell.column + cell.columns];
+    }
+    for (int group = 0; group < rows_; ++group) {
+        if (!own[group])
+            continue;
+        int end = group;
+        while (end < rows_ && groups[end] == group)
+            ++end;
+        // An edge of a row (the rows from `group` on, their columns' edges):
+        // the edges a cell spanning rows has in each of them one.
+        const auto node = [&](int row, int edge) {
+            return (row - group) * int(columns + 1) + edge;
+        };
+        std::vector<int> same((end - group) * (columns + 1));
+        for (std::size_t i = 0; i < same.size(); ++i)
+            same[i] = int(i);
+        const auto find = [&](int i) {
+            while (same[i] != i)
+                i = same[i] = same[same[i]];
+            return i;
+        };
+        std::vector<TCell*> cells;
+        for (TCell& cell : cells_) {
+            if (groups[cell.row] != group)
+                continue;
+            cells.push_back(&cell);
+            for (int row = cell.row + 1; row < cell.row + cell.rows; ++row)
+                for (int edge : {cell.column, cell.column + cell.columns})
+                    same[find(node(row, edge))] = find(node(cell.row, edge));
+        }
+        // Where each edge stands at the least, the columns scaled by `scale`;
+        // the cells' least room beside their letters given way where
+        // `touching`.
+        bool touching = false;
+        const auto place = [&](double scale) {
+            std::vector<double> at(same.size(), 0);
+            for (int edge = 0; edge < int(columns); ++edge)
+                for (const TCell* cell : cells) {
+                    if (cell->column != edge)
+                        continue;
+                    const double letters =
+                        cell->need.letters - (touching ? cell->need.left + cell->need.right : 0);
+                    const double keeps = std::max(
+                        letters, scale * (x_[cell->column + cell->columns] - x_[cell->column]));
+                    for (int row = cell->row; row < cell->row + cell->rows; ++row) {
+                        double& right = at[find(node(row, edge + cell->columns))];
+                        right = std::max(right, at[find(node(row, edge))] + keeps);
+                    }
+                }
+            return at;
+        };
+        const auto widest = [&](const std::vector<double>& at) {
+            double most = 0;
+            for (int row = group; row < end; ++row)
+                most = std::max(most, at[find(node(row, int(columns)))]);
+            return most;
+        };
+        const double room = limit - x_.front();
+        touching = widest(place(0)) > room + kRoundingPx;
+        if (touching && widest(place(0)) > room + kRoundingPx)
+            continue;
+        double low = 0, high = 1;
+        for (int i = 0; i < kHalvings; ++i) {
+            const double middle = (low + high) / 2;
+            (widest(place(middle)) > room ? high : low) = middle;
+        }
+        const std::vector<double> at = place(widest(place(1)) <= room ? 1 : low);
+        for (TCell* cell : cells) {
+            cell->left = x_.front() + at[find(node(cell->row, cell->column))];
+            cell->right = x_.front() + at[find(node(cell->row, cell->column + cell->columns))];
+        }
+    }
 }
 
 // Columns narrower than `needs` widened to them: from the room right of
@@ -204,21 +418,38 @@ void TPaperTable::Widen(const std::vector<double>& needs, const std::vector<doub
 
 // The cell's room left and right scaled down as its columns are, and less
 // where it would leave its text less than it needs: its values where its
-// columns are as wide as they (to rounding), else its letters.
+// columns are as wide as they (to rounding), else the pieces of its values
+// where they are as wide as these, else its letters. The room
+// gives way down to the least its text keeps from the cell's sides first,
+// below that only where the columns are narrower than the letters need.
 void TPaperTable::FitRoom(TCell& cell) const
 {
-    const double width = x_[cell.column + cell.columns] - x_[cell.column];
+    const double width = cell.right - cell.left;
     const double own = own_[cell.column + cell.columns] - own_[cell.column];
-    const double need =
-        width + kRoundingPx >= cell.need.values ? cell.need.values : cell.need.letters;
+    double need = cell.need.letters;
+    for (double TTextNeed::*part : {&TTextNeed::pieces, &TTextNeed::values})
+        if (width + kRoundingPx >= cell.need.*part)
+            need = cell.need.*part;
     double& left = cell.padding[Side(TCellSide::Left)];
     double& right = cell.padding[Side(TCellSide::Right)];
-    double factor = own > width ? width / own : 1;
-    const double room = (left + right) * factor;
-    if (room > 0 && width - room < need)
-        factor *= std::max(0.0, width - need) / room;
+    const double factor = own > width ? width / own : 1;
     left *= factor;
     right *= factor;
+    const double leastLeft = std::min(left, cell.need.left);
+    const double leastRight = std::min(right, cell.need.right);
+    // What the text lacks of what it needs besides the least room.
+    double lacking = need - cell.need.left - cell.need.right - (width - left - right);
+    const auto giveWay = [&](double aboveLeft, double aboveRight) {
+        const double spare = aboveLeft + aboveRight;
+        if (lacking <= 0 || spare <= 0)
+            return;
+        const double share = std::min(1.0, lacking / spare);
+        left -= aboveLeft * share;
+        right -= aboveRight * share;
+        lacking -= spare * share;
+    };
+    giveWay(left - leastLeft, right - leastRight);
+    giveWay(left, right);
 }
 
 // Half the widest of the table's lines on its top or bottom side (px).
@@ -450,8 +681,7 @@ void TPaperTable::DrawCell(QPainter& painter, QPointF at, double origin, const T
                            int index, double above, double below) const
 {
     const TLine& line = lines_[index];
-    const QRectF box(at.x() + x_[cell.column], at.y() + y_[cell.row] - origin,
-                     x_[cell.column + cell.columns] - x_[cell.column],
+    const QRectF box(at.x() + cell.left, at.y() + y_[cell.row] - origin, cell.right - cell.left,
                      y_[cell.row + cell.rows] - y_[cell.row]);
     const QRectF shown =
         box & QRectF(box.left(), at.y() + line.top - origin, box.width(), line.bottom - line.top);

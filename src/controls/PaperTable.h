@@ -6,7 +6,11 @@
 // below what its text needs (PaperNeeds.h): a column narrower than its
 // letters is widened to them, into the room beside a narrower table, else
 // the others giving way what they have beyond their values, then beyond
-// their letters; then, from what is left, to its values); each cell's text
+// the pieces of their values, then beyond their letters, and cell by cell:
+// in each row whose cells' letters fit the width together, every cell
+// holds its letters, the row placing its cells at edges of its own where
+// the columns it shares with other rows cannot give them; then, from what
+// is left, to the pieces of its values, and to its values); each cell's text
 // (PaperText.h, a table inside it too) is laid out in its columns less its
 // room, and stands at its top, middle or bottom. A row is as high as its
 // tallest cell (a cell spanning rows makes the last of them as high as it
@@ -70,8 +74,9 @@ private:
         QTextCharFormat::VerticalAlignment vertical;
         QBrush background;
         std::vector<TPiece> pieces;
-        TTextNeed need;        // of its text's width
-        double Needs() const;  // px, its text and its room
+        TTextNeed need;              // of its text's width
+        double left = 0, right = 0;  // its edges, px
+        double Needs() const;        // px, its text and its room
     };
     struct TLine {
         int from, to;  // its rows
@@ -87,8 +92,11 @@ private:
     double PlaceColumns(const QTextTable& table, TTableEdges& edges, double width,
                         double twipsPerPx);
     std::vector<double> ColumnWidths() const;
-    void WidenColumns(double limit);
+    std::vector<bool> WidenColumns(double limit);
     void Widen(const std::vector<double>& needs, const std::vector<double>& keeps, double limit);
+    std::vector<bool> FitCells(double TTextNeed::*part, double limit);
+    void PlaceCells(const std::vector<bool>& own, double limit);
+    std::vector<int> RowGroups() const;
     void FitRoom(TCell& cell) const;
     double HalfOuterLine(TCellSide side) const;
     double TextTallest(const TCell& cell, double tallest) const;

@@ -39,6 +39,10 @@ constexpr double kRenderDpi = 200;
 // How far poppler's box of a letter reaches past its advance (a "W" of
 // 12 pt by 0.35 mm in three of the fonts), as a share of its width.
 constexpr double kBoxShare = 0.1;
+// How far right of its cell's left line's middle a letter stands at the
+// least that stays off the line (3/4 pt wide), to the reading of the
+// line's place.
+constexpr double kOffTheLineMm = 0.1;
 constexpr const char* kLines =
     "\\clbrdrt\\brdrs\\brdrw15\\clbrdrl\\brdrs\\brdrw15\\clbrdrb\\brdrs\\brdrw15"
     "\\clbrdrr\\brdrs\\brdrw15";
@@ -107,9 +111,11 @@ std::string InColumnOfAMillimetre(const std::string& paragraph)
 
 // A cumulative lab report of `dates` rows in 9 pt, 725 mm wide: a date
 // column of 25 mm, then 20 results of 30 mm ("1.250,5", "138,2", "-12,75",
-// set right), each with its flag ("H", "L", "W") in a column of 5 mm;
-// `cells` (by row and column) in place of those where given.
-std::string LabReport(int dates, const std::map<std::pair<int, int>, std::string>& cells = {})
+// set right), each with its flag ("H", "L", "W") in a column of 5 mm,
+// after `lead` (RTF) where given; `cells` (by row and column) in place of
+// those where given.
+std::string LabReport(int dates, const std::map<std::pair<int, int>, std::string>& cells = {},
+                      const std::string& lead = "")
 {
     std::vector<int> edges{0, Twips(25)};
     for (int c = 0; c < 20; ++c)
@@ -128,7 +134,7 @@ std::string LabReport(int dates, const std::map<std::pair<int, int>, std::string
         rows += Definition(edges) + cell(0, date);
         for (int c = 0; c < 20; ++c)
             rows += cell(1 + 2 * c, std::string("\\qr ") + values[(r + c) % 3]) +
-                    cell(2 + 2 * c, flags[(r + 2 * c) % 3]);
+                    cell(2 + 2 * c, lead + flags[(r + 2 * c) % 3]);
         rows += "\\row\r\n";
     }
     return Document(rows);
@@ -199,6 +205,57 @@ std::string ListInANestedNarrowCell()
         inner + "\\nestrow}\r\n\\pard\\intbl\\itap1 \\cell\\pard\\intbl W\\cell\\row\r\n");
 }
 
+// A layout table of 600 mm, two rows of 60 columns of 10 mm: in the first
+// row letters of 14 pt ("m", "W", "M", "G") in the first 30 columns
+// beside an empty cell with a yellow background spanning the others, in
+// the second the other way round. Each row's letters fit the box, those of
+// both rows in the same columns do not.
+std::string LettersBesideEmptyCells()
+{
+    const std::vector<int> edges = Edges(std::vector<double>(60, 10));
+    const char* const letters[] = {"m", "W", "M", "G"};
+    std::string rows;
+    for (int r = 0; r < 2; ++r) {
+        std::vector<std::string> merges;
+        std::string cells;
+        for (int c = 0; c < 60; ++c) {
+            const bool empty = (c < 30) == (r == 1);
+            const bool first = c == (r == 0 ? 30 : 0);
+            merges.push_back(!empty ? "" : first ? "\\clmgf\\clcbpat2" : "\\clmrg");
+            if (!empty)
+                cells += std::string("\\pard\\intbl\\fs28 ") + letters[c % 4] + "\\cell ";
+            else
+                cells += "\\pard\\intbl \\cell ";
+        }
+        rows += Definition(edges, merges) + cells + "\\row\r\n";
+    }
+    std::string rtf = Document(rows);
+    const std::string blue = "\\blue255;";
+    return rtf.insert(rtf.find(blue) + blue.size(), "\\red255\\green255\\blue0;");
+}
+
+// A lab system's export as the editor keeps it: 40 columns of 6.2 mm, as
+// wide as the box, its cells' room 1 mm on either side, in 10 pt: a date,
+// then the values "2,1" ... "40,1" (parted by no column whole), the word
+// "Verlaufskontrolle" after every seventh; three rows.
+std::string OverWideLabHistory()
+{
+    std::vector<int> edges;
+    for (int c = 0; c <= 40; ++c)
+        edges.push_back(kRtfTextBoxTwips * c / 40);
+    std::string definition = Definition(edges);
+    definition.replace(definition.find("\\trgaph108"), 10, "\\trgaph55");
+    std::string rows;
+    for (int r = 1; r <= 3; ++r) {
+        rows += definition + "\\pard\\intbl\\fs20 " + std::to_string(r + 1) + ".3.2024\\cell ";
+        for (int c = 2; c <= 40; ++c)
+            rows += "\\pard\\intbl\\fs20 " + std::to_string(c) + "," + std::to_string(r) +
+                    (c % 7 == 0 ? " Verlaufskontrolle" : "") + "\\cell ";
+        rows += "\\row\r\n";
+    }
+    return Document(rows);
+}
+
 // The table's text in the RTF, between "Labor" and "Ende": each control
 // word or symbol and each group's brace a blank.
 std::string TableText(const std::string& rtf)
@@ -226,11 +283,28 @@ std::multiset<std::string> Values(const std::string& text)
     return values;
 }
 
+// The values of the text and the pieces a line may part them into: each
+// value, and each run of digits between its marks (with its sign).
+std::set<std::string> ValuesAndPieces(const std::string& text)
+{
+    static const std::regex kDigits("-?[0-9]+");
+    std::set<std::string> found;
+    for (const std::string& value : Values(text)) {
+        found.insert(value);
+        for (auto it = std::sregex_iterator(value.begin(), value.end(), kDigits);
+             it != std::sregex_iterator(); ++it)
+            found.insert(it->str());
+    }
+    return found;
+}
+
 class PaperTableNeeds : public PaperTables {
 protected:
     // Prints the RTF at `dpi`: the letters of the table not wholly inside
     // their cells. `letters_` counts the table's letters, `values_` holds
-    // the values of its cells' lines.
+    // the values of its cells' lines, `markFirst_` the lines that start with
+    // a value's mark, `onLines_` the letters that reach into their cell's
+    // left line.
     std::vector<std::string> OutsideTheirCells(const std::string& rtf, int dpi)
     {
         // Around the table, and the continuation's heading and mark.
@@ -244,6 +318,7 @@ protected:
             return {"no page"};
         std::vector<std::string> outside;
         letters_ = 0;
+        onLines_.clear();
         // Each cell's lines, by page, cell and top (0.1 mm).
         std::map<std::tuple<std::size_t, long, long>, std::string> lines;
         for (std::size_t p = 0; p < pages.size(); ++p) {
@@ -265,17 +340,24 @@ protected:
                 if (!InsideItsCell(letter, blue, kBoxShare))
                     outside.push_back(letter.text);
                 const double cell = blue.CellAround(at.x(), middle).first;
+                if (letter.leftMm < cell + kOffTheLineMm)
+                    onLines_.push_back(letter.text);
                 lines[{p, std::lround(cell * 10), std::lround(letter.topMm * 10)}] += letter.text;
             }
         }
         values_.clear();
-        for (const auto& [at, line] : lines)
+        markFirst_.clear();
+        for (const auto& [at, line] : lines) {
             values_.merge(Values(line));
+            if (line[0] == ',' || line[0] == '.')
+                markFirst_.push_back(line);
+        }
         return outside;
     }
 
     int letters_ = 0;
     std::multiset<std::string> values_;
+    std::vector<std::string> markFirst_, onLines_;
 };
 
 }  // namespace
@@ -300,8 +382,10 @@ TEST_F(PaperTableNeeds, EveryLetterOfANarrowCellIsInsideItsCell)
         const char* name;
         std::string rtf;
         bool valuesWhole;
+        // The letters whose place is read, all where none are named.
+        std::string read = "";
     } cases[] = {
-        {"merged flags", MergedFlags(), true},
+        {"merged flags", MergedFlags(), false},
         {"indented list",
          InNarrowColumn(
              "\\pard\\intbl\\fi-360\\li360 1.\\tab ASS\\par 2.\\tab Ramipril\\par 3.\\tab "
@@ -315,6 +399,12 @@ TEST_F(PaperTableNeeds, EveryLetterOfANarrowCellIsInsideItsCell)
         {"list in a nested narrow cell", ListInANestedNarrowCell(), true},
         {"lab report of 20 dates", LabReport(20), false},
         {"lab report of 30 dates", LabReport(30), false},
+        {"lab report, flags after a blank", LabReport(20, {}, " "), false},
+        {"lab report, flags after a no-break space", LabReport(20, {}, "\\~"), false},
+        // Poppler gives a value's last digit the place up to the tab drawn
+        // in the next cell: the flags' places are read.
+        {"lab report, flags after a tab", LabReport(20, {}, "\\tab "), false, "HLW"},
+        {"letters beside empty cells", LettersBesideEmptyCells(), true},
         {"list and table beside lab values",
          LabReport(3, {{{1, 2}, "\\pard\\intbl\\fi-360\\li360\\fs18 1.\\tab ASS\\par 2.\\tab HKL"},
                        {{2, 1}, InnerLetters(3, "W") + "\\pard\\intbl\\itap1 "}}),
@@ -324,8 +414,14 @@ TEST_F(PaperTableNeeds, EveryLetterOfANarrowCellIsInsideItsCell)
         for (int dpi : {300, 1200}) {
             const int fonts = InEachFont(*text_, [&](const std::string& font) {
                 SCOPED_TRACE(std::string(c.name) + ", " + font + ", " + std::to_string(dpi));
-                EXPECT_EQ(OutsideTheirCells(c.rtf, dpi), std::vector<std::string>());
+                std::vector<std::string> outside = OutsideTheirCells(c.rtf, dpi);
+                if (!c.read.empty())
+                    std::erase_if(outside, [&](const std::string& letter) {
+                        return c.read.find(letter) == std::string::npos;
+                    });
+                EXPECT_EQ(outside, std::vector<std::string>());
                 EXPECT_EQ(letters_, Letters(TableText(c.rtf)));
+                EXPECT_EQ(markFirst_, std::vector<std::string>());
                 if (c.valuesWhole) {
                     EXPECT_EQ(values_, Values(TableText(c.rtf)));
                 }
@@ -335,15 +431,46 @@ TEST_F(PaperTableNeeds, EveryLetterOfANarrowCellIsInsideItsCell)
 }
 
 // A table of 40 columns of 30 mm scaled into the box, its values in every
-// other column: each value printed whole, on one line, inside its cell.
+// other column, as typed and after a blank, a no-break space or a tab:
+// each value printed whole, on one line, inside its cell, off its lines.
 TEST_F(PaperTableNeeds, NoValueOfATableOfFortyColumnsIsParted)
 {
-    const std::string rtf = WithBlueLines(testrtf::FortyColumns());
+    for (const char* lead : {"", " ", "\\~", "\\tab "}) {
+        const std::string rtf = WithBlueLines(testrtf::FortyColumnsOf([&](int r, int c) {
+            const char* const shapes[] = {"10,", "-2,", "13", "0,2", "4,"};
+            return lead + (shapes[c % 5] + std::to_string((r + c) % 10));
+        }));
+        for (int dpi : {300, 1200}) {
+            const int fonts = InEachFont(*text_, [&](const std::string& font) {
+                SCOPED_TRACE(std::string("\"") + lead + "\", " + font + ", " + std::to_string(dpi));
+                EXPECT_EQ(OutsideTheirCells(rtf, dpi), std::vector<std::string>());
+                EXPECT_EQ(values_, Values(TableText(rtf)));
+                EXPECT_EQ(onLines_, std::vector<std::string>());
+            });
+            EXPECT_GT(fonts, 0);
+        }
+    }
+}
+
+// A lab system's export of 40 columns as wide as the box, whose values no
+// column holds whole: every value whole or parted after its marks, each
+// cell's text off its lines.
+TEST_F(PaperTableNeeds, ValuesTooWideForTheirColumnsPartAfterTheirMark)
+{
+    const std::string rtf = OverWideLabHistory();
     for (int dpi : {300, 1200}) {
         const int fonts = InEachFont(*text_, [&](const std::string& font) {
             SCOPED_TRACE(font + ", " + std::to_string(dpi));
             EXPECT_EQ(OutsideTheirCells(rtf, dpi), std::vector<std::string>());
-            EXPECT_EQ(values_, Values(TableText(rtf)));
+            EXPECT_EQ(markFirst_, std::vector<std::string>());
+            EXPECT_EQ(onLines_, std::vector<std::string>());
+            EXPECT_EQ(letters_, Letters(TableText(rtf)));
+            const std::set<std::string> pieces = ValuesAndPieces(TableText(rtf));
+            std::vector<std::string> partedElsewhere;
+            for (const std::string& value : values_)
+                if (!pieces.count(value))
+                    partedElsewhere.push_back(value);
+            EXPECT_EQ(partedElsewhere, std::vector<std::string>());
         });
         EXPECT_GT(fonts, 0);
     }

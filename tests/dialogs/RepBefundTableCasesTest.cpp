@@ -1,0 +1,204 @@
+// Findings texts of practices holding tables (tests/data/paper), their
+// four boxes printed by the findings report at a printer's 300 dpi and the
+// PDF's 1200, in each font the layout checks use, every cell's lines drawn
+// blue and found on the rendered page: lab flags typed after a blank, a
+// lab export too wide for its values, a word processor's layout table of
+// narrow cells beside empty ones.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QString>
+
+#include <map>
+#include <regex>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "RepBefundFixture.h"
+#include "controls/PaperTablesFixture.h"
+
+#ifdef ORVANO_HAVE_POPPLER
+
+namespace {
+
+constexpr double kRenderDpi = 200;
+// How far poppler's box of a letter reaches past its advance, as a share
+// of its width.
+constexpr double kBoxShare = 0.1;
+// How far right of its cell's left line's middle a letter stands at the
+// least that stays off the line (3/4 pt wide), to the reading of the
+// line's place.
+constexpr double kOffTheLineMm = 0.1;
+
+// A file of a case of tests/data/paper.
+std::string CaseFile(const std::string& name, const char* box)
+{
+    const QString source = qEnvironmentVariable("ORVANO_SOURCE_DIR", ".");
+    QFile file(source + "/tests/data/paper/" + QString::fromStdString(name) + "/" + box + ".rtf");
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll().toStdString();
+}
+
+// The RTF with every cell's four lines single and blue, as wide as given
+// (3/4 pt where the cell has none): the colour added to its colour table.
+std::string WithBlueCells(std::string rtf)
+{
+    if (rtf.rfind("{\\rtf", 0) != 0)
+        return rtf;
+    std::string blue;
+    const std::size_t table = rtf.find("{\\colortbl");
+    if (table == std::string::npos) {
+        rtf.insert(rtf.find_first_of("\r\n{", 1), "{\\colortbl;\\red0\\green0\\blue255;}");
+        blue = "1";
+    } else {
+        const std::size_t end = rtf.find('}', table);
+        blue = std::to_string(std::count(rtf.begin() + table, rtf.begin() + end, ';'));
+        rtf.insert(end, "\\red0\\green0\\blue255;");
+    }
+    static const std::regex kCell(R"(\\cellx-?[0-9]+)");
+    static const std::regex kColour(R"(\\brdrcf[0-9]+)");
+    static const std::regex kStyle(R"(\\brdr(?:dash|db|dot|dashsm|dashd|dashdd|triple|th|sh)\b)");
+    static const std::regex kWidth(R"(\\brdrw[0-9]+)");
+    std::string out;
+    std::size_t from = 0;
+    for (auto it = std::sregex_iterator(rtf.begin(), rtf.end(), kCell);
+         it != std::sregex_iterator(); ++it) {
+        const std::size_t at = std::size_t(it->position());
+        const std::size_t row = rtf.rfind("\\trowd", at);
+        const std::size_t start = std::max(from, row == std::string::npos ? from : row);
+        out += rtf.substr(from, start - from);
+        std::string definition = rtf.substr(start, at - start);
+        definition = std::regex_replace(definition, kColour, "");
+        definition = std::regex_replace(definition, kStyle, "\\brdrs");
+        definition = std::regex_replace(definition, kWidth, "$&\\brdrcf" + blue);
+        for (const char* side : {"\\clbrdrt", "\\clbrdrl", "\\clbrdrb", "\\clbrdrr"})
+            if (definition.find(side) == std::string::npos)
+                definition += std::string(side) + "\\brdrs\\brdrw15\\brdrcf" + blue;
+        out += definition + it->str();
+        from = at + it->length();
+    }
+    return out + rtf.substr(from);
+}
+
+// What a case's print shows of its tables.
+struct TCellsRead {
+    int pages = 0;
+    int letters = 0;
+    std::vector<std::string> outside;  // letters not wholly inside their cells
+    std::vector<std::string> onLines;  // letters reaching into their cell's left line
+    std::vector<std::string> lines;    // each cell's lines, by page, cell and top
+    // The lines of cells that begin with a decimal mark.
+    std::vector<std::string> MarkFirst() const
+    {
+        std::vector<std::string> found;
+        for (const std::string& line : lines)
+            if (!line.empty() && (line[0] == ',' || line[0] == '.'))
+                found.push_back(line);
+        return found;
+    }
+};
+
+class RepBefundTableCases : public RepBefund {
+protected:
+    // The case's four boxes, its cells' lines blue, printed at `dpi` in the
+    // boxes' `font`.
+    TCellsRead PrintCase(const std::string& name, const std::string& font, int dpi)
+    {
+        const std::pair<TQRRichText*, const char*> boxes[] = {{form_.qrrtKommentar, "Kommentar"},
+                                                              {form_.qrrtBefund, "Befund"},
+                                                              {form_.qrrtMedikation, "Medikation"},
+                                                              {form_.qrrtDiagnose, "Diagnose"}};
+        for (const auto& [box, file] : boxes) {
+            box->Font.Name = font;
+            box->SetRtf(WithBlueCells(CaseFile(name, file)));
+        }
+        PrintAt(dpi);
+        return Read();
+    }
+
+    TCellsRead Read() const
+    {
+        TCellsRead read;
+        const std::vector<std::vector<PrintedLetter>> pages = ReadLetters(pdf_);
+        const std::vector<QImage> images = RenderedPdfPages(pdf_, kRenderDpi);
+        read.pages = int(pages.size());
+        std::map<std::tuple<std::size_t, long, long>, std::string> lines;
+        for (std::size_t p = 0; p < pages.size() && p < images.size(); ++p) {
+            const TBlueLines blue(images[p], kRenderDpi);
+            for (const PrintedLetter& letter : pages[p]) {
+                const double x = (letter.leftMm + letter.rightMm) / 2;
+                const double y = (letter.topMm + letter.bottomMm) / 2;
+                const auto [left, right] = blue.CellAround(x, y);
+                if (left < -1e8 || right > 1e8)
+                    continue;  // not in a table
+                ++read.letters;
+                if (!InsideItsCell(letter, blue, kBoxShare))
+                    read.outside.push_back(letter.text);
+                if (letter.leftMm < left + kOffTheLineMm)
+                    read.onLines.push_back(letter.text);
+                lines[{p, std::lround(left * 10), std::lround(letter.topMm * 10)}] += letter.text;
+            }
+        }
+        for (const auto& [at, line] : lines)
+            read.lines.push_back(line);
+        return read;
+    }
+};
+
+}  // namespace
+
+// A cumulative lab report whose flags are typed after a blank (" H"): every
+// flag wholly inside its cell, no line of a cell starting with a value's
+// mark.
+TEST_F(RepBefundTableCases, LabFlagsTypedAfterABlankArePrintedWhole)
+{
+    for (int dpi : {300, 1200}) {
+        const int fonts = InEachFont(*form_.qrrtBefund, [&](const std::string& font) {
+            SCOPED_TRACE(font + ", " + std::to_string(dpi));
+            const TCellsRead read = PrintCase("lab-flags-after-a-blank", font, dpi);
+            EXPECT_GT(read.letters, 500);
+            EXPECT_EQ(read.outside, std::vector<std::string>());
+            EXPECT_EQ(read.MarkFirst(), std::vector<std::string>());
+        });
+        EXPECT_GT(fonts, 0);
+    }
+}
+
+// A lab export of 40 columns whose values no column holds whole, opened in
+// the editor and saved: every character inside its cell and off its left
+// line, every value parted after its mark.
+TEST_F(RepBefundTableCases, ValuesOfAnOverWideLabHistoryStayInsideTheirCells)
+{
+    for (int dpi : {300, 1200}) {
+        const int fonts = InEachFont(*form_.qrrtBefund, [&](const std::string& font) {
+            SCOPED_TRACE(font + ", " + std::to_string(dpi));
+            const TCellsRead read = PrintCase("over-wide-lab-history", font, dpi);
+            EXPECT_GT(read.letters, 12000);
+            EXPECT_EQ(read.outside, std::vector<std::string>());
+            EXPECT_EQ(read.onLines, std::vector<std::string>());
+            EXPECT_EQ(read.MarkFirst(), std::vector<std::string>());
+        });
+        EXPECT_GT(fonts, 0);
+    }
+}
+
+// A word processor's layout table of many narrow columns, merged and nested
+// cells and empty cells with backgrounds, whose rows each hold their
+// letters inside the box: no letter cut. Its nearly 200 pages are printed
+// in the widest of the fonts at 300 dpi and the narrowest at 1200.
+TEST_F(RepBefundTableCases, NoLetterOfALayoutTableOfNarrowCellsIsCut)
+{
+    for (const auto& [font, dpi] :
+         {std::pair<std::string, int>{"DejaVu Sans", 300}, {"Nimbus Sans", 1200}}) {
+        if (!QFontDatabase::hasFamily(QString::fromStdString(font)))
+            continue;
+        SCOPED_TRACE(font + ", " + std::to_string(dpi));
+        const TCellsRead read = PrintCase("layout-table-narrow-cells", font, dpi);
+        EXPECT_GT(read.letters, 27000);
+        EXPECT_EQ(read.outside, std::vector<std::string>());
+    }
+}
+
+#endif
