@@ -43,8 +43,8 @@ constexpr double kFar = 1e7;
 using TParagraphs = std::vector<TPaperParagraph>;  // of each block, by its number
 
 // Where a line of the paragraph `text` (its values `values`, TextValues.h)
-// from `start` that Qt ended at `end` inside a value ends instead: after the value's last mark on it,
-// where one is, else a character earlier where the next line would start
+// from `start` that Qt ended at `end` inside a value ends instead: after
+// the value's last mark on it, where one is, else a character earlier where the next line would start
 // with a mark; -1 where the line ends elsewhere or after a mark.
 int EndAfterAMark(const QString& text, const std::vector<TTextValue>& values, int start, int end)
 {
@@ -61,15 +61,13 @@ int EndAfterAMark(const QString& text, const std::vector<TTextValue>& values, in
     return -1;
 }
 
-// Whether a line of the laid-out paragraph parts a value elsewhere than
-// after a mark where it could, or before a mark.
-bool PartsAValueBeforeItsMark(const QTextBlock& block)
+// Whether a line of the laid-out paragraph (its text `text`, its values
+// `values`) parts a value elsewhere than after a mark where it could, or
+// before a mark.
+bool PartsAValueBeforeItsMark(const QTextBlock& block, const QString& text,
+                              const std::vector<TTextValue>& values)
 {
     const QTextLayout* layout = block.layout();
-    if (layout->lineCount() < 2)
-        return false;
-    const QString text = block.text();
-    const std::vector<TTextValue> values = TextValues(text);
     for (int i = 0; i < layout->lineCount(); ++i) {
         const QTextLine line = layout->lineAt(i);
         if (EndAfterAMark(text, values, line.textStart(), line.textStart() + line.textLength()) >=
@@ -86,12 +84,12 @@ bool PartsAValueBeforeItsMark(const QTextBlock& block)
 // line then runs past it whole: each line is broken here by the layout of
 // its paragraph itself, which breaks such a word inside. A line that would
 // part a value ends after the value's last mark on it, and no line starts
-// with a value's mark (a reader takes "10" over ",1" for ten).
+// with a value's mark (a reader takes "10" over ",1" for ten): its text
+// `text` and values `values`.
 void BreakLines(const QTextBlock& block, const TPaperParagraph& paragraph,
-                QTextOption::WrapMode wrap, TPaperTabStops& tabs)
+                QTextOption::WrapMode wrap, TPaperTabStops& tabs, const QString& text,
+                const std::vector<TTextValue>& values)
 {
-    const QString text = block.text();
-    const std::vector<TTextValue> values = TextValues(text);
     QTextLayout* layout = block.layout();
     QTextOption option = layout->textOption();  // as the document layout set it
     option.setWrapMode(wrap);
@@ -266,9 +264,13 @@ void LayOut(QTextDocument& doc, const std::vector<QTextBlock>& blocks,
     const QTextOption::WrapMode wrap = doc.defaultTextOption().wrapMode();
     for (const QTextBlock& block : blocks) {
         const TPaperParagraph& paragraph = paragraphs[block.blockNumber()];
-        if (tabs.Tabbed(block) || !BrokenAsItsOwn(block, paragraph, wrap) ||
-            PartsAValueBeforeItsMark(block))
-            BreakLines(block, paragraph, wrap, tabs);
+        const bool again = tabs.Tabbed(block) || !BrokenAsItsOwn(block, paragraph, wrap);
+        if (!again && block.layout()->lineCount() < 2)
+            continue;  // no value parted
+        const QString text = block.text();
+        const std::vector<TTextValue> values = TextValues(text);
+        if (again || PartsAValueBeforeItsMark(block, text, values))
+            BreakLines(block, paragraph, wrap, tabs, text, values);
     }
     StackLines(doc, paragraphs);
 }

@@ -1,5 +1,6 @@
 #include "controls/PaperNeeds.h"
 
+#include <QGlyphRun>
 #include <QPaintDevice>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -53,9 +54,10 @@ bool MayJoin(const QString& text)
 }
 
 // The widest of what a line of the paragraph cannot part (px): a letter,
-// or letters the font joins into one glyph (a ligature such as "ff").
+// or letters the font joins into one glyph (a ligature such as "ff"); and
+// how far the ink of such a piece, as shaped, reaches past its advance.
 // Laid out one such piece on each line, its blanks breaking it off.
-double WidestPiece(const QTextBlock& block, const QFont& font, QPaintDevice* paper)
+std::pair<double, TInk> WidestPiece(const QTextBlock& block, const QFont& font, QPaintDevice* paper)
 {
     QString text = block.text();
     for (QChar& c : text)
@@ -72,15 +74,87 @@ double WidestPiece(const QTextBlock& block, const QFont& font, QPaintDevice* pap
     layout.setTextOption(option);
     double widest = 0;
     layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
         line.setLineWidth(0);
-        widest = std::max(widest, line.naturalTextWidth());
-    }
     layout.endLayout();
-    return widest;
+    TInk past;
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        const double width = line.naturalTextWidth();
+        widest = std::max(widest, width);
+        QRectF ink;
+        for (const QGlyphRun& run : line.glyphRuns())
+            ink |= run.boundingRect();
+        if (!ink.isEmpty())
+            past.Grow({line.x() - ink.left(), ink.right() - line.x() - width});
+    }
+    return {widest, past};
+}
+
+// Whether the character parts a paragraph's words: a blank, a no-break
+// space, a tab, a line break or a picture.
+bool PartsWords(QChar c)
+{
+    return IsLead(c) || c.isSpace() || c == QChar::ObjectReplacementCharacter;
+}
+
+// How far the glyphs of the paragraph `text` (each character's advance
+// `advances` and ink past it `inks`, values `values`) that may start or end
+// one of its lines draw past their advances: where a letter may stand on
+// each line, any; where no piece of a value is wider than `piece` and none
+// is parted but after a mark, the first and last of each word and value,
+// of each piece of a value wider than that, and any of a word wider; where
+// no value is wider than `value`, the same.
+struct TLinesInk {
+    TInk letters, pieces, values;
+};
+TLinesInk LinesInk(const QString& text, const std::vector<double>& advances,
+                   const std::vector<TInk>& inks, const std::vector<TTextValue>& values,
+                   double piece, double value)
+{
+    TLinesInk lines;
+    for (const TInk& ink : inks)
+        lines.letters.Grow(ink);
+    for (int from = 0, to = 0; from < text.size(); from = to) {
+        if (PartsWords(text[from])) {
+            to = from + 1;
+            continue;
+        }
+        while (to < text.size() && !PartsWords(text[to]))
+            ++to;
+        const double width = std::accumulate(advances.begin() + from, advances.begin() + to, 0.0);
+        const bool isValue = std::any_of(values.begin(), values.end(), [&](const TTextValue& v) {
+            return v.from == from && v.length == to - from;
+        });
+        for (const auto& [level, widest] :
+             {std::pair(&lines.pieces, piece), {&lines.values, value}}) {
+            level->Grow({inks[from].left, inks[to - 1].right});
+            if (width <= widest)
+                continue;  // never parted
+            for (int i = from; i < to; ++i)
+                if (!isValue)
+                    level->Grow(inks[i]);
+                else if (IsValueMark(text[i]) && i + 1 < to)
+                    level->Grow({inks[i + 1].left, inks[i].right});
+        }
+    }
+    return lines;
 }
 
 }  // namespace
+
+void TInk::Grow(const TInk& other)
+{
+    left = std::max(left, other.left);
+    right = std::max(right, other.right);
+}
+
+const TInk& TTextNeed::Ink(double TTextNeed::*part) const
+{
+    if (part == &TTextNeed::letters)
+        return lettersInk;
+    return part == &TTextNeed::pieces ? piecesInk : valuesInk;
+}
 
 std::vector<double> ColumnNeeds(const std::vector<TCellNeed>& cells,
                                 const std::vector<double>& widths, double TTextNeed::*part)
@@ -124,6 +198,9 @@ TTextNeed TPaperNeeds::OfCell(const QTextTable& table, const QTextTableCell& cel
         need.letters = std::max(need.letters, part.letters);
         need.pieces = std::max(need.pieces, part.pieces);
         need.values = std::max(need.values, part.values);
+        need.lettersInk.Grow(part.lettersInk);
+        need.piecesInk.Grow(part.piecesInk);
+        need.valuesInk.Grow(part.valuesInk);
     };
     for (QTextBlock block = table.document()->findBlock(cell.firstPosition());
          block.isValid() && block.position() <= cell.lastPosition(); block = block.next())
@@ -140,7 +217,7 @@ TTextNeed TPaperNeeds::OfCell(const QTextTable& table, const QTextTableCell& cel
     need.left = LeastRoom(table, cell, TCellSide::Left);
     need.right = LeastRoom(table, cell, TCellSide::Right);
     for (double TTextNeed::*part : {&TTextNeed::letters, &TTextNeed::pieces, &TTextNeed::values})
-        need.*part += need.left + need.right;
+        need.*part += need.left + need.right + need.Ink(part).left + need.Ink(part).right;
     return need;
 }
 
@@ -148,11 +225,13 @@ TTextNeed TPaperNeeds::OfCell(const QTextTable& table, const QTextTableCell& cel
 // mark, and its widest value, at its indents: the first line's and the
 // others' left, and its right. A line that starts whatever the width
 // needs what it draws before its first letter besides that letter (or
-// the value it starts): its blanks, no-break spaces and tabs.
+// the value it starts): its blanks, no-break spaces and tabs. The ink its
+// glyphs draw past their advances reaching out of its indents.
 TTextNeed TPaperNeeds::OfBlock(const QTextBlock& block)
 {
     const QString text = block.text();
     std::vector<double> advances(text.size(), 0);
+    std::vector<TInk> inks(text.size());
     double letter = 0;
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
@@ -166,14 +245,21 @@ TTextNeed TPaperNeeds::OfBlock(const QTextBlock& block)
             if (part[i].isSpace() && !lead)
                 continue;
             advances[start + i] = part[i] == QChar('\t') ? 0 : metrics.horizontalAdvance(part[i]);
-            if (!lead)
-                letter = std::max(letter, advances[start + i]);
+            if (lead)
+                continue;
+            letter = std::max(letter, advances[start + i]);
+            inks[start + i] = {std::max(0.0, -metrics.leftBearing(part[i])),
+                               std::max(0.0, -metrics.rightBearing(part[i]))};
         }
     }
     if (letter <= 0)
         return {};
-    if (MayJoin(text))
-        letter = std::max(letter, WidestPiece(block, font_, paper_));
+    TInk joined;  // of its ligatures
+    if (MayJoin(text)) {
+        const auto [widest, ink] = WidestPiece(block, font_, paper_);
+        letter = std::max(letter, widest);
+        joined = ink;
+    }
     const auto sum = [&](int from, int length) {
         const auto first = advances.begin() + from;
         return std::accumulate(first, first + length, 0.0);
@@ -215,8 +301,19 @@ TTextNeed TPaperNeeds::OfBlock(const QTextBlock& block)
     const QTextBlockFormat format = block.blockFormat();
     const double left =
         std::max({0.0, format.leftMargin(), format.leftMargin() + format.textIndent()});
-    const double indents = (left + std::max(0.0, format.rightMargin())) * scale_ + kLetterSlackPx;
-    return {indents + letter, indents + piece, indents + value};
+    const double right = std::max(0.0, format.rightMargin());
+    const double indents = (left + right) * scale_ + kLetterSlackPx;
+    // Where a line starts nearest to the text's left side.
+    const double nearest =
+        std::max(0.0, std::min(format.leftMargin(), format.leftMargin() + format.textIndent()));
+    TLinesInk ink = LinesInk(text, advances, inks, values, piece, value);
+    ink.letters.Grow(joined);
+    const auto beyondIndents = [&](const TInk& past) {
+        return TInk{std::max(0.0, past.left - nearest * scale_),
+                    std::max(0.0, past.right - right * scale_)};
+    };
+    return {indents + letter,           indents + piece,           indents + value,          0, 0,
+            beyondIndents(ink.letters), beyondIndents(ink.pieces), beyondIndents(ink.values)};
 }
 
 // What a cell's text keeps from its side at least (px): its own room, but

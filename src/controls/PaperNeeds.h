@@ -6,7 +6,12 @@
 // table has the room, its widest value (TextValues.h), which a line then
 // does not part either; each beside its paragraphs' own indents, a line's
 // first letter, piece or value after the blanks, no-break spaces and tabs
-// the line draws before it. A table inside it needs what its columns need. A
+// the line draws before it; and besides, on either side, the ink past its
+// advance of a glyph that may start or end a line there (as shaped: a
+// ligature's own): of any where a letter stands on each line, else of
+// the first and last of each word and value, of a value's piece where
+// values part, of every letter of a word wider than the line, which a line
+// parts anywhere. A table inside it needs what its columns need. A
 // cell spanning columns spreads what they lack of its need over them, in
 // proportion to their widths.
 
@@ -30,10 +35,20 @@ class TTableEdges;
 // never less than the one before). A cell's need holds the least room its text
 // keeps from its left and right side (`left`, `right`, px): the smaller
 // of its own room and half its line and a gap beside, so that the texts
-// of two cells never touch.
+// of two cells never touch; and, beyond that, the ink its lines' first and
+// last glyphs may draw past their advances and its indents (a "j"'s hook,
+// an "ff"'s or an italic "W"'s overhang) where its letters, the pieces of
+// its values or its values are whole: each of those needs holds its ink.
+struct TInk {
+    double left = 0, right = 0;  // px
+    void Grow(const TInk& other);
+};
 struct TTextNeed {
     double letters = 0, pieces = 0, values = 0;
     double left = 0, right = 0;
+    TInk lettersInk, piecesInk, valuesInk;
+    // The ink of `part` (letters, pieces or values).
+    const TInk& Ink(double TTextNeed::*part) const;
 };
 
 // A cell's columns and what its text needs.

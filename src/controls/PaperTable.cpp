@@ -416,29 +416,36 @@ void TPaperTable::Widen(const std::vector<double>& needs, const std::vector<doub
     }
 }
 
-// The cell's room left and right scaled down as its columns are, and less
-// where it would leave its text less than it needs: its values where its
-// columns are as wide as they (to rounding), else the pieces of its values
-// where they are as wide as these, else its letters. The room
-// gives way down to the least its text keeps from the cell's sides first,
-// below that only where the columns are narrower than the letters need.
+// The cell's room left and right scaled down as its columns are, but never
+// less than the least its text keeps from the cell's sides and the ink its
+// glyphs draw past their advances there; less where it would leave its
+// text less than it needs: its values where its columns are as wide as
+// they (to rounding), else the pieces of its values where they are as wide
+// as these, else its letters. The room gives way down to that least first,
+// below that only where the columns are narrower than the letters need:
+// the least room first, the room of the ink last.
 void TPaperTable::FitRoom(TCell& cell) const
 {
     const double width = cell.right - cell.left;
     const double own = own_[cell.column + cell.columns] - own_[cell.column];
-    double need = cell.need.letters;
+    double TTextNeed::*whole = &TTextNeed::letters;
     for (double TTextNeed::*part : {&TTextNeed::pieces, &TTextNeed::values})
         if (width + kRoundingPx >= cell.need.*part)
-            need = cell.need.*part;
+            whole = part;
+    const double need = cell.need.*whole;
     double& left = cell.padding[Side(TCellSide::Left)];
     double& right = cell.padding[Side(TCellSide::Right)];
     const double factor = own > width ? width / own : 1;
     left *= factor;
     right *= factor;
-    const double leastLeft = std::min(left, cell.need.left);
-    const double leastRight = std::min(right, cell.need.right);
-    // What the text lacks of what it needs besides the least room.
-    double lacking = need - cell.need.left - cell.need.right - (width - left - right);
+    const double inkLeft = cell.need.Ink(whole).left, inkRight = cell.need.Ink(whole).right;
+    const double leastLeft = std::min(left, cell.need.left) + inkLeft;
+    const double leastRight = std::min(right, cell.need.right) + inkRight;
+    left = std::max(left, leastLeft);
+    right = std::max(right, leastRight);
+    // What the text lacks of what it needs besides the least room and ink.
+    double lacking =
+        need - cell.need.left - cell.need.right - inkLeft - inkRight - (width - left - right);
     const auto giveWay = [&](double aboveLeft, double aboveRight) {
         const double spare = aboveLeft + aboveRight;
         if (lacking <= 0 || spare <= 0)
@@ -449,6 +456,7 @@ void TPaperTable::FitRoom(TCell& cell) const
         lacking -= spare * share;
     };
     giveWay(left - leastLeft, right - leastRight);
+    giveWay(left - inkLeft, right - inkRight);
     giveWay(left, right);
 }
 

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "PaperTablesFixture.h"
+#include "PrintedCells.h"
 #include "PrintedInk.h"
 #include "support/GeneratedTexts.h"
 #include "support/PdfRendered.h"
@@ -34,6 +35,7 @@ namespace {
 
 using Pages = std::vector<std::vector<PrintedText>>;
 
+// The resolution the pages are rendered at to find their tables' lines.
 constexpr double kRenderDpi = 100;
 // How far the bottoms of poppler's boxes of letters on one line may differ
 // (mm).
@@ -41,26 +43,6 @@ constexpr double kSameLineMm = 0.3;
 // How high poppler's box of a letter is at most, as a share of its font's
 // size: higher, it is the box of a word poppler found across lines.
 constexpr double kTallestBoxShare = 1.6;
-// Half a cell's line (3/4 pt) and a pixel: how far a line read on the page
-// rendered at kRenderDpi may lie from where it is read (mm).
-constexpr double kCoarseMm = 0.15 + 25.4 / kRenderDpi;
-// How far a letter's ink may reach past the middle of its cell's line,
-// where its cell is cut (mm): a dot of a printer of 300 dpi, the coarsest
-// the report prints at, which rounds the cut's edge and the letter's to
-// its dots, and a pixel where the line is read finely (kFineDpi).
-constexpr double kLineMm = 25.4 / 300 + kFineMm;
-// How far the middle of a line may lie on a letter's side of its pixel
-// nearest to the letter on the page rendered at kRenderDpi (mm): half a
-// pixel, its edges rounded to pixels; and how far short of its last pixel
-// the line may end: a pixel. A letter whose ink comes nearer to them than
-// kLineMm and this has its line read finely.
-constexpr double kDoubtMm = 25.4 / kRenderDpi / 2;
-constexpr double kEndDoubtMm = 25.4 / kRenderDpi;
-// How far the ink a glyph draws beyond its own advance (a "j"'s hook, the
-// overhang of an "ff" or a "W") may reach past it: a cell's letters need
-// their advances, not that ink (PaperNeeds.h).
-constexpr double kOverhangMm = kCoarseMm;
-constexpr double kFar = 1e9;
 
 // What a page gives a text's lines: below the continued text's heading and
 // above the continuation mark, whose letters are none of the text's.
@@ -84,154 +66,6 @@ TRoom RoomOf(const std::vector<PrintedText>& words)
     }
     return room;
 }
-
-// The cell a point of the page lies in, as its blue lines draw it (mm):
-// the lines left and right of it, above and below it, and where its left
-// line ends, which a row parted at a page's foot is cut at; such a part
-// has no line across below it, its right line ending there too. Read
-// coarsely (CellAt): the lines' pixels nearest to the point.
-struct TCellBox {
-    double left, right, top, bottom;
-    bool parted = false;
-};
-
-TCellBox CellAt(const TBlueLines& lines, QPointF at)
-{
-    TCellBox box{lines.Nearest(at.x(), at.y(), -1, 0), lines.Nearest(at.x(), at.y(), 1, 0),
-                 lines.Nearest(at.x(), at.y(), 0, -1), lines.Nearest(at.x(), at.y(), 0, 1)};
-    if (box.left > -kFar) {
-        const auto [from, to] = lines.Through(box.left, at.y());
-        box.top = std::max(box.top, from);
-        box.parted = box.bottom > to + kCoarseMm && box.right < kFar &&
-                     std::abs(lines.Through(box.right, at.y()).second - to) <= kCoarseMm;
-        box.bottom = std::min(box.bottom, to);
-    }
-    return box;
-}
-
-// The lines of a page (its blue lines), read coarsely on the page
-// rendered at kRenderDpi, and read again finely where a letter's ink lies
-// near them: the page around them rendered at kFineDpi, each line once.
-class TPageLines {
-public:
-    TPageLines(const poppler::page& page, const QImage& image)
-        : page_(page), coarse_(image, kRenderDpi)
-    {
-    }
-
-    const TBlueLines& Coarse() const { return coarse_; }
-
-    // Where the cell of a letter whose ink is `ink` (`cell` around it) is
-    // cut (mm): the middles of its lines, and where its left line ends
-    // where the cell ends there; read finely on the sides where `ink`
-    // comes nearer to them than a coarse reading tells apart.
-    TCellBox CutAt(const QRectF& ink, const TCellBox& cell)
-    {
-        const QPointF at = ink.center();
-        const auto middle = [&](double edge, int dx, int dy, double ink) {
-            if (std::abs(edge) >= kFar)
-                return edge;
-            if ((ink - edge) * (dx + dy) > kLineMm - kDoubtMm)
-                return FineMiddle(at, dx, dy, edge);
-            return dx != 0 ? coarse_.Middle(edge, at.y(), dx, 0)
-                           : coarse_.Middle(at.x(), edge, 0, dy);
-        };
-        TCellBox cut{middle(cell.left, -1, 0, ink.left()), middle(cell.right, 1, 0, ink.right()),
-                     middle(cell.top, 0, -1, ink.top()), middle(cell.bottom, 0, 1, ink.bottom()),
-                     cell.parted};
-        if (cell.left > -kFar) {
-            const auto [from, to] = coarse_.Through(cell.left, at.y());
-            if (cell.top == from)
-                cut.top =
-                    from - ink.top() > kLineMm - kEndDoubtMm ? FineEnd(cell.left, from, -1) : from;
-            if (cell.bottom == to)
-                cut.bottom =
-                    ink.bottom() - to > kLineMm - kEndDoubtMm ? FineEnd(cell.left, to, 1) : to;
-        }
-        return cut;
-    }
-
-private:
-    // The middle of the line nearest to `at` in the direction (`dx`, `dy`)
-    // (its pixel nearest read coarsely at `near`), read finely.
-    double FineMiddle(QPointF at, int dx, int dy, double near)
-    {
-        const TStrip& strip = StripAt(at, dx != 0);
-        const QPointF inside =
-            (dx != 0 ? QPointF(at.x(), strip.at.y()) : QPointF(strip.at.x(), at.y())) -
-            strip.origin;
-        const double found = strip.lines.Middle(inside.x(), inside.y(), dx, dy);
-        return std::abs(found) < kFar ? found + (dx != 0 ? strip.origin.x() : strip.origin.y())
-                                      : near;
-    }
-
-    // A row of the page (or a column) read finely through `at`, its first
-    // pixel at `origin` (mm).
-    struct TStrip {
-        TBlueLines lines;
-        QPointF origin, at;
-    };
-
-    // The lines crossing the page along the row of `at` (`down`) or its
-    // column, read finely once for the letters of a cell whose top and
-    // bottom (left and right edges) are those of the cell around `at`.
-    const TStrip& StripAt(QPointF at, bool down)
-    {
-        const auto key = down ? std::tuple(down, Px(coarse_.Nearest(at.x(), at.y(), 0, -1)),
-                                           Px(coarse_.Nearest(at.x(), at.y(), 0, 1)))
-                              : std::tuple(down, Px(coarse_.Nearest(at.x(), at.y(), -1, 0)),
-                                           Px(coarse_.Nearest(at.x(), at.y(), 1, 0)));
-        if (const auto known = strips_.find(key); known != strips_.end())
-            return known->second;
-        const poppler::rectf page = page_.page_rect();
-        const QRectF area =
-            down ? QRectF(0, at.y() - kFineMm, page.width() * kMmPerPoint, 2 * kFineMm)
-                 : QRectF(at.x() - kFineMm, 0, 2 * kFineMm, page.height() * kMmPerPoint);
-        auto [lines, origin] = Fine(area);
-        return strips_.emplace(key, TStrip{std::move(lines), origin, at}).first->second;
-    }
-
-    // Where the line down the page at `x` starts (`dy` -1) or ends (1),
-    // read coarsely at `end`, read finely.
-    double FineEnd(double x, double end, int dy)
-    {
-        const auto key = std::tuple(dy < 0, Px(x), Px(end));
-        if (const auto known = ends_.find(key); known != ends_.end())
-            return known->second;
-        const QRectF area(QPointF(x - kCoarseMm, end - 2 * kCoarseMm),
-                          QPointF(x + kCoarseMm, end + 2 * kCoarseMm));
-        const auto [lines, origin] = Fine(area);
-        const double inside = end - dy * kCoarseMm - origin.y();  // on the line
-        double found = end, off = kCoarseMm;
-        for (double line : lines.Across(inside)) {
-            const auto [from, to] = lines.Through(line, inside);
-            const double reached = (dy < 0 ? from : to) + origin.y();
-            if (std::abs(line + origin.x() - x) < off && std::abs(reached - end) < kCoarseMm) {
-                found = reached;
-                off = std::abs(line + origin.x() - x);
-            }
-        }
-        return ends_[key] = found;
-    }
-
-    // The lines of the page's part `area` rendered at kFineDpi, and where
-    // its first pixel lies on the page (mm).
-    std::pair<TBlueLines, QPointF> Fine(const QRectF& area) const
-    {
-        const double pxPerMm = kFineDpi / 25.4;
-        const QPointF origin(int(area.left() * pxPerMm) / pxPerMm,
-                             int(area.top() * pxPerMm) / pxPerMm);
-        return {TBlueLines(RenderedPage(page_, kFineDpi, area), kFineDpi), origin};
-    }
-
-    // The coarse pixel of a place on the page (mm).
-    static long Px(double mm) { return std::lround(std::floor(mm * kRenderDpi / 25.4)); }
-
-    const poppler::page& page_;
-    TBlueLines coarse_;
-    std::map<std::tuple<bool, long, long>, TStrip> strips_;
-    std::map<std::tuple<bool, long, long>, double> ends_;
-};
 
 // The letters a printed letter stands for: a ligature's too.
 QString Letters(const PrintedText& letter)
@@ -369,21 +203,6 @@ void CheckPartEnd(const poppler::page& page, int index, double left,
                 Mm(last.leftMm, last.bottomMm));
 }
 
-// Whether the letter's ink (`ink`) reaches out of `within` (its cell where
-// it is cut, inside the box and its page's room): its ink inside its own
-// advance by more than kLineMm, what the glyph draws beyond its advance by
-// more than kOverhangMm.
-bool Outside(const PrintedLetter& letter, const QRectF& ink, const QRectF& within)
-{
-    const QRectF own(QPointF(std::max(ink.left(), letter.leftMm), ink.top()),
-                     QPointF(std::min(ink.right(), letter.rightMm), ink.bottom()));
-    const auto past = [&](const QRectF& drawn, double by) {
-        return drawn.left() < within.left() - by || drawn.right() > within.right() + by ||
-               drawn.top() < within.top() - by || drawn.bottom() > within.bottom() + by;
-    };
-    return past(own, kLineMm) || past(ink, kOverhangMm);
-}
-
 class PaperGeneratedTables : public PaperTables {
 protected:
     // What went wrong with the text printed at `dpi`.
@@ -410,8 +229,7 @@ protected:
              ++p) {
             const TRoom room = RoomOf(words[p]);
             const std::unique_ptr<poppler::page> read(doc->create_page(int(p)));
-            TPageLines pageLines(*read, images[p]);
-            const TBlueLines& lines = pageLines.Coarse();
+            TPageLines pageLines(*read, images[p], kRenderDpi);
             std::map<TBoxKey, double> parted;  // the parts' left edges
             for (const PrintedLetter& letter : pages[p]) {
                 const QPointF middle((letter.leftMm + letter.rightMm) / 2,
@@ -432,13 +250,17 @@ protected:
                     ++back.printed[c];
                 if (letter.bottomMm - letter.topMm > kTallestBoxShare * letter.size * kMmPerPoint)
                     continue;  // poppler's box of a word across lines: not where it stands
-                const TCellBox cell = CellAt(lines, middle);
-                const QRectF ink = InkOf(letter, family);
+                const TCellBox cell = pageLines.CellAt(middle);
+                const bool inCell = cell.left > -kFar;
+                QRectF ink = InkOf(letter, family);
+                if (!inCell)  // nothing cuts it at the box: its overhang may reach out
+                    ink.setCoords(std::max(ink.left(), letter.leftMm), ink.top(),
+                                  std::min(ink.right(), letter.rightMm), ink.bottom());
                 const TCellBox cut = pageLines.CutAt(ink, cell);
                 const QRectF within(
                     QPointF(std::max(cut.left, box.left()), std::max(cut.top, room.top)),
                     QPointF(std::min(cut.right, box.right()), std::min(cut.bottom, room.bottom)));
-                if (Outside(letter, ink, within)) {
+                if (InkOutside(ink, within)) {
                     ++faults.outside;
                     faults.Note("\"" + letter.text + "\" on page " + std::to_string(p + 1) +
                                 " from " + Mm(ink.left(), ink.top()) + " to " +
@@ -448,9 +270,9 @@ protected:
                 }
                 // Outside tables, all of the page's lines together.
                 const auto at = [](double mm) { return std::lround(mm * 10); };
-                const TBoxKey key = cell.left > -kFar ? TBoxKey{p, at(cell.left), at(cell.right),
-                                                                at(cell.top), at(cell.bottom)}
-                                                      : TBoxKey{p, at(-kFar), 0, 0, 0};
+                const TBoxKey key = inCell ? TBoxKey{p, at(cell.left), at(cell.right), at(cell.top),
+                                                     at(cell.bottom)}
+                                           : TBoxKey{p, at(-kFar), 0, 0, 0};
                 back.boxes[key].push_back(letter);
                 if (cell.parted)
                     parted[key] = cell.left;

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <regex>
 #include <set>
 #include <string>
@@ -24,6 +25,8 @@
 #include <vector>
 
 #include "PaperTablesFixture.h"
+#include "PrintedCells.h"
+#include "PrintedInk.h"
 #include "support/PdfRendered.h"
 #include "support/ReportFonts.h"
 #include "support/TableTexts.h"
@@ -36,9 +39,6 @@ namespace {
 using testrtf::TableRow;
 
 constexpr double kRenderDpi = 200;
-// How far poppler's box of a letter reaches past its advance (a "W" of
-// 12 pt by 0.35 mm in three of the fonts), as a share of its width.
-constexpr double kBoxShare = 0.1;
 // How far right of its cell's left line's middle a letter stands at the
 // least that stays off the line (3/4 pt wide), to the reading of the
 // line's place.
@@ -70,8 +70,8 @@ std::string Document(const std::string& rows)
 }
 
 // A lab export of 945 mm: 20 values of 41.25 mm, set right, each with its
-// flag ("H", "L", "W") merged across two columns of 3 mm.
-std::string MergedFlags()
+// flag ("H", "L", "W") merged across two columns of 3 mm, in `format`.
+std::string MergedFlags(const std::string& format = "")
 {
     std::vector<int> edges{0};
     std::vector<std::string> merges;
@@ -86,7 +86,8 @@ std::string MergedFlags()
         rows += Definition(edges, merges);
         for (int c = 0; c < 20; ++c)
             rows += "\\pard\\intbl\\qr " + std::to_string(r) + "," + std::to_string(c) +
-                    "\\cell\\pard\\intbl " + flags[(r + c) % 3] + "\\cell\\pard\\intbl \\cell ";
+                    "\\cell\\pard\\intbl" + format + " " + flags[(r + c) % 3] +
+                    "\\cell\\pard\\intbl \\cell ";
         rows += "\\row\r\n";
     }
     return Document(rows);
@@ -192,17 +193,43 @@ std::string NarrowCellBesideTables()
     return Document(row + "\\row\r\n");
 }
 
-// A numbered list at its hanging indent in a column of 3 mm of a table
-// inside a cell of a table of 1002 mm.
-std::string ListInANestedNarrowCell()
+// A cell's paragraphs (their formats and texts) in a column of `column` mm
+// of a table inside a cell of a table of 1002 mm, the inner table's cells'
+// room beside their text `gap` twips.
+std::string InNestedNarrowColumn(const std::string& paragraphs, double column, int gap = 108)
 {
-    const std::string inner = Definition(Edges({3, 200, 200}));
-    return Document(
-        Definition(Edges({2.3, 300, 700})) +
-        "\\pard\\intbl x\\cell\\pard\\intbl\\itap2\\fi-360\\li360 1.\\tab ASS\\par 2.\\tab "
-        "Ramipril\\nestcell\\pard\\intbl\\itap2 W\\nestcell\\pard\\intbl\\itap2 "
-        "W\\nestcell{\\*\\nesttableprops" +
-        inner + "\\nestrow}\r\n\\pard\\intbl\\itap1 \\cell\\pard\\intbl W\\cell\\row\r\n");
+    std::string inner = Definition(Edges({column, 200, 200}));
+    inner.replace(inner.find("\\trgaph108"), 10, "\\trgaph" + std::to_string(gap));
+    return Document(Definition(Edges({2.3, 300, 700})) +
+                    "\\pard\\intbl x\\cell\\pard\\intbl\\itap2" + paragraphs +
+                    "\\nestcell\\pard\\intbl\\itap2 W\\nestcell\\pard\\intbl\\itap2 "
+                    "W\\nestcell{\\*\\nesttableprops" +
+                    inner +
+                    "\\nestrow}\r\n\\pard\\intbl\\itap1 \\cell\\pard\\intbl W\\cell\\row\r\n");
+}
+
+// Values in italics, whose last digits draw past their advances, set right
+// in three cells of `column` mm that give their text no room beside it, in
+// a table narrower than the box.
+std::string ItalicValuesWithoutRoom(double column)
+{
+    std::string definition = Definition(Edges({column, column, column, 40}));
+    definition.replace(definition.find("\\trgaph108"), 10, "\\trgaph0");
+    std::string row;
+    for (const char* value : {"12.345.677,7", "-27,27", "1.250,9"})
+        row += std::string("\\pard\\intbl\\qr\\i ") + value + "\\cell ";
+    return Document(definition + row + "\\pard\\intbl Befund\\cell\\row\r\n");
+}
+
+// Words of 20 pt and values in 30 columns filling the box, too narrow for
+// a value's piece: their lines part the words between letters whose ink
+// reaches past their advances (a "j"'s hook, an italic "W").
+std::string WordsInColumnsTooNarrowForPieces()
+{
+    std::string row;
+    for (int c = 0; c < 30; ++c)
+        row += "\\pard\\intbl\\fs40 j{\\i W}j{\\i W} 1.250,5\\cell ";
+    return Document(Definition(Edges(std::vector<double>(30, 246.0 / 30))) + row + "\\row\r\n");
 }
 
 // A layout table of 600 mm, two rows of 60 columns of 10 mm: in the first
@@ -300,8 +327,9 @@ std::set<std::string> ValuesAndPieces(const std::string& text)
 
 class PaperTableNeeds : public PaperTables {
 protected:
-    // Prints the RTF at `dpi`: the letters of the table not wholly inside
-    // their cells. `letters_` counts the table's letters, `values_` holds
+    // Prints the RTF at `dpi`: the letters of the table whose ink is not
+    // wholly inside their cells (to a printer's dot, kLineMm). `letters_`
+    // counts the table's letters, `values_` holds
     // the values of its cells' lines, `markFirst_` the lines that start with
     // a value's mark, `onLines_` the letters that reach into their cell's
     // left line.
@@ -314,8 +342,10 @@ protected:
         const std::vector<std::vector<PrintedText>> words = Print(rtf, dpi);
         const std::vector<std::vector<PrintedLetter>> pages = ReadLetters(pdf_);
         const std::vector<QImage> images = RenderedPdfPages(pdf_, kRenderDpi);
-        if (pages.empty() || pages.size() != words.size() || pages.size() != images.size())
+        const std::unique_ptr<poppler::document> doc(poppler::document::load_from_file(pdf_));
+        if (pages.empty() || pages.size() != words.size() || pages.size() != images.size() || !doc)
             return {"no page"};
+        const QString family = QString::fromStdString(text_->Font.Name);
         std::vector<std::string> outside;
         letters_ = 0;
         onLines_.clear();
@@ -327,8 +357,10 @@ protected:
                 if (kNotOfTheTable.count(word.text))
                     around.emplace_back(QPointF(word.leftMm, word.topMm),
                                         QPointF(word.rightMm, word.bottomMm));
-            const TBlueLines blue(images[p], kRenderDpi);
-            for (const PrintedText& letter : pages[p]) {
+            const std::unique_ptr<poppler::page> page(doc->create_page(int(p)));
+            TPageLines cells(*page, images[p], kRenderDpi);
+            const TBlueLines& blue = cells.Coarse();
+            for (const PrintedLetter& letter : pages[p]) {
                 const double middle = (letter.topMm + letter.bottomMm) / 2;
                 const QPointF at((letter.leftMm + letter.rightMm) / 2, middle);
                 if (std::any_of(around.begin(), around.end(),
@@ -337,7 +369,10 @@ protected:
                 letters_ += int(QString::fromStdString(letter.text)
                                     .normalized(QString::NormalizationForm_KC)
                                     .size());  // a ligature's letters each
-                if (!InsideItsCell(letter, blue, kBoxShare))
+                const QRectF ink = InkOf(letter, FamilyOf(letter, family));
+                const TCellBox cut = cells.CutAt(ink, cells.CellAt(ink.center()));
+                if (InkOutside(ink,
+                               QRectF(QPointF(cut.left, cut.top), QPointF(cut.right, cut.bottom))))
                     outside.push_back(letter.text);
                 const double cell = blue.CellAround(at.x(), middle).first;
                 if (letter.leftMm < cell + kOffTheLineMm)
@@ -394,9 +429,21 @@ TEST_F(PaperTableNeeds, EveryLetterOfANarrowCellIsInsideItsCell)
         {"first line indented", InNarrowColumn("\\pard\\intbl\\fi360 Wert morgens"), true},
         {"kerned letters set right", InColumnOfAMillimetre("\\pard\\intbl\\qr TuTuTuTu"), true},
         {"ligatures", InColumnOfAMillimetre("\\pard\\intbl ffiffl fifl"), true},
+        {"ink past the advances",
+         InColumnOfAMillimetre("\\pard\\intbl jJfW{\\i jJfWVY7}\\par\\pard\\intbl\\qr "
+                               "jf{\\i fTW}{\\b\\i jf}\\par\\pard\\intbl\\qc {\\i ff}W{\\i Y}"),
+         true},
+        {"ink past the advances, words parted", WordsInColumnsTooNarrowForPieces(), false},
+        {"ink past the advances, merged flags", MergedFlags("\\i"), false},
+        {"ink past the advances, hanging indent",
+         InColumnOfAMillimetre("\\pard\\intbl\\fi-360\\li360\\i jf\\tab jfW"), true},
+        {"ink past the advances, nested", InNestedNarrowColumn("\\i jfWVY", 1, 0), true},
+        {"ink past the advances, values whole", ItalicValuesWithoutRoom(40), true},
+        {"ink past the advances, values parted", ItalicValuesWithoutRoom(10), false},
         {"nested table", NestedTable(), true},
         {"narrow cell beside tables", NarrowCellBesideTables(), true},
-        {"list in a nested narrow cell", ListInANestedNarrowCell(), true},
+        {"list in a nested narrow cell",
+         InNestedNarrowColumn("\\fi-360\\li360 1.\\tab ASS\\par 2.\\tab Ramipril", 3), true},
         {"lab report of 20 dates", LabReport(20), false},
         {"lab report of 30 dates", LabReport(30), false},
         {"lab report, flags after a blank", LabReport(20, {}, " "), false},

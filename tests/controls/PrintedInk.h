@@ -11,7 +11,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -37,7 +39,7 @@ struct TGlyphInk {
 // than one letter stands for its ink.
 inline TGlyphInk GlyphOf(const PrintedLetter& letter, const QString& family)
 {
-    constexpr double kScale = 10;  // a large size, that the metrics are fine
+    constexpr double kSize = 400;  // pt: a large size, that the metrics are fine
     static const QImage points = [] {
         QImage device(1, 1, QImage::Format_RGB32);
         device.setDotsPerMeterX(int(std::lround(72 / 0.0254)));
@@ -49,16 +51,27 @@ inline TGlyphInk GlyphOf(const PrintedLetter& letter, const QString& family)
         return {{QPointF(letter.leftMm, letter.topMm), QPointF(letter.rightMm, letter.bottomMm)},
                 letter.bottomMm};
     const QString name = QString::fromStdString(letter.font);
-    QFont font(family);
-    font.setBold(name.contains("Bold"));
-    font.setItalic(name.contains("Italic") || name.contains("Oblique"));
-    font.setHintingPreference(QFont::PreferNoHinting);
-    font.setPointSizeF(letter.size * kScale);
-    const QFontMetricsF metrics(font, &points);
-    const QRectF ink = metrics.boundingRect(text.front());
-    const double mm = kMmPerPoint / kScale;
-    const QPointF baseline(letter.leftMm, letter.bottomMm - metrics.descent() * mm);
-    return {{baseline + ink.topLeft() * mm, baseline + ink.bottomRight() * mm}, baseline.y()};
+    const bool bold = name.contains("Bold");
+    const bool italic = name.contains("Italic") || name.contains("Oblique");
+    // Of a glyph of 1 pt (mm): its ink from its origin on its baseline, and
+    // its font's descent; each measured once.
+    static std::map<std::tuple<QString, bool, bool, QChar>, std::pair<QRectF, double>> known;
+    auto [at, fresh] = known.try_emplace({family, bold, italic, text.front()});
+    if (fresh) {
+        QFont font(family);
+        font.setBold(bold);
+        font.setItalic(italic);
+        font.setHintingPreference(QFont::PreferNoHinting);
+        font.setPointSizeF(kSize);
+        const QFontMetricsF metrics(font, &points);
+        const QRectF ink = metrics.boundingRect(text.front());
+        const double mm = kMmPerPoint / kSize;
+        at->second = {QRectF(ink.topLeft() * mm, ink.bottomRight() * mm), metrics.descent() * mm};
+    }
+    const auto& [ink, descent] = at->second;
+    const QPointF baseline(letter.leftMm, letter.bottomMm - descent * letter.size);
+    return {{baseline + ink.topLeft() * letter.size, baseline + ink.bottomRight() * letter.size},
+            baseline.y()};
 }
 
 // Where the letter's ink lies (mm).
@@ -81,13 +94,18 @@ inline bool InFamily(const PrintedLetter& letter, const QString& family)
 }
 
 // The family of the fonts the layout checks use the letter is printed in;
-// `otherwise` where none.
+// else the family its font's name in the file gives ("LiberationSerif" of
+// "LiberationSerif-Italic", which fonts are found by without blanks too);
+// `otherwise` where it has none.
 inline QString FamilyOf(const PrintedLetter& letter, const QString& otherwise)
 {
     for (const char* family : kSchriften)
         if (InFamily(letter, family))
             return family;
-    return otherwise;
+    QString name = QString::fromStdString(letter.font);
+    name = name.mid(name.indexOf('+') + 1);  // its subset's tag
+    name = name.left(name.indexOf('-'));     // its style
+    return name.isEmpty() ? otherwise : name;
 }
 
 // Whether the glyph of a letter of `size` (pt) reaches below its baseline:

@@ -3,13 +3,15 @@
 // PDF's 1200, in each font the layout checks use, every cell's lines drawn
 // blue and found on the rendered page: lab flags typed after a blank, a
 // lab export too wide for its values, a word processor's layout table of
-// narrow cells beside empty ones.
+// narrow cells beside empty ones, rows bound by cells merged down parted
+// over pages.
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QString>
 
 #include <map>
+#include <memory>
 #include <regex>
 #include <string>
 #include <tuple>
@@ -17,21 +19,26 @@
 
 #include "RepBefundFixture.h"
 #include "controls/PaperTablesFixture.h"
+#include "controls/PrintedCells.h"
+#include "controls/PrintedInk.h"
 
 #ifdef ORVANO_HAVE_POPPLER
 
 namespace {
 
 constexpr double kRenderDpi = 200;
-// How far poppler's box of a letter reaches past its advance, as a share
-// of its width.
-constexpr double kBoxShare = 0.1;
 // How far right of its cell's left line's middle a letter stands at the
 // least that stays off the line (3/4 pt wide), to the reading of the
 // line's place.
 constexpr double kOffTheLineMm = 0.1;
 
-// A file of a case of tests/data/paper.
+// Fine enough to see a descender cut by a third, and how far short of its
+// glyph's lowest point its ink may end there (mm): two pixels, its edge's
+// smoothing.
+constexpr double kDescenderDpi = 200;
+constexpr double kDescenderCutMm = 2 * 25.4 / kDescenderDpi;
+
+// A box's text of a case of tests/data/paper.
 std::string CaseFile(const std::string& name, const char* box)
 {
     const QString source = qEnvironmentVariable("ORVANO_SOURCE_DIR", ".");
@@ -86,7 +93,7 @@ std::string WithBlueCells(std::string rtf)
 struct TCellsRead {
     int pages = 0;
     int letters = 0;
-    std::vector<std::string> outside;  // letters not wholly inside their cells
+    std::vector<std::string> outside;  // letters whose ink is not wholly inside their cells
     std::vector<std::string> onLines;  // letters reaching into their cell's left line
     std::vector<std::string> lines;    // each cell's lines, by page, cell and top
     // The lines of cells that begin with a decimal mark.
@@ -106,6 +113,7 @@ protected:
     // boxes' `font`.
     TCellsRead PrintCase(const std::string& name, const std::string& font, int dpi)
     {
+        font_ = QString::fromStdString(font);
         const std::pair<TQRRichText*, const char*> boxes[] = {{form_.qrrtKommentar, "Kommentar"},
                                                               {form_.qrrtBefund, "Befund"},
                                                               {form_.qrrtMedikation, "Medikation"},
@@ -122,11 +130,13 @@ protected:
     {
         TCellsRead read;
         const std::vector<std::vector<PrintedLetter>> pages = ReadLetters(pdf_);
-        const std::vector<QImage> images = RenderedPdfPages(pdf_, kRenderDpi);
+        const std::unique_ptr<poppler::document> doc(poppler::document::load_from_file(pdf_));
         read.pages = int(pages.size());
         std::map<std::tuple<std::size_t, long, long>, std::string> lines;
-        for (std::size_t p = 0; p < pages.size() && p < images.size(); ++p) {
-            const TBlueLines blue(images[p], kRenderDpi);
+        for (std::size_t p = 0; doc && p < pages.size(); ++p) {
+            const std::unique_ptr<poppler::page> page(doc->create_page(int(p)));
+            TPageLines cells(*page, RenderedPage(*page, kRenderDpi), kRenderDpi);
+            const TBlueLines& blue = cells.Coarse();
             for (const PrintedLetter& letter : pages[p]) {
                 const double x = (letter.leftMm + letter.rightMm) / 2;
                 const double y = (letter.topMm + letter.bottomMm) / 2;
@@ -134,7 +144,10 @@ protected:
                 if (left < -1e8 || right > 1e8)
                     continue;  // not in a table
                 ++read.letters;
-                if (!InsideItsCell(letter, blue, kBoxShare))
+                const QRectF ink = InkOf(letter, FamilyOf(letter, font_));
+                const TCellBox cut = cells.CutAt(ink, cells.CellAt(ink.center()));
+                if (InkOutside(ink,
+                               QRectF(QPointF(cut.left, cut.top), QPointF(cut.right, cut.bottom))))
                     read.outside.push_back(letter.text);
                 if (letter.leftMm < left + kOffTheLineMm)
                     read.onLines.push_back(letter.text);
@@ -145,6 +158,28 @@ protected:
             read.lines.push_back(line);
         return read;
     }
+
+    // The descenders of letters in the boxes' font on the pages printed last
+    // whose ink ends short of their glyph's lowest point, each described;
+    // how many letters reach below their baseline in `descenders`.
+    std::vector<std::string> DescendersCutOff(int& descenders) const
+    {
+        const std::vector<std::vector<PrintedLetter>> pages = ReadLetters(pdf_);
+        std::vector<std::string> cut;
+        descenders = 0;
+        for (std::size_t p = 0; p < pages.size(); ++p)
+            for (const auto& [letter, short_] :
+                 DescendersCut(pdf_, int(p), pages[p], font_, kDescenderDpi)) {
+                ++descenders;
+                if (short_ > kDescenderCutMm)
+                    cut.push_back("\"" + letter.text + "\" on page " + std::to_string(p + 1) +
+                                  " at " + std::to_string(letter.leftMm) + " mm, " +
+                                  std::to_string(short_) + " mm cut off");
+            }
+        return cut;
+    }
+
+    QString font_;  // of the boxes printed last
 };
 
 }  // namespace
@@ -198,6 +233,22 @@ TEST_F(RepBefundTableCases, NoLetterOfALayoutTableOfNarrowCellsIsCut)
         const TCellsRead read = PrintCase("layout-table-narrow-cells", font, dpi);
         EXPECT_GT(read.letters, 27000);
         EXPECT_EQ(read.outside, std::vector<std::string>());
+    }
+}
+
+// Rows bound by cells merged down parted over 35 pages, printed in DejaVu
+// Sans: a centred cell of a group continued from the page before ends in a
+// line of a "y" alone. Every descender whole, every letter inside its cell.
+TEST_F(RepBefundTableCases, EveryDescenderOfAPracticesMergedRowsIsPrintedWhole)
+{
+    for (int dpi : {300, 1200}) {
+        SCOPED_TRACE(std::to_string(dpi) + " dpi");
+        const TCellsRead read = PrintCase("merged-group-last-line", "DejaVu Sans", dpi);
+        EXPECT_GT(read.pages, 20);
+        EXPECT_GT(read.letters, 8000);
+        EXPECT_EQ(read.outside, std::vector<std::string>());
+        int descenders = 0;
+        EXPECT_EQ(DescendersCutOff(descenders), std::vector<std::string>()) << "of " << descenders;
     }
 }
 

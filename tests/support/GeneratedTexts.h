@@ -246,9 +246,11 @@ private:
         static const char* const kDescenders[] = {"y", "p", "g", "q", "j"};
         for (int w = 0; w < count; ++w) {
             const int from = int(text.printed.size());
-            const bool highlight = OneIn(10);
+            const bool highlight = OneIn(10), italic = OneIn(10);
             if (highlight)
                 text.rtf += "{\\highlight" + std::to_string(Between(2, 4)) + " ";
+            if (italic)
+                text.rtf += "{\\i ";
             if (OneIn(8)) {
                 Value(text);
             } else {
@@ -257,11 +259,22 @@ private:
                     AddPiece(text, descenders && OneIn(3) ? kDescenders[Between(0, 4)]
                                                           : kWordPieces[Between(0, 29)]);
             }
+            if (italic)
+                text.rtf += "}";
             if (highlight)
                 text.rtf += "}";
             text.rtf += " ";
             run += text.printed.mid(from);
         }
+    }
+
+    // In some cells, what a lab system's export pads a cell's text with or a
+    // user types before it: a blank, a no-break space or a tab.
+    void Lead(GeneratedText& text)
+    {
+        static const char* const kLeads[] = {" ", "\\~", "\\tab "};
+        if (OneIn(6))
+            text.rtf += kLeads[Between(0, 2)];
     }
 
     void Value(GeneratedText& text)
@@ -454,8 +467,10 @@ private:
         const int size = Between(16, 20);
         const bool value = column > 0 && (column - 1) % stride == 0;
         GeneratedText& text = tables.text;
-        text.rtf += Pard(depth) + (value ? "\\qr" : "") + "{\\fs" + std::to_string(size) + " ";
+        text.rtf += Pard(depth) + (value ? "\\qr" : "") + "{\\fs" + std::to_string(size) +
+                    (OneIn(8) ? "\\i " : " ");
         const int from = int(text.printed.size());
+        Lead(text);
         if (row == 0) {
             QString run;
             if (column == 0 || value)
@@ -493,9 +508,10 @@ private:
             text.rtf += Pard(depth) + " ";
         } else if (kind <= 3) {
             static const char* const kFlags[] = {"H", "L", "W"};
-            text.rtf +=
-                Pard(depth) + (OneIn(2) ? "\\qr" : "") + "{\\fs" + std::to_string(size) + " ";
+            text.rtf += Pard(depth) + (OneIn(2) ? "\\qr" : "") + "{\\fs" + std::to_string(size) +
+                        (OneIn(6) ? "\\i " : " ");
             const int from = int(text.printed.size());
+            Lead(text);
             if (kind == 1)
                 AddPiece(text, kFlags[Between(0, 2)]);
             else if (kind == 2)
@@ -538,6 +554,8 @@ private:
                 text.rtf += "{\\pntext " + number.toStdString() + "\\tab}";
                 run += number;
                 text.printed += number;
+            } else if (p == 0) {
+                Lead(text);
             }
             Words(text, run, Between(1, 8), true);
             text.rtf += p + 1 < parts ? "}\\par " : "}";
