@@ -359,7 +359,11 @@ TTextNeed TPaperNeeds::OfTable(const QTextTable& table)
     };
     const double letters = sum(&TTextNeed::letters);
     const double pieces = std::max(letters, sum(&TTextNeed::pieces));
-    return {letters, pieces, std::max(pieces, sum(&TTextNeed::values))};
+    TTextNeed need;  // its cells' ink counted in their needs
+    need.letters = letters;
+    need.pieces = pieces;
+    need.values = std::max(pieces, sum(&TTextNeed::values));
+    return need;
 }
 
 const QFontMetricsF& TPaperNeeds::Metrics(const QFont& font)
