@@ -57,6 +57,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Require(Taken(std::string(bytes)) == bytes.substr(0, named.front().length));
     }
 
+    // Bytes read as a kept copy: what it keeps is their start, its save named.
+    if (const std::optional<TKeptCopyTold> told = KeptCopyToldIn(bytes))
+        Require(told->content.data() == bytes.data() && told->content.size() < bytes.size() &&
+                IsSaveId(told->mark.id));
+
     const std::vector<std::string_view> parts = fuzz::Parts(bytes, 2);
     const std::string alt(parts[0]), neu(parts[1]);
     // A content that starts as a mark does, or is cut off itself, is none

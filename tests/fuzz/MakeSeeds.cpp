@@ -33,6 +33,8 @@
 #include "holter/edcLZEKG.h"
 #include "holter/edcLZEKGHES.h"
 #include "platform/rtl/Stream.h"
+#include "platform/rtl/files/ContentHash.h"
+#include "platform/rtl/files/KeptCopyRecord.h"
 #include "platform/rtl/files/SaveMark.h"
 #include "platform/rtl/StringList.h"
 #include "platform/ui/rtf/Rtf.h"
@@ -849,6 +851,11 @@ void FileStateSeeds()
     Seed(name, "marked", save.Marked(true));
     Seed(name, "done-but-for-the-cut", save.With(dienste, true));
     Seed(name, "cut-off-by-an-earlier-version", SaveMarkBytes(NewSaveMark()) + dienste);
+    const TFileStretch saved{0, dienste.size(), ContentHash(dienste)};
+    Seed(name, "kept-copy", KeptCopyBytes(buch, ContentHash(buch), NewSaveMark(), saved));
+    const std::string cut = save.Marked(true);
+    Seed(name, "kept-copy-of-a-file-cut-off",
+         KeptCopyBytes(cut, ContentHash(cut), NewSaveMark(), saved));
 }
 
 void HtmlListSeeds()
