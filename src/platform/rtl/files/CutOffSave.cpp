@@ -260,7 +260,7 @@ bool RestoreKeptCopy(const TCutOffSave& save, int heldFd)
 TPendingCopies PendingCopiesOf(const std::string& file)
 {
     // Most loads find none: the file is not read again for them.
-    if (KeptCopiesOf(file).empty())
+    if (!KeepsCopiesOf(file))
         return {};
     const TFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
     std::string raw;

@@ -167,6 +167,17 @@ std::optional<std::string_view> ReaderContent(std::string_view bytes)
     return WholeContentOf(bytes, FileStateOf(bytes));
 }
 
+// The copies this workstation keeps of file, as they tell of themselves;
+// what killed writes of copies left is removed.
+std::vector<TKeptCopyRecord> KeptCopiesOf(const std::string& file)
+{
+    std::vector<TKeptCopyRecord> copies;
+    for (const TFound& found : Copies(file))
+        if (std::optional<TKeptCopyRecord> copy = RecordOf(found.path, found.id))
+            copies.push_back(std::move(*copy));
+    return copies;
+}
+
 }  // namespace
 
 TKeptCopy::TKeptCopy(const std::string& file, std::string_view old, const std::string& oldHash,
@@ -183,13 +194,9 @@ void TKeptCopy::Remove()
         ::unlink(mark_.copy.c_str());
 }
 
-std::vector<TKeptCopyRecord> KeptCopiesOf(const std::string& file)
+bool KeepsCopiesOf(const std::string& file)
 {
-    std::vector<TKeptCopyRecord> copies;
-    for (const TFound& found : Copies(file))
-        if (std::optional<TKeptCopyRecord> copy = RecordOf(found.path, found.id))
-            copies.push_back(std::move(*copy));
-    return copies;
+    return !Copies(file).empty();
 }
 
 std::optional<std::string> KeptCopyContent(const std::string& path)

@@ -67,9 +67,9 @@ struct TKeptCopyRecord {
     timespec written{};   // when the copy was written
 };
 
-// The copies this workstation keeps of file; what killed writes of copies
-// left is removed.
-std::vector<TKeptCopyRecord> KeptCopiesOf(const std::string& file);
+// Whether this workstation keeps a copy of file; what killed writes of
+// copies left is removed.
+bool KeepsCopiesOf(const std::string& file);
 
 // What the copy at path keeps, without what it tells of itself; none
 // where it cannot be read.
