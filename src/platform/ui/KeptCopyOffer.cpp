@@ -104,21 +104,30 @@ int CopyOffered(const std::string& file, const TFreshStart* fresh, const std::st
 
 // Offers each copy this workstation keeps from before a save that did not
 // end and that holds data the file lacks, the newest first, until one is
-// written back; true where one was.
-bool PendingCopyTakenBack(const std::string& file, const TFreshStart* fresh)
+// written back; a copy whose file was saved while it was offered is
+// offered again as the file is then. True where one was offered: the file
+// is to be read again.
+bool PendingCopiesOffered(const std::string& file, const TFreshStart* fresh)
 {
     std::set<std::string> kept;
-    for (;;) {
+    for (bool asked = false;; asked = true) {
         TPendingCopies pending = PendingCopiesOf(file);
         std::erase_if(pending.copies,
                       [&](const TPendingCopy& p) { return kept.count(p.copy.path) != 0; });
         if (pending.copies.empty())
-            return false;
+            return asked;
         const TPendingCopy& offered = pending.copies.front();
         const int answer = CopyOffered(file, fresh, pending.content, offered);
         try {
-            if ((answer == IDYES || answer == IDNO) &&
-                TakeBackKeptCopy(file, offered, pending.seen, answer == IDYES)) {
+            if (answer == IDYES || answer == IDNO) {
+                if (!TakeBackKeptCopy(file, offered, pending.seen, answer == IDYES)) {
+                    Box(Format("Die Datei %s wurde gespeichert, während die Frage offen war. Sie "
+                               "ist unverändert geblieben, und die Sicherungskopie %s ist "
+                               "erhalten.",
+                               file, offered.copy.path),
+                        MB_OK | MB_ICONINFORMATION);
+                    continue;
+                }
                 if (answer == IDYES)
                     return true;
                 continue;
@@ -139,7 +148,7 @@ std::optional<std::string> LoadSavedFile(const std::string& file, const TFreshSt
         try {
             std::string content = ReadSavedFile(file);
             ShowRestoredSaves();
-            if (!offered && PendingCopyTakenBack(file, fresh))
+            if (!offered && PendingCopiesOffered(file, fresh))
                 continue;
             return content;
         } catch (const ESaveCutOff& e) {

@@ -33,7 +33,9 @@ struct TFreshStart {
 // newest save first, naming what writing it back loses: "Ja" writes it
 // back (the others are offered at the next load); Return and Escape keep
 // the file and the copy and ask again at the next load; "Nein" keeps the
-// file and removes the copy. None where nothing is to be loaded (declined,
+// file and removes the copy. An answer given while the file was saved
+// elsewhere is not carried out: the user is told and asked again as the
+// file is then; after the offers the file is read again. None where nothing is to be loaded (declined,
 // told, or the file could not be written, told in an error box). Raises
 // where the file cannot be read.
 std::optional<std::string> LoadSavedFile(const std::string& file,
