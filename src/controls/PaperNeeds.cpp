@@ -316,15 +316,22 @@ TTextNeed TPaperNeeds::OfBlock(const QTextBlock& block)
             beyondIndents(ink.letters), beyondIndents(ink.pieces), beyondIndents(ink.values)};
 }
 
+double InnerStroke(const TCellBorder& line)
+{
+    return line.Drawn() && line.style == QTextFrameFormat::BorderStyle_Double ? line.width / 3 : 0;
+}
+
 // What a cell's text keeps from its side at least (px): its own room, but
-// no more than half the side's line and a gap.
+// no more than half the side's line and a gap; never less than reaches its
+// line's inner stroke.
 double TPaperNeeds::LeastRoom(const QTextTable& table, const QTextTableCell& cell,
                               TCellSide side) const
 {
     const TCellBorder line = CellBorder(table, cell, side);
     const double half = line.Drawn() ? line.width / 2 * scale_ : 0;
     const double gap = kLeastGapMm * paper_->logicalDpiX() / kMmPerInch;
-    return std::min(CellPadding(table, cell, side) * scale_, half + gap);
+    return std::max(InnerStroke(line) * scale_,
+                    std::min(CellPadding(table, cell, side) * scale_, half + gap));
 }
 
 // Its columns' needs and half its outer lines.

@@ -63,6 +63,12 @@ struct TCellNeed {
 std::vector<double> ColumnNeeds(const std::vector<TCellNeed>& cells,
                                 const std::vector<double>& widths, double TTextNeed::*part);
 
+// How far inside a cell's side the middle of the stroke of its line
+// nearest to its text stands (the line's unit): a double line's inner
+// stroke, one of two a third as wide, a third of its width in; any other
+// line's middle on the side itself.
+double InnerStroke(const TCellBorder& line);
+
 class TPaperNeeds {
 public:
     // Letters in `font` where a text names none, on `paper`; the columns

@@ -523,4 +523,22 @@ TEST_F(PaperTableNeeds, ValuesTooWideForTheirColumnsPartAfterTheirMark)
     }
 }
 
+// A layout table whose two rows of 14 pt letters stand beside an empty
+// cell spanning the other columns, each row's letters fitting the box with
+// their room, both rows' in the same columns not: each row on edges of its
+// own, every letter inside its cell and off its cell's lines.
+TEST_F(PaperTableNeeds, RowsOnEdgesOfTheirOwnKeepTheirLettersOffTheirLines)
+{
+    const std::string rtf = LettersBesideEmptyCells();
+    for (int dpi : {300, 1200}) {
+        const int fonts = InEachFont(*text_, [&](const std::string& font) {
+            SCOPED_TRACE(font + ", " + std::to_string(dpi));
+            EXPECT_EQ(OutsideTheirCells(rtf, dpi), std::vector<std::string>());
+            EXPECT_EQ(onLines_, std::vector<std::string>());
+            EXPECT_EQ(letters_, Letters(TableText(rtf)));
+        });
+        EXPECT_GT(fonts, 0);
+    }
+}
+
 #endif

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QString>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <regex>
@@ -93,9 +95,32 @@ std::string WithBlueCells(std::string rtf)
 struct TCellsRead {
     int pages = 0;
     int letters = 0;
-    std::vector<std::string> outside;  // letters whose ink is not wholly inside their cells
-    std::vector<std::string> onLines;  // letters reaching into their cell's left line
-    std::vector<std::string> lines;    // each cell's lines, by page, cell and top
+    std::vector<std::string> outside;   // letters whose ink is not wholly inside their cells
+    std::vector<std::string> onLines;   // letters reaching into their cell's left line
+    std::vector<std::string> sideways;  // letters whose ink reaches past their cell's sides
+    std::vector<std::string> lines;     // each cell's lines, by page, cell and top
+    // The left lines of the cells letters stand in, by page and the row's top
+    // (0.1 mm).
+    std::map<std::pair<std::size_t, long>, std::vector<double>> rowLefts;
+    // The cells of rows whose left line stands at none of the left lines of
+    // the row of the most cells (to `near` mm), each described.
+    std::vector<std::string> OffTheFullestRowsColumns(double near) const
+    {
+        std::vector<std::string> off;
+        std::vector<double> fullest;
+        for (const auto& [row, lefts] : rowLefts)
+            if (lefts.size() > fullest.size())
+                fullest = lefts;
+        for (const auto& [row, lefts] : rowLefts) {
+            for (double left : lefts)
+                if (std::none_of(fullest.begin(), fullest.end(),
+                                 [&](double at) { return std::abs(at - left) <= near; }))
+                    off.push_back("page " + std::to_string(row.first + 1) + ", row at " +
+                                  std::to_string(row.second / 10.0) + " mm: a cell at " +
+                                  std::to_string(left) + " mm");
+        }
+        return off;
+    }
     // The lines of cells that begin with a decimal mark.
     std::vector<std::string> MarkFirst() const
     {
@@ -149,9 +174,13 @@ protected:
                 if (InkOutside(ink,
                                QRectF(QPointF(cut.left, cut.top), QPointF(cut.right, cut.bottom))))
                     read.outside.push_back(letter.text);
+                if (ink.left() < cut.left - kLineMm || ink.right() > cut.right + kLineMm)
+                    read.sideways.push_back(letter.text);
                 if (letter.leftMm < left + kOffTheLineMm)
                     read.onLines.push_back(letter.text);
                 lines[{p, std::lround(left * 10), std::lround(letter.topMm * 10)}] += letter.text;
+                const TCellBox cell = cells.CellAt(QPointF(x, y));
+                read.rowLefts[{p, std::lround(cell.top * 10)}].push_back(left);
             }
         }
         for (const auto& [at, line] : lines)
@@ -249,6 +278,43 @@ TEST_F(RepBefundTableCases, EveryDescenderOfAPracticesMergedRowsIsPrintedWhole)
         EXPECT_EQ(read.outside, std::vector<std::string>());
         int descenders = 0;
         EXPECT_EQ(DescendersCutOff(descenders), std::vector<std::string>()) << "of " << descenders;
+    }
+}
+
+// A lab history of 23 dates, every row with the same columns, with two rows
+// of 36 pt markers under the first eleven and the last twelve dates, whose
+// markers the columns cannot hold together: each row's cells at the
+// columns of the dates (a marker above the value it marks), every marker
+// whole inside its cell, drawn smaller.
+TEST_F(RepBefundTableCases, RowsThatShareColumnsArePrintedOnTheirColumns)
+{
+    constexpr double kSameLineMm = 0.3;
+    for (int dpi : {300, 1200}) {
+        const int fonts = InEachFont(*form_.qrrtBefund, [&](const std::string& font) {
+            SCOPED_TRACE(font + ", " + std::to_string(dpi));
+            const TCellsRead read = PrintCase("marker-rows-share-columns", font, dpi);
+            EXPECT_GT(read.letters, 800);
+            EXPECT_EQ(read.rowLefts.size(), 10u);
+            EXPECT_EQ(read.OffTheFullestRowsColumns(kSameLineMm), std::vector<std::string>());
+            EXPECT_EQ(read.outside, std::vector<std::string>());
+        });
+        EXPECT_GT(fonts, 0);
+    }
+}
+
+// A layout table of 40 columns in the Diagnose box whose first column of
+// 8 mm holds a numbered list at 14 pt, 6 mm in, its row needing far less
+// than the box: no letter cut.
+TEST_F(RepBefundTableCases, NoLetterOfAListInANarrowCellIsCut)
+{
+    for (int dpi : {300, 1200}) {
+        const int fonts = InEachFont(*form_.qrrtBefund, [&](const std::string& font) {
+            SCOPED_TRACE(font + ", " + std::to_string(dpi));
+            const TCellsRead read = PrintCase("list-in-a-narrow-cell", font, dpi);
+            EXPECT_GT(read.letters, 10000);
+            EXPECT_EQ(read.sideways, std::vector<std::string>());
+        });
+        EXPECT_GT(fonts, 0);
     }
 }
 

@@ -169,7 +169,7 @@ private:
 // (rows' and cells' own), header rows, lab tables of values beside
 // one-letter flags ("H", "L", "W"; some merged across two narrow columns),
 // and rows higher than a page. Every cell's lines are blue
-// (colour 1). The letters of a table, at its indents, take less than the
+// (colour 1), some double. The letters of a table, at its indents, take less than the
 // box: its other cells can give every cell the room of its letters.
 struct GeneratedTables {
     GeneratedText text;
@@ -400,10 +400,19 @@ private:
             if (OneIn(8))
                 row += "\\clpadb" + std::to_string(Between(0, 400)) + "\\clpadfb3";
             for (const char* side : {"t", "l", "b", "r"})
-                row += std::string("\\clbrdr") + side + "\\brdrs\\brdrw15\\brdrcf1";
+                row += std::string("\\clbrdr") + side + Line() + "\\brdrcf1";
             row += "\\cellx" + std::to_string(left + Twips(edges[c]));
         }
         return row;
+    }
+
+    // A cell's line: single and 3/4 pt, in some cells double and 1.5 to
+    // 3.75 pt wide.
+    std::string Line()
+    {
+        if (OneIn(10))
+            return "\\brdrdb\\brdrw" + std::to_string(Between(30, 75));
+        return "\\brdrs\\brdrw15";
     }
 
     // The table's rows at `depth`; what its letters and indents take (mm).
@@ -622,5 +631,110 @@ private:
         }
         tables.runs.push_back(run);
         return LetterMm(size);
+    }
+};
+
+// Findings texts holding a lab history whose rows all stand at the same
+// columns (one grid), made from a fixed seed: a row of dates' names, rows
+// of values, and two rows of markers ("W", 28 to 36 pt) under the first
+// and the last dates, each row's letters fitting the report's box alone,
+// both marker rows' not together: the columns cannot hold every marker.
+// Every cell's lines are blue (colour 1), every cell of the first row
+// holds letters.
+struct GeneratedGrid {
+    GeneratedTables tables;
+    int columns = 0;
+};
+
+class GridGenerator : SeededChoices {
+public:
+    explicit GridGenerator(unsigned seed) : SeededChoices(seed) {}
+
+    GeneratedGrid Next()
+    {
+        GeneratedGrid grid;
+        GeneratedTables& tables = grid.tables;
+        tables.text.rtf = "{\\rtf1\\ansi\\ansicpg1252{\\colortbl;\\red0\\green0\\blue255;}\r\n";
+        Outside(tables);
+        int markers = 0, size = 0;
+        double gapMm = 0;
+        while (markers == 0) {
+            grid.columns = Between(14, 24);
+            size = Between(56, 72);
+            gapMm = Between(20, 80) * kMmPerTwip;
+            markers = Markers(grid.columns, size, gapMm);
+        }
+        std::string row = "\\trowd\\trgaph" + std::to_string(int(gapMm / kMmPerTwip + 0.5));
+        for (int c = 0, edge = 0; c < grid.columns; ++c) {
+            edge += int((c == 0 ? Between(15, 25) : Between(6, 12)) / kMmPerTwip);
+            row +=
+                "\\clbrdrt\\brdrs\\brdrw15\\brdrcf1\\clbrdrl\\brdrs\\brdrw15\\brdrcf1"
+                "\\clbrdrb\\brdrs\\brdrw15\\brdrcf1\\clbrdrr\\brdrs\\brdrw15\\brdrcf1\\cellx" +
+                std::to_string(edge);
+        }
+        const int rows = Between(4, 7);
+        const int first = Between(2, rows - 2);  // the first marker row
+        const int second = Between(first + 1, rows - 1);
+        for (int r = 0; r < rows; ++r) {
+            tables.text.rtf += row + "\r\n";
+            for (int c = 0; c < grid.columns; ++c) {
+                const bool marker = c > 0 && ((r == first && c <= markers) ||
+                                              (r == second && c >= grid.columns - markers));
+                Cell(tables,
+                     r == 0                      ? "d" + std::to_string(c + 1)
+                     : c == 0                    ? "Wert"
+                     : marker                    ? "W"
+                     : r == first || r == second ? ""
+                                                 : std::to_string(c % 9 + 1) + ",4",
+                     marker ? size : 16);
+            }
+            tables.text.rtf += "\\row\r\n";
+        }
+        Outside(tables);
+        tables.text.rtf += "}";
+        return grid;
+    }
+
+private:
+    static constexpr double kMmPerTwip = 25.4 / 1440;
+    static constexpr double kBoxMm = 246;
+
+    // What a cell of a letter of `halfPoints` takes at the least (mm): the
+    // widest letter of the report's fonts and its room, and some to spare.
+    static double CellMm(int halfPoints, double gapMm)
+    {
+        return halfPoints / 2.0 * 25.4 / 72 * 1.05 + 2 * gapMm + 0.5;
+    }
+
+    // How many markers of `halfPoints` a row of `columns` holds that the
+    // box holds alone but not beside the other marker row's (mm); none
+    // where no count does.
+    static int Markers(int columns, int halfPoints, double gapMm)
+    {
+        const double marker = CellMm(halfPoints, gapMm), other = CellMm(16, gapMm);
+        for (int count = (columns - 1) / 2; count > 0; --count) {
+            const double alone = 25 + count * marker + (columns - 1 - count) * other;
+            const double both = 2 * count * marker + (columns - 1 - 2 * count) * other;
+            if (alone < kBoxMm - 40 && both > kBoxMm + 10)
+                return count;
+        }
+        return 0;
+    }
+
+    void Outside(GeneratedTables& tables)
+    {
+        tables.text.rtf += "\\pard{\\fs18 ";
+        AddPiece(tables.text, "Verlauf");
+        tables.text.rtf += "}\\par\r\n";
+        tables.runs.push_back("Verlauf");
+    }
+
+    void Cell(GeneratedTables& tables, const std::string& text, int halfPoints)
+    {
+        tables.text.rtf += "\\pard\\intbl{\\fs" + std::to_string(halfPoints) + " ";
+        AddPiece(tables.text, text.c_str());
+        tables.text.rtf += "}\\cell ";
+        if (!text.empty())
+            tables.runs.push_back(QString::fromLatin1(text.c_str()));
     }
 };
