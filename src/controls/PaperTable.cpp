@@ -202,14 +202,12 @@ std::vector<bool> TPaperTable::WidenColumns(double limit)
     Widen(letters, values, limit);
     Widen(letters, pieces, limit);
     Widen(letters, letters, limit);
-    FitCells(&TTextNeed::letters, limit);
+    const std::vector<bool> lacking = FitCells(&TTextNeed::letters, limit);
     Widen(pieces, values, limit);
     Widen(pieces, pieces, limit);
     FitCells(&TTextNeed::pieces, limit);
     Widen(values, values, limit);
-    // Columns given by columns may have taken what a cell spanning them
-    // needs of its letters: given back cell by cell.
-    return FitCells(&TTextNeed::letters, limit);
+    return lacking;
 }
 
 namespace {
