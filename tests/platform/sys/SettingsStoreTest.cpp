@@ -539,7 +539,8 @@ TEST_F(SettingsStore, ValuesAreStoredInPlaceWhereNoCopyCanBeKeptNotedOnce)
 // never a mix: where the batch was cut off, the read puts the file before
 // it back, without a question, and notes it to be told. The administrator
 // then stores a value of their own, which the colleague's next read keeps,
-// whether or not the colleague's workstation still keeps its copy.
+// whether or not the colleague's workstation still keeps its copy; that
+// read leaves no copy of the file behind, as no load offers one back.
 TEST_F(SettingsStore, ABatchCutOffInPlaceIsUndoneAnywhereAndNeverUndoesALaterValue)
 {
     constexpr int kWerte = 400;
@@ -631,6 +632,9 @@ TEST_F(SettingsStore, ABatchCutOffInPlaceIsUndoneAnywhereAndNeverUndoesALaterVal
         });
         EXPECT_EQ(andere, "gespeichert");
         EXPECT_EQ(lesen(praxis::kKollege), gelesen.substr(0, 3) + " mit vom Verwalter");
+        std::error_code ec;
+        EXPECT_TRUE(std::filesystem::is_empty(kopien, ec) || !std::filesystem::exists(kopien))
+            << "a copy is left behind";
     }
     EXPECT_GE(zurueck, 4);
     std::cerr << "killed at " << stellen.size() << " points: " << zurueck

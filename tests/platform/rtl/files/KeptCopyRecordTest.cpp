@@ -27,10 +27,10 @@ std::string Inhalt()
 }
 
 enum class TErwartet {
-    kGanz,        // the content whole, not damaged
-    kBeschaedigt, // the content's length, damaged
-    kUnbekannt,   // damaged, all the bytes
-    kFrueher,     // no block: an earlier version's copy
+    kGanz,         // the content whole, not damaged
+    kBeschaedigt,  // the content's length, damaged
+    kUnbekannt,    // damaged, all the bytes
+    kFrueher,      // no block: an earlier version's copy
 };
 
 // The copy as KeptCopyToldIn reads it, in the terms of TErwartet.
@@ -67,11 +67,12 @@ TEST(KeptCopyRecord, ADamagedCopyIsNeverTakenForWhatItSaysItKept)
         std::string beschaedigt = kopie;
         beschaedigt[stelle] ^= 0x21;
         EXPECT_EQ(Gelesen(beschaedigt, inhalt), TErwartet::kGanz)
-            << "byte " << stelle - block << " of the block: " << kopie.substr(zeile, stelle - zeile + 1);
+            << "byte " << stelle - block
+            << " of the block: " << kopie.substr(zeile, stelle - zeile + 1);
     }
     // A byte of the content, or two at once: the content is damaged.
-    for (const std::size_t stelle : {std::size_t(0), std::size_t(4), std::size_t(777),
-                                     inhalt.size() - 1}) {
+    for (const std::size_t stelle :
+         {std::size_t(0), std::size_t(4), std::size_t(777), inhalt.size() - 1}) {
         std::string beschaedigt = kopie;
         beschaedigt[stelle] ^= 0x01;
         EXPECT_EQ(Gelesen(beschaedigt, inhalt), TErwartet::kBeschaedigt) << "content " << stelle;
@@ -110,8 +111,7 @@ TEST(KeptCopyRecord, ADamagedCopyIsNeverTakenForWhatItSaysItKept)
     // A content naming a replaced save, its copy's block damaged: the
     // content whole, names and all.
     const std::string benannt = WithReplacedSaves(inhalt, {{mark, 1765000000, 0}});
-    std::string ueberBenannt =
-        KeptCopyBytes(benannt, ContentHash(benannt), mark, StretchOf("neu"));
+    std::string ueberBenannt = KeptCopyBytes(benannt, ContentHash(benannt), mark, StretchOf("neu"));
     ueberBenannt[ueberBenannt.size() - 2] ^= 0x21;
     EXPECT_EQ(Gelesen(ueberBenannt, benannt), TErwartet::kGanz);
 }
