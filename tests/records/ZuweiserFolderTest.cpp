@@ -755,6 +755,8 @@ TEST_F(ZuweiserFolder, ADamagedCopyNeverBreaksTheBookItIsWrittenBackTo)
         {"cut after the line's first word", 0, zeile + 20, kNicht},
         {"cut before the line", 0, zeile, kNicht},
         {"cut in the book", 0, alt.size() / 2, kNicht},
+        // No block at all: an earlier version's copy, its bytes the book.
+        {"cut after the book", 0, alt.size(), kGanz},
     };
     for (const auto& fall : faelle) {
         std::string beschaedigt = bytes;

@@ -112,6 +112,8 @@ TEST(KeptCopyOffer, ADamagedCopyNeverLeavesAFileItsReaderCannotRead)
         {"cut before the line", gekuerzt(zeile), TZurueck::kNicht, false},
         {"cut in the content", gekuerzt([](const std::string&) { return 1000; }), TZurueck::kNicht,
          false},
+        {"an earlier version's copy, without a block",
+         gekuerzt([&](const std::string&) { return inhalt.size(); }), TZurueck::kGanz, false},
     };
     for (const auto& fall : faelle) {
         for (const bool abgebrochen : {true, false}) {
