@@ -460,6 +460,7 @@ TEST_F(SettingsStore, ADamagedCopyIsNotWrittenBackWithoutAQuestion)
         if (!imInhalt) {
             EXPECT_EQ(gelesen, "alt");
             EXPECT_EQ(ReadFileBytes(RegPath()), alt);
+            EXPECT_EQ(TakeRestoredSaves().size(), 1u);
             EXPECT_FALSE(std::filesystem::exists(kopie.Path()));
             continue;
         }
@@ -468,6 +469,7 @@ TEST_F(SettingsStore, ADamagedCopyIsNotWrittenBackWithoutAQuestion)
             << gelesen;
         EXPECT_EQ(ReadFileBytes(RegPath()), abgebrochen);
         EXPECT_EQ(ReadFileBytes(kopie.Path()), bytes);
+        EXPECT_TRUE(TakeRestoredSaves().empty());
         std::filesystem::remove(kopie.Path());
     }
 }
