@@ -297,6 +297,7 @@ bool RestoreKeptCopy(const TCutOffSave& save, int heldFd, const TContentCheck& c
     how.locked = true;
     how.overCutOff = true;
     how.namesReplaced = true;
+    how.copyLeft = true;
     WriteInPlace(fd, bytes, how);
     RemoveOnceReadBack(save.file, fd, bytes, save.keptCopy);
     return true;

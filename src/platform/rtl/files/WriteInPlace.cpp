@@ -274,7 +274,7 @@ void WriteInPlace(int fd, std::string_view given, const TInPlace& how)
     }
     if (WriteAllAt(fd, SaveMarkBytes(mark), 0) && Sync(fd)) {
         // The earlier save's copy: the file and this save's copy keep it.
-        if (!last.copy.empty())
+        if (!last.copy.empty() && !how.copyLeft)
             ::unlink(last.copy.c_str());
         trailer.newAtStart = true;
         if (WriteUnderMark(fd, bytes, trailer, at.trailerAt, how.mtime)) {
