@@ -174,14 +174,15 @@ bool TakeReaderContent(const std::string& file, std::string& raw, bool copiesOff
     }
     if (state.CutOff() || UnfinishedPutBack(raw, state))
         return false;
+    std::vector<std::string> named;
     if (!copiesOffered) {
-        std::vector<std::string> named;
         for (const TReplacedSave& save : ReplacedSavesIn(raw, state))
             named.push_back(save.mark.id);
         RemoveKeptCopiesOf(file, named);
     }
     raw.resize(state.length);
-    UnspentKeptCopies(file, raw);
+    if (copiesOffered || !named.empty())
+        UnspentKeptCopies(file, raw);
     return true;
 }
 

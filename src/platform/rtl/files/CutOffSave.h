@@ -130,8 +130,8 @@ TPendingCopies PendingCopiesOf(const std::string& file);
 // the file keeps its content. Either way the file names the copy's save no
 // more, and still names the others it names; a file left as it is that
 // named it not is not written. The copy goes only once the file reads
-// back as that content. False where the file changed since (or the copy holds nothing a
-// reader takes), the copy kept then. Raises as RestoreKeptCopy does, the
-// copy kept then.
+// back as that content. False where the file changed since (or the copy
+// holds nothing a reader takes), the copy kept then. Raises as
+// RestoreKeptCopy does, the copy kept then.
 bool TakeBackKeptCopy(const std::string& file, const TPendingCopy& pending, const std::string& seen,
                       bool restore, const TContentCheck& check = {});
