@@ -386,6 +386,20 @@ bool TZuweiserAdressen::LoadFromFile(const AnsiString& name)
     return geladen;
 }
 
+namespace {
+
+// Whether the book reads whole from bytes: every referrer, nothing left
+// over; what a failed read would show is not shown.
+bool GanzLesbar(const std::string& bytes)
+{
+    const TErrorBoxCollector still;
+    TZuweiserAdressen buch(nullptr);
+    TMemoryStream inhalt(bytes);
+    return buch.Read(&inhalt, false);
+}
+
+}  // namespace
+
 bool TZuweiserAdressen::LadeDatei(const AnsiString& name)
 {
     // An empty book in the stream form its own Write gives.
@@ -397,7 +411,7 @@ bool TZuweiserAdressen::LadeDatei(const AnsiString& name)
     const TFreshStart neu{leer,
                           "Alle Zuweiser der Datei gehen dabei verloren; sie enthält danach eine "
                           "leere Zuweiserliste.",
-                          Zurueckgeschrieben};
+                          Zurueckgeschrieben, GanzLesbar};
     std::optional<std::string> bytes;
     try {
         bytes = LoadSavedFile(name, &neu);

@@ -702,6 +702,127 @@ TEST_F(ZuweiserFolder, ABookBegunAnewOffersTheSavingWorkstationsCopyAtItsNextLoa
     }
 }
 
+// The colleague's copy of the administrator's book of 2000 referrers, kept
+// for a save cut off whose file keeps nothing whole from before it,
+// damaged in turn: at a place of its record block, of the book it keeps,
+// or cut short. Taken back at its own question (Return), or, once the
+// administrator began the book anew, at the offer ("Ja"): where the book's
+// reader takes what the copy keeps whole, that is written back, the copy
+// goes, and the book then loads as it on every workstation; a damaged
+// copy is said to be so. Else nothing is written, the copy stays as it
+// is, and the box names it.
+TEST_F(ZuweiserFolder, ADamagedCopyNeverBreaksTheBookItIsWrittenBackTo)
+{
+    if (const std::string aufgabe = traced::Task(); !aufgabe.empty())
+        return Ausfuehren(aufgabe);
+    if (const std::string fehlt = traced::Missing(true); !fehlt.empty())
+        GTEST_SKIP() << fehlt;
+    const TAbgebrochen buch;
+    const std::string& alt = buch.alt;
+    const std::string& datei = buch.datei;
+    const std::string abgebrochen = buch.Abbrechen(false);
+    ASSERT_EQ(Kopien(praxis::kKollege).size(), 1u);
+    const std::string kopie = *Kopien(praxis::kKollege).begin();
+    const std::string bytes = ReadFileBytes(kopie);
+    const std::size_t zeile = bytes.rfind('#');
+    ASSERT_TRUE(bytes.size() - zeile < kSaveTrailerSize && bytes.substr(0, alt.size()) == alt);
+    const auto im = [&](const char* feld, std::size_t nach) {
+        return bytes.find(feld, zeile) + nach;
+    };
+    // What becomes of the copy: written back whole, written back as the
+    // damaged book the reader takes, or not written.
+    enum TZurueck { kGanz, kBeschaedigt, kNicht };
+    const struct {
+        const char* was;
+        std::size_t stelle;  // the byte changed
+        std::size_t laenge;  // the copy cut short to it
+        TZurueck zurueck;
+    } faelle[] = {
+        {"the block's first byte", bytes.size() - kSaveTrailerSize, 0, kGanz},
+        {"the block's id", im(" id=", 8), 0, kGanz},
+        {"the content's first fingerprint", im(" alt=", 12), 0, kGanz},
+        {"the content's second length", im(" neu=", 6), 0, kGanz},
+        {"the empty stretch", im(" vorher=", 20), 0, kGanz},
+        {"the stretch the save writes", im(" sicherung=", 3), 0, kGanz},
+        {"the save's time", im(" zeit=", 7), 0, kGanz},
+        {"the block's last byte", bytes.size() - 1, 0, kGanz},
+        {"a referrer's practice", alt.find("Muster 1234") + 2, 0, kBeschaedigt},
+        {"the book's count", 4, 0, kNicht},
+        // Read on past the key, the book's reader finds its way back.
+        {"a referrer's key's length", alt.find("K1234") - 4, 0, kBeschaedigt},
+        {"the sort field's length", alt.size() - 2 - 9 - 4, 0, kNicht},
+        {"cut by its last byte", 0, bytes.size() - 1, kGanz},
+        {"cut after the line's first word", 0, zeile + 20, kNicht},
+        {"cut before the line", 0, zeile, kNicht},
+        {"cut in the book", 0, alt.size() / 2, kNicht},
+        // No block at all: an earlier version's copy, its bytes the book.
+        {"cut after the book", 0, alt.size(), kGanz},
+    };
+    for (const auto& fall : faelle) {
+        std::string beschaedigt = bytes;
+        if (fall.laenge)
+            beschaedigt.resize(fall.laenge);
+        else
+            beschaedigt[fall.stelle] ^= 1;
+        // Written back: the book the copy keeps, as the book's reader takes it.
+        const std::string zurueck = fall.zurueck == kGanz ? alt : beschaedigt.substr(0, alt.size());
+        TZuweiserAdressen gelesen(nullptr);
+        TMemoryStream form(zurueck);
+        const std::string erwartet = gelesen.Read(&form, false) ? Form(gelesen) : "nicht lesbar";
+        for (const bool neuBegonnen : {false, true}) {
+            SCOPED_TRACE(std::string(fall.was) +
+                         (neuBegonnen ? ", at the offer" : ", at its own question"));
+            buch.ordner.Put("zuweiser.dat", abgebrochen, 0664);
+            WriteFileAtomic(kopie, beschaedigt, 0600);
+            ASSERT_EQ(::chown(kopie.c_str(), praxis::kKollege.uid, praxis::kKollege.gid), 0);
+            if (neuBegonnen)
+                ASSERT_EQ(LadenSpeichern(praxis::kVerwalter, datei, IDYES).substr(0, 24),
+                          "geladen 0, gespeichert\nH");
+            const std::string vorher = ReadFileBytes(datei);
+            // The colleague's load (in a process of its own): the question
+            // about the copy answered, any other box closed. The question,
+            // then the boxes, then what it loaded, each after a line "--".
+            const std::string lauf = AsOtherUser(praxis::kKollege, [&] {
+                std::string frage, boxen;
+                const TMessageBoxHandlerScope scope([&](const TMessageBoxRequest& box) {
+                    boxen += "Box: " + box.Text + "\n";
+                    if (box.Text.rfind("Das Speichern der Datei ", 0) != 0)
+                        return box.DefaultButton();
+                    frage = box.Text;
+                    return neuBegonnen ? IDYES : box.DefaultButton();
+                });
+                TZuweiserAdressen gelesen(nullptr);
+                const std::string form =
+                    gelesen.LoadFromFile(datei) ? Form(gelesen) : "nicht geladen";
+                return frage + "\n--\n" + boxen + "\n--\n" + form;
+            });
+            const std::size_t trenner = lauf.find("\n--\n"),
+                              danach = lauf.find("\n--\n", trenner + 4);
+            const std::string frage = lauf.substr(0, trenner);
+            const std::string hier = lauf.substr(trenner + 4, danach - trenner - 4);
+            const std::string geladen = lauf.substr(danach + 4);
+            EXPECT_EQ(
+                frage.find("Die Sicherungskopie ist beschädigt") != std::string::npos,
+                fall.zurueck != kGanz && fall.laenge != zeile && fall.laenge != alt.size() / 2)
+                << frage;
+            if (fall.zurueck == kNicht) {
+                EXPECT_TRUE(ReadFileBytes(datei) == vorher) << hier.substr(0, 3000);
+                EXPECT_TRUE(fs::exists(kopie) && ReadFileBytes(kopie) == beschaedigt);
+                EXPECT_NE(hier.find("Box: Die Sicherungskopie " + kopie + " ist beschädigt"),
+                          std::string::npos)
+                    << hier.substr(0, 1000);
+                continue;
+            }
+            EXPECT_FALSE(fs::exists(kopie));
+            const std::string jetzt = ReadFileBytes(datei);
+            EXPECT_TRUE(WholeContentOf(jetzt, FileStateOf(jetzt)) == zurueck);
+            EXPECT_TRUE(geladen == erwartet) << hier.substr(0, 3000);
+            for (const TestUser* wer : {&praxis::kVerwalter, &praxis::kDritter, &praxis::kKollege})
+                EXPECT_TRUE(Laden(*wer, datei) == erwartet) << wer->uid;
+        }
+    }
+}
+
 // A book whose file a save cut off, what it kept from before damaged, begun
 // anew on another workstation by a user who may write the file but make no
 // file beside it (written over where it is), and that write killed at each

@@ -27,22 +27,38 @@ void ErrorBox(const std::exception& e)
     MessageBox(e.what(), LoadStr(15101), MB_OK | MB_ICONERROR | MB_TASKMODAL);
 }
 
-// Asks whether the copy is to come back, and brings it back; false where
-// the user declines or it cannot be written back (told).
-bool CopyTakenBack(const TCutOffSave& save)
+// The sentence an offer of a damaged copy adds; "" for another.
+std::string DamagedText(bool damaged)
+{
+    return damaged ? "Die Sicherungskopie ist beschädigt: Sie enthält nicht genau den Stand, den "
+                     "sie von sich angibt, und wird nur zurückgeschrieben, wenn die Datei aus "
+                     "ihr vollständig gelesen werden kann. "
+                   : "";
+}
+
+// The reader's check of fresh, where given.
+TContentCheck ReaderCheck(const TFreshStart* fresh)
+{
+    return fresh ? fresh->readsWhole : TContentCheck();
+}
+
+// Asks whether the copy is to come back, and brings it back where the
+// file's reader (check) takes it whole; false where the user declines or
+// it cannot be written back (told).
+bool CopyTakenBack(const TCutOffSave& save, const TContentCheck& check)
 {
     const std::string frage = Format(
         "Das Speichern der Datei %s wurde an diesem Arbeitsplatz am %s unterbrochen; die Datei "
         "ist seitdem unvollständig und enthält den Stand davor nicht. Er ist in der Datei %s "
-        "erhalten.\n\nSoll dieser Stand wiederhergestellt werden? Bei „Nein“ wird die Datei "
+        "erhalten.\n\nSoll dieser Stand wiederhergestellt werden? %sBei „Nein“ wird die Datei "
         "nicht gelesen, die Sicherungskopie bleibt erhalten, und die Frage kommt beim nächsten "
         "Laden der Datei wieder.",
-        save.file, SaveTimeText(save.mark.time), save.keptCopy);
+        save.file, SaveTimeText(save.mark.time), save.keptCopy, DamagedText(save.copyDamaged));
     if (Box(frage, MB_YESNO | MB_ICONWARNING) != IDYES)
         return false;
     try {
         // Saved since by another: nothing to bring back, the file is read.
-        RestoreKeptCopy(save);
+        RestoreKeptCopy(save, -1, check);
         return true;
     } catch (const std::exception& e) {
         ErrorBox(e);
@@ -98,7 +114,8 @@ int CopyOffered(const std::string& file, const TFreshStart* fresh, const std::st
         "Sicherungskopie wird gelöscht. Bei „Abbrechen“ bleiben die Datei und die "
         "Sicherungskopie, wie sie sind, und die Frage kommt beim nächsten Laden der Datei "
         "wieder.",
-        file, SaveTimeText(pending.copy.mark.time), stand, pending.copy.path, since);
+        file, SaveTimeText(pending.copy.mark.time), stand, pending.copy.path,
+        DamagedText(pending.copy.damaged) + since);
     return Box(frage, MB_YESNOCANCEL | MB_ICONWARNING | MB_DEFBUTTON3);
 }
 
@@ -120,7 +137,8 @@ bool PendingCopiesOffered(const std::string& file, const TFreshStart* fresh)
         const int answer = CopyOffered(file, fresh, pending.content, offered);
         try {
             if (answer == IDYES || answer == IDNO) {
-                if (!TakeBackKeptCopy(file, offered, pending.seen, answer == IDYES)) {
+                if (!TakeBackKeptCopy(file, offered, pending.seen, answer == IDYES,
+                                      ReaderCheck(fresh))) {
                     Box(Format("Die Datei %s wurde gespeichert, während die Frage offen war. Sie "
                                "ist unverändert geblieben, und die Sicherungskopie %s ist "
                                "erhalten.",
@@ -155,7 +173,7 @@ std::optional<std::string> LoadSavedFile(const std::string& file, const TFreshSt
             ShowRestoredSaves();
             const bool copyHere = !e.Save().keptCopy.empty();
             if (copyHere && !offered) {
-                if (!CopyTakenBack(e.Save()))
+                if (!CopyTakenBack(e.Save(), ReaderCheck(fresh)))
                     return std::nullopt;
                 continue;
             }

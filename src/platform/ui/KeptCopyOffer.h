@@ -15,6 +15,11 @@ struct TFreshStart {
     std::string content;
     std::string loss;  // a sentence the question ends with
     std::function<std::string(const std::string& now, const std::string& before)> since;
+    // Whether the file's reader takes a content whole. A copy, offered or
+    // asked for, is written back only where it and the file layer do (a
+    // damaged one is said to be so): else the file and the copy stay as
+    // they are, and a box tells where the copy lies.
+    std::function<bool(const std::string& content)> readsWhole;
 };
 
 // The file's content (ReadSavedFile). Where a save was cut off while it

@@ -13,6 +13,7 @@
 #include "platform/rtl/files/FileDescriptor.h"
 #include "platform/rtl/files/FileLockWait.h"
 #include "platform/rtl/files/KeptCopy.h"
+#include "platform/rtl/files/KeptCopyRecord.h"
 #include "platform/rtl/files/ReplacedSave.h"
 #include "platform/rtl/files/RestoredSaves.h"
 #include "platform/rtl/files/WriteInPlace.h"
@@ -29,7 +30,8 @@ std::string WhereBefore(const TCutOffSave& save)
                                         : " Den Stand davor enthält sie nicht.";
     if (!save.keptCopy.empty())
         return text +
-               Format(" An diesem Arbeitsplatz ist er in der Datei %s gesichert.", save.keptCopy);
+               Format(" An diesem Arbeitsplatz ist er in der Datei %s gesichert.", save.keptCopy) +
+               (save.copyDamaged ? " Diese Sicherungskopie ist beschädigt." : "");
     if (SavedByThisUserHere(save.mark))
         return text + " Auch an diesem Arbeitsplatz ist keine Sicherungskopie mehr vorhanden.";
     if (!save.mark.copy.empty())
@@ -155,10 +157,14 @@ TCutOffSave CutOffSaveOf(const std::string& file, const TFileState& state)
     TCutOffSave save{file, state.mark, {}, state.trailer.has_value() && !state.keptWhole};
     if (!save.mark.id.empty())
         save.keptCopy = KeptCopyOf(file, save.mark.id);
+    if (!save.keptCopy.empty()) {
+        const std::optional<TKeptCopyRecord> copy = KeptCopyAt(save.keptCopy);
+        save.copyDamaged = copy && copy->damaged;
+    }
     return save;
 }
 
-bool TakeReaderContent(const std::string& file, std::string& raw)
+bool TakeReaderContent(const std::string& file, std::string& raw, bool copiesOffered)
 {
     const TFileState state = FileStateOf(raw);
     if (state.CutOff() && !state.keptWhole) {
@@ -168,8 +174,15 @@ bool TakeReaderContent(const std::string& file, std::string& raw)
     }
     if (state.CutOff() || UnfinishedPutBack(raw, state))
         return false;
+    std::vector<std::string> named;
+    if (!copiesOffered) {
+        for (const TReplacedSave& save : ReplacedSavesIn(raw, state))
+            named.push_back(save.mark.id);
+        RemoveKeptCopiesOf(file, named);
+    }
     raw.resize(state.length);
-    UnspentKeptCopies(file, raw);
+    if (copiesOffered || !named.empty())
+        UnspentKeptCopies(file, raw);
     return true;
 }
 
@@ -226,20 +239,49 @@ bool LockedBytes(const std::string& file, int heldFd, TFd& own, int& fd, std::st
     return true;
 }
 
-std::string CopyContent(const std::string& copy)
+// The content the copy at path writes back, as it keeps it: where the
+// file layer takes it for a whole content (no file cut off, no remains of
+// a copy's own block) and the reader's check takes that whole. Raises,
+// naming the copy, where it does not.
+std::string CopyContent(const std::string& path, const TContentCheck& check)
 {
-    std::optional<std::string> content = KeptCopyContent(copy);
-    if (!content)
-        throw EFOpenError(Format("Die Sicherungskopie %s kann nicht gelesen werden: %s", copy,
+    std::optional<TKeptCopyRecord> copy = KeptCopyAt(path);
+    if (!copy)
+        throw EFOpenError(Format("Die Sicherungskopie %s kann nicht gelesen werden: %s", path,
                                  std::strerror(errno)));
-    return std::move(*content);
+    const std::optional<std::string_view> content =
+        WholeContentOf(copy->content, FileStateOf(copy->content));
+    if (!content || KeptCopyToldIn(copy->content) || (check && !check(std::string(*content))))
+        throw EReadError(
+            Format("Die Sicherungskopie %s ist beschädigt: Die Datei kann aus ihr nicht "
+                   "vollständig gelesen werden. Sie wird nicht zurückgeschrieben; die Datei "
+                   "bleibt, wie sie ist, und die Sicherungskopie bleibt erhalten.",
+                   path));
+    return std::move(copy->content);
+}
+
+// Lets the copy at path go once the file open at fd (its exclusive lock
+// held) reads back as bytes do, as a reader takes them. Raises where it
+// does not, the copy kept.
+void RemoveOnceReadBack(const std::string& file, int fd, std::string_view bytes,
+                        const std::string& path)
+{
+    std::string now;
+    const bool read = ReadAll(fd, now);
+    const std::optional<std::string_view> back = WholeContentOf(now, FileStateOf(now));
+    if (!read || !back || *back != WholeContentOf(bytes, FileStateOf(bytes)))
+        throw EWriteError(
+            Format("Die Datei %s enthält nach dem Zurückschreiben nicht den Stand der "
+                   "Sicherungskopie %s; die Sicherungskopie bleibt erhalten.",
+                   file, path));
+    ::unlink(path.c_str());
 }
 
 }  // namespace
 
-bool RestoreKeptCopy(const TCutOffSave& save, int heldFd)
+bool RestoreKeptCopy(const TCutOffSave& save, int heldFd, const TContentCheck& check)
 {
-    const std::string copy = CopyContent(save.keptCopy);
+    const std::string copy = CopyContent(save.keptCopy, check);
     TFd own;
     int fd = -1;
     std::string now;
@@ -248,12 +290,17 @@ bool RestoreKeptCopy(const TCutOffSave& save, int heldFd)
     const TFileState state = FileStateOf(now);
     if (!state.CutOff() || state.mark.id != save.mark.id)
         return false;
+    // The copy's content names what the file still names, but that save.
+    TReplacedSaves named = ReplacedSavesOver(now, state);
+    std::erase_if(named, [&](const TReplacedSave& cut) { return cut.mark.id == save.mark.id; });
+    const std::string bytes = CarriedReplacedSaves(named, copy).value_or(copy);
     TInPlace how{save.file, save.file};
     how.locked = true;
     how.overCutOff = true;
-    WriteInPlace(fd, copy, how);
-    // The write kept the copy's content anew for itself, and let it go.
-    ::unlink(save.keptCopy.c_str());
+    how.namesReplaced = true;
+    how.copyLeft = true;
+    WriteInPlace(fd, bytes, how);
+    RemoveOnceReadBack(save.file, fd, bytes, save.keptCopy);
     return true;
 }
 
@@ -292,9 +339,9 @@ TPendingCopies PendingCopiesOf(const std::string& file)
 }
 
 bool TakeBackKeptCopy(const std::string& file, const TPendingCopy& pending, const std::string& seen,
-                      bool restore)
+                      bool restore, const TContentCheck& check)
 {
-    const std::string before = restore ? CopyContent(pending.copy.path) : std::string();
+    const std::string before = restore ? CopyContent(pending.copy.path, check) : std::string();
     TFd own;
     int fd = -1;
     std::string now;
@@ -310,13 +357,14 @@ bool TakeBackKeptCopy(const std::string& file, const TPendingCopy& pending, cons
     // A copy of a file cut off holds nothing to write back.
     if (!content)
         return false;
+    const std::string bytes = WithReplacedSaves(*content, named);
     if (restore || wasNamed) {
         TInPlace how{file, file};
         how.locked = true;
         how.namesReplaced = true;
-        WriteInPlace(fd, WithReplacedSaves(*content, named), how);
+        WriteInPlace(fd, bytes, how);
     }
     // Only once what takes its place is whole on the disk.
-    ::unlink(pending.copy.path.c_str());
+    RemoveOnceReadBack(file, fd, bytes, pending.copy.path);
     return true;
 }
