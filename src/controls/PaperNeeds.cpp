@@ -26,10 +26,11 @@ constexpr double kLeastGapMm = 0.1;
 constexpr double kMmPerInch = 25.4;
 
 // Whether the character is drawn as room before a line's first letter: a
-// blank, a no-break space or a tab.
+// tab or any space (a blank, a no-break space, an en, em, figure or thin
+// space, a narrow no-break space, ...).
 bool IsLead(QChar c)
 {
-    return c == QChar(' ') || c == QChar(QChar::Nbsp) || c == QChar('\t');
+    return c == QChar('\t') || c.category() == QChar::Separator_Space;
 }
 
 // Where a line of the paragraph starts whatever its width: at the
@@ -91,8 +92,8 @@ std::pair<double, TInk> WidestPiece(const QTextBlock& block, const QFont& font, 
     return {widest, past};
 }
 
-// Whether the character parts a paragraph's words: a blank, a no-break
-// space, a tab, a line break or a picture.
+// Whether the character parts a paragraph's words: a space, a tab, a line
+// break or a picture.
 bool PartsWords(QChar c)
 {
     return IsLead(c) || c.isSpace() || c == QChar::ObjectReplacementCharacter;
@@ -225,7 +226,7 @@ TTextNeed TPaperNeeds::OfCell(const QTextTable& table, const QTextTableCell& cel
 // mark, and its widest value, at its indents: the first line's and the
 // others' left, and its right. A line that starts whatever the width
 // needs what it draws before its first letter besides that letter (or
-// the value it starts): its blanks, no-break spaces and tabs. The ink its
+// the value it starts): its spaces of any kind and tabs. The ink its
 // glyphs draw past their advances reaching out of its indents.
 TTextNeed TPaperNeeds::OfBlock(const QTextBlock& block)
 {
