@@ -15,15 +15,16 @@ bool BreaksLine(QChar c)
 }
 
 // The characters from `from` to `to` grown to what a line keeps together
-// with them: back and on to where Qt's line breaking may part the text
-// (`breaks`), the no-break spaces at either end left out.
+// with them: on, and back but to a letter (of a name, "Hb12,5", not of
+// the value), to where Qt's line breaking may part the text (`breaks`),
+// the no-break spaces at either end left out.
 TTextValue Glued(const QString& text, QTextBoundaryFinder& breaks, int from, int to)
 {
     const auto parts = [&](int at) {
         breaks.setPosition(at);
         return breaks.isAtBoundary();
     };
-    while (from > 0 && !BreaksLine(text[from - 1]) && !parts(from))
+    while (from > 0 && !BreaksLine(text[from - 1]) && !text[from - 1].isLetter() && !parts(from))
         --from;
     while (to < text.size() && !BreaksLine(text[to]) && !parts(to))
         ++to;

@@ -22,7 +22,7 @@ inline bool IsValueMark(QChar c)
 
 // The values of `text`, in their order: digits and their marks, a sign
 // only where no letter or digit stands before it, grown to where Qt's text
-// layout may part the text before and after them (a space but a no-break
-// one, a tab, a line break, where Unicode's line breaking allows), the
-// no-break spaces at either end left out.
+// layout may part the text after them and, but to a letter, before them (a
+// space but a no-break one, a tab, a line break, where Unicode's line
+// breaking allows), the no-break spaces at either end left out.
 std::vector<TTextValue> TextValues(const QString& text);
