@@ -242,6 +242,16 @@ std::vector<std::string> PartedValues(const GeneratedTables& text, const TReadBa
     return parted;
 }
 
+// The first `count` texts of the seed (lab texts where `labTexts`).
+std::vector<GeneratedTables> Generated(unsigned seed, bool labTexts, int count)
+{
+    std::vector<GeneratedTables> texts;
+    TableGenerator generator(seed, labTexts);
+    for (int t = 0; t < count; ++t)
+        texts.push_back(generator.Next());
+    return texts;
+}
+
 class PaperGeneratedTables : public PaperTables {
 protected:
     // What went wrong with the text printed at `dpi`; what was read back
@@ -345,10 +355,7 @@ protected:
 TEST_F(PaperGeneratedTables, EveryLetterOfGeneratedTablesIsPrintedOnceInsideItsCellInEachFont)
 {
     constexpr int kTexts = 24;
-    std::vector<GeneratedTables> texts;
-    TableGenerator generator(3);
-    for (int t = 0; t < kTexts; ++t)
-        texts.push_back(generator.Next());
+    const std::vector<GeneratedTables> texts = Generated(3, false, kTexts);
     const int fonts = InEachFont(*text_, [&](const std::string& font) {
         int failed = 0;
         for (int t = 0; t < kTexts; ++t)
@@ -379,10 +386,7 @@ TEST_F(PaperGeneratedTables, EveryLetterOfGeneratedTablesIsPrintedOnceInsideItsC
 TEST_F(PaperGeneratedTables, EveryValueAndFlagOfGeneratedLabTablesIsPrintedWholeInEachFont)
 {
     constexpr int kTexts = 12;
-    std::vector<GeneratedTables> texts;
-    TableGenerator generator(7, true);
-    for (int t = 0; t < kTexts; ++t)
-        texts.push_back(generator.Next());
+    const std::vector<GeneratedTables> texts = Generated(7, true, kTexts);
     const int fonts = InEachFont(*text_, [&](const std::string& font) {
         int failed = 0;
         for (int t = 0; t < kTexts; ++t)

@@ -329,6 +329,20 @@ std::string Joined(const std::vector<std::string>& texts)
     return joined;
 }
 
+// Expects none of the value cells `values` parted before a mark, and none
+// of `parted` parted at all but in DejaVu Sans (`font`), whose columns
+// lack the room of the lab cases' values.
+void ExpectWholeOrPartedAfterAMark(const std::vector<std::string>& values,
+                                   const std::vector<std::string>& parted, const std::string& font)
+{
+    const std::vector<std::string> beforeAMark = PartedBeforeAMark(values);
+    EXPECT_TRUE(beforeAMark.empty())
+        << beforeAMark.size() << " parted before a mark: " << Joined(beforeAMark);
+    if (font != "DejaVu Sans") {
+        EXPECT_TRUE(parted.empty()) << parted.size() << " parted: " << Joined(parted);
+    }
+}
+
 // The values of the lab cases: digits with their marks, their sign and
 // what a lab system glues to them.
 const std::regex kLabValue(R"((<|>|≤|\(|~|−|-)?[0-9]+([.,][0-9]+)*(%|\))?)");
@@ -371,12 +385,7 @@ TEST_F(RepBefundTableCases, ValuesWithSignsAndUnitsArePrintedWholeOrPartedAfterA
             std::copy_if(values.begin(), values.end(), std::back_inserter(parted), IsParted);
             EXPECT_EQ(values.size(), 80u);
             EXPECT_EQ(read.outside, std::vector<std::string>());
-            const std::vector<std::string> beforeAMark = PartedBeforeAMark(values);
-            EXPECT_TRUE(beforeAMark.empty())
-                << beforeAMark.size() << " parted before a mark: " << Joined(beforeAMark);
-            if (font != "DejaVu Sans") {
-                EXPECT_TRUE(parted.empty()) << parted.size() << " parted: " << Joined(parted);
-            }
+            ExpectWholeOrPartedAfterAMark(values, parted, font);
         });
         EXPECT_GT(fonts, 0);
     }
@@ -415,12 +424,7 @@ TEST_F(RepBefundTableCases, TextsAfterOtherSpacesArePrintedWhole)
                 for (std::size_t i = 0; i < values.size(); ++i)
                     if (IsParted(values[i]) && !IsParted(without[i]))
                         parted.push_back(values[i]);
-                const std::vector<std::string> beforeAMark = PartedBeforeAMark(values);
-                EXPECT_TRUE(beforeAMark.empty())
-                    << beforeAMark.size() << " parted before a mark: " << Joined(beforeAMark);
-                if (font != "DejaVu Sans") {
-                    EXPECT_TRUE(parted.empty()) << parted.size() << " parted: " << Joined(parted);
-                }
+                ExpectWholeOrPartedAfterAMark(values, parted, font);
             });
             EXPECT_GT(fonts, 0);
         }
