@@ -457,6 +457,51 @@ TEST_F(ZuweiserBook, SecondReferrerUnderARepeatedKeyIsDeleted)
     }
 }
 
+// A book without data module keeps referrers without key, as its dialog
+// enters them: they pair by their content. One entered in front of 2,000
+// such is the one change, named alone, and carried over to the book
+// another workstation stored meanwhile beside that one's changes.
+TEST_F(ZuweiserBook, ReferrersWithoutKeyPairByTheirContent)
+{
+    auto ohneSchluessel = std::make_unique<TZuweiserAdressen>(nullptr);
+    for (int i = 1; i <= 2000; ++i) {
+        auto a = PraxisZuweiser(i);
+        a->Surrogat.clear();
+        ohneSchluessel->AddZuweiserAdresse(std::move(a));
+    }
+    ohneSchluessel->List2MD();
+    ohneSchluessel->SetasSortField("MatchCode");
+    ZuweiserBlob blob;
+    blob.bytes = Form(*ohneSchluessel);
+    const std::unique_ptr<TZuweiserAdressen> book = ZuweiserLaden(blob, nullptr);
+    ASSERT_NE(book, nullptr);
+    TMemoryTable& t = *book->rxmdZwAdr;
+    t.Append();
+    t.FieldByName("MatchCode").SetAsString("Praxis 0");
+    t.Post();
+    book->MD2List();
+    const TZuweiserAdressen::TAbweichungen seither = book->Abweichungen();
+    EXPECT_EQ(seither.seither, std::vector<AnsiString>{"Praxis 0"});
+    EXPECT_TRUE(seither.davor.empty());
+    EXPECT_EQ(seither.gespeichert, 2000);
+
+    const std::unique_ptr<TZuweiserAdressen> anderer = ZuweiserLaden(blob, nullptr);
+    anderer->GetZuweiserAdressenByMatchCode("Praxis 1000")->Ort = "Bonn";
+    for (int i = 1; i <= anderer->Count(); ++i)
+        if (anderer->GetZuweiserAdressen(i)->MatchCode == "Praxis 5")
+            anderer->DeleteZuweiserAdresse(i);
+    ASSERT_TRUE(ZuweiserSpeichern(blob, *anderer, true));
+    ASSERT_TRUE(ZuweiserSpeichern(blob, *book, true));
+
+    const std::unique_ptr<TZuweiserAdressen> gelesen = ZuweiserLaden(blob, nullptr);
+    EXPECT_EQ(gelesen->Count(), 2000);
+    EXPECT_NE(gelesen->GetZuweiserAdressenByMatchCode("Praxis 0"), nullptr);
+    EXPECT_EQ(gelesen->GetZuweiserAdressenByMatchCode("Praxis 1000")->Ort, "Bonn");
+    EXPECT_EQ(gelesen->GetZuweiserAdressenByMatchCode("Praxis 5"), nullptr);
+    EXPECT_EQ(gelesen->GetZuweiserAdressenByMatchCode("Praxis 6")->Ort, "Köln");
+    EXPECT_EQ(boxes_.Count(), 0u) << boxes_.Last().Text;
+}
+
 // --- Keys from the data module ---------------------------------------------------
 
 class ZuweiserKeys : public PatientDBTest {};
