@@ -410,6 +410,8 @@ std::optional<std::string> Zurueckgeschrieben(TDateiBuch& datei, const std::stri
     TErrorBoxCollector fehler;
     if (!datei.buch || datei.gelesen != jetzt) {
         datei.buch = std::make_unique<TZuweiserAdressen>(nullptr);
+        // Its list alone is compared: no table is filled for it.
+        datei.buch->rxmdZwAdr.reset();
         TMemoryStream inhalt(jetzt);
         datei.buch->Read(&inhalt, false);
         datei.gelesen = jetzt;

@@ -2,9 +2,11 @@
 // those changes carried over to the book another writer stored meanwhile.
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 
 #include "platform/rtl/Stream.h"
+#include "platform/ui/MemoryTable.h"
 #include "records/ZuweiserFelder.h"
 #include "records/edcZuweiserAdr.h"
 
@@ -76,6 +78,15 @@ public:
     }
 
     const std::string& PaarungAn(std::size_t i) const { return paarung_[i]; }
+    // Whether a key is held more than once (those without key pair by
+    // their content, which is the same for all of a pairing).
+    bool SchluesselWiederholt() const
+    {
+        for (std::size_t i = 0; i < paarung_.size(); ++i)
+            if (vorkommen_[i] > 0 && paarung_[i][0] == 'S')
+                return true;
+        return false;
+    }
     int VorkommenAn(std::size_t i) const { return vorkommen_[i]; }
 
     // The referrer of pairing p after n others of it, or null.
@@ -101,32 +112,45 @@ AnsiString Name(const TZuweiserAdresse& a)
 }  // namespace
 
 // The stored form is compared as the table gives it back, as the list
-// was (texts longer than their field stay whole there too).
+// was (texts longer than their field stay whole there too). The table
+// changes only the order, which counts where a key repeats: a form
+// without one is compared as read, no table filled for it.
 TZuweiserAdressen::TAenderungen TZuweiserAdressen::Aenderungen() const
 {
-    TZuweiserAdressen basis(nullptr);
-    TMemoryStream stream(gespeichert_.value_or(std::string()));
-    basis.Read(&stream, false);
-    basis.MD2List();
+    const auto gelesen = [&](TZuweiserAdressen& buch) {
+        TMemoryStream stream(gespeichert_.value_or(std::string()));
+        buch.Read(&stream, false);
+        buch.MD2List();
+    };
+    TZuweiserAdressen liste(nullptr), tabelle(nullptr);
+    liste.rxmdZwAdr.reset();
+    gelesen(liste);
+    std::optional<TPaare> alt(std::in_place, liste.items_);
+    const TZuweiserAdressen* basis = &liste;
+    if (alt->SchluesselWiederholt()) {
+        gelesen(tabelle);
+        basis = &tabelle;
+        alt.emplace(tabelle.items_);
+    }
 
     TAenderungen a;
-    a.gespeichert = basis.Count();
-    a.lesbar = !basis.LeseFehler();
-    const TPaare alt(basis.items_), neu(items_);
+    a.gespeichert = basis->Count();
+    a.lesbar = !basis->LeseFehler();
+    const TPaare neu(items_);
     for (std::size_t i = 0; i < items_.size(); ++i) {
         const TZuweiserAdresse& jetzt = *items_[i];
         const int n = neu.VorkommenAn(i);
-        const TZuweiserAdresse* vorher = alt.Finde(neu.PaarungAn(i), n);
+        const TZuweiserAdresse* vorher = alt->Finde(neu.PaarungAn(i), n);
         if (!Gleich(vorher, &jetzt))
             a.adressen.push_back({Kopie(vorher), Kopie(&jetzt), n});
     }
-    for (std::size_t i = 0; i < basis.items_.size(); ++i) {
-        const int n = alt.VorkommenAn(i);
-        if (!neu.Finde(alt.PaarungAn(i), n))
-            a.adressen.push_back({Kopie(basis.items_[i].get()), nullptr, n});
+    for (std::size_t i = 0; i < basis->items_.size(); ++i) {
+        const int n = alt->VorkommenAn(i);
+        if (!neu.Finde(alt->PaarungAn(i), n))
+            a.adressen.push_back({Kopie(basis->items_[i].get()), nullptr, n});
     }
-    a.ansicht = asSortField != basis.asSortField || bSortDesc != basis.bSortDesc ||
-                bNurAktive != basis.bNurAktive;
+    a.ansicht = asSortField != basis->asSortField || bSortDesc != basis->bSortDesc ||
+                bNurAktive != basis->bNurAktive;
     a.asSortField = asSortField;
     a.bSortDesc = bSortDesc;
     a.bNurAktive = bNurAktive;

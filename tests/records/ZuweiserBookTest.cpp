@@ -54,8 +54,9 @@ std::vector<std::string> Zeilen(TMemoryTable& t)
     return keys;
 }
 
-// A stored book holding the key "K" twice, between another referrer's.
-std::string KeyTwice()
+// A stored book holding the key "K" twice, between another referrer's;
+// where umgekehrt, the two in the other order than their match codes'.
+std::string KeyTwice(bool umgekehrt = false)
 {
     const auto satz = [](const std::string& key, const std::string& matchCode,
                          const std::string& ort) {
@@ -64,8 +65,9 @@ std::string KeyTwice()
         texte[8] = ort;
         return zwbytes::Satz(key, texte, true);
     };
-    return zwbytes::Liste({satz("K9", "Dritter", "Aachen"), satz("K", "Erster", "Bonn"),
-                           satz("K", "Zweiter", "Celle")},
+    const std::string erster = satz("K", "Erster", "Bonn"), zweiter = satz("K", "Zweiter", "Celle");
+    return zwbytes::Liste({satz("K9", "Dritter", "Aachen"), umgekehrt ? zweiter : erster,
+                           umgekehrt ? erster : zweiter},
                           -1, "MatchCode");
 }
 
@@ -408,27 +410,30 @@ TEST_F(ZuweiserBook, EachChangeOfALoadedBookIsStored)
 // own texts and this book's change reaches the one it was made to.
 TEST_F(ZuweiserBook, StoredBookHoldingAKeyTwiceKeepsBothThroughAnotherWorkstationsStore)
 {
-    ZuweiserBlob blob;
-    blob.bytes = KeyTwice();
-    const std::unique_ptr<TZuweiserAdressen> book = ZuweiserLaden(blob, nullptr);
-    ASSERT_NE(book, nullptr);
-    ASSERT_TRUE(ZuweiserSpeichern(blob, *book, false));
-    EXPECT_EQ(blob.writes, 0);
+    for (const bool umgekehrt : {false, true}) {
+        SCOPED_TRACE(umgekehrt ? "stored in the other order" : "stored in order");
+        ZuweiserBlob blob;
+        blob.bytes = KeyTwice(umgekehrt);
+        const std::unique_ptr<TZuweiserAdressen> book = ZuweiserLaden(blob, nullptr);
+        ASSERT_NE(book, nullptr);
+        ASSERT_TRUE(ZuweiserSpeichern(blob, *book, false));
+        EXPECT_EQ(blob.writes, 0);
 
-    const std::unique_ptr<TZuweiserAdressen> anderer = ZuweiserLaden(blob, nullptr);
-    anderer->GetZuweiserAdressenBySurrogat("K9")->Ort = "Essen";
-    ASSERT_TRUE(ZuweiserSpeichern(blob, *anderer, true));
+        const std::unique_ptr<TZuweiserAdressen> anderer = ZuweiserLaden(blob, nullptr);
+        anderer->GetZuweiserAdressenBySurrogat("K9")->Ort = "Essen";
+        ASSERT_TRUE(ZuweiserSpeichern(blob, *anderer, true));
 
-    TMemoryTable& t = *book->rxmdZwAdr;
-    ASSERT_TRUE(t.Locate("MatchCode", Variant("Zweiter")));
-    t.Edit();
-    t.FieldByName("Ort").SetAsString("Dresden");
-    t.Post();
-    ASSERT_TRUE(ZuweiserSpeichern(blob, *book, false));
+        TMemoryTable& t = *book->rxmdZwAdr;
+        ASSERT_TRUE(t.Locate("MatchCode", Variant("Zweiter")));
+        t.Edit();
+        t.FieldByName("Ort").SetAsString("Dresden");
+        t.Post();
+        ASSERT_TRUE(ZuweiserSpeichern(blob, *book, false));
 
-    EXPECT_EQ(Gespeichert(blob),
-              (std::vector<std::string>{"K9 Dritter Essen", "K Erster Bonn", "K Zweiter Dresden"}));
-    EXPECT_EQ(boxes_.Count(), 0u) << boxes_.Last().Text;
+        EXPECT_EQ(Gespeichert(blob), (std::vector<std::string>{"K9 Dritter Essen", "K Erster Bonn",
+                                                               "K Zweiter Dresden"}));
+        EXPECT_EQ(boxes_.Count(), 0u) << boxes_.Last().Text;
+    }
 }
 
 // The second referrer under a repeated key deleted: stored without it, also
