@@ -57,8 +57,9 @@ const bool kRegistered = [] {
     const QDir cases(CasesFolder());
     for (const QString& name : cases.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
         const QString folder = cases.filePath(name);
-        benchmark::RegisterBenchmark(("PrintPaperCase/" + name).toStdString().c_str(),
-                                     [folder](benchmark::State& state) { PrintCase(state, folder); })
+        benchmark::RegisterBenchmark(
+            ("PrintPaperCase/" + name).toStdString().c_str(),
+            [folder](benchmark::State& state) { PrintCase(state, folder); })
             ->Unit(benchmark::kMillisecond);
     }
     return true;

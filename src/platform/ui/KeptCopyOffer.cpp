@@ -93,19 +93,30 @@ std::string CopyContentRead(const std::string& content)
     return std::string(WholeContentOf(content, FileStateOf(content)).value_or(""));
 }
 
-// Asks whether the copy is to be written back over the file's content.
-int CopyOffered(const std::string& file, const TFreshStart* fresh, const std::string& content,
-                const TPendingCopy& pending)
+// What writing the copy back over the file's content brings back and
+// loses; none where it brings back nothing the file lacks.
+std::optional<std::string> Restoring(const TFreshStart* fresh, const std::string& content,
+                                     const TPendingCopy& pending)
 {
-    const std::string since = fresh && fresh->since
-                                  ? fresh->since(content, CopyContentRead(pending.copy.content))
-                                  : "Was seitdem in der Datei gespeichert wurde, geht dabei "
-                                    "verloren.";
+    if (!fresh || !fresh->restoring)
+        return std::string("Was seitdem in der Datei gespeichert wurde, geht dabei verloren.");
+    std::optional<std::string> restoring =
+        fresh->restoring(content, CopyContentRead(pending.copy.content));
+    // A damaged copy is always asked for: what it kept may be more than it shows.
+    if (!restoring && pending.copy.damaged)
+        restoring = "Alles, was aus ihr gelesen werden kann, enthält die Datei bereits.";
+    return restoring;
+}
+
+// Asks whether the copy is to be written back over the file's content,
+// telling what that brings back and loses (restoring).
+int CopyOffered(const std::string& file, const std::string& restoring, const TPendingCopy& pending)
+{
     const std::string stand =
         pending.named ? Format(
                             "Die Datei enthielt den Stand davor nicht; am %s wurde an ihrer "
                             "Stelle ein anderer Stand gespeichert.",
-                            SaveTimeText(pending.named->begun))
+                            SaveSecondText(pending.named->begun))
                       : std::string("Die Datei enthält seitdem einen anderen Stand.");
     const std::string frage = Format(
         "Das Speichern der Datei %s wurde an diesem Arbeitsplatz am %s unterbrochen. %s Der "
@@ -114,48 +125,73 @@ int CopyOffered(const std::string& file, const TFreshStart* fresh, const std::st
         "Sicherungskopie wird gelöscht. Bei „Abbrechen“ bleiben die Datei und die "
         "Sicherungskopie, wie sie sind, und die Frage kommt beim nächsten Laden der Datei "
         "wieder.",
-        file, SaveTimeText(pending.copy.mark.time), stand, pending.copy.path,
-        DamagedText(pending.copy.damaged) + since);
+        file, SaveSecondText(pending.copy.mark.time), stand, pending.copy.path,
+        DamagedText(pending.copy.damaged) + restoring);
     return Box(frage, MB_YESNOCANCEL | MB_ICONWARNING | MB_DEFBUTTON3);
 }
 
 // Offers each copy this workstation keeps from before a save that did not
 // end and that holds data the file lacks, the newest first, until one is
-// written back; a copy whose file was saved while it was offered is
-// offered again as the file is then. True where one was offered: the file
-// is to be read again.
-bool PendingCopiesOffered(const std::string& file, const TFreshStart* fresh)
+// written back; a copy that brings back nothing the file lacks goes
+// without a box. The copies are read once; where the file was saved
+// elsewhere while a copy was offered, they are judged again as the file is
+// then and that copy is offered again. True where the file is to be read
+// again: a copy was written back, or its content is no longer loaded's.
+bool PendingCopiesOffered(const std::string& file, const TFreshStart* fresh,
+                          const std::string& loaded)
 {
+    TPendingCopies pending = PendingCopiesOf(file);
+    if (pending.copies.empty())
+        return false;
     std::set<std::string> kept;
-    for (bool asked = false;; asked = true) {
-        TPendingCopies pending = PendingCopiesOf(file);
+    const auto judgedAgain = [&] {
+        pending = PendingCopiesOf(file);
         std::erase_if(pending.copies,
                       [&](const TPendingCopy& p) { return kept.count(p.copy.path) != 0; });
-        if (pending.copies.empty())
-            return asked;
-        const TPendingCopy& offered = pending.copies.front();
-        const int answer = CopyOffered(file, fresh, pending.content, offered);
+    };
+    bool asked = false;
+    while (!pending.copies.empty()) {
+        const TPendingCopy offered = pending.copies.front();
+        const std::optional<std::string> restoring = Restoring(fresh, pending.content, offered);
+        // Bringing back nothing, the copy goes as at "Nein".
+        const int answer = restoring ? CopyOffered(file, *restoring, offered) : IDNO;
+        asked = asked || restoring;
+        const bool answered = answer == IDYES || answer == IDNO;
+        bool taken = false, failed = false;
         try {
-            if (answer == IDYES || answer == IDNO) {
-                if (!TakeBackKeptCopy(file, offered, pending.seen, answer == IDYES,
-                                      ReaderCheck(fresh))) {
-                    Box(Format("Die Datei %s wurde gespeichert, während die Frage offen war. Sie "
-                               "ist unverändert geblieben, und die Sicherungskopie %s ist "
-                               "erhalten.",
-                               file, offered.copy.path),
-                        MB_OK | MB_ICONINFORMATION);
-                    continue;
-                }
-                if (answer == IDYES)
-                    return true;
-                continue;
-            }
+            taken = answered && TakeBackKeptCopy(file, offered, pending.seen, answer == IDYES,
+                                                 ReaderCheck(fresh));
         } catch (const std::exception& e) {
             ErrorBox(e);
+            failed = true;
         }
-        // Kept as it is: asked again at the next load.
+        if (taken && answer == IDYES)
+            return true;
+        if (taken) {
+            // The file may name the copy's save no more: its content is the same.
+            pending.copies.erase(pending.copies.begin());
+            const std::string before = pending.content;
+            if (!PendingFileOf(file, pending) || pending.content != before)
+                judgedAgain();
+            continue;
+        }
+        if (answered && !failed && restoring) {
+            Box(Format("Die Datei %s wurde gespeichert, während die Frage offen war. Sie ist "
+                       "unverändert geblieben, und die Sicherungskopie %s ist erhalten.",
+                       file, offered.copy.path),
+                MB_OK | MB_ICONINFORMATION);
+            judgedAgain();
+            continue;
+        }
+        // Kept as it is: asked again at the next load; so is a copy that
+        // brings back nothing where the file was saved meanwhile.
         kept.insert(offered.copy.path);
+        pending.copies.erase(pending.copies.begin());
     }
+    // Saved elsewhere while a box was open.
+    if (asked && !PendingFileOf(file, pending))
+        return true;
+    return pending.content != loaded;
 }
 
 }  // namespace
@@ -166,7 +202,7 @@ std::optional<std::string> LoadSavedFile(const std::string& file, const TFreshSt
         try {
             std::string content = ReadSavedFile(file);
             ShowRestoredSaves();
-            if (!offered && PendingCopiesOffered(file, fresh))
+            if (!offered && PendingCopiesOffered(file, fresh, content))
                 continue;
             return content;
         } catch (const ESaveCutOff& e) {

@@ -143,13 +143,27 @@ std::string SaveWhoText(const TSaveMark& mark)
     return who;
 }
 
-std::string SaveTimeText(std::time_t time)
+namespace {
+
+std::string TimeText(std::time_t time, const char* format)
 {
     struct tm local {};
     char text[32] = "";
     if (localtime_r(&time, &local))
-        std::strftime(text, sizeof text, "%d.%m.%Y um %H:%M", &local);
+        std::strftime(text, sizeof text, format, &local);
     return text;
+}
+
+}  // namespace
+
+std::string SaveTimeText(std::time_t time)
+{
+    return TimeText(time, "%d.%m.%Y um %H:%M");
+}
+
+std::string SaveSecondText(std::time_t time)
+{
+    return TimeText(time, "%d.%m.%Y um %H:%M:%S");
 }
 
 TCutOffSave CutOffSaveOf(const std::string& file, const TFileState& state)
@@ -304,21 +318,53 @@ bool RestoreKeptCopy(const TCutOffSave& save, int heldFd, const TContentCheck& c
     return true;
 }
 
+namespace {
+
+// The file's bytes read under its shared lock, held through fd, judged;
+// false where they cannot be read.
+bool SharedBytes(const std::string& file, TFd& fd, std::string& raw, TFileState& state)
+{
+    fd.Reset(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.Get() < 0 || (!LockFileWithin(fd.Get(), LOCK_SH) && errno == EWOULDBLOCK) ||
+        !ReadAll(fd.Get(), raw))
+        return false;
+    state = FileStateOf(raw);
+    return true;
+}
+
+// Judged so, the file's content and fingerprint into pending; false where
+// it is cut off.
+bool PendingFileIn(std::string_view raw, const TFileState& state, TPendingCopies& pending)
+{
+    const std::optional<std::string_view> content = WholeContentOf(raw, state);
+    if (state.CutOff() || !content)
+        return false;
+    pending.content = *content;
+    pending.seen = ContentHash(raw);
+    return true;
+}
+
+}  // namespace
+
+bool PendingFileOf(const std::string& file, TPendingCopies& pending)
+{
+    TFd fd;
+    std::string raw;
+    TFileState state;
+    return SharedBytes(file, fd, raw, state) && PendingFileIn(raw, state, pending);
+}
+
 TPendingCopies PendingCopiesOf(const std::string& file)
 {
     // Most loads find none: the file is not read again for them.
     if (!KeepsCopiesOf(file))
         return {};
-    const TFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    TFd fd;
     std::string raw;
-    if (fd.Get() < 0 || (!LockFileWithin(fd.Get(), LOCK_SH) && errno == EWOULDBLOCK) ||
-        !ReadAll(fd.Get(), raw))
+    TFileState state;
+    TPendingCopies pending;
+    if (!SharedBytes(file, fd, raw, state) || !PendingFileIn(raw, state, pending))
         return {};
-    const TFileState state = FileStateOf(raw);
-    const std::optional<std::string_view> content = WholeContentOf(raw, state);
-    if (state.CutOff() || !content)
-        return {};
-    TPendingCopies pending{std::string(*content), ContentHash(raw), {}};
     const TReplacedSaves named = ReplacedSavesIn(raw, state);
     for (TKeptCopyRecord& copy : UnspentKeptCopies(file, *StoredContentOf(raw, state))) {
         const auto name = std::find_if(named.begin(), named.end(), [&](const TReplacedSave& s) {

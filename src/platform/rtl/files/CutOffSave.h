@@ -52,8 +52,10 @@ private:
 // " durch den Benutzer ... am Arbeitsplatz ... am ...", as far as the mark
 // tells.
 std::string SaveWhoText(const TSaveMark& mark);
-// A time as the boxes tell it: "16.12.2026 um 14:05".
+// A time as the boxes tell it: "16.12.2026 um 14:05"; to the second, as
+// an offer of a copy tells its save: "16.12.2026 um 14:05:09".
 std::string SaveTimeText(std::time_t time);
+std::string SaveSecondText(std::time_t time);
 
 // The cut-off save of a file whose state is state, with this
 // workstation's copy where it keeps one.
@@ -123,6 +125,11 @@ struct TPendingCopies {
 // (UnspentKeptCopies: the others go); none where the file is cut off or
 // cannot be read.
 TPendingCopies PendingCopiesOf(const std::string& file);
+
+// The file as PendingCopiesOf judges it, its copies not read: pending's
+// content and seen become the file's now. False, pending left as it is,
+// where the file is cut off or cannot be read.
+bool PendingFileOf(const std::string& file, TPendingCopies& pending);
 
 // Deals, under the file's exclusive lock, with the copy while the file's
 // bytes are still those seen (their fingerprint): restore writes the
