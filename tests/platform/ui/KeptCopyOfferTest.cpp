@@ -156,4 +156,40 @@ TEST(KeptCopyOffer, ADamagedCopyNeverLeavesAFileItsReaderCannotRead)
     }
 }
 
+// A copy whose reader finds nothing the file lacks goes without a box;
+// a damaged one is asked for all the same, since what it kept may be more
+// than it shows.
+TEST(KeptCopyOffer, ADamagedCopyIsOfferedThoughItSeemsToBringBackNothing)
+{
+    const TempDir dir;
+    const std::string datei = dir.File("buch.dat");
+    const std::string inhalt = "4|abcd";
+    const TFreshStart frisch{
+        "0|", "Alles geht verloren.",
+        [](const std::string&, const std::string&) { return std::optional<std::string>(); },
+        Lesbar};
+    for (const bool beschaedigt : {false, true}) {
+        SCOPED_TRACE(beschaedigt ? "damaged" : "whole");
+        WriteFileAtomic(datei, "3|xyz");
+        const TKeptCopy kopie(datei, inhalt, ContentHash(inhalt), StretchOf("neu"));
+        ASSERT_FALSE(kopie.Path().empty());
+        if (beschaedigt) {
+            std::string kopiert = ReadFileBytes(kopie.Path());
+            kopiert[3] ^= 1;
+            WriteFileAtomic(kopie.Path(), kopiert, 0600);
+        }
+        std::vector<std::string> boxen;
+        const TMessageBoxHandlerScope scope([&](const TMessageBoxRequest& box) {
+            boxen.push_back(box.Text);
+            return IDCANCEL;
+        });
+        EXPECT_EQ(LoadSavedFile(datei, &frisch), "3|xyz");
+        ASSERT_EQ(boxen.size(), beschaedigt ? 1u : 0u);
+        if (beschaedigt)
+            EXPECT_NE(boxen[0].find("beschädigt"), std::string::npos) << boxen[0];
+        EXPECT_EQ(std::filesystem::exists(kopie.Path()), beschaedigt);
+        std::filesystem::remove(kopie.Path());
+    }
+}
+
 }  // namespace
