@@ -400,11 +400,11 @@ struct TDateiBuch {
 };
 
 // What writing the book from before (the copy's) back over the file's book
-// (jetzt) brings back and loses; none where it brings back no referrer the
+// (jetzt) brings back and loses, and whether it brings back a referrer the
 // file's book lacks. A copy whose book cannot be read whole says so, and
-// is offered, as is every copy where the file's book is not read whole.
-std::optional<std::string> Zurueckgeschrieben(TDateiBuch& datei, const std::string& jetzt,
-                                              const std::string& vorher)
+// brings back, as does every copy where the file's book is not read whole.
+TRestoring Zurueckgeschrieben(TDateiBuch& datei, const std::string& jetzt,
+                              const std::string& vorher)
 {
     // Read errors are told here, or by the load itself.
     TErrorBoxCollector fehler;
@@ -418,16 +418,15 @@ std::optional<std::string> Zurueckgeschrieben(TDateiBuch& datei, const std::stri
     }
     datei.buch->SetGespeicherteFassung(vorher);
     const TZuweiserAdressen::TAbweichungen a = datei.buch->Abweichungen();
-    // Where the file's book is not whole, nothing tells it holds all the copy holds.
-    if (a.lesbar && a.davor.empty() && !datei.buch->LeseFehler())
-        return std::nullopt;
     std::string text;
     if (!a.lesbar) {
         text = "Die Zuweiserliste der Sicherungskopie kann nicht vollständig gelesen werden";
         text += fehler.Texts().empty() ? std::string(".") : " (" + fehler.Texts().back() + ").";
         text += " Genannt ist, was davon gelesen werden kann. ";
     }
-    return text + Zurueck(a) + " " + Verloren(a.seither);
+    // Where the file's book is not whole, nothing tells it holds all the copy holds.
+    return {text + Zurueck(a) + " " + Verloren(a.seither),
+            !a.lesbar || !a.davor.empty() || datei.buch->LeseFehler()};
 }
 
 }  // namespace

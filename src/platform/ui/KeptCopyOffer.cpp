@@ -94,18 +94,17 @@ std::string CopyContentRead(const std::string& content)
 }
 
 // What writing the copy back over the file's content brings back and
-// loses; none where it brings back nothing the file lacks.
+// loses; none where it brings back nothing the file lacks. A damaged copy
+// is always asked for: what it kept may be more than it shows.
 std::optional<std::string> Restoring(const TFreshStart* fresh, const std::string& content,
                                      const TPendingCopy& pending)
 {
     if (!fresh || !fresh->restoring)
         return std::string("Was seitdem in der Datei gespeichert wurde, geht dabei verloren.");
-    std::optional<std::string> restoring =
-        fresh->restoring(content, CopyContentRead(pending.copy.content));
-    // A damaged copy is always asked for: what it kept may be more than it shows.
-    if (!restoring && pending.copy.damaged)
-        restoring = "Alles, was aus ihr gelesen werden kann, enthält die Datei bereits.";
-    return restoring;
+    TRestoring restoring = fresh->restoring(content, CopyContentRead(pending.copy.content));
+    if (!restoring.bringsBack && !pending.copy.damaged)
+        return std::nullopt;
+    return std::move(restoring.text);
 }
 
 // Asks whether the copy is to be written back over the file's content,

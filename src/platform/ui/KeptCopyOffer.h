@@ -6,17 +6,23 @@
 #include <optional>
 #include <string>
 
+// What writing a copy back over a file's content brings back and loses,
+// in sentences; whether it brings back anything the file lacks.
+struct TRestoring {
+    std::string text;
+    bool bringsBack = true;
+};
+
 // A file begun anew where a save cut it off and nothing holds its content
 // from before: what it holds then, and what is lost by it; and, once a
-// copy's content from before may be written back, sentences naming what
-// writing it (before) back over the file's content (now) brings back and
-// what it loses, none where it brings back nothing the file lacks (none
-// given: said in general terms).
+// copy's content from before may be written back, what writing it
+// (before) back over the file's content (now) brings back and loses (none
+// given: said in general terms). A copy that brings back nothing the file
+// lacks goes without a box, unless it is damaged.
 struct TFreshStart {
     std::string content;
     std::string loss;  // a sentence the question ends with
-    std::function<std::optional<std::string>(const std::string& now, const std::string& before)>
-        restoring;
+    std::function<TRestoring(const std::string& now, const std::string& before)> restoring;
     // Whether the file's reader takes a content whole. A copy, offered or
     // asked for, is written back only where it and the file layer do (a
     // damaged one is said to be so): else the file and the copy stay as

@@ -164,10 +164,11 @@ TEST(KeptCopyOffer, ADamagedCopyIsOfferedThoughItSeemsToBringBackNothing)
     const TempDir dir;
     const std::string datei = dir.File("buch.dat");
     const std::string inhalt = "4|abcd";
-    const TFreshStart frisch{
-        "0|", "Alles geht verloren.",
-        [](const std::string&, const std::string&) { return std::optional<std::string>(); },
-        Lesbar};
+    const TFreshStart frisch{"0|", "Alles geht verloren.",
+                             [](const std::string&, const std::string&) {
+                                 return TRestoring{"Der Stand der Sicherungskopie.", false};
+                             },
+                             Lesbar};
     for (const bool beschaedigt : {false, true}) {
         SCOPED_TRACE(beschaedigt ? "damaged" : "whole");
         WriteFileAtomic(datei, "3|xyz");
@@ -185,8 +186,10 @@ TEST(KeptCopyOffer, ADamagedCopyIsOfferedThoughItSeemsToBringBackNothing)
         });
         EXPECT_EQ(LoadSavedFile(datei, &frisch), "3|xyz");
         ASSERT_EQ(boxen.size(), beschaedigt ? 1u : 0u);
-        if (beschaedigt)
+        if (beschaedigt) {
             EXPECT_NE(boxen[0].find("beschädigt"), std::string::npos) << boxen[0];
+            EXPECT_NE(boxen[0].find("Der Stand der Sicherungskopie."), std::string::npos);
+        }
         EXPECT_EQ(std::filesystem::exists(kopie.Path()), beschaedigt);
         std::filesystem::remove(kopie.Path());
     }
