@@ -26,10 +26,11 @@ constexpr double kLeastGapMm = 0.1;
 constexpr double kMmPerInch = 25.4;
 
 // Whether the character is drawn as room before a line's first letter: a
-// blank, a no-break space or a tab.
+// tab or any space (a blank, a no-break space, an en, em, figure or thin
+// space, a narrow no-break space, ...).
 bool IsLead(QChar c)
 {
-    return c == QChar(' ') || c == QChar(QChar::Nbsp) || c == QChar('\t');
+    return c == QChar('\t') || c.category() == QChar::Separator_Space;
 }
 
 // Where a line of the paragraph starts whatever its width: at the
@@ -91,8 +92,8 @@ std::pair<double, TInk> WidestPiece(const QTextBlock& block, const QFont& font, 
     return {widest, past};
 }
 
-// Whether the character parts a paragraph's words: a blank, a no-break
-// space, a tab, a line break or a picture.
+// Whether the character parts a paragraph's words: a space, a tab, a line
+// break or a picture.
 bool PartsWords(QChar c)
 {
     return IsLead(c) || c.isSpace() || c == QChar::ObjectReplacementCharacter;
@@ -225,7 +226,9 @@ TTextNeed TPaperNeeds::OfCell(const QTextTable& table, const QTextTableCell& cel
 // mark, and its widest value, at its indents: the first line's and the
 // others' left, and its right. A line that starts whatever the width
 // needs what it draws before its first letter besides that letter (or
-// the value it starts): its blanks, no-break spaces and tabs. The ink its
+// the value it starts): its spaces of any kind and tabs. A value, a piece
+// or a letter after a line's lead with the ink its last glyph draws past
+// its advance, which Qt's layout counts when it fits a line. The ink its
 // glyphs draw past their advances reaching out of its indents.
 TTextNeed TPaperNeeds::OfBlock(const QTextBlock& block)
 {
@@ -264,6 +267,12 @@ TTextNeed TPaperNeeds::OfBlock(const QTextBlock& block)
         const auto first = advances.begin() + from;
         return std::accumulate(first, first + length, 0.0);
     };
+    // What a line holding the characters needs to keep them together: their
+    // advances and, as Qt's layout fits a line, the ink of the last past
+    // its advance (an italic "0"'s overhang).
+    const auto together = [&](int from, int length) {
+        return sum(from, length) + inks[from + length - 1].right;
+    };
     // A value's first piece up to and with its mark, from `from` on.
     const auto pieceEnd = [&](int from, int end) {
         while (from < end && !IsValueMark(text[from]))
@@ -274,10 +283,10 @@ TTextNeed TPaperNeeds::OfBlock(const QTextBlock& block)
     double piece = letter, value = letter;
     for (const TTextValue& found : values) {
         const int end = found.from + found.length;
-        value = std::max(value, sum(found.from, found.length));
+        value = std::max(value, together(found.from, found.length));
         for (int from = found.from, to; from < end; from = to) {
             to = pieceEnd(from, end);
-            piece = std::max(piece, sum(from, to - from));
+            piece = std::max(piece, together(from, to - from));
         }
     }
     for (int start : ForcedLineStarts(text)) {
@@ -287,14 +296,14 @@ TTextNeed TPaperNeeds::OfBlock(const QTextBlock& block)
         if (first == start || first >= text.size() || text[first] == QChar::LineSeparator)
             continue;
         const double lead = sum(start, first - start);
-        letter = std::max(letter, lead + sum(first, 1));
+        letter = std::max(letter, lead + together(first, 1));
         const auto starting = std::find_if(values.begin(), values.end(),
                                            [&](const TTextValue& v) { return v.from == first; });
         if (starting == values.end())
             continue;
         const int end = first + starting->length;
-        piece = std::max(piece, lead + sum(first, pieceEnd(first, end) - first));
-        value = std::max(value, lead + sum(first, starting->length));
+        piece = std::max(piece, lead + together(first, pieceEnd(first, end) - first));
+        value = std::max(value, lead + together(first, starting->length));
     }
     piece = std::max(piece, letter);
     value = std::max(value, piece);

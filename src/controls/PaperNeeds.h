@@ -2,11 +2,12 @@
 // What the text of a table's cell needs of its width on paper: first its
 // widest letter (or letters its font joins into one glyph), which a line
 // never parts; then the widest piece of a value up to and with its mark
-// ("10," of "10,1"), where alone a line parts a value; then, where the
-// table has the room, its widest value (TextValues.h), which a line then
+// ("10," of "10,1", "<10," of "<10,5"), where alone a line parts a value;
+// then, where the table has the room, its widest value (TextValues.h: with
+// the signs and units the line keeps with it), which a line then
 // does not part either; each beside its paragraphs' own indents, a line's
-// first letter, piece or value after the blanks, no-break spaces and tabs
-// the line draws before it; and besides, on either side, the ink past its
+// first letter, piece or value after the spaces of any kind and tabs the
+// line draws before it; and besides, on either side, the ink past its
 // advance of a glyph that may start or end a line there (as shaped: a
 // ligature's own): of any where a letter stands on each line, else of
 // the first and last of each word and value, of a value's piece where

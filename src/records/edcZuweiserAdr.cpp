@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 
 #include "db/record/messages/ErrorBox.h"
 #include "db/record/keys/SurrogateKeys.h"
@@ -341,32 +342,91 @@ void DateiFehler(const std::exception& e)
     MessageBox(e.what(), LoadStr(15101), MB_OK | MB_ICONERROR | MB_TASKMODAL);
 }
 
-// What writing the book from before (the copy's) back over the file's
-// book loses: its referrers the copy does not hold as they are, named.
-std::string Zurueckgeschrieben(const std::string& jetzt, const std::string& vorher)
+constexpr std::size_t kGenannt = 10;
+
+// The first few of namen, and how many more.
+std::string Genannt(const std::vector<AnsiString>& namen)
 {
-    constexpr std::size_t kGenannt = 10;
-    TZuweiserAdressen buch(nullptr);
-    TMemoryStream inhalt(jetzt);
-    buch.Read(&inhalt, false);
-    buch.SetGespeicherteFassung(vorher);
-    const std::vector<AnsiString> verloren = buch.SeitherGeaendert();
+    std::string text;
+    for (std::size_t i = 0; i < std::min(namen.size(), kGenannt); ++i)
+        text += (i ? ", " : "") + namen[i];
+    if (namen.size() > kGenannt)
+        text += Format(" und %d weitere", int(namen.size() - kGenannt));
+    return text;
+}
+
+// What writing the copy's book back brings back: its count, and its
+// referrers the file's book does not hold as they are, named.
+std::string Zurueck(const TZuweiserAdressen::TAbweichungen& a)
+{
+    const std::string anzahl = a.gespeichert == 0   ? std::string("keinen Zuweiser")
+                               : a.gespeichert == 1 ? std::string("einen Zuweiser")
+                                                    : Format("%d Zuweiser", a.gespeichert);
+    const std::string text = "Die Sicherungskopie enthält " + anzahl + ". ";
+    if (a.davor.empty())
+        return text + "Jeder davon steht so auch in der Datei.";
+    if (a.davor.size() == 1)
+        return text +
+               "Der Zuweiser der Sicherungskopie, der in der Datei fehlt oder dort anders "
+               "lautet, kommt dabei zurück: " +
+               Genannt(a.davor) + ".";
+    return text + Format(
+                      "Die %d Zuweiser der Sicherungskopie, die in der Datei fehlen oder dort "
+                      "anders lauten, kommen dabei zurück: %s.",
+                      int(a.davor.size()), Genannt(a.davor));
+}
+
+// What it loses: the file's referrers the copy does not hold as they are.
+std::string Verloren(const std::vector<AnsiString>& verloren)
+{
     if (verloren.empty())
         return "Dabei geht kein Zuweiser verloren: Jeder Zuweiser der Datei steht so auch in der "
                "Sicherungskopie.";
-    std::string namen;
-    for (std::size_t i = 0; i < std::min(verloren.size(), kGenannt); ++i)
-        namen += (i ? ", " : "") + verloren[i];
-    if (verloren.size() > kGenannt)
-        namen += Format(" und %d weitere", int(verloren.size() - kGenannt));
     if (verloren.size() == 1)
         return "Der Zuweiser der Datei, der in der Sicherungskopie fehlt oder dort anders lautet, "
                "geht dabei verloren: " +
-               namen + ".";
+               Genannt(verloren) + ".";
     return Format(
         "Die %d Zuweiser der Datei, die in der Sicherungskopie fehlen oder dort anders lauten, "
         "gehen dabei verloren: %s.",
-        int(verloren.size()), namen);
+        int(verloren.size()), Genannt(verloren));
+}
+
+// The file's book as the offers of one load compare each copy with it:
+// read once.
+struct TDateiBuch {
+    std::string gelesen;
+    std::unique_ptr<TZuweiserAdressen> buch;
+};
+
+// What writing the book from before (the copy's) back over the file's book
+// (jetzt) brings back and loses, and whether it brings back a referrer the
+// file's book lacks. A copy whose book cannot be read whole says so, and
+// brings back, as does every copy where the file's book is not read whole.
+TRestoring Zurueckgeschrieben(TDateiBuch& datei, const std::string& jetzt,
+                              const std::string& vorher)
+{
+    // Read errors are told here, or by the load itself.
+    TErrorBoxCollector fehler;
+    if (!datei.buch || datei.gelesen != jetzt) {
+        datei.buch = std::make_unique<TZuweiserAdressen>(nullptr);
+        // Its list alone is compared: no table is filled for it.
+        datei.buch->rxmdZwAdr.reset();
+        TMemoryStream inhalt(jetzt);
+        datei.buch->Read(&inhalt, false);
+        datei.gelesen = jetzt;
+    }
+    datei.buch->SetGespeicherteFassung(vorher);
+    const TZuweiserAdressen::TAbweichungen a = datei.buch->Abweichungen();
+    std::string text;
+    if (!a.lesbar) {
+        text = "Die Zuweiserliste der Sicherungskopie kann nicht vollständig gelesen werden";
+        text += fehler.Texts().empty() ? std::string(".") : " (" + fehler.Texts().back() + ").";
+        text += " Genannt ist, was davon gelesen werden kann. ";
+    }
+    // Where the file's book is not whole, nothing tells it holds all the copy holds.
+    return {text + Zurueck(a) + " " + Verloren(a.seither),
+            !a.lesbar || !a.davor.empty() || datei.buch->LeseFehler()};
 }
 
 }  // namespace
@@ -386,6 +446,20 @@ bool TZuweiserAdressen::LoadFromFile(const AnsiString& name)
     return geladen;
 }
 
+namespace {
+
+// Whether the book reads whole from bytes: every referrer, nothing left
+// over; what a failed read would show is not shown.
+bool GanzLesbar(const std::string& bytes)
+{
+    const TErrorBoxCollector still;
+    TZuweiserAdressen buch(nullptr);
+    TMemoryStream inhalt(bytes);
+    return buch.Read(&inhalt, false);
+}
+
+}  // namespace
+
 bool TZuweiserAdressen::LadeDatei(const AnsiString& name)
 {
     // An empty book in the stream form its own Write gives.
@@ -397,7 +471,11 @@ bool TZuweiserAdressen::LadeDatei(const AnsiString& name)
     const TFreshStart neu{leer,
                           "Alle Zuweiser der Datei gehen dabei verloren; sie enthält danach eine "
                           "leere Zuweiserliste.",
-                          Zurueckgeschrieben};
+                          [datei = std::make_shared<TDateiBuch>()](const std::string& jetzt,
+                                                                   const std::string& vorher) {
+                              return Zurueckgeschrieben(*datei, jetzt, vorher);
+                          },
+                          GanzLesbar};
     std::optional<std::string> bytes;
     try {
         bytes = LoadSavedFile(name, &neu);

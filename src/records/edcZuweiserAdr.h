@@ -121,14 +121,23 @@ public:
     // The list differs from its stored form: a referrer added, changed or
     // deleted, or another sort or filter. True without a stored form.
     bool Geaendert() const;
-    // The referrers of the list its stored form does not hold as they are
-    // (added or changed since, by key), each by its match code, else its
-    // practice: what writing the stored form back over the list loses.
-    std::vector<AnsiString> SeitherGeaendert() const;
+    // How the list and its stored form differ, referrer by referrer (by
+    // key; those without key by their content), each named by its match
+    // code, else its practice: the list's referrers its stored form does
+    // not hold as they are (added or changed since), what writing the
+    // stored form back over the list loses; and the stored form's that the
+    // list does not hold as they are (deleted or changed since), what that
+    // brings back.
+    struct TAbweichungen {
+        std::vector<AnsiString> seither, davor;
+        int gespeichert = 0;  // the referrers of the stored form
+        bool lesbar = true;   // the stored form was read whole
+    };
+    TAbweichungen Abweichungen() const;
     // Another writer left `gespeichert`: the list becomes the book read
     // from it with this book's changes since its own stored form applied,
     // referrer by key (where a key repeats, the n-th under it pairs with
-    // the n-th). A referrer both changed keeps the other's version
+    // the n-th; referrers without key pair by their content). A referrer both changed keeps the other's version
     // and its match code is added to konflikte. `gespeichert` becomes the
     // stored form. False when it cannot be read (shown).
     bool AenderungenUebertragen(const std::string& gespeichert,

@@ -1,6 +1,7 @@
 // The referrer list's in-memory table: fields, copies both ways, events,
 // sorting and filtering, and the dialog on it.
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -17,6 +18,21 @@ namespace {
 
 constexpr const char* kAktiv = "Aktiv";
 constexpr const char* kStandardSortierung = "MatchCode";
+
+// The table's fields of the key, the flag and the texts, looked up once
+// for all rows.
+struct TZeilenFelder {
+    TMemoryField& surrogat;
+    TMemoryField& aktiv;
+    std::vector<TMemoryField*> texte;
+
+    explicit TZeilenFelder(TMemoryTable& t)
+        : surrogat(t.FieldByName(kZuweiserSurrogat.feld)), aktiv(t.FieldByName(kAktiv))
+    {
+        for (const TZuweiserText& text : kZuweiserTexte)
+            texte.push_back(&t.FieldByName(text.feld));
+    }
+};
 
 }  // namespace
 
@@ -66,12 +82,13 @@ void TZuweiserAdressen::List2MD()
         bool& flag;
         ~Ende() { flag = false; }
     } ende{bListeUebernehmen_};
+    const TZeilenFelder felder(t);
     for (const auto& a : items_) {
         t.Append();
-        t.FieldByName(kZuweiserSurrogat.feld).SetAsString(a->Surrogat);
-        t.FieldByName(kAktiv).SetAsBoolean(a->Aktiv);
-        for (const TZuweiserText& text : kZuweiserTexte)
-            t.FieldByName(text.feld).SetAsString((*a).*text.member);
+        felder.surrogat.SetAsString(a->Surrogat);
+        felder.aktiv.SetAsBoolean(a->Aktiv);
+        for (std::size_t i = 0; i < kZuweiserTexte.size(); ++i)
+            felder.texte[i]->SetAsString((*a).*kZuweiserTexte[i].member);
         t.Post();
     }
 }
@@ -86,12 +103,13 @@ void TZuweiserAdressen::MD2List()
     t.CheckBrowseMode();
     t.SetFiltered(false);
     std::vector<std::unique_ptr<TZuweiserAdresse>> neu;
+    const TZeilenFelder felder(t);
     for (t.First(); !t.Eof(); t.Next()) {
         auto a = std::make_unique<TZuweiserAdresse>();
-        a->Surrogat = t.FieldByName(kZuweiserSurrogat.feld).AsString();
-        a->Aktiv = t.FieldByName(kAktiv).AsBoolean();
-        for (const TZuweiserText& text : kZuweiserTexte)
-            (*a).*text.member = t.FieldByName(text.feld).AsString();
+        a->Surrogat = felder.surrogat.AsString();
+        a->Aktiv = felder.aktiv.AsBoolean();
+        for (std::size_t i = 0; i < kZuweiserTexte.size(); ++i)
+            (*a).*kZuweiserTexte[i].member = felder.texte[i]->AsString();
         SchluesselGeben(*a);
         neu.push_back(std::move(a));
     }
@@ -136,13 +154,14 @@ void TZuweiserAdressen::SortiereMD()
         rxmdZwAdr->SortOnFields(asSortField, true, bSortDesc);
 }
 
+// The fields are those CreateFields gives the table: a book without a
+// table knows them too.
 void TZuweiserAdressen::CheckSortField()
 {
-    bool bekannt = false;
-    if (rxmdZwAdr)
-        for (int i = 0; i < rxmdZwAdr->FieldCount() && !bekannt; ++i)
-            bekannt = rxmdZwAdr->Fields(i).FieldName() == asSortField;
-    if (asSortField.empty() || !bekannt)
+    const bool bekannt = asSortField == kZuweiserSurrogat.feld || asSortField == kAktiv ||
+                         std::any_of(kZuweiserTexte.begin(), kZuweiserTexte.end(),
+                                     [&](const TZuweiserText& t) { return asSortField == t.feld; });
+    if (!bekannt)
         asSortField = kStandardSortierung;
 }
 

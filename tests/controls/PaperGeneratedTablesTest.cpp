@@ -203,18 +203,67 @@ void CheckPartEnd(const poppler::page& page, int index, double left,
                 Mm(last.leftMm, last.bottomMm));
 }
 
+// How far apart the middles of a line's letters may be (mm): a sign from
+// another font beside digits.
+constexpr double kLineMiddleMm = 1;
+
+// The cells read back whose lines together print one of the lab text's
+// values, parted: each as its lines read, joined by "|", and its page.
+std::vector<std::string> PartedValues(const GeneratedTables& text, const TReadBack& back)
+{
+    std::vector<std::string> parted;
+    for (auto [at, letters] : back.boxes) {
+        if (std::get<1>(at) <= -kFar / 10)
+            continue;  // outside tables
+        const auto middle = [](const PrintedText& l) { return (l.topMm + l.bottomMm) / 2; };
+        std::sort(letters.begin(), letters.end(), [&](const PrintedText& a, const PrintedText& b) {
+            return middle(a) < middle(b);
+        });
+        QString whole, shown;
+        for (auto from = letters.begin(); from != letters.end();) {
+            const auto to = std::find_if(from, letters.end(), [&](const PrintedText& letter) {
+                return middle(letter) - middle(*from) >= kLineMiddleMm;
+            });
+            std::sort(from, to, [](const PrintedText& a, const PrintedText& b) {
+                return a.leftMm < b.leftMm;
+            });
+            shown += shown.isEmpty() ? "" : "|";
+            for (auto it = from; it != to; ++it) {
+                whole += Letters(*it);
+                shown += Letters(*it);
+            }
+            from = to;
+        }
+        if (shown != whole &&
+            std::find(text.values.begin(), text.values.end(), whole) != text.values.end())
+            parted.push_back("\"" + shown.toStdString() + "\" on page " +
+                             std::to_string(std::get<0>(at) + 1));
+    }
+    return parted;
+}
+
+// The first `count` texts of the seed (lab texts where `labTexts`).
+std::vector<GeneratedTables> Generated(unsigned seed, bool labTexts, int count)
+{
+    std::vector<GeneratedTables> texts;
+    TableGenerator generator(seed, labTexts);
+    for (int t = 0; t < count; ++t)
+        texts.push_back(generator.Next());
+    return texts;
+}
+
 class PaperGeneratedTables : public PaperTables {
 protected:
-    // What went wrong with the text printed at `dpi`; what was read back in
-    // `read` where given.
+    // What went wrong with the text printed at `dpi`; what was read back
+    // in `read` where given.
     TFaults Check(const GeneratedTables& text, int dpi, TReadBack* read = nullptr)
     {
         TFaults faults;
-        const TReadBack back = ReadBack(Print(text.text.rtf, dpi), faults);
+        TReadBack back = ReadBack(Print(text.text.rtf, dpi), faults);
         CountCharacters(text, back, faults);
         CountDisordered(text, back, faults);
         if (read)
-            *read = back;
+            *read = std::move(back);
         return faults;
     }
 
@@ -306,10 +355,7 @@ protected:
 TEST_F(PaperGeneratedTables, EveryLetterOfGeneratedTablesIsPrintedOnceInsideItsCellInEachFont)
 {
     constexpr int kTexts = 24;
-    std::vector<GeneratedTables> texts;
-    TableGenerator generator(3);
-    for (int t = 0; t < kTexts; ++t)
-        texts.push_back(generator.Next());
+    const std::vector<GeneratedTables> texts = Generated(3, false, kTexts);
     const int fonts = InEachFont(*text_, [&](const std::string& font) {
         int failed = 0;
         for (int t = 0; t < kTexts; ++t)
@@ -324,6 +370,37 @@ TEST_F(PaperGeneratedTables, EveryLetterOfGeneratedTablesIsPrintedOnceInsideItsC
                                   << faults.disordered << " boxes out of order, " << faults.over
                                   << " letters of its page's heading and mark "
                                   << "under a line; " << faults.first;
+            }
+        EXPECT_EQ(failed, 0) << font;
+    });
+    EXPECT_GT(fonts, 0);
+}
+
+// Lab texts (GeneratedTexts.h) whose tables the box holds with their
+// values whole: values with signs, comparisons, brackets, a tilde, a
+// percent sign or a unit glued to them, values and flags after other
+// spaces (en, em, figure, thin, narrow no-break) or after a line break
+// (Shift+Return) and a blank. Printed in each font at 300 and 1200 dpi:
+// every character once, in order, wholly inside its cell and the box,
+// every value whole on a line of its cell.
+TEST_F(PaperGeneratedTables, EveryValueAndFlagOfGeneratedLabTablesIsPrintedWholeInEachFont)
+{
+    constexpr int kTexts = 12;
+    const std::vector<GeneratedTables> texts = Generated(7, true, kTexts);
+    const int fonts = InEachFont(*text_, [&](const std::string& font) {
+        int failed = 0;
+        for (int t = 0; t < kTexts; ++t)
+            for (int dpi : {1200, 300}) {
+                TReadBack back;
+                const TFaults faults = Check(texts[t], dpi, &back);
+                const std::vector<std::string> parted = PartedValues(texts[t], back);
+                if ((faults.Any() || !parted.empty()) && ++failed <= 3)
+                    ADD_FAILURE() << font << ", text " << t << ", " << dpi
+                                  << " dpi: " << faults.outside << " letters outside, "
+                                  << faults.lost << " lost, " << faults.doubled << " doubled, "
+                                  << faults.disordered << " boxes out of order, " << parted.size()
+                                  << " values parted; " << faults.first
+                                  << (parted.empty() ? "" : "; " + parted.front());
             }
         EXPECT_EQ(failed, 0) << font;
     });

@@ -264,8 +264,9 @@ std::string LettersBesideEmptyCells()
 // A lab system's export as the editor keeps it: 40 columns of 6.2 mm, as
 // wide as the box, its cells' room 1 mm on either side, in 10 pt: a date,
 // then the values "2,1" ... "40,1" (parted by no column whole), the word
-// "Verlaufskontrolle" after every seventh; three rows.
-std::string OverWideLabHistory()
+// "Verlaufskontrolle" after every seventh, every fifth value of the second
+// row without it after `lead` (RTF); three rows.
+std::string OverWideLabHistory(const std::string& lead = "")
 {
     std::vector<int> edges;
     for (int c = 0; c <= 40; ++c)
@@ -276,7 +277,8 @@ std::string OverWideLabHistory()
     for (int r = 1; r <= 3; ++r) {
         rows += definition + "\\pard\\intbl\\fs20 " + std::to_string(r + 1) + ".3.2024\\cell ";
         for (int c = 2; c <= 40; ++c)
-            rows += "\\pard\\intbl\\fs20 " + std::to_string(c) + "," + std::to_string(r) +
+            rows += "\\pard\\intbl\\fs20 " + (r == 2 && c % 5 == 0 && c % 7 != 0 ? lead : "") +
+                    std::to_string(c) + "," + std::to_string(r) +
                     (c % 7 == 0 ? " Verlaufskontrolle" : "") + "\\cell ";
         rows += "\\row\r\n";
     }
@@ -284,12 +286,13 @@ std::string OverWideLabHistory()
 }
 
 // The table's text in the RTF, between "Labor" and "Ende": each control
-// word or symbol and each group's brace a blank.
+// word or symbol (a character's \uN? escape too) and each group's brace a
+// blank.
 std::string TableText(const std::string& rtf)
 {
     const std::size_t from = rtf.find("Labor\\par") + 9, to = rtf.rfind("\\pard Ende");
     return std::regex_replace(rtf.substr(from, to - from),
-                              std::regex(R"(\\[a-z]+-?[0-9]* ?|\\[^a-z]|[{}])"), " ");
+                              std::regex(R"(\\u-?[0-9]+\?|\\[a-z]+-?[0-9]* ?|\\[^a-z]|[{}])"), " ");
 }
 
 int Letters(const std::string& text)
@@ -448,6 +451,9 @@ TEST_F(PaperTableNeeds, EveryLetterOfANarrowCellIsInsideItsCell)
         {"lab report of 30 dates", LabReport(30), false},
         {"lab report, flags after a blank", LabReport(20, {}, " "), false},
         {"lab report, flags after a no-break space", LabReport(20, {}, "\\~"), false},
+        {"lab report, flags after an en space", LabReport(20, {}, "\\enspace "), false},
+        {"lab report, flags after a thin space", LabReport(20, {}, "\\u8201?"), false},
+        {"lab report, flags after a line break and a blank", LabReport(20, {}, "\\line  "), false},
         // Poppler gives a value's last digit the place up to the tab drawn
         // in the next cell: the flags' places are read.
         {"lab report, flags after a tab", LabReport(20, {}, "\\tab "), false, "HLW"},
@@ -500,26 +506,29 @@ TEST_F(PaperTableNeeds, NoValueOfATableOfFortyColumnsIsParted)
 }
 
 // A lab system's export of 40 columns as wide as the box, whose values no
-// column holds whole: every value whole or parted after its marks, each
-// cell's text off its lines.
+// column holds whole, some after a blank, an en space or a thin space
+// (" 10,2"): every value whole or parted after its marks (its first piece
+// with the space before it), each cell's text off its lines.
 TEST_F(PaperTableNeeds, ValuesTooWideForTheirColumnsPartAfterTheirMark)
 {
-    const std::string rtf = OverWideLabHistory();
-    for (int dpi : {300, 1200}) {
-        const int fonts = InEachFont(*text_, [&](const std::string& font) {
-            SCOPED_TRACE(font + ", " + std::to_string(dpi));
-            EXPECT_EQ(OutsideTheirCells(rtf, dpi), std::vector<std::string>());
-            EXPECT_EQ(markFirst_, std::vector<std::string>());
-            EXPECT_EQ(onLines_, std::vector<std::string>());
-            EXPECT_EQ(letters_, Letters(TableText(rtf)));
-            const std::set<std::string> pieces = ValuesAndPieces(TableText(rtf));
-            std::vector<std::string> partedElsewhere;
-            for (const std::string& value : values_)
-                if (!pieces.count(value))
-                    partedElsewhere.push_back(value);
-            EXPECT_EQ(partedElsewhere, std::vector<std::string>());
-        });
-        EXPECT_GT(fonts, 0);
+    for (const char* lead : {"", " ", "\\u8194?", "\\u8201?"}) {
+        const std::string rtf = OverWideLabHistory(lead);
+        for (int dpi : {300, 1200}) {
+            const int fonts = InEachFont(*text_, [&](const std::string& font) {
+                SCOPED_TRACE(std::string("\"") + lead + "\", " + font + ", " + std::to_string(dpi));
+                EXPECT_EQ(OutsideTheirCells(rtf, dpi), std::vector<std::string>());
+                EXPECT_EQ(markFirst_, std::vector<std::string>());
+                EXPECT_EQ(onLines_, std::vector<std::string>());
+                EXPECT_EQ(letters_, Letters(TableText(rtf)));
+                const std::set<std::string> pieces = ValuesAndPieces(TableText(rtf));
+                std::vector<std::string> partedElsewhere;
+                for (const std::string& value : values_)
+                    if (!pieces.count(value))
+                        partedElsewhere.push_back(value);
+                EXPECT_EQ(partedElsewhere, std::vector<std::string>());
+            });
+            EXPECT_GT(fonts, 0);
+        }
     }
 }
 

@@ -332,7 +332,8 @@ TEST_F(ZuzOVSettings, AValueStoredWhereNoCopyCanBeKeptIsToldWhenItIsSaved)
 // the file over where it is (after its mark). The administrator's facade,
 // on another workstation, starts with the values from before the batch,
 // told in one box; a value it sets is stored and read by the next facade.
-// The colleague's workstation keeping its copy or not makes no difference.
+// The colleague's workstation keeping its copy or not makes no difference;
+// the colleague's next facade leaves none.
 // Where the file keeps nothing from before such a write (cut off by an
 // earlier version), the facade starts with its defaults, told so in one
 // box, and sets no value in the file.
@@ -397,6 +398,15 @@ TEST_F(ZuzOVSettings, ASettingsWriteCutOffIsUndoneAtTheNextFacadeStartAnywhere)
             << gesehen;
         EXPECT_EQ(std::count(gesehen.begin(), gesehen.end(), '\n'), 1) << gesehen;
         EXPECT_EQ(ReadFileBytes(datei).find("kollegenhost"), std::string::npos);
+        // The colleague's next facade reads the file put back and saved
+        // since: its copy from before the batch goes.
+        AsOtherUser(praxis::kKollege, [&] {
+            ::setenv("ORVANO_CONFIG_DIR", einstellungen.Path().c_str(), 1);
+            TMessageBoxRecorder boxes;
+            return NewFacade()->asServerName();
+        });
+        std::error_code ec;
+        EXPECT_TRUE(!std::filesystem::exists(kopien) || std::filesystem::is_empty(kopien, ec));
     }
 
     // Cut off by an earlier version: the file keeps nothing from before.

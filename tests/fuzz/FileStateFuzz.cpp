@@ -57,10 +57,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Require(Taken(std::string(bytes)) == bytes.substr(0, named.front().length));
     }
 
-    // Bytes read as a kept copy: what it keeps is their start, its save named.
+    // Bytes read as a kept copy: what it keeps is their start, its save
+    // named; of a damaged one, what it tells of its length, or all of them.
     if (const std::optional<TKeptCopyTold> told = KeptCopyToldIn(bytes))
-        Require(told->content.data() == bytes.data() && told->content.size() < bytes.size() &&
-                IsSaveId(told->mark.id));
+        Require(
+            told->content.data() == bytes.data() && told->content.size() <= bytes.size() &&
+            (told->damaged || (told->content.size() < bytes.size() && IsSaveId(told->mark.id))));
 
     const std::vector<std::string_view> parts = fuzz::Parts(bytes, 2);
     const std::string alt(parts[0]), neu(parts[1]);
@@ -103,8 +105,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const std::string copy =
             KeptCopyBytes(kept, ContentHash(kept), replaced, {0, 1, ContentHash(neu)});
         const std::optional<TKeptCopyTold> told = KeptCopyToldIn(copy);
-        Require(told && told->content == kept && told->mark.id == replaced.id &&
-                told->saved.hash == ContentHash(neu) && Taken(copy) == alt);
+        Require(told && told->content == kept && !told->damaged && told->mark.id == replaced.id &&
+                told->saved->hash == ContentHash(neu) && Taken(copy) == alt);
     }
     const TSaveSteps over(named, neu);
     Require(Taken(over.With(named, false)) == alt && Taken(over.Marked(true)) == alt);

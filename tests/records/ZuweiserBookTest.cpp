@@ -54,8 +54,9 @@ std::vector<std::string> Zeilen(TMemoryTable& t)
     return keys;
 }
 
-// A stored book holding the key "K" twice, between another referrer's.
-std::string KeyTwice()
+// A stored book holding the key "K" twice, between another referrer's;
+// where umgekehrt, the two in the other order than their match codes'.
+std::string KeyTwice(bool umgekehrt = false)
 {
     const auto satz = [](const std::string& key, const std::string& matchCode,
                          const std::string& ort) {
@@ -64,8 +65,9 @@ std::string KeyTwice()
         texte[8] = ort;
         return zwbytes::Satz(key, texte, true);
     };
-    return zwbytes::Liste({satz("K9", "Dritter", "Aachen"), satz("K", "Erster", "Bonn"),
-                           satz("K", "Zweiter", "Celle")},
+    const std::string erster = satz("K", "Erster", "Bonn"), zweiter = satz("K", "Zweiter", "Celle");
+    return zwbytes::Liste({satz("K9", "Dritter", "Aachen"), umgekehrt ? zweiter : erster,
+                           umgekehrt ? erster : zweiter},
                           -1, "MatchCode");
 }
 
@@ -408,27 +410,30 @@ TEST_F(ZuweiserBook, EachChangeOfALoadedBookIsStored)
 // own texts and this book's change reaches the one it was made to.
 TEST_F(ZuweiserBook, StoredBookHoldingAKeyTwiceKeepsBothThroughAnotherWorkstationsStore)
 {
-    ZuweiserBlob blob;
-    blob.bytes = KeyTwice();
-    const std::unique_ptr<TZuweiserAdressen> book = ZuweiserLaden(blob, nullptr);
-    ASSERT_NE(book, nullptr);
-    ASSERT_TRUE(ZuweiserSpeichern(blob, *book, false));
-    EXPECT_EQ(blob.writes, 0);
+    for (const bool umgekehrt : {false, true}) {
+        SCOPED_TRACE(umgekehrt ? "stored in the other order" : "stored in order");
+        ZuweiserBlob blob;
+        blob.bytes = KeyTwice(umgekehrt);
+        const std::unique_ptr<TZuweiserAdressen> book = ZuweiserLaden(blob, nullptr);
+        ASSERT_NE(book, nullptr);
+        ASSERT_TRUE(ZuweiserSpeichern(blob, *book, false));
+        EXPECT_EQ(blob.writes, 0);
 
-    const std::unique_ptr<TZuweiserAdressen> anderer = ZuweiserLaden(blob, nullptr);
-    anderer->GetZuweiserAdressenBySurrogat("K9")->Ort = "Essen";
-    ASSERT_TRUE(ZuweiserSpeichern(blob, *anderer, true));
+        const std::unique_ptr<TZuweiserAdressen> anderer = ZuweiserLaden(blob, nullptr);
+        anderer->GetZuweiserAdressenBySurrogat("K9")->Ort = "Essen";
+        ASSERT_TRUE(ZuweiserSpeichern(blob, *anderer, true));
 
-    TMemoryTable& t = *book->rxmdZwAdr;
-    ASSERT_TRUE(t.Locate("MatchCode", Variant("Zweiter")));
-    t.Edit();
-    t.FieldByName("Ort").SetAsString("Dresden");
-    t.Post();
-    ASSERT_TRUE(ZuweiserSpeichern(blob, *book, false));
+        TMemoryTable& t = *book->rxmdZwAdr;
+        ASSERT_TRUE(t.Locate("MatchCode", Variant("Zweiter")));
+        t.Edit();
+        t.FieldByName("Ort").SetAsString("Dresden");
+        t.Post();
+        ASSERT_TRUE(ZuweiserSpeichern(blob, *book, false));
 
-    EXPECT_EQ(Gespeichert(blob),
-              (std::vector<std::string>{"K9 Dritter Essen", "K Erster Bonn", "K Zweiter Dresden"}));
-    EXPECT_EQ(boxes_.Count(), 0u) << boxes_.Last().Text;
+        EXPECT_EQ(Gespeichert(blob), (std::vector<std::string>{"K9 Dritter Essen", "K Erster Bonn",
+                                                               "K Zweiter Dresden"}));
+        EXPECT_EQ(boxes_.Count(), 0u) << boxes_.Last().Text;
+    }
 }
 
 // The second referrer under a repeated key deleted: stored without it, also
@@ -455,6 +460,51 @@ TEST_F(ZuweiserBook, SecondReferrerUnderARepeatedKeyIsDeleted)
                                             "K Erster Bonn"}));
         EXPECT_EQ(boxes_.Count(), 0u) << boxes_.Last().Text;
     }
+}
+
+// A book without data module keeps referrers without key, as its dialog
+// enters them: they pair by their content. One entered in front of 2,000
+// such is the one change, named alone, and carried over to the book
+// another workstation stored meanwhile beside that one's changes.
+TEST_F(ZuweiserBook, ReferrersWithoutKeyPairByTheirContent)
+{
+    auto ohneSchluessel = std::make_unique<TZuweiserAdressen>(nullptr);
+    for (int i = 1; i <= 2000; ++i) {
+        auto a = PraxisZuweiser(i);
+        a->Surrogat.clear();
+        ohneSchluessel->AddZuweiserAdresse(std::move(a));
+    }
+    ohneSchluessel->List2MD();
+    ohneSchluessel->SetasSortField("MatchCode");
+    ZuweiserBlob blob;
+    blob.bytes = Form(*ohneSchluessel);
+    const std::unique_ptr<TZuweiserAdressen> book = ZuweiserLaden(blob, nullptr);
+    ASSERT_NE(book, nullptr);
+    TMemoryTable& t = *book->rxmdZwAdr;
+    t.Append();
+    t.FieldByName("MatchCode").SetAsString("Praxis 0");
+    t.Post();
+    book->MD2List();
+    const TZuweiserAdressen::TAbweichungen seither = book->Abweichungen();
+    EXPECT_EQ(seither.seither, std::vector<AnsiString>{"Praxis 0"});
+    EXPECT_TRUE(seither.davor.empty());
+    EXPECT_EQ(seither.gespeichert, 2000);
+
+    const std::unique_ptr<TZuweiserAdressen> anderer = ZuweiserLaden(blob, nullptr);
+    anderer->GetZuweiserAdressenByMatchCode("Praxis 1000")->Ort = "Bonn";
+    for (int i = 1; i <= anderer->Count(); ++i)
+        if (anderer->GetZuweiserAdressen(i)->MatchCode == "Praxis 5")
+            anderer->DeleteZuweiserAdresse(i);
+    ASSERT_TRUE(ZuweiserSpeichern(blob, *anderer, true));
+    ASSERT_TRUE(ZuweiserSpeichern(blob, *book, true));
+
+    const std::unique_ptr<TZuweiserAdressen> gelesen = ZuweiserLaden(blob, nullptr);
+    EXPECT_EQ(gelesen->Count(), 2000);
+    EXPECT_NE(gelesen->GetZuweiserAdressenByMatchCode("Praxis 0"), nullptr);
+    EXPECT_EQ(gelesen->GetZuweiserAdressenByMatchCode("Praxis 1000")->Ort, "Bonn");
+    EXPECT_EQ(gelesen->GetZuweiserAdressenByMatchCode("Praxis 5"), nullptr);
+    EXPECT_EQ(gelesen->GetZuweiserAdressenByMatchCode("Praxis 6")->Ort, "Köln");
+    EXPECT_EQ(boxes_.Count(), 0u) << boxes_.Last().Text;
 }
 
 // --- Keys from the data module ---------------------------------------------------

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <future>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -702,6 +703,127 @@ TEST_F(ZuweiserFolder, ABookBegunAnewOffersTheSavingWorkstationsCopyAtItsNextLoa
     }
 }
 
+// The colleague's copy of the administrator's book of 2000 referrers, kept
+// for a save cut off whose file keeps nothing whole from before it,
+// damaged in turn: at a place of its record block, of the book it keeps,
+// or cut short. Taken back at its own question (Return), or, once the
+// administrator began the book anew, at the offer ("Ja"): where the book's
+// reader takes what the copy keeps whole, that is written back, the copy
+// goes, and the book then loads as it on every workstation; a damaged
+// copy is said to be so. Else nothing is written, the copy stays as it
+// is, and the box names it.
+TEST_F(ZuweiserFolder, ADamagedCopyNeverBreaksTheBookItIsWrittenBackTo)
+{
+    if (const std::string aufgabe = traced::Task(); !aufgabe.empty())
+        return Ausfuehren(aufgabe);
+    if (const std::string fehlt = traced::Missing(true); !fehlt.empty())
+        GTEST_SKIP() << fehlt;
+    const TAbgebrochen buch;
+    const std::string& alt = buch.alt;
+    const std::string& datei = buch.datei;
+    const std::string abgebrochen = buch.Abbrechen(false);
+    ASSERT_EQ(Kopien(praxis::kKollege).size(), 1u);
+    const std::string kopie = *Kopien(praxis::kKollege).begin();
+    const std::string bytes = ReadFileBytes(kopie);
+    const std::size_t zeile = bytes.rfind('#');
+    ASSERT_TRUE(bytes.size() - zeile < kSaveTrailerSize && bytes.substr(0, alt.size()) == alt);
+    const auto im = [&](const char* feld, std::size_t nach) {
+        return bytes.find(feld, zeile) + nach;
+    };
+    // What becomes of the copy: written back whole, written back as the
+    // damaged book the reader takes, or not written.
+    enum TZurueck { kGanz, kBeschaedigt, kNicht };
+    const struct {
+        const char* was;
+        std::size_t stelle;  // the byte changed
+        std::size_t laenge;  // the copy cut short to it
+        TZurueck zurueck;
+    } faelle[] = {
+        {"the block's first byte", bytes.size() - kSaveTrailerSize, 0, kGanz},
+        {"the block's id", im(" id=", 8), 0, kGanz},
+        {"the content's first fingerprint", im(" alt=", 12), 0, kGanz},
+        {"the content's second length", im(" neu=", 6), 0, kGanz},
+        {"the empty stretch", im(" vorher=", 20), 0, kGanz},
+        {"the stretch the save writes", im(" sicherung=", 3), 0, kGanz},
+        {"the save's time", im(" zeit=", 7), 0, kGanz},
+        {"the block's last byte", bytes.size() - 1, 0, kGanz},
+        {"a referrer's practice", alt.find("Muster 1234") + 2, 0, kBeschaedigt},
+        {"the book's count", 4, 0, kNicht},
+        // Read on past the key, the book's reader finds its way back.
+        {"a referrer's key's length", alt.find("K1234") - 4, 0, kBeschaedigt},
+        {"the sort field's length", alt.size() - 2 - 9 - 4, 0, kNicht},
+        {"cut by its last byte", 0, bytes.size() - 1, kGanz},
+        {"cut after the line's first word", 0, zeile + 20, kNicht},
+        {"cut before the line", 0, zeile, kNicht},
+        {"cut in the book", 0, alt.size() / 2, kNicht},
+        // No block at all: an earlier version's copy, its bytes the book.
+        {"cut after the book", 0, alt.size(), kGanz},
+    };
+    for (const auto& fall : faelle) {
+        std::string beschaedigt = bytes;
+        if (fall.laenge)
+            beschaedigt.resize(fall.laenge);
+        else
+            beschaedigt[fall.stelle] ^= 1;
+        // Written back: the book the copy keeps, as the book's reader takes it.
+        const std::string zurueck = fall.zurueck == kGanz ? alt : beschaedigt.substr(0, alt.size());
+        TZuweiserAdressen gelesen(nullptr);
+        TMemoryStream form(zurueck);
+        const std::string erwartet = gelesen.Read(&form, false) ? Form(gelesen) : "nicht lesbar";
+        for (const bool neuBegonnen : {false, true}) {
+            SCOPED_TRACE(std::string(fall.was) +
+                         (neuBegonnen ? ", at the offer" : ", at its own question"));
+            buch.ordner.Put("zuweiser.dat", abgebrochen, 0664);
+            WriteFileAtomic(kopie, beschaedigt, 0600);
+            ASSERT_EQ(::chown(kopie.c_str(), praxis::kKollege.uid, praxis::kKollege.gid), 0);
+            if (neuBegonnen)
+                ASSERT_EQ(LadenSpeichern(praxis::kVerwalter, datei, IDYES).substr(0, 24),
+                          "geladen 0, gespeichert\nH");
+            const std::string vorher = ReadFileBytes(datei);
+            // The colleague's load (in a process of its own): the question
+            // about the copy answered, any other box closed. The question,
+            // then the boxes, then what it loaded, each after a line "--".
+            const std::string lauf = AsOtherUser(praxis::kKollege, [&] {
+                std::string frage, boxen;
+                const TMessageBoxHandlerScope scope([&](const TMessageBoxRequest& box) {
+                    boxen += "Box: " + box.Text + "\n";
+                    if (box.Text.rfind("Das Speichern der Datei ", 0) != 0)
+                        return box.DefaultButton();
+                    frage = box.Text;
+                    return neuBegonnen ? IDYES : box.DefaultButton();
+                });
+                TZuweiserAdressen gelesen(nullptr);
+                const std::string form =
+                    gelesen.LoadFromFile(datei) ? Form(gelesen) : "nicht geladen";
+                return frage + "\n--\n" + boxen + "\n--\n" + form;
+            });
+            const std::size_t trenner = lauf.find("\n--\n"),
+                              danach = lauf.find("\n--\n", trenner + 4);
+            const std::string frage = lauf.substr(0, trenner);
+            const std::string hier = lauf.substr(trenner + 4, danach - trenner - 4);
+            const std::string geladen = lauf.substr(danach + 4);
+            EXPECT_EQ(
+                frage.find("Die Sicherungskopie ist beschädigt") != std::string::npos,
+                fall.zurueck != kGanz && fall.laenge != zeile && fall.laenge != alt.size() / 2)
+                << frage;
+            if (fall.zurueck == kNicht) {
+                EXPECT_TRUE(ReadFileBytes(datei) == vorher) << hier.substr(0, 3000);
+                EXPECT_TRUE(fs::exists(kopie) && ReadFileBytes(kopie) == beschaedigt);
+                EXPECT_NE(hier.find("Box: Die Sicherungskopie " + kopie + " ist beschädigt"),
+                          std::string::npos)
+                    << hier.substr(0, 1000);
+                continue;
+            }
+            EXPECT_FALSE(fs::exists(kopie));
+            const std::string jetzt = ReadFileBytes(datei);
+            EXPECT_TRUE(WholeContentOf(jetzt, FileStateOf(jetzt)) == zurueck);
+            EXPECT_TRUE(geladen == erwartet) << hier.substr(0, 3000);
+            for (const TestUser* wer : {&praxis::kVerwalter, &praxis::kDritter, &praxis::kKollege})
+                EXPECT_TRUE(Laden(*wer, datei) == erwartet) << wer->uid;
+        }
+    }
+}
+
 // A book whose file a save cut off, what it kept from before damaged, begun
 // anew on another workstation by a user who may write the file but make no
 // file beside it (written over where it is), and that write killed at each
@@ -812,11 +934,11 @@ TEST_F(ZuweiserFolder, ABeginningAnewKilledAnywhereIsNeverToldAsARestore)
 // Two new beginnings in a row: the colleague's save cut off, what it kept
 // damaged, the book begun anew elsewhere and a referrer entered; then a
 // third user's save cut off so as well, and the book begun anew again, a
-// referrer entered. The file names both saves it replaced. Each saving
-// workstation is offered its own copy, told what restoring loses: the
-// colleague's restores the book from before its save, the file still
-// naming the third user's save; the third user's then restores the book
-// from before its own, byte for byte.
+// referrer entered. The file names both saves it replaced. The colleague
+// is offered its copy, told what restoring loses, and restores the book
+// from before its save, the file still naming the third user's save. The
+// third user's copy, the book of referrer 1, brings back nothing that
+// book lacks: it goes without a box, and the file names no save more.
 TEST_F(ZuweiserFolder, ASecondNewBeginningKeepsEachSavingWorkstationsCopyOffered)
 {
     if (const std::string aufgabe = traced::Task(); !aufgabe.empty())
@@ -870,20 +992,10 @@ TEST_F(ZuweiserFolder, ASecondNewBeginningKeepsEachSavingWorkstationsCopyOffered
     EXPECT_TRUE(Kopien(praxis::kKollege).empty());
     EXPECT_TRUE(Laden(praxis::kVerwalter, datei) == buch.alt);
 
-    const std::string dritter = Laden(praxis::kDritter, datei, IDYES);
-    EXPECT_NE(dritter.find("an diesem Arbeitsplatz in der Datei " + dritteKopie + " erhalten."),
-              std::string::npos)
-        << dritter.substr(0, 600);
-    // Restoring its copy, the book of referrer 1, loses the 1999 others.
-    EXPECT_NE(dritter.find("Die 1999 Zuweiser der Datei, die in der Sicherungskopie fehlen oder "
-                           "dort anders lauten, gehen dabei verloren: Praxis 10, "),
-              std::string::npos)
-        << dritter.substr(0, 600);
-    EXPECT_NE(dritter.find(" und 1989 weitere."), std::string::npos) << dritter.substr(0, 600);
-    EXPECT_TRUE(Geladen(dritter) == eingetragen);
-    EXPECT_TRUE(ReadFileBytes(datei) == eingetragen);
+    EXPECT_TRUE(Laden(praxis::kDritter, datei, IDYES) == buch.alt);
+    EXPECT_TRUE(ReadFileBytes(datei) == buch.alt);
     EXPECT_TRUE(Kopien(praxis::kDritter).empty());
-    EXPECT_TRUE(Laden(praxis::kKollege, datei) == eingetragen);
+    EXPECT_TRUE(Laden(praxis::kKollege, datei) == buch.alt);
 }
 
 // The colleague's save cut off, what it kept damaged; the book begun anew
@@ -978,7 +1090,7 @@ TEST_F(ZuweiserFolder, ACopyWhoseNameADamagedByteTookIsOfferedAllTheSame)
 // user in turn, each cut off while it saved a book of its own, what it kept
 // damaged (so the file still names the saves before): the file names one save of each, the
 // newest, and stays that small. Each user's next load offers every copy,
-// that of the newest save first (Escape keeps them all); "Ja" to it
+// that of the newest save first (Escape keeps them all); then "Ja" to it
 // restores that book byte for byte, and the other copies stay.
 TEST_F(ZuweiserFolder, FiftyNewBeginningsKeepTheFileSmallAndEachNewestCopyOffered)
 {
@@ -1033,7 +1145,11 @@ TEST_F(ZuweiserFolder, FiftyNewBeginningsKeepTheFileSmallAndEachNewestCopyOffere
             ++angeboten;
         EXPECT_EQ(angeboten, 25u);
         EXPECT_EQ(Kopien(*wer).size(), 25u);
-
+    }
+    // Each restores its newest copy's book, which the other's older copies
+    // are part of: they are offered first, and the others kept.
+    for (const TestUser* wer : {&praxis::kKollege, &praxis::kDritter}) {
+        SCOPED_TRACE(wer->uid);
         const std::string ja = Laden(*wer, datei, IDYES);
         ErwarteAngebot(ja, datei, neueste[wer->uid]);
         EXPECT_TRUE(Geladen(ja) == buecher[wer->uid]);
@@ -1408,4 +1524,124 @@ TEST_F(ZuweiserFolder, LoadsAndSavesOfTwoWorkstationsWaitForEachOther)
     EXPECT_NE(loads.find(" ganz, 0 anders"), std::string::npos) << loads;
     EXPECT_EQ(saves.rfind("0 gespeichert", 0), std::string::npos) << saves;
     EXPECT_EQ(loads.rfind("0 ganz", 0), std::string::npos) << loads;
+}
+
+// Fifty saves of the colleague, each deleting referrer 1 and killed after
+// its mark, each put back by the administrator's next load, who then adds
+// a referrer and saves: every copy the colleague keeps holds a book whose
+// referrers the file holds alike. Its next load shows no box, loads the
+// file's book, and leaves no copy behind.
+TEST_F(ZuweiserFolder, CopiesThatBringBackNothingGoWithoutABox)
+{
+    if (const std::string aufgabe = traced::Task(); !aufgabe.empty())
+        return Ausfuehren(aufgabe);
+    if (const std::string fehlt = traced::Missing(true); !fehlt.empty())
+        GTEST_SKIP() << fehlt;
+    const PracticeFolder ordner(0755);
+    const std::string datei = ordner.Put("zuweiser.dat", Form(*Praxisbuch(10)), 0664);
+    traced::TCall halt;
+    for (int n = 10; n < 60; ++n) {
+        SCOPED_TRACE(n);
+        const std::string vorher = ReadFileBytes(datei);
+        const std::string aufgabe = Aufgabe(praxis::kKollege, datei, n, 1);
+        // Where the save is killed, found once: each makes the same calls.
+        if (halt.name.empty()) {
+            halt = traced::AfterMark(Stellen(aufgabe, {ordner.Path()}));
+            ordner.Put("zuweiser.dat", vorher, 0664);
+        }
+        ASSERT_TRUE(traced::Run(aufgabe, traced::KillAt(halt)).killed);
+        const std::string abgebrochen = ReadFileBytes(datei);
+        ASSERT_TRUE(FileStateOf(abgebrochen).CutOff() && FileStateOf(abgebrochen).keptWhole);
+        const std::string anderswo = AsOtherUser(praxis::kVerwalter, [&] {
+            boxes_.Clear();
+            TZuweiserAdressen buch(nullptr);
+            if (!buch.LoadFromFile(datei))
+                return std::string("nicht geladen");
+            buch.AddZuweiserAdresse(PraxisZuweiser(n + 1));
+            buch.List2MD();
+            return std::to_string(buch.Count()) + (buch.SaveToFile(datei) ? " gespeichert" : "") +
+                   boxes_.Shown();
+        });
+        ASSERT_EQ(anderswo.rfind(std::to_string(n + 1) + " gespeichert\nHinweis: ", 0), 0u)
+            << anderswo;
+        EXPECT_NE(anderswo.find("der Stand davor wurde wiederhergestellt"), std::string::npos);
+    }
+    ASSERT_EQ(Kopien(praxis::kKollege).size(), 50u);
+    const std::string jetzt = ReadFileBytes(datei);
+    const std::string geladen = Laden(praxis::kKollege, datei, TMessageBoxRecorder::kEscape);
+    EXPECT_TRUE(geladen == *WholeContentOf(jetzt, FileStateOf(jetzt))) << geladen.substr(0, 600);
+    EXPECT_TRUE(Geladen(geladen) == Form(*Praxisbuch(60)));
+    EXPECT_TRUE(Kopien(praxis::kKollege).empty());
+    EXPECT_TRUE(Laden(praxis::kKollege, datei) == Geladen(geladen));
+}
+
+// Three copies of the colleague's, of saves over books of 3, 3 and 2,000
+// referrers, where the file holds a book begun anew with referrers 1, 2
+// and 2001: each offer tells its save's time to the second, how many
+// referrers its copy holds and those it brings back, named, and what it
+// loses; a copy holding one referrer the file lacks names it.
+TEST_F(ZuweiserFolder, EachOfferNamesWhatItsCopyBringsBack)
+{
+    if (!CanActAsOtherUser())
+        GTEST_SKIP() << kNeedsRoot;
+    const PracticeFolder ordner(0755);
+    auto begonnen = Praxisbuch(2);
+    begonnen->AddZuweiserAdresse(PraxisZuweiser(2001));
+    begonnen->List2MD();
+    const std::string datei = ordner.Put("zuweiser.dat", Form(*begonnen), 0664);
+    const std::string drei = Form(*Praxisbuch(3)), andereDrei = Form(*Praxisbuch(4, 3)),
+                      alle = Form(*Praxisbuch(2000));
+    std::vector<std::string> kopien;
+    for (const std::string* buch : {&drei, &andereDrei, &alle})
+        kopien.push_back(AsOtherUser(praxis::kKollege, [&] {
+            const TKeptCopy kopie(datei, *buch, ContentHash(*buch),
+                                  StretchOf(Form(*Praxisbuch(1))));
+            return kopie.Path();
+        }));
+    // The boxes, each ending with a form feed, then what was loaded.
+    const std::string geladen = AsOtherUser(praxis::kKollege, [&] {
+        boxes_.Clear();
+        TZuweiserAdressen buch(nullptr);
+        const std::string form = buch.LoadFromFile(datei) ? Form(buch) : "nicht geladen";
+        std::string gezeigt;
+        for (const TMessageBoxRequest& box : boxes_.Boxes())
+            gezeigt += box.Text + "\f";
+        return gezeigt + form;
+    });
+    std::vector<std::string> boxen;
+    std::size_t at = 0;
+    for (std::size_t ende; (ende = geladen.find('\f', at)) != std::string::npos; at = ende + 1)
+        boxen.push_back(geladen.substr(at, ende - at));
+    EXPECT_TRUE(geladen.substr(at) == Form(*begonnen));
+    ASSERT_EQ(boxen.size(), 3u);
+    const char* const verloren =
+        "Der Zuweiser der Datei, der in der Sicherungskopie fehlt oder "
+        "dort anders lautet, geht dabei verloren: Praxis 2001.";
+    const struct {
+        const std::string& kopie;
+        std::string zurueck;
+    } angebote[] = {
+        // The newest save first.
+        {kopien[2],
+         "Die Sicherungskopie enthält 2000 Zuweiser. Die 1998 Zuweiser der Sicherungskopie, die "
+         "in der Datei fehlen oder dort anders lauten, kommen dabei zurück: Praxis 10, Praxis "
+         "100, Praxis 1000, Praxis 1001, Praxis 1002, Praxis 1003, Praxis 1004, Praxis 1005, "
+         "Praxis 1006, Praxis 1007 und 1988 weitere."},
+        {kopien[1],
+         "Die Sicherungskopie enthält 3 Zuweiser. Der Zuweiser der Sicherungskopie, der in der "
+         "Datei fehlt oder dort anders lautet, kommt dabei zurück: Praxis 4."},
+        {kopien[0],
+         "Die Sicherungskopie enthält 3 Zuweiser. Der Zuweiser der Sicherungskopie, der in der "
+         "Datei fehlt oder dort anders lautet, kommt dabei zurück: Praxis 3."},
+    };
+    const std::regex sekunde("am \\d\\d\\.\\d\\d\\.\\d{4} um \\d\\d:\\d\\d:\\d\\d unterbrochen");
+    for (std::size_t i = 0; i < 3; ++i) {
+        const std::string& box = boxen[i];
+        SCOPED_TRACE(box);
+        EXPECT_NE(box.find(angebote[i].kopie), std::string::npos);
+        EXPECT_NE(box.find(angebote[i].zurueck + " " + verloren), std::string::npos);
+        EXPECT_TRUE(std::regex_search(box, sekunde));
+    }
+    // Escape, the boxes' default: every copy stays.
+    EXPECT_EQ(Kopien(praxis::kKollege).size(), 3u);
 }

@@ -171,17 +171,26 @@ private:
 // and rows higher than a page. Every cell's lines are blue
 // (colour 1), some double. The letters of a table, at its indents, take less than the
 // box: its other cells can give every cell the room of its letters.
+// Lab texts hold lab tables alone, whose values the box holds whole:
+// values with what a lab system glues to them ("<0,5", "12,5%", "(4,2)",
+// "5,2mg"), and cells' texts after other spaces (en, em, figure, thin and
+// narrow no-break spaces) or a line break (Shift+Return) and a blank.
 struct GeneratedTables {
     GeneratedText text;
     // The characters of each paragraph outside tables and of each cell (not
     // those of the tables inside it), blanks and tabs left out: what a
     // line of a page prints of them stands in one of these in one piece.
     std::vector<QString> runs;
+    // Of lab texts: the values, each printed whole on a line of its cell.
+    std::vector<QString> values;
 };
 
 class TableGenerator : SeededChoices {
 public:
-    explicit TableGenerator(unsigned seed) : SeededChoices(seed) {}
+    explicit TableGenerator(unsigned seed, bool labTexts = false)
+        : SeededChoices(seed), labTexts_(labTexts)
+    {
+    }
 
     GeneratedTables Next()
     {
@@ -203,6 +212,8 @@ public:
             Outside(tables);
         }
         tables.text.rtf += "}";
+        tables.values = std::move(values_);
+        values_.clear();
         return tables;
     }
 
@@ -269,19 +280,79 @@ private:
     }
 
     // In some cells, what a lab system's export pads a cell's text with or a
-    // user types before it: a blank, a no-break space or a tab.
-    void Lead(GeneratedText& text)
+    // user types before it: a blank, a no-break space or a tab (of lab
+    // texts: LabLead). How wide it is at the most (em).
+    double Lead(GeneratedText& text)
     {
+        if (labTexts_)
+            return LabLead(text);
         static const char* const kLeads[] = {" ", "\\~", "\\tab "};
         if (OneIn(6))
             text.rtf += kLeads[Between(0, 2)];
+        return 0;
     }
 
     void Value(GeneratedText& text)
     {
+        if (labTexts_)
+            return LabValue(text);
         static const char* const kValues[] = {"1.250,5", "138,2", "-12,75", "0,9",
                                               "4,15",    "102,0", "13.952", "7"};
         AddPiece(text, kValues[Between(0, 7)]);
+    }
+
+    // Before half the cells of lab texts: any space, a tab, or a line break
+    // (Shift+Return) and a space. How wide it is at the most (em); a tab and
+    // a line break nothing, the text going on below them where it has no room.
+    double LabLead(GeneratedText& text)
+    {
+        static const struct {
+            const char* rtf;
+            double em;
+        } kLeads[] = {{" ", 0.35},         {"\\~", 0.35},      {"\\tab ", 0},
+                      {"\\enspace ", 0.5}, {"\\emspace ", 1},  {"\\u8199?", 0.65},
+                      {"\\u8201?", 0.25},  {"\\u8239?", 0.25}, {"\\u8239?\\u8239?", 0.5},
+                      {"\\line ", 0},      {"\\line  ", 0.35}, {"\\line\\u8194?", 0.5}};
+        if (!OneIn(2))
+            return 0;
+        const auto& lead = kLeads[Between(0, 11)];
+        text.rtf += lead.rtf;
+        return lead.em;
+    }
+
+    // A lab system's value with what it glues to it: a comparison, a
+    // bracket, a tilde, a percent sign, a unit; the RTF and what it prints.
+    void LabValue(GeneratedText& text)
+    {
+        static const char* const kValues[][2] = {{"<0,5", "<0,5"},
+                                                 {">1.000", ">1.000"},
+                                                 {"12,5%", "12,5%"},
+                                                 {"\\u8804?3,2", "≤3,2"},
+                                                 {"(4,2)", "(4,2)"},
+                                                 {"~4,1", "~4,1"},
+                                                 {"<10", "<10"},
+                                                 {">9,9", ">9,9"},
+                                                 {"5,2mg", "5,2mg"},
+                                                 {"37,5\\'b0C", "37,5°C"},
+                                                 {"\\u8722?12,75", "−12,75"},
+                                                 {"1.250,5", "1.250,5"}};
+        const auto& value = kValues[Between(0, 11)];
+        text.rtf += value[0];
+        text.printed += QString::fromUtf8(value[1]);
+        values_.push_back(QString::fromUtf8(value[1]));
+    }
+
+    // What a lab text's cell whose text prints `printed` at `halfPoints`
+    // after a lead `leadEm` wide needs to hold it whole (mm) at the most:
+    // a digit or mark two thirds of the widest letter, any other character
+    // that letter, and the least room beside it.
+    static double WholeMm(const QString& printed, int halfPoints, double leadEm)
+    {
+        constexpr double kDigitShare = 0.65, kRoomMm = 1;
+        double letters = leadEm;
+        for (QChar c : printed)
+            letters += c.isDigit() || c == QChar(',') || c == QChar('.') ? kDigitShare : 1;
+        return letters * LetterMm(halfPoints) + kRoomMm;
     }
 
     // A table's columns' widths (mm) and their merges across (1 starts a
@@ -311,8 +382,8 @@ private:
             return columns;
         }
         columns.Add(Width(), 0);
-        for (int r = depth == 1 ? Between(6, 20) : Between(2, 3); r > 0 && columns.total < 1150;
-             --r) {
+        const int values = labTexts_ ? Between(2, 4) : depth == 1 ? Between(6, 20) : Between(2, 3);
+        for (int r = values; r > 0 && columns.total < 1150; --r) {
             columns.Add(std::min(Width(), 60.0), 0);
             if (mergedFlags) {
                 columns.Add(Between(5, 40) / 10.0, 1);
@@ -418,7 +489,7 @@ private:
     // The table's rows at `depth`; what its letters and indents take (mm).
     double Table(GeneratedTables& tables, int depth)
     {
-        const bool lab = OneIn(3);
+        const bool lab = labTexts_ || OneIn(3);
         const bool mergedFlags = lab && OneIn(3);
         const TColumns layout = Columns(lab, mergedFlags, depth);
         const int columns = int(layout.widths.size());
@@ -432,7 +503,7 @@ private:
         const bool holding = !lab && depth < 3 && OneIn(5);
         const int plain = Between(0, columns - 1);
         // One cell higher than a page, in some tables of the text.
-        const int tall = depth == 1 && OneIn(4) ? Between(0, rows * columns - 1) : -1;
+        const int tall = !labTexts_ && depth == 1 && OneIn(4) ? Between(0, rows * columns - 1) : -1;
         const int left = depth == 1 && OneIn(4) ? Between(0, 1000) : 0;  // twips
         const std::string start = "\\trowd\\trgaph" + std::to_string(Between(0, 200)) + "\\trleft" +
                                   std::to_string(left) + RowRoom();
@@ -479,7 +550,7 @@ private:
         text.rtf += Pard(depth) + (value ? "\\qr" : "") + "{\\fs" + std::to_string(size) +
                     (OneIn(8) ? "\\i " : " ");
         const int from = int(text.printed.size());
-        Lead(text);
+        const double lead = Lead(text);
         if (row == 0) {
             QString run;
             if (column == 0 || value)
@@ -494,9 +565,12 @@ private:
             AddPiece(text, kFlags[Between(0, 3)]);
         }
         text.rtf += "}";
-        if (text.printed.size() > from)
-            tables.runs.push_back(text.printed.mid(from));
-        return LetterMm(size);
+        const QString printed = text.printed.mid(from);
+        if (!printed.isEmpty())
+            tables.runs.push_back(printed);
+        const bool word =
+            row == 0 && std::find(values_.begin(), values_.end(), printed) == values_.end();
+        return labTexts_ && !word ? WholeMm(printed, size, lead) : LetterMm(size);
     }
 
     // The widest letter of a size (half points) in the report's fonts (mm),
@@ -632,6 +706,9 @@ private:
         tables.runs.push_back(run);
         return LetterMm(size);
     }
+
+    bool labTexts_;
+    std::vector<QString> values_;  // of lab texts, as Next() hands them over
 };
 
 // Findings texts holding a lab history whose rows all stand at the same

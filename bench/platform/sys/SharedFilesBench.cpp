@@ -4,12 +4,15 @@
 // 30,000 referrers, the settings a Holter examination writes when it is
 // created, the load of the book, a settings read and the look-up of the
 // database port in a services file of 12 KB, each of the last three also
-// over a file a save cut off ("marked", argument 1). Runs as root, which it
-// leaves for the colleague at its start.
+// over a file a save cut off ("marked", argument 1), and the load of the
+// book with 1 and 10 copies pending, kept from saves that did not end,
+// each offered and kept (Escape). Runs as root, which it leaves for the
+// colleague at its start.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <iostream>
@@ -21,6 +24,8 @@
 #include "db/record/object/ZuzOVRegistry.h"
 #include "db/setup/ServicesFile.h"
 #include "holter/edcLZEKG.h"
+#include "platform/rtl/files/ContentHash.h"
+#include "platform/rtl/files/KeptCopy.h"
 #include "platform/rtl/files/RestoredSaves.h"
 #include "platform/rtl/Strings.h"
 #include "platform/sys/Registry.h"
@@ -30,6 +35,7 @@
 #include "support/OtherUser.h"
 #include "support/PracticeFolder.h"
 #include "support/SaveSteps.h"
+#include "support/StretchOf.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -56,6 +62,9 @@ struct TShare {
     TempDir data;
     PracticeFolder folder{0755};
     std::map<int, std::string> book, bookContent;
+    // Each book with referrer 1's number changed: what a pending copy
+    // holds, and what the save it was kept for wrote.
+    std::map<int, std::string> copyContent, savedContent;
     std::string settings, services;
     std::string settingsContent, servicesContent;
 
@@ -66,6 +75,12 @@ struct TShare {
         for (const int n : kReferrers) {
             bookContent[n] = Form(*Praxisbuch(n));
             book[n] = folder.Put("zuweiser" + std::to_string(n) + ".dat", bookContent[n], 0666);
+            auto other = Praxisbuch(n);
+            for (const char* number : {"0228 1", "0228 2"}) {
+                other->GetZuweiserAdressenBySurrogat("K1")->Telefon = number;
+                other->List2MD();
+                (copyContent[n].empty() ? copyContent[n] : savedContent[n]) = Form(*other);
+            }
         }
         for (int i = 0; servicesContent.size() < 12000; ++i)
             servicesContent +=
@@ -113,6 +128,29 @@ void BM_BookLoad(benchmark::State& state)
     }
 }
 
+// The copies this workstation keeps, gone.
+void RemoveCopies(const TShare& s)
+{
+    std::filesystem::remove_all(s.data.Path() + "/orvano/Sicherungskopien");
+}
+
+// Arguments: the copies pending, the referrers.
+void BM_BookLoadOffered(benchmark::State& state)
+{
+    TShare& s = Share();
+    const int n = int(state.range(1));
+    RemoveCopies(s);
+    Overwrite(s.book[n], s.bookContent[n]);
+    const std::string& before = s.copyContent[n];
+    for (int i = 0; i < state.range(0); ++i)
+        const TKeptCopy kept(s.book[n], before, ContentHash(before), StretchOf(s.savedContent[n]));
+    for (auto _ : state) {
+        TZuweiserAdressen book(nullptr);
+        benchmark::DoNotOptimize(book.LoadFromFile(s.book[n]));
+    }
+    RemoveCopies(s);
+}
+
 void BM_HolterSettingsWrites(benchmark::State& state)
 {
     TShare& s = Share();
@@ -157,6 +195,7 @@ void BM_PortLookup(benchmark::State& state)
 
 BENCHMARK(BM_BookSave)->Arg(2000)->Arg(30000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BookLoad)->ArgsProduct({{0, 1}, {2000, 30000}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BookLoadOffered)->ArgsProduct({{1, 10}, {2000, 30000}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HolterSettingsWrites)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SettingsRead)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PortLookup)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

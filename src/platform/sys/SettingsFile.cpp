@@ -90,7 +90,9 @@ namespace {
 // The text of the settings file open at fd and the version read; false
 // where a save cut off while it wrote the file over where it is left it
 // keeping its last whole content (PutBackForReader takes text, its bytes).
-// ESaveCutOff where it keeps none.
+// ESaveCutOff where it keeps none. No load offers a copy of a settings
+// file back: read whole, the file holds what each of this workstation's
+// copies keeps, or what was saved over it since, and they go.
 bool ReadOpen(int fd, const std::string& path, TSettingsFileVersion& version, std::string& text)
 {
     // The version of what is read: the file may have been replaced since.
@@ -102,7 +104,7 @@ bool ReadOpen(int fd, const std::string& path, TSettingsFileVersion& version, st
     if (!ReadAll(fd, text))
         throw EReadError(Format("Die Einstellungsdatei %s kann nicht gelesen werden: %s", path,
                                 std::strerror(errno)));
-    return TakeReaderContent(path, text);
+    return TakeReaderContent(path, text, false);
 }
 
 std::string ReadWhole(const std::string& path, TSettingsFileVersion& version)
@@ -125,17 +127,18 @@ std::string ReadWhole(const std::string& path, TSettingsFileVersion& version)
 
 // read, where it raises that the file keeps nothing from before a write
 // cut off, once more after this workstation's copy from before that write
-// was written back (noted), where it keeps one: without a question, as a
-// write killed before its rename leaves the file as it was. A file saved
-// since is read as it is. canWrite tells that this user may write the
-// file, through heldFd where the caller holds its lock on it.
+// was written back (noted), where it keeps one that is not damaged:
+// without a question, as a write killed before its rename leaves the file
+// as it was. A file saved since is read as it is. canWrite tells that this
+// user may write the file, through heldFd where the caller holds its lock
+// on it.
 template <class Read>
 std::string WithKeptCopy(const Read& read, bool canWrite, int heldFd)
 {
     try {
         return read();
     } catch (const ESaveCutOff& e) {
-        if (e.Save().keptCopy.empty() || !canWrite)
+        if (e.Save().keptCopy.empty() || e.Save().copyDamaged || !canWrite)
             throw;
         if (RestoreKeptCopy(e.Save(), heldFd))
             NoteRestoredSave({e.Save().file, e.Save().mark, true, {}});

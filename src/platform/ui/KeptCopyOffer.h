@@ -6,15 +6,28 @@
 #include <optional>
 #include <string>
 
+// What writing a copy back over a file's content brings back and loses,
+// in sentences; whether it brings back anything the file lacks.
+struct TRestoring {
+    std::string text;
+    bool bringsBack = true;
+};
+
 // A file begun anew where a save cut it off and nothing holds its content
-// from before: what it holds then, and what is lost by it; and, once the
-// content from before may be written back, a sentence naming what writing
-// it (before) back over the file's content now loses (none: said in
-// general terms).
+// from before: what it holds then, and what is lost by it; and, once a
+// copy's content from before may be written back, what writing it
+// (before) back over the file's content (now) brings back and loses (none
+// given: said in general terms). A copy that brings back nothing the file
+// lacks goes without a box, unless it is damaged.
 struct TFreshStart {
     std::string content;
     std::string loss;  // a sentence the question ends with
-    std::function<std::string(const std::string& now, const std::string& before)> since;
+    std::function<TRestoring(const std::string& now, const std::string& before)> restoring;
+    // Whether the file's reader takes a content whole. A copy, offered or
+    // asked for, is written back only where it and the file layer do (a
+    // damaged one is said to be so): else the file and the copy stay as
+    // they are, and a box tells where the copy lies.
+    std::function<bool(const std::string& content)> readsWhole;
 };
 
 // The file's content (ReadSavedFile). Where a save was cut off while it
@@ -29,13 +42,16 @@ struct TFreshStart {
 // (ReplacedSave.h); else a box tells whose save was cut off, when, and what
 // is left where. Where the file is read, each copy this workstation keeps
 // of it from before a save that did not end and that holds data the file
-// lacks (PendingCopiesOf), named by the file or not, is offered, the
-// newest save first, naming what writing it back loses: "Ja" writes it
-// back (the others are offered at the next load); Return and Escape keep
-// the file and the copy and ask again at the next load; "Nein" keeps the
-// file and removes the copy. An answer given while the file was saved
-// elsewhere is not carried out: the user is told and asked again as the
-// file is then; after the offers the file is read again. None where nothing is to be loaded (declined,
+// lacks (PendingCopiesOf: each copy read once), named by the file or not,
+// is offered, the newest save first, telling the save's time to the
+// second and what writing it back brings back and loses (fresh's
+// restoring): "Ja" writes it back (the others are offered at the next
+// load); Return and Escape keep the file and the copy and ask again at the
+// next load; "Nein" keeps the file and removes the copy, and so, without
+// a box, does a copy that brings back nothing the file lacks. An answer
+// given while the file was saved elsewhere is not carried out: the user is
+// told and asked again as the file is then; after the offers the file is
+// read again where it changed meanwhile. None where nothing is to be loaded (declined,
 // told, or the file could not be written, told in an error box). Raises
 // where the file cannot be read.
 std::optional<std::string> LoadSavedFile(const std::string& file,

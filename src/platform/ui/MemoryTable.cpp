@@ -291,7 +291,11 @@ void TMemoryTable::Post()
     state_ = TMemTableState::Browse;
     buffer_.clear();
     modified_ = false;
-    RebuildView(id);
+    // A table filled row by row is not viewed anew for each row.
+    if (inserted && rows_.back().Id == id)
+        ViewAppended();
+    else
+        RebuildView(id);
     if (!inserted && cur_ == before && CurrentId() == id)
         Notify({TMemTableChange::RowChanged, cur_});
     else
@@ -499,6 +503,17 @@ void TMemoryTable::RebuildView(uint64_t keepId)
         view_.push_back(static_cast<int>(i));
     }
     cur_ = view_.empty() ? -1 : (found >= 0 ? found : std::clamp(cur_, 0, RecordCount() - 1));
+    bof_ = eof_ = view_.empty();
+}
+
+void TMemoryTable::ViewAppended()
+{
+    if (Accepts(rows_.back())) {
+        view_.push_back(static_cast<int>(rows_.size() - 1));
+        cur_ = RecordCount() - 1;
+    } else {
+        cur_ = view_.empty() ? -1 : std::clamp(cur_, 0, RecordCount() - 1);
+    }
     bof_ = eof_ = view_.empty();
 }
 

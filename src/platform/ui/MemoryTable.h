@@ -122,6 +122,9 @@ private:
     void CheckBrowse();
     bool Accepts(const TRow& row);
     void RebuildView(uint64_t keepId);
+    // The view after the row at the end of rows_ was appended to them: the
+    // rows before it keep their places, it comes last where it is shown.
+    void ViewAppended();
     uint64_t CurrentId() const;
     void MoveTo(int viewIndex);
     void BeginInsert(int viewPos);

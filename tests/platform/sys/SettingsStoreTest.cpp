@@ -23,7 +23,11 @@
 #include "support/PracticeFolder.h"
 #include "support/PrivateRamFs.h"
 #include "support/TracedChild.h"
+#include "platform/rtl/files/AtomicFile.h"
+#include "platform/rtl/files/ContentHash.h"
 #include "platform/rtl/files/FileState.h"
+#include "platform/rtl/files/KeptCopy.h"
+#include "platform/rtl/files/SaveMark.h"
 #include "platform/rtl/files/RestoredSaves.h"
 #include "platform/rtl/files/UncopiedSaves.h"
 #include "platform/rtl/StringList.h"
@@ -35,6 +39,7 @@
 #include "platform/sys/SettingsBatch.h"
 #include "platform/sys/SettingsFile.h"
 #include "support/SettingsFixture.h"
+#include "support/StretchOf.h"
 
 namespace {
 
@@ -423,6 +428,52 @@ TEST_F(SettingsStore, ABatchNeverOverwritesADamagedFile)
     EXPECT_NE(ReadFileBytes(ini.FileName()).find("Wert=1"), std::string::npos);
 }
 
+// A settings file a write cut off, keeping nothing from before it, and
+// this workstation's copy from before that write: a copy whose record
+// block is damaged but still names what it keeps is written back without
+// a question; one whose content differs from what it names is not: the
+// read fails, naming the copy and its damage, and file and copy stay.
+TEST_F(SettingsStore, ADamagedCopyIsNotWrittenBackWithoutAQuestion)
+{
+    TRegistry reg = Key();
+    reg.WriteString("Wert", "alt");
+    const std::string alt = ReadFileBytes(RegPath());
+    const auto lesen = [] {
+        try {
+            TRegistry gelesen;
+            return gelesen.OpenKeyReadOnly(kKey) ? gelesen.ReadString("Wert")
+                                                 : std::string("kein Schlüssel");
+        } catch (const ERegistryException& e) {
+            return "Fehler: " + e.Message();
+        }
+    };
+    for (const bool imInhalt : {false, true}) {
+        SCOPED_TRACE(imInhalt ? "a byte of its content" : "a byte of its block");
+        const TKeptCopy kopie(RegPath(), alt, ContentHash(alt), StretchOf("neu"));
+        ASSERT_FALSE(kopie.Path().empty());
+        std::string bytes = ReadFileBytes(kopie.Path());
+        bytes[imInhalt ? alt.find("alt") : bytes.rfind(" neu=") + 8] ^= 1;
+        WriteFileAtomic(kopie.Path(), bytes, 0600);
+        const std::string abgebrochen = SaveMarkBytes(kopie.Mark()) + "Windows Registry";
+        WriteFileAtomic(RegPath(), abgebrochen, 0600);
+        const std::string gelesen = lesen();
+        if (!imInhalt) {
+            EXPECT_EQ(gelesen, "alt");
+            EXPECT_EQ(ReadFileBytes(RegPath()), alt);
+            EXPECT_EQ(TakeRestoredSaves().size(), 1u);
+            EXPECT_FALSE(std::filesystem::exists(kopie.Path()));
+            continue;
+        }
+        EXPECT_NE(gelesen.find(kopie.Path() + " gesichert. Diese Sicherungskopie ist beschädigt."),
+                  std::string::npos)
+            << gelesen;
+        EXPECT_EQ(ReadFileBytes(RegPath()), abgebrochen);
+        EXPECT_EQ(ReadFileBytes(kopie.Path()), bytes);
+        EXPECT_TRUE(TakeRestoredSaves().empty());
+        std::filesystem::remove(kopie.Path());
+    }
+}
+
 // A settings folder that lets the practice's users change the files but
 // create none beside them: a write there goes over the file where it is,
 // under the file's own lock. Killed at each call it makes on the disk,
@@ -539,7 +590,8 @@ TEST_F(SettingsStore, ValuesAreStoredInPlaceWhereNoCopyCanBeKeptNotedOnce)
 // never a mix: where the batch was cut off, the read puts the file before
 // it back, without a question, and notes it to be told. The administrator
 // then stores a value of their own, which the colleague's next read keeps,
-// whether or not the colleague's workstation still keeps its copy.
+// whether or not the colleague's workstation still keeps its copy; that
+// read leaves no copy of the file behind, as no load offers one back.
 TEST_F(SettingsStore, ABatchCutOffInPlaceIsUndoneAnywhereAndNeverUndoesALaterValue)
 {
     constexpr int kWerte = 400;
@@ -631,6 +683,9 @@ TEST_F(SettingsStore, ABatchCutOffInPlaceIsUndoneAnywhereAndNeverUndoesALaterVal
         });
         EXPECT_EQ(andere, "gespeichert");
         EXPECT_EQ(lesen(praxis::kKollege), gelesen.substr(0, 3) + " mit vom Verwalter");
+        std::error_code ec;
+        EXPECT_TRUE(std::filesystem::is_empty(kopien, ec) || !std::filesystem::exists(kopien))
+            << "a copy is left behind";
     }
     EXPECT_GE(zurueck, 4);
     std::cerr << "killed at " << stellen.size() << " points: " << zurueck

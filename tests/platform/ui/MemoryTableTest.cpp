@@ -155,8 +155,17 @@ TEST_F(RefTable, FilterHidesRowsWithoutChangingOrder)
     EXPECT_EQ(Keys(), (V{"1", "3"}));
     EXPECT_EQ(t.RecordCount(), 2);
     EXPECT_FALSE(t.Locate("Surrogat", Variant("2")));
+    // Rows appended while filtered: shown where the filter passes them, the
+    // current row then; the current row stays where it hides them.
+    Add("4", false, "D", 4);
+    EXPECT_EQ(t.RecordCount(), 2);
+    EXPECT_EQ(t.FieldByName("Surrogat").AsString(), "3");
+    Add("5", true, "E", 5);
+    EXPECT_EQ(t.RecordCount(), 3);
+    EXPECT_EQ(t.FieldByName("Surrogat").AsString(), "5");
+    EXPECT_EQ(Keys(), (V{"1", "3", "5"}));
     t.SetFiltered(false);
-    EXPECT_EQ(Keys(), (V{"1", "2", "3"}));
+    EXPECT_EQ(Keys(), (V{"1", "2", "3", "4", "5"}));
 }
 
 TEST_F(RefTable, LocateOptions)

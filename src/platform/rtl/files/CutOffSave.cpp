@@ -13,6 +13,7 @@
 #include "platform/rtl/files/FileDescriptor.h"
 #include "platform/rtl/files/FileLockWait.h"
 #include "platform/rtl/files/KeptCopy.h"
+#include "platform/rtl/files/KeptCopyRecord.h"
 #include "platform/rtl/files/ReplacedSave.h"
 #include "platform/rtl/files/RestoredSaves.h"
 #include "platform/rtl/files/WriteInPlace.h"
@@ -29,7 +30,8 @@ std::string WhereBefore(const TCutOffSave& save)
                                         : " Den Stand davor enthält sie nicht.";
     if (!save.keptCopy.empty())
         return text +
-               Format(" An diesem Arbeitsplatz ist er in der Datei %s gesichert.", save.keptCopy);
+               Format(" An diesem Arbeitsplatz ist er in der Datei %s gesichert.", save.keptCopy) +
+               (save.copyDamaged ? " Diese Sicherungskopie ist beschädigt." : "");
     if (SavedByThisUserHere(save.mark))
         return text + " Auch an diesem Arbeitsplatz ist keine Sicherungskopie mehr vorhanden.";
     if (!save.mark.copy.empty())
@@ -141,13 +143,27 @@ std::string SaveWhoText(const TSaveMark& mark)
     return who;
 }
 
-std::string SaveTimeText(std::time_t time)
+namespace {
+
+std::string TimeText(std::time_t time, const char* format)
 {
     struct tm local {};
     char text[32] = "";
     if (localtime_r(&time, &local))
-        std::strftime(text, sizeof text, "%d.%m.%Y um %H:%M", &local);
+        std::strftime(text, sizeof text, format, &local);
     return text;
+}
+
+}  // namespace
+
+std::string SaveTimeText(std::time_t time)
+{
+    return TimeText(time, "%d.%m.%Y um %H:%M");
+}
+
+std::string SaveSecondText(std::time_t time)
+{
+    return TimeText(time, "%d.%m.%Y um %H:%M:%S");
 }
 
 TCutOffSave CutOffSaveOf(const std::string& file, const TFileState& state)
@@ -155,10 +171,14 @@ TCutOffSave CutOffSaveOf(const std::string& file, const TFileState& state)
     TCutOffSave save{file, state.mark, {}, state.trailer.has_value() && !state.keptWhole};
     if (!save.mark.id.empty())
         save.keptCopy = KeptCopyOf(file, save.mark.id);
+    if (!save.keptCopy.empty()) {
+        const std::optional<TKeptCopyRecord> copy = KeptCopyAt(save.keptCopy);
+        save.copyDamaged = copy && copy->damaged;
+    }
     return save;
 }
 
-bool TakeReaderContent(const std::string& file, std::string& raw)
+bool TakeReaderContent(const std::string& file, std::string& raw, bool copiesOffered)
 {
     const TFileState state = FileStateOf(raw);
     if (state.CutOff() && !state.keptWhole) {
@@ -168,8 +188,15 @@ bool TakeReaderContent(const std::string& file, std::string& raw)
     }
     if (state.CutOff() || UnfinishedPutBack(raw, state))
         return false;
+    std::vector<std::string> named;
+    if (!copiesOffered) {
+        for (const TReplacedSave& save : ReplacedSavesIn(raw, state))
+            named.push_back(save.mark.id);
+        RemoveKeptCopiesOf(file, named);
+    }
     raw.resize(state.length);
-    UnspentKeptCopies(file, raw);
+    if (copiesOffered || !named.empty())
+        UnspentKeptCopies(file, raw);
     return true;
 }
 
@@ -226,20 +253,49 @@ bool LockedBytes(const std::string& file, int heldFd, TFd& own, int& fd, std::st
     return true;
 }
 
-std::string CopyContent(const std::string& copy)
+// The content the copy at path writes back, as it keeps it: where the
+// file layer takes it for a whole content (no file cut off, no remains of
+// a copy's own block) and the reader's check takes that whole. Raises,
+// naming the copy, where it does not.
+std::string CopyContent(const std::string& path, const TContentCheck& check)
 {
-    std::optional<std::string> content = KeptCopyContent(copy);
-    if (!content)
-        throw EFOpenError(Format("Die Sicherungskopie %s kann nicht gelesen werden: %s", copy,
+    std::optional<TKeptCopyRecord> copy = KeptCopyAt(path);
+    if (!copy)
+        throw EFOpenError(Format("Die Sicherungskopie %s kann nicht gelesen werden: %s", path,
                                  std::strerror(errno)));
-    return std::move(*content);
+    const std::optional<std::string_view> content =
+        WholeContentOf(copy->content, FileStateOf(copy->content));
+    if (!content || KeptCopyToldIn(copy->content) || (check && !check(std::string(*content))))
+        throw EReadError(
+            Format("Die Sicherungskopie %s ist beschädigt: Die Datei kann aus ihr nicht "
+                   "vollständig gelesen werden. Sie wird nicht zurückgeschrieben; die Datei "
+                   "bleibt, wie sie ist, und die Sicherungskopie bleibt erhalten.",
+                   path));
+    return std::move(copy->content);
+}
+
+// Lets the copy at path go once the file open at fd (its exclusive lock
+// held) reads back as bytes do, as a reader takes them. Raises where it
+// does not, the copy kept.
+void RemoveOnceReadBack(const std::string& file, int fd, std::string_view bytes,
+                        const std::string& path)
+{
+    std::string now;
+    const bool read = ReadAll(fd, now);
+    const std::optional<std::string_view> back = WholeContentOf(now, FileStateOf(now));
+    if (!read || !back || *back != WholeContentOf(bytes, FileStateOf(bytes)))
+        throw EWriteError(
+            Format("Die Datei %s enthält nach dem Zurückschreiben nicht den Stand der "
+                   "Sicherungskopie %s; die Sicherungskopie bleibt erhalten.",
+                   file, path));
+    ::unlink(path.c_str());
 }
 
 }  // namespace
 
-bool RestoreKeptCopy(const TCutOffSave& save, int heldFd)
+bool RestoreKeptCopy(const TCutOffSave& save, int heldFd, const TContentCheck& check)
 {
-    const std::string copy = CopyContent(save.keptCopy);
+    const std::string copy = CopyContent(save.keptCopy, check);
     TFd own;
     int fd = -1;
     std::string now;
@@ -248,13 +304,54 @@ bool RestoreKeptCopy(const TCutOffSave& save, int heldFd)
     const TFileState state = FileStateOf(now);
     if (!state.CutOff() || state.mark.id != save.mark.id)
         return false;
+    // The copy's content names what the file still names, but that save.
+    TReplacedSaves named = ReplacedSavesOver(now, state);
+    std::erase_if(named, [&](const TReplacedSave& cut) { return cut.mark.id == save.mark.id; });
+    const std::string bytes = CarriedReplacedSaves(named, copy).value_or(copy);
     TInPlace how{save.file, save.file};
     how.locked = true;
     how.overCutOff = true;
-    WriteInPlace(fd, copy, how);
-    // The write kept the copy's content anew for itself, and let it go.
-    ::unlink(save.keptCopy.c_str());
+    how.namesReplaced = true;
+    how.copyLeft = true;
+    WriteInPlace(fd, bytes, how);
+    RemoveOnceReadBack(save.file, fd, bytes, save.keptCopy);
     return true;
+}
+
+namespace {
+
+// The file's bytes read under its shared lock, held through fd, judged;
+// false where they cannot be read.
+bool SharedBytes(const std::string& file, TFd& fd, std::string& raw, TFileState& state)
+{
+    fd.Reset(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.Get() < 0 || (!LockFileWithin(fd.Get(), LOCK_SH) && errno == EWOULDBLOCK) ||
+        !ReadAll(fd.Get(), raw))
+        return false;
+    state = FileStateOf(raw);
+    return true;
+}
+
+// Judged so, the file's content and fingerprint into pending; false where
+// it is cut off.
+bool PendingFileIn(std::string_view raw, const TFileState& state, TPendingCopies& pending)
+{
+    const std::optional<std::string_view> content = WholeContentOf(raw, state);
+    if (state.CutOff() || !content)
+        return false;
+    pending.content = *content;
+    pending.seen = ContentHash(raw);
+    return true;
+}
+
+}  // namespace
+
+bool PendingFileOf(const std::string& file, TPendingCopies& pending)
+{
+    TFd fd;
+    std::string raw;
+    TFileState state;
+    return SharedBytes(file, fd, raw, state) && PendingFileIn(raw, state, pending);
 }
 
 TPendingCopies PendingCopiesOf(const std::string& file)
@@ -262,16 +359,12 @@ TPendingCopies PendingCopiesOf(const std::string& file)
     // Most loads find none: the file is not read again for them.
     if (!KeepsCopiesOf(file))
         return {};
-    const TFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    TFd fd;
     std::string raw;
-    if (fd.Get() < 0 || (!LockFileWithin(fd.Get(), LOCK_SH) && errno == EWOULDBLOCK) ||
-        !ReadAll(fd.Get(), raw))
+    TFileState state;
+    TPendingCopies pending;
+    if (!SharedBytes(file, fd, raw, state) || !PendingFileIn(raw, state, pending))
         return {};
-    const TFileState state = FileStateOf(raw);
-    const std::optional<std::string_view> content = WholeContentOf(raw, state);
-    if (state.CutOff() || !content)
-        return {};
-    TPendingCopies pending{std::string(*content), ContentHash(raw), {}};
     const TReplacedSaves named = ReplacedSavesIn(raw, state);
     for (TKeptCopyRecord& copy : UnspentKeptCopies(file, *StoredContentOf(raw, state))) {
         const auto name = std::find_if(named.begin(), named.end(), [&](const TReplacedSave& s) {
@@ -292,9 +385,9 @@ TPendingCopies PendingCopiesOf(const std::string& file)
 }
 
 bool TakeBackKeptCopy(const std::string& file, const TPendingCopy& pending, const std::string& seen,
-                      bool restore)
+                      bool restore, const TContentCheck& check)
 {
-    const std::string before = restore ? CopyContent(pending.copy.path) : std::string();
+    const std::string before = restore ? CopyContent(pending.copy.path, check) : std::string();
     TFd own;
     int fd = -1;
     std::string now;
@@ -310,13 +403,14 @@ bool TakeBackKeptCopy(const std::string& file, const TPendingCopy& pending, cons
     // A copy of a file cut off holds nothing to write back.
     if (!content)
         return false;
+    const std::string bytes = WithReplacedSaves(*content, named);
     if (restore || wasNamed) {
         TInPlace how{file, file};
         how.locked = true;
         how.namesReplaced = true;
-        WriteInPlace(fd, WithReplacedSaves(*content, named), how);
+        WriteInPlace(fd, bytes, how);
     }
     // Only once what takes its place is whole on the disk.
-    ::unlink(pending.copy.path.c_str());
+    RemoveOnceReadBack(file, fd, bytes, pending.copy.path);
     return true;
 }

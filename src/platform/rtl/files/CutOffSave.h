@@ -13,6 +13,7 @@
 // so: no one is told of a restore.
 
 #include <ctime>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,7 +30,13 @@ struct TCutOffSave {
     TSaveMark mark;            // what the file tells of the save
     std::string keptCopy;      // this workstation's copy of the file before it; "" where none
     bool keptDamaged = false;  // the file keeps a content before, which fails its check
+    bool copyDamaged = false;  // the copy is damaged (TKeptCopyRecord)
 };
+
+// Whether the file's own reader takes content whole: every byte, nothing
+// left over. What a copy writes back must pass it, where one is given, and
+// the file layer's judgement in any case.
+using TContentCheck = std::function<bool(const std::string& content)>;
 
 // What a reader of a file raises that holds no content it can take: the
 // message tells who saved it where and when, what is left, and where.
@@ -45,8 +52,10 @@ private:
 // " durch den Benutzer ... am Arbeitsplatz ... am ...", as far as the mark
 // tells.
 std::string SaveWhoText(const TSaveMark& mark);
-// A time as the boxes tell it: "16.12.2026 um 14:05".
+// A time as the boxes tell it: "16.12.2026 um 14:05"; to the second, as
+// an offer of a copy tells its save: "16.12.2026 um 14:05:09".
 std::string SaveTimeText(std::time_t time);
+std::string SaveSecondText(std::time_t time);
 
 // The cut-off save of a file whose state is state, with this
 // workstation's copy where it keeps one.
@@ -55,11 +64,13 @@ TCutOffSave CutOffSaveOf(const std::string& file, const TFileState& state);
 // Makes raw, the bytes a reader read of file under the file's lock, which
 // it still holds, the content the reader takes where the file is whole (or
 // a save left its block after it); this workstation's copies that hold
-// nothing it lacks go (UnspentKeptCopies). False, raw left as it is, where
-// a save was cut off and the file keeps its last whole content:
-// PutBackForReader puts that back. Raises ESaveCutOff where the file keeps
-// none, the copies of it as it is gone.
-bool TakeReaderContent(const std::string& file, std::string& raw);
+// nothing it lacks go (UnspentKeptCopies); of a file whose loads offer no
+// copy back (copiesOffered false), every copy of a save the file does not
+// name goes (RemoveKeptCopiesOf). False, raw left as it is, where a save
+// was cut off and the file keeps its last whole content: PutBackForReader
+// puts that back. Raises ESaveCutOff where the file keeps none, the
+// copies of it as it is gone.
+bool TakeReaderContent(const std::string& file, std::string& raw, bool copiesOffered = true);
 
 // Puts back the last whole content of the cut-off file, whose bytes raw a
 // reader read, under the file's exclusive lock (waited for): held by the
@@ -87,10 +98,12 @@ std::string NotOverCutOffText(const std::string& shown, const TSaveMark& mark);
 
 // Writes this workstation's copy back over the cut-off file, where the file
 // still bears the mark of that save (checked under its exclusive lock, taken
-// here or held by the caller through heldFd); the copy goes. False where the
-// file was saved since or has gone. Raises as WriteInPlace does, the copy
-// kept then.
-bool RestoreKeptCopy(const TCutOffSave& save, int heldFd = -1);
+// here or held by the caller through heldFd); the copy goes once the file
+// reads back as its content. False where the file was saved since or has
+// gone. Raises, the file and the copy left as they are, naming the copy,
+// where the copy holds no content that the file layer and check take
+// whole (a damaged copy); and as WriteInPlace does, the copy kept then.
+bool RestoreKeptCopy(const TCutOffSave& save, int heldFd = -1, const TContentCheck& check = {});
 
 // The copies this workstation keeps of a file from before saves that did
 // not end (KeptCopy.h) and that hold data the file lacks: each is offered
@@ -113,14 +126,19 @@ struct TPendingCopies {
 // cannot be read.
 TPendingCopies PendingCopiesOf(const std::string& file);
 
+// The file as PendingCopiesOf judges it, its copies not read: pending's
+// content and seen become the file's now. False, pending left as it is,
+// where the file is cut off or cannot be read.
+bool PendingFileOf(const std::string& file, TPendingCopies& pending);
+
 // Deals, under the file's exclusive lock, with the copy while the file's
 // bytes are still those seen (their fingerprint): restore writes the
 // content a reader takes of the copy back over the file's content; else
 // the file keeps its content. Either way the file names the copy's save no
 // more, and still names the others it names; a file left as it is that
-// named it not is not written. The copy goes only once that is written
-// whole. False where the file changed since (or the copy holds nothing a
-// reader takes), the copy kept then. Raises as WriteInPlace does, the
-// copy kept then.
+// named it not is not written. The copy goes only once the file reads
+// back as that content. False where the file changed since (or the copy
+// holds nothing a reader takes), the copy kept then. Raises as
+// RestoreKeptCopy does, the copy kept then.
 bool TakeBackKeptCopy(const std::string& file, const TPendingCopy& pending, const std::string& seen,
-                      bool restore);
+                      bool restore, const TContentCheck& check = {});

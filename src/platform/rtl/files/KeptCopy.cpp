@@ -1,5 +1,6 @@
 #include "platform/rtl/files/KeptCopy.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -147,14 +148,17 @@ std::optional<TKeptCopyRecord> RecordOf(const std::string& path, const std::stri
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0)
         copy.written = st.st_mtim;
-    if (std::optional<TKeptCopyTold> told = KeptCopyToldIn(*bytes); told && told->mark.id == id) {
+    // Without what it tells: an earlier version's copy, whose bytes are
+    // its content.
+    if (std::optional<TKeptCopyTold> told = KeptCopyToldIn(*bytes)) {
         copy.mark = std::move(told->mark);
         copy.saved = told->saved;
+        copy.damaged = told->damaged;
         bytes->resize(told->content.size());
-    } else {
-        // An earlier version's copy: its time is when it was written.
-        copy.mark.time = copy.written.tv_sec;
     }
+    // Where it tells no time: when it was written.
+    if (!copy.mark.time)
+        copy.mark.time = copy.written.tv_sec;
     copy.mark.id = id;
     copy.mark.copy = path;
     copy.content = std::move(*bytes);
@@ -199,13 +203,10 @@ bool KeepsCopiesOf(const std::string& file)
     return !Copies(file).empty();
 }
 
-std::optional<std::string> KeptCopyContent(const std::string& path)
+std::optional<TKeptCopyRecord> KeptCopyAt(const std::string& path)
 {
-    std::optional<std::string> bytes = ContentOf(path);
-    if (bytes)
-        if (const std::optional<TKeptCopyTold> told = KeptCopyToldIn(*bytes))
-            bytes->resize(told->content.size());
-    return bytes;
+    const std::string name = fs::path(path).filename().string();
+    return RecordOf(path, name.substr(name.rfind('.') + 1));
 }
 
 std::string KeptCopyOf(const std::string& file, std::string_view id)
@@ -236,4 +237,11 @@ std::vector<TKeptCopyRecord> UnspentKeptCopies(const std::string& file, std::str
             left.push_back(std::move(copy));
     }
     return left;
+}
+
+void RemoveKeptCopiesOf(const std::string& file, const std::vector<std::string>& keep)
+{
+    for (const TFound& copy : Copies(file))
+        if (std::find(keep.begin(), keep.end(), copy.id) == keep.end())
+            ::unlink(copy.path.c_str());
 }

@@ -65,15 +65,18 @@ struct TKeptCopyRecord {
     std::optional<TFileStretch> saved;
     std::string content;  // what the copy keeps, without what it tells
     timespec written{};   // when the copy was written
+    // Its content is not what it says it kept, or it tells not how long
+    // that is (content: all its bytes then): KeptCopyToldIn.
+    bool damaged = false;
 };
 
 // Whether this workstation keeps a copy of file; what killed writes of
 // copies left is removed.
 bool KeepsCopiesOf(const std::string& file);
 
-// What the copy at path keeps, without what it tells of itself; none
-// where it cannot be read.
-std::optional<std::string> KeptCopyContent(const std::string& path);
+// The copy at path as it tells of itself, its save's id from its name;
+// none where it cannot be read (errno tells why).
+std::optional<TKeptCopyRecord> KeptCopyAt(const std::string& path);
 
 // The copy this workstation keeps of file for the save id; "" where none.
 std::string KeptCopyOf(const std::string& file, std::string_view id);
@@ -86,3 +89,11 @@ std::string KeptCopyOf(const std::string& file, std::string_view id);
 // up for it). Only under the file's lock, which a save holds while its
 // copy is needed.
 std::vector<TKeptCopyRecord> UnspentKeptCopies(const std::string& file, std::string_view stored);
+
+// This workstation's copies of file go, but those kept for the saves keep
+// names: for a file whose loads offer no copy back, read whole. No save
+// writes over such a file while it is cut off: once it bears a save's
+// mark no more, it holds the content that save's copy keeps (put back),
+// or the one that save wrote, or one saved over either since. Only under
+// the file's lock, which a save holds while its copy is needed.
+void RemoveKeptCopiesOf(const std::string& file, const std::vector<std::string>& keep);

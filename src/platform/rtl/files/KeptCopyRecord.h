@@ -21,12 +21,22 @@ std::string KeptCopyBytes(std::string_view content, const std::string& hash, con
                           const TFileStretch& saved);
 
 struct TKeptCopyTold {
+    // What the copy keeps: the start its block names. Where the block is
+    // damaged so that it tells not how long that is, all the bytes, which
+    // no reader takes for a content.
     std::string_view content;
-    TSaveMark mark;      // its id is the block's
-    TFileStretch saved;  // the content the save writes
+    TSaveMark mark;                     // its id is the block's; as far as it reads
+    std::optional<TFileStretch> saved;  // the content the save writes, as far as it reads
+    // The content is not what the block names (its fingerprint differs),
+    // or the block tells not how long it is.
+    bool damaged = false;
 };
 
-// What the copy's bytes tell, where they end with such a block over the
-// content it names, whole; none otherwise (a copy of an earlier version,
-// or a damaged one: its bytes are its content).
+// What the copy's bytes tell where they end with such a block: whole, or,
+// where the block or the content it names is damaged or cut short, as far
+// as it still reads: the content's length where the block's fields that
+// tell it agree, the content checked against each fingerprint the block
+// still names. None where they end with no such block: a copy of an
+// earlier version, whose bytes are its content (they may end with the
+// blocks of replaced saves, or of another save, which are content too).
 std::optional<TKeptCopyTold> KeptCopyToldIn(std::string_view bytes);

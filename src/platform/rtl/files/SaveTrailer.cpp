@@ -8,21 +8,11 @@
 namespace {
 
 constexpr std::string_view kStart = "#~orvano-gesichert~";
+static_assert(kStart.substr(1) == kSaveTrailerWord);
 
 std::string Tail(std::string_view id)
 {
     return " " + std::string(kStart.substr(1)) + std::string(id) + "\n";
-}
-
-// The value of key up to the next blank; "" where missing.
-std::string_view Value(std::string_view line, std::string_view key)
-{
-    const std::string tag = " " + std::string(key) + "=";
-    const std::size_t at = line.find(tag);
-    if (at == std::string_view::npos)
-        return {};
-    const std::string_view rest = line.substr(at + tag.size());
-    return rest.substr(0, rest.find(' '));
 }
 
 bool Number(std::string_view text, uint64_t& value)
@@ -32,6 +22,16 @@ bool Number(std::string_view text, uint64_t& value)
 }
 
 }  // namespace
+
+std::string_view SaveTrailerField(std::string_view line, std::string_view key)
+{
+    const std::string tag = " " + std::string(key) + "=";
+    const std::size_t at = line.find(tag);
+    if (at == std::string_view::npos)
+        return {};
+    const std::string_view rest = line.substr(at + tag.size());
+    return rest.substr(0, rest.find(' '));
+}
 
 std::string FileStretchText(const TFileStretch& s, bool withOffset)
 {
@@ -108,17 +108,17 @@ std::optional<TSaveTrailer> SaveTrailerOf(std::string_view raw)
         return std::nullopt;
     const std::string_view line = block.substr(at);
     TSaveTrailer t;
-    t.id = std::string(Value(line, "id"));
+    t.id = std::string(SaveTrailerField(line, "id"));
     if (!IsSaveId(t.id) || line.size() < Tail(t.id).size() ||
         line.substr(line.size() - Tail(t.id).size()) != Tail(t.id))
         return std::nullopt;
-    const std::string_view stand = Value(line, "stand");
+    const std::string_view stand = SaveTrailerField(line, "stand");
     if (stand != "alt" && stand != "neu")
         return std::nullopt;
     t.newAtStart = stand == "neu";
-    const auto atStart = FileStretchOf(Value(line, "alt"), false);
-    const auto newContent = FileStretchOf(Value(line, "neu"), false);
-    const auto kept = FileStretchOf(Value(line, "vorher"), true);
+    const auto atStart = FileStretchOf(SaveTrailerField(line, "alt"), false);
+    const auto newContent = FileStretchOf(SaveTrailerField(line, "neu"), false);
+    const auto kept = FileStretchOf(SaveTrailerField(line, "vorher"), true);
     if (!atStart || !newContent || !kept)
         return std::nullopt;
     t.atStart = *atStart;

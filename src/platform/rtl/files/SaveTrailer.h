@@ -32,6 +32,10 @@ struct TSaveTrailer {
     TFileStretch kept;        // the file's last whole content, kept past the new one's room
 };
 
+// The word the block's line begins with (after "#") and ends with, before
+// the save's id.
+inline constexpr std::string_view kSaveTrailerWord = "~orvano-gesichert~";
+
 // The block's size and the alignment of its start.
 inline constexpr std::size_t kSaveTrailerSize = 512;
 
@@ -50,6 +54,10 @@ uint64_t SaveTrailerOffset(uint64_t end);
 // The block the file's bytes end with, where it is one and names
 // stretches inside the file before it.
 std::optional<TSaveTrailer> SaveTrailerOf(std::string_view raw);
+
+// The value of the field key (" key=value") in a block's line, up to the
+// next blank; "" where missing.
+std::string_view SaveTrailerField(std::string_view line, std::string_view key);
 
 // A stretch as a line names it, "[offset+]length:hash", and back; none
 // where text is no such.

@@ -170,7 +170,7 @@ bool PutBack(int fd, std::string_view kept, TSaveTrailer trailer, const TSaveMar
 
 // The file's last whole content, and where this workstation keeps it: of
 // a file cut off that keeps none, the copy this workstation keeps for that
-// save; else the file as it is.
+// save, where it is not damaged; else the file as it is.
 struct TLastWhole {
     std::string content;
     std::string copy;
@@ -182,8 +182,9 @@ TLastWhole LastWholeContent(const std::string& file, const std::string& raw,
     if (!state.CutOff() || state.mark.id.empty())
         return {raw, {}};
     const std::string copy = KeptCopyOf(file, state.mark.id);
-    if (std::optional<std::string> content = copy.empty() ? std::nullopt : KeptCopyContent(copy))
-        return {std::move(*content), copy};
+    if (std::optional<TKeptCopyRecord> kept = copy.empty() ? std::nullopt : KeptCopyAt(copy);
+        kept && !kept->damaged)
+        return {std::move(kept->content), copy};
     return {raw, {}};
 }
 
@@ -273,7 +274,7 @@ void WriteInPlace(int fd, std::string_view given, const TInPlace& how)
     }
     if (WriteAllAt(fd, SaveMarkBytes(mark), 0) && Sync(fd)) {
         // The earlier save's copy: the file and this save's copy keep it.
-        if (!last.copy.empty())
+        if (!last.copy.empty() && !how.copyLeft)
             ::unlink(last.copy.c_str());
         trailer.newAtStart = true;
         if (WriteUnderMark(fd, bytes, trailer, at.trailerAt, how.mtime)) {

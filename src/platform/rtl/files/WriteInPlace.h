@@ -35,6 +35,9 @@ struct TInPlace {
     // for a save cut off whose copy on this workstation this save keeps,
     // and removes.
     bool namesReplaced = false;
+    // This workstation's copy from before the save cut off, which this
+    // save keeps, is left for the caller to remove: the bytes write it back.
+    bool copyLeft = false;
 };
 
 // Writes bytes over the regular file open for reading and writing at fd,

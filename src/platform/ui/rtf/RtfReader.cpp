@@ -572,9 +572,9 @@ private:
             return;
         }
         static const std::map<std::string_view, char16_t> symbols = {
-            {"emdash", 0x2014}, {"endash", 0x2013},    {"lquote", 0x2018},
-            {"rquote", 0x2019}, {"ldblquote", 0x201C}, {"rdblquote", 0x201D},
-            {"bullet", 0x2022}, {"emspace", 0x2003},   {"enspace", 0x2002}};
+            {"emdash", 0x2014},    {"endash", 0x2013},    {"lquote", 0x2018}, {"rquote", 0x2019},
+            {"ldblquote", 0x201C}, {"rdblquote", 0x201D}, {"bullet", 0x2022}, {"emspace", 0x2003},
+            {"enspace", 0x2002},   {"qmspace", 0x2005}};
         const auto symbol = symbols.find(word);
         if (symbol != symbols.end())
             Special(QChar(symbol->second));

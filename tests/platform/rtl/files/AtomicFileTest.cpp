@@ -1096,7 +1096,10 @@ TEST(ReplaceFile, AnAccountWithoutAHomeKeepsItsCopyInTheTemporaryFolder)
     const std::optional<TSaveMark> mark = SaveMarkOf(ReadFileBytes(datei));
     ASSERT_TRUE(mark);
     EXPECT_EQ(mark->copy.rfind(eigen + "/Sicherungskopien/buch.dat.", 0), 0u) << mark->copy;
-    EXPECT_EQ(KeptCopyContent(mark->copy), alt);
+    const std::optional<TKeptCopyRecord> kopie = KeptCopyAt(mark->copy);
+    ASSERT_TRUE(kopie);
+    EXPECT_EQ(kopie->content, alt);
+    EXPECT_FALSE(kopie->damaged);
 }
 
 // A colleague whose data folder and temporary folder take nothing more (a

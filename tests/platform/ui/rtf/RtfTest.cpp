@@ -108,6 +108,20 @@ TEST(Rtf, FindingsTextsOutsideCp1252AreEscapedAndReadBack)
     EXPECT_EQ(RtfToPlainText("{\\rtf1\\uc0 a\\u-10179\\u-8704 b}"), QString::fromUtf8("a😀b"));
 }
 
+// The spaces a lab system pads a value with: \enspace, \emspace,
+// \qmspace, \~ and escaped ones (figure, thin, narrow no-break) read as
+// those characters, which the editor and the paper draw, and written back.
+TEST(Rtf, SpacesOfEveryWidthAreReadAndWrittenBack)
+{
+    const std::string rtf =
+        "{\\rtf1\\ansi a\\enspace b\\emspace c\\qmspace d\\~e"
+        "\\u8199?f\\u8201?g\\u8239?h}";
+    const QString text = QString::fromUtf8("a\u2002b\u2003c\u2005d\u00a0e\u2007f\u2009g\u202fh");
+    QTextDocument doc, back;
+    EXPECT_EQ(Read(rtf, doc)->toRawText(), text);
+    EXPECT_EQ(Read(DocumentToRtf(doc), back)->toRawText(), text);
+}
+
 TEST(Rtf, PlainTextWithoutHeader)
 {
     EXPECT_EQ(RtfToPlainText("Erste Zeile\nZweite Zeile mit ä"), "Erste Zeile\nZweite Zeile mit ä");

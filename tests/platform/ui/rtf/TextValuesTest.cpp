@@ -1,7 +1,9 @@
 // The values of a text, which the editor's table cells and the paper keep
 // whole: digits with all their marks ("1.234,5" not parted at its second
-// mark), with their sign, the minus sign U+2212 too, where no letter or
-// digit stands before it.
+// mark), with their sign, the minus sign U+2212 too, and with what a line
+// keeps together with them (a comparison, bracket, tilde, percent sign or
+// unit glued to them; not the letters of a name before them), spaces
+// before and after left out.
 #include <gtest/gtest.h>
 
 #include <QString>
@@ -41,10 +43,17 @@ TEST(TextValues, ValuesKeepTheirSignsAndAllTheirMarks)
         {"-12,75", {"-12,75"}},
         {"+3", {"+3"}},
         {"4,5 mmol/l", {"4,5"}},
-        {"Werte 1.250,5 und −2,6 (−0,4)", {"1.250,5", "−2,6", "−0,4"}},
-        {"K−5 Na-139", {"5", "139"}},
-        {"3−5", {"3", "5"}},
-        {"4, 5.", {"4", "5"}},
+        {"Werte 1.250,5 und −2,6 (−0,4)", {"1.250,5", "−2,6", "(−0,4)"}},
+        {"K−5 Na-139 Hb12,5 T10", {"−5", "-139", "12,5", "10"}},
+        {"3−5", {"3−5"}},
+        {"1,5-2,5 und 5-10", {"1,5-2,5", "5-10"}},
+        {"4, 5.", {"4,", "5."}},
+        {"<0,5 >1.000 12,5% ≤3,2 (4,2) ~4,1 <10 >9,9",
+         {"<0,5", ">1.000", "12,5%", "≤3,2", "(4,2)", "~4,1", "<10", ">9,9"}},
+        {"5,2mg 37,5°C", {"5,2mg", "37,5°C"}},
+        {"\u00a010,0\u2002", {"10,0"}},
+        {"\u2009 12\u00a0H", {"12\u00a0H"}},
+        {"4,1\u2028H", {"4,1"}},
         {"−", {}},
         {"", {}},
     };
