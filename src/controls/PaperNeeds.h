@@ -64,11 +64,10 @@ struct TCellNeed {
 std::vector<double> ColumnNeeds(const std::vector<TCellNeed>& cells,
                                 const std::vector<double>& widths, double TTextNeed::*part);
 
-// How far inside a cell's side the middle of the stroke of its line
-// nearest to its text stands (the line's unit): a double line's inner
-// stroke, one of two a third as wide, a third of its width in; any other
-// line's middle on the side itself.
-double InnerStroke(const TCellBorder& line);
+// How far the lines drawn on a cell's side reach inside it (Qt's unit):
+// half the widest of its own line and the lines of the cells beside it
+// there, a thick line's inner half as a double line's inner stroke.
+double LineInside(const QTextTable& table, const QTextTableCell& cell, TCellSide side);
 
 class TPaperNeeds {
 public:

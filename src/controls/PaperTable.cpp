@@ -65,7 +65,7 @@ void DrawLine(QPainter& painter, const TCellBorder& line, QPointF from, QPointF 
     pen.setWidthF(line.width / 3);
     painter.setPen(pen);
     for (double side : {-1.0, 1.0}) {
-        const QPointF shift = normal * (side * InnerStroke(line));
+        const QPointF shift = normal * (side * line.width / 3);
         painter.drawLine(from + shift, to + shift);
     }
 }
@@ -75,6 +75,12 @@ void DrawLine(QPainter& painter, const TCellBorder& line, QPointF from, QPointF 
 double TPaperTable::TCell::Needs() const
 {
     return padding[Side(TCellSide::Top)] + Height() + padding[Side(TCellSide::Bottom)];
+}
+
+double TPaperTable::TCell::LettersAlone() const
+{
+    return need.letters - need.left - need.right + inside[Side(TCellSide::Left)] +
+           inside[Side(TCellSide::Right)];
 }
 
 double TPaperTable::TCell::Top(int i) const
@@ -119,6 +125,7 @@ TPaperTable::TPaperTable(const QTextTable& table, const QFont& font, double widt
                 TCellBorder line = CellBorder(table, cell, side);
                 line.width = line.Drawn() ? line.width * scale : 0;
                 placed.lines[Side(side)] = line;
+                placed.inside[Side(side)] = LineInside(table, cell, side) * scale;
             }
             cells_.push_back(std::move(placed));
         }
@@ -425,8 +432,7 @@ void TPaperTable::PlaceCells(const std::vector<bool>& own, double limit)
                 for (const TCell* cell : cells) {
                     if (cell->column != edge)
                         continue;
-                    const double letters =
-                        cell->need.letters - (touching ? cell->need.left + cell->need.right : 0);
+                    const double letters = touching ? cell->LettersAlone() : cell->need.letters;
                     const double keeps = std::max(
                         letters, scale * (x_[cell->column + cell->columns] - x_[cell->column]));
                     for (int row = cell->row; row < cell->row + cell->rows; ++row) {
@@ -492,8 +498,8 @@ void TPaperTable::Widen(const std::vector<double>& needs, const std::vector<doub
 // they (to rounding), else the pieces of its values where they are as wide
 // as these, else its letters. The room gives way down to that least first,
 // below that only where the columns are narrower than the letters need:
-// the least room first, the room of the ink last; never past the middle
-// of a double line's inner stroke (InnerStroke).
+// the least room first, the room of the ink last; never into the cell's
+// lines (LineInside).
 void TPaperTable::FitRoom(TCell& cell) const
 {
     const double width = cell.right - cell.left;
@@ -509,8 +515,8 @@ void TPaperTable::FitRoom(TCell& cell) const
     left *= factor;
     right *= factor;
     const double inkLeft = cell.need.Ink(whole).left, inkRight = cell.need.Ink(whole).right;
-    const double innerLeft = InnerStroke(cell.lines[Side(TCellSide::Left)]);
-    const double innerRight = InnerStroke(cell.lines[Side(TCellSide::Right)]);
+    const double innerLeft = cell.inside[Side(TCellSide::Left)];
+    const double innerRight = cell.inside[Side(TCellSide::Right)];
     const double leastLeft = std::max(std::min(left, cell.need.left), innerLeft) + inkLeft;
     const double leastRight = std::max(std::min(right, cell.need.right), innerRight) + inkRight;
     left = std::max(left, leastLeft);
@@ -617,7 +623,7 @@ void TPaperTable::Shrink(TCell& cell)
 {
     const double width = cell.right - cell.left;
     const TTextNeed& need = cell.need;
-    if (width + kRoundingPx < need.letters - need.left - need.right)
+    if (width + kRoundingPx < cell.LettersAlone())
         cell.Shrink(ScaleFor(need, width));
 }
 

@@ -550,4 +550,26 @@ TEST_F(PaperTableNeeds, RowsOnEdgesOfTheirOwnKeepTheirLettersOffTheirLines)
     }
 }
 
+// Cumulative lab reports whose cells have a double line of 3 pt on their
+// left and no room beside their text, the flags typed alone and after a
+// blank: each letter keeps off the inner stroke of the lines on either
+// side (its own cell's, and its neighbour's on its right).
+TEST_F(PaperTableNeeds, LettersKeepOffTheInnerStrokeOfDoubleLines)
+{
+    static const std::regex kLeftLines(R"(\\clbrdrl\\brdrs\\brdrw15)");
+    for (const char* lead : {"", " "}) {
+        const std::string rtf = std::regex_replace(
+            std::regex_replace(LabReport(20, {}, lead), kLeftLines, "\\clbrdrl\\brdrdb\\brdrw60"),
+            std::regex(R"(\\trgaph108)"), "\\trgaph0");
+        for (int dpi : {300, 1200}) {
+            const int fonts = InEachFont(*text_, [&](const std::string& font) {
+                SCOPED_TRACE(std::string("\"") + lead + "\", " + font + ", " + std::to_string(dpi));
+                EXPECT_EQ(OutsideTheirCells(rtf, dpi), std::vector<std::string>());
+                EXPECT_EQ(letters_, Letters(TableText(rtf)));
+            });
+            EXPECT_GT(fonts, 0);
+        }
+    }
+}
+
 #endif

@@ -120,9 +120,9 @@ std::vector<std::string> LinesOf(std::vector<PrintedText> letters)
 struct TCellsRead {
     int pages = 0;
     int letters = 0;
-    std::vector<std::string> outside;  // letters whose ink is not wholly inside their cells
-    std::vector<std::string> onLines;  // letters reaching into their cell's left line
-    std::vector<std::string> lines;    // each cell's lines, by page, cell and top
+    std::vector<std::string> outside;   // letters whose ink is not wholly inside their cells
+    std::vector<std::string> onLines;   // letters reaching into their cell's left line
+    std::vector<std::string> lines;     // each cell's lines, by page, cell and top
     std::vector<std::string> sideways;  // letters whose ink reaches past their cell's sides
     std::vector<std::vector<std::string>> cells;  // each cell's lines, top to bottom
     // The left lines of the cells letters stand in, by page and the row's top
@@ -430,7 +430,8 @@ TEST_F(RepBefundTableCases, RowsThatShareColumnsArePrintedOnTheirColumns)
     for (int dpi : {300, 1200}) {
         const int fonts = InEachFont(*form_.qrrtBefund, [&](const std::string& font) {
             SCOPED_TRACE(font + ", " + std::to_string(dpi));
-            const TCellsRead read = PrintCase("marker-rows-share-columns", font, dpi,
+            const TCellsRead read =
+                PrintCase("marker-rows-share-columns", font, dpi,
                           [&](const std::string& rtf) { return NamingFont(rtf, font); });
             EXPECT_GT(read.letters, 800);
             EXPECT_EQ(read.rowLefts.size(), 10u);
@@ -488,7 +489,8 @@ TEST_F(RepBefundTableCases, NoLetterOfAListInANarrowCellIsCut)
     for (int dpi : {300, 1200}) {
         const int fonts = InEachFont(*form_.qrrtBefund, [&](const std::string& font) {
             SCOPED_TRACE(font + ", " + std::to_string(dpi));
-            const TCellsRead read = PrintCase("list-in-a-narrow-cell", font, dpi,
+            const TCellsRead read =
+                PrintCase("list-in-a-narrow-cell", font, dpi,
                           [&](const std::string& rtf) { return NamingFont(rtf, font); });
             EXPECT_GT(read.letters, 10000);
             EXPECT_EQ(read.sideways, std::vector<std::string>());

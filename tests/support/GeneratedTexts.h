@@ -169,7 +169,7 @@ private:
 // (rows' and cells' own), header rows, lab tables of values beside
 // one-letter flags ("H", "L", "W"; some merged across two narrow columns),
 // and rows higher than a page. Every cell's lines are blue
-// (colour 1), some double. The letters of a table, at its indents, take less than the
+// (colour 1). The letters of a table, at its indents, take less than the
 // box: its other cells can give every cell the room of its letters.
 // Lab texts hold lab tables alone, whose values the box holds whole:
 // values with what a lab system glues to them ("<0,5", "12,5%", "(4,2)",
@@ -471,19 +471,10 @@ private:
             if (OneIn(8))
                 row += "\\clpadb" + std::to_string(Between(0, 400)) + "\\clpadfb3";
             for (const char* side : {"t", "l", "b", "r"})
-                row += std::string("\\clbrdr") + side + Line() + "\\brdrcf1";
+                row += std::string("\\clbrdr") + side + "\\brdrs\\brdrw15\\brdrcf1";
             row += "\\cellx" + std::to_string(left + Twips(edges[c]));
         }
         return row;
-    }
-
-    // A cell's line: single and 3/4 pt, in some cells double and 1.5 to
-    // 3.75 pt wide.
-    std::string Line()
-    {
-        if (OneIn(10))
-            return "\\brdrdb\\brdrw" + std::to_string(Between(30, 75));
-        return "\\brdrs\\brdrw15";
     }
 
     // The table's rows at `depth`; what its letters and indents take (mm).
