@@ -210,10 +210,19 @@ std::vector<bool> TPaperTable::WidenColumns(double limit)
     Widen(letters, pieces, limit);
     Widen(letters, letters, limit);
     const std::vector<bool> lacking = FitCells(&TTextNeed::letters, limit);
-    Widen(pieces, values, limit);
-    Widen(pieces, pieces, limit);
+    // `keeps`, but never less than the columns as they now stand give their
+    // cells' letters: a cell spanning columns widened in one of them keeps
+    // its letters.
+    const auto keeping = [&](std::vector<double> keeps) {
+        const std::vector<double> held = ColumnNeeds(cells, ColumnWidths(), &TTextNeed::letters);
+        for (std::size_t c = 0; c < keeps.size(); ++c)
+            keeps[c] = std::max(keeps[c], held[c]);
+        return keeps;
+    };
+    Widen(pieces, keeping(values), limit);
+    Widen(pieces, keeping(pieces), limit);
     FitCells(&TTextNeed::pieces, limit);
-    Widen(values, values, limit);
+    Widen(values, keeping(values), limit);
     return lacking;
 }
 

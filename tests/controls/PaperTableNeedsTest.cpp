@@ -221,6 +221,20 @@ std::string ItalicValuesWithoutRoom(double column)
     return Document(definition + row + "\\pard\\intbl Befund\\cell\\row\r\n");
 }
 
+// Words of 20 pt ending in a letter kerned to the blank after it ("AVA"),
+// set right, justified and centred in three cells of 40 mm that give their
+// text no room beside it: two words a line, each line ending in an "A"
+// before its blank.
+std::string KernedToTheirBlankWithoutRoom()
+{
+    std::string definition = Definition(Edges({40, 40, 40}));
+    definition.replace(definition.find("\\trgaph108"), 10, "\\trgaph0");
+    std::string row;
+    for (const char* align : {"\\qr", "\\qj", "\\qc"})
+        row += std::string("\\pard\\intbl") + align + "\\fs40 AVA AVA AVA AVA AVA AVA x\\cell ";
+    return Document(definition + row + "\\row\r\n");
+}
+
 // Words of 20 pt and values in 30 columns filling the box, too narrow for
 // a value's piece: their lines part the words between letters whose ink
 // reaches past their advances (a "j"'s hook, an italic "W").
@@ -437,6 +451,7 @@ TEST_F(PaperTableNeeds, EveryLetterOfANarrowCellIsInsideItsCell)
                                "jf{\\i fTW}{\\b\\i jf}\\par\\pard\\intbl\\qc {\\i ff}W{\\i Y}"),
          true},
         {"ink past the advances, words parted", WordsInColumnsTooNarrowForPieces(), false},
+        {"letters kerned to their blank", KernedToTheirBlankWithoutRoom(), true},
         {"ink past the advances, merged flags", MergedFlags("\\i"), false},
         {"ink past the advances, hanging indent",
          InColumnOfAMillimetre("\\pard\\intbl\\fi-360\\li360\\i jf\\tab jfW"), true},

@@ -123,7 +123,7 @@ struct TCellsRead {
     std::vector<std::string> outside;   // letters whose ink is not wholly inside their cells
     std::vector<std::string> onLines;   // letters reaching into their cell's left line
     std::vector<std::string> lines;     // each cell's lines, by page, cell and top
-    std::vector<std::string> sideways;  // letters whose ink reaches past their cell's sides
+    std::vector<std::string> sideways;  // letters whose ink reaches past their cell's sides, where
     std::vector<std::vector<std::string>> cells;  // each cell's lines, top to bottom
     // The left lines of the cells letters stand in, by page and the row's top
     // (0.1 mm).
@@ -204,7 +204,11 @@ protected:
                                QRectF(QPointF(cut.left, cut.top), QPointF(cut.right, cut.bottom))))
                     read.outside.push_back(letter.text);
                 if (ink.left() < cut.left - kLineMm || ink.right() > cut.right + kLineMm)
-                    read.sideways.push_back(letter.text);
+                    read.sideways.push_back(letter.text + " on page " + std::to_string(p + 1) +
+                                            " at " + std::to_string(ink.left()) + " to " +
+                                            std::to_string(ink.right()) + " mm, its cell " +
+                                            std::to_string(cut.left) + " to " +
+                                            std::to_string(cut.right) + " mm");
                 if (letter.leftMm < left + kOffTheLineMm)
                     read.onLines.push_back(letter.text);
                 lines[{p, std::lround(left * 10), std::lround(letter.topMm * 10)}] += letter.text;
@@ -483,20 +487,25 @@ TEST_F(RepBefundTableCases, TextsAfterOtherSpacesArePrintedWhole)
 
 // A layout table of 40 columns in the Diagnose box whose first column of
 // 8 mm holds a numbered list at 14 pt, 6 mm in, its row needing far less
-// than the box: no letter cut.
-TEST_F(RepBefundTableCases, NoLetterOfAListInANarrowCellIsCut)
+// than the box, beside pictures and tables inside cells, its font (Arial)
+// given each font in turn, printed at `dpi`: no letter cut at its cell's
+// sides, in this table or the case's others.
+class RepBefundListCase : public RepBefundTableCases, public testing::WithParamInterface<int> {};
+
+TEST_P(RepBefundListCase, NoLetterOfAListInANarrowCellIsCut)
 {
-    for (int dpi : {300, 1200}) {
-        const int fonts = InEachFont(*form_.qrrtBefund, [&](const std::string& font) {
-            SCOPED_TRACE(font + ", " + std::to_string(dpi));
-            const TCellsRead read =
-                PrintCase("list-in-a-narrow-cell", font, dpi,
-                          [&](const std::string& rtf) { return NamingFont(rtf, font); });
-            EXPECT_GT(read.letters, 10000);
-            EXPECT_EQ(read.sideways, std::vector<std::string>());
-        });
-        EXPECT_GT(fonts, 0);
-    }
+    const int dpi = GetParam();
+    const int fonts = InEachFont(*form_.qrrtBefund, [&](const std::string& font) {
+        SCOPED_TRACE(font + ", " + std::to_string(dpi));
+        const TCellsRead read =
+            PrintCase("list-in-a-narrow-cell", font, dpi,
+                      [&](const std::string& rtf) { return NamingFont(rtf, font); });
+        EXPECT_GT(read.letters, 10000);
+        EXPECT_EQ(read.sideways, std::vector<std::string>());
+    });
+    EXPECT_GT(fonts, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(AtEachResolution, RepBefundListCase, testing::Values(300, 1200));
 
 #endif

@@ -727,7 +727,7 @@ public:
         int markers = 0, size = 0;
         double gapMm = 0;
         while (markers == 0) {
-            grid.columns = Between(14, 24);
+            grid.columns = Between(20, 30);
             size = Between(56, 72);
             gapMm = Between(20, 80) * kMmPerTwip;
             markers = Markers(grid.columns, size, gapMm);
@@ -767,23 +767,26 @@ private:
     static constexpr double kMmPerTwip = 25.4 / 1440;
     static constexpr double kBoxMm = 246;
 
-    // What a cell of a letter of `halfPoints` takes at the least (mm): the
-    // widest letter of the report's fonts and its room, and some to spare.
-    static double CellMm(int halfPoints, double gapMm)
+    // What a "W" of `halfPoints` takes (mm): in the narrowest of the
+    // report's fonts without room (`least`), or in the widest with its room
+    // and some to spare.
+    static double MarkerMm(int halfPoints, double gapMm, bool least)
     {
-        return halfPoints / 2.0 * 25.4 / 72 * 1.05 + 2 * gapMm + 0.5;
+        const double em = halfPoints / 2.0 * 25.4 / 72;
+        return least ? em * 0.9 : em + 2 * std::min(gapMm, 0.3) + 0.3;
     }
 
     // How many markers of `halfPoints` a row of `columns` holds that the
-    // box holds alone but not beside the other marker row's (mm); none
-    // where no count does.
+    // box holds alone but not beside the other marker row's (mm), the
+    // other cells' values taking at most 4.5 mm, the first column's word
+    // 8 mm; none where no count does.
     static int Markers(int columns, int halfPoints, double gapMm)
     {
-        const double marker = CellMm(halfPoints, gapMm), other = CellMm(16, gapMm);
         for (int count = (columns - 1) / 2; count > 0; --count) {
-            const double alone = 25 + count * marker + (columns - 1 - count) * other;
-            const double both = 2 * count * marker + (columns - 1 - 2 * count) * other;
-            if (alone < kBoxMm - 40 && both > kBoxMm + 10)
+            const double alone =
+                8 + count * MarkerMm(halfPoints, gapMm, false) + (columns - 1 - count) * 4.5;
+            const double both = 2 * count * MarkerMm(halfPoints, gapMm, true);
+            if (alone < kBoxMm - 10 && both > kBoxMm + 10)
                 return count;
         }
         return 0;
