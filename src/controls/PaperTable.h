@@ -12,16 +12,15 @@
 // the columns it shares with other rows cannot give them (the rows of one
 // grid, whose cells stand at the same edges, keep one set of edges: a
 // column read down stays one column); then, from what is left, to the
-// pieces of its values, and to its values). Where the columns of rows of
-// one grid cannot hold their letters together, the widest letters give
-// way first: each cell whose letters need more than a width the columns
-// can give draws its text smaller, to that width; a cell whose columns
-// still cannot hold its letters (a row of cells spanning other columns
-// needing more alone) too, as much as they need to stand whole inside its
-// room. Each cell's text (PaperText.h, a table inside it too) is
-// laid out in its columns less its room, and stands at its top, middle or
-// bottom. A row is as high as its
-// tallest cell (a cell spanning rows makes the last of them as high as it
+// pieces of its values, and to its values). What gives way where a
+// cell's columns cannot hold its letters (rows of one grid whose letters
+// the shared columns cannot hold together, a row of cells spanning other
+// columns needing more than the width): the cell's text is drawn smaller,
+// down to a third of its size, as much as lets its letters stand whole
+// beside its least room. No letter reaches into the lines on its cell's
+// sides, its neighbours' included. Each cell's text (PaperText.h, a table
+// inside it too) is laid out in its columns less its room, and stands at
+// its top, middle or bottom. A row is as high as its tallest cell (a cell spanning rows makes the last of them as high as it
 // needs); rows that cells spanning rows bind go to a page together. The
 // table's lines for the report are its rows (or such bound rows); one
 // higher than `tallest` is parted into lines no higher, each cell going on
@@ -116,7 +115,6 @@ private:
     std::vector<int> RowGroups() const;
     std::vector<int> RowGrids() const;
     std::vector<int> RowsSharingEdges(const std::vector<int>& grids) const;
-    void ShareLetters(double limit);
     static void Shrink(TCell& cell);
     void FitRoom(TCell& cell) const;
     double HalfOuterLine(TCellSide side) const;
