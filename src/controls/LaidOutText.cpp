@@ -347,14 +347,26 @@ bool ShapedTogether(const QTextBlock& block, int at)
     return true;
 }
 
+// Where a line of the laid-out paragraph that ends in a letter kerned to
+// the blank after it ("A" and a space) has that blank, else -1.
+int KernedBlankAtEnd(const QTextBlock& block, int start)
+{
+    const QString text = block.text();
+    int blank = start;
+    while (blank > 0 && text[blank - 1].isSpace())
+        --blank;
+    return blank > 0 && blank < start && ShapedTogether(block, blank) ? blank : -1;
+}
+
 // Whether a line of the laid-out paragraph starts inside a word, between
-// letters shaped together.
+// letters shaped together, or ends in a letter kerned to its blank.
 bool PartsAWord(const QTextBlock& block)
 {
     const QString text = block.text();
     for (int start : LineStarts(block))
-        if (start > 0 && !text[start - 1].isSpace() && !text[start].isSpace() &&
-            ShapedTogether(block, start))
+        if (start > 0 && ((!text[start - 1].isSpace() && !text[start].isSpace() &&
+                           ShapedTogether(block, start)) ||
+                          KernedBlankAtEnd(block, start) >= 0))
             return true;
     return false;
 }
@@ -365,10 +377,12 @@ bool PartsAWord(const QTextBlock& block)
 // an earlier line of a justified paragraph, or of one with ligatures, the
 // tab lands too far right and the line runs past its width. And a line that
 // ends inside a word keeps the kerning of its last letter to the first of
-// the next line ("T" before "u"): set right or centred by that width, the
-// letter reaches past the line. So each line of a paragraph with a tab, or
-// one that parts a word between letters kerned to each other, starts a run
-// of its own (shaped apart): such paragraphs are laid out again until every
+// the next line ("T" before "u"), or of its last letter to the blank after
+// it ("A" before a space): set right, centred or justified by that width,
+// the letter reaches past the line. So each line of a paragraph with a tab,
+// or one that parts a word between letters kerned to each other or ends in
+// a letter kerned to its blank, starts a run of its own (shaped apart), the
+// blank too: such paragraphs are laid out again until every
 // line starts a run. Runs once started are kept, so that lines moving to
 // and fro settle. Whether every line starts a run (a tab is drawn where it
 // was laid out).
@@ -384,8 +398,11 @@ bool StartARunOnEachLine(QTextDocument& doc, const TParagraphs& paragraphs, TPap
                 continue;
             std::set<int>& starts = runs[block.blockNumber()];
             const std::size_t before = starts.size();
-            for (int start : LineStarts(block))
+            for (int start : LineStarts(block)) {
                 starts.insert(start);
+                if (const int blank = KernedBlankAtEnd(block, start); blank >= 0)
+                    starts.insert(blank);
+            }
             if (starts.size() != before)
                 grown.push_back(block);
         }

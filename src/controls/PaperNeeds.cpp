@@ -325,15 +325,42 @@ TTextNeed TPaperNeeds::OfBlock(const QTextBlock& block)
             beyondIndents(ink.letters), beyondIndents(ink.pieces), beyondIndents(ink.values)};
 }
 
+double LineInside(const QTextTable& table, const QTextTableCell& cell, TCellSide side)
+{
+    const auto inside = [](const TCellBorder& line) { return line.Drawn() ? line.width / 2 : 0; };
+    double most = inside(CellBorder(table, cell, side));
+    const bool across = side == TCellSide::Left || side == TCellSide::Right;
+    const int first = across ? cell.row() : cell.column();
+    const int count = across ? cell.rowSpan() : cell.columnSpan();
+    const int beside = side == TCellSide::Left    ? cell.column() - 1
+                       : side == TCellSide::Right ? cell.column() + cell.columnSpan()
+                       : side == TCellSide::Top   ? cell.row() - 1
+                                                  : cell.row() + cell.rowSpan();
+    const TCellSide facing = side == TCellSide::Left    ? TCellSide::Right
+                             : side == TCellSide::Right ? TCellSide::Left
+                             : side == TCellSide::Top   ? TCellSide::Bottom
+                                                        : TCellSide::Top;
+    if (beside < 0 || beside >= (across ? table.columns() : table.rows()))
+        return most;
+    for (int i = first; i < first + count; ++i) {
+        const QTextTableCell next = across ? table.cellAt(i, beside) : table.cellAt(beside, i);
+        if (next.isValid())
+            most = std::max(most, inside(CellBorder(table, next, facing)));
+    }
+    return most;
+}
+
 // What a cell's text keeps from its side at least (px): its own room, but
-// no more than half the side's line and a gap.
+// no more than half the side's line and a gap; never less than the lines
+// there reach inside it (LineInside).
 double TPaperNeeds::LeastRoom(const QTextTable& table, const QTextTableCell& cell,
                               TCellSide side) const
 {
     const TCellBorder line = CellBorder(table, cell, side);
     const double half = line.Drawn() ? line.width / 2 * scale_ : 0;
     const double gap = kLeastGapMm * paper_->logicalDpiX() / kMmPerInch;
-    return std::min(CellPadding(table, cell, side) * scale_, half + gap);
+    return std::max(LineInside(table, cell, side) * scale_,
+                    std::min(CellPadding(table, cell, side) * scale_, half + gap));
 }
 
 // Its columns' needs and half its outer lines.

@@ -64,6 +64,11 @@ struct TCellNeed {
 std::vector<double> ColumnNeeds(const std::vector<TCellNeed>& cells,
                                 const std::vector<double>& widths, double TTextNeed::*part);
 
+// How far the lines drawn on a cell's side reach inside it (Qt's unit):
+// half the widest of its own line and the lines of the cells beside it
+// there, a thick line's inner half as a double line's inner stroke.
+double LineInside(const QTextTable& table, const QTextTableCell& cell, TCellSide side);
+
 class TPaperNeeds {
 public:
     // Letters in `font` where a text names none, on `paper`; the columns

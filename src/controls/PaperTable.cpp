@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <numeric>
 
 #include "controls/PaperNeeds.h"
@@ -30,6 +31,9 @@ constexpr double kFar = 1e7;
 // last letters reaches below its descent, or of its first above its
 // ascent, and the rounding of the part's edge at a printer's resolution.
 constexpr double kPartSlackMm = 0.2;
+// The smallest a cell's text is drawn to hold its letters: a third of its
+// size, a 36 pt marker as 12 pt.
+constexpr double kLeastScale = 1.0 / 3;
 
 int Side(TCellSide side)
 {
@@ -70,7 +74,28 @@ void DrawLine(QPainter& painter, const TCellBorder& line, QPointF from, QPointF 
 
 double TPaperTable::TCell::Needs() const
 {
-    return padding[Side(TCellSide::Top)] + text->Height() + padding[Side(TCellSide::Bottom)];
+    return padding[Side(TCellSide::Top)] + Height() + padding[Side(TCellSide::Bottom)];
+}
+
+double TPaperTable::TCell::LettersAlone() const
+{
+    return need.letters - need.left - need.right + inside[Side(TCellSide::Left)] +
+           inside[Side(TCellSide::Right)];
+}
+
+double TPaperTable::TCell::Top(int i) const
+{
+    return text->Top(i) * scale;
+}
+
+double TPaperTable::TCell::Bottom(int i) const
+{
+    return text->Bottom(i) * scale;
+}
+
+double TPaperTable::TCell::Height() const
+{
+    return text->Height() * scale;
 }
 
 TPaperTable::TPaperTable(const QTextTable& table, const QFont& font, double width,
@@ -100,6 +125,7 @@ TPaperTable::TPaperTable(const QTextTable& table, const QFont& font, double widt
                 TCellBorder line = CellBorder(table, cell, side);
                 line.width = line.Drawn() ? line.width * scale : 0;
                 placed.lines[Side(side)] = line;
+                placed.inside[Side(side)] = LineInside(table, cell, side) * scale;
             }
             cells_.push_back(std::move(placed));
         }
@@ -113,11 +139,12 @@ TPaperTable::TPaperTable(const QTextTable& table, const QFont& font, double widt
         cell.need = needs.OfCell(table, table.cellAt(cell.row, cell.column));
     PlaceCells(WidenColumns(limit), limit);
     for (TCell& cell : cells_) {
+        Shrink(cell);
         FitRoom(cell);
         const double room =
             cell.padding[Side(TCellSide::Left)] + cell.padding[Side(TCellSide::Right)];
-        const double textWidth = std::max(1.0, cell.right - cell.left - room);
-        const double textTallest = std::max(1.0, TextTallest(cell, tallest));
+        const double textWidth = std::max(1.0, cell.right - cell.left - room) / cell.scale;
+        const double textTallest = std::max(1.0, TextTallest(cell, tallest)) / cell.scale;
         const QTextTableCell source = table.cellAt(cell.row, cell.column);
         const std::unique_ptr<QTextDocument> part =
             TextPart(*table.document(), source.firstPosition(), source.lastPosition());
@@ -304,32 +331,78 @@ std::vector<bool> TPaperTable::FitCells(double TTextNeed::*part, double limit)
     return left;
 }
 
-// Each cell at its columns' edges; but the cells of the row groups in
-// `own` at edges of their own row by row, where those can let each cell
-// hold its letters inside `limit`: each row's cells one beside the other
-// (a cell spanning rows at the same edges in each of them), the columns'
+// Rows whose cells stand at the same edges (a cell spanning rows at its
+// edges in each of them), by row: the first row of its grid.
+std::vector<int> TPaperTable::RowGrids() const
+{
+    std::vector<std::vector<int>> edges(rows_);
+    for (const TCell& cell : cells_)
+        for (int row = cell.row; row < cell.row + cell.rows; ++row)
+            edges[row].insert(edges[row].end(), {cell.column, cell.column + cell.columns});
+    std::map<std::vector<int>, int> firsts;
+    std::vector<int> grids(rows_);
+    for (int row = 0; row < rows_; ++row) {
+        std::sort(edges[row].begin(), edges[row].end());
+        edges[row].erase(std::unique(edges[row].begin(), edges[row].end()), edges[row].end());
+        grids[row] = firsts.try_emplace(std::move(edges[row]), row).first->second;
+    }
+    return grids;
+}
+
+// The rows that stand on one set of edges, by row: the first of them.
+// Rows that cells spanning rows bind together (RowGroups), and the rows of
+// one grid (RowGrids): a row whose columns others share keeps them with
+// them.
+std::vector<int> TPaperTable::RowsSharingEdges(const std::vector<int>& grids) const
+{
+    std::vector<int> shared = RowGroups();
+    const auto find = [&](int row) {
+        while (shared[row] != row)
+            row = shared[row] = shared[shared[row]];
+        return row;
+    };
+    for (int row = 0; row < rows_; ++row) {
+        const int one = find(row), other = find(grids[row]);
+        shared[std::max(one, other)] = std::min(one, other);
+    }
+    for (int row = 0; row < rows_; ++row)
+        shared[row] = find(row);
+    return shared;
+}
+
+// Each cell at its columns' edges; but the cells of the rows sharing edges
+// (RowsSharingEdges) of which a row group is in `own` at edges of their
+// own, where those can let each cell hold its letters inside `limit`: each
+// row's cells one beside the other (a cell spanning rows at the same edges
+// in each of them, the rows of one grid at the same edges), the columns'
 // widths scaled down as little as that needs.
 void TPaperTable::PlaceCells(const std::vector<bool>& own, double limit)
 {
     constexpr int kHalvings = 40;
     const std::size_t columns = x_.size() - 1;
-    const std::vector<int> groups = RowGroups();
+    const std::vector<int> grids = RowGrids();
+    const std::vector<int> shared = RowsSharingEdges(grids);
+    std::vector<std::vector<int>> members(rows_);  // each first row's rows
+    std::vector<bool> moves(rows_, false);
+    for (int row = 0; row < rows_; ++row) {
+        members[shared[row]].push_back(row);
+        moves[shared[row]] = moves[shared[row]] || own[row];
+    }
     for (TCell& cell : cells_) {
         cell.left = x_[cell.column];
         cell.right = x_[cell.column + cell.columns];
     }
-    for (int group = 0; group < rows_; ++group) {
-        if (!own[group])
+    std::vector<int> local(rows_, 0);  // a row's place among the rows sharing its edges
+    for (int first = 0; first < rows_; ++first) {
+        if (!moves[first])
             continue;
-        int end = group;
-        while (end < rows_ && groups[end] == group)
-            ++end;
-        // An edge of a row (the rows from `group` on, their columns' edges):
-        // the edges a cell spanning rows has in each of them one.
-        const auto node = [&](int row, int edge) {
-            return (row - group) * int(columns + 1) + edge;
-        };
-        std::vector<int> same((end - group) * (columns + 1));
+        const std::vector<int>& rows = members[first];
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            local[rows[i]] = int(i);
+        // An edge of a row (its columns' edges): the edges a cell spanning
+        // rows has in each of them, and those of rows of one grid, one.
+        const auto node = [&](int row, int edge) { return local[row] * int(columns + 1) + edge; };
+        std::vector<int> same(rows.size() * (columns + 1));
         for (std::size_t i = 0; i < same.size(); ++i)
             same[i] = int(i);
         const auto find = [&](int i) {
@@ -339,12 +412,14 @@ void TPaperTable::PlaceCells(const std::vector<bool>& own, double limit)
         };
         std::vector<TCell*> cells;
         for (TCell& cell : cells_) {
-            if (groups[cell.row] != group)
+            if (shared[cell.row] != first)
                 continue;
             cells.push_back(&cell);
-            for (int row = cell.row + 1; row < cell.row + cell.rows; ++row)
-                for (int edge : {cell.column, cell.column + cell.columns})
+            for (int row = cell.row; row < cell.row + cell.rows; ++row)
+                for (int edge : {cell.column, cell.column + cell.columns}) {
                     same[find(node(row, edge))] = find(node(cell.row, edge));
+                    same[find(node(grids[row], edge))] = find(node(cell.row, edge));
+                }
         }
         // Where each edge stands at the least, the columns scaled by `scale`;
         // the cells' least room beside their letters given way where
@@ -356,8 +431,7 @@ void TPaperTable::PlaceCells(const std::vector<bool>& own, double limit)
                 for (const TCell* cell : cells) {
                     if (cell->column != edge)
                         continue;
-                    const double letters =
-                        cell->need.letters - (touching ? cell->need.left + cell->need.right : 0);
+                    const double letters = touching ? cell->LettersAlone() : cell->need.letters;
                     const double keeps = std::max(
                         letters, scale * (x_[cell->column + cell->columns] - x_[cell->column]));
                     for (int row = cell->row; row < cell->row + cell->rows; ++row) {
@@ -369,7 +443,7 @@ void TPaperTable::PlaceCells(const std::vector<bool>& own, double limit)
         };
         const auto widest = [&](const std::vector<double>& at) {
             double most = 0;
-            for (int row = group; row < end; ++row)
+            for (int row : rows)
                 most = std::max(most, at[find(node(row, int(columns)))]);
             return most;
         };
@@ -423,7 +497,8 @@ void TPaperTable::Widen(const std::vector<double>& needs, const std::vector<doub
 // they (to rounding), else the pieces of its values where they are as wide
 // as these, else its letters. The room gives way down to that least first,
 // below that only where the columns are narrower than the letters need:
-// the least room first, the room of the ink last.
+// the least room first, the room of the ink last; never into the cell's
+// lines (LineInside).
 void TPaperTable::FitRoom(TCell& cell) const
 {
     const double width = cell.right - cell.left;
@@ -439,8 +514,10 @@ void TPaperTable::FitRoom(TCell& cell) const
     left *= factor;
     right *= factor;
     const double inkLeft = cell.need.Ink(whole).left, inkRight = cell.need.Ink(whole).right;
-    const double leastLeft = std::min(left, cell.need.left) + inkLeft;
-    const double leastRight = std::min(right, cell.need.right) + inkRight;
+    const double innerLeft = cell.inside[Side(TCellSide::Left)];
+    const double innerRight = cell.inside[Side(TCellSide::Right)];
+    const double leastLeft = std::max(std::min(left, cell.need.left), innerLeft) + inkLeft;
+    const double leastRight = std::max(std::min(right, cell.need.right), innerRight) + inkRight;
     left = std::max(left, leastLeft);
     right = std::max(right, leastRight);
     // What the text lacks of what it needs besides the least room and ink.
@@ -456,8 +533,53 @@ void TPaperTable::FitRoom(TCell& cell) const
         lacking -= spare * share;
     };
     giveWay(left - leastLeft, right - leastRight);
-    giveWay(left - inkLeft, right - inkRight);
-    giveWay(left, right);
+    giveWay(left - innerLeft - inkLeft, right - innerRight - inkRight);
+    giveWay(left - innerLeft, right - innerRight);
+}
+
+namespace {
+
+// How much smaller a text whose need is `need` is drawn for its letters
+// to need no more than `most` (px) beside its least room; never below
+// kLeastScale.
+double ScaleFor(const TTextNeed& need, double most)
+{
+    const double least = need.left + need.right;
+    if (need.letters <= most || need.letters <= least)
+        return 1;
+    return std::max(kLeastScale, (most - least) / (need.letters - least));
+}
+
+// What a text needs drawn smaller by `scale`: beside the same least room.
+TTextNeed Scaled(TTextNeed need, double scale)
+{
+    const double least = need.left + need.right;
+    for (double TTextNeed::*part : {&TTextNeed::letters, &TTextNeed::pieces, &TTextNeed::values})
+        need.*part = least + (need.*part - least) * scale;
+    for (TInk* ink : {&need.lettersInk, &need.piecesInk, &need.valuesInk}) {
+        ink->left *= scale;
+        ink->right *= scale;
+    }
+    return need;
+}
+
+}  // namespace
+
+void TPaperTable::TCell::Shrink(double by)
+{
+    scale *= by;
+    need = Scaled(need, by);
+}
+
+// A cell narrower than its letters need without its least room (where
+// that room giving way holds them, it does): its text drawn smaller, as
+// much as lets its letters stand whole beside its least room.
+void TPaperTable::Shrink(TCell& cell)
+{
+    const double width = cell.right - cell.left;
+    const TTextNeed& need = cell.need;
+    if (width + kRoundingPx < cell.LettersAlone())
+        cell.Shrink(ScaleFor(need, width));
 }
 
 // Half the widest of the table's lines on its top or bottom side (px).
@@ -601,11 +723,11 @@ double TPaperTable::FlowCell(TCell& cell, TFlow& flow, double top, double limit)
     flow.started = true;
     const double cellTop = y_[cell.row];
     const double own = cellTop + cell.padding[Side(TCellSide::Top)];
-    double base = fresh ? own : top - text.Top(flow.next);
-    if (!fresh && flow.next == 0 && text.Count() > 0 && own + text.Bottom(0) <= limit)
+    double base = fresh ? own : top - cell.Top(flow.next);
+    if (!fresh && flow.next == 0 && text.Count() > 0 && own + cell.Bottom(0) <= limit)
         base = std::max(base, own);
     int last = flow.next;
-    while (last < text.Count() && base + text.Bottom(last) <= limit)
+    while (last < text.Count() && base + cell.Bottom(last) <= limit)
         ++last;
     if (last < text.Count() && last - flow.next > 1 && LeadsToPicture(text, last))
         --last;
@@ -614,14 +736,14 @@ double TPaperTable::FlowCell(TCell& cell, TFlow& flow, double top, double limit)
     double reached = fresh ? cellTop : top;
     if (last > flow.next) {
         cell.pieces.push_back({Count(), flow.next, last, base});
-        reached = base + text.Bottom(last - 1);
+        reached = base + cell.Bottom(last - 1);
     }
     flow.next = last;
     if (last < text.Count())
         return reached;
     flow.done = true;
     flow.end = std::max(
-        reached, std::min(limit, base + text.Height() + cell.padding[Side(TCellSide::Bottom)]));
+        reached, std::min(limit, base + cell.Height() + cell.padding[Side(TCellSide::Bottom)]));
     return flow.end;
 }
 
@@ -644,7 +766,7 @@ void TPaperTable::Align(std::span<TCell> group)
 double TPaperTable::TextTop(const TCell& cell, double top) const
 {
     const double room = y_[cell.row + cell.rows] - cell.padding[Side(TCellSide::Bottom)] - top;
-    const double spare = std::max(0.0, room - cell.text->Height());
+    const double spare = std::max(0.0, room - cell.Height());
     if (cell.vertical == QTextCharFormat::AlignMiddle)
         return top + spare / 2;
     if (cell.vertical == QTextCharFormat::AlignBottom)
@@ -697,11 +819,21 @@ void TPaperTable::DrawCell(QPainter& painter, QPointF at, double origin, const T
     painter.setClipRect(box & shown.adjusted(0, -above, 0, below), Qt::IntersectClip);
     if (PaintsBackground(cell.background))
         painter.fillRect(shown, cell.background);
-    for (const TPiece& piece : cell.pieces)
-        if (piece.line == index)
-            cell.text->Draw(painter,
-                            QPointF(box.left() + cell.padding[Side(TCellSide::Left)], at.y()),
-                            origin - piece.top, piece.first, piece.last);
+    const double textLeft = box.left() + cell.padding[Side(TCellSide::Left)];
+    for (const TPiece& piece : cell.pieces) {
+        if (piece.line != index)
+            continue;
+        if (cell.scale == 1) {
+            cell.text->Draw(painter, QPointF(textLeft, at.y()), origin - piece.top, piece.first,
+                            piece.last);
+            continue;
+        }
+        painter.save();
+        painter.translate(textLeft, at.y() - origin + piece.top);
+        painter.scale(cell.scale, cell.scale);
+        cell.text->Draw(painter, QPointF(0, 0), 0, piece.first, piece.last);
+        painter.restore();
+    }
     painter.restore();
     painter.save();
     const struct {

@@ -9,11 +9,18 @@
 // the pieces of their values, then beyond their letters, and cell by cell:
 // in each row whose cells' letters fit the width together, every cell
 // holds its letters, the row placing its cells at edges of its own where
-// the columns it shares with other rows cannot give them; then, from what
-// is left, to the pieces of its values, and to its values); each cell's text
-// (PaperText.h, a table inside it too) is laid out in its columns less its
-// room, and stands at its top, middle or bottom. A row is as high as its
-// tallest cell (a cell spanning rows makes the last of them as high as it
+// the columns it shares with other rows cannot give them (the rows of one
+// grid, whose cells stand at the same edges, keep one set of edges: a
+// column read down stays one column); then, from what is left, to the
+// pieces of its values, and to its values). What gives way where a
+// cell's columns cannot hold its letters (rows of one grid whose letters
+// the shared columns cannot hold together, a row of cells spanning other
+// columns needing more than the width): the cell's text is drawn smaller,
+// down to a third of its size, as much as lets its letters stand whole
+// beside its least room. No letter reaches into the lines on its cell's
+// sides, its neighbours' included. Each cell's text (PaperText.h, a table
+// inside it too) is laid out in its columns less its room, and stands at
+// its top, middle or bottom. A row is as high as its tallest cell (a cell spanning rows makes the last of them as high as it
 // needs); rows that cells spanning rows bind go to a page together. The
 // table's lines for the report are its rows (or such bound rows); one
 // higher than `tallest` is parted into lines no higher, each cell going on
@@ -74,9 +81,18 @@ private:
         QTextCharFormat::VerticalAlignment vertical;
         QBrush background;
         std::vector<TPiece> pieces;
-        TTextNeed need;              // of its text's width
-        double left = 0, right = 0;  // its edges, px
-        double Needs() const;        // px, its text and its room
+        TTextNeed need;                  // of its text's width
+        double left = 0, right = 0;      // its edges, px
+        std::array<double, 4> inside{};  // how far the lines on its sides reach in, px
+        double scale = 1;                // its text drawn smaller by
+        double Needs() const;            // px, its text and its room
+        void Shrink(double by);          // its text and its need
+        // Its letters' need without its room but its lines' inside (px).
+        double LettersAlone() const;
+        // Its text's lines and height as drawn (px).
+        double Top(int i) const;
+        double Bottom(int i) const;
+        double Height() const;
     };
     struct TLine {
         int from, to;  // its rows
@@ -97,6 +113,9 @@ private:
     std::vector<bool> FitCells(double TTextNeed::*part, double limit);
     void PlaceCells(const std::vector<bool>& own, double limit);
     std::vector<int> RowGroups() const;
+    std::vector<int> RowGrids() const;
+    std::vector<int> RowsSharingEdges(const std::vector<int>& grids) const;
+    static void Shrink(TCell& cell);
     void FitRoom(TCell& cell) const;
     double HalfOuterLine(TCellSide side) const;
     double TextTallest(const TCell& cell, double tallest) const;

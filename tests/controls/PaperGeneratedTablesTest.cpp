@@ -407,4 +407,50 @@ TEST_F(PaperGeneratedTables, EveryValueAndFlagOfGeneratedLabTablesIsPrintedWhole
     EXPECT_GT(fonts, 0);
 }
 
+namespace {
+
+// How many places the left lines of the cells letters were read in stand
+// at, those less than `near` mm apart one.
+int ColumnsRead(const TReadBack& back, double near)
+{
+    std::vector<double> lefts;
+    for (const auto& [at, letters] : back.boxes)
+        if (std::get<1>(at) > -kFar / 10)
+            lefts.push_back(std::get<1>(at) / 10.0);
+    std::sort(lefts.begin(), lefts.end());
+    int columns = 0;
+    for (std::size_t i = 0; i < lefts.size(); ++i)
+        columns += i == 0 || lefts[i] - lefts[i - 1] > near ? 1 : 0;
+    return columns;
+}
+
+}  // namespace
+
+// Lab histories whose rows all stand at the same columns, with two rows of
+// markers of 28 to 36 pt the columns cannot hold together (GridGenerator):
+// printed in each font, at 1200 dpi and some at 300, every row's cells at
+// the same columns, every character once, in order, wholly inside its cell.
+TEST_F(PaperGeneratedTables, RowsOfOneGridKeepTheirColumnsAndTheirLettersWhole)
+{
+    constexpr int kTexts = 6;
+    constexpr double kSameColumnMm = 0.3;
+    std::vector<GeneratedGrid> grids;
+    GridGenerator generator(5);
+    for (int t = 0; t < kTexts; ++t)
+        grids.push_back(generator.Next());
+    const int fonts = InEachFont(*text_, [&](const std::string& font) {
+        for (int t = 0; t < kTexts; ++t)
+            for (int dpi : {1200, 300}) {
+                if (dpi == 300 && t % 3 != 0)
+                    continue;
+                SCOPED_TRACE(font + ", text " + std::to_string(t) + ", " + std::to_string(dpi));
+                TReadBack back;
+                const TFaults faults = Check(grids[t].tables, dpi, &back);
+                EXPECT_FALSE(faults.Any()) << faults.first;
+                EXPECT_EQ(ColumnsRead(back, kSameColumnMm), grids[t].columns);
+            }
+    });
+    EXPECT_GT(fonts, 0);
+}
+
 #endif

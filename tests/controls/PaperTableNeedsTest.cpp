@@ -221,6 +221,20 @@ std::string ItalicValuesWithoutRoom(double column)
     return Document(definition + row + "\\pard\\intbl Befund\\cell\\row\r\n");
 }
 
+// Words of 20 pt ending in a letter kerned to the blank after it ("AVA"),
+// set right, justified and centred in three cells of 40 mm that give their
+// text no room beside it: two words a line, each line ending in an "A"
+// before its blank.
+std::string KernedToTheirBlankWithoutRoom()
+{
+    std::string definition = Definition(Edges({40, 40, 40}));
+    definition.replace(definition.find("\\trgaph108"), 10, "\\trgaph0");
+    std::string row;
+    for (const char* align : {"\\qr", "\\qj", "\\qc"})
+        row += std::string("\\pard\\intbl") + align + "\\fs40 AVA AVA AVA AVA AVA AVA x\\cell ";
+    return Document(definition + row + "\\row\r\n");
+}
+
 // Words of 20 pt and values in 30 columns filling the box, too narrow for
 // a value's piece: their lines part the words between letters whose ink
 // reaches past their advances (a "j"'s hook, an italic "W").
@@ -437,6 +451,7 @@ TEST_F(PaperTableNeeds, EveryLetterOfANarrowCellIsInsideItsCell)
                                "jf{\\i fTW}{\\b\\i jf}\\par\\pard\\intbl\\qc {\\i ff}W{\\i Y}"),
          true},
         {"ink past the advances, words parted", WordsInColumnsTooNarrowForPieces(), false},
+        {"letters kerned to their blank", KernedToTheirBlankWithoutRoom(), true},
         {"ink past the advances, merged flags", MergedFlags("\\i"), false},
         {"ink past the advances, hanging indent",
          InColumnOfAMillimetre("\\pard\\intbl\\fi-360\\li360\\i jf\\tab jfW"), true},
@@ -526,6 +541,46 @@ TEST_F(PaperTableNeeds, ValuesTooWideForTheirColumnsPartAfterTheirMark)
                     if (!pieces.count(value))
                         partedElsewhere.push_back(value);
                 EXPECT_EQ(partedElsewhere, std::vector<std::string>());
+            });
+            EXPECT_GT(fonts, 0);
+        }
+    }
+}
+
+// A layout table whose two rows of 14 pt letters stand beside an empty
+// cell spanning the other columns, each row's letters fitting the box with
+// their room, both rows' in the same columns not: each row on edges of its
+// own, every letter inside its cell and off its cell's lines.
+TEST_F(PaperTableNeeds, RowsOnEdgesOfTheirOwnKeepTheirLettersOffTheirLines)
+{
+    const std::string rtf = LettersBesideEmptyCells();
+    for (int dpi : {300, 1200}) {
+        const int fonts = InEachFont(*text_, [&](const std::string& font) {
+            SCOPED_TRACE(font + ", " + std::to_string(dpi));
+            EXPECT_EQ(OutsideTheirCells(rtf, dpi), std::vector<std::string>());
+            EXPECT_EQ(onLines_, std::vector<std::string>());
+            EXPECT_EQ(letters_, Letters(TableText(rtf)));
+        });
+        EXPECT_GT(fonts, 0);
+    }
+}
+
+// Cumulative lab reports whose cells have a double line of 3 pt on their
+// left and no room beside their text, the flags typed alone and after a
+// blank: each letter keeps off the inner stroke of the lines on either
+// side (its own cell's, and its neighbour's on its right).
+TEST_F(PaperTableNeeds, LettersKeepOffTheInnerStrokeOfDoubleLines)
+{
+    static const std::regex kLeftLines(R"(\\clbrdrl\\brdrs\\brdrw15)");
+    for (const char* lead : {"", " "}) {
+        const std::string rtf = std::regex_replace(
+            std::regex_replace(LabReport(20, {}, lead), kLeftLines, "\\clbrdrl\\brdrdb\\brdrw60"),
+            std::regex(R"(\\trgaph108)"), "\\trgaph0");
+        for (int dpi : {300, 1200}) {
+            const int fonts = InEachFont(*text_, [&](const std::string& font) {
+                SCOPED_TRACE(std::string("\"") + lead + "\", " + font + ", " + std::to_string(dpi));
+                EXPECT_EQ(OutsideTheirCells(rtf, dpi), std::vector<std::string>());
+                EXPECT_EQ(letters_, Letters(TableText(rtf)));
             });
             EXPECT_GT(fonts, 0);
         }

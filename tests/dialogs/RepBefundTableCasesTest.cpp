@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -119,10 +120,33 @@ std::vector<std::string> LinesOf(std::vector<PrintedText> letters)
 struct TCellsRead {
     int pages = 0;
     int letters = 0;
-    std::vector<std::string> outside;  // letters whose ink is not wholly inside their cells
-    std::vector<std::string> onLines;  // letters reaching into their cell's left line
-    std::vector<std::string> lines;    // each cell's lines, by page, cell and top
+    std::vector<std::string> outside;   // letters whose ink is not wholly inside their cells
+    std::vector<std::string> onLines;   // letters reaching into their cell's left line
+    std::vector<std::string> lines;     // each cell's lines, by page, cell and top
+    std::vector<std::string> sideways;  // letters whose ink reaches past their cell's sides, where
     std::vector<std::vector<std::string>> cells;  // each cell's lines, top to bottom
+    // The left lines of the cells letters stand in, by page and the row's top
+    // (0.1 mm).
+    std::map<std::pair<std::size_t, long>, std::vector<double>> rowLefts;
+    // The cells of rows whose left line stands at none of the left lines of
+    // the row of the most cells (to `near` mm), each described.
+    std::vector<std::string> OffTheFullestRowsColumns(double near) const
+    {
+        std::vector<std::string> off;
+        std::vector<double> fullest;
+        for (const auto& [row, lefts] : rowLefts)
+            if (lefts.size() > fullest.size())
+                fullest = lefts;
+        for (const auto& [row, lefts] : rowLefts) {
+            for (double left : lefts)
+                if (std::none_of(fullest.begin(), fullest.end(),
+                                 [&](double at) { return std::abs(at - left) <= near; }))
+                    off.push_back("page " + std::to_string(row.first + 1) + ", row at " +
+                                  std::to_string(row.second / 10.0) + " mm: a cell at " +
+                                  std::to_string(left) + " mm");
+        }
+        return off;
+    }
     // The lines of cells that begin with a decimal mark.
     std::vector<std::string> MarkFirst() const
     {
@@ -179,9 +203,17 @@ protected:
                 if (InkOutside(ink,
                                QRectF(QPointF(cut.left, cut.top), QPointF(cut.right, cut.bottom))))
                     read.outside.push_back(letter.text);
+                if (ink.left() < cut.left - kLineMm || ink.right() > cut.right + kLineMm)
+                    read.sideways.push_back(letter.text + " on page " + std::to_string(p + 1) +
+                                            " at " + std::to_string(ink.left()) + " to " +
+                                            std::to_string(ink.right()) + " mm, its cell " +
+                                            std::to_string(cut.left) + " to " +
+                                            std::to_string(cut.right) + " mm");
                 if (letter.leftMm < left + kOffTheLineMm)
                     read.onLines.push_back(letter.text);
                 lines[{p, std::lround(left * 10), std::lround(letter.topMm * 10)}] += letter.text;
+                const TCellBox cell = cells.CellAt(QPointF(x, y));
+                read.rowLefts[{p, std::lround(cell.top * 10)}].push_back(left);
                 const double top = blue.Nearest(x, y, 0, -1);
                 cellLetters[{p, std::lround(top * 10), std::lround(left * 10)}].push_back(letter);
             }
@@ -391,6 +423,29 @@ TEST_F(RepBefundTableCases, ValuesWithSignsAndUnitsArePrintedWholeOrPartedAfterA
     }
 }
 
+// A lab history of 23 dates, every row with the same columns, with two rows
+// of 36 pt markers under the first eleven and the last twelve dates, whose
+// markers the columns cannot hold together: each row's cells at the
+// columns of the dates (a marker above the value it marks), every marker
+// whole inside its cell, drawn smaller.
+TEST_F(RepBefundTableCases, RowsThatShareColumnsArePrintedOnTheirColumns)
+{
+    constexpr double kSameLineMm = 0.3;
+    for (int dpi : {300, 1200}) {
+        const int fonts = InEachFont(*form_.qrrtBefund, [&](const std::string& font) {
+            SCOPED_TRACE(font + ", " + std::to_string(dpi));
+            const TCellsRead read =
+                PrintCase("marker-rows-share-columns", font, dpi,
+                          [&](const std::string& rtf) { return NamingFont(rtf, font); });
+            EXPECT_GT(read.letters, 800);
+            EXPECT_EQ(read.rowLefts.size(), 10u);
+            EXPECT_EQ(read.OffTheFullestRowsColumns(kSameLineMm), std::vector<std::string>());
+            EXPECT_EQ(read.outside, std::vector<std::string>());
+        });
+        EXPECT_GT(fonts, 0);
+    }
+}
+
 // Lab flags, and values, after an en space, em space, figure space, thin
 // space, narrow no-break space, no-break space or blanks, their font
 // (Arial) given each font in turn: every letter inside its cell. The
@@ -429,5 +484,28 @@ TEST_F(RepBefundTableCases, TextsAfterOtherSpacesArePrintedWhole)
             EXPECT_GT(fonts, 0);
         }
 }
+
+// A layout table of 40 columns in the Diagnose box whose first column of
+// 8 mm holds a numbered list at 14 pt, 6 mm in, its row needing far less
+// than the box, beside pictures and tables inside cells, its font (Arial)
+// given each font in turn, printed at `dpi`: no letter cut at its cell's
+// sides, in this table or the case's others.
+class RepBefundListCase : public RepBefundTableCases, public testing::WithParamInterface<int> {};
+
+TEST_P(RepBefundListCase, NoLetterOfAListInANarrowCellIsCut)
+{
+    const int dpi = GetParam();
+    const int fonts = InEachFont(*form_.qrrtBefund, [&](const std::string& font) {
+        SCOPED_TRACE(font + ", " + std::to_string(dpi));
+        const TCellsRead read =
+            PrintCase("list-in-a-narrow-cell", font, dpi,
+                      [&](const std::string& rtf) { return NamingFont(rtf, font); });
+        EXPECT_GT(read.letters, 10000);
+        EXPECT_EQ(read.sideways, std::vector<std::string>());
+    });
+    EXPECT_GT(fonts, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(AtEachResolution, RepBefundListCase, testing::Values(300, 1200));
 
 #endif

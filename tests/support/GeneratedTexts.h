@@ -701,3 +701,111 @@ private:
     bool labTexts_;
     std::vector<QString> values_;  // of lab texts, as Next() hands them over
 };
+
+// Findings texts holding a lab history whose rows all stand at the same
+// columns (one grid), made from a fixed seed: a row of dates' names, rows
+// of values, and two rows of markers ("W", 28 to 36 pt) under the first
+// and the last dates, each row's letters fitting the report's box alone,
+// both marker rows' not together: the columns cannot hold every marker.
+// Every cell's lines are blue (colour 1), every cell of the first row
+// holds letters.
+struct GeneratedGrid {
+    GeneratedTables tables;
+    int columns = 0;
+};
+
+class GridGenerator : SeededChoices {
+public:
+    explicit GridGenerator(unsigned seed) : SeededChoices(seed) {}
+
+    GeneratedGrid Next()
+    {
+        GeneratedGrid grid;
+        GeneratedTables& tables = grid.tables;
+        tables.text.rtf = "{\\rtf1\\ansi\\ansicpg1252{\\colortbl;\\red0\\green0\\blue255;}\r\n";
+        Outside(tables);
+        int markers = 0, size = 0;
+        double gapMm = 0;
+        while (markers == 0) {
+            grid.columns = Between(20, 30);
+            size = Between(56, 72);
+            gapMm = Between(20, 80) * kMmPerTwip;
+            markers = Markers(grid.columns, size, gapMm);
+        }
+        std::string row = "\\trowd\\trgaph" + std::to_string(int(gapMm / kMmPerTwip + 0.5));
+        for (int c = 0, edge = 0; c < grid.columns; ++c) {
+            edge += int((c == 0 ? Between(15, 25) : Between(6, 12)) / kMmPerTwip);
+            row +=
+                "\\clbrdrt\\brdrs\\brdrw15\\brdrcf1\\clbrdrl\\brdrs\\brdrw15\\brdrcf1"
+                "\\clbrdrb\\brdrs\\brdrw15\\brdrcf1\\clbrdrr\\brdrs\\brdrw15\\brdrcf1\\cellx" +
+                std::to_string(edge);
+        }
+        const int rows = Between(4, 7);
+        const int first = Between(2, rows - 2);  // the first marker row
+        const int second = Between(first + 1, rows - 1);
+        for (int r = 0; r < rows; ++r) {
+            tables.text.rtf += row + "\r\n";
+            for (int c = 0; c < grid.columns; ++c) {
+                const bool marker = c > 0 && ((r == first && c <= markers) ||
+                                              (r == second && c >= grid.columns - markers));
+                Cell(tables,
+                     r == 0                      ? "d" + std::to_string(c + 1)
+                     : c == 0                    ? "Wert"
+                     : marker                    ? "W"
+                     : r == first || r == second ? ""
+                                                 : std::to_string(c % 9 + 1) + ",4",
+                     marker ? size : 16);
+            }
+            tables.text.rtf += "\\row\r\n";
+        }
+        Outside(tables);
+        tables.text.rtf += "}";
+        return grid;
+    }
+
+private:
+    static constexpr double kMmPerTwip = 25.4 / 1440;
+    static constexpr double kBoxMm = 246;
+
+    // What a "W" of `halfPoints` takes (mm): in the narrowest of the
+    // report's fonts without room (`least`), or in the widest with its room
+    // and some to spare.
+    static double MarkerMm(int halfPoints, double gapMm, bool least)
+    {
+        const double em = halfPoints / 2.0 * 25.4 / 72;
+        return least ? em * 0.9 : em + 2 * std::min(gapMm, 0.3) + 0.3;
+    }
+
+    // How many markers of `halfPoints` a row of `columns` holds that the
+    // box holds alone but not beside the other marker row's (mm), the
+    // other cells' values taking at most 4.5 mm, the first column's word
+    // 8 mm; none where no count does.
+    static int Markers(int columns, int halfPoints, double gapMm)
+    {
+        for (int count = (columns - 1) / 2; count > 0; --count) {
+            const double alone =
+                8 + count * MarkerMm(halfPoints, gapMm, false) + (columns - 1 - count) * 4.5;
+            const double both = 2 * count * MarkerMm(halfPoints, gapMm, true);
+            if (alone < kBoxMm - 10 && both > kBoxMm + 10)
+                return count;
+        }
+        return 0;
+    }
+
+    void Outside(GeneratedTables& tables)
+    {
+        tables.text.rtf += "\\pard{\\fs18 ";
+        AddPiece(tables.text, "Verlauf");
+        tables.text.rtf += "}\\par\r\n";
+        tables.runs.push_back("Verlauf");
+    }
+
+    void Cell(GeneratedTables& tables, const std::string& text, int halfPoints)
+    {
+        tables.text.rtf += "\\pard\\intbl{\\fs" + std::to_string(halfPoints) + " ";
+        AddPiece(tables.text, text.c_str());
+        tables.text.rtf += "}\\cell ";
+        if (!text.empty())
+            tables.runs.push_back(QString::fromLatin1(text.c_str()));
+    }
+};
