@@ -43,6 +43,10 @@ constexpr double kRenderDpi = 200;
 // least that stays off the line (3/4 pt wide), to the reading of the
 // line's place.
 constexpr double kOffTheLineMm = 0.1;
+// How far from the middle of its cell's side line (3/4 pt wide) a letter's
+// ink stands at the least where the row has room: the line's inner half
+// and most of the gap the cell keeps beside it (0.1 mm), as read finely.
+constexpr double kLeastRoomMm = 0.75 / 2 * 25.4 / 72 + 0.09;
 constexpr const char* kLines =
     "\\clbrdrt\\brdrs\\brdrw15\\clbrdrl\\brdrs\\brdrw15\\clbrdrb\\brdrs\\brdrw15"
     "\\clbrdrr\\brdrs\\brdrw15";
@@ -208,13 +212,20 @@ std::string InNestedNarrowColumn(const std::string& paragraphs, double column, i
                     "\\nestrow}\r\n\\pard\\intbl\\itap1 \\cell\\pard\\intbl W\\cell\\row\r\n");
 }
 
+// A row's definition (Definition) whose cells give their text no room
+// beside it.
+std::string WithoutRoom(std::string definition)
+{
+    definition.replace(definition.find("\\trgaph108"), 10, "\\trgaph0");
+    return definition;
+}
+
 // Values in italics, whose last digits draw past their advances, set right
 // in three cells of `column` mm that give their text no room beside it, in
 // a table narrower than the box.
 std::string ItalicValuesWithoutRoom(double column)
 {
-    std::string definition = Definition(Edges({column, column, column, 40}));
-    definition.replace(definition.find("\\trgaph108"), 10, "\\trgaph0");
+    const std::string definition = WithoutRoom(Definition(Edges({column, column, column, 40})));
     std::string row;
     for (const char* value : {"12.345.677,7", "-27,27", "1.250,9"})
         row += std::string("\\pard\\intbl\\qr\\i ") + value + "\\cell ";
@@ -227,8 +238,7 @@ std::string ItalicValuesWithoutRoom(double column)
 // before its blank.
 std::string KernedToTheirBlankWithoutRoom()
 {
-    std::string definition = Definition(Edges({40, 40, 40}));
-    definition.replace(definition.find("\\trgaph108"), 10, "\\trgaph0");
+    const std::string definition = WithoutRoom(Definition(Edges({40, 40, 40})));
     std::string row;
     for (const char* align : {"\\qr", "\\qj", "\\qc"})
         row += std::string("\\pard\\intbl") + align + "\\fs40 AVA AVA AVA AVA AVA AVA x\\cell ";
@@ -349,8 +359,10 @@ protected:
     // counts the table's letters, `values_` holds
     // the values of its cells' lines, `markFirst_` the lines that start with
     // a value's mark, `onLines_` the letters that reach into their cell's
-    // left line.
-    std::vector<std::string> OutsideTheirCells(const std::string& rtf, int dpi)
+    // left line, `withoutRoom_` (where `readRoom`) those nearer its lines
+    // than its least room.
+    std::vector<std::string> OutsideTheirCells(const std::string& rtf, int dpi,
+                                               bool readRoom = false)
     {
         // Around the table, and the continuation's heading and mark.
         static const std::set<std::string> kNotOfTheTable{
@@ -366,6 +378,7 @@ protected:
         std::vector<std::string> outside;
         letters_ = 0;
         onLines_.clear();
+        withoutRoom_.clear();
         // Each cell's lines, by page, cell and top (0.1 mm).
         std::map<std::tuple<std::size_t, long, long>, std::string> lines;
         for (std::size_t p = 0; p < pages.size(); ++p) {
@@ -394,6 +407,12 @@ protected:
                 const double cell = blue.CellAround(at.x(), middle).first;
                 if (letter.leftMm < cell + kOffTheLineMm)
                     onLines_.push_back(letter.text);
+                if (readRoom && dpi == 1200) {
+                    const TCellBox sides = cells.CutAt(ink, cells.CellAt(ink.center()), true);
+                    const double gap = std::min(ink.left() - sides.left, sides.right - ink.right());
+                    if (gap < kLeastRoomMm)
+                        withoutRoom_.push_back(letter.text);
+                }
                 lines[{p, std::lround(cell * 10), std::lround(letter.topMm * 10)}] += letter.text;
             }
         }
@@ -410,6 +429,10 @@ protected:
     int letters_ = 0;
     std::multiset<std::string> values_;
     std::vector<std::string> markFirst_, onLines_;
+    // Printed at 1200 dpi, their room read, the letters whose ink comes
+    // nearer to their cell's side lines than a cell's least room
+    // (kLeastRoomMm).
+    std::vector<std::string> withoutRoom_;
 };
 
 }  // namespace
@@ -550,15 +573,17 @@ TEST_F(PaperTableNeeds, ValuesTooWideForTheirColumnsPartAfterTheirMark)
 // A layout table whose two rows of 14 pt letters stand beside an empty
 // cell spanning the other columns, each row's letters fitting the box with
 // their room, both rows' in the same columns not: each row on edges of its
-// own, every letter inside its cell and off its cell's lines.
+// own, every letter inside its cell and off its cell's lines, keeping its
+// cell's least room from them.
 TEST_F(PaperTableNeeds, RowsOnEdgesOfTheirOwnKeepTheirLettersOffTheirLines)
 {
     const std::string rtf = LettersBesideEmptyCells();
     for (int dpi : {300, 1200}) {
         const int fonts = InEachFont(*text_, [&](const std::string& font) {
             SCOPED_TRACE(font + ", " + std::to_string(dpi));
-            EXPECT_EQ(OutsideTheirCells(rtf, dpi), std::vector<std::string>());
+            EXPECT_EQ(OutsideTheirCells(rtf, dpi, true), std::vector<std::string>());
             EXPECT_EQ(onLines_, std::vector<std::string>());
+            EXPECT_EQ(withoutRoom_, std::vector<std::string>());
             EXPECT_EQ(letters_, Letters(TableText(rtf)));
         });
         EXPECT_GT(fonts, 0);

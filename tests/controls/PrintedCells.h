@@ -73,14 +73,15 @@ public:
     // Where the cell of a letter whose ink is `ink` (`cell` around it) is
     // cut (mm): the middles of its lines, and where its left line ends
     // where the cell ends there; read finely on the sides where `ink`
-    // comes nearer to them than a coarse reading tells apart.
-    TCellBox CutAt(const QRectF& ink, const TCellBox& cell)
+    // comes nearer to them than a coarse reading tells apart, or on every
+    // side where `fine`.
+    TCellBox CutAt(const QRectF& ink, const TCellBox& cell, bool fine = false)
     {
         const QPointF at = ink.center();
         const auto middle = [&](double edge, int dx, int dy, double ink) {
             if (std::abs(edge) >= kFar)
                 return edge;
-            if ((ink - edge) * (dx + dy) > kLineMm - doubtMm_)
+            if (fine || (ink - edge) * (dx + dy) > kLineMm - doubtMm_)
                 return FineMiddle(at, dx, dy, edge);
             return dx != 0 ? coarse_.Middle(edge, at.y(), dx, 0)
                            : coarse_.Middle(at.x(), edge, 0, dy);
