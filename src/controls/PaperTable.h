@@ -20,8 +20,9 @@
 // beside its least room. No letter reaches into the lines on its cell's
 // sides, its neighbours' included. Each cell's text (PaperText.h, a table
 // inside it too) is laid out in its columns less its room, and stands at
-// its top, middle or bottom. A row is as high as its tallest cell (a cell spanning rows makes the last of them as high as it
-// needs); rows that cells spanning rows bind go to a page together. The
+// its top, middle or bottom. A row is as high as its tallest cell (a cell
+// spanning rows makes the last of them as high as it needs); rows that
+// cells spanning rows bind go to a page together. The
 // table's lines for the report are its rows (or such bound rows); one
 // higher than `tallest` is parted into lines no higher, each cell going on
 // at a line of its own text (a picture's too), which is drawn whole in one
