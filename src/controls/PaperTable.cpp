@@ -125,7 +125,8 @@ TPaperTable::TPaperTable(const QTextTable& table, const QFont& font, double widt
                 TCellBorder line = CellBorder(table, cell, side);
                 line.width = line.Drawn() ? line.width * scale : 0;
                 placed.lines[Side(side)] = line;
-                placed.inside[Side(side)] = LineInside(table, cell, side) * scale;
+                if (side == TCellSide::Left || side == TCellSide::Right)
+                    placed.inside[Side(side)] = LineInside(table, cell, side) * scale;
             }
             cells_.push_back(std::move(placed));
         }
