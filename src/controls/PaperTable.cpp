@@ -138,6 +138,7 @@ TPaperTable::TPaperTable(const QTextTable& table, const QFont& font, double widt
     TPaperNeeds needs(font, paper, edges);
     for (TCell& cell : cells_)
         cell.need = needs.OfCell(table, table.cellAt(cell.row, cell.column));
+    ShareLetters(limit);
     PlaceCells(WidenColumns(limit), limit);
     for (TCell& cell : cells_) {
         Shrink(cell);
@@ -570,6 +571,50 @@ void TPaperTable::TCell::Shrink(double by)
 {
     scale *= by;
     need = Scaled(need, by);
+}
+
+// The rows of one grid sharing their edges (RowsSharingEdges) whose
+// columns cannot hold their letters inside `limit`: the widest letters give
+// way, each cell's whose letters need more than a width drawn smaller to
+// it, the widest that lets the columns hold every letter (or the least
+// scale).
+void TPaperTable::ShareLetters(double limit)
+{
+    constexpr int kHalvings = 40;
+    const std::vector<double> widths = ColumnWidths();
+    const double room = limit - x_.front();
+    const std::vector<int> grids = RowGrids();
+    const std::vector<int> shared = RowsSharingEdges(grids);
+    std::vector<std::vector<TCell*>> sharing(rows_);  // by the first row
+    std::vector<bool> oneGrid(rows_, true);
+    for (int row = 0; row < rows_; ++row)
+        oneGrid[shared[row]] = oneGrid[shared[row]] && grids[row] == grids[shared[row]];
+    for (TCell& cell : cells_)
+        sharing[shared[cell.row]].push_back(&cell);
+    for (int first = 0; first < rows_; ++first) {
+        if (!oneGrid[first] || sharing[first].empty())
+            continue;
+        double widest = 0;
+        for (const TCell* cell : sharing[first])
+            widest = std::max(widest, cell->need.letters);
+        const auto needs = [&](double most) {
+            std::vector<TCellNeed> cells;
+            for (const TCell* cell : sharing[first])
+                cells.push_back(
+                    {cell->column, cell->columns, Scaled(cell->need, ScaleFor(cell->need, most))});
+            const std::vector<double> columns = ColumnNeeds(cells, widths, &TTextNeed::letters);
+            return std::accumulate(columns.begin(), columns.end(), 0.0);
+        };
+        if (needs(widest) <= room + kRoundingPx)
+            continue;
+        double low = 0, high = widest;
+        for (int i = 0; i < kHalvings; ++i) {
+            const double middle = (low + high) / 2;
+            (needs(middle) > room ? high : low) = middle;
+        }
+        for (TCell* cell : sharing[first])
+            cell->Shrink(ScaleFor(cell->need, low));
+    }
 }
 
 // A cell narrower than its letters need without its least room (where

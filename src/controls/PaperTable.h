@@ -12,12 +12,14 @@
 // the columns it shares with other rows cannot give them (the rows of one
 // grid, whose cells stand at the same edges, keep one set of edges: a
 // column read down stays one column); then, from what is left, to the
-// pieces of its values, and to its values). What gives way where a
-// cell's columns cannot hold its letters (rows of one grid whose letters
-// the shared columns cannot hold together, a row of cells spanning other
-// columns needing more than the width): the cell's text is drawn smaller,
-// down to a third of its size, as much as lets its letters stand whole
-// beside its least room. No letter reaches into the lines on its cell's
+// pieces of its values, and to its values). What gives way where the
+// columns of rows of one grid cannot hold their letters together: the
+// widest letters, each cell whose letters need more than a width drawn
+// smaller to it, the widest width that lets the columns hold every
+// letter; and where a cell's columns still cannot hold its letters (a row
+// of cells spanning other columns needing more than the width), its text
+// too, as much as lets its letters stand whole beside its least room;
+// never below a third of its size. No letter reaches into the lines on its cell's
 // sides, its neighbours' included. Each cell's text (PaperText.h, a table
 // inside it too) is laid out in its columns less its room, and stands at
 // its top, middle or bottom. A row is as high as its tallest cell (a cell
@@ -116,6 +118,7 @@ private:
     std::vector<int> RowGroups() const;
     std::vector<int> RowGrids() const;
     std::vector<int> RowsSharingEdges(const std::vector<int>& grids) const;
+    void ShareLetters(double limit);
     static void Shrink(TCell& cell);
     void FitRoom(TCell& cell) const;
     double HalfOuterLine(TCellSide side) const;

@@ -427,7 +427,8 @@ TEST_F(RepBefundTableCases, ValuesWithSignsAndUnitsArePrintedWholeOrPartedAfterA
 // of 36 pt markers under the first eleven and the last twelve dates, whose
 // markers the columns cannot hold together: each row's cells at the
 // columns of the dates (a marker above the value it marks), every marker
-// whole inside its cell, drawn smaller.
+// whole inside its cell, the widest drawn smaller alike, so that no
+// column is left too narrow for its values: none parted.
 TEST_F(RepBefundTableCases, RowsThatShareColumnsArePrintedOnTheirColumns)
 {
     constexpr double kSameLineMm = 0.3;
@@ -441,6 +442,11 @@ TEST_F(RepBefundTableCases, RowsThatShareColumnsArePrintedOnTheirColumns)
             EXPECT_EQ(read.rowLefts.size(), 10u);
             EXPECT_EQ(read.OffTheFullestRowsColumns(kSameLineMm), std::vector<std::string>());
             EXPECT_EQ(read.outside, std::vector<std::string>());
+            const std::vector<std::string> values = ValueCells(read, kLabValue);
+            std::vector<std::string> parted;
+            std::copy_if(values.begin(), values.end(), std::back_inserter(parted), IsParted);
+            EXPECT_GT(values.size(), 100u);
+            EXPECT_TRUE(parted.empty()) << parted.size() << " parted: " << Joined(parted);
         });
         EXPECT_GT(fonts, 0);
     }
