@@ -215,8 +215,10 @@ TTextNeed TPaperNeeds::OfCell(const QTextTable& table, const QTextTableCell& cel
     }
     if (need.letters <= 0)
         return need;
-    need.left = LeastRoom(table, cell, TCellSide::Left);
-    need.right = LeastRoom(table, cell, TCellSide::Right);
+    need.linesLeft = LineInside(table, cell, TCellSide::Left) * scale_;
+    need.linesRight = LineInside(table, cell, TCellSide::Right) * scale_;
+    need.left = LeastRoom(table, cell, TCellSide::Left, need.linesLeft);
+    need.right = LeastRoom(table, cell, TCellSide::Right, need.linesRight);
     for (double TTextNeed::*part : {&TTextNeed::letters, &TTextNeed::pieces, &TTextNeed::values})
         need.*part += need.left + need.right + need.Ink(part).left + need.Ink(part).right;
     return need;
@@ -328,39 +330,30 @@ TTextNeed TPaperNeeds::OfBlock(const QTextBlock& block)
 double LineInside(const QTextTable& table, const QTextTableCell& cell, TCellSide side)
 {
     const auto inside = [](const TCellBorder& line) { return line.Drawn() ? line.width / 2 : 0; };
+    const bool left = side == TCellSide::Left;
+    const int beside = left ? cell.column() - 1 : cell.column() + cell.columnSpan();
     double most = inside(CellBorder(table, cell, side));
-    const bool across = side == TCellSide::Left || side == TCellSide::Right;
-    const int first = across ? cell.row() : cell.column();
-    const int count = across ? cell.rowSpan() : cell.columnSpan();
-    const int beside = side == TCellSide::Left    ? cell.column() - 1
-                       : side == TCellSide::Right ? cell.column() + cell.columnSpan()
-                       : side == TCellSide::Top   ? cell.row() - 1
-                                                  : cell.row() + cell.rowSpan();
-    const TCellSide facing = side == TCellSide::Left    ? TCellSide::Right
-                             : side == TCellSide::Right ? TCellSide::Left
-                             : side == TCellSide::Top   ? TCellSide::Bottom
-                                                        : TCellSide::Top;
-    if (beside < 0 || beside >= (across ? table.columns() : table.rows()))
+    if (beside < 0 || beside >= table.columns())
         return most;
-    for (int i = first; i < first + count; ++i) {
-        const QTextTableCell next = across ? table.cellAt(i, beside) : table.cellAt(beside, i);
+    for (int row = cell.row(); row < cell.row() + cell.rowSpan(); ++row) {
+        const QTextTableCell next = table.cellAt(row, beside);
         if (next.isValid())
-            most = std::max(most, inside(CellBorder(table, next, facing)));
+            most = std::max(
+                most, inside(CellBorder(table, next, left ? TCellSide::Right : TCellSide::Left)));
     }
     return most;
 }
 
 // What a cell's text keeps from its side at least (px): its own room, but
-// no more than half the side's line and a gap; never less than the lines
-// there reach inside it (LineInside).
-double TPaperNeeds::LeastRoom(const QTextTable& table, const QTextTableCell& cell,
-                              TCellSide side) const
+// no more than half the side's line and a gap; never less than `lines`,
+// how far the lines there reach inside it (px).
+double TPaperNeeds::LeastRoom(const QTextTable& table, const QTextTableCell& cell, TCellSide side,
+                              double lines) const
 {
     const TCellBorder line = CellBorder(table, cell, side);
     const double half = line.Drawn() ? line.width / 2 * scale_ : 0;
     const double gap = kLeastGapMm * paper_->logicalDpiX() / kMmPerInch;
-    return std::max(LineInside(table, cell, side) * scale_,
-                    std::min(CellPadding(table, cell, side) * scale_, half + gap));
+    return std::max(lines, std::min(CellPadding(table, cell, side) * scale_, half + gap));
 }
 
 // Its columns' needs and half its outer lines.

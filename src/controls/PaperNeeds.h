@@ -48,6 +48,7 @@ struct TTextNeed {
     double letters = 0, pieces = 0, values = 0;
     double left = 0, right = 0;
     TInk lettersInk, piecesInk, valuesInk;
+    double linesLeft = 0, linesRight = 0;  // how far a cell's side lines reach into it
     // The ink of `part` (letters, pieces or values).
     const TInk& Ink(double TTextNeed::*part) const;
 };
@@ -64,9 +65,10 @@ struct TCellNeed {
 std::vector<double> ColumnNeeds(const std::vector<TCellNeed>& cells,
                                 const std::vector<double>& widths, double TTextNeed::*part);
 
-// How far the lines drawn on a cell's side reach inside it (Qt's unit):
-// half the widest of its own line and the lines of the cells beside it
-// there, a thick line's inner half as a double line's inner stroke.
+// How far the lines drawn on a cell's left or right side reach inside it
+// (Qt's unit): half the widest of its own line and the lines of the cells
+// beside it there, a thick line's inner half as a double line's inner
+// stroke.
 double LineInside(const QTextTable& table, const QTextTableCell& cell, TCellSide side);
 
 class TPaperNeeds {
@@ -81,7 +83,8 @@ public:
 
 private:
     TTextNeed OfBlock(const QTextBlock& block);
-    double LeastRoom(const QTextTable& table, const QTextTableCell& cell, TCellSide side) const;
+    double LeastRoom(const QTextTable& table, const QTextTableCell& cell, TCellSide side,
+                     double lines) const;
     TTextNeed OfTable(const QTextTable& table);
     const QFontMetricsF& Metrics(const QFont& font);
 

@@ -79,8 +79,7 @@ double TPaperTable::TCell::Needs() const
 
 double TPaperTable::TCell::LettersAlone() const
 {
-    return need.letters - need.left - need.right + inside[Side(TCellSide::Left)] +
-           inside[Side(TCellSide::Right)];
+    return need.letters - need.left - need.right + need.linesLeft + need.linesRight;
 }
 
 double TPaperTable::TCell::Top(int i) const
@@ -125,8 +124,6 @@ TPaperTable::TPaperTable(const QTextTable& table, const QFont& font, double widt
                 TCellBorder line = CellBorder(table, cell, side);
                 line.width = line.Drawn() ? line.width * scale : 0;
                 placed.lines[Side(side)] = line;
-                if (side == TCellSide::Left || side == TCellSide::Right)
-                    placed.inside[Side(side)] = LineInside(table, cell, side) * scale;
             }
             cells_.push_back(std::move(placed));
         }
@@ -252,6 +249,15 @@ std::vector<double> KeptEdges(const std::vector<double>& widths, const TFloors& 
     return edges(low);
 }
 
+// The first of the set `i` is in, each member of a set in `parent`
+// leading to its first; the way there shortened on the way.
+int Root(std::vector<int>& parent, int i)
+{
+    while (parent[i] != i)
+        i = parent[i] = parent[parent[i]];
+    return i;
+}
+
 }  // namespace
 
 // The rows that cells spanning rows bind together: each row's first.
@@ -358,11 +364,7 @@ std::vector<int> TPaperTable::RowGrids() const
 std::vector<int> TPaperTable::RowsSharingEdges(const std::vector<int>& grids) const
 {
     std::vector<int> shared = RowGroups();
-    const auto find = [&](int row) {
-        while (shared[row] != row)
-            row = shared[row] = shared[shared[row]];
-        return row;
-    };
+    const auto find = [&](int row) { return Root(shared, row); };
     for (int row = 0; row < rows_; ++row) {
         const int one = find(row), other = find(grids[row]);
         shared[std::max(one, other)] = std::min(one, other);
@@ -407,11 +409,7 @@ void TPaperTable::PlaceCells(const std::vector<bool>& own, double limit)
         std::vector<int> same(rows.size() * (columns + 1));
         for (std::size_t i = 0; i < same.size(); ++i)
             same[i] = int(i);
-        const auto find = [&](int i) {
-            while (same[i] != i)
-                i = same[i] = same[same[i]];
-            return i;
-        };
+        const auto find = [&](int i) { return Root(same, i); };
         std::vector<TCell*> cells;
         for (TCell& cell : cells_) {
             if (shared[cell.row] != first)
@@ -516,8 +514,7 @@ void TPaperTable::FitRoom(TCell& cell) const
     left *= factor;
     right *= factor;
     const double inkLeft = cell.need.Ink(whole).left, inkRight = cell.need.Ink(whole).right;
-    const double innerLeft = cell.inside[Side(TCellSide::Left)];
-    const double innerRight = cell.inside[Side(TCellSide::Right)];
+    const double innerLeft = cell.need.linesLeft, innerRight = cell.need.linesRight;
     const double leastLeft = std::max(std::min(left, cell.need.left), innerLeft) + inkLeft;
     const double leastRight = std::max(std::min(right, cell.need.right), innerRight) + inkRight;
     left = std::max(left, leastLeft);

@@ -84,12 +84,11 @@ private:
         QTextCharFormat::VerticalAlignment vertical;
         QBrush background;
         std::vector<TPiece> pieces;
-        TTextNeed need;                  // of its text's width
-        double left = 0, right = 0;      // its edges, px
-        std::array<double, 4> inside{};  // how far the lines left and right reach in, px
-        double scale = 1;                // its text drawn smaller by
-        double Needs() const;            // px, its text and its room
-        void Shrink(double by);          // its text and its need
+        TTextNeed need;              // of its text's width
+        double left = 0, right = 0;  // its edges, px
+        double scale = 1;            // its text drawn smaller by
+        double Needs() const;        // px, its text and its room
+        void Shrink(double by);      // its text and its need
         // Its letters' need without its room but its lines' inside (px).
         double LettersAlone() const;
         // Its text's lines and height as drawn (px).
