@@ -852,7 +852,17 @@ void FileStateSeeds()
     Seed(name, "done-but-for-the-cut", save.With(dienste, true));
     Seed(name, "cut-off-by-an-earlier-version", SaveMarkBytes(NewSaveMark()) + dienste);
     const TFileStretch saved{0, dienste.size(), ContentHash(dienste)};
-    Seed(name, "kept-copy", KeptCopyBytes(buch, ContentHash(buch), NewSaveMark(), saved));
+    const std::string copy = KeptCopyBytes(buch, ContentHash(buch), NewSaveMark(), saved);
+    Seed(name, "kept-copy", copy);
+    // Kept copies damaged: a byte of their content, of the length their
+    // block names, or their block cut short.
+    const auto changed = [](std::string bytes, std::size_t at) {
+        bytes[at] = char(bytes[at] ^ 0x5a);
+        return bytes;
+    };
+    Seed(name, "kept-copy-content-damaged", changed(copy, 10));
+    Seed(name, "kept-copy-block-damaged", changed(copy, copy.rfind(" neu=") + 5));
+    Seed(name, "kept-copy-cut-in-its-block", copy.substr(0, copy.rfind(" vorher=")));
     const std::string cut = save.Marked(true);
     Seed(name, "kept-copy-of-a-file-cut-off",
          KeptCopyBytes(cut, ContentHash(cut), NewSaveMark(), saved));
