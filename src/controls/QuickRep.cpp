@@ -18,7 +18,7 @@
 #include <functional>
 #include <stdexcept>
 
-#include "controls/PaperText.h"
+#include "controls/paper/PaperText.h"
 #include "controls/TextLines.h"
 #include "controls/VEviveer.h"
 #include "platform/rtl/Stream.h"

@@ -15,7 +15,7 @@
 #include <regex>
 #include <string>
 
-#include "PaperTablesFixture.h"
+#include "paper/PaperTablesFixture.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/RichEdit.h"
 #include "platform/ui/rtf/RtfCharFormat.h"

@@ -21,9 +21,9 @@
 #include <vector>
 
 #include "RepBefundFixture.h"
-#include "controls/PaperTablesFixture.h"
-#include "controls/PrintedCells.h"
-#include "controls/PrintedInk.h"
+#include "controls/paper/PaperTablesFixture.h"
+#include "controls/paper/PrintedCells.h"
+#include "controls/paper/PrintedInk.h"
 
 #ifdef ORVANO_HAVE_POPPLER
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "controls/PaperLines.h"
+#include "controls/paper/PaperLines.h"
 
 class QFont;
 class QPaintDevice;

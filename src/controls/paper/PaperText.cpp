@@ -1,4 +1,4 @@
-#include "controls/PaperText.h"
+#include "controls/paper/PaperText.h"
 
 #include <QPaintDevice>
 #include <QTextBlock>
@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <variant>
 
-#include "controls/LaidOutText.h"
-#include "controls/PaperTable.h"
+#include "controls/paper/LaidOutText.h"
+#include "controls/paper/PaperTable.h"
 #include "platform/ui/rtf/RtfCarried.h"
 #include "platform/ui/rtf/RtfTabStops.h"
 

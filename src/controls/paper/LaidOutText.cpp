@@ -1,4 +1,4 @@
-#include "controls/LaidOutText.h"
+#include "controls/paper/LaidOutText.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFont>
@@ -16,9 +16,9 @@
 #include <set>
 #include <vector>
 
-#include "controls/PaperParagraph.h"
-#include "controls/PaperPictures.h"
-#include "controls/PaperTabStops.h"
+#include "controls/paper/PaperParagraph.h"
+#include "controls/paper/PaperPictures.h"
+#include "controls/paper/PaperTabStops.h"
 #include "platform/ui/rtf/DrawnPictures.h"
 #include "platform/ui/rtf/RtfCarried.h"
 #include "platform/ui/rtf/RtfPicture.h"

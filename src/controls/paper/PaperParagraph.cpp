@@ -1,4 +1,4 @@
-#include "controls/PaperParagraph.h"
+#include "controls/paper/PaperParagraph.h"
 
 #include <QTextFormat>
 

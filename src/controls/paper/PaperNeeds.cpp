@@ -1,4 +1,4 @@
-#include "controls/PaperNeeds.h"
+#include "controls/paper/PaperNeeds.h"
 
 #include <QGlyphRun>
 #include <QPaintDevice>

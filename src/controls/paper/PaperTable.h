@@ -42,8 +42,8 @@
 #include <span>
 #include <vector>
 
-#include "controls/PaperLines.h"
-#include "controls/PaperNeeds.h"
+#include "controls/paper/PaperLines.h"
+#include "controls/paper/PaperNeeds.h"
 #include "platform/ui/rtf/TableCellBorders.h"
 
 class QFont;

@@ -1,4 +1,4 @@
-#include "controls/PaperTable.h"
+#include "controls/paper/PaperTable.h"
 
 #include <QPaintDevice>
 #include <QPainter>
@@ -12,8 +12,8 @@
 #include <map>
 #include <numeric>
 
-#include "controls/PaperNeeds.h"
-#include "controls/PaperText.h"
+#include "controls/paper/PaperNeeds.h"
+#include "controls/paper/PaperText.h"
 #include "platform/ui/rtf/RtfCharFormat.h"
 #include "platform/ui/rtf/RtfTabStops.h"
 #include "platform/ui/rtf/TableGrid.h"

@@ -1,4 +1,4 @@
-#include "controls/PaperTabStops.h"
+#include "controls/paper/PaperTabStops.h"
 
 #include <QTextBlock>
 #include <QTextCursor>

@@ -1,4 +1,4 @@
-#include "controls/PaperPictures.h"
+#include "controls/paper/PaperPictures.h"
 
 #include <QTextBlock>
 #include <QTextCursor>

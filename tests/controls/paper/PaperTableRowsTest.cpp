@@ -27,7 +27,7 @@
 
 #include "PaperTablesFixture.h"
 #include "PrintedInk.h"
-#include "controls/PaperText.h"
+#include "controls/paper/PaperText.h"
 #include "platform/ui/rtf/Rtf.h"
 #include "support/PdfRendered.h"
 #include "support/ReportFonts.h"
