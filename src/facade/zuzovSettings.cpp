@@ -13,6 +13,7 @@
 #include "platform/sys/SettingsBatch.h"
 #include "platform/sys/System.h"
 #include "platform/ui/KeptCopyOffer.h"
+#include "platform/ui/SettingsCutOff.h"
 
 namespace {
 
@@ -135,34 +136,47 @@ void TZuzOV::ReadComputerName()
 void TZuzOV::LadeRegistry_Intern(HKEY root, const std::string& path)
 {
     ReadComputerName();
-    try {
-        TSettingsBatch vorgaben;  // the defaults written at once
-        TRegistry reg(root);
-        if (reg.OpenKey(path, true)) {
-            ReadMainValues(reg);
-            UpdateAndSaveProperties();
-            reg.CloseKey();
-        }
-        if (reg.OpenKey(path + kAltDBSubKey, false)) {
-            ReadAltDBValues(reg);
-            reg.CloseKey();
-        }
-        vorgaben.Finish();
-        settingsError_.clear();
-    } catch (const ERegistryCutOff& e) {
-        UseDefaultValues();
-        if (e.Message() != settingsError_)
+    for (bool gefragt = false;; gefragt = true) {
+        try {
+            TSettingsBatch vorgaben;  // the defaults written at once
+            TRegistry reg(root);
+            if (reg.OpenKey(path, true)) {
+                ReadMainValues(reg);
+                UpdateAndSaveProperties();
+                reg.CloseKey();
+            }
+            if (reg.OpenKey(path + kAltDBSubKey, false)) {
+                ReadAltDBValues(reg);
+                reg.CloseKey();
+            }
+            vorgaben.Finish();
+            settingsError_.clear();
+        } catch (const ERegistryCutOff& e) {
+            UseDefaultValues();
+            if (e.Message() == settingsError_)
+                return;
+            // This workstation's copy from before the write: asked about once.
+            if (!gefragt &&
+                SettingsCutOffAnswered(
+                    e.Save(),
+                    Format("Alle Einstellungen der Datei gehen dabei verloren; die "
+                           "Datenbankkomponente legt danach ihre Vorgaben an (Server „%s“, "
+                           "Datenbank „%s“).",
+                           asServerName_, asDBFile_)))
+                continue;
             ShowFacadeNotice(
                 e.Message() +
                 Format("\n\nBis die Datei wiederhergestellt oder ersetzt ist, arbeitet die "
                        "Datenbankkomponente mit ihren Vorgaben (Server „%s“, Datenbank „%s“); "
                        "ihre Einstellungen werden so lange nicht gespeichert.",
                        asServerName_, asDBFile_));
-        settingsError_ = e.Message();
-    } catch (const Exception& e) {
-        if (e.Message() != settingsError_)
-            ShowFacadeError(e.Message());
-        settingsError_ = e.Message();
+            settingsError_ = e.Message();
+        } catch (const Exception& e) {
+            if (e.Message() != settingsError_)
+                ShowFacadeError(e.Message());
+            settingsError_ = e.Message();
+        }
+        return;
     }
 }
 

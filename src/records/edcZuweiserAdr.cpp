@@ -355,14 +355,21 @@ std::string Genannt(const std::vector<AnsiString>& namen)
     return text;
 }
 
+// "Die Sicherungskopie enthält 2000 Zuweiser."
+std::string Enthaelt(int anzahl)
+{
+    return "Die Sicherungskopie enthält " +
+           (anzahl == 0   ? std::string("keinen Zuweiser")
+            : anzahl == 1 ? std::string("einen Zuweiser")
+                          : Format("%d Zuweiser", anzahl)) +
+           ".";
+}
+
 // What writing the copy's book back brings back: its count, and its
 // referrers the file's book does not hold as they are, named.
 std::string Zurueck(const TZuweiserAdressen::TAbweichungen& a)
 {
-    const std::string anzahl = a.gespeichert == 0   ? std::string("keinen Zuweiser")
-                               : a.gespeichert == 1 ? std::string("einen Zuweiser")
-                                                    : Format("%d Zuweiser", a.gespeichert);
-    const std::string text = "Die Sicherungskopie enthält " + anzahl + ". ";
+    const std::string text = Enthaelt(a.gespeichert) + " ";
     if (a.davor.empty())
         return text + "Jeder davon steht so auch in der Datei.";
     if (a.davor.size() == 1)
@@ -401,13 +408,14 @@ struct TDateiBuch {
 
 // What writing the book from before (the copy's) back over the file's book
 // (jetzt) brings back and loses, and whether it brings back a referrer the
-// file's book lacks. A copy whose book cannot be read whole says so, and
-// brings back, as does every copy where the file's book is not read whole.
+// file's book lacks, as does every copy where the file's book is not read
+// whole. A copy whose book cannot be read whole cannot be written back:
+// nothing is said of it.
 TRestoring Zurueckgeschrieben(TDateiBuch& datei, const std::string& jetzt,
                               const std::string& vorher)
 {
-    // Read errors are told here, or by the load itself.
-    TErrorBoxCollector fehler;
+    // Read errors are told by the load itself.
+    const TErrorBoxCollector still;
     if (!datei.buch || datei.gelesen != jetzt) {
         datei.buch = std::make_unique<TZuweiserAdressen>(nullptr);
         // Its list alone is compared: no table is filled for it.
@@ -418,15 +426,27 @@ TRestoring Zurueckgeschrieben(TDateiBuch& datei, const std::string& jetzt,
     }
     datei.buch->SetGespeicherteFassung(vorher);
     const TZuweiserAdressen::TAbweichungen a = datei.buch->Abweichungen();
-    std::string text;
-    if (!a.lesbar) {
-        text = "Die Zuweiserliste der Sicherungskopie kann nicht vollständig gelesen werden";
-        text += fehler.Texts().empty() ? std::string(".") : " (" + fehler.Texts().back() + ").";
-        text += " Genannt ist, was davon gelesen werden kann. ";
-    }
+    if (!a.lesbar)
+        return {{}, true, false};
     // Where the file's book is not whole, nothing tells it holds all the copy holds.
-    return {text + Zurueck(a) + " " + Verloren(a.seither),
-            !a.lesbar || !a.davor.empty() || datei.buch->LeseFehler()};
+    return {Zurueck(a) + " " + Verloren(a.seither), !a.davor.empty() || datei.buch->LeseFehler()};
+}
+
+// Whether buch reads whole from bytes: every referrer, nothing left over;
+// what a failed read would show is not shown.
+bool GanzGelesen(TZuweiserAdressen& buch, const std::string& bytes)
+{
+    const TErrorBoxCollector still;
+    TMemoryStream inhalt(bytes);
+    return buch.Read(&inhalt, false);
+}
+
+// What a copy's book holds: its count, where it reads whole.
+std::string Gezaehlt(const std::string& vorher)
+{
+    TZuweiserAdressen buch(nullptr);
+    buch.rxmdZwAdr.reset();
+    return GanzGelesen(buch, vorher) ? Enthaelt(buch.Count()) : std::string();
 }
 
 }  // namespace
@@ -448,14 +468,11 @@ bool TZuweiserAdressen::LoadFromFile(const AnsiString& name)
 
 namespace {
 
-// Whether the book reads whole from bytes: every referrer, nothing left
-// over; what a failed read would show is not shown.
+// Whether the book reads whole from bytes.
 bool GanzLesbar(const std::string& bytes)
 {
-    const TErrorBoxCollector still;
     TZuweiserAdressen buch(nullptr);
-    TMemoryStream inhalt(bytes);
-    return buch.Read(&inhalt, false);
+    return GanzGelesen(buch, bytes);
 }
 
 }  // namespace
@@ -475,7 +492,7 @@ bool TZuweiserAdressen::LadeDatei(const AnsiString& name)
                                                                    const std::string& vorher) {
                               return Zurueckgeschrieben(*datei, jetzt, vorher);
                           },
-                          GanzLesbar};
+                          GanzLesbar, Gezaehlt};
     std::optional<std::string> bytes;
     try {
         bytes = LoadSavedFile(name, &neu);

@@ -15,9 +15,13 @@
 #include "db/record/object/ZuzOVRegistry.h"
 #include "facade/zuzov.h"
 #include "platform/rtl/Component.h"
+#include "platform/rtl/files/AtomicFile.h"
+#include "platform/rtl/files/ContentHash.h"
+#include "platform/rtl/files/KeptCopy.h"
 #include "platform/rtl/files/FileState.h"
 #include "platform/rtl/files/SaveMark.h"
 #include "platform/rtl/files/UncopiedSaves.h"
+#include "platform/rtl/Strings.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/Registry.h"
 #include "platform/sys/SettingsBatch.h"
@@ -26,7 +30,9 @@
 #include "support/OtherUser.h"
 #include "support/PracticeFolder.h"
 #include "support/PrivateRamFs.h"
+#include "support/SaveSteps.h"
 #include "support/SettingsFixture.h"
+#include "support/StretchOf.h"
 #include "support/TempDir.h"
 #include "support/TracedChild.h"
 
@@ -425,6 +431,129 @@ TEST_F(ZuzOVSettings, ASettingsWriteCutOffIsUndoneAtTheNextFacadeStartAnywhere)
               std::string::npos)
         << gesehen;
     EXPECT_EQ(ReadFileBytes(datei), abgebrochen);
+}
+
+// The machine's settings file (the facade's values and 400 more) in a
+// folder that takes no new file, which a colleague's write cut off, what
+// it kept from before damaged; and the colleague's copy from before that
+// write damaged too: a byte changed at its start, or cut to 5,000 of its
+// bytes, in a line or at its end. The administrator's facade starts on
+// its defaults, told that the copy restores the file there only while it
+// is whole. The colleague's facade asks; nothing tells of a restore. A
+// copy the settings cannot be read from whole cannot be written back: the
+// box offers to begin the file anew, the copy set aside under the name it
+// tells. Of one cut at a line's end the question says it is cut short and
+// how long. Return keeps file and copy, the facade on its defaults; "Ja"
+// writes back the cut copy, or begins the file anew and sets the copy aside
+// byte for byte: the facade starts with the values then, stored, and the
+// next facade on either workstation starts without a box.
+TEST_F(ZuzOVSettings, ASettingsCopyThatCannotComeBackLetsItsWorkstationGoOn)
+{
+    if (!CanActAsOtherUser())
+        GTEST_SKIP() << kNeedsRoot;
+    const PracticeFolder einstellungen(0755);
+    std::string vorher =
+        "Windows Registry Editor Version 5.00\r\n\r\n"
+        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Kestrel\\ZuzOV]\r\n\"ServerName\"=\"dbhost\"\r\n"
+        "\"Protocol\"=dword:00000000\r\n\"DBFile\"=\"/srv/orvano/quillstore.cdb\"\r\n";
+    for (int i = 0; i < 400; ++i)
+        vorher += "\"Wert" + std::to_string(1000 + i) + "\"=\"alt-000000000000\"\r\n";
+    const std::string neu = vorher + "\"Neu\"=\"1\"\r\n";
+    const std::string datei = einstellungen.Put("HKEY_LOCAL_MACHINE.reg", vorher, 0664);
+    const std::size_t zeilenende = vorher.rfind("\r\n", 5000) + 2;
+    ASSERT_NE(vorher[4999], '\n');
+    // A facade's start as the user, the first box answered so: the server
+    // name it starts with, and each box.
+    const auto gestartet = [&](const TestUser& wer, int antwort) {
+        return AsOtherUser(wer, [&] {
+            ::setenv("ORVANO_CONFIG_DIR", einstellungen.Path().c_str(), 1);
+            TMessageBoxRecorder boxes;
+            boxes.Answer(antwort);
+            std::string gesehen = NewFacade()->asServerName();
+            for (const TMessageBoxRequest& box : boxes.Boxes())
+                gesehen += "\n" + box.Caption + ": " + box.Text;
+            return gesehen;
+        });
+    };
+    const struct {
+        const char* was;
+        std::size_t laenge;  // cut to; 0: a byte changed at its start
+    } schaeden[] = {{"a byte changed at its start", 0},
+                    {"cut in a line", 5000},
+                    {"cut at a line's end", zeilenende}};
+    for (const auto& schaden : schaeden)
+        for (const int antwort : {TMessageBoxRecorder::kReturn, IDYES}) {
+            SCOPED_TRACE(std::string(schaden.was) + (antwort == IDYES ? ", Ja" : ", Return"));
+            // The colleague's copy, and the write cut off after its mark.
+            einstellungen.Put("HKEY_LOCAL_MACHINE.reg", vorher, 0664);
+            const std::optional<TSaveMark> marke = SaveMarkOf(AsOtherUser(praxis::kKollege, [&] {
+                const TKeptCopy kopie(datei, vorher, ContentHash(vorher), StretchOf(neu));
+                return SaveMarkBytes(kopie.Mark());
+            }));
+            ASSERT_TRUE(marke && !marke->copy.empty());
+            const std::string kopie = marke->copy, beiseite = KeptCopyAsideName(kopie);
+            TSaveSteps schritte(vorher, neu);
+            schritte.TakeMark(*marke);
+            std::string abgebrochen = schritte.Marked(false);
+            abgebrochen[schritte.mark.kept->offset + 100] ^= 1;
+            einstellungen.Put("HKEY_LOCAL_MACHINE.reg", abgebrochen, 0664);
+            std::string beschaedigt = ReadFileBytes(kopie);
+            if (schaden.laenge)
+                beschaedigt.resize(schaden.laenge);
+            else
+                beschaedigt[0] ^= 1;
+            WriteFileAtomic(kopie, beschaedigt, 0600);
+            ASSERT_EQ(::chown(kopie.c_str(), praxis::kKollege.uid, praxis::kKollege.gid), 0);
+
+            const std::string anderswo =
+                gestartet(praxis::kVerwalter, TMessageBoxRecorder::kReturn);
+            EXPECT_EQ(anderswo.rfind("localhost\nHinweis: Das Speichern der Datei " + datei, 0), 0u)
+                << anderswo;
+            EXPECT_NE(anderswo.find(" zusätzlich in der Datei " + kopie +
+                                    " gesichert; solange diese Kopie besteht und unversehrt ist, "
+                                    "kann er dort beim Laden der Datei wiederhergestellt werden."),
+                      std::string::npos)
+                << anderswo;
+
+            const bool lesbar = schaden.laenge == zeilenende;
+            const std::string hier = gestartet(praxis::kKollege, antwort);
+            const std::size_t erste = hier.find("\nHinweis: "),
+                              zweite = hier.find("\nHinweis: ", erste + 1);
+            const std::string frage = hier.substr(erste, zweite - erste);
+            EXPECT_EQ(frage.find("wiederhergestellt"), std::string::npos) << frage;
+            EXPECT_NE(frage.find(lesbar ? "Soll die Sicherungskopie trotzdem in die Datei "
+                                          "zurückgeschrieben werden?"
+                                        : "Soll die Datei neu begonnen werden? Alle Einstellungen "
+                                          "der Datei gehen dabei verloren"),
+                      std::string::npos)
+                << hier;
+            EXPECT_EQ(frage.find(beiseite) != std::string::npos, !lesbar) << frage;
+            if (lesbar) {
+                EXPECT_NE(frage.find(Format("Sie umfasst %zu Bytes, der Stand davor %zu.",
+                                            zeilenende, vorher.size())),
+                          std::string::npos)
+                    << frage;
+            }
+            if (antwort != IDYES) {
+                EXPECT_EQ(hier.rfind("localhost\nHinweis: ", 0), 0u) << hier;
+                EXPECT_TRUE(ReadFileBytes(datei) == abgebrochen);
+                EXPECT_TRUE(ReadFileBytes(kopie) == beschaedigt);
+                continue;
+            }
+            // Going on: one box, the question.
+            EXPECT_EQ(zweite, std::string::npos) << hier;
+            EXPECT_EQ(hier.rfind(lesbar ? "dbhost\n" : "localhost\n", 0), 0u) << hier;
+            EXPECT_FALSE(std::filesystem::exists(kopie));
+            EXPECT_EQ(std::filesystem::exists(beiseite), !lesbar);
+            if (!lesbar) {
+                EXPECT_TRUE(ReadFileBytes(beiseite) == beschaedigt);
+                std::filesystem::remove(beiseite);
+            }
+            for (const TestUser* wer : {&praxis::kKollege, &praxis::kVerwalter})
+                EXPECT_EQ(gestartet(*wer, TMessageBoxRecorder::kReturn),
+                          lesbar ? "dbhost" : "localhost")
+                    << wer->uid;
+        }
 }
 
 TEST_F(ZuzOVSettings, CopiesBetweenMachineAndUserKeys)

@@ -8,7 +8,8 @@
 // each step of a save over it; a save over it cut off, what it kept
 // damaged, leaves them to be named by the next save, with the one cut off;
 // each user's newest save at each workstation alone. A kept copy is read
-// as what it keeps, and tells its save.
+// as what it keeps, and tells its save; one without a block is taken for
+// the content a mark names only where it holds exactly that.
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "platform/rtl/files/CutOffSave.h"
 #include "platform/rtl/files/ContentHash.h"
 #include "platform/rtl/files/FileState.h"
+#include "platform/rtl/files/KeptCopy.h"
 #include "platform/rtl/files/KeptCopyRecord.h"
 #include "platform/rtl/files/ReplacedSave.h"
 #include "support/SaveSteps.h"
@@ -108,6 +110,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Require(told && told->content == kept && !told->damaged && told->mark.id == replaced.id &&
                 told->saved->hash == ContentHash(neu) && Taken(copy) == alt);
     }
+    // An earlier version's copy, without a block, is taken for the content
+    // the file's mark names only where it holds exactly that.
+    TKeptCopyRecord earlier;
+    earlier.content = neu;
+    Require((CopyCheckOf(earlier, TFileStretch{0, alt.size(), ContentHash(alt)}) ==
+             TCopyCheck::kWhole) == (neu == alt));
+    Require(CopyCheckOf(earlier) == TCopyCheck::kUnchecked);
     const TSaveSteps over(named, neu);
     Require(Taken(over.With(named, false)) == alt && Taken(over.Marked(true)) == alt);
     Require(

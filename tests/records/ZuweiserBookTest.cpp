@@ -2,6 +2,7 @@
 // filter, files, and keys from the data module.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <cstring>
@@ -433,6 +434,44 @@ TEST_F(ZuweiserBook, StoredBookHoldingAKeyTwiceKeepsBothThroughAnotherWorkstatio
         EXPECT_EQ(Gespeichert(blob), (std::vector<std::string>{"K9 Dritter Essen", "K Erster Bonn",
                                                                "K Zweiter Dresden"}));
         EXPECT_EQ(boxes_.Count(), 0u) << boxes_.Last().Text;
+    }
+}
+
+// A referrer deactivated at one workstation while another changes its
+// town, both from the same stored book: whichever stores second, the merge
+// keeps one referrer under the key, as the first stored it, and tells the
+// conflict, naming it.
+TEST_F(ZuweiserBook, AReferrerDeactivatedHereAndChangedThereStaysOneUnderItsKey)
+{
+    for (const bool deaktiviertZuerst : {true, false}) {
+        SCOPED_TRACE(deaktiviertZuerst ? "deactivated first" : "changed first");
+        ZuweiserBlob blob;
+        TMemoryStream form;
+        ASSERT_TRUE(book_.Write(&form, true));
+        blob.bytes = form.Bytes();
+        const std::unique_ptr<TZuweiserAdressen> hier = ZuweiserLaden(blob, nullptr),
+                                                 dort = ZuweiserLaden(blob, nullptr);
+        ASSERT_TRUE(hier && dort);
+        hier->GetZuweiserAdressenBySurrogat("K1")->Aktiv = false;
+        dort->GetZuweiserAdressenBySurrogat("K1")->Ort = "Bonn";
+        TZuweiserAdressen& erster = deaktiviertZuerst ? *hier : *dort;
+        TZuweiserAdressen& zweiter = deaktiviertZuerst ? *dort : *hier;
+        ASSERT_TRUE(ZuweiserSpeichern(blob, erster, true));
+        ASSERT_TRUE(ZuweiserSpeichern(blob, zweiter, true));
+
+        const std::unique_ptr<TZuweiserAdressen> gelesen = ZuweiserLaden(blob, nullptr);
+        const std::vector<std::string> keys = Schluessel(*gelesen);
+        EXPECT_EQ(keys.size(), 3u);
+        EXPECT_EQ(std::count(keys.begin(), keys.end(), "K1"), 1);
+        const TZuweiserAdresse& k1 = *gelesen->GetZuweiserAdressenBySurrogat("K1");
+        EXPECT_EQ(k1.Aktiv, !deaktiviertZuerst);
+        EXPECT_EQ(k1.Ort, deaktiviertZuerst ? "" : "Bonn");
+        ASSERT_EQ(boxes_.Count(), 1u);
+        EXPECT_NE(
+            boxes_.Last().Text.find("es gilt die Fassung des anderen Arbeitsplatzes:\n\nCramer"),
+            std::string::npos)
+            << boxes_.Last().Text;
+        boxes_.Clear();
     }
 }
 

@@ -707,11 +707,13 @@ TEST_F(ZuweiserFolder, ABookBegunAnewOffersTheSavingWorkstationsCopyAtItsNextLoa
 // for a save cut off whose file keeps nothing whole from before it,
 // damaged in turn: at a place of its record block, of the book it keeps,
 // or cut short. Taken back at its own question (Return), or, once the
-// administrator began the book anew, at the offer ("Ja"): where the book's
-// reader takes what the copy keeps whole, that is written back, the copy
-// goes, and the book then loads as it on every workstation; a damaged
-// copy is said to be so. Else nothing is written, the copy stays as it
-// is, and the box names it.
+// administrator began the book anew, at the offer ("Ja"): a copy checked
+// whole is written back at either, a damaged one the book's reader still
+// takes whole only at "Ja"; written back, the copy goes, and the book then
+// loads as it on every workstation. A damaged copy is said to be so. One
+// the reader takes not is never written: its box says so and names where
+// it would be set aside; Return keeps it as it is, "Ja" at the offer sets
+// it aside there byte for byte, the file's book as it was.
 TEST_F(ZuweiserFolder, ADamagedCopyNeverBreaksTheBookItIsWrittenBackTo)
 {
     if (const std::string aufgabe = traced::Task(); !aufgabe.empty())
@@ -802,16 +804,24 @@ TEST_F(ZuweiserFolder, ADamagedCopyNeverBreaksTheBookItIsWrittenBackTo)
             const std::string frage = lauf.substr(0, trenner);
             const std::string hier = lauf.substr(trenner + 4, danach - trenner - 4);
             const std::string geladen = lauf.substr(danach + 4);
-            EXPECT_EQ(
-                frage.find("Die Sicherungskopie ist beschädigt") != std::string::npos,
-                fall.zurueck != kGanz && fall.laenge != zeile && fall.laenge != alt.size() / 2)
+            EXPECT_EQ(frage.find("beschädigt") != std::string::npos, fall.zurueck != kGanz)
                 << frage;
-            if (fall.zurueck == kNicht) {
-                EXPECT_TRUE(ReadFileBytes(datei) == vorher) << hier.substr(0, 3000);
-                EXPECT_TRUE(fs::exists(kopie) && ReadFileBytes(kopie) == beschaedigt);
-                EXPECT_NE(hier.find("Box: Die Sicherungskopie " + kopie + " ist beschädigt"),
-                          std::string::npos)
-                    << hier.substr(0, 1000);
+            // Not written back: at its own question Return leaves a copy not
+            // checked whole; at the offer "Ja" sets one that cannot be read aside.
+            if (fall.zurueck == kNicht || (fall.zurueck == kBeschaedigt && !neuBegonnen)) {
+                EXPECT_EQ(frage.find(KeptCopyAsideName(kopie)) != std::string::npos,
+                          fall.zurueck == kNicht)
+                    << frage;
+                const bool beiseite = fall.zurueck == kNicht && neuBegonnen;
+                const std::string jetzt = ReadFileBytes(datei);
+                EXPECT_TRUE(beiseite ? WholeContentOf(jetzt, FileStateOf(jetzt)) ==
+                                           WholeContentOf(vorher, FileStateOf(vorher))
+                                     : jetzt == vorher)
+                    << hier.substr(0, 3000);
+                EXPECT_TRUE(ReadFileBytes(beiseite ? KeptCopyAsideName(kopie) : kopie) ==
+                            beschaedigt);
+                EXPECT_EQ(fs::exists(kopie), !beiseite);
+                fs::remove(KeptCopyAsideName(kopie));
                 continue;
             }
             EXPECT_FALSE(fs::exists(kopie));
@@ -822,6 +832,105 @@ TEST_F(ZuweiserFolder, ADamagedCopyNeverBreaksTheBookItIsWrittenBackTo)
                 EXPECT_TRUE(Laden(*wer, datei) == erwartet) << wer->uid;
         }
     }
+}
+
+// The colleague's save cut off, what the file kept from before damaged,
+// and the colleague's copy damaged too: a byte changed at its start, or cut
+// to 200,000 of its 316,416 bytes; no book can be read from it. The other
+// workstations are told the copy restores the book only while it is whole.
+// The colleague is not asked to restore it: the box says it cannot be
+// written back, and offers to begin the book anew there, the copy set
+// aside under the name it tells; Return leaves file and copy as they are.
+// "Ja" begins the book anew, moves the copy there byte for byte, and the
+// colleague loads and saves the book, which every workstation then loads
+// without a word. Begun anew on another workstation instead, the
+// colleague's copy is offered to be set aside, nothing said of what it
+// brings back or loses; "Ja" sets it aside, and no box comes again.
+TEST_F(ZuweiserFolder, ACopyThatCannotComeBackLetsItsWorkstationBeginTheBookAnew)
+{
+    if (const std::string aufgabe = traced::Task(); !aufgabe.empty())
+        return Ausfuehren(aufgabe);
+    if (const std::string fehlt = traced::Missing(true); !fehlt.empty())
+        GTEST_SKIP() << fehlt;
+    const TAbgebrochen buch;
+    const std::string& datei = buch.datei;
+    const std::string abgebrochen = buch.Abbrechen(false);
+    ASSERT_EQ(Kopien(praxis::kKollege).size(), 1u);
+    const std::string kopie = *Kopien(praxis::kKollege).begin();
+    const std::string gesichert = ReadFileBytes(kopie);
+    const std::string beiseite = KeptCopyAsideName(kopie);
+    std::string amAnfang = gesichert;
+    amAnfang[0] ^= 1;
+    const struct {
+        const char* was;
+        std::string bytes;
+    } schaeden[] = {
+        {"a byte changed at its start", amAnfang},
+        {"cut short", gesichert.substr(0, gesichert.size() * 200000 / 316416)},
+    };
+    const std::string eingetragen = Form(*Praxisbuch(1));
+    // What a box about a copy that cannot be read says not.
+    const auto nichtsVomInhalt = [](const std::string& gezeigt) {
+        for (const char* wort :
+             {"Die Sicherungskopie enthält", "dabei zurück", "Dabei geht kein Zuweiser verloren",
+              "gehen dabei verloren: ", "wiederhergestellt"})
+            EXPECT_EQ(gezeigt.find(wort), std::string::npos) << wort << gezeigt.substr(0, 1500);
+    };
+    for (const auto& schaden : schaeden)
+        for (const bool hier : {true, false}) {
+            SCOPED_TRACE(std::string(schaden.was) +
+                         (hier ? ", at its own question" : ", begun anew elsewhere"));
+            fs::remove(beiseite);
+            buch.ordner.Put("zuweiser.dat", abgebrochen, 0664);
+            GrantAccess(datei, praxis::kDritter.uid);
+            WriteFileAtomic(kopie, schaden.bytes, 0600);
+            ASSERT_EQ(::chown(kopie.c_str(), praxis::kKollege.uid, praxis::kKollege.gid), 0);
+            const std::string anderswo =
+                Laden(praxis::kVerwalter, datei, TMessageBoxRecorder::kReturn);
+            EXPECT_NE(anderswo.find(" zusätzlich in der Datei " + kopie +
+                                    " gesichert; solange diese Kopie besteht und unversehrt ist, "
+                                    "kann er dort beim Laden der Datei wiederhergestellt werden."),
+                      std::string::npos)
+                << anderswo.substr(0, 1500);
+            EXPECT_EQ(Geladen(anderswo), "nicht geladen");
+            if (!hier)
+                ASSERT_EQ(LadenSpeichern(praxis::kVerwalter, datei, IDYES).substr(0, 24),
+                          "geladen 0, gespeichert\nH");
+            const std::string vorher = ReadFileBytes(datei);
+
+            const std::string gefragt =
+                Laden(praxis::kKollege, datei, TMessageBoxRecorder::kReturn);
+            nichtsVomInhalt(gefragt);
+            EXPECT_NE(gefragt.find("Die Sicherungskopie " + kopie +
+                                   ", die ihn enthalten sollte, ist beschädigt oder "
+                                   "unvollständig: Die Datei kann aus ihr nicht vollständig "
+                                   "gelesen werden."),
+                      std::string::npos)
+                << gefragt.substr(0, 1500);
+            EXPECT_NE(gefragt.find(hier ? "Soll die Datei neu begonnen werden?"
+                                        : "Soll die Sicherungskopie beiseitegelegt werden?"),
+                      std::string::npos);
+            EXPECT_NE(gefragt.find(" in die Datei " + beiseite + " verschoben"), std::string::npos);
+            EXPECT_TRUE(Geladen(gefragt) == (hier ? "nicht geladen" : eingetragen));
+            EXPECT_TRUE(ReadFileBytes(datei) == vorher);
+            EXPECT_TRUE(ReadFileBytes(kopie) == schaden.bytes);
+
+            if (hier) {
+                // Begun anew at its own "Ja", and the book saved.
+                const std::string gespeichert = LadenSpeichern(praxis::kKollege, datei, IDYES);
+                EXPECT_EQ(gespeichert.substr(0, 24), "geladen 0, gespeichert\nH") << gespeichert;
+                nichtsVomInhalt(gespeichert);
+            } else {
+                const std::string gesetzt = Laden(praxis::kKollege, datei, IDYES);
+                EXPECT_TRUE(Geladen(gesetzt) == eingetragen);
+            }
+            EXPECT_FALSE(fs::exists(kopie));
+            EXPECT_TRUE(ReadFileBytes(beiseite) == schaden.bytes);
+            const std::string jetzt = ReadFileBytes(datei);
+            EXPECT_TRUE(jetzt == eingetragen);
+            for (const TestUser* wer : {&praxis::kKollege, &praxis::kVerwalter, &praxis::kDritter})
+                EXPECT_TRUE(Laden(*wer, datei) == eingetragen) << wer->uid;
+        }
 }
 
 // A book whose file a save cut off, what it kept from before damaged, begun
@@ -1117,12 +1226,9 @@ TEST_F(ZuweiserFolder, FiftyNewBeginningsKeepTheFileSmallAndEachNewestCopyOffere
         buecher[wer.uid] = alt;
         // The save cut off after its mark, what the file kept damaged.
         TSaveSteps schritte(ReadFileBytes(datei), Form(*Praxisbuch(i + 2, 1)));
-        const std::optional<TFileStretch> kept = schritte.mark.kept;
-        schritte.mark = *SaveMarkOf(marke);
-        schritte.mark.kept = kept;
-        schritte.trailer.id = schritte.mark.id;
+        schritte.TakeMark(*SaveMarkOf(marke));
         std::string abgebrochen = schritte.Marked(false);
-        abgebrochen[kept->offset + 100] ^= 1;
+        abgebrochen[schritte.mark.kept->offset + 100] ^= 1;
         ordner.Put("zuweiser.dat", abgebrochen, 0664);
         ASSERT_EQ(LadenSpeichern(praxis::kVerwalter, datei, IDYES).substr(0, 24),
                   "geladen 0, gespeichert\nH");
@@ -1306,13 +1412,14 @@ TEST_F(ZuweiserFolder, ATakingBackKilledAnywhereLeavesTheCopyOrTheBook)
     const std::string kopie = NeuBegonnen(buch);
     ASSERT_FALSE(kopie.empty());
     const std::string benannt = ReadFileBytes(datei);
+    const std::string gesichert = ReadFileBytes(kopie);
     const std::string eingetragen = Form(*Praxisbuch(1));
     // The begun-anew book, and the colleague's copy alone in its folder.
     const auto anfangen = [&] {
         buch.ordner.Put("zuweiser.dat", benannt, 0664);
         for (const std::string& k : Kopien(praxis::kKollege))
             fs::remove(k);
-        WriteFileAtomic(kopie, buch.alt, 0600);
+        WriteFileAtomic(kopie, gesichert, 0600);
         ASSERT_EQ(::chown(kopie.c_str(), praxis::kKollege.uid, praxis::kKollege.gid), 0);
     };
     for (const bool nein : {false, true}) {

@@ -6,6 +6,7 @@
 // save there.
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -43,4 +44,13 @@ struct TSaveSteps {
     }
     // Cut off: the start bears the save's mark.
     std::string Marked(bool newAtStart) const { return With(SaveMarkBytes(mark), newAtStart); }
+    // The save is the one of given (its id, who saved where and when, its
+    // copy); where the file keeps the content before stays as laid out.
+    void TakeMark(const TSaveMark& given)
+    {
+        const std::optional<TFileStretch> laidOut = mark.kept;
+        mark = given;
+        mark.kept = laidOut;
+        trailer.id = given.id;
+    }
 };

@@ -30,6 +30,7 @@
 #include "platform/rtl/files/ReplacedSave.h"
 #include "platform/rtl/files/SaveMark.h"
 #include "platform/rtl/files/UncopiedSaves.h"
+#include "platform/rtl/Strings.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/Registry.h"
 #include "platform/sys/System.h"
@@ -44,6 +45,7 @@
 #include "support/OtherUser.h"
 #include "support/PracticeFolder.h"
 #include "support/PrivateRamFs.h"
+#include "support/SaveSteps.h"
 #include "support/SettingsFixture.h"
 #include "support/TempDir.h"
 #include "training/FreiDateien.h"
@@ -588,6 +590,56 @@ TEST_F(LastProfilFrameTest, ATextFileAnExportCutOffOffersItsFormerRowsBack)
     EXPECT_EQ(Zeilen(bd), "1:5 2:10 3:15");
     EXPECT_EQ(ReadFileBytes(datei), alt);
     EXPECT_FALSE(FileExists(offen));
+}
+
+// A text file of 50 rows an export cut off, what it kept from before
+// damaged, and this workstation's copy of it cut to 300 of its bytes (no
+// block left). The import asks, saying the copy is damaged or cut short and
+// how long it is beside the rows before, nothing of a restore; Return
+// imports nothing and leaves file and copy as they are. Taken all the same
+// ("Ja"), its rows are written back and imported as they are.
+TEST_F(LastProfilFrameTest, ACopyCutShortIsNeverTakenBackUntold)
+{
+    TempDir dir;
+    const std::string datei = dir.Path() + "/profil.LBD";
+    std::string alt;
+    for (int i = 1; i <= 50; ++i)
+        alt += std::to_string(i) + "," + std::to_string(100 + 7 * i) + "\r\n";
+    const std::string neu = "1,5\r\n";
+    Schreiben(datei, alt);
+    const TKeptCopy gesichert(datei, alt, ContentHash(alt), StretchOf(neu));
+    ASSERT_FALSE(gesichert.Path().empty());
+    TSaveSteps schritte(alt, neu);
+    schritte.TakeMark(gesichert.Mark());
+    std::string abgebrochen = schritte.Marked(false);
+    abgebrochen[schritte.mark.kept->offset + 10] ^= 1;
+    Schreiben(datei, abgebrochen);
+    const std::string gekuerzt = alt.substr(0, 300);
+    WriteFileAtomic(gesichert.Path(), gekuerzt, 0600);
+    TMemoryTable& bd = *f_->rxmdFreiLBD;
+    Schreiben(dir.Path() + "/zwei.LBD", "1,5\r\n2,10\r\n");
+    f_->FreiLBDImport(dir.Path() + "/zwei.LBD");
+
+    boxes_.Answer(TMessageBoxRecorder::kReturn);
+    f_->FreiLBDImport(datei);
+    ASSERT_EQ(boxes_.Count(), 1u);
+    const std::string& frage = boxes_.Last().Text;
+    EXPECT_NE(frage.find("Die Sicherungskopie ist beschädigt oder unvollständig"),
+              std::string::npos)
+        << frage;
+    EXPECT_NE(frage.find(Format("Sie umfasst 300 Bytes, der Stand davor %zu.", alt.size())),
+              std::string::npos)
+        << frage;
+    EXPECT_EQ(frage.find("wiederhergestellt"), std::string::npos) << frage;
+    EXPECT_EQ(Zeilen(bd), "1:5 2:10");
+    EXPECT_EQ(ReadFileBytes(datei), abgebrochen);
+    EXPECT_EQ(ReadFileBytes(gesichert.Path()), gekuerzt);
+
+    boxes_.Answer(IDYES);
+    f_->FreiLBDImport(datei);
+    EXPECT_EQ(ReadFileBytes(datei), gekuerzt);
+    EXPECT_FALSE(FileExists(gesichert.Path()));
+    EXPECT_EQ(bd.RecordCount(), int(ZahlenLesen(gekuerzt, {0, 0}).size()));
 }
 
 // An export written over where it is and still in progress (it holds the

@@ -5,8 +5,8 @@
 // created, the load of the book, a settings read and the look-up of the
 // database port in a services file of 12 KB, each of the last three also
 // over a file a save cut off ("marked", argument 1), and the load of the
-// book with 1 and 10 copies pending, kept from saves that did not end,
-// each offered and kept (Escape). Runs as root, which it leaves for the
+// book with none, 1, 10 and 25 copies pending, kept from saves that did
+// not end, each offered and kept (Escape). Runs as root, which it leaves for the
 // colleague at its start.
 
 #include <benchmark/benchmark.h>
@@ -195,7 +195,9 @@ void BM_PortLookup(benchmark::State& state)
 
 BENCHMARK(BM_BookSave)->Arg(2000)->Arg(30000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BookLoad)->ArgsProduct({{0, 1}, {2000, 30000}})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BookLoadOffered)->ArgsProduct({{1, 10}, {2000, 30000}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BookLoadOffered)
+    ->ArgsProduct({{0, 1, 10, 25}, {2000, 30000}})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HolterSettingsWrites)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SettingsRead)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PortLookup)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

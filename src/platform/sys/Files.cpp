@@ -66,12 +66,7 @@ bool RenameFile(const std::string& from, const std::string& to)
 
 bool MoveFileNoReplace(const std::string& from, const std::string& to)
 {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-    // A file system without the flag: a second link fails on an existing target.
-    return ::link(from.c_str(), to.c_str()) == 0 && ::unlink(from.c_str()) == 0;
+    return MoveNoReplace(from, to);
 }
 
 bool CopyFile(const std::string& from, const std::string& to, bool failIfExists)
@@ -186,15 +181,29 @@ std::string ReadFileBytes(const std::string& path)
     return f.ReadBytes(f.Size());
 }
 
-std::string ReadSavedFile(const std::string& path)
+namespace {
+
+std::string ReadSaved(const std::string& path, std::optional<TPendingCopies>* pending)
 {
     std::string bytes;
     {
         TFileStream f(path, fmOpenRead | fmShareDenyWrite);
         bytes = f.ReadBytes(f.Size());
-        if (TakeReaderContent(path, bytes))
+        if (TakeReaderContent(path, bytes, {}, pending))
             return bytes;
     }
     // Its shared lock let go: the content is put back under the exclusive one.
     return PutBackForReader(path, bytes);
+}
+
+}  // namespace
+
+std::string ReadSavedFile(const std::string& path)
+{
+    return ReadSaved(path, nullptr);
+}
+
+std::string ReadSavedFile(const std::string& path, std::optional<TPendingCopies>& pending)
+{
+    return ReadSaved(path, &pending);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <time.h>
@@ -44,3 +45,9 @@ std::string ReadFileBytes(const std::string& path);
 // content the file kept from before that save is put back and read, and
 // noted to be told (CutOffSave.h); ESaveCutOff where the file keeps none.
 std::string ReadSavedFile(const std::string& path);
+// The same; where the file is read whole as it is, pending takes the
+// copies this workstation keeps of it that hold data it lacks, judged
+// under the read's lock as PendingCopiesOf judges them (each copy read
+// once); else it stays empty.
+struct TPendingCopies;
+std::string ReadSavedFile(const std::string& path, std::optional<TPendingCopies>& pending);

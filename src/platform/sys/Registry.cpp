@@ -27,7 +27,7 @@ auto AsRegistryError(Fn fn)
     } catch (const ERegistryException&) {
         throw;
     } catch (const ESaveCutOff& e) {
-        throw ERegistryCutOff(e.Message());
+        throw ERegistryCutOff(e);
     } catch (const Exception& e) {
         throw ERegistryException(e.Message());
     }

@@ -6,12 +6,24 @@
 #include <string_view>
 
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/files/CutOffSave.h"
 
 class TStringList;
 
 ORVANO_DECLARE_EXCEPTION(ERegistryException, Exception);
-// A settings file a write cut off that keeps no content from before it.
-ORVANO_DECLARE_EXCEPTION(ERegistryCutOff, ERegistryException);
+// A settings file a write cut off that keeps no content from before it:
+// what the file tells of that save, and this workstation's copy.
+class ERegistryCutOff : public ERegistryException {
+public:
+    explicit ERegistryCutOff(const ESaveCutOff& cut)
+        : ERegistryException(cut.Message()), save_(cut.Save())
+    {
+    }
+    const TCutOffSave& Save() const { return save_; }
+
+private:
+    TCutOffSave save_;
+};
 
 // Roots of the settings store; each is one .reg file in the settings folder.
 enum HKEY { HKEY_CURRENT_USER = 1, HKEY_LOCAL_MACHINE = 2 };

@@ -162,8 +162,7 @@ private:
             // Let go before the cache is taken: a reader holding the cache
             // may wait for this lock where it is on the file itself.
             TSettingsFileLock lock(path);
-            const std::string text = lock.Read(version);
-            doc.emplace(ParseCounted(text, path));
+            const std::string text = lock.Read(version, Taking(doc, path));
             for (const Change& change : changes)
                 any = (changed = change(*doc)) || any;
             if (any)
@@ -188,6 +187,13 @@ private:
         return parse_(text, path);
     }
 
+    // What a read does with the text it takes: parses it into doc.
+    TContentTaken Taking(std::optional<Doc>& doc, const std::string& path)
+    {
+        return
+            [this, &doc, &path](std::string_view text) { doc.emplace(ParseCounted(text, path)); };
+    }
+
     // Under mutex_.
     std::shared_ptr<const Doc> ReadLocked(const std::string& path)
     {
@@ -205,7 +211,9 @@ private:
             e.count = TSettingsChangeCount::ForFile(path);
             seen = e.count.Value();
         }
-        auto doc = std::make_shared<const Doc>(ParseCounted(ReadSettingsFile(path, version), path));
+        std::optional<Doc> parsed;
+        ReadSettingsFile(path, version, Taking(parsed, path));
+        auto doc = std::make_shared<const Doc>(std::move(*parsed));
         Keep(e, version, doc, seen);
         return doc;
     }

@@ -87,13 +87,15 @@ TSettingsFileVersion SettingsFileVersion(const std::string& path)
 
 namespace {
 
-// The text of the settings file open at fd and the version read; false
-// where a save cut off while it wrote the file over where it is left it
-// keeping its last whole content (PutBackForReader takes text, its bytes).
-// ESaveCutOff where it keeps none. No load offers a copy of a settings
-// file back: read whole, the file holds what each of this workstation's
-// copies keeps, or what was saved over it since, and they go.
-bool ReadOpen(int fd, const std::string& path, TSettingsFileVersion& version, std::string& text)
+// The text of the settings file open at fd and the version read, given to
+// take; false where a save cut off while it wrote the file over where it
+// is left it keeping its last whole content (PutBackForReader takes text,
+// its bytes). ESaveCutOff where it keeps none. No load offers a copy of a
+// settings file back: read whole and taken so, the file holds what each of
+// this workstation's copies keeps, or what was saved over it since, and
+// they go.
+bool ReadOpen(int fd, const std::string& path, TSettingsFileVersion& version, std::string& text,
+              const TContentTaken& take)
 {
     // The version of what is read: the file may have been replaced since.
     struct statx st {};
@@ -104,41 +106,51 @@ bool ReadOpen(int fd, const std::string& path, TSettingsFileVersion& version, st
     if (!ReadAll(fd, text))
         throw EReadError(Format("Die Einstellungsdatei %s kann nicht gelesen werden: %s", path,
                                 std::strerror(errno)));
-    return TakeReaderContent(path, text, false);
+    return TakeReaderContent(path, text, take);
 }
 
-std::string ReadWhole(const std::string& path, TSettingsFileVersion& version)
+// The text put back by a reader, given to take.
+std::string TakenPutBack(const std::string& text, const TContentTaken& take)
+{
+    take(text);
+    return text;
+}
+
+std::string ReadWhole(const std::string& path, TSettingsFileVersion& version,
+                      const TContentTaken& take)
 {
     version = SettingsFileVersion(path);
     if (!version.exists)
-        return {};
+        return TakenPutBack({}, take);
     ++opens;
     std::string text;
     {
         // Shared: a write over the file where it is is waited for.
         TFileStream f(path, fmOpenRead | fmShareDenyWrite);
-        if (ReadOpen(f.Handle(), path, version, text))
+        if (ReadOpen(f.Handle(), path, version, text, take))
             return text;
     }
     text = PutBackForReader(path, text);
     version = SettingsFileVersion(path);
-    return text;
+    return TakenPutBack(text, take);
 }
 
 // read, where it raises that the file keeps nothing from before a write
 // cut off, once more after this workstation's copy from before that write
-// was written back (noted), where it keeps one that is not damaged:
-// without a question, as a write killed before its rename leaves the file
-// as it was. A file saved since is read as it is. canWrite tells that this
-// user may write the file, through heldFd where the caller holds its lock
-// on it.
+// was written back (noted once it reads back so), where it keeps one that
+// checks whole: without a question, as a write killed before its rename
+// leaves the file as it was. Another copy, damaged, cut short, or one of
+// an earlier version that nothing checks, is written back only where its
+// user is asked (the facade's start). A file saved since is read as it
+// is. canWrite tells that this user may write the file, through heldFd
+// where the caller holds its lock on it.
 template <class Read>
 std::string WithKeptCopy(const Read& read, bool canWrite, int heldFd)
 {
     try {
         return read();
     } catch (const ESaveCutOff& e) {
-        if (e.Save().keptCopy.empty() || e.Save().copyDamaged || !canWrite)
+        if (e.Save().keptCopy.empty() || e.Save().copyCheck != TCopyCheck::kWhole || !canWrite)
             throw;
         if (RestoreKeptCopy(e.Save(), heldFd))
             NoteRestoredSave({e.Save().file, e.Save().mark, true, {}});
@@ -148,9 +160,16 @@ std::string WithKeptCopy(const Read& read, bool canWrite, int heldFd)
 
 }  // namespace
 
-std::string ReadSettingsFile(const std::string& path, TSettingsFileVersion& version)
+std::string ReadSettingsFile(const std::string& path, TSettingsFileVersion& version,
+                             const TContentTaken& take)
 {
-    return WithKeptCopy([&] { return ReadWhole(path, version); }, true, -1);
+    return WithKeptCopy([&] { return ReadWhole(path, version, take); }, true, -1);
+}
+
+void BeginSettingsFileAnew(const std::string& path, std::string_view text,
+                           const std::string& setAside)
+{
+    TSettingsFileLock(path).ReplaceCutOff(text, setAside);
 }
 
 TSettingsChangeCount::TSettingsChangeCount(int lockFd)
@@ -216,23 +235,24 @@ TSettingsFileLock::TSettingsFileLock(const std::string& path)
 {
 }
 
-std::string TSettingsFileLock::Read(TSettingsFileVersion& version)
+std::string TSettingsFileLock::Read(TSettingsFileVersion& version, const TContentTaken& take)
 {
     if (lock_.FileFd() < 0)
-        return ReadSettingsFile(path_, version);
-    return WithKeptCopy([&] { return ReadLocked(version); }, lock_.FileWritable(), lock_.FileFd());
+        return ReadSettingsFile(path_, version, take);
+    return WithKeptCopy([&] { return ReadLocked(version, take); }, lock_.FileWritable(),
+                        lock_.FileFd());
 }
 
 // Locked on the file itself: read through that lock, which a second one on
 // the file would wait for.
-std::string TSettingsFileLock::ReadLocked(TSettingsFileVersion& version)
+std::string TSettingsFileLock::ReadLocked(TSettingsFileVersion& version, const TContentTaken& take)
 {
     std::string text;
-    if (ReadOpen(lock_.FileFd(), path_, version, text))
+    if (ReadOpen(lock_.FileFd(), path_, version, text, take))
         return text;
     text = PutBackForReader(path_, text, lock_.FileFd(), lock_.FileWritable());
     version = SettingsFileVersion(path_);
-    return text;
+    return TakenPutBack(text, take);
 }
 
 TReplaceOptions TSettingsFileLock::Options(const timespec* mtime) const
@@ -253,6 +273,17 @@ TSettingsFileVersion TSettingsFileLock::Replace(std::string_view text,
     ReplaceFile(path_, text, Options(&mtime));
     count_.Increment();
     return SettingsFileVersion(path_);
+}
+
+void TSettingsFileLock::ReplaceCutOff(std::string_view text, const std::string& setAside)
+{
+    ++opens;
+    ++fsyncs;
+    TReplaceOptions options = Options(nullptr);
+    options.overCutOff = true;
+    options.setAside = setAside;
+    ReplaceFile(path_, text, options);
+    count_.Increment();
 }
 
 TSettingsFileCounters SettingsFileCounters()

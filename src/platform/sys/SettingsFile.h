@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/rtl/files/AtomicFile.h"
+#include "platform/rtl/files/CutOffSave.h"
 #include "platform/sys/FileLock.h"
 
 // File work of the settings store. Files are replaced atomically where
@@ -31,11 +32,22 @@ struct TSettingsFileVersion {
 // fetched from the server, so that another workstation's write is seen.
 TSettingsFileVersion SettingsFileVersion(const std::string& path);
 
-// The file's text ("" when it does not exist) and the version read. Where
-// a write over the file where it is was cut off, the content the file kept
-// from before it is put back and read (CutOffSave.h); ESaveCutOff where
-// the file keeps none.
-std::string ReadSettingsFile(const std::string& path, TSettingsFileVersion& version);
+// The file's text ("" when it does not exist) and the version read, the
+// text given to take, which parses it, raising where it is no whole
+// settings text: this workstation's copies of the file go only once take
+// took a text read whole under the file's lock. Where a write over the
+// file where it is was cut off, the content the file kept from before it
+// is put back and read (CutOffSave.h); where it keeps none, this
+// workstation's copy from before that write is written back without a
+// question where it checks whole (CopyCheckOf); ESaveCutOff otherwise.
+std::string ReadSettingsFile(const std::string& path, TSettingsFileVersion& version,
+                             const TContentTaken& take);
+
+// Begins the settings file a write cut off anew with text, under the
+// file's lock as a write of the store: the file names not the save whose
+// copy its user sets aside (setAside, its id). Raises as a write does.
+void BeginSettingsFileAnew(const std::string& path, std::string_view text,
+                           const std::string& setAside);
 
 // How many times the store replaced a settings file, shared by the processes
 // of this host through a mapping of the file's lock file. While it stays the
@@ -66,21 +78,23 @@ class TSettingsFileLock {
 public:
     explicit TSettingsFileLock(const std::string& path);
 
-    // The file's text and version under this lock, as ReadSettingsFile:
-    // a write cut off is undone here, as a replacement killed before its
-    // rename is.
-    std::string Read(TSettingsFileVersion& version);
+    // The file's text and version under this lock, given to take, as
+    // ReadSettingsFile: a write cut off is undone here, as a replacement
+    // killed before its rename is.
+    std::string Read(TSettingsFileVersion& version, const TContentTaken& take);
     // Replaces the file (ReplaceFile: a new one is owner-only; synced once)
     // and counts the change. Its modification time is later than that of
     // previous, so that no two versions look alike, even with a reused
     // inode and the same size. Returns the version written. Raises, naming
     // the file and why, where it cannot be written.
     TSettingsFileVersion Replace(std::string_view text, const TSettingsFileVersion& previous);
+    // Replaces the file a write cut off (BeginSettingsFileAnew).
+    void ReplaceCutOff(std::string_view text, const std::string& setAside);
     TSettingsChangeCount& ChangeCount() { return count_; }
 
 private:
     TReplaceOptions Options(const timespec* mtime) const;
-    std::string ReadLocked(TSettingsFileVersion& version);
+    std::string ReadLocked(TSettingsFileVersion& version, const TContentTaken& take);
 
     std::string path_;
     TFileLock lock_;

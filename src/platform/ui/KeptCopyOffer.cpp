@@ -1,5 +1,7 @@
 #include "platform/ui/KeptCopyOffer.h"
 
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <set>
 
@@ -7,6 +9,7 @@
 #include "platform/rtl/files/CutOffSave.h"
 #include "platform/rtl/files/FileDescriptor.h"
 #include "platform/rtl/files/FileState.h"
+#include "platform/rtl/files/KeptCopy.h"
 #include "platform/rtl/files/ReplacedSave.h"
 #include "platform/rtl/files/RestoredSaves.h"
 #include "platform/rtl/files/UncopiedSaves.h"
@@ -27,13 +30,58 @@ void ErrorBox(const std::exception& e)
     MessageBox(e.what(), LoadStr(15101), MB_OK | MB_ICONERROR | MB_TASKMODAL);
 }
 
-// The sentence an offer of a damaged copy adds; "" for another.
-std::string DamagedText(bool damaged)
+// How a copy, asked for or offered, is judged: whether its content can
+// be written back, and how far it is checked as what it kept.
+struct TJudged {
+    bool writable = true;
+    TCopyCheck check = TCopyCheck::kWhole;
+    bool told = true;  // it ends with its block
+};
+
+// The sentence a question about a copy not checked whole adds; "" for a
+// whole one.
+std::string CheckText(const TJudged& copy)
 {
-    return damaged ? "Die Sicherungskopie ist beschädigt: Sie enthält nicht genau den Stand, den "
-                     "sie von sich angibt, und wird nur zurückgeschrieben, wenn die Datei aus "
-                     "ihr vollständig gelesen werden kann. "
-                   : "";
+    switch (copy.check) {
+    case TCopyCheck::kWhole: return {};
+    case TCopyCheck::kDamaged:
+        return copy.told ? "Die Sicherungskopie ist beschädigt: Sie enthält nicht genau den Stand, "
+                           "den sie von sich angibt, und wird nur zurückgeschrieben, wenn die "
+                           "Datei aus ihr vollständig gelesen werden kann. "
+                         : "Die Sicherungskopie ist beschädigt oder unvollständig: Sie enthält "
+                           "nicht genau den Stand, den die Datei von ihm angibt. ";
+    case TCopyCheck::kUnchecked:
+        return "Die Sicherungskopie kann unvollständig sein: Sie stammt von einer früheren "
+               "Version, und nichts gibt an, welchen Stand sie genau enthält. ";
+    }
+    return {};
+}
+
+// What a copy's content holds, for a question about one not checked
+// whole (fresh's holds), and its length beside the one the file's mark
+// names for it, where they differ; its length alone without either.
+std::string HoldsText(const TFreshStart* fresh, const std::string& content,
+                      const std::optional<TFileStretch>& named)
+{
+    std::string text = fresh && fresh->holds ? fresh->holds(content) + " " : std::string();
+    if (named && named->length != content.size())
+        return text + Format("Sie umfasst %zu Bytes, der Stand davor %llu. ", content.size(),
+                             static_cast<unsigned long long>(named->length));
+    return text.empty() ? Format("Sie umfasst %zu Bytes. ", content.size()) : text;
+}
+
+// Where the copy at path cannot be written back: why, as a sentence.
+std::string UnwritableText(const std::string& path, const TJudged& copy)
+{
+    return copy.check == TCopyCheck::kWhole
+               ? Format(
+                     "Die Sicherungskopie %s enthält ihn, doch die Datei kann aus ihr nicht "
+                     "vollständig gelesen werden.",
+                     path)
+               : Format(
+                     "Die Sicherungskopie %s, die ihn enthalten sollte, ist beschädigt oder "
+                     "unvollständig: Die Datei kann aus ihr nicht vollständig gelesen werden.",
+                     path);
 }
 
 // The reader's check of fresh, where given.
@@ -42,19 +90,105 @@ TContentCheck ReaderCheck(const TFreshStart* fresh)
     return fresh ? fresh->readsWhole : TContentCheck();
 }
 
-// Asks whether the copy is to come back, and brings it back where the
-// file's reader (check) takes it whole; false where the user declines or
-// it cannot be written back (told).
-bool CopyTakenBack(const TCutOffSave& save, const TContentCheck& check)
+// The content a reader takes of the copy's content; "" where none.
+std::string CopyContentRead(const std::string& content)
 {
+    return std::string(WholeContentOf(content, FileStateOf(content)).value_or(""));
+}
+
+// "Das Speichern der Datei ... wurde an diesem Arbeitsplatz am ... unterbrochen".
+std::string CutOffHereText(const std::string& file, const std::string& when)
+{
+    return Format("Das Speichern der Datei %s wurde an diesem Arbeitsplatz am %s unterbrochen",
+                  file, when);
+}
+
+// Writes fresh's content over the cut-off file.
+void BeginAnew(const std::string& file, const TFreshStart& fresh, const TReplaceOptions& over)
+{
+    if (fresh.replace)
+        fresh.replace(file, fresh.content, over);
+    else
+        ReplaceFile(file, fresh.content, over);
+}
+
+// Begins the file anew with fresh's content, not naming the cut-off save,
+// and sets its copy aside; true where the file is begun anew (failures
+// told).
+bool AnewWithCopyAside(const TCutOffSave& save, const TFreshStart& fresh)
+{
+    try {
+        TReplaceOptions over;
+        over.overCutOff = true;
+        over.setAside = save.mark.id;
+        BeginAnew(save.file, fresh, over);
+    } catch (const std::exception& e) {
+        ErrorBox(e);
+        return false;
+    }
+    if (!SetKeptCopyAside(save.keptCopy))
+        ErrorBox(EWriteError(
+            Format("Die Sicherungskopie %s kann nicht in die Datei %s verschoben "
+                   "werden: %s. Sie bleibt, wo sie ist.",
+                   save.keptCopy, KeptCopyAsideName(save.keptCopy), std::strerror(errno))));
+    return true;
+}
+
+// The question about a copy that cannot be written back: where fresh is
+// given, whether to begin the file anew, the copy set aside; else a box
+// saying so. True where the file is begun anew.
+bool UnwritableAnswered(const TCutOffSave& save, const TFreshStart* fresh, const TJudged& copy)
+{
+    const std::string stand =
+        CutOffHereText(save.file, SaveTimeText(save.mark.time)) +
+        "; die Datei ist seitdem unvollständig und enthält den Stand davor nicht. " +
+        UnwritableText(save.keptCopy, copy) + " Sie wird nicht zurückgeschrieben.";
+    if (!fresh) {
+        Box(stand + " Die Datei bleibt, wie sie ist, und die Sicherungskopie bleibt erhalten.",
+            MB_OK | MB_ICONWARNING);
+        return false;
+    }
     const std::string frage = Format(
-        "Das Speichern der Datei %s wurde an diesem Arbeitsplatz am %s unterbrochen; die Datei "
-        "ist seitdem unvollständig und enthält den Stand davor nicht. Er ist in der Datei %s "
-        "erhalten.\n\nSoll dieser Stand wiederhergestellt werden? %sBei „Nein“ wird die Datei "
-        "nicht gelesen, die Sicherungskopie bleibt erhalten, und die Frage kommt beim nächsten "
-        "Laden der Datei wieder.",
-        save.file, SaveTimeText(save.mark.time), save.keptCopy, DamagedText(save.copyDamaged));
-    if (Box(frage, MB_YESNO | MB_ICONWARNING) != IDYES)
+        "%s\n\nSoll die Datei neu begonnen werden? %s Die Sicherungskopie wird dabei in die "
+        "Datei %s verschoben und bleibt dort erhalten.\n\nBei „Nein“ bleiben die Datei und die "
+        "Sicherungskopie, wie sie sind; die Datei wird nicht gelesen, und die Frage kommt beim "
+        "nächsten Laden der Datei wieder.",
+        stand, fresh->loss, KeptCopyAsideName(save.keptCopy));
+    return Box(frage, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES &&
+           AnewWithCopyAside(save, *fresh);
+}
+
+}  // namespace
+
+bool CutOffCopyAnswered(const TCutOffSave& save, const TFreshStart* fresh)
+{
+    const std::optional<TKeptCopyRecord> kept = KeptCopyAt(save.keptCopy);
+    if (!kept) {
+        ErrorBox(EFOpenError(Format("Die Sicherungskopie %s kann nicht gelesen werden: %s",
+                                    save.keptCopy, std::strerror(errno))));
+        return false;
+    }
+    const TContentCheck check = ReaderCheck(fresh);
+    const TJudged copy{
+        CopyLayerTakes(kept->content) && (!check || check(CopyContentRead(kept->content))),
+        CopyCheckOf(*kept, save.mark.kept), kept->told};
+    if (!copy.writable)
+        return UnwritableAnswered(save, fresh, copy);
+    const bool whole = copy.check == TCopyCheck::kWhole;
+    const std::string frage =
+        CutOffHereText(save.file, SaveTimeText(save.mark.time)) +
+        "; die Datei ist seitdem unvollständig und enthält den Stand davor nicht. " +
+        (whole ? Format("Er ist in der Datei %s erhalten.\n\nSoll dieser Stand wiederhergestellt "
+                        "werden? ",
+                        save.keptCopy)
+               : Format("An diesem Arbeitsplatz liegt eine Sicherungskopie davon in der Datei "
+                        "%s. %s%s\n\nSoll die Sicherungskopie trotzdem in die Datei "
+                        "zurückgeschrieben werden? ",
+                        save.keptCopy, CheckText(copy),
+                        HoldsText(fresh, kept->content, save.mark.kept))) +
+        "Bei „Nein“ wird die Datei nicht gelesen, die Sicherungskopie bleibt erhalten, und die "
+        "Frage kommt beim nächsten Laden der Datei wieder.";
+    if (Box(frage, MB_YESNO | MB_ICONWARNING | (whole ? 0 : MB_DEFBUTTON2)) != IDYES)
         return false;
     try {
         // Saved since by another: nothing to bring back, the file is read.
@@ -65,6 +199,8 @@ bool CopyTakenBack(const TCutOffSave& save, const TContentCheck& check)
         return false;
     }
 }
+
+namespace {
 
 // Asks whether the file is to begin anew with fresh's content, and writes
 // it over the cut-off file; its content, none where declined or not
@@ -79,7 +215,7 @@ std::optional<std::string> StartedAnew(const ESaveCutOff& e, const TFreshStart& 
         // (ReplacedSavesOver): their workstations find their copies offered.
         TReplaceOptions over;
         over.overCutOff = true;
-        ReplaceFile(e.Save().file, fresh.content, over);
+        BeginAnew(e.Save().file, fresh, over);
         return fresh.content;
     } catch (const std::exception& error) {
         ErrorBox(error);
@@ -87,29 +223,39 @@ std::optional<std::string> StartedAnew(const ESaveCutOff& e, const TFreshStart& 
     }
 }
 
-// The content a reader takes of the copy's content; "" where none.
-std::string CopyContentRead(const std::string& content)
+// An offer as its box tells it: what writing the copy back brings back
+// and loses, none where it brings back nothing the file lacks; and the
+// copy as judged. A damaged copy is always asked for: what it kept may be
+// more than it shows; so is one that cannot be written back.
+struct TOffer {
+    std::optional<std::string> restoring;
+    TJudged copy;
+};
+
+TOffer Judged(const TFreshStart* fresh, const std::string& content, const TPendingCopy& pending)
 {
-    return std::string(WholeContentOf(content, FileStateOf(content)).value_or(""));
+    TOffer offer;
+    offer.copy.check = CopyCheckOf(pending.copy);
+    offer.copy.told = pending.copy.told;
+    offer.copy.writable = CopyLayerTakes(pending.copy.content);
+    const std::string read = CopyContentRead(pending.copy.content);
+    if (!fresh || !fresh->restoring) {
+        offer.copy.writable =
+            offer.copy.writable && (!fresh || !fresh->readsWhole || fresh->readsWhole(read));
+        offer.restoring = "Was seitdem in der Datei gespeichert wurde, geht dabei verloren.";
+        return offer;
+    }
+    TRestoring restoring = fresh->restoring(content, read);
+    offer.copy.writable = offer.copy.writable && restoring.readsWhole;
+    if (restoring.bringsBack || !offer.copy.writable || offer.copy.check == TCopyCheck::kDamaged)
+        offer.restoring = std::move(restoring.text);
+    return offer;
 }
 
-// What writing the copy back over the file's content brings back and
-// loses; none where it brings back nothing the file lacks. A damaged copy
-// is always asked for: what it kept may be more than it shows.
-std::optional<std::string> Restoring(const TFreshStart* fresh, const std::string& content,
-                                     const TPendingCopy& pending)
-{
-    if (!fresh || !fresh->restoring)
-        return std::string("Was seitdem in der Datei gespeichert wurde, geht dabei verloren.");
-    TRestoring restoring = fresh->restoring(content, CopyContentRead(pending.copy.content));
-    if (!restoring.bringsBack && !pending.copy.damaged)
-        return std::nullopt;
-    return std::move(restoring.text);
-}
-
-// Asks whether the copy is to be written back over the file's content,
-// telling what that brings back and loses (restoring).
-int CopyOffered(const std::string& file, const std::string& restoring, const TPendingCopy& pending)
+// Asks what becomes of the copy: written back over the file's content,
+// telling what that brings back and loses (offer.restoring); where it
+// cannot be written back, set aside.
+int CopyOffered(const std::string& file, const TOffer& offer, const TPendingCopy& pending)
 {
     const std::string stand =
         pending.named ? Format(
@@ -117,29 +263,53 @@ int CopyOffered(const std::string& file, const std::string& restoring, const TPe
                             "Stelle ein anderer Stand gespeichert.",
                             SaveSecondText(pending.named->begun))
                       : std::string("Die Datei enthält seitdem einen anderen Stand.");
-    const std::string frage = Format(
-        "Das Speichern der Datei %s wurde an diesem Arbeitsplatz am %s unterbrochen. %s Der "
-        "Stand davor ist an diesem Arbeitsplatz in der Datei %s erhalten.\n\nSoll dieser Stand "
-        "wiederhergestellt werden? %s\n\nBei „Nein“ bleibt die Datei, wie sie ist, und die "
-        "Sicherungskopie wird gelöscht. Bei „Abbrechen“ bleiben die Datei und die "
-        "Sicherungskopie, wie sie sind, und die Frage kommt beim nächsten Laden der Datei "
-        "wieder.",
-        file, SaveSecondText(pending.copy.mark.time), stand, pending.copy.path,
-        DamagedText(pending.copy.damaged) + restoring);
+    const std::string& path = pending.copy.path;
+    std::string frage =
+        CutOffHereText(file, SaveSecondText(pending.copy.mark.time)) + ". " + stand + " ";
+    if (!offer.copy.writable)
+        frage += UnwritableText(path, offer.copy) +
+                 Format(
+                     " Sie kann nicht zurückgeschrieben werden.\n\nSoll die Sicherungskopie "
+                     "beiseitegelegt werden? Sie wird dann in die Datei %s verschoben, bleibt "
+                     "dort erhalten und wird nicht mehr angeboten; die Datei bleibt, wie sie "
+                     "ist.",
+                     KeptCopyAsideName(path));
+    else if (offer.copy.check == TCopyCheck::kWhole)
+        frage += Format(
+            "Der Stand davor ist an diesem Arbeitsplatz in der Datei %s erhalten.\n\nSoll "
+            "dieser Stand wiederhergestellt werden? %s",
+            path, *offer.restoring);
+    else
+        frage += Format(
+            "An diesem Arbeitsplatz liegt eine Sicherungskopie davon in der Datei %s.\n\nSoll "
+            "die Sicherungskopie trotzdem zurückgeschrieben werden? %s%s",
+            path, CheckText(offer.copy), *offer.restoring);
+    frage +=
+        "\n\nBei „Nein“ bleibt die Datei, wie sie ist, und die Sicherungskopie wird gelöscht. Bei "
+        "„Abbrechen“ bleiben die Datei und die Sicherungskopie, wie sie sind, und die Frage kommt "
+        "beim nächsten Laden der Datei wieder.";
     return Box(frage, MB_YESNOCANCEL | MB_ICONWARNING | MB_DEFBUTTON3);
 }
 
-// Offers each copy this workstation keeps from before a save that did not
-// end and that holds data the file lacks, the newest first, until one is
-// written back; a copy that brings back nothing the file lacks goes
-// without a box. The copies are read once; where the file was saved
-// elsewhere while a copy was offered, they are judged again as the file is
-// then and that copy is offered again. True where the file is to be read
-// again: a copy was written back, or its content is no longer loaded's.
-bool PendingCopiesOffered(const std::string& file, const TFreshStart* fresh,
-                          const std::string& loaded)
+// What the answer to the offer does with the copy.
+TTakeBack TakenBackSo(int answer, const TOffer& offer)
 {
-    TPendingCopies pending = PendingCopiesOf(file);
+    if (answer == IDNO)
+        return TTakeBack::kGiveUp;
+    return offer.copy.writable ? TTakeBack::kRestore : TTakeBack::kSetAside;
+}
+
+// Offers each copy this workstation keeps from before a save that did not
+// end and that holds data the file lacks (pending, as the load's read
+// judged them), the newest first, until one is written back; a copy that
+// brings back nothing the file lacks goes without a box. Where the file
+// was saved elsewhere while a copy was offered, they are judged again as
+// the file is then and that copy is offered again. True where the file is
+// to be read again: a copy was written back, or its content is no longer
+// loaded's.
+bool PendingCopiesOffered(const std::string& file, const TFreshStart* fresh,
+                          const std::string& loaded, TPendingCopies pending)
+{
     if (pending.copies.empty())
         return false;
     std::set<std::string> kept;
@@ -151,20 +321,21 @@ bool PendingCopiesOffered(const std::string& file, const TFreshStart* fresh,
     bool asked = false;
     while (!pending.copies.empty()) {
         const TPendingCopy offered = pending.copies.front();
-        const std::optional<std::string> restoring = Restoring(fresh, pending.content, offered);
+        const TOffer offer = Judged(fresh, pending.content, offered);
         // Bringing back nothing, the copy goes as at "Nein".
-        const int answer = restoring ? CopyOffered(file, *restoring, offered) : IDNO;
-        asked = asked || restoring;
+        const int answer = offer.restoring ? CopyOffered(file, offer, offered) : IDNO;
+        asked = asked || offer.restoring;
         const bool answered = answer == IDYES || answer == IDNO;
+        const TTakeBack how = TakenBackSo(answer, offer);
         bool taken = false, failed = false;
         try {
-            taken = answered && TakeBackKeptCopy(file, offered, pending.seen, answer == IDYES,
-                                                 ReaderCheck(fresh));
+            taken =
+                answered && TakeBackKeptCopy(file, offered, pending.seen, how, ReaderCheck(fresh));
         } catch (const std::exception& e) {
             ErrorBox(e);
             failed = true;
         }
-        if (taken && answer == IDYES)
+        if (taken && how == TTakeBack::kRestore)
             return true;
         if (taken) {
             // The file may name the copy's save no more: its content is the same.
@@ -174,7 +345,7 @@ bool PendingCopiesOffered(const std::string& file, const TFreshStart* fresh,
                 judgedAgain();
             continue;
         }
-        if (answered && !failed && restoring) {
+        if (answered && !failed && offer.restoring) {
             Box(Format("Die Datei %s wurde gespeichert, während die Frage offen war. Sie ist "
                        "unverändert geblieben, und die Sicherungskopie %s ist erhalten.",
                        file, offered.copy.path),
@@ -199,16 +370,20 @@ std::optional<std::string> LoadSavedFile(const std::string& file, const TFreshSt
 {
     for (bool offered = false;; offered = true) {
         try {
-            std::string content = ReadSavedFile(file);
+            std::optional<TPendingCopies> pending;
+            std::string content = ReadSavedFile(file, pending);
             ShowRestoredSaves();
-            if (!offered && PendingCopiesOffered(file, fresh, content))
+            // A content put back by the read: its copies are judged now.
+            if (!offered &&
+                PendingCopiesOffered(file, fresh, content,
+                                     pending ? std::move(*pending) : PendingCopiesOf(file)))
                 continue;
             return content;
         } catch (const ESaveCutOff& e) {
             ShowRestoredSaves();
             const bool copyHere = !e.Save().keptCopy.empty();
             if (copyHere && !offered) {
-                if (!CopyTakenBack(e.Save(), ReaderCheck(fresh)))
+                if (!CutOffCopyAnswered(e.Save(), fresh))
                     return std::nullopt;
                 continue;
             }

@@ -6,11 +6,18 @@
 #include <optional>
 #include <string>
 
+#include "platform/rtl/files/AtomicFile.h"
+
+struct TCutOffSave;
+
 // What writing a copy back over a file's content brings back and loses,
-// in sentences; whether it brings back anything the file lacks.
+// in sentences; whether it brings back anything the file lacks; whether
+// the file's reader takes the copy's content whole (else it cannot be
+// written back, and no word of what it brings back is shown).
 struct TRestoring {
     std::string text;
     bool bringsBack = true;
+    bool readsWhole = true;
 };
 
 // A file begun anew where a save cut it off and nothing holds its content
@@ -28,27 +35,52 @@ struct TFreshStart {
     // damaged one is said to be so): else the file and the copy stay as
     // they are, and a box tells where the copy lies.
     std::function<bool(const std::string& content)> readsWhole;
+    // What a copy's content holds, in a sentence, for a question about a
+    // copy not checked whole; none given: its length in bytes.
+    std::function<std::string(const std::string& content)> holds{};
+    // How the file is begun anew; none given: ReplaceFile.
+    std::function<void(const std::string& file, const std::string& content,
+                       const TReplaceOptions& how)>
+        replace{};
 };
+
+// Asks about this workstation's copy from before the save that cut the
+// file off, where the file keeps nothing from before it (save.keptCopy):
+// where the copy can be written back (the file layer and fresh's reader
+// take it whole), whether to write it back: Return writes a copy checked
+// whole (CopyCheckOf) back; of any other the question says it is damaged
+// or may be cut short and what it holds, and Return leaves file and copy
+// as they are. Where it cannot be written back, the box says so, and,
+// where fresh is given, asks whether to begin the file anew with fresh's
+// content, the copy set aside under the name it tells (KeptCopyAsideName)
+// and not named by the file; Return leaves file and copy as they are.
+// Failures are told in an error box. True where the file is to be read
+// again: the copy was written back, or the file begun anew.
+bool CutOffCopyAnswered(const TCutOffSave& save, const TFreshStart* fresh);
 
 // The file's content (ReadSavedFile). Where a save was cut off while it
 // wrote the file over where it is, the file's content from before that
 // save is put back, and the user is told whose change is lost. Where the
 // file keeps none: where this workstation keeps a copy from before that
-// save, the user is asked whether to bring it back, and taken, it is
-// written back and read; where fresh is given, the user is asked whether
+// save, the user is asked about it (CutOffCopyAnswered), and the file read
+// as it is then; elsewhere, where fresh is given, the user is asked whether
 // to begin the file anew, naming what is lost (Return and Escape keep the
 // file as it is), and answered Yes, the file takes fresh's content, which
 // is read, and names the save it replaced and each the file still named so
 // (ReplacedSave.h); else a box tells whose save was cut off, when, and what
 // is left where. Where the file is read, each copy this workstation keeps
 // of it from before a save that did not end and that holds data the file
-// lacks (PendingCopiesOf: each copy read once), named by the file or not,
-// is offered, the newest save first, telling the save's time to the
-// second and what writing it back brings back and loses (fresh's
-// restoring): "Ja" writes it back (the others are offered at the next
-// load); Return and Escape keep the file and the copy and ask again at the
-// next load; "Nein" keeps the file and removes the copy, and so, without
-// a box, does a copy that brings back nothing the file lacks. An answer
+// lacks (judged by the read, under its lock: each copy read once), named
+// by the file or not, is offered, the newest save first, telling the
+// save's time to the second and what writing it back brings back and
+// loses (fresh's restoring), or that it may be cut short: "Ja" writes it
+// back (the others are offered at the next load); Return and Escape keep
+// the file and the copy and ask again at the next load; "Nein" keeps the
+// file and removes the copy, and so, without a box, does a copy that
+// brings back nothing the file lacks. A copy that cannot be written back
+// (the file layer or fresh's reader takes it not whole) is offered to be
+// set aside ("Ja": moved under the name the box tells) or removed
+// ("Nein"), nothing said of what it holds. An answer
 // given while the file was saved elsewhere is not carried out: the user is
 // told and asked again as the file is then; after the offers the file is
 // read again where it changed meanwhile. None where nothing is to be loaded (declined,

@@ -39,6 +39,7 @@
 #include "platform/sys/SettingsBatch.h"
 #include "platform/sys/SettingsFile.h"
 #include "support/SettingsFixture.h"
+#include "support/SaveSteps.h"
 #include "support/StretchOf.h"
 
 namespace {
@@ -428,50 +429,126 @@ TEST_F(SettingsStore, ABatchNeverOverwritesADamagedFile)
     EXPECT_NE(ReadFileBytes(ini.FileName()).find("Wert=1"), std::string::npos);
 }
 
-// A settings file a write cut off, keeping nothing from before it, and
-// this workstation's copy from before that write: a copy whose record
-// block is damaged but still names what it keeps is written back without
-// a question; one whose content differs from what it names is not: the
-// read fails, naming the copy and its damage, and file and copy stay.
-TEST_F(SettingsStore, ADamagedCopyIsNotWrittenBackWithoutAQuestion)
+namespace {
+
+// The values of kKey that read "alt-0000000", or what the read raised.
+std::string AlteWerte()
 {
-    TRegistry reg = Key();
-    reg.WriteString("Wert", "alt");
-    const std::string alt = ReadFileBytes(RegPath());
-    const auto lesen = [] {
-        try {
-            TRegistry gelesen;
-            return gelesen.OpenKeyReadOnly(kKey) ? gelesen.ReadString("Wert")
-                                                 : std::string("kein Schlüssel");
-        } catch (const ERegistryException& e) {
-            return "Fehler: " + e.Message();
-        }
+    try {
+        TRegistry gelesen;
+        if (!gelesen.OpenKeyReadOnly(kKey))
+            return "kein Schlüssel";
+        int alte = 0;
+        for (int i = 0; i < 400; ++i)
+            alte += gelesen.ValueExists(Format("Wert%03d", i)) &&
+                    gelesen.ReadString(Format("Wert%03d", i)) == "alt-0000000";
+        return std::to_string(alte);
+    } catch (const ERegistryException& e) {
+        return "Fehler: " + e.Message();
+    }
+}
+
+// 400 values under kKey, each wert and "-0000000": the file's text.
+std::string VierhundertWerte(const char* wert)
+{
+    TSettingsBatch batch;
+    TRegistry reg;
+    EXPECT_TRUE(reg.OpenKey(kKey, true));
+    for (int i = 0; i < 400; ++i)
+        reg.WriteString(Format("Wert%03d", i), std::string(wert) + "-0000000");
+    batch.Finish();
+    return ReadFileBytes(TRegistry::RootFileName(HKEY_CURRENT_USER));
+}
+
+}  // namespace
+
+// A settings file of 400 values a write cut off, keeping nothing from
+// before it, and this workstation's copy from before that write. A copy
+// checked whole is written back without a question, told once it reads
+// back so: one whose record block is damaged but still names what it
+// keeps, and an earlier version's copy, without a block, whose content the
+// file's mark names. Any other is not: damaged in its content, cut to
+// 5,000 of its bytes, or an earlier version's copy that nothing names: the
+// read fails, naming the copy, file and copy stay, and nothing is told as
+// restored.
+TEST_F(SettingsStore, OnlyACopyCheckedWholeIsWrittenBackWithoutAQuestion)
+{
+    const std::string alt = VierhundertWerte("alt");
+    ASSERT_GT(alt.size(), 9000u);
+    const auto gekuerzt = [](std::size_t laenge) {
+        return [laenge](std::string& b) { b.resize(laenge); };
     };
-    for (const bool imInhalt : {false, true}) {
-        SCOPED_TRACE(imInhalt ? "a byte of its content" : "a byte of its block");
+    const struct {
+        const char* was;
+        std::function<void(std::string&)> schaden;
+        bool markeNennt;     // the file's mark names the content kept
+        const char* gesagt;  // what the read raised tells of the copy; none: written back
+    } faelle[] = {
+        {"a byte of its block", [](std::string& b) { b[b.rfind(" neu=") + 8] ^= 1; }, true,
+         nullptr},
+        {"a byte of its content", [&](std::string& b) { b[alt.find("alt")] ^= 1; }, true,
+         " gesichert. Diese Sicherungskopie ist beschädigt."},
+        {"cut in its content", gekuerzt(5000), true,
+         " gesichert. Diese Sicherungskopie ist beschädigt."},
+        {"an earlier version's copy, named by the mark", gekuerzt(alt.size()), true, nullptr},
+        {"an earlier version's copy, named by nothing", gekuerzt(alt.size()), false,
+         " gesichert. Ob diese Sicherungskopie vollständig ist, lässt sich nicht prüfen."},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.was);
         const TKeptCopy kopie(RegPath(), alt, ContentHash(alt), StretchOf("neu"));
         ASSERT_FALSE(kopie.Path().empty());
         std::string bytes = ReadFileBytes(kopie.Path());
-        bytes[imInhalt ? alt.find("alt") : bytes.rfind(" neu=") + 8] ^= 1;
+        fall.schaden(bytes);
         WriteFileAtomic(kopie.Path(), bytes, 0600);
-        const std::string abgebrochen = SaveMarkBytes(kopie.Mark()) + "Windows Registry";
+        TSaveMark marke = kopie.Mark();
+        if (fall.markeNennt)
+            marke.kept = TFileStretch{alt.size(), alt.size(), ContentHash(alt)};
+        const std::string abgebrochen = SaveMarkBytes(marke) + "Windows Registry";
         WriteFileAtomic(RegPath(), abgebrochen, 0600);
-        const std::string gelesen = lesen();
-        if (!imInhalt) {
-            EXPECT_EQ(gelesen, "alt");
+        const std::string gelesen = AlteWerte();
+        if (!fall.gesagt) {
+            EXPECT_EQ(gelesen, "400");
             EXPECT_EQ(ReadFileBytes(RegPath()), alt);
             EXPECT_EQ(TakeRestoredSaves().size(), 1u);
             EXPECT_FALSE(std::filesystem::exists(kopie.Path()));
             continue;
         }
-        EXPECT_NE(gelesen.find(kopie.Path() + " gesichert. Diese Sicherungskopie ist beschädigt."),
-                  std::string::npos)
-            << gelesen;
+        EXPECT_NE(gelesen.find(kopie.Path() + fall.gesagt), std::string::npos) << gelesen;
         EXPECT_EQ(ReadFileBytes(RegPath()), abgebrochen);
         EXPECT_EQ(ReadFileBytes(kopie.Path()), bytes);
         EXPECT_TRUE(TakeRestoredSaves().empty());
         std::filesystem::remove(kopie.Path());
     }
+}
+
+// A write of 400 values over the settings file where it is, torn in its
+// last write (its start, one sector: half the new text, half the mark) and
+// the writer killed then: the file reads as no whole settings text. The
+// writing workstation's reads fail, and its copy of the file before the
+// write stays, however often it reads; once the file reads whole again,
+// the next read lets the copy go.
+TEST_F(SettingsStore, ATornWriteKeepsTheCopyUntilAReadTakesTheFileWhole)
+{
+    const std::string neu = VierhundertWerte("neu");
+    const std::string alt = VierhundertWerte("alt");
+    const TKeptCopy kopie(RegPath(), alt, ContentHash(alt), StretchOf(neu));
+    ASSERT_FALSE(kopie.Path().empty());
+    TSaveSteps schritte(alt, neu);
+    schritte.TakeMark(kopie.Mark());
+    const std::string mark = SaveMarkBytes(schritte.mark);
+    WriteFileAtomic(RegPath(), schritte.With(neu.substr(0, 256) + mark.substr(256, 256), true),
+                    0600);
+    for (int lesen = 0; lesen < 2; ++lesen) {
+        const std::string gelesen = AlteWerte();
+        EXPECT_EQ(
+            gelesen.rfind("Fehler: Die Einstellungsdatei " + RegPath() + " ist beschädigt", 0), 0u)
+            << gelesen;
+        EXPECT_TRUE(std::filesystem::exists(kopie.Path()));
+    }
+    WriteFileAtomic(RegPath(), alt, 0600);
+    EXPECT_EQ(AlteWerte(), "400");
+    EXPECT_FALSE(std::filesystem::exists(kopie.Path()));
 }
 
 // A settings folder that lets the practice's users change the files but

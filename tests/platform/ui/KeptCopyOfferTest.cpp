@@ -19,6 +19,7 @@
 #include "platform/sys/Files.h"
 #include "platform/ui/KeptCopyOffer.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/MessageBoxRecorder.h"
 #include "support/StretchOf.h"
 #include "support/TempDir.h"
 
@@ -68,16 +69,22 @@ bool Lesbar(const std::string& content)
            content.size() - bar - 1 == length;
 }
 
-// What becomes of a damaged copy: written back as the content it kept, or
-// as its damaged content, which the reader takes; or not written at all.
+// What becomes of a damaged copy at "Ja": written back as the content it
+// kept, or as its damaged content, which the reader takes; or, where the
+// reader takes it not, never written back.
 enum class TZurueck { kGanz, kBeschaedigt, kNicht };
 
-// The copy of inhalt damaged at one place, or cut short, offered at the
-// load of the file, which a save cut off (answered at the copy's own
-// question with Return), or which was begun anew since ("Ja" at the
-// offer). Written back, the file reads as what was written and the copy is
-// gone; not written, file and copy stay as they were and a box names the
-// copy. A damaged copy is said to be so.
+// The copy of inhalt damaged at one place, or cut short, asked about at
+// the load of the file, which a save cut off (the copy's own question, the
+// file's mark naming what it kept, or an earlier version's naming
+// nothing), or which was begun anew since (the offer). Return writes back
+// only a copy checked whole, at its own question; any other question says
+// the copy is damaged or may be cut short, and Return leaves file and copy
+// as they are. "Ja" writes back a copy the reader takes, the file then
+// reading as what was written, the copy gone. One the reader takes not is
+// never written back: its box says so, tells nothing of what it brings
+// back, and names where "Ja" sets it aside, the file begun anew at its own
+// question; "Ja" moves it there byte for byte.
 TEST(KeptCopyOffer, ADamagedCopyNeverLeavesAFileItsReaderCannotRead)
 {
     const TempDir dir;
@@ -96,64 +103,97 @@ TEST(KeptCopyOffer, ADamagedCopyNeverLeavesAFileItsReaderCannotRead)
         return [bis](std::string& b) { b.resize(bis(b)); };
     };
     const auto zeile = [](const std::string& b) { return b.rfind('#'); };
+    const auto frueher = gekuerzt([&](const std::string&) { return inhalt.size(); });
     const struct {
         const char* was;
         std::function<void(std::string&)> schaden;
         TZurueck zurueck;
-        bool beschaedigt;  // the offer says so
+        bool beschaedigt;             // the question says so
+        bool ganz;                    // checked whole by its block or the file's mark
+        bool block = true;            // it keeps its block, which alone checks it at the offer
+        bool markeOhneStand = false;  // the file's mark names not what was kept
     } faelle[] = {
         {"a byte of the block's line",
-         [&](std::string& b) { b[b.find(" neu=", zeile(b)) + 8] ^= 1; }, TZurueck::kGanz, false},
-        {"the block's last byte", gekippt(-1), TZurueck::kGanz, false},
-        {"a byte the reader reads", gekippt(700), TZurueck::kBeschaedigt, true},
-        {"the content's length", gekippt(0), TZurueck::kNicht, true},
+         [&](std::string& b) { b[b.find(" neu=", zeile(b)) + 8] ^= 1; }, TZurueck::kGanz, false,
+         true},
+        {"the block's last byte", gekippt(-1), TZurueck::kGanz, false, true},
+        {"a byte the reader reads", gekippt(700), TZurueck::kBeschaedigt, true, false},
+        {"the content's length", gekippt(0), TZurueck::kNicht, true, false},
         {"cut after the line's first word",
-         gekuerzt([&](const std::string& b) { return zeile(b) + 20; }), TZurueck::kNicht, true},
-        {"cut before the line", gekuerzt(zeile), TZurueck::kNicht, false},
-        {"cut in the content", gekuerzt([](const std::string&) { return 1000; }), TZurueck::kNicht,
+         gekuerzt([&](const std::string& b) { return zeile(b) + 20; }), TZurueck::kNicht, true,
          false},
-        {"an earlier version's copy, without a block",
-         gekuerzt([&](const std::string&) { return inhalt.size(); }), TZurueck::kGanz, false},
+        {"cut before the line", gekuerzt(zeile), TZurueck::kNicht, true, false},
+        {"cut in the content", gekuerzt([](const std::string&) { return 1000; }), TZurueck::kNicht,
+         true, false},
+        {"an earlier version's copy, without a block", frueher, TZurueck::kGanz, false, true,
+         false},
+        {"an earlier version's copy, the mark an earlier version's too", frueher, TZurueck::kGanz,
+         false, false, false, true},
     };
-    for (const auto& fall : faelle) {
-        for (const bool abgebrochen : {true, false}) {
-            SCOPED_TRACE(std::string(fall.was) +
-                         (abgebrochen ? ", the file cut off" : ", the file begun anew"));
-            const TKeptCopy kopie(datei, inhalt, ContentHash(inhalt), StretchOf("neu"));
-            ASSERT_FALSE(kopie.Path().empty());
-            std::string kopiert = ReadFileBytes(kopie.Path());
-            fall.schaden(kopiert);
-            WriteFileAtomic(kopie.Path(), kopiert, 0600);
-            const std::string vorher = abgebrochen ? SaveMarkBytes(kopie.Mark()) + "1200|aaa" : neu;
-            WriteFileAtomic(datei, vorher);
+    for (const auto& fall : faelle)
+        for (const bool abgebrochen : {true, false})
+            for (const int antwort : {TMessageBoxRecorder::kReturn, IDYES}) {
+                SCOPED_TRACE(std::string(fall.was) +
+                             (abgebrochen ? ", the file cut off" : ", the file begun anew") +
+                             (antwort == IDYES ? ", Ja" : ", Return"));
+                if (fall.markeOhneStand && !abgebrochen)
+                    continue;
+                const TKeptCopy kopie(datei, inhalt, ContentHash(inhalt), StretchOf("neu"));
+                ASSERT_FALSE(kopie.Path().empty());
+                std::string kopiert = ReadFileBytes(kopie.Path());
+                fall.schaden(kopiert);
+                WriteFileAtomic(kopie.Path(), kopiert, 0600);
+                TSaveMark marke = kopie.Mark();
+                if (!fall.markeOhneStand)
+                    marke.kept = TFileStretch{4096, inhalt.size(), ContentHash(inhalt)};
+                const std::string vorher = abgebrochen ? SaveMarkBytes(marke) + "1200|aaa" : neu;
+                WriteFileAtomic(datei, vorher);
+                const std::string beiseite = KeptCopyAsideName(kopie.Path());
 
-            std::vector<std::string> boxen;
-            const TMessageBoxHandlerScope scope([&](const TMessageBoxRequest& box) {
-                boxen.push_back(box.Text);
-                return boxen.size() == 1 ? IDYES : IDOK;
-            });
-            const std::optional<std::string> geladen = LoadSavedFile(datei, &frisch);
-            ASSERT_FALSE(boxen.empty());
-            EXPECT_EQ(boxen[0].find("beschädigt") != std::string::npos, fall.beschaedigt)
-                << boxen[0];
-            const std::string jetzt = ReadFileBytes(datei);
-            if (fall.zurueck == TZurueck::kNicht) {
-                EXPECT_EQ(jetzt, vorher);
-                EXPECT_EQ(ReadFileBytes(kopie.Path()), kopiert);
-                ASSERT_EQ(boxen.size(), 2u);
-                EXPECT_NE(boxen[1].find(kopie.Path()), std::string::npos) << boxen[1];
-                EXPECT_EQ(geladen, abgebrochen ? std::nullopt : std::optional(neu));
-                std::filesystem::remove(kopie.Path());
-                continue;
+                std::vector<TMessageBoxRequest> boxen;
+                const TMessageBoxHandlerScope scope([&](const TMessageBoxRequest& box) {
+                    boxen.push_back(box);
+                    if (boxen.size() > 1)
+                        return IDOK;
+                    return antwort == IDYES ? IDYES : box.DefaultButton();
+                });
+                const std::optional<std::string> geladen = LoadSavedFile(datei, &frisch);
+                ASSERT_FALSE(boxen.empty());
+                const std::string& frage = boxen[0].Text;
+                EXPECT_EQ(frage.find("beschädigt") != std::string::npos, fall.beschaedigt) << frage;
+                const bool lesbar = fall.zurueck != TZurueck::kNicht;
+                const bool ganz = fall.ganz && (abgebrochen || fall.block);
+                // Only a copy checked whole is said to bring back the state before.
+                EXPECT_EQ(frage.find("wiederhergestellt") != std::string::npos, lesbar && ganz)
+                    << frage;
+                EXPECT_EQ(frage.find(beiseite) != std::string::npos, !lesbar) << frage;
+                EXPECT_EQ(boxen[0].DefaultButton() == IDYES, lesbar && ganz && abgebrochen);
+                const std::string jetzt = ReadFileBytes(datei);
+                const bool zurueck = lesbar && (antwort == IDYES || (ganz && abgebrochen));
+                if (zurueck) {
+                    const std::string erwartet =
+                        fall.zurueck == TZurueck::kGanz ? inhalt : kopiert.substr(0, inhalt.size());
+                    EXPECT_EQ(boxen.size(), 1u);
+                    EXPECT_EQ(geladen, erwartet);
+                    EXPECT_EQ(ReadSavedFile(datei), erwartet);
+                    EXPECT_FALSE(std::filesystem::exists(kopie.Path()));
+                    continue;
+                }
+                EXPECT_EQ(boxen.size(), 1u);
+                if (lesbar || antwort != IDYES) {
+                    EXPECT_EQ(jetzt, vorher);
+                    EXPECT_EQ(ReadFileBytes(kopie.Path()), kopiert);
+                    EXPECT_EQ(geladen, abgebrochen ? std::nullopt : std::optional(neu));
+                    std::filesystem::remove(kopie.Path());
+                    continue;
+                }
+                // Set aside, byte for byte; at its own question the file begun anew.
+                EXPECT_FALSE(std::filesystem::exists(kopie.Path()));
+                EXPECT_EQ(ReadFileBytes(beiseite), kopiert);
+                EXPECT_EQ(jetzt, neu);
+                EXPECT_EQ(geladen, neu);
+                std::filesystem::remove(beiseite);
             }
-            const std::string erwartet =
-                fall.zurueck == TZurueck::kGanz ? inhalt : kopiert.substr(0, inhalt.size());
-            EXPECT_EQ(boxen.size(), 1u);
-            EXPECT_EQ(geladen, erwartet);
-            EXPECT_EQ(ReadSavedFile(datei), erwartet);
-            EXPECT_FALSE(std::filesystem::exists(kopie.Path()));
-        }
-    }
 }
 
 // A copy whose reader finds nothing the file lacks goes without a box;

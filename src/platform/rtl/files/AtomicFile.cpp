@@ -133,11 +133,20 @@ bool ReplaceWhole(const std::string& target, const std::string& shown, std::stri
     return true;
 }
 
+// How a save written over where it is goes, as options say.
+TInPlace InPlace(const std::string& target, const std::string& shown,
+                 const TReplaceOptions& options, bool locked)
+{
+    TInPlace how{target, shown, options.mtime, locked, options.overCutOff};
+    how.setAside = options.setAside;
+    return how;
+}
+
 // Writes the existing file target over where it is. noNewFile tells why
 // no new file replaces it: the folder's refusal (an errno), or 0 where the
 // new file could not take the old one's group or attributes.
 void Overwrite(const std::string& target, const std::string& shown, std::string_view bytes,
-               int noNewFile, const timespec* mtime, bool overCutOff)
+               int noNewFile, const TReplaceOptions& options)
 {
     TFd fd(::open(target.c_str(), O_RDWR | O_CLOEXEC));
     if (fd.Get() < 0 && errno == EACCES)
@@ -148,7 +157,7 @@ void Overwrite(const std::string& target, const std::string& shown, std::string_
         throw EFCreateError(Format("Datei %s kann nicht geschrieben werden: %s%s", shown.c_str(),
                                    folder, NotWritableReason(err)));
     }
-    WriteInPlace(fd.Get(), bytes, {target, shown, mtime, false, overCutOff});
+    WriteInPlace(fd.Get(), bytes, InPlace(target, shown, options, false));
     RemoveSaveLeftovers(target);
 }
 
@@ -191,21 +200,25 @@ void ReplaceFile(const std::string& path, std::string_view bytes, const TReplace
                                    NotWritableReason(err)));
     }
     if (options.heldFd >= 0) {
-        WriteInPlace(options.heldFd, bytes,
-                     {target, path, options.mtime, true, options.overCutOff});
+        WriteInPlace(options.heldFd, bytes, InPlace(target, path, options, true));
         return;
     }
     int noNewFile = 0;
     {
         const TFd guard = GuardAgainstCutOff(target, path, options.overCutOff);
         // Under its lock: the saves the file names as replaced stay named,
-        // and a save cut off that it keeps nothing usable before is named.
-        const std::optional<std::string> carried = CarriedReplacedSaves(
-            guard.Get() < 0 ? TReplacedSaves{} : ReplacedSavesOverAt(guard.Get()), bytes);
+        // and a save cut off that it keeps nothing usable before is named,
+        // but one whose copy its user sets aside.
+        TReplacedSaves named =
+            guard.Get() < 0 ? TReplacedSaves{} : ReplacedSavesOverAt(guard.Get());
+        std::erase_if(named, [&](const TReplacedSave& save) {
+            return !options.setAside.empty() && save.mark.id == options.setAside;
+        });
+        const std::optional<std::string> carried = CarriedReplacedSaves(named, bytes);
         if (ReplaceWhole(target, path, carried ? *carried : bytes, st, options.mtime, noNewFile)) {
             RemoveSaveLeftovers(target);
             return;
         }
     }
-    Overwrite(target, path, bytes, noNewFile, options.mtime, options.overCutOff);
+    Overwrite(target, path, bytes, noNewFile, options);
 }

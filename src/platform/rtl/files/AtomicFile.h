@@ -42,6 +42,8 @@ struct TReplaceOptions {
     // and name the saves a save over it names (ReplacedSavesOver). A file
     // cut off is replaced by no other bytes.
     bool overCutOff = false;
+    // The id of a save cut off whose copy its user sets aside: not named.
+    std::string setAside{};
 };
 
 // Saves bytes as the file at path as WriteFileAtomic does, in place of the

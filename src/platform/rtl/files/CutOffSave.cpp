@@ -23,6 +23,18 @@ namespace {
 
 constexpr std::string_view kPutBack = " zurueck=1";
 
+// What the cut-off box adds of this workstation's copy as checked.
+std::string CopyCheckText(TCopyCheck check)
+{
+    switch (check) {
+    case TCopyCheck::kWhole: return {};
+    case TCopyCheck::kDamaged: return " Diese Sicherungskopie ist beschädigt.";
+    case TCopyCheck::kUnchecked:
+        return " Ob diese Sicherungskopie vollständig ist, lässt sich nicht prüfen.";
+    }
+    return {};
+}
+
 // Where the content before lies, as far as this workstation can tell.
 std::string WhereBefore(const TCutOffSave& save)
 {
@@ -31,14 +43,15 @@ std::string WhereBefore(const TCutOffSave& save)
     if (!save.keptCopy.empty())
         return text +
                Format(" An diesem Arbeitsplatz ist er in der Datei %s gesichert.", save.keptCopy) +
-               (save.copyDamaged ? " Diese Sicherungskopie ist beschädigt." : "");
+               CopyCheckText(save.copyCheck);
     if (SavedByThisUserHere(save.mark))
         return text + " Auch an diesem Arbeitsplatz ist keine Sicherungskopie mehr vorhanden.";
+    // Whether that copy is whole only its workstation can tell.
     if (!save.mark.copy.empty())
         text += Format(
             " Der Benutzer %s hat ihn am Arbeitsplatz %s zusätzlich in der Datei %s gesichert; "
-            "solange diese Kopie besteht, kann er dort beim Laden der Datei wiederhergestellt "
-            "werden.",
+            "solange diese Kopie besteht und unversehrt ist, kann er dort beim Laden der Datei "
+            "wiederhergestellt werden.",
             save.mark.user, save.mark.workstation, save.mark.copy);
     return text;
 }
@@ -171,14 +184,48 @@ TCutOffSave CutOffSaveOf(const std::string& file, const TFileState& state)
     TCutOffSave save{file, state.mark, {}, state.trailer.has_value() && !state.keptWhole};
     if (!save.mark.id.empty())
         save.keptCopy = KeptCopyOf(file, save.mark.id);
-    if (!save.keptCopy.empty()) {
-        const std::optional<TKeptCopyRecord> copy = KeptCopyAt(save.keptCopy);
-        save.copyDamaged = copy && copy->damaged;
-    }
+    if (!save.keptCopy.empty())
+        if (const std::optional<TKeptCopyRecord> copy = KeptCopyAt(save.keptCopy))
+            save.copyCheck = CopyCheckOf(*copy, save.mark.kept);
     return save;
 }
 
-bool TakeReaderContent(const std::string& file, std::string& raw, bool copiesOffered)
+namespace {
+
+// The copies left (UnspentKeptCopies) of the file whose bytes raw, judged
+// state, a reader takes whole: as the loads offer them, the newest first;
+// none, the file not judged, where none is left.
+TPendingCopies PendingIn(std::string_view raw, const TFileState& state,
+                         std::vector<TKeptCopyRecord> left)
+{
+    TPendingCopies pending;
+    if (left.empty())
+        return pending;
+    pending.content = *WholeContentOf(raw, state);
+    pending.seen = ContentHash(raw);
+    const TReplacedSaves named = ReplacedSavesIn(raw, state);
+    for (TKeptCopyRecord& copy : left) {
+        const auto name = std::find_if(named.begin(), named.end(), [&](const TReplacedSave& s) {
+            return s.mark.id == copy.mark.id;
+        });
+        pending.copies.push_back(
+            {std::move(copy), name == named.end() ? std::nullopt : std::optional(*name)});
+    }
+    // The newest save first; of those begun in the same second, the copy
+    // written last.
+    const auto when = [](const TKeptCopyRecord& c) {
+        return std::tuple(c.mark.time, c.written.tv_sec, c.written.tv_nsec);
+    };
+    std::sort(
+        pending.copies.begin(), pending.copies.end(),
+        [&](const TPendingCopy& a, const TPendingCopy& b) { return when(a.copy) > when(b.copy); });
+    return pending;
+}
+
+}  // namespace
+
+bool TakeReaderContent(const std::string& file, std::string& raw, const TContentTaken& taken,
+                       std::optional<TPendingCopies>* pending)
 {
     const TFileState state = FileStateOf(raw);
     if (state.CutOff() && !state.keptWhole) {
@@ -188,15 +235,24 @@ bool TakeReaderContent(const std::string& file, std::string& raw, bool copiesOff
     }
     if (state.CutOff() || UnfinishedPutBack(raw, state))
         return false;
-    std::vector<std::string> named;
-    if (!copiesOffered) {
+    if (taken) {
+        taken(std::string_view(raw).substr(0, state.length));
+        // Taken whole: the file holds what each copy of a save it no
+        // longer names keeps, or what was saved over it since.
+        std::vector<std::string> named;
         for (const TReplacedSave& save : ReplacedSavesIn(raw, state))
             named.push_back(save.mark.id);
         RemoveKeptCopiesOf(file, named);
+        if (named.empty()) {
+            raw.resize(state.length);
+            return true;
+        }
     }
+    std::vector<TKeptCopyRecord> left =
+        UnspentKeptCopies(file, std::string_view(raw).substr(0, state.length));
+    if (pending)
+        *pending = PendingIn(raw, state, std::move(left));
     raw.resize(state.length);
-    if (copiesOffered || !named.empty())
-        UnspentKeptCopies(file, raw);
     return true;
 }
 
@@ -254,18 +310,16 @@ bool LockedBytes(const std::string& file, int heldFd, TFd& own, int& fd, std::st
 }
 
 // The content the copy at path writes back, as it keeps it: where the
-// file layer takes it for a whole content (no file cut off, no remains of
-// a copy's own block) and the reader's check takes that whole. Raises,
-// naming the copy, where it does not.
+// file layer takes it (CopyLayerTakes) and the reader's check takes what a
+// reader takes of it whole. Raises, naming the copy, where it does not.
 std::string CopyContent(const std::string& path, const TContentCheck& check)
 {
     std::optional<TKeptCopyRecord> copy = KeptCopyAt(path);
     if (!copy)
         throw EFOpenError(Format("Die Sicherungskopie %s kann nicht gelesen werden: %s", path,
                                  std::strerror(errno)));
-    const std::optional<std::string_view> content =
-        WholeContentOf(copy->content, FileStateOf(copy->content));
-    if (!content || KeptCopyToldIn(copy->content) || (check && !check(std::string(*content))))
+    if (!CopyLayerTakes(copy->content) ||
+        (check && !check(std::string(*WholeContentOf(copy->content, FileStateOf(copy->content))))))
         throw EReadError(
             Format("Die Sicherungskopie %s ist beschädigt: Die Datei kann aus ihr nicht "
                    "vollständig gelesen werden. Sie wird nicht zurückgeschrieben; die Datei "
@@ -274,11 +328,12 @@ std::string CopyContent(const std::string& path, const TContentCheck& check)
     return std::move(copy->content);
 }
 
-// Lets the copy at path go once the file open at fd (its exclusive lock
-// held) reads back as bytes do, as a reader takes them. Raises where it
-// does not, the copy kept.
+// Lets the copy at path go (removed, or set aside where aside) once the
+// file open at fd (its exclusive lock held) reads back as bytes do, as a
+// reader takes them. Raises where it does not, the copy kept; and where a
+// copy to be set aside cannot be moved.
 void RemoveOnceReadBack(const std::string& file, int fd, std::string_view bytes,
-                        const std::string& path)
+                        const std::string& path, bool aside = false)
 {
     std::string now;
     const bool read = ReadAll(fd, now);
@@ -288,10 +343,21 @@ void RemoveOnceReadBack(const std::string& file, int fd, std::string_view bytes,
             Format("Die Datei %s enthält nach dem Zurückschreiben nicht den Stand der "
                    "Sicherungskopie %s; die Sicherungskopie bleibt erhalten.",
                    file, path));
-    ::unlink(path.c_str());
+    if (!aside)
+        ::unlink(path.c_str());
+    else if (!SetKeptCopyAside(path))
+        throw EWriteError(
+            Format("Die Sicherungskopie %s kann nicht in die Datei %s verschoben "
+                   "werden: %s. Sie bleibt, wo sie ist.",
+                   path, KeptCopyAsideName(path), std::strerror(errno)));
 }
 
 }  // namespace
+
+bool CopyLayerTakes(std::string_view content)
+{
+    return WholeContentOf(content, FileStateOf(content)) && !KeptCopyToldIn(content);
+}
 
 bool RestoreKeptCopy(const TCutOffSave& save, int heldFd, const TContentCheck& check)
 {
@@ -365,28 +431,14 @@ TPendingCopies PendingCopiesOf(const std::string& file)
     TPendingCopies pending;
     if (!SharedBytes(file, fd, raw, state) || !PendingFileIn(raw, state, pending))
         return {};
-    const TReplacedSaves named = ReplacedSavesIn(raw, state);
-    for (TKeptCopyRecord& copy : UnspentKeptCopies(file, *StoredContentOf(raw, state))) {
-        const auto name = std::find_if(named.begin(), named.end(), [&](const TReplacedSave& s) {
-            return s.mark.id == copy.mark.id;
-        });
-        pending.copies.push_back(
-            {std::move(copy), name == named.end() ? std::nullopt : std::optional(*name)});
-    }
-    // The newest save first; of those begun in the same second, the copy
-    // written last.
-    const auto when = [](const TKeptCopyRecord& c) {
-        return std::tuple(c.mark.time, c.written.tv_sec, c.written.tv_nsec);
-    };
-    std::sort(
-        pending.copies.begin(), pending.copies.end(),
-        [&](const TPendingCopy& a, const TPendingCopy& b) { return when(a.copy) > when(b.copy); });
-    return pending;
+    std::vector<TKeptCopyRecord> left = UnspentKeptCopies(file, *StoredContentOf(raw, state));
+    return left.empty() ? pending : PendingIn(raw, state, std::move(left));
 }
 
 bool TakeBackKeptCopy(const std::string& file, const TPendingCopy& pending, const std::string& seen,
-                      bool restore, const TContentCheck& check)
+                      TTakeBack how, const TContentCheck& check)
 {
+    const bool restore = how == TTakeBack::kRestore;
     const std::string before = restore ? CopyContent(pending.copy.path, check) : std::string();
     TFd own;
     int fd = -1;
@@ -411,6 +463,6 @@ bool TakeBackKeptCopy(const std::string& file, const TPendingCopy& pending, cons
         WriteInPlace(fd, bytes, how);
     }
     // Only once what takes its place is whole on the disk.
-    RemoveOnceReadBack(file, fd, bytes, pending.copy.path);
+    RemoveOnceReadBack(file, fd, bytes, pending.copy.path, how == TTakeBack::kSetAside);
     return true;
 }

@@ -30,13 +30,23 @@ struct TCutOffSave {
     TSaveMark mark;            // what the file tells of the save
     std::string keptCopy;      // this workstation's copy of the file before it; "" where none
     bool keptDamaged = false;  // the file keeps a content before, which fails its check
-    bool copyDamaged = false;  // the copy is damaged (TKeptCopyRecord)
+    // The copy as checked by what it tells and what the mark names
+    // (CopyCheckOf): only a whole one comes back without a question.
+    TCopyCheck copyCheck = TCopyCheck::kWhole;
 };
 
 // Whether the file's own reader takes content whole: every byte, nothing
 // left over. What a copy writes back must pass it, where one is given, and
-// the file layer's judgement in any case.
+// the file layer's judgement in any case (CopyLayerTakes).
 using TContentCheck = std::function<bool(const std::string& content)>;
+
+// Whether the file layer takes a copy's content for one to write back:
+// a whole content, no file cut off, no remains of a copy's own block.
+bool CopyLayerTakes(std::string_view content);
+
+// What a reader of a file whose loads offer no copy back does with the
+// content it takes: it takes it whole, or raises.
+using TContentTaken = std::function<void(std::string_view content)>;
 
 // What a reader of a file raises that holds no content it can take: the
 // message tells who saved it where and when, what is left, and where.
@@ -60,17 +70,6 @@ std::string SaveSecondText(std::time_t time);
 // The cut-off save of a file whose state is state, with this
 // workstation's copy where it keeps one.
 TCutOffSave CutOffSaveOf(const std::string& file, const TFileState& state);
-
-// Makes raw, the bytes a reader read of file under the file's lock, which
-// it still holds, the content the reader takes where the file is whole (or
-// a save left its block after it); this workstation's copies that hold
-// nothing it lacks go (UnspentKeptCopies); of a file whose loads offer no
-// copy back (copiesOffered false), every copy of a save the file does not
-// name goes (RemoveKeptCopiesOf). False, raw left as it is, where a save
-// was cut off and the file keeps its last whole content: PutBackForReader
-// puts that back. Raises ESaveCutOff where the file keeps none, the
-// copies of it as it is gone.
-bool TakeReaderContent(const std::string& file, std::string& raw, bool copiesOffered = true);
 
 // Puts back the last whole content of the cut-off file, whose bytes raw a
 // reader read, under the file's exclusive lock (waited for): held by the
@@ -121,6 +120,20 @@ struct TPendingCopies {
     std::vector<TPendingCopy> copies;  // the newest save first
 };
 
+// Makes raw, the bytes a reader read of file under the file's lock, which
+// it still holds, the content the reader takes where the file is whole (or
+// a save left its block after it); this workstation's copies that hold
+// nothing it lacks go (UnspentKeptCopies), the others, where pending is
+// given, into it, judged as PendingCopiesOf judges them: each copy is read
+// once. Of a file whose loads offer no copy back (taken given), taken
+// takes the content first, and only where it takes it whole does every
+// copy of a save the file does not name go (RemoveKeptCopiesOf). False,
+// raw left as it is, where a save was cut off and the file keeps its last
+// whole content: PutBackForReader puts that back. Raises ESaveCutOff where
+// the file keeps none, the copies of it as it is gone.
+bool TakeReaderContent(const std::string& file, std::string& raw, const TContentTaken& taken = {},
+                       std::optional<TPendingCopies>* pending = nullptr);
+
 // Those copies of file, judged under the file's shared lock
 // (UnspentKeptCopies: the others go); none where the file is cut off or
 // cannot be read.
@@ -131,14 +144,22 @@ TPendingCopies PendingCopiesOf(const std::string& file);
 // where the file is cut off or cannot be read.
 bool PendingFileOf(const std::string& file, TPendingCopies& pending);
 
+// What becomes of a copy offered back.
+enum class TTakeBack {
+    kRestore,   // its content written back over the file's
+    kGiveUp,    // removed, the file kept as it is
+    kSetAside,  // moved aside (KeptCopyAsideName), the file kept as it is
+};
+
 // Deals, under the file's exclusive lock, with the copy while the file's
-// bytes are still those seen (their fingerprint): restore writes the
+// bytes are still those seen (their fingerprint): kRestore writes the
 // content a reader takes of the copy back over the file's content; else
 // the file keeps its content. Either way the file names the copy's save no
 // more, and still names the others it names; a file left as it is that
-// named it not is not written. The copy goes only once the file reads
-// back as that content. False where the file changed since (or the copy
-// holds nothing a reader takes), the copy kept then. Raises as
-// RestoreKeptCopy does, the copy kept then.
+// named it not is not written. The copy goes (removed, or set aside) only
+// once the file reads back as that content. False where the file changed
+// since (or the copy holds nothing a reader takes), the copy kept then.
+// Raises as RestoreKeptCopy does, the copy kept then; and where a copy to
+// be set aside cannot be moved, the file then naming it no more.
 bool TakeBackKeptCopy(const std::string& file, const TPendingCopy& pending, const std::string& seen,
-                      bool restore, const TContentCheck& check = {});
+                      TTakeBack how, const TContentCheck& check = {});

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -80,6 +81,16 @@ std::optional<std::string> ContentOf(const std::string& path)
     if (fd.Get() < 0 || !ReadAll(fd.Get(), bytes))
         return std::nullopt;
     return bytes;
+}
+
+bool MoveNoReplace(const std::string& from, const std::string& to)
+{
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system without the flag: a second link fails on an existing target.
+    return ::link(from.c_str(), to.c_str()) == 0 && ::unlink(from.c_str()) == 0;
 }
 
 bool SetModificationTimeAtLeast(int fd, const timespec& t)

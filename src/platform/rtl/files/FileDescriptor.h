@@ -1,6 +1,6 @@
 #pragma once
 // An open file descriptor, closed with its owner, and the reads, writes and
-// times on one.
+// times on one; a move of a file that replaces none.
 
 #include <optional>
 #include <string>
@@ -53,6 +53,9 @@ bool ReadAll(int fd, std::string& bytes);
 std::optional<std::string> ContentOf(const std::string& path);
 // Whether path (a link's target) is the file open at fd.
 bool PathNamesFile(const std::string& path, int fd);
+// Moves the file at from to to; false with errno where that fails or to
+// is there already.
+bool MoveNoReplace(const std::string& from, const std::string& to);
 // Sets the file's modification time to t, or, where the file system keeps
 // coarser times and would cut t down, to the next full second; false with
 // errno on failure.

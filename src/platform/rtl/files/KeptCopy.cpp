@@ -153,6 +153,7 @@ std::optional<TKeptCopyRecord> RecordOf(const std::string& path, const std::stri
     if (std::optional<TKeptCopyTold> told = KeptCopyToldIn(*bytes)) {
         copy.mark = std::move(told->mark);
         copy.saved = told->saved;
+        copy.told = true;
         copy.damaged = told->damaged;
         bytes->resize(told->content.size());
     }
@@ -196,6 +197,30 @@ void TKeptCopy::Remove()
 {
     if (!mark_.copy.empty())
         ::unlink(mark_.copy.c_str());
+}
+
+TCopyCheck CopyCheckOf(const TKeptCopyRecord& copy, const std::optional<TFileStretch>& named)
+{
+    if (copy.damaged)
+        return TCopyCheck::kDamaged;
+    if (copy.told)
+        return TCopyCheck::kWhole;
+    if (!named)
+        return TCopyCheck::kUnchecked;
+    return copy.content.size() == named->length &&
+                   HoldsStretch(copy.content, {0, named->length, named->hash})
+               ? TCopyCheck::kWhole
+               : TCopyCheck::kDamaged;
+}
+
+std::string KeptCopyAsideName(const std::string& path)
+{
+    return path + ".beiseitegelegt";
+}
+
+bool SetKeptCopyAside(const std::string& path)
+{
+    return MoveNoReplace(path, KeptCopyAsideName(path));
 }
 
 bool KeepsCopiesOf(const std::string& file)

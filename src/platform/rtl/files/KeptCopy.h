@@ -65,10 +65,31 @@ struct TKeptCopyRecord {
     std::optional<TFileStretch> saved;
     std::string content;  // what the copy keeps, without what it tells
     timespec written{};   // when the copy was written
+    // It ends with its block (KeptCopyToldIn); without, it is an earlier
+    // version's copy, all its bytes its content.
+    bool told = false;
     // Its content is not what it says it kept, or it tells not how long
     // that is (content: all its bytes then): KeptCopyToldIn.
     bool damaged = false;
 };
+
+// How far a copy is checked as the whole content it kept.
+enum class TCopyCheck {
+    kWhole,      // its block, or the file's mark, names its content, which it holds
+    kDamaged,    // it holds not what its block or the file's mark names: changed, cut short
+    kUnchecked,  // an earlier version's copy, whose content nothing names
+};
+
+// The copy so judged; named: the content the file's mark names as kept
+// (its length and fingerprint), where it names one.
+TCopyCheck CopyCheckOf(const TKeptCopyRecord& copy, const std::optional<TFileStretch>& named = {});
+
+// Where a copy its user sets aside goes: beside it, under a name no copy
+// has, so that no load offers it again.
+std::string KeptCopyAsideName(const std::string& path);
+// Moves the copy there; false with errno where it cannot (a file of that
+// name is there already).
+bool SetKeptCopyAside(const std::string& path);
 
 // Whether this workstation keeps a copy of file; what killed writes of
 // copies left is removed.

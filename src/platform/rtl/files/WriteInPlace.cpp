@@ -170,7 +170,7 @@ bool PutBack(int fd, std::string_view kept, TSaveTrailer trailer, const TSaveMar
 
 // The file's last whole content, and where this workstation keeps it: of
 // a file cut off that keeps none, the copy this workstation keeps for that
-// save, where it is not damaged; else the file as it is.
+// save, where it checks whole (CopyCheckOf); else the file as it is.
 struct TLastWhole {
     std::string content;
     std::string copy;
@@ -183,7 +183,7 @@ TLastWhole LastWholeContent(const std::string& file, const std::string& raw,
         return {raw, {}};
     const std::string copy = KeptCopyOf(file, state.mark.id);
     if (std::optional<TKeptCopyRecord> kept = copy.empty() ? std::nullopt : KeptCopyAt(copy);
-        kept && !kept->damaged)
+        kept && CopyCheckOf(*kept, state.mark.kept) == TCopyCheck::kWhole)
         return {std::move(kept->content), copy};
     return {raw, {}};
 }
@@ -241,10 +241,12 @@ void WriteInPlace(int fd, std::string_view given, const TInPlace& how)
     }
     const TLastWhole last = LastWholeContent(how.file, raw, state);
     // This workstation's copy from before the save cut off is what this
-    // save keeps, and goes with it: that save is named no more.
-    if (!last.copy.empty())
-        std::erase_if(replaced,
-                      [&](const TReplacedSave& cut) { return cut.mark.id == state.mark.id; });
+    // save keeps, and goes with it: that save is named no more; nor is one
+    // whose copy its user sets aside.
+    std::erase_if(replaced, [&](const TReplacedSave& cut) {
+        return (!last.copy.empty() && cut.mark.id == state.mark.id) ||
+               (!how.setAside.empty() && cut.mark.id == how.setAside);
+    });
     const std::optional<std::string> carried =
         how.namesReplaced ? std::nullopt : CarriedReplacedSaves(replaced, given);
     const std::string_view bytes = carried ? *carried : given;

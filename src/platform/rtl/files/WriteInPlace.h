@@ -38,6 +38,9 @@ struct TInPlace {
     // This workstation's copy from before the save cut off, which this
     // save keeps, is left for the caller to remove: the bytes write it back.
     bool copyLeft = false;
+    // The id of a save cut off whose copy its user sets aside: the bytes
+    // do not name it (ReplacedSave.h), as no load is to offer that copy.
+    std::string setAside{};
 };
 
 // Writes bytes over the regular file open for reading and writing at fd,

@@ -73,7 +73,7 @@ TEST(PendingCopies, ACopyIsOfferedWhileItHoldsDataTheFileLacks)
             EXPECT_EQ(angeboten.copy.mark.user, kopie.Mark().user);
         }
         // Given up, it goes; the file names the save no more.
-        EXPECT_TRUE(TakeBackKeptCopy(datei, angeboten, offen.seen, false));
+        EXPECT_TRUE(TakeBackKeptCopy(datei, angeboten, offen.seen, TTakeBack::kGiveUp));
         EXPECT_FALSE(std::filesystem::exists(kopie.Path()));
         EXPECT_EQ(ReadFileBytes(datei), WithReplacedSaves(inhalt, dritter));
         EXPECT_TRUE(PendingCopiesOf(datei).copies.empty());

@@ -17,6 +17,7 @@
 #include "platform/rtl/files/ContentHash.h"
 #include "platform/rtl/files/CutOffSave.h"
 #include "platform/rtl/files/FileDescriptor.h"
+#include "platform/rtl/files/KeptCopy.h"
 #include "platform/rtl/files/ReplacedSave.h"
 #include "platform/rtl/files/SaveMark.h"
 #include "platform/sys/Files.h"
@@ -47,6 +48,13 @@ TEST(ReplacedSave, IsTakenBackOnlyWhileTheFileIsAsItWasWhenAsked)
     const TReplacedSave ersetzt{gefragt, 1765000000, 0}, weiterer{anderer, 1765000100, 0};
     const std::string neu = "seit dem Neubeginn", alt = "der Stand davor";
 
+    const struct {
+        TTakeBack wie;
+        const char* was;
+    } antworten[] = {{TTakeBack::kRestore, ", restored"},
+                     {TTakeBack::kGiveUp, ", declined"},
+                     {TTakeBack::kSetAside, ", set aside"}};
+    const std::string beiseite = KeptCopyAsideName(kopie);
     for (const bool benannt : {true, false}) {
         const std::string gesehen = WithReplacedSaves(
             neu, benannt ? TReplacedSaves{weiterer, ersetzt} : TReplacedSaves{weiterer});
@@ -54,26 +62,32 @@ TEST(ReplacedSave, IsTakenBackOnlyWhileTheFileIsAsItWasWhenAsked)
         const std::string seither[] = {"von einer frueheren Version",
                                        WithReplacedSaves(neu, {weiterer})};
         for (const std::string& jetzt : seither)
-            for (const bool zurueck : {true, false}) {
-                SCOPED_TRACE(std::string(benannt ? "named" : "not named") +
-                             (zurueck ? ", restored" : ", declined") + ", changed since");
+            for (const auto& antwort : antworten) {
+                SCOPED_TRACE(std::string(benannt ? "named" : "not named") + antwort.was +
+                             ", changed since");
                 WriteFileAtomic(datei, jetzt == gesehen ? jetzt + "!" : jetzt);
                 const std::string davor = ReadFileBytes(datei);
                 WriteFileAtomic(kopie, alt);
-                EXPECT_FALSE(TakeBackKeptCopy(datei, p, ContentHash(gesehen), zurueck));
+                EXPECT_FALSE(TakeBackKeptCopy(datei, p, ContentHash(gesehen), antwort.wie));
                 EXPECT_TRUE(ReadFileBytes(datei) == davor);
                 EXPECT_TRUE(std::filesystem::exists(kopie));
+                EXPECT_FALSE(std::filesystem::exists(beiseite));
             }
 
-        for (const bool zurueck : {true, false}) {
-            SCOPED_TRACE(std::string(benannt ? "named" : "not named") +
-                         (zurueck ? ", restored" : ", declined"));
+        for (const auto& antwort : antworten) {
+            SCOPED_TRACE(std::string(benannt ? "named" : "not named") + antwort.was);
             WriteFileAtomic(datei, gesehen);
             WriteFileAtomic(kopie, alt);
-            EXPECT_TRUE(TakeBackKeptCopy(datei, p, ContentHash(gesehen), zurueck));
+            EXPECT_TRUE(TakeBackKeptCopy(datei, p, ContentHash(gesehen), antwort.wie));
             // The other save stays named either way.
+            const bool zurueck = antwort.wie == TTakeBack::kRestore;
             EXPECT_EQ(ReadFileBytes(datei), WithReplacedSaves(zurueck ? alt : neu, {weiterer}));
             EXPECT_FALSE(std::filesystem::exists(kopie));
+            // Set aside, the copy keeps its bytes beside it.
+            EXPECT_EQ(ContentOf(beiseite), antwort.wie == TTakeBack::kSetAside
+                                               ? std::optional<std::string>(alt)
+                                               : std::nullopt);
+            std::filesystem::remove(beiseite);
         }
     }
 }
@@ -115,12 +129,14 @@ TEST(ReplacedSave, ATakeBackTheDiskTakesNotLeavesFileAndCopy)
                 voll ? nullptr : std::make_unique<FileSizeLimit>(benannt.size() + 1000);
             if (voll)
                 Fill(platte.Path(), alt.size() / 2);
-            EXPECT_THROW(TakeBackKeptCopy(datei, ersetzt, ContentHash(benannt), true), EWriteError);
+            EXPECT_THROW(
+                TakeBackKeptCopy(datei, ersetzt, ContentHash(benannt), TTakeBack::kRestore),
+                EWriteError);
         }
         std::filesystem::remove(ordner + "/fueller");
         EXPECT_TRUE(ReadFileBytes(datei) == benannt);
         EXPECT_TRUE(ContentOf(kopie) == alt);
-        EXPECT_TRUE(TakeBackKeptCopy(datei, ersetzt, ContentHash(benannt), true));
+        EXPECT_TRUE(TakeBackKeptCopy(datei, ersetzt, ContentHash(benannt), TTakeBack::kRestore));
         EXPECT_TRUE(ReadFileBytes(datei) == alt);
         EXPECT_FALSE(std::filesystem::exists(kopie));
     }
