@@ -812,6 +812,11 @@ TEST_F(ZuweiserFolder, ADamagedCopyNeverBreaksTheBookItIsWrittenBackTo)
                 EXPECT_EQ(frage.find(KeptCopyAsideName(kopie)) != std::string::npos,
                           fall.zurueck == kNicht)
                     << frage;
+                // What a copy the reader takes holds is told; of one it takes not, nothing.
+                EXPECT_EQ(
+                    frage.find("Die Sicherungskopie enthält 2000 Zuweiser.") != std::string::npos,
+                    fall.zurueck == kBeschaedigt)
+                    << frage;
                 const bool beiseite = fall.zurueck == kNicht && neuBegonnen;
                 const std::string jetzt = ReadFileBytes(datei);
                 EXPECT_TRUE(beiseite ? WholeContentOf(jetzt, FileStateOf(jetzt)) ==

@@ -128,10 +128,12 @@ void BM_BookLoad(benchmark::State& state)
     }
 }
 
-// The copies this workstation keeps, gone.
-void RemoveCopies(const TShare& s)
+// The copies this workstation keeps, gone: in the colleague's data folder,
+// which BecomeUser made this process's.
+void RemoveCopies()
 {
-    std::filesystem::remove_all(s.data.Path() + "/orvano/Sicherungskopien");
+    std::filesystem::remove_all(std::string(std::getenv("XDG_DATA_HOME")) +
+                                "/orvano/Sicherungskopien");
 }
 
 // Arguments: the copies pending, the referrers.
@@ -139,7 +141,7 @@ void BM_BookLoadOffered(benchmark::State& state)
 {
     TShare& s = Share();
     const int n = int(state.range(1));
-    RemoveCopies(s);
+    RemoveCopies();
     Overwrite(s.book[n], s.bookContent[n]);
     const std::string& before = s.copyContent[n];
     for (int i = 0; i < state.range(0); ++i)
@@ -148,7 +150,7 @@ void BM_BookLoadOffered(benchmark::State& state)
         TZuweiserAdressen book(nullptr);
         benchmark::DoNotOptimize(book.LoadFromFile(s.book[n]));
     }
-    RemoveCopies(s);
+    RemoveCopies();
 }
 
 void BM_HolterSettingsWrites(benchmark::State& state)

@@ -57,13 +57,20 @@ std::string CheckText(const TJudged& copy)
     return {};
 }
 
+// The content a reader takes of the copy's content; "" where none.
+std::string CopyContentRead(const std::string& content)
+{
+    return std::string(WholeContentOf(content, FileStateOf(content)).value_or(""));
+}
+
 // What a copy's content holds, for a question about one not checked
 // whole (fresh's holds), and its length beside the one the file's mark
 // names for it, where they differ; its length alone without either.
 std::string HoldsText(const TFreshStart* fresh, const std::string& content,
                       const std::optional<TFileStretch>& named)
 {
-    std::string text = fresh && fresh->holds ? fresh->holds(content) + " " : std::string();
+    std::string text =
+        fresh && fresh->holds ? fresh->holds(CopyContentRead(content)) + " " : std::string();
     if (named && named->length != content.size())
         return text + Format("Sie umfasst %zu Bytes, der Stand davor %llu. ", content.size(),
                              static_cast<unsigned long long>(named->length));
@@ -88,12 +95,6 @@ std::string UnwritableText(const std::string& path, const TJudged& copy)
 TContentCheck ReaderCheck(const TFreshStart* fresh)
 {
     return fresh ? fresh->readsWhole : TContentCheck();
-}
-
-// The content a reader takes of the copy's content; "" where none.
-std::string CopyContentRead(const std::string& content)
-{
-    return std::string(WholeContentOf(content, FileStateOf(content)).value_or(""));
 }
 
 // "Das Speichern der Datei ... wurde an diesem Arbeitsplatz am ... unterbrochen".
