@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "controls/paper/PaperGivingWay.h"
 #include "platform/ui/rtf/RtfTabStops.h"
 #include "platform/ui/rtf/TableCellBorders.h"
 #include "platform/ui/rtf/TableGrid.h"
@@ -24,6 +25,7 @@ constexpr double kLetterSlackPx = 1;
 // The least gap between a cell's text and its line, or its side (mm).
 constexpr double kLeastGapMm = 0.1;
 constexpr double kMmPerInch = 25.4;
+constexpr double kPointsPerInch = 72;
 
 // Whether the character is drawn as room before a line's first letter: a
 // tab or any space (a blank, a no-break space, an en, em, figure or thin
@@ -31,17 +33,6 @@ constexpr double kMmPerInch = 25.4;
 bool IsLead(QChar c)
 {
     return c == QChar('\t') || c.category() == QChar::Separator_Space;
-}
-
-// Where a line of the paragraph starts whatever its width: at the
-// paragraph's start and after each line break (Shift+Return).
-std::vector<int> ForcedLineStarts(const QString& text)
-{
-    std::vector<int> starts{0};
-    for (int i = 0; i < text.size(); ++i)
-        if (text[i] == QChar::LineSeparator)
-            starts.push_back(i + 1);
-    return starts;
 }
 
 // Whether the text holds letters a Latin font may join into one glyph: an
@@ -142,6 +133,12 @@ TLinesInk LinesInk(const QString& text, const std::vector<double>& advances,
     return lines;
 }
 
+// The smaller of two sizes, 0 standing for none.
+double Smaller(double a, double b)
+{
+    return a <= 0 ? b : b <= 0 ? a : std::min(a, b);
+}
+
 }  // namespace
 
 void TInk::Grow(const TInk& other)
@@ -202,6 +199,7 @@ TTextNeed TPaperNeeds::OfCell(const QTextTable& table, const QTextTableCell& cel
         need.lettersInk.Grow(part.lettersInk);
         need.piecesInk.Grow(part.piecesInk);
         need.valuesInk.Grow(part.valuesInk);
+        need.smallest = Smaller(need.smallest, part.smallest);
     };
     for (QTextBlock block = table.document()->findBlock(cell.firstPosition());
          block.isValid() && block.position() <= cell.lastPosition(); block = block.next())
@@ -226,9 +224,9 @@ TTextNeed TPaperNeeds::OfCell(const QTextTable& table, const QTextTableCell& cel
 
 // Its widest letter (or ligature) or piece of a value up to and with a
 // mark, and its widest value, at its indents: the first line's and the
-// others' left, and its right. A line that starts whatever the width
-// needs what it draws before its first letter besides that letter (or
-// the value it starts): its spaces of any kind and tabs. A value, a piece
+// others' left, and its right; not what a line draws before its first
+// letter or value, its spaces of any kind (blank room, which gives way
+// first: LaidOutText.h). A value, a piece
 // or a letter after a line's lead with the ink its last glyph draws past
 // its advance, which Qt's layout counts when it fits a line. The ink its
 // glyphs draw past their advances reaching out of its indents.
@@ -238,9 +236,11 @@ TTextNeed TPaperNeeds::OfBlock(const QTextBlock& block)
     std::vector<double> advances(text.size(), 0);
     std::vector<TInk> inks(text.size());
     double letter = 0;
+    double smallest = 0;  // pt
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
-        const QFontMetricsF& metrics = Metrics(fragment.charFormat().font().resolve(font_));
+        const QFont font = fragment.charFormat().font().resolve(font_);
+        const QFontMetricsF& metrics = Metrics(font);
         const int start = fragment.position() - block.position();
         const QString part = fragment.text();
         for (int i = 0; i < part.size() && start + i < text.size(); ++i) {
@@ -252,6 +252,7 @@ TTextNeed TPaperNeeds::OfBlock(const QTextBlock& block)
             advances[start + i] = part[i] == QChar('\t') ? 0 : metrics.horizontalAdvance(part[i]);
             if (lead)
                 continue;
+            smallest = Smaller(smallest, SizeOf(font));
             letter = std::max(letter, advances[start + i]);
             inks[start + i] = {std::max(0.0, -metrics.leftBearing(part[i])),
                                std::max(0.0, -metrics.rightBearing(part[i]))};
@@ -291,22 +292,6 @@ TTextNeed TPaperNeeds::OfBlock(const QTextBlock& block)
             piece = std::max(piece, together(from, to - from));
         }
     }
-    for (int start : ForcedLineStarts(text)) {
-        int first = start;
-        while (first < text.size() && IsLead(text[first]))
-            ++first;
-        if (first == start || first >= text.size() || text[first] == QChar::LineSeparator)
-            continue;
-        const double lead = sum(start, first - start);
-        letter = std::max(letter, lead + together(first, 1));
-        const auto starting = std::find_if(values.begin(), values.end(),
-                                           [&](const TTextValue& v) { return v.from == first; });
-        if (starting == values.end())
-            continue;
-        const int end = first + starting->length;
-        piece = std::max(piece, lead + together(first, pieceEnd(first, end) - first));
-        value = std::max(value, lead + together(first, starting->length));
-    }
     piece = std::max(piece, letter);
     value = std::max(value, piece);
     const QTextBlockFormat format = block.blockFormat();
@@ -323,23 +308,32 @@ TTextNeed TPaperNeeds::OfBlock(const QTextBlock& block)
         return TInk{std::max(0.0, past.left - nearest * scale_),
                     std::max(0.0, past.right - right * scale_)};
     };
-    return {indents + letter,           indents + piece,           indents + value,          0, 0,
-            beyondIndents(ink.letters), beyondIndents(ink.pieces), beyondIndents(ink.values)};
+    TTextNeed need{
+        indents + letter,           indents + piece,           indents + value,          0, 0,
+        beyondIndents(ink.letters), beyondIndents(ink.pieces), beyondIndents(ink.values)};
+    need.smallest = smallest;
+    return need;
 }
 
 double LineInside(const QTextTable& table, const QTextTableCell& cell, TCellSide side)
 {
     const auto inside = [](const TCellBorder& line) { return line.Drawn() ? line.width / 2 : 0; };
-    const bool left = side == TCellSide::Left;
-    const int beside = left ? cell.column() - 1 : cell.column() + cell.columnSpan();
+    const bool across = side == TCellSide::Left || side == TCellSide::Right;
+    const bool before = side == TCellSide::Left || side == TCellSide::Top;
+    const int at = across ? cell.column() : cell.row();
+    const int span = across ? cell.columnSpan() : cell.rowSpan();
+    const int beside = before ? at - 1 : at + span;
     double most = inside(CellBorder(table, cell, side));
-    if (beside < 0 || beside >= table.columns())
+    if (beside < 0 || beside >= (across ? table.columns() : table.rows()))
         return most;
-    for (int row = cell.row(); row < cell.row() + cell.rowSpan(); ++row) {
-        const QTextTableCell next = table.cellAt(row, beside);
+    const TCellSide facing = across ? (before ? TCellSide::Right : TCellSide::Left)
+                                    : (before ? TCellSide::Bottom : TCellSide::Top);
+    const int from = across ? cell.row() : cell.column();
+    const int to = from + (across ? cell.rowSpan() : cell.columnSpan());
+    for (int i = from; i < to; ++i) {
+        const QTextTableCell next = across ? table.cellAt(i, beside) : table.cellAt(beside, i);
         if (next.isValid())
-            most = std::max(
-                most, inside(CellBorder(table, next, left ? TCellSide::Right : TCellSide::Left)));
+            most = std::max(most, inside(CellBorder(table, next, facing)));
     }
     return most;
 }
@@ -392,7 +386,15 @@ TTextNeed TPaperNeeds::OfTable(const QTextTable& table)
     need.letters = letters;
     need.pieces = pieces;
     need.values = std::max(pieces, sum(&TTextNeed::values));
+    for (const TCellNeed& cell : cells)
+        need.smallest = Smaller(need.smallest, cell.need.smallest);
     return need;
+}
+
+double TPaperNeeds::SizeOf(const QFont& font) const
+{
+    return font.pointSizeF() > 0 ? font.pointSizeF()
+                                 : font.pixelSize() * kPointsPerInch / paper_->logicalDpiY();
 }
 
 const QFontMetricsF& TPaperNeeds::Metrics(const QFont& font)

@@ -5,9 +5,10 @@
 // ("10," of "10,1", "<10," of "<10,5"), where alone a line parts a value;
 // then, where the table has the room, its widest value (TextValues.h: with
 // the signs and units the line keeps with it), which a line then
-// does not part either; each beside its paragraphs' own indents, a line's
-// first letter, piece or value after the spaces of any kind and tabs the
-// line draws before it; and besides, on either side, the ink past its
+// does not part either, nor its first letter or value after the spaces of
+// any kind and tabs a line draws before it (blank room, which gives way
+// first: PaperGivingWay.h); each beside its paragraphs' own indents; and
+// besides, on either side, the ink past its
 // advance of a glyph that may start or end a line there (as shaped: a
 // ligature's own): of any where a letter stands on each line, else of
 // the first and last of each word and value, of a value's piece where
@@ -49,6 +50,7 @@ struct TTextNeed {
     double left = 0, right = 0;
     TInk lettersInk, piecesInk, valuesInk;
     double linesLeft = 0, linesRight = 0;  // how far a cell's side lines reach into it
+    double smallest = 0;                   // the size of its smallest letters (pt), 0 without
     // The ink of `part` (letters, pieces or values).
     const TInk& Ink(double TTextNeed::*part) const;
 };
@@ -65,10 +67,10 @@ struct TCellNeed {
 std::vector<double> ColumnNeeds(const std::vector<TCellNeed>& cells,
                                 const std::vector<double>& widths, double TTextNeed::*part);
 
-// How far the lines drawn on a cell's left or right side reach inside it
-// (Qt's unit): half the widest of its own line and the lines of the cells
-// beside it there, a thick line's inner half as a double line's inner
-// stroke.
+// How far the lines drawn on a cell's side reach inside it (Qt's unit):
+// half the widest of its own line and the lines of the cells beside it
+// there (above or below it for its top and bottom), a thick line's inner
+// half as a double line's inner stroke.
 double LineInside(const QTextTable& table, const QTextTableCell& cell, TCellSide side);
 
 class TPaperNeeds {
@@ -87,6 +89,8 @@ private:
                      double lines) const;
     TTextNeed OfTable(const QTextTable& table);
     const QFontMetricsF& Metrics(const QFont& font);
+    // Its size (pt).
+    double SizeOf(const QFont& font) const;
 
     QFont font_;
     QPaintDevice* paper_;
