@@ -120,6 +120,7 @@ std::vector<std::string> LinesOf(std::vector<PrintedText> letters)
 struct TCellsRead {
     int pages = 0;
     int letters = 0;
+    double smallest = 1e9;              // the size of the smallest letters (pt)
     std::vector<std::string> outside;   // letters whose ink is not wholly inside their cells
     std::vector<std::string> onLines;   // letters reaching into their cell's left line
     std::vector<std::string> lines;     // each cell's lines, by page, cell and top
@@ -198,6 +199,7 @@ protected:
                 if (left < -1e8 || right > 1e8)
                     continue;  // not in a table
                 ++read.letters;
+                read.smallest = std::min(read.smallest, letter.size);
                 const QRectF ink = InkOf(letter, FamilyOf(letter, font_));
                 const TCellBox cut = cells.CutAt(ink, cells.CellAt(ink.center()));
                 if (InkOutside(ink,
@@ -458,8 +460,9 @@ TEST_F(RepBefundTableCases, RowsThatShareColumnsArePrintedOnTheirColumns)
 // values after those spaces, beside the same table without them: none
 // parted elsewhere than after a mark, none parted that the table without
 // them prints whole, but in DejaVu Sans, whose columns lack the room of
-// the spaces. (The flags' spaces take the room of the values of their
-// table, too wide for its values' pieces: those give way.)
+// the spaces. The flags' spaces give way before the values beside them:
+// those print as in the table without the spaces, none drawn smaller, none
+// parted elsewhere than after a mark.
 TEST_F(RepBefundTableCases, TextsAfterOtherSpacesArePrintedWhole)
 {
     for (const std::string name : {"flags-after-other-spaces", "values-after-other-spaces"})
@@ -470,16 +473,21 @@ TEST_F(RepBefundTableCases, TextsAfterOtherSpacesArePrintedWhole)
                     name, font, dpi, [&](const std::string& rtf) { return NamingFont(rtf, font); });
                 EXPECT_GT(read.letters, 300);
                 EXPECT_EQ(read.outside, std::vector<std::string>());
-                if (name != "values-after-other-spaces")
-                    return;
                 const std::vector<std::string> values = ValueCells(read, kLabValue);
+                const TCellsRead bare = PrintCase(name, font, dpi, [&](const std::string& rtf) {
+                    return NamingFont(WithoutLeadingSpaces(rtf), font);
+                });
+                const std::vector<std::string> without = ValueCells(bare, kLabValue);
+                if (name != "values-after-other-spaces") {
+                    // The flags' spaces give way before the values beside
+                    // them: these as without the spaces, none drawn smaller.
+                    EXPECT_GT(values.size(), 50u);
+                    EXPECT_EQ(PartedBeforeAMark(values), std::vector<std::string>());
+                    EXPECT_EQ(values, without);
+                    EXPECT_NEAR(read.smallest, bare.smallest, 0.01);
+                    return;
+                }
                 EXPECT_EQ(values.size(), 80u);
-                const std::vector<std::string> without =
-                    ValueCells(PrintCase(name, font, dpi,
-                                         [&](const std::string& rtf) {
-                                             return NamingFont(WithoutLeadingSpaces(rtf), font);
-                                         }),
-                               kLabValue);
                 ASSERT_EQ(without.size(), values.size());
                 std::vector<std::string> parted;
                 for (std::size_t i = 0; i < values.size(); ++i)
