@@ -38,6 +38,8 @@ TTextNeed Scaled(TTextNeed need, double scale)
     const double least = need.left + need.right;
     for (double TTextNeed::*part : {&TTextNeed::letters, &TTextNeed::pieces, &TTextNeed::values})
         need.*part = least + (need.*part - least) * scale;
+    if (need.digits > 0)
+        need.digits = least + (need.digits - least) * scale;
     for (TInk* ink : {&need.lettersInk, &need.piecesInk, &need.valuesInk}) {
         ink->left *= scale;
         ink->right *= scale;

@@ -13,8 +13,10 @@
 //     as the number written. Never between its digits, nor from its sign
 //     or unit: "13" over "8,2" reads as thirteen.
 //  4. The size of the letters: the text drawn smaller (ScaleFor), as
-//     little as keeps its letters and its values' pieces whole, the rows
-//     of one grid alike; never below kLeastDrawnPt as drawn, a table
+//     little as keeps its letters whole, and its values' pieces (of values
+//     standing as words of their own; digits inside a word, "b12", part
+//     as its letters do), the rows of one grid alike where their columns
+//     can hold them so; never below kLeastDrawnPt as drawn, a table
 //     inside a cell drawn smaller counted with it (LeastScale), and a
 //     text written smaller than that not drawn smaller at all. A letter
 //     drawn smaller still reads as itself; drawn at a third it is a speck.

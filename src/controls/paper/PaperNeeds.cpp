@@ -200,6 +200,7 @@ TTextNeed TPaperNeeds::OfCell(const QTextTable& table, const QTextTableCell& cel
         need.piecesInk.Grow(part.piecesInk);
         need.valuesInk.Grow(part.valuesInk);
         need.smallest = Smaller(need.smallest, part.smallest);
+        need.digits = std::max(need.digits, part.digits);
     };
     for (QTextBlock block = table.document()->findBlock(cell.firstPosition());
          block.isValid() && block.position() <= cell.lastPosition(); block = block.next())
@@ -219,6 +220,8 @@ TTextNeed TPaperNeeds::OfCell(const QTextTable& table, const QTextTableCell& cel
     need.right = LeastRoom(table, cell, TCellSide::Right, need.linesRight);
     for (double TTextNeed::*part : {&TTextNeed::letters, &TTextNeed::pieces, &TTextNeed::values})
         need.*part += need.left + need.right + need.Ink(part).left + need.Ink(part).right;
+    if (need.digits > 0)
+        need.digits += need.left + need.right + need.piecesInk.left + need.piecesInk.right;
     return need;
 }
 
@@ -283,13 +286,16 @@ TTextNeed TPaperNeeds::OfBlock(const QTextBlock& block)
         return std::min(end, from + 1);
     };
     const std::vector<TTextValue> values = TextValues(text);
-    double piece = letter, value = letter;
+    double piece = letter, value = letter, digits = 0;
     for (const TTextValue& found : values) {
         const int end = found.from + found.length;
+        const bool alone = found.from == 0 || !text[found.from - 1].isLetter();
         value = std::max(value, together(found.from, found.length));
         for (int from = found.from, to; from < end; from = to) {
             to = pieceEnd(from, end);
             piece = std::max(piece, together(from, to - from));
+            if (alone)
+                digits = std::max(digits, together(from, to - from));
         }
     }
     piece = std::max(piece, letter);
@@ -312,6 +318,7 @@ TTextNeed TPaperNeeds::OfBlock(const QTextBlock& block)
         indents + letter,           indents + piece,           indents + value,          0, 0,
         beyondIndents(ink.letters), beyondIndents(ink.pieces), beyondIndents(ink.values)};
     need.smallest = smallest;
+    need.digits = digits > 0 ? indents + std::max(digits, letter) : 0;
     return need;
 }
 

@@ -51,6 +51,10 @@ struct TTextNeed {
     TInk lettersInk, piecesInk, valuesInk;
     double linesLeft = 0, linesRight = 0;  // how far a cell's side lines reach into it
     double smallest = 0;                   // the size of its smallest letters (pt), 0 without
+    // Its widest piece of a value that stands as a word of its own (not
+    // digits after a letter, "b12"), beside its room as its pieces; 0
+    // without any.
+    double digits = 0;
     // The ink of `part` (letters, pieces or values).
     const TInk& Ink(double TTextNeed::*part) const;
 };

@@ -543,10 +543,10 @@ double TPaperTable::TCell::LettersScale(double most) const
 }
 
 // The rows of one grid sharing their edges (RowsSharingEdges) whose
-// columns cannot hold their letters inside `limit`: the widest letters give
-// way, each cell's whose letters need more than a width drawn smaller to
-// it, the widest that lets the columns hold every letter (or the least
-// scale).
+// columns cannot hold their letters inside `limit`, but can with their
+// letters at their least size: the widest letters give way, each cell's
+// whose letters need more than a width drawn smaller to it, the widest
+// that lets the columns hold every letter.
 void TPaperTable::ShareLetters(double limit)
 {
     constexpr int kHalvings = 40;
@@ -574,7 +574,10 @@ void TPaperTable::ShareLetters(double limit)
             const std::vector<double> columns = ColumnNeeds(cells, widths, &TTextNeed::letters);
             return std::accumulate(columns.begin(), columns.end(), 0.0);
         };
-        if (needs(widest) <= room + kRoundingPx)
+        // Held whole as they are; or not even at their least size: then
+        // its rows leave the grid's columns (PlaceCells), their letters
+        // whole where they can be.
+        if (needs(widest) <= room + kRoundingPx || needs(0) > room + kRoundingPx)
             continue;
         double low = 0, high = widest;
         for (int i = 0; i < kHalvings; ++i) {
@@ -588,16 +591,17 @@ void TPaperTable::ShareLetters(double limit)
 
 // A cell narrower than its letters need without its least room (where
 // that room giving way holds them, it does), or than the pieces of its
-// values need: its text drawn smaller, as much as lets its letters, and
-// then its values' pieces, stand whole beside its least room; no smaller
-// than its least (PaperGivingWay.h).
+// values need (of values standing as words of their own): its text drawn
+// smaller, as much as lets its letters, and then those pieces, stand
+// whole beside its least room; no smaller than its least
+// (PaperGivingWay.h).
 void TPaperTable::Shrink(TCell& cell)
 {
     const double width = cell.right - cell.left;
     if (width + kRoundingPx < cell.LettersAlone())
         cell.Shrink(ScaleFor(cell.need, &TTextNeed::letters, width, cell.Floor()));
-    if (width + kRoundingPx < cell.need.pieces)
-        cell.Shrink(ScaleFor(cell.need, &TTextNeed::pieces, width, cell.Floor()));
+    if (width + kRoundingPx < cell.need.digits)
+        cell.Shrink(ScaleFor(cell.need, &TTextNeed::digits, width, cell.Floor()));
 }
 
 // Half the widest of the table's lines on its top or bottom side (px).
