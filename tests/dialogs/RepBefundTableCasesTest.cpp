@@ -20,6 +20,7 @@
 #include <tuple>
 #include <vector>
 
+#include "PaperCases.h"
 #include "RepBefundFixture.h"
 #include "controls/paper/PaperTablesFixture.h"
 #include "controls/paper/PrintedCells.h"
@@ -40,57 +41,6 @@ constexpr double kOffTheLineMm = 0.1;
 // smoothing.
 constexpr double kDescenderDpi = 200;
 constexpr double kDescenderCutMm = 2 * 25.4 / kDescenderDpi;
-
-// A box's text of a case of tests/data/paper.
-std::string CaseFile(const std::string& name, const char* box)
-{
-    const QString source = qEnvironmentVariable("ORVANO_SOURCE_DIR", ".");
-    QFile file(source + "/tests/data/paper/" + QString::fromStdString(name) + "/" + box + ".rtf");
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll().toStdString();
-}
-
-// The RTF with every cell's four lines single and blue, as wide as given
-// (3/4 pt where the cell has none): the colour added to its colour table.
-std::string WithBlueCells(std::string rtf)
-{
-    if (rtf.rfind("{\\rtf", 0) != 0)
-        return rtf;
-    std::string blue;
-    const std::size_t table = rtf.find("{\\colortbl");
-    if (table == std::string::npos) {
-        rtf.insert(rtf.find_first_of("\r\n{", 1), "{\\colortbl;\\red0\\green0\\blue255;}");
-        blue = "1";
-    } else {
-        const std::size_t end = rtf.find('}', table);
-        blue = std::to_string(std::count(rtf.begin() + table, rtf.begin() + end, ';'));
-        rtf.insert(end, "\\red0\\green0\\blue255;");
-    }
-    static const std::regex kCell(R"(\\cellx-?[0-9]+)");
-    static const std::regex kColour(R"(\\brdrcf[0-9]+)");
-    static const std::regex kStyle(R"(\\brdr(?:dash|db|dot|dashsm|dashd|dashdd|triple|th|sh)\b)");
-    static const std::regex kWidth(R"(\\brdrw[0-9]+)");
-    std::string out;
-    std::size_t from = 0;
-    for (auto it = std::sregex_iterator(rtf.begin(), rtf.end(), kCell);
-         it != std::sregex_iterator(); ++it) {
-        const std::size_t at = std::size_t(it->position());
-        const std::size_t row = rtf.rfind("\\trowd", at);
-        const std::size_t start = std::max(from, row == std::string::npos ? from : row);
-        out += rtf.substr(from, start - from);
-        std::string definition = rtf.substr(start, at - start);
-        definition = std::regex_replace(definition, kColour, "");
-        definition = std::regex_replace(definition, kStyle, "\\brdrs");
-        definition = std::regex_replace(definition, kWidth, "$&\\brdrcf" + blue);
-        for (const char* side : {"\\clbrdrt", "\\clbrdrl", "\\clbrdrb", "\\clbrdrr"})
-            if (definition.find(side) == std::string::npos)
-                definition += std::string(side) + "\\brdrs\\brdrw15\\brdrcf" + blue;
-        out += definition + it->str();
-        from = at + it->length();
-    }
-    return out + rtf.substr(from);
-}
 
 // How far apart the tops of a line's letters may be (mm): a sign from
 // another font beside digits.
@@ -380,14 +330,6 @@ void ExpectWholeOrPartedAfterAMark(const std::vector<std::string>& values,
 // The values of the lab cases: digits with their marks, their sign and
 // what a lab system glues to them.
 const std::regex kLabValue(R"((<|>|≤|\(|~|−|-)?[0-9]+([.,][0-9]+)*(%|\))?)");
-
-// The RTF with the fonts its font table names (but Symbol) replaced by
-// `font`: as a desktop that gives it `font` for them prints it.
-std::string NamingFont(const std::string& rtf, const std::string& font)
-{
-    static const std::regex kNamed(R"((\{\\f[0-9]+\\f(?:nil|roman|swiss|modern)[^ ;]*) [^;]+;)");
-    return std::regex_replace(rtf, kNamed, "$1 " + font + ";");
-}
 
 // The RTF without the spaces before its cells' texts.
 std::string WithoutLeadingSpaces(const std::string& rtf)

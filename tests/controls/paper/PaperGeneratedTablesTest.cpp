@@ -25,6 +25,7 @@
 #include "PaperTablesFixture.h"
 #include "PrintedCells.h"
 #include "PrintedInk.h"
+#include "PrintedRules.h"
 #include "support/GeneratedTexts.h"
 #include "support/PdfRendered.h"
 #include "support/ReportFonts.h"
@@ -242,11 +243,11 @@ std::vector<std::string> PartedValues(const GeneratedTables& text, const TReadBa
     return parted;
 }
 
-// The first `count` texts of the seed (lab texts where `labTexts`).
-std::vector<GeneratedTables> Generated(unsigned seed, bool labTexts, int count)
+// The first `count` texts of the seed, of the kind.
+std::vector<GeneratedTables> Generated(unsigned seed, TGeneratedTables kind, int count)
 {
     std::vector<GeneratedTables> texts;
-    TableGenerator generator(seed, labTexts);
+    TableGenerator generator(seed, kind);
     for (int t = 0; t < count; ++t)
         texts.push_back(generator.Next());
     return texts;
@@ -355,7 +356,7 @@ protected:
 TEST_F(PaperGeneratedTables, EveryLetterOfGeneratedTablesIsPrintedOnceInsideItsCellInEachFont)
 {
     constexpr int kTexts = 24;
-    const std::vector<GeneratedTables> texts = Generated(3, false, kTexts);
+    const std::vector<GeneratedTables> texts = Generated(3, TGeneratedTables::Layout, kTexts);
     const int fonts = InEachFont(*text_, [&](const std::string& font) {
         int failed = 0;
         for (int t = 0; t < kTexts; ++t)
@@ -386,7 +387,7 @@ TEST_F(PaperGeneratedTables, EveryLetterOfGeneratedTablesIsPrintedOnceInsideItsC
 TEST_F(PaperGeneratedTables, EveryValueAndFlagOfGeneratedLabTablesIsPrintedWholeInEachFont)
 {
     constexpr int kTexts = 12;
-    const std::vector<GeneratedTables> texts = Generated(7, true, kTexts);
+    const std::vector<GeneratedTables> texts = Generated(7, TGeneratedTables::Lab, kTexts);
     const int fonts = InEachFont(*text_, [&](const std::string& font) {
         int failed = 0;
         for (int t = 0; t < kTexts; ++t)
@@ -427,17 +428,19 @@ int ColumnsRead(const TReadBack& back, double near)
 }  // namespace
 
 // Lab histories whose rows all stand at the same columns, with two rows of
-// markers of 28 to 36 pt the columns cannot hold together (GridGenerator):
-// printed in each font, at 1200 dpi and some at 300, every row's cells at
-// the same columns, every character once, in order, wholly inside its cell.
+// markers of 28 to 36 pt the columns cannot hold together (GridGenerator),
+// some with their first column merged down below the first row: printed
+// in each font, at 1200 dpi and some at 300, every row's cells at the same
+// columns (the rows below a cell merged down too), every character once,
+// in order, wholly inside its cell.
 TEST_F(PaperGeneratedTables, RowsOfOneGridKeepTheirColumnsAndTheirLettersWhole)
 {
     constexpr int kTexts = 6;
     constexpr double kSameColumnMm = 0.3;
     std::vector<GeneratedGrid> grids;
-    GridGenerator generator(5);
+    GridGenerator generator(5), merged(6, TGeneratedGrid::MergedFirstColumn);
     for (int t = 0; t < kTexts; ++t)
-        grids.push_back(generator.Next());
+        grids.push_back(t % 2 == 0 ? generator.Next() : merged.Next());
     const int fonts = InEachFont(*text_, [&](const std::string& font) {
         for (int t = 0; t < kTexts; ++t)
             for (int dpi : {1200, 300}) {
@@ -451,6 +454,68 @@ TEST_F(PaperGeneratedTables, RowsOfOneGridKeepTheirColumnsAndTheirLettersWhole)
             }
     });
     EXPECT_GT(fonts, 0);
+}
+
+namespace {
+
+// Generated texts of a kind, and the rules today's layout breaks in them,
+// in some of the fonts at least: each is checked to be broken still, that
+// it goes from here when its mend lands.
+struct TGeneratedKind {
+    const char* name;
+    std::vector<GeneratedTables> texts;
+    std::vector<TRule> brokenToday;
+};
+
+std::vector<GeneratedTables> Grids(unsigned seed, TGeneratedGrid kind, int count)
+{
+    std::vector<GeneratedTables> texts;
+    GridGenerator generator(seed, kind);
+    for (int t = 0; t < count; ++t)
+        texts.push_back(generator.Next().tables);
+    return texts;
+}
+
+}  // namespace
+
+// Generated texts of every kind (GeneratedTexts.h): layout texts, lab
+// texts, layout texts of narrow columns beside a value's with wide room
+// beside their text and tables inside their narrow cells, grids whose
+// markers the columns cannot hold together, the first column of some
+// merged down, and grids whose markers a third of their size cannot
+// hold. Printed in each font: the rules every findings text keeps on
+// paper (PrintedRules.h), each read on every page.
+TEST_F(PaperGeneratedTables, EveryRuleHoldsForGeneratedTextsInEachFont)
+{
+    const TGeneratedKind kinds[] = {
+        {"layout texts", Generated(11, TGeneratedTables::Layout, 6), {}},
+        {"lab texts", Generated(12, TGeneratedTables::Lab, 4), {}},
+        {"narrow layout texts",
+         Generated(13, TGeneratedTables::NarrowLayout, 6),
+         {TRule::ValuesWhole, TRule::AboveTheFloor}},
+        {"grids", Grids(14, TGeneratedGrid::Markers, 2), {}},
+        {"grids merged down", Grids(15, TGeneratedGrid::MergedFirstColumn, 2), {}},
+        {"grids beyond a third",
+         Grids(16, TGeneratedGrid::MarkersBeyondAThird, 2),
+         {TRule::AboveTheFloor}},
+    };
+    const QRectF band = report_.BandRect(*band_);
+    for (const TGeneratedKind& kind : kinds) {
+        TRulesBroken broken;
+        const int fonts = InEachFont(*text_, [&](const std::string& font) {
+            for (std::size_t t = 0; t < kind.texts.size(); ++t) {
+                Print(kind.texts[t].text.rtf, kPrintDpi);
+                const TBoxOnPaper box{"text", text_->Name, Box(), band.bottom(),
+                                      QString::fromStdString(text_->Text())};
+                const TRulesRead read =
+                    TPrintedRules(pdf_, {box}, QString::fromStdString(font)).Read();
+                EXPECT_GT(read.letters, 0) << font;
+                broken.Add(font + ", text " + std::to_string(t), read);
+            }
+        });
+        EXPECT_GT(fonts, 0);
+        broken.Expect(kind.name, kind.brokenToday);
+    }
 }
 
 #endif

@@ -43,10 +43,6 @@ constexpr double kRenderDpi = 200;
 // least that stays off the line (3/4 pt wide), to the reading of the
 // line's place.
 constexpr double kOffTheLineMm = 0.1;
-// How far from the middle of its cell's side line (3/4 pt wide) a letter's
-// ink stands at the least where the row has room: the line's inner half
-// and most of the gap the cell keeps beside it (0.1 mm), as read finely.
-constexpr double kLeastRoomMm = 0.75 / 2 * 25.4 / 72 + 0.09;
 constexpr const char* kLines =
     "\\clbrdrt\\brdrs\\brdrw15\\clbrdrl\\brdrs\\brdrw15\\clbrdrb\\brdrs\\brdrw15"
     "\\clbrdrr\\brdrs\\brdrw15";
@@ -285,6 +281,33 @@ std::string LettersBesideEmptyCells()
     return rtf.insert(rtf.find(blue) + blue.size(), "\\red255\\green255\\blue0;");
 }
 
+// A lab history as wide as the box, its 24 columns at the same edges in
+// every row (one grid), its cells giving their text 1.9 mm of room: a row
+// of dates' names, rows of values and two rows of 36 pt markers ("W")
+// under the first eleven and the last twelve dates, which the columns
+// cannot hold together: the markers are drawn smaller alike.
+std::string MarkersOfOneGrid()
+{
+    std::vector<double> widths{20};
+    widths.resize(24, (246.0 - 20) / 23);
+    const std::string definition = Definition(Edges(widths));
+    std::string rows;
+    for (int r = 0; r < 5; ++r) {
+        rows += definition;
+        for (int c = 0; c < 24; ++c) {
+            const bool marker = c > 0 && ((r == 2 && c <= 11) || (r == 3 && c > 11));
+            const std::string text = marker             ? "\\fs72 W"
+                                     : r == 0           ? " d" + std::to_string(c + 1)
+                                     : c == 0           ? " Wert"
+                                     : r == 2 || r == 3 ? " "
+                                                        : " " + std::to_string(c % 9 + 1) + ",4";
+            rows += "\\pard\\intbl" + text + "\\cell ";
+        }
+        rows += "\\row\r\n";
+    }
+    return Document(rows);
+}
+
 // A lab system's export as the editor keeps it: 40 columns of 6.2 mm, as
 // wide as the box, its cells' room 1 mm on either side, in 10 pt: a date,
 // then the values "2,1" ... "40,1" (parted by no column whole), the word
@@ -407,12 +430,9 @@ protected:
                 const double cell = blue.CellAround(at.x(), middle).first;
                 if (letter.leftMm < cell + kOffTheLineMm)
                     onLines_.push_back(letter.text);
-                if (readRoom && dpi == 1200) {
-                    const TCellBox sides = cells.CutAt(ink, cells.CellAt(ink.center()), true);
-                    const double gap = std::min(ink.left() - sides.left, sides.right - ink.right());
-                    if (gap < kLeastRoomMm)
-                        withoutRoom_.push_back(letter.text);
-                }
+                if (readRoom && dpi == 1200 &&
+                    RoomBeside(cells, ink, cells.CellAt(ink.center())) < kLeastRoomMm)
+                    withoutRoom_.push_back(letter.text);
                 lines[{p, std::lround(cell * 10), std::lround(letter.topMm * 10)}] += letter.text;
             }
         }
@@ -588,6 +608,22 @@ TEST_F(PaperTableNeeds, RowsOnEdgesOfTheirOwnKeepTheirLettersOffTheirLines)
         });
         EXPECT_GT(fonts, 0);
     }
+}
+
+// A lab history of one grid whose two rows of 36 pt markers the columns
+// cannot hold together (MarkersOfOneGrid): the markers, drawn smaller,
+// keep their cells' least room from their side lines as letters at their
+// own size do (read finely), every letter inside its cell.
+TEST_F(PaperTableNeeds, LettersDrawnSmallerKeepTheirCellsLeastRoom)
+{
+    const std::string rtf = MarkersOfOneGrid();
+    const int fonts = InEachFont(*text_, [&](const std::string& font) {
+        SCOPED_TRACE(font);
+        EXPECT_EQ(OutsideTheirCells(rtf, 1200, true), std::vector<std::string>());
+        EXPECT_EQ(withoutRoom_, std::vector<std::string>());
+        EXPECT_EQ(letters_, Letters(TableText(rtf)));
+    });
+    EXPECT_GT(fonts, 0);
 }
 
 // Cumulative lab reports whose cells have a double line of 3 pt on their

@@ -1,0 +1,102 @@
+// Every case of tests/data/paper (each folder there, found when the tests
+// start), its four boxes printed by the findings report in each font the
+// layout checks use, the fonts it names given that font, every cell's lines
+// blue: each rule every findings text keeps on paper (PrintedRules.h) read
+// back from every page of each print.
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "PaperCases.h"
+#include "RepBefundFixture.h"
+#include "controls/paper/PrintedRules.h"
+
+#ifdef ORVANO_HAVE_POPPLER
+
+namespace {
+
+// The rules today's layout breaks in a case, in one font at least. Each is
+// checked to be broken still: a pair goes from here when its mend lands.
+// No case may break any other rule in any font.
+const std::vector<std::pair<std::string, TRule>> kBrokenToday = {
+    // Letters crossed by the lines above or below them (3 pt and 1.5 pt
+    // lines), or by the column lines of cells too narrow for them.
+    {"double-lines-over-letters", TRule::OffTheLines},
+    {"grid-letters-lost", TRule::OffTheLines},
+    {"layout-table-drawn-at-a-third", TRule::OffTheLines},
+    {"layout-table-narrow-cells", TRule::OffTheLines},
+    {"list-in-a-narrow-cell", TRule::OffTheLines},
+    {"merged-group-last-line", TRule::OffTheLines},
+    {"nested-tables-drawn-smaller", TRule::OffTheLines},
+    // Letters of a grid and of tables inside cells past the box's edge.
+    {"grid-letters-lost", TRule::InsideTheBox},
+    {"nested-tables-drawn-smaller", TRule::InsideTheBox},
+    // Values parted between their digits, or from their sign or unit,
+    // where their cells hold their pieces at 6 pt.
+    {"flags-after-other-spaces", TRule::ValuesWhole},
+    {"grid-letters-lost", TRule::ValuesWhole},
+    {"lab-flags-after-a-blank", TRule::ValuesWhole},
+    {"layout-table-drawn-at-a-third", TRule::ValuesWhole},
+    {"nested-tables-drawn-smaller", TRule::ValuesWhole},
+    // Letters drawn at down to a third of their size, those of tables
+    // inside cells drawn smaller smaller still (to 0.37 pt).
+    {"grid-letters-lost", TRule::AboveTheFloor},
+    {"layout-table-drawn-at-a-third", TRule::AboveTheFloor},
+    {"layout-table-narrow-cells", TRule::AboveTheFloor},
+    {"nested-tables-drawn-smaller", TRule::AboveTheFloor},
+};
+
+class RepBefundEveryRule : public RepBefund, public testing::WithParamInterface<std::string> {
+protected:
+    // The case printed in `font`: what it breaks of each rule.
+    TRulesRead PrintCase(const std::string& name, const std::string& font)
+    {
+        std::vector<TBoxOnPaper> boxes;
+        const QRectF band = form_.qrBefund.BandRect(*form_.QRBand1);
+        for (TQRRichText* box :
+             {form_.qrrtKommentar, form_.qrrtBefund, form_.qrrtMedikation, form_.qrrtDiagnose}) {
+            const std::string file = box->Caption->Caption;
+            box->Font.Name = font;
+            box->SetRtf(WithBlueCells(NamingFont(CaseFile(name, file.c_str()), font)));
+            boxes.push_back(
+                {file, file,
+                 QRectF(band.left() + box->Left, band.top() + box->Top, box->Width, box->Height),
+                 band.bottom(), QString::fromStdString(box->Text())});
+        }
+        PrintAt(kPrintDpi);
+        return TPrintedRules(pdf_, boxes, QString::fromStdString(font)).Read();
+    }
+};
+
+}  // namespace
+
+TEST_P(RepBefundEveryRule, EveryRuleHoldsInEachFont)
+{
+    const std::string name = GetParam();
+    TRulesBroken broken;
+    const int fonts = InEachFont(*form_.qrrtBefund, [&](const std::string& font) {
+        const TRulesRead read = PrintCase(name, font);
+        EXPECT_GT(read.letters, 0) << font;
+        broken.Add(font + ", " + std::to_string(kPrintDpi) + " dpi", read);
+    });
+    EXPECT_GT(fonts, 0);
+    std::vector<TRule> today;
+    for (const auto& [brokenCase, rule] : kBrokenToday)
+        if (brokenCase == name)
+            today.push_back(rule);
+    broken.Expect(name, today);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paper, RepBefundEveryRule, testing::ValuesIn(PaperCases()),
+                         [](const testing::TestParamInfo<std::string>& info) {
+                             std::string name = info.param;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
+
+#endif
