@@ -24,31 +24,11 @@ namespace {
 // checked to be broken still: a pair goes from here when its mend lands.
 // No case may break any other rule in any font.
 const std::vector<std::pair<std::string, TRule>> kBrokenToday = {
-    // Letters crossed by the lines above or below them (3 pt and 1.5 pt
-    // lines), or by the column lines of cells too narrow for them.
-    {"double-lines-over-letters", TRule::OffTheLines},
-    {"grid-letters-lost", TRule::OffTheLines},
-    {"layout-table-drawn-at-a-third", TRule::OffTheLines},
-    {"layout-table-narrow-cells", TRule::OffTheLines},
-    {"list-in-a-narrow-cell", TRule::OffTheLines},
-    {"merged-group-last-line", TRule::OffTheLines},
-    {"nested-tables-drawn-smaller", TRule::OffTheLines},
-    // Letters of a grid and of tables inside cells past the box's edge.
-    {"grid-letters-lost", TRule::InsideTheBox},
-    {"nested-tables-drawn-smaller", TRule::InsideTheBox},
     // Values parted between their digits, or from their sign or unit,
     // where their cells hold their pieces at 6 pt.
-    {"flags-after-other-spaces", TRule::ValuesWhole},
     {"grid-letters-lost", TRule::ValuesWhole},
-    {"lab-flags-after-a-blank", TRule::ValuesWhole},
     {"layout-table-drawn-at-a-third", TRule::ValuesWhole},
     {"nested-tables-drawn-smaller", TRule::ValuesWhole},
-    // Letters drawn at down to a third of their size, those of tables
-    // inside cells drawn smaller smaller still (to 0.37 pt).
-    {"grid-letters-lost", TRule::AboveTheFloor},
-    {"layout-table-drawn-at-a-third", TRule::AboveTheFloor},
-    {"layout-table-narrow-cells", TRule::AboveTheFloor},
-    {"nested-tables-drawn-smaller", TRule::AboveTheFloor},
 };
 
 class RepBefundEveryRule : public RepBefund, public testing::WithParamInterface<std::string> {

@@ -6,6 +6,9 @@ namespace {
 
 // What widths computed apart may differ by in rounding (px).
 constexpr double kRoundingPx = 1;
+// How much smaller than its size a text drawn smaller may come out, its
+// font's size rounded to the paper's pixels (pt).
+constexpr double kSizeRoundingPt = 0.05;
 
 }  // namespace
 
@@ -22,7 +25,7 @@ double LeastScale(double smallest, double drawn)
 {
     if (smallest <= 0 || drawn <= 0)
         return 1;
-    return std::min(1.0, kLeastDrawnPt / (smallest * drawn));
+    return std::min(1.0, (kLeastDrawnPt + kSizeRoundingPt) / (smallest * drawn));
 }
 
 double ScaleFor(const TTextNeed& need, double TTextNeed::*part, double most, double least)

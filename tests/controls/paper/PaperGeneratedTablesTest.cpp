@@ -492,12 +492,10 @@ TEST_F(PaperGeneratedTables, EveryRuleHoldsForGeneratedTextsInEachFont)
         {"lab texts", Generated(12, TGeneratedTables::Lab, 4), {}},
         {"narrow layout texts",
          Generated(13, TGeneratedTables::NarrowLayout, 6),
-         {TRule::ValuesWhole, TRule::AboveTheFloor}},
+         {TRule::ValuesWhole}},
         {"grids", Grids(14, TGeneratedGrid::Markers, 2), {}},
         {"grids merged down", Grids(15, TGeneratedGrid::MergedFirstColumn, 2), {}},
-        {"grids beyond a third",
-         Grids(16, TGeneratedGrid::MarkersBeyondAThird, 2),
-         {TRule::AboveTheFloor}},
+        {"grids beyond a third", Grids(16, TGeneratedGrid::MarkersBeyondAThird, 2), {}},
     };
     const QRectF band = report_.BandRect(*band_);
     for (const TGeneratedKind& kind : kinds) {
