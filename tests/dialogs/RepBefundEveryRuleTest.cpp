@@ -2,7 +2,8 @@
 // start), its four boxes printed by the findings report in each font the
 // layout checks use, the fonts it names given that font, every cell's lines
 // blue: each rule every findings text keeps on paper (PrintedRules.h) read
-// back from every page of each print.
+// back from every page of each print; printed at the PDF's 1200 dpi too, in
+// the first font, every letter where it stood at 300.
 #include <gtest/gtest.h>
 
 #include <QString>
@@ -24,17 +25,19 @@ namespace {
 // checked to be broken still: a pair goes from here when its mend lands.
 // No case may break any other rule in any font.
 const std::vector<std::pair<std::string, TRule>> kBrokenToday = {
-    // Letters crossed by the lines above or below them (3 pt and 1.5 pt
-    // lines), or by the column lines of cells too narrow for them.
-    {"double-lines-over-letters", TRule::OffTheLines},
-    {"grid-letters-lost", TRule::OffTheLines},
-    {"layout-table-drawn-at-a-third", TRule::OffTheLines},
-    {"layout-table-narrow-cells", TRule::OffTheLines},
-    {"list-in-a-narrow-cell", TRule::OffTheLines},
-    {"merged-group-last-line", TRule::OffTheLines},
-    {"nested-tables-drawn-smaller", TRule::OffTheLines},
-    // Letters of a grid and of tables inside cells past the box's edge.
+    // Letters crossed by the lines above or below them, of 1.5 and 3 pt.
+    {"double-lines-over-letters", TRule::OffTheLinesAboveAndBelow},
+    {"layout-table-drawn-at-a-third", TRule::OffTheLinesAboveAndBelow},
+    {"layout-table-narrow-cells", TRule::OffTheLinesAboveAndBelow},
+    {"list-in-a-narrow-cell", TRule::OffTheLinesAboveAndBelow},
+    {"merged-group-last-line", TRule::OffTheLinesAboveAndBelow},
+    {"nested-tables-drawn-smaller", TRule::OffTheLinesAboveAndBelow},
+    // Letters cut by the lines on their sides ("W"s of a grid, letters of
+    // tables inside cells), some past the box.
+    {"grid-letters-lost", TRule::OffTheSideLines},
     {"grid-letters-lost", TRule::InsideTheBox},
+    {"layout-table-drawn-at-a-third", TRule::OffTheSideLines},
+    {"nested-tables-drawn-smaller", TRule::OffTheSideLines},
     {"nested-tables-drawn-smaller", TRule::InsideTheBox},
     // Values parted between their digits, or from their sign or unit,
     // where their cells hold their pieces at 6 pt.
@@ -79,10 +82,18 @@ TEST_P(RepBefundEveryRule, EveryRuleHoldsInEachFont)
 {
     const std::string name = GetParam();
     TRulesBroken broken;
+    bool first = true;
     const int fonts = InEachFont(*form_.qrrtBefund, [&](const std::string& font) {
         const TRulesRead read = PrintCase(name, font);
         EXPECT_GT(read.letters, 0) << font;
         broken.Add(font + ", " + std::to_string(kPrintDpi) + " dpi", read);
+        if (!std::exchange(first, false))
+            return;
+        // The rules read at one resolution hold at any: a print at the PDF's
+        // 1200 dpi reads alike, letter for letter.
+        const std::vector<std::vector<PrintedLetter>> printed = ReadLetters(pdf_);
+        PrintAt(1200);
+        EXPECT_EQ(LettersUnlike(printed, ReadLetters(pdf_)), std::vector<std::string>()) << font;
     });
     EXPECT_GT(fonts, 0);
     std::vector<TRule> today;
