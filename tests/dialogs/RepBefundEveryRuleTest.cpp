@@ -2,7 +2,8 @@
 // start), its four boxes printed by the findings report in each font the
 // layout checks use, the fonts it names given that font, every cell's lines
 // blue: each rule every findings text keeps on paper (PrintedRules.h) read
-// back from every page of each print.
+// back from every page of each print; printed at the PDF's 1200 dpi too, in
+// the first font, every letter where it stood at 300.
 #include <gtest/gtest.h>
 
 #include <QString>
@@ -59,10 +60,18 @@ TEST_P(RepBefundEveryRule, EveryRuleHoldsInEachFont)
 {
     const std::string name = GetParam();
     TRulesBroken broken;
+    bool first = true;
     const int fonts = InEachFont(*form_.qrrtBefund, [&](const std::string& font) {
         const TRulesRead read = PrintCase(name, font);
         EXPECT_GT(read.letters, 0) << font;
         broken.Add(font + ", " + std::to_string(kPrintDpi) + " dpi", read);
+        if (!std::exchange(first, false))
+            return;
+        // The rules read at one resolution hold at any: a print at the PDF's
+        // 1200 dpi reads alike, letter for letter.
+        const std::vector<std::vector<PrintedLetter>> printed = ReadLetters(pdf_);
+        PrintAt(1200);
+        EXPECT_EQ(LettersUnlike(printed, ReadLetters(pdf_)), std::vector<std::string>()) << font;
     });
     EXPECT_GT(fonts, 0);
     std::vector<TRule> today;

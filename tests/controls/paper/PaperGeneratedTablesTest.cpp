@@ -1,6 +1,6 @@
 // Findings texts holding tables made from a fixed seed (GeneratedTexts.h),
-// printed by a report at a printer's 300 dpi and the PDF's 1200 in each
-// font the layout checks use: every character printed once, in its order,
+// printed by a report at a printer's 300 dpi (kPrintDpi) in each font the
+// layout checks use: every character printed once, in its order,
 // wholly inside its own cell and the text's box, to a printer's dot; no
 // line of a row parted at a page's foot lost or printed twice, each part
 // of it ending below its last line's descent, nothing of a table drawn
@@ -255,12 +255,12 @@ std::vector<GeneratedTables> Generated(unsigned seed, TGeneratedTables kind, int
 
 class PaperGeneratedTables : public PaperTables {
 protected:
-    // What went wrong with the text printed at `dpi`; what was read back
-    // in `read` where given.
-    TFaults Check(const GeneratedTables& text, int dpi, TReadBack* read = nullptr)
+    // What went wrong with the text printed; what was read back in `read`
+    // where given.
+    TFaults Check(const GeneratedTables& text, TReadBack* read = nullptr)
     {
         TFaults faults;
-        TReadBack back = ReadBack(Print(text.text.rtf, dpi), faults);
+        TReadBack back = ReadBack(Print(text.text.rtf, kPrintDpi), faults);
         CountCharacters(text, back, faults);
         CountDisordered(text, back, faults);
         if (read)
@@ -347,8 +347,7 @@ protected:
 // indented and listed cells, values beside one-letter flags, backgrounds,
 // cells set at their middle or bottom, with room above and below their
 // text, header rows, sizes above 12 pt, spacing exact or at least, rows
-// higher than a page. Printed in each font, every fourth at 300 dpi too:
-// every character once, in order, wholly inside its cell and the box (to a
+// higher than a page. Printed in each font: every character once, in order, wholly inside its cell and the box (to a
 // printer's dot, kLineMm), a row parted at a page's foot ending below its
 // last line's descent, no line of a table over the letters of a continued
 // page's heading or its continuation mark (a row's part drawn too far past
@@ -359,19 +358,16 @@ TEST_F(PaperGeneratedTables, EveryLetterOfGeneratedTablesIsPrintedOnceInsideItsC
     const std::vector<GeneratedTables> texts = Generated(3, TGeneratedTables::Layout, kTexts);
     const int fonts = InEachFont(*text_, [&](const std::string& font) {
         int failed = 0;
-        for (int t = 0; t < kTexts; ++t)
-            for (int dpi : {1200, 300}) {
-                if (dpi == 300 && t % 4 != 0)
-                    continue;
-                const TFaults faults = Check(texts[t], dpi);
-                if (faults.Any() && ++failed <= 3)
-                    ADD_FAILURE() << font << ", text " << t << ", " << dpi
-                                  << " dpi: " << faults.outside << " letters outside, "
-                                  << faults.lost << " lost, " << faults.doubled << " doubled, "
-                                  << faults.disordered << " boxes out of order, " << faults.over
-                                  << " letters of its page's heading and mark "
-                                  << "under a line; " << faults.first;
-            }
+        for (int t = 0; t < kTexts; ++t) {
+            const TFaults faults = Check(texts[t]);
+            if (faults.Any() && ++failed <= 3)
+                ADD_FAILURE() << font << ", text " << t << ": " << faults.outside
+                              << " letters outside, " << faults.lost << " lost, " << faults.doubled
+                              << " doubled, " << faults.disordered << " boxes out of order, "
+                              << faults.over
+                              << " letters of its page's heading and mark under a line; "
+                              << faults.first;
+        }
         EXPECT_EQ(failed, 0) << font;
     });
     EXPECT_GT(fonts, 0);
@@ -381,8 +377,7 @@ TEST_F(PaperGeneratedTables, EveryLetterOfGeneratedTablesIsPrintedOnceInsideItsC
 // values whole: values with signs, comparisons, brackets, a tilde, a
 // percent sign or a unit glued to them, values and flags after other
 // spaces (en, em, figure, thin, narrow no-break) or after a line break
-// (Shift+Return) and a blank. Printed in each font at 300 and 1200 dpi:
-// every character once, in order, wholly inside its cell and the box,
+// (Shift+Return) and a blank. Printed in each font: every character once, in order, wholly inside its cell and the box,
 // every value whole on a line of its cell.
 TEST_F(PaperGeneratedTables, EveryValueAndFlagOfGeneratedLabTablesIsPrintedWholeInEachFont)
 {
@@ -390,19 +385,17 @@ TEST_F(PaperGeneratedTables, EveryValueAndFlagOfGeneratedLabTablesIsPrintedWhole
     const std::vector<GeneratedTables> texts = Generated(7, TGeneratedTables::Lab, kTexts);
     const int fonts = InEachFont(*text_, [&](const std::string& font) {
         int failed = 0;
-        for (int t = 0; t < kTexts; ++t)
-            for (int dpi : {1200, 300}) {
-                TReadBack back;
-                const TFaults faults = Check(texts[t], dpi, &back);
-                const std::vector<std::string> parted = PartedValues(texts[t], back);
-                if ((faults.Any() || !parted.empty()) && ++failed <= 3)
-                    ADD_FAILURE() << font << ", text " << t << ", " << dpi
-                                  << " dpi: " << faults.outside << " letters outside, "
-                                  << faults.lost << " lost, " << faults.doubled << " doubled, "
-                                  << faults.disordered << " boxes out of order, " << parted.size()
-                                  << " values parted; " << faults.first
-                                  << (parted.empty() ? "" : "; " + parted.front());
-            }
+        for (int t = 0; t < kTexts; ++t) {
+            TReadBack back;
+            const TFaults faults = Check(texts[t], &back);
+            const std::vector<std::string> parted = PartedValues(texts[t], back);
+            if ((faults.Any() || !parted.empty()) && ++failed <= 3)
+                ADD_FAILURE() << font << ", text " << t << ": " << faults.outside
+                              << " letters outside, " << faults.lost << " lost, " << faults.doubled
+                              << " doubled, " << faults.disordered << " boxes out of order, "
+                              << parted.size() << " values parted; " << faults.first
+                              << (parted.empty() ? "" : "; " + parted.front());
+        }
         EXPECT_EQ(failed, 0) << font;
     });
     EXPECT_GT(fonts, 0);
@@ -429,10 +422,10 @@ int ColumnsRead(const TReadBack& back, double near)
 
 // Lab histories whose rows all stand at the same columns, with two rows of
 // markers of 28 to 36 pt the columns cannot hold together (GridGenerator),
-// some with their first column merged down below the first row: printed
-// in each font, at 1200 dpi and some at 300, every row's cells at the same
-// columns (the rows below a cell merged down too), every character once,
-// in order, wholly inside its cell.
+// some with their first column merged down over a marker row: printed in
+// each font, every row's cells at the same columns (the row under a cell
+// merged down too), every character once, in order, wholly inside its
+// cell.
 TEST_F(PaperGeneratedTables, RowsOfOneGridKeepTheirColumnsAndTheirLettersWhole)
 {
     constexpr int kTexts = 6;
@@ -442,16 +435,13 @@ TEST_F(PaperGeneratedTables, RowsOfOneGridKeepTheirColumnsAndTheirLettersWhole)
     for (int t = 0; t < kTexts; ++t)
         grids.push_back(t % 2 == 0 ? generator.Next() : merged.Next());
     const int fonts = InEachFont(*text_, [&](const std::string& font) {
-        for (int t = 0; t < kTexts; ++t)
-            for (int dpi : {1200, 300}) {
-                if (dpi == 300 && t % 3 != 0)
-                    continue;
-                SCOPED_TRACE(font + ", text " + std::to_string(t) + ", " + std::to_string(dpi));
-                TReadBack back;
-                const TFaults faults = Check(grids[t].tables, dpi, &back);
-                EXPECT_FALSE(faults.Any()) << faults.first;
-                EXPECT_EQ(ColumnsRead(back, kSameColumnMm), grids[t].columns);
-            }
+        for (int t = 0; t < kTexts; ++t) {
+            SCOPED_TRACE(font + ", text " + std::to_string(t));
+            TReadBack back;
+            const TFaults faults = Check(grids[t].tables, &back);
+            EXPECT_FALSE(faults.Any()) << faults.first;
+            EXPECT_EQ(ColumnsRead(back, kSameColumnMm), grids[t].columns);
+        }
     });
     EXPECT_GT(fonts, 0);
 }

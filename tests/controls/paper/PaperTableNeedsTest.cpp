@@ -1,6 +1,6 @@
 // Cells of findings tables whose texts need more than their columns give,
-// printed by a report at a printer's 300 dpi and the PDF's 1200, in each
-// font the layout checks use: flags merged across two narrow columns of a
+// printed by a report at a printer's 300 dpi (kPrintDpi), in each font the
+// layout checks use: flags merged across two narrow columns of a
 // table scaled into the box, a numbered list at its hanging indent and a
 // paragraph at its first line's indent in a narrow column, a table inside
 // a narrow cell, flags beside values of lab reports, values in the columns
@@ -377,21 +377,20 @@ std::set<std::string> ValuesAndPieces(const std::string& text)
 
 class PaperTableNeeds : public PaperTables {
 protected:
-    // Prints the RTF at `dpi`: the letters of the table whose ink is not
+    // Prints the RTF: the letters of the table whose ink is not
     // wholly inside their cells (to a printer's dot, kLineMm). `letters_`
     // counts the table's letters, `values_` holds
     // the values of its cells' lines, `markFirst_` the lines that start with
     // a value's mark, `onLines_` the letters that reach into their cell's
     // left line, `withoutRoom_` (where `readRoom`) those nearer its lines
     // than its least room.
-    std::vector<std::string> OutsideTheirCells(const std::string& rtf, int dpi,
-                                               bool readRoom = false)
+    std::vector<std::string> OutsideTheirCells(const std::string& rtf, bool readRoom = false)
     {
         // Around the table, and the continuation's heading and mark.
         static const std::set<std::string> kNotOfTheTable{
             "Labor", "Ende", "qrrtBefund", "(Fortsetzung)", "Fortsetzung",
             "auf",   "der",  "nächsten",   "Seite"};
-        const std::vector<std::vector<PrintedText>> words = Print(rtf, dpi);
+        const std::vector<std::vector<PrintedText>> words = Print(rtf, kPrintDpi);
         const std::vector<std::vector<PrintedLetter>> pages = ReadLetters(pdf_);
         const std::vector<QImage> images = RenderedPdfPages(pdf_, kRenderDpi);
         const std::unique_ptr<poppler::document> doc(poppler::document::load_from_file(pdf_));
@@ -430,8 +429,7 @@ protected:
                 const double cell = blue.CellAround(at.x(), middle).first;
                 if (letter.leftMm < cell + kOffTheLineMm)
                     onLines_.push_back(letter.text);
-                if (readRoom && dpi == 1200 &&
-                    RoomBeside(cells, ink, cells.CellAt(ink.center())) < kLeastRoomMm)
+                if (readRoom && RoomBeside(cells, ink, cells.CellAt(ink.center())) < kLeastRoomMm)
                     withoutRoom_.push_back(letter.text);
                 lines[{p, std::lround(cell * 10), std::lround(letter.topMm * 10)}] += letter.text;
             }
@@ -449,9 +447,8 @@ protected:
     int letters_ = 0;
     std::multiset<std::string> values_;
     std::vector<std::string> markFirst_, onLines_;
-    // Printed at 1200 dpi, their room read, the letters whose ink comes
-    // nearer to their cell's side lines than a cell's least room
-    // (kLeastRoomMm).
+    // Their room read finely, the letters whose ink comes nearer to their
+    // cell's side lines than a cell's least room (kLeastRoomMm).
     std::vector<std::string> withoutRoom_;
 };
 
@@ -521,24 +518,23 @@ TEST_F(PaperTableNeeds, EveryLetterOfANarrowCellIsInsideItsCell)
                        {{2, 1}, InnerLetters(3, "W") + "\\pard\\intbl\\itap1 "}}),
          false},
     };
-    for (const auto& c : cases)
-        for (int dpi : {300, 1200}) {
-            const int fonts = InEachFont(*text_, [&](const std::string& font) {
-                SCOPED_TRACE(std::string(c.name) + ", " + font + ", " + std::to_string(dpi));
-                std::vector<std::string> outside = OutsideTheirCells(c.rtf, dpi);
-                if (!c.read.empty())
-                    std::erase_if(outside, [&](const std::string& letter) {
-                        return c.read.find(letter) == std::string::npos;
-                    });
-                EXPECT_EQ(outside, std::vector<std::string>());
-                EXPECT_EQ(letters_, Letters(TableText(c.rtf)));
-                EXPECT_EQ(markFirst_, std::vector<std::string>());
-                if (c.valuesWhole) {
-                    EXPECT_EQ(values_, Values(TableText(c.rtf)));
-                }
-            });
-            EXPECT_GT(fonts, 0);
-        }
+    for (const auto& c : cases) {
+        const int fonts = InEachFont(*text_, [&](const std::string& font) {
+            SCOPED_TRACE(std::string(c.name) + ", " + font);
+            std::vector<std::string> outside = OutsideTheirCells(c.rtf);
+            if (!c.read.empty())
+                std::erase_if(outside, [&](const std::string& letter) {
+                    return c.read.find(letter) == std::string::npos;
+                });
+            EXPECT_EQ(outside, std::vector<std::string>());
+            EXPECT_EQ(letters_, Letters(TableText(c.rtf)));
+            EXPECT_EQ(markFirst_, std::vector<std::string>());
+            if (c.valuesWhole) {
+                EXPECT_EQ(values_, Values(TableText(c.rtf)));
+            }
+        });
+        EXPECT_GT(fonts, 0);
+    }
 }
 
 // A table of 40 columns of 30 mm scaled into the box, its values in every
@@ -551,15 +547,13 @@ TEST_F(PaperTableNeeds, NoValueOfATableOfFortyColumnsIsParted)
             const char* const shapes[] = {"10,", "-2,", "13", "0,2", "4,"};
             return lead + (shapes[c % 5] + std::to_string((r + c) % 10));
         }));
-        for (int dpi : {300, 1200}) {
-            const int fonts = InEachFont(*text_, [&](const std::string& font) {
-                SCOPED_TRACE(std::string("\"") + lead + "\", " + font + ", " + std::to_string(dpi));
-                EXPECT_EQ(OutsideTheirCells(rtf, dpi), std::vector<std::string>());
-                EXPECT_EQ(values_, Values(TableText(rtf)));
-                EXPECT_EQ(onLines_, std::vector<std::string>());
-            });
-            EXPECT_GT(fonts, 0);
-        }
+        const int fonts = InEachFont(*text_, [&](const std::string& font) {
+            SCOPED_TRACE(std::string("\"") + lead + "\", " + font);
+            EXPECT_EQ(OutsideTheirCells(rtf), std::vector<std::string>());
+            EXPECT_EQ(values_, Values(TableText(rtf)));
+            EXPECT_EQ(onLines_, std::vector<std::string>());
+        });
+        EXPECT_GT(fonts, 0);
     }
 }
 
@@ -571,22 +565,20 @@ TEST_F(PaperTableNeeds, ValuesTooWideForTheirColumnsPartAfterTheirMark)
 {
     for (const char* lead : {"", " ", "\\u8194?", "\\u8201?"}) {
         const std::string rtf = OverWideLabHistory(lead);
-        for (int dpi : {300, 1200}) {
-            const int fonts = InEachFont(*text_, [&](const std::string& font) {
-                SCOPED_TRACE(std::string("\"") + lead + "\", " + font + ", " + std::to_string(dpi));
-                EXPECT_EQ(OutsideTheirCells(rtf, dpi), std::vector<std::string>());
-                EXPECT_EQ(markFirst_, std::vector<std::string>());
-                EXPECT_EQ(onLines_, std::vector<std::string>());
-                EXPECT_EQ(letters_, Letters(TableText(rtf)));
-                const std::set<std::string> pieces = ValuesAndPieces(TableText(rtf));
-                std::vector<std::string> partedElsewhere;
-                for (const std::string& value : values_)
-                    if (!pieces.count(value))
-                        partedElsewhere.push_back(value);
-                EXPECT_EQ(partedElsewhere, std::vector<std::string>());
-            });
-            EXPECT_GT(fonts, 0);
-        }
+        const int fonts = InEachFont(*text_, [&](const std::string& font) {
+            SCOPED_TRACE(std::string("\"") + lead + "\", " + font);
+            EXPECT_EQ(OutsideTheirCells(rtf), std::vector<std::string>());
+            EXPECT_EQ(markFirst_, std::vector<std::string>());
+            EXPECT_EQ(onLines_, std::vector<std::string>());
+            EXPECT_EQ(letters_, Letters(TableText(rtf)));
+            const std::set<std::string> pieces = ValuesAndPieces(TableText(rtf));
+            std::vector<std::string> partedElsewhere;
+            for (const std::string& value : values_)
+                if (!pieces.count(value))
+                    partedElsewhere.push_back(value);
+            EXPECT_EQ(partedElsewhere, std::vector<std::string>());
+        });
+        EXPECT_GT(fonts, 0);
     }
 }
 
@@ -598,16 +590,14 @@ TEST_F(PaperTableNeeds, ValuesTooWideForTheirColumnsPartAfterTheirMark)
 TEST_F(PaperTableNeeds, RowsOnEdgesOfTheirOwnKeepTheirLettersOffTheirLines)
 {
     const std::string rtf = LettersBesideEmptyCells();
-    for (int dpi : {300, 1200}) {
-        const int fonts = InEachFont(*text_, [&](const std::string& font) {
-            SCOPED_TRACE(font + ", " + std::to_string(dpi));
-            EXPECT_EQ(OutsideTheirCells(rtf, dpi, true), std::vector<std::string>());
-            EXPECT_EQ(onLines_, std::vector<std::string>());
-            EXPECT_EQ(withoutRoom_, std::vector<std::string>());
-            EXPECT_EQ(letters_, Letters(TableText(rtf)));
-        });
-        EXPECT_GT(fonts, 0);
-    }
+    const int fonts = InEachFont(*text_, [&](const std::string& font) {
+        SCOPED_TRACE(font);
+        EXPECT_EQ(OutsideTheirCells(rtf, true), std::vector<std::string>());
+        EXPECT_EQ(onLines_, std::vector<std::string>());
+        EXPECT_EQ(withoutRoom_, std::vector<std::string>());
+        EXPECT_EQ(letters_, Letters(TableText(rtf)));
+    });
+    EXPECT_GT(fonts, 0);
 }
 
 // A lab history of one grid whose two rows of 36 pt markers the columns
@@ -619,7 +609,7 @@ TEST_F(PaperTableNeeds, LettersDrawnSmallerKeepTheirCellsLeastRoom)
     const std::string rtf = MarkersOfOneGrid();
     const int fonts = InEachFont(*text_, [&](const std::string& font) {
         SCOPED_TRACE(font);
-        EXPECT_EQ(OutsideTheirCells(rtf, 1200, true), std::vector<std::string>());
+        EXPECT_EQ(OutsideTheirCells(rtf, true), std::vector<std::string>());
         EXPECT_EQ(withoutRoom_, std::vector<std::string>());
         EXPECT_EQ(letters_, Letters(TableText(rtf)));
     });
@@ -637,14 +627,12 @@ TEST_F(PaperTableNeeds, LettersKeepOffTheInnerStrokeOfDoubleLines)
         const std::string rtf = std::regex_replace(
             std::regex_replace(LabReport(20, {}, lead), kLeftLines, "\\clbrdrl\\brdrdb\\brdrw60"),
             std::regex(R"(\\trgaph108)"), "\\trgaph0");
-        for (int dpi : {300, 1200}) {
-            const int fonts = InEachFont(*text_, [&](const std::string& font) {
-                SCOPED_TRACE(std::string("\"") + lead + "\", " + font + ", " + std::to_string(dpi));
-                EXPECT_EQ(OutsideTheirCells(rtf, dpi), std::vector<std::string>());
-                EXPECT_EQ(letters_, Letters(TableText(rtf)));
-            });
-            EXPECT_GT(fonts, 0);
-        }
+        const int fonts = InEachFont(*text_, [&](const std::string& font) {
+            SCOPED_TRACE(std::string("\"") + lead + "\", " + font);
+            EXPECT_EQ(OutsideTheirCells(rtf), std::vector<std::string>());
+            EXPECT_EQ(letters_, Letters(TableText(rtf)));
+        });
+        EXPECT_GT(fonts, 0);
     }
 }
 

@@ -173,6 +173,12 @@ inline bool InsideItsCell(const PrintedText& word, const TBlueLines& lines, doub
            word.rightMm <= right + kLineMm + share * (word.rightMm - word.leftMm);
 }
 
+// The resolution tables are printed at to be read: a printer's. The report
+// lays its pages out once, on paper, every device drawing them at its own
+// scale: a print at another resolution reads alike, letter for letter
+// (RepBefundEveryRule, RepBefundGeraete).
+constexpr int kPrintDpi = 300;
+
 // Where a line's end is read (LineEndBelow), and a pixel there (mm).
 constexpr double kFineDpi = 1200;
 constexpr double kFineMm = 25.4 / kFineDpi;

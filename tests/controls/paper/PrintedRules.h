@@ -1,9 +1,9 @@
 #pragma once
 // The rules every findings text keeps on paper, read back from the PDF
 // file it was printed into (its tables' lines blue, WithBlueLines): every
-// letter of a table inside its cell and off its cell's lines, those on its
-// sides and those above and below it (none crossing its ink by more than
-// kCrossedMm); every character of a box on paper, none past the box's
+// letter of a table inside its cell and off the lines on its sides, and
+// off those above and below it wider than thin ones (none crossing its ink
+// by more than kCrossedMm); every character of a box on paper, none past the box's
 // edges; no value parted between its digits or from its sign or unit where
 // its cell holds its pieces at the floor; no letter drawn below the floor
 // (kFloorPt, whatever the text's own size).
@@ -35,9 +35,10 @@
 #ifdef ORVANO_HAVE_POPPLER
 
 // The smallest size a letter is drawn at (pt), and how far below it a size
-// read back may lie, the PDF file's rounding.
+// read back may lie: a pixel of the paper's 1200 dpi, to which a font's
+// size is rounded.
 constexpr double kFloorPt = 6;
-constexpr double kFloorReadPt = 0.01;
+constexpr double kFloorReadPt = 72.0 / 1200;
 // How far a line may reach into a letter's ink (mm).
 constexpr double kCrossedMm = 0.1;
 // Lines above and below a cell's text no wider (pt) reach into its
@@ -49,14 +50,24 @@ constexpr double kLeastGapMm = 0.1;
 // The resolution the pages are rendered at to find their tables' lines.
 constexpr double kRulesDpi = 200;
 
-enum class TRule { OffTheLines, OnPaper, InsideTheBox, ValuesWhole, AboveTheFloor };
-constexpr TRule kRules[] = {TRule::OffTheLines, TRule::OnPaper, TRule::InsideTheBox,
-                            TRule::ValuesWhole, TRule::AboveTheFloor};
+enum class TRule {
+    OffTheSideLines,
+    OffTheLinesAboveAndBelow,
+    OnPaper,
+    InsideTheBox,
+    ValuesWhole,
+    AboveTheFloor
+};
+constexpr TRule kRules[] = {TRule::OffTheSideLines, TRule::OffTheLinesAboveAndBelow,
+                            TRule::OnPaper,         TRule::InsideTheBox,
+                            TRule::ValuesWhole,     TRule::AboveTheFloor};
 
 inline const char* RuleName(TRule rule)
 {
     switch (rule) {
-    case TRule::OffTheLines: return "every letter inside its cell and off its lines";
+    case TRule::OffTheSideLines: return "every letter inside its cell and off its side lines";
+    case TRule::OffTheLinesAboveAndBelow:
+        return "no letter crossed by the lines above and below it";
     case TRule::OnPaper: return "every character of the box on paper";
     case TRule::InsideTheBox: return "every letter inside the box";
     case TRule::ValuesWhole: return "no value parted between its digits, sign or unit";
@@ -157,11 +168,44 @@ private:
     std::map<TRule, std::string> broken_;
 };
 
-// The resolution the rules' texts are printed at: a printer's. The report
-// lays its pages out once, on paper, every device drawing them at its own
-// scale (RepBefundGeraete.EveryWordKeepsItsPlaceAndHeightOnEveryDevice):
-// a print at another reads alike.
-constexpr int kPrintDpi = 300;
+// How far a letter read from two prints may stand apart to read alike (mm).
+constexpr double kAlikeMm = 0.01;
+
+// The letters of two prints' pages (ReadLetters) that differ between them,
+// in their text, their place or their size, each described: none where
+// they read alike.
+inline std::vector<std::string> LettersUnlike(std::vector<std::vector<PrintedLetter>> one,
+                                              std::vector<std::vector<PrintedLetter>> other)
+{
+    if (one.size() != other.size())
+        return {std::to_string(one.size()) + " pages beside " + std::to_string(other.size())};
+    const auto order = [](const PrintedLetter& a, const PrintedLetter& b) {
+        const auto key = [](const PrintedLetter& l) {
+            return std::tuple(std::lround(l.topMm / kAlikeMm), std::lround(l.leftMm / kAlikeMm),
+                              l.text);
+        };
+        return key(a) < key(b);
+    };
+    std::vector<std::string> unlike;
+    for (std::size_t p = 0; p < one.size(); ++p) {
+        std::sort(one[p].begin(), one[p].end(), order);
+        std::sort(other[p].begin(), other[p].end(), order);
+        for (std::size_t i = 0; i < std::max(one[p].size(), other[p].size()); ++i) {
+            const PrintedLetter* a = i < one[p].size() ? &one[p][i] : nullptr;
+            const PrintedLetter* b = i < other[p].size() ? &other[p][i] : nullptr;
+            if (a && b && a->text == b->text && std::abs(a->leftMm - b->leftMm) < kAlikeMm &&
+                std::abs(a->topMm - b->topMm) < kAlikeMm &&
+                std::abs(a->rightMm - b->rightMm) < kAlikeMm &&
+                std::abs(a->size - b->size) < kFloorReadPt)
+                continue;
+            const PrintedLetter& at = a ? *a : *b;
+            unlike.push_back("\"" + at.text + "\" on " + At(int(p), at.leftMm, at.topMm));
+            if (unlike.size() == 3)
+                return unlike;
+        }
+    }
+    return unlike;
+}
 
 // A box of a findings text on paper: its name, its caption, which heads
 // its rest on a following page ("Befund (Fortsetzung)"), where it stands on
@@ -505,10 +549,11 @@ private:
                                              out);
     }
 
-    // The letter's ink against its cell's lines: crossed by none by more
-    // than kCrossedMm, but by thin lines above and below it; where no line
-    // closes the cell (a row parted at a page's foot) or a thin one does,
-    // not past where the cell is cut. The lines' inner edges.
+    // The letter's ink against its cell's lines: inside its cell, crossed
+    // by none of the lines on its sides by more than kCrossedMm, nor by
+    // those above and below it but thin ones; where no line closes the cell
+    // (a row parted at a page's foot) or a thin one does, not past where
+    // the cell is cut. The lines' inner edges.
     static TCellBox CheckOffTheLines(TPageLines& lines, int page, const PrintedLetter& letter,
                                      const QRectF& ink, const TCellBox& cell,
                                      std::map<TRule, TBroken>& broken)
@@ -523,32 +568,32 @@ private:
         thin(inner.bottom, 1, ink.bottom() - inner.bottom);
         const bool open = std::abs(inner.top) >= kFar || std::abs(inner.bottom) >= kFar;
         const TCellBox cut = open ? lines.CutAt(ink, cell) : TCellBox{-kFar, kFar, -kFar, kFar};
+        const auto reach = [](double edge, double by) {
+            return std::abs(edge) < kFar ? by : -kFar;
+        };
         const struct {
             const char* side;
-            double edge, reach;
-        } sides[] = {{"left", inner.left, inner.left - ink.left()},
-                     {"right", inner.right, ink.right() - inner.right},
-                     {"above", inner.top, inner.top - ink.top()},
-                     {"below", inner.bottom, ink.bottom() - inner.bottom}};
-        double worst = -kFar;
-        const char* where = "";
-        for (const auto& side : sides)
-            if (std::abs(side.edge) < kFar && side.reach > worst) {
-                worst = side.reach;
-                where = side.side;
-            }
+            double reach;
+            TRule rule;
+        } sides[] = {
+            {"left", reach(inner.left, inner.left - ink.left()), TRule::OffTheSideLines},
+            {"right", reach(inner.right, ink.right() - inner.right), TRule::OffTheSideLines},
+            {"above", reach(inner.top, inner.top - ink.top()), TRule::OffTheLinesAboveAndBelow},
+            {"below", reach(inner.bottom, ink.bottom() - inner.bottom),
+             TRule::OffTheLinesAboveAndBelow}};
         const double past = std::max({cut.left - ink.left(), ink.right() - cut.right,
                                       cut.top - ink.top(), ink.bottom() - cut.bottom});
-        if (worst > kCrossedMm)
-            broken[TRule::OffTheLines].Note(
-                "\"" + letter.text + "\" on " + At(page, ink.left(), ink.top()) +
-                    " crossed by the line " + where + " it by " + Mm(worst),
-                worst);
-        else if (past > kLineMm)
-            broken[TRule::OffTheLines].Note("\"" + letter.text + "\" on " +
-                                                At(page, ink.left(), ink.top()) +
-                                                " past its cell by " + Mm(past),
-                                            past);
+        const std::string what = "\"" + letter.text + "\" on " + At(page, ink.left(), ink.top());
+        std::map<TRule, std::pair<double, std::string>> worst;  // each rule's, described
+        if (past > kLineMm)
+            worst[TRule::OffTheSideLines] = {past, what + " past its cell by " + Mm(past)};
+        for (const auto& side : sides)
+            if (side.reach > kCrossedMm && side.reach > worst[side.rule].first)
+                worst[side.rule] = {side.reach, what + " crossed by the line " + side.side +
+                                                    " it by " + Mm(side.reach)};
+        for (const auto& [rule, by] : worst)
+            if (!by.second.empty())
+                broken[rule].Note(by.second, by.first);
         return inner;
     }
 
