@@ -25,11 +25,6 @@ namespace {
 // checked to be broken still: a pair goes from here when its mend lands.
 // No case may break any other rule in any font.
 const std::vector<std::pair<std::string, TRule>> kBrokenToday = {
-    // Values parted between their digits, or from their sign or unit,
-    // where their cells hold their pieces at 6 pt.
-    {"grid-letters-lost", TRule::ValuesWhole},
-    {"layout-table-drawn-at-a-third", TRule::ValuesWhole},
-    {"nested-tables-drawn-smaller", TRule::ValuesWhole},
 };
 
 class RepBefundEveryRule : public RepBefund, public testing::WithParamInterface<std::string> {

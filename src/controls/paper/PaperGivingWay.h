@@ -34,6 +34,9 @@
 
 #include <vector>
 
+class QFont;
+class QTextDocument;
+
 #include "controls/paper/PaperNeeds.h"
 
 // Where a line of the paragraph `text` starts whatever its width: at the
@@ -44,18 +47,31 @@ std::vector<int> ForcedLineStarts(const QString& text);
 // The least size letters are drawn at (pt): read at arm's length.
 inline constexpr double kLeastDrawnPt = 6;
 
-// The least a text whose smallest letters are `smallest` pt, inside
-// tables drawn at `drawn` of their size, may be drawn at (1 where it is
-// drawn at no more than kLeastDrawnPt anyway, or has no letters).
-double LeastScale(double smallest, double drawn);
+// The need's sizes each given the least scale its letters are drawn at
+// inside tables drawn at `drawn` of their size: the scale that draws them
+// at kLeastDrawnPt, 1 where they are drawn at no more than that anyway.
+void FloorSizes(TTextNeed& need, double drawn);
 
-// How much smaller a text whose need is `need` is drawn for `part` of
-// its need (its letters, or its values' pieces) to be no more than `most`
-// (px) beside its least room; never below `least`.
-double ScaleFor(const TTextNeed& need, double TTextNeed::*part, double most, double least);
+// The least scale a text of the need is drawn at: where its largest
+// letters come to their least size (1 without letters).
+double LeastScale(const TTextNeed& need);
 
-// What a text needs drawn smaller by `scale`: beside the same least room.
-TTextNeed Scaled(TTextNeed need, double scale);
+// What a text whose need is `written` needs drawn at `scale` (no less than
+// its LeastScale): beside the same least room, each size of its letters
+// drawn smaller as far as its least scale, no further.
+TTextNeed Scaled(const TTextNeed& written, double scale);
+
+// The scale a text whose need is `written` is drawn at for `part` of its
+// need (its letters, or its values' pieces) to be no more than `most` (px)
+// beside its least room: as large as does, never below `least`.
+double ScaleFor(const TTextNeed& written, double TTextNeed::*part, double most, double least);
+
+// Each run of `text` (in `font` where it names none, its sizes in points,
+// or pixels of a paper at `dpi`) written larger where its letters drawn
+// at `scale`, inside tables drawn at `drawn`, would come out below their
+// least size (FloorSizes): drawn at `scale` they come to that size.
+void KeepLeastSizes(QTextDocument& text, const QFont& font, double dpi, double scale,
+                    double drawn);
 
 // A cell's room left and right of its text (px).
 struct TSideRoom {

@@ -9,6 +9,7 @@
 #include <QTextTable>
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 #include "controls/paper/PaperGivingWay.h"
@@ -96,13 +97,14 @@ bool PartsWords(QChar c)
 // each line, any; where no piece of a value is wider than `piece` and none
 // is parted but after a mark, the first and last of each word and value,
 // of each piece of a value wider than that, and any of a word wider; where
-// no value is wider than `value`, the same.
+// no value is wider than `value`, the same; where no line is narrower
+// than `digits`, the same.
 struct TLinesInk {
-    TInk letters, pieces, values;
+    TInk letters, digits, pieces, values;
 };
 TLinesInk LinesInk(const QString& text, const std::vector<double>& advances,
                    const std::vector<TInk>& inks, const std::vector<TTextValue>& values,
-                   double piece, double value)
+                   double digits, double piece, double value)
 {
     TLinesInk lines;
     for (const TInk& ink : inks)
@@ -119,7 +121,7 @@ TLinesInk LinesInk(const QString& text, const std::vector<double>& advances,
             return v.from == from && v.length == to - from;
         });
         for (const auto& [level, widest] :
-             {std::pair(&lines.pieces, piece), {&lines.values, value}}) {
+             {std::pair(&lines.digits, digits), {&lines.pieces, piece}, {&lines.values, value}}) {
             level->Grow({inks[from].left, inks[to - 1].right});
             if (width <= widest)
                 continue;  // never parted
@@ -139,6 +141,39 @@ double Smaller(double a, double b)
     return a <= 0 ? b : b <= 0 ? a : std::min(a, b);
 }
 
+// What a paragraph's letters of each size need, gathered.
+class TSizes {
+public:
+    // Something of letters `pt` large needing `width` of `part`.
+    void Grow(double pt, double TSizedNeed::*part, double width)
+    {
+        if (pt <= 0)
+            return;
+        auto it = std::find_if(sizes_.begin(), sizes_.end(),
+                               [&](const TSizedNeed& sized) { return sized.pt == pt; });
+        if (it == sizes_.end())
+            it = sizes_.insert(it, TSizedNeed{pt});
+        (*it).*part = std::max((*it).*part, width);
+    }
+
+    // Each size's needs added to `need`, at the paragraph's `indents`: its
+    // pieces no less than its letters, its values no less than those; the
+    // pieces of values standing alone, where `digits`, too.
+    void AddTo(TTextNeed& need, double indents, bool digits) const
+    {
+        for (TSizedNeed sized : sizes_) {
+            sized.pieces = std::max(sized.pieces, sized.letters);
+            sized.values = std::max(sized.values, sized.pieces);
+            sized.digits = digits ? std::max(sized.digits, sized.letters) : 0;
+            sized.indents = indents;
+            need.AddSize(sized);
+        }
+    }
+
+private:
+    std::vector<TSizedNeed> sizes_;
+};
+
 }  // namespace
 
 void TInk::Grow(const TInk& other)
@@ -147,10 +182,38 @@ void TInk::Grow(const TInk& other)
     right = std::max(right, other.right);
 }
 
+void TTextNeed::AddSize(const TSizedNeed& sized)
+{
+    constexpr double kSamePt = 0.01;
+    const auto from = sizes.begin(), to = from + sizeCount;
+    auto into = std::min_element(from, to, [&](const TSizedNeed& a, const TSizedNeed& b) {
+        return std::abs(a.pt - sized.pt) < std::abs(b.pt - sized.pt);
+    });
+    if ((into == to || std::abs(into->pt - sized.pt) >= kSamePt) && sizeCount < kNeedSizes) {
+        sizes[sizeCount++] = sized;
+        return;
+    }
+    into->pt = std::min(into->pt, sized.pt);
+    into->least = std::max(into->least, sized.least);
+    for (double TSizedNeed::*part : {&TSizedNeed::letters, &TSizedNeed::pieces,
+                                     &TSizedNeed::values, &TSizedNeed::digits, &TSizedNeed::indents})
+        into->*part = std::max(into->*part, sized.*part);
+}
+
+double TTextNeed::Smallest() const
+{
+    double smallest = 0;
+    for (int i = 0; i < sizeCount; ++i)
+        smallest = Smaller(smallest, sizes[i].pt);
+    return smallest;
+}
+
 const TInk& TTextNeed::Ink(double TTextNeed::*part) const
 {
     if (part == &TTextNeed::letters)
         return lettersInk;
+    if (part == &TTextNeed::digits)
+        return digitsInk;
     return part == &TTextNeed::pieces ? piecesInk : valuesInk;
 }
 
@@ -197,10 +260,12 @@ TTextNeed TPaperNeeds::OfCell(const QTextTable& table, const QTextTableCell& cel
         need.pieces = std::max(need.pieces, part.pieces);
         need.values = std::max(need.values, part.values);
         need.lettersInk.Grow(part.lettersInk);
+        need.digitsInk.Grow(part.digitsInk);
         need.piecesInk.Grow(part.piecesInk);
         need.valuesInk.Grow(part.valuesInk);
-        need.smallest = Smaller(need.smallest, part.smallest);
         need.digits = std::max(need.digits, part.digits);
+        for (int i = 0; i < part.sizeCount; ++i)
+            need.AddSize(part.sizes[i]);
     };
     for (QTextBlock block = table.document()->findBlock(cell.firstPosition());
          block.isValid() && block.position() <= cell.lastPosition(); block = block.next())
@@ -221,7 +286,7 @@ TTextNeed TPaperNeeds::OfCell(const QTextTable& table, const QTextTableCell& cel
     for (double TTextNeed::*part : {&TTextNeed::letters, &TTextNeed::pieces, &TTextNeed::values})
         need.*part += need.left + need.right + need.Ink(part).left + need.Ink(part).right;
     if (need.digits > 0)
-        need.digits += need.left + need.right + need.piecesInk.left + need.piecesInk.right;
+        need.digits += need.left + need.right + need.digitsInk.left + need.digitsInk.right;
     return need;
 }
 
@@ -238,6 +303,7 @@ TTextNeed TPaperNeeds::OfBlock(const QTextBlock& block)
     const QString text = block.text();
     std::vector<double> advances(text.size(), 0);
     std::vector<TInk> inks(text.size());
+    std::vector<double> sizes(text.size(), 0);  // of its letters (pt)
     double letter = 0;
     double smallest = 0;  // pt
     for (auto it = block.begin(); !it.atEnd(); ++it) {
@@ -255,7 +321,8 @@ TTextNeed TPaperNeeds::OfBlock(const QTextBlock& block)
             advances[start + i] = part[i] == QChar('\t') ? 0 : metrics.horizontalAdvance(part[i]);
             if (lead)
                 continue;
-            smallest = Smaller(smallest, SizeOf(font));
+            sizes[start + i] = SizeOf(font);
+            smallest = Smaller(smallest, sizes[start + i]);
             letter = std::max(letter, advances[start + i]);
             inks[start + i] = {std::max(0.0, -metrics.leftBearing(part[i])),
                                std::max(0.0, -metrics.rightBearing(part[i]))};
@@ -263,10 +330,14 @@ TTextNeed TPaperNeeds::OfBlock(const QTextBlock& block)
     }
     if (letter <= 0)
         return {};
+    TSizes bySize;
+    for (std::size_t i = 0; i < sizes.size(); ++i)
+        bySize.Grow(sizes[i], &TSizedNeed::letters, advances[i]);
     TInk joined;  // of its ligatures
     if (MayJoin(text)) {
         const auto [widest, ink] = WidestPiece(block, font_, paper_);
         letter = std::max(letter, widest);
+        bySize.Grow(smallest, &TSizedNeed::letters, widest);
         joined = ink;
     }
     const auto sum = [&](int from, int length) {
@@ -285,17 +356,27 @@ TTextNeed TPaperNeeds::OfBlock(const QTextBlock& block)
             ++from;
         return std::min(end, from + 1);
     };
+    // The size of the smallest of the characters' letters (pt).
+    const auto sizeOf = [&](int from, int length) {
+        return std::accumulate(sizes.begin() + from, sizes.begin() + from + length, 0.0, Smaller);
+    };
     const std::vector<TTextValue> values = TextValues(text);
     double piece = letter, value = letter, digits = 0;
     for (const TTextValue& found : values) {
         const int end = found.from + found.length;
         const bool alone = found.from == 0 || !text[found.from - 1].isLetter();
         value = std::max(value, together(found.from, found.length));
+        bySize.Grow(sizeOf(found.from, found.length), &TSizedNeed::values,
+                    together(found.from, found.length));
         for (int from = found.from, to; from < end; from = to) {
             to = pieceEnd(from, end);
-            piece = std::max(piece, together(from, to - from));
-            if (alone)
-                digits = std::max(digits, together(from, to - from));
+            const double width = together(from, to - from);
+            piece = std::max(piece, width);
+            bySize.Grow(sizeOf(from, to - from), &TSizedNeed::pieces, width);
+            if (alone) {
+                digits = std::max(digits, width);
+                bySize.Grow(sizeOf(from, to - from), &TSizedNeed::digits, width);
+            }
         }
     }
     piece = std::max(piece, letter);
@@ -308,7 +389,7 @@ TTextNeed TPaperNeeds::OfBlock(const QTextBlock& block)
     // Where a line starts nearest to the text's left side.
     const double nearest =
         std::max(0.0, std::min(format.leftMargin(), format.leftMargin() + format.textIndent()));
-    TLinesInk ink = LinesInk(text, advances, inks, values, piece, value);
+    TLinesInk ink = LinesInk(text, advances, inks, values, std::max(digits, letter), piece, value);
     ink.letters.Grow(joined);
     const auto beyondIndents = [&](const TInk& past) {
         return TInk{std::max(0.0, past.left - nearest * scale_),
@@ -317,8 +398,9 @@ TTextNeed TPaperNeeds::OfBlock(const QTextBlock& block)
     TTextNeed need{
         indents + letter,           indents + piece,           indents + value,          0, 0,
         beyondIndents(ink.letters), beyondIndents(ink.pieces), beyondIndents(ink.values)};
-    need.smallest = smallest;
     need.digits = digits > 0 ? indents + std::max(digits, letter) : 0;
+    need.digitsInk = beyondIndents(ink.digits);
+    bySize.AddTo(need, indents, digits > 0);
     return need;
 }
 
@@ -393,8 +475,11 @@ TTextNeed TPaperNeeds::OfTable(const QTextTable& table)
     need.letters = letters;
     need.pieces = pieces;
     need.values = std::max(pieces, sum(&TTextNeed::values));
+    double smallest = 0;
     for (const TCellNeed& cell : cells)
-        need.smallest = Smaller(need.smallest, cell.need.smallest);
+        smallest = Smaller(smallest, cell.need.Smallest());
+    if (smallest > 0)
+        need.AddSize({smallest, need.letters, need.pieces, need.values});
     return need;
 }
 

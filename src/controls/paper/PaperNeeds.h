@@ -20,6 +20,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 
+#include <array>
 #include <deque>
 #include <utility>
 #include <vector>
@@ -45,18 +46,42 @@ struct TInk {
     double left = 0, right = 0;  // px
     void Grow(const TInk& other);
 };
+// The part of a text's need whose letters are of one size (`pt`): what its
+// letters, the pieces of its values, its values and the pieces of its
+// values standing as words of their own need (px), without their
+// paragraphs' indents (the widest of these `indents`), the room and the
+// ink beside them; and the least scale these letters are drawn at
+// (PaperGivingWay.h). Something of several sizes is counted with its
+// smallest.
+struct TSizedNeed {
+    double pt = 0;
+    double letters = 0, pieces = 0, values = 0, digits = 0;
+    double indents = 0;
+    double least = 1;
+};
+// How many sizes a need tells apart: more are counted with the nearest,
+// at the smaller of the two.
+inline constexpr int kNeedSizes = 8;
+
 struct TTextNeed {
     double letters = 0, pieces = 0, values = 0;
     double left = 0, right = 0;
     TInk lettersInk, piecesInk, valuesInk;
     double linesLeft = 0, linesRight = 0;  // how far a cell's side lines reach into it
-    double smallest = 0;                   // the size of its smallest letters (pt), 0 without
     // Its widest piece of a value that stands as a word of its own (not
-    // digits after a letter, "b12"), beside its room as its pieces; 0
-    // without any.
+    // digits after a letter, "b12"), beside its room and the ink of its
+    // lines where they are no narrower; 0 without any.
     double digits = 0;
-    // The ink of `part` (letters, pieces or values).
+    TInk digitsInk;
+    // Its parts by the size of their letters.
+    std::array<TSizedNeed, kNeedSizes> sizes{};
+    int sizeCount = 0;
+    // The ink of `part` (letters, digits, pieces or values).
     const TInk& Ink(double TTextNeed::*part) const;
+    // Counts `sized` with the part of its size.
+    void AddSize(const TSizedNeed& sized);
+    // The size of its smallest letters (pt), 0 without.
+    double Smallest() const;
 };
 
 // A cell's columns and what its text needs.

@@ -133,6 +133,7 @@ TPaperTable::TPaperTable(const QTextTable& table, const QFont& font, double widt
                          cell.format().verticalAlignment(),
                          cell.format().background(),
                          {},
+                         {},
                          {}};
             for (TCellSide side : kCellSides) {
                 placed.padding[Side(side)] = CellPadding(table, cell, side) * scale;
@@ -152,7 +153,9 @@ TPaperTable::TPaperTable(const QTextTable& table, const QFont& font, double widt
     TPaperNeeds needs(font, paper, edges);
     for (TCell& cell : cells_) {
         cell.need = needs.OfCell(table, table.cellAt(cell.row, cell.column));
-        cell.least = LeastScale(cell.need.smallest, drawn);
+        FloorSizes(cell.need, drawn);
+        cell.written = cell.need;
+        cell.least = LeastScale(cell.need);
     }
     ShareLetters(limit);
     PlaceCells(WidenColumns(limit), limit);
@@ -170,6 +173,8 @@ TPaperTable::TPaperTable(const QTextTable& table, const QFont& font, double widt
         const QTextTableCell source = table.cellAt(cell.row, cell.column);
         const std::unique_ptr<QTextDocument> part =
             TextPart(*table.document(), source.firstPosition(), source.lastPosition());
+        if (cell.scale < 1)
+            KeepLeastSizes(*part, font, dpi, cell.scale, drawn);
         cell.text = std::make_unique<TPaperText>(*part, font, textWidth, paper, textTallest,
                                                  drawn * cell.scale);
     }
@@ -232,10 +237,10 @@ std::vector<bool> TPaperTable::WidenColumns(double limit)
     Widen(letters, pieces, limit);
     Widen(letters, letters, limit);
     const std::vector<bool> lacking = FitCells(&TTextNeed::letters, limit);
-    Widen(pieces, values, limit);
-    Widen(pieces, pieces, limit);
+    Widen(pieces, values, limit, &TTextNeed::letters);
+    Widen(pieces, pieces, limit, &TTextNeed::letters);
     FitCells(&TTextNeed::pieces, limit);
-    Widen(values, values, limit);
+    Widen(values, values, limit, &TTextNeed::pieces);
     return lacking;
 }
 
@@ -502,12 +507,19 @@ bool TPaperTable::PlaceOwn(const std::vector<int>& rows, const std::vector<TCell
 
 // Columns narrower than `needs` widened to them: from the room right of
 // the table up to `limit`, then from what the others have beyond `keeps`
-// (never less than `needs`), in proportion.
-void TPaperTable::Widen(const std::vector<double>& needs, const std::vector<double>& keeps,
-                        double limit)
+// (never less than `needs`), in proportion; and, where `held` is given,
+// beyond what they hold of that part of their cells' needs (HeldShares):
+// a cell spanning columns keeps it whatever the columns' needs apart ask.
+void TPaperTable::Widen(const std::vector<double>& needs, std::vector<double> keeps, double limit,
+                        double TTextNeed::*held)
 {
     const std::size_t columns = x_.size() - 1;
     std::vector<double> widths = ColumnWidths();
+    if (held) {
+        const std::vector<double> shares = HeldShares(widths, held);
+        for (std::size_t c = 0; c < columns; ++c)
+            keeps[c] = std::max(keeps[c], shares[c]);
+    }
     double missing = 0, spare = 0;
     for (std::size_t c = 0; c < columns; ++c) {
         missing += std::max(0.0, needs[c] - widths[c]);
@@ -526,10 +538,28 @@ void TPaperTable::Widen(const std::vector<double>& needs, const std::vector<doub
     }
 }
 
+// What each of the columns `widths` wide keeps for `part` of the needs of
+// the cells over it: each cell's need shared over its columns in
+// proportion to their widths, no more than they have (a cell lacking it
+// keeps all it has).
+std::vector<double> TPaperTable::HeldShares(const std::vector<double>& widths,
+                                            double TTextNeed::*part) const
+{
+    std::vector<double> held(widths.size(), 0);
+    for (const TCell& cell : cells_) {
+        const auto first = widths.begin() + cell.column;
+        const double total = std::accumulate(first, first + cell.columns, 0.0);
+        const double share = total > 0 ? std::min(1.0, cell.need.*part / total) : 0;
+        for (int c = cell.column; c < cell.column + cell.columns; ++c)
+            held[c] = std::max(held[c], widths[c] * share);
+    }
+    return held;
+}
+
 void TPaperTable::TCell::Shrink(double by)
 {
     scale *= by;
-    need = Scaled(need, by);
+    need = Scaled(written, scale);
 }
 
 double TPaperTable::TCell::Floor() const
@@ -537,9 +567,19 @@ double TPaperTable::TCell::Floor() const
     return std::min(1.0, least / scale);
 }
 
+double TPaperTable::TCell::ScaleFor(double TTextNeed::*part, double most) const
+{
+    return std::min(1.0, ::ScaleFor(written, part, most, least) / scale);
+}
+
 double TPaperTable::TCell::LettersScale(double most) const
 {
-    return ScaleFor(need, &TTextNeed::letters, most, Floor());
+    return ScaleFor(&TTextNeed::letters, most);
+}
+
+TTextNeed TPaperTable::TCell::NeedAt(double by) const
+{
+    return Scaled(written, scale * by);
 }
 
 // The rows of one grid sharing their edges (RowsSharingEdges) whose
@@ -569,8 +609,7 @@ void TPaperTable::ShareLetters(double limit)
         const auto needs = [&](double most) {
             std::vector<TCellNeed> cells;
             for (const TCell* cell : sharing[first])
-                cells.push_back(
-                    {cell->column, cell->columns, Scaled(cell->need, cell->LettersScale(most))});
+                cells.push_back({cell->column, cell->columns, cell->NeedAt(cell->LettersScale(most))});
             const std::vector<double> columns = ColumnNeeds(cells, widths, &TTextNeed::letters);
             return std::accumulate(columns.begin(), columns.end(), 0.0);
         };
@@ -599,9 +638,9 @@ void TPaperTable::Shrink(TCell& cell)
 {
     const double width = cell.right - cell.left;
     if (width + kRoundingPx < cell.LettersAlone())
-        cell.Shrink(ScaleFor(cell.need, &TTextNeed::letters, width, cell.Floor()));
+        cell.Shrink(cell.LettersScale(width));
     if (width + kRoundingPx < cell.need.digits)
-        cell.Shrink(ScaleFor(cell.need, &TTextNeed::digits, width, cell.Floor()));
+        cell.Shrink(cell.ScaleFor(&TTextNeed::digits, width));
 }
 
 // Half the widest of the table's lines on its top or bottom side (px).

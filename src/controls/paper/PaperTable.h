@@ -89,16 +89,20 @@ private:
         QTextCharFormat::VerticalAlignment vertical;
         QBrush background;
         std::vector<TPiece> pieces;
-        TTextNeed need;              // of its text's width
+        TTextNeed need;              // of its text's width, as drawn
+        TTextNeed written;           // of its text's width at its own sizes
         double left = 0, right = 0;  // its edges, px
         double scale = 1;            // its text drawn smaller by
         double least = 1;            // the least scale its letters are drawn at
         double Needs() const;        // px, its text and its room
         void Shrink(double by);      // its text and its need
         // How much smaller it may still be drawn; how much smaller for
-        // its letters to need no more than `most` (px).
+        // `part` of its need to be no more than `most` (px), or its
+        // letters; its need drawn smaller by `by`.
         double Floor() const;
+        double ScaleFor(double TTextNeed::*part, double most) const;
         double LettersScale(double most) const;
+        TTextNeed NeedAt(double by) const;
         // Its letters' need without its room but its lines' inside (px).
         double LettersAlone() const;
         // Its text's lines and height as drawn (px).
@@ -121,7 +125,10 @@ private:
                         double twipsPerPx);
     std::vector<double> ColumnWidths() const;
     std::vector<bool> WidenColumns(double limit);
-    void Widen(const std::vector<double>& needs, const std::vector<double>& keeps, double limit);
+    void Widen(const std::vector<double>& needs, std::vector<double> keeps, double limit,
+               double TTextNeed::*held = nullptr);
+    std::vector<double> HeldShares(const std::vector<double>& widths,
+                                   double TTextNeed::*part) const;
     std::vector<bool> FitCells(double TTextNeed::*part, double limit);
     void PlaceCells(const std::vector<bool>& own, double limit);
     bool PlaceOwn(const std::vector<int>& rows, const std::vector<TCell*>& cells,
