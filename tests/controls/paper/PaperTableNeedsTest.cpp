@@ -444,6 +444,21 @@ protected:
         return outside;
     }
 
+    // Expects the RTF's table printed in each font with every letter
+    // printed, inside its cell, off its left line and its cell's least room
+    // from its side lines (read finely).
+    void ExpectLettersKeepTheirLeastRoom(const std::string& rtf)
+    {
+        const int fonts = InEachFont(*text_, [&](const std::string& font) {
+            SCOPED_TRACE(font);
+            EXPECT_EQ(OutsideTheirCells(rtf, true), std::vector<std::string>());
+            EXPECT_EQ(onLines_, std::vector<std::string>());
+            EXPECT_EQ(withoutRoom_, std::vector<std::string>());
+            EXPECT_EQ(letters_, Letters(TableText(rtf)));
+        });
+        EXPECT_GT(fonts, 0);
+    }
+
     int letters_ = 0;
     std::multiset<std::string> values_;
     std::vector<std::string> markFirst_, onLines_;
@@ -589,15 +604,7 @@ TEST_F(PaperTableNeeds, ValuesTooWideForTheirColumnsPartAfterTheirMark)
 // cell's least room from them.
 TEST_F(PaperTableNeeds, RowsOnEdgesOfTheirOwnKeepTheirLettersOffTheirLines)
 {
-    const std::string rtf = LettersBesideEmptyCells();
-    const int fonts = InEachFont(*text_, [&](const std::string& font) {
-        SCOPED_TRACE(font);
-        EXPECT_EQ(OutsideTheirCells(rtf, true), std::vector<std::string>());
-        EXPECT_EQ(onLines_, std::vector<std::string>());
-        EXPECT_EQ(withoutRoom_, std::vector<std::string>());
-        EXPECT_EQ(letters_, Letters(TableText(rtf)));
-    });
-    EXPECT_GT(fonts, 0);
+    ExpectLettersKeepTheirLeastRoom(LettersBesideEmptyCells());
 }
 
 // A lab history of one grid whose two rows of 36 pt markers the columns
@@ -606,14 +613,7 @@ TEST_F(PaperTableNeeds, RowsOnEdgesOfTheirOwnKeepTheirLettersOffTheirLines)
 // own size do (read finely), every letter inside its cell.
 TEST_F(PaperTableNeeds, LettersDrawnSmallerKeepTheirCellsLeastRoom)
 {
-    const std::string rtf = MarkersOfOneGrid();
-    const int fonts = InEachFont(*text_, [&](const std::string& font) {
-        SCOPED_TRACE(font);
-        EXPECT_EQ(OutsideTheirCells(rtf, true), std::vector<std::string>());
-        EXPECT_EQ(withoutRoom_, std::vector<std::string>());
-        EXPECT_EQ(letters_, Letters(TableText(rtf)));
-    });
-    EXPECT_GT(fonts, 0);
+    ExpectLettersKeepTheirLeastRoom(MarkersOfOneGrid());
 }
 
 // Cumulative lab reports whose cells have a double line of 3 pt on their

@@ -2,11 +2,11 @@
 // The rules every findings text keeps on paper, read back from the PDF
 // file it was printed into (its tables' lines blue, WithBlueLines): every
 // letter of a table inside its cell and off the lines on its sides, and
-// off those above and below it wider than thin ones (none crossing its ink
-// by more than kCrossedMm); every character of a box on paper, none past the box's
-// edges; no value parted between its digits or from its sign or unit where
-// its cell holds its pieces at the floor; no letter drawn below the floor
-// (kFloorPt, whatever the text's own size).
+// off those above and below it wider than thin ones (none crossing its
+// ink by more than kCrossedMm); every character of a box on paper, none
+// past the box's edges; no value parted between its digits or from its
+// sign or unit where its cell holds its pieces at the floor; no letter
+// drawn below the floor (kFloorPt, whatever the text's own size).
 
 #include <gtest/gtest.h>
 
@@ -111,8 +111,8 @@ struct TBroken {
     std::string Described() const
     {
         std::string text = std::to_string(count);
-        for (const std::string& what : first)
-            text += (text.find(':') == std::string::npos ? ": " : "; ") + what;
+        for (std::size_t i = 0; i < first.size(); ++i)
+            text += (i == 0 ? ": " : "; ") + first[i];
         if (count > 3 && std::find(first.begin(), first.end(), worst) == first.end())
             text += "; the worst " + worst;
         return text;
@@ -330,7 +330,12 @@ inline void CheckValuesWhole(const TCellRead& cell, const std::set<QString>& val
             joined += lines[next].front();
             shown += "|" + lines[next].front();
             const QString value = WithoutEndMark(joined);
-            if (values.count(value) && !wrong.empty() && wrong.front() < value.size()) {
+            if (values.count(value) == 0) {
+                if (lines[next].size() > 1)
+                    break;
+                continue;
+            }
+            if (!wrong.empty() && wrong.front() < value.size()) {
                 const PrintedLetter& first = cell.letters.front();
                 double widest = 0;
                 for (const QString& piece : PiecesOf(value))
@@ -344,10 +349,8 @@ inline void CheckValuesWhole(const TCellRead& cell, const std::set<QString>& val
                                     Mm(cell.widthMm) + ", its widest piece " + Mm(widest) +
                                     " at 6 pt",
                                 room - widest);
-                break;
             }
-            if (lines[next].size() > 1)
-                break;
+            break;
         }
     }
 }
@@ -362,8 +365,9 @@ inline void CheckOnPaper(const QString& text, const std::map<char32_t, int>& pri
         if (!QChar::isSpace(c) && c != QChar::ObjectReplacementCharacter && QChar::isPrint(c))
             ++wanted[c];
     std::string lost;
-    int count = 0;
+    int count = 0, all = 0;
     for (const auto& [c, want] : wanted) {
+        all += want;
         const auto found = printed.find(c);
         const int missing = want - (found == printed.end() ? 0 : found->second);
         if (missing <= 0)
@@ -375,7 +379,7 @@ inline void CheckOnPaper(const QString& text, const std::map<char32_t, int>& pri
     }
     if (count > 0) {
         broken.count += count - 1;
-        broken.Note(std::to_string(count) + " of " + std::to_string(text.size()) +
+        broken.Note(std::to_string(count) + " of " + std::to_string(all) +
                     " characters lost: " + lost);
     }
 }
