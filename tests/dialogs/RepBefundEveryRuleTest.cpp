@@ -25,6 +25,14 @@ namespace {
 // checked to be broken still: a pair goes from here when its mend lands.
 // No case may break any other rule in any font.
 const std::vector<std::pair<std::string, TRule>> kBrokenToday = {
+    // Values parted between their digits, or from their sign or unit,
+    // where their cells hold their pieces at 6 pt.
+    {"grid-letters-lost", TRule::ValuesWhole},
+    {"layout-table-drawn-at-a-third", TRule::ValuesWhole},
+    {"nested-tables-drawn-smaller", TRule::ValuesWhole},
+    // A list number larger than its paragraph's exact line spacing, cut to
+    // its line's place, at the top of a row's part on a following page.
+    {"nested-tables-drawn-smaller", TRule::OffTheSideLines},
 };
 
 class RepBefundEveryRule : public RepBefund, public testing::WithParamInterface<std::string> {

@@ -46,8 +46,9 @@ using TParagraphs = std::vector<TPaperParagraph>;  // of each block, by its numb
 // Where a line of the paragraph `text` (its values `values`, TextValues.h)
 // from `start` that Qt ended at `end` inside a value ends instead: after
 // the value's last mark on it, where one is, else before the value where
-// something stands before it on the line (its sign or its first digits
-// not left alone at the line's end), else a character earlier where the
+// something but a letter stands before it on the line (its sign or its
+// first digits not left alone at the line's end; digits after a letter,
+// "b294", part as the word's letters do), else a character earlier where the
 // next line would start with a mark; -1 where the line ends elsewhere or
 // after a mark.
 int EndAfterAMark(const QString& text, const std::vector<TTextValue>& values, int start, int end)
@@ -60,7 +61,7 @@ int EndAfterAMark(const QString& text, const std::vector<TTextValue>& values, in
         for (int at = end - 1; at > std::max(start, value.from); --at)
             if (IsValueMark(text[at - 1]))
                 return at;
-        if (value.from > start)
+        if (value.from > start && !text[value.from - 1].isLetter())
             return value.from;
         return IsValueMark(text[end]) && end - 1 > start ? end - 1 : -1;
     }

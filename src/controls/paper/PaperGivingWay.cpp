@@ -97,8 +97,8 @@ double PartAt(const TTextNeed& written, double TTextNeed::*part, double scale)
     for (int i = 0; i < written.sizeCount; ++i) {
         const TSizedNeed& sized = written.sizes[i];
         if (sized.*SizedPart(part) > 0)
-            widest = std::max(widest, sized.indents * scale +
-                                          sized.*SizedPart(part) * DrawnBy(sized, scale));
+            widest = std::max(
+                widest, sized.indents * scale + sized.*SizedPart(part) * DrawnBy(sized, scale));
     }
     return room + widest + (ink.left + ink.right) * InkBy(written, scale);
 }
@@ -159,21 +159,38 @@ double ScaleFor(const TTextNeed& written, double TTextNeed::*part, double most, 
     return std::clamp(scale, least, 1.0);
 }
 
-void KeepLeastSizes(QTextDocument& text, const QFont& font, double dpi, double scale,
-                    double drawn)
+namespace {
+
+// A paragraph whose letters are written `growth` times larger: a line
+// height of its own (exact or at least) as much larger, its lines keeping
+// their letters as its spacing held them.
+void KeepLineHeight(const QTextBlock& block, double growth)
+{
+    QTextBlockFormat format = block.blockFormat();
+    const int type = format.lineHeightType();
+    if (type != QTextBlockFormat::FixedHeight && type != QTextBlockFormat::MinimumHeight)
+        return;
+    format.setLineHeight(format.lineHeight() * growth, type);
+    QTextCursor(block).setBlockFormat(format);
+}
+
+}  // namespace
+
+void KeepLeastSizes(QTextDocument& text, const QFont& font, double dpi, double scale, double drawn)
 {
     struct TRun {
         int from, to;
         QTextCharFormat larger;
     };
     std::vector<TRun> runs;
+    std::vector<std::pair<int, double>> blocks;  // by position: its largest run's growth
     for (QTextBlock block = text.begin(); block.isValid(); block = block.next())
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             const QFont written = fragment.charFormat().font().resolve(font);
             const bool points = written.pointSizeF() > 0;
-            const double pt = points ? written.pointSizeF()
-                                     : written.pixelSize() * kPointsPerInch / dpi;
+            const double pt =
+                points ? written.pointSizeF() : written.pixelSize() * kPointsPerInch / dpi;
             const double least = LeastOf(pt, drawn);
             if (scale >= least)
                 continue;
@@ -184,6 +201,9 @@ void KeepLeastSizes(QTextDocument& text, const QFont& font, double dpi, double s
                 run.larger.setProperty(QTextFormat::FontPixelSize,
                                        written.pixelSize() * least / scale);
             runs.push_back(run);
+            if (blocks.empty() || blocks.back().first != block.position())
+                blocks.emplace_back(block.position(), 1.0);
+            blocks.back().second = std::max(blocks.back().second, least / scale);
         }
     QTextCursor cursor(&text);
     for (const TRun& run : runs) {
@@ -191,6 +211,8 @@ void KeepLeastSizes(QTextDocument& text, const QFont& font, double dpi, double s
         cursor.setPosition(run.to, QTextCursor::KeepAnchor);
         cursor.mergeCharFormat(run.larger);
     }
+    for (const auto& [position, growth] : blocks)
+        KeepLineHeight(text.findBlock(position), growth);
 }
 
 TSideRoom FitRoom(const TTextNeed& need, double width, double own, TSideRoom room)

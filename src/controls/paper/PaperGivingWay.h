@@ -69,9 +69,10 @@ double ScaleFor(const TTextNeed& written, double TTextNeed::*part, double most, 
 // Each run of `text` (in `font` where it names none, its sizes in points,
 // or pixels of a paper at `dpi`) written larger where its letters drawn
 // at `scale`, inside tables drawn at `drawn`, would come out below their
-// least size (FloorSizes): drawn at `scale` they come to that size.
-void KeepLeastSizes(QTextDocument& text, const QFont& font, double dpi, double scale,
-                    double drawn);
+// least size (FloorSizes): drawn at `scale` they come to that size; a
+// line height of their paragraph's own (exact or at least) as much larger
+// as its largest run is.
+void KeepLeastSizes(QTextDocument& text, const QFont& font, double dpi, double scale, double drawn);
 
 // A cell's room left and right of its text (px).
 struct TSideRoom {

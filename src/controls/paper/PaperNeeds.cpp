@@ -195,8 +195,8 @@ void TTextNeed::AddSize(const TSizedNeed& sized)
     }
     into->pt = std::min(into->pt, sized.pt);
     into->least = std::max(into->least, sized.least);
-    for (double TSizedNeed::*part : {&TSizedNeed::letters, &TSizedNeed::pieces,
-                                     &TSizedNeed::values, &TSizedNeed::digits, &TSizedNeed::indents})
+    for (double TSizedNeed::*part : {&TSizedNeed::letters, &TSizedNeed::pieces, &TSizedNeed::values,
+                                     &TSizedNeed::digits, &TSizedNeed::indents})
         into->*part = std::max(into->*part, sized.*part);
 }
 

@@ -609,7 +609,8 @@ void TPaperTable::ShareLetters(double limit)
         const auto needs = [&](double most) {
             std::vector<TCellNeed> cells;
             for (const TCell* cell : sharing[first])
-                cells.push_back({cell->column, cell->columns, cell->NeedAt(cell->LettersScale(most))});
+                cells.push_back(
+                    {cell->column, cell->columns, cell->NeedAt(cell->LettersScale(most))});
             const std::vector<double> columns = ColumnNeeds(cells, widths, &TTextNeed::letters);
             return std::accumulate(columns.begin(), columns.end(), 0.0);
         };
