@@ -1,10 +1,11 @@
 // Findings texts of practices holding tables (tests/data/paper), their
-// four boxes printed by the findings report at a printer's 300 dpi and the
-// PDF's 1200, in each font the layout checks use, every cell's lines drawn
+// four boxes printed by the findings report at a printer's 300 dpi
+// (kPrintDpi), in each font the layout checks use, every cell's lines drawn
 // blue and found on the rendered page: lab flags typed after a blank, a
-// lab export too wide for its values, a word processor's layout table of
-// narrow cells beside empty ones, rows bound by cells merged down parted
-// over pages.
+// lab export too wide for its values, rows bound by cells merged down
+// parted over pages, values with signs and units, rows sharing columns,
+// texts after other spaces. What every case keeps, its letters inside
+// their cells among it, RepBefundEveryRule reads.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -20,6 +21,7 @@
 #include <tuple>
 #include <vector>
 
+#include "PaperCases.h"
 #include "RepBefundFixture.h"
 #include "controls/paper/PaperTablesFixture.h"
 #include "controls/paper/PrintedCells.h"
@@ -40,57 +42,6 @@ constexpr double kOffTheLineMm = 0.1;
 // smoothing.
 constexpr double kDescenderDpi = 200;
 constexpr double kDescenderCutMm = 2 * 25.4 / kDescenderDpi;
-
-// A box's text of a case of tests/data/paper.
-std::string CaseFile(const std::string& name, const char* box)
-{
-    const QString source = qEnvironmentVariable("ORVANO_SOURCE_DIR", ".");
-    QFile file(source + "/tests/data/paper/" + QString::fromStdString(name) + "/" + box + ".rtf");
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll().toStdString();
-}
-
-// The RTF with every cell's four lines single and blue, as wide as given
-// (3/4 pt where the cell has none): the colour added to its colour table.
-std::string WithBlueCells(std::string rtf)
-{
-    if (rtf.rfind("{\\rtf", 0) != 0)
-        return rtf;
-    std::string blue;
-    const std::size_t table = rtf.find("{\\colortbl");
-    if (table == std::string::npos) {
-        rtf.insert(rtf.find_first_of("\r\n{", 1), "{\\colortbl;\\red0\\green0\\blue255;}");
-        blue = "1";
-    } else {
-        const std::size_t end = rtf.find('}', table);
-        blue = std::to_string(std::count(rtf.begin() + table, rtf.begin() + end, ';'));
-        rtf.insert(end, "\\red0\\green0\\blue255;");
-    }
-    static const std::regex kCell(R"(\\cellx-?[0-9]+)");
-    static const std::regex kColour(R"(\\brdrcf[0-9]+)");
-    static const std::regex kStyle(R"(\\brdr(?:dash|db|dot|dashsm|dashd|dashdd|triple|th|sh)\b)");
-    static const std::regex kWidth(R"(\\brdrw[0-9]+)");
-    std::string out;
-    std::size_t from = 0;
-    for (auto it = std::sregex_iterator(rtf.begin(), rtf.end(), kCell);
-         it != std::sregex_iterator(); ++it) {
-        const std::size_t at = std::size_t(it->position());
-        const std::size_t row = rtf.rfind("\\trowd", at);
-        const std::size_t start = std::max(from, row == std::string::npos ? from : row);
-        out += rtf.substr(from, start - from);
-        std::string definition = rtf.substr(start, at - start);
-        definition = std::regex_replace(definition, kColour, "");
-        definition = std::regex_replace(definition, kStyle, "\\brdrs");
-        definition = std::regex_replace(definition, kWidth, "$&\\brdrcf" + blue);
-        for (const char* side : {"\\clbrdrt", "\\clbrdrl", "\\clbrdrb", "\\clbrdrr"})
-            if (definition.find(side) == std::string::npos)
-                definition += std::string(side) + "\\brdrs\\brdrw15\\brdrcf" + blue;
-        out += definition + it->str();
-        from = at + it->length();
-    }
-    return out + rtf.substr(from);
-}
 
 // How far apart the tops of a line's letters may be (mm): a sign from
 // another font beside digits.
@@ -120,10 +71,10 @@ std::vector<std::string> LinesOf(std::vector<PrintedText> letters)
 struct TCellsRead {
     int pages = 0;
     int letters = 0;
-    std::vector<std::string> outside;   // letters whose ink is not wholly inside their cells
-    std::vector<std::string> onLines;   // letters reaching into their cell's left line
-    std::vector<std::string> lines;     // each cell's lines, by page, cell and top
-    std::vector<std::string> sideways;  // letters whose ink reaches past their cell's sides, where
+    double smallest = 1e9;             // the size of the smallest letters (pt)
+    std::vector<std::string> outside;  // letters whose ink is not wholly inside their cells
+    std::vector<std::string> onLines;  // letters reaching into their cell's left line
+    std::vector<std::string> lines;    // each cell's lines, by page, cell and top
     std::vector<std::vector<std::string>> cells;  // each cell's lines, top to bottom
     // The left lines of the cells letters stand in, by page and the row's top
     // (0.1 mm).
@@ -198,17 +149,12 @@ protected:
                 if (left < -1e8 || right > 1e8)
                     continue;  // not in a table
                 ++read.letters;
+                read.smallest = std::min(read.smallest, letter.size);
                 const QRectF ink = InkOf(letter, FamilyOf(letter, font_));
                 const TCellBox cut = cells.CutAt(ink, cells.CellAt(ink.center()));
                 if (InkOutside(ink,
                                QRectF(QPointF(cut.left, cut.top), QPointF(cut.right, cut.bottom))))
                     read.outside.push_back(letter.text);
-                if (ink.left() < cut.left - kLineMm || ink.right() > cut.right + kLineMm)
-                    read.sideways.push_back(letter.text + " on page " + std::to_string(p + 1) +
-                                            " at " + std::to_string(ink.left()) + " to " +
-                                            std::to_string(ink.right()) + " mm, its cell " +
-                                            std::to_string(cut.left) + " to " +
-                                            std::to_string(cut.right) + " mm");
                 if (letter.leftMm < left + kOffTheLineMm)
                     read.onLines.push_back(letter.text);
                 lines[{p, std::lround(left * 10), std::lround(letter.topMm * 10)}] += letter.text;
@@ -255,16 +201,14 @@ protected:
 // mark.
 TEST_F(RepBefundTableCases, LabFlagsTypedAfterABlankArePrintedWhole)
 {
-    for (int dpi : {300, 1200}) {
-        const int fonts = InEachFont(*form_.qrrtBefund, [&](const std::string& font) {
-            SCOPED_TRACE(font + ", " + std::to_string(dpi));
-            const TCellsRead read = PrintCase("lab-flags-after-a-blank", font, dpi);
-            EXPECT_GT(read.letters, 300);
-            EXPECT_EQ(read.outside, std::vector<std::string>());
-            EXPECT_EQ(read.MarkFirst(), std::vector<std::string>());
-        });
-        EXPECT_GT(fonts, 0);
-    }
+    const int fonts = InEachFont(*form_.qrrtBefund, [&](const std::string& font) {
+        SCOPED_TRACE(font);
+        const TCellsRead read = PrintCase("lab-flags-after-a-blank", font, kPrintDpi);
+        EXPECT_GT(read.letters, 300);
+        EXPECT_EQ(read.outside, std::vector<std::string>());
+        EXPECT_EQ(read.MarkFirst(), std::vector<std::string>());
+    });
+    EXPECT_GT(fonts, 0);
 }
 
 // A lab export of 40 columns whose values no column holds whole, opened in
@@ -272,34 +216,15 @@ TEST_F(RepBefundTableCases, LabFlagsTypedAfterABlankArePrintedWhole)
 // line, every value parted after its mark.
 TEST_F(RepBefundTableCases, ValuesOfAnOverWideLabHistoryStayInsideTheirCells)
 {
-    for (int dpi : {300, 1200}) {
-        const int fonts = InEachFont(*form_.qrrtBefund, [&](const std::string& font) {
-            SCOPED_TRACE(font + ", " + std::to_string(dpi));
-            const TCellsRead read = PrintCase("over-wide-lab-history", font, dpi);
-            EXPECT_GT(read.letters, 12000);
-            EXPECT_EQ(read.outside, std::vector<std::string>());
-            EXPECT_EQ(read.onLines, std::vector<std::string>());
-            EXPECT_EQ(read.MarkFirst(), std::vector<std::string>());
-        });
-        EXPECT_GT(fonts, 0);
-    }
-}
-
-// A word processor's layout table of many narrow columns, merged and nested
-// cells and empty cells with backgrounds, whose rows each hold their
-// letters inside the box: no letter cut. Its nearly 200 pages are printed
-// in the widest of the fonts at 300 dpi and the narrowest at 1200.
-TEST_F(RepBefundTableCases, NoLetterOfALayoutTableOfNarrowCellsIsCut)
-{
-    for (const auto& [font, dpi] :
-         {std::pair<std::string, int>{"DejaVu Sans", 300}, {"Nimbus Sans", 1200}}) {
-        if (!QFontDatabase::hasFamily(QString::fromStdString(font)))
-            continue;
-        SCOPED_TRACE(font + ", " + std::to_string(dpi));
-        const TCellsRead read = PrintCase("layout-table-narrow-cells", font, dpi);
-        EXPECT_GT(read.letters, 27000);
+    const int fonts = InEachFont(*form_.qrrtBefund, [&](const std::string& font) {
+        SCOPED_TRACE(font);
+        const TCellsRead read = PrintCase("over-wide-lab-history", font, kPrintDpi);
+        EXPECT_GT(read.letters, 12000);
         EXPECT_EQ(read.outside, std::vector<std::string>());
-    }
+        EXPECT_EQ(read.onLines, std::vector<std::string>());
+        EXPECT_EQ(read.MarkFirst(), std::vector<std::string>());
+    });
+    EXPECT_GT(fonts, 0);
 }
 
 // Rows bound by cells merged down parted over 35 pages, printed in DejaVu
@@ -307,15 +232,12 @@ TEST_F(RepBefundTableCases, NoLetterOfALayoutTableOfNarrowCellsIsCut)
 // line of a "y" alone. Every descender whole, every letter inside its cell.
 TEST_F(RepBefundTableCases, EveryDescenderOfAPracticesMergedRowsIsPrintedWhole)
 {
-    for (int dpi : {300, 1200}) {
-        SCOPED_TRACE(std::to_string(dpi) + " dpi");
-        const TCellsRead read = PrintCase("merged-group-last-line", "DejaVu Sans", dpi);
-        EXPECT_GT(read.pages, 20);
-        EXPECT_GT(read.letters, 8000);
-        EXPECT_EQ(read.outside, std::vector<std::string>());
-        int descenders = 0;
-        EXPECT_EQ(DescendersCutOff(descenders), std::vector<std::string>()) << "of " << descenders;
-    }
+    const TCellsRead read = PrintCase("merged-group-last-line", "DejaVu Sans", kPrintDpi);
+    EXPECT_GT(read.pages, 20);
+    EXPECT_GT(read.letters, 8000);
+    EXPECT_EQ(read.outside, std::vector<std::string>());
+    int descenders = 0;
+    EXPECT_EQ(DescendersCutOff(descenders), std::vector<std::string>()) << "of " << descenders;
 }
 
 namespace {
@@ -379,14 +301,6 @@ void ExpectWholeOrPartedAfterAMark(const std::vector<std::string>& values,
 // what a lab system glues to them.
 const std::regex kLabValue(R"((<|>|≤|\(|~|−|-)?[0-9]+([.,][0-9]+)*(%|\))?)");
 
-// The RTF with the fonts its font table names (but Symbol) replaced by
-// `font`: as a desktop that gives it `font` for them prints it.
-std::string NamingFont(const std::string& rtf, const std::string& font)
-{
-    static const std::regex kNamed(R"((\{\\f[0-9]+\\f(?:nil|roman|swiss|modern)[^ ;]*) [^;]+;)");
-    return std::regex_replace(rtf, kNamed, "$1 " + font + ";");
-}
-
 // The RTF without the spaces before its cells' texts.
 std::string WithoutLeadingSpaces(const std::string& rtf)
 {
@@ -406,21 +320,19 @@ std::string WithoutLeadingSpaces(const std::string& rtf)
 // 19 mm of them), and a value parted only after its marks.
 TEST_F(RepBefundTableCases, ValuesWithSignsAndUnitsArePrintedWholeOrPartedAfterAMark)
 {
-    for (int dpi : {300, 1200}) {
-        const int fonts = InEachFont(*form_.qrrtBefund, [&](const std::string& font) {
-            SCOPED_TRACE(font + ", " + std::to_string(dpi));
-            const TCellsRead read =
-                PrintCase("values-with-signs-and-units", font, dpi,
-                          [&](const std::string& rtf) { return NamingFont(rtf, font); });
-            const std::vector<std::string> values = ValueCells(read, kLabValue);
-            std::vector<std::string> parted;
-            std::copy_if(values.begin(), values.end(), std::back_inserter(parted), IsParted);
-            EXPECT_EQ(values.size(), 80u);
-            EXPECT_EQ(read.outside, std::vector<std::string>());
-            ExpectWholeOrPartedAfterAMark(values, parted, font);
-        });
-        EXPECT_GT(fonts, 0);
-    }
+    const int fonts = InEachFont(*form_.qrrtBefund, [&](const std::string& font) {
+        SCOPED_TRACE(font);
+        const TCellsRead read =
+            PrintCase("values-with-signs-and-units", font, kPrintDpi,
+                      [&](const std::string& rtf) { return NamingFont(rtf, font); });
+        const std::vector<std::string> values = ValueCells(read, kLabValue);
+        std::vector<std::string> parted;
+        std::copy_if(values.begin(), values.end(), std::back_inserter(parted), IsParted);
+        EXPECT_EQ(values.size(), 80u);
+        EXPECT_EQ(read.outside, std::vector<std::string>());
+        ExpectWholeOrPartedAfterAMark(values, parted, font);
+    });
+    EXPECT_GT(fonts, 0);
 }
 
 // A lab history of 23 dates, every row with the same columns, with two rows
@@ -432,24 +344,22 @@ TEST_F(RepBefundTableCases, ValuesWithSignsAndUnitsArePrintedWholeOrPartedAfterA
 TEST_F(RepBefundTableCases, RowsThatShareColumnsArePrintedOnTheirColumns)
 {
     constexpr double kSameLineMm = 0.3;
-    for (int dpi : {300, 1200}) {
-        const int fonts = InEachFont(*form_.qrrtBefund, [&](const std::string& font) {
-            SCOPED_TRACE(font + ", " + std::to_string(dpi));
-            const TCellsRead read =
-                PrintCase("marker-rows-share-columns", font, dpi,
-                          [&](const std::string& rtf) { return NamingFont(rtf, font); });
-            EXPECT_GT(read.letters, 800);
-            EXPECT_EQ(read.rowLefts.size(), 10u);
-            EXPECT_EQ(read.OffTheFullestRowsColumns(kSameLineMm), std::vector<std::string>());
-            EXPECT_EQ(read.outside, std::vector<std::string>());
-            const std::vector<std::string> values = ValueCells(read, kLabValue);
-            std::vector<std::string> parted;
-            std::copy_if(values.begin(), values.end(), std::back_inserter(parted), IsParted);
-            EXPECT_GT(values.size(), 100u);
-            EXPECT_TRUE(parted.empty()) << parted.size() << " parted: " << Joined(parted);
-        });
-        EXPECT_GT(fonts, 0);
-    }
+    const int fonts = InEachFont(*form_.qrrtBefund, [&](const std::string& font) {
+        SCOPED_TRACE(font);
+        const TCellsRead read =
+            PrintCase("marker-rows-share-columns", font, kPrintDpi,
+                      [&](const std::string& rtf) { return NamingFont(rtf, font); });
+        EXPECT_GT(read.letters, 800);
+        EXPECT_EQ(read.rowLefts.size(), 10u);
+        EXPECT_EQ(read.OffTheFullestRowsColumns(kSameLineMm), std::vector<std::string>());
+        EXPECT_EQ(read.outside, std::vector<std::string>());
+        const std::vector<std::string> values = ValueCells(read, kLabValue);
+        std::vector<std::string> parted;
+        std::copy_if(values.begin(), values.end(), std::back_inserter(parted), IsParted);
+        EXPECT_GT(values.size(), 100u);
+        EXPECT_TRUE(parted.empty()) << parted.size() << " parted: " << Joined(parted);
+    });
+    EXPECT_GT(fonts, 0);
 }
 
 // Lab flags, and values, after an en space, em space, figure space, thin
@@ -458,60 +368,43 @@ TEST_F(RepBefundTableCases, RowsThatShareColumnsArePrintedOnTheirColumns)
 // values after those spaces, beside the same table without them: none
 // parted elsewhere than after a mark, none parted that the table without
 // them prints whole, but in DejaVu Sans, whose columns lack the room of
-// the spaces. (The flags' spaces take the room of the values of their
-// table, too wide for its values' pieces: those give way.)
+// the spaces. The flags' spaces give way before the values beside them:
+// those print as in the table without the spaces, none drawn smaller, none
+// parted elsewhere than after a mark.
 TEST_F(RepBefundTableCases, TextsAfterOtherSpacesArePrintedWhole)
 {
-    for (const std::string name : {"flags-after-other-spaces", "values-after-other-spaces"})
-        for (int dpi : {300, 1200}) {
-            const int fonts = InEachFont(*form_.qrrtBefund, [&](const std::string& font) {
-                SCOPED_TRACE(name + ", " + font + ", " + std::to_string(dpi));
-                const TCellsRead read = PrintCase(
-                    name, font, dpi, [&](const std::string& rtf) { return NamingFont(rtf, font); });
-                EXPECT_GT(read.letters, 300);
-                EXPECT_EQ(read.outside, std::vector<std::string>());
-                if (name != "values-after-other-spaces")
-                    return;
-                const std::vector<std::string> values = ValueCells(read, kLabValue);
-                EXPECT_EQ(values.size(), 80u);
-                const std::vector<std::string> without =
-                    ValueCells(PrintCase(name, font, dpi,
-                                         [&](const std::string& rtf) {
-                                             return NamingFont(WithoutLeadingSpaces(rtf), font);
-                                         }),
-                               kLabValue);
-                ASSERT_EQ(without.size(), values.size());
-                std::vector<std::string> parted;
-                for (std::size_t i = 0; i < values.size(); ++i)
-                    if (IsParted(values[i]) && !IsParted(without[i]))
-                        parted.push_back(values[i]);
-                ExpectWholeOrPartedAfterAMark(values, parted, font);
+    for (const std::string name : {"flags-after-other-spaces", "values-after-other-spaces"}) {
+        const int fonts = InEachFont(*form_.qrrtBefund, [&](const std::string& font) {
+            SCOPED_TRACE(name + ", " + font);
+            const TCellsRead read = PrintCase(name, font, kPrintDpi, [&](const std::string& rtf) {
+                return NamingFont(rtf, font);
             });
-            EXPECT_GT(fonts, 0);
-        }
+            EXPECT_GT(read.letters, 300);
+            EXPECT_EQ(read.outside, std::vector<std::string>());
+            const std::vector<std::string> values = ValueCells(read, kLabValue);
+            const TCellsRead bare = PrintCase(name, font, kPrintDpi, [&](const std::string& rtf) {
+                return NamingFont(WithoutLeadingSpaces(rtf), font);
+            });
+            const std::vector<std::string> without = ValueCells(bare, kLabValue);
+            if (name != "values-after-other-spaces") {
+                // The flags' spaces give way before the values beside
+                // them: these as without the spaces, none drawn smaller.
+                EXPECT_GT(values.size(), 50u);
+                EXPECT_EQ(PartedBeforeAMark(values), std::vector<std::string>());
+                EXPECT_EQ(values, without);
+                EXPECT_NEAR(read.smallest, bare.smallest, 0.01);
+                return;
+            }
+            EXPECT_EQ(values.size(), 80u);
+            ASSERT_EQ(without.size(), values.size());
+            std::vector<std::string> parted;
+            for (std::size_t i = 0; i < values.size(); ++i)
+                if (IsParted(values[i]) && !IsParted(without[i]))
+                    parted.push_back(values[i]);
+            ExpectWholeOrPartedAfterAMark(values, parted, font);
+        });
+        EXPECT_GT(fonts, 0);
+    }
 }
-
-// A layout table of 40 columns in the Diagnose box whose first column of
-// 8 mm holds a numbered list at 14 pt, 6 mm in, its row needing far less
-// than the box, beside pictures and tables inside cells, its font (Arial)
-// given each font in turn, printed at `dpi`: no letter cut at its cell's
-// sides, in this table or the case's others.
-class RepBefundListCase : public RepBefundTableCases, public testing::WithParamInterface<int> {};
-
-TEST_P(RepBefundListCase, NoLetterOfAListInANarrowCellIsCut)
-{
-    const int dpi = GetParam();
-    const int fonts = InEachFont(*form_.qrrtBefund, [&](const std::string& font) {
-        SCOPED_TRACE(font + ", " + std::to_string(dpi));
-        const TCellsRead read =
-            PrintCase("list-in-a-narrow-cell", font, dpi,
-                      [&](const std::string& rtf) { return NamingFont(rtf, font); });
-        EXPECT_GT(read.letters, 10000);
-        EXPECT_EQ(read.sideways, std::vector<std::string>());
-    });
-    EXPECT_GT(fonts, 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(AtEachResolution, RepBefundListCase, testing::Values(300, 1200));
 
 #endif

@@ -175,6 +175,13 @@ private:
 // values with what a lab system glues to them ("<0,5", "12,5%", "(4,2)",
 // "5,2mg"), and cells' texts after other spaces (en, em, figure, thin and
 // narrow no-break spaces) or a line break (Shift+Return) and a blank.
+// Narrow layout texts hold layout tables of narrow columns (2 to 5 mm)
+// beside a value's column of 30 to 50 mm, their cells' room beside their
+// text wide (\trgaph of 108 to 200 twips, more than some columns), tables
+// inside their narrow cells up to three deep; the letters of each table
+// take more than the box, but no more than it holds at 6 pt of 8 pt.
+enum class TGeneratedTables { Layout, Lab, NarrowLayout };
+
 struct GeneratedTables {
     GeneratedText text;
     // The characters of each paragraph outside tables and of each cell (not
@@ -187,8 +194,10 @@ struct GeneratedTables {
 
 class TableGenerator : SeededChoices {
 public:
-    explicit TableGenerator(unsigned seed, bool labTexts = false)
-        : SeededChoices(seed), labTexts_(labTexts)
+    explicit TableGenerator(unsigned seed, TGeneratedTables kind = TGeneratedTables::Layout)
+        : SeededChoices(seed),
+          labTexts_(kind == TGeneratedTables::Lab),
+          narrow_(kind == TGeneratedTables::NarrowLayout)
     {
     }
 
@@ -202,8 +211,10 @@ public:
         for (int t = Between(1, 2); t > 0; --t) {
             for (;;) {
                 GeneratedTables table;
-                if (Table(table, 1) > kMostLettersMm)
-                    continue;  // its letters alone would not fit the box
+                const double letters = Table(table, 1);
+                if (narrow_ ? letters <= kNarrowFewestMm || letters > kNarrowMostMm
+                            : letters > kMostLettersMm)
+                    continue;  // its letters alone would not fit the box (narrow: would)
                 tables.text.rtf += table.text.rtf;
                 tables.text.printed += table.text.printed;
                 tables.runs.insert(tables.runs.end(), table.runs.begin(), table.runs.end());
@@ -221,6 +232,10 @@ private:
     // The most a table's letters and indents take (mm): the box less room
     // for errors of the estimate.
     static constexpr double kMostLettersMm = 170;
+    // What the letters of a narrow layout text's table take: more than the
+    // box, that they are drawn smaller, but no more than it holds at 6 pt
+    // of 8 pt.
+    static constexpr double kNarrowFewestMm = 250, kNarrowMostMm = 300;
     static constexpr double kMmPerTwip = 25.4 / 1440;
 
     static int Twips(double mm) { return int(mm / kMmPerTwip + 0.5); }
@@ -372,6 +387,16 @@ private:
     TColumns Columns(bool lab, bool mergedFlags, int depth)
     {
         TColumns columns;
+        if (narrow_) {
+            const int count = depth == 1 ? Between(12, 30) : Between(2, 4);
+            const int value = depth == 1 ? Between(0, count) : -1;
+            for (int c = 0; c < count; ++c) {
+                if (c == value)
+                    columns.Add(Between(30, 50), 0);
+                columns.Add(Between(20, 50) / 10.0, 0);
+            }
+            return columns;
+        }
         if (!lab) {
             for (int c = Between(1, depth == 1 ? 8 : 4); c > 0; --c) {
                 const double width = Width();
@@ -480,7 +505,7 @@ private:
     // The table's rows at `depth`; what its letters and indents take (mm).
     double Table(GeneratedTables& tables, int depth)
     {
-        const bool lab = labTexts_ || OneIn(3);
+        const bool lab = labTexts_ || (!narrow_ && OneIn(3));
         const bool mergedFlags = lab && OneIn(3);
         const TColumns layout = Columns(lab, mergedFlags, depth);
         const int columns = int(layout.widths.size());
@@ -494,10 +519,13 @@ private:
         const bool holding = !lab && depth < 3 && OneIn(5);
         const int plain = Between(0, columns - 1);
         // One cell higher than a page, in some tables of the text.
-        const int tall = !labTexts_ && depth == 1 && OneIn(4) ? Between(0, rows * columns - 1) : -1;
+        const int tall =
+            !labTexts_ && !narrow_ && depth == 1 && OneIn(4) ? Between(0, rows * columns - 1) : -1;
         const int left = depth == 1 && OneIn(4) ? Between(0, 1000) : 0;  // twips
-        const std::string start = "\\trowd\\trgaph" + std::to_string(Between(0, 200)) + "\\trleft" +
-                                  std::to_string(left) + RowRoom();
+        const std::string room = RowRoom();  // drawn first, as before the gap
+        const int gap = narrow_ ? Between(108, 200) : Between(0, 200);  // twips
+        const std::string start =
+            "\\trowd\\trgaph" + std::to_string(gap) + "\\trleft" + std::to_string(left) + room;
         const bool header = OneIn(4);
         // What each column's cells take (mm), a cell merged across counted
         // whole in its first column; of ragged rows, what each row's take.
@@ -514,6 +542,10 @@ private:
                         need = TallCell(tables, depth);
                     else if (lab)
                         need = LabCell(tables, depth, r, c, mergedFlags ? 3 : 2);
+                    else if (narrow_)
+                        need = Cell(tables, depth,
+                                    layout.widths[c] < 6 && depth < 3 && OneIn(3) ? kNested
+                                                                                  : Between(0, 3));
                     else
                         need = Cell(tables, depth,
                                     holding && c != plain ? kNested : Between(0, kNested));
@@ -698,7 +730,7 @@ private:
         return LetterMm(size);
     }
 
-    bool labTexts_;
+    bool labTexts_, narrow_;
     std::vector<QString> values_;  // of lab texts, as Next() hands them over
 };
 
@@ -708,7 +740,14 @@ private:
 // and the last dates, each row's letters fitting the report's box alone,
 // both marker rows' not together: the columns cannot hold every marker.
 // Every cell's lines are blue (colour 1), every cell of the first row
-// holds letters.
+// holds letters. Of the kind MergedFirstColumn, the first column's cells
+// of the first marker row and the row above it are one cell merged down
+// ("Wert"); of the kind
+// MarkersBeyondAThird, both marker rows have a marker (32 to 36 pt) in
+// every column, in columns of 2.7 to 3.4 mm that hold a marker at 6 pt
+// but not at a third of its size.
+enum class TGeneratedGrid { Markers, MergedFirstColumn, MarkersBeyondAThird };
+
 struct GeneratedGrid {
     GeneratedTables tables;
     int columns = 0;
@@ -716,7 +755,10 @@ struct GeneratedGrid {
 
 class GridGenerator : SeededChoices {
 public:
-    explicit GridGenerator(unsigned seed) : SeededChoices(seed) {}
+    explicit GridGenerator(unsigned seed, TGeneratedGrid kind = TGeneratedGrid::Markers)
+        : SeededChoices(seed), kind_(kind)
+    {
+    }
 
     GeneratedGrid Next()
     {
@@ -726,31 +768,44 @@ public:
         Outside(tables);
         int markers = 0, size = 0;
         double gapMm = 0;
+        std::vector<double> widths;
+        if (kind_ == TGeneratedGrid::MarkersBeyondAThird) {
+            size = Between(64, 72);
+            gapMm = Between(20, 80) * kMmPerTwip;
+            const double least = kFloorMm, most = MarkerMm(size / 3, gapMm, true) - 0.4;
+            widths.push_back(Between(15, 20));
+            while (widths.size() < 2 ||
+                   std::accumulate(widths.begin(), widths.end(), 0.0) < kBoxMm - 2 - most)
+                widths.push_back(least + (most - least) * Between(0, 100) / 100.0);
+            grid.columns = int(widths.size());
+            markers = grid.columns - 1;
+        }
         while (markers == 0) {
             grid.columns = Between(20, 30);
             size = Between(56, 72);
             gapMm = Between(20, 80) * kMmPerTwip;
             markers = Markers(grid.columns, size, gapMm);
         }
-        std::string row = "\\trowd\\trgaph" + std::to_string(int(gapMm / kMmPerTwip + 0.5));
-        for (int c = 0, edge = 0; c < grid.columns; ++c) {
-            edge += int((c == 0 ? Between(15, 25) : Between(6, 12)) / kMmPerTwip);
-            row +=
-                "\\clbrdrt\\brdrs\\brdrw15\\brdrcf1\\clbrdrl\\brdrs\\brdrw15\\brdrcf1"
-                "\\clbrdrb\\brdrs\\brdrw15\\brdrcf1\\clbrdrr\\brdrs\\brdrw15\\brdrcf1\\cellx" +
-                std::to_string(edge);
-        }
+        for (int c = int(widths.size()); c < grid.columns; ++c)
+            widths.push_back(c == 0 ? Between(15, 25) : Between(6, 12));
         const int rows = Between(4, 7);
         const int first = Between(2, rows - 2);  // the first marker row
         const int second = Between(first + 1, rows - 1);
+        // The first column merged down over the first marker row and the
+        // row above it.
+        const bool merged = kind_ == TGeneratedGrid::MergedFirstColumn;
         for (int r = 0; r < rows; ++r) {
-            tables.text.rtf += row + "\r\n";
+            tables.text.rtf += Row(widths, gapMm,
+                                   !merged          ? ""
+                                   : r == first - 1 ? "\\clvmgf"
+                                   : r == first     ? "\\clvmrg"
+                                                    : "");
             for (int c = 0; c < grid.columns; ++c) {
                 const bool marker = c > 0 && ((r == first && c <= markers) ||
                                               (r == second && c >= grid.columns - markers));
                 Cell(tables,
                      r == 0                      ? "d" + std::to_string(c + 1)
-                     : c == 0                    ? "Wert"
+                     : c == 0                    ? (merged && r == first ? "" : "Wert")
                      : marker                    ? "W"
                      : r == first || r == second ? ""
                                                  : std::to_string(c % 9 + 1) + ",4",
@@ -766,6 +821,23 @@ public:
 private:
     static constexpr double kMmPerTwip = 25.4 / 1440;
     static constexpr double kBoxMm = 246;
+    // What a "W" at 6 pt takes in the widest of the report's fonts, with
+    // the least room beside it and some to spare (mm).
+    static constexpr double kFloorMm = 6 * 25.4 / 72 * 1.05 + 2 * 0.1 + 0.3;
+
+    // A row's definition: its columns `widths` wide (mm), the first cell's
+    // merge `first` (RTF).
+    static std::string Row(const std::vector<double>& widths, double gapMm, const char* first)
+    {
+        std::string row = "\\trowd\\trgaph" + std::to_string(int(gapMm / kMmPerTwip + 0.5));
+        int edge = 0;  // twips
+        for (std::size_t c = 0; c < widths.size(); ++c)
+            row += std::string(c == 0 ? first : "") +
+                   "\\clbrdrt\\brdrs\\brdrw15\\brdrcf1\\clbrdrl\\brdrs\\brdrw15\\brdrcf1"
+                   "\\clbrdrb\\brdrs\\brdrw15\\brdrcf1\\clbrdrr\\brdrs\\brdrw15\\brdrcf1\\cellx" +
+                   std::to_string(edge += int(widths[c] / kMmPerTwip));
+        return row + "\r\n";
+    }
 
     // What a "W" of `halfPoints` takes (mm): in the narrowest of the
     // report's fonts without room (`least`), or in the widest with its room
@@ -799,6 +871,8 @@ private:
         tables.text.rtf += "}\\par\r\n";
         tables.runs.push_back("Verlauf");
     }
+
+    TGeneratedGrid kind_;
 
     void Cell(GeneratedTables& tables, const std::string& text, int halfPoints)
     {

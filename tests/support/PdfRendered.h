@@ -14,15 +14,31 @@
 #include <QImage>
 #include <QRectF>
 
+#include <malloc.h>
+
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-// The page at `dpi`, or only its part `area` (mm) where given; null when
-// it cannot be rendered.
-inline QImage RenderedPage(const poppler::page& page, double dpi, const QRectF& area = {})
+// Keeps the images of pages rendered, of many megabytes each, in the heap
+// for the next rather than mapping new memory for each.
+inline void KeepPagesInTheHeap()
 {
+    static const bool kept = [] {
+        constexpr int kMostMapped = 512 << 20, kMostKept = 1024 << 20;
+        return mallopt(M_MMAP_THRESHOLD, kMostMapped) && mallopt(M_TRIM_THRESHOLD, kMostKept);
+    }();
+    (void)kept;
+}
+
+// Calls `use` with the page at `dpi`, or only its part `area` (mm) where
+// given (null when it cannot be rendered), an image that lives as long as
+// the call; what it returns.
+template <class Use>
+auto WithRenderedPage(const poppler::page& page, double dpi, const QRectF& area, Use use)
+{
+    KeepPagesInTheHeap();
     poppler::page_renderer renderer;
     const double pxPerMm = dpi / 25.4;
     const QRect part =
@@ -32,10 +48,16 @@ inline QImage RenderedPage(const poppler::page& page, double dpi, const QRectF& 
     const poppler::image image =
         renderer.render_page(&page, dpi, dpi, part.x(), part.y(), part.width(), part.height());
     if (!image.is_valid() || image.format() != poppler::image::format_argb32)
-        return {};
-    return QImage(reinterpret_cast<const uchar*>(image.const_data()), image.width(), image.height(),
-                  image.bytes_per_row(), QImage::Format_ARGB32)
-        .copy();
+        return use(QImage());
+    return use(QImage(reinterpret_cast<const uchar*>(image.const_data()), image.width(),
+                      image.height(), image.bytes_per_row(), QImage::Format_ARGB32));
+}
+
+// The page at `dpi`, or only its part `area` (mm) where given; null when
+// it cannot be rendered.
+inline QImage RenderedPage(const poppler::page& page, double dpi, const QRectF& area = {})
+{
+    return WithRenderedPage(page, dpi, area, [](const QImage& image) { return image.copy(); });
 }
 
 // Page `index` of the PDF file at `dpi`; null when it cannot be read.

@@ -16,6 +16,7 @@
 #include <set>
 #include <vector>
 
+#include "controls/paper/PaperGivingWay.h"
 #include "controls/paper/PaperParagraph.h"
 #include "controls/paper/PaperPictures.h"
 #include "controls/paper/PaperTabStops.h"
@@ -44,8 +45,12 @@ using TParagraphs = std::vector<TPaperParagraph>;  // of each block, by its numb
 
 // Where a line of the paragraph `text` (its values `values`, TextValues.h)
 // from `start` that Qt ended at `end` inside a value ends instead: after
-// the value's last mark on it, where one is, else a character earlier where the next line would start
-// with a mark; -1 where the line ends elsewhere or after a mark.
+// the value's last mark on it, where one is, else before the value where
+// something but a letter stands before it on the line (its sign or its
+// first digits not left alone at the line's end; digits after a letter,
+// "b294", part as the word's letters do), else a character earlier where the
+// next line would start with a mark; -1 where the line ends elsewhere or
+// after a mark.
 int EndAfterAMark(const QString& text, const std::vector<TTextValue>& values, int start, int end)
 {
     if (end <= start || end >= text.size() || IsValueMark(text[end - 1]))
@@ -56,6 +61,8 @@ int EndAfterAMark(const QString& text, const std::vector<TTextValue>& values, in
         for (int at = end - 1; at > std::max(start, value.from); --at)
             if (IsValueMark(text[at - 1]))
                 return at;
+        if (value.from > start && !text[value.from - 1].isLetter())
+            return value.from;
         return IsValueMark(text[end]) && end - 1 > start ? end - 1 : -1;
     }
     return -1;
@@ -275,6 +282,48 @@ void LayOut(QTextDocument& doc, const std::vector<QTextBlock>& blocks,
     StackLines(doc, paragraphs);
 }
 
+// Where spaces before a line's first word or value (at the paragraph's
+// start or after a line break) start that their line of the laid-out
+// paragraph cannot hold with it: the word or value goes on on a line
+// below, or their line runs past its width; -1 where none do.
+int LeadPastItsLine(const QTextBlock& block, const TPaperParagraph& paragraph)
+{
+    const QString text = block.text();
+    const QTextLayout* layout = block.layout();
+    for (int start : ForcedLineStarts(text)) {
+        int first = start;
+        while (first < text.size() && text[first].category() == QChar::Separator_Space)
+            ++first;
+        if (first == start || first >= text.size() || text[first].isSpace())
+            continue;
+        int end = first;
+        while (end < text.size() && !text[end].isSpace())
+            ++end;
+        const QTextLine line = layout->lineForTextPosition(start);
+        if (line.isValid() &&
+            (line.textStart() + line.textLength() < end ||
+             line.naturalTextWidth() > paragraph.Width(line.lineNumber()) + kRoundingPx))
+            return start;
+    }
+    return -1;
+}
+
+// The spaces before a line's first word or value that its line cannot
+// hold with it give way, first to last, as many as leave it whole on
+// their line within its width, all where none do: blank room gives way
+// before a letter is cut or a word or value parted (PaperGivingWay.h).
+void ShedLeads(QTextDocument& doc, const TParagraphs& paragraphs, TPaperTabStops& tabs)
+{
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
+        for (int at = LeadPastItsLine(block, paragraphs[block.blockNumber()]); at >= 0;
+             at = LeadPastItsLine(block, paragraphs[block.blockNumber()])) {
+            QTextCursor cursor(&doc);
+            cursor.setPosition(block.position() + at);
+            cursor.deleteChar();
+            LayOut(doc, {block}, paragraphs, tabs);
+        }
+}
+
 // Each paragraph's place in a text `width` px of `paper` wide.
 TParagraphs Paragraphs(const QTextDocument& doc, double width, const QPaintDevice& paper)
 {
@@ -435,6 +484,7 @@ TLaidOutText::TLaidOutText(const QTextDocument& text, const QFont& font, double 
     const double dpi = paper->logicalDpiY();
     FitPictures(*doc_, paragraphs, tallest, dpi);
     LayOut(*doc_, Blocks(*doc_), paragraphs, *tabs_);
+    ShedLeads(*doc_, paragraphs, *tabs_);
     for (int round = 0; round < kFitRounds; ++round) {
         Collect(paragraphs);
         if (!LowerHighPictureLines(dpi))

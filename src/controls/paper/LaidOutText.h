@@ -4,7 +4,8 @@
 // and spacing (PaperParagraph.h) inside the text's width, a tab on any of
 // them drawn where it was laid out, at the paragraph's own tab stops or the
 // document's default ones (PaperTabStops.h); its pictures scaled down to
-// fit (PaperPictures.h).
+// fit (PaperPictures.h). Spaces before a line's first letter that the line
+// cannot hold with it are left out (PaperGivingWay.h).
 
 #include <QPointF>
 #include <QTextBlock>

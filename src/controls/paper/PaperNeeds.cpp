@@ -9,8 +9,10 @@
 #include <QTextTable>
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
+#include "controls/paper/PaperGivingWay.h"
 #include "platform/ui/rtf/RtfTabStops.h"
 #include "platform/ui/rtf/TableCellBorders.h"
 #include "platform/ui/rtf/TableGrid.h"
@@ -24,6 +26,7 @@ constexpr double kLetterSlackPx = 1;
 // The least gap between a cell's text and its line, or its side (mm).
 constexpr double kLeastGapMm = 0.1;
 constexpr double kMmPerInch = 25.4;
+constexpr double kPointsPerInch = 72;
 
 // Whether the character is drawn as room before a line's first letter: a
 // tab or any space (a blank, a no-break space, an en, em, figure or thin
@@ -31,17 +34,6 @@ constexpr double kMmPerInch = 25.4;
 bool IsLead(QChar c)
 {
     return c == QChar('\t') || c.category() == QChar::Separator_Space;
-}
-
-// Where a line of the paragraph starts whatever its width: at the
-// paragraph's start and after each line break (Shift+Return).
-std::vector<int> ForcedLineStarts(const QString& text)
-{
-    std::vector<int> starts{0};
-    for (int i = 0; i < text.size(); ++i)
-        if (text[i] == QChar::LineSeparator)
-            starts.push_back(i + 1);
-    return starts;
 }
 
 // Whether the text holds letters a Latin font may join into one glyph: an
@@ -105,13 +97,14 @@ bool PartsWords(QChar c)
 // each line, any; where no piece of a value is wider than `piece` and none
 // is parted but after a mark, the first and last of each word and value,
 // of each piece of a value wider than that, and any of a word wider; where
-// no value is wider than `value`, the same.
+// no value is wider than `value`, the same; where no line is narrower
+// than `digits`, the same.
 struct TLinesInk {
-    TInk letters, pieces, values;
+    TInk letters, digits, pieces, values;
 };
 TLinesInk LinesInk(const QString& text, const std::vector<double>& advances,
                    const std::vector<TInk>& inks, const std::vector<TTextValue>& values,
-                   double piece, double value)
+                   double digits, double piece, double value)
 {
     TLinesInk lines;
     for (const TInk& ink : inks)
@@ -128,7 +121,7 @@ TLinesInk LinesInk(const QString& text, const std::vector<double>& advances,
             return v.from == from && v.length == to - from;
         });
         for (const auto& [level, widest] :
-             {std::pair(&lines.pieces, piece), {&lines.values, value}}) {
+             {std::pair(&lines.digits, digits), {&lines.pieces, piece}, {&lines.values, value}}) {
             level->Grow({inks[from].left, inks[to - 1].right});
             if (width <= widest)
                 continue;  // never parted
@@ -142,6 +135,45 @@ TLinesInk LinesInk(const QString& text, const std::vector<double>& advances,
     return lines;
 }
 
+// The smaller of two sizes, 0 standing for none.
+double Smaller(double a, double b)
+{
+    return a <= 0 ? b : b <= 0 ? a : std::min(a, b);
+}
+
+// What a paragraph's letters of each size need, gathered.
+class TSizes {
+public:
+    // Something of letters `pt` large needing `width` of `part`.
+    void Grow(double pt, double TSizedNeed::*part, double width)
+    {
+        if (pt <= 0)
+            return;
+        auto it = std::find_if(sizes_.begin(), sizes_.end(),
+                               [&](const TSizedNeed& sized) { return sized.pt == pt; });
+        if (it == sizes_.end())
+            it = sizes_.insert(it, TSizedNeed{pt});
+        (*it).*part = std::max((*it).*part, width);
+    }
+
+    // Each size's needs added to `need`, at the paragraph's `indents`: its
+    // pieces no less than its letters, its values no less than those; the
+    // pieces of values standing alone, where `digits`, too.
+    void AddTo(TTextNeed& need, double indents, bool digits) const
+    {
+        for (TSizedNeed sized : sizes_) {
+            sized.pieces = std::max(sized.pieces, sized.letters);
+            sized.values = std::max(sized.values, sized.pieces);
+            sized.digits = digits ? std::max(sized.digits, sized.letters) : 0;
+            sized.indents = indents;
+            need.AddSize(sized);
+        }
+    }
+
+private:
+    std::vector<TSizedNeed> sizes_;
+};
+
 }  // namespace
 
 void TInk::Grow(const TInk& other)
@@ -150,10 +182,38 @@ void TInk::Grow(const TInk& other)
     right = std::max(right, other.right);
 }
 
+void TTextNeed::AddSize(const TSizedNeed& sized)
+{
+    constexpr double kSamePt = 0.01;
+    const auto from = sizes.begin(), to = from + sizeCount;
+    auto into = std::min_element(from, to, [&](const TSizedNeed& a, const TSizedNeed& b) {
+        return std::abs(a.pt - sized.pt) < std::abs(b.pt - sized.pt);
+    });
+    if ((into == to || std::abs(into->pt - sized.pt) >= kSamePt) && sizeCount < kNeedSizes) {
+        sizes[sizeCount++] = sized;
+        return;
+    }
+    into->pt = std::min(into->pt, sized.pt);
+    into->least = std::max(into->least, sized.least);
+    for (double TSizedNeed::*part : {&TSizedNeed::letters, &TSizedNeed::pieces, &TSizedNeed::values,
+                                     &TSizedNeed::digits, &TSizedNeed::indents})
+        into->*part = std::max(into->*part, sized.*part);
+}
+
+double TTextNeed::Smallest() const
+{
+    double smallest = 0;
+    for (int i = 0; i < sizeCount; ++i)
+        smallest = Smaller(smallest, sizes[i].pt);
+    return smallest;
+}
+
 const TInk& TTextNeed::Ink(double TTextNeed::*part) const
 {
     if (part == &TTextNeed::letters)
         return lettersInk;
+    if (part == &TTextNeed::digits)
+        return digitsInk;
     return part == &TTextNeed::pieces ? piecesInk : valuesInk;
 }
 
@@ -200,8 +260,12 @@ TTextNeed TPaperNeeds::OfCell(const QTextTable& table, const QTextTableCell& cel
         need.pieces = std::max(need.pieces, part.pieces);
         need.values = std::max(need.values, part.values);
         need.lettersInk.Grow(part.lettersInk);
+        need.digitsInk.Grow(part.digitsInk);
         need.piecesInk.Grow(part.piecesInk);
         need.valuesInk.Grow(part.valuesInk);
+        need.digits = std::max(need.digits, part.digits);
+        for (int i = 0; i < part.sizeCount; ++i)
+            need.AddSize(part.sizes[i]);
     };
     for (QTextBlock block = table.document()->findBlock(cell.firstPosition());
          block.isValid() && block.position() <= cell.lastPosition(); block = block.next())
@@ -221,14 +285,16 @@ TTextNeed TPaperNeeds::OfCell(const QTextTable& table, const QTextTableCell& cel
     need.right = LeastRoom(table, cell, TCellSide::Right, need.linesRight);
     for (double TTextNeed::*part : {&TTextNeed::letters, &TTextNeed::pieces, &TTextNeed::values})
         need.*part += need.left + need.right + need.Ink(part).left + need.Ink(part).right;
+    if (need.digits > 0)
+        need.digits += need.left + need.right + need.digitsInk.left + need.digitsInk.right;
     return need;
 }
 
 // Its widest letter (or ligature) or piece of a value up to and with a
 // mark, and its widest value, at its indents: the first line's and the
-// others' left, and its right. A line that starts whatever the width
-// needs what it draws before its first letter besides that letter (or
-// the value it starts): its spaces of any kind and tabs. A value, a piece
+// others' left, and its right; not what a line draws before its first
+// letter or value, its spaces of any kind (blank room, which gives way
+// first: LaidOutText.h). A value, a piece
 // or a letter after a line's lead with the ink its last glyph draws past
 // its advance, which Qt's layout counts when it fits a line. The ink its
 // glyphs draw past their advances reaching out of its indents.
@@ -237,10 +303,13 @@ TTextNeed TPaperNeeds::OfBlock(const QTextBlock& block)
     const QString text = block.text();
     std::vector<double> advances(text.size(), 0);
     std::vector<TInk> inks(text.size());
+    std::vector<double> sizes(text.size(), 0);  // of its letters (pt)
     double letter = 0;
+    double smallest = 0;  // pt
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
-        const QFontMetricsF& metrics = Metrics(fragment.charFormat().font().resolve(font_));
+        const QFont font = fragment.charFormat().font().resolve(font_);
+        const QFontMetricsF& metrics = Metrics(font);
         const int start = fragment.position() - block.position();
         const QString part = fragment.text();
         for (int i = 0; i < part.size() && start + i < text.size(); ++i) {
@@ -252,6 +321,8 @@ TTextNeed TPaperNeeds::OfBlock(const QTextBlock& block)
             advances[start + i] = part[i] == QChar('\t') ? 0 : metrics.horizontalAdvance(part[i]);
             if (lead)
                 continue;
+            sizes[start + i] = SizeOf(font);
+            smallest = Smaller(smallest, sizes[start + i]);
             letter = std::max(letter, advances[start + i]);
             inks[start + i] = {std::max(0.0, -metrics.leftBearing(part[i])),
                                std::max(0.0, -metrics.rightBearing(part[i]))};
@@ -259,10 +330,14 @@ TTextNeed TPaperNeeds::OfBlock(const QTextBlock& block)
     }
     if (letter <= 0)
         return {};
+    TSizes bySize;
+    for (std::size_t i = 0; i < sizes.size(); ++i)
+        bySize.Grow(sizes[i], &TSizedNeed::letters, advances[i]);
     TInk joined;  // of its ligatures
     if (MayJoin(text)) {
         const auto [widest, ink] = WidestPiece(block, font_, paper_);
         letter = std::max(letter, widest);
+        bySize.Grow(smallest, &TSizedNeed::letters, widest);
         joined = ink;
     }
     const auto sum = [&](int from, int length) {
@@ -281,31 +356,28 @@ TTextNeed TPaperNeeds::OfBlock(const QTextBlock& block)
             ++from;
         return std::min(end, from + 1);
     };
+    // The size of the smallest of the characters' letters (pt).
+    const auto sizeOf = [&](int from, int length) {
+        return std::accumulate(sizes.begin() + from, sizes.begin() + from + length, 0.0, Smaller);
+    };
     const std::vector<TTextValue> values = TextValues(text);
-    double piece = letter, value = letter;
+    double piece = letter, value = letter, digits = 0;
     for (const TTextValue& found : values) {
         const int end = found.from + found.length;
+        const bool alone = found.from == 0 || !text[found.from - 1].isLetter();
         value = std::max(value, together(found.from, found.length));
+        bySize.Grow(sizeOf(found.from, found.length), &TSizedNeed::values,
+                    together(found.from, found.length));
         for (int from = found.from, to; from < end; from = to) {
             to = pieceEnd(from, end);
-            piece = std::max(piece, together(from, to - from));
+            const double width = together(from, to - from);
+            piece = std::max(piece, width);
+            bySize.Grow(sizeOf(from, to - from), &TSizedNeed::pieces, width);
+            if (alone) {
+                digits = std::max(digits, width);
+                bySize.Grow(sizeOf(from, to - from), &TSizedNeed::digits, width);
+            }
         }
-    }
-    for (int start : ForcedLineStarts(text)) {
-        int first = start;
-        while (first < text.size() && IsLead(text[first]))
-            ++first;
-        if (first == start || first >= text.size() || text[first] == QChar::LineSeparator)
-            continue;
-        const double lead = sum(start, first - start);
-        letter = std::max(letter, lead + together(first, 1));
-        const auto starting = std::find_if(values.begin(), values.end(),
-                                           [&](const TTextValue& v) { return v.from == first; });
-        if (starting == values.end())
-            continue;
-        const int end = first + starting->length;
-        piece = std::max(piece, lead + together(first, pieceEnd(first, end) - first));
-        value = std::max(value, lead + together(first, starting->length));
     }
     piece = std::max(piece, letter);
     value = std::max(value, piece);
@@ -317,29 +389,40 @@ TTextNeed TPaperNeeds::OfBlock(const QTextBlock& block)
     // Where a line starts nearest to the text's left side.
     const double nearest =
         std::max(0.0, std::min(format.leftMargin(), format.leftMargin() + format.textIndent()));
-    TLinesInk ink = LinesInk(text, advances, inks, values, piece, value);
+    TLinesInk ink = LinesInk(text, advances, inks, values, std::max(digits, letter), piece, value);
     ink.letters.Grow(joined);
     const auto beyondIndents = [&](const TInk& past) {
         return TInk{std::max(0.0, past.left - nearest * scale_),
                     std::max(0.0, past.right - right * scale_)};
     };
-    return {indents + letter,           indents + piece,           indents + value,          0, 0,
-            beyondIndents(ink.letters), beyondIndents(ink.pieces), beyondIndents(ink.values)};
+    TTextNeed need{
+        indents + letter,           indents + piece,           indents + value,          0, 0,
+        beyondIndents(ink.letters), beyondIndents(ink.pieces), beyondIndents(ink.values)};
+    need.digits = digits > 0 ? indents + std::max(digits, letter) : 0;
+    need.digitsInk = beyondIndents(ink.digits);
+    bySize.AddTo(need, indents, digits > 0);
+    return need;
 }
 
 double LineInside(const QTextTable& table, const QTextTableCell& cell, TCellSide side)
 {
     const auto inside = [](const TCellBorder& line) { return line.Drawn() ? line.width / 2 : 0; };
-    const bool left = side == TCellSide::Left;
-    const int beside = left ? cell.column() - 1 : cell.column() + cell.columnSpan();
+    const bool across = side == TCellSide::Left || side == TCellSide::Right;
+    const bool before = side == TCellSide::Left || side == TCellSide::Top;
+    const int at = across ? cell.column() : cell.row();
+    const int span = across ? cell.columnSpan() : cell.rowSpan();
+    const int beside = before ? at - 1 : at + span;
     double most = inside(CellBorder(table, cell, side));
-    if (beside < 0 || beside >= table.columns())
+    if (beside < 0 || beside >= (across ? table.columns() : table.rows()))
         return most;
-    for (int row = cell.row(); row < cell.row() + cell.rowSpan(); ++row) {
-        const QTextTableCell next = table.cellAt(row, beside);
+    const TCellSide facing = across ? (before ? TCellSide::Right : TCellSide::Left)
+                                    : (before ? TCellSide::Bottom : TCellSide::Top);
+    const int from = across ? cell.row() : cell.column();
+    const int to = from + (across ? cell.rowSpan() : cell.columnSpan());
+    for (int i = from; i < to; ++i) {
+        const QTextTableCell next = across ? table.cellAt(i, beside) : table.cellAt(beside, i);
         if (next.isValid())
-            most = std::max(
-                most, inside(CellBorder(table, next, left ? TCellSide::Right : TCellSide::Left)));
+            most = std::max(most, inside(CellBorder(table, next, facing)));
     }
     return most;
 }
@@ -392,7 +475,18 @@ TTextNeed TPaperNeeds::OfTable(const QTextTable& table)
     need.letters = letters;
     need.pieces = pieces;
     need.values = std::max(pieces, sum(&TTextNeed::values));
+    double smallest = 0;
+    for (const TCellNeed& cell : cells)
+        smallest = Smaller(smallest, cell.need.Smallest());
+    if (smallest > 0)
+        need.AddSize({smallest, need.letters, need.pieces, need.values});
     return need;
+}
+
+double TPaperNeeds::SizeOf(const QFont& font) const
+{
+    return font.pointSizeF() > 0 ? font.pointSizeF()
+                                 : font.pixelSize() * kPointsPerInch / paper_->logicalDpiY();
 }
 
 const QFontMetricsF& TPaperNeeds::Metrics(const QFont& font)

@@ -5,9 +5,10 @@
 // ("10," of "10,1", "<10," of "<10,5"), where alone a line parts a value;
 // then, where the table has the room, its widest value (TextValues.h: with
 // the signs and units the line keeps with it), which a line then
-// does not part either; each beside its paragraphs' own indents, a line's
-// first letter, piece or value after the spaces of any kind and tabs the
-// line draws before it; and besides, on either side, the ink past its
+// does not part either, nor its first letter or value after the spaces of
+// any kind and tabs a line draws before it (blank room, which gives way
+// first: PaperGivingWay.h); each beside its paragraphs' own indents; and
+// besides, on either side, the ink past its
 // advance of a glyph that may start or end a line there (as shaped: a
 // ligature's own): of any where a letter stands on each line, else of
 // the first and last of each word and value, of a value's piece where
@@ -19,6 +20,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 
+#include <array>
 #include <deque>
 #include <utility>
 #include <vector>
@@ -44,13 +46,42 @@ struct TInk {
     double left = 0, right = 0;  // px
     void Grow(const TInk& other);
 };
+// The part of a text's need whose letters are of one size (`pt`): what its
+// letters, the pieces of its values, its values and the pieces of its
+// values standing as words of their own need (px), without their
+// paragraphs' indents (the widest of these `indents`), the room and the
+// ink beside them; and the least scale these letters are drawn at
+// (PaperGivingWay.h). Something of several sizes is counted with its
+// smallest.
+struct TSizedNeed {
+    double pt = 0;
+    double letters = 0, pieces = 0, values = 0, digits = 0;
+    double indents = 0;
+    double least = 1;
+};
+// How many sizes a need tells apart: more are counted with the nearest,
+// at the smaller of the two.
+inline constexpr int kNeedSizes = 8;
+
 struct TTextNeed {
     double letters = 0, pieces = 0, values = 0;
     double left = 0, right = 0;
     TInk lettersInk, piecesInk, valuesInk;
     double linesLeft = 0, linesRight = 0;  // how far a cell's side lines reach into it
-    // The ink of `part` (letters, pieces or values).
+    // Its widest piece of a value that stands as a word of its own (not
+    // digits after a letter, "b12"), beside its room and the ink of its
+    // lines where they are no narrower; 0 without any.
+    double digits = 0;
+    TInk digitsInk;
+    // Its parts by the size of their letters.
+    std::array<TSizedNeed, kNeedSizes> sizes{};
+    int sizeCount = 0;
+    // The ink of `part` (letters, digits, pieces or values).
     const TInk& Ink(double TTextNeed::*part) const;
+    // Counts `sized` with the part of its size.
+    void AddSize(const TSizedNeed& sized);
+    // The size of its smallest letters (pt), 0 without.
+    double Smallest() const;
 };
 
 // A cell's columns and what its text needs.
@@ -65,10 +96,10 @@ struct TCellNeed {
 std::vector<double> ColumnNeeds(const std::vector<TCellNeed>& cells,
                                 const std::vector<double>& widths, double TTextNeed::*part);
 
-// How far the lines drawn on a cell's left or right side reach inside it
-// (Qt's unit): half the widest of its own line and the lines of the cells
-// beside it there, a thick line's inner half as a double line's inner
-// stroke.
+// How far the lines drawn on a cell's side reach inside it (Qt's unit):
+// half the widest of its own line and the lines of the cells beside it
+// there (above or below it for its top and bottom), a thick line's inner
+// half as a double line's inner stroke.
 double LineInside(const QTextTable& table, const QTextTableCell& cell, TCellSide side);
 
 class TPaperNeeds {
@@ -87,6 +118,8 @@ private:
                      double lines) const;
     TTextNeed OfTable(const QTextTable& table);
     const QFontMetricsF& Metrics(const QFont& font);
+    // Its size (pt).
+    double SizeOf(const QFont& font) const;
 
     QFont font_;
     QPaintDevice* paper_;

@@ -12,6 +12,7 @@
 #include <map>
 #include <numeric>
 
+#include "controls/paper/PaperGivingWay.h"
 #include "controls/paper/PaperNeeds.h"
 #include "controls/paper/PaperText.h"
 #include "platform/ui/rtf/RtfCharFormat.h"
@@ -31,9 +32,10 @@ constexpr double kFar = 1e7;
 // last letters reaches below its descent, or of its first above its
 // ascent, and the rounding of the part's edge at a printer's resolution.
 constexpr double kPartSlackMm = 0.2;
-// The smallest a cell's text is drawn to hold its letters: a third of its
-// size, a 36 pt marker as 12 pt.
-constexpr double kLeastScale = 1.0 / 3;
+// Lines no wider (pt) reach into a row's text no further than its letters'
+// ascent and descent leave room for: the row keeps its height beside them.
+constexpr double kThinLinePt = 1;
+constexpr double kPointsPerInch = 72;
 
 int Side(TCellSide side)
 {
@@ -70,6 +72,19 @@ void DrawLine(QPainter& painter, const TCellBorder& line, QPointF from, QPointF 
     }
 }
 
+// A cell's room above or below its text `room` (px, `scale` px to Qt's
+// unit) no less than how far the lines drawn there reach inside it
+// (LineInside), where those are wider than thin lines: its letters kept
+// off them, as off the lines on its sides.
+void KeepOffLines(double& room, const QTextTable& table, const QTextTableCell& cell, TCellSide side,
+                  double scale)
+{
+    const double inside = LineInside(table, cell, side) * scale;
+    const double thin = kThinLinePt / 2 * TabPositionDpi() / kPointsPerInch * scale;
+    if (inside > thin)
+        room = std::max(room, inside);
+}
+
 }  // namespace
 
 double TPaperTable::TCell::Needs() const
@@ -98,7 +113,7 @@ double TPaperTable::TCell::Height() const
 }
 
 TPaperTable::TPaperTable(const QTextTable& table, const QFont& font, double width,
-                         QPaintDevice* paper, double tallest)
+                         QPaintDevice* paper, double tallest, double drawn)
 {
     const double dpi = paper->logicalDpiY();
     const double scale = dpi / TabPositionDpi();  // px of Qt's unit
@@ -118,6 +133,7 @@ TPaperTable::TPaperTable(const QTextTable& table, const QFont& font, double widt
                          cell.format().verticalAlignment(),
                          cell.format().background(),
                          {},
+                         {},
                          {}};
             for (TCellSide side : kCellSides) {
                 placed.padding[Side(side)] = CellPadding(table, cell, side) * scale;
@@ -125,6 +141,8 @@ TPaperTable::TPaperTable(const QTextTable& table, const QFont& font, double widt
                 line.width = line.Drawn() ? line.width * scale : 0;
                 placed.lines[Side(side)] = line;
             }
+            for (TCellSide side : {TCellSide::Top, TCellSide::Bottom})
+                KeepOffLines(placed.padding[Side(side)], table, cell, side, scale);
             cells_.push_back(std::move(placed));
         }
     rows_ = table.rows();
@@ -133,21 +151,32 @@ TPaperTable::TPaperTable(const QTextTable& table, const QFont& font, double widt
     TTableEdges edges(*table.document());
     const double limit = PlaceColumns(table, edges, width, kTwipsPerInch / dpi);
     TPaperNeeds needs(font, paper, edges);
-    for (TCell& cell : cells_)
+    for (TCell& cell : cells_) {
         cell.need = needs.OfCell(table, table.cellAt(cell.row, cell.column));
+        FloorSizes(cell.need, drawn);
+        cell.written = cell.need;
+        cell.least = LeastScale(cell.need);
+    }
     ShareLetters(limit);
     PlaceCells(WidenColumns(limit), limit);
     for (TCell& cell : cells_) {
         Shrink(cell);
-        FitRoom(cell);
-        const double room =
-            cell.padding[Side(TCellSide::Left)] + cell.padding[Side(TCellSide::Right)];
-        const double textWidth = std::max(1.0, cell.right - cell.left - room) / cell.scale;
+        const double own = own_[cell.column + cell.columns] - own_[cell.column];
+        double& left = cell.padding[Side(TCellSide::Left)];
+        double& right = cell.padding[Side(TCellSide::Right)];
+        const TSideRoom room = FitRoom(cell.need, cell.right - cell.left, own, {left, right});
+        left = room.left;
+        right = room.right;
+        const double textWidth =
+            std::max(1.0, cell.right - cell.left - room.left - room.right) / cell.scale;
         const double textTallest = std::max(1.0, TextTallest(cell, tallest)) / cell.scale;
         const QTextTableCell source = table.cellAt(cell.row, cell.column);
         const std::unique_ptr<QTextDocument> part =
             TextPart(*table.document(), source.firstPosition(), source.lastPosition());
-        cell.text = std::make_unique<TPaperText>(*part, font, textWidth, paper, textTallest);
+        if (cell.scale < 1)
+            KeepLeastSizes(*part, font, dpi, cell.scale, drawn);
+        cell.text = std::make_unique<TPaperText>(*part, font, textWidth, paper, textTallest,
+                                                 drawn * cell.scale);
     }
     PlaceRows();
     PartRows(tallest);
@@ -208,10 +237,10 @@ std::vector<bool> TPaperTable::WidenColumns(double limit)
     Widen(letters, pieces, limit);
     Widen(letters, letters, limit);
     const std::vector<bool> lacking = FitCells(&TTextNeed::letters, limit);
-    Widen(pieces, values, limit);
-    Widen(pieces, pieces, limit);
+    Widen(pieces, values, limit, &TTextNeed::letters);
+    Widen(pieces, pieces, limit, &TTextNeed::letters);
     FitCells(&TTextNeed::pieces, limit);
-    Widen(values, values, limit);
+    Widen(values, values, limit, &TTextNeed::pieces);
     return lacking;
 }
 
@@ -378,12 +407,11 @@ std::vector<int> TPaperTable::RowsSharingEdges(const std::vector<int>& grids) co
 // (RowsSharingEdges) of which a row group is in `own` at edges of their
 // own, where those can let each cell hold its letters inside `limit`: each
 // row's cells one beside the other (a cell spanning rows at the same edges
-// in each of them, the rows of one grid at the same edges), the columns'
-// widths scaled down as little as that needs.
+// in each of them, the rows of one grid at the same edges; where those
+// cannot, each row group apart: PaperGivingWay.h), the columns' widths
+// scaled down as little as that needs.
 void TPaperTable::PlaceCells(const std::vector<bool>& own, double limit)
 {
-    constexpr int kHalvings = 40;
-    const std::size_t columns = x_.size() - 1;
     const std::vector<int> grids = RowGrids();
     const std::vector<int> shared = RowsSharingEdges(grids);
     std::vector<std::vector<int>> members(rows_);  // each first row's rows
@@ -396,82 +424,102 @@ void TPaperTable::PlaceCells(const std::vector<bool>& own, double limit)
         cell.left = x_[cell.column];
         cell.right = x_[cell.column + cell.columns];
     }
-    std::vector<int> local(rows_, 0);  // a row's place among the rows sharing its edges
+    std::vector<TCell*> cells;
     for (int first = 0; first < rows_; ++first) {
         if (!moves[first])
             continue;
-        const std::vector<int>& rows = members[first];
-        for (std::size_t i = 0; i < rows.size(); ++i)
-            local[rows[i]] = int(i);
-        // An edge of a row (its columns' edges): the edges a cell spanning
-        // rows has in each of them, and those of rows of one grid, one.
-        const auto node = [&](int row, int edge) { return local[row] * int(columns + 1) + edge; };
-        std::vector<int> same(rows.size() * (columns + 1));
-        for (std::size_t i = 0; i < same.size(); ++i)
-            same[i] = int(i);
-        const auto find = [&](int i) { return Root(same, i); };
-        std::vector<TCell*> cells;
-        for (TCell& cell : cells_) {
-            if (shared[cell.row] != first)
-                continue;
-            cells.push_back(&cell);
-            for (int row = cell.row; row < cell.row + cell.rows; ++row)
-                for (int edge : {cell.column, cell.column + cell.columns}) {
-                    same[find(node(row, edge))] = find(node(cell.row, edge));
-                    same[find(node(grids[row], edge))] = find(node(cell.row, edge));
-                }
-        }
-        // Where each edge stands at the least, the columns scaled by `scale`;
-        // the cells' least room beside their letters given way where
-        // `touching`.
-        bool touching = false;
-        const auto place = [&](double scale) {
-            std::vector<double> at(same.size(), 0);
-            for (int edge = 0; edge < int(columns); ++edge)
-                for (const TCell* cell : cells) {
-                    if (cell->column != edge)
-                        continue;
-                    const double letters = touching ? cell->LettersAlone() : cell->need.letters;
-                    const double keeps = std::max(
-                        letters, scale * (x_[cell->column + cell->columns] - x_[cell->column]));
-                    for (int row = cell->row; row < cell->row + cell->rows; ++row) {
-                        double& right = at[find(node(row, edge + cell->columns))];
-                        right = std::max(right, at[find(node(row, edge))] + keeps);
-                    }
-                }
-            return at;
-        };
-        const auto widest = [&](const std::vector<double>& at) {
-            double most = 0;
-            for (int row : rows)
-                most = std::max(most, at[find(node(row, int(columns)))]);
-            return most;
-        };
-        const double room = limit - x_.front();
-        touching = widest(place(0)) > room + kRoundingPx;
-        if (touching && widest(place(0)) > room + kRoundingPx)
-            continue;
-        double low = 0, high = 1;
-        for (int i = 0; i < kHalvings; ++i) {
-            const double middle = (low + high) / 2;
-            (widest(place(middle)) > room ? high : low) = middle;
-        }
-        const std::vector<double> at = place(widest(place(1)) <= room ? 1 : low);
-        for (TCell* cell : cells) {
-            cell->left = x_.front() + at[find(node(cell->row, cell->column))];
-            cell->right = x_.front() + at[find(node(cell->row, cell->column + cell->columns))];
-        }
+        cells.clear();
+        for (TCell& cell : cells_)
+            if (shared[cell.row] == first)
+                cells.push_back(&cell);
+        if (!PlaceOwn(members[first], cells, &grids, limit))
+            PlaceOwn(members[first], cells, nullptr, limit);
     }
+}
+
+// The cells `cells` of the rows `rows` at edges of their own, where those
+// can let each hold its letters inside `limit` (PlaceCells), the rows of
+// one grid (`grids`, where given) at the same edges; whether they could.
+bool TPaperTable::PlaceOwn(const std::vector<int>& rows, const std::vector<TCell*>& cells,
+                           const std::vector<int>* grids, double limit)
+{
+    constexpr int kHalvings = 40;
+    const std::size_t columns = x_.size() - 1;
+    std::vector<int> local(rows_, -1);  // a row's place among `rows`
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        local[rows[i]] = int(i);
+    // An edge of a row (its columns' edges): the edges a cell spanning
+    // rows has in each of them, and those of rows of one grid, one.
+    const auto node = [&](int row, int edge) { return local[row] * int(columns + 1) + edge; };
+    std::vector<int> same(rows.size() * (columns + 1));
+    for (std::size_t i = 0; i < same.size(); ++i)
+        same[i] = int(i);
+    const auto find = [&](int i) { return Root(same, i); };
+    for (const TCell* cell : cells)
+        for (int row = cell->row; row < cell->row + cell->rows; ++row)
+            for (int edge : {cell->column, cell->column + cell->columns}) {
+                same[find(node(row, edge))] = find(node(cell->row, edge));
+                if (grids)
+                    same[find(node((*grids)[row], edge))] = find(node(cell->row, edge));
+            }
+    // Where each edge stands at the least, the columns scaled by `scale`;
+    // the cells' least room beside their letters given way where
+    // `touching`.
+    bool touching = false;
+    const auto place = [&](double scale) {
+        std::vector<double> at(same.size(), 0);
+        for (int edge = 0; edge < int(columns); ++edge)
+            for (const TCell* cell : cells) {
+                if (cell->column != edge)
+                    continue;
+                const double letters = touching ? cell->LettersAlone() : cell->need.letters;
+                const double keeps = std::max(
+                    letters, scale * (x_[cell->column + cell->columns] - x_[cell->column]));
+                for (int row = cell->row; row < cell->row + cell->rows; ++row) {
+                    double& right = at[find(node(row, edge + cell->columns))];
+                    right = std::max(right, at[find(node(row, edge))] + keeps);
+                }
+            }
+        return at;
+    };
+    const auto widest = [&](const std::vector<double>& at) {
+        double most = 0;
+        for (int row : rows)
+            most = std::max(most, at[find(node(row, int(columns)))]);
+        return most;
+    };
+    const double room = limit - x_.front();
+    touching = widest(place(0)) > room + kRoundingPx;
+    if (touching && widest(place(0)) > room + kRoundingPx)
+        return false;
+    double low = 0, high = 1;
+    for (int i = 0; i < kHalvings; ++i) {
+        const double middle = (low + high) / 2;
+        (widest(place(middle)) > room ? high : low) = middle;
+    }
+    const std::vector<double> at = place(widest(place(1)) <= room ? 1 : low);
+    for (TCell* cell : cells) {
+        cell->left = x_.front() + at[find(node(cell->row, cell->column))];
+        cell->right = x_.front() + at[find(node(cell->row, cell->column + cell->columns))];
+    }
+    return true;
 }
 
 // Columns narrower than `needs` widened to them: from the room right of
 // the table up to `limit`, then from what the others have beyond `keeps`
-// (never less than `needs`), in proportion.
-void TPaperTable::Widen(const std::vector<double>& needs, const std::vector<double>& keeps,
-                        double limit)
+// (never less than `needs`), in proportion; and, where `held` is given,
+// beyond what they hold of that part of their cells' needs (HeldShares):
+// a cell spanning columns keeps it whatever the columns' needs apart ask.
+void TPaperTable::Widen(const std::vector<double>& needs, std::vector<double> keeps, double limit,
+                        double TTextNeed::*held)
 {
     const std::size_t columns = x_.size() - 1;
     std::vector<double> widths = ColumnWidths();
+    if (held) {
+        const std::vector<double> shares = HeldShares(widths, held);
+        for (std::size_t c = 0; c < columns; ++c)
+            keeps[c] = std::max(keeps[c], shares[c]);
+    }
     double missing = 0, spare = 0;
     for (std::size_t c = 0; c < columns; ++c) {
         missing += std::max(0.0, needs[c] - widths[c]);
@@ -490,91 +538,55 @@ void TPaperTable::Widen(const std::vector<double>& needs, const std::vector<doub
     }
 }
 
-// The cell's room left and right scaled down as its columns are, but never
-// less than the least its text keeps from the cell's sides and the ink its
-// glyphs draw past their advances there; less where it would leave its
-// text less than it needs: its values where its columns are as wide as
-// they (to rounding), else the pieces of its values where they are as wide
-// as these, else its letters. The room gives way down to that least first,
-// below that only where the columns are narrower than the letters need:
-// the least room first, the room of the ink last; never into the cell's
-// lines (LineInside).
-void TPaperTable::FitRoom(TCell& cell) const
+// What each of the columns `widths` wide keeps for `part` of the needs of
+// the cells over it: each cell's need shared over its columns in
+// proportion to their widths, no more than they have (a cell lacking it
+// keeps all it has).
+std::vector<double> TPaperTable::HeldShares(const std::vector<double>& widths,
+                                            double TTextNeed::*part) const
 {
-    const double width = cell.right - cell.left;
-    const double own = own_[cell.column + cell.columns] - own_[cell.column];
-    double TTextNeed::*whole = &TTextNeed::letters;
-    for (double TTextNeed::*part : {&TTextNeed::pieces, &TTextNeed::values})
-        if (width + kRoundingPx >= cell.need.*part)
-            whole = part;
-    const double need = cell.need.*whole;
-    double& left = cell.padding[Side(TCellSide::Left)];
-    double& right = cell.padding[Side(TCellSide::Right)];
-    const double factor = own > width ? width / own : 1;
-    left *= factor;
-    right *= factor;
-    const double inkLeft = cell.need.Ink(whole).left, inkRight = cell.need.Ink(whole).right;
-    const double innerLeft = cell.need.linesLeft, innerRight = cell.need.linesRight;
-    const double leastLeft = std::max(std::min(left, cell.need.left), innerLeft) + inkLeft;
-    const double leastRight = std::max(std::min(right, cell.need.right), innerRight) + inkRight;
-    left = std::max(left, leastLeft);
-    right = std::max(right, leastRight);
-    // What the text lacks of what it needs besides the least room and ink.
-    double lacking =
-        need - cell.need.left - cell.need.right - inkLeft - inkRight - (width - left - right);
-    const auto giveWay = [&](double aboveLeft, double aboveRight) {
-        const double spare = aboveLeft + aboveRight;
-        if (lacking <= 0 || spare <= 0)
-            return;
-        const double share = std::min(1.0, lacking / spare);
-        left -= aboveLeft * share;
-        right -= aboveRight * share;
-        lacking -= spare * share;
-    };
-    giveWay(left - leastLeft, right - leastRight);
-    giveWay(left - innerLeft - inkLeft, right - innerRight - inkRight);
-    giveWay(left - innerLeft, right - innerRight);
-}
-
-namespace {
-
-// How much smaller a text whose need is `need` is drawn for its letters
-// to need no more than `most` (px) beside its least room; never below
-// kLeastScale.
-double ScaleFor(const TTextNeed& need, double most)
-{
-    const double least = need.left + need.right;
-    if (need.letters <= most || need.letters <= least)
-        return 1;
-    return std::max(kLeastScale, (most - least) / (need.letters - least));
-}
-
-// What a text needs drawn smaller by `scale`: beside the same least room.
-TTextNeed Scaled(TTextNeed need, double scale)
-{
-    const double least = need.left + need.right;
-    for (double TTextNeed::*part : {&TTextNeed::letters, &TTextNeed::pieces, &TTextNeed::values})
-        need.*part = least + (need.*part - least) * scale;
-    for (TInk* ink : {&need.lettersInk, &need.piecesInk, &need.valuesInk}) {
-        ink->left *= scale;
-        ink->right *= scale;
+    std::vector<double> held(widths.size(), 0);
+    for (const TCell& cell : cells_) {
+        const auto first = widths.begin() + cell.column;
+        const double total = std::accumulate(first, first + cell.columns, 0.0);
+        const double share = total > 0 ? std::min(1.0, cell.need.*part / total) : 0;
+        for (int c = cell.column; c < cell.column + cell.columns; ++c)
+            held[c] = std::max(held[c], widths[c] * share);
     }
-    return need;
+    return held;
 }
-
-}  // namespace
 
 void TPaperTable::TCell::Shrink(double by)
 {
     scale *= by;
-    need = Scaled(need, by);
+    need = Scaled(written, scale);
+}
+
+double TPaperTable::TCell::Floor() const
+{
+    return std::min(1.0, least / scale);
+}
+
+double TPaperTable::TCell::ScaleFor(double TTextNeed::*part, double most) const
+{
+    return std::min(1.0, ::ScaleFor(written, part, most, least) / scale);
+}
+
+double TPaperTable::TCell::LettersScale(double most) const
+{
+    return ScaleFor(&TTextNeed::letters, most);
+}
+
+TTextNeed TPaperTable::TCell::NeedAt(double by) const
+{
+    return Scaled(written, scale * by);
 }
 
 // The rows of one grid sharing their edges (RowsSharingEdges) whose
-// columns cannot hold their letters inside `limit`: the widest letters give
-// way, each cell's whose letters need more than a width drawn smaller to
-// it, the widest that lets the columns hold every letter (or the least
-// scale).
+// columns cannot hold their letters inside `limit`, but can with their
+// letters at their least size: the widest letters give way, each cell's
+// whose letters need more than a width drawn smaller to it, the widest
+// that lets the columns hold every letter.
 void TPaperTable::ShareLetters(double limit)
 {
     constexpr int kHalvings = 40;
@@ -598,11 +610,14 @@ void TPaperTable::ShareLetters(double limit)
             std::vector<TCellNeed> cells;
             for (const TCell* cell : sharing[first])
                 cells.push_back(
-                    {cell->column, cell->columns, Scaled(cell->need, ScaleFor(cell->need, most))});
+                    {cell->column, cell->columns, cell->NeedAt(cell->LettersScale(most))});
             const std::vector<double> columns = ColumnNeeds(cells, widths, &TTextNeed::letters);
             return std::accumulate(columns.begin(), columns.end(), 0.0);
         };
-        if (needs(widest) <= room + kRoundingPx)
+        // Held whole as they are; or not even at their least size: then
+        // its rows leave the grid's columns (PlaceCells), their letters
+        // whole where they can be.
+        if (needs(widest) <= room + kRoundingPx || needs(0) > room + kRoundingPx)
             continue;
         double low = 0, high = widest;
         for (int i = 0; i < kHalvings; ++i) {
@@ -610,19 +625,23 @@ void TPaperTable::ShareLetters(double limit)
             (needs(middle) > room ? high : low) = middle;
         }
         for (TCell* cell : sharing[first])
-            cell->Shrink(ScaleFor(cell->need, low));
+            cell->Shrink(cell->LettersScale(low));
     }
 }
 
 // A cell narrower than its letters need without its least room (where
-// that room giving way holds them, it does): its text drawn smaller, as
-// much as lets its letters stand whole beside its least room.
+// that room giving way holds them, it does), or than the pieces of its
+// values need (of values standing as words of their own): its text drawn
+// smaller, as much as lets its letters, and then those pieces, stand
+// whole beside its least room; no smaller than its least
+// (PaperGivingWay.h).
 void TPaperTable::Shrink(TCell& cell)
 {
     const double width = cell.right - cell.left;
-    const TTextNeed& need = cell.need;
     if (width + kRoundingPx < cell.LettersAlone())
-        cell.Shrink(ScaleFor(need, width));
+        cell.Shrink(cell.LettersScale(width));
+    if (width + kRoundingPx < cell.need.digits)
+        cell.Shrink(cell.ScaleFor(&TTextNeed::digits, width));
 }
 
 // Half the widest of the table's lines on its top or bottom side (px).

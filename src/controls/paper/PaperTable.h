@@ -12,16 +12,19 @@
 // the columns it shares with other rows cannot give them (the rows of one
 // grid, whose cells stand at the same edges, keep one set of edges: a
 // column read down stays one column); then, from what is left, to the
-// pieces of its values, and to its values). What gives way where the
-// columns of rows of one grid cannot hold their letters together: the
-// widest letters, each cell whose letters need more than a width drawn
-// smaller to it, the widest width that lets the columns hold every
-// letter; and where a cell's columns still cannot hold its letters (a row
-// of cells spanning other columns needing more than the width), its text
-// too, as much as lets its letters stand whole beside its least room;
-// never below a third of its size. No letter reaches into the lines on its cell's
-// sides, its neighbours' included. Each cell's text (PaperText.h, a table
-// inside it too) is laid out in its columns less its room, and stands at
+// pieces of its values, and to its values). What gives way beyond that,
+// and in which order (the room beside the text, then words, then values
+// after their marks, then the letters' size, never below a size a person
+// reads), is written down once in PaperGivingWay.h: where the columns of
+// rows of one grid cannot hold their letters, each cell whose letters
+// need more than a width is drawn smaller to it, the widest width that
+// lets the columns hold every letter; where a cell's columns still
+// cannot hold its letters or its values' pieces, its text too, as much as
+// lets them stand whole beside its least room. No letter reaches into the
+// lines on its cell's sides, its neighbours' included, nor into lines
+// wider than thin ones above and below it. Each cell's text (PaperText.h,
+// a table inside it too, drawn as much smaller) is laid out in its
+// columns less its room, and stands at
 // its top, middle or bottom. A row is as high as its tallest cell (a cell
 // spanning rows makes the last of them as high as it needs); rows that
 // cells spanning rows bind go to a page together. The
@@ -54,8 +57,10 @@ class TTableEdges;
 
 class TPaperTable : public TPaperLines {
 public:
+    // Its letters drawn at `drawn` of their size (a table inside a cell
+    // drawn smaller).
     TPaperTable(const QTextTable& table, const QFont& font, double width, QPaintDevice* paper,
-                double tallest);
+                double tallest, double drawn = 1);
     ~TPaperTable() override;
 
     int Count() const override { return static_cast<int>(lines_.size()); }
@@ -84,11 +89,20 @@ private:
         QTextCharFormat::VerticalAlignment vertical;
         QBrush background;
         std::vector<TPiece> pieces;
-        TTextNeed need;              // of its text's width
+        TTextNeed need;              // of its text's width, as drawn
+        TTextNeed written;           // of its text's width at its own sizes
         double left = 0, right = 0;  // its edges, px
         double scale = 1;            // its text drawn smaller by
+        double least = 1;            // the least scale its letters are drawn at
         double Needs() const;        // px, its text and its room
         void Shrink(double by);      // its text and its need
+        // How much smaller it may still be drawn; how much smaller for
+        // `part` of its need to be no more than `most` (px), or its
+        // letters; its need drawn smaller by `by`.
+        double Floor() const;
+        double ScaleFor(double TTextNeed::*part, double most) const;
+        double LettersScale(double most) const;
+        TTextNeed NeedAt(double by) const;
         // Its letters' need without its room but its lines' inside (px).
         double LettersAlone() const;
         // Its text's lines and height as drawn (px).
@@ -111,15 +125,19 @@ private:
                         double twipsPerPx);
     std::vector<double> ColumnWidths() const;
     std::vector<bool> WidenColumns(double limit);
-    void Widen(const std::vector<double>& needs, const std::vector<double>& keeps, double limit);
+    void Widen(const std::vector<double>& needs, std::vector<double> keeps, double limit,
+               double TTextNeed::*held = nullptr);
+    std::vector<double> HeldShares(const std::vector<double>& widths,
+                                   double TTextNeed::*part) const;
     std::vector<bool> FitCells(double TTextNeed::*part, double limit);
     void PlaceCells(const std::vector<bool>& own, double limit);
+    bool PlaceOwn(const std::vector<int>& rows, const std::vector<TCell*>& cells,
+                  const std::vector<int>* grids, double limit);
     std::vector<int> RowGroups() const;
     std::vector<int> RowGrids() const;
     std::vector<int> RowsSharingEdges(const std::vector<int>& grids) const;
     void ShareLetters(double limit);
     static void Shrink(TCell& cell);
-    void FitRoom(TCell& cell) const;
     double HalfOuterLine(TCellSide side) const;
     double TextTallest(const TCell& cell, double tallest) const;
     void PlaceRows();

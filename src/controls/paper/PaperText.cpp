@@ -80,7 +80,7 @@ std::unique_ptr<QTextDocument> TextPart(const QTextDocument& text, int from, int
 }
 
 TPaperText::TPaperText(const QTextDocument& text, const QFont& font, double width,
-                       QPaintDevice* paper, double tallest)
+                       QPaintDevice* paper, double tallest, double drawn)
 {
     if (text.rootFrame()->childFrames().isEmpty()) {
         auto lines = std::make_unique<TLaidOutText>(text, font, width, paper, tallest);
@@ -109,7 +109,7 @@ TPaperText::TPaperText(const QTextDocument& text, const QFont& font, double widt
             top += after;
             after = 0;
             auto table = std::make_unique<TPaperTable>(*std::get<const QTextTable*>(item), font,
-                                                       width, paper, tallest);
+                                                       width, paper, tallest, drawn);
             height = table->Height();
             lines = std::move(table);
             afterTable = true;

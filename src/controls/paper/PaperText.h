@@ -24,9 +24,10 @@ class TPaperText : public TPaperLines {
 public:
     // `text` in `font` where it names none, `width` pixels of `paper` wide,
     // no line of a picture nor a line of a table higher than `tallest`
-    // (TLaidOutText, TPaperTable).
+    // (TLaidOutText, TPaperTable), its letters drawn at `drawn` of their
+    // size.
     TPaperText(const QTextDocument& text, const QFont& font, double width, QPaintDevice* paper,
-               double tallest);
+               double tallest, double drawn = 1);
     ~TPaperText() override;
 
     int Count() const override;

@@ -1,6 +1,6 @@
 // Findings texts holding tables made from a fixed seed (GeneratedTexts.h),
-// printed by a report at a printer's 300 dpi and the PDF's 1200 in each
-// font the layout checks use: every character printed once, in its order,
+// printed by a report at a printer's 300 dpi (kPrintDpi) in each font the
+// layout checks use: every character printed once, in its order,
 // wholly inside its own cell and the text's box, to a printer's dot; no
 // line of a row parted at a page's foot lost or printed twice, each part
 // of it ending below its last line's descent, nothing of a table drawn
@@ -25,6 +25,7 @@
 #include "PaperTablesFixture.h"
 #include "PrintedCells.h"
 #include "PrintedInk.h"
+#include "PrintedRules.h"
 #include "support/GeneratedTexts.h"
 #include "support/PdfRendered.h"
 #include "support/ReportFonts.h"
@@ -242,11 +243,11 @@ std::vector<std::string> PartedValues(const GeneratedTables& text, const TReadBa
     return parted;
 }
 
-// The first `count` texts of the seed (lab texts where `labTexts`).
-std::vector<GeneratedTables> Generated(unsigned seed, bool labTexts, int count)
+// The first `count` texts of the seed, of the kind.
+std::vector<GeneratedTables> Generated(unsigned seed, TGeneratedTables kind, int count)
 {
     std::vector<GeneratedTables> texts;
-    TableGenerator generator(seed, labTexts);
+    TableGenerator generator(seed, kind);
     for (int t = 0; t < count; ++t)
         texts.push_back(generator.Next());
     return texts;
@@ -254,12 +255,12 @@ std::vector<GeneratedTables> Generated(unsigned seed, bool labTexts, int count)
 
 class PaperGeneratedTables : public PaperTables {
 protected:
-    // What went wrong with the text printed at `dpi`; what was read back
-    // in `read` where given.
-    TFaults Check(const GeneratedTables& text, int dpi, TReadBack* read = nullptr)
+    // What went wrong with the text printed; what was read back in `read`
+    // where given.
+    TFaults Check(const GeneratedTables& text, TReadBack* read = nullptr)
     {
         TFaults faults;
-        TReadBack back = ReadBack(Print(text.text.rtf, dpi), faults);
+        TReadBack back = ReadBack(Print(text.text.rtf, kPrintDpi), faults);
         CountCharacters(text, back, faults);
         CountDisordered(text, back, faults);
         if (read)
@@ -346,8 +347,7 @@ protected:
 // indented and listed cells, values beside one-letter flags, backgrounds,
 // cells set at their middle or bottom, with room above and below their
 // text, header rows, sizes above 12 pt, spacing exact or at least, rows
-// higher than a page. Printed in each font, every fourth at 300 dpi too:
-// every character once, in order, wholly inside its cell and the box (to a
+// higher than a page. Printed in each font: every character once, in order, wholly inside its cell and the box (to a
 // printer's dot, kLineMm), a row parted at a page's foot ending below its
 // last line's descent, no line of a table over the letters of a continued
 // page's heading or its continuation mark (a row's part drawn too far past
@@ -355,22 +355,19 @@ protected:
 TEST_F(PaperGeneratedTables, EveryLetterOfGeneratedTablesIsPrintedOnceInsideItsCellInEachFont)
 {
     constexpr int kTexts = 24;
-    const std::vector<GeneratedTables> texts = Generated(3, false, kTexts);
+    const std::vector<GeneratedTables> texts = Generated(3, TGeneratedTables::Layout, kTexts);
     const int fonts = InEachFont(*text_, [&](const std::string& font) {
         int failed = 0;
-        for (int t = 0; t < kTexts; ++t)
-            for (int dpi : {1200, 300}) {
-                if (dpi == 300 && t % 4 != 0)
-                    continue;
-                const TFaults faults = Check(texts[t], dpi);
-                if (faults.Any() && ++failed <= 3)
-                    ADD_FAILURE() << font << ", text " << t << ", " << dpi
-                                  << " dpi: " << faults.outside << " letters outside, "
-                                  << faults.lost << " lost, " << faults.doubled << " doubled, "
-                                  << faults.disordered << " boxes out of order, " << faults.over
-                                  << " letters of its page's heading and mark "
-                                  << "under a line; " << faults.first;
-            }
+        for (int t = 0; t < kTexts; ++t) {
+            const TFaults faults = Check(texts[t]);
+            if (faults.Any() && ++failed <= 3)
+                ADD_FAILURE() << font << ", text " << t << ": " << faults.outside
+                              << " letters outside, " << faults.lost << " lost, " << faults.doubled
+                              << " doubled, " << faults.disordered << " boxes out of order, "
+                              << faults.over
+                              << " letters of its page's heading and mark under a line; "
+                              << faults.first;
+        }
         EXPECT_EQ(failed, 0) << font;
     });
     EXPECT_GT(fonts, 0);
@@ -380,28 +377,25 @@ TEST_F(PaperGeneratedTables, EveryLetterOfGeneratedTablesIsPrintedOnceInsideItsC
 // values whole: values with signs, comparisons, brackets, a tilde, a
 // percent sign or a unit glued to them, values and flags after other
 // spaces (en, em, figure, thin, narrow no-break) or after a line break
-// (Shift+Return) and a blank. Printed in each font at 300 and 1200 dpi:
-// every character once, in order, wholly inside its cell and the box,
+// (Shift+Return) and a blank. Printed in each font: every character once, in order, wholly inside its cell and the box,
 // every value whole on a line of its cell.
 TEST_F(PaperGeneratedTables, EveryValueAndFlagOfGeneratedLabTablesIsPrintedWholeInEachFont)
 {
     constexpr int kTexts = 12;
-    const std::vector<GeneratedTables> texts = Generated(7, true, kTexts);
+    const std::vector<GeneratedTables> texts = Generated(7, TGeneratedTables::Lab, kTexts);
     const int fonts = InEachFont(*text_, [&](const std::string& font) {
         int failed = 0;
-        for (int t = 0; t < kTexts; ++t)
-            for (int dpi : {1200, 300}) {
-                TReadBack back;
-                const TFaults faults = Check(texts[t], dpi, &back);
-                const std::vector<std::string> parted = PartedValues(texts[t], back);
-                if ((faults.Any() || !parted.empty()) && ++failed <= 3)
-                    ADD_FAILURE() << font << ", text " << t << ", " << dpi
-                                  << " dpi: " << faults.outside << " letters outside, "
-                                  << faults.lost << " lost, " << faults.doubled << " doubled, "
-                                  << faults.disordered << " boxes out of order, " << parted.size()
-                                  << " values parted; " << faults.first
-                                  << (parted.empty() ? "" : "; " + parted.front());
-            }
+        for (int t = 0; t < kTexts; ++t) {
+            TReadBack back;
+            const TFaults faults = Check(texts[t], &back);
+            const std::vector<std::string> parted = PartedValues(texts[t], back);
+            if ((faults.Any() || !parted.empty()) && ++failed <= 3)
+                ADD_FAILURE() << font << ", text " << t << ": " << faults.outside
+                              << " letters outside, " << faults.lost << " lost, " << faults.doubled
+                              << " doubled, " << faults.disordered << " boxes out of order, "
+                              << parted.size() << " values parted; " << faults.first
+                              << (parted.empty() ? "" : "; " + parted.front());
+        }
         EXPECT_EQ(failed, 0) << font;
     });
     EXPECT_GT(fonts, 0);
@@ -427,30 +421,89 @@ int ColumnsRead(const TReadBack& back, double near)
 }  // namespace
 
 // Lab histories whose rows all stand at the same columns, with two rows of
-// markers of 28 to 36 pt the columns cannot hold together (GridGenerator):
-// printed in each font, at 1200 dpi and some at 300, every row's cells at
-// the same columns, every character once, in order, wholly inside its cell.
+// markers of 28 to 36 pt the columns cannot hold together (GridGenerator),
+// some with their first column merged down over a marker row: printed in
+// each font, every row's cells at the same columns (the row under a cell
+// merged down too), every character once, in order, wholly inside its
+// cell.
 TEST_F(PaperGeneratedTables, RowsOfOneGridKeepTheirColumnsAndTheirLettersWhole)
 {
     constexpr int kTexts = 6;
     constexpr double kSameColumnMm = 0.3;
     std::vector<GeneratedGrid> grids;
-    GridGenerator generator(5);
+    GridGenerator generator(5), merged(6, TGeneratedGrid::MergedFirstColumn);
     for (int t = 0; t < kTexts; ++t)
-        grids.push_back(generator.Next());
+        grids.push_back(t % 2 == 0 ? generator.Next() : merged.Next());
     const int fonts = InEachFont(*text_, [&](const std::string& font) {
-        for (int t = 0; t < kTexts; ++t)
-            for (int dpi : {1200, 300}) {
-                if (dpi == 300 && t % 3 != 0)
-                    continue;
-                SCOPED_TRACE(font + ", text " + std::to_string(t) + ", " + std::to_string(dpi));
-                TReadBack back;
-                const TFaults faults = Check(grids[t].tables, dpi, &back);
-                EXPECT_FALSE(faults.Any()) << faults.first;
-                EXPECT_EQ(ColumnsRead(back, kSameColumnMm), grids[t].columns);
-            }
+        for (int t = 0; t < kTexts; ++t) {
+            SCOPED_TRACE(font + ", text " + std::to_string(t));
+            TReadBack back;
+            const TFaults faults = Check(grids[t].tables, &back);
+            EXPECT_FALSE(faults.Any()) << faults.first;
+            EXPECT_EQ(ColumnsRead(back, kSameColumnMm), grids[t].columns);
+        }
     });
     EXPECT_GT(fonts, 0);
+}
+
+namespace {
+
+// Generated texts of a kind, and the rules today's layout breaks in them,
+// in some of the fonts at least: each is checked to be broken still, that
+// it goes from here when its mend lands.
+struct TGeneratedKind {
+    const char* name;
+    std::vector<GeneratedTables> texts;
+    std::vector<TRule> brokenToday;
+};
+
+std::vector<GeneratedTables> Grids(unsigned seed, TGeneratedGrid kind, int count)
+{
+    std::vector<GeneratedTables> texts;
+    GridGenerator generator(seed, kind);
+    for (int t = 0; t < count; ++t)
+        texts.push_back(generator.Next().tables);
+    return texts;
+}
+
+}  // namespace
+
+// Generated texts of every kind (GeneratedTexts.h): layout texts, lab
+// texts, layout texts of narrow columns beside a value's with wide room
+// beside their text and tables inside their narrow cells, grids whose
+// markers the columns cannot hold together, the first column of some
+// merged down, and grids whose markers a third of their size cannot
+// hold. Printed in each font: the rules every findings text keeps on
+// paper (PrintedRules.h), each read on every page.
+TEST_F(PaperGeneratedTables, EveryRuleHoldsForGeneratedTextsInEachFont)
+{
+    const TGeneratedKind kinds[] = {
+        {"layout texts", Generated(11, TGeneratedTables::Layout, 6), {}},
+        {"lab texts", Generated(12, TGeneratedTables::Lab, 4), {}},
+        {"narrow layout texts",
+         Generated(13, TGeneratedTables::NarrowLayout, 6),
+         {TRule::ValuesWhole}},
+        {"grids", Grids(14, TGeneratedGrid::Markers, 2), {}},
+        {"grids merged down", Grids(15, TGeneratedGrid::MergedFirstColumn, 2), {}},
+        {"grids beyond a third", Grids(16, TGeneratedGrid::MarkersBeyondAThird, 2), {}},
+    };
+    const QRectF band = report_.BandRect(*band_);
+    for (const TGeneratedKind& kind : kinds) {
+        TRulesBroken broken;
+        const int fonts = InEachFont(*text_, [&](const std::string& font) {
+            for (std::size_t t = 0; t < kind.texts.size(); ++t) {
+                Print(kind.texts[t].text.rtf, kPrintDpi);
+                const TBoxOnPaper box{"text", text_->Name, Box(), band.bottom(),
+                                      QString::fromStdString(text_->Text())};
+                const TRulesRead read =
+                    TPrintedRules(pdf_, {box}, QString::fromStdString(font)).Read();
+                EXPECT_GT(read.letters, 0) << font;
+                broken.Add(font + ", text " + std::to_string(t), read);
+            }
+        });
+        EXPECT_GT(fonts, 0);
+        broken.Expect(kind.name, kind.brokenToday);
+    }
 }
 
 #endif

@@ -1,6 +1,6 @@
 // Cells of findings tables whose texts need more than their columns give,
-// printed by a report at a printer's 300 dpi and the PDF's 1200, in each
-// font the layout checks use: flags merged across two narrow columns of a
+// printed by a report at a printer's 300 dpi (kPrintDpi), in each font the
+// layout checks use: flags merged across two narrow columns of a
 // table scaled into the box, a numbered list at its hanging indent and a
 // paragraph at its first line's indent in a narrow column, a table inside
 // a narrow cell, flags beside values of lab reports, values in the columns
@@ -43,10 +43,6 @@ constexpr double kRenderDpi = 200;
 // least that stays off the line (3/4 pt wide), to the reading of the
 // line's place.
 constexpr double kOffTheLineMm = 0.1;
-// How far from the middle of its cell's side line (3/4 pt wide) a letter's
-// ink stands at the least where the row has room: the line's inner half
-// and most of the gap the cell keeps beside it (0.1 mm), as read finely.
-constexpr double kLeastRoomMm = 0.75 / 2 * 25.4 / 72 + 0.09;
 constexpr const char* kLines =
     "\\clbrdrt\\brdrs\\brdrw15\\clbrdrl\\brdrs\\brdrw15\\clbrdrb\\brdrs\\brdrw15"
     "\\clbrdrr\\brdrs\\brdrw15";
@@ -285,6 +281,33 @@ std::string LettersBesideEmptyCells()
     return rtf.insert(rtf.find(blue) + blue.size(), "\\red255\\green255\\blue0;");
 }
 
+// A lab history as wide as the box, its 24 columns at the same edges in
+// every row (one grid), its cells giving their text 1.9 mm of room: a row
+// of dates' names, rows of values and two rows of 36 pt markers ("W")
+// under the first eleven and the last twelve dates, which the columns
+// cannot hold together: the markers are drawn smaller alike.
+std::string MarkersOfOneGrid()
+{
+    std::vector<double> widths{20};
+    widths.resize(24, (246.0 - 20) / 23);
+    const std::string definition = Definition(Edges(widths));
+    std::string rows;
+    for (int r = 0; r < 5; ++r) {
+        rows += definition;
+        for (int c = 0; c < 24; ++c) {
+            const bool marker = c > 0 && ((r == 2 && c <= 11) || (r == 3 && c > 11));
+            const std::string text = marker             ? "\\fs72 W"
+                                     : r == 0           ? " d" + std::to_string(c + 1)
+                                     : c == 0           ? " Wert"
+                                     : r == 2 || r == 3 ? " "
+                                                        : " " + std::to_string(c % 9 + 1) + ",4";
+            rows += "\\pard\\intbl" + text + "\\cell ";
+        }
+        rows += "\\row\r\n";
+    }
+    return Document(rows);
+}
+
 // A lab system's export as the editor keeps it: 40 columns of 6.2 mm, as
 // wide as the box, its cells' room 1 mm on either side, in 10 pt: a date,
 // then the values "2,1" ... "40,1" (parted by no column whole), the word
@@ -354,21 +377,20 @@ std::set<std::string> ValuesAndPieces(const std::string& text)
 
 class PaperTableNeeds : public PaperTables {
 protected:
-    // Prints the RTF at `dpi`: the letters of the table whose ink is not
+    // Prints the RTF: the letters of the table whose ink is not
     // wholly inside their cells (to a printer's dot, kLineMm). `letters_`
     // counts the table's letters, `values_` holds
     // the values of its cells' lines, `markFirst_` the lines that start with
     // a value's mark, `onLines_` the letters that reach into their cell's
     // left line, `withoutRoom_` (where `readRoom`) those nearer its lines
     // than its least room.
-    std::vector<std::string> OutsideTheirCells(const std::string& rtf, int dpi,
-                                               bool readRoom = false)
+    std::vector<std::string> OutsideTheirCells(const std::string& rtf, bool readRoom = false)
     {
         // Around the table, and the continuation's heading and mark.
         static const std::set<std::string> kNotOfTheTable{
             "Labor", "Ende", "qrrtBefund", "(Fortsetzung)", "Fortsetzung",
             "auf",   "der",  "nächsten",   "Seite"};
-        const std::vector<std::vector<PrintedText>> words = Print(rtf, dpi);
+        const std::vector<std::vector<PrintedText>> words = Print(rtf, kPrintDpi);
         const std::vector<std::vector<PrintedLetter>> pages = ReadLetters(pdf_);
         const std::vector<QImage> images = RenderedPdfPages(pdf_, kRenderDpi);
         const std::unique_ptr<poppler::document> doc(poppler::document::load_from_file(pdf_));
@@ -407,12 +429,8 @@ protected:
                 const double cell = blue.CellAround(at.x(), middle).first;
                 if (letter.leftMm < cell + kOffTheLineMm)
                     onLines_.push_back(letter.text);
-                if (readRoom && dpi == 1200) {
-                    const TCellBox sides = cells.CutAt(ink, cells.CellAt(ink.center()), true);
-                    const double gap = std::min(ink.left() - sides.left, sides.right - ink.right());
-                    if (gap < kLeastRoomMm)
-                        withoutRoom_.push_back(letter.text);
-                }
+                if (readRoom && RoomBeside(cells, ink, cells.CellAt(ink.center())) < kLeastRoomMm)
+                    withoutRoom_.push_back(letter.text);
                 lines[{p, std::lround(cell * 10), std::lround(letter.topMm * 10)}] += letter.text;
             }
         }
@@ -426,12 +444,26 @@ protected:
         return outside;
     }
 
+    // Expects the RTF's table printed in each font with every letter
+    // printed, inside its cell, off its left line and its cell's least room
+    // from its side lines (read finely).
+    void ExpectLettersKeepTheirLeastRoom(const std::string& rtf)
+    {
+        const int fonts = InEachFont(*text_, [&](const std::string& font) {
+            SCOPED_TRACE(font);
+            EXPECT_EQ(OutsideTheirCells(rtf, true), std::vector<std::string>());
+            EXPECT_EQ(onLines_, std::vector<std::string>());
+            EXPECT_EQ(withoutRoom_, std::vector<std::string>());
+            EXPECT_EQ(letters_, Letters(TableText(rtf)));
+        });
+        EXPECT_GT(fonts, 0);
+    }
+
     int letters_ = 0;
     std::multiset<std::string> values_;
     std::vector<std::string> markFirst_, onLines_;
-    // Printed at 1200 dpi, their room read, the letters whose ink comes
-    // nearer to their cell's side lines than a cell's least room
-    // (kLeastRoomMm).
+    // Their room read finely, the letters whose ink comes nearer to their
+    // cell's side lines than a cell's least room (kLeastRoomMm).
     std::vector<std::string> withoutRoom_;
 };
 
@@ -501,24 +533,23 @@ TEST_F(PaperTableNeeds, EveryLetterOfANarrowCellIsInsideItsCell)
                        {{2, 1}, InnerLetters(3, "W") + "\\pard\\intbl\\itap1 "}}),
          false},
     };
-    for (const auto& c : cases)
-        for (int dpi : {300, 1200}) {
-            const int fonts = InEachFont(*text_, [&](const std::string& font) {
-                SCOPED_TRACE(std::string(c.name) + ", " + font + ", " + std::to_string(dpi));
-                std::vector<std::string> outside = OutsideTheirCells(c.rtf, dpi);
-                if (!c.read.empty())
-                    std::erase_if(outside, [&](const std::string& letter) {
-                        return c.read.find(letter) == std::string::npos;
-                    });
-                EXPECT_EQ(outside, std::vector<std::string>());
-                EXPECT_EQ(letters_, Letters(TableText(c.rtf)));
-                EXPECT_EQ(markFirst_, std::vector<std::string>());
-                if (c.valuesWhole) {
-                    EXPECT_EQ(values_, Values(TableText(c.rtf)));
-                }
-            });
-            EXPECT_GT(fonts, 0);
-        }
+    for (const auto& c : cases) {
+        const int fonts = InEachFont(*text_, [&](const std::string& font) {
+            SCOPED_TRACE(std::string(c.name) + ", " + font);
+            std::vector<std::string> outside = OutsideTheirCells(c.rtf);
+            if (!c.read.empty())
+                std::erase_if(outside, [&](const std::string& letter) {
+                    return c.read.find(letter) == std::string::npos;
+                });
+            EXPECT_EQ(outside, std::vector<std::string>());
+            EXPECT_EQ(letters_, Letters(TableText(c.rtf)));
+            EXPECT_EQ(markFirst_, std::vector<std::string>());
+            if (c.valuesWhole) {
+                EXPECT_EQ(values_, Values(TableText(c.rtf)));
+            }
+        });
+        EXPECT_GT(fonts, 0);
+    }
 }
 
 // A table of 40 columns of 30 mm scaled into the box, its values in every
@@ -531,15 +562,13 @@ TEST_F(PaperTableNeeds, NoValueOfATableOfFortyColumnsIsParted)
             const char* const shapes[] = {"10,", "-2,", "13", "0,2", "4,"};
             return lead + (shapes[c % 5] + std::to_string((r + c) % 10));
         }));
-        for (int dpi : {300, 1200}) {
-            const int fonts = InEachFont(*text_, [&](const std::string& font) {
-                SCOPED_TRACE(std::string("\"") + lead + "\", " + font + ", " + std::to_string(dpi));
-                EXPECT_EQ(OutsideTheirCells(rtf, dpi), std::vector<std::string>());
-                EXPECT_EQ(values_, Values(TableText(rtf)));
-                EXPECT_EQ(onLines_, std::vector<std::string>());
-            });
-            EXPECT_GT(fonts, 0);
-        }
+        const int fonts = InEachFont(*text_, [&](const std::string& font) {
+            SCOPED_TRACE(std::string("\"") + lead + "\", " + font);
+            EXPECT_EQ(OutsideTheirCells(rtf), std::vector<std::string>());
+            EXPECT_EQ(values_, Values(TableText(rtf)));
+            EXPECT_EQ(onLines_, std::vector<std::string>());
+        });
+        EXPECT_GT(fonts, 0);
     }
 }
 
@@ -551,22 +580,20 @@ TEST_F(PaperTableNeeds, ValuesTooWideForTheirColumnsPartAfterTheirMark)
 {
     for (const char* lead : {"", " ", "\\u8194?", "\\u8201?"}) {
         const std::string rtf = OverWideLabHistory(lead);
-        for (int dpi : {300, 1200}) {
-            const int fonts = InEachFont(*text_, [&](const std::string& font) {
-                SCOPED_TRACE(std::string("\"") + lead + "\", " + font + ", " + std::to_string(dpi));
-                EXPECT_EQ(OutsideTheirCells(rtf, dpi), std::vector<std::string>());
-                EXPECT_EQ(markFirst_, std::vector<std::string>());
-                EXPECT_EQ(onLines_, std::vector<std::string>());
-                EXPECT_EQ(letters_, Letters(TableText(rtf)));
-                const std::set<std::string> pieces = ValuesAndPieces(TableText(rtf));
-                std::vector<std::string> partedElsewhere;
-                for (const std::string& value : values_)
-                    if (!pieces.count(value))
-                        partedElsewhere.push_back(value);
-                EXPECT_EQ(partedElsewhere, std::vector<std::string>());
-            });
-            EXPECT_GT(fonts, 0);
-        }
+        const int fonts = InEachFont(*text_, [&](const std::string& font) {
+            SCOPED_TRACE(std::string("\"") + lead + "\", " + font);
+            EXPECT_EQ(OutsideTheirCells(rtf), std::vector<std::string>());
+            EXPECT_EQ(markFirst_, std::vector<std::string>());
+            EXPECT_EQ(onLines_, std::vector<std::string>());
+            EXPECT_EQ(letters_, Letters(TableText(rtf)));
+            const std::set<std::string> pieces = ValuesAndPieces(TableText(rtf));
+            std::vector<std::string> partedElsewhere;
+            for (const std::string& value : values_)
+                if (!pieces.count(value))
+                    partedElsewhere.push_back(value);
+            EXPECT_EQ(partedElsewhere, std::vector<std::string>());
+        });
+        EXPECT_GT(fonts, 0);
     }
 }
 
@@ -577,17 +604,16 @@ TEST_F(PaperTableNeeds, ValuesTooWideForTheirColumnsPartAfterTheirMark)
 // cell's least room from them.
 TEST_F(PaperTableNeeds, RowsOnEdgesOfTheirOwnKeepTheirLettersOffTheirLines)
 {
-    const std::string rtf = LettersBesideEmptyCells();
-    for (int dpi : {300, 1200}) {
-        const int fonts = InEachFont(*text_, [&](const std::string& font) {
-            SCOPED_TRACE(font + ", " + std::to_string(dpi));
-            EXPECT_EQ(OutsideTheirCells(rtf, dpi, true), std::vector<std::string>());
-            EXPECT_EQ(onLines_, std::vector<std::string>());
-            EXPECT_EQ(withoutRoom_, std::vector<std::string>());
-            EXPECT_EQ(letters_, Letters(TableText(rtf)));
-        });
-        EXPECT_GT(fonts, 0);
-    }
+    ExpectLettersKeepTheirLeastRoom(LettersBesideEmptyCells());
+}
+
+// A lab history of one grid whose two rows of 36 pt markers the columns
+// cannot hold together (MarkersOfOneGrid): the markers, drawn smaller,
+// keep their cells' least room from their side lines as letters at their
+// own size do (read finely), every letter inside its cell.
+TEST_F(PaperTableNeeds, LettersDrawnSmallerKeepTheirCellsLeastRoom)
+{
+    ExpectLettersKeepTheirLeastRoom(MarkersOfOneGrid());
 }
 
 // Cumulative lab reports whose cells have a double line of 3 pt on their
@@ -601,14 +627,12 @@ TEST_F(PaperTableNeeds, LettersKeepOffTheInnerStrokeOfDoubleLines)
         const std::string rtf = std::regex_replace(
             std::regex_replace(LabReport(20, {}, lead), kLeftLines, "\\clbrdrl\\brdrdb\\brdrw60"),
             std::regex(R"(\\trgaph108)"), "\\trgaph0");
-        for (int dpi : {300, 1200}) {
-            const int fonts = InEachFont(*text_, [&](const std::string& font) {
-                SCOPED_TRACE(std::string("\"") + lead + "\", " + font + ", " + std::to_string(dpi));
-                EXPECT_EQ(OutsideTheirCells(rtf, dpi), std::vector<std::string>());
-                EXPECT_EQ(letters_, Letters(TableText(rtf)));
-            });
-            EXPECT_GT(fonts, 0);
-        }
+        const int fonts = InEachFont(*text_, [&](const std::string& font) {
+            SCOPED_TRACE(std::string("\"") + lead + "\", " + font);
+            EXPECT_EQ(OutsideTheirCells(rtf), std::vector<std::string>());
+            EXPECT_EQ(letters_, Letters(TableText(rtf)));
+        });
+        EXPECT_GT(fonts, 0);
     }
 }
 

@@ -38,10 +38,14 @@ inline std::string WithBlueLines(std::string rtf)
     return rtf.insert(rtf.find("\r\n"), "{\\colortbl;\\red0\\green0\\blue255;}");
 }
 
-// Whether the pixel is of a table's blue lines (WithBlueLines).
+// Whether the pixel is of a table's blue lines (WithBlueLines): blue, or
+// blue blended with white, grey or black at a line's edge; not the blue of
+// a picture, whose red and green differ.
 inline bool IsBlueLine(QRgb pixel)
 {
-    return qBlue(pixel) > 150 && qRed(pixel) < 150 && qGreen(pixel) < 150;
+    constexpr int kGreyish = 24;
+    return qBlue(pixel) > 150 && qRed(pixel) < 150 && qGreen(pixel) < 150 &&
+           std::abs(qRed(pixel) - qGreen(pixel)) <= kGreyish;
 }
 
 // The blue lines of a page rendered at a resolution: the lines of its
@@ -51,12 +55,15 @@ public:
     TBlueLines(const QImage& page, double dpi)
         : width_(page.width()), height_(page.height()), pxPerMm_(dpi / 25.4)
     {
-        const QImage rgb = page.convertToFormat(QImage::Format_RGB32);
+        const bool rgb32 = page.format() == QImage::Format_RGB32 ||
+                           page.format() == QImage::Format_ARGB32;  // opaque: read as it is
+        const QImage rgb = rgb32 ? page : page.convertToFormat(QImage::Format_RGB32);
         blue_.resize(std::size_t(width_) * height_);
         for (int y = 0; y < height_; ++y) {
             const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+            unsigned char* blue = blue_.data() + std::size_t(y) * width_;
             for (int x = 0; x < width_; ++x)
-                blue_[std::size_t(y) * width_ + x] = IsBlueLine(line[x]);
+                blue[x] = IsBlueLine(line[x]) ? 1 : 0;
         }
     }
 
@@ -151,7 +158,7 @@ private:
 
     int width_, height_;
     double pxPerMm_;
-    std::vector<bool> blue_;
+    std::vector<unsigned char> blue_;  // 1 where blue
 };
 
 // Whether the printed word lies wholly inside the cell around its middle,
@@ -165,6 +172,12 @@ inline bool InsideItsCell(const PrintedText& word, const TBlueLines& lines, doub
     return word.leftMm >= left - kLineMm &&
            word.rightMm <= right + kLineMm + share * (word.rightMm - word.leftMm);
 }
+
+// The resolution tables are printed at to be read: a printer's. The report
+// lays its pages out once, on paper, every device drawing them at its own
+// scale: a print at another resolution reads alike, letter for letter
+// (RepBefundEveryRule, RepBefundGeraete).
+constexpr int kPrintDpi = 300;
 
 // Where a line's end is read (LineEndBelow), and a pixel there (mm).
 constexpr double kFineDpi = 1200;
@@ -195,11 +208,34 @@ inline double LineEndBelow(const std::string& pdf, int page, double x, const Pri
     return LineEndBelow(*read, x, word);
 }
 
-// A printed letter and its font's name and size (pt).
+// A printed letter and its font's name and size (pt), and which of its
+// page's words it is of (poppler's order).
 struct PrintedLetter : PrintedText {
     std::string font;
     double size = 0;
+    int word = 0;
 };
+
+// The letters of the page, each with its own box, in poppler's order.
+inline std::vector<PrintedLetter> LettersOf(const poppler::page& page)
+{
+    std::vector<PrintedLetter> letters;
+    int word = 0;
+    for (const poppler::text_box& box : page.text_list(poppler::page::text_list_include_font)) {
+        for (std::size_t c = 0; c < box.text().size(); ++c) {
+            const auto utf8 = poppler::ustring(1, box.text()[c]).to_utf8();
+            const poppler::rectf at = box.char_bbox(c);
+            constexpr double kMm = 25.4 / 72;
+            letters.push_back({{std::string(utf8.begin(), utf8.end()), at.left() * kMm,
+                                at.top() * kMm, at.right() * kMm, at.bottom() * kMm},
+                               box.get_font_name(int(c)),
+                               box.get_font_size(),
+                               word});
+        }
+        ++word;
+    }
+    return letters;
+}
 
 // The letters of each page, each with its own box, in poppler's order.
 inline std::vector<std::vector<PrintedLetter>> ReadLetters(const std::string& file)
@@ -208,17 +244,7 @@ inline std::vector<std::vector<PrintedLetter>> ReadLetters(const std::string& fi
     std::vector<std::vector<PrintedLetter>> pages;
     for (int i = 0; doc && i < doc->pages(); ++i) {
         std::unique_ptr<poppler::page> page(doc->create_page(i));
-        auto& letters = pages.emplace_back();
-        for (const poppler::text_box& box : page->text_list(poppler::page::text_list_include_font))
-            for (std::size_t c = 0; c < box.text().size(); ++c) {
-                const auto utf8 = poppler::ustring(1, box.text()[c]).to_utf8();
-                const poppler::rectf at = box.char_bbox(c);
-                constexpr double kMm = 25.4 / 72;
-                letters.push_back({{std::string(utf8.begin(), utf8.end()), at.left() * kMm,
-                                    at.top() * kMm, at.right() * kMm, at.bottom() * kMm},
-                                   box.get_font_name(int(c)),
-                                   box.get_font_size()});
-            }
+        pages.push_back(LettersOf(*page));
     }
     return pages;
 }

@@ -316,6 +316,45 @@ TEST_F(PaperTables, RowsGoOnOverPagesAndARowHigherThanAPageIsParted)
     }
 }
 
+// A lab history of 200 rows whose cells have single lines of 3/4 pt or
+// 1 pt prints its rows where the same history without lines does: thin
+// lines above and below a row's text take none of its height, so such a
+// table keeps its pages. Its words on the same pages at the same places.
+TEST_F(PaperTables, ThinLinesAboveAndBelowKeepARowsHeightAndTheTablesPages)
+{
+    std::vector<TableRow> history{{"Datum", "Kreatinin", "Einheit"}};
+    for (int r = 1; r <= 200; ++r)
+        history.push_back(
+            {std::to_string(r % 28 + 1) + ".03.2024", std::to_string(80 + r % 40), "mmol/l"});
+    const std::string thin = testrtf::TableRtf({0, 2500, 7000, 9000}, history);
+    const auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string rtf = thin;
+        for (std::size_t at = 0; (at = rtf.find(from, at)) != std::string::npos; at += to.size())
+            rtf.replace(at, from.size(), to);
+        return rtf;
+    };
+    // Each word with its page, and how far below where the print without
+    // lines has it (mm): half the table's outer line lower at most.
+    const auto places = [](const std::vector<std::vector<PrintedText>>& pages) {
+        std::vector<std::pair<std::string, double>> placed;
+        for (std::size_t p = 0; p < pages.size(); ++p)
+            for (const PrintedText& word : pages[p])
+                placed.emplace_back(word.text + " on page " + std::to_string(p + 1), word.topMm);
+        return placed;
+    };
+    const auto without = places(Print(replaced("\\brdrs", "\\brdrnone"), 300));
+    EXPECT_GT(without.size(), 600u);
+    for (const std::string& width : {"\\brdrw15", "\\brdrw20"}) {
+        SCOPED_TRACE(width);
+        const auto with = places(Print(replaced("\\brdrw15", width), 300));
+        ASSERT_EQ(with.size(), without.size());
+        for (std::size_t i = 0; i < with.size(); ++i) {
+            ASSERT_EQ(with[i].first, without[i].first);
+            ASSERT_NEAR(with[i].second, without[i].second, kToleranceMm) << with[i].first;
+        }
+    }
+}
+
 // A table's lines are drawn where it has them and nothing past the text's
 // box: a table with every line drawn shows its columns' edges from its top
 // to its bottom, the same table without lines none.

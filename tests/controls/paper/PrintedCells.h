@@ -42,14 +42,28 @@ struct TCellBox {
 // a letter's ink lies near them: the page around them rendered at
 // kFineDpi, each line once.
 class TPageLines {
-public:
-    TPageLines(const poppler::page& page, const QImage& image, double dpi)
+    TPageLines(const poppler::page& page, TBlueLines coarse, double dpi)
         : page_(page),
-          coarse_(image, dpi),
+          coarse_(std::move(coarse)),
           dpi_(dpi),
           coarseMm_(0.15 + 25.4 / dpi),
           doubtMm_(25.4 / dpi / 2),
-          endDoubtMm_(25.4 / dpi)
+          endDoubtMm_(25.4 / dpi),
+          innerDoubtMm_(25.4 / dpi / 2 + kFineMm)
+    {
+    }
+
+public:
+    TPageLines(const poppler::page& page, const QImage& image, double dpi)
+        : TPageLines(page, TBlueLines(image, dpi), dpi)
+    {
+    }
+    // The page rendered at `dpi` here.
+    TPageLines(const poppler::page& page, double dpi)
+        : TPageLines(page,
+                     WithRenderedPage(page, dpi, {},
+                                      [&](const QImage& image) { return TBlueLines(image, dpi); }),
+                     dpi)
     {
     }
 
@@ -101,18 +115,60 @@ public:
         return cut;
     }
 
+    // Where the lines around the cell of a letter whose ink is `ink` (`cell`
+    // around it) end towards it (mm): their inner edges, read finely on the
+    // sides where whether the ink reaches `reach` past them is more than a
+    // coarse reading tells; beyond the page where no line closes the cell
+    // (where its left line ends: a row parted at a page's foot).
+    TCellBox InnerAt(const QRectF& ink, const TCellBox& cell, double reach)
+    {
+        const QPointF at = ink.center();
+        const double px = 25.4 / dpi_;
+        const auto inner = [&](double line, int dx, int dy, double ink) {
+            if (std::abs(line) >= kFar)
+                return line;
+            const double coarse = line - (dx + dy) * px / 2;
+            if (std::abs((ink - coarse) * (dx + dy) - reach) > innerDoubtMm_)
+                return coarse;
+            return FineInner(at, dx, dy, coarse);
+        };
+        const auto closed = [&](double edge, int dy) {
+            return std::abs(edge - coarse_.Nearest(at.x(), at.y(), 0, dy)) <= coarseMm_ ? edge
+                                                                                        : dy * kFar;
+        };
+        return {inner(cell.left, -1, 0, ink.left()), inner(cell.right, 1, 0, ink.right()),
+                inner(closed(cell.top, -1), 0, -1, ink.top()),
+                inner(closed(cell.bottom, 1), 0, 1, ink.bottom()), cell.parted};
+    }
+
+    // How wide the line nearest to the ink's middle in the direction (`dx`,
+    // `dy`) is, read finely (mm); 0 where none is.
+    double WidthAt(const QRectF& ink, int dx, int dy)
+    {
+        const auto [strip, inside] = StripThrough(ink.center(), dx);
+        const double near = strip.lines.Nearest(inside.x(), inside.y(), dx, dy);
+        if (std::abs(near) >= kFar)
+            return 0;
+        return 2 * std::abs(strip.lines.Middle(inside.x(), inside.y(), dx, dy) - near) + kFineMm;
+    }
+
 private:
+    // The inner edge of the line nearest to `at` in the direction (`dx`,
+    // `dy`) (read coarsely at `near`), read finely.
+    double FineInner(QPointF at, int dx, int dy, double near)
+    {
+        const auto [strip, inside] = StripThrough(at, dx);
+        const double found = strip.lines.Nearest(inside.x(), inside.y(), dx, dy);
+        return std::abs(found) < kFar ? strip.OnPage(found - (dx + dy) * kFineMm / 2, dx) : near;
+    }
+
     // The middle of the line nearest to `at` in the direction (`dx`, `dy`)
     // (its pixel nearest read coarsely at `near`), read finely.
     double FineMiddle(QPointF at, int dx, int dy, double near)
     {
-        const TStrip& strip = StripAt(at, dx != 0);
-        const QPointF inside =
-            (dx != 0 ? QPointF(at.x(), strip.at.y()) : QPointF(strip.at.x(), at.y())) -
-            strip.origin;
+        const auto [strip, inside] = StripThrough(at, dx);
         const double found = strip.lines.Middle(inside.x(), inside.y(), dx, dy);
-        return std::abs(found) < kFar ? found + (dx != 0 ? strip.origin.x() : strip.origin.y())
-                                      : near;
+        return std::abs(found) < kFar ? strip.OnPage(found, dx) : near;
     }
 
     // A row of the page (or a column) read finely through `at`, its first
@@ -120,7 +176,18 @@ private:
     struct TStrip {
         TBlueLines lines;
         QPointF origin, at;
+        // Where a place across it (`dx`: across a row) stands on the page.
+        double OnPage(double mm, int dx) const { return mm + (dx != 0 ? origin.x() : origin.y()); }
     };
+
+    // The row of the page read finely through `at` (`dx`: else its column)
+    // and where `at` stands in it.
+    std::pair<const TStrip&, QPointF> StripThrough(QPointF at, int dx)
+    {
+        const TStrip& strip = StripAt(at, dx != 0);
+        return {strip, (dx != 0 ? QPointF(at.x(), strip.at.y()) : QPointF(strip.at.x(), at.y())) -
+                           strip.origin};
+    }
 
     // The lines crossing the page along the row of `at` (`down`) or its
     // column, read finely once for the letters of a cell whose top and
@@ -171,7 +238,9 @@ private:
         const double pxPerMm = kFineDpi / 25.4;
         const QPointF origin(int(area.left() * pxPerMm) / pxPerMm,
                              int(area.top() * pxPerMm) / pxPerMm);
-        return {TBlueLines(RenderedPage(page_, kFineDpi, area), kFineDpi), origin};
+        return {WithRenderedPage(page_, kFineDpi, area,
+                                 [](const QImage& image) { return TBlueLines(image, kFineDpi); }),
+                origin};
     }
 
     // The coarse pixel of a place on the page (mm).
@@ -186,10 +255,25 @@ private:
     // coarsely (mm): half a pixel, its edges rounded to pixels; and how far
     // short of its last pixel the line may end: a pixel. A letter whose ink
     // comes nearer to them than kLineMm and this has its line read finely.
-    double coarseMm_, doubtMm_, endDoubtMm_;
+    // How far a line's inner edge read coarsely may lie from where it is
+    // read finely: half a pixel, and a fine one.
+    double coarseMm_, doubtMm_, endDoubtMm_, innerDoubtMm_;
     std::map<std::tuple<bool, long, long>, TStrip> strips_;
     std::map<std::tuple<bool, long, long>, double> ends_;
 };
+
+// How far from the middle of its cell's side line (3/4 pt wide) a letter's
+// ink stands at the least where the row has room: the line's inner half
+// and most of the gap the cell keeps beside it (0.1 mm), as read finely.
+constexpr double kLeastRoomMm = 0.75 / 2 * 25.4 / 72 + 0.09;
+
+// How far the ink of a letter (`cell` around it) stands from the middles
+// of its cell's side lines, the nearer's, read finely (mm).
+inline double RoomBeside(TPageLines& lines, const QRectF& ink, const TCellBox& cell)
+{
+    const TCellBox sides = lines.CutAt(ink, cell, true);
+    return std::min(ink.left() - sides.left, sides.right - ink.right());
+}
 
 // Whether the ink reaches out of `within` by more than kLineMm.
 inline bool InkOutside(const QRectF& ink, const QRectF& within)

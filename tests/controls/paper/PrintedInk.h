@@ -25,6 +25,39 @@
 
 constexpr double kMmPerPoint = 25.4 / 72;
 
+// Whether the letter is printed bold; slanted.
+inline bool PrintedBold(const PrintedLetter& letter)
+{
+    return QString::fromStdString(letter.font).contains("Bold");
+}
+inline bool PrintedSlanted(const PrintedLetter& letter)
+{
+    const QString name = QString::fromStdString(letter.font);
+    return name.contains("Italic") || name.contains("Oblique");
+}
+
+// The size fonts are measured at (pt): a large size, that the metrics are
+// fine.
+constexpr double kMeasuredPt = 400;
+
+// The metrics of the font of `family`, bold and slanted as given, at
+// kMeasuredPt, in points.
+inline QFontMetricsF MeasuredMetrics(const QString& family, bool bold, bool italic)
+{
+    static const QImage points = [] {
+        QImage device(1, 1, QImage::Format_RGB32);
+        device.setDotsPerMeterX(int(std::lround(72 / 0.0254)));
+        device.setDotsPerMeterY(int(std::lround(72 / 0.0254)));
+        return device;
+    }();
+    QFont font(family);
+    font.setBold(bold);
+    font.setItalic(italic);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setPointSizeF(kMeasuredPt);
+    return QFontMetricsF(font, &points);
+}
+
 // A printed letter's glyph on the page (mm): where its ink lies, and its
 // baseline.
 struct TGlyphInk {
@@ -39,33 +72,19 @@ struct TGlyphInk {
 // than one letter stands for its ink.
 inline TGlyphInk GlyphOf(const PrintedLetter& letter, const QString& family)
 {
-    constexpr double kSize = 400;  // pt: a large size, that the metrics are fine
-    static const QImage points = [] {
-        QImage device(1, 1, QImage::Format_RGB32);
-        device.setDotsPerMeterX(int(std::lround(72 / 0.0254)));
-        device.setDotsPerMeterY(int(std::lround(72 / 0.0254)));
-        return device;
-    }();
     const QString text = QString::fromStdString(letter.text);
     if (letter.size <= 0 || text.size() != 1)
         return {{QPointF(letter.leftMm, letter.topMm), QPointF(letter.rightMm, letter.bottomMm)},
                 letter.bottomMm};
-    const QString name = QString::fromStdString(letter.font);
-    const bool bold = name.contains("Bold");
-    const bool italic = name.contains("Italic") || name.contains("Oblique");
+    const bool bold = PrintedBold(letter), italic = PrintedSlanted(letter);
     // Of a glyph of 1 pt (mm): its ink from its origin on its baseline, and
     // its font's descent; each measured once.
     static std::map<std::tuple<QString, bool, bool, QChar>, std::pair<QRectF, double>> known;
     auto [at, fresh] = known.try_emplace({family, bold, italic, text.front()});
     if (fresh) {
-        QFont font(family);
-        font.setBold(bold);
-        font.setItalic(italic);
-        font.setHintingPreference(QFont::PreferNoHinting);
-        font.setPointSizeF(kSize);
-        const QFontMetricsF metrics(font, &points);
+        const QFontMetricsF metrics = MeasuredMetrics(family, bold, italic);
         const QRectF ink = metrics.boundingRect(text.front());
-        const double mm = kMmPerPoint / kSize;
+        const double mm = kMmPerPoint / kMeasuredPt;
         at->second = {QRectF(ink.topLeft() * mm, ink.bottomRight() * mm), metrics.descent() * mm};
     }
     const auto& [ink, descent] = at->second;

@@ -1,0 +1,93 @@
+#pragma once
+// What gives way on paper where a table's columns cannot give a cell's
+// text all it asks, in one order: each only where all before it cannot
+// make the room.
+//  1. The blank room beside the text: the cell's room left and right (its
+//     padding, the row's gap) down to its least, a gap off its lines
+//     (FitRoom); and the spaces before a line's first letter (a flag's
+//     blank: its letter is kept whole, not its lead; LaidOutText.h).
+//     Blank paper tells a reader nothing.
+//  2. A word, parted between its letters where its column is narrower
+//     than it: read over two lines it is still the word.
+//  3. A value, parted after its mark ("138," over "2"): each piece reads
+//     as the number written. Never between its digits, nor from its sign
+//     or unit: "13" over "8,2" reads as thirteen.
+//  4. The size of the letters: the text drawn smaller (ScaleFor), as
+//     little as keeps its letters whole, and its values' pieces (of values
+//     standing as words of their own; digits inside a word, "b12", part
+//     as its letters do), the rows of one grid alike where their columns
+//     can hold them so; never below kLeastDrawnPt as drawn, a table
+//     inside a cell drawn smaller counted with it (LeastScale), and a
+//     text written smaller than that not drawn smaller at all. A letter
+//     drawn smaller still reads as itself; drawn at a third it is a speck.
+//  5. Where even that cannot hold them (a column narrower than a letter
+//     drawn at that size), rows of one grid leave their shared columns
+//     for edges of their own where those hold their letters; beyond that,
+//     a value's piece parts between its digits, and a letter wider than
+//     its cell is drawn at that size and cut at the cell's side: every
+//     character stays on paper, inside its cell and the box.
+// The columns give what they have beyond their values, then beyond their
+// values' pieces, then beyond their letters (PaperTable.h): a value whole
+// is read before a value parted, and a whole letter before either.
+
+#include <QString>
+
+#include <vector>
+
+class QFont;
+class QTextDocument;
+
+#include "controls/paper/PaperNeeds.h"
+
+// Where a line of the paragraph `text` starts whatever its width: at the
+// paragraph's start and after each line break (Shift+Return). The spaces
+// a line draws there before its first letter are blank room.
+std::vector<int> ForcedLineStarts(const QString& text);
+
+// The least size letters are drawn at (pt): read at arm's length.
+inline constexpr double kLeastDrawnPt = 6;
+
+// The need's sizes each given the least scale its letters are drawn at
+// inside tables drawn at `drawn` of their size: the scale that draws them
+// at kLeastDrawnPt, 1 where they are drawn at no more than that anyway.
+void FloorSizes(TTextNeed& need, double drawn);
+
+// The least scale a text of the need is drawn at: where its largest
+// letters come to their least size (1 without letters).
+double LeastScale(const TTextNeed& need);
+
+// What a text whose need is `written` needs drawn at `scale` (no less than
+// its LeastScale): beside the same least room, each size of its letters
+// drawn smaller as far as its least scale, no further.
+TTextNeed Scaled(const TTextNeed& written, double scale);
+
+// The scale a text whose need is `written` is drawn at for `part` of its
+// need (its letters, or its values' pieces) to be no more than `most` (px)
+// beside its least room: as large as does, never below `least`.
+double ScaleFor(const TTextNeed& written, double TTextNeed::*part, double most, double least);
+
+// Each run of `text` (in `font` where it names none, its sizes in points,
+// or pixels of a paper at `dpi`) written larger where its letters drawn
+// at `scale`, inside tables drawn at `drawn`, would come out below their
+// least size (FloorSizes): drawn at `scale` they come to that size; a
+// line height of their paragraph's own (exact or at least) as much larger
+// as its largest run is.
+void KeepLeastSizes(QTextDocument& text, const QFont& font, double dpi, double scale, double drawn);
+
+// A cell's room left and right of its text (px).
+struct TSideRoom {
+    double left = 0, right = 0;
+};
+
+// The room left and right of a text that needs `need` in a cell `width`
+// wide whose columns are `own` wide in the table itself, its room there
+// `room`: scaled down as its columns are, but never less than the least
+// its text keeps from the cell's sides and the ink its glyphs draw past
+// their advances there; less where it would leave its text less than it
+// needs: its values where the cell is as wide as they (to rounding), else
+// the pieces of its values where it is as wide as these, else its
+// letters. The room gives way down to that least first, below that only
+// where the cell is narrower than its letters need: the least room
+// first, the room of the ink last; never into the cell's lines
+// (LineInside).
+TSideRoom FitRoom(const TTextNeed& need, double width, double own, TSideRoom room);
