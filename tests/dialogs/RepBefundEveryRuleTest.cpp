@@ -30,9 +30,6 @@ const std::vector<std::pair<std::string, TRule>> kBrokenToday = {
     {"grid-letters-lost", TRule::ValuesWhole},
     {"layout-table-drawn-at-a-third", TRule::ValuesWhole},
     {"nested-tables-drawn-smaller", TRule::ValuesWhole},
-    // A list number larger than its paragraph's exact line spacing, cut to
-    // its line's place, at the top of a row's part on a following page.
-    {"nested-tables-drawn-smaller", TRule::OffTheSideLines},
 };
 
 class RepBefundEveryRule : public RepBefund, public testing::WithParamInterface<std::string> {

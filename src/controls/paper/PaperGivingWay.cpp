@@ -1,6 +1,7 @@
 #include "controls/paper/PaperGivingWay.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -254,4 +255,63 @@ TSideRoom FitRoom(const TTextNeed& need, double width, double own, TSideRoom roo
         giveWay(left - leastLeft, right - leastRight);
     }
     return {left, right};
+}
+
+double NumberBeforeTab(const QString& text, const QFontMetricsF& metrics)
+{
+    const int tab = text.indexOf(QChar('\t'));
+    if (tab < 0)
+        return 0;
+    double number = metrics.horizontalAdvance(QChar(' '));
+    for (int i = 0; i < tab; ++i)
+        number += metrics.horizontalAdvance(text[i]);
+    return number;
+}
+
+TSideRoom IndentsBlank(const QTextBlockFormat& format, double number, double unitPx)
+{
+    const double left = std::max(0.0, format.leftMargin()) * unitPx;
+    const double first = std::max(0.0, format.leftMargin() + format.textIndent()) * unitPx;
+    const double right = std::max(0.0, format.rightMargin()) * unitPx;
+    if (first >= left || number <= 0)
+        return {std::max(left, first), right};
+    return {left - first >= number ? left - number : 0, right};
+}
+
+double ShedIndents(TTextNeed& written, double scale, double lacking)
+{
+    double blank = 0;
+    for (int i = 0; i < written.sizeCount; ++i)
+        blank = std::max(blank, written.sizes[i].blank);
+    const double shed = std::clamp(lacking / scale, 0.0, blank);
+    for (int i = 0; i < written.sizeCount; ++i) {
+        TSizedNeed& sized = written.sizes[i];
+        const double by = std::min(shed, sized.blank);
+        sized.indents -= by;
+        sized.blank -= by;
+    }
+    return shed;
+}
+
+void ShedIndents(QTextDocument& text, double by, const QFont& font, QPaintDevice* paper,
+                 double unitPx)
+{
+    for (QTextBlock block = text.begin(); block.isValid(); block = block.next()) {
+        QTextCursor cursor(block);
+        if (cursor.currentTable())
+            continue;
+        QTextBlockFormat format = block.blockFormat();
+        const QFontMetricsF metrics(block.begin().fragment().charFormat().font().resolve(font),
+                                    paper);
+        const TSideRoom blank =
+            IndentsBlank(format, NumberBeforeTab(block.text(), metrics), unitPx);
+        const double leftBy = std::min(by, blank.left) / unitPx;
+        const double rightBy = std::min(by - leftBy * unitPx, blank.right) / unitPx;
+        const double first = std::max(0.0, format.leftMargin() + format.textIndent() - leftBy);
+        const double left = std::max(0.0, format.leftMargin() - leftBy);
+        format.setLeftMargin(left);
+        format.setTextIndent(first - left);
+        format.setRightMargin(std::max(0.0, format.rightMargin() - rightBy));
+        cursor.setBlockFormat(format);
+    }
 }

@@ -4,8 +4,12 @@
 // make the room.
 //  1. The blank room beside the text: the cell's room left and right (its
 //     padding, the row's gap) down to its least, a gap off its lines
-//     (FitRoom); and the spaces before a line's first letter (a flag's
-//     blank: its letter is kept whole, not its lead; LaidOutText.h).
+//     (FitRoom); the spaces before a line's first letter (a flag's
+//     blank: its letter is kept whole, not its lead; LaidOutText.h); and
+//     its paragraphs' indents where the pieces of its values standing as
+//     words of their own lack room, all but a hanging indent's room for
+//     its number and a blank: the list still reads as one (ShedIndents;
+//     after the cell's room, before its text is drawn smaller for them).
 //     Blank paper tells a reader nothing.
 //  2. A word, parted between its letters where its column is narrower
 //     than it: read over two lines it is still the word.
@@ -35,6 +39,9 @@
 #include <vector>
 
 class QFont;
+class QFontMetricsF;
+class QPaintDevice;
+class QTextBlockFormat;
 class QTextDocument;
 
 #include "controls/paper/PaperNeeds.h"
@@ -91,3 +98,25 @@ struct TSideRoom {
 // first, the room of the ink last; never into the cell's lines
 // (LineInside).
 TSideRoom FitRoom(const TTextNeed& need, double width, double own, TSideRoom room);
+
+// How wide the number before the first tab of a paragraph `text` is with
+// a blank after it, each character in `metrics` (px): 0 without a tab.
+double NumberBeforeTab(const QString& text, const QFontMetricsF& metrics);
+
+// What of the left and right indents of a paragraph of `format` (its unit
+// `unitPx` px) may give way (px): all but a hanging indent's room for its
+// first line's number before its tab and a blank, `number` (px) wide; none
+// of a hanging indent narrower than that.
+TSideRoom IndentsBlank(const QTextBlockFormat& format, double number, double unitPx);
+
+// The indents of a text whose need is `written`, drawn at `scale`, given
+// way for `lacking` (px, as drawn), as far as their blank goes. How much
+// they gave way (px, as written).
+double ShedIndents(TTextNeed& written, double scale, double lacking);
+
+// Each paragraph of `text` (not of its tables; in `font` where it names
+// none) on `paper`, its unit `unitPx` px, indented `by` (px) less, as far
+// as its blank goes: its left indent and its first line's first, then its
+// right one.
+void ShedIndents(QTextDocument& text, double by, const QFont& font, QPaintDevice* paper,
+                 double unitPx);

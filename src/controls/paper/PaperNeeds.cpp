@@ -156,16 +156,18 @@ public:
         (*it).*part = std::max((*it).*part, width);
     }
 
-    // Each size's needs added to `need`, at the paragraph's `indents`: its
-    // pieces no less than its letters, its values no less than those; the
-    // pieces of values standing alone, where `digits`, too.
-    void AddTo(TTextNeed& need, double indents, bool digits) const
+    // Each size's needs added to `need`, at the paragraph's `indents` (of
+    // which `blank` may give way): its pieces no less than its letters, its
+    // values no less than those; the pieces of values standing alone, where
+    // `digits`, too.
+    void AddTo(TTextNeed& need, double indents, double blank, bool digits) const
     {
         for (TSizedNeed sized : sizes_) {
             sized.pieces = std::max(sized.pieces, sized.letters);
             sized.values = std::max(sized.values, sized.pieces);
             sized.digits = digits ? std::max(sized.digits, sized.letters) : 0;
             sized.indents = indents;
+            sized.blank = blank;
             need.AddSize(sized);
         }
     }
@@ -193,6 +195,10 @@ void TTextNeed::AddSize(const TSizedNeed& sized)
         sizes[sizeCount++] = sized;
         return;
     }
+    if (sized.indents > into->indents)
+        into->blank = sized.blank;
+    else if (sized.indents == into->indents)
+        into->blank = std::min(into->blank, sized.blank);
     into->pt = std::min(into->pt, sized.pt);
     into->least = std::max(into->least, sized.least);
     for (double TSizedNeed::*part : {&TSizedNeed::letters, &TSizedNeed::pieces, &TSizedNeed::values,
@@ -400,7 +406,10 @@ TTextNeed TPaperNeeds::OfBlock(const QTextBlock& block)
         beyondIndents(ink.letters), beyondIndents(ink.pieces), beyondIndents(ink.values)};
     need.digits = digits > 0 ? indents + std::max(digits, letter) : 0;
     need.digitsInk = beyondIndents(ink.digits);
-    bySize.AddTo(need, indents, digits > 0);
+    const double number =
+        NumberBeforeTab(text, Metrics(block.begin().fragment().charFormat().font().resolve(font_)));
+    const TSideRoom blank = IndentsBlank(format, number, scale_);
+    bySize.AddTo(need, indents, blank.left + blank.right, digits > 0);
     return need;
 }
 

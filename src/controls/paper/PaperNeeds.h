@@ -49,14 +49,15 @@ struct TInk {
 // The part of a text's need whose letters are of one size (`pt`): what its
 // letters, the pieces of its values, its values and the pieces of its
 // values standing as words of their own need (px), without their
-// paragraphs' indents (the widest of these `indents`), the room and the
-// ink beside them; and the least scale these letters are drawn at
-// (PaperGivingWay.h). Something of several sizes is counted with its
-// smallest.
+// paragraphs' indents (the widest of these `indents`, of which `blank`
+// may give way), the room and the ink beside them; and the least scale
+// these letters are drawn at (PaperGivingWay.h). Something of several
+// sizes is counted with its smallest.
 struct TSizedNeed {
     double pt = 0;
     double letters = 0, pieces = 0, values = 0, digits = 0;
     double indents = 0;
+    double blank = 0;  // of those indents, what may give way (IndentsBlank)
     double least = 1;
 };
 // How many sizes a need tells apart: more are counted with the nearest,

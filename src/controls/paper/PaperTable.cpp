@@ -175,6 +175,8 @@ TPaperTable::TPaperTable(const QTextTable& table, const QFont& font, double widt
             TextPart(*table.document(), source.firstPosition(), source.lastPosition());
         if (cell.scale < 1)
             KeepLeastSizes(*part, font, dpi, cell.scale, drawn);
+        if (cell.shed > 0)
+            ShedIndents(*part, cell.shed, font, paper, scale);
         cell.text = std::make_unique<TPaperText>(*part, font, textWidth, paper, textTallest,
                                                  drawn * cell.scale);
     }
@@ -633,13 +635,18 @@ void TPaperTable::ShareLetters(double limit)
 // that room giving way holds them, it does), or than the pieces of its
 // values need (of values standing as words of their own): its text drawn
 // smaller, as much as lets its letters, and then those pieces, stand
-// whole beside its least room; no smaller than its least
-// (PaperGivingWay.h).
+// whole beside its least room, its paragraphs' indents given way for
+// those pieces first; no smaller than its least (PaperGivingWay.h).
 void TPaperTable::Shrink(TCell& cell)
 {
     const double width = cell.right - cell.left;
     if (width + kRoundingPx < cell.LettersAlone())
         cell.Shrink(cell.LettersScale(width));
+    if (width + kRoundingPx < cell.need.digits) {
+        cell.shed = ShedIndents(cell.written, cell.scale, cell.need.digits - width);
+        if (cell.shed > 0)
+            cell.Shrink(1);
+    }
     if (width + kRoundingPx < cell.need.digits)
         cell.Shrink(cell.ScaleFor(&TTextNeed::digits, width));
 }

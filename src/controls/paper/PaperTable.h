@@ -94,6 +94,7 @@ private:
         double left = 0, right = 0;  // its edges, px
         double scale = 1;            // its text drawn smaller by
         double least = 1;            // the least scale its letters are drawn at
+        double shed = 0;             // px its paragraphs' indents gave way, as written
         double Needs() const;        // px, its text and its room
         void Shrink(double by);      // its text and its need
         // How much smaller it may still be drawn; how much smaller for

@@ -102,6 +102,24 @@ std::string InNarrowColumn(const std::string& paragraphs)
                     "Hausarzt\\cell\\pard\\intbl keine\\cell\\row\r\n");
 }
 
+// A table of 23 columns of 10.5 mm, each cell a
+// numbered list at its hanging indent of 6.35 mm in 10 pt, its item a
+// word and a value of five digits: at 6 pt, each value fits on a line of
+// its own beside a hanging indent as wide as its number, not beside the
+// whole indent.
+std::string ValuesOfListsInColumnsOf10Mm()
+{
+    constexpr int kColumns = 23;
+    std::vector<int> edges;
+    for (int c = 0; c <= kColumns; ++c)
+        edges.push_back(Twips(10.5 * c));
+    std::string row = Definition(edges);
+    for (int c = 0; c < kColumns; ++c)
+        row += "\\pard\\intbl\\fi-360\\li360\\fs20 1.\\tab ASS " + std::to_string(40000 + c) +
+               "\\cell";
+    return Document(row + "\\row\r\n");
+}
+
 // A cell's paragraph in a column of 1 mm of a table as wide as the box:
 // a letter on each of its lines.
 std::string InColumnOfAMillimetre(const std::string& paragraph)
@@ -471,8 +489,9 @@ protected:
 
 // Flags merged across two columns of 3 mm of a table of 945 mm scaled into
 // the box; a numbered list at its hanging indent, and a paragraph at its
-// first line's indent, in a column of 12 mm of a table of 400 mm; letters
-// kerned to each other ("Tu") set right, and letters a font joins into a
+// first line's indent, in a column of 12 mm of a table of 400 mm; values
+// in such lists in columns of 10 mm (their indents giving way for them);
+// letters kerned to each other ("Tu") set right, and letters a font joins into a
 // ligature ("ff"), in a column of 1 mm, a letter on each line; a table
 // inside a cell of 15 mm; a plain cell of 0.6 mm beside cells holding
 // tables or single letters, and a list in a narrow cell of a table inside a
@@ -499,6 +518,7 @@ TEST_F(PaperTableNeeds, EveryLetterOfANarrowCellIsInsideItsCell)
              "HKL"),
          true},
         {"first line indented", InNarrowColumn("\\pard\\intbl\\fi360 Wert morgens"), true},
+        {"values of a list at its hanging indent", ValuesOfListsInColumnsOf10Mm(), true},
         {"kerned letters set right", InColumnOfAMillimetre("\\pard\\intbl\\qr TuTuTuTu"), true},
         {"ligatures", InColumnOfAMillimetre("\\pard\\intbl ffiffl fifl"), true},
         {"ink past the advances",
