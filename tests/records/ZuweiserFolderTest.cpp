@@ -61,6 +61,13 @@ std::set<std::string> Kopien(const TestUser& user)
     return names;
 }
 
+// The user's only copy: "" where the user keeps none, or several.
+std::string EinzigeKopie(const TestUser& user)
+{
+    const std::set<std::string> kopien = Kopien(user);
+    return kopien.size() == 1 ? *kopien.begin() : std::string();
+}
+
 // A task for a save in a traced child: who saves which file, and the book:
 // the referrers 1 to n but ohne; where umgestellt, each with a new area
 // code and every other one inactive, which leaves the book's length.
@@ -313,10 +320,10 @@ struct TAbgebrochen {
 std::string ZuweiserFolder::NeuBegonnen(const TAbgebrochen& buch)
 {
     buch.Abbrechen(false);
-    const std::set<std::string> kopien = Kopien(praxis::kKollege);
+    const std::string kopie = EinzigeKopie(praxis::kKollege);
     EXPECT_EQ(LadenSpeichern(praxis::kVerwalter, buch.datei, IDYES).substr(0, 24),
               "geladen 0, gespeichert\nH");
-    return kopien.size() == 1 ? *kopien.begin() : std::string();
+    return kopie;
 }
 
 // The third user's save of a book of three referrers over the file holding
@@ -538,8 +545,8 @@ TEST_F(ZuweiserFolder, ACutOffSaveIsOnlyWrittenOverByABookLoadedWholeBefore)
     });
     EXPECT_EQ(verwaltet.size(), Form(*Praxisbuch(499)).size());
     const std::string gespeichert = ReadFileBytes(datei);
-    ASSERT_EQ(Kopien(praxis::kKollege).size(), 1u);
-    const std::string kopie = *Kopien(praxis::kKollege).begin();
+    const std::string kopie = EinzigeKopie(praxis::kKollege);
+    ASSERT_FALSE(kopie.empty());
     for (const int taste : {TMessageBoxRecorder::kReturn, TMessageBoxRecorder::kEscape}) {
         const std::string hier = Laden(praxis::kKollege, datei, taste);
         ErwarteAngebot(hier, datei, kopie);
@@ -724,8 +731,8 @@ TEST_F(ZuweiserFolder, ADamagedCopyNeverBreaksTheBookItIsWrittenBackTo)
     const std::string& alt = buch.alt;
     const std::string& datei = buch.datei;
     const std::string abgebrochen = buch.Abbrechen(false);
-    ASSERT_EQ(Kopien(praxis::kKollege).size(), 1u);
-    const std::string kopie = *Kopien(praxis::kKollege).begin();
+    const std::string kopie = EinzigeKopie(praxis::kKollege);
+    ASSERT_FALSE(kopie.empty());
     const std::string bytes = ReadFileBytes(kopie);
     const std::size_t zeile = bytes.rfind('#');
     ASSERT_TRUE(bytes.size() - zeile < kSaveTrailerSize && bytes.substr(0, alt.size()) == alt);
@@ -860,8 +867,8 @@ TEST_F(ZuweiserFolder, ACopyThatCannotComeBackLetsItsWorkstationBeginTheBookAnew
     const TAbgebrochen buch;
     const std::string& datei = buch.datei;
     const std::string abgebrochen = buch.Abbrechen(false);
-    ASSERT_EQ(Kopien(praxis::kKollege).size(), 1u);
-    const std::string kopie = *Kopien(praxis::kKollege).begin();
+    const std::string kopie = EinzigeKopie(praxis::kKollege);
+    ASSERT_FALSE(kopie.empty());
     const std::string gesichert = ReadFileBytes(kopie);
     const std::string beiseite = KeptCopyAsideName(kopie);
     std::string amAnfang = gesichert;
@@ -958,8 +965,8 @@ TEST_F(ZuweiserFolder, ABeginningAnewKilledAnywhereIsNeverToldAsARestore)
     const TAbgebrochen buch;
     const std::string& datei = buch.datei;
     const std::string abgebrochen = buch.Abbrechen(false);
-    ASSERT_EQ(Kopien(praxis::kKollege).size(), 1u);
-    const std::string kopie = *Kopien(praxis::kKollege).begin();
+    const std::string kopie = EinzigeKopie(praxis::kKollege);
+    ASSERT_FALSE(kopie.empty());
     const std::string leer = Form(*Praxisbuch(0));
     const std::string aufgabe = LadenMitJa(praxis::kDritter, datei);
     const std::string dritteKopien = praxis::KopienOrdner(praxis::kDritter);
