@@ -28,7 +28,6 @@ const std::vector<std::pair<std::string, TRule>> kBrokenToday = {
     // Values parted between their digits, or from their sign or unit,
     // where their cells hold their pieces at 6 pt.
     {"grid-letters-lost", TRule::ValuesWhole},
-    {"layout-table-drawn-at-a-third", TRule::ValuesWhole},
     {"nested-tables-drawn-smaller", TRule::ValuesWhole},
 };
 

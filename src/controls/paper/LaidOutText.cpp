@@ -3,8 +3,10 @@
 #include <QAbstractTextDocumentLayout>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QRawFont>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -193,11 +195,37 @@ double Below(const TReachBelow& above, double top, double baseline, double pictu
     return std::max(0.0, down);
 }
 
+// How far left a laid-out line is drawn of where it is placed: Qt sets a
+// line right, centred or justified by its letters' advances, so its last
+// glyph's ink past its advance (an italic "k"'s arm) reaches past the
+// line's end; such a line moves left by that much, as far as the blank
+// before its first glyph's ink, which keeps its letters inside the line
+// line by line.
+double InkPastItsEnd(const QTextLine& line, Qt::Alignment alignment)
+{
+    if (!(alignment & (Qt::AlignRight | Qt::AlignHCenter | Qt::AlignJustify)))
+        return 0;
+    QRectF ink;
+    for (const QGlyphRun& run : line.glyphRuns()) {
+        const QRawFont font = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> at = run.positions();
+        for (qsizetype i = 0; i < glyphs.size(); ++i)
+            if (const QRectF glyph = font.boundingRect(glyphs[i]); !glyph.isEmpty())
+                ink |= glyph.translated(at[i]);
+    }
+    if (ink.isEmpty())
+        return 0;
+    const double past = ink.right() - line.x() - line.width();
+    return std::clamp(past, 0.0, std::max(0.0, ink.left() - line.x()));
+}
+
 // Every paragraph's lines one below the other, as Qt's document layout
 // places them; a line holding a picture lower where a line of spacing
 // closer than single above it reaches into it, and a line below a picture
-// of such a line lower than the picture.
-void StackLines(QTextDocument& doc, const TParagraphs& paragraphs)
+// of such a line lower than the picture; a line without tabs left by the
+// ink its last glyph draws past its end (InkPastItsEnd).
+void StackLines(QTextDocument& doc, const TParagraphs& paragraphs, const TPaperTabStops& tabs)
 {
     const double dpi = doc.documentLayout()->paintDevice()->logicalDpiY();
     double top = 0;
@@ -207,6 +235,9 @@ void StackLines(QTextDocument& doc, const TParagraphs& paragraphs)
         if (block.blockNumber() > 0)
             top += paragraph.SpaceBelow(paragraphs[block.blockNumber() - 1]);
         QTextLayout* layout = block.layout();
+        // A tabbed line is laid out at its tab stops' places (PaperTabStops).
+        const Qt::Alignment alignment =
+            tabs.Tabbed(block) ? Qt::AlignLeft : layout->textOption().alignment();
         const std::vector<bool> pictures = LinesHoldingPictures(block);
         const std::vector<double> highest = HighestPictures(block, dpi);
         const std::vector<TLineMetrics> metrics = LineMetrics(block, pictures);
@@ -216,7 +247,8 @@ void StackLines(QTextDocument& doc, const TParagraphs& paragraphs)
             const TPaperParagraph::TLinePlace place = paragraph.Place(metrics[i], pictures[i]);
             const double baseline = metrics[i].ascent + std::max(metrics[i].leading, 0.0);
             y += Below(above, top + y + place.shift, baseline, highest[i]);
-            line.setPosition(QPointF(paragraph.Left(i), y + place.shift - Lift(line, metrics[i])));
+            const double x = paragraph.Left(i) - InkPastItsEnd(line, alignment);
+            line.setPosition(QPointF(x, y + place.shift - Lift(line, metrics[i])));
             if (paragraph.Close()) {
                 const double lineTop = top + y + place.shift;
                 above.drawn = std::max(above.drawn, lineTop + metrics[i].Height());
@@ -279,7 +311,7 @@ void LayOut(QTextDocument& doc, const std::vector<QTextBlock>& blocks,
         if (again || PartsAValueBeforeItsMark(block, text, values))
             BreakLines(block, paragraph, wrap, tabs, text, values);
     }
-    StackLines(doc, paragraphs);
+    StackLines(doc, paragraphs, tabs);
 }
 
 // Where spaces before a line's first word or value (at the paragraph's

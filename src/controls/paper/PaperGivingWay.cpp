@@ -253,6 +253,10 @@ TSideRoom FitRoom(const TTextNeed& need, double width, double own, TSideRoom roo
         // above its least gives way for as many as it can hold whole.
         lacking = lackingOf(&TTextNeed::digits);
         giveWay(left - leastLeft, right - leastRight);
+        // Then the ink room on its right: each line keeps its last glyph's
+        // ink inside itself (Qt breaks a line by it; a line set right,
+        // centred or justified is drawn left of it: LaidOutText).
+        giveWay(0, right - (leastRight - ink.right));
     }
     return {left, right};
 }

@@ -3,8 +3,10 @@
 // text all it asks, in one order: each only where all before it cannot
 // make the room.
 //  1. The blank room beside the text: the cell's room left and right (its
-//     padding, the row's gap) down to its least, a gap off its lines
-//     (FitRoom); the spaces before a line's first letter (a flag's
+//     padding, the row's gap) down to its least, a gap off its lines,
+//     and for its values' pieces the ink room on its right, each line
+//     keeping its own last glyph's ink inside it (FitRoom, LaidOutText);
+//     the spaces before a line's first letter (a flag's
 //     blank: its letter is kept whole, not its lead; LaidOutText.h); and
 //     its paragraphs' indents where the pieces of its values standing as
 //     words of their own lack room, all but a hanging indent's room for

@@ -480,9 +480,7 @@ TEST_F(PaperGeneratedTables, EveryRuleHoldsForGeneratedTextsInEachFont)
     const TGeneratedKind kinds[] = {
         {"layout texts", Generated(11, TGeneratedTables::Layout, 6), {}},
         {"lab texts", Generated(12, TGeneratedTables::Lab, 4), {}},
-        {"narrow layout texts",
-         Generated(13, TGeneratedTables::NarrowLayout, 6),
-         {TRule::ValuesWhole}},
+        {"narrow layout texts", Generated(13, TGeneratedTables::NarrowLayout, 6), {}},
         {"grids", Grids(14, TGeneratedGrid::Markers, 2), {}},
         {"grids merged down", Grids(15, TGeneratedGrid::MergedFirstColumn, 2), {}},
         {"grids beyond a third", Grids(16, TGeneratedGrid::MarkersBeyondAThird, 2), {}},
