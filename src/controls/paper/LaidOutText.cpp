@@ -22,6 +22,7 @@
 #include "controls/paper/PaperParagraph.h"
 #include "controls/paper/PaperPictures.h"
 #include "controls/paper/PaperTabStops.h"
+#include "controls/paper/PaperUnits.h"
 #include "platform/ui/rtf/DrawnPictures.h"
 #include "platform/ui/rtf/RtfCarried.h"
 #include "platform/ui/rtf/RtfPicture.h"
@@ -30,8 +31,6 @@
 
 namespace {
 
-// Where a line's text may end past the width by rounding alone (px).
-constexpr double kRoundingPx = 1;
 // Times the pictures of lines too high are scaled down until they fit: a
 // line's height follows its highest picture's at once, unless the lower
 // picture moves it to another line.

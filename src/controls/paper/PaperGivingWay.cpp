@@ -8,14 +8,13 @@
 
 #include <algorithm>
 
+#include "controls/paper/PaperUnits.h"
+
 namespace {
 
-// What widths computed apart may differ by in rounding (px).
-constexpr double kRoundingPx = 1;
 // How much smaller than its size a text drawn smaller may come out, its
 // font's size rounded to the paper's pixels (pt).
 constexpr double kSizeRoundingPt = 0.05;
-constexpr double kPointsPerInch = 72;
 // How much wider letters written larger may lay out than their widths at
 // their own size say, drawn as much smaller: a font's widths are rounded
 // to the paper's pixels at each size.

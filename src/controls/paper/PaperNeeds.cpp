@@ -13,6 +13,7 @@
 #include <numeric>
 
 #include "controls/paper/PaperGivingWay.h"
+#include "controls/paper/PaperUnits.h"
 #include "platform/ui/rtf/RtfTabStops.h"
 #include "platform/ui/rtf/TableCellBorders.h"
 #include "platform/ui/rtf/TableGrid.h"
@@ -25,8 +26,6 @@ namespace {
 constexpr double kLetterSlackPx = 1;
 // The least gap between a cell's text and its line, or its side (mm).
 constexpr double kLeastGapMm = 0.1;
-constexpr double kMmPerInch = 25.4;
-constexpr double kPointsPerInch = 72;
 
 // Whether the character is drawn as room before a line's first letter: a
 // tab or any space (a blank, a no-break space, an en, em, figure or thin

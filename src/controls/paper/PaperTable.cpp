@@ -15,6 +15,7 @@
 #include "controls/paper/PaperGivingWay.h"
 #include "controls/paper/PaperNeeds.h"
 #include "controls/paper/PaperText.h"
+#include "controls/paper/PaperUnits.h"
 #include "platform/ui/rtf/RtfCharFormat.h"
 #include "platform/ui/rtf/RtfTabStops.h"
 #include "platform/ui/rtf/TableGrid.h"
@@ -22,9 +23,6 @@
 namespace {
 
 constexpr double kTwipsPerInch = 1440;
-constexpr double kMmPerInch = 25.4;
-// What widths computed apart may differ by in rounding (px).
-constexpr double kRoundingPx = 1;
 // Beyond any table's left and right edge (px).
 constexpr double kFar = 1e7;
 // How far the letters of a row parted are drawn past the part they stand
@@ -35,7 +33,6 @@ constexpr double kPartSlackMm = 0.2;
 // Lines no wider (pt) reach into a row's text no further than its letters'
 // ascent and descent leave room for: the row keeps its height beside them.
 constexpr double kThinLinePt = 1;
-constexpr double kPointsPerInch = 72;
 
 int Side(TCellSide side)
 {
@@ -562,11 +559,6 @@ void TPaperTable::TCell::Shrink(double by)
 {
     scale *= by;
     need = Scaled(written, scale);
-}
-
-double TPaperTable::TCell::Floor() const
-{
-    return std::min(1.0, least / scale);
 }
 
 double TPaperTable::TCell::ScaleFor(double TTextNeed::*part, double most) const

@@ -97,10 +97,8 @@ private:
         double shed = 0;             // px its paragraphs' indents gave way, as written
         double Needs() const;        // px, its text and its room
         void Shrink(double by);      // its text and its need
-        // How much smaller it may still be drawn; how much smaller for
-        // `part` of its need to be no more than `most` (px), or its
-        // letters; its need drawn smaller by `by`.
-        double Floor() const;
+        // How much smaller for `part` of its need to be no more than
+        // `most` (px), or its letters; its need drawn smaller by `by`.
         double ScaleFor(double TTextNeed::*part, double most) const;
         double LettersScale(double most) const;
         TTextNeed NeedAt(double by) const;
