@@ -21,16 +21,6 @@
 
 namespace {
 
-// The rules today's layout breaks in a case, in one font at least. Each is
-// checked to be broken still: a pair goes from here when its mend lands.
-// No case may break any other rule in any font.
-const std::vector<std::pair<std::string, TRule>> kBrokenToday = {
-    // Values parted between their digits, or from their sign or unit,
-    // where their cells hold their pieces at 6 pt.
-    {"grid-letters-lost", TRule::ValuesWhole},
-    {"nested-tables-drawn-smaller", TRule::ValuesWhole},
-};
-
 class RepBefundEveryRule : public RepBefund, public testing::WithParamInterface<std::string> {
 protected:
     // The case printed in `font`: what it breaks of each rule.
@@ -73,11 +63,7 @@ TEST_P(RepBefundEveryRule, EveryRuleHoldsInEachFont)
         EXPECT_EQ(LettersUnlike(printed, ReadLetters(pdf_)), std::vector<std::string>()) << font;
     });
     EXPECT_GT(fonts, 0);
-    std::vector<TRule> today;
-    for (const auto& [brokenCase, rule] : kBrokenToday)
-        if (brokenCase == name)
-            today.push_back(rule);
-    broken.Expect(name, today);
+    broken.ExpectNone(name);
 }
 
 INSTANTIATE_TEST_SUITE_P(Paper, RepBefundEveryRule, testing::ValuesIn(PaperCases()),

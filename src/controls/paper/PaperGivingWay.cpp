@@ -252,6 +252,7 @@ TSideRoom FitRoom(const TTextNeed& need, double width, double own, TSideRoom roo
         // above its least gives way for as many as it can hold whole.
         lacking = lackingOf(&TTextNeed::digits);
         giveWay(left - leastLeft, right - leastRight);
+        giveWay(left - need.linesLeft - ink.left, right - need.linesRight - ink.right);
         // Then the ink room on its right: each line keeps its last glyph's
         // ink inside itself (Qt breaks a line by it; a line set right,
         // centred or justified is drawn left of it: LaidOutText).
@@ -281,23 +282,24 @@ TSideRoom IndentsBlank(const QTextBlockFormat& format, double number, double uni
     return {left - first >= number ? left - number : 0, right};
 }
 
-double ShedIndents(TTextNeed& written, double scale, double lacking)
+double ShedIndents(TTextNeed& written, double scale, double lacking, bool numbers)
 {
+    double TSizedNeed::*const room = numbers ? &TSizedNeed::number : &TSizedNeed::blank;
     double blank = 0;
     for (int i = 0; i < written.sizeCount; ++i)
-        blank = std::max(blank, written.sizes[i].blank);
+        blank = std::max(blank, written.sizes[i].*room);
     const double shed = std::clamp(lacking / scale, 0.0, blank);
     for (int i = 0; i < written.sizeCount; ++i) {
         TSizedNeed& sized = written.sizes[i];
-        const double by = std::min(shed, sized.blank);
+        const double by = std::min(shed, sized.*room);
         sized.indents -= by;
-        sized.blank -= by;
+        sized.*room -= by;
     }
     return shed;
 }
 
-void ShedIndents(QTextDocument& text, double by, const QFont& font, QPaintDevice* paper,
-                 double unitPx)
+void ShedIndents(QTextDocument& text, double by, double numbers, const QFont& font,
+                 QPaintDevice* paper, double unitPx)
 {
     for (QTextBlock block = text.begin(); block.isValid(); block = block.next()) {
         QTextCursor cursor(block);
@@ -308,8 +310,14 @@ void ShedIndents(QTextDocument& text, double by, const QFont& font, QPaintDevice
                                     paper);
         const TSideRoom blank =
             IndentsBlank(format, NumberBeforeTab(block.text(), metrics), unitPx);
-        const double leftBy = std::min(by, blank.left) / unitPx;
-        const double rightBy = std::min(by - leftBy * unitPx, blank.right) / unitPx;
+        // The number's room, beside the blank: all the left indents but it.
+        const double number =
+            std::max({0.0, format.leftMargin(), format.leftMargin() + format.textIndent()}) *
+                unitPx -
+            blank.left;
+        const double leftBy =
+            (std::min(by, blank.left) + std::min(numbers, std::max(0.0, number))) / unitPx;
+        const double rightBy = std::min(by - std::min(by, blank.left), blank.right) / unitPx;
         const double first = std::max(0.0, format.leftMargin() + format.textIndent() - leftBy);
         const double left = std::max(0.0, format.leftMargin() - leftBy);
         format.setLeftMargin(left);

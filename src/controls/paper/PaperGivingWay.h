@@ -28,7 +28,10 @@
 //     drawn smaller still reads as itself; drawn at a third it is a speck.
 //  5. Where even that cannot hold them (a column narrower than a letter
 //     drawn at that size), rows of one grid leave their shared columns
-//     for edges of their own where those hold their letters; beyond that,
+//     for edges of their own where those hold their letters; a hanging
+//     indent's room for its number gives way for its values' pieces (its
+//     lines go on under the number: a number parted reads as a number,
+//     a list less as one); beyond that,
 //     a value's piece parts between its digits, and a letter wider than
 //     its cell is drawn at that size and cut at the cell's side: every
 //     character stays on paper, inside its cell and the box.
@@ -112,13 +115,15 @@ double NumberBeforeTab(const QString& text, const QFontMetricsF& metrics);
 TSideRoom IndentsBlank(const QTextBlockFormat& format, double number, double unitPx);
 
 // The indents of a text whose need is `written`, drawn at `scale`, given
-// way for `lacking` (px, as drawn), as far as their blank goes. How much
-// they gave way (px, as written).
-double ShedIndents(TTextNeed& written, double scale, double lacking);
+// way for `lacking` (px, as drawn), as far as their blank goes, or where
+// `numbers`, as far as a hanging indent's room for its number goes. How
+// much they gave way (px, as written).
+double ShedIndents(TTextNeed& written, double scale, double lacking, bool numbers = false);
 
 // Each paragraph of `text` (not of its tables; in `font` where it names
 // none) on `paper`, its unit `unitPx` px, indented `by` (px) less, as far
-// as its blank goes: its left indent and its first line's first, then its
-// right one.
-void ShedIndents(QTextDocument& text, double by, const QFont& font, QPaintDevice* paper,
-                 double unitPx);
+// as its blank goes, and then `numbers` (px) less, as far as a hanging
+// indent's room for its number goes: its left indent and its first line's
+// first, then its right one.
+void ShedIndents(QTextDocument& text, double by, double numbers, const QFont& font,
+                 QPaintDevice* paper, double unitPx);

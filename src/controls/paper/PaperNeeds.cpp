@@ -156,10 +156,10 @@ public:
     }
 
     // Each size's needs added to `need`, at the paragraph's `indents` (of
-    // which `blank` may give way): its pieces no less than its letters, its
-    // values no less than those; the pieces of values standing alone, where
-    // `digits`, too.
-    void AddTo(TTextNeed& need, double indents, double blank, bool digits) const
+    // which `blank` may give way, and last `number`): its pieces no less
+    // than its letters, its values no less than those; the pieces of values
+    // standing alone, where `digits`, too.
+    void AddTo(TTextNeed& need, double indents, double blank, double number, bool digits) const
     {
         for (TSizedNeed sized : sizes_) {
             sized.pieces = std::max(sized.pieces, sized.letters);
@@ -167,6 +167,7 @@ public:
             sized.digits = digits ? std::max(sized.digits, sized.letters) : 0;
             sized.indents = indents;
             sized.blank = blank;
+            sized.number = number;
             need.AddSize(sized);
         }
     }
@@ -194,10 +195,13 @@ void TTextNeed::AddSize(const TSizedNeed& sized)
         sizes[sizeCount++] = sized;
         return;
     }
-    if (sized.indents > into->indents)
+    if (sized.indents > into->indents) {
         into->blank = sized.blank;
-    else if (sized.indents == into->indents)
+        into->number = sized.number;
+    } else if (sized.indents == into->indents) {
         into->blank = std::min(into->blank, sized.blank);
+        into->number = std::max(into->number, sized.number);
+    }
     into->pt = std::min(into->pt, sized.pt);
     into->least = std::max(into->least, sized.least);
     for (double TSizedNeed::*part : {&TSizedNeed::letters, &TSizedNeed::pieces, &TSizedNeed::values,
@@ -408,7 +412,8 @@ TTextNeed TPaperNeeds::OfBlock(const QTextBlock& block)
     const double number =
         NumberBeforeTab(text, Metrics(block.begin().fragment().charFormat().font().resolve(font_)));
     const TSideRoom blank = IndentsBlank(format, number, scale_);
-    bySize.AddTo(need, indents, blank.left + blank.right, digits > 0);
+    bySize.AddTo(need, indents, blank.left + blank.right,
+                 std::max(0.0, (left + right) * scale_ - blank.left - blank.right), digits > 0);
     return need;
 }
 

@@ -50,14 +50,16 @@ struct TInk {
 // letters, the pieces of its values, its values and the pieces of its
 // values standing as words of their own need (px), without their
 // paragraphs' indents (the widest of these `indents`, of which `blank`
-// may give way), the room and the ink beside them; and the least scale
-// these letters are drawn at (PaperGivingWay.h). Something of several
-// sizes is counted with its smallest.
+// may give way, and last a hanging indent's room for its number,
+// `number`), the room and the ink beside them; and the least scale these
+// letters are drawn at (PaperGivingWay.h). Something of several sizes is
+// counted with its smallest.
 struct TSizedNeed {
     double pt = 0;
     double letters = 0, pieces = 0, values = 0, digits = 0;
     double indents = 0;
-    double blank = 0;  // of those indents, what may give way (IndentsBlank)
+    double blank = 0;   // of those indents, what may give way (IndentsBlank)
+    double number = 0;  // of them, a hanging indent's room for its number
     double least = 1;
 };
 // How many sizes a need tells apart: more are counted with the nearest,

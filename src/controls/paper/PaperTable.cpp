@@ -173,7 +173,7 @@ TPaperTable::TPaperTable(const QTextTable& table, const QFont& font, double widt
         if (cell.scale < 1)
             KeepLeastSizes(*part, font, dpi, cell.scale, drawn);
         if (cell.shed > 0)
-            ShedIndents(*part, cell.shed, font, paper, scale);
+            ShedIndents(*part, cell.shed - cell.shedNumbers, cell.shedNumbers, font, paper, scale);
         cell.text = std::make_unique<TPaperText>(*part, font, textWidth, paper, textTallest,
                                                  drawn * cell.scale);
     }
@@ -628,7 +628,8 @@ void TPaperTable::ShareLetters(double limit)
 // values need (of values standing as words of their own): its text drawn
 // smaller, as much as lets its letters, and then those pieces, stand
 // whole beside its least room, its paragraphs' indents given way for
-// those pieces first; no smaller than its least (PaperGivingWay.h).
+// those pieces first; no smaller than its least, and there a hanging
+// indent's room for its number given way for them too (PaperGivingWay.h).
 void TPaperTable::Shrink(TCell& cell)
 {
     const double width = cell.right - cell.left;
@@ -641,6 +642,13 @@ void TPaperTable::Shrink(TCell& cell)
     }
     if (width + kRoundingPx < cell.need.digits)
         cell.Shrink(cell.ScaleFor(&TTextNeed::digits, width));
+    if (width + kRoundingPx < cell.need.digits) {
+        cell.shedNumbers =
+            ShedIndents(cell.written, cell.scale, cell.need.digits - width, /*numbers=*/true);
+        cell.shed += cell.shedNumbers;
+        if (cell.shedNumbers > 0)
+            cell.Shrink(1);
+    }
 }
 
 // Half the widest of the table's lines on its top or bottom side (px).

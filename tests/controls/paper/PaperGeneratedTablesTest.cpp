@@ -448,13 +448,10 @@ TEST_F(PaperGeneratedTables, RowsOfOneGridKeepTheirColumnsAndTheirLettersWhole)
 
 namespace {
 
-// Generated texts of a kind, and the rules today's layout breaks in them,
-// in some of the fonts at least: each is checked to be broken still, that
-// it goes from here when its mend lands.
+// Generated texts of a kind.
 struct TGeneratedKind {
     const char* name;
     std::vector<GeneratedTables> texts;
-    std::vector<TRule> brokenToday;
 };
 
 std::vector<GeneratedTables> Grids(unsigned seed, TGeneratedGrid kind, int count)
@@ -478,12 +475,12 @@ std::vector<GeneratedTables> Grids(unsigned seed, TGeneratedGrid kind, int count
 TEST_F(PaperGeneratedTables, EveryRuleHoldsForGeneratedTextsInEachFont)
 {
     const TGeneratedKind kinds[] = {
-        {"layout texts", Generated(11, TGeneratedTables::Layout, 6), {}},
-        {"lab texts", Generated(12, TGeneratedTables::Lab, 4), {}},
-        {"narrow layout texts", Generated(13, TGeneratedTables::NarrowLayout, 6), {}},
-        {"grids", Grids(14, TGeneratedGrid::Markers, 2), {}},
-        {"grids merged down", Grids(15, TGeneratedGrid::MergedFirstColumn, 2), {}},
-        {"grids beyond a third", Grids(16, TGeneratedGrid::MarkersBeyondAThird, 2), {}},
+        {"layout texts", Generated(11, TGeneratedTables::Layout, 6)},
+        {"lab texts", Generated(12, TGeneratedTables::Lab, 4)},
+        {"narrow layout texts", Generated(13, TGeneratedTables::NarrowLayout, 6)},
+        {"grids", Grids(14, TGeneratedGrid::Markers, 2)},
+        {"grids merged down", Grids(15, TGeneratedGrid::MergedFirstColumn, 2)},
+        {"grids beyond a third", Grids(16, TGeneratedGrid::MarkersBeyondAThird, 2)},
     };
     const QRectF band = report_.BandRect(*band_);
     for (const TGeneratedKind& kind : kinds) {
@@ -500,7 +497,7 @@ TEST_F(PaperGeneratedTables, EveryRuleHoldsForGeneratedTextsInEachFont)
             }
         });
         EXPECT_GT(fonts, 0);
-        broken.Expect(kind.name, kind.brokenToday);
+        broken.ExpectNone(kind.name);
     }
 }
 

@@ -102,19 +102,18 @@ std::string InNarrowColumn(const std::string& paragraphs)
                     "Hausarzt\\cell\\pard\\intbl keine\\cell\\row\r\n");
 }
 
-// A table of 23 columns of 10.5 mm, each cell a
-// numbered list at its hanging indent of 6.35 mm in 10 pt, its item a
-// word and a value of five digits: at 6 pt, each value fits on a line of
+// A table of `columns` columns `mm` wide, each cell a numbered list at its
+// hanging indent of 6.35 mm in 10 pt, its item a word and a value of five
+// digits. In 23 columns of 10.5 mm, at 6 pt, each value fits on a line of
 // its own beside a hanging indent as wide as its number, not beside the
-// whole indent.
-std::string ValuesOfListsInColumnsOf10Mm()
+// whole indent; in 32 columns of 8 mm, only without the number's room.
+std::string ValuesOfListsInColumnsOf(double mm, int columns)
 {
-    constexpr int kColumns = 23;
     std::vector<int> edges;
-    for (int c = 0; c <= kColumns; ++c)
-        edges.push_back(Twips(10.5 * c));
+    for (int c = 0; c <= columns; ++c)
+        edges.push_back(Twips(mm * c));
     std::string row = Definition(edges);
-    for (int c = 0; c < kColumns; ++c)
+    for (int c = 0; c < columns; ++c)
         row += "\\pard\\intbl\\fi-360\\li360\\fs20 1.\\tab ASS " + std::to_string(40000 + c) +
                "\\cell";
     return Document(row + "\\row\r\n");
@@ -490,7 +489,8 @@ protected:
 // Flags merged across two columns of 3 mm of a table of 945 mm scaled into
 // the box; a numbered list at its hanging indent, and a paragraph at its
 // first line's indent, in a column of 12 mm of a table of 400 mm; values
-// in such lists in columns of 10 mm (their indents giving way for them);
+// in such lists in columns of 10 mm (their indents giving way for them)
+// and of 8 mm (their numbers' room too);
 // letters kerned to each other ("Tu") set right, and letters a font joins into a
 // ligature ("ff"), in a column of 1 mm, a letter on each line; a table
 // inside a cell of 15 mm; a plain cell of 0.6 mm beside cells holding
@@ -518,7 +518,8 @@ TEST_F(PaperTableNeeds, EveryLetterOfANarrowCellIsInsideItsCell)
              "HKL"),
          true},
         {"first line indented", InNarrowColumn("\\pard\\intbl\\fi360 Wert morgens"), true},
-        {"values of a list at its hanging indent", ValuesOfListsInColumnsOf10Mm(), true},
+        {"values of a list at its hanging indent", ValuesOfListsInColumnsOf(10.5, 23), true},
+        {"values of a list beside its number", ValuesOfListsInColumnsOf(8, 32), true},
         {"kerned letters set right", InColumnOfAMillimetre("\\pard\\intbl\\qr TuTuTuTu"), true},
         {"ligatures", InColumnOfAMillimetre("\\pard\\intbl ffiffl fifl"), true},
         {"ink past the advances",

@@ -147,20 +147,13 @@ public:
                 broken_[rule] += print + ": " + read.Described(rule) + "\n";
     }
 
-    // Expects the prints of `what` to break the rules `today` (each in one
-    // print at least, that it goes from there when its mend lands), and no
-    // other.
-    void Expect(const std::string& what, const std::vector<TRule>& today) const
+    // Expects the prints of `what` to break no rule.
+    void ExpectNone(const std::string& what) const
     {
         for (TRule rule : kRules) {
             const bool broken = broken_.count(rule) > 0;
-            if (std::find(today.begin(), today.end(), rule) != today.end()) {
-                EXPECT_TRUE(broken) << what << " keeps \"" << RuleName(rule)
-                                    << "\" in every print: take it from the rules broken today";
-            } else {
-                EXPECT_FALSE(broken) << what << " breaks \"" << RuleName(rule) << "\":\n"
-                                     << (broken ? broken_.at(rule) : "");
-            }
+            EXPECT_FALSE(broken) << what << " breaks \"" << RuleName(rule) << "\":\n"
+                                 << (broken ? broken_.at(rule) : "");
         }
     }
 
@@ -318,40 +311,55 @@ inline void CheckValuesWhole(const TCellRead& cell, const std::set<QString>& val
                              const QString& family, TBroken& broken)
 {
     const std::vector<std::vector<QString>> lines = WordLines(cell.letters);
+    qsizetype longest = 0;
+    for (const QString& value : values)
+        longest = std::max(longest, value.size());
     for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
         if (lines[i].empty())
             continue;
-        QString joined = lines[i].back(), shown = joined;
-        std::vector<qsizetype> wrong;  // where the lines part it elsewhere than after a mark
-        for (std::size_t next = i + 1; next < lines.size() && !lines[next].empty(); ++next) {
-            const QChar before = joined.back();
-            if (before != '.' && before != ',')
-                wrong.push_back(joined.size());
-            joined += lines[next].front();
-            shown += "|" + lines[next].front();
-            const QString value = WithoutEndMark(joined);
-            if (values.count(value) == 0) {
-                if (lines[next].size() > 1)
-                    break;
-                continue;
+        // The longest value the words ending line i read as over the lines
+        // after it: "<9." over "000" is "<9.000", not "<9" and a full stop;
+        // the letters of a justified line stand apart and read as words of
+        // their own ("<9," over "9" as "<9" "," over "9").
+        QString value, valueShown;
+        qsizetype firstWrong = -1;
+        QString suffix;  // of line i's words
+        for (std::size_t from = lines[i].size(); from-- > 0 && suffix.size() < longest;) {
+            suffix.prepend(lines[i][from]);
+            QString joined = suffix, shown;
+            shown = joined;
+            std::vector<qsizetype> wrong;  // where the lines part it elsewhere than after a mark
+            for (std::size_t next = i + 1;
+                 next < lines.size() && !lines[next].empty() && joined.size() < longest; ++next) {
+                const QChar before = joined.back();
+                if (before != '.' && before != ',')
+                    wrong.push_back(joined.size());
+                shown += "|";
+                for (const QString& word : lines[next]) {
+                    joined += word;
+                    shown += word;
+                    if (const QString read = WithoutEndMark(joined);
+                        read.size() > value.size() && values.count(read) > 0) {
+                        value = read;
+                        valueShown = shown;
+                        firstWrong = wrong.empty() ? -1 : wrong.front();
+                    }
+                }
             }
-            if (!wrong.empty() && wrong.front() < value.size()) {
-                const PrintedLetter& first = cell.letters.front();
-                double widest = 0;
-                for (const QString& piece : PiecesOf(value))
-                    widest = std::max(widest,
-                                      AdvanceMm(piece, FamilyOf(first, family), PrintedBold(first),
-                                                PrintedSlanted(first), kFloorPt));
-                const double room = cell.widthMm - 2 * kLeastGapMm - 25.4 / kRulesDpi;
-                if (widest <= room)
-                    broken.Note("\"" + shown.toStdString() + "\" on page " +
-                                    std::to_string(cell.page + 1) + " in a cell of " +
-                                    Mm(cell.widthMm) + ", its widest piece " + Mm(widest) +
-                                    " at 6 pt",
-                                room - widest);
-            }
-            break;
         }
+        if (firstWrong < 0 || firstWrong >= value.size())
+            continue;
+        const PrintedLetter& first = cell.letters.front();
+        double widest = 0;
+        for (const QString& piece : PiecesOf(value))
+            widest = std::max(widest, AdvanceMm(piece, FamilyOf(first, family), PrintedBold(first),
+                                                PrintedSlanted(first), kFloorPt));
+        const double room = cell.widthMm - 2 * kLeastGapMm - 25.4 / kRulesDpi;
+        if (widest <= room)
+            broken.Note("\"" + valueShown.toStdString() + "\" on page " +
+                            std::to_string(cell.page + 1) + " in a cell of " + Mm(cell.widthMm) +
+                            ", its widest piece " + Mm(widest) + " at 6 pt",
+                        room - widest);
     }
 }
 
