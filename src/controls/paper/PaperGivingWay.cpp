@@ -282,6 +282,13 @@ TSideRoom IndentsBlank(const QTextBlockFormat& format, double number, double uni
     return {left - first >= number ? left - number : 0, right};
 }
 
+double NumberRoom(const QTextBlockFormat& format, const TSideRoom& blank, double unitPx)
+{
+    const double left =
+        std::max({0.0, format.leftMargin(), format.leftMargin() + format.textIndent()});
+    return std::max(0.0, left * unitPx - blank.left);
+}
+
 double ShedIndents(TTextNeed& written, double scale, double lacking, bool numbers)
 {
     double TSizedNeed::*const room = numbers ? &TSizedNeed::number : &TSizedNeed::blank;
@@ -310,13 +317,9 @@ void ShedIndents(QTextDocument& text, double by, double numbers, const QFont& fo
                                     paper);
         const TSideRoom blank =
             IndentsBlank(format, NumberBeforeTab(block.text(), metrics), unitPx);
-        // The number's room, beside the blank: all the left indents but it.
-        const double number =
-            std::max({0.0, format.leftMargin(), format.leftMargin() + format.textIndent()}) *
-                unitPx -
-            blank.left;
         const double leftBy =
-            (std::min(by, blank.left) + std::min(numbers, std::max(0.0, number))) / unitPx;
+            (std::min(by, blank.left) + std::min(numbers, NumberRoom(format, blank, unitPx))) /
+            unitPx;
         const double rightBy = std::min(by - std::min(by, blank.left), blank.right) / unitPx;
         const double first = std::max(0.0, format.leftMargin() + format.textIndent() - leftBy);
         const double left = std::max(0.0, format.leftMargin() - leftBy);

@@ -114,6 +114,10 @@ double NumberBeforeTab(const QString& text, const QFontMetricsF& metrics);
 // of a hanging indent narrower than that.
 TSideRoom IndentsBlank(const QTextBlockFormat& format, double number, double unitPx);
 
+// What of the left indent of a paragraph of `format` a hanging indent
+// keeps for its number beside its blank `blank` (IndentsBlank, px).
+double NumberRoom(const QTextBlockFormat& format, const TSideRoom& blank, double unitPx);
+
 // The indents of a text whose need is `written`, drawn at `scale`, given
 // way for `lacking` (px, as drawn), as far as their blank goes, or where
 // `numbers`, as far as a hanging indent's room for its number goes. How

@@ -412,8 +412,8 @@ TTextNeed TPaperNeeds::OfBlock(const QTextBlock& block)
     const double number =
         NumberBeforeTab(text, Metrics(block.begin().fragment().charFormat().font().resolve(font_)));
     const TSideRoom blank = IndentsBlank(format, number, scale_);
-    bySize.AddTo(need, indents, blank.left + blank.right,
-                 std::max(0.0, (left + right) * scale_ - blank.left - blank.right), digits > 0);
+    bySize.AddTo(need, indents, blank.left + blank.right, NumberRoom(format, blank, scale_),
+                 digits > 0);
     return need;
 }
 
