@@ -905,9 +905,10 @@ TEST_F(ZuweiserFolder, ACopyThatCannotComeBackLetsItsWorkstationBeginTheBookAnew
                       std::string::npos)
                 << anderswo.substr(0, 1500);
             EXPECT_EQ(Geladen(anderswo), "nicht geladen");
-            if (!hier)
+            if (!hier) {
                 ASSERT_EQ(LadenSpeichern(praxis::kVerwalter, datei, IDYES).substr(0, 24),
                           "geladen 0, gespeichert\nH");
+            }
             const std::string vorher = ReadFileBytes(datei);
 
             const std::string gefragt =

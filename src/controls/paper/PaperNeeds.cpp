@@ -404,9 +404,13 @@ TTextNeed TPaperNeeds::OfBlock(const QTextBlock& block)
         return TInk{std::max(0.0, past.left - nearest * scale_),
                     std::max(0.0, past.right - right * scale_)};
     };
-    TTextNeed need{
-        indents + letter,           indents + piece,           indents + value,          0, 0,
-        beyondIndents(ink.letters), beyondIndents(ink.pieces), beyondIndents(ink.values)};
+    TTextNeed need;
+    need.letters = indents + letter;
+    need.pieces = indents + piece;
+    need.values = indents + value;
+    need.lettersInk = beyondIndents(ink.letters);
+    need.piecesInk = beyondIndents(ink.pieces);
+    need.valuesInk = beyondIndents(ink.values);
     need.digits = digits > 0 ? indents + std::max(digits, letter) : 0;
     need.digitsInk = beyondIndents(ink.digits);
     const double number =

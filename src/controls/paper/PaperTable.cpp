@@ -172,8 +172,8 @@ TPaperTable::TPaperTable(const QTextTable& table, const QFont& font, double widt
             TextPart(*table.document(), source.firstPosition(), source.lastPosition());
         if (cell.scale < 1)
             KeepLeastSizes(*part, font, dpi, cell.scale, drawn);
-        if (cell.shed > 0)
-            ShedIndents(*part, cell.shed - cell.shedNumbers, cell.shedNumbers, font, paper, scale);
+        if (cell.shed > 0 || cell.shedNumbers > 0)
+            ShedIndents(*part, cell.shed, cell.shedNumbers, font, paper, scale);
         cell.text = std::make_unique<TPaperText>(*part, font, textWidth, paper, textTallest,
                                                  drawn * cell.scale);
     }
@@ -645,7 +645,6 @@ void TPaperTable::Shrink(TCell& cell)
     if (width + kRoundingPx < cell.need.digits) {
         cell.shedNumbers =
             ShedIndents(cell.written, cell.scale, cell.need.digits - width, /*numbers=*/true);
-        cell.shed += cell.shedNumbers;
         if (cell.shedNumbers > 0)
             cell.Shrink(1);
     }

@@ -94,8 +94,8 @@ private:
         double left = 0, right = 0;  // its edges, px
         double scale = 1;            // its text drawn smaller by
         double least = 1;            // the least scale its letters are drawn at
-        double shed = 0;             // px its paragraphs' indents gave way, as written
-        double shedNumbers = 0;      // px of that their numbers' room gave way
+        double shed = 0;             // px its paragraphs' blank indents gave way, as written
+        double shedNumbers = 0;      // px their numbers' room gave way besides
         double Needs() const;        // px, its text and its room
         void Shrink(double by);      // its text and its need
         // How much smaller for `part` of its need to be no more than

@@ -109,8 +109,8 @@ bool ReadOpen(int fd, const std::string& path, TSettingsFileVersion& version, st
     return TakeReaderContent(path, text, take);
 }
 
-// The text put back by a reader, given to take.
-std::string TakenPutBack(const std::string& text, const TContentTaken& take)
+// The text a read gives take, returned.
+std::string Taken(const std::string& text, const TContentTaken& take)
 {
     take(text);
     return text;
@@ -121,7 +121,7 @@ std::string ReadWhole(const std::string& path, TSettingsFileVersion& version,
 {
     version = SettingsFileVersion(path);
     if (!version.exists)
-        return TakenPutBack({}, take);
+        return Taken({}, take);
     ++opens;
     std::string text;
     {
@@ -132,7 +132,7 @@ std::string ReadWhole(const std::string& path, TSettingsFileVersion& version,
     }
     text = PutBackForReader(path, text);
     version = SettingsFileVersion(path);
-    return TakenPutBack(text, take);
+    return Taken(text, take);
 }
 
 // read, where it raises that the file keeps nothing from before a write
@@ -252,7 +252,7 @@ std::string TSettingsFileLock::ReadLocked(TSettingsFileVersion& version, const T
         return text;
     text = PutBackForReader(path_, text, lock_.FileFd(), lock_.FileWritable());
     version = SettingsFileVersion(path_);
-    return TakenPutBack(text, take);
+    return Taken(text, take);
 }
 
 TReplaceOptions TSettingsFileLock::Options(const timespec* mtime) const

@@ -127,11 +127,11 @@ bool AnewWithCopyAside(const TCutOffSave& save, const TFreshStart& fresh)
         ErrorBox(e);
         return false;
     }
-    if (!SetKeptCopyAside(save.keptCopy))
-        ErrorBox(EWriteError(
-            Format("Die Sicherungskopie %s kann nicht in die Datei %s verschoben "
-                   "werden: %s. Sie bleibt, wo sie ist.",
-                   save.keptCopy, KeptCopyAsideName(save.keptCopy), std::strerror(errno))));
+    try {
+        SetKeptCopyAside(save.keptCopy);
+    } catch (const std::exception& e) {
+        ErrorBox(e);
+    }
     return true;
 }
 

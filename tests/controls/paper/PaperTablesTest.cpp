@@ -344,7 +344,7 @@ TEST_F(PaperTables, ThinLinesAboveAndBelowKeepARowsHeightAndTheTablesPages)
     };
     const auto without = places(Print(replaced("\\brdrs", "\\brdrnone"), 300));
     EXPECT_GT(without.size(), 600u);
-    for (const std::string& width : {"\\brdrw15", "\\brdrw20"}) {
+    for (const char* width : {"\\brdrw15", "\\brdrw20"}) {
         SCOPED_TRACE(width);
         const auto with = places(Print(replaced("\\brdrw15", width), 300));
         ASSERT_EQ(with.size(), without.size());

@@ -196,6 +196,45 @@ TEST(KeptCopyOffer, ADamagedCopyNeverLeavesAFileItsReaderCannotRead)
             }
 }
 
+// A copy that cannot be written back, where a file already stands under
+// the name "Ja" would set it aside: an error box names both and says the
+// copy stays where it is; the copy and that file keep their bytes.
+TEST(KeptCopyOffer, ACopyThatCannotBeSetAsideStaysWhereItIs)
+{
+    const TempDir dir;
+    const std::string datei = dir.File("buch.dat");
+    const std::string inhalt = "1200|" + std::string(1200, 'a');
+    const std::string neu = "0|";
+    const TFreshStart frisch{neu, "Alles geht verloren.", {}, Lesbar};
+    for (const bool abgebrochen : {true, false}) {
+        SCOPED_TRACE(abgebrochen ? "the file cut off" : "the file begun anew");
+        const TKeptCopy kopie(datei, inhalt, ContentHash(inhalt), StretchOf("neu"));
+        ASSERT_FALSE(kopie.Path().empty());
+        const std::string kopiert = ReadFileBytes(kopie.Path()).substr(0, 1000);
+        WriteFileAtomic(kopie.Path(), kopiert, 0600);
+        WriteFileAtomic(datei, abgebrochen ? SaveMarkBytes(kopie.Mark()) + "1200|aaa" : neu);
+        const std::string beiseite = KeptCopyAsideName(kopie.Path());
+        WriteFileAtomic(beiseite, "schon da");
+
+        std::vector<TMessageBoxRequest> boxen;
+        const TMessageBoxHandlerScope scope([&](const TMessageBoxRequest& box) {
+            boxen.push_back(box);
+            return boxen.size() == 1 ? IDYES : IDOK;
+        });
+        LoadSavedFile(datei, &frisch);
+        ASSERT_EQ(boxen.size(), 2u);
+        EXPECT_NE(boxen[1].Text.find("Die Sicherungskopie " + kopie.Path() +
+                                     " kann nicht in die Datei " + beiseite + " verschoben werden"),
+                  std::string::npos)
+            << boxen[1].Text;
+        EXPECT_NE(boxen[1].Text.find("Sie bleibt, wo sie ist."), std::string::npos);
+        EXPECT_EQ(ReadFileBytes(kopie.Path()), kopiert);
+        EXPECT_EQ(ReadFileBytes(beiseite), "schon da");
+        std::filesystem::remove(kopie.Path());
+        std::filesystem::remove(beiseite);
+    }
+}
+
 // A copy whose reader finds nothing the file lacks goes without a box;
 // a damaged one is asked for all the same, since what it kept may be more
 // than it shows.

@@ -343,13 +343,10 @@ void RemoveOnceReadBack(const std::string& file, int fd, std::string_view bytes,
             Format("Die Datei %s enthält nach dem Zurückschreiben nicht den Stand der "
                    "Sicherungskopie %s; die Sicherungskopie bleibt erhalten.",
                    file, path));
-    if (!aside)
+    if (aside)
+        SetKeptCopyAside(path);
+    else
         ::unlink(path.c_str());
-    else if (!SetKeptCopyAside(path))
-        throw EWriteError(
-            Format("Die Sicherungskopie %s kann nicht in die Datei %s verschoben "
-                   "werden: %s. Sie bleibt, wo sie ist.",
-                   path, KeptCopyAsideName(path), std::strerror(errno)));
 }
 
 }  // namespace

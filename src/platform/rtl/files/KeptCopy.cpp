@@ -218,9 +218,13 @@ std::string KeptCopyAsideName(const std::string& path)
     return path + ".beiseitegelegt";
 }
 
-bool SetKeptCopyAside(const std::string& path)
+void SetKeptCopyAside(const std::string& path)
 {
-    return MoveNoReplace(path, KeptCopyAsideName(path));
+    if (!MoveNoReplace(path, KeptCopyAsideName(path)))
+        throw EWriteError(
+            Format("Die Sicherungskopie %s kann nicht in die Datei %s verschoben "
+                   "werden: %s. Sie bleibt, wo sie ist.",
+                   path, KeptCopyAsideName(path), std::strerror(errno)));
 }
 
 bool KeepsCopiesOf(const std::string& file)

@@ -87,9 +87,9 @@ TCopyCheck CopyCheckOf(const TKeptCopyRecord& copy, const std::optional<TFileStr
 // Where a copy its user sets aside goes: beside it, under a name no copy
 // has, so that no load offers it again.
 std::string KeptCopyAsideName(const std::string& path);
-// Moves the copy there; false with errno where it cannot (a file of that
-// name is there already).
-bool SetKeptCopyAside(const std::string& path);
+// Moves the copy there. Raises, naming both and why, where it cannot (a
+// file of that name is there already), the copy left where it is.
+void SetKeptCopyAside(const std::string& path);
 
 // Whether this workstation keeps a copy of file; what killed writes of
 // copies left is removed.
