@@ -789,8 +789,11 @@ TEST_F(ZuzOVSettings, ABeginningAnewKilledAnywhereKeepsTheCopyItSetsAside)
     // The copy where it was or set aside, byte for byte, not both.
     const auto erhalten = [&] {
         const bool da = std::filesystem::exists(e.kopie);
-        EXPECT_NE(da, std::filesystem::exists(beiseite));
-        EXPECT_TRUE(ReadFileBytes(da ? e.kopie : beiseite) == beschaedigt);
+        const bool gelegt = std::filesystem::exists(beiseite);
+        EXPECT_NE(da, gelegt);
+        if (da || gelegt) {
+            EXPECT_TRUE(ReadFileBytes(da ? e.kopie : beiseite) == beschaedigt);
+        }
         return da;
     };
     int liegt = 0, begonnen = 0;
