@@ -768,6 +768,8 @@ private:
     void ReadMainValues(TRegistry& reg);
     // The main values as the facade has them without settings.
     void UseDefaultValues();
+    // What beginning the settings file anew loses, a sentence.
+    static std::string NeubeginnVerlust();
     void ReadDestValues(TRegistry& reg);
     void ReadAltDBValues(TRegistry& reg);
     // Stores a setter's value unless loading, then normalises and saves.
@@ -791,6 +793,8 @@ private:
     // The settings error last shown: the constructor and Loaded both read
     // the settings, and a damaged file is reported once.
     std::string settingsError_;
+    // This workstation's copies of the settings file are offered once a start.
+    bool settingsCopiesOffered_ = false;
     // Why the last writer of the Holter defaults answered false.
     std::string vorgabeFehler_;
     // The facade writes back the values it read and repaired after loading,

@@ -10,6 +10,7 @@
 #include "facade/zuzov.h"
 #include "platform/rtl/Strings.h"
 #include "platform/sys/Files.h"
+#include "platform/sys/Registry.h"
 #include "platform/sys/SettingsBatch.h"
 #include "platform/sys/System.h"
 #include "platform/ui/KeptCopyOffer.h"
@@ -151,24 +152,26 @@ void TZuzOV::LadeRegistry_Intern(HKEY root, const std::string& path)
             }
             vorgaben.Finish();
             settingsError_.clear();
+            // This workstation's copies of saves the file, begun anew
+            // elsewhere, still names: offered once a start.
+            if (!settingsCopiesOffered_) {
+                settingsCopiesOffered_ = true;
+                if (SettingsCopiesOffered(TRegistry::RootFileName(root), NeubeginnVerlust()))
+                    continue;
+            }
         } catch (const ERegistryCutOff& e) {
             UseDefaultValues();
             if (e.Message() == settingsError_)
                 return;
-            // This workstation's copy from before the write: asked about once.
-            if (!gefragt &&
-                SettingsCutOffAnswered(
-                    e.Save(),
-                    Format("Alle Einstellungen der Datei gehen dabei verloren; die "
-                           "Datenbankkomponente legt danach ihre Vorgaben an (Server „%s“, "
-                           "Datenbank „%s“).",
-                           asServerName_, asDBFile_)))
+            // Its copy written back, or the file begun anew: asked once.
+            if (!gefragt && SettingsCutOffAnswered(e.Save(), NeubeginnVerlust()))
                 continue;
             ShowFacadeNotice(
                 e.Message() +
-                Format("\n\nBis die Datei wiederhergestellt oder ersetzt ist, arbeitet die "
-                       "Datenbankkomponente mit ihren Vorgaben (Server „%s“, Datenbank „%s“); "
-                       "ihre Einstellungen werden so lange nicht gespeichert.",
+                Format("\n\nSolange die Datei unvollständig ist, arbeitet die "
+                       "Datenbankkomponente an diesem Arbeitsplatz mit ihren Vorgaben (Server "
+                       "„%s“, Datenbank „%s“), und ihre Einstellungen werden nicht gespeichert. "
+                       "Die Frage kommt beim nächsten Start der Datenbankkomponente wieder.",
                        asServerName_, asDBFile_));
             settingsError_ = e.Message();
         } catch (const Exception& e) {
@@ -178,6 +181,14 @@ void TZuzOV::LadeRegistry_Intern(HKEY root, const std::string& path)
         }
         return;
     }
+}
+
+std::string TZuzOV::NeubeginnVerlust()
+{
+    return Format(
+        "Alle Einstellungen der Datei gehen dabei verloren; die Datenbankkomponente legt danach "
+        "ihre Vorgaben an (Server „%s“, Datenbank „%s“).",
+        kLocalServer, DefaultDBFile());
 }
 
 void TZuzOV::UseDefaultValues()

@@ -120,8 +120,19 @@ std::vector<std::vector<int32_t>> ZahlenLesen(const std::string& text,
 void TabelleImportieren(TMemoryTable& table, const std::string& datei,
                         const std::vector<int32_t>& vorgaben)
 {
-    const std::optional<std::string> text = LoadSavedFile(datei);
-    if (!text)
+    // A file begun anew holds no rows: the table keeps its own.
+    bool begonnen = false;
+    TFreshStart leer;
+    leer.loss =
+        "Alle Zeilen der Datei gehen dabei verloren; sie ist danach leer, und die Tabelle "
+        "bleibt, wie sie ist.";
+    leer.replace = [&begonnen](const std::string& file, const std::string& content,
+                               const TReplaceOptions& how) {
+        ReplaceFile(file, content, how);
+        begonnen = true;
+    };
+    const std::optional<std::string> text = LoadSavedFile(datei, &leer);
+    if (!text || begonnen)
         return;
     const std::vector<std::vector<int32_t>> zeilen = ZahlenLesen(*text, vorgaben);
     TNeueZeilenPause pause(table);

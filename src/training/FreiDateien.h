@@ -36,7 +36,8 @@ std::vector<std::vector<int32_t>> ZahlenLesen(const std::string& text,
 // Replaces the table's rows by the file's (no new-row rules run), read as
 // a load reads a file others save (LoadSavedFile): a file a save cut off
 // is not read, its kept copy offered back where this workstation has it;
-// the table stays as it was then.
+// where none can bring it back, the user is asked whether to begin the
+// file anew, empty. The table stays as it was then.
 void TabelleImportieren(TMemoryTable& table, const std::string& datei,
                         const std::vector<int32_t>& vorgaben);
 // Writes every row of the table as one line of its fields, replacing the

@@ -5,9 +5,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -19,6 +23,7 @@
 #include "platform/rtl/files/ContentHash.h"
 #include "platform/rtl/files/KeptCopy.h"
 #include "platform/rtl/files/FileState.h"
+#include "platform/rtl/files/ReplacedSave.h"
 #include "platform/rtl/files/SaveMark.h"
 #include "platform/rtl/files/UncopiedSaves.h"
 #include "platform/rtl/Strings.h"
@@ -57,6 +62,103 @@ protected:
     }
     static std::unique_ptr<TZuzOV> NewFacade() { return MakeComponent<TZuzOV>(); }
 };
+
+// A facade's start as the user on the settings in ordner, its boxes
+// answered in turn (then each with its default), then dann done with the
+// facade: the server name it starts with and what dann tells, then each
+// box as "caption: text" on a line, a question whose default is "Nein"
+// marked "[Nein] ".
+std::string Gestartet(const TestUser& wer, const std::string& ordner,
+                      const std::vector<int>& antworten,
+                      const std::function<std::string(TZuzOV&)>& dann = {})
+{
+    return AsOtherUser(wer, [&] {
+        ::setenv("ORVANO_CONFIG_DIR", ordner.c_str(), 1);
+        TMessageBoxRecorder boxes;
+        for (const int antwort : antworten)
+            boxes.Answer(antwort);
+        const std::unique_ptr<TZuzOV> facade = MakeComponent<TZuzOV>();
+        std::string gesehen = facade->asServerName();
+        if (dann)
+            gesehen += dann(*facade);
+        for (const TMessageBoxRequest& box : boxes.Boxes())
+            gesehen += "\n" + box.Caption + ": " + (box.DefaultButton() == IDNO ? "[Nein] " : "") +
+                       box.Text;
+        return gesehen;
+    });
+}
+
+// The machine's settings file, the facade's values and 400 more as a
+// facade's start leaves them, in a folder of the practice's that takes no
+// new file; and a colleague's write of it cut off after its mark, what the
+// file kept from before damaged.
+struct TAbgebrocheneEinstellungen {
+    const PracticeFolder einstellungen{0755};
+    const std::string datei = einstellungen.File("HKEY_LOCAL_MACHINE.reg");
+    std::string vorher;       // the file before the write
+    std::string kopie;        // the colleague's copy from before it
+    std::string gesichert;    // that copy's bytes as kept
+    std::string abgebrochen;  // the file cut off
+
+    TAbgebrocheneEinstellungen()
+    {
+        std::string text =
+            "Windows Registry Editor Version 5.00\r\n\r\n"
+            "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Kestrel\\ZuzOV]\r\n\"ServerName\"=\"dbhost\"\r\n"
+            "\"Protocol\"=dword:00000000\r\n\"DBFile\"=\"/srv/orvano/quillstore.cdb\"\r\n";
+        for (int i = 0; i < 400; ++i)
+            text += "\"Wert" + std::to_string(1000 + i) + "\"=\"alt-000000000000\"\r\n";
+        einstellungen.Put("HKEY_LOCAL_MACHINE.reg", text, 0664);
+        EXPECT_EQ(Gestartet(praxis::kVerwalter, einstellungen.Path(), {}), "dbhost");
+        vorher = ReadFileBytes(datei);
+        const std::string neu = vorher + "\"Neu\"=\"1\"\r\n";
+        const std::optional<TSaveMark> marke = SaveMarkOf(AsOtherUser(praxis::kKollege, [&] {
+            const TKeptCopy kopie(datei, vorher, ContentHash(vorher), StretchOf(neu));
+            return SaveMarkBytes(kopie.Mark());
+        }));
+        EXPECT_TRUE(marke && !marke->copy.empty());
+        kopie = marke ? marke->copy : std::string();
+        gesichert = ReadFileBytes(kopie);
+        TSaveSteps schritte(vorher, neu);
+        if (marke)
+            schritte.TakeMark(*marke);
+        abgebrochen = schritte.Marked(false);
+        abgebrochen[schritte.mark.kept->offset + 100] ^= 1;
+    }
+
+    // The file cut off again, and the colleague's copy as bytes tell: none
+    // (the colleague's data folder replaced) where none are given.
+    void Abbrechen(const std::optional<std::string>& bytes) const
+    {
+        einstellungen.Put("HKEY_LOCAL_MACHINE.reg", abgebrochen, 0664);
+        std::filesystem::remove(KeptCopyAsideName(kopie));
+        if (!bytes) {
+            std::filesystem::remove(kopie);
+            return;
+        }
+        WriteFileAtomic(kopie, *bytes, 0600);
+        EXPECT_EQ(::chown(kopie.c_str(), praxis::kKollege.uid, praxis::kKollege.gid), 0);
+    }
+};
+
+// How many boxes a start showed (Gestartet).
+std::size_t Boxen(const std::string& gesehen)
+{
+    std::size_t n = 0;
+    for (const char* caption : {"\nHinweis: ", "\nFehler: "})
+        for (std::size_t at = gesehen.find(caption); at != std::string::npos;
+             at = gesehen.find(caption, at + 1))
+            ++n;
+    return n;
+}
+
+// What no box may say of a file nothing brings back.
+void ErwarteKeinVersprechen(const std::string& gesehen)
+{
+    for (const char* versprochen : {"wiederhergestellt,", "wurde wiederhergestellt",
+                                    "Soll dieser Stand wiederhergestellt", "zurückgeschrieben"})
+        EXPECT_EQ(gesehen.find(versprochen), std::string::npos) << versprochen << "\n" << gesehen;
+}
 
 TEST_F(ZuzOVSettings, EmptyStoreGetsDefaultsAndRawFolder)
 {
@@ -341,8 +443,9 @@ TEST_F(ZuzOVSettings, AValueStoredWhereNoCopyCanBeKeptIsToldWhenItIsSaved)
 // The colleague's workstation keeping its copy or not makes no difference;
 // the colleague's next facade leaves none.
 // Where the file keeps nothing from before such a write (cut off by an
-// earlier version), the facade starts with its defaults, told so in one
-// box, and sets no value in the file.
+// earlier version), the facade asks whether to begin the file anew;
+// declined (Return), it starts with its defaults, told so, and sets no
+// value in the file.
 TEST_F(ZuzOVSettings, ASettingsWriteCutOffIsUndoneAtTheNextFacadeStartAnywhere)
 {
     if (const std::string ordner = traced::Task(); !ordner.empty()) {
@@ -423,8 +526,8 @@ TEST_F(ZuzOVSettings, ASettingsWriteCutOffIsUndoneAtTheNextFacadeStartAnywhere)
               0u)
         << gesehen;
     EXPECT_NE(gesehen.find("Den Stand davor enthält sie nicht."), std::string::npos) << gesehen;
-    EXPECT_NE(gesehen.find("arbeitet die Datenbankkomponente mit ihren Vorgaben (Server "
-                           "„localhost“"),
+    EXPECT_NE(gesehen.find("arbeitet die Datenbankkomponente an diesem Arbeitsplatz mit ihren "
+                           "Vorgaben (Server „localhost“"),
               std::string::npos)
         << gesehen;
     EXPECT_NE(gesehen.find("\nFehler: Die Einstellungen wurden nicht gespeichert. "),
@@ -554,6 +657,161 @@ TEST_F(ZuzOVSettings, ASettingsCopyThatCannotComeBackLetsItsWorkstationGoOn)
                           lesbar ? "dbhost" : "localhost")
                     << wer->uid;
         }
+}
+
+// The colleague's write of the settings cut off, what the file kept
+// damaged, and no copy of it left anywhere (the colleague's data folder
+// replaced). At the colleague's workstation and at the administrator's
+// the facade asks whether to begin the file anew, saying every setting is
+// lost, "Nein" the default; no box promises a restore. Return starts on
+// the defaults, the notice saying the question comes again at the next
+// start, and, at the colleague's, speaking of it as this workstation. "Ja"
+// begins the file anew: the facade starts on its defaults, a value set is
+// stored, and the next facade on either workstation starts with it
+// without a box.
+TEST_F(ZuzOVSettings, ASettingsFileNothingCanBringBackIsBegunAnewAtOneAnswer)
+{
+    if (!CanActAsOtherUser())
+        GTEST_SKIP() << kNeedsRoot;
+    const TAbgebrocheneEinstellungen e;
+    const std::string& ordner = e.einstellungen.Path();
+    const auto setzen = [](TZuzOV& facade) {
+        facade.SetasServerName("neuhost");
+        return " / " + facade.asServerName();
+    };
+    for (const TestUser* wer : {&praxis::kKollege, &praxis::kVerwalter}) {
+        SCOPED_TRACE(wer->uid);
+        const bool hier = wer == &praxis::kKollege;
+        e.Abbrechen(std::nullopt);
+        const std::string nein = Gestartet(*wer, ordner, {TMessageBoxRecorder::kReturn});
+        EXPECT_EQ(nein.rfind("localhost\nHinweis: [Nein] Das Speichern der Datei " + e.datei, 0),
+                  0u)
+            << nein;
+        EXPECT_NE(nein.find("\n\nSoll die Datei neu begonnen werden? Alle Einstellungen der "
+                            "Datei gehen dabei verloren"),
+                  std::string::npos)
+            << nein;
+        EXPECT_NE(nein.find("Die Frage kommt beim nächsten Start der Datenbankkomponente wieder."),
+                  std::string::npos)
+            << nein;
+        EXPECT_EQ(Boxen(nein), 2u) << nein;
+        EXPECT_EQ(nein.find(" wurde an diesem Arbeitsplatz am ") != std::string::npos, hier)
+            << nein;
+        EXPECT_EQ(nein.find("durch den Benutzer 4712") != std::string::npos, !hier) << nein;
+        ErwarteKeinVersprechen(nein);
+        EXPECT_TRUE(ReadFileBytes(e.datei) == e.abgebrochen);
+
+        const std::string ja = Gestartet(*wer, ordner, {IDYES}, setzen);
+        EXPECT_EQ(ja.rfind("localhost / neuhost\nHinweis: [Nein] Das Speichern der Datei ", 0), 0u)
+            << ja;
+        EXPECT_EQ(Boxen(ja), 1u) << ja;
+        for (const TestUser* jeder : {&praxis::kKollege, &praxis::kVerwalter})
+            EXPECT_EQ(Gestartet(*jeder, ordner, {}), "neuhost") << jeder->uid;
+    }
+}
+
+// The colleague's write of the settings cut off, what the file kept
+// damaged, the colleague's copy from before it whole; and the file begun
+// anew at the administrator's workstation ("Ja"). The file names the
+// colleague's write, and the colleague's next start offers the copy back,
+// saying what is lost: Escape keeps file and copy, "Ja" writes the
+// settings back byte for byte, the copy gone, and the next facade on
+// either workstation starts with them without a box.
+TEST_F(ZuzOVSettings, ASettingsFileBegunAnewElsewhereOffersTheSavingWorkstationsCopy)
+{
+    if (!CanActAsOtherUser())
+        GTEST_SKIP() << kNeedsRoot;
+    const TAbgebrocheneEinstellungen e;
+    const std::string& ordner = e.einstellungen.Path();
+    e.Abbrechen(e.gesichert);
+    const std::string anderswo = Gestartet(praxis::kVerwalter, ordner, {IDYES});
+    EXPECT_EQ(anderswo.rfind("localhost\nHinweis: [Nein] ", 0), 0u) << anderswo;
+    EXPECT_NE(anderswo.find("Soll die Datei neu begonnen werden?"), std::string::npos);
+    const std::string begonnen = ReadFileBytes(e.datei);
+    const TReplacedSaves benannt = ReplacedSavesOf(begonnen);
+    ASSERT_EQ(benannt.size(), 1u);
+    EXPECT_EQ(benannt[0].mark.copy, e.kopie);
+
+    const std::string behalten =
+        Gestartet(praxis::kKollege, ordner, {TMessageBoxRecorder::kEscape});
+    EXPECT_EQ(behalten.rfind("localhost\nHinweis: Das Speichern der Datei " + e.datei +
+                                 " wurde an diesem Arbeitsplatz am ",
+                             0),
+              0u)
+        << behalten;
+    EXPECT_NE(behalten.find("Der Stand davor ist an diesem Arbeitsplatz in der Datei " + e.kopie +
+                            " erhalten.\n\nSoll dieser Stand wiederhergestellt werden? Was "
+                            "seitdem in der Datei gespeichert wurde, geht dabei verloren."),
+              std::string::npos)
+        << behalten;
+    EXPECT_EQ(Boxen(behalten), 1u) << behalten;
+    EXPECT_TRUE(ReadFileBytes(e.datei) == begonnen);
+    EXPECT_TRUE(ReadFileBytes(e.kopie) == e.gesichert);
+
+    const std::string zurueck = Gestartet(praxis::kKollege, ordner, {IDYES});
+    EXPECT_EQ(zurueck.rfind("dbhost\nHinweis: Das Speichern der Datei ", 0), 0u) << zurueck;
+    EXPECT_EQ(Boxen(zurueck), 1u) << zurueck;
+    EXPECT_TRUE(ReadFileBytes(e.datei) == e.vorher);
+    EXPECT_FALSE(std::filesystem::exists(e.kopie));
+    for (const TestUser* jeder : {&praxis::kKollege, &praxis::kVerwalter})
+        EXPECT_EQ(Gestartet(*jeder, ordner, {}), "dbhost") << jeder->uid;
+}
+
+// The colleague's "Ja" to begin the settings file anew, its copy from
+// before the write cut off damaged so that no settings can be read from
+// it, killed at each call the start makes on the disk: the copy is where
+// it was or set aside whole, and stays so through the colleague's next
+// start (Return); no read removes it. Where the start got so far, the file
+// is begun anew.
+TEST_F(ZuzOVSettings, ABeginningAnewKilledAnywhereKeepsTheCopyItSetsAside)
+{
+    if (const std::string ordner = traced::Task(); !ordner.empty()) {
+        ASSERT_TRUE(BecomeUser(praxis::kKollege));
+        ::setenv("ORVANO_CONFIG_DIR", ordner.c_str(), 1);
+        TMessageBoxRecorder boxes;
+        boxes.Answer(IDYES);
+        traced::Answer(NewFacade()->asServerName());
+        return;
+    }
+    if (const std::string fehlt = traced::Missing(true); !fehlt.empty())
+        GTEST_SKIP() << fehlt;
+    const TAbgebrocheneEinstellungen e;
+    const std::string& ordner = e.einstellungen.Path();
+    std::string beschaedigt = e.gesichert;
+    beschaedigt[0] ^= 1;
+    const std::string beiseite = KeptCopyAsideName(e.kopie);
+    e.Abbrechen(beschaedigt);
+    const traced::TRun lauf = traced::Run(ordner);
+    ASSERT_EQ(lauf.answer, "localhost");
+    ASSERT_TRUE(ReadFileBytes(beiseite) == beschaedigt);
+    const std::vector<traced::TCall> stellen =
+        traced::CallsIn(lauf.log, {ordner, praxis::KopienOrdner(praxis::kKollege)});
+    // The copy where it was or set aside, byte for byte, not both.
+    const auto erhalten = [&] {
+        const bool da = std::filesystem::exists(e.kopie);
+        const bool gelegt = std::filesystem::exists(beiseite);
+        EXPECT_NE(da, gelegt);
+        if (da || gelegt) {
+            EXPECT_TRUE(ReadFileBytes(da ? e.kopie : beiseite) == beschaedigt);
+        }
+        return da;
+    };
+    int liegt = 0, begonnen = 0;
+    for (const traced::TCall& stelle : stellen) {
+        SCOPED_TRACE(stelle.line);
+        e.Abbrechen(beschaedigt);
+        EXPECT_TRUE(traced::Run(ordner, traced::KillAt(stelle)).killed);
+        const bool da = erhalten();
+        const bool neu = !FileStateOf(ReadFileBytes(e.datei)).CutOff();
+        Gestartet(praxis::kKollege, ordner, {TMessageBoxRecorder::kReturn});
+        EXPECT_EQ(erhalten(), da);
+        liegt += da;
+        begonnen += neu;
+    }
+    EXPECT_GE(liegt, 1);
+    EXPECT_GE(begonnen, 1);
+    std::cerr << "killed at " << stellen.size() << " calls: the copy where it was at " << liegt
+              << ", the file begun anew at " << begonnen << "\n";
 }
 
 TEST_F(ZuzOVSettings, CopiesBetweenMachineAndUserKeys)

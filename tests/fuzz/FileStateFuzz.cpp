@@ -8,8 +8,11 @@
 // each step of a save over it; a save over it cut off, what it kept
 // damaged, leaves them to be named by the next save, with the one cut off;
 // each user's newest save at each workstation alone. A kept copy is read
-// as what it keeps, and tells its save; one without a block is taken for
-// the content a mark names only where it holds exactly that.
+// as what it keeps, and tells its save where its block reads whole, and
+// nothing of it where the block is damaged; one without a block is taken
+// for the content a mark names only where it holds exactly that; a copy
+// whose start holds the content a mark names keeps it whole, whatever
+// became of what follows it.
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -59,12 +62,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Require(Taken(std::string(bytes)) == bytes.substr(0, named.front().length));
     }
 
-    // Bytes read as a kept copy: what it keeps is their start, its save
-    // named; of a damaged one, what it tells of its length, or all of them.
+    // Bytes read as a kept copy: what it keeps is their start; of a
+    // damaged one, what it tells of its length, or all of them. Its save
+    // is named where its block reads whole; of a damaged block nothing is.
     if (const std::optional<TKeptCopyTold> told = KeptCopyToldIn(bytes))
-        Require(
-            told->content.data() == bytes.data() && told->content.size() <= bytes.size() &&
-            (told->damaged || (told->content.size() < bytes.size() && IsSaveId(told->mark.id))));
+        Require(told->content.data() == bytes.data() && told->content.size() <= bytes.size() &&
+                (told->damaged || told->content.size() < bytes.size()) &&
+                (told->blockWhole ? !told->damaged && IsSaveId(told->mark.id)
+                                  : told->mark.id.empty() && !told->mark.time &&
+                                        told->mark.workstation.empty() && told->mark.user.empty()));
 
     const std::vector<std::string_view> parts = fuzz::Parts(bytes, 2);
     const std::string alt(parts[0]), neu(parts[1]);
@@ -109,7 +115,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const std::optional<TKeptCopyTold> told = KeptCopyToldIn(copy);
         Require(told && told->content == kept && !told->damaged && told->mark.id == replaced.id &&
                 told->saved->hash == ContentHash(neu) && Taken(copy) == alt);
+        // Cut anywhere past the content: the content a mark names is its start, whole.
+        const TFileStretch mark{0, kept.size(), ContentHash(kept)};
+        for (const std::size_t cut : {kept.size(), copy.size() - kSaveTrailerSize,
+                                      copy.size() - kSaveTrailerSize / 2, copy.size() - 1})
+            Require(NamedContentIn(std::string_view(copy).substr(0, cut), mark) == kept);
     }
+    Require(NamedContentIn(neu, TFileStretch{0, alt.size(), ContentHash(alt)}).has_value() ==
+            neu.starts_with(alt));
     // An earlier version's copy, without a block, is taken for the content
     // the file's mark names only where it holds exactly that.
     TKeptCopyRecord earlier;

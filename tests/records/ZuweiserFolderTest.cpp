@@ -716,7 +716,10 @@ TEST_F(ZuweiserFolder, ABookBegunAnewOffersTheSavingWorkstationsCopyAtItsNextLoa
 // or cut short. Taken back at its own question (Return), or, once the
 // administrator began the book anew, at the offer ("Ja"): a copy checked
 // whole is written back at either, a damaged one the book's reader still
-// takes whole only at "Ja"; written back, the copy goes, and the book then
+// takes whole only at "Ja". A copy cut after the book, in its padding or
+// anywhere in its block, holds what the file's mark names: at its own
+// question it is whole and written back byte for byte; at the offer
+// nothing names its length. Written back, the copy goes, and the book then
 // loads as it on every workstation. A damaged copy is said to be so. One
 // the reader takes not is never written: its box says so and names where
 // it would be set aside; Return keeps it as it is, "Ja" at the offer sets
@@ -740,8 +743,13 @@ TEST_F(ZuweiserFolder, ADamagedCopyNeverBreaksTheBookItIsWrittenBackTo)
         return bytes.find(feld, zeile) + nach;
     };
     // What becomes of the copy: written back whole, written back as the
-    // damaged book the reader takes, or not written.
-    enum TZurueck { kGanz, kBeschaedigt, kNicht };
+    // damaged book the reader takes, or not written; or, cut after the
+    // book, whole at its own question, where the file's mark names the
+    // book's length and fingerprint, and not written at the offer, where
+    // nothing does.
+    enum TZurueck { kGanz, kBeschaedigt, kNicht, kGanzNachMarke };
+    const std::size_t block = bytes.size() - kSaveTrailerSize;
+    ASSERT_LT(alt.size(), block);
     const struct {
         const char* was;
         std::size_t stelle;  // the byte changed
@@ -762,8 +770,13 @@ TEST_F(ZuweiserFolder, ADamagedCopyNeverBreaksTheBookItIsWrittenBackTo)
         {"a referrer's key's length", alt.find("K1234") - 4, 0, kBeschaedigt},
         {"the sort field's length", alt.size() - 2 - 9 - 4, 0, kNicht},
         {"cut by its last byte", 0, bytes.size() - 1, kGanz},
-        {"cut after the line's first word", 0, zeile + 20, kNicht},
-        {"cut before the line", 0, zeile, kNicht},
+        {"cut in the block's first stretch", 0, im(" alt=", 14), kGanzNachMarke},
+        {"cut in the block's id", 0, im(" id=", 9), kGanzNachMarke},
+        {"cut after the line's first word", 0, zeile + 20, kGanzNachMarke},
+        {"cut before the line", 0, zeile, kGanzNachMarke},
+        {"cut in the block before its line", 0, (block + zeile) / 2, kGanzNachMarke},
+        {"lacking its block, its last 512 bytes", 0, block, kGanzNachMarke},
+        {"cut in its padding", 0, (alt.size() + block) / 2, kGanzNachMarke},
         {"cut in the book", 0, alt.size() / 2, kNicht},
         // No block at all: an earlier version's copy, its bytes the book.
         {"cut after the book", 0, alt.size(), kGanz},
@@ -774,14 +787,17 @@ TEST_F(ZuweiserFolder, ADamagedCopyNeverBreaksTheBookItIsWrittenBackTo)
             beschaedigt.resize(fall.laenge);
         else
             beschaedigt[fall.stelle] ^= 1;
-        // Written back: the book the copy keeps, as the book's reader takes it.
-        const std::string zurueck = fall.zurueck == kGanz ? alt : beschaedigt.substr(0, alt.size());
-        TZuweiserAdressen gelesen(nullptr);
-        TMemoryStream form(zurueck);
-        const std::string erwartet = gelesen.Read(&form, false) ? Form(gelesen) : "nicht lesbar";
         for (const bool neuBegonnen : {false, true}) {
             SCOPED_TRACE(std::string(fall.was) +
                          (neuBegonnen ? ", at the offer" : ", at its own question"));
+            const TZurueck so =
+                fall.zurueck == kGanzNachMarke ? (neuBegonnen ? kNicht : kGanz) : fall.zurueck;
+            // Written back: the book the copy keeps, as the book's reader takes it.
+            const std::string zurueck = so == kGanz ? alt : beschaedigt.substr(0, alt.size());
+            TZuweiserAdressen gelesen(nullptr);
+            TMemoryStream form(zurueck);
+            const std::string erwartet =
+                gelesen.Read(&form, false) ? Form(gelesen) : "nicht lesbar";
             buch.ordner.Put("zuweiser.dat", abgebrochen, 0664);
             WriteFileAtomic(kopie, beschaedigt, 0600);
             ASSERT_EQ(::chown(kopie.c_str(), praxis::kKollege.uid, praxis::kKollege.gid), 0);
@@ -811,20 +827,18 @@ TEST_F(ZuweiserFolder, ADamagedCopyNeverBreaksTheBookItIsWrittenBackTo)
             const std::string frage = lauf.substr(0, trenner);
             const std::string hier = lauf.substr(trenner + 4, danach - trenner - 4);
             const std::string geladen = lauf.substr(danach + 4);
-            EXPECT_EQ(frage.find("beschädigt") != std::string::npos, fall.zurueck != kGanz)
-                << frage;
+            EXPECT_EQ(frage.find("beschädigt") != std::string::npos, so != kGanz) << frage;
             // Not written back: at its own question Return leaves a copy not
             // checked whole; at the offer "Ja" sets one that cannot be read aside.
-            if (fall.zurueck == kNicht || (fall.zurueck == kBeschaedigt && !neuBegonnen)) {
-                EXPECT_EQ(frage.find(KeptCopyAsideName(kopie)) != std::string::npos,
-                          fall.zurueck == kNicht)
+            if (so == kNicht || (so == kBeschaedigt && !neuBegonnen)) {
+                EXPECT_EQ(frage.find(KeptCopyAsideName(kopie)) != std::string::npos, so == kNicht)
                     << frage;
                 // What a copy the reader takes holds is told; of one it takes not, nothing.
                 EXPECT_EQ(
                     frage.find("Die Sicherungskopie enthält 2000 Zuweiser.") != std::string::npos,
-                    fall.zurueck == kBeschaedigt)
+                    so == kBeschaedigt)
                     << frage;
-                const bool beiseite = fall.zurueck == kNicht && neuBegonnen;
+                const bool beiseite = so == kNicht && neuBegonnen;
                 const std::string jetzt = ReadFileBytes(datei);
                 EXPECT_TRUE(beiseite ? WholeContentOf(jetzt, FileStateOf(jetzt)) ==
                                            WholeContentOf(vorher, FileStateOf(vorher))

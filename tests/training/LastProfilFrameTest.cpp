@@ -94,6 +94,29 @@ protected:
     {
         WriteFileAtomic(datei, text);
     }
+    // Rows 1:5 and 2:10 imported into the free load-step table from a
+    // file in ordner.
+    void ZweiZeilenLaden(const std::string& ordner)
+    {
+        Schreiben(ordner + "/zwei.LBD", "1,5\r\n2,10\r\n");
+        f_->FreiLBDImport(ordner + "/zwei.LBD");
+    }
+    // An export of neu over the file holding alt cut off after its mark,
+    // what the file kept from before damaged: this workstation's copy of
+    // alt, its path; the file's bytes into abgebrochen.
+    static std::string ExportAbgebrochen(const std::string& datei, const std::string& alt,
+                                         const std::string& neu, std::string& abgebrochen)
+    {
+        Schreiben(datei, alt);
+        const TKeptCopy gesichert(datei, alt, ContentHash(alt), StretchOf(neu));
+        EXPECT_FALSE(gesichert.Path().empty());
+        TSaveSteps schritte(alt, neu);
+        schritte.TakeMark(gesichert.Mark());
+        abgebrochen = schritte.Marked(false);
+        abgebrochen[schritte.mark.kept->offset + 10] ^= 1;
+        Schreiben(datei, abgebrochen);
+        return gesichert.Path();
+    }
 
     std::unique_ptr<TfrLastprofil> f_ = std::make_unique<TfrLastprofil>();
     TLastProfil p_;
@@ -605,20 +628,12 @@ TEST_F(LastProfilFrameTest, ACopyCutShortIsNeverTakenBackUntold)
     std::string alt;
     for (int i = 1; i <= 50; ++i)
         alt += std::to_string(i) + "," + std::to_string(100 + 7 * i) + "\r\n";
-    const std::string neu = "1,5\r\n";
-    Schreiben(datei, alt);
-    const TKeptCopy gesichert(datei, alt, ContentHash(alt), StretchOf(neu));
-    ASSERT_FALSE(gesichert.Path().empty());
-    TSaveSteps schritte(alt, neu);
-    schritte.TakeMark(gesichert.Mark());
-    std::string abgebrochen = schritte.Marked(false);
-    abgebrochen[schritte.mark.kept->offset + 10] ^= 1;
-    Schreiben(datei, abgebrochen);
+    std::string abgebrochen;
+    const std::string kopie = ExportAbgebrochen(datei, alt, "1,5\r\n", abgebrochen);
     const std::string gekuerzt = alt.substr(0, 300);
-    WriteFileAtomic(gesichert.Path(), gekuerzt, 0600);
+    WriteFileAtomic(kopie, gekuerzt, 0600);
     TMemoryTable& bd = *f_->rxmdFreiLBD;
-    Schreiben(dir.Path() + "/zwei.LBD", "1,5\r\n2,10\r\n");
-    f_->FreiLBDImport(dir.Path() + "/zwei.LBD");
+    ZweiZeilenLaden(dir.Path());
 
     boxes_.Answer(TMessageBoxRecorder::kReturn);
     f_->FreiLBDImport(datei);
@@ -633,13 +648,111 @@ TEST_F(LastProfilFrameTest, ACopyCutShortIsNeverTakenBackUntold)
     EXPECT_EQ(frage.find("wiederhergestellt"), std::string::npos) << frage;
     EXPECT_EQ(Zeilen(bd), "1:5 2:10");
     EXPECT_EQ(ReadFileBytes(datei), abgebrochen);
-    EXPECT_EQ(ReadFileBytes(gesichert.Path()), gekuerzt);
+    EXPECT_EQ(ReadFileBytes(kopie), gekuerzt);
 
     boxes_.Answer(IDYES);
     f_->FreiLBDImport(datei);
     EXPECT_EQ(ReadFileBytes(datei), gekuerzt);
-    EXPECT_FALSE(FileExists(gesichert.Path()));
+    EXPECT_FALSE(FileExists(kopie));
     EXPECT_EQ(bd.RecordCount(), int(ZahlenLesen(gekuerzt, {0, 0}).size()));
+}
+
+// A text file of 50 rows an export cut off, what it kept from before
+// damaged, and this workstation's copy of it whole at its start but cut
+// after it: in its padding, without its block, or in its block (at 1,248
+// and 1,280 of its 1,536 bytes). The import offers the copy as the state
+// before, nothing said of damage, and Return writes it back: the rows back
+// byte for byte, in the file and the table, the copy gone.
+TEST_F(LastProfilFrameTest, ACopyWholeAtItsStartBringsItsRowsBackWhateverItLostAfter)
+{
+    TempDir dir;
+    const std::string datei = dir.Path() + "/profil.LBD";
+    std::string alt, zeilen;
+    for (int i = 1; i <= 50; ++i) {
+        alt += Format("%d,%d,60,1\r\n", i, 25 * i);
+        zeilen += Format("%s%d:%d", i > 1 ? " " : "", i, 25 * i);
+    }
+    TMemoryTable& bd = *f_->rxmdFreiLBD;
+    for (const std::size_t schnitt :
+         {alt.size() + 100, std::size_t(1024), std::size_t(1248), std::size_t(1280)}) {
+        SCOPED_TRACE(schnitt);
+        std::string abgebrochen;
+        const std::string gesichert = ExportAbgebrochen(datei, alt, "1,5\r\n", abgebrochen);
+        std::string kopie = ReadFileBytes(gesichert);
+        ASSERT_EQ(kopie.size(), 1536u);
+        kopie.resize(schnitt);
+        WriteFileAtomic(gesichert, kopie, 0600);
+        ZweiZeilenLaden(dir.Path());
+
+        boxes_.Clear();
+        boxes_.Answer(TMessageBoxRecorder::kReturn);
+        f_->FreiLBDImport(datei);
+        ASSERT_EQ(boxes_.Count(), 1u);
+        const std::string& frage = boxes_.Last().Text;
+        EXPECT_NE(frage.find("Soll dieser Stand wiederhergestellt werden?"), std::string::npos)
+            << frage;
+        EXPECT_EQ(frage.find("beschädigt"), std::string::npos) << frage;
+        EXPECT_EQ(ReadFileBytes(datei), alt);
+        EXPECT_EQ(Zeilen(bd), zeilen);
+        EXPECT_FALSE(FileExists(gesichert));
+    }
+}
+
+// A text file an export cut off, what it kept from before damaged, with no
+// copy left to bring it back: the saving workstation's copy gone, or the
+// export made elsewhere. The import asks whether to begin the file anew,
+// saying the rows are lost, "Nein" the default, nothing said of a restore;
+// Return imports nothing and leaves the file as it is. "Ja" begins the file
+// anew, empty, and the table keeps its rows; an export over the file and an
+// import of it work again, without a box.
+TEST_F(LastProfilFrameTest, AFileNothingCanBringBackIsBegunAnewAtOneAnswer)
+{
+    TMemoryTable& bd = *f_->rxmdFreiLBD;
+    for (const bool hier : {true, false}) {
+        SCOPED_TRACE(hier ? "exported here" : "exported elsewhere");
+        TempDir dir;
+        const std::string datei = dir.Path() + "/profil.LBD";
+        TSaveSteps schritte("1,5\r\n2,10\r\n3,15\r\n", "1,7\r\n");
+        schritte.mark.copy = dir.Path() + "/kopie-weg";
+        if (!hier)
+            schritte.mark.workstation = "anderswo";
+        std::string abgebrochen = schritte.Marked(false);
+        abgebrochen[schritte.mark.kept->offset + 3] ^= 1;
+        Schreiben(datei, abgebrochen);
+        ZweiZeilenLaden(dir.Path());
+
+        boxes_.Clear();
+        boxes_.Answer(TMessageBoxRecorder::kReturn);
+        f_->FreiLBDImport(datei);
+        ASSERT_EQ(boxes_.Count(), 1u);
+        const TMessageBoxRequest frage = boxes_.Last();
+        EXPECT_NE(frage.Text.find("Soll die Datei neu begonnen werden? Alle Zeilen der Datei "
+                                  "gehen dabei verloren"),
+                  std::string::npos)
+            << frage.Text;
+        EXPECT_EQ(frage.DefaultButton(), IDNO);
+        for (const char* versprochen : {"wiederhergestellt,", "wurde wiederhergestellt",
+                                        "Soll dieser Stand wiederhergestellt"})
+            EXPECT_EQ(frage.Text.find(versprochen), std::string::npos) << frage.Text;
+        EXPECT_EQ(frage.Text.find(" wurde an diesem Arbeitsplatz am ") != std::string::npos, hier)
+            << frage.Text;
+        EXPECT_EQ(Zeilen(bd), "1:5 2:10");
+        EXPECT_EQ(ReadFileBytes(datei), abgebrochen);
+
+        boxes_.Clear();
+        boxes_.Answer(IDYES);
+        f_->FreiLBDImport(datei);
+        EXPECT_EQ(boxes_.Count(), 1u);
+        EXPECT_EQ(Zeilen(bd), "1:5 2:10");
+        EXPECT_EQ(ReadSavedFile(datei), "");
+        f_->FreiLBDExport(datei);
+        EXPECT_EQ(ReadSavedFile(datei), "1,5\r\n2,10\r\n");
+        Schreiben(dir.Path() + "/eins.LBD", "1,9\r\n");
+        f_->FreiLBDImport(dir.Path() + "/eins.LBD");
+        f_->FreiLBDImport(datei);
+        EXPECT_EQ(Zeilen(bd), "1:5 2:10");
+        EXPECT_EQ(boxes_.Count(), 1u) << boxes_.Shown();
+    }
 }
 
 // An export written over where it is and still in progress (it holds the

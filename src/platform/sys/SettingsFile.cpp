@@ -15,6 +15,7 @@
 #include "platform/rtl/files/CutOffSave.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/files/FileDescriptor.h"
+#include "platform/rtl/files/KeptCopy.h"
 #include "platform/rtl/files/RestoredSaves.h"
 #include "platform/rtl/Stream.h"
 #include "platform/rtl/Strings.h"
@@ -152,7 +153,15 @@ std::string WithKeptCopy(const Read& read, bool canWrite, int heldFd)
     } catch (const ESaveCutOff& e) {
         if (e.Save().keptCopy.empty() || e.Save().copyCheck != TCopyCheck::kWhole || !canWrite)
             throw;
-        if (RestoreKeptCopy(e.Save(), heldFd))
+        bool restored = false;
+        try {
+            restored = RestoreKeptCopy(e.Save(), heldFd);
+        } catch (const EKeptCopyKept&) {
+            // Written back: the copy, which cannot be removed, holds the
+            // file's content now and is offered no more.
+            restored = true;
+        }
+        if (restored)
             NoteRestoredSave({e.Save().file, e.Save().mark, true, {}});
     }
     return read();
@@ -170,6 +179,12 @@ void BeginSettingsFileAnew(const std::string& path, std::string_view text,
                            const std::string& setAside)
 {
     TSettingsFileLock(path).ReplaceCutOff(text, setAside);
+}
+
+bool TakeBackSettingsCopy(const std::string& path, const TPendingCopy& pending,
+                          const std::string& seen, TTakeBack how, const TContentCheck& check)
+{
+    return TSettingsFileLock(path).TakeBack(pending, seen, how, check);
 }
 
 TSettingsChangeCount::TSettingsChangeCount(int lockFd)
@@ -284,6 +299,18 @@ void TSettingsFileLock::ReplaceCutOff(std::string_view text, const std::string& 
     options.setAside = setAside;
     ReplaceFile(path_, text, options);
     count_.Increment();
+}
+
+bool TSettingsFileLock::TakeBack(const TPendingCopy& pending, const std::string& seen,
+                                 TTakeBack how, const TContentCheck& check)
+{
+    ++opens;
+    ++fsyncs;
+    // Locked on the file itself: written through that lock.
+    const bool taken = TakeBackKeptCopy(path_, pending, seen, how, check,
+                                        lock_.FileWritable() ? lock_.FileFd() : -1);
+    count_.Increment();
+    return taken;
 }
 
 TSettingsFileCounters SettingsFileCounters()

@@ -49,6 +49,13 @@ std::string ReadSettingsFile(const std::string& path, TSettingsFileVersion& vers
 void BeginSettingsFileAnew(const std::string& path, std::string_view text,
                            const std::string& setAside);
 
+// Deals with this workstation's copy of the settings file offered back as
+// its user answered (TakeBackKeptCopy), under the file's lock as a write of
+// the store: no write of the store comes between the file's bytes judged
+// and the copy's content written.
+bool TakeBackSettingsCopy(const std::string& path, const TPendingCopy& pending,
+                          const std::string& seen, TTakeBack how, const TContentCheck& check);
+
 // How many times the store replaced a settings file, shared by the processes
 // of this host through a mapping of the file's lock file. While it stays the
 // same, no process of this host wrote the file through the store.
@@ -90,6 +97,9 @@ public:
     TSettingsFileVersion Replace(std::string_view text, const TSettingsFileVersion& previous);
     // Replaces the file a write cut off (BeginSettingsFileAnew).
     void ReplaceCutOff(std::string_view text, const std::string& setAside);
+    // Deals with a copy offered back (TakeBackSettingsCopy).
+    bool TakeBack(const TPendingCopy& pending, const std::string& seen, TTakeBack how,
+                  const TContentCheck& check);
     TSettingsChangeCount& ChangeCount() { return count_; }
 
 private:

@@ -113,26 +113,43 @@ void BeginAnew(const std::string& file, const TFreshStart& fresh, const TReplace
         ReplaceFile(file, fresh.content, over);
 }
 
-// Begins the file anew with fresh's content, not naming the cut-off save,
-// and sets its copy aside; true where the file is begun anew (failures
-// told).
+// Whether a reader takes fresh's content from the file: it was begun anew.
+bool BegunAnew(const std::string& file, const TFreshStart& fresh)
+{
+    const std::optional<std::string> raw = ContentOf(file);
+    return raw && WholeContentOf(*raw, FileStateOf(*raw)) == fresh.content;
+}
+
+// Sets the cut-off save's copy aside, then begins the file anew with
+// fresh's content, not naming that save: the file names it no more only
+// once the copy is aside (a read would remove the copy of a save its file
+// does not name). Where the file is not begun anew, the copy is put back
+// where it was. True where the file is begun anew (failures told).
 bool AnewWithCopyAside(const TCutOffSave& save, const TFreshStart& fresh)
 {
     try {
-        TReplaceOptions over;
-        over.overCutOff = true;
-        over.setAside = save.mark.id;
-        BeginAnew(save.file, fresh, over);
+        SetKeptCopyAside(save.keptCopy);
     } catch (const std::exception& e) {
         ErrorBox(e);
         return false;
     }
     try {
-        SetKeptCopyAside(save.keptCopy);
+        TReplaceOptions over;
+        over.overCutOff = true;
+        over.setAside = save.mark.id;
+        BeginAnew(save.file, fresh, over);
+        return true;
     } catch (const std::exception& e) {
         ErrorBox(e);
     }
-    return true;
+    if (BegunAnew(save.file, fresh))
+        return true;
+    try {
+        TakeKeptCopyBack(save.keptCopy);
+    } catch (const std::exception& e) {
+        ErrorBox(e);
+    }
+    return false;
 }
 
 // The question about a copy that cannot be written back: where fresh is
@@ -163,7 +180,7 @@ bool UnwritableAnswered(const TCutOffSave& save, const TFreshStart* fresh, const
 
 bool CutOffCopyAnswered(const TCutOffSave& save, const TFreshStart* fresh)
 {
-    const std::optional<TKeptCopyRecord> kept = KeptCopyAt(save.keptCopy);
+    const std::optional<TKeptCopyRecord> kept = KeptCopyAt(save.keptCopy, save.mark.kept);
     if (!kept) {
         ErrorBox(EFOpenError(Format("Die Sicherungskopie %s kann nicht gelesen werden: %s",
                                     save.keptCopy, std::strerror(errno))));
@@ -194,6 +211,10 @@ bool CutOffCopyAnswered(const TCutOffSave& save, const TFreshStart* fresh)
     try {
         // Saved since by another: nothing to bring back, the file is read.
         RestoreKeptCopy(save, -1, check);
+        return true;
+    } catch (const EKeptCopyKept& e) {
+        // Written back, the copy not removed: told, and the file read.
+        ErrorBox(e);
         return true;
     } catch (const std::exception& e) {
         ErrorBox(e);
@@ -292,6 +313,15 @@ int CopyOffered(const std::string& file, const TOffer& offer, const TPendingCopy
     return Box(frage, MB_YESNOCANCEL | MB_ICONWARNING | MB_DEFBUTTON3);
 }
 
+// Deals with the copy as fresh's takeBack does, or TakeBackKeptCopy.
+bool TakenBack(const std::string& file, const TFreshStart* fresh, const TPendingCopy& pending,
+               const std::string& seen, TTakeBack how)
+{
+    if (fresh && fresh->takeBack)
+        return fresh->takeBack(file, pending, seen, how, ReaderCheck(fresh));
+    return TakeBackKeptCopy(file, pending, seen, how, ReaderCheck(fresh));
+}
+
 // What the answer to the offer does with the copy.
 TTakeBack TakenBackSo(int answer, const TOffer& offer)
 {
@@ -330,8 +360,11 @@ bool PendingCopiesOffered(const std::string& file, const TFreshStart* fresh,
         const TTakeBack how = TakenBackSo(answer, offer);
         bool taken = false, failed = false;
         try {
-            taken =
-                answered && TakeBackKeptCopy(file, offered, pending.seen, how, ReaderCheck(fresh));
+            taken = answered && TakenBack(file, fresh, offered, pending.seen, how);
+        } catch (const EKeptCopyKept& e) {
+            // Done but for the copy's removal: told.
+            ErrorBox(e);
+            taken = true;
         } catch (const std::exception& e) {
             ErrorBox(e);
             failed = true;

@@ -7,8 +7,7 @@
 #include <string>
 
 #include "platform/rtl/files/AtomicFile.h"
-
-struct TCutOffSave;
+#include "platform/rtl/files/CutOffSave.h"
 
 // What writing a copy back over a file's content brings back and loses,
 // in sentences; whether it brings back anything the file lacks; whether
@@ -42,6 +41,11 @@ struct TFreshStart {
     std::function<void(const std::string& file, const std::string& content,
                        const TReplaceOptions& how)>
         replace{};
+    // How a copy offered is dealt with as answered; none given:
+    // TakeBackKeptCopy.
+    std::function<bool(const std::string& file, const TPendingCopy& pending,
+                       const std::string& seen, TTakeBack how, const TContentCheck& check)>
+        takeBack{};
 };
 
 // Asks about this workstation's copy from before the save that cut the

@@ -191,7 +191,7 @@ TEST_F(ServicesFile, ACutOffFileThatKeepsNothingNamesNoPortAndIsNotWritten)
     EXPECT_EQ(GetFbPortFromServices(), -1);
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.Last().Caption, "Hinweis");
-    EXPECT_NE(boxes.Last().Text.find(" wurde unterbrochen. Die Datei ist unvollständig und wird "
+    EXPECT_NE(boxes.Last().Text.find(" unterbrochen. Die Datei ist unvollständig und wird "
                                      "nicht gelesen. Den Stand davor enthält sie nicht."),
               std::string::npos)
         << boxes.Last().Text;

@@ -464,13 +464,14 @@ std::string VierhundertWerte(const char* wert)
 
 // A settings file of 400 values a write cut off, keeping nothing from
 // before it, and this workstation's copy from before that write. A copy
-// checked whole is written back without a question, told once it reads
-// back so: one whose record block is damaged but still names what it
-// keeps, and an earlier version's copy, without a block, whose content the
-// file's mark names. Any other is not: damaged in its content, cut to
-// 5,000 of its bytes, or an earlier version's copy that nothing names: the
-// read fails, naming the copy, file and copy stay, and nothing is told as
-// restored.
+// checked whole is written back without a question, byte for byte, told
+// once it reads back so: one whose record block is damaged but still
+// names what it keeps; an earlier version's copy, without a block, whose
+// content the file's mark names; and a copy whose start holds the content
+// the file's mark names, cut in its padding or anywhere in its block. Any
+// other is not: damaged in its content, cut to 5,000 of its bytes, or an
+// earlier version's copy that nothing names: the read fails, naming the
+// copy, file and copy stay, and nothing is told as restored.
 TEST_F(SettingsStore, OnlyACopyCheckedWholeIsWrittenBackWithoutAQuestion)
 {
     const std::string alt = VierhundertWerte("alt");
@@ -491,6 +492,16 @@ TEST_F(SettingsStore, OnlyACopyCheckedWholeIsWrittenBackWithoutAQuestion)
         {"cut in its content", gekuerzt(5000), true,
          " gesichert. Diese Sicherungskopie ist beschädigt."},
         {"an earlier version's copy, named by the mark", gekuerzt(alt.size()), true, nullptr},
+        {"cut in its padding",
+         gekuerzt(alt.size() + (SaveTrailerOffset(alt.size()) - alt.size()) / 2), true, nullptr},
+        {"lacking its block, its last 512 bytes",
+         [](std::string& b) { b.resize(b.size() - kSaveTrailerSize); }, true, nullptr},
+        {"cut in its block before its line", [](std::string& b) { b.resize(b.rfind('#') - 9); },
+         true, nullptr},
+        {"cut in its block's id", [](std::string& b) { b.resize(b.rfind(" id=") + 9); }, true,
+         nullptr},
+        {"cut in its block's first stretch",
+         [](std::string& b) { b.resize(b.rfind(" alt=") + 14); }, true, nullptr},
         {"an earlier version's copy, named by nothing", gekuerzt(alt.size()), false,
          " gesichert. Ob diese Sicherungskopie vollständig ist, lässt sich nicht prüfen."},
     };

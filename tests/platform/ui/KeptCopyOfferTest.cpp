@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <unistd.h>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/rtl/Exception.h"
 #include "platform/rtl/files/AtomicFile.h"
 #include "platform/rtl/files/ContentHash.h"
 #include "platform/rtl/files/KeptCopy.h"
@@ -20,6 +22,7 @@
 #include "platform/ui/KeptCopyOffer.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MessageBoxRecorder.h"
+#include "support/FileFlag.h"
 #include "support/StretchOf.h"
 #include "support/TempDir.h"
 
@@ -84,7 +87,10 @@ enum class TZurueck { kGanz, kBeschaedigt, kNicht };
 // reading as what was written, the copy gone. One the reader takes not is
 // never written back: its box says so, tells nothing of what it brings
 // back, and names where "Ja" sets it aside, the file begun anew at its own
-// question; "Ja" moves it there byte for byte.
+// question; "Ja" moves it there byte for byte. A copy cut after what it
+// kept (in its padding, its block, or without it) is whole at its own
+// question, where the file's mark names that content; at the offer nothing
+// tells its length.
 TEST(KeptCopyOffer, ADamagedCopyNeverLeavesAFileItsReaderCannotRead)
 {
     const TempDir dir;
@@ -112,6 +118,9 @@ TEST(KeptCopyOffer, ADamagedCopyNeverLeavesAFileItsReaderCannotRead)
         bool ganz;                    // checked whole by its block or the file's mark
         bool block = true;            // it keeps its block, which alone checks it at the offer
         bool markeOhneStand = false;  // the file's mark names not what was kept
+        // Cut after its content: at its own question whole by the file's
+        // mark, written back; at the offer as the fields above say.
+        bool nachMarke = false;
     } faelle[] = {
         {"a byte of the block's line",
          [&](std::string& b) { b[b.find(" neu=", zeile(b)) + 8] ^= 1; }, TZurueck::kGanz, false,
@@ -121,8 +130,13 @@ TEST(KeptCopyOffer, ADamagedCopyNeverLeavesAFileItsReaderCannotRead)
         {"the content's length", gekippt(0), TZurueck::kNicht, true, false},
         {"cut after the line's first word",
          gekuerzt([&](const std::string& b) { return zeile(b) + 20; }), TZurueck::kNicht, true,
-         false},
-        {"cut before the line", gekuerzt(zeile), TZurueck::kNicht, true, false},
+         false, true, false, true},
+        {"cut before the line", gekuerzt(zeile), TZurueck::kNicht, true, false, true, false, true},
+        {"cut in its padding", gekuerzt([&](const std::string&) { return inhalt.size() + 100; }),
+         TZurueck::kNicht, true, false, true, false, true},
+        {"lacking its block",
+         gekuerzt([](const std::string& b) { return b.size() - kSaveTrailerSize; }),
+         TZurueck::kNicht, true, false, true, false, true},
         {"cut in the content", gekuerzt([](const std::string&) { return 1000; }), TZurueck::kNicht,
          true, false},
         {"an earlier version's copy, without a block", frueher, TZurueck::kGanz, false, true,
@@ -160,9 +174,12 @@ TEST(KeptCopyOffer, ADamagedCopyNeverLeavesAFileItsReaderCannotRead)
                 const std::optional<std::string> geladen = LoadSavedFile(datei, &frisch);
                 ASSERT_FALSE(boxen.empty());
                 const std::string& frage = boxen[0].Text;
-                EXPECT_EQ(frage.find("beschädigt") != std::string::npos, fall.beschaedigt) << frage;
-                const bool lesbar = fall.zurueck != TZurueck::kNicht;
-                const bool ganz = fall.ganz && (abgebrochen || fall.block);
+                const bool nachMarke = fall.nachMarke && abgebrochen;
+                EXPECT_EQ(frage.find("beschädigt") != std::string::npos,
+                          fall.beschaedigt && !nachMarke)
+                    << frage;
+                const bool lesbar = fall.zurueck != TZurueck::kNicht || nachMarke;
+                const bool ganz = (fall.ganz && (abgebrochen || fall.block)) || nachMarke;
                 // Only a copy checked whole is said to bring back the state before.
                 EXPECT_EQ(frage.find("wiederhergestellt") != std::string::npos, lesbar && ganz)
                     << frage;
@@ -171,8 +188,9 @@ TEST(KeptCopyOffer, ADamagedCopyNeverLeavesAFileItsReaderCannotRead)
                 const std::string jetzt = ReadFileBytes(datei);
                 const bool zurueck = lesbar && (antwort == IDYES || (ganz && abgebrochen));
                 if (zurueck) {
-                    const std::string erwartet =
-                        fall.zurueck == TZurueck::kGanz ? inhalt : kopiert.substr(0, inhalt.size());
+                    const std::string erwartet = fall.zurueck == TZurueck::kGanz || nachMarke
+                                                     ? inhalt
+                                                     : kopiert.substr(0, inhalt.size());
                     EXPECT_EQ(boxen.size(), 1u);
                     EXPECT_EQ(geladen, erwartet);
                     EXPECT_EQ(ReadSavedFile(datei), erwartet);
@@ -232,6 +250,120 @@ TEST(KeptCopyOffer, ACopyThatCannotBeSetAsideStaysWhereItIs)
         EXPECT_EQ(ReadFileBytes(beiseite), "schon da");
         std::filesystem::remove(kopie.Path());
         std::filesystem::remove(beiseite);
+    }
+}
+
+// The question about a copy that cannot be written back answered "Ja",
+// where the new beginning fails: the error is told, and the copy is where
+// it was, byte for byte, the file as it was, nothing loaded. Where the
+// file was begun anew all the same, it is loaded so, and the copy stays
+// set aside.
+TEST(KeptCopyOffer, ANewBeginningThatFailsLeavesTheCopyWhereItWas)
+{
+    const TempDir dir;
+    const std::string datei = dir.File("buch.dat");
+    const std::string inhalt = "1200|" + std::string(1200, 'a');
+    const std::string neu = "0|";
+    for (const bool geschrieben : {false, true}) {
+        SCOPED_TRACE(geschrieben ? "begun anew, then failed" : "failed");
+        TFreshStart frisch{neu, "Alles geht verloren.", {}, Lesbar};
+        frisch.replace = [&](const std::string& file, const std::string& content,
+                             const TReplaceOptions& how) {
+            if (geschrieben)
+                ReplaceFile(file, content, how);
+            throw EWriteError("Datei " + file + " kann nicht geschrieben werden: kein Platz.");
+        };
+        const TKeptCopy kopie(datei, inhalt, ContentHash(inhalt), StretchOf("neu"));
+        ASSERT_FALSE(kopie.Path().empty());
+        const std::string kopiert = ReadFileBytes(kopie.Path()).substr(0, 1000);
+        WriteFileAtomic(kopie.Path(), kopiert, 0600);
+        const std::string vorher = SaveMarkBytes(kopie.Mark()) + "1200|aaa";
+        WriteFileAtomic(datei, vorher);
+        const std::string beiseite = KeptCopyAsideName(kopie.Path());
+
+        std::vector<TMessageBoxRequest> boxen;
+        const TMessageBoxHandlerScope scope([&](const TMessageBoxRequest& box) {
+            boxen.push_back(box);
+            return boxen.size() == 1 ? IDYES : IDOK;
+        });
+        const std::optional<std::string> geladen = LoadSavedFile(datei, &frisch);
+        ASSERT_EQ(boxen.size(), 2u);
+        EXPECT_NE(boxen[0].Text.find("Soll die Datei neu begonnen werden?"), std::string::npos);
+        EXPECT_NE(boxen[1].Text.find("kein Platz"), std::string::npos) << boxen[1].Text;
+        if (geschrieben) {
+            EXPECT_EQ(geladen, neu);
+            EXPECT_EQ(ReadSavedFile(datei), neu);
+            EXPECT_FALSE(std::filesystem::exists(kopie.Path()));
+            EXPECT_EQ(ReadFileBytes(beiseite), kopiert);
+            std::filesystem::remove(beiseite);
+            continue;
+        }
+        EXPECT_EQ(geladen, std::nullopt);
+        EXPECT_EQ(ReadFileBytes(datei), vorher);
+        EXPECT_EQ(ReadFileBytes(kopie.Path()), kopiert);
+        EXPECT_FALSE(std::filesystem::exists(beiseite));
+        std::filesystem::remove(kopie.Path());
+    }
+}
+
+// A copy offered where it cannot be removed, itself or its folder
+// immutable: "Nein" to one that cannot be written back keeps the file as
+// it is, "Ja" to a whole one writes it back, and an error box tells that
+// the copy cannot be deleted and stays; it does, byte for byte. Needs
+// root, which alone sets the flag.
+TEST(KeptCopyOffer, ACopyThatCannotBeDeletedIsToldSo)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root: only root sets a file or folder immutable";
+    const TempDir dir;
+    const std::string datei = dir.File("buch.dat");
+    const std::string inhalt = "1200|" + std::string(1200, 'a');
+    const std::string neu = "0|";
+    const TFreshStart frisch{neu, "Alles geht verloren.", {}, Lesbar};
+    const struct {
+        const char* was;
+        bool ordner;  // the copy's folder immutable, else the copy
+        int antwort;
+        bool lesbar;  // the copy can be written back
+    } faelle[] = {
+        {"the copy immutable, Nein", false, IDNO, false},
+        {"its folder immutable, Nein", true, IDNO, false},
+        {"the copy immutable, Ja", false, IDYES, true},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.was);
+        WriteFileAtomic(datei, neu);
+        const TKeptCopy kopie(datei, inhalt, ContentHash(inhalt), StretchOf("neu"));
+        ASSERT_FALSE(kopie.Path().empty());
+        std::string kopiert = ReadFileBytes(kopie.Path());
+        if (!fall.lesbar)
+            kopiert[0] ^= 1;
+        WriteFileAtomic(kopie.Path(), kopiert, 0600);
+        std::vector<TMessageBoxRequest> boxen;
+        std::optional<std::string> geladen;
+        {
+            const FileFlag fest(fall.ordner
+                                    ? std::filesystem::path(kopie.Path()).parent_path().string()
+                                    : kopie.Path(),
+                                FS_IMMUTABLE_FL);
+            if (!fest.Set())
+                GTEST_SKIP() << "the data folder's file system keeps no immutable flag";
+            const TMessageBoxHandlerScope scope([&](const TMessageBoxRequest& box) {
+                boxen.push_back(box);
+                return boxen.size() == 1 ? fall.antwort : IDOK;
+            });
+            geladen = LoadSavedFile(datei, &frisch);
+        }
+        ASSERT_EQ(boxen.size(), 2u);
+        EXPECT_NE(boxen[1].Text.find("Die Sicherungskopie " + kopie.Path() +
+                                     " kann nicht gelöscht werden"),
+                  std::string::npos)
+            << boxen[1].Text;
+        EXPECT_NE(boxen[1].Text.find("Sie bleibt erhalten."), std::string::npos);
+        EXPECT_EQ(ReadFileBytes(kopie.Path()), kopiert);
+        EXPECT_EQ(geladen, fall.lesbar ? inhalt : neu);
+        EXPECT_EQ(ReadFileBytes(datei), fall.lesbar ? inhalt : neu);
+        std::filesystem::remove(kopie.Path());
     }
 }
 

@@ -56,12 +56,19 @@ std::string WhereBefore(const TCutOffSave& save)
     return text;
 }
 
+// Who saved where and when: this workstation as this workstation.
+std::string CutOffWhoText(const TCutOffSave& save)
+{
+    if (!SavedByThisUserHere(save.mark))
+        return Format("Das Speichern der Datei %s%s wurde unterbrochen.", save.file,
+                      SaveWhoText(save.mark));
+    return Format("Das Speichern der Datei %s wurde an diesem Arbeitsplatz%s unterbrochen.",
+                  save.file, save.mark.time ? " am " + SaveTimeText(save.mark.time) : "");
+}
+
 std::string CutOffText(const TCutOffSave& save)
 {
-    return Format(
-               "Das Speichern der Datei %s%s wurde unterbrochen. Die Datei ist unvollständig "
-               "und wird nicht gelesen.",
-               save.file, SaveWhoText(save.mark)) +
+    return CutOffWhoText(save) + " Die Datei ist unvollständig und wird nicht gelesen." +
            WhereBefore(save);
 }
 
@@ -185,7 +192,7 @@ TCutOffSave CutOffSaveOf(const std::string& file, const TFileState& state)
     if (!save.mark.id.empty())
         save.keptCopy = KeptCopyOf(file, save.mark.id);
     if (!save.keptCopy.empty())
-        if (const std::optional<TKeptCopyRecord> copy = KeptCopyAt(save.keptCopy))
+        if (const std::optional<TKeptCopyRecord> copy = KeptCopyAt(save.keptCopy, save.mark.kept))
             save.copyCheck = CopyCheckOf(*copy, save.mark.kept);
     return save;
 }
@@ -309,12 +316,15 @@ bool LockedBytes(const std::string& file, int heldFd, TFd& own, int& fd, std::st
     return true;
 }
 
-// The content the copy at path writes back, as it keeps it: where the
-// file layer takes it (CopyLayerTakes) and the reader's check takes what a
-// reader takes of it whole. Raises, naming the copy, where it does not.
-std::string CopyContent(const std::string& path, const TContentCheck& check)
+// The content the copy at path writes back, as it keeps it (of a copy kept
+// for a save whose file's mark names what it kept, named: KeptCopyAt):
+// where the file layer takes it (CopyLayerTakes) and the reader's check
+// takes what a reader takes of it whole. Raises, naming the copy, where it
+// does not.
+std::string CopyContent(const std::string& path, const TContentCheck& check,
+                        const std::optional<TFileStretch>& named = {})
 {
-    std::optional<TKeptCopyRecord> copy = KeptCopyAt(path);
+    std::optional<TKeptCopyRecord> copy = KeptCopyAt(path, named);
     if (!copy)
         throw EFOpenError(Format("Die Sicherungskopie %s kann nicht gelesen werden: %s", path,
                                  std::strerror(errno)));
@@ -328,12 +338,13 @@ std::string CopyContent(const std::string& path, const TContentCheck& check)
     return std::move(copy->content);
 }
 
-// Lets the copy at path go (removed, or set aside where aside) once the
+// Lets the copy at path go as how says (removed, or set aside) once the
 // file open at fd (its exclusive lock held) reads back as bytes do, as a
-// reader takes them. Raises where it does not, the copy kept; and where a
-// copy to be set aside cannot be moved.
+// reader takes them. Raises where it does not, the copy kept; and where
+// the copy cannot be moved or removed (EKeptCopyKept then, saying what
+// the file holds).
 void RemoveOnceReadBack(const std::string& file, int fd, std::string_view bytes,
-                        const std::string& path, bool aside = false)
+                        const std::string& path, TTakeBack how)
 {
     std::string now;
     const bool read = ReadAll(fd, now);
@@ -343,10 +354,17 @@ void RemoveOnceReadBack(const std::string& file, int fd, std::string_view bytes,
             Format("Die Datei %s enthält nach dem Zurückschreiben nicht den Stand der "
                    "Sicherungskopie %s; die Sicherungskopie bleibt erhalten.",
                    file, path));
-    if (aside)
-        SetKeptCopyAside(path);
-    else
-        ::unlink(path.c_str());
+    if (how == TTakeBack::kSetAside)
+        return SetKeptCopyAside(path);
+    try {
+        RemoveKeptCopy(path);
+    } catch (const EKeptCopyKept& e) {
+        throw EKeptCopyKept(
+            (how == TTakeBack::kRestore
+                 ? Format("Die Datei %s enthält wieder den Stand der Sicherungskopie. ", file)
+                 : Format("Die Datei %s bleibt, wie sie ist. ", file)) +
+            e.Message());
+    }
 }
 
 }  // namespace
@@ -358,7 +376,7 @@ bool CopyLayerTakes(std::string_view content)
 
 bool RestoreKeptCopy(const TCutOffSave& save, int heldFd, const TContentCheck& check)
 {
-    const std::string copy = CopyContent(save.keptCopy, check);
+    const std::string copy = CopyContent(save.keptCopy, check, save.mark.kept);
     TFd own;
     int fd = -1;
     std::string now;
@@ -377,7 +395,7 @@ bool RestoreKeptCopy(const TCutOffSave& save, int heldFd, const TContentCheck& c
     how.namesReplaced = true;
     how.copyLeft = true;
     WriteInPlace(fd, bytes, how);
-    RemoveOnceReadBack(save.file, fd, bytes, save.keptCopy);
+    RemoveOnceReadBack(save.file, fd, bytes, save.keptCopy, TTakeBack::kRestore);
     return true;
 }
 
@@ -433,14 +451,14 @@ TPendingCopies PendingCopiesOf(const std::string& file)
 }
 
 bool TakeBackKeptCopy(const std::string& file, const TPendingCopy& pending, const std::string& seen,
-                      TTakeBack how, const TContentCheck& check)
+                      TTakeBack how, const TContentCheck& check, int heldFd)
 {
     const bool restore = how == TTakeBack::kRestore;
     const std::string before = restore ? CopyContent(pending.copy.path, check) : std::string();
     TFd own;
     int fd = -1;
     std::string now;
-    if (!LockedBytes(file, -1, own, fd, now) || ContentHash(now) != seen)
+    if (!LockedBytes(file, heldFd, own, fd, now) || ContentHash(now) != seen)
         return false;
     const TFileState state = FileStateOf(now);
     TReplacedSaves named = ReplacedSavesIn(now, state);
@@ -460,6 +478,6 @@ bool TakeBackKeptCopy(const std::string& file, const TPendingCopy& pending, cons
         WriteInPlace(fd, bytes, how);
     }
     // Only once what takes its place is whole on the disk.
-    RemoveOnceReadBack(file, fd, bytes, pending.copy.path, how == TTakeBack::kSetAside);
+    RemoveOnceReadBack(file, fd, bytes, pending.copy.path, how);
     return true;
 }

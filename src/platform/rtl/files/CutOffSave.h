@@ -98,10 +98,13 @@ std::string NotOverCutOffText(const std::string& shown, const TSaveMark& mark);
 // Writes this workstation's copy back over the cut-off file, where the file
 // still bears the mark of that save (checked under its exclusive lock, taken
 // here or held by the caller through heldFd); the copy goes once the file
-// reads back as its content. False where the file was saved since or has
-// gone. Raises, the file and the copy left as they are, naming the copy,
-// where the copy holds no content that the file layer and check take
-// whole (a damaged copy); and as WriteInPlace does, the copy kept then.
+// reads back as its content. What it writes back: the content the copy
+// keeps, or the start of it that the file's mark names (KeptCopyAt). False
+// where the file was saved since or has gone. Raises, the file and the
+// copy left as they are, naming the copy, where the copy holds no content
+// that the file layer and check take whole (a damaged copy); as
+// WriteInPlace does, the copy kept then; and EKeptCopyKept where the file
+// holds the copy's content but the copy cannot be removed.
 bool RestoreKeptCopy(const TCutOffSave& save, int heldFd = -1, const TContentCheck& check = {});
 
 // The copies this workstation keeps of a file from before saves that did
@@ -151,15 +154,16 @@ enum class TTakeBack {
     kSetAside,  // moved aside (KeptCopyAsideName), the file kept as it is
 };
 
-// Deals, under the file's exclusive lock, with the copy while the file's
-// bytes are still those seen (their fingerprint): kRestore writes the
-// content a reader takes of the copy back over the file's content; else
-// the file keeps its content. Either way the file names the copy's save no
-// more, and still names the others it names; a file left as it is that
-// named it not is not written. The copy goes (removed, or set aside) only
-// once the file reads back as that content. False where the file changed
-// since (or the copy holds nothing a reader takes), the copy kept then.
-// Raises as RestoreKeptCopy does, the copy kept then; and where a copy to
-// be set aside cannot be moved, the file then naming it no more.
+// Deals, under the file's exclusive lock (taken here, or held by the
+// caller through heldFd), with the copy while the file's bytes are still
+// those seen (their fingerprint): kRestore writes the content a reader
+// takes of the copy back over the file's content; else the file keeps its
+// content. Either way the file names the copy's save no more, and still
+// names the others it names; a file left as it is that named it not is
+// not written. The copy goes (removed, or set aside) only once the file
+// reads back as that content. False where the file changed since (or the
+// copy holds nothing a reader takes), the copy kept then. Raises as
+// RestoreKeptCopy does, the copy kept then; and where the copy cannot be
+// moved or removed (EKeptCopyKept for a removal), the file then as written.
 bool TakeBackKeptCopy(const std::string& file, const TPendingCopy& pending, const std::string& seen,
-                      TTakeBack how, const TContentCheck& check = {});
+                      TTakeBack how, const TContentCheck& check = {}, int heldFd = -1);

@@ -137,8 +137,10 @@ std::string WriteCopy(const std::string& name, std::string_view keep, std::strin
 }
 
 // The copy at path, kept for the save id, as it tells of itself; none
-// where it cannot be read.
-std::optional<TKeptCopyRecord> RecordOf(const std::string& path, const std::string& id)
+// where it cannot be read. Where its start holds the content named, that
+// is its content, whole.
+std::optional<TKeptCopyRecord> RecordOf(const std::string& path, const std::string& id,
+                                        const std::optional<TFileStretch>& named = {})
 {
     std::optional<std::string> bytes = ContentOf(path);
     if (!bytes)
@@ -150,13 +152,20 @@ std::optional<TKeptCopyRecord> RecordOf(const std::string& path, const std::stri
         copy.written = st.st_mtim;
     // Without what it tells: an earlier version's copy, whose bytes are
     // its content.
-    if (std::optional<TKeptCopyTold> told = KeptCopyToldIn(*bytes)) {
+    std::optional<TKeptCopyTold> told = KeptCopyToldIn(*bytes);
+    if (told) {
         copy.mark = std::move(told->mark);
         copy.saved = told->saved;
         copy.told = true;
         copy.damaged = told->damaged;
-        bytes->resize(told->content.size());
     }
+    std::size_t length = told ? told->content.size() : bytes->size();
+    if ((!told || told->damaged) && named)
+        if (const std::optional<std::string_view> whole = NamedContentIn(*bytes, *named)) {
+            length = whole->size();
+            copy.damaged = false;
+        }
+    bytes->resize(length);
     // Where it tells no time: when it was written.
     if (!copy.mark.time)
         copy.mark.time = copy.written.tv_sec;
@@ -227,15 +236,34 @@ void SetKeptCopyAside(const std::string& path)
                    path, KeptCopyAsideName(path), std::strerror(errno)));
 }
 
+void TakeKeptCopyBack(const std::string& path)
+{
+    if (!MoveNoReplace(KeptCopyAsideName(path), path))
+        throw EWriteError(
+            Format("Die Sicherungskopie %s kann nicht an ihren Platz %s zurückgelegt werden: "
+                   "%s. Sie bleibt in der Datei %s erhalten.",
+                   KeptCopyAsideName(path), path, std::strerror(errno), KeptCopyAsideName(path)));
+}
+
+void RemoveKeptCopy(const std::string& path)
+{
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT)
+        throw EKeptCopyKept(
+            Format("Die Sicherungskopie %s kann nicht gelöscht werden: %s. Sie bleibt "
+                   "erhalten.",
+                   path, std::strerror(errno)));
+}
+
 bool KeepsCopiesOf(const std::string& file)
 {
     return !Copies(file).empty();
 }
 
-std::optional<TKeptCopyRecord> KeptCopyAt(const std::string& path)
+std::optional<TKeptCopyRecord> KeptCopyAt(const std::string& path,
+                                          const std::optional<TFileStretch>& named)
 {
     const std::string name = fs::path(path).filename().string();
-    return RecordOf(path, name.substr(name.rfind('.') + 1));
+    return RecordOf(path, name.substr(name.rfind('.') + 1), named);
 }
 
 std::string KeptCopyOf(const std::string& file, std::string_view id)

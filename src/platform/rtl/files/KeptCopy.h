@@ -23,6 +23,7 @@
 #include <time.h>
 #include <vector>
 
+#include "platform/rtl/Exception.h"
 #include "platform/rtl/files/SaveMark.h"
 #include "platform/rtl/files/SaveTrailer.h"
 
@@ -90,14 +91,29 @@ std::string KeptCopyAsideName(const std::string& path);
 // Moves the copy there. Raises, naming both and why, where it cannot (a
 // file of that name is there already), the copy left where it is.
 void SetKeptCopyAside(const std::string& path);
+// Moves a copy set aside back where it was, where a file begun anew in
+// its stead was not written. Raises, naming both and why, where it cannot.
+void TakeKeptCopyBack(const std::string& path);
+
+// What a copy that cannot be removed raises (an immutable copy or folder):
+// the message names it, says why and that it stays.
+ORVANO_DECLARE_EXCEPTION(EKeptCopyKept, EWriteError);
+// Removes the copy at path; gone already is removed too. Raises
+// EKeptCopyKept where it cannot.
+void RemoveKeptCopy(const std::string& path);
 
 // Whether this workstation keeps a copy of file; what killed writes of
 // copies left is removed.
 bool KeepsCopiesOf(const std::string& file);
 
 // The copy at path as it tells of itself, its save's id from its name;
-// none where it cannot be read (errno tells why).
-std::optional<TKeptCopyRecord> KeptCopyAt(const std::string& path);
+// none where it cannot be read (errno tells why). Where named is given
+// (the length and fingerprint the mark of the cut-off file names for the
+// content the save kept) and the copy's start holds it, that start is its
+// content, whole, whatever became of its padding or block
+// (NamedContentIn).
+std::optional<TKeptCopyRecord> KeptCopyAt(const std::string& path,
+                                          const std::optional<TFileStretch>& named = {});
 
 // The copy this workstation keeps of file for the save id; "" where none.
 std::string KeptCopyOf(const std::string& file, std::string_view id);

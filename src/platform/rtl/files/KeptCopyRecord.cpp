@@ -77,17 +77,14 @@ std::optional<TFileStretch> StretchIn(std::string_view block, std::string_view f
 // length: where a fingerprint the block names holds over the start it
 // names, that start, whole; else the length most of the fields that tell
 // it name ("alt=", "neu=", the offset of "vorher="), damaged; none where
-// they agree on none: damaged, all the bytes.
+// they agree on none: damaged, all the bytes. Nothing of the save: what
+// its fields seem to say may be what the damage made of them.
 TKeptCopyTold Remains(std::string_view bytes, std::size_t sector)
 {
     std::string_view block = bytes.substr(sector);
     block = block.substr(0, block.rfind(" " + std::string(kSaveTrailerWord)));
     const std::size_t saved = block.find(kSaved);
-    TKeptCopyTold told{bytes, SaveMarkFieldsOf(block.substr(std::min(saved, block.size()))),
-                       std::nullopt, true};
-    if (const std::string_view id = SaveTrailerField(block, "id"); IsSaveId(id))
-        told.mark.id = std::string(id);
-    told.mark.kept.reset();
+    TKeptCopyTold told{bytes, {}, std::nullopt, true, false};
     if (saved != std::string_view::npos)
         told.saved = StretchIn(block.substr(saved), "sicherung", false);
     // A length the block's place does not fit is none it names.
@@ -125,6 +122,13 @@ std::string KeptCopyBytes(std::string_view content, const std::string& hash, con
     bytes.resize(SaveTrailerOffset(content.size()), ' ');
     return bytes + SaveTrailerBytes(
                        trailer, told + SaveMarkFields(who, SaveTrailerRoom(trailer) - told.size()));
+}
+
+std::optional<std::string_view> NamedContentIn(std::string_view bytes, const TFileStretch& named)
+{
+    if (!HoldsStretch(bytes, {0, named.length, named.hash}))
+        return std::nullopt;
+    return bytes.substr(0, named.length);
 }
 
 std::optional<TKeptCopyTold> KeptCopyToldIn(std::string_view bytes)

@@ -25,11 +25,15 @@ struct TKeptCopyTold {
     // damaged so that it tells not how long that is, all the bytes, which
     // no reader takes for a content.
     std::string_view content;
-    TSaveMark mark;                     // its id is the block's; as far as it reads
+    // The save, its id the block's, where the block reads whole. Of a
+    // damaged block none is taken: no id, time, workstation or user it
+    // still seems to tell is certain.
+    TSaveMark mark;
     std::optional<TFileStretch> saved;  // the content the save writes, as far as it reads
     // The content is not what the block names (its fingerprint differs),
     // or the block tells not how long it is.
     bool damaged = false;
+    bool blockWhole = true;  // the block reads whole
 };
 
 // What the copy's bytes tell where they end with such a block: whole, or,
@@ -40,3 +44,9 @@ struct TKeptCopyTold {
 // earlier version, whose bytes are its content (they may end with the
 // blocks of replaced saves, or of another save, which are content too).
 std::optional<TKeptCopyTold> KeptCopyToldIn(std::string_view bytes);
+
+// The content a copy's bytes keep where their start holds the one named
+// (its length and fingerprint, as the mark of the file the copy was kept
+// for names it): that start, whole, whatever became of what follows it,
+// its padding or its block. None where their start holds another.
+std::optional<std::string_view> NamedContentIn(std::string_view bytes, const TFileStretch& named);

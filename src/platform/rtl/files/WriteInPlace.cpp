@@ -182,7 +182,8 @@ TLastWhole LastWholeContent(const std::string& file, const std::string& raw,
     if (!state.CutOff() || state.mark.id.empty())
         return {raw, {}};
     const std::string copy = KeptCopyOf(file, state.mark.id);
-    if (std::optional<TKeptCopyRecord> kept = copy.empty() ? std::nullopt : KeptCopyAt(copy);
+    if (std::optional<TKeptCopyRecord> kept =
+            copy.empty() ? std::nullopt : KeptCopyAt(copy, state.mark.kept);
         kept && CopyCheckOf(*kept, state.mark.kept) == TCopyCheck::kWhole)
         return {std::move(kept->content), copy};
     return {raw, {}};

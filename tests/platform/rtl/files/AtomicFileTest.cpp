@@ -28,7 +28,6 @@
 
 #include <fcntl.h>
 #include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -49,6 +48,7 @@
 #include "platform/rtl/files/UncopiedSaves.h"
 #include "platform/rtl/Stream.h"
 #include "platform/sys/Files.h"
+#include "support/FileFlag.h"
 #include "support/FileSizeLimit.h"
 #include "support/OtherUser.h"
 #include "support/PracticeFolder.h"
@@ -433,37 +433,6 @@ TEST(ReplaceFile, FileWithAnAttributeTheSaverCannotSetIsWrittenWhereItIs)
     EXPECT_EQ(Inhalt(ordner.Path()), std::set<std::string>{"zuweiser.dat"});
 }
 
-// Sets or clears an attribute flag of a folder (FS_IOC_SETFLAGS) for as
-// long as it lives; Set() is false where the file system keeps none.
-class FolderFlag {
-public:
-    FolderFlag(const std::string& folder, int flag)
-        : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)), flag_(flag)
-    {
-        int flags = 0;
-        set_ = fd_ >= 0 && ::ioctl(fd_, FS_IOC_GETFLAGS, &flags) == 0 &&
-               (flags |= flag_, ::ioctl(fd_, FS_IOC_SETFLAGS, &flags) == 0);
-    }
-    ~FolderFlag()
-    {
-        int flags = 0;
-        if (set_ && ::ioctl(fd_, FS_IOC_GETFLAGS, &flags) == 0) {
-            flags &= ~flag_;
-            ::ioctl(fd_, FS_IOC_SETFLAGS, &flags);
-        }
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    FolderFlag(const FolderFlag&) = delete;
-    FolderFlag& operator=(const FolderFlag&) = delete;
-    bool Set() const { return set_; }
-
-private:
-    int fd_;
-    int flag_;
-    bool set_ = false;
-};
-
 // Folders that refuse a new file with EPERM (immutable), take new files
 // but let none replace or remove another (append-only), or keep other
 // users' files from being replaced (sticky bit): the file is written over
@@ -486,8 +455,8 @@ TEST(ReplaceFile, FolderThatLetsNoFileReplaceItIsWrittenInPlace)
         const PracticeFolder ordner(f.modus);
         const std::string datei = ordner.Put("zuweiser.dat", "der alte Inhalt");
         const ino_t inode = Stand(datei).inode;
-        const std::unique_ptr<FolderFlag> flag =
-            f.flag ? std::make_unique<FolderFlag>(ordner.Path(), f.flag) : nullptr;
+        const std::unique_ptr<FileFlag> flag =
+            f.flag ? std::make_unique<FileFlag>(ordner.Path(), f.flag) : nullptr;
         if (flag && !flag->Set()) {
             std::cerr << f.was << ": the temporary folder's file system keeps no such flag\n";
             continue;
