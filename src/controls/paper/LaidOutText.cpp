@@ -194,16 +194,10 @@ double Below(const TReachBelow& above, double top, double baseline, double pictu
     return std::max(0.0, down);
 }
 
-// How far left a laid-out line is drawn of where it is placed: Qt sets a
-// line right, centred or justified by its letters' advances, so its last
-// glyph's ink past its advance (an italic "k"'s arm) reaches past the
-// line's end; such a line moves left by that much, as far as the blank
-// before its first glyph's ink, which keeps its letters inside the line
-// line by line.
-double InkPastItsEnd(const QTextLine& line, Qt::Alignment alignment)
+// The ink a laid-out line's glyphs draw (px, as the line is placed); empty
+// without any.
+QRectF InkOf(const QTextLine& line)
 {
-    if (!(alignment & (Qt::AlignRight | Qt::AlignHCenter | Qt::AlignJustify)))
-        return 0;
     QRectF ink;
     for (const QGlyphRun& run : line.glyphRuns()) {
         const QRawFont font = run.rawFont();
@@ -213,17 +207,35 @@ double InkPastItsEnd(const QTextLine& line, Qt::Alignment alignment)
             if (const QRectF glyph = font.boundingRect(glyphs[i]); !glyph.isEmpty())
                 ink |= glyph.translated(at[i]);
     }
+    return ink;
+}
+
+// How far right a laid-out line is drawn of where it is placed (left where
+// negative). Qt sets a line right, centred or justified by its letters'
+// advances, so its last glyph's ink past its advance (an italic "k"'s arm)
+// reaches past the line's end; such a line moves left by that much, as far
+// as the blank before its first glyph's ink. A line set left whose first
+// glyph's ink reaches before its start (a "j"'s hook) moves right by that
+// much, as far as the blank after its last glyph's ink. Each line keeps its
+// letters inside itself line by line.
+double InkShift(const QTextLine& line, Qt::Alignment alignment)
+{
+    const QRectF ink = InkOf(line);
     if (ink.isEmpty())
         return 0;
-    const double past = ink.right() - line.x() - line.width();
-    return std::clamp(past, 0.0, std::max(0.0, ink.left() - line.x()));
+    if (alignment & (Qt::AlignRight | Qt::AlignHCenter | Qt::AlignJustify)) {
+        const double past = ink.right() - line.x() - line.width();
+        return -std::clamp(past, 0.0, std::max(0.0, ink.left() - line.x()));
+    }
+    const double before = line.x() - ink.left();
+    return std::clamp(before, 0.0, std::max(0.0, line.x() + line.width() - ink.right()));
 }
 
 // Every paragraph's lines one below the other, as Qt's document layout
 // places them; a line holding a picture lower where a line of spacing
 // closer than single above it reaches into it, and a line below a picture
-// of such a line lower than the picture; a line without tabs left by the
-// ink its last glyph draws past its end (InkPastItsEnd).
+// of such a line lower than the picture; a line without tabs moved by the
+// ink its glyphs draw past its ends (InkShift).
 void StackLines(QTextDocument& doc, const TParagraphs& paragraphs, const TPaperTabStops& tabs)
 {
     const double dpi = doc.documentLayout()->paintDevice()->logicalDpiY();
@@ -235,8 +247,8 @@ void StackLines(QTextDocument& doc, const TParagraphs& paragraphs, const TPaperT
             top += paragraph.SpaceBelow(paragraphs[block.blockNumber() - 1]);
         QTextLayout* layout = block.layout();
         // A tabbed line is laid out at its tab stops' places (PaperTabStops).
-        const Qt::Alignment alignment =
-            tabs.Tabbed(block) ? Qt::AlignLeft : layout->textOption().alignment();
+        const bool tabbed = tabs.Tabbed(block);
+        const Qt::Alignment alignment = layout->textOption().alignment();
         const std::vector<bool> pictures = LinesHoldingPictures(block);
         const std::vector<double> highest = HighestPictures(block, dpi);
         const std::vector<TLineMetrics> metrics = LineMetrics(block, pictures);
@@ -246,7 +258,7 @@ void StackLines(QTextDocument& doc, const TParagraphs& paragraphs, const TPaperT
             const TPaperParagraph::TLinePlace place = paragraph.Place(metrics[i], pictures[i]);
             const double baseline = metrics[i].ascent + std::max(metrics[i].leading, 0.0);
             y += Below(above, top + y + place.shift, baseline, highest[i]);
-            const double x = paragraph.Left(i) - InkPastItsEnd(line, alignment);
+            const double x = paragraph.Left(i) + (tabbed ? 0 : InkShift(line, alignment));
             line.setPosition(QPointF(x, y + place.shift - Lift(line, metrics[i])));
             if (paragraph.Close()) {
                 const double lineTop = top + y + place.shift;
@@ -438,14 +450,24 @@ int KernedBlankAtEnd(const QTextBlock& block, int start)
     return blank > 0 && blank < start && ShapedTogether(block, blank) ? blank : -1;
 }
 
+// Where the laid-out paragraph's lines start, and its end: where a line
+// ends too.
+std::vector<int> LineStartsAndEnd(const QTextBlock& block)
+{
+    std::vector<int> at = LineStarts(block);
+    at.push_back(int(block.text().size()));
+    return at;
+}
+
 // Whether a line of the laid-out paragraph starts inside a word, between
-// letters shaped together, or ends in a letter kerned to its blank.
+// letters shaped together, or ends in a letter kerned to its blank (its
+// last line too).
 bool PartsAWord(const QTextBlock& block)
 {
     const QString text = block.text();
-    for (int start : LineStarts(block))
-        if (start > 0 && ((!text[start - 1].isSpace() && !text[start].isSpace() &&
-                           ShapedTogether(block, start)) ||
+    for (int start : LineStartsAndEnd(block))
+        if (start > 0 && ((start < text.size() && !text[start - 1].isSpace() &&
+                           !text[start].isSpace() && ShapedTogether(block, start)) ||
                           KernedBlankAtEnd(block, start) >= 0))
             return true;
     return false;
@@ -478,8 +500,9 @@ bool StartARunOnEachLine(QTextDocument& doc, const TParagraphs& paragraphs, TPap
                 continue;
             std::set<int>& starts = runs[block.blockNumber()];
             const std::size_t before = starts.size();
-            for (int start : LineStarts(block)) {
-                starts.insert(start);
+            for (int start : LineStartsAndEnd(block)) {
+                if (start < block.text().size())
+                    starts.insert(start);
                 if (const int blank = KernedBlankAtEnd(block, start); blank >= 0)
                     starts.insert(blank);
             }
@@ -499,8 +522,8 @@ bool StartARunOnEachLine(QTextDocument& doc, const TParagraphs& paragraphs, TPap
 }  // namespace
 
 TLaidOutText::TLaidOutText(const QTextDocument& text, const QFont& font, double width,
-                           QPaintDevice* paper, double tallest)
-    : doc_(text.clone()), tallest_(tallest)
+                           QPaintDevice* paper, double tallest, TKeptEnds kept)
+    : doc_(text.clone()), tallest_(tallest), kept_(kept)
 {
     doc_->setUndoRedoEnabled(false);
     // Laid out once, when it is set up: Qt lays a document out anew for
@@ -529,9 +552,13 @@ TLaidOutText::TLaidOutText(const QTextDocument& text, const QFont& font, double 
         const double room = paragraphs[line.block.blockNumber()].Width(line.index);
         overruns_ = overruns_ || laid.naturalTextWidth() > room + kRoundingPx;
     }
-    height_ = lines_.empty() ? 0 : lines_.back().bottom;
+    height_ = lines_.empty() ? 0 : lead_ + lines_.back().bottom;
     while (!lines_.empty() && !ShowsSomething(lines_.back().block))
         lines_.pop_back();
+    if (kept_.last && !lines_.empty() && lines_.back().reach > lines_.back().bottom) {
+        lines_.back().bottom = lines_.back().reach;  // nothing below it to cover
+        height_ = std::max(height_, lead_ + lines_.back().bottom);
+    }
 }
 
 TLaidOutText::~TLaidOutText() = default;
@@ -543,6 +570,7 @@ TLaidOutText::~TLaidOutText() = default;
 void TLaidOutText::Collect(const std::vector<TPaperParagraph>& paragraphs)
 {
     lines_.clear();
+    lead_ = 0;
     const TPaperParagraph* abovePlace = nullptr;  // of the line above
     TLineMetrics aboveMetrics;
     for (QTextBlock block = doc_->begin(); block.isValid(); block = block.next()) {
@@ -555,9 +583,13 @@ void TLaidOutText::Collect(const std::vector<TPaperParagraph>& paragraphs)
             const TPaperParagraph::TLinePlace place = paragraph.Place(metrics[i], pictures[i]);
             double top = line.y() + layout->position().y() + Lift(line, metrics[i]);
             double bottom = top + metrics[i].Height();
+            const double boxTop = top, reach = bottom;
             if (place.clipped) {
                 const double placeTop = top - place.shift;
-                top = std::max(top, placeTop);
+                if (lines_.empty() && kept_.first)
+                    lead_ = std::max(0.0, placeTop - top);
+                else
+                    top = std::max(top, placeTop);
                 bottom = std::min(bottom, placeTop + place.height);
             }
             if (abovePlace) {
@@ -569,7 +601,8 @@ void TLaidOutText::Collect(const std::vector<TPaperParagraph>& paragraphs)
                     above.cut = true;
                 }
             }
-            lines_.push_back({block, i, top, bottom, place.clipped, pictures[i]});
+            lines_.push_back(
+                {block, i, top, bottom, place.clipped, pictures[i], top - boxTop, reach});
             abovePlace = &paragraph;
             aboveMetrics = metrics[i];
         }
@@ -605,6 +638,11 @@ bool TLaidOutText::LowerHighPictureLines(double dpi)
     return lowered;
 }
 
+double TLaidOutText::Rise(int i) const
+{
+    return kept_.first ? lines_[i].rise : 0;
+}
+
 void TLaidOutText::Draw(QPainter& painter, QPointF at, double origin, int first, int last) const
 {
     std::vector<TCharacters> drawn;
@@ -617,15 +655,15 @@ void TLaidOutText::Draw(QPainter& painter, QPointF at, double origin, int first,
     pictures.Show(drawn);
     painter.save();
     painter.setPen(Qt::black);
-    painter.translate(at.x(), at.y() - origin);
+    painter.translate(at.x(), at.y() - origin + lead_);
     for (int i = first; i < last; ++i) {
         const Line& line = lines_[i];
         const QTextLayout& layout = *line.block.layout();
         tabs_->Select(line.block, line.index);
         if (line.cut) {
+            const double top = line.top - (i == first ? Rise(i) : 0);
             painter.save();
-            painter.setClipRect(QRectF(-kFar, line.top, 2 * kFar, line.bottom - line.top),
-                                Qt::IntersectClip);
+            painter.setClipRect(QRectF(-kFar, top, 2 * kFar, line.bottom - top), Qt::IntersectClip);
         }
         layout.lineAt(line.index).draw(&painter, layout.position());
         if (line.cut)

@@ -23,6 +23,12 @@ class QTextDocument;
 class TPaperParagraph;
 class TPaperTabStops;
 
+// Which ends of a text keep what its lines of exact spacing reach out of
+// their places there.
+struct TKeptEnds {
+    bool first = false, last = false;
+};
+
 class TLaidOutText : public TPaperLines {
 public:
     static constexpr double kNoLimit = std::numeric_limits<double>::infinity();
@@ -33,16 +39,24 @@ public:
     // `tallest` pixels, nor, where the line above it holds none and is not
     // high itself, the two lines together (a page that holds the picture's
     // line can hold the line that leads to it too).
+    // Where `kept` says so, what its first line of exact spacing reaches
+    // above its place, or its last line below it, is not cut: the text
+    // starts that much lower, or ends that much lower (a table's cell,
+    // whose row grows to hold it; elsewhere the text's place is where it
+    // starts and ends).
     TLaidOutText(const QTextDocument& text, const QFont& font, double width, QPaintDevice* paper,
-                 double tallest = kNoLimit);
+                 double tallest = kNoLimit, TKeptEnds kept = {});
     ~TLaidOutText() override;
 
     // Its lines, blank lines at its end left out.
     int Count() const override { return static_cast<int>(lines_.size()); }
     // The top and bottom of what line i draws (px, from the text's top):
     // its box, cut to its place where it reaches out of it.
-    double Top(int i) const override { return lines_[i].top; }
-    double Bottom(int i) const override { return lines_[i].bottom; }
+    double Top(int i) const override { return lead_ + lines_[i].top; }
+    double Bottom(int i) const override { return lead_ + lines_[i].bottom; }
+    // Where its first end is kept, what a line of exact spacing reaches
+    // above its place (kept where it is drawn first).
+    double Rise(int i) const override;
     bool HoldsPicture(int i) const override { return lines_[i].picture; }
     // Whether a line may go past the width all the same (a character wider
     // than it, or a tab drawn off its place where lines would not settle).
@@ -61,6 +75,8 @@ private:
         double top, bottom;
         bool cut;      // to its place, from top to bottom
         bool picture;  // holds one
+        double rise;   // how far up it draws above `top`, not cut (px)
+        double reach;  // how far down it draws, not cut (px)
     };
 
     void Collect(const std::vector<TPaperParagraph>& paragraphs);
@@ -70,6 +86,8 @@ private:
     std::unique_ptr<TPaperTabStops> tabs_;
     std::vector<Line> lines_;
     double tallest_;
+    TKeptEnds kept_;
+    double lead_ = 0;  // what its first line rises above its place, kept (px)
     bool overruns_ = false;
     double height_ = 0;
 };

@@ -218,8 +218,10 @@ void KeepLeastSizes(QTextDocument& text, const QFont& font, double dpi, double s
 TSideRoom FitRoom(const TTextNeed& need, double width, double own, TSideRoom room)
 {
     double TTextNeed::*whole = &TTextNeed::letters;
+    // A part it holds whole where the cell is as wide as it; not the pieces
+    // of its values where its letters need more (a table inside it).
     for (double TTextNeed::*part : {&TTextNeed::digits, &TTextNeed::pieces, &TTextNeed::values})
-        if (need.*part > 0 && width + kRoundingPx >= need.*part)
+        if (need.*part >= need.letters && width + kRoundingPx >= need.*part)
             whole = part;
     const double factor = own > width ? width / own : 1;
     double left = room.left * factor, right = room.right * factor;
@@ -253,12 +255,24 @@ TSideRoom FitRoom(const TTextNeed& need, double width, double own, TSideRoom roo
         lacking = lackingOf(&TTextNeed::digits);
         giveWay(left - leastLeft, right - leastRight);
         giveWay(left - need.linesLeft - ink.left, right - need.linesRight - ink.right);
-        // Then the ink room on its right: each line keeps its last glyph's
-        // ink inside itself (Qt breaks a line by it; a line set right,
-        // centred or justified is drawn left of it: LaidOutText).
+        // Then the ink room on its right and on its left: each line keeps
+        // its last glyph's ink inside itself (Qt breaks a line by it; a
+        // line set right, centred or justified is drawn left of it), and
+        // a line set left its first glyph's, drawn right of it
+        // (LaidOutText).
         giveWay(0, right - (leastRight - ink.right));
+        giveWay(left - (leastLeft - ink.left), 0);
     }
     return {left, right};
+}
+
+QFont FirstFont(const QTextBlock& block, const QFont& font)
+{
+    // An empty paragraph has no fragment: its begin() is its end.
+    const QTextBlock::iterator first = block.begin();
+    const QTextCharFormat format =
+        first.atEnd() ? block.charFormat() : first.fragment().charFormat();
+    return format.font().resolve(font);
 }
 
 double NumberBeforeTab(const QString& text, const QFontMetricsF& metrics)
@@ -313,8 +327,7 @@ void ShedIndents(QTextDocument& text, double by, double numbers, const QFont& fo
         if (cursor.currentTable())
             continue;
         QTextBlockFormat format = block.blockFormat();
-        const QFontMetricsF metrics(block.begin().fragment().charFormat().font().resolve(font),
-                                    paper);
+        const QFontMetricsF metrics(FirstFont(block, font), paper);
         const TSideRoom blank =
             IndentsBlank(format, NumberBeforeTab(block.text(), metrics), unitPx);
         const double leftBy =

@@ -4,14 +4,15 @@
 // make the room.
 //  1. The blank room beside the text: the cell's room left and right (its
 //     padding, the row's gap) down to its least, a gap off its lines,
-//     and for its values' pieces the ink room on its right, each line
-//     keeping its own last glyph's ink inside it (FitRoom, LaidOutText);
-//     the spaces before a line's first letter (a flag's
+//     and for its values' pieces the ink room on its right and its left,
+//     each line keeping its own glyphs' ink inside it (FitRoom,
+//     LaidOutText); the spaces before a line's first letter (a flag's
 //     blank: its letter is kept whole, not its lead; LaidOutText.h); and
 //     its paragraphs' indents where the pieces of its values standing as
 //     words of their own lack room, all but a hanging indent's room for
 //     its number and a blank: the list still reads as one (ShedIndents;
-//     after the cell's room, before its text is drawn smaller for them).
+//     after the cell's room, before its text is drawn smaller for them;
+//     for its letters where they lack room at their least size).
 //     Blank paper tells a reader nothing.
 //  2. A word, parted between its letters where its column is narrower
 //     than it: read over two lines it is still the word.
@@ -27,17 +28,22 @@
 //     text written smaller than that not drawn smaller at all. A letter
 //     drawn smaller still reads as itself; drawn at a third it is a speck.
 //  5. Where even that cannot hold them (a column narrower than a letter
-//     drawn at that size), rows of one grid leave their shared columns
-//     for edges of their own where those hold their letters; a hanging
-//     indent's room for its number gives way for its values' pieces (its
-//     lines go on under the number: a number parted reads as a number,
-//     a list less as one); beyond that,
+//     drawn at that size), the other columns give what they have beyond
+//     their own letters at that size, their blank indents and their
+//     numbers' room given way (PaperTable.h); rows of one grid leave their
+//     shared columns for edges of their own where those hold their
+//     letters; a hanging indent's room for its number gives way for its
+//     letters and its values' pieces (its lines go on under the number: a
+//     number parted reads as a number, a list less as one); beyond that,
 //     a value's piece parts between its digits, and a letter wider than
-//     its cell is drawn at that size and cut at the cell's side: every
-//     character stays on paper, inside its cell and the box.
+//     its cell is drawn at that size and cut inside the lines on the
+//     cell's sides: every character stays on paper, inside its cell and
+//     the box.
 // The columns give what they have beyond their values, then beyond their
 // values' pieces, then beyond their letters (PaperTable.h): a value whole
 // is read before a value parted, and a whole letter before either.
+// Every step ends: each gives way a measured amount, once, or halves a
+// range a fixed number of times.
 
 #include <QString>
 
@@ -46,6 +52,7 @@
 class QFont;
 class QFontMetricsF;
 class QPaintDevice;
+class QTextBlock;
 class QTextBlockFormat;
 class QTextDocument;
 
@@ -103,6 +110,10 @@ struct TSideRoom {
 // first, the room of the ink last; never into the cell's lines
 // (LineInside).
 TSideRoom FitRoom(const TTextNeed& need, double width, double own, TSideRoom room);
+
+// The font of the paragraph's first character (its own format where it
+// is empty), in `font` where it names none.
+QFont FirstFont(const QTextBlock& block, const QFont& font);
 
 // How wide the number before the first tab of a paragraph `text` is with
 // a blank after it, each character in `metrics` (px): 0 without a tab.

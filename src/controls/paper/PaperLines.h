@@ -14,6 +14,9 @@ public:
     // The top and bottom of what line i draws (px, from the text's top).
     virtual double Top(int i) const = 0;
     virtual double Bottom(int i) const = 0;
+    // How far what line i draws rises above its top where it is the first
+    // line drawn (px): cut there where the line above is drawn too.
+    virtual double Rise(int) const { return 0; }
     // Whether line i holds a picture (the line before it goes to its page
     // with it).
     virtual bool HoldsPicture(int i) const = 0;

@@ -188,13 +188,22 @@ void TTextNeed::AddSize(const TSizedNeed& sized)
 {
     constexpr double kSamePt = 0.01;
     const auto from = sizes.begin(), to = from + sizeCount;
-    auto into = std::min_element(from, to, [&](const TSizedNeed& a, const TSizedNeed& b) {
-        return std::abs(a.pt - sized.pt) < std::abs(b.pt - sized.pt);
-    });
-    if ((into == to || std::abs(into->pt - sized.pt) >= kSamePt) && sizeCount < kNeedSizes) {
+    // Paragraphs of one size at other indents apart, as their indents give
+    // way each for itself (ShedIndents); counted together only where the
+    // parts are all taken.
+    const auto same = [&](const TSizedNeed& a) {
+        return std::abs(a.pt - sized.pt) < kSamePt && a.indents == sized.indents &&
+               a.blank == sized.blank && a.number == sized.number;
+    };
+    auto into = std::find_if(from, to, same);
+    if (into == to && sizeCount < kNeedSizes) {
         sizes[sizeCount++] = sized;
         return;
     }
+    if (into == to)
+        into = std::min_element(from, to, [&](const TSizedNeed& a, const TSizedNeed& b) {
+            return std::abs(a.pt - sized.pt) < std::abs(b.pt - sized.pt);
+        });
     if (sized.indents > into->indents) {
         into->blank = sized.blank;
         into->number = sized.number;
@@ -413,8 +422,7 @@ TTextNeed TPaperNeeds::OfBlock(const QTextBlock& block)
     need.valuesInk = beyondIndents(ink.values);
     need.digits = digits > 0 ? indents + std::max(digits, letter) : 0;
     need.digitsInk = beyondIndents(ink.digits);
-    const double number =
-        NumberBeforeTab(text, Metrics(block.begin().fragment().charFormat().font().resolve(font_)));
+    const double number = NumberBeforeTab(text, Metrics(FirstFont(block, font_)));
     const TSideRoom blank = IndentsBlank(format, number, scale_);
     bySize.AddTo(need, indents, blank.left + blank.right, NumberRoom(format, blank, scale_),
                  digits > 0);

@@ -62,8 +62,9 @@ struct TSizedNeed {
     double number = 0;  // of them, a hanging indent's room for its number
     double least = 1;
 };
-// How many sizes a need tells apart: more are counted with the nearest,
-// at the smaller of the two.
+// How many parts a need tells apart, by size and by their paragraphs'
+// indents: more are counted with the part of the nearest size, at the
+// smaller of the two.
 inline constexpr int kNeedSizes = 8;
 
 struct TTextNeed {

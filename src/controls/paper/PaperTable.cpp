@@ -94,6 +94,18 @@ double TPaperTable::TCell::LettersAlone() const
     return need.letters - need.left - need.right + need.linesLeft + need.linesRight;
 }
 
+double TPaperTable::TCell::LeastLetters() const
+{
+    TTextNeed least = written;
+    for (int i = 0; i < least.sizeCount; ++i) {
+        TSizedNeed& sized = least.sizes[i];
+        sized.indents -= sized.blank + sized.number;
+        sized.blank = sized.number = 0;
+    }
+    const TTextNeed at = Scaled(least, this->least);
+    return at.letters - at.left - at.right + at.linesLeft + at.linesRight;
+}
+
 double TPaperTable::TCell::Top(int i) const
 {
     return text->Top(i) * scale;
@@ -102,6 +114,11 @@ double TPaperTable::TCell::Top(int i) const
 double TPaperTable::TCell::Bottom(int i) const
 {
     return text->Bottom(i) * scale;
+}
+
+double TPaperTable::TCell::Rise(int i) const
+{
+    return text->Rise(i) * scale;
 }
 
 double TPaperTable::TCell::Height() const
@@ -170,12 +187,14 @@ TPaperTable::TPaperTable(const QTextTable& table, const QFont& font, double widt
         const QTextTableCell source = table.cellAt(cell.row, cell.column);
         const std::unique_ptr<QTextDocument> part =
             TextPart(*table.document(), source.firstPosition(), source.lastPosition());
-        if (cell.scale < 1)
-            KeepLeastSizes(*part, font, dpi, cell.scale, drawn);
+        // Its indents given way as its need counts them, its numbers at
+        // their own size; then its letters written larger.
         if (cell.shed > 0 || cell.shedNumbers > 0)
             ShedIndents(*part, cell.shed, cell.shedNumbers, font, paper, scale);
+        if (cell.scale < 1)
+            KeepLeastSizes(*part, font, dpi, cell.scale, drawn);
         cell.text = std::make_unique<TPaperText>(*part, font, textWidth, paper, textTallest,
-                                                 drawn * cell.scale);
+                                                 drawn * cell.scale, TKeptEnds{true, true});
     }
     PlaceRows();
     PartRows(tallest);
@@ -236,11 +255,29 @@ std::vector<bool> TPaperTable::WidenColumns(double limit)
     Widen(letters, pieces, limit);
     Widen(letters, letters, limit);
     const std::vector<bool> lacking = FitCells(&TTextNeed::letters, limit);
+    WidenToLeast(limit);
     Widen(pieces, values, limit, &TTextNeed::letters);
     Widen(pieces, pieces, limit, &TTextNeed::letters);
     FitCells(&TTextNeed::pieces, limit);
     Widen(values, values, limit, &TTextNeed::pieces);
     return lacking;
+}
+
+// Columns narrower than their cells' letters need at their least size,
+// their indents' blank and their numbers' room given way (a letter would
+// be cut there), widened to that from what the others have beyond it:
+// their letters drawn smaller and their indents given way first.
+void TPaperTable::WidenToLeast(double limit)
+{
+    const std::vector<double> widths = ColumnWidths();
+    std::vector<TCellNeed> cells;
+    for (const TCell& cell : cells_) {
+        TTextNeed least;
+        least.letters = cell.LeastLetters();
+        cells.push_back({cell.column, cell.columns, least});
+    }
+    const std::vector<double> least = ColumnNeeds(cells, widths, &TTextNeed::letters);
+    Widen(least, least, limit);
 }
 
 namespace {
@@ -571,6 +608,17 @@ double TPaperTable::TCell::LettersScale(double most) const
     return ScaleFor(&TTextNeed::letters, most);
 }
 
+void TPaperTable::TCell::GiveIndents(double lacking, bool numbers)
+{
+    if (lacking <= 0)
+        return;
+    const double by = ShedIndents(written, scale, lacking + kRoundingPx, numbers);
+    if (by <= 0)
+        return;
+    (numbers ? shedNumbers : shed) += by;
+    Shrink(1);
+}
+
 TTextNeed TPaperTable::TCell::NeedAt(double by) const
 {
     return Scaled(written, scale * by);
@@ -627,27 +675,23 @@ void TPaperTable::ShareLetters(double limit)
 // that room giving way holds them, it does), or than the pieces of its
 // values need (of values standing as words of their own): its text drawn
 // smaller, as much as lets its letters, and then those pieces, stand
-// whole beside its least room, its paragraphs' indents given way for
-// those pieces first; no smaller than its least, and there a hanging
-// indent's room for its number given way for them too (PaperGivingWay.h).
+// whole beside its least room, no smaller than its least; its paragraphs'
+// blank indents given way for those pieces first, for its letters where
+// they lack room at their least; at their least both, a hanging indent's
+// room for its number given way for them too (PaperGivingWay.h).
 void TPaperTable::Shrink(TCell& cell)
 {
     const double width = cell.right - cell.left;
-    if (width + kRoundingPx < cell.LettersAlone())
+    const auto lettersLack = [&] { return cell.LettersAlone() - width - kRoundingPx; };
+    const auto digitsLack = [&] { return cell.need.digits - width - kRoundingPx; };
+    if (lettersLack() > 0)
         cell.Shrink(cell.LettersScale(width));
-    if (width + kRoundingPx < cell.need.digits) {
-        cell.shed = ShedIndents(cell.written, cell.scale, cell.need.digits - width);
-        if (cell.shed > 0)
-            cell.Shrink(1);
-    }
-    if (width + kRoundingPx < cell.need.digits)
+    cell.GiveIndents(lettersLack(), false);
+    cell.GiveIndents(digitsLack(), false);
+    if (digitsLack() > 0)
         cell.Shrink(cell.ScaleFor(&TTextNeed::digits, width));
-    if (width + kRoundingPx < cell.need.digits) {
-        cell.shedNumbers =
-            ShedIndents(cell.written, cell.scale, cell.need.digits - width, /*numbers=*/true);
-        if (cell.shedNumbers > 0)
-            cell.Shrink(1);
-    }
+    cell.GiveIndents(lettersLack(), true);
+    cell.GiveIndents(digitsLack(), true);
 }
 
 // Half the widest of the table's lines on its top or bottom side (px).
@@ -791,7 +835,8 @@ double TPaperTable::FlowCell(TCell& cell, TFlow& flow, double top, double limit)
     flow.started = true;
     const double cellTop = y_[cell.row];
     const double own = cellTop + cell.padding[Side(TCellSide::Top)];
-    double base = fresh ? own : top - cell.Top(flow.next);
+    // A line going on in a part of its own keeps what it rises above its top.
+    double base = fresh ? own : top - cell.Top(flow.next) + cell.Rise(flow.next);
     if (!fresh && flow.next == 0 && text.Count() > 0 && own + cell.Bottom(0) <= limit)
         base = std::max(base, own);
     int last = flow.next;
@@ -887,6 +932,10 @@ void TPaperTable::DrawCell(QPainter& painter, QPointF at, double origin, const T
     painter.setClipRect(box & shown.adjusted(0, -above, 0, below), Qt::IntersectClip);
     if (PaintsBackground(cell.background))
         painter.fillRect(shown, cell.background);
+    // A letter wider than its cell is cut inside the lines on its sides
+    // (a double line's inner stroke), not at their middle.
+    painter.setClipRect(box.adjusted(cell.need.linesLeft, 0, -cell.need.linesRight, 0),
+                        Qt::IntersectClip);
     const double textLeft = box.left() + cell.padding[Side(TCellSide::Left)];
     for (const TPiece& piece : cell.pieces) {
         if (piece.line != index)

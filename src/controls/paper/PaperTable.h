@@ -11,8 +11,11 @@
 // holds its letters, the row placing its cells at edges of its own where
 // the columns it shares with other rows cannot give them (the rows of one
 // grid, whose cells stand at the same edges, keep one set of edges: a
-// column read down stays one column); then, from what is left, to the
-// pieces of its values, and to its values). What gives way beyond that,
+// column read down stays one column); a column that cannot hold its
+// cells' letters even at their least size, their indents given way,
+// widened to that from what the others have beyond theirs; then, from
+// what is left, to the pieces of its values, and to its values). What
+// gives way beyond that,
 // and in which order (the room beside the text, then words, then values
 // after their marks, then the letters' size, never below a size a person
 // reads), is written down once in PaperGivingWay.h: where the columns of
@@ -24,8 +27,9 @@
 // lines on its cell's sides, its neighbours' included, nor into lines
 // wider than thin ones above and below it. Each cell's text (PaperText.h,
 // a table inside it too, drawn as much smaller) is laid out in its
-// columns less its room, and stands at
-// its top, middle or bottom. A row is as high as its tallest cell (a cell
+// columns less its room, and stands at its top, middle or bottom, what
+// its first line of exact spacing rises above its place kept. A row is as
+// high as its tallest cell (a cell
 // spanning rows makes the last of them as high as it needs); rows that
 // cells spanning rows bind go to a page together. The
 // table's lines for the report are its rows (or such bound rows); one
@@ -98,6 +102,9 @@ private:
         double shedNumbers = 0;      // px their numbers' room gave way besides
         double Needs() const;        // px, its text and its room
         void Shrink(double by);      // its text and its need
+        // Its paragraphs' blank indents, or where `numbers` a hanging
+        // indent's room for its number, given way for `lacking` (px).
+        void GiveIndents(double lacking, bool numbers);
         // How much smaller for `part` of its need to be no more than
         // `most` (px), or its letters; its need drawn smaller by `by`.
         double ScaleFor(double TTextNeed::*part, double most) const;
@@ -105,9 +112,13 @@ private:
         TTextNeed NeedAt(double by) const;
         // Its letters' need without its room but its lines' inside (px).
         double LettersAlone() const;
+        // What its letters need at their least size, its indents' blank
+        // and its numbers' room given way, as LettersAlone (px).
+        double LeastLetters() const;
         // Its text's lines and height as drawn (px).
         double Top(int i) const;
         double Bottom(int i) const;
+        double Rise(int i) const;
         double Height() const;
     };
     struct TLine {
@@ -125,6 +136,7 @@ private:
                         double twipsPerPx);
     std::vector<double> ColumnWidths() const;
     std::vector<bool> WidenColumns(double limit);
+    void WidenToLeast(double limit);
     void Widen(const std::vector<double>& needs, std::vector<double> keeps, double limit,
                double TTextNeed::*held = nullptr);
     std::vector<double> HeldShares(const std::vector<double>& widths,

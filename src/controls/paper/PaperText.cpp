@@ -80,10 +80,10 @@ std::unique_ptr<QTextDocument> TextPart(const QTextDocument& text, int from, int
 }
 
 TPaperText::TPaperText(const QTextDocument& text, const QFont& font, double width,
-                       QPaintDevice* paper, double tallest, double drawn)
+                       QPaintDevice* paper, double tallest, double drawn, TKeptEnds kept)
 {
     if (text.rootFrame()->childFrames().isEmpty()) {
-        auto lines = std::make_unique<TLaidOutText>(text, font, width, paper, tallest);
+        auto lines = std::make_unique<TLaidOutText>(text, font, width, paper, tallest, kept);
         height_ = lines->Height();
         count_ = lines->Count();
         pieces_.push_back({std::move(lines), 0, 0});
@@ -93,14 +93,17 @@ TPaperText::TPaperText(const QTextDocument& text, const QFont& font, double widt
     double top = 0;
     double after = 0;  // the space after the paragraph above a table
     bool afterTable = false;
-    for (const TItem& item : Items(text)) {
+    const std::vector<TItem> items = Items(text);
+    for (const TItem& item : items) {
         std::unique_ptr<TPaperLines> lines;
         double height = 0;
         if (const auto* run = std::get_if<TRun>(&item)) {
             if (afterTable)
                 top += text.findBlock(run->from).blockFormat().topMargin() * scale;
             const std::unique_ptr<QTextDocument> part = TextPart(text, run->from, run->to);
-            auto flow = std::make_unique<TLaidOutText>(*part, font, width, paper, tallest);
+            const TKeptEnds ends{kept.first && pieces_.empty(),
+                                 kept.last && &item == &items.back()};
+            auto flow = std::make_unique<TLaidOutText>(*part, font, width, paper, tallest, ends);
             height = flow->Height();
             after = text.findBlock(run->to).blockFormat().bottomMargin() * scale;
             lines = std::move(flow);
@@ -146,6 +149,12 @@ double TPaperText::Bottom(int i) const
 {
     const TPiece& piece = PieceOf(i);
     return piece.top + piece.lines->Bottom(i - piece.first);
+}
+
+double TPaperText::Rise(int i) const
+{
+    const TPiece& piece = PieceOf(i);
+    return piece.lines->Rise(i - piece.first);
 }
 
 bool TPaperText::HoldsPicture(int i) const

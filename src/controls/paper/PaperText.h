@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "controls/paper/LaidOutText.h"
 #include "controls/paper/PaperLines.h"
 
 class QFont;
@@ -25,14 +26,16 @@ public:
     // `text` in `font` where it names none, `width` pixels of `paper` wide,
     // no line of a picture nor a line of a table higher than `tallest`
     // (TLaidOutText, TPaperTable), its letters drawn at `drawn` of their
-    // size.
+    // size; what its first and last lines reach out of their places kept
+    // where `kept` says so (TLaidOutText).
     TPaperText(const QTextDocument& text, const QFont& font, double width, QPaintDevice* paper,
-               double tallest, double drawn = 1);
+               double tallest, double drawn = 1, TKeptEnds kept = {});
     ~TPaperText() override;
 
     int Count() const override;
     double Top(int i) const override;
     double Bottom(int i) const override;
+    double Rise(int i) const override;
     bool HoldsPicture(int i) const override;
     bool Overruns() const override;
     void Draw(QPainter& painter, QPointF at, double origin, int first, int last) const override;

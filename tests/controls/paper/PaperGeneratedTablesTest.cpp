@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cmath>
 #include <map>
@@ -27,8 +28,10 @@
 #include "PrintedInk.h"
 #include "PrintedRules.h"
 #include "support/GeneratedTexts.h"
+#include "support/PastedLayoutTexts.h"
 #include "support/PdfRendered.h"
 #include "support/ReportFonts.h"
+#include "support/Watchdog.h"
 
 #ifdef ORVANO_HAVE_POPPLER
 
@@ -463,6 +466,15 @@ std::vector<GeneratedTables> Grids(unsigned seed, TGeneratedGrid kind, int count
     return texts;
 }
 
+std::vector<GeneratedTables> Pasted(unsigned seed, int count)
+{
+    std::vector<GeneratedTables> texts;
+    PastedLayoutGenerator generator(seed);
+    for (int t = 0; t < count; ++t)
+        texts.push_back(generator.Next());
+    return texts;
+}
+
 }  // namespace
 
 // Generated texts of every kind (GeneratedTexts.h): layout texts, lab
@@ -470,8 +482,9 @@ std::vector<GeneratedTables> Grids(unsigned seed, TGeneratedGrid kind, int count
 // beside their text and tables inside their narrow cells, grids whose
 // markers the columns cannot hold together, the first column of some
 // merged down, and grids whose markers a third of their size cannot
-// hold. Printed in each font: the rules every findings text keeps on
-// paper (PrintedRules.h), each read on every page.
+// hold, and layout texts as a practice pastes them (PastedLayoutTexts.h).
+// Printed in each font: the rules every findings text keeps on paper
+// (PrintedRules.h), each read on every page.
 TEST_F(PaperGeneratedTables, EveryRuleHoldsForGeneratedTextsInEachFont)
 {
     const TGeneratedKind kinds[] = {
@@ -481,6 +494,7 @@ TEST_F(PaperGeneratedTables, EveryRuleHoldsForGeneratedTextsInEachFont)
         {"grids", Grids(14, TGeneratedGrid::Markers, 2)},
         {"grids merged down", Grids(15, TGeneratedGrid::MergedFirstColumn, 2)},
         {"grids beyond a third", Grids(16, TGeneratedGrid::MarkersBeyondAThird, 2)},
+        {"pasted layout texts", Pasted(17, 8)},
     };
     const QRectF band = report_.BandRect(*band_);
     for (const TGeneratedKind& kind : kinds) {
@@ -499,6 +513,26 @@ TEST_F(PaperGeneratedTables, EveryRuleHoldsForGeneratedTextsInEachFont)
         EXPECT_GT(fonts, 0);
         broken.ExpectNone(kind.name);
     }
+}
+
+// Layout texts as a practice pastes them (PastedLayoutTexts.h), 375 in each
+// font: a fault one print in 500 meets is met (1,500 prints: 19 in 20),
+// laid out for the report: each ends (a text that does not fails its test
+// at once, naming itself) on pages of its own.
+TEST_F(PaperGeneratedTables, EveryPastedLayoutTextEndsOnItsPagesInEachFont)
+{
+    constexpr int kTexts = 375;
+    constexpr std::chrono::seconds kMost{60};  // a text lays out in a second or two
+    const std::vector<GeneratedTables> texts = Pasted(18, kTexts);
+    const int fonts = InEachFont(*text_, [&](const std::string& font) {
+        for (int t = 0; t < kTexts; ++t) {
+            text_->SetRtf(texts[t].text.rtf);
+            const Watchdog watch(
+                kMost, "laying out pasted layout text " + std::to_string(t) + " in " + font);
+            EXPECT_GE(report_.PageCount(), 1) << font << ", text " << t;
+        }
+    });
+    EXPECT_GT(fonts, 0);
 }
 
 #endif

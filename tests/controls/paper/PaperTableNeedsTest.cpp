@@ -258,6 +258,20 @@ std::string KernedToTheirBlankWithoutRoom()
     return Document(definition + row + "\\row\r\n");
 }
 
+// Italic words set `align` (lines ending in an "f" whose ink reaches past
+// its advance) beside a value, in 30 columns filling the box, each column's
+// text a size larger (12 to 26.5 pt): in some the pieces of the value take
+// the ink room on the right, and each line keeps its own ink inside it.
+std::string ItalicLinesBesideValues(const char* align)
+{
+    std::string row;
+    for (int c = 0; c < 30; ++c)
+        row += std::string("\\pard\\intbl") + align + "\\i\\fs" + std::to_string(24 + c) +
+               " kf kf kf kf kf kf 1.250,5 kf kf kf kf\\cell ";
+    return Document(WithoutRoom(Definition(Edges(std::vector<double>(30, 246.0 / 30)))) + row +
+                    "\\row\r\n");
+}
+
 // Words of 20 pt and values in 30 columns filling the box, too narrow for
 // a value's piece: their lines part the words between letters whose ink
 // reaches past their advances (a "j"'s hook, an italic "W").
@@ -528,6 +542,8 @@ TEST_F(PaperTableNeeds, EveryLetterOfANarrowCellIsInsideItsCell)
          true},
         {"ink past the advances, words parted", WordsInColumnsTooNarrowForPieces(), false},
         {"letters kerned to their blank", KernedToTheirBlankWithoutRoom(), true},
+        {"ink past the ends of justified lines", ItalicLinesBesideValues("\\qj"), false},
+        {"ink past the ends of lines set right", ItalicLinesBesideValues("\\qr"), false},
         {"ink past the advances, merged flags", MergedFlags("\\i"), false},
         {"ink past the advances, hanging indent",
          InColumnOfAMillimetre("\\pard\\intbl\\fi-360\\li360\\i jf\\tab jfW"), true},

@@ -407,4 +407,53 @@ TEST_F(PaperTables, CellBackgroundsArePrintedInTheirCells)
     EXPECT_GT(grey(6000), 245);
 }
 
+// Letters wider than their cells at their least size, between double lines
+// of 1.5 pt: a row of 63 cells filling the box, each holding a table of two
+// cells of a "W" written at 6 pt. Each "W" is cut inside the lines' inner
+// strokes, none of its ink between a line's two strokes.
+TEST_F(PaperTables, LettersWiderThanTheirCellsAreCutInsideTheInnerStroke)
+{
+    constexpr double kDpi = 1200;
+    constexpr int kColumns = 63;  // as many as a row of RTF holds
+    std::string inner = "\\trowd\\trgaph0";
+    for (int c = 1; c <= 2; ++c) {
+        for (const char* side : {"t", "l", "b", "r"})
+            inner += std::string("\\clbrdr") + side + "\\brdrdb\\brdrw30\\brdrcf1";
+        inner += "\\cellx" + std::to_string(c * 500);
+    }
+    std::string row = "\\trowd\\trgaph0";
+    std::string cells;
+    for (int c = 1; c <= kColumns; ++c) {
+        row += "\\cellx" + std::to_string(c * 220);
+        cells += "\\pard\\intbl\\itap2\\fs12 W\\nestcell W\\nestcell{\\*\\nesttableprops" + inner +
+                 "\\nestrow}\\pard\\intbl\\itap1 \\cell ";
+    }
+    Print("{\\rtf1\\ansi{\\colortbl;\\red0\\green0\\blue255;}\r\n" + row + "\r\n" + cells +
+              "\\row\\pard Ende\\par}",
+          kPrintDpi);
+    const QRectF box = Box();
+    const QImage strip =
+        RenderedPdfArea(pdf_, 0, kDpi, QRectF(box.left(), box.top(), box.width(), 6));
+    ASSERT_FALSE(strip.isNull());
+    // Along each row of pixels, the pixels between two blue strokes no
+    // further apart than a third of the line (and a pixel's rounding).
+    const int gapPx = int(std::ceil(1.5 / 3 / 72 * kDpi)) + 2;
+    int gaps = 0, inked = 0;
+    for (int y = 0; y < strip.height(); ++y) {
+        int lastBlue = -1;
+        for (int x = 0; x < strip.width(); ++x) {
+            if (!IsBlueLine(strip.pixel(x, y)))
+                continue;
+            if (lastBlue >= 0 && x - lastBlue > 1 && x - lastBlue <= gapPx) {
+                ++gaps;
+                for (int between = lastBlue + 1; between < x; ++between)
+                    inked += qGray(strip.pixel(between, y)) < 128 ? 1 : 0;
+            }
+            lastBlue = x;
+        }
+    }
+    EXPECT_GT(gaps, kColumns);  // the double lines were read
+    EXPECT_EQ(inked, 0);
+}
+
 #endif

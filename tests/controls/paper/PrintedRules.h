@@ -172,10 +172,12 @@ inline std::vector<std::string> LettersUnlike(std::vector<std::vector<PrintedLet
 {
     if (one.size() != other.size())
         return {std::to_string(one.size()) + " pages beside " + std::to_string(other.size())};
+    // Letters at one place (poppler's boxes of a word read across lines)
+    // in the order of their right edges.
     const auto order = [](const PrintedLetter& a, const PrintedLetter& b) {
         const auto key = [](const PrintedLetter& l) {
             return std::tuple(std::lround(l.topMm / kAlikeMm), std::lround(l.leftMm / kAlikeMm),
-                              l.text);
+                              l.text, std::lround(l.rightMm / kAlikeMm));
         };
         return key(a) < key(b);
     };
