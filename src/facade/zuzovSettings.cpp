@@ -163,16 +163,21 @@ void TZuzOV::LadeRegistry_Intern(HKEY root, const std::string& path)
             UseDefaultValues();
             if (e.Message() == settingsError_)
                 return;
-            // Its copy written back, or the file begun anew: asked once.
-            if (!gefragt && SettingsCutOffAnswered(e.Save(), NeubeginnVerlust()))
+            // Its copy written back, or the file begun anew: asked once,
+            // and only where there is something this user may do.
+            const bool fragt = SettingsCutOffAsked(e.Save());
+            if (!gefragt && fragt && SettingsCutOffAnswered(e.Save(), NeubeginnVerlust()))
                 continue;
             ShowFacadeNotice(
                 e.Message() +
                 Format("\n\nSolange die Datei unvollständig ist, arbeitet die "
                        "Datenbankkomponente an diesem Arbeitsplatz mit ihren Vorgaben (Server "
-                       "„%s“, Datenbank „%s“), und ihre Einstellungen werden nicht gespeichert. "
-                       "Die Frage kommt beim nächsten Start der Datenbankkomponente wieder.",
-                       asServerName_, asDBFile_));
+                       "„%s“, Datenbank „%s“), und ihre Einstellungen werden nicht gespeichert. ",
+                       asServerName_, asDBFile_) +
+                (fragt ? "Die Frage kommt beim nächsten Start der Datenbankkomponente wieder."
+                       : "Dieser Benutzer darf die Datei nicht schreiben und sie deshalb nicht neu "
+                         "beginnen; das kann ein Benutzer, der sie schreiben darf, beim Start der "
+                         "Datenbankkomponente."));
             settingsError_ = e.Message();
         } catch (const Exception& e) {
             if (e.Message() != settingsError_)

@@ -966,9 +966,10 @@ TEST_F(ZuweiserFolder, ACopyThatCannotComeBackLetsItsWorkstationBeginTheBookAnew
 // call it makes on the disk. Where it was cut off once the file kept what
 // it held, the cut-off book itself: no one is told of a restore, nor of a
 // damaged book. The file is that cut-off book again, wherever it is loaded
-// first: a user who may not write it, and another workstation, are asked
-// whether to begin it anew (declined: the file stays as it is), and the
-// saving workstation is offered its copy (declined: it stays). Where the
+// first: a user who may not write it is told of the cut and asked nothing,
+// another workstation is asked whether to begin it anew (declined: the
+// file stays as it is), and the saving workstation is offered its copy
+// (declined: it stays). Where the
 // write got so far that the file is begun anew, the others load the empty
 // book, and the saving workstation is offered its copy back.
 TEST_F(ZuweiserFolder, ABeginningAnewKilledAnywhereIsNeverToldAsARestore)
@@ -1012,8 +1013,9 @@ TEST_F(ZuweiserFolder, ABeginningAnewKilledAnywhereIsNeverToldAsARestore)
         const bool haeltBuch = KeptCutOffFile(jetzt, state).has_value();
         behalten += haeltBuch;
         begonnen += neu;
-        // Elsewhere: the empty book, or the question to begin anew.
-        const auto anderswo = [&](const TestUser& wer) {
+        // Elsewhere: the empty book, or the cut told, the question to begin
+        // anew only to a user who may write the file.
+        const auto anderswo = [&](const TestUser& wer, bool schreibt) {
             const std::string geladen = Laden(wer, datei, IDNO);
             ohneWiederhergestellt(geladen);
             if (neu) {
@@ -1025,7 +1027,8 @@ TEST_F(ZuweiserFolder, ABeginningAnewKilledAnywhereIsNeverToldAsARestore)
                                         0),
                           0u)
                     << geladen.substr(0, 600);
-                EXPECT_NE(geladen.find("Soll die Datei neu begonnen werden?"), std::string::npos)
+                EXPECT_EQ(geladen.find("Soll die Datei neu begonnen werden?") != std::string::npos,
+                          schreibt)
                     << geladen.substr(0, 600);
                 EXPECT_EQ(Geladen(geladen), "nicht geladen");
             }
@@ -1043,14 +1046,14 @@ TEST_F(ZuweiserFolder, ABeginningAnewKilledAnywhereIsNeverToldAsARestore)
             EXPECT_NE(geladen.find(kopie), std::string::npos) << geladen.substr(0, 600);
             EXPECT_TRUE(Geladen(geladen) == (neu ? leer : "nicht geladen"));
         };
-        anderswo(kLeser);
+        anderswo(kLeser, false);
         EXPECT_TRUE(ReadFileBytes(datei) == jetzt);
         if (i % 2) {
-            anderswo(praxis::kVerwalter);
+            anderswo(praxis::kVerwalter, true);
             hier();
         } else {
             hier();
-            anderswo(praxis::kVerwalter);
+            anderswo(praxis::kVerwalter, true);
         }
         if (haeltBuch) {
             EXPECT_TRUE(ReadFileBytes(datei) == abgebrochen);

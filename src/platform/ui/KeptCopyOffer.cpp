@@ -190,8 +190,9 @@ bool CutOffCopyAnswered(const TCutOffSave& save, const TFreshStart* fresh)
     const TJudged copy{
         CopyLayerTakes(kept->content) && (!check || check(CopyContentRead(kept->content))),
         CopyCheckOf(*kept, save.mark.kept), kept->told};
+    // A new beginning is offered only to a user who may write the file.
     if (!copy.writable)
-        return UnwritableAnswered(save, fresh, copy);
+        return UnwritableAnswered(save, fresh && MayReplaceFile(save.file) ? fresh : nullptr, copy);
     const bool whole = copy.check == TCopyCheck::kWhole;
     const std::string frage =
         CutOffHereText(save.file, SaveTimeText(save.mark.time)) +
@@ -421,7 +422,8 @@ std::optional<std::string> LoadSavedFile(const std::string& file, const TFreshSt
                     return std::nullopt;
                 continue;
             }
-            if (fresh && !copyHere)
+            // Where this user may not write the file, its cut is told alone.
+            if (fresh && !copyHere && MayReplaceFile(e.Save().file))
                 return StartedAnew(e, *fresh);
             Box(e.Message(), MB_OK | MB_ICONWARNING);
             return std::nullopt;

@@ -37,7 +37,9 @@ struct TFreshStart {
     // What a copy's content holds, in a sentence, for a question about a
     // copy not checked whole; none given: its length in bytes.
     std::function<std::string(const std::string& content)> holds{};
-    // How the file is begun anew; none given: ReplaceFile.
+    // How the file is begun anew, needing what ReplaceFile needs (a new
+    // beginning is offered only where MayReplaceFile); none given:
+    // ReplaceFile.
     std::function<void(const std::string& file, const std::string& content,
                        const TReplaceOptions& how)>
         replace{};
@@ -55,9 +57,10 @@ struct TFreshStart {
 // whole (CopyCheckOf) back; of any other the question says it is damaged
 // or may be cut short and what it holds, and Return leaves file and copy
 // as they are. Where it cannot be written back, the box says so, and,
-// where fresh is given, asks whether to begin the file anew with fresh's
-// content, the copy set aside under the name it tells (KeptCopyAsideName)
-// and not named by the file; Return leaves file and copy as they are.
+// where fresh is given and this user may write the file (MayReplaceFile),
+// asks whether to begin the file anew with fresh's content, the copy set
+// aside under the name it tells (KeptCopyAsideName) and not named by the
+// file; Return leaves file and copy as they are.
 // Failures are told in an error box. True where the file is to be read
 // again: the copy was written back, or the file begun anew.
 bool CutOffCopyAnswered(const TCutOffSave& save, const TFreshStart* fresh);
@@ -67,12 +70,12 @@ bool CutOffCopyAnswered(const TCutOffSave& save, const TFreshStart* fresh);
 // save is put back, and the user is told whose change is lost. Where the
 // file keeps none: where this workstation keeps a copy from before that
 // save, the user is asked about it (CutOffCopyAnswered), and the file read
-// as it is then; elsewhere, where fresh is given, the user is asked whether
-// to begin the file anew, naming what is lost (Return and Escape keep the
-// file as it is), and answered Yes, the file takes fresh's content, which
-// is read, and names the save it replaced and each the file still named so
-// (ReplacedSave.h); else a box tells whose save was cut off, when, and what
-// is left where. Where the file is read, each copy this workstation keeps
+// as it is then; elsewhere, where fresh is given and this user may write
+// the file (MayReplaceFile), the user is asked whether to begin it anew,
+// naming what is lost (Return and Escape keep the file as it is), and
+// answered Yes, the file takes fresh's content, which is read, and names
+// the save it replaced and each the file still named so (ReplacedSave.h);
+// else a box tells whose save was cut off, when, and what is left where. Where the file is read, each copy this workstation keeps
 // of it from before a save that did not end and that holds data the file
 // lacks (judged by the read, under its lock: each copy read once), named
 // by the file or not, is offered, the newest save first, telling the

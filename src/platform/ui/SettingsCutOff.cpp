@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/files/AtomicFile.h"
 #include "platform/rtl/files/CutOffSave.h"
 #include "platform/rtl/files/KeptCopy.h"
 #include "platform/sys/RegFile.h"
@@ -39,8 +40,15 @@ TFreshStart Fresh(const std::string& file, const std::string& loss)
 
 }  // namespace
 
+bool SettingsCutOffAsked(const TCutOffSave& save)
+{
+    return !save.keptCopy.empty() || MayReplaceFile(save.file);
+}
+
 bool SettingsCutOffAnswered(const TCutOffSave& save, const std::string& loss)
 {
+    if (!SettingsCutOffAsked(save))
+        return false;
     const TFreshStart fresh = Fresh(save.file, loss);
     // The file read again, as it is now: what the store raised is asked
     // about, or the file is read.

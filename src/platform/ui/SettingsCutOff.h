@@ -9,13 +9,20 @@
 
 struct TCutOffSave;
 
+// Whether SettingsCutOffAnswered asks this user about the settings file
+// save tells of: this workstation keeps its copy from before that write,
+// or the user may write the file, and so begin it anew (MayReplaceFile).
+bool SettingsCutOffAsked(const TCutOffSave& save);
+
 // Asks about the settings file save tells of, as LoadSavedFile asks: where
 // this workstation keeps its copy from before that write, whether to write
 // it back (CutOffCopyAnswered), or, where it cannot be, whether to begin
 // the file anew, the copy set aside; elsewhere, whether to begin the file
 // anew. Each question keeps file and copy as they are at Return and
-// Escape. loss: what beginning anew loses, a sentence. True where the file
-// is to be read again.
+// Escape; a new beginning is offered only to a user who may write the
+// file. Where nothing is asked (SettingsCutOffAsked), nothing is shown:
+// the caller tells. loss: what beginning anew loses, a sentence. True
+// where the file is to be read again.
 bool SettingsCutOffAnswered(const TCutOffSave& save, const std::string& loss);
 
 // Offers back each copy this workstation keeps of the settings file from

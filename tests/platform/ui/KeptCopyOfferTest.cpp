@@ -306,6 +306,59 @@ TEST(KeptCopyOffer, ANewBeginningThatFailsLeavesTheCopyWhereItWas)
     }
 }
 
+// A file a save cut off, keeping nothing from before it, that this user
+// may not write: immutable, or append-only, which access grants but no
+// save can write. Whether this workstation keeps no copy or one that
+// cannot be written back, no new beginning is offered, though every box
+// were answered "Ja": one box tells of the cut, and file and copy stay
+// byte for byte, nothing loaded. Needs root, which alone sets the flags.
+TEST(KeptCopyOffer, NoNewBeginningIsOfferedWhereTheFileMayNotBeWritten)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root: only root sets a file immutable or append-only";
+    const TempDir dir;
+    const std::string datei = dir.File("buch.dat");
+    const std::string inhalt = "1200|" + std::string(1200, 'a');
+    const TFreshStart frisch{"0|", "Alles geht verloren.", {}, Lesbar};
+    for (const int flag : {FS_IMMUTABLE_FL, FS_APPEND_FL})
+        for (const bool hier : {false, true}) {
+            SCOPED_TRACE(std::string(flag == FS_APPEND_FL ? "append-only" : "immutable") +
+                         (hier ? ", a copy here" : ", no copy"));
+            const TKeptCopy kopie(datei, inhalt, ContentHash(inhalt), StretchOf("neu"));
+            ASSERT_FALSE(kopie.Path().empty());
+            // Cut inside its content: it cannot be written back.
+            const std::string kopiert = ReadFileBytes(kopie.Path()).substr(0, 1000);
+            if (hier)
+                WriteFileAtomic(kopie.Path(), kopiert, 0600);
+            else
+                std::filesystem::remove(kopie.Path());
+            const std::string abgebrochen = SaveMarkBytes(kopie.Mark()) + "1200|aaa";
+            WriteFileAtomic(datei, abgebrochen);
+            std::vector<std::string> boxen;
+            std::optional<std::string> geladen;
+            {
+                const FileFlag gesperrt(datei, flag);
+                if (!gesperrt.Set())
+                    GTEST_SKIP() << "the temporary folder's file system keeps no such flag";
+                const TMessageBoxHandlerScope scope([&](const TMessageBoxRequest& box) {
+                    boxen.push_back(box.Text);
+                    return IDYES;
+                });
+                geladen = LoadSavedFile(datei, &frisch);
+            }
+            ASSERT_EQ(boxen.size(), 1u) << (boxen.empty() ? "" : boxen.back());
+            EXPECT_EQ(boxen[0].find("neu begonnen"), std::string::npos) << boxen[0];
+            EXPECT_EQ(geladen, std::nullopt);
+            EXPECT_EQ(ReadFileBytes(datei), abgebrochen);
+            EXPECT_EQ(std::filesystem::exists(kopie.Path()), hier);
+            if (hier) {
+                EXPECT_EQ(ReadFileBytes(kopie.Path()), kopiert);
+            }
+            EXPECT_FALSE(std::filesystem::exists(KeptCopyAsideName(kopie.Path())));
+            std::filesystem::remove(kopie.Path());
+        }
+}
+
 // A copy offered where it cannot be removed, itself or its folder
 // immutable: "Nein" to one that cannot be written back keeps the file as
 // it is, "Ja" to a whole one writes it back, and an error box tells that

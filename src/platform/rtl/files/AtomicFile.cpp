@@ -222,3 +222,17 @@ void ReplaceFile(const std::string& path, std::string_view bytes, const TReplace
     }
     Overwrite(target, path, bytes, noNewFile, options);
 }
+
+bool MayReplaceFile(const std::string& path)
+{
+    const std::string target = Target(path);
+    struct stat st {};
+    if (::stat(target.c_str(), &st) != 0)
+        return errno == ENOENT && ::access(FolderOf(target).c_str(), W_OK | X_OK) == 0;
+    if (!S_ISREG(st.st_mode) || ::access(target.c_str(), W_OK) != 0)
+        return false;
+    // The way a save over it takes where its folder refuses a new file:
+    // an append-only file, say, is refused here though access grants it.
+    const TFd fd(::open(target.c_str(), O_RDWR | O_CLOEXEC));
+    return fd.Get() >= 0;
+}

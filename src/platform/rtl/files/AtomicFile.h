@@ -62,3 +62,10 @@ struct TReplaceOptions {
 // stays as it was.
 void ReplaceFile(const std::string& path, std::string_view bytes,
                  const TReplaceOptions& options = {});
+
+// Whether this user may save over the file at path, which it reads, with
+// ReplaceFile, overCutOff given: a regular file it may write and open for
+// reading and writing, as a save written over where it is does, which
+// every save over it falls back on where its folder takes no new file; a
+// file not there, where its folder takes one. Nothing is written.
+bool MayReplaceFile(const std::string& path);
