@@ -38,8 +38,7 @@ public:
                 tables.text.rtf += table.text.rtf;
                 tables.text.printed += table.text.printed;
                 tables.runs.insert(tables.runs.end(), table.runs.begin(), table.runs.end());
-                tables.values.insert(tables.values.end(), table.values.begin(),
-                                     table.values.end());
+                tables.values.insert(tables.values.end(), table.values.begin(), table.values.end());
                 break;
             }
             Outside(tables);
@@ -82,9 +81,9 @@ private:
     QString Value(GeneratedText& text)
     {
         static const char* const kValues[][2] = {
-            {"<0,5", "<0,5"},         {">1.000", ">1.000"},     {"12,5%", "12,5%"},
-            {"\\u8804?3,2", "≤3,2"},  {"(4,2)", "(4,2)"},       {"~4,1", "~4,1"},
-            {"146", "146"},           {"5,2mg", "5,2mg"},       {"37,5\\'b0C", "37,5°C"},
+            {"<0,5", "<0,5"},        {">1.000", ">1.000"},   {"12,5%", "12,5%"},
+            {"\\u8804?3,2", "≤3,2"}, {"(4,2)", "(4,2)"},     {"~4,1", "~4,1"},
+            {"146", "146"},          {"5,2mg", "5,2mg"},     {"37,5\\'b0C", "37,5°C"},
             {"\\u8722?2,6", "−2,6"}, {"1.250,5", "1.250,5"}, {"0,98", "0,98"}};
         const auto& value = kValues[Between(0, 11)];
         text.rtf += value[0];
@@ -238,8 +237,8 @@ private:
         static const char* const kSpaces[] = {"\\enspace ", "\\emspace ", "\\u8199?", "\\u8201?",
                                               "\\u8239?",   "\\~",        " "};
         static const char* const kFlags[] = {"H", "L", "W", "++"};
-        text.rtf += Pard(depth) + "\\fs" + std::to_string(Between(16, 20)) + " " +
-                    kSpaces[Between(0, 6)];
+        text.rtf +=
+            Pard(depth) + "\\fs" + std::to_string(Between(16, 20)) + " " + kSpaces[Between(0, 6)];
         AddPiece(text, kFlags[Between(0, 3)]);
     }
 };
