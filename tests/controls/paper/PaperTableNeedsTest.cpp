@@ -119,6 +119,34 @@ std::string ValuesOfListsInColumnsOf(double mm, int columns)
     return Document(row + "\\row\r\n");
 }
 
+// A table of `columns` columns `mm` wide, each cell a list item ("a)", no
+// value) of a "W" of 14 pt at a hanging indent of 20 mm: in 60 columns of
+// 4.1 mm each "W" fits its column at 6 pt only where its indent's blank and
+// its number's room give way.
+std::string ListLettersInColumnsOf(double mm, int columns)
+{
+    std::vector<int> edges;
+    for (int c = 0; c <= columns; ++c)
+        edges.push_back(Twips(mm * c));
+    std::string row = Definition(edges);
+    for (int c = 0; c < columns; ++c)
+        row += "\\pard\\intbl\\fi-1134\\li1134\\fs28 a)\\tab W\\cell";
+    return Document(row + "\\row\r\n");
+}
+
+// A row higher than a page: a cell of 60 list items, each number of 14 pt
+// in a line of exactly 11.2 pt (rising above its line's place), beside a
+// cell of a word. Wherever the row goes on on a page, a number starts it.
+std::string ExactListOverPages()
+{
+    std::string items;
+    for (int i = 1; i <= 60; ++i)
+        items += "\\pard\\intbl{\\pntext\\f0\\fs28 " + std::to_string(i) +
+                 ".\\tab}\\fi-454\\li454\\sl-224\\slmult0\\fs20 Wert" + (i < 60 ? "\\par" : "");
+    return Document(Definition({0, Twips(40), Twips(120)}) + items +
+                    "\\cell\\pard\\intbl Befund\\cell\\row\r\n");
+}
+
 // A cell's paragraph in a column of 1 mm of a table as wide as the box:
 // a letter on each of its lines.
 std::string InColumnOfAMillimetre(const std::string& paragraph)
@@ -534,6 +562,8 @@ TEST_F(PaperTableNeeds, EveryLetterOfANarrowCellIsInsideItsCell)
         {"first line indented", InNarrowColumn("\\pard\\intbl\\fi360 Wert morgens"), true},
         {"values of a list at its hanging indent", ValuesOfListsInColumnsOf(10.5, 23), true},
         {"values of a list beside its number", ValuesOfListsInColumnsOf(8, 32), true},
+        {"letters of a list beside its number", ListLettersInColumnsOf(4.1, 60), true},
+        {"numbers rising above their lines, over pages", ExactListOverPages(), true},
         {"kerned letters set right", InColumnOfAMillimetre("\\pard\\intbl\\qr TuTuTuTu"), true},
         {"ligatures", InColumnOfAMillimetre("\\pard\\intbl ffiffl fifl"), true},
         {"ink past the advances",
