@@ -194,12 +194,12 @@ double Below(const TReachBelow& above, double top, double baseline, double pictu
     return std::max(0.0, down);
 }
 
-// The ink a laid-out line's glyphs draw (px, as the line is placed); empty
-// without any.
-QRectF InkOf(const QTextLine& line)
+// The ink a laid-out line's glyphs draw (px, as the line is placed), or
+// those of its characters `from` on, `length` of them; empty without any.
+QRectF InkOf(const QTextLine& line, int from = -1, int length = -1)
 {
     QRectF ink;
-    for (const QGlyphRun& run : line.glyphRuns()) {
+    for (const QGlyphRun& run : line.glyphRuns(from, length)) {
         const QRawFont font = run.rawFont();
         const QList<quint32> glyphs = run.glyphIndexes();
         const QList<QPointF> at = run.positions();
@@ -210,32 +210,42 @@ QRectF InkOf(const QTextLine& line)
     return ink;
 }
 
-// How far right a laid-out line is drawn of where it is placed (left where
-// negative). Qt sets a line right, centred or justified by its letters'
-// advances, so its last glyph's ink past its advance (an italic "k"'s arm)
-// reaches past the line's end; such a line moves left by that much, as far
-// as the blank before its first glyph's ink. A line set left whose first
-// glyph's ink reaches before its start (a "j"'s hook) moves right by that
-// much, as far as the blank after its last glyph's ink. Each line keeps its
-// letters inside itself line by line.
-double InkShift(const QTextLine& line, Qt::Alignment alignment)
+// How far left a laid-out line is drawn of where it is placed: Qt sets a
+// line right, centred or justified by its letters' advances, so its last
+// glyph's ink past its advance (an italic "k"'s arm) reaches past the
+// line's end; such a line moves left by that much, as far as the blank
+// before its first glyph's ink, which keeps its letters inside the line
+// line by line.
+double InkPastItsEnd(const QTextLine& line, Qt::Alignment alignment)
 {
+    if (!(alignment & (Qt::AlignRight | Qt::AlignHCenter | Qt::AlignJustify)))
+        return 0;
     const QRectF ink = InkOf(line);
     if (ink.isEmpty())
         return 0;
-    if (alignment & (Qt::AlignRight | Qt::AlignHCenter | Qt::AlignJustify)) {
-        const double past = ink.right() - line.x() - line.width();
-        return -std::clamp(past, 0.0, std::max(0.0, ink.left() - line.x()));
-    }
-    const double before = line.x() - ink.left();
-    return std::clamp(before, 0.0, std::max(0.0, line.x() + line.width() - ink.right()));
+    const double past = ink.right() - line.x() - line.width();
+    return std::clamp(past, 0.0, std::max(0.0, ink.left() - line.x()));
+}
+
+// How far right a laid-out line set left is drawn of where it is placed
+// for its first glyph's ink before its start (a "j"'s hook): that much, as
+// far as the blank after its last glyph's ink.
+double InkBeforeItsStart(const QTextLine& line)
+{
+    // Most lines' first glyph draws nothing before their start.
+    const QRectF first = InkOf(line, line.textStart(), 1);
+    if (first.isEmpty() || first.left() >= line.x())
+        return 0;
+    const QRectF ink = InkOf(line);
+    return std::clamp(line.x() - ink.left(), 0.0,
+                      std::max(0.0, line.x() + line.width() - ink.right()));
 }
 
 // Every paragraph's lines one below the other, as Qt's document layout
 // places them; a line holding a picture lower where a line of spacing
 // closer than single above it reaches into it, and a line below a picture
-// of such a line lower than the picture; a line without tabs moved by the
-// ink its glyphs draw past its ends (InkShift).
+// of such a line lower than the picture; a line without tabs left by the
+// ink its last glyph draws past its end (InkPastItsEnd).
 void StackLines(QTextDocument& doc, const TParagraphs& paragraphs, const TPaperTabStops& tabs)
 {
     const double dpi = doc.documentLayout()->paintDevice()->logicalDpiY();
@@ -247,8 +257,8 @@ void StackLines(QTextDocument& doc, const TParagraphs& paragraphs, const TPaperT
             top += paragraph.SpaceBelow(paragraphs[block.blockNumber() - 1]);
         QTextLayout* layout = block.layout();
         // A tabbed line is laid out at its tab stops' places (PaperTabStops).
-        const bool tabbed = tabs.Tabbed(block);
-        const Qt::Alignment alignment = layout->textOption().alignment();
+        const Qt::Alignment alignment =
+            tabs.Tabbed(block) ? Qt::AlignLeft : layout->textOption().alignment();
         const std::vector<bool> pictures = LinesHoldingPictures(block);
         const std::vector<double> highest = HighestPictures(block, dpi);
         const std::vector<TLineMetrics> metrics = LineMetrics(block, pictures);
@@ -258,7 +268,7 @@ void StackLines(QTextDocument& doc, const TParagraphs& paragraphs, const TPaperT
             const TPaperParagraph::TLinePlace place = paragraph.Place(metrics[i], pictures[i]);
             const double baseline = metrics[i].ascent + std::max(metrics[i].leading, 0.0);
             y += Below(above, top + y + place.shift, baseline, highest[i]);
-            const double x = paragraph.Left(i) + (tabbed ? 0 : InkShift(line, alignment));
+            const double x = paragraph.Left(i) - InkPastItsEnd(line, alignment);
             line.setPosition(QPointF(x, y + place.shift - Lift(line, metrics[i])));
             if (paragraph.Close()) {
                 const double lineTop = top + y + place.shift;
@@ -522,7 +532,7 @@ bool StartARunOnEachLine(QTextDocument& doc, const TParagraphs& paragraphs, TPap
 }  // namespace
 
 TLaidOutText::TLaidOutText(const QTextDocument& text, const QFont& font, double width,
-                           QPaintDevice* paper, double tallest, TKeptEnds kept)
+                           QPaintDevice* paper, double tallest, TKept kept)
     : doc_(text.clone()), tallest_(tallest), kept_(kept)
 {
     doc_->setUndoRedoEnabled(false);
@@ -601,8 +611,12 @@ void TLaidOutText::Collect(const std::vector<TPaperParagraph>& paragraphs)
                     above.cut = true;
                 }
             }
+            const bool setLeft = !(layout->textOption().alignment() &
+                                   (Qt::AlignRight | Qt::AlignHCenter | Qt::AlignJustify));
+            const double shift =
+                kept_.firstInk && setLeft && !tabs_->Tabbed(block) ? InkBeforeItsStart(line) : 0;
             lines_.push_back(
-                {block, i, top, bottom, place.clipped, pictures[i], top - boxTop, reach});
+                {block, i, top, bottom, place.clipped, pictures[i], top - boxTop, shift, reach});
             abovePlace = &paragraph;
             aboveMetrics = metrics[i];
         }
@@ -665,7 +679,7 @@ void TLaidOutText::Draw(QPainter& painter, QPointF at, double origin, int first,
             painter.save();
             painter.setClipRect(QRectF(-kFar, top, 2 * kFar, line.bottom - top), Qt::IntersectClip);
         }
-        layout.lineAt(line.index).draw(&painter, layout.position());
+        layout.lineAt(line.index).draw(&painter, layout.position() + QPointF(line.shift, 0));
         if (line.cut)
             painter.restore();
     }

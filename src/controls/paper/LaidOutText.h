@@ -23,10 +23,14 @@ class QTextDocument;
 class TPaperParagraph;
 class TPaperTabStops;
 
-// Which ends of a text keep what its lines of exact spacing reach out of
-// their places there.
-struct TKeptEnds {
+// What a text's lines keep that they would draw out of their places: at
+// its first and its last line, what lines of exact spacing reach out of
+// them; each line set left, its first glyph's ink before its start (where
+// the room beside the text for it gave way), drawn right of it as far as
+// the blank after its last glyph's ink.
+struct TKept {
     bool first = false, last = false;
+    bool firstInk = false;
 };
 
 class TLaidOutText : public TPaperLines {
@@ -43,9 +47,9 @@ public:
     // above its place, or its last line below it, is not cut: the text
     // starts that much lower, or ends that much lower (a table's cell,
     // whose row grows to hold it; elsewhere the text's place is where it
-    // starts and ends).
+    // starts and ends); and its lines keep their first glyphs' ink (TKept).
     TLaidOutText(const QTextDocument& text, const QFont& font, double width, QPaintDevice* paper,
-                 double tallest = kNoLimit, TKeptEnds kept = {});
+                 double tallest = kNoLimit, TKept kept = {});
     ~TLaidOutText() override;
 
     // Its lines, blank lines at its end left out.
@@ -76,6 +80,7 @@ private:
         bool cut;      // to its place, from top to bottom
         bool picture;  // holds one
         double rise;   // how far up it draws above `top`, not cut (px)
+        double shift;  // how far right it is drawn of where it is laid out (px)
         double reach;  // how far down it draws, not cut (px)
     };
 
@@ -86,7 +91,7 @@ private:
     std::unique_ptr<TPaperTabStops> tabs_;
     std::vector<Line> lines_;
     double tallest_;
-    TKeptEnds kept_;
+    TKept kept_;
     double lead_ = 0;  // what its first line rises above its place, kept (px)
     bool overruns_ = false;
     double height_ = 0;

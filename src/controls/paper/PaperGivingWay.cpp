@@ -261,7 +261,9 @@ TSideRoom FitRoom(const TTextNeed& need, double width, double own, TSideRoom roo
         // a line set left its first glyph's, drawn right of it
         // (LaidOutText).
         giveWay(0, right - (leastRight - ink.right));
+        const double before = left;
         giveWay(left - (leastLeft - ink.left), 0);
+        return {left, right, left < before};
     }
     return {left, right};
 }

@@ -96,6 +96,9 @@ void KeepLeastSizes(QTextDocument& text, const QFont& font, double dpi, double s
 // A cell's room left and right of its text (px).
 struct TSideRoom {
     double left = 0, right = 0;
+    // Whether the room of the ink of its lines' first glyphs gave way:
+    // each line keeps that ink inside itself (TKept).
+    bool firstInk = false;
 };
 
 // The room left and right of a text that needs `need` in a cell `width`

@@ -175,6 +175,7 @@ TPaperTable::TPaperTable(const QTextTable& table, const QFont& font, double widt
     PlaceCells(WidenColumns(limit), limit);
     for (TCell& cell : cells_) {
         Shrink(cell);
+        cell.cut = cell.right - cell.left + kRoundingPx < cell.LettersAlone();
         const double own = own_[cell.column + cell.columns] - own_[cell.column];
         double& left = cell.padding[Side(TCellSide::Left)];
         double& right = cell.padding[Side(TCellSide::Right)];
@@ -193,8 +194,9 @@ TPaperTable::TPaperTable(const QTextTable& table, const QFont& font, double widt
             ShedIndents(*part, cell.shed, cell.shedNumbers, font, paper, scale);
         if (cell.scale < 1)
             KeepLeastSizes(*part, font, dpi, cell.scale, drawn);
-        cell.text = std::make_unique<TPaperText>(*part, font, textWidth, paper, textTallest,
-                                                 drawn * cell.scale, TKeptEnds{true, true});
+        cell.text =
+            std::make_unique<TPaperText>(*part, font, textWidth, paper, textTallest,
+                                         drawn * cell.scale, TKept{true, true, room.firstInk});
     }
     PlaceRows();
     PartRows(tallest);
@@ -934,8 +936,9 @@ void TPaperTable::DrawCell(QPainter& painter, QPointF at, double origin, const T
         painter.fillRect(shown, cell.background);
     // A letter wider than its cell is cut inside the lines on its sides
     // (a double line's inner stroke), not at their middle.
-    painter.setClipRect(box.adjusted(cell.need.linesLeft, 0, -cell.need.linesRight, 0),
-                        Qt::IntersectClip);
+    if (cell.cut)
+        painter.setClipRect(box.adjusted(cell.need.linesLeft, 0, -cell.need.linesRight, 0),
+                            Qt::IntersectClip);
     const double textLeft = box.left() + cell.padding[Side(TCellSide::Left)];
     for (const TPiece& piece : cell.pieces) {
         if (piece.line != index)

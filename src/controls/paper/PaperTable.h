@@ -100,6 +100,7 @@ private:
         double least = 1;            // the least scale its letters are drawn at
         double shed = 0;             // px its paragraphs' blank indents gave way, as written
         double shedNumbers = 0;      // px their numbers' room gave way besides
+        bool cut = false;            // its letters wider than it even so
         double Needs() const;        // px, its text and its room
         void Shrink(double by);      // its text and its need
         // Its paragraphs' blank indents, or where `numbers` a hanging

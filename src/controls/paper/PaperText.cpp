@@ -80,7 +80,7 @@ std::unique_ptr<QTextDocument> TextPart(const QTextDocument& text, int from, int
 }
 
 TPaperText::TPaperText(const QTextDocument& text, const QFont& font, double width,
-                       QPaintDevice* paper, double tallest, double drawn, TKeptEnds kept)
+                       QPaintDevice* paper, double tallest, double drawn, TKept kept)
 {
     if (text.rootFrame()->childFrames().isEmpty()) {
         auto lines = std::make_unique<TLaidOutText>(text, font, width, paper, tallest, kept);
@@ -101,8 +101,8 @@ TPaperText::TPaperText(const QTextDocument& text, const QFont& font, double widt
             if (afterTable)
                 top += text.findBlock(run->from).blockFormat().topMargin() * scale;
             const std::unique_ptr<QTextDocument> part = TextPart(text, run->from, run->to);
-            const TKeptEnds ends{kept.first && pieces_.empty(),
-                                 kept.last && &item == &items.back()};
+            const TKept ends{kept.first && pieces_.empty(), kept.last && &item == &items.back(),
+                             kept.firstInk};
             auto flow = std::make_unique<TLaidOutText>(*part, font, width, paper, tallest, ends);
             height = flow->Height();
             after = text.findBlock(run->to).blockFormat().bottomMargin() * scale;

@@ -26,10 +26,10 @@ public:
     // `text` in `font` where it names none, `width` pixels of `paper` wide,
     // no line of a picture nor a line of a table higher than `tallest`
     // (TLaidOutText, TPaperTable), its letters drawn at `drawn` of their
-    // size; what its first and last lines reach out of their places kept
-    // where `kept` says so (TLaidOutText).
+    // size; what its first and last lines reach out of their places, and
+    // its lines' first glyphs' ink, kept where `kept` says so (TKept).
     TPaperText(const QTextDocument& text, const QFont& font, double width, QPaintDevice* paper,
-               double tallest, double drawn = 1, TKeptEnds kept = {});
+               double tallest, double drawn = 1, TKept kept = {});
     ~TPaperText() override;
 
     int Count() const override;

@@ -38,7 +38,8 @@ std::pair<int, int> InkEnds(const std::string& rtf, const char* family, double w
     RtfToDocument(rtf, text);
     QFont font(family);
     font.setPointSizeF(10);
-    const TLaidOutText laid(text, font, width, &paper);
+    const TLaidOutText laid(text, font, width, &paper, TLaidOutText::kNoLimit,
+                            TKept{false, false, /*firstInk=*/true});
     {
         QPainter painter(&paper);
         laid.Draw(painter, QPointF(kMarginPx, 0), 0, 0, laid.Count());
