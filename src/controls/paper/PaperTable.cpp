@@ -82,6 +82,12 @@ void KeepOffLines(double& room, const QTextTable& table, const QTextTableCell& c
         room = std::max(room, inside);
 }
 
+// What a need's letters take without its room but its lines' inside (px).
+double LettersInsideLines(const TTextNeed& need)
+{
+    return need.letters - need.left - need.right + need.linesLeft + need.linesRight;
+}
+
 }  // namespace
 
 double TPaperTable::TCell::Needs() const
@@ -91,19 +97,16 @@ double TPaperTable::TCell::Needs() const
 
 double TPaperTable::TCell::LettersAlone() const
 {
-    return need.letters - need.left - need.right + need.linesLeft + need.linesRight;
+    return LettersInsideLines(need);
 }
 
 double TPaperTable::TCell::LeastLetters() const
 {
+    constexpr double kAll = std::numeric_limits<double>::infinity();
     TTextNeed least = written;
-    for (int i = 0; i < least.sizeCount; ++i) {
-        TSizedNeed& sized = least.sizes[i];
-        sized.indents -= sized.blank + sized.number;
-        sized.blank = sized.number = 0;
-    }
-    const TTextNeed at = Scaled(least, this->least);
-    return at.letters - at.left - at.right + at.linesLeft + at.linesRight;
+    ShedIndents(least, 1, kAll);                    // every blank indent
+    ShedIndents(least, 1, kAll, /*numbers=*/true);  // and every number's room
+    return LettersInsideLines(Scaled(least, this->least));
 }
 
 double TPaperTable::TCell::Top(int i) const

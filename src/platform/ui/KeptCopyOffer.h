@@ -75,8 +75,9 @@ bool CutOffCopyAnswered(const TCutOffSave& save, const TFreshStart* fresh);
 // naming what is lost (Return and Escape keep the file as it is), and
 // answered Yes, the file takes fresh's content, which is read, and names
 // the save it replaced and each the file still named so (ReplacedSave.h);
-// else a box tells whose save was cut off, when, and what is left where. Where the file is read, each copy this workstation keeps
-// of it from before a save that did not end and that holds data the file
+// else a box tells whose save was cut off, when, and what is left where.
+// Where the file is read, each copy this workstation keeps of it from
+// before a save that did not end and that holds data the file
 // lacks (judged by the read, under its lock: each copy read once), named
 // by the file or not, is offered, the newest save first, telling the
 // save's time to the second and what writing it back brings back and
